@@ -1,0 +1,16 @@
+# wrenfold_library(NAME SOURCES ... DEPENDS ...): one library target per src/ folder.
+function(wrenfold_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
+  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} PRIVATE wrenfold_options)
+endfunction()
+
+# wrenfold_test(NAME SOURCES ... DEPENDS ...): one GoogleTest executable per tests/ folder.
+function(wrenfold_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} wrenfold_testsupport GTest::gtest GTest::gmock GTest::gtest_main wrenfold_options)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+endfunction()

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace wrenfold::platform {
+
+// One snapshot of the process environment, taken at start. Every switch read goes through it, so a test
+// can set any environment without touching the process.
+class Environment {
+public:
+    using Variables = std::map<std::string, std::string, std::less<>>;
+
+    explicit Environment(Variables variables = {}) : variables_(std::move(variables)) {}
+    virtual ~Environment() = default;
+
+    std::optional<std::string> value(std::string_view name) const;
+    bool contains(std::string_view name) const { return value(name).has_value(); }
+    Variables variables() const;
+
+    void set(std::string_view name, std::string value);
+    // Removes the variable from the snapshot (and, on the host, from the process, so children never see it).
+    void unset(std::string_view name);
+
+protected:
+    virtual void didUnset(std::string_view) {}
+
+private:
+    mutable std::mutex mutex_;
+    Variables variables_;
+};
+
+} // namespace wrenfold::platform

@@ -1,0 +1,69 @@
+#include "platform/Paths.h"
+
+#include "platform/Environment.h"
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace wrenfold::platform {
+
+Paths::Paths(std::filesystem::path home, std::filesystem::path runtimeRoot)
+    : home_(std::move(home)), runtimeRoot_(std::move(runtimeRoot)) {}
+
+Paths Paths::fromEnvironment(const Environment& environment) {
+    std::filesystem::path home = environment.value("HOME").value_or("");
+    if (home.empty()) {
+        home = "/";
+    }
+    std::filesystem::path runtime;
+    if (auto xdg = environment.value("XDG_RUNTIME_DIR"); xdg && !xdg->empty()) {
+        runtime = *xdg;
+    } else if (auto tmp = environment.value("TMPDIR"); tmp && !tmp->empty()) {
+        runtime = *tmp;
+    } else {
+        runtime = "/tmp";
+    }
+    return Paths(std::move(home), std::move(runtime));
+}
+
+std::expected<void, std::error_code> makePrivateDirectory(const std::filesystem::path& dir, unsigned mode) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir.parent_path(), ec);
+    if (ec) {
+        return std::unexpected(ec);
+    }
+    if (::mkdir(dir.c_str(), mode) != 0 && errno != EEXIST) {
+        return std::unexpected(std::error_code(errno, std::generic_category()));
+    }
+    struct stat info {};
+    if (::lstat(dir.c_str(), &info) != 0) {
+        return std::unexpected(std::error_code(errno, std::generic_category()));
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        return std::unexpected(std::make_error_code(std::errc::not_a_directory));
+    }
+    if ((info.st_mode & 07777) != mode && ::chmod(dir.c_str(), mode) != 0) {
+        return std::unexpected(std::error_code(errno, std::generic_category()));
+    }
+    return {};
+}
+
+std::expected<std::filesystem::path, std::error_code> Paths::temporary() const {
+    // A shared temporary root can hold a folder of the same name planted by someone else: refuse it unless
+    // it is ours, private and not a link.
+    const auto dir = runtimeRoot_ / ("wrenfold-" + std::to_string(::getuid()));
+    if (auto made = makePrivateDirectory(dir); !made) {
+        return std::unexpected(made.error());
+    }
+    struct stat info {};
+    if (::lstat(dir.c_str(), &info) != 0) {
+        return std::unexpected(std::error_code(errno, std::generic_category()));
+    }
+    if (info.st_uid != ::getuid() || (info.st_mode & 077) != 0) {
+        return std::unexpected(std::make_error_code(std::errc::permission_denied));
+    }
+    return dir;
+}
+
+} // namespace wrenfold::platform

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <expected>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace wrenfold::platform {
+
+class Environment;
+
+inline constexpr const char* kBundleIdentifier = "com.ostrel.wrenfold.v2";
+
+// The folders the system keeps its files in. The Library folder is $HOME/Library on this platform so every
+// path keeps the name its callers give it; tests point home at a temporary folder.
+class Paths {
+public:
+    // home: the user's home folder; runtimeRoot: where the per-user temporary folder is made (XDG runtime dir
+    // or the system temporary folder).
+    Paths(std::filesystem::path home, std::filesystem::path runtimeRoot);
+    // From HOME, XDG_RUNTIME_DIR and TMPDIR in the environment snapshot.
+    static Paths fromEnvironment(const Environment& environment);
+
+    const std::filesystem::path& home() const { return home_; }
+    std::filesystem::path library() const { return home_ / "Library"; }
+    std::filesystem::path logs() const { return library() / "Logs"; }
+    std::filesystem::path applicationSupport() const { return library() / "Application Support"; }
+    std::filesystem::path preferences() const { return library() / "Preferences"; }
+    // The per-user private temporary folder (0700, owned by us, not a link), created on first use.
+    std::expected<std::filesystem::path, std::error_code> temporary() const;
+
+private:
+    std::filesystem::path home_;
+    std::filesystem::path runtimeRoot_;
+};
+
+// Creates `dir` and its parents; `dir` itself gets `mode` (set again when it already exists).
+std::expected<void, std::error_code> makePrivateDirectory(const std::filesystem::path& dir, unsigned mode = 0700);
+
+} // namespace wrenfold::platform

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/Time.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+namespace wrenfold::platform {
+
+// A scheduled piece of main-thread work. Cancelling, destroying or overwriting the handle cancels it, so an
+// owner that drops its handles (or is destroyed) never has a timer fire into it.
+class TimerHandle {
+public:
+    TimerHandle() = default;
+    explicit TimerHandle(std::shared_ptr<std::atomic<bool>> cancelled) : cancelled_(std::move(cancelled)) {}
+    TimerHandle(const TimerHandle&) = delete;
+    TimerHandle& operator=(const TimerHandle&) = delete;
+    TimerHandle(TimerHandle&& other) noexcept = default;
+    TimerHandle& operator=(TimerHandle&& other) noexcept {
+        if (this != &other) {
+            cancel();
+            cancelled_ = std::move(other.cancelled_);
+        }
+        return *this;
+    }
+    ~TimerHandle() { cancel(); }
+
+    void cancel() {
+        if (cancelled_) {
+            cancelled_->store(true);
+            cancelled_.reset();
+        }
+    }
+    // True while the work is scheduled and not cancelled (a fired one-shot stays "active" until reset).
+    bool isActive() const { return cancelled_ && !cancelled_->load(); }
+
+private:
+    std::shared_ptr<std::atomic<bool>> cancelled_;
+};
+
+// Main-thread work: posted, delayed and repeating. Every callback runs on the main thread.
+class Scheduler {
+public:
+    virtual ~Scheduler() = default;
+    // Runs `work` on the main thread soon; safe to call from any thread.
+    virtual void post(std::function<void()> work) = 0;
+    // Runs `work` once on the main thread after `delay` seconds (0 or less: at the next turn).
+    [[nodiscard]] virtual TimerHandle after(TimeInterval delay, std::function<void()> work) = 0;
+    // Runs `work` every `interval` seconds on the main thread until the handle is cancelled. The cadence is
+    // kept: each firing is scheduled from the previous deadline, not from when the callback ran.
+    [[nodiscard]] virtual TimerHandle every(TimeInterval interval, std::function<void()> work) = 0;
+};
+
+} // namespace wrenfold::platform

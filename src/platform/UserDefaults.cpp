@@ -1,0 +1,160 @@
+#include "platform/UserDefaults.h"
+
+#include <charconv>
+
+namespace wrenfold::platform {
+
+UserDefaults::UserDefaults(std::string standardDomain) : standardDomain_(std::move(standardDomain)) {}
+
+UserDefaults::Domain& UserDefaults::domainLocked(std::string_view name) const {
+    auto it = domains_.find(name);
+    if (it == domains_.end()) {
+        it = domains_.emplace(std::string(name), Domain{}).first;
+    }
+    if (!it->second.loaded) {
+        it->second.values = loadDomain(name);
+        it->second.loaded = true;
+    }
+    return it->second;
+}
+
+std::optional<PropertyValue> UserDefaults::object(std::string_view key) const {
+    std::lock_guard lock(mutex_);
+    const Domain& domain = domainLocked(standardDomain_);
+    if (domain.values) {
+        if (auto it = domain.values->find(key); it != domain.values->end()) {
+            return it->second;
+        }
+    }
+    if (auto it = registered_.find(key); it != registered_.end()) {
+        return it->second;
+    }
+    return std::nullopt;
+}
+
+void UserDefaults::set(std::string_view key, PropertyValue value) {
+    std::lock_guard lock(mutex_);
+    Domain& domain = domainLocked(standardDomain_);
+    if (!domain.values) {
+        domain.values.emplace();
+    }
+    domain.values->insert_or_assign(std::string(key), std::move(value));
+    storeDomain(standardDomain_, &*domain.values);
+}
+
+void UserDefaults::remove(std::string_view key) {
+    std::lock_guard lock(mutex_);
+    Domain& domain = domainLocked(standardDomain_);
+    if (!domain.values) {
+        return;
+    }
+    if (auto it = domain.values->find(key); it != domain.values->end()) {
+        domain.values->erase(it);
+        storeDomain(standardDomain_, &*domain.values);
+    }
+}
+
+void UserDefaults::registerDefaults(const PropertyDictionary& defaults) {
+    std::lock_guard lock(mutex_);
+    for (const auto& [key, value] : defaults) {
+        registered_.insert_or_assign(key, value);
+    }
+}
+
+namespace {
+std::optional<double> parseNumber(const std::string& text) {
+    double value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<double> numericValue(const PropertyValue& value) {
+    if (auto b = value.getIf<bool>()) return *b ? 1.0 : 0.0;
+    if (auto i = value.getIf<std::int64_t>()) return static_cast<double>(*i);
+    if (auto d = value.getIf<double>()) return *d;
+    if (auto s = value.getIf<std::string>()) {
+        if (*s == "YES" || *s == "true") return 1.0;
+        if (*s == "NO" || *s == "false") return 0.0;
+        return parseNumber(*s);
+    }
+    return std::nullopt;
+}
+
+std::string numberDescription(const PropertyValue& value) {
+    if (auto b = value.getIf<bool>()) return *b ? "1" : "0";
+    if (auto i = value.getIf<std::int64_t>()) return std::to_string(*i);
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, *value.getIf<double>());
+    return std::string(buffer, end);
+}
+} // namespace
+
+bool UserDefaults::boolForKey(std::string_view key) const {
+    auto value = object(key);
+    auto number = value ? numericValue(*value) : std::nullopt;
+    return number && *number != 0.0;
+}
+
+std::int64_t UserDefaults::integerForKey(std::string_view key) const {
+    auto value = object(key);
+    auto number = value ? numericValue(*value) : std::nullopt;
+    return number ? static_cast<std::int64_t>(*number) : 0;
+}
+
+double UserDefaults::doubleForKey(std::string_view key) const {
+    auto value = object(key);
+    auto number = value ? numericValue(*value) : std::nullopt;
+    return number.value_or(0.0);
+}
+
+std::optional<std::string> UserDefaults::stringForKey(std::string_view key) const {
+    auto value = object(key);
+    if (!value) return std::nullopt;
+    if (auto s = value->getIf<std::string>()) return *s;
+    if (value->is<bool>() || value->is<std::int64_t>() || value->is<double>()) return numberDescription(*value);
+    return std::nullopt;
+}
+
+std::optional<Bytes> UserDefaults::dataForKey(std::string_view key) const {
+    auto value = object(key);
+    if (auto d = value ? value->getIf<Bytes>() : nullptr) return *d;
+    return std::nullopt;
+}
+
+std::optional<PropertyArray> UserDefaults::arrayForKey(std::string_view key) const {
+    auto value = object(key);
+    if (auto a = value ? value->getIf<PropertyArray>() : nullptr) return *a;
+    return std::nullopt;
+}
+
+std::optional<PropertyDictionary> UserDefaults::dictionaryForKey(std::string_view key) const {
+    auto value = object(key);
+    if (auto d = value ? value->getIf<PropertyDictionary>() : nullptr) return *d;
+    return std::nullopt;
+}
+
+std::optional<PropertyDictionary> UserDefaults::persistentDomain(std::string_view name) const {
+    std::lock_guard lock(mutex_);
+    return domainLocked(name).values;
+}
+
+void UserDefaults::setPersistentDomain(PropertyDictionary values, std::string_view name) {
+    std::lock_guard lock(mutex_);
+    Domain& domain = domainLocked(name);
+    domain.values = std::move(values);
+    storeDomain(name, &*domain.values);
+}
+
+void UserDefaults::removePersistentDomain(std::string_view name) {
+    std::lock_guard lock(mutex_);
+    Domain& domain = domainLocked(name);
+    if (domain.values) {
+        domain.values.reset();
+        storeDomain(name, nullptr);
+    }
+}
+
+} // namespace wrenfold::platform

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/Scheduler.h"
+
+#include <QObject>
+#include <QPointer>
+
+namespace wrenfold::platform {
+
+// Main-thread work on the Qt event loop. Construct it on the main thread.
+class QtScheduler final : public Scheduler {
+public:
+    QtScheduler();
+    ~QtScheduler() override;
+
+    void post(std::function<void()> work) override;
+    TimerHandle after(TimeInterval delay, std::function<void()> work) override;
+    TimerHandle every(TimeInterval interval, std::function<void()> work) override;
+
+private:
+    void onMainThread(std::function<void()> work);
+    QObject* context_;
+};
+
+} // namespace wrenfold::platform

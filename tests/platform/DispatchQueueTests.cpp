@@ -1,0 +1,130 @@
+#include "platform/host/QtScheduler.h"
+#include "platform/host/ThreadDispatchQueues.h"
+#include "platform/sim/ManualDispatchQueues.h"
+#include "platform/sim/VirtualClock.h"
+#include "platform/sim/VirtualScheduler.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace wrenfold::platform;
+
+namespace {
+
+TEST(ManualDispatchQueue, AsyncWaitsForDrainAndSyncReturnsItsValue) {
+    ManualDispatchQueues queues;
+    auto queue = queues.make("com.ostrel.wrenfold.v2.test", QueueKind::serial, QualityOfService::utility);
+    EXPECT_EQ(queue->label(), "com.ostrel.wrenfold.v2.test");
+
+    std::vector<int> order;
+    queue->async([&] { order.push_back(1); queue->async([&] { order.push_back(3); }); });
+    queue->async([&] { order.push_back(2); });
+    EXPECT_TRUE(order.empty());
+
+    EXPECT_FALSE(queue->isCurrent());
+    const int value = queue->syncValue([&] { return queue->isCurrent() ? 42 : -1; });
+    EXPECT_EQ(value, 42);
+    EXPECT_FALSE(queue->isCurrent());
+
+    EXPECT_EQ(queues.drainAll(), 3u);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
+
+TEST(ManualDispatchQueue, ResultsPostedBackRunOnTheMainSchedulerInOrder) {
+    VirtualClock clock;
+    VirtualScheduler scheduler(clock);
+    ManualDispatchQueues queues;
+    auto queue = queues.make("com.ostrel.wrenfold.v2.work", QueueKind::concurrent, QualityOfService::defaultQoS);
+
+    std::vector<std::string> results;
+    asyncThenMain(*queue, scheduler, [] { return std::string("first"); }, [&](std::string r) { results.push_back(r); });
+    asyncThenMain(*queue, scheduler, [] {}, [&] { results.push_back("second"); });
+    queues.drainAll();
+    EXPECT_TRUE(results.empty()) << "results wait for the main thread";
+    scheduler.runDue();
+    EXPECT_EQ(results, (std::vector<std::string>{"first", "second"}));
+}
+
+// The host queues and scheduler need a Qt event loop on the main thread.
+struct HostQueues : ::testing::Test {
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "wrenfold_platform_tests";
+        static char* argv[] = {name, nullptr};
+        if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+    }
+};
+
+TEST_F(HostQueues, SerialSyncFromMainReturnsValueAndIsCurrentOnlyInside) {
+    ThreadDispatchQueues queues;
+    auto queue = queues.make("com.ostrel.wrenfold.v2.serial", QueueKind::serial, QualityOfService::utility);
+    EXPECT_FALSE(queue->isCurrent());
+    const auto [inside, sameThread] = queue->syncValue([&] {
+        return std::pair{queue->isCurrent(), QThread::currentThread() == QCoreApplication::instance()->thread()};
+    });
+    EXPECT_TRUE(inside);
+    EXPECT_FALSE(sameThread) << "the block runs on the queue's own thread";
+    EXPECT_FALSE(queue->isCurrent());
+    // Re-entrant sync from inside the queue runs inline instead of deadlocking.
+    EXPECT_EQ(queue->syncValue([&] { return queue->syncValue([] { return 7; }); }), 7);
+}
+
+TEST_F(HostQueues, SerialQueueKeepsOrderAndResultsReturnToTheMainThread) {
+    ThreadDispatchQueues queues;
+    QtScheduler scheduler;
+    auto queue = queues.make("com.ostrel.wrenfold.v2.order", QueueKind::serial, QualityOfService::utility);
+    std::vector<int> seen;
+    bool onMain = false;
+    for (int i = 0; i < 50; ++i) {
+        queue->async([&seen, i] { seen.push_back(i); });
+    }
+    asyncThenMain(*queue, scheduler, [] { return 1; }, [&](int) {
+        onMain = QThread::currentThread() == QCoreApplication::instance()->thread();
+        QCoreApplication::quit();
+    });
+    QTimer::singleShot(10000, [] { QCoreApplication::exit(1); }); // safety net only; never expected to fire
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_TRUE(onMain);
+    ASSERT_EQ(seen.size(), 50u);
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(seen[std::size_t(i)], i);
+}
+
+TEST_F(HostQueues, ConcurrentQueueRunsEveryBlock) {
+    ThreadDispatchQueues queues;
+    std::atomic<int> count{0};
+    {
+        auto queue = queues.make("com.ostrel.wrenfold.v2.pool", QueueKind::concurrent, QualityOfService::defaultQoS);
+        for (int i = 0; i < 100; ++i) queue->async([&] { ++count; });
+    } // destruction finishes queued work
+    EXPECT_EQ(count.load(), 100);
+}
+
+TEST_F(HostQueues, QtSchedulerFiresOnlyLiveTimers) {
+    QtScheduler scheduler;
+    std::vector<std::string> fired;
+    auto cancelled = scheduler.after(0.001, [&] { fired.push_back("cancelled"); });
+    cancelled.cancel();
+    int ticks = 0;
+    TimerHandle repeating;
+    TimerHandle last;
+    repeating = scheduler.every(0.001, [&] {
+        fired.push_back("tick");
+        if (++ticks == 3) {
+            repeating.cancel();
+            last = scheduler.after(0.005, [&] {
+                fired.push_back("last");
+                QCoreApplication::quit();
+            });
+        }
+    });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_EQ(fired, (std::vector<std::string>{"tick", "tick", "tick", "last"}));
+}
+
+} // namespace

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/Environment.h"
+#include "platform/Paths.h"
+#include "platform/sim/CapturingSystemLog.h"
+#include "platform/sim/ManualDispatchQueues.h"
+#include "platform/sim/MemoryUserDefaults.h"
+#include "platform/sim/VirtualClock.h"
+#include "platform/sim/VirtualScheduler.h"
+#include "support/TempDir.h"
+
+namespace wrenfold::testing {
+
+// The core services a unit under test needs, all simulated: virtual time, manual queues, a captured log,
+// an environment snapshot, in-memory defaults and a private temporary home.
+struct TestPlatform {
+    platform::VirtualClock clock;
+    platform::VirtualScheduler scheduler{clock};
+    platform::ManualDispatchQueues queues;
+    platform::CapturingSystemLog log;
+    platform::Environment environment;
+    platform::MemoryUserDefaults defaults;
+    TempDir home;
+    platform::Paths paths{home.path(), home.path() / "run"};
+
+    // Drains every queue and runs the main-thread work they post, until both are quiet.
+    void settle() {
+        while (queues.drainAll() + scheduler.runDue() > 0) {
+        }
+    }
+};
+
+} // namespace wrenfold::testing
