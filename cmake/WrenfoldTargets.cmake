@@ -1,6 +1,13 @@
-# wrenfold_library(NAME SOURCES ... DEPENDS ...): one library target per src/ folder.
+# wrenfold_library(NAME SOURCES ... DEPENDS ...): one library target per src/ folder. A folder without
+# sources yet is a header-only interface target, so the tree configures while a folder is being started.
 function(wrenfold_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE "${CMAKE_SOURCE_DIR}/src")
+    target_link_libraries(${name} INTERFACE ${ARG_DEPENDS})
+    return()
+  endif()
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} PRIVATE wrenfold_options)
@@ -9,6 +16,9 @@ endfunction()
 # wrenfold_test(NAME SOURCES ... DEPENDS ...): one GoogleTest executable per tests/ folder.
 function(wrenfold_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    return()
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} wrenfold_testsupport GTest::gtest GTest::gmock GTest::gtest_main wrenfold_options)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
