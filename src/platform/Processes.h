@@ -1,0 +1,56 @@
+#pragma once
+
+#include <compare>
+#include <cstdint>
+#include <optional>
+
+namespace wrenfold::platform {
+
+using Pid = std::int32_t;
+
+// When a process started, as the kernel reports it: seconds and microseconds since 1970. Compared whole;
+// its only use is telling two processes that shared a pid apart.
+struct ProcessStartTime {
+    std::int64_t seconds = 0;
+    std::int32_t microseconds = 0;
+
+    auto operator<=>(const ProcessStartTime&) const = default;
+};
+
+// One process over time: a pid alone is reused by the system, the pid with its start time is not.
+struct ProcessIdentity {
+    Pid pid = 0;
+    std::optional<ProcessStartTime> startTime;
+
+    bool operator==(const ProcessIdentity&) const = default;
+
+    // The same process only when the pids match and both start times were read and are equal: an unreadable
+    // start time never vouches for a process, not even against itself.
+    bool isSameProcess(const ProcessIdentity& other) const {
+        return pid == other.pid && startTime.has_value() && other.startTime.has_value() &&
+               *startTime == *other.startTime;
+    }
+};
+
+// The kernel's process table. Safe to call from any thread.
+class Processes {
+public:
+    virtual ~Processes() = default;
+
+    // The start time of the process that now has `pid`; nothing for a pid below 1 (without asking the kernel)
+    // or when no process has it.
+    virtual std::optional<ProcessStartTime> startTime(Pid pid) const = 0;
+    // Signal-0 semantics: false for a pid below 1; otherwise true unless the kernel says no such process
+    // (a process we may not signal, and one that has exited but was not reaped yet, count as alive).
+    virtual bool isAlive(Pid pid) const = 0;
+    // This process's own pid.
+    virtual Pid currentPid() const = 0;
+
+    ProcessIdentity identity(Pid pid) const { return {pid, startTime(pid)}; }
+    // True while `remembered`'s pid still belongs to the process it was taken from.
+    bool isStillRunning(const ProcessIdentity& remembered) const {
+        return remembered.isSameProcess(identity(remembered.pid));
+    }
+};
+
+} // namespace wrenfold::platform
