@@ -1,0 +1,159 @@
+#include "platform/host/HostProcesses.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <fstream>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace wrenfold::platform;
+
+namespace {
+
+// A forked child that renames itself and blocks on a pipe until the test lets it go, so its state is
+// decided by the test and never by timing.
+class BlockedChild {
+public:
+    explicit BlockedChild(const char* name) {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(fds[1]);
+            ::prctl(PR_SET_NAME, name);
+            char byte;
+            [[maybe_unused]] auto got = ::read(fds[0], &byte, 1);
+            ::_exit(0);
+        }
+        ::close(fds[0]);
+        release_ = fds[1];
+    }
+    ~BlockedChild() {
+        letExit();
+        reap();
+    }
+
+    Pid pid() const { return pid_; }
+    void letExit() {
+        if (release_ >= 0)
+            ::close(release_);
+        release_ = -1;
+    }
+    // Waits until the child has exited but leaves it unreaped.
+    void waitUntilExited() {
+        siginfo_t info{};
+        ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOWAIT);
+    }
+    void reap() {
+        if (pid_ > 0)
+            ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    Pid pid_ = -1;
+    int release_ = -1;
+};
+
+TEST(HostProcesses, PidsBelowOneAreNeverProcesses) {
+    HostProcesses processes;
+    for (Pid pid : {0, -1}) {
+        EXPECT_FALSE(processes.startTime(pid)) << pid;
+        EXPECT_FALSE(processes.isAlive(pid)) << pid;
+    }
+}
+
+TEST(HostProcesses, ProcessWeMayNotSignalCountsAsAlive) {
+    // pid 1 always exists; unprivileged, kill(1, 0) fails with EPERM.
+    EXPECT_TRUE(HostProcesses().isAlive(1));
+}
+
+TEST(HostProcesses, ChildIsTrackedThroughExitAndReaping) {
+    HostProcesses processes;
+    BlockedChild child("a) b (c");
+    ASSERT_GT(child.pid(), 0);
+
+    const auto identity = processes.identity(child.pid());
+    ASSERT_TRUE(identity.startTime);
+    const auto own = processes.startTime(processes.currentPid());
+    ASSERT_TRUE(own);
+    EXPECT_GE(*identity.startTime, *own);
+    EXPECT_TRUE(processes.isAlive(child.pid()));
+    EXPECT_TRUE(processes.isStillRunning(identity));
+
+    // Exited but not reaped: the pid is still taken, as signal 0 reports it.
+    child.letExit();
+    child.waitUntilExited();
+    EXPECT_TRUE(processes.isAlive(child.pid()));
+    EXPECT_EQ(processes.startTime(child.pid()), identity.startTime);
+
+    const Pid pid = child.pid();
+    child.reap();
+    EXPECT_FALSE(processes.isAlive(pid));
+    EXPECT_FALSE(processes.startTime(pid));
+    EXPECT_FALSE(processes.isStillRunning(identity));
+}
+
+// A fixture process table: the start time is exact arithmetic on the boot time and the tick count, and a
+// pid taken by a new process is told apart from the old one.
+class FixtureProcessTable : public ::testing::Test {
+protected:
+    wrenfold::testing::TempDir root;
+    const long hz = ::sysconf(_SC_CLK_TCK);
+
+    void write(const std::filesystem::path& relative, const std::string& text) {
+        std::filesystem::create_directories((root / relative).parent_path());
+        std::ofstream(root / relative) << text;
+    }
+    // A stat line whose command name holds the characters that break naive parsing.
+    static std::string statLine(unsigned long long ticks) {
+        return "4242 (x) (y z) S 1 4242 4242 0 -1 4194560 100 0 0 0 1 2 0 0 20 0 1 0 " +
+               std::to_string(ticks) +
+               " 1000 100 18446744073709551615 0 0 0 0 0 0 0 0 0 0 0 0 17 0 0 0 0 0 0\n";
+    }
+};
+
+TEST_F(FixtureProcessTable, StartTimeIsBootTimePlusTicks) {
+    write("stat", "cpu  1 2 3\nintr 5\nbtime 1700000000\nprocesses 9\n");
+    write("4242/stat",
+          statLine(12345ULL * static_cast<unsigned long long>(hz) + static_cast<unsigned long long>(hz) / 4));
+    HostProcesses processes(root.path());
+    EXPECT_EQ(processes.startTime(4242), (ProcessStartTime{1700012345, 250000}));
+
+    const auto before = processes.identity(4242);
+    write("4242/stat", statLine(99ULL * static_cast<unsigned long long>(hz)));
+    EXPECT_FALSE(processes.isStillRunning(before));
+    EXPECT_EQ(processes.startTime(4242), (ProcessStartTime{1700000099, 0}));
+}
+
+TEST_F(FixtureProcessTable, UnreadableTablesGiveNoStartTime) {
+    struct Case {
+        const char* name;
+        std::string procStat;
+        std::string pidStat;
+    };
+    const std::vector<Case> cases = {
+        {"no boot time", "cpu 1\n", statLine(100)},
+        {"no pid entry", "btime 1700000000\n", ""},
+        {"truncated stat", "btime 1700000000\n", "4242 (x) S 1 4242\n"},
+        {"no command name", "btime 1700000000\n",
+         "4242 x S 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21\n"},
+        {"garbage start time", "btime 1700000000\n",
+         "4242 (x) S 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 -9\n"},
+    };
+    for (const auto& c : cases) {
+        wrenfold::testing::TempDir table;
+        std::filesystem::create_directories(table / "4242");
+        std::ofstream(table / "stat") << c.procStat;
+        if (!c.pidStat.empty())
+            std::ofstream(table / "4242" / "stat") << c.pidStat;
+        EXPECT_FALSE(HostProcesses(table.path()).startTime(4242)) << c.name;
+    }
+}
+
+} // namespace
