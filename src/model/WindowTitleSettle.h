@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/Time.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wrenfold {
+
+// Holds a chip's label at its previous title while the window's title keeps flipping, and lets it follow
+// again once the title has been quiet for a while. Times are uptime seconds as the caller passes them.
+class WindowTitleSettle {
+public:
+    struct Policy {
+        platform::TimeInterval memoryWindow = 6.0; // how far back changes are counted
+        int flipThreshold = 3;                     // earlier changes in the window from which a change is held
+        platform::TimeInterval quietInterval = 2.0;
+        bool operator==(const Policy&) const = default;
+    };
+
+    explicit WindowTitleSettle(Policy policy) : policy_(policy) {}
+    WindowTitleSettle() : WindowTitleSettle(Policy{}) {}
+
+    // `titles`: every chip present now and its current title. Returns the shown title of each held chip only;
+    // chips absent from the result show their current title.
+    std::map<std::string, std::string> update(const std::map<std::string, std::string>& titles,
+                                              platform::TimeInterval now);
+    // The earliest time at which a held chip can be released; none when no chip is held.
+    std::optional<platform::TimeInterval> nextReleaseTime() const;
+
+    // Delay of the one-shot timer that re-runs update() for `releaseTime`; never shorter than 50 ms, so a
+    // release time already past does not spin.
+    static platform::TimeInterval timerDelay(platform::TimeInterval releaseTime, platform::TimeInterval now);
+
+    const Policy& policy() const { return policy_; }
+
+private:
+    struct Entry {
+        std::string displayed;
+        std::string raw;
+        platform::TimeInterval lastChangeAt = 0;
+        std::vector<platform::TimeInterval> changeTimes; // oldest first
+        bool isHeld() const { return displayed != raw; }
+    };
+
+    void apply(Entry& entry, const std::string& title, platform::TimeInterval now) const;
+
+    Policy policy_;
+    std::map<std::string, Entry> entries_;
+};
+
+} // namespace wrenfold

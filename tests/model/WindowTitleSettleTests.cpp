@@ -1,0 +1,73 @@
+#include "model/WindowTitleSettle.h"
+
+#include <gtest/gtest.h>
+
+using namespace wrenfold;
+
+namespace {
+
+using Held = std::map<std::string, std::string>;
+
+// Chip "c" titled A at 0 s, then B, C, D, E one second apart.
+WindowTitleSettle flappedToE() {
+    WindowTitleSettle settle;
+    settle.update({{"c", "A"}}, 0.0);
+    for (auto [title, at] : {std::pair{"B", 1.0}, {"C", 2.0}, {"D", 3.0}}) EXPECT_EQ(settle.update({{"c", title}}, at), Held{});
+    EXPECT_EQ(settle.update({{"c", "E"}}, 4.0), (Held{{"c", "D"}})) << "the fourth change within 6 s is held";
+    return settle;
+}
+
+TEST(WindowTitleSettle, AFourthQuickChangeIsHeldUntilTwoQuietSeconds) {
+    WindowTitleSettle settle = flappedToE();
+    EXPECT_EQ(settle.nextReleaseTime(), 6.0);
+    EXPECT_EQ(settle.update({{"c", "E"}}, 5.9), (Held{{"c", "D"}}));
+    EXPECT_EQ(settle.update({{"c", "E"}}, 6.0), Held{});
+    EXPECT_EQ(settle.nextReleaseTime(), std::nullopt);
+}
+
+TEST(WindowTitleSettle, ChangesOutsideTheMemoryWindowAreForgotten) {
+    WindowTitleSettle settle;
+    settle.update({{"c", "A"}}, 0.0);
+    for (auto [title, at] : {std::pair{"B", 1.0}, {"C", 2.0}, {"D", 3.0}}) settle.update({{"c", title}}, at);
+    EXPECT_EQ(settle.update({{"c", "E"}}, 7.5), Held{}) << "only the changes at 2 and 3 s are within 6 s";
+}
+
+TEST(WindowTitleSettle, ReturningToTheHeldTitleEndsTheHold) {
+    WindowTitleSettle settle = flappedToE();
+    EXPECT_EQ(settle.update({{"c", "D"}}, 4.5), Held{});
+    EXPECT_EQ(settle.nextReleaseTime(), std::nullopt);
+}
+
+TEST(WindowTitleSettle, KeepsHoldingWhileTheTitleKeepsChanging) {
+    WindowTitleSettle settle = flappedToE();
+    for (auto [title, at] : {std::pair{"F", 5.0}, {"G", 6.0}, {"H", 7.0}}) {
+        EXPECT_EQ(settle.update({{"c", title}}, at), (Held{{"c", "D"}})) << title;
+    }
+    EXPECT_EQ(settle.update({{"c", "H"}}, 8.9), (Held{{"c", "D"}}));
+    EXPECT_EQ(settle.nextReleaseTime(), 9.0);
+    EXPECT_EQ(settle.update({{"c", "H"}}, 9.0), Held{});
+}
+
+TEST(WindowTitleSettle, AChipThatLeavesStartsAgainWithoutHistory) {
+    WindowTitleSettle settle = flappedToE();
+    EXPECT_EQ(settle.update({{"other", "X"}}, 4.1), Held{});
+    EXPECT_EQ(settle.nextReleaseTime(), std::nullopt);
+    settle.update({{"c", "A"}}, 4.2);
+    for (auto [title, at] : {std::pair{"B", 4.3}, {"C", 4.4}, {"D", 4.5}}) {
+        EXPECT_EQ(settle.update({{"c", title}}, at), Held{}) << title;
+    }
+    EXPECT_EQ(settle.update({{"c", "E"}}, 4.6), (Held{{"c", "D"}}));
+}
+
+TEST(WindowTitleSettle, ChipsAreHeldIndependently) {
+    WindowTitleSettle settle = flappedToE();
+    EXPECT_EQ(settle.update({{"c", "E"}, {"fresh", "Inbox"}}, 4.5), (Held{{"c", "D"}}));
+}
+
+TEST(WindowTitleSettle, TimerDelayIsNeverShorterThanFiftyMilliseconds) {
+    EXPECT_DOUBLE_EQ(WindowTitleSettle::timerDelay(6.0, 4.0), 2.05);
+    EXPECT_DOUBLE_EQ(WindowTitleSettle::timerDelay(6.0, 6.0), 0.05);
+    EXPECT_DOUBLE_EQ(WindowTitleSettle::timerDelay(6.0, 9.0), 0.05);
+}
+
+} // namespace
