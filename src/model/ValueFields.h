@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/Geometry.h"
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace wrenfold {
+
+// Field-by-field equality and hashing shared by the model's value types, so that equal values hash alike.
+
+inline void hashCombine(std::size_t& seed, std::size_t value) {
+    seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+}
+
+template <class T>
+void hashField(std::size_t& seed, const T& value) {
+    hashCombine(seed, std::hash<T>{}(value));
+}
+
+// An optional hashes as a presence flag followed by its value.
+template <class T>
+void hashField(std::size_t& seed, const std::optional<T>& value) {
+    hashCombine(seed, value.has_value() ? 1 : 0);
+    if (value) {
+        hashField(seed, *value);
+    }
+}
+
+// Strings compare and hash as text (canonical equivalence).
+bool sameText(const std::string& a, const std::string& b);
+bool sameText(const std::optional<std::string>& a, const std::optional<std::string>& b);
+void hashText(std::size_t& seed, const std::string& text);
+void hashText(std::size_t& seed, const std::optional<std::string>& text);
+
+// Rectangles compare as the platform's rectangle equality does, on the standardized rectangles (one with a
+// negative size equals its normalised form), and hash in standardized form.
+bool sameRect(const std::optional<platform::Rect>& a, const std::optional<platform::Rect>& b);
+void hashRect(std::size_t& seed, const std::optional<platform::Rect>& rect);
+
+} // namespace wrenfold

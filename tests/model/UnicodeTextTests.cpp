@@ -1,0 +1,64 @@
+#include "model/CanonicalText.h"
+#include "model/UnicodeText.h"
+
+#include <gtest/gtest.h>
+
+using namespace wrenfold;
+using namespace wrenfold::unicodetext;
+
+namespace {
+
+const QString kComposedE = QStringLiteral("caf\u00E9");
+const QString kDecomposedE = QStringLiteral("cafe\u0301");
+
+TEST(UnicodeText, CanonicallyEquivalentTextIsEqualOrderedAndHashedAlike) {
+    EXPECT_TRUE(canonicallyEqual(kComposedE, kDecomposedE));
+    EXPECT_FALSE(canonicallyEqual(kComposedE, QStringLiteral("cafe")));
+
+    const std::string composed = toUtf8(kComposedE);
+    const std::string decomposed = toUtf8(kDecomposedE);
+    ASSERT_NE(composed, decomposed);
+    EXPECT_TRUE(canonicallyEqual(composed, decomposed));
+    EXPECT_EQ(canonicalHash(composed), canonicalHash(decomposed));
+    EXPECT_FALSE(canonicallyLess(composed, decomposed));
+    EXPECT_FALSE(canonicallyLess(decomposed, composed));
+    EXPECT_TRUE(canonicallyLess("cgw-1", "cgw-2"));
+    EXPECT_FALSE(canonicallyEqual(std::string_view("Mail"), std::string_view("mail"))) << "equality is exact apart from canonical equivalence";
+}
+
+TEST(UnicodeText, LowerCasingUsesFullCaseMapping) {
+    // Capital I with dot above lower-cases to two scalars: i and a combining dot.
+    EXPECT_EQ(lowercased(QStringLiteral("\u0130STANBUL")), QStringLiteral("i\u0307stanbul"));
+    EXPECT_EQ(lowercased(QStringLiteral("\u00C9COLE")), QStringLiteral("\u00E9cole"));
+}
+
+TEST(UnicodeText, TrimmingRemovesWhiteSpaceAndLineBreaksOfEveryKind) {
+    EXPECT_EQ(trimmed(QStringLiteral("\u00A0\t Mail \n\u2028\u0085")), QStringLiteral("Mail"));
+    EXPECT_EQ(trimmed(QStringLiteral("\u200BMail")), QStringLiteral("\u200BMail")) << "zero-width space is no space";
+}
+
+TEST(UnicodeText, NamesMatchAfterTrimmingAndLowerCasingAndNeverWhenEmpty) {
+    EXPECT_TRUE(namesMatch(QStringLiteral("  Caf\u00E9 "), QStringLiteral("CAFE\u0301")));
+    EXPECT_FALSE(namesMatch(QStringLiteral(" \n"), QStringLiteral("")));
+    EXPECT_FALSE(namesMatch(QStringLiteral("Mail"), QStringLiteral("Mails")));
+}
+
+TEST(UnicodeText, GraphemeClustersAreUserPerceivedCharacters) {
+    const QString family = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467");
+    EXPECT_EQ(graphemeCount(family), 1);
+    EXPECT_EQ(graphemeCount(kDecomposedE), 4);
+    EXPECT_EQ(graphemeCount(QString()), 0);
+    EXPECT_EQ(droppingLastGraphemes(QStringLiteral("ab") + family, 1), QStringLiteral("ab"));
+    EXPECT_EQ(droppingLastGraphemes(QStringLiteral("ab"), 5), QString());
+}
+
+TEST(UnicodeText, SuffixTestsCompareWholeClustersCanonically) {
+    EXPECT_TRUE(hasGraphemeSuffix(QStringLiteral("Inbox \u2014 caf\u00E9"), kDecomposedE));
+    EXPECT_TRUE(hasGraphemeSuffix(QStringLiteral("x"), QString()));
+    // An accent alone is not the tail of a letter that carries it.
+    EXPECT_FALSE(hasGraphemeSuffix(kDecomposedE, QStringLiteral("\u0301")));
+    EXPECT_FALSE(hasGraphemeSuffix(QStringLiteral("Mail"), QStringLiteral("AMail")));
+    EXPECT_FALSE(hasGraphemeSuffix(QStringLiteral("Inbox mail"), QStringLiteral("Mail")));
+}
+
+} // namespace

@@ -1,0 +1,151 @@
+#include "model/AppID.h"
+#include "model/VuzeSnapshot.h"
+#include "model/WindowID.h"
+#include "model/WindowMatching.h"
+#include "model/WindowRecord.h"
+#include "model/WindowStatus.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <limits>
+
+using namespace wrenfold;
+using platform::Rect;
+
+namespace {
+
+WindowRecord record(std::string id, std::int32_t pid = 100) {
+    WindowRecord r;
+    r.id = WindowID(id);
+    r.appID = AppID("com.example.mail");
+    r.pid = pid;
+    r.bundleIdentifier = "com.example.mail";
+    r.title = "Inbox";
+    r.bounds = Rect(0, 0, 800, 600);
+    r.status = WindowStatus::inactive;
+    r.cgWindowID = 42;
+    r.isOnDesktop = true;
+    r.groupID = id;
+    r.displayUUID = "D1";
+    return r;
+}
+
+TEST(WindowStatus, ConstructsFromExactlyTheSixRawValues) {
+    EXPECT_EQ(windowStatusFromRawValue("closedPending"), WindowStatus::closedPending);
+    EXPECT_EQ(windowStatusFromRawValue("disappeared"), WindowStatus::disappeared);
+    EXPECT_EQ(windowStatusFromRawValue("Active"), std::nullopt);
+    EXPECT_EQ(windowStatusFromRawValue(""), std::nullopt);
+    for (auto status : {WindowStatus::active, WindowStatus::inactive, WindowStatus::minimized, WindowStatus::hidden,
+                        WindowStatus::closedPending, WindowStatus::disappeared}) {
+        EXPECT_EQ(windowStatusFromRawValue(rawValue(status)), status);
+    }
+}
+
+TEST(WindowID, EncodesAsAKeyedObjectAndDecodesBack) {
+    const nlohmann::json encoded = WindowID("cgw-42").toJson();
+    EXPECT_EQ(encoded.dump(), R"({"rawValue":"cgw-42"})");
+    EXPECT_EQ(WindowID::fromJson(encoded), WindowID("cgw-42"));
+    EXPECT_EQ(AppID::fromJson(AppID("com.example.mail").toJson()), AppID("com.example.mail"));
+
+    EXPECT_EQ(WindowID::fromJson(nlohmann::json("cgw-42")).error(), IdentifierDecodeError::notAnObject);
+    EXPECT_EQ(WindowID::fromJson(nlohmann::json::object()).error(), IdentifierDecodeError::missingRawValue);
+    EXPECT_EQ(WindowID::fromJson(nlohmann::json{{"rawValue", 42}}).error(), IdentifierDecodeError::rawValueNotAString);
+}
+
+TEST(WindowID, FormsAndPrefixesOfTheIdentifierConventions) {
+    EXPECT_EQ(WindowID::forWindowNumber(4711).rawValue, "cgw-4711");
+    EXPECT_EQ(WindowID::fallback("com.example.mail").rawValue, "app-com.example.mail");
+    EXPECT_EQ(WindowID::unbundledFallback(731).rawValue, "app-unbundled-731");
+    EXPECT_TRUE(WindowID::unbundledFallback(731).isAppLevelFallback());
+    EXPECT_FALSE(WindowID("cgw-1").isAppLevelFallback());
+    EXPECT_TRUE(WindowID::isTabGroup("tabgrp-812-s3"));
+}
+
+TEST(WindowRecord, BoundsCompareAndHashInStandardizedForm) {
+    WindowRecord a = record("cgw-1");
+    WindowRecord b = a;
+    a.bounds = Rect(10, 10, -5, 20);
+    b.bounds = Rect(5, 10, 5, 20);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(std::hash<WindowRecord>{}(a), std::hash<WindowRecord>{}(b));
+}
+
+TEST(WindowRecord, EveryFieldTakesPartInEquality) {
+    const WindowRecord base = record("cgw-1");
+    std::vector<std::function<void(WindowRecord&)>> changes = {
+        [](WindowRecord& r) { r.id = WindowID("cgw-2"); },
+        [](WindowRecord& r) { r.appID = AppID("Mail"); },
+        [](WindowRecord& r) { r.pid = 7; },
+        [](WindowRecord& r) { r.bundleIdentifier.reset(); },
+        [](WindowRecord& r) { r.title = "Outbox"; },
+        [](WindowRecord& r) { r.bounds.reset(); },
+        [](WindowRecord& r) { r.status = WindowStatus::active; },
+        [](WindowRecord& r) { r.cgWindowID.reset(); },
+        [](WindowRecord& r) { r.isOnDesktop = false; },
+        [](WindowRecord& r) { r.groupID = "tabgrp-100-s1"; },
+        [](WindowRecord& r) { r.displayUUID = "D2"; },
+    };
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        WindowRecord changed = base;
+        changes[i](changed);
+        EXPECT_NE(changed, base) << "field " << i;
+    }
+    WindowRecord bothAbsent = base;
+    bothAbsent.cgWindowID.reset();
+    WindowRecord alsoAbsent = bothAbsent;
+    EXPECT_EQ(bothAbsent, alsoAbsent);
+}
+
+TEST(WindowRecord, CanonicallyEquivalentTitlesAreTheSameRecord) {
+    WindowRecord a = record("cgw-1");
+    WindowRecord b = a;
+    a.title = "Caf\u00E9";
+    b.title = "Cafe\u0301";
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(std::hash<WindowRecord>{}(a), std::hash<WindowRecord>{}(b));
+}
+
+TEST(VuzeSnapshot, OrderOfIdentifiersIsPartOfEquality) {
+    VuzeSnapshot a;
+    for (const char* id : {"cgw-1", "cgw-2"}) {
+        a.windows.emplace(WindowID(id), record(id));
+        a.orderedWindowIDs.emplace_back(id);
+    }
+    VuzeSnapshot b = a;
+    EXPECT_EQ(a, b);
+    std::swap(b.orderedWindowIDs[0], b.orderedWindowIDs[1]);
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(VuzeSnapshot{}.isEmpty());
+}
+
+TEST(FramesMatch, ToleranceIsInclusiveSizesAreStandardizedAndNaNNeverMatches) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        Rect other;
+        bool matches;
+    } cases[] = {
+        {Rect(24, -24, 124, 76), true},
+        {Rect(24.5, 0, 100, 100), false},
+        {Rect(0, 0, -100, 100), true},  // width taken as an absolute value
+        {Rect(-100, 0, 100, 100), false}, // origin compared as stored
+        {Rect(nan, 0, 100, 100), false},
+        {Rect(0, 0, 100, nan), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(framesMatch(Rect(0, 0, 100, 100), c.other, kFrameMatchTolerance), c.matches)
+            << c.other.origin.x << "," << c.other.origin.y << "," << c.other.size.width;
+    }
+}
+
+TEST(NormalizedMatchTitle, RemovesInvisiblesTrimsAndLowerCases) {
+    EXPECT_EQ(normalizedMatchTitle("\u200B  Inbox \u2060\uFEFF\n"), "inbox");
+    EXPECT_TRUE(titlesMatch("Inbox \u200B", "inbox"));
+    EXPECT_TRUE(titlesMatch("Caf\u00E9", "CAFE\u0301"));
+    EXPECT_FALSE(titlesMatch("  \u200B\u200C\u200D ", "  \u200B\u200C\u200D "));
+    EXPECT_FALSE(titlesMatch("", ""));
+    EXPECT_FALSE(titlesMatch("Inbox", "Outbox"));
+}
+
+} // namespace
