@@ -26,7 +26,7 @@ std::map<std::string, std::string> WindowTitleSettle::update(const std::map<std:
 }
 
 void WindowTitleSettle::apply(Entry& entry, const std::string& title, platform::TimeInterval now) const {
-    if (title == entry.raw) {
+    if (unicodetext::canonicallyEqual(title, entry.raw)) {
         if (entry.isHeld() && now - entry.lastChangeAt >= policy_.quietInterval) entry.displayed = title;
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/CanonicalText.h"
 #include "platform/Time.h"
 
 #include <map>
@@ -42,7 +43,7 @@ private:
         std::string raw;
         platform::TimeInterval lastChangeAt = 0;
         std::vector<platform::TimeInterval> changeTimes; // oldest first
-        bool isHeld() const { return displayed != raw; }
+        bool isHeld() const { return !unicodetext::canonicallyEqual(displayed, raw); }
     };
 
     void apply(Entry& entry, const std::string& title, platform::TimeInterval now) const;

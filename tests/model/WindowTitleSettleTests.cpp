@@ -64,6 +64,15 @@ TEST(WindowTitleSettle, ChipsAreHeldIndependently) {
     EXPECT_EQ(settle.update({{"c", "E"}, {"fresh", "Inbox"}}, 4.5), (Held{{"c", "D"}}));
 }
 
+TEST(WindowTitleSettle, ACanonicallyEquivalentTitleIsNoChange) {
+    WindowTitleSettle settle;
+    settle.update({{"c", "Caf\u00e9"}}, 0.0);
+    EXPECT_EQ(settle.update({{"c", "Cafe\u0301"}}, 1.0), Held{});
+    for (auto [title, at] : {std::pair{"B", 2.0}, {"C", 3.0}, {"D", 4.0}}) {
+        EXPECT_EQ(settle.update({{"c", title}}, at), Held{}) << "only three changes so far: " << title;
+    }
+}
+
 TEST(WindowTitleSettle, TimerDelayIsNeverShorterThanFiftyMilliseconds) {
     EXPECT_DOUBLE_EQ(WindowTitleSettle::timerDelay(6.0, 4.0), 2.05);
     EXPECT_DOUBLE_EQ(WindowTitleSettle::timerDelay(6.0, 6.0), 0.05);
