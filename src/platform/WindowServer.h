@@ -1,0 +1,100 @@
+#pragma once
+
+#include "platform/Geometry.h"
+#include "platform/Processes.h"
+#include "platform/PropertyValue.h"
+
+#include <array>
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace wrenfold::platform {
+
+// A window-server window number; 0 is the null window.
+using WindowNumber = std::uint32_t;
+
+// Options of a window-list capture; combine them with |.
+namespace windowlist {
+inline constexpr std::uint32_t optionAll = 0;
+inline constexpr std::uint32_t optionOnScreenOnly = 1;
+inline constexpr std::uint32_t optionOnScreenAboveWindow = 2;
+inline constexpr std::uint32_t optionOnScreenBelowWindow = 4;
+inline constexpr std::uint32_t optionIncludingWindow = 8;
+inline constexpr std::uint32_t optionExcludeDesktopElements = 16;
+
+// Keys of one window's record. A key is present only when the window server knows the value, and
+// kIsOnscreen only for windows on screen.
+inline constexpr std::string_view kNumber = "kCGWindowNumber";          // integer
+inline constexpr std::string_view kLayer = "kCGWindowLayer";            // integer
+inline constexpr std::string_view kOwnerPID = "kCGWindowOwnerPID";      // integer
+inline constexpr std::string_view kOwnerName = "kCGWindowOwnerName";    // string
+inline constexpr std::string_view kName = "kCGWindowName";              // string
+inline constexpr std::string_view kIsOnscreen = "kCGWindowIsOnscreen";  // bool
+inline constexpr std::string_view kAlpha = "kCGWindowAlpha";            // double
+inline constexpr std::string_view kBounds = "kCGWindowBounds";          // dictionary, see boundsDictionary()
+
+// The bounds dictionary of a record: "X", "Y", "Width", "Height" as numbers, in window-server
+// coordinates (points, origin at the top-left corner of the main display, y down).
+PropertyDictionary boundsDictionary(const Rect& bounds);
+// The rectangle of a bounds dictionary; nothing when a key is missing or not a number.
+std::optional<Rect> rectFromDictionary(const PropertyDictionary& dictionary);
+} // namespace windowlist
+
+// One window of a capture: string keys (windowlist::k...), values of any kind.
+using WindowInfo = PropertyDictionary;
+
+// The window server's handle of a process, as the private focus route needs it.
+struct ProcessSerialNumber {
+    std::uint32_t high = 0;
+    std::uint32_t low = 0;
+    bool operator==(const ProcessSerialNumber&) const = default;
+};
+
+// The 256-byte event record posted through the private focus route.
+using EventRecord = std::array<std::uint8_t, 256>;
+
+// A keyboard event made from the combined session state's event source.
+struct KeyboardEvent {
+    std::uint16_t virtualKey = 0;
+    bool keyDown = true;
+    std::uint64_t flags = 0; // modifier flags, e.g. kCommandFlag
+    bool operator==(const KeyboardEvent&) const = default;
+};
+inline constexpr std::uint64_t kCommandFlag = 0x100000;
+inline constexpr std::uint64_t kShiftFlag = 0x20000;
+
+// The private window-server functions of the focus route, each looked up at run time and possibly absent.
+enum class FocusFunction { getProcessForPID, setFrontProcessWithOptions, postEventRecordTo };
+
+// The window server: window lists, keyboard events posted to one process, and the private route that brings
+// a process to the front. Safe to call from any thread.
+class WindowServer {
+public:
+    virtual ~WindowServer() = default;
+
+    // The window list for `options` (windowlist::option...), front to back; `relativeToWindow` is the
+    // window the above/below/including options refer to (0: none). Nothing when no list could be had.
+    virtual std::optional<std::vector<WindowInfo>> copyWindowInfo(std::uint32_t options,
+                                                                  WindowNumber relativeToWindow) = 0;
+
+    // A keyboard event for the virtual key; nothing when no event source or event could be made.
+    virtual std::optional<KeyboardEvent> createKeyboardEvent(std::uint16_t virtualKey, bool keyDown) = 0;
+    // Posts the event to one process.
+    virtual void postKeyboardEvent(Pid pid, const KeyboardEvent& event) = 0;
+
+    // Whether a private focus-route function was found.
+    virtual bool hasFocusFunction(FocusFunction function) const = 0;
+    // The process's serial number, or the status of the failed lookup (also when the function is absent).
+    virtual std::expected<ProcessSerialNumber, std::int32_t> processForPID(Pid pid) = 0;
+    // Brings the process (and the window, when given) to the front; `mode` is passed through. Does nothing
+    // when the function is absent.
+    virtual void setFrontProcessWithOptions(const ProcessSerialNumber& process, WindowNumber window,
+                                            std::uint32_t mode) = 0;
+    // Posts one event record to the process. Does nothing when the function is absent.
+    virtual void postEventRecordTo(const ProcessSerialNumber& process, const EventRecord& record) = 0;
+};
+
+} // namespace wrenfold::platform
