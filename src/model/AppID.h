@@ -14,7 +14,6 @@ public:
 
 } // namespace wrenfold
 
-template <>
-struct std::hash<wrenfold::AppID> {
+template <> struct std::hash<wrenfold::AppID> {
     std::size_t operator()(const wrenfold::AppID& id) const { return id.hashValue(); }
 };

@@ -7,8 +7,7 @@
 
 namespace wrenfold {
 
-template <class Derived>
-nlohmann::json RawIdentifier<Derived>::toJson() const {
+template <class Derived> nlohmann::json RawIdentifier<Derived>::toJson() const {
     return nlohmann::json{{"rawValue", rawValue}};
 }
 

@@ -15,8 +15,7 @@ enum class IdentifierDecodeError { notAnObject, missingRawValue, rawValueNotAStr
 
 // A string identity. Equality, ordering and hashing are those of the string as text (canonically equivalent
 // raw values are the same identity). `Derived` keeps window and application identities apart.
-template <class Derived>
-class RawIdentifier {
+template <class Derived> class RawIdentifier {
 public:
     RawIdentifier() = default;
     explicit RawIdentifier(std::string rawValue) : rawValue(std::move(rawValue)) {}

@@ -15,14 +15,12 @@ inline void hashCombine(std::size_t& seed, std::size_t value) {
     seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
 }
 
-template <class T>
-void hashField(std::size_t& seed, const T& value) {
+template <class T> void hashField(std::size_t& seed, const T& value) {
     hashCombine(seed, std::hash<T>{}(value));
 }
 
 // An optional hashes as a presence flag followed by its value.
-template <class T>
-void hashField(std::size_t& seed, const std::optional<T>& value) {
+template <class T> void hashField(std::size_t& seed, const std::optional<T>& value) {
     hashCombine(seed, value.has_value() ? 1 : 0);
     if (value) {
         hashField(seed, *value);

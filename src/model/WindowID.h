@@ -34,7 +34,6 @@ public:
 
 } // namespace wrenfold
 
-template <>
-struct std::hash<wrenfold::WindowID> {
+template <> struct std::hash<wrenfold::WindowID> {
     std::size_t operator()(const wrenfold::WindowID& id) const { return id.hashValue(); }
 };

@@ -5,9 +5,10 @@
 namespace wrenfold {
 
 bool operator==(const WindowRecord& a, const WindowRecord& b) {
-    return a.id == b.id && a.appID == b.appID && a.pid == b.pid && sameText(a.bundleIdentifier, b.bundleIdentifier) &&
-           sameText(a.title, b.title) && sameRect(a.bounds, b.bounds) && a.status == b.status &&
-           a.cgWindowID == b.cgWindowID && a.isOnDesktop == b.isOnDesktop && sameText(a.groupID, b.groupID) &&
+    return a.id == b.id && a.appID == b.appID && a.pid == b.pid &&
+           sameText(a.bundleIdentifier, b.bundleIdentifier) && sameText(a.title, b.title) &&
+           sameRect(a.bounds, b.bounds) && a.status == b.status && a.cgWindowID == b.cgWindowID &&
+           a.isOnDesktop == b.isOnDesktop && sameText(a.groupID, b.groupID) &&
            sameText(a.displayUUID, b.displayUUID);
 }
 

@@ -24,7 +24,8 @@ struct WindowRecord {
     std::optional<platform::Rect> bounds;
     WindowStatus status = WindowStatus::inactive;
     std::optional<std::uint32_t> cgWindowID;
-    // Real window: its application is not hidden and it is not minimized. Fallback: its application is frontmost.
+    // Real window: its application is not hidden and it is not minimized. Fallback: its application is
+    // frontmost.
     bool isOnDesktop = false;
     // The chip the window belongs to: a tab group's "tabgrp-" seat token, otherwise the record's own id.
     std::string groupID;
@@ -38,7 +39,6 @@ struct WindowRecord {
 
 } // namespace wrenfold
 
-template <>
-struct std::hash<wrenfold::WindowRecord> {
+template <> struct std::hash<wrenfold::WindowRecord> {
     std::size_t operator()(const wrenfold::WindowRecord& record) const { return record.hashValue(); }
 };

@@ -23,7 +23,8 @@ TEST(UnicodeText, CanonicallyEquivalentTextIsEqualOrderedAndHashedAlike) {
     EXPECT_FALSE(canonicallyLess(composed, decomposed));
     EXPECT_FALSE(canonicallyLess(decomposed, composed));
     EXPECT_TRUE(canonicallyLess("cgw-1", "cgw-2"));
-    EXPECT_FALSE(canonicallyEqual(std::string_view("Mail"), std::string_view("mail"))) << "equality is exact apart from canonical equivalence";
+    EXPECT_FALSE(canonicallyEqual(std::string_view("Mail"), std::string_view("mail")))
+        << "equality is exact apart from canonical equivalence";
 }
 
 TEST(UnicodeText, LowerCasingUsesFullCaseMapping) {
@@ -34,7 +35,8 @@ TEST(UnicodeText, LowerCasingUsesFullCaseMapping) {
 
 TEST(UnicodeText, TrimmingRemovesWhiteSpaceAndLineBreaksOfEveryKind) {
     EXPECT_EQ(trimmed(QStringLiteral("\u00A0\t Mail \n\u2028\u0085")), QStringLiteral("Mail"));
-    EXPECT_EQ(trimmed(QStringLiteral("\u200BMail")), QStringLiteral("\u200BMail")) << "zero-width space is no space";
+    EXPECT_EQ(trimmed(QStringLiteral("\u200BMail")), QStringLiteral("\u200BMail"))
+        << "zero-width space is no space";
 }
 
 TEST(UnicodeText, NamesMatchAfterTrimmingAndLowerCasingAndNeverWhenEmpty) {

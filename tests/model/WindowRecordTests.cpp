@@ -37,8 +37,8 @@ TEST(WindowStatus, ConstructsFromExactlyTheSixRawValues) {
     EXPECT_EQ(windowStatusFromRawValue("disappeared"), WindowStatus::disappeared);
     EXPECT_EQ(windowStatusFromRawValue("Active"), std::nullopt);
     EXPECT_EQ(windowStatusFromRawValue(""), std::nullopt);
-    for (auto status : {WindowStatus::active, WindowStatus::inactive, WindowStatus::minimized, WindowStatus::hidden,
-                        WindowStatus::closedPending, WindowStatus::disappeared}) {
+    for (auto status : {WindowStatus::active, WindowStatus::inactive, WindowStatus::minimized,
+                        WindowStatus::hidden, WindowStatus::closedPending, WindowStatus::disappeared}) {
         EXPECT_EQ(windowStatusFromRawValue(rawValue(status)), status);
     }
 }
@@ -51,7 +51,8 @@ TEST(WindowID, EncodesAsAKeyedObjectAndDecodesBack) {
 
     EXPECT_EQ(WindowID::fromJson(nlohmann::json("cgw-42")).error(), IdentifierDecodeError::notAnObject);
     EXPECT_EQ(WindowID::fromJson(nlohmann::json::object()).error(), IdentifierDecodeError::missingRawValue);
-    EXPECT_EQ(WindowID::fromJson(nlohmann::json{{"rawValue", 42}}).error(), IdentifierDecodeError::rawValueNotAString);
+    EXPECT_EQ(WindowID::fromJson(nlohmann::json{{"rawValue", 42}}).error(),
+              IdentifierDecodeError::rawValueNotAString);
 }
 
 TEST(WindowID, FormsAndPrefixesOfTheIdentifierConventions) {
@@ -126,12 +127,10 @@ TEST(FramesMatch, ToleranceIsInclusiveSizesAreStandardizedAndNaNNeverMatches) {
         Rect other;
         bool matches;
     } cases[] = {
-        {Rect(24, -24, 124, 76), true},
-        {Rect(24.5, 0, 100, 100), false},
-        {Rect(0, 0, -100, 100), true},  // width taken as an absolute value
+        {Rect(24, -24, 124, 76), true},   {Rect(24.5, 0, 100, 100), false},
+        {Rect(0, 0, -100, 100), true},    // width taken as an absolute value
         {Rect(-100, 0, 100, 100), false}, // origin compared as stored
-        {Rect(nan, 0, 100, 100), false},
-        {Rect(0, 0, 100, nan), false},
+        {Rect(nan, 0, 100, 100), false},  {Rect(0, 0, 100, nan), false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(framesMatch(Rect(0, 0, 100, 100), c.other, kFrameMatchTolerance), c.matches)
