@@ -1,0 +1,147 @@
+#include "model/StripItem.h"
+
+#include "model/CanonicalText.h"
+#include "model/ValueFields.h"
+
+#include <algorithm>
+#include <map>
+
+namespace wrenfold {
+
+namespace {
+
+using Group = std::vector<const WindowRecord*>;
+
+// The key by which chips count as one application's: the first record's bundle identifier, else its AppID.
+std::string applicationKey(const Group& group) {
+    const WindowRecord& first = *group.front();
+    return first.bundleIdentifier.value_or(first.appID.rawValue);
+}
+
+// The member with the smallest window number (absent counts as larger than any); the earlier one on a tie.
+const WindowRecord* lowestNumbered(const Group& group) {
+    const auto rank = [](const WindowRecord* r) {
+        return r->cgWindowID ? std::int64_t{*r->cgWindowID} : std::int64_t{UINT32_MAX} + 1;
+    };
+    return *std::min_element(group.begin(), group.end(),
+                             [&](const WindowRecord* a, const WindowRecord* b) { return rank(a) < rank(b); });
+}
+
+// An active member first, else one that is neither minimized nor hidden, else the lowest-numbered.
+const WindowRecord* actionWindow(const Group& group) {
+    const auto firstWhere = [&](auto predicate) {
+        const auto it = std::find_if(group.begin(), group.end(), predicate);
+        return it == group.end() ? nullptr : *it;
+    };
+    if (const WindowRecord* active =
+            firstWhere([](const WindowRecord* r) { return r->status == WindowStatus::active; })) {
+        return active;
+    }
+    if (const WindowRecord* visible = firstWhere([](const WindowRecord* r) {
+            return r->status != WindowStatus::minimized && r->status != WindowStatus::hidden;
+        })) {
+        return visible;
+    }
+    return lowestNumbered(group);
+}
+
+StripItem makeItem(const Group& group, std::int64_t sameAppCardCount) {
+    const WindowRecord& action = *actionWindow(group);
+    StripItem item;
+    item.id = group.front()->groupID;
+    item.title = action.title;
+    item.status = std::string(rawValue(action.status));
+    item.appID = action.appID.rawValue;
+    item.bundleIdentifier = action.bundleIdentifier;
+    item.sameAppCardCount = sameAppCardCount;
+    item.showsTitle = sameAppCardCount >= 2;
+    item.isAppLevelFallback = WindowID::isAppLevelFallback(item.id);
+    item.canMinimize = !item.isAppLevelFallback;
+    item.canHide = true;
+    item.canClose = !item.isAppLevelFallback;
+    item.isOnDesktop = action.isOnDesktop;
+    item.cgWindowID = action.cgWindowID;
+    item.bounds = action.bounds;
+    item.pid = action.pid;
+    item.displayUUID = action.displayUUID;
+    item.actionWindowID = action.id.rawValue;
+    for (const WindowRecord* member : group) {
+        item.memberWindowIDs.push_back(member->id.rawValue);
+    }
+    return item;
+}
+
+} // namespace
+
+bool operator==(const StripItem& a, const StripItem& b) {
+    return sameText(a.id, b.id) && sameText(a.title, b.title) && a.status == b.status &&
+           sameText(a.appID, b.appID) && sameText(a.bundleIdentifier, b.bundleIdentifier) &&
+           a.sameAppCardCount == b.sameAppCardCount && a.showsTitle == b.showsTitle &&
+           a.isAppLevelFallback == b.isAppLevelFallback && a.canMinimize == b.canMinimize &&
+           a.canHide == b.canHide && a.canClose == b.canClose && a.isOnDesktop == b.isOnDesktop &&
+           a.cgWindowID == b.cgWindowID && sameRect(a.bounds, b.bounds) && a.pid == b.pid &&
+           sameText(a.displayUUID, b.displayUUID) && sameText(a.actionWindowID, b.actionWindowID) &&
+           std::equal(a.memberWindowIDs.begin(), a.memberWindowIDs.end(), b.memberWindowIDs.begin(),
+                      b.memberWindowIDs.end(),
+                      [](const std::string& x, const std::string& y) { return sameText(x, y); });
+}
+
+std::size_t StripItem::hashValue() const {
+    std::size_t seed = 0;
+    hashText(seed, id);
+    hashText(seed, title);
+    hashField(seed, status);
+    hashText(seed, appID);
+    hashText(seed, bundleIdentifier);
+    hashField(seed, sameAppCardCount);
+    for (bool flag : {showsTitle, isAppLevelFallback, canMinimize, canHide, canClose, isOnDesktop}) {
+        hashField(seed, flag);
+    }
+    hashField(seed, cgWindowID);
+    hashRect(seed, bounds);
+    hashField(seed, pid);
+    hashText(seed, displayUUID);
+    hashText(seed, actionWindowID);
+    hashField(seed, memberWindowIDs.size());
+    for (const std::string& member : memberWindowIDs) {
+        hashText(seed, member);
+    }
+    return seed;
+}
+
+std::vector<StripItem> StripItem::makeItems(const VuzeSnapshot::Windows& windows,
+                                            const std::vector<WindowID>& orderedWindowIDs) {
+    std::vector<Group> groups;
+    std::map<std::string, std::size_t, unicodetext::CanonicalLess> groupIndex;
+    for (const WindowID& windowID : orderedWindowIDs) {
+        const auto found = windows.find(windowID);
+        if (found == windows.end()) {
+            continue;
+        }
+        const WindowRecord& record = found->second;
+        if (!record.cgWindowID) {
+            groups.push_back({&record});
+            continue;
+        }
+        const auto [slot, isNew] = groupIndex.try_emplace(record.groupID, groups.size());
+        if (isNew) {
+            groups.push_back({&record});
+        } else {
+            groups[slot->second].push_back(&record);
+        }
+    }
+
+    std::map<std::string, std::int64_t, unicodetext::CanonicalLess> chipsPerApplication;
+    for (const Group& group : groups) {
+        ++chipsPerApplication[applicationKey(group)];
+    }
+
+    std::vector<StripItem> items;
+    items.reserve(groups.size());
+    for (const Group& group : groups) {
+        items.push_back(makeItem(group, chipsPerApplication[applicationKey(group)]));
+    }
+    return items;
+}
+
+} // namespace wrenfold

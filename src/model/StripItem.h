@@ -1,0 +1,57 @@
+#pragma once
+
+#include "model/VuzeSnapshot.h"
+#include "platform/Geometry.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wrenfold {
+
+// One window chip: a window, the windows of one tab group, or the fallback chip of an application without a
+// window. Every per-window field comes from the group's action window, the one a click acts on.
+struct StripItem {
+    // The group identifier of the group's first window ("tabgrp-…" for a tab group, "app-…" for a fallback).
+    std::string id;
+    std::string title;
+    // The action window's status as its raw value.
+    std::string status;
+    std::string appID;
+    std::optional<std::string> bundleIdentifier;
+    // Chips of the same application in the same projection; at least 1.
+    std::int64_t sameAppCardCount = 1;
+    // The chip shows its window title because its application has several chips.
+    bool showsTitle = false;
+    bool isAppLevelFallback = false;
+    bool canMinimize = true;
+    bool canHide = true;
+    bool canClose = true;
+    bool isOnDesktop = false;
+    std::optional<std::uint32_t> cgWindowID;
+    std::optional<platform::Rect> bounds;
+    std::int32_t pid = 0;
+    std::optional<std::string> displayUUID;
+    std::string actionWindowID;
+    // Every window of the group, in group order.
+    std::vector<std::string> memberWindowIDs;
+
+    // All eighteen fields; strings as text, bounds in standardized form.
+    friend bool operator==(const StripItem& a, const StripItem& b);
+    std::size_t hashValue() const;
+
+    // The one projection of a snapshot's two fields to the ordered chips: one item per group, in the order in
+    // which the groups first appear in `orderedWindowIDs` (ids without a record are skipped). A record
+    // without a window number is a group of its own that no other record joins.
+    static std::vector<StripItem> makeItems(const VuzeSnapshot::Windows& windows,
+                                            const std::vector<WindowID>& orderedWindowIDs);
+};
+
+} // namespace wrenfold
+
+template <> struct std::hash<wrenfold::StripItem> {
+    std::size_t operator()(const wrenfold::StripItem& item) const { return item.hashValue(); }
+};
