@@ -1,5 +1,8 @@
 #include "model/AppDisplayNameCache.h"
 
+#include "model/AppNameRegistry.h"
+#include "platform/Workspace.h"
+
 namespace wrenfold {
 
 std::optional<std::string> AppDisplayNameCache::name(const std::string& bundleID) const {
@@ -26,6 +29,47 @@ std::string AppDisplayNameCache::displayName(const std::string& bundleID, const 
     if (!resolved || resolved->empty() || *resolved == bundleID) return bundleID;
     setName(*resolved, bundleID);
     return std::move(*resolved);
+}
+
+std::optional<std::string> resolveAppDisplayName(const platform::Workspace& workspace, AppNameRegistry& registry,
+                                                 const std::string& bundleID) {
+    if (auto running = runningAppLocalizedName(workspace, bundleID); running && !running->empty()) {
+        registry.noteRunningName(*running, bundleID);
+        return running;
+    }
+    const auto url = workspace.urlForApplication(bundleID);
+    if (!url) return std::nullopt;
+    for (std::string& name : installedBundleNames(workspace, *url)) {
+        if (!AppNameRegistry::normalizedName(name).empty()) return std::move(name);
+    }
+    return std::nullopt;
+}
+
+void forgetAppNames(AppDisplayNameCache& cache, AppNameRegistry& registry, const std::string& bundleID) {
+    cache.forget(bundleID);
+    registry.forget(bundleID);
+}
+
+void handleAppLaunchNotification(AppDisplayNameCache& cache, AppNameRegistry& registry,
+                                 const platform::WorkspaceNotification& notification) {
+    if (!notification.application || !notification.application->bundleIdentifier) return;
+    const std::string& bundleID = *notification.application->bundleIdentifier;
+    forgetAppNames(cache, registry, bundleID);
+    const auto& name = notification.application->localizedName;
+    if (notification.event == platform::WorkspaceEvent::didLaunchApplication && name) {
+        registry.noteRunningName(*name, bundleID);
+    }
+}
+
+std::vector<platform::WorkspaceObservation> observeAppLaunches(platform::Workspace& workspace, AppDisplayNameCache& cache,
+                                                               AppNameRegistry& registry) {
+    std::vector<platform::WorkspaceObservation> observations;
+    for (const auto event : {platform::WorkspaceEvent::didLaunchApplication, platform::WorkspaceEvent::didTerminateApplication}) {
+        observations.push_back(workspace.observe(event, [&cache, &registry](const platform::WorkspaceNotification& notification) {
+            handleAppLaunchNotification(cache, registry, notification);
+        }));
+    }
+    return observations;
 }
 
 } // namespace wrenfold

@@ -1,6 +1,7 @@
 #include "model/AppNameRegistry.h"
 
 #include "model/UnicodeText.h"
+#include "platform/Workspace.h"
 
 namespace wrenfold {
 
@@ -16,6 +17,10 @@ const std::map<std::string, AppNameRegistry::NameSet>& aliasTable() {
 
 AppNameRegistry::AppNameRegistry(BundleNamesLoader bundleNamesLoader, RunningNameLoader runningNameLoader)
     : bundleNamesLoader_(std::move(bundleNamesLoader)), runningNameLoader_(std::move(runningNameLoader)) {}
+
+AppNameRegistry::AppNameRegistry(const platform::Workspace& workspace)
+    : AppNameRegistry([&workspace](const std::string& bundleID) { return loadAppBundleNames(workspace, bundleID); },
+                      [&workspace](const std::string& bundleID) { return runningAppLocalizedName(workspace, bundleID); }) {}
 
 std::string AppNameRegistry::normalizedName(std::string_view name) {
     return unicodetext::toUtf8(unicodetext::canonical(unicodetext::normalizedName(unicodetext::fromUtf8(name))));
@@ -79,6 +84,41 @@ bool AppNameRegistry::isKnownName(std::string_view name, const std::string& bund
 void AppNameRegistry::forget(const std::string& bundleID) {
     const std::lock_guard lock(mutex_);
     entries_.erase(bundleID);
+}
+
+std::vector<std::string> installedBundleNames(const platform::Workspace& workspace,
+                                              const std::filesystem::path& bundleURL) {
+    std::vector<std::string> names;
+    for (const auto& dictionary : {workspace.localizedInfoDictionary(bundleURL), workspace.infoDictionary(bundleURL)}) {
+        if (!dictionary) continue;
+        for (const char* key : {"CFBundleDisplayName", "CFBundleName"}) {
+            const auto it = dictionary->find(key);
+            if (it == dictionary->end()) continue;
+            if (const auto* name = it->second.getIf<std::string>(); name && !name->empty()) names.push_back(*name);
+        }
+    }
+    const std::filesystem::path bundle = bundleURL.has_filename() ? bundleURL : bundleURL.parent_path();
+    names.push_back(bundle.stem().string());
+    return names;
+}
+
+AppNameRegistry::NameSet loadAppBundleNames(const platform::Workspace& workspace, const std::string& bundleID) {
+    const auto url = workspace.urlForApplication(bundleID);
+    if (!url) return {};
+    AppNameRegistry::NameSet names;
+    for (const std::string& name : installedBundleNames(workspace, *url)) {
+        // A blank name would only ever match a blank title, which callers never test.
+        if (std::string normalized = AppNameRegistry::normalizedName(name); !normalized.empty()) {
+            names.insert(std::move(normalized));
+        }
+    }
+    return names;
+}
+
+std::optional<std::string> runningAppLocalizedName(const platform::Workspace& workspace, const std::string& bundleID) {
+    const auto running = workspace.runningApplications(bundleID);
+    if (running.empty()) return std::nullopt;
+    return running.front().localizedName;
 }
 
 } // namespace wrenfold

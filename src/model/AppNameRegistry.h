@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -7,8 +8,13 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace wrenfold {
+
+namespace platform {
+class Workspace;
+}
 
 // The names an application is known by (Info dictionary names, bundle file name, a fixed alias and the name
 // its running instance reports), so that a window titled with nothing but the application's name can be
@@ -22,6 +28,8 @@ public:
     using RunningNameLoader = std::function<std::optional<std::string>(const std::string& bundleID)>;
 
     AppNameRegistry(BundleNamesLoader bundleNamesLoader, RunningNameLoader runningNameLoader);
+    // Loads from the installed bundles and running applications of `workspace`, which must outlive it.
+    explicit AppNameRegistry(const platform::Workspace& workspace);
 
     // The application's normalised names (possibly none).
     NameSet names(const std::string& bundleID);
@@ -48,5 +56,14 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, Entry> entries_;
 };
+
+// The names a bundle declares, most specific first: the localized Info dictionary's display name and name,
+// the plain Info dictionary's, then the bundle's file name without its extension. Values as written.
+std::vector<std::string> installedBundleNames(const platform::Workspace& workspace,
+                                              const std::filesystem::path& bundleURL);
+// The normalised names of the installed application with the bundle identifier; none when it is not installed.
+AppNameRegistry::NameSet loadAppBundleNames(const platform::Workspace& workspace, const std::string& bundleID);
+// The localized name of the first running instance; none when none runs or it reports no name.
+std::optional<std::string> runningAppLocalizedName(const platform::Workspace& workspace, const std::string& bundleID);
 
 } // namespace wrenfold
