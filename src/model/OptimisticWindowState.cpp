@@ -34,12 +34,7 @@ std::string_view rawValue(ClearReason reason) {
 }
 
 std::size_t OptimisticWindowState::hashValue() const {
-    std::size_t seed = 0;
-    hashField(seed, status);
-    hashField(seed, createdAt);
-    hashField(seed, focusHandoffGrace);
-    hashField(seed, systemPredicted);
-    return seed;
+    return hashValues(status, createdAt, focusHandoffGrace, systemPredicted);
 }
 
 std::optional<OptimisticWindowState>

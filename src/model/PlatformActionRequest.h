@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/RawValueTable.h"
 #include "model/WindowID.h"
 
 #include <cstddef>
@@ -12,8 +13,12 @@ namespace wrenfold {
 // What the action executor is to do. Raw values equal the case names and are how a kind is encoded.
 enum class ActionKind { activateWindow, minimizeWindow, closeWindow, hideApp, quitApp, newWindow };
 
-std::string_view rawValue(ActionKind kind);
-std::optional<ActionKind> actionKindFromRawValue(std::string_view rawValue);
+inline constexpr RawValueTable<ActionKind, 6> kActionKindRawValues{
+    {"activateWindow", "minimizeWindow", "closeWindow", "hideApp", "quitApp", "newWindow"}};
+
+constexpr std::string_view rawValue(ActionKind kind) {
+    return kActionKindRawValues.rawValue(kind);
+}
 
 struct PlatformActionRequest {
     ActionKind kind = ActionKind::activateWindow;

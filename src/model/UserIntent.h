@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/RawValueTable.h"
 #include "model/WindowID.h"
 
 #include <cstddef>
@@ -13,8 +14,12 @@ namespace wrenfold {
 // case names; they are what feedback entries record and logs print.
 enum class UserIntentAction { toggle, activate, minimize, hide, close, quit, newWindow };
 
-std::string_view rawValue(UserIntentAction action);
-std::optional<UserIntentAction> userIntentActionFromRawValue(std::string_view rawValue);
+inline constexpr RawValueTable<UserIntentAction, 7> kUserIntentActionRawValues{
+    {"toggle", "activate", "minimize", "hide", "close", "quit", "newWindow"}};
+
+constexpr std::string_view rawValue(UserIntentAction action) {
+    return kUserIntentActionRawValues.rawValue(action);
+}
 
 // A user intent on one window. Toggle is a chip click: bring the window forward, or minimize it when it is
 // already in front.

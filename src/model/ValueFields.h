@@ -27,6 +27,13 @@ template <class T> void hashField(std::size_t& seed, const std::optional<T>& val
     }
 }
 
+// The hash of several fields, folded in order.
+template <class... T> std::size_t hashValues(const T&... values) {
+    std::size_t seed = 0;
+    (hashField(seed, values), ...);
+    return seed;
+}
+
 // Strings compare and hash as text (canonical equivalence).
 bool sameText(const std::string& a, const std::string& b);
 bool sameText(const std::optional<std::string>& a, const std::optional<std::string>& b);

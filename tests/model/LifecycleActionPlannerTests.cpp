@@ -213,11 +213,11 @@ TEST(LifecycleActionPlanner, OtherIntentsMapDirectlyWhateverTheRecordsSay) {
 
 TEST(LifecycleActionPlanner, RawValuesOfIntentsAndActionKinds) {
     EXPECT_EQ(rawValue(UserIntentAction::newWindow), "newWindow");
-    EXPECT_EQ(userIntentActionFromRawValue("quit"), UserIntentAction::quit);
-    EXPECT_EQ(userIntentActionFromRawValue("Quit"), std::nullopt);
+    EXPECT_EQ(kUserIntentActionRawValues.fromRawValue("quit"), UserIntentAction::quit);
+    EXPECT_EQ(kUserIntentActionRawValues.fromRawValue("Quit"), std::nullopt);
     EXPECT_EQ(rawValue(hideApp), "hideApp");
-    EXPECT_EQ(actionKindFromRawValue("minimizeWindow"), minimizeWindow);
-    EXPECT_EQ(actionKindFromRawValue("minimize"), std::nullopt);
+    EXPECT_EQ(kActionKindRawValues.fromRawValue("minimizeWindow"), minimizeWindow);
+    EXPECT_EQ(kActionKindRawValues.fromRawValue("minimize"), std::nullopt);
     EXPECT_NE(std::hash<UserIntent>{}(UserIntent{toggle, WindowID("cgw-1")}),
               std::hash<UserIntent>{}(UserIntent{UserIntentAction::activate, WindowID("cgw-1")}));
 }

@@ -33,13 +33,13 @@ WindowRecord record(std::string id, std::int32_t pid = 100) {
 }
 
 TEST(WindowStatus, ConstructsFromExactlyTheSixRawValues) {
-    EXPECT_EQ(windowStatusFromRawValue("closedPending"), WindowStatus::closedPending);
-    EXPECT_EQ(windowStatusFromRawValue("disappeared"), WindowStatus::disappeared);
-    EXPECT_EQ(windowStatusFromRawValue("Active"), std::nullopt);
-    EXPECT_EQ(windowStatusFromRawValue(""), std::nullopt);
+    EXPECT_EQ(kWindowStatusRawValues.fromRawValue("closedPending"), WindowStatus::closedPending);
+    EXPECT_EQ(kWindowStatusRawValues.fromRawValue("disappeared"), WindowStatus::disappeared);
+    EXPECT_EQ(kWindowStatusRawValues.fromRawValue("Active"), std::nullopt);
+    EXPECT_EQ(kWindowStatusRawValues.fromRawValue(""), std::nullopt);
     for (auto status : {WindowStatus::active, WindowStatus::inactive, WindowStatus::minimized,
                         WindowStatus::hidden, WindowStatus::closedPending, WindowStatus::disappeared}) {
-        EXPECT_EQ(windowStatusFromRawValue(rawValue(status)), status);
+        EXPECT_EQ(kWindowStatusRawValues.fromRawValue(rawValue(status)), status);
     }
 }
 

@@ -1,0 +1,175 @@
+#include "model/ChipLabelText.h"
+#include "model/StripItem.h"
+
+#include "ModelFixtures.h"
+
+#include <gtest/gtest.h>
+
+using namespace wrenfold;
+using namespace wrenfold::testing;
+
+namespace {
+
+using enum WindowStatus;
+
+WindowRecord inGroup(WindowRecord record, std::string groupID) {
+    record.groupID = std::move(groupID);
+    return record;
+}
+
+WindowRecord withoutNumber(WindowRecord record, std::string id) {
+    record.id = WindowID(std::move(id));
+    record.cgWindowID.reset();
+    return record;
+}
+
+WindowRecord withAppID(WindowRecord record, std::string appID) {
+    record.appID = AppID(std::move(appID));
+    return record;
+}
+
+struct Expected {
+    std::string id;
+    std::string actionWindowID;
+    std::vector<std::string> memberWindowIDs;
+    std::int64_t sameAppCardCount;
+    bool showsTitle;
+    bool isAppLevelFallback;
+};
+
+TEST(StripItem, MakeItemsGroupsCountsAndPicksTheActionWindow) {
+    const std::string browser = "com.example.browser";
+    const std::string editor = "com.example.editor";
+    const VuzeSnapshot snapshot = snapshotOf({
+        inGroup(window(10, 100, minimized, browser), "tabgrp-100-s1"),
+        inGroup(window(11, 100, active, browser), "tabgrp-100-s1"),
+        // No window number: a chip of its own although it names the tab group's token.
+        inGroup(withoutNumber(window(99, 100, inactive, browser), "pending-100"), "tabgrp-100-s1"),
+        inGroup(window(12, 100, inactive, browser), "tabgrp-100-s1"),
+        window(20, 200, inactive, editor),
+        // A second copy of the editor: another process and AppID, the same bundle identifier.
+        withAppID(window(21, 201, inactive, editor), "Editor Beta"),
+        inGroup(window(31, 300, minimized, "com.example.notes"), "tabgrp-300-s1"),
+        inGroup(window(30, 300, hidden, "com.example.notes"), "tabgrp-300-s1"),
+        fallback(400, "com.example.music", "Music"),
+        fallback(731, std::nullopt, "Tool"),
+        fallback(732, std::nullopt, "Other Tool"),
+    });
+    std::vector<WindowID> ordered = snapshot.orderedWindowIDs;
+    ordered.insert(ordered.begin() + 1, WindowID("cgw-404")); // no record: skipped
+
+    const std::vector<StripItem> items = StripItem::makeItems(snapshot.windows, ordered);
+
+    const std::vector<Expected> expected = {
+        {"tabgrp-100-s1", "cgw-11", {"cgw-10", "cgw-11", "cgw-12"}, 2, true, false},
+        {"tabgrp-100-s1", "pending-100", {"pending-100"}, 2, true, false},
+        {"cgw-20", "cgw-20", {"cgw-20"}, 2, true, false},
+        {"cgw-21", "cgw-21", {"cgw-21"}, 2, true, false},
+        {"tabgrp-300-s1", "cgw-30", {"cgw-31", "cgw-30"}, 1, false, false},
+        {"app-com.example.music", "app-com.example.music", {"app-com.example.music"}, 1, false, true},
+        {"app-unbundled-731", "app-unbundled-731", {"app-unbundled-731"}, 1, false, true},
+        {"app-unbundled-732", "app-unbundled-732", {"app-unbundled-732"}, 1, false, true},
+    };
+    ASSERT_EQ(items.size(), expected.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const StripItem& item = items[i];
+        const Expected& e = expected[i];
+        SCOPED_TRACE("item " + std::to_string(i) + " " + e.id);
+        EXPECT_EQ(item.id, e.id);
+        EXPECT_EQ(item.actionWindowID, e.actionWindowID);
+        EXPECT_EQ(item.memberWindowIDs, e.memberWindowIDs);
+        EXPECT_EQ(item.sameAppCardCount, e.sameAppCardCount);
+        EXPECT_EQ(item.showsTitle, e.showsTitle);
+        EXPECT_EQ(item.isAppLevelFallback, e.isAppLevelFallback);
+        EXPECT_EQ(item.canMinimize, !e.isAppLevelFallback);
+        EXPECT_EQ(item.canClose, !e.isAppLevelFallback);
+        EXPECT_TRUE(item.canHide);
+    }
+
+    // Every per-window field comes from the action window, the id from the first member.
+    const WindowRecord& action = snapshot.windows.at(WindowID("cgw-11"));
+    StripItem tabGroup;
+    tabGroup.id = "tabgrp-100-s1";
+    tabGroup.title = action.title;
+    tabGroup.status = "active";
+    tabGroup.appID = browser;
+    tabGroup.bundleIdentifier = browser;
+    tabGroup.sameAppCardCount = 2;
+    tabGroup.showsTitle = true;
+    tabGroup.isOnDesktop = true;
+    tabGroup.cgWindowID = 11;
+    tabGroup.bounds = action.bounds;
+    tabGroup.pid = 100;
+    tabGroup.actionWindowID = "cgw-11";
+    tabGroup.memberWindowIDs = {"cgw-10", "cgw-11", "cgw-12"};
+    EXPECT_EQ(items[0], tabGroup);
+    EXPECT_EQ(items[4].status, "hidden");
+}
+
+TEST(StripItem, EmptyOrUnknownOrderGivesNoItems) {
+    const VuzeSnapshot snapshot = snapshotOf({window(1, 100, active)});
+    EXPECT_TRUE(StripItem::makeItems(snapshot.windows, {}).empty());
+    EXPECT_TRUE(StripItem::makeItems(snapshot.windows, {WindowID("cgw-2"), WindowID("cgw-3")}).empty());
+}
+
+TEST(StripItem, MinimizedRecordWithoutNumberActsOnItself) {
+    const VuzeSnapshot snapshot = snapshotOf({withoutNumber(window(1, 100, minimized), "pending-a")});
+    const std::vector<StripItem> items = StripItem::makeItems(snapshot.windows, snapshot.orderedWindowIDs);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].actionWindowID, "pending-a");
+    EXPECT_EQ(items[0].cgWindowID, std::nullopt);
+}
+
+TEST(StripItem, EqualityAndHashingCoverEveryFieldWithStandardizedBounds) {
+    const VuzeSnapshot snapshot = snapshotOf({window(1, 100, active)});
+    const StripItem item = StripItem::makeItems(snapshot.windows, snapshot.orderedWindowIDs).front();
+    StripItem flipped = item;
+    flipped.bounds = platform::Rect(item.bounds->maxX(), 0, -item.bounds->width(), item.bounds->height());
+    EXPECT_EQ(item, flipped);
+    EXPECT_EQ(std::hash<StripItem>{}(item), std::hash<StripItem>{}(flipped));
+
+    StripItem moreMembers = item;
+    moreMembers.memberWindowIDs.push_back("cgw-2");
+    EXPECT_NE(item, moreMembers);
+    StripItem noBounds = item;
+    noBounds.bounds.reset();
+    EXPECT_NE(item, noBounds);
+    StripItem cannotHide = item;
+    cannotHide.canHide = false;
+    EXPECT_NE(item, cannotHide);
+}
+
+TEST(ChipLabelText, DisplayNameFallsBackOnlyForBlankNames) {
+    EXPECT_EQ(chipAppDisplayName(std::nullopt, "Mail"), "Mail");
+    EXPECT_EQ(chipAppDisplayName(" \n ", "Mail"), "Mail");
+    EXPECT_EQ(chipAppDisplayName("  Mail  ", "Fallback"), "  Mail  ");
+    EXPECT_EQ(chipAppDisplayName(std::nullopt, kOwnProcessName), "Taskbar");
+    EXPECT_EQ(chipAppDisplayName(kOwnProcessName, "Mail"), "Taskbar");
+}
+
+TEST(ChipLabelText, TitleWithoutAppName) {
+    struct Case {
+        std::string title;
+        std::string appName;
+        std::string expected;
+    } cases[] = {
+        {"Inbox \u2014 Mail", "Mail", "Inbox"},
+        {"Inbox-Mail", " Mail ", "Inbox"},
+        {"Inbox \u00B7 Mail", "Mail", "Inbox"},
+        {"Inbox | Mail", "Mail", "Inbox"},
+        {"Mail", "Mail", "Mail"},
+        {" - Mail", "Mail", " - Mail"},
+        {"InboxMail", "Mail", "InboxMail"},
+        {"Inbox \u2014 mail", "Mail", "Inbox \u2014 mail"},
+        {"Inbox", "  ", "Inbox"},
+        // Characters are grapheme clusters compared canonically: a decomposed é ends the title all the same.
+        {"Notes \u2013 Cafe\u0301", "Caf\u00E9", "Notes"},
+        // An accent that combines with the dash leaves no separator to find.
+        {"Inbox -\u0301Mail", "Mail", "Inbox -\u0301Mail"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(windowTitleWithoutAppName(c.title, c.appName), c.expected) << c.title << " / " << c.appName;
+    }
+}
+
+} // namespace
