@@ -1,0 +1,81 @@
+#pragma once
+
+#include "model/RawValueTable.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wrenfold {
+
+// The pure list operations behind the order of the chips on the strip: placing new chips among the surviving
+// ones, moving chips during drags, and choosing the part of an order worth saving. Chips are identifiers
+// (a strip item's id for window chips); an application key groups the chips of one application.
+class StripOrdering {
+public:
+    StripOrdering() = delete;
+
+    enum class PlacementReason {
+        sameAppSibling, // right after the last chip of the same application
+        headPreferred,  // after the last chip of a head-preferred application, else first
+        stableKeptRank, // among the kept applications' chips by its rank
+        tail,           // at the end
+    };
+
+    struct Placement {
+        std::string chipID;
+        // Where it was inserted into the order as it stood then; later insertions before it shift it.
+        std::int64_t index = 0;
+        PlacementReason reason = PlacementReason::tail;
+        bool operator==(const Placement&) const = default;
+    };
+
+    struct PlaceResult {
+        std::vector<std::string> order;
+        // One per newly placed chip, in the order they were placed.
+        std::vector<Placement> placements;
+    };
+
+    using AppKeys = std::map<std::string, std::string, std::less<>>;
+    using KeptRanks = std::map<std::string, std::int64_t, std::less<>>;
+    using KeySet = std::set<std::string, std::less<>>;
+
+    // Keeps the live chips of the previous order where they were (dropping the rest) and places each new live
+    // chip, in live order: beside its application's last chip, else in the head region when its application
+    // is head-preferred, else by its kept rank, else at the end. Chips without an application key go to the
+    // end and never count as anyone's sibling, head-preferred or ranked chip.
+    static PlaceResult place(const std::vector<std::string>& previousOrder,
+                             const std::vector<std::string>& liveIDs, const AppKeys& appKeyByChip,
+                             const KeySet& headPreferredKeys, const KeptRanks& keptRankByKey);
+
+    // Moves the chips of `idsToMove` that are in the order, as one block in the given order, before (or
+    // after) the anchor, or to the end without an anchor. An anchor inside the block or missing from the
+    // order leaves the order unchanged.
+    static std::vector<std::string> moveChips(const std::vector<std::string>& order,
+                                              const std::vector<std::string>& idsToMove,
+                                              const std::optional<std::string>& anchor, bool after);
+
+    // Moves one chip before (or after) the target; unchanged when they are the same or either is missing.
+    static std::vector<std::string> moveChip(const std::vector<std::string>& order,
+                                             const std::string& idToMove, const std::string& targetID,
+                                             bool after);
+
+    // The identifiers worth saving across launches: every tab group, and the fallback chips ("app-" and a
+    // key) of kept applications.
+    static std::vector<std::string> persistableChipIDs(const std::vector<std::string>& order,
+                                                       const KeySet& keptKeys);
+};
+
+// Encoded as its raw value, which equals the case name.
+inline constexpr RawValueTable<StripOrdering::PlacementReason, 4> kPlacementReasonRawValues{
+    {"sameAppSibling", "headPreferred", "stableKeptRank", "tail"}};
+
+constexpr std::string_view rawValue(StripOrdering::PlacementReason reason) {
+    return kPlacementReasonRawValues.rawValue(reason);
+}
+
+} // namespace wrenfold
