@@ -8,12 +8,14 @@ namespace wrenfold {
 std::optional<std::string> AppDisplayNameCache::name(const std::string& bundleID) const {
     const std::lock_guard lock(mutex_);
     const auto it = values_.find(bundleID);
-    if (it == values_.end()) return std::nullopt;
+    if (it == values_.end())
+        return std::nullopt;
     return it->second;
 }
 
 void AppDisplayNameCache::setName(std::string name, const std::string& bundleID) {
-    if (name.empty() || name == bundleID) return; // not a display name: lookups fall back to the identifier
+    if (name.empty() || name == bundleID)
+        return; // not a display name: lookups fall back to the identifier
     const std::lock_guard lock(mutex_);
     values_.insert_or_assign(bundleID, std::move(name));
 }
@@ -24,23 +26,27 @@ void AppDisplayNameCache::forget(const std::string& bundleID) {
 }
 
 std::string AppDisplayNameCache::displayName(const std::string& bundleID, const Resolver& resolve) {
-    if (auto cached = name(bundleID)) return std::move(*cached);
+    if (auto cached = name(bundleID))
+        return std::move(*cached);
     std::optional<std::string> resolved = resolve(bundleID);
-    if (!resolved || resolved->empty() || *resolved == bundleID) return bundleID;
+    if (!resolved || resolved->empty() || *resolved == bundleID)
+        return bundleID;
     setName(*resolved, bundleID);
     return std::move(*resolved);
 }
 
-std::optional<std::string> resolveAppDisplayName(const platform::Workspace& workspace, AppNameRegistry& registry,
-                                                 const std::string& bundleID) {
+std::optional<std::string> resolveAppDisplayName(const platform::Workspace& workspace,
+                                                 AppNameRegistry& registry, const std::string& bundleID) {
     if (auto running = runningAppLocalizedName(workspace, bundleID); running && !running->empty()) {
         registry.noteRunningName(*running, bundleID);
         return running;
     }
     const auto url = workspace.urlForApplication(bundleID);
-    if (!url) return std::nullopt;
+    if (!url)
+        return std::nullopt;
     for (std::string& name : installedBundleNames(workspace, *url)) {
-        if (!AppNameRegistry::normalizedName(name).empty()) return std::move(name);
+        if (!AppNameRegistry::normalizedName(name).empty())
+            return std::move(name);
     }
     return std::nullopt;
 }
@@ -52,7 +58,8 @@ void forgetAppNames(AppDisplayNameCache& cache, AppNameRegistry& registry, const
 
 void handleAppLaunchNotification(AppDisplayNameCache& cache, AppNameRegistry& registry,
                                  const platform::WorkspaceNotification& notification) {
-    if (!notification.application || !notification.application->bundleIdentifier) return;
+    if (!notification.application || !notification.application->bundleIdentifier)
+        return;
     const std::string& bundleID = *notification.application->bundleIdentifier;
     forgetAppNames(cache, registry, bundleID);
     const auto& name = notification.application->localizedName;
@@ -61,13 +68,15 @@ void handleAppLaunchNotification(AppDisplayNameCache& cache, AppNameRegistry& re
     }
 }
 
-std::vector<platform::WorkspaceObservation> observeAppLaunches(platform::Workspace& workspace, AppDisplayNameCache& cache,
-                                                               AppNameRegistry& registry) {
+std::vector<platform::WorkspaceObservation>
+observeAppLaunches(platform::Workspace& workspace, AppDisplayNameCache& cache, AppNameRegistry& registry) {
     std::vector<platform::WorkspaceObservation> observations;
-    for (const auto event : {platform::WorkspaceEvent::didLaunchApplication, platform::WorkspaceEvent::didTerminateApplication}) {
-        observations.push_back(workspace.observe(event, [&cache, &registry](const platform::WorkspaceNotification& notification) {
-            handleAppLaunchNotification(cache, registry, notification);
-        }));
+    for (const auto event : {platform::WorkspaceEvent::didLaunchApplication,
+                             platform::WorkspaceEvent::didTerminateApplication}) {
+        observations.push_back(workspace.observe(
+            event, [&cache, &registry](const platform::WorkspaceNotification& notification) {
+                handleAppLaunchNotification(cache, registry, notification);
+            }));
     }
     return observations;
 }

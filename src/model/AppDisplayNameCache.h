@@ -39,8 +39,8 @@ private:
 
 // The display name of an application: a running instance's localized name (which the registry then notes),
 // else the name its installed bundle declares; none when neither is known.
-std::optional<std::string> resolveAppDisplayName(const platform::Workspace& workspace, AppNameRegistry& registry,
-                                                 const std::string& bundleID);
+std::optional<std::string> resolveAppDisplayName(const platform::Workspace& workspace,
+                                                 AppNameRegistry& registry, const std::string& bundleID);
 
 // Drops what is known of the bundle from the cache, then from the registry (one lock at a time).
 void forgetAppNames(AppDisplayNameCache& cache, AppNameRegistry& registry, const std::string& bundleID);
@@ -49,7 +49,7 @@ void handleAppLaunchNotification(AppDisplayNameCache& cache, AppNameRegistry& re
                                  const platform::WorkspaceNotification& notification);
 // Keeps the cache and the registry fresh across launches and terminations for as long as the returned
 // registrations live.
-std::vector<platform::WorkspaceObservation> observeAppLaunches(platform::Workspace& workspace, AppDisplayNameCache& cache,
-                                                               AppNameRegistry& registry);
+std::vector<platform::WorkspaceObservation>
+observeAppLaunches(platform::Workspace& workspace, AppDisplayNameCache& cache, AppNameRegistry& registry);
 
 } // namespace wrenfold

@@ -16,9 +16,12 @@ std::string lowercasedAscii(std::string text) {
 }
 
 bool isTrueValue(const platform::PropertyValue& value) {
-    if (const auto* flag = value.getIf<bool>()) return *flag;
-    if (const auto* number = value.getIf<std::int64_t>()) return *number != 0;
-    if (const auto* number = value.getIf<double>()) return *number != 0;
+    if (const auto* flag = value.getIf<bool>())
+        return *flag;
+    if (const auto* number = value.getIf<std::int64_t>())
+        return *number != 0;
+    if (const auto* number = value.getIf<double>())
+        return *number != 0;
     if (const auto* text = value.getIf<std::string>()) {
         const std::string lowered = lowercasedAscii(*text);
         return lowered == "1" || lowered == "true" || lowered == "yes";
@@ -26,7 +29,9 @@ bool isTrueValue(const platform::PropertyValue& value) {
     return false;
 }
 
-bool isUsable(const Candidate& candidate) { return !candidate.isNested && !candidate.declaresNoWindow; }
+bool isUsable(const Candidate& candidate) {
+    return !candidate.isNested && !candidate.declaresNoWindow;
+}
 
 } // namespace
 
@@ -34,10 +39,12 @@ std::filesystem::path resolvedLocation(const std::filesystem::path& url) {
     std::filesystem::path standardized = url.lexically_normal();
     std::error_code error;
     std::filesystem::path resolved = std::filesystem::weakly_canonical(standardized, error);
-    if (error) resolved = standardized; // unreadable: compare as written
+    if (error)
+        resolved = standardized; // unreadable: compare as written
     resolved = resolved.lexically_normal();
     // A directory written with a trailing separator is the same location.
-    if (!resolved.has_filename() && resolved.has_relative_path()) resolved = resolved.parent_path();
+    if (!resolved.has_filename() && resolved.has_relative_path())
+        resolved = resolved.parent_path();
     return resolved;
 }
 
@@ -49,31 +56,40 @@ bool isNestedBundle(const std::filesystem::path& url) {
 }
 
 bool declaresNoWindow(const platform::PropertyDictionary* infoDictionary) {
-    if (!infoDictionary) return false;
+    if (!infoDictionary)
+        return false;
     for (const char* key : {"LSUIElement", "LSBackgroundOnly"}) {
         const auto it = infoDictionary->find(key);
-        if (it != infoDictionary->end() && isTrueValue(it->second)) return true;
+        if (it != infoDictionary->end() && isTrueValue(it->second))
+            return true;
     }
     return false;
 }
 
-Candidate makeCandidate(const std::filesystem::path& url, const platform::PropertyDictionary* infoDictionary) {
+Candidate makeCandidate(const std::filesystem::path& url,
+                        const platform::PropertyDictionary* infoDictionary) {
     return {url, isNestedBundle(url), declaresNoWindow(infoDictionary)};
 }
 
-std::optional<Candidate> choose(const std::vector<Candidate>& candidates, const std::optional<Candidate>& preferred) {
-    if (preferred && isUsable(*preferred)) return preferred;
+std::optional<Candidate> choose(const std::vector<Candidate>& candidates,
+                                const std::optional<Candidate>& preferred) {
+    if (preferred && isUsable(*preferred))
+        return preferred;
 
     std::vector<Candidate> ordered;
     std::set<std::filesystem::path> seen;
     auto add = [&](const Candidate& candidate) {
-        if (seen.insert(resolvedLocation(candidate.url)).second) ordered.push_back(candidate);
+        if (seen.insert(resolvedLocation(candidate.url)).second)
+            ordered.push_back(candidate);
     };
     std::ranges::for_each(candidates, add);
-    if (preferred) add(*preferred);
-    if (ordered.empty()) return std::nullopt;
+    if (preferred)
+        add(*preferred);
+    if (ordered.empty())
+        return std::nullopt;
 
-    if (const auto usable = std::ranges::find_if(ordered, isUsable); usable != ordered.end()) return *usable;
+    if (const auto usable = std::ranges::find_if(ordered, isUsable); usable != ordered.end())
+        return *usable;
     return preferred ? preferred : std::optional<Candidate>(ordered.front());
 }
 

@@ -20,7 +20,8 @@ struct Candidate {
 
 // `candidates`: every installed copy in the order the system lists them; `preferred`: the system's default
 // copy. Nothing only when both are empty.
-std::optional<Candidate> choose(const std::vector<Candidate>& candidates, const std::optional<Candidate>& preferred);
+std::optional<Candidate> choose(const std::vector<Candidate>& candidates,
+                                const std::optional<Candidate>& preferred);
 
 // The candidate for a bundle at `url`, given its unlocalized Info dictionary (none when the bundle cannot be
 // opened or has none).

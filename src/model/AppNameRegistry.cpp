@@ -19,17 +19,22 @@ AppNameRegistry::AppNameRegistry(BundleNamesLoader bundleNamesLoader, RunningNam
     : bundleNamesLoader_(std::move(bundleNamesLoader)), runningNameLoader_(std::move(runningNameLoader)) {}
 
 AppNameRegistry::AppNameRegistry(const platform::Workspace& workspace)
-    : AppNameRegistry([&workspace](const std::string& bundleID) { return loadAppBundleNames(workspace, bundleID); },
-                      [&workspace](const std::string& bundleID) { return runningAppLocalizedName(workspace, bundleID); }) {}
+    : AppNameRegistry(
+          [&workspace](const std::string& bundleID) { return loadAppBundleNames(workspace, bundleID); },
+          [&workspace](const std::string& bundleID) {
+              return runningAppLocalizedName(workspace, bundleID);
+          }) {}
 
 std::string AppNameRegistry::normalizedName(std::string_view name) {
-    return unicodetext::toUtf8(unicodetext::canonical(unicodetext::normalizedName(unicodetext::fromUtf8(name))));
+    return unicodetext::toUtf8(
+        unicodetext::canonical(unicodetext::normalizedName(unicodetext::fromUtf8(name))));
 }
 
 std::optional<AppNameRegistry::Entry> AppNameRegistry::entry(const std::string& bundleID) const {
     const std::lock_guard lock(mutex_);
     const auto it = entries_.find(bundleID);
-    if (it == entries_.end()) return std::nullopt;
+    if (it == entries_.end())
+        return std::nullopt;
     return it->second;
 }
 
@@ -55,7 +60,8 @@ AppNameRegistry::NameSet AppNameRegistry::store(const std::string& bundleID, Ent
 
 AppNameRegistry::NameSet AppNameRegistry::names(const std::string& bundleID) {
     std::optional<Entry> known = entry(bundleID);
-    if (known && known->sawRunningName) return store(bundleID, std::move(*known));
+    if (known && known->sawRunningName)
+        return store(bundleID, std::move(*known));
 
     Entry updated{known ? std::move(known->names) : baseNames(bundleID), false};
     if (const auto running = runningNameLoader_(bundleID)) {
@@ -69,7 +75,8 @@ AppNameRegistry::NameSet AppNameRegistry::names(const std::string& bundleID) {
 
 void AppNameRegistry::noteRunningName(std::string_view name, const std::string& bundleID) {
     std::string normalized = normalizedName(name);
-    if (normalized.empty()) return;
+    if (normalized.empty())
+        return;
     std::optional<Entry> known = entry(bundleID);
     Entry updated{known ? std::move(known->names) : baseNames(bundleID), true};
     updated.names.insert(std::move(normalized));
@@ -89,12 +96,16 @@ void AppNameRegistry::forget(const std::string& bundleID) {
 std::vector<std::string> installedBundleNames(const platform::Workspace& workspace,
                                               const std::filesystem::path& bundleURL) {
     std::vector<std::string> names;
-    for (const auto& dictionary : {workspace.localizedInfoDictionary(bundleURL), workspace.infoDictionary(bundleURL)}) {
-        if (!dictionary) continue;
+    for (const auto& dictionary :
+         {workspace.localizedInfoDictionary(bundleURL), workspace.infoDictionary(bundleURL)}) {
+        if (!dictionary)
+            continue;
         for (const char* key : {"CFBundleDisplayName", "CFBundleName"}) {
             const auto it = dictionary->find(key);
-            if (it == dictionary->end()) continue;
-            if (const auto* name = it->second.getIf<std::string>(); name && !name->empty()) names.push_back(*name);
+            if (it == dictionary->end())
+                continue;
+            if (const auto* name = it->second.getIf<std::string>(); name && !name->empty())
+                names.push_back(*name);
         }
     }
     const std::filesystem::path bundle = bundleURL.has_filename() ? bundleURL : bundleURL.parent_path();
@@ -102,9 +113,11 @@ std::vector<std::string> installedBundleNames(const platform::Workspace& workspa
     return names;
 }
 
-AppNameRegistry::NameSet loadAppBundleNames(const platform::Workspace& workspace, const std::string& bundleID) {
+AppNameRegistry::NameSet loadAppBundleNames(const platform::Workspace& workspace,
+                                            const std::string& bundleID) {
     const auto url = workspace.urlForApplication(bundleID);
-    if (!url) return {};
+    if (!url)
+        return {};
     AppNameRegistry::NameSet names;
     for (const std::string& name : installedBundleNames(workspace, *url)) {
         // A blank name would only ever match a blank title, which callers never test.
@@ -115,9 +128,11 @@ AppNameRegistry::NameSet loadAppBundleNames(const platform::Workspace& workspace
     return names;
 }
 
-std::optional<std::string> runningAppLocalizedName(const platform::Workspace& workspace, const std::string& bundleID) {
+std::optional<std::string> runningAppLocalizedName(const platform::Workspace& workspace,
+                                                   const std::string& bundleID) {
     const auto running = workspace.runningApplications(bundleID);
-    if (running.empty()) return std::nullopt;
+    if (running.empty())
+        return std::nullopt;
     return running.front().localizedName;
 }
 

@@ -61,9 +61,12 @@ private:
 // the plain Info dictionary's, then the bundle's file name without its extension. Values as written.
 std::vector<std::string> installedBundleNames(const platform::Workspace& workspace,
                                               const std::filesystem::path& bundleURL);
-// The normalised names of the installed application with the bundle identifier; none when it is not installed.
-AppNameRegistry::NameSet loadAppBundleNames(const platform::Workspace& workspace, const std::string& bundleID);
+// The normalised names of the installed application with the bundle identifier; none when it is not
+// installed.
+AppNameRegistry::NameSet loadAppBundleNames(const platform::Workspace& workspace,
+                                            const std::string& bundleID);
 // The localized name of the first running instance; none when none runs or it reports no name.
-std::optional<std::string> runningAppLocalizedName(const platform::Workspace& workspace, const std::string& bundleID);
+std::optional<std::string> runningAppLocalizedName(const platform::Workspace& workspace,
+                                                   const std::string& bundleID);
 
 } // namespace wrenfold

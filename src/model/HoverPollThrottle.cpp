@@ -8,7 +8,8 @@ HoverPollThrottle::Answer HoverPollThrottle::request(platform::TimeInterval now)
         lastRunAt = now;
         return {Answer::Kind::runNow, 0};
     }
-    if (trailingScheduled) return {Answer::Kind::drop, 0};
+    if (trailingScheduled)
+        return {Answer::Kind::drop, 0};
     trailingScheduled = true;
     return {Answer::Kind::scheduleTrailing, minInterval - sinceLastRun};
 }

@@ -16,14 +16,19 @@ bool isWindowlessAccessory(const Facts& facts) {
 } // namespace
 
 Verdict decide(const Facts& facts, platform::TimeInterval elapsed) {
-    if (facts.openFailed) return Verdict::release(ReleaseReason::openFailed);
-    if (facts.realWindowAppeared) return Verdict::release(ReleaseReason::realWindow);
-    if (!facts.processAlive) return timeoutRule(elapsed);
+    if (facts.openFailed)
+        return Verdict::release(ReleaseReason::openFailed);
+    if (facts.realWindowAppeared)
+        return Verdict::release(ReleaseReason::realWindow);
+    if (!facts.processAlive)
+        return timeoutRule(elapsed);
     if (!*facts.processAlive) {
         // Another regular instance may still be the one that shows the window.
-        return facts.otherRegularInstanceAlive ? timeoutRule(elapsed) : Verdict::release(ReleaseReason::processGone);
+        return facts.otherRegularInstanceAlive ? timeoutRule(elapsed)
+                                               : Verdict::release(ReleaseReason::processGone);
     }
-    if (!facts.isSameProcess && !facts.otherRegularInstanceAlive) return Verdict::release(ReleaseReason::processGone);
+    if (!facts.isSameProcess && !facts.otherRegularInstanceAlive)
+        return Verdict::release(ReleaseReason::processGone);
     if (facts.isSameProcess && facts.isFinishedLaunching && !facts.otherRegularInstanceAlive &&
         elapsed >= kAccessoryGrace && isWindowlessAccessory(facts)) {
         return Verdict::release(ReleaseReason::accessoryProcess);

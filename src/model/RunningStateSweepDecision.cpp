@@ -12,7 +12,8 @@ std::optional<Generation> currentGeneration(const std::map<std::int32_t, std::op
 
 } // namespace
 
-Result removals(const std::map<std::int32_t, Tracked>& tracked, const std::map<std::int32_t, Observation>& observed,
+Result removals(const std::map<std::int32_t, Tracked>& tracked,
+                const std::map<std::int32_t, Observation>& observed,
                 const std::map<std::int32_t, std::optional<Generation>>& currentGenerations) {
     Result result;
     for (const auto& [pid, entry] : tracked) {
@@ -24,7 +25,8 @@ Result removals(const std::map<std::int32_t, Tracked>& tracked, const std::map<s
         }
     }
     for (const auto& [pid, observation] : observed) {
-        if (currentGeneration(currentGenerations, pid) != observation.generation) continue;
+        if (currentGeneration(currentGenerations, pid) != observation.generation)
+            continue;
         if (observation.activationPolicy == ActivationPolicy::regular) {
             result.regular.push_back(observation);
             continue;

@@ -53,7 +53,8 @@ struct Result {
 };
 
 // Every list is in ascending process-identifier order.
-Result removals(const std::map<std::int32_t, Tracked>& tracked, const std::map<std::int32_t, Observation>& observed,
+Result removals(const std::map<std::int32_t, Tracked>& tracked,
+                const std::map<std::int32_t, Observation>& observed,
                 const std::map<std::int32_t, std::optional<Generation>>& currentGenerations);
 
 } // namespace RunningStateSweepDecision

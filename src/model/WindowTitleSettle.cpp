@@ -20,14 +20,16 @@ std::map<std::string, std::string> WindowTitleSettle::update(const std::map<std:
             continue;
         }
         apply(it->second, title, now);
-        if (it->second.isHeld()) held.emplace(chipID, it->second.displayed);
+        if (it->second.isHeld())
+            held.emplace(chipID, it->second.displayed);
     }
     return held;
 }
 
 void WindowTitleSettle::apply(Entry& entry, const std::string& title, platform::TimeInterval now) const {
     if (unicodetext::canonicallyEqual(title, entry.raw)) {
-        if (entry.isHeld() && now - entry.lastChangeAt >= policy_.quietInterval) entry.displayed = title;
+        if (entry.isHeld() && now - entry.lastChangeAt >= policy_.quietInterval)
+            entry.displayed = title;
         return;
     }
     const platform::TimeInterval horizon = now - policy_.memoryWindow;
@@ -36,15 +38,18 @@ void WindowTitleSettle::apply(Entry& entry, const std::string& title, platform::
     entry.changeTimes.push_back(now);
     entry.raw = title;
     entry.lastChangeAt = now;
-    if (earlierChanges < policy_.flipThreshold) entry.displayed = title;
+    if (earlierChanges < policy_.flipThreshold)
+        entry.displayed = title;
 }
 
 std::optional<platform::TimeInterval> WindowTitleSettle::nextReleaseTime() const {
     std::optional<platform::TimeInterval> earliest;
     for (const auto& [chipID, entry] : entries_) {
-        if (!entry.isHeld()) continue;
+        if (!entry.isHeld())
+            continue;
         const platform::TimeInterval releaseAt = entry.lastChangeAt + policy_.quietInterval;
-        if (!earliest || releaseAt < *earliest) earliest = releaseAt;
+        if (!earliest || releaseAt < *earliest)
+            earliest = releaseAt;
     }
     return earliest;
 }

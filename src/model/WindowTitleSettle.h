@@ -16,7 +16,7 @@ class WindowTitleSettle {
 public:
     struct Policy {
         platform::TimeInterval memoryWindow = 6.0; // how far back changes are counted
-        int flipThreshold = 3;                     // earlier changes in the window from which a change is held
+        int flipThreshold = 3; // earlier changes in the window from which a change is held
         platform::TimeInterval quietInterval = 2.0;
         bool operator==(const Policy&) const = default;
     };

@@ -70,15 +70,19 @@ public:
     std::map<WorkspaceEvent, std::function<void(const WorkspaceNotification&)>> handlers;
 
     void post(WorkspaceEvent event, RunningApplication application) {
-        if (const auto it = handlers.find(event); it != handlers.end()) it->second({event, std::move(application)});
+        if (const auto it = handlers.find(event); it != handlers.end())
+            it->second({event, std::move(application)});
     }
 
     std::vector<RunningApplication> runningApplications() const override { return running; }
-    std::optional<RunningApplication> runningApplication(platform::Pid) const override { return std::nullopt; }
+    std::optional<RunningApplication> runningApplication(platform::Pid) const override {
+        return std::nullopt;
+    }
     std::vector<RunningApplication> runningApplications(std::string_view bundleID) const override {
         std::vector<RunningApplication> matching;
         for (const auto& app : running) {
-            if (app.bundleIdentifier == bundleID) matching.push_back(app);
+            if (app.bundleIdentifier == bundleID)
+                matching.push_back(app);
         }
         return matching;
     }
@@ -88,31 +92,35 @@ public:
     bool terminate(const RunningApplication&) override { return false; }
     bool forceTerminate(const RunningApplication&) override { return false; }
     bool activate(const RunningApplication&, unsigned) override { return false; }
-    void openApplication(const std::filesystem::path&, const platform::OpenConfiguration&,
-                         std::function<void(std::expected<RunningApplication, platform::WorkspaceError>)>) override {}
+    void openApplication(
+        const std::filesystem::path&, const platform::OpenConfiguration&,
+        std::function<void(std::expected<RunningApplication, platform::WorkspaceError>)>) override {}
     std::optional<std::filesystem::path> urlForApplication(std::string_view bundleID) const override {
         const auto it = installed.find(std::string(bundleID));
-        if (it == installed.end()) return std::nullopt;
+        if (it == installed.end())
+            return std::nullopt;
         return it->second;
     }
     std::vector<std::filesystem::path> urlsForApplications(std::string_view) const override { return {}; }
     std::optional<PropertyDictionary> infoDictionary(const std::filesystem::path& url) const override {
         return lookup(info, url);
     }
-    std::optional<PropertyDictionary> localizedInfoDictionary(const std::filesystem::path& url) const override {
+    std::optional<PropertyDictionary>
+    localizedInfoDictionary(const std::filesystem::path& url) const override {
         return lookup(localizedInfo, url);
     }
-    platform::WorkspaceObservation observe(WorkspaceEvent event,
-                                           std::function<void(const WorkspaceNotification&)> handler) override {
+    platform::WorkspaceObservation
+    observe(WorkspaceEvent event, std::function<void(const WorkspaceNotification&)> handler) override {
         handlers[event] = std::move(handler);
         return platform::WorkspaceObservation([this, event] { handlers.erase(event); });
     }
 
 private:
-    static std::optional<PropertyDictionary> lookup(const std::map<std::filesystem::path, PropertyDictionary>& map,
-                                                    const std::filesystem::path& url) {
+    static std::optional<PropertyDictionary>
+    lookup(const std::map<std::filesystem::path, PropertyDictionary>& map, const std::filesystem::path& url) {
         const auto it = map.find(url);
-        if (it == map.end()) return std::nullopt;
+        if (it == map.end())
+            return std::nullopt;
         return it->second;
     }
 };
@@ -129,7 +137,8 @@ class WorkspaceNames : public ::testing::Test {
 protected:
     void SetUp() override {
         workspace.installed["com.example.mail"] = "/Applications/Mail.app";
-        workspace.localizedInfo["/Applications/Mail.app"] = {{"CFBundleDisplayName", "Courrier"}, {"CFBundleName", 7}};
+        workspace.localizedInfo["/Applications/Mail.app"] = {{"CFBundleDisplayName", "Courrier"},
+                                                             {"CFBundleName", 7}};
         workspace.info["/Applications/Mail.app"] = {{"CFBundleDisplayName", "Mail"}, {"CFBundleName", " "}};
     }
 
@@ -142,12 +151,15 @@ TEST_F(WorkspaceNames, TheRegistryKnowsTheInstalledAndRunningNames) {
     EXPECT_EQ(installedBundleNames(workspace, "/Applications/Mail.app"),
               (std::vector<std::string>{"Courrier", "Mail", " ", "Mail"}));
     workspace.running.push_back(runningApp("com.example.mail", "Mail Beta"));
-    EXPECT_EQ(registry.names("com.example.mail"), (AppNameRegistry::NameSet{"courrier", "mail", "mail beta"}));
+    EXPECT_EQ(registry.names("com.example.mail"),
+              (AppNameRegistry::NameSet{"courrier", "mail", "mail beta"}));
     EXPECT_EQ(registry.names("com.example.absent"), AppNameRegistry::NameSet{});
 }
 
 TEST_F(WorkspaceNames, DisplayNamesComeFromARunningInstanceElseTheBundle) {
-    const auto resolve = [&](const std::string& bundleID) { return resolveAppDisplayName(workspace, registry, bundleID); };
+    const auto resolve = [&](const std::string& bundleID) {
+        return resolveAppDisplayName(workspace, registry, bundleID);
+    };
     EXPECT_EQ(cache.displayName("com.example.mail", resolve), "Courrier");
     EXPECT_EQ(cache.displayName("com.example.absent", resolve), "com.example.absent");
 

@@ -53,7 +53,8 @@ TEST_F(InstalledCopies, ChoosesTheStandaloneCopyOverANestedDefault) {
     EXPECT_EQ(choose({inSuite, viaLink}, inSuite), viaLink) << "a nested default is passed over";
     EXPECT_EQ(choose({inSuite, viaLink}, viaLink), viaLink);
     EXPECT_EQ(choose({agentCopy, inSuite}, inSuite), inSuite) << "no usable copy: the default";
-    EXPECT_EQ(choose({agentCopy, inSuite}, std::nullopt), agentCopy) << "no usable copy nor default: the first";
+    EXPECT_EQ(choose({agentCopy, inSuite}, std::nullopt), agentCopy)
+        << "no usable copy nor default: the first";
     EXPECT_EQ(choose({}, inSuite), inSuite);
     EXPECT_EQ(choose({}, std::nullopt), std::nullopt);
 }
@@ -79,7 +80,8 @@ TEST(AppLaunchTargetDecision, InfoDictionaryValuesThatDeclareNoWindow) {
         {{{"LSUIElement", platform::PropertyArray{true}}}, false},
         {{}, false},
     };
-    for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(declaresNoWindow(&cases[i].info), cases[i].expected) << i;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(declaresNoWindow(&cases[i].info), cases[i].expected) << i;
     EXPECT_FALSE(declaresNoWindow(nullptr));
 }
 

@@ -23,7 +23,8 @@ struct Loaders {
             [this](const std::string& bundleID) -> std::optional<std::string> {
                 ++runningReads[bundleID];
                 const auto it = running.find(bundleID);
-                if (it == running.end()) return std::nullopt;
+                if (it == running.end())
+                    return std::nullopt;
                 return it->second;
             });
     }
@@ -35,22 +36,27 @@ TEST(AppNameRegistry, MatchesTitlesThatAreOnlyTheApplicationsName) {
     world.running["com.example.mail"] = "  Post Office\n";
     auto registry = world.makeRegistry();
 
-    EXPECT_EQ(registry.names("com.example.mail"), (AppNameRegistry::NameSet{"mail", "mail app", "post office"}));
-    for (const char* title : {"Mail", "  MAIL \n", "post OFFICE"}) EXPECT_TRUE(registry.isKnownName(title, "com.example.mail")) << title;
-    for (const char* title : {"", " \t\n", "Mailbox"}) EXPECT_FALSE(registry.isKnownName(title, "com.example.mail")) << title;
+    EXPECT_EQ(registry.names("com.example.mail"),
+              (AppNameRegistry::NameSet{"mail", "mail app", "post office"}));
+    for (const char* title : {"Mail", "  MAIL \n", "post OFFICE"})
+        EXPECT_TRUE(registry.isKnownName(title, "com.example.mail")) << title;
+    for (const char* title : {"", " \t\n", "Mailbox"})
+        EXPECT_FALSE(registry.isKnownName(title, "com.example.mail")) << title;
 }
 
 TEST(AppNameRegistry, NamesCompareAsText) {
     Loaders world;
     world.installed["com.example.cafe"] = {AppNameRegistry::normalizedName("Cafe\u0301")};
     auto registry = world.makeRegistry();
-    EXPECT_TRUE(registry.isKnownName(" CAF\u00c9 ", "com.example.cafe")) << "composed and decomposed forms are one name";
+    EXPECT_TRUE(registry.isKnownName(" CAF\u00c9 ", "com.example.cafe"))
+        << "composed and decomposed forms are one name";
 }
 
 TEST(AppNameRegistry, AnAppThatDoesNotRunIsAskedAgainButItsBundleIsReadOnce) {
     Loaders world;
     auto registry = world.makeRegistry();
-    EXPECT_EQ(registry.names("com.tencent.xinWeChat"), (AppNameRegistry::NameSet{"weixin"})) << "the alias needs no bundle";
+    EXPECT_EQ(registry.names("com.tencent.xinWeChat"), (AppNameRegistry::NameSet{"weixin"}))
+        << "the alias needs no bundle";
     EXPECT_TRUE(registry.isKnownName("WeiXin", "com.tencent.xinWeChat"));
     EXPECT_EQ(registry.names("com.example.gone"), AppNameRegistry::NameSet{});
     registry.names("com.example.gone");
@@ -98,11 +104,13 @@ TEST(AppNameRegistry, LoadersRunWithoutTheLock) {
             return AppNameRegistry::NameSet{bundleID};
         },
         [&](const std::string& bundleID) -> std::optional<std::string> {
-            if (bundleID != "com.example.app") return std::nullopt;
+            if (bundleID != "com.example.app")
+                return std::nullopt;
             return *self->names("com.example.helper").begin(); // also needs the lock
         });
     self = &registry;
-    EXPECT_EQ(registry.names("com.example.app"), (AppNameRegistry::NameSet{"com.example.app", "com.example.helper"}));
+    EXPECT_EQ(registry.names("com.example.app"),
+              (AppNameRegistry::NameSet{"com.example.app", "com.example.helper"}));
 }
 
 } // namespace

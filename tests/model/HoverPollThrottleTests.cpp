@@ -39,7 +39,8 @@ TEST(HoverPollThrottle, ABurstRunsAtMostThirtyTimesASecondPlusOneTrailingRun) {
     };
     auto request = [&] {
         const auto answer = throttle.request(clock.mediaTime());
-        if (answer.kind == Kind::runNow) poll();
+        if (answer.kind == Kind::runNow)
+            poll();
         if (answer.kind == Kind::scheduleTrailing) {
             trailing = scheduler.after(answer.delay, [&] {
                 throttle.trailingRunFired(clock.mediaTime());
@@ -49,7 +50,8 @@ TEST(HoverPollThrottle, ABurstRunsAtMostThirtyTimesASecondPlusOneTrailingRun) {
     };
     const double start = clock.uptime();
     std::vector<platform::TimerHandle> ticks;
-    for (int i = 0; i < 500; ++i) ticks.push_back(scheduler.after(i * 0.002, request));
+    for (int i = 0; i < 500; ++i)
+        ticks.push_back(scheduler.after(i * 0.002, request));
     scheduler.advance(2.0);
 
     EXPECT_LE(runs, 31);

@@ -25,7 +25,8 @@ TEST(LaunchSessionTokenRegistry, AStaleTokenNeitherReadsNorChangesTheCurrentSess
     EXPECT_TRUE(registry.replaceValue("updated", "com.example.mail", second));
     EXPECT_EQ(registry.removeValue("com.example.mail", second), "updated");
     EXPECT_TRUE(registry.bundleIDs().empty());
-    EXPECT_FALSE(registry.replaceValue("again", "com.example.mail", second)) << "a removed session stays removed";
+    EXPECT_FALSE(registry.replaceValue("again", "com.example.mail", second))
+        << "a removed session stays removed";
 }
 
 TEST(LaunchSessionTokenRegistry, RemoveAllReturnsValuesByBundleAndKeepsTheTokenSequence) {

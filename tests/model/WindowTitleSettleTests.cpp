@@ -12,7 +12,8 @@ using Held = std::map<std::string, std::string>;
 WindowTitleSettle flappedToE() {
     WindowTitleSettle settle;
     settle.update({{"c", "A"}}, 0.0);
-    for (auto [title, at] : {std::pair{"B", 1.0}, {"C", 2.0}, {"D", 3.0}}) EXPECT_EQ(settle.update({{"c", title}}, at), Held{});
+    for (auto [title, at] : {std::pair{"B", 1.0}, {"C", 2.0}, {"D", 3.0}})
+        EXPECT_EQ(settle.update({{"c", title}}, at), Held{});
     EXPECT_EQ(settle.update({{"c", "E"}}, 4.0), (Held{{"c", "D"}})) << "the fourth change within 6 s is held";
     return settle;
 }
@@ -28,7 +29,8 @@ TEST(WindowTitleSettle, AFourthQuickChangeIsHeldUntilTwoQuietSeconds) {
 TEST(WindowTitleSettle, ChangesOutsideTheMemoryWindowAreForgotten) {
     WindowTitleSettle settle;
     settle.update({{"c", "A"}}, 0.0);
-    for (auto [title, at] : {std::pair{"B", 1.0}, {"C", 2.0}, {"D", 3.0}}) settle.update({{"c", title}}, at);
+    for (auto [title, at] : {std::pair{"B", 1.0}, {"C", 2.0}, {"D", 3.0}})
+        settle.update({{"c", title}}, at);
     EXPECT_EQ(settle.update({{"c", "E"}}, 7.5), Held{}) << "only the changes at 2 and 3 s are within 6 s";
 }
 
