@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/Accessibility.h"
+#include "platform/Processes.h"
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+
+namespace wrenfold {
+
+// The window elements the tracker read, by process and window number, so that an action can reach its window
+// without a search. One instance is shared by the tracker (main thread) and the executor (its queue). It never
+// checks an element: a user verifies one before acting on it.
+class AXElementCache {
+public:
+    struct Key {
+        platform::Pid pid = 0;
+        std::uint32_t cgWindowID = 0;
+        auto operator<=>(const Key&) const = default;
+    };
+
+    // Nothing for a pid below 1 or window number 0.
+    std::optional<platform::AXElement> element(platform::Pid pid, std::uint32_t cgWindowID) const;
+    void store(const platform::AXElement& element, platform::Pid pid, std::uint32_t cgWindowID);
+    void remove(platform::Pid pid, std::uint32_t cgWindowID);
+    // Drops the process's entries whose window number is not kept; other processes are untouched.
+    void prune(platform::Pid pid, const std::set<std::uint32_t>& keeping);
+    void removeAll(platform::Pid pid);
+
+private:
+    mutable std::mutex lock_;
+    std::map<Key, platform::AXElement> elements_;
+};
+
+} // namespace wrenfold

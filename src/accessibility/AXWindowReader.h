@@ -1,0 +1,95 @@
+#pragma once
+
+#include "accessibility/AXWindowHandle.h"
+#include "accessibility/AXWindowSnapshot.h"
+#include "platform/Accessibility.h"
+#include "platform/Time.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace wrenfold::platform {
+class Clock;
+}
+
+namespace wrenfold {
+
+// The one place that reads other applications' windows through Accessibility. Stateless between calls; every
+// failure is a value. Each call blocks the calling thread until its messages are answered or time out, and
+// may be made from any thread. Only the answer "cannot complete" (-25204) is ever retried, at once.
+class AXWindowReader {
+public:
+    AXWindowReader(platform::Accessibility& accessibility, platform::Clock& clock)
+        : accessibility_(accessibility), clock_(clock) {}
+
+    platform::Accessibility& accessibility() const { return accessibility_; }
+    platform::Clock& clock() const { return clock_; }
+
+    // Every window of the application. With a time-out each message is bounded by it and tried once;
+    // without one the system's default applies and a read is tried twice.
+    AXWindowReadResult readWindows(platform::Pid pid, std::optional<platform::TimeInterval> timeout) const;
+
+    // The attribute's value (which may be empty) after at most `attempts` tries; nothing on any other error,
+    // and nothing without a message when `attempts` is below 1.
+    std::optional<platform::AXValue> copyAttribute(std::string_view attribute, const platform::AXElement& element,
+                                                   int attempts) const;
+    // A string attribute trimmed; nothing when it is missing, not a string, or blank.
+    std::optional<std::string> copyTrimmedString(std::string_view attribute, const platform::AXElement& element,
+                                                 int attempts) const;
+    // The window number through the private function, else the fallback attributes.
+    std::optional<std::uint32_t> windowID(const platform::AXElement& element, int attempts) const;
+    // The window number through the private function alone.
+    std::optional<std::uint32_t> privateWindowID(const platform::AXElement& element) const;
+    // A non-zero window number from a number or a string of decimal digits.
+    static std::optional<std::uint32_t> windowNumber(const platform::AXValue& value);
+    // "AXPosition" and "AXSize" as one rectangle.
+    std::optional<platform::Rect> frame(const platform::AXElement& element, int attempts) const;
+
+    // ---- Finding a window's element (AXWindowReader+Lookup.cpp)
+
+    // The window with this number among the application's focused window, main window and window list, all
+    // within `budget` seconds of uptime. The handle carries no title or bounds.
+    std::optional<AXWindowHandle> windowHandle(platform::Pid pid, std::uint32_t cgWindowID,
+                                               platform::TimeInterval budget) const;
+    // An element-valued attribute read once, bounded by the time left before `deadline` (uptime).
+    std::optional<platform::AXElement> copyElementAttribute(std::string_view attribute,
+                                                            const platform::AXElement& element,
+                                                            platform::TimeInterval deadline) const;
+    // Whether the element's window number is `cgWindowID`, asking only within the time left before `deadline`.
+    bool windowMatches(const platform::AXElement& element, std::uint32_t cgWindowID,
+                       platform::TimeInterval deadline) const;
+
+    // The window the caller last saw, to be found again by title and frame.
+    struct ExpectedWindow {
+        platform::Pid pid = 0;
+        std::optional<std::string> title;
+        std::optional<platform::Rect> bounds;
+    };
+    // Reads the application's windows up to `attempts` times, pausing `retryDelayMicroseconds` between tries,
+    // and picks the window through AXWindowMatchPolicy. The handle carries the matched window's title and frame.
+    std::optional<AXWindowHandle> matchWindowHandle(const ExpectedWindow& expected, int attempts,
+                                                    std::uint32_t retryDelayMicroseconds,
+                                                    std::optional<platform::TimeInterval> timeout) const;
+
+private:
+    // The attributes that carry a window number when the private function gives none, in the order asked.
+    static constexpr std::array<std::string_view, 2> kWindowNumberAttributes{platform::ax::kWindowID,
+                                                                             platform::ax::kWindowNumber};
+
+    // One attribute read, retried while it answers -25204; the last answer.
+    std::expected<platform::AXValue, platform::AXError> copyRetrying(std::string_view attribute,
+                                                                     const platform::AXElement& element,
+                                                                     int attempts) const;
+    AXWindowTitleRead readTitle(const platform::AXElement& element, int attempts) const;
+
+    platform::Accessibility& accessibility_;
+    platform::Clock& clock_;
+};
+
+// An element with its messaging time-out set (seconds, single precision as the platform keeps it).
+platform::AXElement withMessagingTimeout(platform::AXElement element, platform::TimeInterval seconds);
+
+} // namespace wrenfold

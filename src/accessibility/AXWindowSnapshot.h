@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/Accessibility.h"
+#include "platform/Geometry.h"
+#include "platform/Processes.h"
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wrenfold {
+
+// How a window's "AXTitle" read came out: a trimmed, non-empty title; no title at all; or a failed read.
+class AXWindowTitleRead {
+public:
+    enum class Kind { value, unread, empty };
+
+    // `text` must already be trimmed and non-empty.
+    static AXWindowTitleRead value(std::string text) { return AXWindowTitleRead(Kind::value, std::move(text), {}); }
+    static AXWindowTitleRead unread(platform::AXError error) { return AXWindowTitleRead(Kind::unread, {}, error); }
+    static AXWindowTitleRead empty() { return AXWindowTitleRead(Kind::empty, {}, {}); }
+
+    Kind kind() const { return kind_; }
+    // The title of a `value` read; nothing for the other kinds.
+    std::optional<std::string> text() const;
+    // The error of an `unread` read; nothing for the other kinds.
+    std::optional<platform::AXError> error() const;
+
+    bool operator==(const AXWindowTitleRead&) const = default;
+
+private:
+    AXWindowTitleRead(Kind kind, std::string text, platform::AXError error)
+        : kind_(kind), text_(std::move(text)), error_(error) {}
+
+    Kind kind_;
+    std::string text_;
+    platform::AXError error_;
+};
+
+// One Accessibility window as read.
+struct AXWindowSnapshot {
+    platform::Pid pid = 0;
+    std::optional<std::uint32_t> cgWindowID; // absent when no route gave a non-zero number
+    AXWindowTitleRead titleRead = AXWindowTitleRead::empty();
+    std::optional<platform::Rect> bounds; // Accessibility coordinates; absent unless position and size were read
+    std::optional<std::string> role;      // trimmed, never blank
+    std::optional<std::string> subrole;   // trimmed, never blank
+    bool isMinimized = false;
+    bool isFocusedWindow = false;
+    platform::AXElement element;
+    std::optional<bool> isMinimizedRead; // "AXMinimized" as read, when it was a number
+
+    bool operator==(const AXWindowSnapshot&) const = default;
+};
+
+// An application's windows in the order it lists them, or the error that kept them from being read (the code
+// 0 when the answer was not a list of elements).
+using AXWindowReadResult = std::expected<std::vector<AXWindowSnapshot>, platform::AXError>;
+
+} // namespace wrenfold

@@ -1,0 +1,128 @@
+#include "accessibility/WindowSubscriptionLedger.h"
+
+#include <algorithm>
+
+namespace wrenfold {
+
+using State = WindowSubscriptionItemState;
+using platform::AXError;
+
+std::string_view notificationName(WindowSubscriptionItem item) {
+    switch (item) {
+    case WindowSubscriptionItem::destroyed: return platform::ax::kUIElementDestroyed;
+    case WindowSubscriptionItem::miniaturized: return platform::ax::kWindowMiniaturized;
+    case WindowSubscriptionItem::deminiaturized: return platform::ax::kWindowDeminiaturized;
+    case WindowSubscriptionItem::titleChanged: return platform::ax::kTitleChanged;
+    }
+    return {};
+}
+
+bool WindowSubscriptionLedger::Record::isCovered() const {
+    return !isDead && std::ranges::all_of(items, [](const auto& item) {
+        return item.second == State::done || item.second == State::unsupported;
+    });
+}
+
+std::optional<WindowSubscriptionAttemptKind>
+WindowSubscriptionLedger::nextAttemptKind(std::uint32_t cgWindowID, const platform::AXElement& element,
+                                          platform::TimeInterval now) const {
+    const Record* found = record(cgWindowID);
+    if (!found) return WindowSubscriptionAttemptKind::initial;
+    if (found->element != element) return WindowSubscriptionAttemptKind::renewal;
+    if (found->isDead || found->isCovered()) return std::nullopt;
+    if (now >= found->retryAt) return WindowSubscriptionAttemptKind::retry;
+    return std::nullopt;
+}
+
+WindowSubscriptionLedger::Attempt WindowSubscriptionLedger::beginAttempt(std::uint32_t cgWindowID,
+                                                                         const platform::AXElement& element,
+                                                                         WindowSubscriptionAttemptKind kind,
+                                                                         platform::TimeInterval now) {
+    Attempt attempt;
+    auto it = records_.find(cgWindowID);
+    if (kind != WindowSubscriptionAttemptKind::retry || it == records_.end()) {
+        if (it != records_.end()) {
+            attempt.previousInstanceID = it->second.instanceID;
+            cgIDByElement_.erase(it->second.element);
+        }
+        Record fresh{.element = element, .instanceID = instanceIDs_->next(), .items = {}, .step = 0,
+                     .retryAt = now, .isDead = false};
+        for (const auto item : kWindowSubscriptionItems) fresh.items.emplace(item, State::pending);
+        it = records_.insert_or_assign(cgWindowID, std::move(fresh)).first;
+        cgIDByElement_.insert_or_assign(element, cgWindowID);
+    }
+    attempt.instanceID = it->second.instanceID;
+    for (const auto& [item, state] : it->second.items) {
+        if (state == State::pending || state == State::failed) attempt.items.push_back(item);
+    }
+    return attempt;
+}
+
+void WindowSubscriptionLedger::recordResult(std::uint32_t cgWindowID, WindowSubscriptionItem item, AXError error) {
+    const auto it = records_.find(cgWindowID);
+    if (it == records_.end()) return;
+    Record& found = it->second;
+    switch (error) {
+    case AXError::success:
+    case AXError::notificationAlreadyRegistered: found.items[item] = State::done; break;
+    case AXError::notificationUnsupported: found.items[item] = State::unsupported; break;
+    case AXError::invalidUIElement:
+        found.items[item] = State::failed;
+        found.isDead = true;
+        break;
+    default: found.items[item] = State::failed; break;
+    }
+}
+
+void WindowSubscriptionLedger::finishAttempt(std::uint32_t cgWindowID, bool hadFailure, platform::TimeInterval now) {
+    const auto it = records_.find(cgWindowID);
+    if (it == records_.end()) return;
+    Record& found = it->second;
+    if (found.isDead) {
+        found.step = 0;
+        found.retryAt = now;
+    } else if (!found.isCovered() && hadFailure) {
+        found.retryAt = now + kRetryDelays[static_cast<std::size_t>(std::min(found.step, 3))];
+        ++found.step;
+    } else {
+        // A clean attempt cut short by the retry time limit may go on at once.
+        found.retryAt = now;
+        if (found.isCovered()) found.step = 0;
+    }
+}
+
+bool WindowSubscriptionLedger::isCovered(std::uint32_t cgWindowID) const {
+    const Record* found = record(cgWindowID);
+    return found && found->isCovered();
+}
+
+std::optional<WindowSubscriptionLedger::Removal>
+WindowSubscriptionLedger::removeOnDestroy(const platform::AXElement& element) {
+    const auto entry = cgIDByElement_.find(element);
+    if (entry == cgIDByElement_.end()) return std::nullopt;
+    const std::uint32_t cgWindowID = entry->second;
+    cgIDByElement_.erase(entry);
+    const auto it = records_.find(cgWindowID);
+    if (it == records_.end() || it->second.element != element) return Removal{cgWindowID, std::nullopt};
+    const std::uint64_t instanceID = it->second.instanceID;
+    records_.erase(it);
+    return Removal{cgWindowID, instanceID};
+}
+
+void WindowSubscriptionLedger::removeAll() {
+    records_.clear();
+    cgIDByElement_.clear();
+}
+
+const WindowSubscriptionLedger::Record* WindowSubscriptionLedger::record(std::uint32_t cgWindowID) const {
+    const auto it = records_.find(cgWindowID);
+    return it == records_.end() ? nullptr : &it->second;
+}
+
+std::optional<std::uint32_t> WindowSubscriptionLedger::windowNumber(const platform::AXElement& element) const {
+    const auto it = cgIDByElement_.find(element);
+    if (it == cgIDByElement_.end()) return std::nullopt;
+    return it->second;
+}
+
+} // namespace wrenfold

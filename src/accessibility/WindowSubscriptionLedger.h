@@ -1,0 +1,111 @@
+#pragma once
+
+#include "diagnostics/InventoryLogVocabulary.h"
+#include "platform/Accessibility.h"
+#include "platform/Processes.h"
+#include "platform/Time.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace wrenfold {
+
+// The four per-window notifications, in the order they are registered; the log writes them by name.
+using WindowSubscriptionItem = WindowSubscriptionNotification;
+inline constexpr std::array<WindowSubscriptionItem, 4> kWindowSubscriptionItems{
+    WindowSubscriptionItem::destroyed, WindowSubscriptionItem::miniaturized, WindowSubscriptionItem::deminiaturized,
+    WindowSubscriptionItem::titleChanged};
+// The Accessibility notification an item registers.
+std::string_view notificationName(WindowSubscriptionItem item);
+
+enum class WindowSubscriptionItemState { pending, done, unsupported, failed };
+
+// Subscription instance ids, unique across every application's ledger for the life of the process: the
+// composition root makes one counter and hands it to every observer. Main thread only.
+class WindowSubscriptionInstanceIDs {
+public:
+    std::uint64_t last() const { return last_; }
+    std::uint64_t next() { return ++last_; }
+
+private:
+    std::uint64_t last_ = 0;
+};
+
+// A window whose registrations are incomplete and whose retry is due at `retryAt`.
+struct WindowSubscriptionRetryCandidate {
+    platform::Pid pid = 0;
+    std::uint32_t cgWindowID = 0;
+    platform::AXElement element;
+    platform::TimeInterval retryAt = 0;
+    bool operator==(const WindowSubscriptionRetryCandidate&) const = default;
+};
+
+// The bookkeeping of one application's per-window notification registrations: which items are registered for
+// which window under which element, when a failed registration may be retried, and which elements are dead.
+// Pure: times are handed in (uptime seconds) and elements compare by the window they denote. Main thread only.
+class WindowSubscriptionLedger {
+public:
+    struct Record {
+        platform::AXElement element;
+        std::uint64_t instanceID = 0;
+        std::map<WindowSubscriptionItem, WindowSubscriptionItemState> items; // always all four
+        int step = 0;                          // consecutive failed attempts, indexes the retry delays
+        platform::TimeInterval retryAt = 0;
+        bool isDead = false;                   // the element answered "invalid element"
+
+        // Every item done or unsupported, and not dead.
+        bool isCovered() const;
+    };
+
+    // An opened attempt: its instance, the one it replaced, and the items still to register, in order.
+    struct Attempt {
+        std::uint64_t instanceID = 0;
+        std::optional<std::uint64_t> previousInstanceID;
+        std::vector<WindowSubscriptionItem> items;
+    };
+
+    // What a destroyed element was registered under; no instance when its window's record now holds another
+    // element.
+    struct Removal {
+        std::uint32_t cgWindowID = 0;
+        std::optional<std::uint64_t> instanceID;
+        bool operator==(const Removal&) const = default;
+    };
+
+    // Seconds before a retry after the first, second, third and every later failed attempt.
+    static constexpr std::array<platform::TimeInterval, 4> kRetryDelays{1, 5, 15, 60};
+
+    explicit WindowSubscriptionLedger(std::shared_ptr<WindowSubscriptionInstanceIDs> instanceIDs)
+        : instanceIDs_(std::move(instanceIDs)) {}
+
+    // What to do now for the window and element; nothing when there is nothing to do.
+    std::optional<WindowSubscriptionAttemptKind> nextAttemptKind(std::uint32_t cgWindowID,
+                                                                 const platform::AXElement& element,
+                                                                 platform::TimeInterval now) const;
+    Attempt beginAttempt(std::uint32_t cgWindowID, const platform::AXElement& element,
+                         WindowSubscriptionAttemptKind kind, platform::TimeInterval now);
+    void recordResult(std::uint32_t cgWindowID, WindowSubscriptionItem item, platform::AXError error);
+    // `hadFailure`: some registration answered an error other than success, unsupported or already registered.
+    void finishAttempt(std::uint32_t cgWindowID, bool hadFailure, platform::TimeInterval now);
+    bool isCovered(std::uint32_t cgWindowID) const;
+    std::optional<Removal> removeOnDestroy(const platform::AXElement& element);
+    // Forgets every record and element; the instance counter goes on.
+    void removeAll();
+
+    const Record* record(std::uint32_t cgWindowID) const;
+    // The window number the element was registered under by an initial or renewal attempt.
+    std::optional<std::uint32_t> windowNumber(const platform::AXElement& element) const;
+
+private:
+    std::map<std::uint32_t, Record> records_;
+    std::unordered_map<platform::AXElement, std::uint32_t, platform::AXElementHash> cgIDByElement_;
+    std::shared_ptr<WindowSubscriptionInstanceIDs> instanceIDs_;
+};
+
+} // namespace wrenfold
