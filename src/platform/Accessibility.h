@@ -35,7 +35,9 @@ enum class AXError : std::int32_t {
     apiDisabled = -25211,
     noValue = -25212,
 };
-constexpr std::int32_t code(AXError error) { return static_cast<std::int32_t>(error); }
+constexpr std::int32_t code(AXError error) {
+    return static_cast<std::int32_t>(error);
+}
 
 // A reference to an element of another application's interface: an application, a window, a button, ...
 // Elements compare by what they denote, so two references read at different times to the same window are
@@ -90,8 +92,8 @@ using AXValueArray = std::vector<AXValue>;
 // integers and doubles are all number objects to the readers (number(), boolValue()).
 class AXValue {
 public:
-    using Storage = std::variant<std::monostate, bool, std::int64_t, double, std::string, AXUrl, AXElement, Point,
-                                 Size, Rect, AXValueArray>;
+    using Storage = std::variant<std::monostate, bool, std::int64_t, double, std::string, AXUrl, AXElement,
+                                 Point, Size, Rect, AXValueArray>;
 
     AXValue() = default;
     AXValue(bool value) : storage_(value) {}
@@ -110,8 +112,7 @@ public:
 
     const Storage& storage() const { return storage_; }
     bool hasValue() const { return !std::holds_alternative<std::monostate>(storage_); }
-    template <class T>
-    const T* getIf() const { return std::get_if<T>(&storage_); }
+    template <class T> const T* getIf() const { return std::get_if<T>(&storage_); }
 
     // A number object's value (a boolean counts as 0 or 1); nothing for anything else.
     std::optional<double> number() const;
@@ -218,8 +219,8 @@ public:
     virtual std::expected<WindowNumber, AXError> windowNumber(const AXElement& element) = 0;
 
     // A platform observer for the process, its callback delivered on the main thread.
-    virtual std::expected<std::unique_ptr<AXObserver>, AXError> createObserver(Pid pid,
-                                                                             AXObserverCallback callback) = 0;
+    virtual std::expected<std::unique_ptr<AXObserver>, AXError>
+    createObserver(Pid pid, AXObserverCallback callback) = 0;
 };
 
 } // namespace wrenfold::platform

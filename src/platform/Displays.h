@@ -63,7 +63,8 @@ public:
     // The process's main window-server connection.
     virtual std::optional<std::uint32_t> mainConnectionID() = 0;
     // The Spaces that hold the windows, as a list of integers; nothing when it cannot be had.
-    virtual std::optional<PropertyArray> copySpacesForWindows(int mask, const std::vector<WindowNumber>& windows) = 0;
+    virtual std::optional<PropertyArray> copySpacesForWindows(int mask,
+                                                              const std::vector<WindowNumber>& windows) = 0;
     // One dictionary per display (spacekeys); nothing when it cannot be had.
     virtual std::optional<PropertyArray> copyManagedDisplaySpaces() = 0;
     // The overlay Space calls. spaceCreate answers the new Space, or 0 on failure.

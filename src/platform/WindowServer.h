@@ -27,14 +27,14 @@ inline constexpr std::uint32_t optionExcludeDesktopElements = 16;
 
 // Keys of one window's record. A key is present only when the window server knows the value, and
 // kIsOnscreen only for windows on screen.
-inline constexpr std::string_view kNumber = "kCGWindowNumber";          // integer
-inline constexpr std::string_view kLayer = "kCGWindowLayer";            // integer
-inline constexpr std::string_view kOwnerPID = "kCGWindowOwnerPID";      // integer
-inline constexpr std::string_view kOwnerName = "kCGWindowOwnerName";    // string
-inline constexpr std::string_view kName = "kCGWindowName";              // string
-inline constexpr std::string_view kIsOnscreen = "kCGWindowIsOnscreen";  // bool
-inline constexpr std::string_view kAlpha = "kCGWindowAlpha";            // double
-inline constexpr std::string_view kBounds = "kCGWindowBounds";          // dictionary, see boundsDictionary()
+inline constexpr std::string_view kNumber = "kCGWindowNumber";         // integer
+inline constexpr std::string_view kLayer = "kCGWindowLayer";           // integer
+inline constexpr std::string_view kOwnerPID = "kCGWindowOwnerPID";     // integer
+inline constexpr std::string_view kOwnerName = "kCGWindowOwnerName";   // string
+inline constexpr std::string_view kName = "kCGWindowName";             // string
+inline constexpr std::string_view kIsOnscreen = "kCGWindowIsOnscreen"; // bool
+inline constexpr std::string_view kAlpha = "kCGWindowAlpha";           // double
+inline constexpr std::string_view kBounds = "kCGWindowBounds";         // dictionary, see boundsDictionary()
 
 // The bounds dictionary of a record: "X", "Y", "Width", "Height" as numbers, in window-server
 // coordinates (points, origin at the top-left corner of the main display, y down).

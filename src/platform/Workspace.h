@@ -84,7 +84,8 @@ public:
     ~WorkspaceObservation() { reset(); }
 
     void reset() {
-        if (auto remove = std::exchange(remove_, {})) remove();
+        if (auto remove = std::exchange(remove_, {}))
+            remove();
     }
     bool isActive() const { return static_cast<bool>(remove_); }
 
@@ -121,21 +122,25 @@ public:
 
     // Opens the application bundle at the location (launching it, or activating the running copy). The
     // completion, when given, runs on the main thread with the application or the error.
-    virtual void openApplication(
-        const std::filesystem::path& bundleURL, const OpenConfiguration& configuration,
-        std::function<void(std::expected<RunningApplication, WorkspaceError>)> completion) = 0;
+    virtual void
+    openApplication(const std::filesystem::path& bundleURL, const OpenConfiguration& configuration,
+                    std::function<void(std::expected<RunningApplication, WorkspaceError>)> completion) = 0;
 
-    // Installed applications: the system's preferred copy for a bundle identifier, and every copy in the order
-    // the system lists them.
-    virtual std::optional<std::filesystem::path> urlForApplication(std::string_view bundleIdentifier) const = 0;
-    virtual std::vector<std::filesystem::path> urlsForApplications(std::string_view bundleIdentifier) const = 0;
+    // Installed applications: the system's preferred copy for a bundle identifier, and every copy in the
+    // order the system lists them.
+    virtual std::optional<std::filesystem::path>
+    urlForApplication(std::string_view bundleIdentifier) const = 0;
+    virtual std::vector<std::filesystem::path>
+    urlsForApplications(std::string_view bundleIdentifier) const = 0;
     // A bundle's Info dictionary and its localized one; nothing when the bundle cannot be opened or has none.
-    virtual std::optional<PropertyDictionary> infoDictionary(const std::filesystem::path& bundleURL) const = 0;
-    virtual std::optional<PropertyDictionary> localizedInfoDictionary(const std::filesystem::path& bundleURL) const = 0;
+    virtual std::optional<PropertyDictionary>
+    infoDictionary(const std::filesystem::path& bundleURL) const = 0;
+    virtual std::optional<PropertyDictionary>
+    localizedInfoDictionary(const std::filesystem::path& bundleURL) const = 0;
 
     // Calls `handler` on the main thread for every notification of the kind, until the registration goes.
-    [[nodiscard]] virtual WorkspaceObservation observe(WorkspaceEvent event,
-                                                       std::function<void(const WorkspaceNotification&)> handler) = 0;
+    [[nodiscard]] virtual WorkspaceObservation
+    observe(WorkspaceEvent event, std::function<void(const WorkspaceNotification&)> handler) = 0;
 };
 
 } // namespace wrenfold::platform

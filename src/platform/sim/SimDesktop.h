@@ -50,9 +50,9 @@ public:
 
     // ---- Displays and Spaces
     struct DisplaySpec {
-        std::string uuid;                 // made up when empty
-        Rect frame{0, 0, 1440, 900};      // window-server coordinates
-        std::optional<Rect> visibleFrame; // the frame less a 25-point menu bar when absent
+        std::string uuid{};                 // made up when empty
+        Rect frame{0, 0, 1440, 900};        // window-server coordinates
+        std::optional<Rect> visibleFrame{}; // the frame less a 25-point menu bar when absent
         bool isBuiltin = false;
     };
     // The first display added is the main one. A display starts with one user Space, its current one.
@@ -82,12 +82,12 @@ public:
     void endProcess(Pid pid);
 
     struct ApplicationSpec {
-        std::optional<std::string> bundleIdentifier;
-        std::optional<std::string> localizedName;
-        std::optional<std::filesystem::path> bundleURL;
-        std::optional<std::filesystem::path> executableURL;
+        std::optional<std::string> bundleIdentifier{};
+        std::optional<std::string> localizedName{};
+        std::optional<std::filesystem::path> bundleURL{};
+        std::optional<std::filesystem::path> executableURL{};
         ActivationPolicy activationPolicy = ActivationPolicy::regular;
-        std::optional<Pid> pid; // the next free pid when absent (reuse as for startProcess)
+        std::optional<Pid> pid{}; // the next free pid when absent (reuse as for startProcess)
         bool isFinishedLaunching = true;
         bool isHidden = false;
         // How long the application takes to answer an Accessibility message; its notifications are sent
@@ -110,11 +110,11 @@ public:
     void setHung(Pid pid, bool hung);
 
     struct InstalledApplication {
-        std::filesystem::path bundleURL;
+        std::filesystem::path bundleURL{};
         // What a launch of it starts; its bundle identifier and URL are the ones the launch opens.
-        ApplicationSpec application;
-        std::optional<PropertyDictionary> infoDictionary;
-        std::optional<PropertyDictionary> localizedInfoDictionary;
+        ApplicationSpec application{};
+        std::optional<PropertyDictionary> infoDictionary{};
+        std::optional<PropertyDictionary> localizedInfoDictionary{};
         // The system's preferred copy for its bundle identifier (else the first installed).
         bool preferred = false;
         // Seconds from the open request to didLaunchApplication and the completion.
@@ -130,9 +130,9 @@ public:
 
     struct WindowSpec {
         Pid owner = 0;
-        std::optional<WindowNumber> number; // the next free number when absent
-        std::optional<std::string> title;   // none: "AXTitle" has no value
-        Rect frame{100, 100, 800, 600};     // window-server coordinates
+        std::optional<WindowNumber> number{}; // the next free number when absent
+        std::optional<std::string> title{};   // none: "AXTitle" has no value
+        Rect frame{100, 100, 800, 600};       // window-server coordinates
         int layer = 0;
         double alpha = 1;
         std::optional<std::string> role = std::string("AXWindow");
@@ -141,23 +141,23 @@ public:
         // False: listed by the window server but off screen, and not among the application's windows.
         bool orderedIn = true;
         // The Space; the current Space of the display the frame is on when absent.
-        std::optional<SpaceID> space;
+        std::optional<SpaceID> space{};
         // On every Space (windows of other layers always are).
         bool onAllSpaces = false;
         bool hasMinimizeButton = true;
         bool hasCloseButton = true;
         bool hasZoomButton = true;
         bool hasFullScreenButton = true;
-        bool minimizedSettable = true; // "AXMinimized" accepts writes
-        bool movable = true;           // "AXPosition" accepts writes
-        bool resizable = true;         // "AXSize" accepts writes
-        std::optional<Size> minimumSize; // size writes are clamped to it
-        Point positionDrift;             // added to every position written through Accessibility
-        std::optional<std::string> document; // "AXDocument"
-        std::optional<std::string> url;      // "AXURL"
+        bool minimizedSettable = true;         // "AXMinimized" accepts writes
+        bool movable = true;                   // "AXPosition" accepts writes
+        bool resizable = true;                 // "AXSize" accepts writes
+        std::optional<Size> minimumSize{};     // size writes are clamped to it
+        Point positionDrift{};                 // added to every position written through Accessibility
+        std::optional<std::string> document{}; // "AXDocument"
+        std::optional<std::string> url{};      // "AXURL"
         // Joins that window's tab group as a background tab: same frame, off screen, not listed by
         // Accessibility until selected.
-        std::optional<WindowNumber> tabOf;
+        std::optional<WindowNumber> tabOf{};
     };
     // The window opens in front of its layer and becomes its application's focused window unless it is a
     // background tab or minimized; "AXWindowCreated" follows. Returns its number (0 when the owner is not a
@@ -190,16 +190,16 @@ public:
     struct WindowState {
         WindowNumber number = 0;
         Pid owner = 0;
-        std::optional<std::string> title;
-        Rect frame;
+        std::optional<std::string> title{};
+        Rect frame{};
         int layer = 0;
         double alpha = 1;
         bool minimized = false;
         bool onScreen = false;
         bool focused = false; // its application's focused (and main) window
         bool fullScreen = false;
-        std::vector<SpaceID> spaces;
-        std::vector<WindowNumber> tabGroup; // every tab of its group, itself included; empty when untabbed
+        std::vector<SpaceID> spaces{};
+        std::vector<WindowNumber> tabGroup{}; // every tab of its group, itself included; empty when untabbed
     };
     std::optional<WindowState> window(WindowNumber window) const;
     // Every window the window server lists, front to back.
@@ -231,21 +231,21 @@ public:
     // A scripted answer for matching calls; the first live fault that matches a call applies.
     struct AXFault {
         AXCall call = AXCall::copyAttributeValue;
-        std::optional<Pid> pid;            // any process when absent
-        std::optional<AXElement> element;  // any element when absent
-        std::optional<std::string> name;   // attribute, action or notification; any when absent
-        std::optional<AXError> error;      // answer this error
-        std::optional<AXValue> value;      // else answer this value (an empty one: no value)
-        TimeInterval latency = 0;          // added to the application's reply latency
-        int times = -1;                    // how many matching calls it affects; -1: every one
+        std::optional<Pid> pid{};           // any process when absent
+        std::optional<AXElement> element{}; // any element when absent
+        std::optional<std::string> name{};  // attribute, action or notification; any when absent
+        std::optional<AXError> error{};     // answer this error
+        std::optional<AXValue> value{};     // else answer this value (an empty one: no value)
+        TimeInterval latency = 0;           // added to the application's reply latency
+        int times = -1;                     // how many matching calls it affects; -1: every one
     };
     FaultID addFault(AXFault fault);
 
     // Notifications that matching observers never receive.
     struct NotificationDrop {
-        std::optional<Pid> pid;
-        std::optional<AXElement> element; // the element the notification concerns
-        std::optional<std::string> notification;
+        std::optional<Pid> pid{};
+        std::optional<AXElement> element{}; // the element the notification concerns
+        std::optional<std::string> notification{};
         int times = -1;
     };
     FaultID dropNotifications(NotificationDrop drop);
@@ -300,8 +300,6 @@ private:
     class ProcessesService;
     class Observer;
 
-    Clock& clock_;
-    Scheduler& scheduler_;
     std::shared_ptr<World> world_;
     std::unique_ptr<AccessibilityService> accessibility_;
     std::unique_ptr<WindowServerService> windowServer_;

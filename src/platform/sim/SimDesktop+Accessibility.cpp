@@ -1,0 +1,473 @@
+#include "platform/sim/SimDesktopServices.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace wrenfold::platform {
+
+namespace {
+constexpr std::size_t kMessageHistory = 10000;
+
+std::unexpected<AXError> fail(AXError error) {
+    return std::unexpected(error);
+}
+
+constexpr std::array<std::string_view, 2> kApplicationNotifications = {ax::kWindowCreated,
+                                                                       ax::kFocusedWindowChanged};
+constexpr std::array<std::string_view, 6> kWindowNotifications = {
+    ax::kUIElementDestroyed, ax::kWindowMiniaturized, ax::kWindowDeminiaturized,
+    ax::kTitleChanged,       ax::kWindowMoved,        ax::kWindowResized};
+
+std::string_view subroleOf(SimDesktop::Button button) {
+    switch (button) {
+    case SimDesktop::Button::minimize:
+        return ax::kMinimizeButton;
+    case SimDesktop::Button::close:
+        return ax::kCloseButton;
+    case SimDesktop::Button::zoom:
+        return ax::kZoomButton;
+    case SimDesktop::Button::fullScreen:
+        return ax::kFullScreenButton;
+    }
+    return {};
+}
+
+// Where the title-bar buttons sit: close, minimize, then zoom or full screen.
+Rect buttonFrame(const Rect& window, SimDesktop::Button button) {
+    const double slot = button == SimDesktop::Button::close      ? 0
+                        : button == SimDesktop::Button::minimize ? 1
+                                                                 : 2;
+    return Rect(window.origin.x + 7 + 20 * slot, window.origin.y + 5, 14, 16);
+}
+
+template <class T> AXValue optionalValue(const std::optional<T>& value) {
+    return value ? AXValue(*value) : AXValue();
+}
+} // namespace
+
+// ---- Messages
+
+SimDesktop::World::Answer SimDesktop::World::exchange(const AXElement& element, AXCall call,
+                                                      std::string_view name,
+                                                      const std::function<Answer()>& answer) {
+    TimeInterval wait = 0;
+    Answer result = fail(AXError::failure);
+    {
+        std::lock_guard lock(mutex);
+        const float own = element.messagingTimeout();
+        const TimeInterval timeout = own > 0 ? own : defaultTimeout;
+        const TimeInterval sentAt = clock.uptime();
+        const auto* app = application(element.pid());
+        if (!trusted) {
+            result = fail(AXError::apiDisabled);
+        } else if (!app || element.isNull()) {
+            // Nobody answers for a process without an application.
+            result = fail(AXError::cannotComplete);
+        } else {
+            const auto fault = takeFault(call, element, name);
+            const TimeInterval latency = (app->hung ? INFINITY : app->latency) + (fault ? fault->latency : 0);
+            if (latency > timeout) {
+                wait = timeout;
+                result = fail(AXError::cannotComplete);
+            } else {
+                wait = latency;
+                if (fault && fault->error) {
+                    result = fail(*fault->error);
+                } else if (fault && fault->value) {
+                    result = *fault->value;
+                } else {
+                    result = answer();
+                }
+            }
+        }
+        record(AXMessage{sentAt, element.pid(), call, element, std::string(name), static_cast<float>(timeout),
+                         result ? AXError::success : result.error()});
+    }
+    if (wait > 0)
+        clock.sleep(wait);
+    return result;
+}
+
+std::optional<SimDesktop::AXFault> SimDesktop::World::takeFault(AXCall call, const AXElement& element,
+                                                                std::string_view name) {
+    for (auto it = faults.begin(); it != faults.end(); ++it) {
+        const auto& fault = it->second;
+        if (fault.call != call || (fault.pid && *fault.pid != element.pid()) ||
+            (fault.element && *fault.element != element) || (fault.name && *fault.name != name)) {
+            continue;
+        }
+        AXFault taken = fault;
+        if (it->second.times > 0 && --it->second.times == 0)
+            faults.erase(it);
+        return taken;
+    }
+    return std::nullopt;
+}
+
+void SimDesktop::World::record(AXMessage message) {
+    ++messageCounts[message.pid];
+    ++messageCountsByName[{message.pid, message.call, message.name}];
+    messages.push_back(std::move(message));
+    if (messages.size() > kMessageHistory)
+        messages.pop_front();
+}
+
+// ---- Answers
+
+SimDesktop::World::Answer SimDesktop::World::readAttribute(const AXElement& element,
+                                                           std::string_view attribute) {
+    if (element.kind() == AXElement::Kind::application) {
+        const auto* app = application(element.pid());
+        if (!app)
+            return fail(AXError::invalidUIElement);
+        if (attribute == ax::kRole)
+            return AXValue(std::string(ax::kRoleApplication));
+        if (attribute == ax::kTitle)
+            return optionalValue(app->info.localizedName);
+        if (attribute == ax::kWindows || attribute == ax::kChildren) {
+            std::vector<AXElement> listed;
+            for (const auto* window : accessibilityWindows(element.pid()))
+                listed.push_back(elementOf(*window));
+            return AXValue::elements(listed);
+        }
+        if (attribute == ax::kFocusedWindow || attribute == ax::kMainWindow) {
+            const auto* focused = windowBySerial(app->focused);
+            if (!focused || !isListedByAccessibility(*focused))
+                return fail(AXError::noValue);
+            return AXValue(elementOf(*focused));
+        }
+        if (attribute == ax::kFrontmost)
+            return AXValue(activePid == element.pid());
+        if (attribute == ax::kHidden)
+            return AXValue(app->info.isHidden);
+        return fail(AXError::attributeUnsupported);
+    }
+    const auto* window = windowOf(element);
+    if (!window)
+        return fail(AXError::invalidUIElement);
+    const auto& spec = window->spec;
+    const auto* app = application(spec.owner);
+    const bool focused = app && app->focused == window->serial;
+    if (element.kind() == AXElement::Kind::button) {
+        const auto button = static_cast<Button>(element.part() - 1);
+        if (element.part() == 0 || element.part() > 4 || !hasButton(*window, button)) {
+            return fail(AXError::invalidUIElement);
+        }
+        if (attribute == ax::kRole)
+            return AXValue(std::string(ax::kRoleButton));
+        if (attribute == ax::kSubrole)
+            return AXValue(std::string(subroleOf(button)));
+        if (attribute == ax::kEnabled)
+            return AXValue(true);
+        if (attribute == ax::kPosition)
+            return AXValue(buttonFrame(spec.frame, button).origin);
+        if (attribute == ax::kSize)
+            return AXValue(buttonFrame(spec.frame, button).size);
+        if (attribute == ax::kParent)
+            return AXValue(elementOf(*window));
+        return fail(AXError::attributeUnsupported);
+    }
+    const auto button = [&](Button which) {
+        return hasButton(*window, which) ? Answer(AXValue(buttonOf(*window, which))) : fail(AXError::noValue);
+    };
+    const auto text = [](const std::optional<std::string>& value) {
+        return value ? Answer(AXValue(*value)) : fail(AXError::noValue);
+    };
+    if (attribute == ax::kRole)
+        return text(spec.role);
+    if (attribute == ax::kSubrole)
+        return text(spec.subrole);
+    if (attribute == ax::kTitle)
+        return text(spec.title);
+    if (attribute == ax::kDocument)
+        return text(spec.document);
+    if (attribute == ax::kURL)
+        return spec.url ? Answer(AXValue(AXUrl{*spec.url})) : fail(AXError::noValue);
+    if (attribute == ax::kPosition)
+        return AXValue(spec.frame.origin);
+    if (attribute == ax::kSize)
+        return AXValue(spec.frame.size);
+    if (attribute == ax::kMinimized)
+        return AXValue(spec.minimized);
+    if (attribute == ax::kMain)
+        return AXValue(focused);
+    if (attribute == ax::kFocused)
+        return AXValue(focused && activePid == spec.owner);
+    if (attribute == ax::kFullScreen)
+        return AXValue(window->fullScreen);
+    if (attribute == ax::kMinimizeButton)
+        return button(Button::minimize);
+    if (attribute == ax::kCloseButton)
+        return button(Button::close);
+    if (attribute == ax::kZoomButton)
+        return button(Button::zoom);
+    if (attribute == ax::kFullScreenButton)
+        return button(Button::fullScreen);
+    if (attribute == ax::kParent)
+        return AXValue(applicationElement(spec.owner));
+    return fail(AXError::attributeUnsupported);
+}
+
+SimDesktop::World::Answer SimDesktop::World::attributeSettable(const AXElement& element,
+                                                               std::string_view attribute) {
+    if (element.kind() == AXElement::Kind::application &&
+        (attribute == ax::kFrontmost || attribute == ax::kHidden) && application(element.pid())) {
+        return AXValue(true);
+    }
+    if (const auto* window = element.kind() == AXElement::Kind::window ? windowOf(element) : nullptr) {
+        const auto& spec = window->spec;
+        if (attribute == ax::kMinimized)
+            return AXValue(spec.minimizedSettable);
+        if (attribute == ax::kPosition)
+            return AXValue(spec.movable);
+        if (attribute == ax::kSize)
+            return AXValue(spec.resizable);
+        if (attribute == ax::kFullScreen)
+            return AXValue(spec.hasFullScreenButton);
+        if (attribute == ax::kMain || attribute == ax::kFocused)
+            return AXValue(true);
+    }
+    // Every other attribute the element has is read-only.
+    const auto read = readAttribute(element, attribute);
+    if (!read && read.error() != AXError::noValue)
+        return read;
+    return AXValue(false);
+}
+
+SimDesktop::World::Answer SimDesktop::World::writeAttribute(const AXElement& element,
+                                                            std::string_view attribute,
+                                                            const AXValue& value) {
+    const auto settable = attributeSettable(element, attribute);
+    if (!settable)
+        return settable;
+    if (!settable->boolValue().value_or(false))
+        return fail(AXError::attributeUnsupported);
+    const auto flag = value.boolValue();
+    if (element.kind() == AXElement::Kind::application) {
+        if (!flag)
+            return fail(AXError::illegalArgument);
+        if (attribute == ax::kHidden) {
+            setHidden(element.pid(), *flag);
+        } else if (*flag) {
+            activate(element.pid(), false);
+        }
+        return AXValue();
+    }
+    auto& window = *windowOf(element);
+    if (attribute == ax::kPosition) {
+        const auto* point = value.getIf<Point>();
+        if (!point)
+            return fail(AXError::illegalArgument);
+        const Point drift = window.spec.positionDrift;
+        setFrame(window, Rect(Point{point->x + drift.x, point->y + drift.y}, window.spec.frame.size));
+        return AXValue();
+    }
+    if (attribute == ax::kSize) {
+        const auto* size = value.getIf<Size>();
+        if (!size)
+            return fail(AXError::illegalArgument);
+        const Size minimum = window.spec.minimumSize.value_or(Size{});
+        setFrame(window, Rect(window.spec.frame.origin, Size{std::max(size->width, minimum.width),
+                                                             std::max(size->height, minimum.height)}));
+        return AXValue();
+    }
+    if (!flag)
+        return fail(AXError::illegalArgument);
+    if (attribute == ax::kMinimized) {
+        setMinimized(window, *flag);
+    } else if (attribute == ax::kFullScreen) {
+        setFullScreen(window, *flag);
+    } else if (*flag) { // AXMain, AXFocused
+        selectTab(window);
+        if (auto* app = application(window.spec.owner))
+            setFocused(*app, window.serial);
+    }
+    return AXValue();
+}
+
+SimDesktop::World::Answer SimDesktop::World::perform(const AXElement& element, std::string_view action) {
+    if (element.kind() == AXElement::Kind::application)
+        return fail(AXError::actionUnsupported);
+    const auto valid = readAttribute(element, ax::kRole);
+    if (!valid && valid.error() == AXError::invalidUIElement)
+        return valid;
+    auto& window = *windowOf(element);
+    if (element.kind() == AXElement::Kind::window) {
+        if (action != ax::kActionRaise)
+            return fail(AXError::actionUnsupported);
+        raise(window);
+        return AXValue();
+    }
+    if (action != ax::kActionPress)
+        return fail(AXError::actionUnsupported);
+    switch (static_cast<Button>(element.part() - 1)) {
+    case Button::minimize:
+        setMinimized(window, true);
+        break;
+    case Button::close:
+        closeWindow(window, CloseOptions{});
+        break;
+    case Button::zoom:
+        if (const auto* d = displayOf(window))
+            setFrame(window, d->visibleFrame);
+        break;
+    case Button::fullScreen:
+        setFullScreen(window, !window.fullScreen);
+        break;
+    }
+    return AXValue();
+}
+
+SimDesktop::World::Answer SimDesktop::World::addRegistration(std::uint64_t observer, const AXElement& element,
+                                                             std::string_view notification) {
+    const auto it = observers.find(observer);
+    if (it == observers.end())
+        return fail(AXError::invalidUIElementObserver);
+    if (element.pid() != it->second.pid)
+        return fail(AXError::illegalArgument);
+    const auto valid = readAttribute(element, ax::kRole);
+    if (!valid && valid.error() == AXError::invalidUIElement)
+        return valid;
+    const bool supported =
+        element.kind() == AXElement::Kind::application
+            ? std::ranges::find(kApplicationNotifications, notification) != kApplicationNotifications.end()
+            : element.kind() == AXElement::Kind::window &&
+                  std::ranges::find(kWindowNotifications, notification) != kWindowNotifications.end();
+    if (!supported)
+        return fail(AXError::notificationUnsupported);
+    auto& registrations = it->second.registrations;
+    const auto registration = std::make_pair(element, std::string(notification));
+    if (std::ranges::find(registrations, registration) != registrations.end()) {
+        return fail(AXError::notificationAlreadyRegistered);
+    }
+    registrations.push_back(registration);
+    return AXValue();
+}
+
+// ---- The observer
+
+SimDesktop::Observer::Observer(std::weak_ptr<World> world, std::uint64_t id, Pid pid)
+    : world_(std::move(world)), id_(id), pid_(pid) {}
+
+SimDesktop::Observer::~Observer() {
+    if (const auto world = world_.lock()) {
+        std::lock_guard lock(world->mutex);
+        world->observers.erase(id_);
+    }
+}
+
+AXError SimDesktop::Observer::addNotification(const AXElement& element, std::string_view notification) {
+    const auto world = world_.lock();
+    if (!world)
+        return AXError::invalidUIElementObserver;
+    const auto result = world->exchange(element, AXCall::addNotification, notification,
+                                        [&] { return world->addRegistration(id_, element, notification); });
+    return result ? AXError::success : result.error();
+}
+
+AXError SimDesktop::Observer::removeNotification(const AXElement& element, std::string_view notification) {
+    const auto world = world_.lock();
+    if (!world)
+        return AXError::invalidUIElementObserver;
+    std::lock_guard lock(world->mutex);
+    const auto it = world->observers.find(id_);
+    if (it == world->observers.end())
+        return AXError::invalidUIElementObserver;
+    const auto removed =
+        std::erase(it->second.registrations, std::make_pair(element, std::string(notification)));
+    return removed > 0 ? AXError::success : AXError::notificationNotRegistered;
+}
+
+// ---- The service
+
+bool SimDesktop::AccessibilityService::isProcessTrusted() const {
+    std::lock_guard lock(world_.mutex);
+    return world_.trusted;
+}
+
+bool SimDesktop::AccessibilityService::isProcessTrustedWithOptions(bool prompt) {
+    std::lock_guard lock(world_.mutex);
+    if (prompt && !world_.trusted)
+        ++world_.trustPrompts;
+    return world_.trusted;
+}
+
+AXElement SimDesktop::AccessibilityService::createApplication(Pid pid) const {
+    return world_.applicationElement(pid);
+}
+
+std::expected<AXValue, AXError>
+SimDesktop::AccessibilityService::copyAttributeValue(const AXElement& element, std::string_view attribute) {
+    return world_.exchange(element, AXCall::copyAttributeValue, attribute,
+                           [&] { return world_.readAttribute(element, attribute); });
+}
+
+AXError SimDesktop::AccessibilityService::setAttributeValue(const AXElement& element,
+                                                            std::string_view attribute,
+                                                            const AXValue& value) {
+    const auto result = world_.exchange(element, AXCall::setAttributeValue, attribute,
+                                        [&] { return world_.writeAttribute(element, attribute, value); });
+    return result ? AXError::success : result.error();
+}
+
+std::expected<bool, AXError>
+SimDesktop::AccessibilityService::isAttributeSettable(const AXElement& element, std::string_view attribute) {
+    const auto result = world_.exchange(element, AXCall::isAttributeSettable, attribute,
+                                        [&] { return world_.attributeSettable(element, attribute); });
+    if (!result)
+        return std::unexpected(result.error());
+    return result->boolValue().value_or(false);
+}
+
+AXError SimDesktop::AccessibilityService::performAction(const AXElement& element, std::string_view action) {
+    const auto result = world_.exchange(element, AXCall::performAction, action,
+                                        [&] { return world_.perform(element, action); });
+    return result ? AXError::success : result.error();
+}
+
+bool SimDesktop::AccessibilityService::hasWindowNumberFunction() const {
+    std::lock_guard lock(world_.mutex);
+    return world_.windowNumberFunction;
+}
+
+std::expected<WindowNumber, AXError>
+SimDesktop::AccessibilityService::windowNumber(const AXElement& element) {
+    if (!hasWindowNumberFunction())
+        return std::unexpected(AXError::notImplemented);
+    const auto result = world_.exchange(element, AXCall::windowNumber, {}, [&]() -> World::Answer {
+        if (element.kind() != AXElement::Kind::window)
+            return fail(AXError::illegalArgument);
+        const auto* window = world_.windowOf(element);
+        if (!window)
+            return fail(AXError::invalidUIElement);
+        return AXValue(static_cast<std::int64_t>(window->number));
+    });
+    if (!result)
+        return std::unexpected(result.error());
+    const auto number = result->number();
+    if (!number || *number < 0)
+        return std::unexpected(AXError::failure);
+    return static_cast<WindowNumber>(*number);
+}
+
+std::expected<std::unique_ptr<AXObserver>, AXError>
+SimDesktop::AccessibilityService::createObserver(Pid pid, AXObserverCallback callback) {
+    std::lock_guard lock(world_.mutex);
+    const AXElement application = world_.applicationElement(pid);
+    auto error = AXError::success;
+    if (!world_.trusted) {
+        error = AXError::apiDisabled;
+    } else if (const auto fault = world_.takeFault(AXCall::createObserver, application, {});
+               fault && fault->error) {
+        error = *fault->error;
+    }
+    world_.record(AXMessage{world_.clock.uptime(), pid, AXCall::createObserver, application, {}, 0, error});
+    if (error != AXError::success)
+        return std::unexpected(error);
+    const std::uint64_t id = world_.nextObserver++;
+    world_.observers.emplace(id, World::ObserverRecord{pid, std::move(callback), {}});
+    return std::make_unique<Observer>(world_.weak_from_this(), id, pid);
+}
+
+} // namespace wrenfold::platform

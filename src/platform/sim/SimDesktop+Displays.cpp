@@ -1,0 +1,150 @@
+#include "platform/sim/SimDesktopServices.h"
+
+namespace wrenfold::platform {
+
+namespace {
+constexpr std::uint32_t kMainConnection = 0x5A17;
+
+PropertyDictionary spaceDictionary(SpaceID space, bool fullscreen) {
+    const auto id = static_cast<std::int64_t>(space);
+    return PropertyDictionary{
+        {std::string(spacekeys::kManagedSpaceID), id},
+        {std::string(spacekeys::kId64), id},
+        {std::string(spacekeys::kType), fullscreen ? spacekeys::kTypeFullscreen : spacekeys::kTypeUser}};
+}
+} // namespace
+
+std::vector<Display> SimDesktop::DisplaysService::displays() const {
+    std::lock_guard lock(world_.mutex);
+    std::vector<Display> list;
+    for (const auto& d : world_.displays)
+        list.push_back(Display{d.id, d.uuid, d.frame, d.visibleFrame, d.isBuiltin});
+    return list;
+}
+
+bool SimDesktop::DisplaysService::hasSpaceFunction(SpaceFunction function) const {
+    std::lock_guard lock(world_.mutex);
+    return has(function);
+}
+
+std::optional<std::uint32_t> SimDesktop::DisplaysService::mainConnectionID() {
+    std::lock_guard lock(world_.mutex);
+    if (!has(SpaceFunction::mainConnectionID))
+        return std::nullopt;
+    return kMainConnection;
+}
+
+std::optional<PropertyArray>
+SimDesktop::DisplaysService::copySpacesForWindows(int, const std::vector<WindowNumber>& windows) {
+    std::lock_guard lock(world_.mutex);
+    if (!has(SpaceFunction::copySpacesForWindows))
+        return std::nullopt;
+    PropertyArray ids;
+    for (const auto number : windows) {
+        const auto* window = world_.windowByNumber(number);
+        if (!window)
+            continue;
+        if (!window->spaces.empty()) {
+            for (const auto id : window->spaces)
+                ids.emplace_back(static_cast<std::int64_t>(id));
+        } else if (window->spec.onAllSpaces) {
+            for (const auto& d : world_.displays) {
+                for (const auto id : d.spaces)
+                    ids.emplace_back(static_cast<std::int64_t>(id));
+            }
+        }
+    }
+    return ids;
+}
+
+std::optional<PropertyArray> SimDesktop::DisplaysService::copyManagedDisplaySpaces() {
+    std::lock_guard lock(world_.mutex);
+    if (!has(SpaceFunction::copyManagedDisplaySpaces))
+        return std::nullopt;
+    PropertyArray list;
+    for (const auto& d : world_.displays) {
+        PropertyArray ordered;
+        for (const auto id : d.spaces)
+            ordered.emplace_back(spaceDictionary(id, world_.spaces.at(id).fullscreen));
+        list.emplace_back(PropertyDictionary{
+            {std::string(spacekeys::kDisplayIdentifier), d.uuid},
+            {std::string(spacekeys::kSpaces), std::move(ordered)},
+            {std::string(spacekeys::kCurrentSpace),
+             spaceDictionary(d.current, world_.spaces.at(d.current).fullscreen)},
+        });
+    }
+    return list;
+}
+
+SpaceID SimDesktop::DisplaysService::spaceCreate(int, int) {
+    std::lock_guard lock(world_.mutex);
+    if (!has(SpaceFunction::spaceCreate))
+        return 0;
+    const SpaceID id = world_.addSpace(0, false, std::nullopt);
+    world_.spaces.at(id).shown = false;
+    return id;
+}
+
+void SimDesktop::DisplaysService::spaceDestroy(SpaceID space) {
+    std::lock_guard lock(world_.mutex);
+    if (has(SpaceFunction::spaceDestroy))
+        world_.removeSpace(space);
+}
+
+void SimDesktop::DisplaysService::spaceSetAbsoluteLevel(SpaceID space, int level) {
+    std::lock_guard lock(world_.mutex);
+    if (auto* record = world_.space(space); record && has(SpaceFunction::spaceSetAbsoluteLevel)) {
+        record->level = level;
+    }
+}
+
+void SimDesktop::DisplaysService::setShown(const std::vector<SpaceID>& spaces, bool shown) {
+    for (const auto id : spaces) {
+        if (auto* record = world_.space(id); record && record->display == 0)
+            record->shown = shown;
+    }
+}
+
+void SimDesktop::DisplaysService::showSpaces(const std::vector<SpaceID>& spaces) {
+    std::lock_guard lock(world_.mutex);
+    if (has(SpaceFunction::showSpaces))
+        setShown(spaces, true);
+}
+
+void SimDesktop::DisplaysService::hideSpaces(const std::vector<SpaceID>& spaces) {
+    std::lock_guard lock(world_.mutex);
+    if (has(SpaceFunction::hideSpaces))
+        setShown(spaces, false);
+}
+
+void SimDesktop::DisplaysService::spaceAddWindowsAndRemoveFromSpaces(SpaceID space,
+                                                                     const std::vector<WindowNumber>& windows,
+                                                                     int) {
+    std::lock_guard lock(world_.mutex);
+    if (!has(SpaceFunction::spaceAddWindowsAndRemoveFromSpaces) || !world_.space(space))
+        return;
+    for (const auto number : windows) {
+        if (auto* window = world_.windowByNumber(number))
+            window->spaces = {space};
+    }
+}
+
+std::optional<ProcessStartTime> SimDesktop::ProcessesService::startTime(Pid pid) const {
+    if (pid < 1)
+        return std::nullopt;
+    std::lock_guard lock(world_.mutex);
+    const auto it = world_.processes.find(pid);
+    if (it == world_.processes.end() || !it->second.alive)
+        return std::nullopt;
+    return it->second.startTime;
+}
+
+bool SimDesktop::ProcessesService::isAlive(Pid pid) const {
+    if (pid < 1)
+        return false;
+    std::lock_guard lock(world_.mutex);
+    const auto it = world_.processes.find(pid);
+    return it != world_.processes.end() && it->second.alive;
+}
+
+} // namespace wrenfold::platform

@@ -1,0 +1,171 @@
+#include "platform/sim/SimDesktopServices.h"
+
+#include <algorithm>
+
+namespace wrenfold::platform {
+
+namespace {
+// GetProcessForPID's answer for a pid without a process it knows.
+constexpr std::int32_t kProcessNotFound = -600;
+constexpr std::size_t kEventRecordWindowOffset = 0x3C;
+} // namespace
+
+PropertyDictionary SimDesktop::World::windowInfo(const WindowRecord& window) const {
+    PropertyDictionary info{
+        {std::string(windowlist::kNumber), static_cast<std::int64_t>(window.number)},
+        {std::string(windowlist::kLayer), static_cast<std::int64_t>(window.spec.layer)},
+        {std::string(windowlist::kOwnerPID), static_cast<std::int64_t>(window.spec.owner)},
+        {std::string(windowlist::kAlpha), window.spec.alpha},
+        {std::string(windowlist::kBounds), windowlist::boundsDictionary(window.spec.frame)},
+    };
+    const auto app =
+        std::ranges::find_if(applications, [&](const auto& a) { return a.info.pid == window.spec.owner; });
+    if (app != applications.end() && app->info.localizedName) {
+        info[std::string(windowlist::kOwnerName)] = *app->info.localizedName;
+    }
+    if (window.spec.title)
+        info[std::string(windowlist::kName)] = *window.spec.title;
+    if (isOnScreen(window))
+        info[std::string(windowlist::kIsOnscreen)] = true;
+    return info;
+}
+
+std::vector<const SimDesktop::World::WindowRecord*> SimDesktop::World::frontToBack() const {
+    std::vector<const WindowRecord*> ordered;
+    for (const auto serial : zOrder)
+        ordered.push_back(&windows.at(serial));
+    std::ranges::stable_sort(ordered, [this](const WindowRecord* a, const WindowRecord* b) {
+        const bool aOn = isOnScreen(*a);
+        const bool bOn = isOnScreen(*b);
+        if (aOn != bOn)
+            return aOn;
+        return a->spec.layer > b->spec.layer;
+    });
+    return ordered;
+}
+
+std::optional<std::vector<WindowInfo>> SimDesktop::World::captureWindowList(std::uint32_t options,
+                                                                            WindowNumber relativeTo) {
+    if (captureFailures != 0) {
+        if (captureFailures > 0)
+            --captureFailures;
+        return std::nullopt;
+    }
+    const auto ordered = frontToBack();
+
+    const bool onScreenOnly = options & windowlist::optionOnScreenOnly;
+    const bool above = options & windowlist::optionOnScreenAboveWindow;
+    const bool below = options & windowlist::optionOnScreenBelowWindow;
+    const bool including = options & windowlist::optionIncludingWindow;
+    const bool excludeDesktop = options & windowlist::optionExcludeDesktopElements;
+    const bool relative = (above || below) && relativeTo != 0;
+    const bool onlyTheWindow = including && !above && !below && !onScreenOnly;
+
+    std::optional<std::size_t> target;
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+        if (ordered[i]->number == relativeTo && isOnScreen(*ordered[i]))
+            target = i;
+    }
+    if (relative && !target)
+        return std::vector<WindowInfo>{};
+
+    std::vector<WindowInfo> list;
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+        const auto& window = *ordered[i];
+        if (excludeDesktop && window.spec.layer < 0)
+            continue;
+        const bool isTarget = relativeTo != 0 && window.number == relativeTo;
+        bool wanted = false;
+        if (onlyTheWindow) {
+            wanted = isTarget;
+        } else if (relative) {
+            wanted = (isTarget && including) ||
+                     (isOnScreen(window) && ((above && i < *target) || (below && i > *target)));
+        } else {
+            wanted = !(onScreenOnly || above || below) || isOnScreen(window);
+        }
+        if (wanted)
+            list.push_back(windowInfo(window));
+    }
+    return list;
+}
+
+SimDesktop::World::ApplicationRecord* SimDesktop::World::applicationOf(const ProcessSerialNumber& process) {
+    for (const auto& [pid, record] : processes) {
+        if (record.alive && process.high == 0 && record.serial == process.low)
+            return application(pid);
+    }
+    return nullptr;
+}
+
+std::optional<std::vector<WindowInfo>>
+SimDesktop::WindowServerService::copyWindowInfo(std::uint32_t options, WindowNumber relativeToWindow) {
+    std::lock_guard lock(world_.mutex);
+    return world_.captureWindowList(options, relativeToWindow);
+}
+
+std::optional<KeyboardEvent> SimDesktop::WindowServerService::createKeyboardEvent(std::uint16_t virtualKey,
+                                                                                  bool keyDown) {
+    std::lock_guard lock(world_.mutex);
+    if (!world_.eventSource)
+        return std::nullopt;
+    return KeyboardEvent{virtualKey, keyDown, 0};
+}
+
+void SimDesktop::WindowServerService::postKeyboardEvent(Pid pid, const KeyboardEvent& event) {
+    std::lock_guard lock(world_.mutex);
+    world_.keyboardEvents.push_back({pid, event});
+}
+
+bool SimDesktop::WindowServerService::hasFocusFunction(FocusFunction function) const {
+    std::lock_guard lock(world_.mutex);
+    return !world_.missingFocusFunctions.contains(function);
+}
+
+std::expected<ProcessSerialNumber, std::int32_t> SimDesktop::WindowServerService::processForPID(Pid pid) {
+    std::lock_guard lock(world_.mutex);
+    const auto it = world_.processes.find(pid);
+    if (world_.missingFocusFunctions.contains(FocusFunction::getProcessForPID) ||
+        it == world_.processes.end() || !it->second.alive || !world_.application(pid)) {
+        return std::unexpected(kProcessNotFound);
+    }
+    return ProcessSerialNumber{0, it->second.serial};
+}
+
+void SimDesktop::WindowServerService::setFrontProcessWithOptions(const ProcessSerialNumber& process,
+                                                                 WindowNumber window, std::uint32_t mode) {
+    std::lock_guard lock(world_.mutex);
+    if (world_.missingFocusFunctions.contains(FocusFunction::setFrontProcessWithOptions))
+        return;
+    auto* app = world_.applicationOf(process);
+    const Pid pid = app ? app->info.pid : 0;
+    world_.frontProcessRequests.push_back({pid, window, mode});
+    if (!app)
+        return;
+    world_.activate(pid, false);
+    if (auto* record = world_.windowByNumber(window); record && record->spec.owner == pid)
+        world_.raise(*record);
+}
+
+void SimDesktop::WindowServerService::postEventRecordTo(const ProcessSerialNumber& process,
+                                                        const EventRecord& record) {
+    std::lock_guard lock(world_.mutex);
+    if (world_.missingFocusFunctions.contains(FocusFunction::postEventRecordTo))
+        return;
+    auto* app = world_.applicationOf(process);
+    const Pid pid = app ? app->info.pid : 0;
+    world_.eventRecords.push_back({pid, record});
+    if (!app)
+        return;
+    // The record names the window that is to become key.
+    WindowNumber number = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        number |= static_cast<WindowNumber>(record[kEventRecordWindowOffset + i]) << (8 * i);
+    }
+    if (auto* window = world_.windowByNumber(number); window && window->spec.owner == pid) {
+        world_.selectTab(*window);
+        world_.setFocused(*app, window->serial);
+    }
+}
+
+} // namespace wrenfold::platform

@@ -1,0 +1,206 @@
+#include "platform/sim/SimDesktopServices.h"
+
+#include <algorithm>
+
+namespace wrenfold::platform {
+
+void SimDesktop::World::openInstalled(
+    const std::filesystem::path& bundleURL, bool activates,
+    std::function<void(std::expected<RunningApplication, WorkspaceError>)> completion) {
+    using Result = std::expected<RunningApplication, WorkspaceError>;
+    const auto answer = [completion](Result result) {
+        return [completion, result = std::move(result)](World&) {
+            if (completion)
+                completion(result);
+        };
+    };
+    // A copy that runs already is activated rather than launched again.
+    if (const auto running = std::ranges::find_if(
+            applications,
+            [&](const auto& app) { return app.info.bundleURL && *app.info.bundleURL == bundleURL; });
+        running != applications.end()) {
+        if (activates)
+            activate(running->info.pid, false);
+        later(0, answer(snapshot(*running)));
+        return;
+    }
+    const auto copy =
+        std::ranges::find_if(installed, [&](const auto& app) { return app.bundleURL == bundleURL; });
+    if (copy == installed.end()) {
+        later(0, answer(std::unexpected(WorkspaceError::applicationNotFound)));
+        return;
+    }
+    if (copy->launchFails) {
+        later(copy->launchDelay, answer(std::unexpected(WorkspaceError::launchFailed)));
+        return;
+    }
+    ApplicationSpec spec = copy->application;
+    spec.bundleURL = copy->bundleURL;
+    later(copy->launchDelay, [spec, activates, completion](World& world) {
+        Result result = std::unexpected(WorkspaceError::launchFailed);
+        {
+            std::lock_guard lock(world.mutex);
+            const Pid pid = world.launch(spec);
+            if (pid != 0) {
+                if (activates)
+                    world.activate(pid, false);
+                result = world.snapshot(*world.application(pid));
+            }
+        }
+        if (completion)
+            completion(result);
+    });
+}
+
+SimDesktop::World::ApplicationRecord*
+SimDesktop::WorkspaceService::live(const RunningApplication& application) const {
+    auto* record = world_.application(application.pid);
+    return record && record->info.instance == application.instance ? record : nullptr;
+}
+
+const SimDesktop::InstalledApplication*
+SimDesktop::WorkspaceService::installed(const std::filesystem::path& bundleURL) const {
+    const auto it =
+        std::ranges::find_if(world_.installed, [&](const auto& app) { return app.bundleURL == bundleURL; });
+    return it == world_.installed.end() ? nullptr : &*it;
+}
+
+std::vector<RunningApplication> SimDesktop::WorkspaceService::runningApplications() const {
+    std::lock_guard lock(world_.mutex);
+    std::vector<RunningApplication> list;
+    for (const auto& app : world_.applications)
+        list.push_back(world_.snapshot(app));
+    return list;
+}
+
+std::optional<RunningApplication> SimDesktop::WorkspaceService::runningApplication(Pid pid) const {
+    std::lock_guard lock(world_.mutex);
+    if (const auto* app = world_.application(pid))
+        return world_.snapshot(*app);
+    return std::nullopt;
+}
+
+std::vector<RunningApplication>
+SimDesktop::WorkspaceService::runningApplications(std::string_view bundleIdentifier) const {
+    std::lock_guard lock(world_.mutex);
+    std::vector<RunningApplication> list;
+    for (const auto& app : world_.applications) {
+        if (app.info.bundleIdentifier == bundleIdentifier)
+            list.push_back(world_.snapshot(app));
+    }
+    return list;
+}
+
+std::optional<RunningApplication> SimDesktop::WorkspaceService::frontmostApplication() const {
+    Pid pid = 0;
+    {
+        std::lock_guard lock(world_.mutex);
+        pid = world_.activePid;
+    }
+    if (pid == 0)
+        return std::nullopt;
+    return runningApplication(pid);
+}
+
+bool SimDesktop::WorkspaceService::hide(const RunningApplication& application) {
+    std::lock_guard lock(world_.mutex);
+    if (!live(application))
+        return false;
+    world_.setHidden(application.pid, true);
+    return true;
+}
+
+bool SimDesktop::WorkspaceService::unhide(const RunningApplication& application) {
+    std::lock_guard lock(world_.mutex);
+    if (!live(application))
+        return false;
+    world_.setHidden(application.pid, false);
+    return true;
+}
+
+bool SimDesktop::WorkspaceService::terminate(const RunningApplication& application) {
+    std::lock_guard lock(world_.mutex);
+    const auto* record = live(application);
+    if (!record)
+        return false;
+    if (!record->ignoresTerminate)
+        world_.terminate(application.pid);
+    return true;
+}
+
+bool SimDesktop::WorkspaceService::forceTerminate(const RunningApplication& application) {
+    std::lock_guard lock(world_.mutex);
+    if (!live(application))
+        return false;
+    world_.terminate(application.pid);
+    return true;
+}
+
+bool SimDesktop::WorkspaceService::activate(const RunningApplication& application, unsigned options) {
+    std::lock_guard lock(world_.mutex);
+    if (!live(application))
+        return false;
+    world_.activate(application.pid, (options & kActivateAllWindows) != 0);
+    return true;
+}
+
+void SimDesktop::WorkspaceService::openApplication(
+    const std::filesystem::path& bundleURL, const OpenConfiguration& configuration,
+    std::function<void(std::expected<RunningApplication, WorkspaceError>)> completion) {
+    std::lock_guard lock(world_.mutex);
+    world_.openInstalled(bundleURL, configuration.activates, std::move(completion));
+}
+
+std::optional<std::filesystem::path>
+SimDesktop::WorkspaceService::urlForApplication(std::string_view bundleIdentifier) const {
+    const auto copies = urlsForApplications(bundleIdentifier);
+    std::lock_guard lock(world_.mutex);
+    for (const auto& url : copies) {
+        if (installed(url)->preferred)
+            return url;
+    }
+    if (copies.empty())
+        return std::nullopt;
+    return copies.front();
+}
+
+std::vector<std::filesystem::path>
+SimDesktop::WorkspaceService::urlsForApplications(std::string_view bundleIdentifier) const {
+    std::lock_guard lock(world_.mutex);
+    std::vector<std::filesystem::path> urls;
+    for (const auto& app : world_.installed) {
+        if (app.application.bundleIdentifier == bundleIdentifier)
+            urls.push_back(app.bundleURL);
+    }
+    return urls;
+}
+
+std::optional<PropertyDictionary>
+SimDesktop::WorkspaceService::infoDictionary(const std::filesystem::path& bundleURL) const {
+    std::lock_guard lock(world_.mutex);
+    const auto* app = installed(bundleURL);
+    return app ? app->infoDictionary : std::nullopt;
+}
+
+std::optional<PropertyDictionary>
+SimDesktop::WorkspaceService::localizedInfoDictionary(const std::filesystem::path& bundleURL) const {
+    std::lock_guard lock(world_.mutex);
+    const auto* app = installed(bundleURL);
+    return app ? app->localizedInfoDictionary : std::nullopt;
+}
+
+WorkspaceObservation
+SimDesktop::WorkspaceService::observe(WorkspaceEvent event,
+                                      std::function<void(const WorkspaceNotification&)> handler) {
+    std::lock_guard lock(world_.mutex);
+    const std::uint64_t id = world_.nextWorkspaceObserver++;
+    world_.workspaceObservers.emplace(id, World::WorkspaceObserverRecord{event, std::move(handler)});
+    return WorkspaceObservation([weak = world_.weak_from_this(), id] {
+        if (const auto world = weak.lock()) {
+            std::lock_guard lock(world->mutex);
+            world->workspaceObservers.erase(id);
+        }
+    });
+}
+
+} // namespace wrenfold::platform

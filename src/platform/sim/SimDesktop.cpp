@@ -1,0 +1,383 @@
+#include "platform/sim/SimDesktop.h"
+
+#include "platform/sim/SimDesktopServices.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace wrenfold::platform {
+
+namespace {
+template <class Function> void markAvailable(std::set<Function>& missing, Function function, bool available) {
+    if (available) {
+        missing.erase(function);
+    } else {
+        missing.insert(function);
+    }
+}
+} // namespace
+
+SimDesktop::SimDesktop(Clock& clock, Scheduler& scheduler, Pid currentPid)
+    : world_(std::make_shared<World>(clock, scheduler, currentPid)),
+      accessibility_(std::make_unique<AccessibilityService>(*world_)),
+      windowServer_(std::make_unique<WindowServerService>(*world_)),
+      workspace_(std::make_unique<WorkspaceService>(*world_)),
+      displays_(std::make_unique<DisplaysService>(*world_)),
+      processes_(std::make_unique<ProcessesService>(*world_)) {
+    std::lock_guard lock(world_->mutex);
+    world_->startProcess(currentPid);
+}
+
+SimDesktop::~SimDesktop() = default;
+
+Accessibility& SimDesktop::accessibility() {
+    return *accessibility_;
+}
+WindowServer& SimDesktop::windowServer() {
+    return *windowServer_;
+}
+Workspace& SimDesktop::workspace() {
+    return *workspace_;
+}
+Displays& SimDesktop::displays() {
+    return *displays_;
+}
+Processes& SimDesktop::processes() {
+    return *processes_;
+}
+
+// ---- Displays and Spaces
+
+DisplayID SimDesktop::addDisplay(DisplaySpec spec) {
+    std::lock_guard lock(world_->mutex);
+    return world_->addDisplay(std::move(spec));
+}
+
+void SimDesktop::removeDisplay(DisplayID display) {
+    std::lock_guard lock(world_->mutex);
+    world_->removeDisplay(display);
+}
+
+void SimDesktop::setDisplayFrame(DisplayID display, Rect frame, std::optional<Rect> visibleFrame) {
+    std::lock_guard lock(world_->mutex);
+    auto* record = world_->display(display);
+    if (!record)
+        return;
+    record->frame = frame;
+    record->visibleFrame = visibleFrame.value_or(World::belowMenuBar(frame));
+    world_->postWorkspace(WorkspaceEvent::screenParametersDidChange, std::nullopt);
+}
+
+SpaceID SimDesktop::addSpace(DisplayID display, bool fullscreen) {
+    std::lock_guard lock(world_->mutex);
+    if (!world_->display(display))
+        return 0;
+    return world_->addSpace(display, fullscreen, std::nullopt);
+}
+
+void SimDesktop::removeSpace(SpaceID space) {
+    std::lock_guard lock(world_->mutex);
+    world_->removeSpace(space);
+}
+
+void SimDesktop::switchToSpace(SpaceID space) {
+    std::lock_guard lock(world_->mutex);
+    world_->switchToSpace(space);
+}
+
+std::vector<SpaceID> SimDesktop::spaces(DisplayID display) const {
+    std::lock_guard lock(world_->mutex);
+    const auto* record = world_->display(display);
+    return record ? record->spaces : std::vector<SpaceID>{};
+}
+
+std::optional<SpaceID> SimDesktop::currentSpace(DisplayID display) const {
+    std::lock_guard lock(world_->mutex);
+    const auto* record = world_->display(display);
+    if (!record)
+        return std::nullopt;
+    return record->current;
+}
+
+std::optional<DisplayID> SimDesktop::mainDisplay() const {
+    std::lock_guard lock(world_->mutex);
+    if (world_->displays.empty())
+        return std::nullopt;
+    return world_->displays.front().id;
+}
+
+void SimDesktop::setWindowSpaces(WindowNumber window, std::vector<SpaceID> spaces) {
+    std::lock_guard lock(world_->mutex);
+    if (auto* record = world_->windowByNumber(window)) {
+        std::erase_if(spaces, [this](SpaceID id) { return !world_->space(id); });
+        record->spaces = std::move(spaces);
+    }
+}
+
+std::vector<SpaceID> SimDesktop::windowSpaces(WindowNumber window) const {
+    std::lock_guard lock(world_->mutex);
+    const auto* record = world_->windowByNumber(window);
+    return record ? record->spaces : std::vector<SpaceID>{};
+}
+
+void SimDesktop::setSpaceFunctionAvailable(SpaceFunction function, bool available) {
+    std::lock_guard lock(world_->mutex);
+    markAvailable(world_->missingSpaceFunctions, function, available);
+}
+
+// ---- Processes and applications
+
+Pid SimDesktop::startProcess(std::optional<Pid> pid) {
+    std::lock_guard lock(world_->mutex);
+    return world_->startProcess(pid);
+}
+
+void SimDesktop::endProcess(Pid pid) {
+    std::lock_guard lock(world_->mutex);
+    world_->endProcess(pid);
+}
+
+Pid SimDesktop::launchApplication(ApplicationSpec spec) {
+    std::lock_guard lock(world_->mutex);
+    return world_->launch(spec);
+}
+
+void SimDesktop::quitApplication(Pid pid) {
+    std::lock_guard lock(world_->mutex);
+    world_->terminate(pid);
+}
+
+void SimDesktop::setApplicationHidden(Pid pid, bool hidden) {
+    std::lock_guard lock(world_->mutex);
+    world_->setHidden(pid, hidden);
+}
+
+void SimDesktop::activateApplication(Pid pid) {
+    std::lock_guard lock(world_->mutex);
+    world_->activate(pid, false);
+}
+
+void SimDesktop::setActivationPolicy(Pid pid, ActivationPolicy policy) {
+    std::lock_guard lock(world_->mutex);
+    auto* app = world_->application(pid);
+    if (!app || app->info.activationPolicy == policy)
+        return;
+    app->info.activationPolicy = policy;
+    world_->postWorkspace(WorkspaceEvent::activationPolicyDidChange, world_->snapshot(*app));
+}
+
+void SimDesktop::setFinishedLaunching(Pid pid, bool finished) {
+    std::lock_guard lock(world_->mutex);
+    if (auto* app = world_->application(pid))
+        app->info.isFinishedLaunching = finished;
+}
+
+void SimDesktop::setLocalizedName(Pid pid, std::optional<std::string> name) {
+    std::lock_guard lock(world_->mutex);
+    if (auto* app = world_->application(pid))
+        app->info.localizedName = std::move(name);
+}
+
+void SimDesktop::setLatency(Pid pid, TimeInterval seconds) {
+    std::lock_guard lock(world_->mutex);
+    if (auto* app = world_->application(pid)) {
+        app->latency = std::isfinite(seconds) ? std::max(0.0, seconds) : 0.0;
+        app->hung = !std::isfinite(seconds);
+    }
+}
+
+void SimDesktop::setHung(Pid pid, bool hung) {
+    std::lock_guard lock(world_->mutex);
+    if (auto* app = world_->application(pid))
+        app->hung = hung;
+}
+
+void SimDesktop::installApplication(InstalledApplication application) {
+    std::lock_guard lock(world_->mutex);
+    std::erase_if(world_->installed, [&](const auto& app) { return app.bundleURL == application.bundleURL; });
+    world_->installed.push_back(std::move(application));
+}
+
+void SimDesktop::postWorkspaceEvent(WorkspaceEvent event) {
+    std::lock_guard lock(world_->mutex);
+    world_->postWorkspace(event, std::nullopt);
+}
+
+// ---- Windows
+
+WindowNumber SimDesktop::openWindow(WindowSpec spec) {
+    std::lock_guard lock(world_->mutex);
+    return world_->openWindow(std::move(spec));
+}
+
+void SimDesktop::closeWindow(WindowNumber window, CloseOptions options) {
+    world_->changeWindow(window, [&](World::WindowRecord& record) { world_->closeWindow(record, options); });
+}
+
+void SimDesktop::setMinimized(WindowNumber window, bool minimized) {
+    world_->changeWindow(window,
+                         [&](World::WindowRecord& record) { world_->setMinimized(record, minimized); });
+}
+
+void SimDesktop::setTitle(WindowNumber window, std::optional<std::string> title) {
+    world_->changeWindow(window,
+                         [&](World::WindowRecord& record) { world_->setTitle(record, std::move(title)); });
+}
+
+void SimDesktop::setFrame(WindowNumber window, Rect frame) {
+    world_->changeWindow(window, [&](World::WindowRecord& record) { world_->setFrame(record, frame); });
+}
+
+void SimDesktop::setAlpha(WindowNumber window, double alpha) {
+    world_->changeWindow(window, [&](World::WindowRecord& record) { record.spec.alpha = alpha; });
+}
+
+void SimDesktop::setOrderedIn(WindowNumber window, bool orderedIn) {
+    world_->changeWindow(window, [&](World::WindowRecord& record) { record.spec.orderedIn = orderedIn; });
+}
+
+void SimDesktop::raiseWindow(WindowNumber window) {
+    world_->changeWindow(window, [&](World::WindowRecord& record) { world_->raise(record); });
+}
+
+void SimDesktop::selectTab(WindowNumber window) {
+    world_->changeWindow(window, [&](World::WindowRecord& record) { world_->selectTab(record); });
+}
+
+void SimDesktop::setFullScreen(WindowNumber window, bool fullScreen) {
+    world_->changeWindow(window,
+                         [&](World::WindowRecord& record) { world_->setFullScreen(record, fullScreen); });
+}
+
+std::optional<SimDesktop::WindowState> SimDesktop::window(WindowNumber window) const {
+    std::lock_guard lock(world_->mutex);
+    const auto* record = world_->windowByNumber(window);
+    if (!record)
+        return std::nullopt;
+    return world_->state(*record);
+}
+
+std::vector<WindowNumber> SimDesktop::windowOrder() const {
+    std::lock_guard lock(world_->mutex);
+    std::vector<WindowNumber> order;
+    for (const auto* record : world_->frontToBack())
+        order.push_back(record->number);
+    return order;
+}
+
+AXElement SimDesktop::windowElement(WindowNumber window) const {
+    std::lock_guard lock(world_->mutex);
+    const auto* record = world_->windowByNumber(window);
+    return record ? world_->elementOf(*record) : AXElement();
+}
+
+AXElement SimDesktop::buttonElement(WindowNumber window, Button button) const {
+    std::lock_guard lock(world_->mutex);
+    const auto* record = world_->windowByNumber(window);
+    return record ? world_->buttonOf(*record, button) : AXElement();
+}
+
+// ---- Accessibility
+
+void SimDesktop::setTrusted(bool trusted) {
+    std::lock_guard lock(world_->mutex);
+    world_->trusted = trusted;
+}
+
+std::size_t SimDesktop::trustPromptCount() const {
+    std::lock_guard lock(world_->mutex);
+    return world_->trustPrompts;
+}
+
+void SimDesktop::setWindowNumberFunctionAvailable(bool available) {
+    std::lock_guard lock(world_->mutex);
+    world_->windowNumberFunction = available;
+}
+
+void SimDesktop::setDefaultMessagingTimeout(TimeInterval seconds) {
+    std::lock_guard lock(world_->mutex);
+    world_->defaultTimeout = seconds;
+}
+
+SimDesktop::FaultID SimDesktop::addFault(AXFault fault) {
+    std::lock_guard lock(world_->mutex);
+    const FaultID id = world_->nextFault++;
+    world_->faults.emplace(id, std::move(fault));
+    return id;
+}
+
+SimDesktop::FaultID SimDesktop::dropNotifications(NotificationDrop drop) {
+    std::lock_guard lock(world_->mutex);
+    const FaultID id = world_->nextFault++;
+    world_->drops.emplace(id, std::move(drop));
+    return id;
+}
+
+void SimDesktop::removeFault(FaultID id) {
+    std::lock_guard lock(world_->mutex);
+    world_->faults.erase(id);
+    world_->drops.erase(id);
+}
+
+std::vector<SimDesktop::AXMessage> SimDesktop::axMessages() const {
+    std::lock_guard lock(world_->mutex);
+    return {world_->messages.begin(), world_->messages.end()};
+}
+
+std::size_t SimDesktop::messageCount(Pid pid) const {
+    std::lock_guard lock(world_->mutex);
+    const auto it = world_->messageCounts.find(pid);
+    return it == world_->messageCounts.end() ? 0 : it->second;
+}
+
+std::size_t SimDesktop::messageCount(Pid pid, AXCall call, std::string_view name) const {
+    std::lock_guard lock(world_->mutex);
+    std::size_t count = 0;
+    for (const auto& [key, n] : world_->messageCountsByName) {
+        const auto& [keyPid, keyCall, keyName] = key;
+        if (keyPid == pid && keyCall == call && (name.empty() || keyName == name))
+            count += n;
+    }
+    return count;
+}
+
+void SimDesktop::clearMessages() {
+    std::lock_guard lock(world_->mutex);
+    world_->messages.clear();
+    world_->messageCounts.clear();
+    world_->messageCountsByName.clear();
+}
+
+// ---- Window server
+
+void SimDesktop::failWindowListCaptures(int count) {
+    std::lock_guard lock(world_->mutex);
+    world_->captureFailures = count;
+}
+
+void SimDesktop::setFocusFunctionAvailable(FocusFunction function, bool available) {
+    std::lock_guard lock(world_->mutex);
+    markAvailable(world_->missingFocusFunctions, function, available);
+}
+
+void SimDesktop::setEventSourceAvailable(bool available) {
+    std::lock_guard lock(world_->mutex);
+    world_->eventSource = available;
+}
+
+std::vector<SimDesktop::PostedKeyboardEvent> SimDesktop::postedKeyboardEvents() const {
+    std::lock_guard lock(world_->mutex);
+    return world_->keyboardEvents;
+}
+
+std::vector<SimDesktop::FrontProcessRequest> SimDesktop::frontProcessRequests() const {
+    std::lock_guard lock(world_->mutex);
+    return world_->frontProcessRequests;
+}
+
+std::vector<SimDesktop::PostedEventRecord> SimDesktop::postedEventRecords() const {
+    std::lock_guard lock(world_->mutex);
+    return world_->eventRecords;
+}
+
+} // namespace wrenfold::platform

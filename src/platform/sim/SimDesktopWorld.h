@@ -1,0 +1,224 @@
+#pragma once
+
+// The simulated desktop's state and the rules that change it. Private to the SimDesktop*.cpp files.
+
+#include "platform/Clock.h"
+#include "platform/Scheduler.h"
+#include "platform/sim/SimDesktop.h"
+
+#include <deque>
+#include <expected>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <utility>
+
+namespace wrenfold::platform {
+
+// Every member function expects `mutex` to be held by its caller, unless it says otherwise.
+struct SimDesktop::World : std::enable_shared_from_this<SimDesktop::World> {
+    World(Clock& clock, Scheduler& scheduler, Pid currentPid);
+
+    using Answer = std::expected<AXValue, AXError>;
+
+    struct DisplayRecord {
+        DisplayID id = 0;
+        std::string uuid;
+        Rect frame;
+        Rect visibleFrame;
+        bool isBuiltin = false;
+        std::vector<SpaceID> spaces; // in order
+        SpaceID current = 0;
+    };
+    struct SpaceRecord {
+        SpaceID id = 0;
+        DisplayID display = 0; // 0: a Space made through spaceCreate (the overlay), on no display
+        bool fullscreen = false;
+        bool shown = true; // overlay Spaces only
+        int level = 0;
+        SpaceID returnSpace = 0; // full-screen Spaces: where the window came from
+    };
+    struct ProcessRecord {
+        ProcessStartTime startTime;
+        bool alive = true;
+        std::uint32_t serial = 0; // the low word of its serial number
+    };
+    struct ApplicationRecord {
+        RunningApplication info;
+        TimeInterval latency = 0;
+        bool hung = false;
+        bool ignoresTerminate = false;
+        std::uint64_t focused = 0; // the focused window's serial, 0: none
+    };
+    struct WindowRecord {
+        std::uint64_t serial = 0; // the element identity; never reused
+        WindowNumber number = 0;
+        WindowSpec spec; // title, frame, role, buttons, ... as they are now
+        std::vector<SpaceID> spaces;
+        bool fullScreen = false;
+        Rect frameBeforeFullScreen;
+        std::uint64_t tabGroup = 0; // 0: untabbed
+        bool selectedTab = true;
+        bool lingering = false; // closed, but still in the window-server list
+    };
+    struct ObserverRecord {
+        Pid pid = 0;
+        AXObserverCallback callback;
+        std::vector<std::pair<AXElement, std::string>> registrations;
+    };
+    struct WorkspaceObserverRecord {
+        WorkspaceEvent event;
+        std::function<void(const WorkspaceNotification&)> handler;
+    };
+
+    // ---- Time and delivery
+    // Runs `work` on the main thread after `delay` through the scheduler; work scheduled this way dies with
+    // the world. Called with the lock held; `work` runs without it.
+    void later(TimeInterval delay, std::function<void(World&)> work);
+    void postWorkspace(WorkspaceEvent event, std::optional<RunningApplication> application);
+    // Sends an Accessibility notification from `source` (the element observers registered on) about
+    // `subject`, after the application's latency, to the observers registered for it now.
+    void notify(const AXElement& source, std::string_view name, const AXElement& subject);
+    void notifyWindow(const WindowRecord& window, std::string_view name);
+
+    // Takes the lock and applies `change` to the open window with that number, if there is one.
+    template <class Change> void changeWindow(WindowNumber number, Change&& change) {
+        std::lock_guard lock(mutex);
+        if (auto* window = windowByNumber(number))
+            change(*window);
+    }
+
+    // ---- Accessibility messages
+    // One message: looks up the application, applies faults, latency and the element's time-out, records it,
+    // and computes the answer with `answer`. Takes the lock itself and waits out the reply without it.
+    Answer exchange(const AXElement& element, AXCall call, std::string_view name,
+                    const std::function<Answer()>& answer);
+    std::optional<AXFault> takeFault(AXCall call, const AXElement& element, std::string_view name);
+    void record(AXMessage message);
+
+    // ---- Lookups
+    ApplicationRecord* application(Pid pid);
+    WindowRecord* windowByNumber(WindowNumber number); // open windows only
+    WindowRecord* windowBySerial(std::uint64_t serial);
+    WindowRecord* windowOf(const AXElement& element); // open windows only
+    DisplayRecord* display(DisplayID id);
+    SpaceRecord* space(SpaceID id);
+    DisplayRecord* displayOf(const Rect& frame);
+    DisplayRecord* displayOf(const WindowRecord& window);
+    AXElement applicationElement(Pid pid) const { return AXElement(pid, AXElement::Kind::application); }
+    AXElement elementOf(const WindowRecord& window) const;
+    AXElement buttonOf(const WindowRecord& window, Button button) const;
+    bool hasButton(const WindowRecord& window, Button button) const;
+
+    // ---- Derived state
+    bool isOnCurrentSpace(const WindowRecord& window) const;
+    bool isOnScreen(const WindowRecord& window) const;
+    // Listed under the application's "AXWindows".
+    bool isListedByAccessibility(const WindowRecord& window) const;
+    std::vector<WindowRecord*> accessibilityWindows(Pid pid);
+    RunningApplication snapshot(const ApplicationRecord& application) const;
+    WindowState state(const WindowRecord& window) const;
+    PropertyDictionary windowInfo(const WindowRecord& window) const;
+
+    // ---- Changes (each sends the notifications the real desktop sends)
+    Pid startProcess(std::optional<Pid> pid);
+    void endProcess(Pid pid);
+    Pid launch(const ApplicationSpec& spec);
+    void terminate(Pid pid);
+    void setHidden(Pid pid, bool hidden);
+    void activate(Pid pid, bool allWindows);
+    // After the active application went away or hid: the application of the frontmost visible window becomes
+    // active, or none.
+    void activateNext();
+    void setFocused(ApplicationRecord& application, std::uint64_t serial);
+    // The application's frontmost window that can take focus, other than `except`.
+    std::uint64_t nextFocusCandidate(Pid pid, std::uint64_t except);
+
+    WindowNumber openWindow(WindowSpec spec);
+    void closeWindow(WindowRecord& window, const CloseOptions& options);
+    void setMinimized(WindowRecord& window, bool minimized);
+    void setTitle(WindowRecord& window, std::optional<std::string> title);
+    void setFrame(WindowRecord& window, Rect frame);
+    void raise(WindowRecord& window);
+    void selectTab(WindowRecord& window);
+    void setFullScreen(WindowRecord& window, bool fullScreen);
+    std::vector<WindowRecord*> tabsOf(const WindowRecord& window);
+
+    static Rect belowMenuBar(const Rect& frame);
+    DisplayID addDisplay(DisplaySpec spec);
+    void removeDisplay(DisplayID id);
+    SpaceID addSpace(DisplayID display, bool fullscreen, std::optional<std::size_t> position);
+    void removeSpace(SpaceID id);
+    void switchToSpace(SpaceID id);
+    void openInstalled(const std::filesystem::path& bundleURL, bool activates,
+                       std::function<void(std::expected<RunningApplication, WorkspaceError>)> completion);
+
+    // ---- Accessibility answers (no faults, no latency)
+    Answer readAttribute(const AXElement& element, std::string_view attribute);
+    Answer writeAttribute(const AXElement& element, std::string_view attribute, const AXValue& value);
+    Answer attributeSettable(const AXElement& element, std::string_view attribute);
+    Answer perform(const AXElement& element, std::string_view action);
+    Answer addRegistration(std::uint64_t observer, const AXElement& element, std::string_view notification);
+
+    // ---- Window server
+    // Every listed window as the window server orders them: those on screen by layer and order, then the
+    // others.
+    std::vector<const WindowRecord*> frontToBack() const;
+    std::optional<std::vector<WindowInfo>> captureWindowList(std::uint32_t options, WindowNumber relativeTo);
+    ApplicationRecord* applicationOf(const ProcessSerialNumber& process);
+
+    std::mutex mutex;
+    Clock& clock;
+    Scheduler& scheduler;
+    const Pid currentPid;
+
+    std::vector<DisplayRecord> displays; // the main display first
+    std::map<SpaceID, SpaceRecord> spaces;
+    std::set<SpaceFunction> missingSpaceFunctions;
+    DisplayID nextDisplay = 1;
+    SpaceID nextSpace = 1;
+
+    std::map<Pid, ProcessRecord> processes; // the latest process of each pid
+    Pid nextPid = 401;
+    std::uint32_t nextProcessSerial = 1;
+
+    std::vector<ApplicationRecord> applications; // running ones, in launch order
+    Pid activePid = 0;
+    std::uint64_t nextInstance = 1;
+    std::vector<InstalledApplication> installed;
+
+    std::map<std::uint64_t, WindowRecord> windows; // open and lingering windows by serial
+    std::vector<std::uint64_t> zOrder;             // the same windows, front to back within their layers
+    WindowNumber nextNumber = 101;
+    std::uint64_t nextSerial = 1;
+
+    bool trusted = true;
+    std::size_t trustPrompts = 0;
+    bool windowNumberFunction = true;
+    TimeInterval defaultTimeout = 6.0;
+    std::map<FaultID, AXFault> faults;
+    std::map<FaultID, NotificationDrop> drops;
+    FaultID nextFault = 1;
+    std::deque<AXMessage> messages; // the most recent ones
+    std::map<Pid, std::size_t> messageCounts;
+    std::map<std::tuple<Pid, AXCall, std::string>, std::size_t> messageCountsByName;
+    std::map<std::uint64_t, ObserverRecord> observers;
+    std::uint64_t nextObserver = 1;
+
+    int captureFailures = 0;
+    std::set<FocusFunction> missingFocusFunctions;
+    bool eventSource = true;
+    std::vector<PostedKeyboardEvent> keyboardEvents;
+    std::vector<FrontProcessRequest> frontProcessRequests;
+    std::vector<PostedEventRecord> eventRecords;
+
+    std::map<std::uint64_t, WorkspaceObserverRecord> workspaceObservers;
+    std::uint64_t nextWorkspaceObserver = 1;
+
+    std::map<std::uint64_t, TimerHandle> timers;
+    std::uint64_t nextTimer = 1;
+};
+
+} // namespace wrenfold::platform
