@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -97,8 +98,8 @@ public:
 
     AXValue() = default;
     AXValue(bool value) : storage_(value) {}
-    AXValue(int value) : storage_(static_cast<std::int64_t>(value)) {}
-    AXValue(std::int64_t value) : storage_(value) {}
+    template <class T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>, int> = 0>
+    AXValue(T value) : storage_(static_cast<std::int64_t>(value)) {}
     AXValue(double value) : storage_(value) {}
     AXValue(const char* value) : storage_(std::string(value)) {}
     AXValue(std::string value) : storage_(std::move(value)) {}

@@ -1,6 +1,7 @@
 #include "SimDesktopTests.h"
 
-#include <cmath>
+#include <atomic>
+#include <thread>
 
 using namespace wrenfold::platform;
 using wrenfold::testing::ObserverProbe;
@@ -305,6 +306,35 @@ TEST_F(SimDesktopAccessibility, WritesActOnTheWorld) {
     EXPECT_EQ(*ax.copyAttributeValue(desktop.windowElement(front), ax::kFocused), AXValue(true));
     EXPECT_EQ(ax.setAttributeValue(app, ax::kHidden, true), AXError::success);
     EXPECT_TRUE(workspace.runningApplication(notes)->isHidden);
+}
+
+TEST_F(SimDesktopAccessibility, ReadsFromAnotherThreadSeeAConsistentWorldWhileItChanges) {
+    std::atomic<bool> done{false};
+    std::atomic<int> unexpected{0};
+    std::thread reader([&] {
+        while (!done) {
+            const auto windows = ax.copyAttributeValue(app, ax::kWindows);
+            if (!windows || !windows->elementList())
+                ++unexpected;
+            for (const auto& window : windows ? windows->elementList().value_or(std::vector<AXElement>{})
+                                              : std::vector<AXElement>{}) {
+                const auto title = ax.copyAttributeValue(window, ax::kTitle);
+                if (!title && title.error() != AXError::invalidUIElement)
+                    ++unexpected;
+            }
+            if (!server.copyWindowInfo(windowlist::optionAll, 0))
+                ++unexpected;
+        }
+    });
+    for (int i = 0; i < 200; ++i) {
+        const WindowNumber window = open(notes, "Window " + std::to_string(i));
+        desktop.setTitle(window, "Renamed");
+        desktop.closeWindow(window);
+    }
+    done = true;
+    reader.join();
+    EXPECT_EQ(unexpected, 0);
+    EXPECT_EQ(axWindows(notes).size(), 2u);
 }
 
 } // namespace

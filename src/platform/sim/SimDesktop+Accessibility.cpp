@@ -61,7 +61,9 @@ SimDesktop::World::Answer SimDesktop::World::exchange(const AXElement& element, 
         const auto* app = application(element.pid());
         if (!trusted) {
             result = fail(AXError::apiDisabled);
-        } else if (!app || element.isNull()) {
+        } else if (element.isNull()) {
+            result = fail(AXError::illegalArgument);
+        } else if (!app) {
             // Nobody answers for a process without an application.
             result = fail(AXError::cannotComplete);
         } else {
