@@ -32,7 +32,8 @@ class Scheduler;
 // Thread-safe: one mutex guards the world, so reads may come from worker queues while the main thread
 // changes it. Notifications and completions are delivered on the main thread through the scheduler; reply
 // latencies and time-outs are waited out on the clock (a virtual clock's sleep advances it). Builder calls
-// that name a window, display, Space or pid that does not exist do nothing.
+// that name a window, display, Space or pid that does not exist do nothing. Until a display is added, every
+// window counts as on the current Space.
 class SimDesktop {
 public:
     // `currentPid` is the process the taskbar itself runs as; it is alive from the start.

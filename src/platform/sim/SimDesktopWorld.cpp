@@ -21,6 +21,8 @@ SimDesktop::World::World(Clock& clock_, Scheduler& scheduler_, Pid currentPid_)
 // ---- Time and delivery
 
 void SimDesktop::World::later(TimeInterval delay, std::function<void(World&)> work) {
+    if (!std::isfinite(delay))
+        return; // it would never run
     const std::uint64_t id = nextTimer++;
     std::weak_ptr<World> weak = weak_from_this();
     timers.emplace(id, scheduler.after(delay, [weak, id, work = std::move(work)] {
