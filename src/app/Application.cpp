@@ -8,8 +8,10 @@
 #include "platform/host/QtScheduler.h"
 #include "platform/host/StderrSystemLog.h"
 #include "platform/host/ThreadDispatchQueues.h"
+#include "platform/sim/SimDesktop.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -20,6 +22,20 @@ namespace wrenfold {
 
 namespace {
 int signalPipe[2] = {-1, -1};
+
+std::expected<platform::SimScenario, platform::ScenarioError> builtInScenario() {
+    QFile file(QStringLiteral(":/scenarios/demo.json"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::unexpected(platform::ScenarioError{platform::ScenarioError::Kind::unreadable,
+                                                       "the built-in demo is missing from the executable",
+                                                       0,
+                                                       0,
+                                                       {}});
+    }
+    const QByteArray text = file.readAll();
+    return platform::SimScenario::parse(
+        std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+}
 
 void forwardSignal(int signal) {
     const char byte = static_cast<char>(signal);
@@ -39,6 +55,25 @@ Application::Application()
 
 Application::~Application() = default;
 
+std::expected<void, std::string> Application::startDesktop(const QString& scenarioFile) {
+    auto scenario =
+        scenarioFile.isEmpty() ? builtInScenario() : platform::SimScenario::load(scenarioFile.toStdString());
+    if (!scenario)
+        return std::unexpected(scenario.error().describe());
+
+    desktop_ = std::make_unique<platform::SimDesktop>(*clock_, *scheduler_);
+    scenarioRun_ = scenario->apply(*desktop_, *scheduler_);
+    platform::Logger(*log_, "app")
+        .info("[scenario] {}: {} displays, {} applications, {} windows, {} timeline events",
+              {scenarioFile.isEmpty() ? platform::pub("built-in demo")
+                                      : platform::priv(scenarioFile.toStdString()),
+               platform::pub(std::to_string(scenario->displayCount())),
+               platform::pub(std::to_string(scenario->applicationCount())),
+               platform::pub(std::to_string(scenario->windowCount())),
+               platform::pub(std::to_string(scenario->eventCount()))});
+    return {};
+}
+
 void Application::installSignalHandlers() {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) {
         platform::Logger(*log_, "app").error("[signals] cannot create the signal pipe");
@@ -48,7 +83,8 @@ void Application::installSignalHandlers() {
     connect(signalNotifier_, &QSocketNotifier::activated, this, [this] {
         char byte = 0;
         [[maybe_unused]] auto got = ::read(signalPipe[1], &byte, 1);
-        platform::Logger(*log_, "app").info("[signals] received signal {}, quitting", {platform::pub(std::to_string(byte))});
+        platform::Logger(*log_, "app")
+            .info("[signals] received signal {}, quitting", {platform::pub(std::to_string(byte))});
         QCoreApplication::quit();
     });
     struct sigaction action {};

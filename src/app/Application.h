@@ -1,8 +1,16 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
+// moc cannot parse the standard library's concepts, which these bring in.
+#ifndef Q_MOC_RUN
+#include "platform/sim/SimScenario.h"
+
+#include <expected>
+#endif
 #include <memory>
+#include <string>
 
 class QSocketNotifier;
 
@@ -13,6 +21,7 @@ class Clock;
 class DispatchQueues;
 class Environment;
 class Scheduler;
+class SimDesktop;
 class SystemLog;
 class UserDefaults;
 } // namespace platform
@@ -24,6 +33,9 @@ public:
     Application();
     ~Application() override;
 
+    // Builds the simulated desktop from the scenario file, or from the built-in demo when `scenarioFile` is
+    // empty, and starts its timeline. The error says what is wrong with the file, and where.
+    std::expected<void, std::string> startDesktop(const QString& scenarioFile);
     // Turns SIGINT and SIGTERM into a clean quit of the main loop.
     void installSignalHandlers();
     int run();
@@ -35,6 +47,8 @@ private:
     std::unique_ptr<platform::Scheduler> scheduler_;
     std::unique_ptr<platform::DispatchQueues> queues_;
     std::unique_ptr<platform::UserDefaults> defaults_;
+    std::unique_ptr<platform::SimDesktop> desktop_;
+    platform::SimScenario::Run scenarioRun_;
     QSocketNotifier* signalNotifier_ = nullptr;
 };
 
