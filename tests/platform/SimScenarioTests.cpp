@@ -66,6 +66,23 @@ TEST_F(ScenarioFixture, DemoDesktopLoadsAndRuns) {
         const auto state = desktop.window(n);
         return state && state->owner == preview.front().pid && state->title == "Invoice-0423.pdf";
     }));
+
+    // The rest of the minute plays out: the terminal moves, Preview quits again.
+    platform.scheduler.advance(40);
+    platform.settle();
+    EXPECT_EQ(desktop.window(1401)->frame, Rect(1800, 600, 740, 480));
+    EXPECT_TRUE(workspace.runningApplications("com.apple.Preview").empty());
+}
+
+TEST_F(ScenarioFixture, PrivateFunctionsCanBeTakenAway) {
+    auto run = apply(R"({
+      "displays": [ { "frame": [0, 0, 1440, 900] } ],
+      "privateFunctions": { "copySpacesForWindows": false, "postEventRecordTo": false, "windowNumber": false }
+    })");
+    EXPECT_FALSE(desktop.displays().hasSpaceFunction(SpaceFunction::copySpacesForWindows));
+    EXPECT_TRUE(desktop.displays().hasSpaceFunction(SpaceFunction::copyManagedDisplaySpaces));
+    EXPECT_FALSE(desktop.windowServer().hasFocusFunction(FocusFunction::postEventRecordTo));
+    EXPECT_FALSE(desktop.accessibility().hasWindowNumberFunction());
 }
 
 TEST_F(ScenarioFixture, TimelineEventsFireAtTheirTimeAndStopWithTheRun) {
