@@ -1,5 +1,7 @@
 #include "model/LaunchGateDecision.h"
 
+#include "platform/Workspace.h"
+
 namespace wrenfold::LaunchGateDecision {
 
 namespace {
@@ -14,6 +16,18 @@ bool isWindowlessAccessory(const Facts& facts) {
 }
 
 } // namespace
+
+ActivationPolicy activationPolicy(platform::ActivationPolicy policy) {
+    switch (policy) {
+    case platform::ActivationPolicy::regular:
+        return ActivationPolicy::regular;
+    case platform::ActivationPolicy::accessory:
+        return ActivationPolicy::accessory;
+    case platform::ActivationPolicy::prohibited:
+        return ActivationPolicy::prohibited;
+    }
+    return ActivationPolicy::unknown;
+}
 
 Verdict decide(const Facts& facts, platform::TimeInterval elapsed) {
     if (facts.openFailed)

@@ -6,10 +6,16 @@
 
 namespace wrenfold {
 
+namespace platform {
+enum class ActivationPolicy : int;
+}
+
 // Whether a pending launch may stop showing its application as launching, and why.
 namespace LaunchGateDecision {
 
 enum class ActivationPolicy { regular, accessory, prohibited, unknown };
+// The running application's policy; a value the platform adds later is unknown.
+ActivationPolicy activationPolicy(platform::ActivationPolicy policy);
 enum class ReleaseReason { openFailed, realWindow, processGone, accessoryProcess, timeout };
 
 struct Verdict {

@@ -1,5 +1,7 @@
 #include "model/LaunchGateDecision.h"
 
+#include "platform/Workspace.h"
+
 #include <gtest/gtest.h>
 
 using namespace wrenfold;
@@ -64,6 +66,12 @@ TEST(LaunchGateDecision, ReleasesForTheFirstReasonThatHolds) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(decide(c.facts, c.elapsed), c.expected) << c.name;
+}
+
+TEST(LaunchGateDecision, PlatformPoliciesItDoesNotKnowAreUnknown) {
+    EXPECT_EQ(activationPolicy(platform::ActivationPolicy::accessory), ActivationPolicy::accessory);
+    EXPECT_EQ(activationPolicy(platform::ActivationPolicy::prohibited), ActivationPolicy::prohibited);
+    EXPECT_EQ(activationPolicy(static_cast<platform::ActivationPolicy>(7)), ActivationPolicy::unknown);
 }
 
 } // namespace
