@@ -287,13 +287,13 @@ private:
 IssueLog::IssueLog(const platform::Environment& environment, const platform::Paths& paths,
                    platform::Clock& clock, platform::Scheduler& scheduler, platform::DispatchQueues& queues,
                    platform::SystemLog& log)
-    : enabled_(isEnabled(EnvironmentSwitch::issueLog, environment)), directory_(logsFolder(paths)) {
+    : enabled_(isEnabled(EnvironmentSwitch::issueLog, environment)) {
     if (!enabled_) {
         return;
     }
     queue_ = queues.make(std::string(platform::kBundleIdentifier) + ".issue-log", platform::QueueKind::serial,
                          platform::QualityOfService::utility);
-    core_ = std::make_shared<Core>(directory_, clock, scheduler, queue_, log);
+    core_ = std::make_shared<Core>(logsFolder(paths), clock, scheduler, queue_, log);
     queue_->async([core = core_, &clock] { core->run([&] { return core->compact(clock.now()); }); });
 }
 

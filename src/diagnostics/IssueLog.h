@@ -2,7 +2,6 @@
 
 #include "diagnostics/IssueLogEntry.h"
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,7 +40,6 @@ public:
     IssueLog& operator=(const IssueLog&) = delete;
 
     bool enabled() const { return enabled_; }
-    const std::filesystem::path& directory() const { return directory_; }
 
     // Hands the occurrence, with the time it happened, to the queue; never waits. Nothing for an absent
     // occurrence or a disabled log; an absent bundle identifier is recorded as "unknown".
@@ -57,7 +55,6 @@ public:
 private:
     class Core;
     bool enabled_;
-    std::filesystem::path directory_;
     std::shared_ptr<Core> core_;
     // Declared after core_ so that it goes first: a host queue finishes its blocks before the core goes.
     std::shared_ptr<platform::DispatchQueue> queue_;

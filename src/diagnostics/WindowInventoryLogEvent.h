@@ -29,7 +29,6 @@ public:
 
     std::string_view name() const;
     nlohmann::json payloadJson() const;
-    const Payload& payload() const { return payload_; }
 
     bool operator==(const WindowInventoryLogEvent&) const = default;
 

@@ -221,7 +221,11 @@ TEST_F(InventoryLog, ATornLastLineIsCutBackBeforeTheNextAppend) {
     const struct {
         std::string existing;
         std::string kept;
-    } cases[] = {{"{\"a\":1}\n{\"b\":2}\n{\"c\":", "{\"a\":1}\n{\"b\":2}\n"}, {"{\"half\":", ""}};
+    } cases[] = {
+        {"{\"a\":1}\n{\"b\":2}\n{\"c\":", "{\"a\":1}\n{\"b\":2}\n"},
+        {"{\"half\":", ""},
+        {"{\"a\":1}\n" + std::string(10'000, 'z'), "{\"a\":1}\n"}, // searched back over several reads
+    };
     for (const auto& c : cases) {
         writeFile(current(), c.existing);
         auto log = makeLog(configuration());
