@@ -79,8 +79,8 @@ void Application::installSignalHandlers() {
         platform::Logger(*log_, "app").error("[signals] cannot create the signal pipe");
         return;
     }
-    signalNotifier_ = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, this);
-    connect(signalNotifier_, &QSocketNotifier::activated, this, [this] {
+    signalNotifier_ = std::make_unique<QSocketNotifier>(signalPipe[1], QSocketNotifier::Read);
+    QObject::connect(signalNotifier_.get(), &QSocketNotifier::activated, signalNotifier_.get(), [this] {
         char byte = 0;
         [[maybe_unused]] auto got = ::read(signalPipe[1], &byte, 1);
         platform::Logger(*log_, "app")

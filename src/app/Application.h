@@ -1,14 +1,10 @@
 #pragma once
 
-#include <QObject>
-#include <QString>
-
-// moc cannot parse the standard library's concepts, which these bring in.
-#ifndef Q_MOC_RUN
 #include "platform/sim/SimScenario.h"
 
+#include <QString>
+
 #include <expected>
-#endif
 #include <memory>
 #include <string>
 
@@ -27,11 +23,12 @@ class UserDefaults;
 } // namespace platform
 
 // The composition root: builds the host services and runs until the user or a signal ends the process.
-class Application : public QObject {
-    Q_OBJECT
+class Application {
 public:
     Application();
-    ~Application() override;
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
 
     // Builds the simulated desktop from the scenario file, or from the built-in demo when `scenarioFile` is
     // empty, and starts its timeline. The error says what is wrong with the file, and where.
@@ -49,7 +46,7 @@ private:
     std::unique_ptr<platform::UserDefaults> defaults_;
     std::unique_ptr<platform::SimDesktop> desktop_;
     platform::SimScenario::Run scenarioRun_;
-    QSocketNotifier* signalNotifier_ = nullptr;
+    std::unique_ptr<QSocketNotifier> signalNotifier_;
 };
 
 } // namespace wrenfold
