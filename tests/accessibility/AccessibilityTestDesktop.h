@@ -50,12 +50,13 @@ struct AccessibilityTest : ::testing::Test {
         return desktop.addFault(fault);
     }
     platform::SimDesktop::FaultID answerRead(std::string attribute, platform::AXValue value,
-                                             platform::AXElement element = {}) {
+                                             platform::AXElement element = {}, int times = -1) {
         platform::SimDesktop::AXFault fault;
         fault.call = AXCall::copyAttributeValue;
         if (!element.isNull()) fault.element = element;
         fault.name = std::move(attribute);
         fault.value = std::move(value);
+        fault.times = times;
         return desktop.addFault(fault);
     }
 
