@@ -1,5 +1,7 @@
 #include "model/AppLaunchTargetDecision.h"
 
+#include "platform/Paths.h"
+
 #include <algorithm>
 #include <cctype>
 #include <set>
@@ -37,11 +39,8 @@ bool isUsable(const Candidate& candidate) {
 
 std::filesystem::path resolvedLocation(const std::filesystem::path& url) {
     std::filesystem::path standardized = url.lexically_normal();
-    std::error_code error;
-    std::filesystem::path resolved = std::filesystem::weakly_canonical(standardized, error);
-    if (error)
-        resolved = standardized; // unreadable: compare as written
-    resolved = resolved.lexically_normal();
+    // Unreadable parts compare as written.
+    std::filesystem::path resolved = platform::resolveSymbolicLinks(standardized).lexically_normal();
     // A directory written with a trailing separator is the same location.
     if (!resolved.has_filename() && resolved.has_relative_path())
         resolved = resolved.parent_path();

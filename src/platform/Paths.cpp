@@ -27,6 +27,12 @@ Paths Paths::fromEnvironment(const Environment& environment) {
     return Paths(std::move(home), std::move(runtime));
 }
 
+std::filesystem::path resolveSymbolicLinks(const std::filesystem::path& path) {
+    std::error_code error;
+    std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
+    return error ? path : resolved;
+}
+
 std::expected<void, std::error_code> makePrivateDirectory(const std::filesystem::path& dir, unsigned mode) {
     std::error_code ec;
     std::filesystem::create_directories(dir.parent_path(), ec);

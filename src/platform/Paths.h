@@ -34,6 +34,9 @@ private:
     std::filesystem::path runtimeRoot_;
 };
 
+// `path` with its symbolic links and dot components resolved as far as it exists; as written when unreadable.
+std::filesystem::path resolveSymbolicLinks(const std::filesystem::path& path);
+
 // Creates `dir` and its parents; `dir` itself gets `mode` (set again when it already exists).
 std::expected<void, std::error_code> makePrivateDirectory(const std::filesystem::path& dir, unsigned mode = 0700);
 
