@@ -28,12 +28,19 @@ TEST(ManualDispatchQueue, AsyncWaitsForDrainAndSyncReturnsItsValue) {
     EXPECT_TRUE(order.empty());
 
     EXPECT_FALSE(queue->isCurrent());
-    const int value = queue->syncValue([&] { return queue->isCurrent() ? 42 : -1; });
+    const int value = queue->syncValue([&] {
+        order.push_back(4);
+        return queue->isCurrent() ? 42 : -1;
+    });
     EXPECT_EQ(value, 42);
     EXPECT_FALSE(queue->isCurrent());
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4})) << "a serial sync waits for the blocks queued before it";
 
-    EXPECT_EQ(queues.drainAll(), 3u);
-    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+    auto pool = queues.make("com.ostrel.wrenfold.v2.pool", QueueKind::concurrent, QualityOfService::utility);
+    pool->async([&] { order.push_back(6); });
+    pool->sync([&] { order.push_back(5); });
+    EXPECT_EQ(queues.drainAll(), 1u);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4, 5, 6})) << "a concurrent sync does not wait";
 }
 
 TEST(ManualDispatchQueue, ResultsPostedBackRunOnTheMainSchedulerInOrder) {

@@ -8,6 +8,14 @@ void ManualDispatchQueue::async(std::function<void()> work) {
 }
 
 void ManualDispatchQueue::sync(std::function<void()> work) {
+    // As on a real serial queue, a block sent from outside waits for the blocks queued before it.
+    if (kind_ == QueueKind::serial && !isCurrent()) {
+        drain();
+    }
+    runBlock(work);
+}
+
+void ManualDispatchQueue::runBlock(const std::function<void()>& work) {
     // A serial queue runs one block at a time; the recursive lock lets a block sync onto its own queue.
     std::unique_lock<std::recursive_mutex> serial;
     if (kind_ == QueueKind::serial) {
@@ -27,7 +35,7 @@ std::size_t ManualDispatchQueue::drain() {
             work = std::move(pending_.front());
             pending_.pop_front();
         }
-        sync(std::move(work));
+        runBlock(work);
         ++count;
     }
 }

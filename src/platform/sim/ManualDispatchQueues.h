@@ -9,7 +9,8 @@
 namespace wrenfold::platform {
 
 // A queue whose async work runs only when the test drains it, so ordering is deterministic. sync() runs
-// its block at once on the calling thread, marked as being on this queue.
+// its block on the calling thread, marked as being on this queue; on a serial queue the blocks queued
+// before it run first, as they would on a real one.
 class ManualDispatchQueue final : public DispatchQueue {
 public:
     ManualDispatchQueue(std::string label, QueueKind kind) : label_(std::move(label)), kind_(kind) {}
@@ -25,6 +26,8 @@ public:
     std::size_t pendingCount() const;
 
 private:
+    void runBlock(const std::function<void()>& work);
+
     std::string label_;
     QueueKind kind_;
     mutable std::mutex mutex_;
