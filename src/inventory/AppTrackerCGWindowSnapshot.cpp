@@ -1,0 +1,142 @@
+#include "inventory/AppTrackerCGWindowSnapshot.h"
+
+#include <limits>
+
+namespace wrenfold {
+
+namespace {
+
+namespace wl = platform::windowlist;
+
+const platform::PropertyValue* find(const platform::WindowInfo& window, std::string_view key) {
+    const auto it = window.find(key);
+    return it == window.end() ? nullptr : &it->second;
+}
+
+std::optional<std::int64_t> integerValue(const platform::WindowInfo& window, std::string_view key) {
+    const auto* value = find(window, key);
+    if (!value)
+        return std::nullopt;
+    if (const auto* integer = value->getIf<std::int64_t>())
+        return *integer;
+    return std::nullopt;
+}
+
+bool isOnScreen(const platform::WindowInfo& window) {
+    const auto* value = find(window, wl::kIsOnscreen);
+    const auto* flag = value ? value->getIf<bool>() : nullptr;
+    return flag && *flag;
+}
+
+// Window numbers are 32-bit; a value outside that range names no window.
+std::optional<platform::WindowNumber> windowNumber(const platform::WindowInfo& window) {
+    const auto number = integerValue(window, wl::kNumber);
+    if (!number || *number < 0 || *number > std::numeric_limits<platform::WindowNumber>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<platform::WindowNumber>(*number);
+}
+
+std::optional<double> numberValue(const platform::WindowInfo& window, std::string_view key) {
+    const auto* value = find(window, key);
+    if (!value)
+        return std::nullopt;
+    if (const auto* real = value->getIf<double>())
+        return *real;
+    if (const auto* integer = value->getIf<std::int64_t>())
+        return static_cast<double>(*integer);
+    return std::nullopt;
+}
+
+} // namespace
+
+const WindowNumberSet& AppTrackerCGWindowSnapshot::windowIDs(platform::Pid pid) const {
+    static const WindowNumberSet none;
+    const auto it = windowIDsByPID.find(pid);
+    return it == windowIDsByPID.end() ? none : it->second;
+}
+
+std::optional<platform::WindowNumber> normalLayerWindowNumber(const platform::WindowInfo& window) {
+    if (integerValue(window, wl::kLayer) != 0)
+        return std::nullopt;
+    return windowNumber(window);
+}
+
+WindowNumberSet normalLayerWindowIDs(const std::vector<platform::WindowInfo>& windows) {
+    WindowNumberSet ids;
+    for (const auto& window : windows) {
+        if (const auto number = normalLayerWindowNumber(window))
+            ids.insert(*number);
+    }
+    return ids;
+}
+
+AppTrackerCGWindowSnapshot parseCGWindowList(const std::vector<platform::WindowInfo>& windows,
+                                             bool includeDiagnostics) {
+    AppTrackerCGWindowSnapshot snapshot;
+    for (const auto& window : windows) {
+        const auto layer = integerValue(window, wl::kLayer);
+        if (includeDiagnostics) {
+            if (const auto number = windowNumber(window)) {
+                if (layer) {
+                    snapshot.layerByWindowID[*number] = *layer;
+                } else {
+                    snapshot.layerByWindowID.erase(*number);
+                }
+                if (isOnScreen(window))
+                    snapshot.diagnosticOnScreenWindowIDs.insert(*number);
+            }
+        }
+        if (layer && *layer < 0) {
+            if (const auto number = windowNumber(window))
+                snapshot.belowNormalLayerWindowIDs.insert(*number);
+            continue;
+        }
+        const auto number = normalLayerWindowNumber(window);
+        if (!number)
+            continue;
+        snapshot.allWindowIDs.insert(*number);
+        if (isOnScreen(window))
+            snapshot.onScreenWindowIDs.insert(*number);
+        if (const auto owner = integerValue(window, wl::kOwnerPID);
+            owner && *owner >= std::numeric_limits<platform::Pid>::min() &&
+            *owner <= std::numeric_limits<platform::Pid>::max()) {
+            snapshot.windowIDsByPID[static_cast<platform::Pid>(*owner)].insert(*number);
+        }
+        if (const auto alpha = numberValue(window, wl::kAlpha))
+            snapshot.alphaByWindowID[*number] = *alpha;
+        if (const auto* bounds = find(window, wl::kBounds)) {
+            if (const auto* dictionary = bounds->getIf<platform::PropertyDictionary>()) {
+                if (const auto rect = wl::rectFromDictionary(*dictionary)) {
+                    snapshot.boundsByWindowID[*number] = *rect;
+                }
+            }
+        }
+    }
+    return snapshot;
+}
+
+AppTrackerCGWindowSnapshot captureCGWindowSnapshot(platform::WindowServer& server) {
+    const auto windows = server.copyWindowInfo(wl::optionAll, 0);
+    if (!windows) {
+        AppTrackerCGWindowSnapshot failed;
+        failed.captureFailed = true;
+        return failed;
+    }
+    return parseCGWindowList(*windows, false);
+}
+
+WindowNumberSet captureOnScreenWindowIDs(platform::WindowServer& server) {
+    const auto windows = server.copyWindowInfo(wl::optionOnScreenOnly | wl::optionExcludeDesktopElements, 0);
+    return windows ? normalLayerWindowIDs(*windows) : WindowNumberSet{};
+}
+
+CGSnapshotProvider defaultCGSnapshotProvider(platform::WindowServer& server) {
+    return [&server] { return captureCGWindowSnapshot(server); };
+}
+
+OnScreenWindowIDsProvider defaultOnScreenWindowIDsProvider(platform::WindowServer& server) {
+    return [&server] { return captureOnScreenWindowIDs(server); };
+}
+
+} // namespace wrenfold

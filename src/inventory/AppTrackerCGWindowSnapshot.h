@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/Geometry.h"
+#include "platform/Processes.h"
+#include "platform/WindowServer.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace wrenfold {
+
+using WindowNumberSet = std::set<platform::WindowNumber>;
+
+// The tracker's parsed picture of one window-server window list: which windows exist on the normal layer,
+// which are on screen, whose they are, their alpha and bounds (window-server coordinates), and which lie
+// below the normal layer. A value; a new one is built for every capture.
+struct AppTrackerCGWindowSnapshot {
+    WindowNumberSet allWindowIDs;
+    WindowNumberSet onScreenWindowIDs;
+    std::map<platform::Pid, WindowNumberSet> windowIDsByPID;
+    std::map<platform::WindowNumber, double> alphaByWindowID;
+    std::map<platform::WindowNumber, platform::Rect> boundsByWindowID;
+    WindowNumberSet belowNormalLayerWindowIDs;
+    // No window list could be had; every other field is then empty.
+    bool captureFailed = false;
+    // Filled only when parsed with diagnostics: every listed window's layer, and every on-screen window.
+    std::map<platform::WindowNumber, std::int64_t> layerByWindowID;
+    WindowNumberSet diagnosticOnScreenWindowIDs;
+
+    bool operator==(const AppTrackerCGWindowSnapshot&) const = default;
+
+    // The normal-layer windows of one process (empty when it has none).
+    const WindowNumberSet& windowIDs(platform::Pid pid) const;
+};
+
+// The tracker's two capture providers; both may run on any thread.
+using CGSnapshotProvider = std::function<AppTrackerCGWindowSnapshot()>;
+using OnScreenWindowIDsProvider = std::function<WindowNumberSet()>;
+
+// A window's number when it is on the normal layer (layer present as an integer and 0, number present as an
+// integer); values of another kind count as absent.
+std::optional<platform::WindowNumber> normalLayerWindowNumber(const platform::WindowInfo& window);
+WindowNumberSet normalLayerWindowIDs(const std::vector<platform::WindowInfo>& windows);
+
+// One pass over the list in order; a later record of the same number overwrites alpha, bounds and layer.
+AppTrackerCGWindowSnapshot parseCGWindowList(const std::vector<platform::WindowInfo>& windows,
+                                             bool includeDiagnostics);
+
+// Every window of every layer, on screen or not; `captureFailed` when the server gives no list.
+AppTrackerCGWindowSnapshot captureCGWindowSnapshot(platform::WindowServer& server);
+// The normal-layer windows on screen, desktop elements excluded; empty when the server gives no list.
+WindowNumberSet captureOnScreenWindowIDs(platform::WindowServer& server);
+
+// The default providers over a window server that outlives them.
+CGSnapshotProvider defaultCGSnapshotProvider(platform::WindowServer& server);
+OnScreenWindowIDsProvider defaultOnScreenWindowIDsProvider(platform::WindowServer& server);
+
+} // namespace wrenfold

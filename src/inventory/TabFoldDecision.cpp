@@ -1,0 +1,69 @@
+#include "inventory/TabFoldDecision.h"
+
+#include "inventory/FrameKey.h"
+
+#include <cmath>
+
+namespace wrenfold {
+
+namespace {
+
+using Verdict = TabFoldDecision::Verdict;
+using Seats = std::vector<TabFoldDecision::PlacedSeat>;
+
+// The verdict for the seats that matched one step; nothing when none did, so the next step is tried.
+template <class Matches>
+std::optional<Verdict> ownerVerdict(Verdict::Kind kind, const Seats& seats, Matches matches) {
+    std::optional<platform::WindowNumber> owner;
+    int count = 0;
+    for (const auto& seat : seats) {
+        if (!matches(seat))
+            continue;
+        owner = seat.activeCgID;
+        ++count;
+    }
+    if (count == 0)
+        return std::nullopt;
+    return Verdict{kind, count == 1 ? owner : std::nullopt};
+}
+
+} // namespace
+
+Verdict TabFoldDecision::evaluate(platform::WindowNumber cgWindowID,
+                                  const std::optional<platform::Rect>& bounds, bool isMinimized,
+                                  bool isOnScreen, bool isKnownShadow, const Seats& placedSeats,
+                                  platform::Pid pid) {
+    if (!isMinimized)
+        return Verdict::newSeat();
+    if (auto former = ownerVerdict(Verdict::Kind::formerMember, placedSeats, [&](const PlacedSeat& seat) {
+            return seat.formerCgIDs.contains(cgWindowID);
+        })) {
+        return *former;
+    }
+    if (isKnownShadow && !placedSeats.empty()) {
+        return Verdict{Verdict::Kind::knownShadow, placedSeats.size() == 1
+                                                       ? std::optional(placedSeats.front().activeCgID)
+                                                       : std::nullopt};
+    }
+    if (const auto key = frameKey(pid, bounds)) {
+        if (auto frame = ownerVerdict(Verdict::Kind::frameMatch, placedSeats, [&](const PlacedSeat& seat) {
+                return frameKey(pid, seat.bounds) == key;
+            })) {
+            return *frame;
+        }
+        if (isOnScreen)
+            return Verdict::newSeat();
+    } else if (isOnScreen) {
+        return Verdict::newSeat();
+    }
+    if (!bounds)
+        return Verdict::newSeat();
+    const auto sized = ownerVerdict(Verdict::Kind::sizeMatch, placedSeats, [&](const PlacedSeat& seat) {
+        return seat.isMinimized && seat.bounds &&
+               std::abs(seat.bounds->size.width - bounds->size.width) < kSizeTolerance &&
+               std::abs(seat.bounds->size.height - bounds->size.height) < kSizeTolerance;
+    });
+    return sized.value_or(Verdict::newSeat());
+}
+
+} // namespace wrenfold

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/Geometry.h"
+#include "platform/Processes.h"
+#include "platform/WindowServer.h"
+
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace wrenfold {
+
+// Whether a window Accessibility reports but no seat claimed is a tab of a window that already has a seat
+// (and which), or gets a seat of its own. Only minimized windows ever fold. Pure.
+struct TabFoldDecision {
+    // A seat the current reconcile has already placed.
+    struct PlacedSeat {
+        platform::WindowNumber activeCgID = 0;
+        std::optional<platform::Rect> bounds;
+        bool isMinimized = false;
+        // Window numbers that backed this seat before: its former tabs.
+        std::set<platform::WindowNumber> formerCgIDs;
+        bool operator==(const PlacedSeat&) const = default;
+    };
+
+    struct Verdict {
+        enum class Kind { formerMember, knownShadow, frameMatch, sizeMatch, newSeat };
+        Kind kind = Kind::newSeat;
+        // The single placed seat that matched; absent when several did (and for newSeat).
+        std::optional<platform::WindowNumber> owner;
+
+        static Verdict newSeat() { return {}; }
+        bool folds() const { return kind != Kind::newSeat; }
+        bool operator==(const Verdict&) const = default;
+    };
+
+    // Sizes closer than this (strictly) match a minimized placed seat.
+    static constexpr double kSizeTolerance = 3.0;
+
+    // Tried in order, the first that decides wins: not minimized (new seat), a former tab, a known shadow,
+    // an equal frame key, no bounds (new seat), the size of a minimized placed seat.
+    static Verdict evaluate(platform::WindowNumber cgWindowID, const std::optional<platform::Rect>& bounds,
+                            bool isMinimized, bool isOnScreen, bool isKnownShadow,
+                            const std::vector<PlacedSeat>& placedSeats, platform::Pid pid);
+};
+
+} // namespace wrenfold
