@@ -67,4 +67,13 @@ std::optional<std::size_t> AXWindowMatchPolicy::bestMatchIndex(const std::option
     return best;
 }
 
+std::optional<std::size_t> AXWindowMatchPolicy::bestMatchIndex(const std::optional<std::string>& title,
+                                                               const std::optional<platform::Rect>& bounds,
+                                                               const std::vector<AXWindowSnapshot>& windows) {
+    std::vector<Candidate> candidates;
+    candidates.reserve(windows.size());
+    for (const auto& window : windows) candidates.push_back({window.titleRead.text(), window.bounds});
+    return bestMatchIndex(title, bounds, candidates);
+}
+
 } // namespace wrenfold

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "accessibility/AXWindowSnapshot.h"
 #include "platform/Geometry.h"
 
 #include <cstddef>
@@ -23,6 +24,10 @@ struct AXWindowMatchPolicy {
     static std::optional<std::size_t> bestMatchIndex(const std::optional<std::string>& title,
                                                      const std::optional<platform::Rect>& bounds,
                                                      const std::vector<Candidate>& candidates);
+    // The same over windows as read: a window's title counts only when it was read as a value.
+    static std::optional<std::size_t> bestMatchIndex(const std::optional<std::string>& title,
+                                                     const std::optional<platform::Rect>& bounds,
+                                                     const std::vector<AXWindowSnapshot>& windows);
 };
 
 } // namespace wrenfold

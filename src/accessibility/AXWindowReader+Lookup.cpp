@@ -67,12 +67,9 @@ std::optional<AXWindowHandle> AXWindowReader::matchWindowHandle(const ExpectedWi
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         const auto read = readWindows(expected.pid, timeout);
         const std::vector<AXWindowSnapshot> windows = read.value_or(std::vector<AXWindowSnapshot>{});
-        std::vector<AXWindowMatchPolicy::Candidate> candidates;
-        candidates.reserve(windows.size());
-        for (const auto& window : windows) candidates.push_back({window.titleRead.text(), window.bounds});
-        if (const auto index = AXWindowMatchPolicy::bestMatchIndex(expected.title, expected.bounds, candidates)) {
-            const auto& candidate = candidates[*index];
-            return AXWindowHandle{expected.pid, candidate.title, candidate.bounds, windows[*index].element};
+        if (const auto index = AXWindowMatchPolicy::bestMatchIndex(expected.title, expected.bounds, windows)) {
+            const auto& window = windows[*index];
+            return AXWindowHandle{expected.pid, window.titleRead.text(), window.bounds, window.element};
         }
         if (attempt < attempts && retryDelayMicroseconds != 0) clock_.sleep(retryDelayMicroseconds / 1e6);
     }

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "accessibility/AXWindowHandle.h"
+#include "accessibility/AXWindowReader.h"
+#include "accessibility/ActionExecutionSwitches.h"
+#include "accessibility/MinimizeHandoffTarget.h"
+#include "accessibility/ProcessSerialNumberCache.h"
+#include "model/PlatformActionRequest.h"
+#include "model/VuzeSnapshot.h"
+#include "model/WindowRecord.h"
+#include "platform/SystemLog.h"
+#include "platform/WindowServer.h"
+#include "platform/Workspace.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace wrenfold::platform {
+class Clock;
+class Environment;
+} // namespace wrenfold::platform
+
+namespace wrenfold {
+
+class AXElementCache;
+class ClickLatencyTrace;
+
+// How one minimize attempt went.
+struct MinimizeAttempt {
+    bool success = false;
+    // "set-minimized-attribute", "press-minimize-button", "press-minimize-button-failed" or
+    // "missing-minimize-button": the way tried last.
+    std::string mechanism;
+    std::optional<bool> verifiedMinimized; // "AXMinimized" read back, when it was a number
+};
+
+// Carries out one planned action on another application's window or application (activate, minimize, close,
+// hide, quit, new window) and answers whether it was carried out. Runs on the runtime's concurrent
+// window-action queue, never on the main thread; every call blocks its thread, pacing through the clock's
+// sleep, and every deadline is on the uptime clock. Log lines go to the category "ChipProbe".
+class AccessibilityWindowActionExecutor {
+public:
+    using WindowHandle = AXWindowHandle;
+    using Windows = VuzeSnapshot::Windows;
+    // Told, on the executor's thread before the action is sent, which window is about to take focus.
+    using FocusSuccessor = std::function<void(const WindowID&)>;
+
+    struct Services {
+        platform::Accessibility& accessibility;
+        platform::WindowServer& windowServer;
+        platform::Workspace& workspace;
+        const platform::Processes& processes;
+        platform::Clock& clock;
+        platform::SystemLog& log;
+        AXElementCache& elementCache; // the one the tracker fills
+        ClickLatencyTrace* clickTrace = nullptr;
+    };
+
+    // Reads VUZE_SKYLIGHT_FOCUS once: the window-server focus route is used unless it is "0".
+    AccessibilityWindowActionExecutor(Services services, const platform::Environment& environment);
+
+    bool execute(const PlatformActionRequest& request, const Windows& windows, bool minimizeDispatchedRecently,
+                 const FocusSuccessor& onFocusSuccessor, const ActionExecutionSwitches& switches) const;
+
+private:
+    // The focus successor chosen before a minimize or close, and whether it was brought to the front already.
+    struct Handoff {
+        std::optional<platform::Pid> candidatePid;
+        std::optional<std::uint32_t> candidateWindow;
+        bool preSwitched = false;
+    };
+
+    // ---- AccessibilityWindowActionExecutor.cpp: the front
+    bool executeAppLevel(ActionKind kind, const WindowRecord& record, bool isFinder) const;
+    bool unhideFinder(platform::Pid pid) const;
+    std::optional<WindowHandle> findHandle(const WindowRecord& record, bool isFinder, bool finderWasHidden,
+                                           const ActionExecutionSwitches& switches) const;
+    std::optional<WindowHandle> refind(const WindowRecord& record, int attempts, std::uint32_t pauseMicroseconds) const;
+    void mark(const WindowRecord& record, const std::string& stage,
+              const std::optional<std::string>& detail = std::nullopt) const;
+    std::optional<platform::RunningApplication> application(platform::Pid pid) const;
+    bool hide(platform::Pid pid) const;
+    bool isActive(platform::Pid pid) const;
+    // How the log lines write flags: "true", "false", and "nil" for an unknown one.
+    static std::string logText(bool value);
+    static std::string logText(std::optional<bool> value);
+
+    // ---- +Activation.cpp: activation and the window-server focus route
+    bool activate(const WindowHandle& handle, const WindowRecord& record, const Windows& windows,
+                  bool treatAsMinimized, bool minimizeDispatchedRecently, bool isFinder) const;
+    bool focusThroughWindowServer(platform::Pid pid, std::uint32_t cgWindowID) const;
+    bool focusThroughWindowServer(platform::Pid pid, const platform::AXElement& element) const;
+    bool setFrontProcess(platform::Pid pid, std::uint32_t cgWindowID, std::uint32_t mode) const;
+    bool postKeyWindowEvent(platform::Pid pid, std::uint32_t cgWindowID) const;
+    bool focusRouteGated() const;
+    std::optional<platform::ProcessSerialNumber> serialNumber(platform::Pid pid) const;
+    bool waitUntilOnScreen(std::uint32_t cgWindowID, platform::TimeInterval timeout) const;
+    static bool otherWindowsAllMinimized(const Windows& windows, const WindowRecord& record);
+    bool verifyFocus(const WindowHandle& handle, std::uint32_t pauseMicroseconds, platform::TimeInterval timeout) const;
+
+    // ---- +Handoff.cpp: who takes focus when a window goes
+    Handoff handOffFocus(const WindowHandle& handle, const WindowRecord& record, const Windows& windows,
+                         platform::TimeInterval gateTimeout, platform::TimeInterval switchTimeout,
+                         const FocusSuccessor& onFocusSuccessor) const;
+    MinimizeHandoffTarget::Outcome postActivateTarget(const WindowHandle& handle, const WindowRecord& record,
+                                                      const Windows& windows, platform::TimeInterval timeout) const;
+    bool switchFrontmost(platform::Pid toPid, std::uint32_t cgWindowID, platform::Pid fromPid,
+                         platform::TimeInterval timeout) const;
+    void backgroundFocusFallback(const Handoff& handoff, const ActionExecutionSwitches& switches) const;
+
+    // ---- +Actions.cpp: minimize, close, new window, opening an application
+    bool minimizeWindow(const WindowHandle& handle, const WindowRecord& record, const Windows& windows,
+                        const FocusSuccessor& onFocusSuccessor, bool finderWasHidden,
+                        const ActionExecutionSwitches& switches) const;
+    MinimizeAttempt minimize(const WindowHandle& handle, bool probe) const;
+    void logMinimizeProbe(const WindowHandle& handle) const;
+    bool reportMinimizeSuccess(const MinimizeAttempt& attempt, const ActionExecutionSwitches& switches,
+                               const Handoff& handoff, const WindowRecord& record) const;
+    void logMinimizeResult(const WindowRecord& record, const MinimizeAttempt& attempt, bool success,
+                           bool preSwitched) const;
+    bool closeWindow(const WindowHandle& handle, const WindowRecord& record, const Windows& windows,
+                     const FocusSuccessor& onFocusSuccessor, bool finderWasHidden,
+                     const ActionExecutionSwitches& switches) const;
+    bool close(const WindowHandle& handle) const;
+    bool openNewWindow(platform::Pid pid) const;
+    bool postNewWindowKeyCommand(platform::Pid pid) const;
+    bool openOrActivateApplication(platform::Pid pid, const std::optional<platform::RunningApplication>& app) const;
+    std::optional<platform::AXValue> copyAttributePausing(std::string_view attribute,
+                                                          const platform::AXElement& element, int attempts) const;
+    std::optional<bool> readMinimized(const platform::AXElement& element) const;
+
+    Services services_;
+    AXWindowReader reader_;
+    platform::Logger log_;
+    bool skyLightFocusEnabled_;
+    // Shared by the concurrent requests; locked inside.
+    std::unique_ptr<ProcessSerialNumberCache> serialNumbers_;
+};
+
+} // namespace wrenfold

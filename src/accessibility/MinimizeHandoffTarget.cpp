@@ -1,0 +1,31 @@
+#include "accessibility/MinimizeHandoffTarget.h"
+
+#include <algorithm>
+#include <map>
+
+namespace wrenfold {
+
+MinimizeHandoffTarget::Outcome MinimizeHandoffTarget::candidate(const std::vector<ZOrderedWindow>& windows,
+                                                                const WindowRecord& record,
+                                                                const VuzeSnapshot::Windows& records) {
+    auto from = windows.begin();
+    if (record.cgWindowID) {
+        const auto own = std::ranges::find(windows, *record.cgWindowID, &ZOrderedWindow::cgWindowID);
+        if (own != windows.end()) from = std::next(own);
+    }
+    std::map<std::uint32_t, const WindowRecord*> byNumber;
+    for (const auto& [id, other] : records) {
+        if (other.cgWindowID && id != record.id) byNumber.emplace(*other.cgWindowID, &other);
+    }
+    for (auto it = from; it != windows.end(); ++it) {
+        const auto found = byNumber.find(it->cgWindowID);
+        if (found == byNumber.end()) continue;
+        const WindowRecord& next = *found->second;
+        if (next.status == WindowStatus::minimized || next.status == WindowStatus::hidden) continue;
+        if (next.pid == record.pid) return Outcome::siblingTakesOver(next.id);
+        return Outcome::candidate(it->pid, it->cgWindowID, next.id);
+    }
+    return Outcome::noEligibleCandidate();
+}
+
+} // namespace wrenfold
