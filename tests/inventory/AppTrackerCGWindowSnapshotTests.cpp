@@ -1,0 +1,153 @@
+#include "inventory/AppTrackerCGWindowSnapshot.h"
+
+#include "platform/sim/SimDesktop.h"
+#include "support/TestPlatform.h"
+
+#include <gtest/gtest.h>
+
+namespace wrenfold {
+namespace {
+
+namespace wl = platform::windowlist;
+using platform::PropertyDictionary;
+using platform::Rect;
+using platform::WindowInfo;
+
+// One window record with only the keys given.
+WindowInfo window(std::initializer_list<std::pair<std::string_view, platform::PropertyValue>> values) {
+    WindowInfo info;
+    for (const auto& [key, value] : values)
+        info.emplace(std::string(key), value);
+    return info;
+}
+
+platform::PropertyValue boundsOf(Rect rect) {
+    return wl::boundsDictionary(rect);
+}
+
+TEST(AppTrackerCGWindowSnapshotTest, NormalLayerWindowsFillEveryField) {
+    const std::vector<WindowInfo> list{
+        window({{wl::kNumber, 10},
+                {wl::kLayer, 0},
+                {wl::kOwnerPID, 7},
+                {wl::kIsOnscreen, true},
+                {wl::kAlpha, 0.5},
+                {wl::kBounds, boundsOf(Rect(1, 2, 30, 40))}}),
+        // Off screen, no owner, an integer alpha still counts as a number.
+        window({{wl::kNumber, 11}, {wl::kLayer, 0}, {wl::kAlpha, 1}}),
+        // Desktop-level: only below the normal layer, even on screen with bounds and an owner.
+        window({{wl::kNumber, 12},
+                {wl::kLayer, -2147483603},
+                {wl::kOwnerPID, 7},
+                {wl::kIsOnscreen, true},
+                {wl::kBounds, boundsOf(Rect(0, 0, 10, 10))}}),
+        // A positive layer is in no field without diagnostics.
+        window({{wl::kNumber, 13}, {wl::kLayer, 25}, {wl::kOwnerPID, 7}, {wl::kIsOnscreen, true}}),
+        // No layer: nothing.
+        window({{wl::kNumber, 14}, {wl::kOwnerPID, 7}, {wl::kIsOnscreen, true}}),
+        // Mistyped values count as absent: a string owner, an integer on-screen flag, non-dictionary bounds.
+        window({{wl::kNumber, 15},
+                {wl::kLayer, 0},
+                {wl::kOwnerPID, "7"},
+                {wl::kIsOnscreen, 1},
+                {wl::kAlpha, "x"},
+                {wl::kBounds, 3}}),
+        // A string number or layer names no normal-layer window.
+        window({{wl::kNumber, "16"}, {wl::kLayer, 0}, {wl::kOwnerPID, 7}}),
+        window({{wl::kNumber, 17}, {wl::kLayer, "0"}, {wl::kOwnerPID, 7}}),
+        // Bounds that do not convert are ignored.
+        window({{wl::kNumber, 18},
+                {wl::kLayer, 0},
+                {wl::kOwnerPID, 8},
+                {wl::kBounds, PropertyDictionary{{"X", 1}}}}),
+    };
+    const auto snapshot = parseCGWindowList(list, false);
+
+    EXPECT_EQ(snapshot.allWindowIDs, (WindowNumberSet{10, 11, 15, 18}));
+    EXPECT_EQ(snapshot.onScreenWindowIDs, (WindowNumberSet{10}));
+    EXPECT_EQ(snapshot.windowIDsByPID, (std::map<platform::Pid, WindowNumberSet>{{7, {10}}, {8, {18}}}));
+    EXPECT_EQ(snapshot.windowIDs(9), WindowNumberSet{});
+    EXPECT_EQ(snapshot.alphaByWindowID, (std::map<platform::WindowNumber, double>{{10, 0.5}, {11, 1.0}}));
+    EXPECT_EQ(snapshot.boundsByWindowID, (std::map<platform::WindowNumber, Rect>{{10, Rect(1, 2, 30, 40)}}));
+    EXPECT_EQ(snapshot.belowNormalLayerWindowIDs, (WindowNumberSet{12}));
+    EXPECT_FALSE(snapshot.captureFailed);
+    EXPECT_TRUE(snapshot.layerByWindowID.empty());
+    EXPECT_TRUE(snapshot.diagnosticOnScreenWindowIDs.empty());
+    EXPECT_EQ(normalLayerWindowIDs(list), snapshot.allWindowIDs);
+}
+
+TEST(AppTrackerCGWindowSnapshotTest, DiagnosticsRecordEveryLayerAndOnScreenWindow) {
+    const auto snapshot = parseCGWindowList(
+        {
+            window({{wl::kNumber, 13}, {wl::kLayer, 25}, {wl::kIsOnscreen, true}}),
+            window({{wl::kNumber, 12}, {wl::kLayer, -1}, {wl::kIsOnscreen, false}}),
+            window({{wl::kNumber, 14}, {wl::kIsOnscreen, true}}),
+            // A later record without a usable layer removes the earlier layer of the same number.
+            window({{wl::kNumber, 20}, {wl::kLayer, 0}, {wl::kAlpha, 0.2}}),
+            window({{wl::kNumber, 20}, {wl::kLayer, "x"}, {wl::kAlpha, 0.9}}),
+            window({{wl::kNumber, 21}, {wl::kLayer, 0}, {wl::kAlpha, 0.2}}),
+            window({{wl::kNumber, 21}, {wl::kLayer, 0}, {wl::kAlpha, 0.9}}),
+        },
+        true);
+    EXPECT_EQ(snapshot.layerByWindowID,
+              (std::map<platform::WindowNumber, std::int64_t>{{13, 25}, {12, -1}, {21, 0}}));
+    EXPECT_EQ(snapshot.diagnosticOnScreenWindowIDs, (WindowNumberSet{13, 14}));
+    EXPECT_EQ(snapshot.allWindowIDs, (WindowNumberSet{20, 21}));
+    // A later record overwrites the alpha; the mistyped-layer record contributes no alpha.
+    EXPECT_EQ(snapshot.alphaByWindowID, (std::map<platform::WindowNumber, double>{{20, 0.2}, {21, 0.9}}));
+}
+
+TEST(AppTrackerCGWindowSnapshotTest, EqualityComparesContent) {
+    const std::vector<WindowInfo> list{
+        window({{wl::kNumber, 10}, {wl::kLayer, 0}, {wl::kOwnerPID, 7}, {wl::kAlpha, 1.0}})};
+    EXPECT_EQ(parseCGWindowList(list, false), parseCGWindowList(list, false));
+    auto changed = list;
+    changed[0][std::string(wl::kAlpha)] = 0.99;
+    EXPECT_NE(parseCGWindowList(list, false), parseCGWindowList(changed, false));
+    EXPECT_EQ(parseCGWindowList({}, false), AppTrackerCGWindowSnapshot{});
+}
+
+struct CaptureTest : ::testing::Test {
+    testing::TestPlatform platform;
+    platform::SimDesktop desktop{platform.clock, platform.scheduler};
+    platform::DisplayID display = desktop.addDisplay({});
+    platform::Pid pid = desktop.launchApplication({.bundleIdentifier = "com.example.editor"});
+
+    platform::WindowNumber open(platform::SimDesktop::WindowSpec spec) {
+        spec.owner = pid;
+        return desktop.openWindow(spec);
+    }
+};
+
+TEST_F(CaptureTest, CapturesTheWholeListAndTheOnScreenNormalLayer) {
+    const auto shown = open({.frame = Rect(10, 20, 300, 200), .alpha = 0.75});
+    const auto minimized = open({.minimized = true});
+    const auto desktopElement = open({.layer = -2147483603});
+    const auto floating = open({.layer = 3});
+
+    const auto snapshot = captureCGWindowSnapshot(desktop.windowServer());
+    EXPECT_FALSE(snapshot.captureFailed);
+    EXPECT_EQ(snapshot.allWindowIDs, (WindowNumberSet{shown, minimized}));
+    EXPECT_EQ(snapshot.onScreenWindowIDs, (WindowNumberSet{shown}));
+    EXPECT_EQ(snapshot.windowIDs(pid), (WindowNumberSet{shown, minimized}));
+    EXPECT_EQ(snapshot.alphaByWindowID.at(shown), 0.75);
+    EXPECT_EQ(snapshot.boundsByWindowID.at(shown), Rect(10, 20, 300, 200));
+    EXPECT_EQ(snapshot.belowNormalLayerWindowIDs, (WindowNumberSet{desktopElement}));
+    EXPECT_FALSE(snapshot.allWindowIDs.contains(floating));
+
+    EXPECT_EQ(defaultOnScreenWindowIDsProvider(desktop.windowServer())(), (WindowNumberSet{shown}));
+    EXPECT_EQ(defaultCGSnapshotProvider(desktop.windowServer())(), snapshot);
+}
+
+TEST_F(CaptureTest, AFailedListIsReportedNotThrown) {
+    open({});
+    desktop.failWindowListCaptures(2);
+    const auto snapshot = captureCGWindowSnapshot(desktop.windowServer());
+    AppTrackerCGWindowSnapshot failed;
+    failed.captureFailed = true;
+    EXPECT_EQ(snapshot, failed);
+    EXPECT_TRUE(captureOnScreenWindowIDs(desktop.windowServer()).empty());
+}
+
+} // namespace
+} // namespace wrenfold
