@@ -26,7 +26,6 @@ public:
         : accessibility_(accessibility), clock_(clock) {}
 
     platform::Accessibility& accessibility() const { return accessibility_; }
-    platform::Clock& clock() const { return clock_; }
 
     // Every window of the application. With a time-out each message is bounded by it and tried once;
     // without one the system's default applies and a read is tried twice.

@@ -115,7 +115,8 @@ AccessibilityWindowActionExecutor::findHandle(const WindowRecord& record, bool i
                 const auto confirmed = reader_.privateWindowID(withMessagingTimeout(*cached, kCachedElementTimeout));
                 if (confirmed == number) {
                     mark(record, "handle", "cached");
-                    return fromRecord(*cached);
+                    // The short time-out was for the check; the action waits as long as the system allows.
+                    return fromRecord(withMessagingTimeout(*cached, 0));
                 }
                 if (confirmed) services_.elementCache.remove(record.pid, number);
             }
