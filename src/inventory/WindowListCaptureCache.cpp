@@ -1,0 +1,80 @@
+#include "inventory/WindowListCaptureCache.h"
+
+#include "model/EnvironmentSwitch.h"
+#include "platform/Clock.h"
+
+#include <algorithm>
+
+namespace wrenfold {
+
+WindowListCaptureCache::WindowListCaptureCache(bool reuseEnabled, const platform::Clock& clock,
+                                               CGSnapshotProvider snapshotProvider,
+                                               OnScreenWindowIDsProvider onScreenProvider)
+    : reuseEnabled_(reuseEnabled), clock_(clock), snapshotProvider_(std::move(snapshotProvider)),
+      onScreenProvider_(std::move(onScreenProvider)) {}
+
+bool WindowListCaptureCache::reuseEnabled(const platform::Environment& environment) {
+    return isEnabled(EnvironmentSwitch::cgSnapshotReuse, environment);
+}
+
+CGSnapshotReuseTicket WindowListCaptureCache::makeTicket(const ApplicationState& application) const {
+    const double now = clock_.uptime();
+    CGSnapshotReuseTicket ticket;
+    ticket.input = {
+        .reuseEnabled = reuseEnabled_,
+        .hasCache = cachedSnapshot_.has_value() && cachedProbeIDs_.has_value(),
+        .cachedCaptureFailed = !cachedSnapshot_ || cachedSnapshot_->captureFailed,
+        .cacheAge = now - cachedAtUptime_,
+        .generationMatches = eventGeneration_ == cachedGeneration_,
+        .hasAbsenceClock = application.hasAbsenceClock,
+        .hasPhantomCandidate = application.hasPhantomCandidate,
+        .observerActive = application.observerActive,
+    };
+    ticket.cachedSnapshot = cachedSnapshot_;
+    ticket.cachedProbeIDs = cachedProbeIDs_;
+    ticket.uptime = now;
+    ticket.generation = eventGeneration_;
+    return ticket;
+}
+
+void WindowListCaptureCache::adopt(const CGSnapshotAcquisition& acquisition) {
+    if (!reuseEnabled_ || !acquisition.fresh || !acquisition.probeIDs)
+        return;
+    if (acquisition.ticket.uptime < cachedAtUptime_)
+        return;
+    cachedSnapshot_ = acquisition.snapshot;
+    cachedProbeIDs_ = acquisition.probeIDs;
+    cachedAtUptime_ = acquisition.ticket.uptime;
+    cachedGeneration_ = acquisition.ticket.generation;
+}
+
+CGSnapshotAcquisition WindowListCaptureCache::acquire(const CGSnapshotReuseTicket& ticket,
+                                                      const AXWindowReadResult& axRead,
+                                                      const CGSnapshotProvider& snapshotProvider,
+                                                      const OnScreenWindowIDsProvider& onScreenProvider) {
+    using Verdict = CGSnapshotReuseDecision::Verdict;
+    const auto verdict = CGSnapshotReuseDecision::decide(ticket.input);
+    if (verdict == Verdict::reuseDisabled)
+        return acquireFresh(ticket, snapshotProvider);
+
+    auto probeIDs = onScreenProvider();
+    if (verdict == Verdict::reuse && ticket.cachedSnapshot &&
+        probeIDs == ticket.cachedProbeIDs.value_or(WindowNumberSet{})) {
+        // A window of the read that the cached list had below the normal layer may have moved up since.
+        const auto& below = ticket.cachedSnapshot->belowNormalLayerWindowIDs;
+        const bool readWindowBelow =
+            axRead && std::ranges::any_of(*axRead, [&below](const AXWindowSnapshot& window) {
+                return window.cgWindowID && below.contains(*window.cgWindowID);
+            });
+        if (!readWindowBelow)
+            return {*ticket.cachedSnapshot, std::move(probeIDs), false, ticket};
+    }
+    return {snapshotProvider(), std::move(probeIDs), true, ticket};
+}
+
+CGSnapshotAcquisition WindowListCaptureCache::acquireFresh(const CGSnapshotReuseTicket& ticket,
+                                                           const CGSnapshotProvider& snapshotProvider) {
+    return {snapshotProvider(), std::nullopt, true, ticket};
+}
+
+} // namespace wrenfold

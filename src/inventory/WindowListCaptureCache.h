@@ -1,0 +1,96 @@
+#pragma once
+
+#include "accessibility/AXWindowSnapshot.h"
+#include "inventory/AppTrackerCGWindowSnapshot.h"
+#include "inventory/CGSnapshotReuseDecision.h"
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+namespace wrenfold {
+
+namespace platform {
+class Clock;
+class Environment;
+} // namespace platform
+
+// What an event read takes off the main thread: the reuse decision's input and copies of the cache as it was
+// when the read started.
+struct CGSnapshotReuseTicket {
+    CGSnapshotReuseDecision::Input input;
+    std::optional<AppTrackerCGWindowSnapshot> cachedSnapshot;
+    std::optional<WindowNumberSet> cachedProbeIDs;
+    double uptime = 0;
+    std::uint64_t generation = 0;
+    bool operator==(const CGSnapshotReuseTicket&) const = default;
+};
+
+// The capture a read ended up with.
+struct CGSnapshotAcquisition {
+    AppTrackerCGWindowSnapshot snapshot;
+    // The on-screen window numbers read with it; none when they were not read.
+    std::optional<WindowNumberSet> probeIDs;
+    // Captured now rather than reused.
+    bool fresh = false;
+    CGSnapshotReuseTicket ticket;
+};
+
+// The tracker's last fresh window-list capture, shared by bursts of event reads. The tracker (main thread)
+// advances the event generation on every Accessibility notification, observer creation, application unhide,
+// activation, termination and eviction, makes a ticket when an event read starts, runs acquire() in the read
+// task with copies of the providers, and adopts the acquisition when the read completes, before it is applied
+// and also when it turns out stale. Only ever replaced, never cleared; a capture from an older ticket never
+// replaces a newer one.
+class WindowListCaptureCache {
+public:
+    // What the tracker knows of the application being read.
+    struct ApplicationState {
+        // A seat of the application has its absence clock (minAbsentSince) running.
+        bool hasAbsenceClock = false;
+        // A seat of the application has never been seen visible.
+        bool hasPhantomCandidate = false;
+        bool observerActive = false;
+    };
+
+    WindowListCaptureCache(bool reuseEnabled, const platform::Clock& clock,
+                           CGSnapshotProvider snapshotProvider, OnScreenWindowIDsProvider onScreenProvider);
+
+    // Reuse is on unless "VUZE_CG_SNAPSHOT_REUSE" is "0"; the tracker reads it once when it is built.
+    static bool reuseEnabled(const platform::Environment& environment);
+
+    void advanceEventGeneration() { ++eventGeneration_; }
+    std::uint64_t eventGeneration() const { return eventGeneration_; }
+
+    CGSnapshotReuseTicket makeTicket(const ApplicationState& application) const;
+    // Adopts a fresh capture made with on-screen numbers, unless the cache holds one from a newer ticket or
+    // reuse is off.
+    void adopt(const CGSnapshotAcquisition& acquisition);
+
+    const CGSnapshotProvider& snapshotProvider() const { return snapshotProvider_; }
+    const OnScreenWindowIDsProvider& onScreenProvider() const { return onScreenProvider_; }
+
+    // Runs in the read task on any thread, after the application's Accessibility read: reuses the ticket's
+    // capture when the decision allows it, the on-screen numbers are unchanged and none of the read's windows
+    // lies below the normal layer in it; otherwise captures fresh.
+    static CGSnapshotAcquisition acquire(const CGSnapshotReuseTicket& ticket,
+                                         const AXWindowReadResult& axRead,
+                                         const CGSnapshotProvider& snapshotProvider,
+                                         const OnScreenWindowIDsProvider& onScreenProvider);
+    // A read with absence probes must see the window list as it is now: always fresh, no on-screen numbers.
+    static CGSnapshotAcquisition acquireFresh(const CGSnapshotReuseTicket& ticket,
+                                              const CGSnapshotProvider& snapshotProvider);
+
+private:
+    bool reuseEnabled_;
+    const platform::Clock& clock_;
+    CGSnapshotProvider snapshotProvider_;
+    OnScreenWindowIDsProvider onScreenProvider_;
+    std::uint64_t eventGeneration_ = 0;
+    std::optional<AppTrackerCGWindowSnapshot> cachedSnapshot_;
+    std::optional<WindowNumberSet> cachedProbeIDs_;
+    double cachedAtUptime_ = -std::numeric_limits<double>::infinity();
+    std::uint64_t cachedGeneration_ = 0;
+};
+
+} // namespace wrenfold
