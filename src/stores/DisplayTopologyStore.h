@@ -1,0 +1,31 @@
+#pragma once
+
+#include "stores/ScreenTopologySnapshot.h"
+
+#include <QObject>
+
+namespace wrenfold {
+
+// The latest display topology, publishing the attribution table the runtime and the strip use to tell on
+// which display a window lies.
+class DisplayTopologyStore final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit DisplayTopologyStore(ScreenTopologySnapshot initial, QObject* parent = nullptr);
+
+    const WindowDisplayAttribution::Table& table() const { return table_; }
+    const ScreenTopologySnapshot& latestSnapshot() const { return latestSnapshot_; }
+
+    // Always keeps the snapshot; publishes its table only when it differs.
+    void apply(const ScreenTopologySnapshot& snapshot);
+
+Q_SIGNALS:
+    void tableChanged();
+
+private:
+    WindowDisplayAttribution::Table table_;
+    ScreenTopologySnapshot latestSnapshot_;
+};
+
+} // namespace wrenfold
