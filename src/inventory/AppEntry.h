@@ -1,0 +1,42 @@
+#pragma once
+
+#include "inventory/WindowEntry.h"
+#include "platform/Processes.h"
+#include "platform/Workspace.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace wrenfold {
+
+// One tracked application and its seats.
+struct AppEntry {
+    platform::Pid pid = 0;
+    std::optional<std::string> bundleIdentifier;
+    // The localized name; else the bundle identifier; else the pid in decimal.
+    std::string appName;
+    platform::ActivationPolicy activationPolicy = platform::ActivationPolicy::regular;
+    std::optional<std::string> executablePath;
+    std::map<std::uint32_t, WindowEntry> windowsByID;
+    // Chip order; readers skip a number without an entry in windowsByID.
+    std::vector<std::uint32_t> windowOrder;
+    bool isHidden = false;
+    // Listed numbers of the application that stand for no seat (tabs behind a seat).
+    std::set<std::uint32_t> shadowTabCgIDs;
+    // The display of the first seat that has one; kept when none has. Where the fallback chip goes.
+    std::optional<std::string> lastWindowDisplayUUID;
+
+    bool operator==(const AppEntry&) const = default;
+
+    // The seats in chip order, skipping numbers without a seat.
+    std::vector<const WindowEntry*> orderedSeats() const;
+};
+
+// The name an application is shown and logged under.
+std::string applicationDisplayName(const platform::RunningApplication& application);
+
+} // namespace wrenfold

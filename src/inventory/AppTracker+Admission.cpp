@@ -1,0 +1,182 @@
+#include "diagnostics/InventoryProbeEvents.h"
+#include "diagnostics/RawValueEnum.h"
+#include "diagnostics/WindowInventoryAnomalyLog.h"
+#include "inventory/AppTracker.h"
+#include "model/SwitchValues.h"
+#include "platform/Accessibility.h"
+#include "platform/Clock.h"
+#include "platform/DispatchQueue.h"
+#include "platform/Processes.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace wrenfold {
+
+namespace {
+
+AppTrackerWindowEligibility::Application eligibilityApplication(const platform::RunningApplication& application) {
+    return {.bundleIdentifier = application.bundleIdentifier,
+            .appName = applicationDisplayName(application),
+            .activationPolicy = application.activationPolicy,
+            .executablePath = application.executableURL
+                                  ? std::optional(application.executableURL->string())
+                                  : std::nullopt};
+}
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (const auto& name : names)
+        text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+
+std::string twoDecimals(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
+} // namespace
+
+bool AppTracker::isWindowEligible(const AXWindowSnapshot& window,
+                                  const AppTrackerWindowEligibility::Application& application,
+                                  const AppTrackerCGWindowSnapshot& cgSnapshot) const {
+    return windowEligibility_.isWindowEligible(
+        window, application, {cgSnapshot.alphaByWindowID, cgSnapshot.belowNormalLayerWindowIDs});
+}
+
+void AppTracker::recordAdmission(platform::Pid pid, InventoryAdmissionProbeVerdict verdict, std::string_view source) {
+    lastAdmissionVerdictByPID_.insert_or_assign(
+        pid, DiagnosticAdmissionRecord{std::string(rawValue(verdict)), std::string(source), now()});
+}
+
+void AppTracker::runSeedScan() {
+    const auto startedAt = services_.clock.uptime();
+    const auto timeout = switchvalues::seedAxTimeout(services_.environment);
+    const auto readMode = timeout ? InventoryReconcileReadMode::timed : InventoryReconcileReadMode::untimed;
+    const auto cgSnapshot = captureCache_.snapshotProvider()();
+    long admitted = 0;
+    std::vector<std::string> unreadNames;
+
+    for (const auto& application : services_.workspace.runningApplications()) {
+        if (application.activationPolicy != platform::ActivationPolicy::regular ||
+            application.bundleIdentifier == kOwnBundleIdentifier)
+            continue;
+        const auto pid = application.pid;
+        const auto eligibility = eligibilityApplication(application);
+        const auto startTime = isLoggingInventory() ? processStartTime(pid) : std::nullopt;
+        const auto read = reader_.readWindows(pid, timeout);
+
+        std::vector<AXWindowSnapshot> eligible;
+        if (read) {
+            for (const auto& window : *read) {
+                if (isWindowEligible(window, eligibility, cgSnapshot))
+                    eligible.push_back(window);
+            }
+        } else {
+            unreadNames.push_back(applicationDisplayName(application));
+        }
+        auto verdict = InventoryAdmissionProbeVerdict::admit;
+        if (application.bundleIdentifier == kFinderBundleIdentifier)
+            verdict = InventoryAdmissionProbeVerdict::admitFinderPersistent;
+        else if (!read)
+            verdict = InventoryAdmissionProbeVerdict::skipUnread;
+        else if (eligible.empty())
+            verdict = InventoryAdmissionProbeVerdict::skipNoEligible;
+        recordAdmission(pid, verdict, "seed");
+
+        const std::optional<std::int32_t> errorCode =
+            read ? std::nullopt : std::optional(platform::code(read.error()));
+        const int rawCount = read ? static_cast<int>(read->size()) : 0;
+        if (isLoggingInventory()) {
+            InventoryAdmissionProbePayload payload{
+                .source = InventoryAdmissionProbeSource::seed,
+                .pid = pid,
+                .bundleID = application.bundleIdentifier,
+                .processStartTimeSec = startTime ? std::optional(startTime->seconds) : std::nullopt,
+                .processStartTimeUsec = startTime ? std::optional(startTime->microseconds) : std::nullopt,
+                .readMode = readMode,
+                .messagingTimeoutMs =
+                    timeout ? std::optional(static_cast<int>(std::llround(*timeout * 1000))) : std::nullopt,
+                .maxAttempts = timeout ? 1 : 2,
+                .readResult = read ? InventoryAdmissionProbeReadResult::success
+                                   : InventoryAdmissionProbeReadResult::unread,
+                .errorCode = errorCode,
+                .rawWindowCount = read ? std::optional(rawCount) : std::nullopt,
+                .eligibleWindowCount = read ? std::optional(static_cast<int>(eligible.size())) : std::nullopt,
+                .verdict = verdict};
+            services_.inventoryLog.record(std::move(payload), now());
+        }
+        if (verdict != InventoryAdmissionProbeVerdict::admit &&
+            verdict != InventoryAdmissionProbeVerdict::admitFinderPersistent)
+            continue;
+        ++admitted;
+        trackApplication(application, false, InventoryReconcileSource::initialEnumeration);
+        // The read admission made is handed on, so the windows are not read twice.
+        reconcileWindows(pid, cgSnapshot, now(), InventoryReconcileSource::seed,
+                         PreloadedRead{.windows = std::move(eligible),
+                                       .outcome = {.kind = read ? InventoryAXReadOutcomeKind::success
+                                                                : InventoryAXReadOutcomeKind::unread,
+                                                   .rawWindowCount = rawCount,
+                                                   .errorCode = errorCode},
+                                       .readMode = readMode,
+                                       .readWindowIDs = std::nullopt});
+    }
+    rebuildSnapshot(cgSnapshot.onScreenWindowIDs);
+    logger_.info("seed done: {} admitted, {} unread [{}], elapsed={}s",
+                 {platform::pub(std::to_string(admitted)), platform::pub(std::to_string(unreadNames.size())),
+                  platform::pub(joined(unreadNames)),
+                  platform::pub(twoDecimals(services_.clock.uptime() - startedAt))});
+}
+
+void AppTracker::scheduleRetryAdmission(const platform::RunningApplication& application,
+                                        std::span<const platform::TimeInterval> delays) {
+    // Each attempt waits its own delay from now; they are never cancelled, only dropped with the tracker.
+    for (const auto delay : delays) {
+        const auto id = nextLaunchRetryID_++;
+        launchRetryTimers_.emplace(id, afterWeak(delay, [this, id, application] {
+                                       launchRetryTimers_.erase(id);
+                                       attemptRetryAdmission(application);
+                                   }));
+    }
+}
+
+void AppTracker::attemptRetryAdmission(const platform::RunningApplication& application) {
+    const auto pid = application.pid;
+    if (apps_.contains(pid)) {
+        reconcileTrackedApp(pid, InventoryReconcileSource::initialEnumeration);
+        return;
+    }
+    if (!services_.processes.isAlive(pid))
+        return;
+    auto before = identity(pid, application.bundleIdentifier);
+    // The worker touches no tracker state; the tracker may be gone when the read comes back.
+    readQueue_->async([this, reader = reader_, scheduler = &services_.scheduler, weak = std::weak_ptr<bool>(alive_),
+                       application, before = std::move(before)] {
+        auto read = reader.readWindows(application.pid, std::nullopt);
+        scheduler->post([this, weak, application, before, read = std::move(read)] {
+            if (weak.expired() || !services_.processes.isAlive(application.pid))
+                return;
+            if (!ScanAdmissionDecision::isSameProcess(before, identity(application.pid, application.bundleIdentifier)))
+                return;
+            const auto cgSnapshot = captureCache_.snapshotProvider()();
+            const auto eligibility = eligibilityApplication(application);
+            auto verdict = InventoryAdmissionProbeVerdict::skipUnread;
+            if (read) {
+                const bool anyEligible = std::ranges::any_of(*read, [&](const AXWindowSnapshot& window) {
+                    return isWindowEligible(window, eligibility, cgSnapshot);
+                });
+                verdict = anyEligible ? InventoryAdmissionProbeVerdict::admit
+                                      : InventoryAdmissionProbeVerdict::skipNoEligible;
+            }
+            recordAdmission(application.pid, verdict, "launchRetry");
+            if (verdict != InventoryAdmissionProbeVerdict::admit)
+                return;
+            trackApplication(application, true, InventoryReconcileSource::initialEnumeration);
+            rebuildSnapshot();
+        });
+    });
+}
+
+} // namespace wrenfold

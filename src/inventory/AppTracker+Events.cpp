@@ -1,0 +1,261 @@
+#include "accessibility/AXElementCache.h"
+#include "accessibility/AppWindowObserver.h"
+#include "diagnostics/InventoryProbeEvents.h"
+#include "diagnostics/WindowInventoryAnomalyLog.h"
+#include "inventory/AppTracker.h"
+#include "platform/Accessibility.h"
+#include "platform/Clock.h"
+#include "platform/DispatchQueue.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace wrenfold {
+
+namespace {
+
+double roundedToTenth(double value) { return std::round(value * 10) / 10; }
+
+} // namespace
+
+// What every window callback but created, focus and title does first.
+void AppTracker::beginEventCallback(platform::Pid pid, bool advanceMutation) {
+    captureCache_.advanceEventGeneration();
+    if (advanceMutation)
+        advanceMutationGeneration(pid);
+}
+
+void AppTracker::handleWindowCreated(platform::Pid pid) {
+    beginEventCallback(pid, false);
+    requestEventRefresh(pid, InventoryReconcileSource::windowCreated);
+}
+
+void AppTracker::handleWindowDestroyed(platform::Pid pid, std::uint32_t cgWindowID) {
+    if (!apps_.contains(pid))
+        return;
+    beginEventCallback(pid, true);
+    destroyedCGIDs_.insert_or_assign(cgWindowID, now());
+    for (auto& [appPid, app] : apps_) {
+        app.shadowTabCgIDs.erase(cgWindowID);
+        for (auto& [number, seat] : app.windowsByID)
+            seat.formerCgIDs.erase(cgWindowID);
+    }
+    services_.elementCache.remove(pid, cgWindowID);
+    requestEventRefresh(pid, InventoryReconcileSource::windowDestroyed);
+}
+
+void AppTracker::handleWindowMinimized(platform::Pid pid, std::uint32_t cgWindowID) {
+    beginEventCallback(pid, true);
+    if (const auto app = apps_.find(pid); app != apps_.end()) {
+        if (const auto seat = app->second.windowsByID.find(cgWindowID); seat != app->second.windowsByID.end()) {
+            seat->second.isMinimized = true;
+            seat->second.isFocused = false;
+        }
+    }
+    rebuildSnapshot();
+}
+
+void AppTracker::handleWindowDeminiaturized(platform::Pid pid, std::uint32_t cgWindowID) {
+    beginEventCallback(pid, true);
+    if (const auto app = apps_.find(pid); app != apps_.end()) {
+        if (const auto seat = app->second.windowsByID.find(cgWindowID); seat != app->second.windowsByID.end())
+            seat->second.isMinimized = false;
+    }
+    rebuildSnapshot();
+}
+
+void AppTracker::handleFocusedWindowChanged(platform::Pid pid) {
+    beginEventCallback(pid, false);
+    requestEventRefresh(pid, InventoryReconcileSource::focusChanged);
+}
+
+void AppTracker::handleTitleChanged(platform::Pid pid, std::uint32_t) {
+    beginEventCallback(pid, false);
+    requestEventRefresh(pid, InventoryReconcileSource::titleChanged);
+}
+
+void AppTracker::handleSubscriptionDestroyNotified(platform::Pid pid, std::uint32_t cgWindowID,
+                                                   std::optional<std::uint64_t> instanceID) {
+    if (!isLoggingInventory())
+        return;
+    const auto app = apps_.find(pid);
+    InventoryWindowSubscriptionPayload payload;
+    payload.event = InventoryWindowSubscriptionEvent::destroyNotified;
+    payload.pid = pid;
+    payload.bundleID = app == apps_.end() ? std::nullopt : app->second.bundleIdentifier;
+    payload.cgWindowID = cgWindowID;
+    payload.instanceID = instanceID;
+    payload.removedCurrent = instanceID.has_value();
+    services_.inventoryLog.record(std::move(payload), now());
+}
+
+WindowListCaptureCache::ApplicationState AppTracker::captureState(platform::Pid pid) const {
+    WindowListCaptureCache::ApplicationState state;
+    if (const auto app = apps_.find(pid); app != apps_.end()) {
+        for (const auto* seat : app->second.orderedSeats()) {
+            state.hasAbsenceClock = state.hasAbsenceClock || seat->minAbsentSince.has_value();
+            state.hasPhantomCandidate = state.hasPhantomCandidate || !seat->everSeenVisible;
+        }
+    }
+    const auto observer = observers_.find(pid);
+    state.observerActive = observer != observers_.end() && observer->second->isStarted();
+    return state;
+}
+
+void AppTracker::requestEventRefresh(platform::Pid pid, InventoryReconcileSource source) {
+    const auto app = apps_.find(pid);
+    if (app == apps_.end())
+        return;
+    if (!eventAXAsyncEnabled_) {
+        reconcileTrackedApp(pid, source);
+        return;
+    }
+    if (pendingEventReads_.contains(pid)) {
+        // Folded: the read in flight is followed by one more with the latest source.
+        trailingEventSources_.insert_or_assign(pid, source);
+        return;
+    }
+    PendingEventRead pending{.token = ++nextEventReadToken_,
+                             .mutationGeneration = mutationGenerations_[pid],
+                             .identity = identity(pid, app->second.bundleIdentifier),
+                             .source = source};
+    pendingEventReads_.insert_or_assign(pid, pending);
+    auto ticket = captureCache_.makeTicket(captureState(pid));
+
+    // The worker uses only what it was handed; the tracker may be gone when the result comes back.
+    readQueue_->async([this, reader = reader_, scheduler = &services_.scheduler, weak = std::weak_ptr<bool>(alive_),
+                       pid, pending, ticket = std::move(ticket), snapshotProvider = captureCache_.snapshotProvider(),
+                       onScreenProvider = captureCache_.onScreenProvider()] {
+        auto read = reader.readWindows(pid, kEventReadTimeout);
+        auto acquisition = WindowListCaptureCache::acquire(ticket, read, snapshotProvider, onScreenProvider);
+        scheduler->post([this, weak, pid, pending, read = std::move(read), acquisition = std::move(acquisition)] {
+            if (!weak.expired())
+                completeEventRead(pid, pending, read, acquisition);
+        });
+    });
+}
+
+void AppTracker::completeEventRead(platform::Pid pid, const PendingEventRead& pending, const AXWindowReadResult& read,
+                                   const CGSnapshotAcquisition& acquisition) {
+    captureCache_.adopt(acquisition);
+    const auto outcome = applyEventRead(pid, pending, read, acquisition.snapshot);
+    if (outcome == EventReadOutcome::staleToken)
+        return;
+    if (outcome == EventReadOutcome::changed ||
+        (pending.source == InventoryReconcileSource::frontmostPoll &&
+         acquisition.snapshot.onScreenWindowIDs != lastOnScreenCGIDs_))
+        rebuildSnapshot(acquisition.snapshot.onScreenWindowIDs);
+    flushTrailingEventSource(pid);
+}
+
+AppTracker::EventReadOutcome AppTracker::applyEventRead(platform::Pid pid, const PendingEventRead& pending,
+                                                        const AXWindowReadResult& read,
+                                                        const AppTrackerCGWindowSnapshot& cgSnapshot) {
+    const auto inFlight = pendingEventReads_.find(pid);
+    if (inFlight == pendingEventReads_.end() || inFlight->second.token != pending.token)
+        return EventReadOutcome::staleToken;
+    pendingEventReads_.erase(inFlight);
+    const auto generation = mutationGenerations_.find(pid);
+    if ((generation == mutationGenerations_.end() ? 0 : generation->second) != pending.mutationGeneration)
+        return EventReadOutcome::skipped;
+    const auto app = apps_.find(pid);
+    if (app == apps_.end())
+        return EventReadOutcome::skipped;
+    if (!ScanAdmissionDecision::isSameProcess(identity(pid, app->second.bundleIdentifier), pending.identity))
+        return EventReadOutcome::skipped;
+
+    PreloadedRead preloaded;
+    preloaded.readMode = InventoryReconcileReadMode::timed;
+    if (read) {
+        const AppTrackerWindowEligibility::Application application{
+            app->second.bundleIdentifier, app->second.appName, app->second.activationPolicy,
+            app->second.executablePath};
+        std::set<std::uint32_t> seen;
+        for (const auto& window : *read) {
+            if (window.cgWindowID)
+                seen.insert(*window.cgWindowID);
+            if (isWindowEligible(window, application, cgSnapshot))
+                preloaded.windows.push_back(window);
+        }
+        preloaded.outcome = {InventoryAXReadOutcomeKind::success, static_cast<int>(read->size()), std::nullopt};
+        preloaded.readWindowIDs = std::move(seen);
+    } else {
+        preloaded.outcome = {InventoryAXReadOutcomeKind::unread, 0, platform::code(read.error())};
+    }
+    return reconcileWindows(pid, cgSnapshot, now(), pending.source, std::move(preloaded)) ? EventReadOutcome::changed
+                                                                                         : EventReadOutcome::unchanged;
+}
+
+void AppTracker::flushTrailingEventSource(platform::Pid pid) {
+    const auto trailing = trailingEventSources_.find(pid);
+    if (trailing == trailingEventSources_.end())
+        return;
+    const auto source = trailing->second;
+    trailingEventSources_.erase(trailing);
+    requestEventRefresh(pid, source);
+}
+
+void AppTracker::logSubscriptionAttempt(const WindowSubscriptionAttemptReport& report,
+                                        const std::optional<InventoryReconcileContext>& context,
+                                        std::optional<std::uint64_t> flushID) {
+    if (!isLoggingInventory())
+        return;
+    std::map<WindowSubscriptionNotification, std::int32_t> results;
+    for (const auto& [item, error] : report.results)
+        results.emplace(item, platform::code(error));
+    const auto app = apps_.find(report.pid);
+    InventoryWindowSubscriptionPayload payload;
+    payload.event = InventoryWindowSubscriptionEvent::attempt;
+    payload.context = context;
+    payload.flushID = flushID;
+    payload.pid = report.pid;
+    payload.bundleID = app == apps_.end() ? std::nullopt : app->second.bundleIdentifier;
+    payload.cgWindowID = report.cgWindowID;
+    payload.instanceID = report.instanceID;
+    payload.previousInstanceID = report.previousInstanceID;
+    payload.kind = report.kind;
+    payload.results = std::move(results);
+    payload.stop = report.stop;
+    payload.covered = report.covered;
+    payload.durationMs = roundedToTenth(report.durationMs);
+    services_.inventoryLog.record(std::move(payload), now());
+}
+
+void AppTracker::flushSubscriptionRetries() {
+    retryFlushScheduled_ = false;
+    auto candidates = std::exchange(retryCandidates_, {});
+    if (candidates.empty())
+        return;
+    const auto flushID = ++nextRetryFlushID_;
+    auto ordered = candidates;
+    std::ranges::stable_sort(ordered, [](const auto& a, const auto& b) {
+        return std::tie(a.retryAt, a.pid, a.cgWindowID) < std::tie(b.retryAt, b.pid, b.cgWindowID);
+    });
+    // At most one retry per turn; the rest come back when a later round finds them due again.
+    std::optional<WindowSubscriptionAttemptReport> report;
+    int skipped = 0;
+    for (const auto& candidate : ordered) {
+        if (const auto observer = observers_.find(candidate.pid); observer != observers_.end())
+            report = observer->second->retrySubscription(candidate);
+        if (report)
+            break;
+        ++skipped;
+    }
+    if (!isLoggingInventory())
+        return;
+    InventorySubscriptionRetryFlushPayload payload;
+    payload.flushID = flushID;
+    payload.skippedInvalid = skipped;
+    for (const auto& candidate : candidates)
+        payload.candidates.push_back({candidate.pid, candidate.cgWindowID});
+    if (report) {
+        payload.executedPID = report->pid;
+        payload.executedCgWindowID = report->cgWindowID;
+        payload.durationMs = report->durationMs;
+    }
+    services_.inventoryLog.record(std::move(payload), now());
+    if (report)
+        logSubscriptionAttempt(*report, std::nullopt, flushID);
+}
+
+} // namespace wrenfold

@@ -1,0 +1,114 @@
+#include "accessibility/AXElementCache.h"
+#include "diagnostics/InventorySeatEvents.h"
+#include "diagnostics/WindowInventoryAnomalyLog.h"
+#include "inventory/AppTracker.h"
+
+#include <algorithm>
+
+namespace wrenfold {
+
+namespace {
+
+bool isFinder(const std::optional<std::string>& bundleIdentifier) {
+    return bundleIdentifier == AppTracker::kFinderBundleIdentifier;
+}
+
+bool isOwnOrNotRegular(const platform::RunningApplication& application) {
+    return application.activationPolicy != platform::ActivationPolicy::regular ||
+           application.bundleIdentifier == AppTracker::kOwnBundleIdentifier;
+}
+
+} // namespace
+
+void AppTracker::handleLaunch(const platform::RunningApplication& application) {
+    if (isOwnOrNotRegular(application))
+        return;
+    if (!isFinder(application.bundleIdentifier)) {
+        // Not tracked yet: a retry admits it once it shows an eligible window.
+        scheduleRetryAdmission(application, kLaunchRetryDelays);
+        return;
+    }
+    const auto oldFinder = std::ranges::find_if(appOrder_, [this](platform::Pid pid) {
+        const auto it = apps_.find(pid);
+        return it != apps_.end() && isFinder(it->second.bundleIdentifier);
+    });
+    if (oldFinder != appOrder_.end() && *oldFinder != application.pid) {
+        // A relaunched Finder replaces the entry of the one it follows; the old seats are not logged.
+        dropApplication(*oldFinder);
+    }
+    trackApplication(application, true, InventoryReconcileSource::initialEnumeration);
+    rebuildSnapshot();
+}
+
+// Forgets every trace of an application that is leaving the inventory without a release log.
+void AppTracker::dropApplication(platform::Pid pid) {
+    stopObserver(pid);
+    apps_.erase(pid);
+    std::erase(appOrder_, pid);
+    forgetDiagnostics(pid);
+    advanceMutationGeneration(pid);
+    services_.elementCache.removeAll(pid);
+}
+
+void AppTracker::handleTermination(platform::Pid pid) {
+    captureCache_.advanceEventGeneration();
+    advanceMutationGeneration(pid);
+    stopObserver(pid);
+    const auto it = apps_.find(pid);
+    if (it != apps_.end())
+        logSeatsReleasedOnExit(it->second);
+    forgetDiagnostics(pid);
+    if (it != apps_.end() && isFinder(it->second.bundleIdentifier)) {
+        // The Finder keeps its place and shows its fallback chip while it is away.
+        it->second.windowsByID.clear();
+        it->second.windowOrder.clear();
+        rebuildSnapshot();
+        return;
+    }
+    apps_.erase(pid);
+    std::erase(appOrder_, pid);
+    services_.elementCache.removeAll(pid);
+    rebuildSnapshot();
+}
+
+void AppTracker::setApplicationHidden(bool hidden, platform::Pid pid) {
+    captureCache_.advanceEventGeneration();
+    if (const auto it = apps_.find(pid); it != apps_.end())
+        it->second.isHidden = hidden;
+    rebuildSnapshot();
+}
+
+void AppTracker::handleActivation(const platform::RunningApplication& application) {
+    if (isOwnOrNotRegular(application))
+        return;
+    if (apps_.contains(application.pid)) {
+        captureCache_.advanceEventGeneration();
+        rebuildSnapshot();
+        return;
+    }
+    // Activation admits an application even without an eligible window.
+    trackApplication(application, true, InventoryReconcileSource::initialEnumeration);
+    rebuildSnapshot();
+}
+
+void AppTracker::forgetDiagnostics(platform::Pid pid) {
+    issueUnreadStreaks_.erase(pid);
+    lastAdmissionVerdictByPID_.erase(pid);
+    reconcileOrdinalsByPID_.erase(pid);
+    lastReconcileAtByPID_.erase(pid);
+    heldLogDeduplicator_.forgetProcess(pid);
+}
+
+void AppTracker::advanceMutationGeneration(platform::Pid pid) {
+    ++mutationGenerations_[pid];
+    // The read in flight is now stale; its source runs again once it completes.
+    if (const auto pending = pendingEventReads_.find(pid); pending != pendingEventReads_.end())
+        trailingEventSources_.try_emplace(pid, pending->second.source);
+}
+
+void AppTracker::logSeatsReleasedOnExit(const AppEntry& app) {
+    for (const auto* seat : app.orderedSeats())
+        logSeatReleased(app, *seat, InventorySeatReleasedReason::processGone, std::nullopt);
+}
+
+} // namespace wrenfold

@@ -1,0 +1,301 @@
+#include "inventory/AppTracker.h"
+
+#include "accessibility/AXElementCache.h"
+#include "accessibility/AppWindowObserver.h"
+#include "diagnostics/InventorySeatEvents.h"
+#include "diagnostics/WindowInventoryAnomalyLog.h"
+#include "model/AppFallbackChipDecision.h"
+#include "model/EnvironmentSwitch.h"
+#include "model/SwitchValues.h"
+#include "platform/Accessibility.h"
+#include "platform/Clock.h"
+#include "platform/DispatchQueue.h"
+#include "platform/Processes.h"
+
+#include <algorithm>
+
+namespace wrenfold {
+
+namespace {
+
+std::string recordAppID(const AppEntry& app) {
+    return app.bundleIdentifier ? *app.bundleIdentifier : app.appName;
+}
+
+WindowRecord seatRecord(const AppEntry& app, const WindowEntry& seat,
+                        std::optional<platform::Pid> frontmost) {
+    WindowRecord record;
+    record.id = WindowID::forWindowNumber(seat.cgWindowID);
+    record.appID = AppID(recordAppID(app));
+    record.pid = app.pid;
+    record.bundleIdentifier = app.bundleIdentifier;
+    record.title = seat.title;
+    record.bounds = seat.bounds;
+    if (app.isHidden)
+        record.status = WindowStatus::hidden;
+    else if (seat.isMinimized)
+        record.status = WindowStatus::minimized;
+    else if (frontmost == app.pid && seat.isFocused)
+        record.status = WindowStatus::active;
+    else
+        record.status = WindowStatus::inactive;
+    record.cgWindowID = seat.cgWindowID;
+    record.isOnDesktop = !app.isHidden && !seat.isMinimized;
+    record.groupID = seat.token.empty() ? record.id.rawValue : seat.token;
+    record.displayUUID = seat.displayUUID;
+    return record;
+}
+
+WindowRecord fallbackRecord(const AppEntry& app, const std::string& windowID,
+                            std::optional<platform::Pid> frontmost) {
+    WindowRecord record;
+    record.id = WindowID(windowID);
+    record.appID = AppID(recordAppID(app));
+    record.pid = app.pid;
+    record.bundleIdentifier = app.bundleIdentifier;
+    record.title = app.appName;
+    record.status = app.isHidden ? WindowStatus::hidden : WindowStatus::inactive;
+    record.isOnDesktop = frontmost == app.pid;
+    record.groupID = windowID;
+    record.displayUUID = app.lastWindowDisplayUUID;
+    return record;
+}
+
+} // namespace
+
+AppTracker::AppTracker(Services services, QObject* parent)
+    : QObject(parent), services_(std::move(services)), logger_(services_.systemLog, "app-tracker"),
+      reader_(services_.accessibility, services_.clock),
+      captureCache_(WindowListCaptureCache::reuseEnabled(services_.environment), services_.clock,
+                    defaultCGSnapshotProvider(services_.windowServer),
+                    defaultOnScreenWindowIDsProvider(services_.windowServer)),
+      readQueue_(services_.queues.make(std::string(kOwnBundleIdentifier) + ".app-tracker.event-read",
+                                       platform::QueueKind::concurrent, platform::QualityOfService::utility)),
+      eventAXAsyncEnabled_(isEnabled(EnvironmentSwitch::eventAxAsync, services_.environment)),
+      periodicReconcileTimeout_(switchvalues::reconcileAxTimeout(services_.environment)),
+      frontmostCacheEnabled_(isEnabled(EnvironmentSwitch::frontmostCache, services_.environment)),
+      // Release needs the evidence that only background event reads gather.
+      absentSeatReleaseEnabled_(isEnabled(EnvironmentSwitch::absentSeatRelease, services_.environment) &&
+                                eventAXAsyncEnabled_),
+      elementCacheEnabled_(isEnabled(EnvironmentSwitch::axElementCache, services_.environment)) {}
+
+AppTracker::~AppTracker() = default;
+
+platform::Date AppTracker::now() const {
+    return services_.clock.now();
+}
+
+bool AppTracker::isLoggingInventory() const {
+    return services_.inventoryLog.configuration().enabled;
+}
+
+std::optional<platform::ProcessStartTime> AppTracker::processStartTime(platform::Pid pid) const {
+    return services_.processes.startTime(pid);
+}
+
+ScanAdmissionDecision::ProcessIdentity
+AppTracker::identity(platform::Pid pid, const std::optional<std::string>& bundleID) const {
+    return ScanAdmissionDecision::ProcessIdentity::of(pid, processStartTime(pid), bundleID);
+}
+
+void AppTracker::start() {
+    if (isStarted())
+        return;
+    services_.inventoryLog.record(
+        InventorySessionStartPayload{.version = services_.session.version,
+                                     .build = services_.session.build,
+                                     .processID = services_.processes.currentPid(),
+                                     .operatingSystem = services_.session.operatingSystem},
+        now());
+
+    using platform::WorkspaceEvent;
+    const auto observe = [this](WorkspaceEvent event, auto handler) {
+        workspaceObservers_.push_back(services_.workspace.observe(
+            event, [this, handler](const platform::WorkspaceNotification& notification) {
+                if (!notification.application)
+                    return;
+                // Never inside the notification callback.
+                postWeak([this, handler, application = *notification.application] { handler(application); });
+            }));
+    };
+    observe(WorkspaceEvent::didLaunchApplication,
+            [this](const platform::RunningApplication& application) { handleLaunch(application); });
+    observe(WorkspaceEvent::didTerminateApplication,
+            [this](const platform::RunningApplication& application) { handleTermination(application.pid); });
+    observe(WorkspaceEvent::didHideApplication, [this](const platform::RunningApplication& application) {
+        setApplicationHidden(true, application.pid);
+    });
+    observe(WorkspaceEvent::didUnhideApplication, [this](const platform::RunningApplication& application) {
+        setApplicationHidden(false, application.pid);
+    });
+    observe(WorkspaceEvent::didActivateApplication, [this](const platform::RunningApplication& application) {
+        cachedFrontmostPID_ = application.pid;
+        handleActivation(application);
+    });
+
+    runSeedScan();
+}
+
+void AppTracker::stop() {
+    workspaceObservers_.clear();
+    for (auto& [pid, observer] : observers_)
+        observer->stop();
+    observers_.clear();
+    apps_.clear();
+    lastAdmissionVerdictByPID_.clear();
+    issueUnreadStreaks_.clear();
+    appOrder_.clear();
+    destroyedCGIDs_.clear();
+    reconcileOrdinalsByPID_.clear();
+    lastReconcileAtByPID_.clear();
+    heldLogDeduplicator_ = {};
+    pendingEventReads_.clear();
+    trailingEventSources_.clear();
+    mutationGenerations_.clear();
+    cachedFrontmostPID_.reset();
+    publish(VuzeSnapshot{});
+    services_.inventoryLog.flush();
+}
+
+std::vector<AppEntry> AppTracker::orderedAppEntries() const {
+    std::vector<AppEntry> entries;
+    for (const auto pid : appOrder_) {
+        if (const auto it = apps_.find(pid); it != apps_.end())
+            entries.push_back(it->second);
+    }
+    return entries;
+}
+
+std::optional<platform::Pid> AppTracker::frontmostPID() {
+    if (frontmostCacheEnabled_ && cachedFrontmostPID_)
+        return cachedFrontmostPID_;
+    const auto frontmost = services_.workspace.frontmostApplication();
+    const std::optional<platform::Pid> pid = frontmost ? std::optional(frontmost->pid) : std::nullopt;
+    if (frontmostCacheEnabled_)
+        cachedFrontmostPID_ = pid;
+    return pid;
+}
+
+void AppTracker::publish(VuzeSnapshot snapshot) {
+    snapshot_ = std::move(snapshot);
+    Q_EMIT snapshotChanged(snapshot_);
+}
+
+void AppTracker::rebuildSnapshot(std::optional<WindowNumberSet> onScreenWindowIDs) {
+    const auto frontmost = frontmostPID();
+    lastOnScreenCGIDs_ =
+        onScreenWindowIDs ? std::move(*onScreenWindowIDs) : captureCache_.onScreenProvider()();
+
+    std::vector<AppFallbackChipDecision::Process> processes;
+    for (const auto pid : appOrder_) {
+        const auto it = apps_.find(pid);
+        if (it == apps_.end())
+            continue;
+        auto& app = it->second;
+        processes.push_back({.pid = pid,
+                             .bundleID = app.bundleIdentifier,
+                             .appName = app.appName,
+                             .hasSeats = !app.windowOrder.empty(),
+                             .isFrontmost = frontmost == pid});
+        for (const auto* seat : app.orderedSeats()) {
+            if (seat->displayUUID) {
+                app.lastWindowDisplayUUID = seat->displayUUID;
+                break;
+            }
+        }
+    }
+    std::map<platform::Pid, std::string> fallbackByPID;
+    for (auto& fallback : AppFallbackChipDecision::fallbacks(processes))
+        fallbackByPID.emplace(fallback.pid, std::move(fallback.windowID));
+
+    VuzeSnapshot next;
+    const auto add = [&next](WindowRecord record) {
+        next.orderedWindowIDs.push_back(record.id);
+        auto id = record.id;
+        next.windows.insert_or_assign(std::move(id), std::move(record));
+    };
+    for (const auto pid : appOrder_) {
+        const auto it = apps_.find(pid);
+        if (it == apps_.end())
+            continue;
+        const auto& app = it->second;
+        if (!app.windowOrder.empty()) {
+            for (const auto* seat : app.orderedSeats())
+                add(seatRecord(app, *seat, frontmost));
+        } else if (const auto fallback = fallbackByPID.find(pid); fallback != fallbackByPID.end()) {
+            add(fallbackRecord(app, fallback->second, frontmost));
+        }
+    }
+    if (next != snapshot_)
+        publish(std::move(next));
+}
+
+AppEntry AppTracker::makeAppEntry(const platform::RunningApplication& application) const {
+    AppEntry entry;
+    entry.pid = application.pid;
+    entry.bundleIdentifier = application.bundleIdentifier;
+    entry.appName = applicationDisplayName(application);
+    entry.activationPolicy = application.activationPolicy;
+    if (application.executableURL)
+        entry.executablePath = application.executableURL->string();
+    entry.isHidden = application.isHidden;
+    return entry;
+}
+
+void AppTracker::trackApplication(const platform::RunningApplication& application, bool reconcileNow,
+                                  InventoryReconcileSource source) {
+    const auto pid = application.pid;
+    if (apps_.contains(pid))
+        return;
+    captureCache_.advanceEventGeneration();
+    apps_.emplace(pid, makeAppEntry(application));
+    appOrder_.push_back(pid);
+    ++mutationGenerations_[pid];
+    if (services_.accessibility.isProcessTrusted())
+        startObserver(pid);
+    if (reconcileNow)
+        reconcileTrackedApp(pid, source);
+}
+
+void AppTracker::startObserver(platform::Pid pid) {
+    auto observer = std::make_unique<AppWindowObserver>(
+        pid, AppWindowObserver::Services{.accessibility = services_.accessibility,
+                                         .scheduler = services_.scheduler,
+                                         .clock = services_.clock,
+                                         .instanceIDs = services_.subscriptionInstanceIDs,
+                                         .simulateNoDestroy = isEnabled(EnvironmentSwitch::simulateNoDestroy,
+                                                                        services_.environment)});
+    // The observer delivers on a later turn of the main loop and only while it lives; it lives no longer than
+    // the tracker, so these may refer to the tracker directly.
+    observer->onWindowCreated = [this](platform::Pid p) { handleWindowCreated(p); };
+    observer->onWindowDestroyed = [this](platform::Pid p, std::uint32_t n) { handleWindowDestroyed(p, n); };
+    observer->onWindowMinimized = [this](platform::Pid p, std::uint32_t n) { handleWindowMinimized(p, n); };
+    observer->onWindowDeminiaturized = [this](platform::Pid p, std::uint32_t n) {
+        handleWindowDeminiaturized(p, n);
+    };
+    observer->onFocusedWindowChanged = [this](platform::Pid p) { handleFocusedWindowChanged(p); };
+    observer->onTitleChanged = [this](platform::Pid p, std::uint32_t n) { handleTitleChanged(p, n); };
+    observer->onSubscriptionDestroyNotified = [this](platform::Pid p, std::uint32_t n,
+                                                     std::optional<std::uint64_t> instance) {
+        handleSubscriptionDestroyNotified(p, n, instance);
+    };
+    observer->start();
+    observers_.insert_or_assign(pid, std::move(observer));
+}
+
+void AppTracker::stopObserver(platform::Pid pid) {
+    if (const auto it = observers_.find(pid); it != observers_.end()) {
+        it->second->stop();
+        observers_.erase(it);
+    }
+}
+
+void AppTracker::reconcileTrackedApp(platform::Pid pid, InventoryReconcileSource source) {
+    if (!apps_.contains(pid))
+        return;
+    const auto cgSnapshot = captureCache_.snapshotProvider()();
+    if (reconcileWindows(pid, cgSnapshot, now(), source))
+        rebuildSnapshot(cgSnapshot.onScreenWindowIDs);
+}
+
+} // namespace wrenfold

@@ -1,0 +1,271 @@
+#pragma once
+
+#include "accessibility/AXWindowReader.h"
+#include "accessibility/AppTrackerWindowEligibility.h"
+#include "accessibility/WindowSubscriptionLedger.h"
+#include "diagnostics/InventoryLogRecords.h"
+#include "diagnostics/InventoryPhantomHeldDeduplicator.h"
+#include "diagnostics/IssueUnreadStreak.h"
+#include "inventory/AppEntry.h"
+#include "inventory/AppTrackerCGWindowSnapshot.h"
+#include "inventory/DiagnosticAdmissionRecord.h"
+#include "inventory/ScanAdmissionDecision.h"
+#include "inventory/WindowListCaptureCache.h"
+#include "model/VuzeSnapshot.h"
+#include "platform/Scheduler.h"
+#include "platform/SystemLog.h"
+#include "platform/Workspace.h"
+
+#include <QObject>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace wrenfold {
+
+namespace platform {
+class Accessibility;
+class Clock;
+class DispatchQueue;
+class DispatchQueues;
+class Environment;
+class Processes;
+class WindowServer;
+} // namespace platform
+
+class AXElementCache;
+struct WindowSubscriptionAttemptReport;
+class AppWindowObserver;
+class IssueLog;
+class WindowInventoryAnomalyLog;
+
+// The window inventory: every tracked regular application with its window seats, published as a
+// VuzeSnapshot. Main thread only; reads of other applications run on a worker queue and come back through the
+// scheduler, and everything that is scheduled refers to the tracker weakly.
+class AppTracker final : public QObject {
+    Q_OBJECT
+
+public:
+    // What the sessionStart event says about this program.
+    struct SessionInfo {
+        std::optional<std::string> version;
+        std::optional<std::string> build;
+        std::string operatingSystem;
+    };
+
+    struct Services {
+        platform::Clock& clock;
+        platform::Scheduler& scheduler;
+        platform::DispatchQueues& queues;
+        const platform::Environment& environment;
+        platform::SystemLog& systemLog;
+        platform::Workspace& workspace;
+        platform::Accessibility& accessibility;
+        platform::WindowServer& windowServer;
+        platform::Processes& processes;
+        WindowInventoryAnomalyLog& inventoryLog;
+        IssueLog& issueLog;
+        AXElementCache& elementCache;
+        std::shared_ptr<WindowSubscriptionInstanceIDs> subscriptionInstanceIDs;
+        SessionInfo session;
+    };
+
+    static constexpr std::string_view kOwnBundleIdentifier = "com.ostrel.wrenfold.v2";
+    static constexpr std::string_view kFinderBundleIdentifier = "com.apple.finder";
+    // A window destroyed at most this long ago counts as gone although the window list still has it.
+    static constexpr platform::TimeInterval kDestroyedRecently = 3.0;
+    // How long a minimized or hidden seat may be absent from Accessibility before it may be released.
+    static constexpr platform::TimeInterval kPhantomGrace = 10.0;
+    static constexpr platform::TimeInterval kEventReadTimeout = 0.1;
+    static constexpr std::array<platform::TimeInterval, 4> kLaunchRetryDelays{0.2, 0.5, 1.0, 2.0};
+
+    enum class EventReadOutcome { unchanged, changed, staleToken, skipped };
+
+    explicit AppTracker(Services services, QObject* parent = nullptr);
+    ~AppTracker() override;
+    AppTracker(const AppTracker&) = delete;
+    AppTracker& operator=(const AppTracker&) = delete;
+
+    void start();
+    void stop();
+    bool isStarted() const { return !workspaceObservers_.empty(); }
+
+    const VuzeSnapshot& snapshot() const { return snapshot_; }
+    std::vector<AppEntry> orderedAppEntries() const;
+    const std::map<platform::Pid, DiagnosticAdmissionRecord>& lastAdmissionVerdictByPID() const {
+        return lastAdmissionVerdictByPID_;
+    }
+
+    // ---- Switches as read at construction
+    bool eventAXAsyncEnabled() const { return eventAXAsyncEnabled_; }
+    std::optional<platform::TimeInterval> periodicReconcileTimeout() const {
+        return periodicReconcileTimeout_;
+    }
+    bool absentSeatReleaseEnabled() const { return absentSeatReleaseEnabled_; }
+
+    // ---- Snapshot and tracking
+    void rebuildSnapshot(std::optional<WindowNumberSet> onScreenWindowIDs = std::nullopt);
+    void trackApplication(const platform::RunningApplication& application, bool reconcileNow,
+                          InventoryReconcileSource source);
+    void reconcileTrackedApp(platform::Pid pid, InventoryReconcileSource source);
+    std::optional<platform::Pid> frontmostPID();
+
+    // ---- Workspace application events
+    void handleLaunch(const platform::RunningApplication& application);
+    void handleTermination(platform::Pid pid);
+    void setApplicationHidden(bool hidden, platform::Pid pid);
+    void handleActivation(const platform::RunningApplication& application);
+
+    // ---- Admission
+    void runSeedScan();
+    void scheduleRetryAdmission(const platform::RunningApplication& application,
+                                std::span<const platform::TimeInterval> delays);
+
+    // ---- Seat reconciliation
+    struct PreloadedRead {
+        std::vector<AXWindowSnapshot> windows; // already judged eligible
+        InventoryAXReadOutcome outcome;
+        InventoryReconcileReadMode readMode = InventoryReconcileReadMode::untimed;
+        // Every window number the read saw, eligible or not (event reads only).
+        std::optional<std::set<std::uint32_t>> readWindowIDs;
+    };
+    bool reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSnapshot& cgSnapshot, platform::Date now,
+                          InventoryReconcileSource source,
+                          std::optional<PreloadedRead> preloaded = std::nullopt);
+    bool isWindowEligible(const AXWindowSnapshot& window,
+                          const AppTrackerWindowEligibility::Application& application,
+                          const AppTrackerCGWindowSnapshot& cgSnapshot) const;
+    static std::string seatListFingerprint(const AppEntry& app);
+
+    // ---- Event-driven refresh
+    void requestEventRefresh(platform::Pid pid, InventoryReconcileSource source);
+    void handleWindowCreated(platform::Pid pid);
+    void handleWindowDestroyed(platform::Pid pid, std::uint32_t cgWindowID);
+    void handleWindowMinimized(platform::Pid pid, std::uint32_t cgWindowID);
+    void handleWindowDeminiaturized(platform::Pid pid, std::uint32_t cgWindowID);
+    void handleFocusedWindowChanged(platform::Pid pid);
+    void handleTitleChanged(platform::Pid pid, std::uint32_t cgWindowID);
+    void handleSubscriptionDestroyNotified(platform::Pid pid, std::uint32_t cgWindowID,
+                                           std::optional<std::uint64_t> instanceID);
+    void flushSubscriptionRetries();
+    bool hasPendingEventRead(platform::Pid pid) const { return pendingEventReads_.contains(pid); }
+
+    // ---- Shared per-application routines
+    void forgetDiagnostics(platform::Pid pid);
+    void advanceMutationGeneration(platform::Pid pid);
+    void logSeatsReleasedOnExit(const AppEntry& app);
+
+Q_SIGNALS:
+    void snapshotChanged(const wrenfold::VuzeSnapshot& snapshot);
+
+private:
+    struct PendingEventRead {
+        std::uint64_t token = 0;
+        std::uint64_t mutationGeneration = 0;
+        ScanAdmissionDecision::ProcessIdentity identity;
+        InventoryReconcileSource source = InventoryReconcileSource::windowCreated;
+    };
+
+    // Runs `work` later on the main thread unless the tracker is gone by then.
+    template <class F> void postWeak(F work) {
+        services_.scheduler.post([weak = std::weak_ptr<bool>(alive_), work = std::move(work)]() mutable {
+            if (!weak.expired())
+                work();
+        });
+    }
+    template <class F> platform::TimerHandle afterWeak(platform::TimeInterval delay, F work) {
+        return services_.scheduler.after(delay, [weak = std::weak_ptr<bool>(alive_), work = std::move(work)]() mutable {
+            if (!weak.expired())
+                work();
+        });
+    }
+
+    void publish(VuzeSnapshot snapshot);
+    AppEntry makeAppEntry(const platform::RunningApplication& application) const;
+    void startObserver(platform::Pid pid);
+    void stopObserver(platform::Pid pid);
+    bool isLoggingInventory() const;
+    platform::Date now() const;
+    std::optional<platform::ProcessStartTime> processStartTime(platform::Pid pid) const;
+    ScanAdmissionDecision::ProcessIdentity identity(platform::Pid pid,
+                                                    const std::optional<std::string>& bundleID) const;
+    void dropApplication(platform::Pid pid);
+
+    // Admission
+    void attemptRetryAdmission(const platform::RunningApplication& application);
+    void recordAdmission(platform::Pid pid, InventoryAdmissionProbeVerdict verdict, std::string_view source);
+
+    // Reconcile helpers
+    WindowEntry makeWindowEntry(const std::string& token, const AXWindowSnapshot& window,
+                                const std::optional<std::string>& previousTitle, const WindowEntry* previous,
+                                const WindowNumberSet& allWindowIDs,
+                                const std::map<std::string, platform::Date>& creationDates,
+                                platform::Date at) const;
+    void subscribeSeatWindow(platform::Pid pid, const platform::AXElement& element, std::uint32_t cgWindowID,
+                             const std::optional<InventoryReconcileContext>& context);
+    bool wasDestroyedRecently(std::uint32_t cgWindowID) const;
+    void logSeatReleased(const AppEntry& app, const WindowEntry& seat, InventorySeatReleasedReason reason,
+                         const std::optional<InventoryReconcileContext>& context);
+    void logSubscriptionAttempt(const WindowSubscriptionAttemptReport& report,
+                                const std::optional<InventoryReconcileContext>& context,
+                                std::optional<std::uint64_t> flushID);
+
+    // Event reads
+    void beginEventCallback(platform::Pid pid, bool advanceMutation);
+    void completeEventRead(platform::Pid pid, const PendingEventRead& pending, const AXWindowReadResult& read,
+                           const CGSnapshotAcquisition& acquisition);
+    EventReadOutcome applyEventRead(platform::Pid pid, const PendingEventRead& pending,
+                                    const AXWindowReadResult& read,
+                                    const AppTrackerCGWindowSnapshot& cgSnapshot);
+    void flushTrailingEventSource(platform::Pid pid);
+    WindowListCaptureCache::ApplicationState captureState(platform::Pid pid) const;
+
+    Services services_;
+    // Scheduled work holds this weakly and does nothing once the tracker is gone.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    platform::Logger logger_;
+    AXWindowReader reader_;
+    AppTrackerWindowEligibility windowEligibility_;
+    WindowListCaptureCache captureCache_;
+    std::shared_ptr<platform::DispatchQueue> readQueue_;
+
+    VuzeSnapshot snapshot_;
+    std::map<platform::Pid, AppEntry> apps_;
+    std::map<platform::Pid, DiagnosticAdmissionRecord> lastAdmissionVerdictByPID_;
+    std::vector<platform::Pid> appOrder_;
+    std::map<platform::Pid, std::unique_ptr<AppWindowObserver>> observers_;
+    std::vector<platform::WorkspaceObservation> workspaceObservers_;
+    std::map<std::uint32_t, platform::Date> destroyedCGIDs_;
+    std::vector<WindowSubscriptionRetryCandidate> retryCandidates_;
+    bool retryFlushScheduled_ = false;
+    std::uint64_t nextRetryFlushID_ = 0;
+    WindowNumberSet lastOnScreenCGIDs_;
+    std::uint64_t nextSeatSerial_ = 0;
+    std::uint64_t nextInventoryRoundID_ = 0;
+    std::map<platform::Pid, std::uint64_t> reconcileOrdinalsByPID_;
+    std::map<platform::Pid, platform::Date> lastReconcileAtByPID_;
+    InventoryPhantomHeldDeduplicator heldLogDeduplicator_;
+    std::map<platform::Pid, IssueUnreadStreak> issueUnreadStreaks_;
+    std::uint64_t nextEventReadToken_ = 0;
+    std::map<platform::Pid, PendingEventRead> pendingEventReads_;
+    std::map<platform::Pid, InventoryReconcileSource> trailingEventSources_;
+    std::map<platform::Pid, std::uint64_t> mutationGenerations_;
+    std::optional<platform::Pid> cachedFrontmostPID_;
+    std::uint64_t nextLaunchRetryID_ = 0;
+    std::map<std::uint64_t, platform::TimerHandle> launchRetryTimers_;
+
+    bool eventAXAsyncEnabled_;
+    std::optional<platform::TimeInterval> periodicReconcileTimeout_;
+    bool frontmostCacheEnabled_;
+    bool absentSeatReleaseEnabled_;
+    bool elementCacheEnabled_;
+};
+
+} // namespace wrenfold
