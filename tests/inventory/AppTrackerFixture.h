@@ -1,0 +1,83 @@
+#pragma once
+
+#include "accessibility/AXElementCache.h"
+#include "diagnostics/IssueLog.h"
+#include "diagnostics/WindowInventoryAnomalyLog.h"
+#include "inventory/AppTracker.h"
+#include "platform/SimDesktopTests.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace wrenfold::testing {
+
+// A tracker over a simulated desktop with one display, on virtual time, with the inventory log on.
+struct AppTrackerTest : SimDesktopTest {
+    WindowInventoryAnomalyLog inventoryLog{
+        WindowInventoryLogConfiguration{true, platform.home.path() / "logs", 1'048'576, 4}, platform.queues,
+        platform.clock, platform.log, "session"};
+    IssueLog issueLog{platform.environment, platform.paths,  platform.clock,
+                      platform.scheduler,   platform.queues, platform.log};
+    AXElementCache elementCache;
+    std::unique_ptr<AppTracker> tracker;
+    std::vector<VuzeSnapshot> published;
+
+    AppTracker& make() {
+        tracker = std::make_unique<AppTracker>(AppTracker::Services{
+            .clock = platform.clock,
+            .scheduler = platform.scheduler,
+            .queues = platform.queues,
+            .environment = platform.environment,
+            .systemLog = platform.log,
+            .workspace = workspace,
+            .accessibility = ax,
+            .windowServer = server,
+            .processes = desktop.processes(),
+            .inventoryLog = inventoryLog,
+            .issueLog = issueLog,
+            .elementCache = elementCache,
+            .subscriptionInstanceIDs = std::make_shared<WindowSubscriptionInstanceIDs>(),
+            .session = {"1.0", "7", "test os"}});
+        QObject::connect(tracker.get(), &AppTracker::snapshotChanged,
+                         [this](const VuzeSnapshot& snapshot) { published.push_back(snapshot); });
+        return *tracker;
+    }
+    AppTracker& started() {
+        make().start();
+        platform.settle();
+        return *tracker;
+    }
+
+    const WindowRecord* record(platform::WindowNumber number) const {
+        const auto& windows = tracker->snapshot().windows;
+        const auto it = windows.find(WindowID::forWindowNumber(number));
+        return it == windows.end() ? nullptr : &it->second;
+    }
+    std::vector<std::string> orderedIDs() const {
+        std::vector<std::string> ids;
+        for (const auto& id : tracker->snapshot().orderedWindowIDs)
+            ids.push_back(id.rawValue);
+        return ids;
+    }
+
+    // The inventory log's events so far, as (event, payload) objects.
+    std::vector<nlohmann::json> events(std::string_view name = {}) {
+        inventoryLog.flush();
+        platform.queues.drainAll();
+        std::vector<nlohmann::json> lines;
+        std::ifstream file(platform.home.path() / "logs" / "window-inventory.jsonl");
+        for (std::string line; std::getline(file, line);) {
+            auto json = nlohmann::json::parse(line);
+            if (name.empty() || json.at("event") == name)
+                lines.push_back(std::move(json));
+        }
+        return lines;
+    }
+};
+
+} // namespace wrenfold::testing

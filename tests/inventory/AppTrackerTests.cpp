@@ -1,0 +1,306 @@
+#include "AppTrackerFixture.h"
+
+#include "diagnostics/InventoryLogVocabulary.h"
+
+namespace wrenfold::testing {
+namespace {
+
+using platform::ActivationPolicy;
+
+TEST_F(AppTrackerTest, SeedScanAdmitsRegularApplicationsWithEligibleWindowsAndPublishesTheirSeats) {
+    const auto notes = launch("com.example.notes");
+    const auto first = open(notes, "Groceries");
+    const auto second = open(notes, "Recipes", platform::Rect(300, 200, 600, 400));
+    const auto bare = launch("com.example.bare");
+    desktop.setActivationPolicy(launch("com.example.helper"), ActivationPolicy::accessory);
+    launch(std::string(AppTracker::kOwnBundleIdentifier));
+    desktop.activateApplication(notes);
+
+    auto& tracker = started();
+
+    // Accessibility lists the front window first.
+    EXPECT_EQ(orderedIDs(), (std::vector<std::string>{"cgw-" + std::to_string(second), "cgw-" + std::to_string(first)}));
+    const auto* focused = record(second);
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->title, "Recipes");
+    EXPECT_EQ(focused->status, WindowStatus::active);
+    EXPECT_EQ(record(first)->status, WindowStatus::inactive);
+    EXPECT_EQ(focused->groupID, "tabgrp-" + std::to_string(notes) + "-s1");
+    EXPECT_EQ(record(first)->groupID, "tabgrp-" + std::to_string(notes) + "-s2");
+    EXPECT_EQ(focused->appID.rawValue, "com.example.notes");
+    EXPECT_TRUE(focused->isOnDesktop);
+
+    // Only regular applications other than this program get a verdict.
+    const auto& verdicts = tracker.lastAdmissionVerdictByPID();
+    ASSERT_EQ(verdicts.size(), 2u);
+    EXPECT_EQ(verdicts.at(notes).verdict, "admit");
+    EXPECT_EQ(verdicts.at(bare).verdict, "skipNoEligible");
+    EXPECT_EQ(verdicts.at(bare).source, "seed");
+    EXPECT_EQ(tracker.orderedAppEntries().size(), 1u);
+
+    EXPECT_EQ(events("sessionStart").size(), 1u);
+    EXPECT_EQ(events("admissionProbe").size(), 2u);
+    EXPECT_EQ(platform.log.count("seed done: 1 admitted, 0 unread [], elapsed=0.00s"), 1u);
+}
+
+TEST_F(AppTrackerTest, FollowsWindowsCreatedMinimizedAndClosed) {
+    const auto notes = launch("com.example.notes");
+    const auto first = open(notes, "One");
+    desktop.activateApplication(notes);
+    started();
+
+    const auto second = open(notes, "Two", platform::Rect(400, 300, 500, 300));
+    platform.settle();
+    ASSERT_NE(record(second), nullptr);
+    EXPECT_EQ(record(second)->groupID, "tabgrp-" + std::to_string(notes) + "-s2");
+
+    desktop.setMinimized(first, true);
+    platform.settle();
+    EXPECT_EQ(record(first)->status, WindowStatus::minimized);
+    EXPECT_FALSE(record(first)->isOnDesktop);
+
+    desktop.setMinimized(first, false);
+    platform.settle();
+    EXPECT_NE(record(first)->status, WindowStatus::minimized);
+
+    desktop.closeWindow(second);
+    platform.settle();
+    EXPECT_EQ(record(second), nullptr);
+    EXPECT_EQ(orderedIDs(), std::vector<std::string>{"cgw-" + std::to_string(first)});
+}
+
+TEST_F(AppTrackerTest, PublishesOnlyWhenTheSnapshotChanges) {
+    const auto notes = launch("com.example.notes");
+    open(notes, "One");
+    auto& tracker = started();
+    const auto count = published.size();
+    tracker.rebuildSnapshot();
+    tracker.rebuildSnapshot();
+    EXPECT_EQ(published.size(), count);
+    EXPECT_EQ(published.back(), tracker.snapshot());
+}
+
+TEST_F(AppTrackerTest, HidingTurnsEveryRecordHiddenAndUnhidingRestoresTheStatuses) {
+    const auto notes = launch("com.example.notes");
+    const auto first = open(notes, "One");
+    const auto second = open(notes, "Two", platform::Rect(400, 300, 500, 300));
+    desktop.setMinimized(first, true);
+    desktop.activateApplication(notes);
+    started();
+
+    desktop.setApplicationHidden(notes, true);
+    platform.settle();
+    for (const auto number : {first, second}) {
+        EXPECT_EQ(record(number)->status, WindowStatus::hidden);
+        EXPECT_FALSE(record(number)->isOnDesktop);
+    }
+    desktop.setApplicationHidden(notes, false);
+    desktop.activateApplication(notes);
+    platform.settle();
+    EXPECT_EQ(record(first)->status, WindowStatus::minimized);
+    EXPECT_EQ(record(second)->status, WindowStatus::active);
+}
+
+TEST_F(AppTrackerTest, TerminationForgetsTheApplicationButTheFinderKeepsItsPlaceAsAFallbackChip) {
+    const auto finder = launch(std::string(AppTracker::kFinderBundleIdentifier));
+    open(finder, "Home");
+    const auto notes = launch("com.example.notes");
+    open(notes, "One");
+    auto& tracker = started();
+    ASSERT_EQ(tracker.orderedAppEntries().size(), 2u);
+
+    desktop.quitApplication(notes);
+    desktop.quitApplication(finder);
+    platform.settle();
+
+    const auto entries = tracker.orderedAppEntries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].pid, finder);
+    EXPECT_TRUE(entries[0].windowOrder.empty());
+    EXPECT_EQ(orderedIDs(), std::vector<std::string>{"app-com.apple.finder"});
+    EXPECT_FALSE(tracker.lastAdmissionVerdictByPID().contains(notes));
+
+    const auto released = events("seatReleased");
+    ASSERT_EQ(released.size(), 2u);
+    for (const auto& event : released) {
+        EXPECT_EQ(event["payload"]["reason"], "processGone");
+        EXPECT_FALSE(event["payload"].contains("context"));
+    }
+}
+
+TEST_F(AppTrackerTest, ARelaunchedFinderReplacesTheOldEntryWithoutLoggingItsSeats) {
+    const auto oldFinder = launch(std::string(AppTracker::kFinderBundleIdentifier));
+    open(oldFinder, "Home");
+    const auto notes = launch("com.example.notes");
+    open(notes, "One");
+    auto& tracker = started();
+
+    // The old process is gone without its termination having been seen.
+    platform::SimDesktop::ApplicationSpec spec;
+    spec.bundleIdentifier = std::string(AppTracker::kFinderBundleIdentifier);
+    const auto newFinder = desktop.launchApplication(spec);
+    platform.settle();
+
+    const auto entries = tracker.orderedAppEntries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].pid, notes);
+    EXPECT_EQ(entries[1].pid, newFinder);
+    EXPECT_TRUE(events("seatReleased").empty());
+}
+
+TEST_F(AppTrackerTest, ALaunchedApplicationIsAdmittedByTheFirstRetryThatSeesAnEligibleWindow) {
+    auto& tracker = started();
+    const auto notes = launch("com.example.notes");
+    platform.settle();
+    platform.scheduler.advance(0.2);
+    platform.settle();
+    EXPECT_EQ(tracker.lastAdmissionVerdictByPID().at(notes).verdict, "skipNoEligible");
+    EXPECT_TRUE(tracker.orderedAppEntries().empty());
+
+    const auto window = open(notes, "Draft");
+    platform.scheduler.advance(0.3);
+    platform.settle();
+    EXPECT_EQ(tracker.lastAdmissionVerdictByPID().at(notes).verdict, "admit");
+    EXPECT_EQ(tracker.lastAdmissionVerdictByPID().at(notes).source, "launchRetry");
+    EXPECT_NE(record(window), nullptr);
+
+    // The later attempts only reconcile the tracked application.
+    platform.scheduler.advance(2.0);
+    platform.settle();
+    EXPECT_EQ(tracker.orderedAppEntries().size(), 1u);
+}
+
+TEST_F(AppTrackerTest, ActivationTracksAnApplicationWithoutWindowsAndSetsTheFrontmostPid) {
+    auto& tracker = started();
+    const auto bare = launch("com.example.bare");
+    desktop.activateApplication(bare);
+    platform.settle();
+    ASSERT_EQ(tracker.orderedAppEntries().size(), 1u);
+    EXPECT_EQ(tracker.frontmostPID(), bare);
+    const auto* fallback = tracker.snapshot().windows.empty() ? nullptr : &tracker.snapshot().windows.begin()->second;
+    ASSERT_NE(fallback, nullptr);
+    EXPECT_EQ(fallback->id.rawValue, "app-com.example.bare");
+    EXPECT_EQ(fallback->status, WindowStatus::inactive);
+    EXPECT_TRUE(fallback->isOnDesktop);
+}
+
+TEST_F(AppTrackerTest, StopEmptiesTheInventoryAndAStartAfterItBeginsAgainWithFreshSerials) {
+    const auto notes = launch("com.example.notes");
+    const auto window = open(notes, "One");
+    auto& tracker = started();
+    ASSERT_FALSE(tracker.snapshot().isEmpty());
+
+    tracker.stop();
+    EXPECT_TRUE(tracker.snapshot().isEmpty());
+    EXPECT_TRUE(published.back().isEmpty());
+    EXPECT_TRUE(tracker.orderedAppEntries().empty());
+    EXPECT_FALSE(tracker.isStarted());
+    desktop.quitApplication(notes);
+    platform.settle();
+
+    const auto other = launch("com.example.other");
+    const auto next = open(other, "Two");
+    tracker.start();
+    tracker.start();
+    platform.settle();
+    EXPECT_EQ(record(window), nullptr);
+    // Serials keep counting across stop and start.
+    EXPECT_EQ(record(next)->groupID, "tabgrp-" + std::to_string(other) + "-s2");
+    EXPECT_EQ(events("sessionStart").size(), 2u);
+}
+
+TEST_F(AppTrackerTest, StopOnATrackerThatNeverStartedPublishesAnEmptySnapshot) {
+    auto& tracker = make();
+    tracker.stop();
+    ASSERT_EQ(published.size(), 1u);
+    EXPECT_TRUE(published[0].isEmpty());
+}
+
+TEST_F(AppTrackerTest, ReadsTheSwitchesOnceWhenBuilt) {
+    struct Case {
+        std::optional<std::string> timeout;
+        std::optional<std::string> eventAsync;
+        std::optional<platform::TimeInterval> expectedTimeout;
+        bool expectedAbsentRelease;
+    };
+    for (const auto& c : std::vector<Case>{{"250", {}, 0.25, true},
+                                           {"0", {}, std::nullopt, true},
+                                           {"-5", {}, std::nullopt, true},
+                                           {"abc", "0", 0.1, false},
+                                           {"", {}, 0.1, true},
+                                           {{}, {}, 0.1, true}}) {
+        platform.environment.unset("VUZE_RECONCILE_AX_TIMEOUT_MS");
+        platform.environment.unset("VUZE_EVENT_AX_ASYNC");
+        if (c.timeout)
+            platform.environment.set("VUZE_RECONCILE_AX_TIMEOUT_MS", *c.timeout);
+        if (c.eventAsync)
+            platform.environment.set("VUZE_EVENT_AX_ASYNC", *c.eventAsync);
+        auto& tracker = make();
+        EXPECT_EQ(tracker.periodicReconcileTimeout(), c.expectedTimeout) << c.timeout.value_or("(unset)");
+        EXPECT_EQ(tracker.absentSeatReleaseEnabled(), c.expectedAbsentRelease);
+    }
+}
+
+TEST_F(AppTrackerTest, SeedEventsCarryTheReadModeOfTheSeedTimeout) {
+    struct Case {
+        std::optional<std::string> value;
+        std::string readMode;
+        std::optional<int> timeoutMs;
+        int maxAttempts;
+    };
+    for (const auto& c : std::vector<Case>{{{}, "timed", 100, 1}, {"abc", "timed", 100, 1},
+                                           {"250", "timed", 250, 1}, {"0", "untimed", std::nullopt, 2}}) {
+        platform.environment.unset("VUZE_SEED_AX_TIMEOUT_MS");
+        if (c.value)
+            platform.environment.set("VUZE_SEED_AX_TIMEOUT_MS", *c.value);
+        const auto pid = launch("com.example.app" + c.value.value_or("none"));
+        open(pid, "Window");
+        started();
+        const auto probe = events("admissionProbe").back()["payload"];
+        EXPECT_EQ(probe["readMode"], c.readMode);
+        EXPECT_EQ(probe.contains("messagingTimeoutMs"), c.timeoutMs.has_value());
+        if (c.timeoutMs) {
+            EXPECT_EQ(probe["messagingTimeoutMs"], *c.timeoutMs);
+        }
+        EXPECT_EQ(probe["maxAttempts"], c.maxAttempts);
+        tracker.reset();
+        desktop.quitApplication(pid);
+        platform.settle();
+    }
+}
+
+TEST_F(AppTrackerTest, AnUnreadableFinderIsAdmittedAndNamedAmongTheUnread) {
+    platform::SimDesktop::ApplicationSpec spec;
+    spec.bundleIdentifier = std::string(AppTracker::kFinderBundleIdentifier);
+    spec.latency = std::numeric_limits<double>::infinity();
+    const auto finder = desktop.launchApplication(spec);
+    platform::SimDesktop::ApplicationSpec unnamed;
+    unnamed.latency = std::numeric_limits<double>::infinity();
+    const auto anonymous = desktop.launchApplication(unnamed);
+
+    auto& tracker = started();
+    EXPECT_EQ(tracker.lastAdmissionVerdictByPID().at(finder).verdict, "admitFinderPersistent");
+    EXPECT_EQ(tracker.lastAdmissionVerdictByPID().at(anonymous).verdict, "skipUnread");
+    EXPECT_EQ(platform.log.count("seed done: 1 admitted, 2 unread [com.apple.finder, " + std::to_string(anonymous) +
+                                 "], elapsed="),
+              1u);
+    EXPECT_TRUE(tracker.orderedAppEntries()[0].windowOrder.empty());
+    EXPECT_EQ(events("reconcileUnread").size(), 1u);
+}
+
+TEST(ScanAdmissionDecisionTest, TheSameProcessNeedsEqualStartTimesThatWereRead) {
+    using Identity = ScanAdmissionDecision::ProcessIdentity;
+    const auto start = platform::ProcessStartTime{100, 5};
+    const auto a = Identity::of(7, start, "com.example.a");
+    EXPECT_TRUE(ScanAdmissionDecision::isSameProcess(a, a));
+    EXPECT_FALSE(ScanAdmissionDecision::isSameProcess(a, Identity::of(7, platform::ProcessStartTime{100, 6}, "com.example.a")));
+    EXPECT_FALSE(ScanAdmissionDecision::isSameProcess(a, Identity::of(7, start, std::nullopt)));
+    EXPECT_FALSE(ScanAdmissionDecision::isSameProcess(a, Identity::of(8, start, "com.example.a")));
+    EXPECT_TRUE(ScanAdmissionDecision::isSameProcess(Identity::of(7, start, std::nullopt), Identity::of(7, start, std::nullopt)));
+    const auto unreadable = Identity::of(7, std::nullopt, "com.example.a");
+    EXPECT_EQ(unreadable, unreadable);
+    EXPECT_FALSE(ScanAdmissionDecision::isSameProcess(unreadable, unreadable));
+}
+
+} // namespace
+} // namespace wrenfold::testing
