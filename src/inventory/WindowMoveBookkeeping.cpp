@@ -1,0 +1,124 @@
+#include "inventory/WindowMoveBookkeeping.h"
+
+#include "model/EnvironmentSwitch.h"
+#include "platform/Clock.h"
+
+namespace wrenfold {
+
+namespace {
+
+std::string orNil(const std::optional<std::string>& value) {
+    return value.value_or("nil");
+}
+
+} // namespace
+
+std::string_view displayKeyHoldName(WindowMoveBookkeeping::DisplayKeyHold hold) {
+    switch (hold) {
+    case WindowMoveBookkeeping::DisplayKeyHold::none:
+        return "none";
+    case WindowMoveBookkeeping::DisplayKeyHold::brief:
+        return "brief";
+    case WindowMoveBookkeeping::DisplayKeyHold::untilVisible:
+        return "untilVisible";
+    }
+    return "none";
+}
+
+WindowMoveBookkeeping::WindowMoveBookkeeping(const platform::Clock& clock,
+                                             const platform::Environment& environment,
+                                             platform::SystemLog& log, std::function<void()> republish)
+    : clock_(clock), environment_(environment), trace_(log, "display-trace"),
+      republish_(std::move(republish)) {}
+
+bool WindowMoveBookkeeping::isDisplayKeyHeld(const WindowEntry& seat, platform::Date now) {
+    return seat.displayUUIDHoldUntil && *seat.displayUUIDHoldUntil > now;
+}
+
+bool WindowMoveBookkeeping::displayTraceEnabled() {
+    if (!displayTraceEnabled_)
+        displayTraceEnabled_ = isEnabled(EnvironmentSwitch::displayTrace, environment_);
+    return *displayTraceEnabled_;
+}
+
+WindowEntry* WindowMoveBookkeeping::seat(platform::Pid pid, platform::WindowNumber window,
+                                         std::map<platform::Pid, AppEntry>& apps) const {
+    const auto app = apps.find(pid);
+    if (app == apps.end())
+        return nullptr;
+    const auto entry = app->second.windowsByID.find(window);
+    return entry == app->second.windowsByID.end() ? nullptr : &entry->second;
+}
+
+void WindowMoveBookkeeping::noteNoWindowHome(std::string_view bundleIdentifier,
+                                             const std::string& displayUUID,
+                                             const std::vector<platform::Pid>& appOrder,
+                                             std::map<platform::Pid, AppEntry>& apps) {
+    if (bundleIdentifier.empty())
+        return;
+    long matched = 0;
+    bool changed = false;
+    for (const auto pid : appOrder) {
+        const auto app = apps.find(pid);
+        if (app == apps.end() || app->second.bundleIdentifier != bundleIdentifier)
+            continue;
+        ++matched;
+        if (app->second.lastWindowDisplayUUID != displayUUID) {
+            app->second.lastWindowDisplayUUID = displayUUID;
+            changed = true;
+        }
+    }
+    if (displayTraceEnabled()) {
+        trace_.info("noteNoWindowHome bundle={} to={} matchedPIDs={} changed={}",
+                    {platform::pub(std::string(bundleIdentifier)), platform::pub(displayUUID),
+                     platform::pub(std::to_string(matched)), platform::pub(changed ? "true" : "false")});
+    }
+    if (changed)
+        republish_();
+}
+
+bool WindowMoveBookkeeping::noteWindowMoved(platform::Pid pid, platform::WindowNumber window,
+                                            const std::optional<std::string>& displayUUID,
+                                            DisplayKeyHold hold, std::map<platform::Pid, AppEntry>& apps) {
+    auto* entry = seat(pid, window, apps);
+    if (!entry)
+        return false;
+    switch (hold) {
+    case DisplayKeyHold::none:
+        entry->displayUUIDHoldUntil.reset();
+        break;
+    case DisplayKeyHold::brief:
+        entry->displayUUIDHoldUntil = clock_.now().addingTimeInterval(kBriefHold);
+        break;
+    case DisplayKeyHold::untilVisible:
+        entry->displayUUIDHoldUntil = kDistantFuture;
+        break;
+    }
+    if (displayTraceEnabled()) {
+        trace_.info("noteWindowMoved pid={} cg={} {} → {} hold={}",
+                    {platform::pub(std::to_string(pid)), platform::pub(std::to_string(window)),
+                     platform::pub(orNil(entry->displayUUID)), platform::pub(orNil(displayUUID)),
+                     platform::pub(std::string(displayKeyHoldName(hold)))});
+    }
+    if (entry->displayUUID != displayUUID) {
+        entry->displayUUID = displayUUID;
+        republish_();
+    }
+    return true;
+}
+
+WindowMoveBookkeeping::FailedMoveVerdict WindowMoveBookkeeping::noteMoveFailed(
+    platform::Pid pid, platform::WindowNumber window, const std::optional<std::string>& targetDisplayUUID,
+    const std::optional<std::string>& originDisplayUUID, const WindowNumberSet& lastOnScreenCGIDs,
+    std::map<platform::Pid, AppEntry>& apps) {
+    if (!seat(pid, window, apps))
+        return FailedMoveVerdict::seatGone;
+    if (lastOnScreenCGIDs.contains(window)) {
+        noteWindowMoved(pid, window, originDisplayUUID, DisplayKeyHold::none, apps);
+        return FailedMoveVerdict::rolledBack;
+    }
+    noteWindowMoved(pid, window, targetDisplayUUID, DisplayKeyHold::untilVisible, apps);
+    return FailedMoveVerdict::pinnedToTarget;
+}
+
+} // namespace wrenfold
