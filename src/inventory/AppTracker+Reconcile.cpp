@@ -390,7 +390,10 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
     stored.windowOrder = std::move(newOrder);
     stored.windowsByID = std::move(newSeats);
     stored.shadowTabCgIDs = std::move(shadowPool);
-    return seatListFingerprint(stored) != fingerprintBefore;
+    const bool changed = seatListFingerprint(stored) != fingerprintBefore;
+    if (!app.windowOrder.empty() && stored.windowOrder.empty())
+        startEvictionWatch(pid);
+    return changed;
 }
 
 } // namespace wrenfold

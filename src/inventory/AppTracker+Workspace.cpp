@@ -58,6 +58,7 @@ void AppTracker::handleTermination(platform::Pid pid) {
     if (it != apps_.end())
         logSeatsReleasedOnExit(it->second);
     forgetDiagnostics(pid);
+    nonRegularEvictionTasks_.erase(pid);
     if (it != apps_.end() && isFinder(it->second.bundleIdentifier)) {
         // The Finder keeps its place and shows its fallback chip while it is away.
         it->second.windowsByID.clear();

@@ -87,6 +87,9 @@ public:
     static constexpr std::array<platform::TimeInterval, 4> kLaunchRetryDelays{0.2, 0.5, 1.0, 2.0};
 
     enum class EventReadOutcome { unchanged, changed, staleToken, skipped };
+    enum class EvictionCheck { evicted, untracked, finder, hasSeats, processReplaced, notRunning, stillRegular };
+    // The sleeps of an eviction watch before each of its checks.
+    static constexpr std::array<platform::TimeInterval, 5> kEvictionWatchDelays{0.2, 0.5, 1.0, 2.0, 5.0};
 
     explicit AppTracker(Services services, QObject* parent = nullptr);
     ~AppTracker() override;
@@ -157,6 +160,14 @@ public:
     void flushSubscriptionRetries();
     bool hasPendingEventRead(platform::Pid pid) const { return pendingEventReads_.contains(pid); }
 
+    // ---- Eviction of applications that left the regular policy without seats
+    void startEvictionWatch(platform::Pid pid);
+    EvictionCheck checkEviction(platform::Pid pid,
+                                const std::optional<ScanAdmissionDecision::ProcessIdentity>& remembered);
+    void evict(platform::Pid pid);
+    void sweepSeatlessApps();
+    bool hasEvictionWatch(platform::Pid pid) const { return nonRegularEvictionTasks_.contains(pid); }
+
     // ---- Shared per-application routines
     void forgetDiagnostics(platform::Pid pid);
     void advanceMutationGeneration(platform::Pid pid);
@@ -171,6 +182,12 @@ private:
         std::uint64_t mutationGeneration = 0;
         ScanAdmissionDecision::ProcessIdentity identity;
         InventoryReconcileSource source = InventoryReconcileSource::windowCreated;
+    };
+
+    struct EvictionWatch {
+        std::optional<ScanAdmissionDecision::ProcessIdentity> identity;
+        std::size_t checks = 0;
+        platform::TimerHandle timer;
     };
 
     // Runs `work` later on the main thread unless the tracker is gone by then.
@@ -225,6 +242,7 @@ private:
                                     const AXWindowReadResult& read,
                                     const AppTrackerCGWindowSnapshot& cgSnapshot);
     void flushTrailingEventSource(platform::Pid pid);
+    void scheduleEvictionCheck(platform::Pid pid);
     WindowListCaptureCache::ApplicationState captureState(platform::Pid pid) const;
 
     Services services_;
@@ -258,6 +276,7 @@ private:
     std::map<platform::Pid, InventoryReconcileSource> trailingEventSources_;
     std::map<platform::Pid, std::uint64_t> mutationGenerations_;
     std::optional<platform::Pid> cachedFrontmostPID_;
+    std::map<platform::Pid, EvictionWatch> nonRegularEvictionTasks_;
     std::uint64_t nextLaunchRetryID_ = 0;
     std::map<std::uint64_t, platform::TimerHandle> launchRetryTimers_;
 
