@@ -1,0 +1,106 @@
+#pragma once
+
+#include "diagnostics/InventoryOrderProjectionSample.h"
+#include "model/StripOrdering.h"
+#include "platform/Time.h"
+
+#include <QObject>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wrenfold {
+
+namespace platform {
+class Clock;
+class UserDefaults;
+} // namespace platform
+
+class WindowInventoryAnomalyLog;
+
+// The left-to-right order of the strip's chips: the live order since the system started (chips that vanish
+// keep their slot for five seconds), the kept applications' order that survives reboots, and a pending
+// placement of an application dropped onto the strip. Main thread only.
+class StripOrderStore final : public QObject {
+    Q_OBJECT
+
+public:
+    using KeySet = StripOrdering::KeySet;
+    using AppKeys = StripOrdering::AppKeys;
+
+    // A request to place the chips of an application before or after a target chip; `boundIDs` are the chips
+    // it holds there while pending.
+    struct ExternalBlock {
+        std::string bundleID;
+        std::optional<std::string> target;
+        bool after = false;
+        std::vector<std::string> boundIDs;
+        bool operator==(const ExternalBlock&) const = default;
+    };
+
+    struct Providers {
+        // Bundle identifiers of all kept applications.
+        std::function<KeySet()> keptIDs;
+        // The kept applications that take part in the stable order, in the kept-app store's order; without
+        // it, the kept identifiers in ascending order.
+        std::function<std::vector<std::string>()> stableKeptOrder;
+        // The system's boot time in whole seconds, 0 when unknown.
+        std::function<std::int64_t()> bootTime;
+    };
+
+    static constexpr platform::TimeInterval kAbsenceMemory = 5.0;
+
+    StripOrderStore(platform::UserDefaults& defaults, const platform::Clock& clock, Providers providers,
+                    WindowInventoryAnomalyLog& inventoryLog, QObject* parent = nullptr);
+
+    const std::vector<std::string>& liveOrder() const { return liveOrder_; }
+    const std::vector<std::string>& stableKeptAppOrder() const { return stableKeptAppOrder_; }
+    const std::optional<ExternalBlock>& externalBlock() const { return externalBlock_; }
+    void setExternalBlock(std::optional<ExternalBlock> block) { externalBlock_ = std::move(block); }
+
+    // The display order of the live chips; changes, applies and logs nothing.
+    std::vector<std::string> projectedOrder(const std::vector<std::string>& liveIDs, const AppKeys& appKeyByChip,
+                                            const KeySet& headPreferredKeys) const;
+    // Commits the placement of the live chips, the absence memory and a pending external block, and logs.
+    void project(const std::vector<std::string>& liveIDs, const AppKeys& appKeyByChip,
+                 const KeySet& headPreferredKeys, const std::optional<InventoryOrderProjectionSample>& sample);
+    // Moves a dragged block of chips before (or after) the anchor, or to the end.
+    void moveChips(const std::vector<std::string>& block, const std::optional<std::string>& anchor, bool after);
+    // Ends a pending external block, releasing the chips it bound.
+    void clearExternalBlock();
+    // For the strip view, after it replaced the order itself (followed by the two calls below).
+    void setLiveOrder(std::vector<std::string> order);
+    void liveOrderDidChange(const std::vector<std::string>& order);
+    void persistLiveOrder();
+
+Q_SIGNALS:
+    void liveOrderChanged();
+    void stableKeptAppOrderChanged();
+
+private:
+    std::vector<std::string> stableProviderIDs() const;
+    std::vector<std::string> heldAbsentIDs(const KeySet& live, platform::Date now) const;
+    StripOrdering::KeptRanks keptRankByAppKey() const;
+    void refreshStableKeptOrder();
+    void publishStableKeptOrder(std::vector<std::string> order);
+    void publishLiveOrder(std::vector<std::string> order);
+    void loadStableKeptOrder();
+
+    platform::UserDefaults& defaults_;
+    const platform::Clock& clock_;
+    Providers providers_;
+    WindowInventoryAnomalyLog& inventoryLog_;
+    std::int64_t bootTime_ = 0;
+    std::vector<std::string> liveOrder_;
+    std::vector<std::string> stableKeptAppOrder_;
+    std::map<std::string, platform::Date, std::less<>> absentSince_;
+    AppKeys stickyAppKeys_;
+    std::optional<ExternalBlock> externalBlock_;
+    std::optional<InventoryOrderProjectionSample> lastProjectionSample_;
+};
+
+} // namespace wrenfold
