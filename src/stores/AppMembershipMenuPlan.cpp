@@ -1,0 +1,12 @@
+#include "stores/AppMembershipMenuPlan.h"
+
+namespace wrenfold::AppMembershipMenuPlan {
+
+std::vector<Item> items(std::string_view bundleID, bool isKept, bool isMessaging) {
+    std::vector<Item> result{{Item::Kind::keep, isKept}};
+    if (bundleID != "com.apple.finder")
+        result.push_back({Item::Kind::messaging, isMessaging});
+    return result;
+}
+
+} // namespace wrenfold::AppMembershipMenuPlan
