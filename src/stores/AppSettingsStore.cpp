@@ -323,10 +323,14 @@ void AppSettingsStore::markPerDisplaySeedPendingIfPristine(InstallLineage lineag
 }
 
 void AppSettingsStore::consumePerDisplaySeedPending() {
-    if (defaults_.object(kPerDisplaySeedPending) && defaults_.boolForKey(kPerDisplaySeedPending)) {
+    if (isPerDisplaySeedPending()) {
         defaults_.set(kPerDisplaySeedPending, false);
     }
 }
+
+bool AppSettingsStore::isPerDisplaySeedPending() const { return defaults_.boolForKey(kPerDisplaySeedPending); }
+
+bool AppSettingsStore::hasStoredPlacementChoice() const { return defaults_.object(kScreenMode).has_value(); }
 
 int AppSettingsStore::sliderStep(double delay) {
     if (!(delay > kAutoHideOff)) return 0;

@@ -93,6 +93,9 @@ public:
     // On a pristine install: asks for the one-time per-display placement seed, unless already decided.
     void markPerDisplaySeedPendingIfPristine(InstallLineage lineage);
     void consumePerDisplaySeedPending();
+    // What the per-display seed asks: whether the seed is still pending, and whether any placement is stored.
+    bool isPerDisplaySeedPending() const;
+    bool hasStoredPlacementChoice() const;
 
     static double normalizedAutoHideDelay(double delay, double fallback);
     // The 32 slider positions: 0 is off, 1 ... 30 are 0.1 ... 3.0 s, 31 is the top step.

@@ -221,8 +221,11 @@ TEST_F(SettingsFixture, PlacementSetterClearsAPendingSeedEvenWhenUnchanged) {
     EXPECT_FALSE(stored("com.corvelle.taskbarScreen.perDisplaySeedPending"));
     store.markPerDisplaySeedPendingIfPristine(InstallLineage::pristine);
     EXPECT_EQ(stored("com.corvelle.taskbarScreen.perDisplaySeedPending"), PropertyValue(true));
+    EXPECT_TRUE(store.isPerDisplaySeedPending());
 
     store.setTaskbarScreenPlacement(TaskbarScreenPlacement::followMouse());
+    EXPECT_FALSE(store.isPerDisplaySeedPending());
+    EXPECT_FALSE(store.hasStoredPlacementChoice());
     EXPECT_EQ(stored("com.corvelle.taskbarScreen.perDisplaySeedPending"), PropertyValue(false));
     EXPECT_FALSE(stored("com.corvelle.taskbarScreen.mode"));
     // Once consumed, a later pristine mark does not ask again.
@@ -232,6 +235,7 @@ TEST_F(SettingsFixture, PlacementSetterClearsAPendingSeedEvenWhenUnchanged) {
     store.setTaskbarScreenPlacement(TaskbarScreenPlacement::pinned({"U-2", "Side"}));
     store.setTaskbarScreenPlacement(TaskbarScreenPlacement::allScreens());
     EXPECT_EQ(stored("com.corvelle.taskbarScreen.mode"), PropertyValue("allScreens"));
+    EXPECT_TRUE(store.hasStoredPlacementChoice());
     EXPECT_EQ(stored("com.corvelle.taskbarScreen.pinned"),
               PropertyValue(PropertyDictionary{{"uuid", "U-2"}, {"name", "Side"}}));
 }
