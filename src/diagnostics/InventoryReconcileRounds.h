@@ -15,6 +15,9 @@ class InventoryReconcileRounds {
 public:
     InventoryReconcileContext next(std::int32_t pid, InventoryReconcileSource source, bool usedPreloadedAX,
                                    const InventoryAXReadOutcome& outcome, platform::Date now);
+    // Drops one application's ordinal and last date; the round number keeps counting.
+    void forget(std::int32_t pid) { applications_.erase(pid); }
+    void forgetApplications() { applications_.clear(); }
 
 private:
     struct Application {

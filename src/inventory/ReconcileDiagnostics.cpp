@@ -263,12 +263,14 @@ void ReconcileDiagnostics::registrationsLeftCG(
 }
 
 void ReconcileDiagnostics::forgetProcess(platform::Pid pid) {
+    rounds_.forget(pid);
     heldLogDeduplicator_.forgetProcess(pid);
     unreadStreaks_.erase(pid);
     shadowPoolDiagnosticsByPID_.erase(pid);
 }
 
 void ReconcileDiagnostics::stop() {
+    rounds_.forgetApplications();
     heldLogDeduplicator_ = {};
     unreadStreaks_.clear();
     shadowPoolDiagnosticsByPID_.clear();

@@ -162,6 +162,8 @@ public:
                              const std::optional<std::string>& bundleID,
                              std::vector<std::pair<platform::WindowNumber, std::uint64_t>> removed);
 
+    // Drops the pid's ordinal, last round date, unread streak, pool state and held-phantom records; the round
+    // number keeps counting (also across stop()).
     void forgetProcess(platform::Pid pid);
     void stop();
 

@@ -307,5 +307,21 @@ TEST_F(ReconcileDiagnosticsTest, PoolStatesAndDroppedRegistrationsAreLogged) {
     EXPECT_EQ(events[1].second["cgWindowID"], 9);
 }
 
+TEST_F(ReconcileDiagnosticsTest, AForgottenProcessStartsItsCountsAndPoolStateAfresh) {
+    round(InventoryReconcileSource::seed, now);
+    const auto before = round(InventoryReconcileSource::seed, now.addingTimeInterval(1));
+    diagnostics.shadowPoolUpdated(before, 7, bundle, {true, {}, {2}}, 1, 2);
+    EXPECT_EQ(before->appReconcileOrdinal, 2u);
+
+    diagnostics.forgetProcess(7);
+    const auto after = round(InventoryReconcileSource::seed, now.addingTimeInterval(2));
+    EXPECT_EQ(after->roundID, 3u);
+    EXPECT_EQ(after->appReconcileOrdinal, 1u);
+    EXPECT_EQ(after->gapMs, std::nullopt);
+    diagnostics.shadowPoolUpdated(after, 7, bundle, {true, {2}, {2}}, 1, 2);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1].second["status"], "initialized");
+}
+
 } // namespace
 } // namespace wrenfold
