@@ -44,15 +44,19 @@ constexpr double kMaxPanelHeight = 120;
 
 // A number that is not a Boolean and is finite; a Boolean under a number key counts as no value.
 std::optional<double> usableNumber(const std::optional<PropertyValue>& value) {
-    if (!value) return std::nullopt;
-    if (const auto* integer = value->getIf<std::int64_t>()) return static_cast<double>(*integer);
-    if (const auto* real = value->getIf<double>(); real && std::isfinite(*real)) return *real;
+    if (!value)
+        return std::nullopt;
+    if (const auto* integer = value->getIf<std::int64_t>())
+        return static_cast<double>(*integer);
+    if (const auto* real = value->getIf<double>(); real && std::isfinite(*real))
+        return *real;
     return std::nullopt;
 }
 
 std::optional<std::int64_t> integerEntry(const PropertyDictionary& dictionary, std::string_view key) {
     const auto it = dictionary.find(key);
-    if (it == dictionary.end()) return std::nullopt;
+    if (it == dictionary.end())
+        return std::nullopt;
     const auto* integer = it->second.getIf<std::int64_t>();
     return integer ? std::optional(*integer) : std::nullopt;
 }
@@ -64,7 +68,8 @@ const std::string* stringEntry(const PropertyDictionary& dictionary, std::string
 
 std::optional<StoredHotKeyShortcut> loadShortcut(const platform::UserDefaults& defaults) {
     const auto dictionary = defaults.dictionaryForKey(kEdgeToggleShortcut);
-    if (!dictionary || dictionary->empty()) return std::nullopt;
+    if (!dictionary || dictionary->empty())
+        return std::nullopt;
     const auto keyCode = integerEntry(*dictionary, "keyCode");
     const auto modifiers = integerEntry(*dictionary, "modifiers");
     const auto* glyphs = stringEntry(*dictionary, "glyphs");
@@ -79,10 +84,12 @@ std::optional<StoredHotKeyShortcut> loadShortcut(const platform::UserDefaults& d
 
 std::optional<PinnedScreenSelection> loadPinnedSelection(const platform::UserDefaults& defaults) {
     const auto dictionary = defaults.dictionaryForKey(kScreenPinned);
-    if (!dictionary || dictionary->empty()) return std::nullopt;
+    if (!dictionary || dictionary->empty())
+        return std::nullopt;
     const auto* uuid = stringEntry(*dictionary, "uuid");
     const auto* name = stringEntry(*dictionary, "name");
-    if (!uuid || uuid->empty() || !name) return std::nullopt;
+    if (!uuid || uuid->empty() || !name)
+        return std::nullopt;
     return PinnedScreenSelection{*uuid, *name};
 }
 
@@ -91,7 +98,8 @@ VuzePanelHeight loadPanelHeight(const platform::UserDefaults& defaults) {
         return {std::clamp(std::round(*stored), kMinPanelHeight, kMaxPanelHeight)};
     }
     if (const auto legacy = defaults.stringForKey(kLegacySize)) {
-        if (const auto height = VuzePanelHeight::fromLegacySizeName(*legacy)) return *height;
+        if (const auto height = VuzePanelHeight::fromLegacySizeName(*legacy))
+            return *height;
     }
     return {kDefaultPanelHeight};
 }
@@ -127,7 +135,8 @@ AppSettingsStore::AppSettingsStore(platform::UserDefaults& defaults, QObject* pa
     writeBackNormalised();
 }
 
-// A stored false flag means auto-hide was off; a true one leaves the delay as it is. The flag goes either way.
+// A stored false flag means auto-hide was off; a true one leaves the delay as it is. The flag goes either
+// way.
 void AppSettingsStore::migrateOlderAutoHideFlag(std::string_view flagKey, std::string_view delayKey) {
     if (const auto flag = defaults_.object(flagKey)) {
         const auto* boolean = flag->getIf<bool>();
@@ -139,11 +148,13 @@ void AppSettingsStore::migrateOlderAutoHideFlag(std::string_view flagKey, std::s
     defaults_.remove(flagKey);
 }
 
-AppSettingsStore::DelayPair AppSettingsStore::loadDelay(std::string_view delayKey, std::string_view lastEnabledKey,
+AppSettingsStore::DelayPair AppSettingsStore::loadDelay(std::string_view delayKey,
+                                                        std::string_view lastEnabledKey,
                                                         double fallback) const {
     const auto stored = usableNumber(defaults_.object(delayKey));
     const double delay = stored ? normalizedAutoHideDelay(*stored, fallback) : fallback;
-    if (delay != kAutoHideOff) return {delay, delay};
+    if (delay != kAutoHideOff)
+        return {delay, delay};
     double lastEnabled = fallback;
     if (const auto storedLast = usableNumber(defaults_.object(lastEnabledKey))) {
         const double normalised = normalizedAutoHideDelay(*storedLast, fallback);
@@ -168,7 +179,8 @@ void AppSettingsStore::load() {
     }
     loadPlacement();
     vuzePanelHeight_ = loadPanelHeight(defaults_);
-    hoverStyle_ = defaults_.stringForKey(kHoverStyle) == "standard" ? HoverStyle::standard : HoverStyle::quiet;
+    hoverStyle_ =
+        defaults_.stringForKey(kHoverStyle) == "standard" ? HoverStyle::standard : HoverStyle::quiet;
     const auto native = loadDelay(kNativeDelay, kNativeLastEnabled, kNativeFallback);
     nativeVuzeAutoHideDelay_ = native.delay;
     lastEnabledNativeVuzeAutoHideDelay_ = native.lastEnabled;
@@ -182,7 +194,8 @@ void AppSettingsStore::loadPlacement() {
     taskbarScreenPlacement_ = TaskbarScreenPlacement::followMouse();
     const auto raw = defaults_.stringForKey(kScreenMode);
     const auto mode = raw ? kTaskbarScreenModeRawValues.fromRawValue(*raw) : std::nullopt;
-    if (!mode) return;
+    if (!mode)
+        return;
     if (*mode != TaskbarScreenPlacement::Mode::pinned) {
         taskbarScreenPlacement_.mode = *mode;
     } else if (pinned) {
@@ -203,8 +216,10 @@ void AppSettingsStore::writeBackNormalised() {
     defaults_.set(kEdgeLastEnabled, lastEnabledEdgeAutoHideDelay_);
 }
 
-void AppSettingsStore::setBool(bool& field, bool value, std::string_view key, void (AppSettingsStore::*changed)()) {
-    if (field == value) return;
+void AppSettingsStore::setBool(bool& field, bool value, std::string_view key,
+                               void (AppSettingsStore::*changed)()) {
+    if (field == value)
+        return;
     field = value;
     (this->*changed)();
     defaults_.set(key, value);
@@ -230,35 +245,40 @@ void AppSettingsStore::setFullscreenIntentEnabled(bool value) {
             &AppSettingsStore::fullscreenIntentEnabledChanged);
 }
 void AppSettingsStore::setScrollReverserEnabled(bool value) {
-    setBool(scrollReverserEnabled_, value, kScrollReverserEnabled, &AppSettingsStore::scrollReverserEnabledChanged);
+    setBool(scrollReverserEnabled_, value, kScrollReverserEnabled,
+            &AppSettingsStore::scrollReverserEnabledChanged);
 }
 void AppSettingsStore::setHasSeenWelcome(bool value) {
     setBool(hasSeenWelcome_, value, kHasSeenWelcome, &AppSettingsStore::hasSeenWelcomeChanged);
 }
 
 void AppSettingsStore::setVuzePanelHeight(VuzePanelHeight value) {
-    if (vuzePanelHeight_ == value) return;
+    if (vuzePanelHeight_ == value)
+        return;
     vuzePanelHeight_ = value;
     Q_EMIT vuzePanelHeightChanged();
     defaults_.set(kPanelHeight, value.points);
 }
 
 void AppSettingsStore::setHoverStyle(HoverStyle value) {
-    if (hoverStyle_ == value) return;
+    if (hoverStyle_ == value)
+        return;
     hoverStyle_ = value;
     Q_EMIT hoverStyleChanged();
     defaults_.set(kHoverStyle, std::string(kHoverStyleRawValues.rawValue(value)));
 }
 
 void AppSettingsStore::setAppearanceMode(AppearanceMode value) {
-    if (appearanceMode_ == value) return;
+    if (appearanceMode_ == value)
+        return;
     appearanceMode_ = value;
     Q_EMIT appearanceModeChanged();
     defaults_.set(kAppearance, std::string(kAppearanceModeRawValues.rawValue(value)));
 }
 
 void AppSettingsStore::setEdgeToggleShortcut(const std::optional<StoredHotKeyShortcut>& value) {
-    if (edgeToggleShortcut_ == value) return;
+    if (edgeToggleShortcut_ == value)
+        return;
     edgeToggleShortcut_ = value;
     Q_EMIT edgeToggleShortcutChanged();
     if (!value) {
@@ -274,7 +294,8 @@ void AppSettingsStore::setEdgeToggleShortcut(const std::optional<StoredHotKeySho
 
 void AppSettingsStore::setTaskbarScreenPlacement(const TaskbarScreenPlacement& value) {
     consumePerDisplaySeedPending();
-    if (taskbarScreenPlacement_ == value) return;
+    if (taskbarScreenPlacement_ == value)
+        return;
     taskbarScreenPlacement_ = value;
     Q_EMIT taskbarScreenPlacementChanged();
     defaults_.set(kScreenMode, std::string(kTaskbarScreenModeRawValues.rawValue(value.mode)));
@@ -289,13 +310,15 @@ void AppSettingsStore::setTaskbarScreenPlacement(const TaskbarScreenPlacement& v
 void AppSettingsStore::setDelay(double& delay, double& lastEnabled, std::string_view delayKey,
                                 std::string_view lastEnabledKey, double fallback,
                                 void (AppSettingsStore::*changed)(), double value) {
-    if (!std::isfinite(value)) return;
+    if (!std::isfinite(value))
+        return;
     const double normalised = normalizedAutoHideDelay(value, fallback);
     if (normalised != kAutoHideOff && normalised != lastEnabled) {
         lastEnabled = normalised;
         defaults_.set(lastEnabledKey, normalised);
     }
-    if (normalised == delay) return;
+    if (normalised == delay)
+        return;
     delay = normalised;
     (this->*changed)();
     defaults_.set(delayKey, normalised);
@@ -313,12 +336,14 @@ void AppSettingsStore::setEdgeAutoHideDelay(double value) {
 
 void AppSettingsStore::applyFirstRunWindowLiftDefault(InstallLineage lineage) {
     // A choice the user made before, in either direction, wins.
-    if (lineage != InstallLineage::pristine || defaults_.object(kWindowLiftEnabled)) return;
+    if (lineage != InstallLineage::pristine || defaults_.object(kWindowLiftEnabled))
+        return;
     setWindowLiftEnabled(true);
 }
 
 void AppSettingsStore::markPerDisplaySeedPendingIfPristine(InstallLineage lineage) {
-    if (lineage != InstallLineage::pristine || defaults_.object(kPerDisplaySeedPending)) return;
+    if (lineage != InstallLineage::pristine || defaults_.object(kPerDisplaySeedPending))
+        return;
     defaults_.set(kPerDisplaySeedPending, true);
 }
 
@@ -328,28 +353,41 @@ void AppSettingsStore::consumePerDisplaySeedPending() {
     }
 }
 
-bool AppSettingsStore::isPerDisplaySeedPending() const { return defaults_.boolForKey(kPerDisplaySeedPending); }
+bool AppSettingsStore::isPerDisplaySeedPending() const {
+    return defaults_.boolForKey(kPerDisplaySeedPending);
+}
 
-bool AppSettingsStore::hasStoredPlacementChoice() const { return defaults_.object(kScreenMode).has_value(); }
+bool AppSettingsStore::hasStoredPlacementChoice() const {
+    return defaults_.object(kScreenMode).has_value();
+}
 
 int AppSettingsStore::sliderStep(double delay) {
-    if (!(delay > kAutoHideOff)) return 0;
-    if (delay >= kAutoHideNever) return 31;
-    if (delay <= 0.1) return 1;
+    if (!(delay > kAutoHideOff))
+        return 0;
+    if (delay >= kAutoHideNever)
+        return 31;
+    if (delay <= 0.1)
+        return 1;
     return static_cast<int>(std::round((std::min(delay, 3.0) - 0.1) / 0.1)) + 1;
 }
 
 double AppSettingsStore::autoHideDelay(int step) {
-    if (step < 1) return kAutoHideOff;
-    if (step >= 31) return kAutoHideNever;
-    if (step == 30) return 3.0;
+    if (step < 1)
+        return kAutoHideOff;
+    if (step >= 31)
+        return kAutoHideNever;
+    if (step == 30)
+        return 3.0;
     return std::round(((step - 1) * 0.1 + 0.1) * 10) / 10;
 }
 
 double AppSettingsStore::normalizedAutoHideDelay(double delay, double fallback) {
-    if (!std::isfinite(delay)) return fallback;
-    if (delay <= kAutoHideOff) return kAutoHideOff;
-    if (delay >= kAutoHideNever) return kAutoHideNever;
+    if (!std::isfinite(delay))
+        return fallback;
+    if (delay <= kAutoHideOff)
+        return kAutoHideOff;
+    if (delay >= kAutoHideNever)
+        return kAutoHideNever;
     return autoHideDelay(sliderStep(delay));
 }
 

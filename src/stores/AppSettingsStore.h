@@ -84,7 +84,8 @@ public:
     void setTaskbarScreenPlacement(const TaskbarScreenPlacement& value);
     // Marks the welcome guide as shown or closed.
     void setHasSeenWelcome(bool value);
-    // Non-finite values are ignored; others are normalised. Turning auto-hide off keeps the last enabled delay.
+    // Non-finite values are ignored; others are normalised. Turning auto-hide off keeps the last enabled
+    // delay.
     void setNativeVuzeAutoHideDelay(double value);
     void setEdgeAutoHideDelay(double value);
 
@@ -130,8 +131,9 @@ private:
     DelayPair loadDelay(std::string_view delayKey, std::string_view lastEnabledKey, double fallback) const;
     void writeBackNormalised();
     void setBool(bool& field, bool value, std::string_view key, void (AppSettingsStore::*changed)());
-    void setDelay(double& delay, double& lastEnabled, std::string_view delayKey, std::string_view lastEnabledKey,
-                  double fallback, void (AppSettingsStore::*changed)(), double value);
+    void setDelay(double& delay, double& lastEnabled, std::string_view delayKey,
+                  std::string_view lastEnabledKey, double fallback, void (AppSettingsStore::*changed)(),
+                  double value);
 
     platform::UserDefaults& defaults_;
     bool launchAtLogin_ = false;

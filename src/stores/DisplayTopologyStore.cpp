@@ -7,7 +7,8 @@ DisplayTopologyStore::DisplayTopologyStore(ScreenTopologySnapshot initial, QObje
 
 void DisplayTopologyStore::apply(const ScreenTopologySnapshot& snapshot) {
     latestSnapshot_ = snapshot;
-    if (snapshot.attributionTable == table_) return;
+    if (snapshot.attributionTable == table_)
+        return;
     table_ = snapshot.attributionTable;
     Q_EMIT tableChanged();
 }

@@ -10,10 +10,11 @@ GlobalHotKeyBackend::~GlobalHotKeyBackend() {
 }
 
 HotKeyStatus GlobalHotKeyBackend::installHandler(EventCallback onEvent) {
-    if (hasHandler_) return HotKeyStatus::paramError;
+    if (hasHandler_)
+        return HotKeyStatus::paramError;
     onEvent_ = std::move(onEvent);
-    const auto installed =
-        service_.installHandler([this](const platform::HotKeyServiceEvent& event) { return handleServiceEvent(event); });
+    const auto installed = service_.installHandler(
+        [this](const platform::HotKeyServiceEvent& event) { return handleServiceEvent(event); });
     if (!installed) {
         onEvent_ = nullptr;
         return installed.error();
@@ -23,27 +24,32 @@ HotKeyStatus GlobalHotKeyBackend::installHandler(EventCallback onEvent) {
 }
 
 void GlobalHotKeyBackend::removeHandler() {
-    if (hasHandler_) service_.removeHandler();
+    if (hasHandler_)
+        service_.removeHandler();
     hasHandler_ = false;
     onEvent_ = nullptr;
 }
 
 HotKeyStatus GlobalHotKeyBackend::registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers,
                                                  platform::HotKeyIdentifier identifier) {
-    if (hasHotKey_) return HotKeyStatus::paramError;
+    if (hasHotKey_)
+        return HotKeyStatus::paramError;
     const auto registered = service_.registerHotKey(keyCode, modifiers, identifier);
-    if (!registered) return registered.error();
+    if (!registered)
+        return registered.error();
     hasHotKey_ = true;
     return HotKeyStatus::noError;
 }
 
 void GlobalHotKeyBackend::unregisterHotKey() {
-    if (hasHotKey_) service_.unregisterHotKey();
+    if (hasHotKey_)
+        service_.unregisterHotKey();
     hasHotKey_ = false;
 }
 
 HotKeyStatus GlobalHotKeyBackend::handleServiceEvent(const platform::HotKeyServiceEvent& event) {
-    if (!event.identifier) return HotKeyStatus::eventNotHandled;
+    if (!event.identifier)
+        return HotKeyStatus::eventNotHandled;
     HotKeyEvent::Kind kind;
     if (event.kind == platform::kHotKeyPressedKind) {
         kind = HotKeyEvent::Kind::pressed;

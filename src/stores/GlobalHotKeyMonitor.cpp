@@ -22,23 +22,29 @@ std::string GlobalHotKeyMonitor::RegistrationStatus::description() const {
 
 GlobalHotKeyMonitor::GlobalHotKeyMonitor(GlobalHotKeyShortcut shortcut, platform::HotKeys& service,
                                          platform::Scheduler& scheduler, std::function<void()> onPressed)
-    : shortcut_(std::move(shortcut)), backend_(service), scheduler_(scheduler), onPressed_(std::move(onPressed)),
-      self_(std::make_shared<GlobalHotKeyMonitor*>(this)) {}
+    : shortcut_(std::move(shortcut)), backend_(service), scheduler_(scheduler),
+      onPressed_(std::move(onPressed)), self_(std::make_shared<GlobalHotKeyMonitor*>(this)) {}
 
-GlobalHotKeyMonitor::~GlobalHotKeyMonitor() { unregister(); }
+GlobalHotKeyMonitor::~GlobalHotKeyMonitor() {
+    unregister();
+}
 
 GlobalHotKeyMonitor::RegistrationStatus GlobalHotKeyMonitor::registerHotKey() {
-    if (attemptedStatus_) return *attemptedStatus_;
-    const auto installed = backend_.installHandler([this](const HotKeyEvent& event) { return handle(event); });
+    if (attemptedStatus_)
+        return *attemptedStatus_;
+    const auto installed =
+        backend_.installHandler([this](const HotKeyEvent& event) { return handle(event); });
     if (installed != HotKeyStatus::noError) {
-        attemptedStatus_ = RegistrationStatus{Kind::handlerInstallFailed, static_cast<std::int32_t>(installed)};
+        attemptedStatus_ =
+            RegistrationStatus{Kind::handlerInstallFailed, static_cast<std::int32_t>(installed)};
         return *attemptedStatus_;
     }
-    const auto registered =
-        backend_.registerHotKey(shortcut_.keyCode, shortcut_.carbonModifiers, {shortcut_.signature, shortcut_.id});
+    const auto registered = backend_.registerHotKey(shortcut_.keyCode, shortcut_.carbonModifiers,
+                                                    {shortcut_.signature, shortcut_.id});
     if (registered != HotKeyStatus::noError) {
         backend_.removeHandler();
-        attemptedStatus_ = RegistrationStatus{Kind::registrationFailed, static_cast<std::int32_t>(registered)};
+        attemptedStatus_ =
+            RegistrationStatus{Kind::registrationFailed, static_cast<std::int32_t>(registered)};
         return *attemptedStatus_;
     }
     isRegistered_ = true;
@@ -50,8 +56,8 @@ GlobalHotKeyMonitor::RegistrationStatus GlobalHotKeyMonitor::registerHotKey() {
 GlobalHotKeyMonitor::RegistrationStatus GlobalHotKeyMonitor::registerAtLaunch(platform::SystemLog& log) {
     const auto status = registerHotKey();
     if (status.kind != Kind::registered) {
-        platform::Logger(log, "hotkey").error("常驻切换全局快捷键注册失败：{}，本次启动不重试",
-                                              {platform::pub(status.description())});
+        platform::Logger(log, "hotkey")
+            .error("常驻切换全局快捷键注册失败：{}，本次启动不重试", {platform::pub(status.description())});
     }
     return status;
 }
@@ -60,19 +66,22 @@ void GlobalHotKeyMonitor::unregister() {
     const bool wasRegistered = isRegistered_;
     isRegistered_ = false;
     isPressedDown_ = false;
-    if (!wasRegistered) return;
+    if (!wasRegistered)
+        return;
     backend_.unregisterHotKey();
     backend_.removeHandler();
     attemptedStatus_.reset();
 }
 
-GlobalHotKeyMonitor::RegistrationStatus GlobalHotKeyMonitor::updateShortcut(const GlobalHotKeyShortcut& shortcut) {
+GlobalHotKeyMonitor::RegistrationStatus
+GlobalHotKeyMonitor::updateShortcut(const GlobalHotKeyShortcut& shortcut) {
     const GlobalHotKeyShortcut previous = shortcut_;
     unregister();
     attemptedStatus_.reset();
     shortcut_ = shortcut;
     const auto status = registerHotKey();
-    if (status.kind == Kind::registered) return status;
+    if (status.kind == Kind::registered)
+        return status;
     unregister();
     attemptedStatus_.reset();
     shortcut_ = previous;
@@ -81,18 +90,21 @@ GlobalHotKeyMonitor::RegistrationStatus GlobalHotKeyMonitor::updateShortcut(cons
 }
 
 bool GlobalHotKeyMonitor::handle(const HotKeyEvent& event) {
-    if (!isRegistered_ || event.signature != shortcut_.signature || event.id != shortcut_.id) return false;
+    if (!isRegistered_ || event.signature != shortcut_.signature || event.id != shortcut_.id)
+        return false;
     if (event.kind == HotKeyEvent::Kind::released) {
         isPressedDown_ = false;
         return true;
     }
     // A key repeat, or a second press before the release.
-    if (isPressedDown_) return true;
+    if (isPressedDown_)
+        return true;
     isPressedDown_ = true;
     const std::uint64_t generation = registrationGeneration_;
     scheduler_.post([weak = std::weak_ptr(self_), generation] {
         const auto self = weak.lock();
-        if (!self) return;
+        if (!self)
+            return;
         GlobalHotKeyMonitor& monitor = **self;
         // A press queued before an unregister or a re-registration is dropped.
         if (monitor.isRegistered_ && monitor.registrationGeneration_ == generation && monitor.onPressed_) {

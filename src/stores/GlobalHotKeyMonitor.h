@@ -30,8 +30,8 @@ public:
         std::string description() const;
     };
 
-    GlobalHotKeyMonitor(GlobalHotKeyShortcut shortcut, platform::HotKeys& service, platform::Scheduler& scheduler,
-                        std::function<void()> onPressed);
+    GlobalHotKeyMonitor(GlobalHotKeyShortcut shortcut, platform::HotKeys& service,
+                        platform::Scheduler& scheduler, std::function<void()> onPressed);
     ~GlobalHotKeyMonitor();
     GlobalHotKeyMonitor(const GlobalHotKeyMonitor&) = delete;
     GlobalHotKeyMonitor& operator=(const GlobalHotKeyMonitor&) = delete;

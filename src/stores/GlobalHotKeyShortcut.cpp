@@ -25,10 +25,10 @@ constexpr char32_t kFunctionKeyCharacters = 0xF700;
 
 const std::map<std::uint32_t, std::string_view>& namedKeyGlyphs() {
     static const std::map<std::uint32_t, std::string_view> table{
-        {123, "←"},  {124, "→"},  {125, "↓"},  {126, "↑"},   {49, "Space"}, {36, "↩"},   {76, "⌤"},
-        {48, "⇥"},   {115, "↖"},  {119, "↘"},  {116, "⇞"},  {121, "⇟"},    {122, "F1"}, {120, "F2"},
-        {99, "F3"},  {118, "F4"}, {96, "F5"},  {97, "F6"},  {98, "F7"},    {100, "F8"}, {101, "F9"},
-        {109, "F10"}, {103, "F11"}, {111, "F12"},
+        {123, "←"},  {124, "→"},  {125, "↓"},  {126, "↑"},   {49, "Space"}, {36, "↩"},
+        {76, "⌤"},   {48, "⇥"},   {115, "↖"},  {119, "↘"},   {116, "⇞"},    {121, "⇟"},
+        {122, "F1"}, {120, "F2"}, {99, "F3"},  {118, "F4"},  {96, "F5"},    {97, "F6"},
+        {98, "F7"},  {100, "F8"}, {101, "F9"}, {109, "F10"}, {103, "F11"},  {111, "F12"},
     };
     return table;
 }
@@ -41,27 +41,37 @@ GlobalHotKeyShortcut GlobalHotKeyShortcut::defaultShortcut() {
 
 std::string carbonModifierGlyphs(std::uint32_t modifiers) {
     std::string glyphs;
-    if (modifiers & kHotKeyControl) glyphs += "⌃";
-    if (modifiers & kHotKeyOption) glyphs += "⌥";
-    if (modifiers & kHotKeyShift) glyphs += "⇧";
-    if (modifiers & kHotKeyCommand) glyphs += "⌘";
+    if (modifiers & kHotKeyControl)
+        glyphs += "⌃";
+    if (modifiers & kHotKeyOption)
+        glyphs += "⌥";
+    if (modifiers & kHotKeyShift)
+        glyphs += "⇧";
+    if (modifiers & kHotKeyCommand)
+        glyphs += "⌘";
     return glyphs;
 }
 
-std::optional<std::string> hotKeyKeyGlyph(std::uint32_t keyCode, const std::optional<std::string>& characters) {
+std::optional<std::string> hotKeyKeyGlyph(std::uint32_t keyCode,
+                                          const std::optional<std::string>& characters) {
     const auto& table = namedKeyGlyphs();
-    if (const auto it = table.find(keyCode); it != table.end()) return std::string(it->second);
-    if (!characters) return std::nullopt;
+    if (const auto it = table.find(keyCode); it != table.end())
+        return std::string(it->second);
+    if (!characters)
+        return std::nullopt;
     const QString text = QString::fromStdString(*characters);
     const auto codePoints = text.toUcs4();
-    if (codePoints.isEmpty()) return std::nullopt;
+    if (codePoints.isEmpty())
+        return std::nullopt;
     const char32_t first = codePoints.front();
     const auto category = QChar::category(first);
-    if (first >= kFunctionKeyCharacters || category == QChar::Other_Control || category == QChar::Other_Format) {
+    if (first >= kFunctionKeyCharacters || category == QChar::Other_Control ||
+        category == QChar::Other_Format) {
         return std::nullopt;
     }
     const QString upper = text.toUpper();
-    if (upper.isEmpty()) return std::nullopt;
+    if (upper.isEmpty())
+        return std::nullopt;
     return upper.toStdString();
 }
 
@@ -72,7 +82,8 @@ HotKeyShortcutVerdict hotKeyShortcutVerdict(std::uint32_t keyCode, std::uint32_t
     if (!(modifiers & (kHotKeyCommand | kHotKeyOption | kHotKeyControl))) {
         return HotKeyShortcutVerdict::missingModifier;
     }
-    if ((modifiers | kHotKeyShift) == (kHotKeyOption | kHotKeyShift)) return HotKeyShortcutVerdict::optionOnly;
+    if ((modifiers | kHotKeyShift) == (kHotKeyOption | kHotKeyShift))
+        return HotKeyShortcutVerdict::optionOnly;
     const bool controlOption = (modifiers & kHotKeyControl) && (modifiers & kHotKeyOption);
     if ((controlOption && !(modifiers & kHotKeyCommand)) ||
         (modifiers == (kHotKeyCommand | kHotKeyOption) && keyCode == kKeyD)) {

@@ -31,7 +31,8 @@ std::string carbonModifierGlyphs(std::uint32_t modifiers);
 
 // The glyph of a named key (arrows, Space, Return, Enter, Tab, Home, End, pages, F1 to F12), else the
 // upper-case characters; nothing for function-key or control characters.
-std::optional<std::string> hotKeyKeyGlyph(std::uint32_t keyCode, const std::optional<std::string>& characters);
+std::optional<std::string> hotKeyKeyGlyph(std::uint32_t keyCode,
+                                          const std::optional<std::string>& characters);
 
 enum class HotKeyShortcutVerdict { missingModifier, optionOnly, reservedBySystem, forbiddenKey, accepted };
 

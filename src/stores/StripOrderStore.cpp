@@ -18,13 +18,16 @@ constexpr std::string_view kBootKey = "stripLiveOrderBootTime";
 constexpr std::string_view kStableKeptOrderKey = "stripKeptAppOrderV1";
 
 // A stored list of strings; anything else (a list holding another type included) reads as nothing.
-std::optional<std::vector<std::string>> storedStrings(const platform::UserDefaults& defaults, std::string_view key) {
+std::optional<std::vector<std::string>> storedStrings(const platform::UserDefaults& defaults,
+                                                      std::string_view key) {
     const auto array = defaults.arrayForKey(key);
-    if (!array) return std::nullopt;
+    if (!array)
+        return std::nullopt;
     std::vector<std::string> strings;
     for (const auto& value : *array) {
         const auto* string = value.getIf<std::string>();
-        if (!string) return std::nullopt;
+        if (!string)
+            return std::nullopt;
         strings.push_back(*string);
     }
     return strings;
@@ -35,21 +38,25 @@ platform::PropertyArray toArray(const std::vector<std::string>& strings) {
 }
 
 // The identifiers of `order` that are in `allowed`, each once, in order.
-std::vector<std::string> reducedTo(const std::vector<std::string>& order, const std::vector<std::string>& allowed) {
+std::vector<std::string> reducedTo(const std::vector<std::string>& order,
+                                   const std::vector<std::string>& allowed) {
     const std::set<std::string, std::less<>> allowedSet(allowed.begin(), allowed.end());
     std::set<std::string, std::less<>> seen;
     std::vector<std::string> result;
     for (const auto& id : order) {
-        if (allowedSet.contains(id) && seen.insert(id).second) result.push_back(id);
+        if (allowedSet.contains(id) && seen.insert(id).second)
+            result.push_back(id);
     }
     return result;
 }
 
 // `order` followed by the identifiers of `current` it lacks, in the order of `current`.
-std::vector<std::string> appendingMissing(std::vector<std::string> order, const std::vector<std::string>& current) {
+std::vector<std::string> appendingMissing(std::vector<std::string> order,
+                                          const std::vector<std::string>& current) {
     const std::set<std::string, std::less<>> present(order.begin(), order.end());
     for (const auto& id : current) {
-        if (!present.contains(id)) order.push_back(id);
+        if (!present.contains(id))
+            order.push_back(id);
     }
     return order;
 }
@@ -89,30 +96,35 @@ InventoryOrderPlacementReason loggedReason(StripOrdering::PlacementReason reason
 
 } // namespace
 
-StripOrderStore::StripOrderStore(platform::UserDefaults& defaults, const platform::Clock& clock, Providers providers,
-                                 WindowInventoryAnomalyLog& inventoryLog, QObject* parent)
+StripOrderStore::StripOrderStore(platform::UserDefaults& defaults, const platform::Clock& clock,
+                                 Providers providers, WindowInventoryAnomalyLog& inventoryLog,
+                                 QObject* parent)
     : QObject(parent), defaults_(defaults), clock_(clock), providers_(std::move(providers)),
       inventoryLog_(inventoryLog) {
     bootTime_ = providers_.bootTime ? providers_.bootTime() : 0;
     loadStableKeptOrder();
     // The live order is reset once per boot; the stable kept order persists across boots.
     if (defaults_.object(kBootKey) && defaults_.integerForKey(kBootKey) == bootTime_) {
-        if (auto stored = storedStrings(defaults_, kOrderKey)) liveOrder_ = std::move(*stored);
+        if (auto stored = storedStrings(defaults_, kOrderKey))
+            liveOrder_ = std::move(*stored);
     }
 }
 
 void StripOrderStore::loadStableKeptOrder() {
     const auto current = stableProviderIDs();
     if (defaults_.object(kStableKeptOrderKey)) {
-        const auto stored = storedStrings(defaults_, kStableKeptOrderKey).value_or(std::vector<std::string>{});
+        const auto stored =
+            storedStrings(defaults_, kStableKeptOrderKey).value_or(std::vector<std::string>{});
         stableKeptAppOrder_ = appendingMissing(reducedTo(stored, current), current);
-        if (stableKeptAppOrder_ != stored) defaults_.set(kStableKeptOrderKey, toArray(stableKeptAppOrder_));
+        if (stableKeptAppOrder_ != stored)
+            defaults_.set(kStableKeptOrderKey, toArray(stableKeptAppOrder_));
         return;
     }
     // First start with this key: seed it from the kept applications' chips of the saved live order.
     std::vector<std::string> seed;
     for (const auto& id : storedStrings(defaults_, kOrderKey).value_or(std::vector<std::string>{})) {
-        if (WindowID::isAppLevelFallback(id)) seed.push_back(id.substr(WindowID::fallbackPrefix.size()));
+        if (WindowID::isAppLevelFallback(id))
+            seed.push_back(id.substr(WindowID::fallbackPrefix.size()));
     }
     seed.insert(seed.end(), current.begin(), current.end());
     stableKeptAppOrder_ = reducedTo(seed, current);
@@ -120,7 +132,8 @@ void StripOrderStore::loadStableKeptOrder() {
 }
 
 std::vector<std::string> StripOrderStore::stableProviderIDs() const {
-    if (providers_.stableKeptOrder) return providers_.stableKeptOrder();
+    if (providers_.stableKeptOrder)
+        return providers_.stableKeptOrder();
     const KeySet kept = providers_.keptIDs ? providers_.keptIDs() : KeySet{};
     return {kept.begin(), kept.end()};
 }
@@ -128,7 +141,8 @@ std::vector<std::string> StripOrderStore::stableProviderIDs() const {
 std::vector<std::string> StripOrderStore::heldAbsentIDs(const KeySet& live, platform::Date now) const {
     std::vector<std::string> held;
     for (const auto& id : liveOrder_) {
-        if (live.contains(id)) continue;
+        if (live.contains(id))
+            continue;
         const auto since = absentSince_.find(id);
         if (since == absentSince_.end() || now.timeIntervalSince(since->second) <= kAbsenceMemory) {
             held.push_back(id);
@@ -143,20 +157,23 @@ StripOrdering::KeptRanks StripOrderStore::keptRankByAppKey() const {
     StripOrdering::KeptRanks ranks;
     std::int64_t next = 0;
     for (const auto& id : stableKeptAppOrder_) {
-        if (participating.contains(id)) ranks.emplace(id, next++);
+        if (participating.contains(id))
+            ranks.emplace(id, next++);
     }
     return ranks;
 }
 
 void StripOrderStore::publishStableKeptOrder(std::vector<std::string> order) {
-    if (order == stableKeptAppOrder_) return;
+    if (order == stableKeptAppOrder_)
+        return;
     stableKeptAppOrder_ = std::move(order);
     Q_EMIT stableKeptAppOrderChanged();
     defaults_.set(kStableKeptOrderKey, toArray(stableKeptAppOrder_));
 }
 
 void StripOrderStore::publishLiveOrder(std::vector<std::string> order) {
-    if (order == liveOrder_) return;
+    if (order == liveOrder_)
+        return;
     liveOrder_ = std::move(order);
     Q_EMIT liveOrderChanged();
 }
@@ -166,12 +183,15 @@ void StripOrderStore::refreshStableKeptOrder() {
     const KeySet currentSet(current.begin(), current.end());
     std::vector<std::string> order;
     for (const auto& id : stableKeptAppOrder_) {
-        if (currentSet.contains(id)) order.push_back(id);
+        if (currentSet.contains(id))
+            order.push_back(id);
     }
     publishStableKeptOrder(appendingMissing(std::move(order), current));
 }
 
-void StripOrderStore::setLiveOrder(std::vector<std::string> order) { publishLiveOrder(std::move(order)); }
+void StripOrderStore::setLiveOrder(std::vector<std::string> order) {
+    publishLiveOrder(std::move(order));
+}
 
 void StripOrderStore::liveOrderDidChange(const std::vector<std::string>& order) {
     refreshStableKeptOrder();
@@ -181,17 +201,22 @@ void StripOrderStore::liveOrderDidChange(const std::vector<std::string>& order) 
     KeySet seen;
     for (const auto& chip : order) {
         const auto app = entry(stickyAppKeys_, chip);
-        if (app && participating.contains(*app) && seen.insert(*app).second) onStrip.push_back(*app);
+        if (app && participating.contains(*app) && seen.insert(*app).second)
+            onStrip.push_back(*app);
     }
-    if (onStrip.empty()) return;
+    if (onStrip.empty())
+        return;
     std::vector<std::size_t> positions;
     for (std::size_t i = 0; i < stableKeptAppOrder_.size(); ++i) {
-        if (seen.contains(stableKeptAppOrder_[i])) positions.push_back(i);
+        if (seen.contains(stableKeptAppOrder_[i]))
+            positions.push_back(i);
     }
-    if (positions.size() != onStrip.size()) return;
+    if (positions.size() != onStrip.size())
+        return;
     // The kept applications on the strip take their strip order; those not on the strip keep their places.
     auto reordered = stableKeptAppOrder_;
-    for (std::size_t i = 0; i < positions.size(); ++i) reordered[positions[i]] = onStrip[i];
+    for (std::size_t i = 0; i < positions.size(); ++i)
+        reordered[positions[i]] = onStrip[i];
     publishStableKeptOrder(std::move(reordered));
 }
 
@@ -205,13 +230,15 @@ std::vector<std::string> StripOrderStore::projectedOrder(const std::vector<std::
                                                          const AppKeys& appKeyByChip,
                                                          const KeySet& headPreferredKeys) const {
     AppKeys keys = stickyAppKeys_;
-    for (const auto& [chip, key] : appKeyByChip) keys.insert_or_assign(chip, key);
+    for (const auto& [chip, key] : appKeyByChip)
+        keys.insert_or_assign(chip, key);
     const KeySet live(liveIDs.begin(), liveIDs.end());
     const auto held = heldAbsentIDs(live, clock_.now());
     auto candidates = liveIDs;
     candidates.insert(candidates.end(), held.begin(), held.end());
     keyFallbackChips(keys, candidates);
-    auto placed = StripOrdering::place(liveOrder_, candidates, keys, headPreferredKeys, keptRankByAppKey()).order;
+    auto placed =
+        StripOrdering::place(liveOrder_, candidates, keys, headPreferredKeys, keptRankByAppKey()).order;
     // Held chips keep their slot but are never shown.
     std::erase_if(placed, [&](const std::string& id) { return !live.contains(id); });
     return placed;
@@ -228,12 +255,15 @@ void StripOrderStore::project(const std::vector<std::string>& liveIDs, const App
         }
     }
     refreshStableKeptOrder();
-    for (const auto& [chip, key] : appKeyByChip) stickyAppKeys_.insert_or_assign(chip, key);
+    for (const auto& [chip, key] : appKeyByChip)
+        stickyAppKeys_.insert_or_assign(chip, key);
 
     const KeySet live(liveIDs.begin(), liveIDs.end());
-    for (const auto& id : liveIDs) absentSince_.erase(id);
+    for (const auto& id : liveIDs)
+        absentSince_.erase(id);
     for (const auto& id : liveOrder_) {
-        if (!live.contains(id)) absentSince_.try_emplace(id, now);
+        if (!live.contains(id))
+            absentSince_.try_emplace(id, now);
     }
     const auto held = heldAbsentIDs(live, now);
     auto candidates = liveIDs;
@@ -242,10 +272,13 @@ void StripOrderStore::project(const std::vector<std::string>& liveIDs, const App
 
     std::vector<std::pair<std::string, platform::Date>> expired;
     for (const auto& [id, since] : absentSince_) {
-        if (now.timeIntervalSince(since) > kAbsenceMemory) expired.emplace_back(id, since);
+        if (now.timeIntervalSince(since) > kAbsenceMemory)
+            expired.emplace_back(id, since);
     }
-    auto result = StripOrdering::place(liveOrder_, candidates, stickyAppKeys_, headPreferredKeys, keptRankByAppKey());
-    std::erase_if(absentSince_, [&](const auto& item) { return now.timeIntervalSince(item.second) > kAbsenceMemory; });
+    auto result =
+        StripOrdering::place(liveOrder_, candidates, stickyAppKeys_, headPreferredKeys, keptRankByAppKey());
+    std::erase_if(absentSince_,
+                  [&](const auto& item) { return now.timeIntervalSince(item.second) > kAbsenceMemory; });
 
     auto& order = result.order;
     if (externalBlock_) {
@@ -256,7 +289,8 @@ void StripOrderStore::project(const std::vector<std::string>& liveIDs, const App
             }
         }
         const std::string fallbackChip = std::string(WindowID::fallbackPrefix) + externalBlock_->bundleID;
-        if (block.empty() && indexOf(order, fallbackChip) >= 0) block.push_back(fallbackChip);
+        if (block.empty() && indexOf(order, fallbackChip) >= 0)
+            block.push_back(fallbackChip);
         if (!block.empty()) {
             order = StripOrdering::moveChips(order, block, externalBlock_->target, externalBlock_->after);
             externalBlock_->boundIDs = std::move(block);
@@ -265,20 +299,23 @@ void StripOrderStore::project(const std::vector<std::string>& liveIDs, const App
 
     for (const auto& [id, since] : expired) {
         const double ms = std::round(now.timeIntervalSince(since) * 1000);
-        inventoryLog_.record(InventoryOrderMemoryDroppedPayload{id, entry(stickyAppKeys_, id), indexOf(liveOrder_, id),
+        inventoryLog_.record(InventoryOrderMemoryDroppedPayload{id, entry(stickyAppKeys_, id),
+                                                                indexOf(liveOrder_, id),
                                                                 ms > 0 ? static_cast<std::int64_t>(ms) : 0},
                              now);
     }
     std::vector<std::string> visible = order;
     std::erase_if(visible, [&](const std::string& id) { return !live.contains(id); });
     for (const auto& placement : result.placements) {
-        if (!live.contains(placement.chipID)) continue;
+        if (!live.contains(placement.chipID))
+            continue;
         const int visibleIndex = indexOf(visible, placement.chipID);
-        inventoryLog_.record(InventoryOrderChipPlacedPayload{placement.chipID, entry(stickyAppKeys_, placement.chipID),
-                                                             visibleIndex >= 0 ? visibleIndex
-                                                                               : static_cast<int>(placement.index),
-                                                             loggedReason(placement.reason)},
-                             now);
+        inventoryLog_.record(
+            InventoryOrderChipPlacedPayload{placement.chipID, entry(stickyAppKeys_, placement.chipID),
+                                            visibleIndex >= 0 ? visibleIndex
+                                                              : static_cast<int>(placement.index),
+                                            loggedReason(placement.reason)},
+            now);
     }
 
     if (order == liveOrder_) {
@@ -293,10 +330,11 @@ void StripOrderStore::project(const std::vector<std::string>& liveIDs, const App
     });
 }
 
-void StripOrderStore::moveChips(const std::vector<std::string>& block, const std::optional<std::string>& anchor,
-                                bool after) {
+void StripOrderStore::moveChips(const std::vector<std::string>& block,
+                                const std::optional<std::string>& anchor, bool after) {
     auto moved = StripOrdering::moveChips(liveOrder_, block, anchor, after);
-    if (moved == liveOrder_) return;
+    if (moved == liveOrder_)
+        return;
     publishLiveOrder(std::move(moved));
     liveOrderDidChange(liveOrder_);
     persistLiveOrder();
@@ -307,7 +345,8 @@ void StripOrderStore::clearExternalBlock() {
         const KeySet bound(externalBlock_->boundIDs.begin(), externalBlock_->boundIDs.end());
         auto remaining = liveOrder_;
         std::erase_if(remaining, [&](const std::string& id) { return bound.contains(id); });
-        for (const auto& id : bound) absentSince_.erase(id);
+        for (const auto& id : bound)
+            absentSince_.erase(id);
         if (remaining != liveOrder_) {
             publishLiveOrder(std::move(remaining));
             liveOrderDidChange(liveOrder_);

@@ -63,13 +63,16 @@ public:
     void setExternalBlock(std::optional<ExternalBlock> block) { externalBlock_ = std::move(block); }
 
     // The display order of the live chips; changes, applies and logs nothing.
-    std::vector<std::string> projectedOrder(const std::vector<std::string>& liveIDs, const AppKeys& appKeyByChip,
+    std::vector<std::string> projectedOrder(const std::vector<std::string>& liveIDs,
+                                            const AppKeys& appKeyByChip,
                                             const KeySet& headPreferredKeys) const;
     // Commits the placement of the live chips, the absence memory and a pending external block, and logs.
     void project(const std::vector<std::string>& liveIDs, const AppKeys& appKeyByChip,
-                 const KeySet& headPreferredKeys, const std::optional<InventoryOrderProjectionSample>& sample);
+                 const KeySet& headPreferredKeys,
+                 const std::optional<InventoryOrderProjectionSample>& sample);
     // Moves a dragged block of chips before (or after) the anchor, or to the end.
-    void moveChips(const std::vector<std::string>& block, const std::optional<std::string>& anchor, bool after);
+    void moveChips(const std::vector<std::string>& block, const std::optional<std::string>& anchor,
+                   bool after);
     // Ends a pending external block, releasing the chips it bound.
     void clearExternalBlock();
     // For the strip view, after it replaced the order itself (followed by the two calls below).

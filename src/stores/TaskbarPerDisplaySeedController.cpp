@@ -23,15 +23,18 @@ TaskbarPerDisplaySeedOutcome TaskbarPerDisplaySeedController::topologyDidChange(
     return outcome;
 }
 
-TaskbarPerDisplaySeedOutcome TaskbarPerDisplaySeedController::evaluate(const ScreenTopologySnapshot& snapshot) {
+TaskbarPerDisplaySeedOutcome
+TaskbarPerDisplaySeedController::evaluate(const ScreenTopologySnapshot& snapshot) {
     const bool pending = hooks_.isSeedPending();
     const bool storedChoice = hooks_.hasStoredPlacementChoice();
-    if (!pending) return TaskbarPerDisplaySeedOutcome::nothingPending;
+    if (!pending)
+        return TaskbarPerDisplaySeedOutcome::nothingPending;
     if (storedChoice) {
         hooks_.consumeWithoutSeeding();
         return TaskbarPerDisplaySeedOutcome::consumedWithoutSeeding;
     }
-    if (!hasTwoIdentifiedDisplays(snapshot)) return TaskbarPerDisplaySeedOutcome::waitingForDisplays;
+    if (!hasTwoIdentifiedDisplays(snapshot))
+        return TaskbarPerDisplaySeedOutcome::waitingForDisplays;
     hooks_.applySeed();
     return TaskbarPerDisplaySeedOutcome::seeded;
 }
@@ -45,13 +48,16 @@ void TaskbarPerDisplaySeedController::scheduleRetries(int generation) {
 }
 
 void TaskbarPerDisplaySeedController::cancelRetries(bool bumpGeneration) {
-    if (bumpGeneration) ++retryGeneration_;
-    for (auto& item : retryWorkItems_) item.cancel();
+    if (bumpGeneration)
+        ++retryGeneration_;
+    for (auto& item : retryWorkItems_)
+        item.cancel();
     retryWorkItems_.clear();
 }
 
 void TaskbarPerDisplaySeedController::retry(int generation) {
-    if (generation != retryGeneration_) return;
+    if (generation != retryGeneration_)
+        return;
     const ScreenTopologySnapshot snapshot = hooks_.snapshotProvider();
     hooks_.applySnapshot(snapshot);
     const bool pending = hooks_.isSeedPending();

@@ -8,7 +8,12 @@
 
 namespace wrenfold {
 
-enum class TaskbarPerDisplaySeedOutcome { seeded, consumedWithoutSeeding, waitingForDisplays, nothingPending };
+enum class TaskbarPerDisplaySeedOutcome {
+    seeded,
+    consumedWithoutSeeding,
+    waitingForDisplays,
+    nothingPending
+};
 
 // Applies, once across launches, the per-display placement the first time the taskbar meets two or more
 // identified displays, unless the user already chose a placement. While displays are connected whose

@@ -19,7 +19,8 @@ struct SettingsFixture : ::testing::Test {
     std::optional<PropertyValue> stored(std::string_view key) const {
         const auto& storage = defaults.storage();
         const auto domain = storage.find(defaults.standardDomain());
-        if (domain == storage.end()) return std::nullopt;
+        if (domain == storage.end())
+            return std::nullopt;
         const auto it = domain->second.find(key);
         return it == domain->second.end() ? std::nullopt : std::optional(it->second);
     }
@@ -69,9 +70,9 @@ TEST_F(SettingsFixture, OlderAutoHideFlagsMigrateIntoDelays) {
 TEST(AutoHideDelay, NormalisationAndSliderSteps) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const std::pair<double, double> normalised[] = {
-        {0, 0.1},     {0.05, 0.1}, {0.14, 0.1}, {0.16, 0.2},   {0.15, 0.1}, {1.05, 1.1},  {2.96, 3.0},
-        {5, 3.0},     {998.9, 3.0}, {999, 999}, {1000, 999},   {-0.5, 0.1}, {-1, -1},     {-7, -1},
-        {nan, 0.7},   {INFINITY, 0.7},
+        {0, 0.1},    {0.05, 0.1}, {0.14, 0.1},  {0.16, 0.2},     {0.15, 0.1}, {1.05, 1.1},
+        {2.96, 3.0}, {5, 3.0},    {998.9, 3.0}, {999, 999},      {1000, 999}, {-0.5, 0.1},
+        {-1, -1},    {-7, -1},    {nan, 0.7},   {INFINITY, 0.7},
     };
     for (const auto& [input, expected] : normalised) {
         EXPECT_EQ(AppSettingsStore::normalizedAutoHideDelay(input, 0.7), expected) << input;
@@ -123,8 +124,12 @@ TEST_F(SettingsFixture, ShortcutLoadsOnlyFromAWellFormedDictionary) {
         return dictionary;
     };
     const PropertyDictionary bad[] = {
-        with("keyCode", 65536),          with("modifiers", -1),       with("glyphs", ""),
-        with("keyCode", "2"),            with("modifiers", 0x1'0000'0000LL), PropertyDictionary{},
+        with("keyCode", 65536),
+        with("modifiers", -1),
+        with("glyphs", ""),
+        with("keyCode", "2"),
+        with("modifiers", 0x1'0000'0000LL),
+        PropertyDictionary{},
     };
     for (const auto& dictionary : bad) {
         platform::MemoryUserDefaults fresh;

@@ -18,7 +18,8 @@ ScreenTopologySnapshot topology(int physical, std::vector<std::string> uuids) {
         snapshot.attributionTable.displays.push_back({uuid, {x, 0, 1440, 900}, {x, 25, 1440, 875}});
         x += 1440;
     }
-    if (!uuids.empty()) snapshot.attributionTable.primaryUUID = uuids.front();
+    if (!uuids.empty())
+        snapshot.attributionTable.primaryUUID = uuids.front();
     return snapshot;
 }
 
@@ -63,9 +64,10 @@ struct SeedFixture : ::testing::Test {
         .applySnapshot = [this](const ScreenTopologySnapshot& s) { store.apply(s); },
         .applySeed = [this] { calls.push_back("seed"), pending = false; },
         .consumeWithoutSeeding = [this] { calls.push_back("consume"), pending = false; },
-        .onRetrySeeded = [this](const ScreenTopologySnapshot& s) {
-            calls.push_back("rebuild " + std::to_string(s.identifiedDisplayUUIDs.size()));
-        },
+        .onRetrySeeded =
+            [this](const ScreenTopologySnapshot& s) {
+                calls.push_back("rebuild " + std::to_string(s.identifiedDisplayUUIDs.size()));
+            },
         .scheduleAfter = [this](platform::TimeInterval delay,
                                 std::function<void()> work) { return platform.scheduler.after(delay, work); },
     }};

@@ -19,8 +19,8 @@ struct HotKeyFixture : ::testing::Test {
     testing::TestPlatform platform;
     platform::SimHotKeys service;
     int presses = 0;
-    std::unique_ptr<GlobalHotKeyMonitor> monitor = std::make_unique<GlobalHotKeyMonitor>(
-        kDefault, service, platform.scheduler, [this] { ++presses; });
+    std::unique_ptr<GlobalHotKeyMonitor> monitor =
+        std::make_unique<GlobalHotKeyMonitor>(kDefault, service, platform.scheduler, [this] { ++presses; });
 
     void tap(const GlobalHotKeyShortcut& shortcut) {
         service.press(shortcut.keyCode, shortcut.carbonModifiers);
@@ -68,7 +68,8 @@ TEST_F(HotKeyFixture, FailedRegistrationIsNotRetriedUntilTheShortcutChanges) {
     EXPECT_FALSE(service.hasHandler()) << "a failed registration removes the handler";
     ASSERT_EQ(platform.log.messages().size(), 1u);
     EXPECT_EQ(platform.log.messages()[0].category, "hotkey");
-    EXPECT_EQ(platform.log.messages()[0].rendered(), "常驻切换全局快捷键注册失败：registrationFailed(-9878)，本次启动不重试");
+    EXPECT_EQ(platform.log.messages()[0].rendered(),
+              "常驻切换全局快捷键注册失败：registrationFailed(-9878)，本次启动不重试");
 
     monitor->unregister();
     EXPECT_EQ(monitor->registerHotKey(), failed);

@@ -18,8 +18,8 @@ using Strings = std::vector<std::string>;
 struct StripOrderFixture : ::testing::Test {
     testing::TestPlatform platform;
     std::filesystem::path folder = platform.paths.logs() / "com.ostrel.wrenfold.v2";
-    WindowInventoryAnomalyLog log{WindowInventoryLogConfiguration{true, folder}, platform.queues, platform.clock,
-                                  platform.log, "session"};
+    WindowInventoryAnomalyLog log{WindowInventoryLogConfiguration{true, folder}, platform.queues,
+                                  platform.clock, platform.log, "session"};
     Strings kept{"com.kept.mail", "com.kept.notes", "com.kept.music"};
     std::int64_t bootTime = 1000;
 
@@ -42,7 +42,8 @@ struct StripOrderFixture : ::testing::Test {
         std::ifstream file(folder / "window-inventory.jsonl");
         for (std::string line; std::getline(file, line);) {
             auto json = nlohmann::json::parse(line);
-            if (json["event"].get<std::string>().starts_with("order")) events.push_back(json);
+            if (json["event"].get<std::string>().starts_with("order"))
+                events.push_back(json);
         }
         return events;
     }
@@ -71,8 +72,9 @@ TEST_F(StripOrderFixture, NewChipsGoBesideTheirAppAfterMessagingOrAtTheEnd) {
 
     const auto events = orderEvents();
     ASSERT_EQ(events.size(), 5u);
-    EXPECT_EQ(events[2]["payload"],
-              (nlohmann::json{{"chipID", "w3"}, {"appKey", "com.a"}, {"index", 2}, {"reason", "sameAppSibling"}}));
+    EXPECT_EQ(
+        events[2]["payload"],
+        (nlohmann::json{{"chipID", "w3"}, {"appKey", "com.a"}, {"index", 2}, {"reason", "sameAppSibling"}}));
     EXPECT_EQ(events[3]["payload"]["reason"], "headPreferred");
     EXPECT_EQ(events[3]["payload"]["index"], 0);
     EXPECT_EQ(events[4]["payload"]["reason"], "tail");
@@ -98,19 +100,24 @@ TEST_F(StripOrderFixture, AVanishedChipKeepsItsSlotForFiveSeconds) {
     const auto dropped = std::find_if(events.begin(), events.end(),
                                       [](const auto& e) { return e["event"] == "orderMemoryDropped"; });
     ASSERT_NE(dropped, events.end());
-    EXPECT_EQ((*dropped)["payload"],
-              (nlohmann::json{{"chipID", "w2"}, {"appKey", "com.b"}, {"previousIndex", 1}, {"absentForMs", 5200}}));
-    EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const auto& e) { return e["event"] == "orderMemoryDropped"; }), 1);
+    EXPECT_EQ(
+        (*dropped)["payload"],
+        (nlohmann::json{{"chipID", "w2"}, {"appKey", "com.b"}, {"previousIndex", 1}, {"absentForMs", 5200}}));
+    EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                            [](const auto& e) { return e["event"] == "orderMemoryDropped"; }),
+              1);
 }
 
 TEST_F(StripOrderFixture, LiveOrderSurvivesARelaunchButNotAReboot) {
-    platform.defaults.set("stripLiveOrder", PropertyArray{"app-com.kept.notes", "tabgrp-1", "app-com.kept.mail"});
+    platform.defaults.set("stripLiveOrder",
+                          PropertyArray{"app-com.kept.notes", "tabgrp-1", "app-com.kept.mail"});
     platform.defaults.set("stripLiveOrderBootTime", bootTime);
     {
         auto store = makeStore();
         EXPECT_EQ(store->liveOrder(), (Strings{"app-com.kept.notes", "tabgrp-1", "app-com.kept.mail"}));
         // Seeded from the saved order's kept chips, then the remaining kept applications.
-        EXPECT_EQ(store->stableKeptAppOrder(), (Strings{"com.kept.notes", "com.kept.mail", "com.kept.music"}));
+        EXPECT_EQ(store->stableKeptAppOrder(),
+                  (Strings{"com.kept.notes", "com.kept.mail", "com.kept.music"}));
         EXPECT_EQ(stored("stripKeptAppOrderV1"), store->stableKeptAppOrder());
         store->project({"app-com.kept.notes", "w1", "app-com.kept.mail"}, kKeys, {}, std::nullopt);
         // The absent tab group still holds its slot; the window chip is not worth saving.
@@ -125,7 +132,8 @@ TEST_F(StripOrderFixture, LiveOrderSurvivesARelaunchButNotAReboot) {
 
 TEST_F(StripOrderFixture, DraggingKeptAppsRewritesOnlyTheirStablePositions) {
     auto store = makeStore();
-    StripOrderStore::AppKeys keys{{"app-com.kept.mail", "com.kept.mail"}, {"app-com.kept.music", "com.kept.music"}};
+    StripOrderStore::AppKeys keys{{"app-com.kept.mail", "com.kept.mail"},
+                                  {"app-com.kept.music", "com.kept.music"}};
     store->project({"app-com.kept.mail", "app-com.kept.music"}, keys, {}, std::nullopt);
     EXPECT_EQ(store->stableKeptAppOrder(), (Strings{"com.kept.mail", "com.kept.notes", "com.kept.music"}));
     int published = 0;

@@ -12,17 +12,22 @@ std::expected<void, HotKeyStatus> SimHotKeys::installHandler(Handler handler) {
     return {};
 }
 
-void SimHotKeys::removeHandler() { handler_ = nullptr; }
+void SimHotKeys::removeHandler() {
+    handler_ = nullptr;
+}
 
 std::expected<void, HotKeyStatus> SimHotKeys::registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers,
                                                              HotKeyIdentifier identifier) {
     ++registrationCount_;
-    if (occupied_.contains({keyCode, modifiers})) return std::unexpected(HotKeyStatus::hotKeyExists);
+    if (occupied_.contains({keyCode, modifiers}))
+        return std::unexpected(HotKeyStatus::hotKeyExists);
     registration_ = Registration{keyCode, modifiers, identifier};
     return {};
 }
 
-void SimHotKeys::unregisterHotKey() { registration_.reset(); }
+void SimHotKeys::unregisterHotKey() {
+    registration_.reset();
+}
 
 bool SimHotKeys::isRegistered(std::uint32_t keyCode, std::uint32_t modifiers) const {
     return registration_ && registration_->keyCode == keyCode && registration_->modifiers == modifiers;
@@ -37,7 +42,8 @@ HotKeyStatus SimHotKeys::release(std::uint32_t keyCode, std::uint32_t modifiers)
 }
 
 HotKeyStatus SimHotKeys::send(std::uint32_t kind, std::uint32_t keyCode, std::uint32_t modifiers) {
-    if (!isRegistered(keyCode, modifiers)) return HotKeyStatus::eventNotHandled;
+    if (!isRegistered(keyCode, modifiers))
+        return HotKeyStatus::eventNotHandled;
     return deliver({kind, registration_->identifier});
 }
 
