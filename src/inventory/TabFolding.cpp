@@ -64,6 +64,11 @@ PhantomHealOwner PhantomHealOwner::find(const std::vector<Candidate>& seats,
     return result;
 }
 
+void PhantomHealOwner::heal(platform::WindowNumber released, const FormerNumbersLookup& formerNumbers) const {
+    if (owner)
+        addFormer(formerNumbers, owner->activeCgID, released);
+}
+
 std::string tabFoldBoundsText(const std::optional<platform::Rect>& bounds) {
     if (!bounds)
         return "nil";

@@ -49,6 +49,8 @@ struct PhantomHealOwner {
 
     // `seats`: (token, window number) of the new order, in order.
     static PhantomHealOwner find(const std::vector<Candidate>& seats, const WindowNumberSet& axWindowNumbers);
+    // The released phantom's number becomes one of the owner's former tabs; nothing without an owner.
+    void heal(platform::WindowNumber released, const FormerNumbersLookup& formerNumbers) const;
 };
 
 // "x,y wxh" with each value truncated toward zero (the size standardised), or "nil" without a frame.

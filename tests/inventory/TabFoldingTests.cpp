@@ -51,6 +51,12 @@ TEST(TabFoldingTest, APhantomHealsOnlyIntoTheSingleSeatAccessibilityReported) {
     EXPECT_EQ(ambiguous.owner, std::nullopt);
     EXPECT_EQ(ambiguous.candidateCount, 2);
     EXPECT_EQ(PhantomHealOwner::find(seats, {}).candidateCount, 0);
+
+    Seats seated{{{1, {}}, {2, {}}, {3, {}}}};
+    single.heal(40, seated.lookup());
+    ambiguous.heal(41, seated.lookup());
+    EXPECT_EQ(seated.former,
+              (std::map<platform::WindowNumber, WindowNumberSet>{{1, {}}, {2, {40}}, {3, {}}}));
 }
 
 TEST(TabFoldingTest, DiagnosticLines) {
@@ -59,7 +65,8 @@ TEST(TabFoldingTest, DiagnosticLines) {
         {101, std::nullopt, false, {}},
     };
     EXPECT_EQ(tabFoldSplitLine(42, 200, Rect(1.5, 2.5, 300, 400), false, true, 3, placed),
-              "[tabfold] 分裂点 pid=42 为 min 窗口新建座位 cg=200 b=[1,2 300x400] onScreen=false shadow=true pool=3 "
+              "[tabfold] 分裂点 pid=42 为 min 窗口新建座位 cg=200 b=[1,2 300x400] onScreen=false shadow=true "
+              "pool=3 "
               "placed=(cg=100 min=true b=[10,-5 800x600] hist=[3, 7]) (cg=101 min=false b=[nil] hist=[])");
     EXPECT_EQ(tabFoldBoundsText(Rect(1e30, 0, 1, 1)), "9223372036854775807,0 1x1");
     EXPECT_EQ(tabHealLine(42, 200, 100), "[tabheal] 自愈 pid=42 释放幽灵座位 cg=200 归入=100");
