@@ -51,6 +51,10 @@ bool contains(const VuzeWindowEligibilityPolicy::TextSet& set, const std::option
 
 std::string_view rawValue(Verdict verdict) { return kVerdictRawValues.rawValue(verdict); }
 
+bool VuzeWindowEligibilityPolicy::isFinderGenericTitle(std::string_view title) {
+    return finderGenericTitles().contains(axtext::folded(title));
+}
+
 VuzeWindowEligibilityPolicy VuzeWindowEligibilityPolicy::standard() {
     return VuzeWindowEligibilityPolicy{
         .filteredBundleIdentifiers = {"com.apple.notificationcenterui", "com.apple.controlcenter"},
