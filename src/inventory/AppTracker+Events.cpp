@@ -18,8 +18,9 @@ double roundedToTenth(double value) { return std::round(value * 10) / 10; }
 
 } // namespace
 
-// What every window callback but created, focus and title does first.
+// What every window callback does first; only direct seat changes advance the mutation generation.
 void AppTracker::beginEventCallback(platform::Pid pid, bool advanceMutation) {
+    markGateDirty(pid);
     captureCache_.advanceEventGeneration();
     if (advanceMutation)
         advanceMutationGeneration(pid);

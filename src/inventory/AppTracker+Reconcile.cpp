@@ -166,6 +166,8 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
                                                                           .errorCode = outcome.errorCode},
                                           now);
         }
+        if (const auto gate = gateStates_.find(pid); gate != gateStates_.end())
+            gate->second.lastReadWasUnread = true;
         return false;
     }
 
@@ -393,6 +395,16 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
     const bool changed = seatListFingerprint(stored) != fingerprintBefore;
     if (!app.windowOrder.empty() && stored.windowOrder.empty())
         startEvictionWatch(pid);
+
+    ReconcileGateState gate;
+    gate.lastCGIDs = cgSnapshot.windowIDs(pid);
+    gate.lastFullReadUptime = services_.clock.uptime();
+    gate.lastRoundChanged = changed || stored.shadowTabCgIDs != app.shadowTabCgIDs;
+    for (const auto number : stored.windowOrder) {
+        if (cgSnapshot.onScreenWindowIDs.contains(number))
+            gate.lastSeatOnScreenIDs.insert(number);
+    }
+    gateStates_.insert_or_assign(pid, std::move(gate));
     return changed;
 }
 

@@ -46,6 +46,7 @@ void AppTracker::dropApplication(platform::Pid pid) {
     apps_.erase(pid);
     std::erase(appOrder_, pid);
     forgetDiagnostics(pid);
+    gateStates_.erase(pid);
     advanceMutationGeneration(pid);
     services_.elementCache.removeAll(pid);
 }
@@ -58,6 +59,7 @@ void AppTracker::handleTermination(platform::Pid pid) {
     if (it != apps_.end())
         logSeatsReleasedOnExit(it->second);
     forgetDiagnostics(pid);
+    gateStates_.erase(pid);
     nonRegularEvictionTasks_.erase(pid);
     if (it != apps_.end() && isFinder(it->second.bundleIdentifier)) {
         // The Finder keeps its place and shows its fallback chip while it is away.
@@ -73,6 +75,7 @@ void AppTracker::handleTermination(platform::Pid pid) {
 }
 
 void AppTracker::setApplicationHidden(bool hidden, platform::Pid pid) {
+    markGateDirty(pid);
     captureCache_.advanceEventGeneration();
     if (const auto it = apps_.find(pid); it != apps_.end())
         it->second.isHidden = hidden;
@@ -83,6 +86,7 @@ void AppTracker::handleActivation(const platform::RunningApplication& applicatio
     if (isOwnOrNotRegular(application))
         return;
     if (apps_.contains(application.pid)) {
+        markGateDirty(application.pid);
         captureCache_.advanceEventGeneration();
         rebuildSnapshot();
         return;
@@ -90,6 +94,11 @@ void AppTracker::handleActivation(const platform::RunningApplication& applicatio
     // Activation admits an application even without an eligible window.
     trackApplication(application, true, InventoryReconcileSource::initialEnumeration);
     rebuildSnapshot();
+}
+
+void AppTracker::markGateDirty(platform::Pid pid) {
+    if (const auto gate = gateStates_.find(pid); gate != gateStates_.end())
+        gate->second.dirty = true;
 }
 
 void AppTracker::forgetDiagnostics(platform::Pid pid) {

@@ -73,6 +73,7 @@ AppTracker::AppTracker(Services services, QObject* parent)
                                        platform::QueueKind::concurrent, platform::QualityOfService::utility)),
       eventAXAsyncEnabled_(isEnabled(EnvironmentSwitch::eventAxAsync, services_.environment)),
       periodicReconcileTimeout_(switchvalues::reconcileAxTimeout(services_.environment)),
+      reconcileSkipEnabled_(isEnabled(EnvironmentSwitch::reconcileSkip, services_.environment)),
       frontmostCacheEnabled_(isEnabled(EnvironmentSwitch::frontmostCache, services_.environment)),
       // Release needs the evidence that only background event reads gather.
       absentSeatReleaseEnabled_(isEnabled(EnvironmentSwitch::absentSeatRelease, services_.environment) &&
@@ -134,9 +135,18 @@ void AppTracker::start() {
     });
 
     runSeedScan();
+    // Ticks only post the work, so a handler never runs inside the timer callback.
+    reconcileTimer_ = services_.scheduler.every(kReconcileInterval, [this] {
+        postWeak([this] { periodicReconcile(); });
+    });
+    frontmostPollTimer_ = services_.scheduler.every(kFrontmostPollInterval, [this] {
+        postWeak([this] { pollFrontmost(); });
+    });
 }
 
 void AppTracker::stop() {
+    reconcileTimer_.cancel();
+    frontmostPollTimer_.cancel();
     workspaceObservers_.clear();
     for (auto& [pid, observer] : observers_)
         observer->stop();
@@ -152,6 +162,7 @@ void AppTracker::stop() {
     pendingEventReads_.clear();
     trailingEventSources_.clear();
     mutationGenerations_.clear();
+    gateStates_.clear();
     cachedFrontmostPID_.reset();
     publish(VuzeSnapshot{});
     services_.inventoryLog.flush();

@@ -9,6 +9,7 @@
 #include "inventory/AppEntry.h"
 #include "inventory/AppTrackerCGWindowSnapshot.h"
 #include "inventory/DiagnosticAdmissionRecord.h"
+#include "inventory/ReconcileGateState.h"
 #include "inventory/ScanAdmissionDecision.h"
 #include "inventory/WindowListCaptureCache.h"
 #include "model/VuzeSnapshot.h"
@@ -85,6 +86,10 @@ public:
     static constexpr platform::TimeInterval kPhantomGrace = 10.0;
     static constexpr platform::TimeInterval kEventReadTimeout = 0.1;
     static constexpr std::array<platform::TimeInterval, 4> kLaunchRetryDelays{0.2, 0.5, 1.0, 2.0};
+    static constexpr platform::TimeInterval kReconcileInterval = 5.0;
+    static constexpr platform::TimeInterval kFrontmostPollInterval = 0.5;
+    // The periodic pass leaves an unchanged application unread for at most this much uptime.
+    static constexpr platform::TimeInterval kMaxSkipInterval = 30.0;
 
     enum class EventReadOutcome { unchanged, changed, staleToken, skipped };
     enum class EvictionCheck { evicted, untracked, finder, hasSeats, processReplaced, notRunning, stillRegular };
@@ -168,6 +173,14 @@ public:
     void sweepSeatlessApps();
     bool hasEvictionWatch(platform::Pid pid) const { return nonRegularEvictionTasks_.contains(pid); }
 
+    // ---- Periodic reconciliation and frontmost poll
+    void periodicReconcile();
+    void pollFrontmost();
+    bool shouldSkipPeriodicRead(platform::Pid pid, const AppEntry& app,
+                                const AppTrackerCGWindowSnapshot& cgSnapshot) const;
+    bool hasActiveObserver(platform::Pid pid) const;
+    const std::map<platform::Pid, ReconcileGateState>& gateStates() const { return gateStates_; }
+
     // ---- Shared per-application routines
     void forgetDiagnostics(platform::Pid pid);
     void advanceMutationGeneration(platform::Pid pid);
@@ -243,6 +256,10 @@ private:
                                     const AppTrackerCGWindowSnapshot& cgSnapshot);
     void flushTrailingEventSource(platform::Pid pid);
     void scheduleEvictionCheck(platform::Pid pid);
+    void dispatchPeriodicReads(const AppTrackerCGWindowSnapshot& cgSnapshot,
+                               std::optional<platform::TimeInterval> timeout);
+    void refreshFrontmost(platform::Pid pid);
+    void markGateDirty(platform::Pid pid);
     WindowListCaptureCache::ApplicationState captureState(platform::Pid pid) const;
 
     Services services_;
@@ -277,11 +294,15 @@ private:
     std::map<platform::Pid, std::uint64_t> mutationGenerations_;
     std::optional<platform::Pid> cachedFrontmostPID_;
     std::map<platform::Pid, EvictionWatch> nonRegularEvictionTasks_;
+    std::map<platform::Pid, ReconcileGateState> gateStates_;
+    platform::TimerHandle reconcileTimer_;
+    platform::TimerHandle frontmostPollTimer_;
     std::uint64_t nextLaunchRetryID_ = 0;
     std::map<std::uint64_t, platform::TimerHandle> launchRetryTimers_;
 
     bool eventAXAsyncEnabled_;
     std::optional<platform::TimeInterval> periodicReconcileTimeout_;
+    bool reconcileSkipEnabled_;
     bool frontmostCacheEnabled_;
     bool absentSeatReleaseEnabled_;
     bool elementCacheEnabled_;

@@ -1,0 +1,164 @@
+#include "accessibility/AppWindowObserver.h"
+#include "inventory/AppTracker.h"
+#include "inventory/PeriodicReconcileSkipDecision.h"
+#include "platform/Accessibility.h"
+#include "platform/Clock.h"
+#include "platform/DispatchQueue.h"
+#include "platform/Processes.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace wrenfold {
+
+bool AppTracker::hasActiveObserver(platform::Pid pid) const {
+    const auto observer = observers_.find(pid);
+    return observer != observers_.end() && observer->second->isStarted();
+}
+
+void AppTracker::periodicReconcile() {
+    if (!services_.accessibility.isProcessTrusted())
+        return;
+    const auto at = now();
+    std::erase_if(destroyedCGIDs_,
+                  [&](const auto& entry) { return at.timeIntervalSince(entry.second) > kDestroyedRecently; });
+    if (frontmostCacheEnabled_) {
+        if (const auto frontmost = services_.workspace.frontmostApplication())
+            cachedFrontmostPID_ = frontmost->pid;
+    }
+
+    std::vector<platform::Pid> gone;
+    for (const auto pid : appOrder_) {
+        if (pid >= 1 && services_.processes.isAlive(pid))
+            continue;
+        const auto app = apps_.find(pid);
+        if (app != apps_.end() && app->second.bundleIdentifier == kFinderBundleIdentifier)
+            continue;
+        gone.push_back(pid);
+        logger_.info("reconcile: pid={} no longer exists (POSIX kill(0) == ESRCH), removing stale entry",
+                     {platform::pub(std::to_string(pid))});
+    }
+    for (const auto pid : gone) {
+        if (const auto app = apps_.find(pid); app != apps_.end())
+            logSeatsReleasedOnExit(app->second);
+        dropApplication(pid);
+    }
+
+    const auto cgSnapshot = captureCache_.snapshotProvider()();
+    bool changed = !gone.empty();
+    if (!periodicReconcileTimeout_ || !eventAXAsyncEnabled_) {
+        const auto order = appOrder_;
+        for (const auto pid : order)
+            changed = reconcileWindows(pid, cgSnapshot, at, InventoryReconcileSource::periodicReconcile) || changed;
+        if (changed)
+            rebuildSnapshot(cgSnapshot.onScreenWindowIDs);
+    } else {
+        if (changed)
+            rebuildSnapshot(cgSnapshot.onScreenWindowIDs);
+        dispatchPeriodicReads(cgSnapshot, periodicReconcileTimeout_);
+    }
+}
+
+bool AppTracker::shouldSkipPeriodicRead(platform::Pid pid, const AppEntry& app,
+                                        const AppTrackerCGWindowSnapshot& cgSnapshot) const {
+    PeriodicReconcileSkipDecision::Input input;
+    input.captureFailed = cgSnapshot.captureFailed;
+    input.currentCGIDs = cgSnapshot.windowIDs(pid);
+    input.observerActive = hasActiveObserver(pid);
+    input.maxSkipInterval = kMaxSkipInterval;
+    input.uptimeSinceLastFullRead = std::numeric_limits<double>::infinity();
+    const auto seats = app.orderedSeats();
+    input.hasAbsenceClock = std::ranges::any_of(seats, [](const WindowEntry* seat) { return seat->minAbsentSince.has_value(); });
+    input.hasPhantomCandidate = std::ranges::any_of(seats, [](const WindowEntry* seat) { return !seat->everSeenVisible; });
+    input.allSeatsSubscribed = true;
+    if (input.observerActive && !app.windowOrder.empty()) {
+        const auto& ledger = observers_.at(pid)->subscriptions();
+        input.allSeatsSubscribed = std::ranges::all_of(app.windowOrder, [&](std::uint32_t number) {
+            const auto* record = ledger.record(number);
+            return record && record->isCovered();
+        });
+    }
+    if (const auto gate = gateStates_.find(pid); gate != gateStates_.end()) {
+        input.lastObservedCGIDs = gate->second.lastCGIDs;
+        input.dirtySinceLastRead = gate->second.dirty;
+        input.lastReadWasUnread = gate->second.lastReadWasUnread;
+        input.lastRoundChanged = gate->second.lastRoundChanged;
+        input.uptimeSinceLastFullRead = services_.clock.uptime() - gate->second.lastFullReadUptime;
+        if (absentSeatReleaseEnabled_) {
+            std::set<std::uint32_t> onScreen;
+            for (const auto number : app.windowOrder) {
+                if (cgSnapshot.onScreenWindowIDs.contains(number))
+                    onScreen.insert(number);
+            }
+            input.seatOnScreenChanged = onScreen != gate->second.lastSeatOnScreenIDs;
+        }
+    }
+    return PeriodicReconcileSkipDecision::decide(input) == PeriodicReconcileSkipDecision::Verdict::skip;
+}
+
+void AppTracker::dispatchPeriodicReads(const AppTrackerCGWindowSnapshot& cgSnapshot,
+                                       std::optional<platform::TimeInterval> timeout) {
+    std::vector<std::pair<platform::Pid, PendingEventRead>> jobs;
+    for (const auto pid : appOrder_) {
+        const auto app = apps_.find(pid);
+        if (pendingEventReads_.contains(pid) || app == apps_.end())
+            continue;
+        if (reconcileSkipEnabled_ && shouldSkipPeriodicRead(pid, app->second, cgSnapshot))
+            continue;
+        PendingEventRead pending{.token = ++nextEventReadToken_,
+                                 .mutationGeneration = mutationGenerations_[pid],
+                                 .identity = identity(pid, app->second.bundleIdentifier),
+                                 .source = InventoryReconcileSource::periodicReconcile};
+        pendingEventReads_.insert_or_assign(pid, pending);
+        jobs.emplace_back(pid, std::move(pending));
+    }
+    if (jobs.empty())
+        return;
+    // One background task reads the applications one after the other; the results are applied in job order.
+    readQueue_->async([this, reader = reader_, scheduler = &services_.scheduler, weak = std::weak_ptr<bool>(alive_),
+                       jobs = std::move(jobs), timeout, cgSnapshot] {
+        std::vector<AXWindowReadResult> reads;
+        for (const auto& job : jobs)
+            reads.push_back(reader.readWindows(job.first, timeout));
+        scheduler->post([this, weak, jobs, reads = std::move(reads), cgSnapshot] {
+            if (weak.expired())
+                return;
+            std::vector<platform::Pid> followUps;
+            bool changed = false;
+            for (std::size_t i = 0; i < jobs.size(); ++i) {
+                const auto outcome = applyEventRead(jobs[i].first, jobs[i].second, reads[i], cgSnapshot);
+                if (outcome == EventReadOutcome::staleToken)
+                    continue;
+                changed = changed || outcome == EventReadOutcome::changed;
+                followUps.push_back(jobs[i].first);
+            }
+            if (changed)
+                rebuildSnapshot(cgSnapshot.onScreenWindowIDs);
+            for (const auto pid : followUps)
+                flushTrailingEventSource(pid);
+        });
+    });
+}
+
+void AppTracker::pollFrontmost() {
+    if (!services_.accessibility.isProcessTrusted())
+        return;
+    const auto pid = frontmostPID();
+    if (pid && apps_.contains(*pid))
+        refreshFrontmost(*pid);
+}
+
+void AppTracker::refreshFrontmost(platform::Pid pid) {
+    if (!apps_.contains(pid))
+        return;
+    if (eventAXAsyncEnabled_) {
+        requestEventRefresh(pid, InventoryReconcileSource::frontmostPoll);
+        return;
+    }
+    const auto cgSnapshot = captureCache_.snapshotProvider()();
+    if (reconcileWindows(pid, cgSnapshot, now(), InventoryReconcileSource::frontmostPoll) ||
+        cgSnapshot.onScreenWindowIDs != lastOnScreenCGIDs_)
+        rebuildSnapshot(cgSnapshot.onScreenWindowIDs);
+}
+
+} // namespace wrenfold

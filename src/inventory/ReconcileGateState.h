@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <set>
+
+namespace wrenfold {
+
+// What the periodic skip gate remembers of an application's last readable reconcile round.
+struct ReconcileGateState {
+    std::set<std::uint32_t> lastCGIDs;
+    double lastFullReadUptime = 0;
+    // An Accessibility notification arrived since that round.
+    bool dirty = false;
+    bool lastReadWasUnread = false;
+    // The round changed the seats or the shadow pool.
+    bool lastRoundChanged = false;
+    std::set<std::uint32_t> lastSeatOnScreenIDs;
+
+    bool operator==(const ReconcileGateState&) const = default;
+};
+
+} // namespace wrenfold

@@ -1,0 +1,133 @@
+#include "AppTrackerFixture.h"
+
+#include "inventory/PeriodicReconcileSkipDecision.h"
+
+namespace wrenfold::testing {
+namespace {
+
+using AXCall = platform::SimDesktop::AXCall;
+
+struct AppTrackerPeriodicTest : AppTrackerTest {
+    std::size_t windowListReads(platform::Pid pid) const {
+        return desktop.messageCount(pid, AXCall::copyAttributeValue, platform::ax::kWindows);
+    }
+    void advance(platform::TimeInterval seconds) {
+        platform.scheduler.advance(seconds);
+        platform.settle();
+    }
+};
+
+TEST_F(AppTrackerPeriodicTest, ThePassRemovesExitedProcessesButKeepsTheFinder) {
+    const auto finder = launch(std::string(AppTracker::kFinderBundleIdentifier));
+    open(finder, "Home");
+    const auto notes = launch("com.example.notes");
+    const auto window = open(notes, "One");
+    auto& tracker = started();
+
+    // The process is gone before its termination notification is handled.
+    desktop.endProcess(notes);
+    desktop.endProcess(finder);
+    tracker.periodicReconcile();
+
+    ASSERT_EQ(tracker.orderedAppEntries().size(), 1u);
+    EXPECT_EQ(tracker.orderedAppEntries()[0].pid, finder);
+    EXPECT_EQ(record(window), nullptr);
+    EXPECT_FALSE(tracker.gateStates().contains(notes));
+    EXPECT_FALSE(elementCache.element(notes, window).has_value());
+    EXPECT_EQ(platform.log.count("reconcile: pid=" + std::to_string(notes) + " no longer exists"), 1u);
+    EXPECT_EQ(events("seatReleased").size(), 1u);
+    platform.settle();
+}
+
+TEST_F(AppTrackerPeriodicTest, AnUnchangedFullySubscribedApplicationIsSkippedForUpToThirtySeconds) {
+    const auto notes = launch("com.example.notes");
+    open(notes, "One");
+    started();
+    advance(AppTracker::kReconcileInterval); // the first pass reads: its gate state is fresh from the seed
+    desktop.clearMessages();
+
+    advance(AppTracker::kReconcileInterval);
+    EXPECT_EQ(windowListReads(notes), 0u);
+
+    advance(AppTracker::kMaxSkipInterval);
+    EXPECT_GT(windowListReads(notes), 0u);
+}
+
+TEST_F(AppTrackerPeriodicTest, WithoutBackgroundReadsThePassAndThePollReconcileOnTheMainThread) {
+    platform.environment.set("VUZE_EVENT_AX_ASYNC", "0");
+    const auto notes = launch("com.example.notes");
+    open(notes, "One");
+    desktop.activateApplication(notes);
+    auto& tracker = started();
+    desktop.clearMessages();
+
+    tracker.pollFrontmost();
+    EXPECT_GT(windowListReads(notes), 0u) << "read before any queue ran";
+    desktop.clearMessages();
+    tracker.periodicReconcile();
+    EXPECT_GT(windowListReads(notes), 0u);
+    EXPECT_FALSE(tracker.hasPendingEventRead(notes));
+}
+
+TEST_F(AppTrackerPeriodicTest, TheFrontmostPollRefreshesTheFrontmostApplicationInTheBackground) {
+    const auto notes = launch("com.example.notes");
+    const auto window = open(notes, "Draft");
+    desktop.activateApplication(notes);
+    started();
+    // A title change whose notification never arrives is still picked up by the poll.
+    desktop.dropNotifications({.pid = notes});
+    desktop.setTitle(window, "Final");
+    advance(AppTracker::kFrontmostPollInterval);
+    EXPECT_EQ(record(window)->title, "Final");
+}
+
+TEST_F(AppTrackerPeriodicTest, WithoutTrustNeitherThePassNorThePollReads) {
+    const auto notes = launch("com.example.notes");
+    open(notes, "One");
+    desktop.activateApplication(notes);
+    started();
+    desktop.setTrusted(false);
+    desktop.clearMessages();
+    advance(AppTracker::kReconcileInterval);
+    EXPECT_EQ(windowListReads(notes), 0u);
+}
+
+TEST(PeriodicReconcileSkipDecisionTest, NamesTheFirstReasonToRead) {
+    using Verdict = PeriodicReconcileSkipDecision::Verdict;
+    const auto quiet = [] {
+        PeriodicReconcileSkipDecision::Input input;
+        input.currentCGIDs = {1, 2};
+        input.lastObservedCGIDs = std::set<std::uint32_t>{1, 2};
+        input.dirtySinceLastRead = false;
+        input.lastReadWasUnread = false;
+        input.lastRoundChanged = false;
+        input.observerActive = true;
+        input.allSeatsSubscribed = true;
+        input.uptimeSinceLastFullRead = 29.9;
+        return input;
+    };
+    using Input = PeriodicReconcileSkipDecision::Input;
+    const std::vector<std::pair<std::function<void(Input&)>, Verdict>> cases{
+        {[](Input&) {}, Verdict::skip},
+        {[](Input& i) { i.captureFailed = true; i.lastObservedCGIDs.reset(); }, Verdict::captureFailed},
+        {[](Input& i) { i.lastObservedCGIDs.reset(); i.uptimeSinceLastFullRead = 99; }, Verdict::noBaseline},
+        {[](Input& i) { i.uptimeSinceLastFullRead = 30; i.observerActive = false; }, Verdict::fullReadDue},
+        {[](Input& i) { i.observerActive = false; i.allSeatsSubscribed = false; }, Verdict::observerInactive},
+        {[](Input& i) { i.allSeatsSubscribed = false; i.lastReadWasUnread = true; }, Verdict::subscriptionsIncomplete},
+        {[](Input& i) { i.lastReadWasUnread = true; i.dirtySinceLastRead = true; }, Verdict::lastReadUnread},
+        {[](Input& i) { i.dirtySinceLastRead = true; i.currentCGIDs = {3}; }, Verdict::dirty},
+        {[](Input& i) { i.currentCGIDs = {3}; i.seatOnScreenChanged = true; }, Verdict::windowSetChanged},
+        {[](Input& i) { i.seatOnScreenChanged = true; i.hasAbsenceClock = true; }, Verdict::seatOnScreenChanged},
+        {[](Input& i) { i.hasAbsenceClock = true; i.hasPhantomCandidate = true; }, Verdict::absenceClockRunning},
+        {[](Input& i) { i.hasPhantomCandidate = true; i.lastRoundChanged = true; }, Verdict::phantomCandidate},
+        {[](Input& i) { i.lastRoundChanged = true; }, Verdict::lastRoundChanged},
+    };
+    for (std::size_t n = 0; n < cases.size(); ++n) {
+        auto input = quiet();
+        cases[n].first(input);
+        EXPECT_EQ(PeriodicReconcileSkipDecision::decide(input), cases[n].second) << "case " << n;
+    }
+}
+
+} // namespace
+} // namespace wrenfold::testing
