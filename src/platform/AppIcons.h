@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QImage>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+namespace wrenfold::platform {
+
+// What `stat` tells about one file-system entry: enough to notice that a bundle was replaced or updated.
+struct FileStatus {
+    std::uint64_t inode = 0;
+    std::int64_t changeSeconds = 0;
+    std::int64_t changeNanoseconds = 0;
+    std::int64_t modificationSeconds = 0;
+    std::int64_t modificationNanoseconds = 0;
+
+    bool operator==(const FileStatus&) const = default;
+};
+
+// The icons of application bundles and files, and the file states that tell when they changed. Safe to call
+// from any thread: freshness checks read statuses on a worker queue.
+class AppIcons {
+public:
+    virtual ~AppIcons() = default;
+    // The icon the system shows for the bundle or file at `path`; nothing when it has none of its own.
+    virtual std::optional<QImage> iconForFile(const std::filesystem::path& path) const = 0;
+    // The entry's status; nothing when it cannot be read (it does not exist, say).
+    virtual std::optional<FileStatus> status(const std::filesystem::path& path) const = 0;
+};
+
+} // namespace wrenfold::platform
