@@ -40,6 +40,14 @@ struct RunningApps : ::testing::Test {
         spec.pid = pid;
         return desktop.launchApplication(spec);
     }
+    // A started store that tracks one launched application.
+    Pid startTracking(const std::string& bundleID) {
+        make();
+        store->start();
+        const Pid pid = launch(bundleID);
+        settle();
+        return pid;
+    }
     void advance(double seconds) { platform.scheduler.advance(seconds); }
     void settle() { platform.scheduler.runDue(); }
     const Names& running() const { return store->runningBundleIDs(); }
@@ -68,10 +76,7 @@ TEST_F(RunningApps, StartRebuildsFromTheWorkspaceAndHiddenNeedsEveryProcessHidde
 }
 
 TEST_F(RunningApps, LaunchAndTerminationOfAGoneProcess) {
-    make();
-    store->start();
-    const Pid pid = launch("com.a");
-    settle();
+    const Pid pid = startTracking("com.a");
     EXPECT_EQ(running(), Names{"com.a"});
     desktop.quitApplication(pid);
     settle();
@@ -79,10 +84,7 @@ TEST_F(RunningApps, LaunchAndTerminationOfAGoneProcess) {
 }
 
 TEST_F(RunningApps, LingeringProcessStaysUntilPollingFindsItGoneOrItsPidReused) {
-    make();
-    store->start();
-    const Pid pid = launch("com.a");
-    settle();
+    const Pid pid = startTracking("com.a");
     lingering[pid] = *live(pid);
     desktop.quitApplication(pid);
     settle();
@@ -140,10 +142,7 @@ TEST_F(RunningApps, SweepsAreThrottledToOnePerTwoSecondsAndWakeSweepsAtOnce) {
 }
 
 TEST_F(RunningApps, TrackedAppLeavingTheRegularPolicyIsDroppedOnlyOnceConfirmed) {
-    make();
-    store->start();
-    const Pid pid = launch("com.a");
-    settle();
+    const Pid pid = startTracking("com.a");
     desktop.setActivationPolicy(pid, ActivationPolicy::accessory);
     settle();
     EXPECT_EQ(platform.log.count("policy left .regular: pid=" + std::to_string(pid) + " com.a"), 1u);
@@ -160,10 +159,7 @@ TEST_F(RunningApps, TrackedAppLeavingTheRegularPolicyIsDroppedOnlyOnceConfirmed)
 }
 
 TEST_F(RunningApps, APolicyFlickerShorterThanTheFirstCheckNeverDropsTheApp) {
-    make();
-    store->start();
-    const Pid pid = launch("com.a");
-    settle();
+    const Pid pid = startTracking("com.a");
     testing::SignalCounter changed(store.get(), &RunningApplicationStore::runningBundleIDsChanged);
     desktop.setActivationPolicy(pid, ActivationPolicy::accessory);
     settle();
@@ -197,10 +193,7 @@ TEST_F(RunningApps, NonRegularLaunchIsRecordedAtTheFirstCheckAfterItTurnsRegular
 }
 
 TEST_F(RunningApps, StopEmptiesTheSetsAndIgnoresLaterEvents) {
-    make();
-    store->start();
-    const Pid pid = launch("com.a");
-    settle();
+    const Pid pid = startTracking("com.a");
     lingering[pid] = *live(pid);
     desktop.quitApplication(pid);
     settle();
