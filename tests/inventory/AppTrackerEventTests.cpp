@@ -1,0 +1,134 @@
+#include "AppTrackerFixture.h"
+
+namespace wrenfold::testing {
+namespace {
+
+struct AppTrackerEventTest : AppTrackerTest {
+    platform::Pid notes = 0;
+    platform::WindowNumber window = 0;
+
+    void SetUp() override {
+        notes = launch("com.example.notes");
+        window = open(notes, "Draft");
+        desktop.activateApplication(notes);
+    }
+    // Delivers notifications and starts reads, but leaves every read in flight.
+    void deliver() { platform.scheduler.runDue(); }
+    // Lets the reads in flight finish and their completions run (which may start trailing reads).
+    void finishReads() {
+        platform.queues.drainAll();
+        platform.scheduler.runDue();
+    }
+};
+
+TEST_F(AppTrackerEventTest, RequestsDuringAReadFoldIntoOneTrailingRead) {
+    auto& tracker = started();
+    desktop.setTitle(window, "One");
+    deliver();
+    ASSERT_TRUE(tracker.hasPendingEventRead(notes));
+    desktop.setTitle(window, "Two");
+    desktop.setTitle(window, "Three");
+    deliver();
+
+    finishReads();
+    EXPECT_TRUE(tracker.hasPendingEventRead(notes)) << "one trailing read";
+    finishReads();
+    EXPECT_FALSE(tracker.hasPendingEventRead(notes)) << "and no more";
+    EXPECT_EQ(record(window)->title, "Three");
+}
+
+TEST_F(AppTrackerEventTest, AMinimizeDuringAReadShowsAtOnceAndTheStaleReadIsFollowedByAFreshOne) {
+    auto& tracker = started();
+    desktop.setTitle(window, "Renamed");
+    deliver();
+    ASSERT_TRUE(tracker.hasPendingEventRead(notes));
+    desktop.setMinimized(window, true);
+    deliver();
+    EXPECT_EQ(record(window)->status, WindowStatus::minimized);
+    EXPECT_EQ(record(window)->title, "Draft") << "the read in flight has not landed";
+
+    finishReads();
+    EXPECT_TRUE(tracker.hasPendingEventRead(notes)) << "the skipped read runs again";
+    platform.settle();
+    EXPECT_EQ(record(window)->title, "Renamed");
+    EXPECT_EQ(record(window)->status, WindowStatus::minimized);
+}
+
+TEST_F(AppTrackerEventTest, AReadThatOutlivesAStopAndStartIsDroppedWithoutATrailingRead) {
+    auto& tracker = started();
+    desktop.setTitle(window, "Renamed");
+    deliver();
+    desktop.setTitle(window, "Again");
+    deliver();
+    tracker.stop();
+    tracker.start();
+    finishReads();
+    EXPECT_FALSE(tracker.hasPendingEventRead(notes));
+}
+
+TEST_F(AppTrackerEventTest, AReadThatOutlivesTheTrackerIsDropped) {
+    started();
+    desktop.setTitle(window, "Renamed");
+    deliver();
+    tracker.reset();
+    platform.settle();
+    SUCCEED();
+}
+
+TEST_F(AppTrackerEventTest, WithoutBackgroundReadsACallbackReconcilesAtOnce) {
+    platform.environment.set("VUZE_EVENT_AX_ASYNC", "0");
+    auto& tracker = started();
+    desktop.setTitle(window, "Renamed");
+    deliver();
+    EXPECT_FALSE(tracker.hasPendingEventRead(notes));
+    EXPECT_EQ(record(window)->title, "Renamed");
+}
+
+TEST_F(AppTrackerEventTest, AnUnreadableApplicationKeepsItsSeats) {
+    started();
+    desktop.setTitle(window, "Renamed");
+    desktop.setHung(notes, true);
+    platform.scheduler.advance(AppTracker::kFrontmostPollInterval);
+    platform.settle();
+    ASSERT_NE(record(window), nullptr);
+    EXPECT_EQ(record(window)->title, "Draft");
+    const auto unread = events("reconcileUnread");
+    ASSERT_FALSE(unread.empty());
+    EXPECT_EQ(unread.back()["payload"]["readMode"], "timed");
+}
+
+TEST_F(AppTrackerEventTest, ASeatFollowsItsTabbedWindowAndKeepsItsToken) {
+    platform::SimDesktop::WindowSpec tabSpec;
+    tabSpec.owner = notes;
+    tabSpec.title = "Second tab";
+    tabSpec.tabOf = window;
+    const auto tab = desktop.openWindow(tabSpec);
+    started();
+    const auto token = record(window)->groupID;
+    ASSERT_EQ(record(tab), nullptr);
+
+    desktop.selectTab(tab);
+    platform.settle();
+    ASSERT_NE(record(tab), nullptr);
+    EXPECT_EQ(record(window), nullptr);
+    EXPECT_EQ(record(tab)->groupID, token);
+    EXPECT_EQ(record(tab)->title, "Second tab");
+    const auto entries = tracker->orderedAppEntries();
+    EXPECT_EQ(entries[0].windowsByID.at(tab).formerCgIDs, std::set<std::uint32_t>{window});
+}
+
+TEST_F(AppTrackerEventTest, AClosedWindowWhoseNumberLingersInTheListIsReleasedOnlyWhileItsDestroyIsRecent) {
+    const auto other = open(notes, "Other", platform::Rect(500, 400, 300, 200));
+    started();
+    desktop.closeWindow(window, {.notify = true, .lingerInWindowList = true});
+    platform.settle();
+    EXPECT_EQ(record(window), nullptr);
+    EXPECT_NE(record(other), nullptr);
+    const auto released = events("seatReleased");
+    ASSERT_EQ(released.size(), 1u);
+    EXPECT_EQ(released[0]["payload"]["reason"], "leftCGList");
+    EXPECT_EQ(released[0]["payload"]["context"]["source"], "windowDestroyed");
+}
+
+} // namespace
+} // namespace wrenfold::testing
