@@ -81,7 +81,6 @@ void appendPretty(std::string& out, const Json& value, const std::string& indent
         }
         appendPretty(out, it.value(), inner);
     }
-    out += value.empty() ? "\n" : "";
     out += "\n" + indent + (isObject ? "}" : "]");
 }
 
