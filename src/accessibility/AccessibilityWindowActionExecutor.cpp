@@ -21,7 +21,7 @@ AccessibilityWindowActionExecutor::AccessibilityWindowActionExecutor(Services se
                                                                      const platform::Environment& environment)
     : services_(services), reader_(services.accessibility, services.clock), log_(services.log, "ChipProbe"),
       skyLightFocusEnabled_(isEnabled(EnvironmentSwitch::skylightFocus, environment)),
-      serialNumbers_(std::make_unique<ProcessSerialNumberCache>(services.processes)) {}
+      serialNumbers_(std::make_unique<platform::ProcessGenerationCache<platform::ProcessSerialNumber>>(services.processes)) {}
 
 bool AccessibilityWindowActionExecutor::execute(const PlatformActionRequest& request, const Windows& windows,
                                                 bool minimizeDispatchedRecently,

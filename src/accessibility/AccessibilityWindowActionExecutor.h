@@ -4,7 +4,7 @@
 #include "accessibility/AXWindowReader.h"
 #include "accessibility/ActionExecutionSwitches.h"
 #include "accessibility/MinimizeHandoffTarget.h"
-#include "accessibility/ProcessSerialNumberCache.h"
+#include "platform/ProcessGenerationCache.h"
 #include "model/PlatformActionRequest.h"
 #include "model/VuzeSnapshot.h"
 #include "model/WindowRecord.h"
@@ -137,7 +137,8 @@ private:
     platform::Logger log_;
     bool skyLightFocusEnabled_;
     // Shared by the concurrent requests; locked inside.
-    std::unique_ptr<ProcessSerialNumberCache> serialNumbers_;
+    // The last serial number the window server gave each process, never reused across a pid's new process.
+    std::unique_ptr<platform::ProcessGenerationCache<platform::ProcessSerialNumber>> serialNumbers_;
 };
 
 } // namespace wrenfold

@@ -1,4 +1,4 @@
-#include "inventory/ProcessGenerationCache.h"
+#include "platform/ProcessGenerationCache.h"
 
 #include "platform/sim/SimDesktop.h"
 #include "support/TestPlatform.h"
@@ -12,7 +12,7 @@ using platform::ProcessStartTime;
 
 struct ProcessGenerationCacheTest : ::testing::Test {
     std::map<platform::Pid, ProcessStartTime> table{{42, {100, 5}}};
-    ProcessGenerationCache<std::string> cache{[this](platform::Pid pid) -> std::optional<ProcessStartTime> {
+    platform::ProcessGenerationCache<std::string> cache{[this](platform::Pid pid) -> std::optional<ProcessStartTime> {
         const auto it = table.find(pid);
         return it == table.end() ? std::nullopt : std::optional(it->second);
     }};
@@ -43,7 +43,7 @@ TEST_F(ProcessGenerationCacheTest, AnUnreadableStartTimeNeitherAnswersNorForgets
 TEST(ProcessGenerationCacheProcessesTest, FollowsTheProcessTable) {
     testing::TestPlatform platform;
     platform::SimDesktop desktop{platform.clock, platform.scheduler};
-    ProcessGenerationCache<int> cache(desktop.processes());
+    platform::ProcessGenerationCache<int> cache(desktop.processes());
     const auto pid = desktop.startProcess();
     cache.store(7, pid);
     EXPECT_EQ(cache.value(pid), 7);
