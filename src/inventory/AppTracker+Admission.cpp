@@ -15,15 +15,6 @@ namespace wrenfold {
 
 namespace {
 
-AppTrackerWindowEligibility::Application eligibilityApplication(const platform::RunningApplication& application) {
-    return {.bundleIdentifier = application.bundleIdentifier,
-            .appName = applicationDisplayName(application),
-            .activationPolicy = application.activationPolicy,
-            .executablePath = application.executableURL
-                                  ? std::optional(application.executableURL->string())
-                                  : std::nullopt};
-}
-
 std::string joined(const std::vector<std::string>& names) {
     std::string text;
     for (const auto& name : names)
@@ -38,6 +29,16 @@ std::string twoDecimals(double value) {
 }
 
 } // namespace
+
+AppTrackerWindowEligibility::Application
+AppTracker::eligibilityApplication(const platform::RunningApplication& application) {
+    return {.bundleIdentifier = application.bundleIdentifier,
+            .appName = applicationDisplayName(application),
+            .activationPolicy = application.activationPolicy,
+            .executablePath = application.executableURL
+                                  ? std::optional(application.executableURL->string())
+                                  : std::nullopt};
+}
 
 bool AppTracker::isWindowEligible(const AXWindowSnapshot& window,
                                   const AppTrackerWindowEligibility::Application& application,
@@ -112,16 +113,11 @@ void AppTracker::runSeedScan() {
             verdict != InventoryAdmissionProbeVerdict::admitFinderPersistent)
             continue;
         ++admitted;
-        trackApplication(application, false, InventoryReconcileSource::initialEnumeration);
-        // The read admission made is handed on, so the windows are not read twice.
-        reconcileWindows(pid, cgSnapshot, now(), InventoryReconcileSource::seed,
-                         PreloadedRead{.windows = std::move(eligible),
-                                       .outcome = {.kind = read ? InventoryAXReadOutcomeKind::success
-                                                                : InventoryAXReadOutcomeKind::unread,
-                                                   .rawWindowCount = rawCount,
-                                                   .errorCode = errorCode},
-                                       .readMode = readMode,
-                                       .readWindowIDs = std::nullopt});
+        admitApplication(application, std::move(eligible),
+                         {.kind = read ? InventoryAXReadOutcomeKind::success : InventoryAXReadOutcomeKind::unread,
+                          .rawWindowCount = rawCount,
+                          .errorCode = errorCode},
+                         cgSnapshot, InventoryReconcileSource::seed, readMode);
     }
     rebuildSnapshot(cgSnapshot.onScreenWindowIDs);
     logger_.info("seed done: {} admitted, {} unread [{}], elapsed={}s",
@@ -130,16 +126,24 @@ void AppTracker::runSeedScan() {
                   platform::pub(twoDecimals(services_.clock.uptime() - startedAt))});
 }
 
+void AppTracker::admitApplication(const platform::RunningApplication& application,
+                                  std::vector<AXWindowSnapshot> eligible, const InventoryAXReadOutcome& outcome,
+                                  const AppTrackerCGWindowSnapshot& cgSnapshot, InventoryReconcileSource source,
+                                  InventoryReconcileReadMode readMode) {
+    trackApplication(application, false, InventoryReconcileSource::initialEnumeration);
+    // The read admission made is handed on, so the windows are not read twice.
+    reconcileWindows(application.pid, cgSnapshot, now(), source,
+                     PreloadedRead{.windows = std::move(eligible),
+                                   .outcome = outcome,
+                                   .readMode = readMode,
+                                   .readWindowIDs = std::nullopt});
+}
+
 void AppTracker::scheduleRetryAdmission(const platform::RunningApplication& application,
                                         std::span<const platform::TimeInterval> delays) {
     // Each attempt waits its own delay from now; they are never cancelled, only dropped with the tracker.
-    for (const auto delay : delays) {
-        const auto id = nextLaunchRetryID_++;
-        launchRetryTimers_.emplace(id, afterWeak(delay, [this, id, application] {
-                                       launchRetryTimers_.erase(id);
-                                       attemptRetryAdmission(application);
-                                   }));
-    }
+    for (const auto delay : delays)
+        afterDetached(delay, [this, application] { attemptRetryAdmission(application); });
 }
 
 void AppTracker::attemptRetryAdmission(const platform::RunningApplication& application) {

@@ -60,6 +60,7 @@ void AppTracker::evict(platform::Pid pid) {
     logger_.info("evict: pid={} {} left .regular with no seats, dropping the app-level fallback",
                  {platform::pub(std::to_string(pid)), platform::pub(app->second.appName)});
     captureCache_.advanceEventGeneration();
+    forgetScanState(pid);
     dropApplication(pid);
     rebuildSnapshot();
 }

@@ -57,6 +57,7 @@ void AppTracker::periodicReconcile() {
             rebuildSnapshot(cgSnapshot.onScreenWindowIDs);
         dispatchPeriodicReads(cgSnapshot, periodicReconcileTimeout_);
     }
+    scanCandidates(cgSnapshot);
 }
 
 bool AppTracker::shouldSkipPeriodicRead(platform::Pid pid, const AppEntry& app,

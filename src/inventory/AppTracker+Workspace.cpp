@@ -23,6 +23,8 @@ bool isOwnOrNotRegular(const platform::RunningApplication& application) {
 void AppTracker::handleLaunch(const platform::RunningApplication& application) {
     if (isOwnOrNotRegular(application))
         return;
+    scanDirtyPIDs_.insert(application.pid);
+    scanCandidateCache_.reset();
     if (!isFinder(application.bundleIdentifier)) {
         // Not tracked yet: a retry admits it once it shows an eligible window.
         scheduleRetryAdmission(application, kLaunchRetryDelays);
@@ -60,6 +62,7 @@ void AppTracker::handleTermination(platform::Pid pid) {
         logSeatsReleasedOnExit(it->second);
     forgetDiagnostics(pid);
     gateStates_.erase(pid);
+    forgetScanState(pid);
     nonRegularEvictionTasks_.erase(pid);
     if (it != apps_.end() && isFinder(it->second.bundleIdentifier)) {
         // The Finder keeps its place and shows its fallback chip while it is away.

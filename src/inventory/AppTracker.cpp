@@ -74,6 +74,7 @@ AppTracker::AppTracker(Services services, QObject* parent)
       eventAXAsyncEnabled_(isEnabled(EnvironmentSwitch::eventAxAsync, services_.environment)),
       periodicReconcileTimeout_(switchvalues::reconcileAxTimeout(services_.environment)),
       reconcileSkipEnabled_(isEnabled(EnvironmentSwitch::reconcileSkip, services_.environment)),
+      scanGateEnabled_(isEnabled(EnvironmentSwitch::scanGate, services_.environment)),
       frontmostCacheEnabled_(isEnabled(EnvironmentSwitch::frontmostCache, services_.environment)),
       // Release needs the evidence that only background event reads gather.
       absentSeatReleaseEnabled_(isEnabled(EnvironmentSwitch::absentSeatRelease, services_.environment) &&
@@ -142,6 +143,8 @@ void AppTracker::start() {
     frontmostPollTimer_ = services_.scheduler.every(kFrontmostPollInterval, [this] {
         postWeak([this] { pollFrontmost(); });
     });
+    for (const auto delay : kStartupScanDelays)
+        afterDetached(delay, [this] { scanCandidates(std::nullopt); });
 }
 
 void AppTracker::stop() {
@@ -163,6 +166,10 @@ void AppTracker::stop() {
     trailingEventSources_.clear();
     mutationGenerations_.clear();
     gateStates_.clear();
+    scanMemos_.clear();
+    scanDirtyPIDs_.clear();
+    lastFullScanUptime_.reset();
+    scanCandidateCache_.reset();
     cachedFrontmostPID_.reset();
     publish(VuzeSnapshot{});
     services_.inventoryLog.flush();
@@ -262,6 +269,7 @@ void AppTracker::trackApplication(const platform::RunningApplication& applicatio
     apps_.emplace(pid, makeAppEntry(application));
     appOrder_.push_back(pid);
     ++mutationGenerations_[pid];
+    forgetScanState(pid);
     if (services_.accessibility.isProcessTrusted())
         startObserver(pid);
     if (reconcileNow)

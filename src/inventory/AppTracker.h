@@ -10,6 +10,7 @@
 #include "inventory/AppTrackerCGWindowSnapshot.h"
 #include "inventory/DiagnosticAdmissionRecord.h"
 #include "inventory/ReconcileGateState.h"
+#include "inventory/ScanProbeGateDecision.h"
 #include "inventory/ScanAdmissionDecision.h"
 #include "inventory/WindowListCaptureCache.h"
 #include "model/VuzeSnapshot.h"
@@ -90,6 +91,11 @@ public:
     static constexpr platform::TimeInterval kFrontmostPollInterval = 0.5;
     // The periodic pass leaves an unchanged application unread for at most this much uptime.
     static constexpr platform::TimeInterval kMaxSkipInterval = 30.0;
+    static constexpr std::array<platform::TimeInterval, 4> kStartupScanDelays{0.5, 1.0, 2.0, 4.0};
+    // The gated candidate scan probes every candidate once this long after its last full scan.
+    static constexpr platform::TimeInterval kFullScanInterval = 60.0;
+    // A probe that took longer is judged against a fresh window list.
+    static constexpr platform::TimeInterval kScanSnapshotTrust = 1.0;
 
     enum class EventReadOutcome { unchanged, changed, staleToken, skipped };
     enum class EvictionCheck { evicted, untracked, finder, hasSeats, processReplaced, notRunning, stillRegular };
@@ -165,6 +171,16 @@ public:
     void flushSubscriptionRetries();
     bool hasPendingEventRead(platform::Pid pid) const { return pendingEventReads_.contains(pid); }
 
+    // ---- Candidate scan
+    struct ScanCandidate {
+        platform::Pid pid = 0;
+        std::optional<std::string> bundleIdentifier;
+    };
+    void scanCandidates(const std::optional<AppTrackerCGWindowSnapshot>& cgSnapshot);
+    std::vector<ScanCandidate> buildScanCandidates() const;
+    bool isScanningCandidates() const { return isScanningCandidates_; }
+    const std::map<platform::Pid, ScanProbeGateDecision::Memo>& scanMemos() const { return scanMemos_; }
+
     // ---- Eviction of applications that left the regular policy without seats
     void startEvictionWatch(platform::Pid pid);
     EvictionCheck checkEviction(platform::Pid pid,
@@ -195,6 +211,11 @@ private:
         std::uint64_t mutationGeneration = 0;
         ScanAdmissionDecision::ProcessIdentity identity;
         InventoryReconcileSource source = InventoryReconcileSource::windowCreated;
+    };
+
+    struct ProbeJob {
+        platform::Pid pid = 0;
+        ScanAdmissionDecision::ProcessIdentity identity;
     };
 
     struct EvictionWatch {
@@ -228,8 +249,27 @@ private:
                                                     const std::optional<std::string>& bundleID) const;
     void dropApplication(platform::Pid pid);
 
+    // Runs `work` after `delay` unless the tracker is gone; nothing cancels it.
+    template <class F> void afterDetached(platform::TimeInterval delay, F work) {
+        const auto id = nextDetachedTimerID_++;
+        detachedTimers_.emplace(id, afterWeak(delay, [this, id, work = std::move(work)]() mutable {
+                                    detachedTimers_.erase(id);
+                                    work();
+                                }));
+    }
+
     // Admission
+    static AppTrackerWindowEligibility::Application
+    eligibilityApplication(const platform::RunningApplication& application);
+    void admitApplication(const platform::RunningApplication& application, std::vector<AXWindowSnapshot> eligible,
+                          const InventoryAXReadOutcome& outcome, const AppTrackerCGWindowSnapshot& cgSnapshot,
+                          InventoryReconcileSource source, InventoryReconcileReadMode readMode);
     void attemptRetryAdmission(const platform::RunningApplication& application);
+    void forgetScanState(platform::Pid pid);
+    void admitProbedCandidates(const std::vector<ProbeJob>& probes, const std::vector<AXWindowReadResult>& reads,
+                               const std::optional<AppTrackerCGWindowSnapshot>& handedOver, double elapsed);
+    void recordScanProbe(const ScanAdmissionDecision::ProcessIdentity& probed, const AXWindowReadResult* read,
+                         std::optional<int> eligibleCount, InventoryAdmissionProbeVerdict verdict);
     void recordAdmission(platform::Pid pid, InventoryAdmissionProbeVerdict verdict, std::string_view source);
 
     // Reconcile helpers
@@ -297,12 +337,18 @@ private:
     std::map<platform::Pid, ReconcileGateState> gateStates_;
     platform::TimerHandle reconcileTimer_;
     platform::TimerHandle frontmostPollTimer_;
-    std::uint64_t nextLaunchRetryID_ = 0;
-    std::map<std::uint64_t, platform::TimerHandle> launchRetryTimers_;
+    std::uint64_t nextDetachedTimerID_ = 0;
+    std::map<std::uint64_t, platform::TimerHandle> detachedTimers_;
+    bool isScanningCandidates_ = false;
+    std::map<platform::Pid, ScanProbeGateDecision::Memo> scanMemos_;
+    std::set<platform::Pid> scanDirtyPIDs_;
+    std::optional<platform::TimeInterval> lastFullScanUptime_;
+    std::optional<std::vector<ScanCandidate>> scanCandidateCache_;
 
     bool eventAXAsyncEnabled_;
     std::optional<platform::TimeInterval> periodicReconcileTimeout_;
     bool reconcileSkipEnabled_;
+    bool scanGateEnabled_;
     bool frontmostCacheEnabled_;
     bool absentSeatReleaseEnabled_;
     bool elementCacheEnabled_;
