@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QString>
@@ -49,6 +50,11 @@ QImage generatedIcon(const std::string& identifier, const std::string& name, int
     QPainterPath square;
     square.addRoundedRect(QRectF(4, 4, size - 8, size - 8), 13, 13);
     painter.fillPath(square, QColor::fromHsv(hue, 150, 215));
+    // Letters need the application's fonts; without a GUI application the square stands alone.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
+        painter.end();
+        return image;
+    }
     QFont font;
     font.setPixelSize(size / 2);
     font.setBold(true);
