@@ -295,6 +295,15 @@ TEST_F(FinderResolverTest, AppleEventRouteFindsTheOneWindowWithTheNameAndFrame) 
     EXPECT_GE(platform.log.count("ae-failed request=none reason=no-unique-match candidateCount=3"), 1u);
 }
 
+TEST_F(FinderResolverTest, UnusableLinesOfFindersAnswerAreSkippedAndSummarised) {
+    finder.setOutput("bad line\nDocs\t0\t25\t800\t625\t" + urlString(folder) + "\t\n");
+
+    EXPECT_EQ(resolver.matchFinderWindowViaAppleEvents({"Docs", Rect(0, 25, 800, 600)}, "q"), fileURL(folder));
+    EXPECT_EQ(platform.log.count("ae-script-succeeded request=q rawLineCount=2 validURLCount=1 validWindowCount=1 "
+                                 "firstError=bad-field-count"),
+              1u);
+}
+
 TEST_F(FinderResolverTest, TwoLookAlikeWindowsAreNotGuessedBetween) {
     finder.setWindows({{"Docs", Rect(0, 25, 800, 600), urlString(folder)},
                        {"Docs", Rect(4, 29, 800, 600), urlString(folder)}});

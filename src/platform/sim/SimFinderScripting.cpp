@@ -56,11 +56,6 @@ void SimFinderScripting::setConsentAnswer(bool grants) {
     consentAnswer_ = grants;
 }
 
-std::size_t SimFinderScripting::scriptRunCount() const {
-    std::lock_guard lock(mutex_);
-    return scriptRuns_;
-}
-
 std::size_t SimFinderScripting::consentPromptCount() const {
     std::lock_guard lock(mutex_);
     return consentPrompts_;
@@ -96,7 +91,6 @@ std::string SimFinderScripting::line(const Window& window) {
 
 std::expected<std::string, ScriptFailure> SimFinderScripting::runScript(std::string_view) {
     std::lock_guard lock(mutex_);
-    ++scriptRuns_;
     if (!running_) {
         return std::unexpected(ScriptFailure{"{NSAppleScriptErrorNumber = -600; "
                                              "NSAppleScriptErrorMessage = \"Application isn't running.\"}"});

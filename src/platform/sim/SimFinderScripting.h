@@ -39,7 +39,6 @@ public:
     // What the user answers to the consent prompt while the permission is undetermined.
     void setConsentAnswer(bool grants);
 
-    std::size_t scriptRunCount() const;
     std::size_t consentPromptCount() const;
     std::size_t permissionCheckCount() const;
 
@@ -56,7 +55,6 @@ private:
     bool windowListTimesOut_ = false;
     Permission permission_ = Permission::granted;
     bool consentAnswer_ = true;
-    std::size_t scriptRuns_ = 0;
     std::size_t consentPrompts_ = 0;
     std::size_t permissionChecks_ = 0;
 };
