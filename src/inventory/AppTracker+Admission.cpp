@@ -47,6 +47,29 @@ bool AppTracker::isWindowEligible(const AXWindowSnapshot& window,
         window, application, {cgSnapshot.alphaByWindowID, cgSnapshot.belowNormalLayerWindowIDs});
 }
 
+AppTrackerWindowEligibility::Application AppTracker::eligibilityApplication(const AppEntry& app) {
+    return {app.bundleIdentifier, app.appName, app.activationPolicy, app.executablePath};
+}
+
+std::vector<AXWindowSnapshot> AppTracker::eligibleWindows(const AXWindowReadResult& read,
+                                                          const AppTrackerWindowEligibility::Application& application,
+                                                          const AppTrackerCGWindowSnapshot& cgSnapshot) const {
+    std::vector<AXWindowSnapshot> eligible;
+    if (read) {
+        for (const auto& window : *read) {
+            if (isWindowEligible(window, application, cgSnapshot))
+                eligible.push_back(window);
+        }
+    }
+    return eligible;
+}
+
+InventoryAdmissionProbeVerdict AppTracker::readVerdict(const AXWindowReadResult& read, std::size_t eligibleCount) {
+    if (!read)
+        return InventoryAdmissionProbeVerdict::skipUnread;
+    return eligibleCount == 0 ? InventoryAdmissionProbeVerdict::skipNoEligible : InventoryAdmissionProbeVerdict::admit;
+}
+
 void AppTracker::recordAdmission(platform::Pid pid, InventoryAdmissionProbeVerdict verdict, std::string_view source) {
     lastAdmissionVerdictByPID_.insert_or_assign(
         pid, DiagnosticAdmissionRecord{std::string(rawValue(verdict)), std::string(source), now()});
@@ -69,22 +92,12 @@ void AppTracker::runSeedScan() {
         const auto startTime = isLoggingInventory() ? processStartTime(pid) : std::nullopt;
         const auto read = reader_.readWindows(pid, timeout);
 
-        std::vector<AXWindowSnapshot> eligible;
-        if (read) {
-            for (const auto& window : *read) {
-                if (isWindowEligible(window, eligibility, cgSnapshot))
-                    eligible.push_back(window);
-            }
-        } else {
+        auto eligible = eligibleWindows(read, eligibility, cgSnapshot);
+        if (!read)
             unreadNames.push_back(applicationDisplayName(application));
-        }
-        auto verdict = InventoryAdmissionProbeVerdict::admit;
-        if (application.bundleIdentifier == kFinderBundleIdentifier)
-            verdict = InventoryAdmissionProbeVerdict::admitFinderPersistent;
-        else if (!read)
-            verdict = InventoryAdmissionProbeVerdict::skipUnread;
-        else if (eligible.empty())
-            verdict = InventoryAdmissionProbeVerdict::skipNoEligible;
+        const auto verdict = application.bundleIdentifier == kFinderBundleIdentifier
+                                 ? InventoryAdmissionProbeVerdict::admitFinderPersistent
+                                 : readVerdict(read, eligible.size());
         recordAdmission(pid, verdict, "seed");
 
         const std::optional<std::int32_t> errorCode =
@@ -166,14 +179,10 @@ void AppTracker::attemptRetryAdmission(const platform::RunningApplication& appli
                 return;
             const auto cgSnapshot = captureCache_.snapshotProvider()();
             const auto eligibility = eligibilityApplication(application);
-            auto verdict = InventoryAdmissionProbeVerdict::skipUnread;
-            if (read) {
-                const bool anyEligible = std::ranges::any_of(*read, [&](const AXWindowSnapshot& window) {
-                    return isWindowEligible(window, eligibility, cgSnapshot);
-                });
-                verdict = anyEligible ? InventoryAdmissionProbeVerdict::admit
-                                      : InventoryAdmissionProbeVerdict::skipNoEligible;
-            }
+            const bool anyEligible = read && std::ranges::any_of(*read, [&](const AXWindowSnapshot& window) {
+                return isWindowEligible(window, eligibility, cgSnapshot);
+            });
+            const auto verdict = readVerdict(read, anyEligible ? 1 : 0);
             recordAdmission(application.pid, verdict, "launchRetry");
             if (verdict != InventoryAdmissionProbeVerdict::admit)
                 return;

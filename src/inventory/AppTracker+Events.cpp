@@ -168,16 +168,12 @@ AppTracker::EventReadOutcome AppTracker::applyEventRead(platform::Pid pid, const
     PreloadedRead preloaded;
     preloaded.readMode = InventoryReconcileReadMode::timed;
     if (read) {
-        const AppTrackerWindowEligibility::Application application{
-            app->second.bundleIdentifier, app->second.appName, app->second.activationPolicy,
-            app->second.executablePath};
         std::set<std::uint32_t> seen;
         for (const auto& window : *read) {
             if (window.cgWindowID)
                 seen.insert(*window.cgWindowID);
-            if (isWindowEligible(window, application, cgSnapshot))
-                preloaded.windows.push_back(window);
         }
+        preloaded.windows = eligibleWindows(read, eligibilityApplication(app->second), cgSnapshot);
         preloaded.outcome = {InventoryAXReadOutcomeKind::success, static_cast<int>(read->size()), std::nullopt};
         preloaded.readWindowIDs = std::move(seen);
     } else {

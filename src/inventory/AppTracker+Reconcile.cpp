@@ -23,16 +23,6 @@ struct ReleasedSeat {
     InventorySeatReleasedReason reason;
 };
 
-std::vector<const AXWindowSnapshot*> readEligible(const AXWindowReadResult& read,
-                                                  const std::function<bool(const AXWindowSnapshot&)>& eligible) {
-    std::vector<const AXWindowSnapshot*> windows;
-    for (const auto& window : *read) {
-        if (eligible(window))
-            windows.push_back(&window);
-    }
-    return windows;
-}
-
 } // namespace
 
 std::string AppTracker::seatListFingerprint(const AppEntry& app) {
@@ -129,28 +119,23 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
     const AppEntry app = appIt->second;
 
     // Read, unless the caller already did.
-    AXWindowReadResult ownRead = std::vector<AXWindowSnapshot>{};
-    std::vector<const AXWindowSnapshot*> eligible;
-    InventoryAXReadOutcome outcome;
     const bool usedPreloaded = preloaded.has_value();
     const auto readMode = preloaded ? preloaded->readMode : InventoryReconcileReadMode::untimed;
+    std::vector<AXWindowSnapshot> eligibleSnapshots;
+    InventoryAXReadOutcome outcome;
     if (preloaded) {
-        for (const auto& window : preloaded->windows)
-            eligible.push_back(&window);
+        eligibleSnapshots = std::move(preloaded->windows);
         outcome = preloaded->outcome;
     } else {
-        ownRead = reader_.readWindows(pid, std::nullopt);
-        if (ownRead) {
-            const AppTrackerWindowEligibility::Application application{app.bundleIdentifier, app.appName,
-                                                                       app.activationPolicy, app.executablePath};
-            eligible = readEligible(ownRead, [&](const AXWindowSnapshot& window) {
-                return isWindowEligible(window, application, cgSnapshot);
-            });
-            outcome = {InventoryAXReadOutcomeKind::success, static_cast<int>(ownRead->size()), std::nullopt};
-        } else {
-            outcome = {InventoryAXReadOutcomeKind::unread, 0, platform::code(ownRead.error())};
-        }
+        const auto read = reader_.readWindows(pid, std::nullopt);
+        eligibleSnapshots = eligibleWindows(read, eligibilityApplication(app), cgSnapshot);
+        outcome = read ? InventoryAXReadOutcome{InventoryAXReadOutcomeKind::success, static_cast<int>(read->size()),
+                                                std::nullopt}
+                       : InventoryAXReadOutcome{InventoryAXReadOutcomeKind::unread, 0, platform::code(read.error())};
     }
+    std::vector<const AXWindowSnapshot*> eligible;
+    for (const auto& window : eligibleSnapshots)
+        eligible.push_back(&window);
     const bool unread = outcome.kind == InventoryAXReadOutcomeKind::unread;
 
     services_.issueLog.record(

@@ -135,14 +135,8 @@ void AppTracker::admitProbedCandidates(const std::vector<ProbeJob>& probes, cons
             continue;
         }
         const auto eligibility = eligibilityApplication(*application);
-        std::vector<AXWindowSnapshot> eligible;
-        if (read) {
-            for (const auto& window : *read) {
-                if (isWindowEligible(window, eligibility, cgSnapshot))
-                    eligible.push_back(window);
-            }
-        }
-        auto verdict = InventoryAdmissionProbeVerdict::admit;
+        auto eligible = eligibleWindows(read, eligibility, cgSnapshot);
+        auto verdict = readVerdict(read, eligible.size());
         if (application->activationPolicy != platform::ActivationPolicy::regular ||
             application->bundleIdentifier == kOwnBundleIdentifier)
             verdict = InventoryAdmissionProbeVerdict::skipNotRegular;
@@ -152,10 +146,6 @@ void AppTracker::admitProbedCandidates(const std::vector<ProbeJob>& probes, cons
             verdict = InventoryAdmissionProbeVerdict::skipAlreadyTracked;
         else if (!ScanAdmissionDecision::isSameProcess(probes[i].identity, identity(pid, application->bundleIdentifier)))
             verdict = InventoryAdmissionProbeVerdict::skipIdentityMismatch;
-        else if (!read)
-            verdict = InventoryAdmissionProbeVerdict::skipUnread;
-        else if (eligible.empty())
-            verdict = InventoryAdmissionProbeVerdict::skipNoEligible;
         recordAdmission(pid, verdict, "scan");
         recordScanProbe(probes[i].identity, &read, read ? std::optional(static_cast<int>(eligible.size())) : std::nullopt,
                         verdict);

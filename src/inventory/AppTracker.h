@@ -261,9 +261,15 @@ private:
     // Admission
     static AppTrackerWindowEligibility::Application
     eligibilityApplication(const platform::RunningApplication& application);
+    static AppTrackerWindowEligibility::Application eligibilityApplication(const AppEntry& app);
     void admitApplication(const platform::RunningApplication& application, std::vector<AXWindowSnapshot> eligible,
                           const InventoryAXReadOutcome& outcome, const AppTrackerCGWindowSnapshot& cgSnapshot,
                           InventoryReconcileSource source, InventoryReconcileReadMode readMode);
+    std::vector<AXWindowSnapshot> eligibleWindows(const AXWindowReadResult& read,
+                                                  const AppTrackerWindowEligibility::Application& application,
+                                                  const AppTrackerCGWindowSnapshot& cgSnapshot) const;
+    // What a window read alone says: unread, no eligible window, or admit.
+    static InventoryAdmissionProbeVerdict readVerdict(const AXWindowReadResult& read, std::size_t eligibleCount);
     void attemptRetryAdmission(const platform::RunningApplication& application);
     void forgetScanState(platform::Pid pid);
     void admitProbedCandidates(const std::vector<ProbeJob>& probes, const std::vector<AXWindowReadResult>& reads,
