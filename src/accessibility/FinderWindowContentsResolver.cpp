@@ -21,9 +21,13 @@ constexpr std::string_view kFinderBundleIdentifier = "com.apple.finder";
 constexpr platform::TimeInterval kAXReadTimeout = 0.35;
 constexpr double kAppleEventFrameTolerance = 8;
 
-std::string text(const std::optional<std::string>& request) { return request.value_or("none"); }
+std::string text(const std::optional<std::string>& request) {
+    return request.value_or("none");
+}
 
-std::string flag(bool value) { return value ? "true" : "false"; }
+std::string flag(bool value) {
+    return value ? "true" : "false";
+}
 
 bool atLeast(const platform::Rect& bounds, double width, double height) {
     return bounds.width() >= width && bounds.height() >= height;
@@ -31,45 +35,58 @@ bool atLeast(const platform::Rect& bounds, double width, double height) {
 
 bool isTrackable(const AXWindowSnapshot& window) {
     const auto title = window.titleRead.text();
-    if (!window.cgWindowID || !title || !window.bounds) return false;
-    if (window.role != platform::ax::kRoleWindow) return false;
+    if (!window.cgWindowID || !title || !window.bounds)
+        return false;
+    if (window.role != platform::ax::kRoleWindow)
+        return false;
     const bool shapeFits = window.subrole == platform::ax::kSubroleStandardWindow ||
                            (!window.subrole && atLeast(*window.bounds, 80, 40)) ||
                            (window.subrole == platform::ax::kSubroleDialog && window.isMinimized);
-    if (!shapeFits || !atLeast(*window.bounds, 40, 40)) return false;
+    if (!shapeFits || !atLeast(*window.bounds, 40, 40))
+        return false;
     return !axtext::isBlank(*title) && !VuzeWindowEligibilityPolicy::isFinderGenericTitle(*title);
 }
 
-bool withinTolerance(double a, double b) { return std::abs(a - b) <= kAppleEventFrameTolerance; }
+bool withinTolerance(double a, double b) {
+    return std::abs(a - b) <= kAppleEventFrameTolerance;
+}
 
 bool framesAgree(const platform::Rect& a, const platform::Rect& b) {
     const auto first = a.standardized();
     const auto second = b.standardized();
-    return withinTolerance(first.origin.x, second.origin.x) && withinTolerance(first.origin.y, second.origin.y) &&
+    return withinTolerance(first.origin.x, second.origin.x) &&
+           withinTolerance(first.origin.y, second.origin.y) &&
            withinTolerance(first.size.width, second.size.width) &&
            withinTolerance(first.size.height, second.size.height);
 }
 
-std::string urlText(const QUrl& url) { return url.toString(QUrl::FullyEncoded).toStdString(); }
-std::string pathText(const QUrl& url) { return url.toLocalFile().toStdString(); }
+std::string urlText(const QUrl& url) {
+    return url.toString(QUrl::FullyEncoded).toStdString();
+}
+std::string pathText(const QUrl& url) {
+    return url.toLocalFile().toStdString();
+}
 
 } // namespace
 
 FinderWindowContentsResolver::FinderWindowContentsResolver(const AXWindowReader& reader,
                                                            platform::Workspace& workspace,
-                                                           platform::FinderScripting& finder, platform::Clock& clock,
-                                                           platform::SystemLog& log)
-    : reader_(reader), workspace_(workspace), finder_(finder), clock_(clock), logger_(log, "FinderContents") {}
+                                                           platform::FinderScripting& finder,
+                                                           platform::Clock& clock, platform::SystemLog& log)
+    : reader_(reader), workspace_(workspace), finder_(finder), clock_(clock), logger_(log, "FinderContents") {
+}
 
-double FinderWindowContentsResolver::now() const { return clock_.now().secondsSince1970; }
+double FinderWindowContentsResolver::now() const {
+    return clock_.now().secondsSince1970;
+}
 
 std::string FinderWindowContentsResolver::elapsedMS(double startedAt) const {
     return std::to_string(static_cast<long long>((now() - startedAt) * 1000));
 }
 
 std::expected<FinderWindowContentsTarget, FinderWindowContentsError>
-FinderWindowContentsResolver::resolveFinderWindowContentsTarget(const FinderWindowReference& reference,
-                                                                const std::optional<std::string>& label) const {
+FinderWindowContentsResolver::resolveFinderWindowContentsTarget(
+    const FinderWindowReference& reference, const std::optional<std::string>& label) const {
     const std::string request = text(label);
     logger_.info("target-start request={} pid={} cgWindowID={}",
                  {pub(request), pub(std::to_string(reference.pid)),
@@ -80,7 +97,8 @@ FinderWindowContentsResolver::resolveFinderWindowContentsTarget(const FinderWind
     };
 
     if (!reader_.accessibility().isProcessTrusted()) {
-        return fail("missing-accessibility-permission", FinderWindowContentsError::missingAccessibilityPermission);
+        return fail("missing-accessibility-permission",
+                    FinderWindowContentsError::missingAccessibilityPermission);
     }
     const auto application = reference.pid >= 1 ? workspace_.runningApplication(reference.pid) : std::nullopt;
     if (!application || application->bundleIdentifier != kFinderBundleIdentifier) {
@@ -125,12 +143,13 @@ FinderWindowContentsResolver::resolveFinderWindowContentsTarget(const FinderWind
     if (status != platform::automation::kGranted) {
         return std::unexpected(FinderWindowContentsError::automationPermissionRequired);
     }
-    logger_.info("target-kind request={} kind=apple-events-fallback title={}", {pub(request), pub(window->title)});
+    logger_.info("target-kind request={} kind=apple-events-fallback title={}",
+                 {pub(request), pub(window->title)});
     return FinderWindowContentsTarget(FinderWindowAppleEventsTarget{window->title, window->cocoaFrame});
 }
 
-std::vector<AXFinderWindow> FinderWindowContentsResolver::readAXFinderWindows(platform::Pid pid,
-                                                                              const std::string& request) const {
+std::vector<AXFinderWindow>
+FinderWindowContentsResolver::readAXFinderWindows(platform::Pid pid, const std::string& request) const {
     logger_.info("ax-start request={} pid={}", {pub(request), pub(std::to_string(pid))});
     const auto read = reader_.readWindows(pid, kAXReadTimeout);
     if (!read) {
@@ -173,7 +192,8 @@ std::optional<QUrl> FinderWindowContentsResolver::readFolderURLAttribute(std::st
     return folder;
 }
 
-std::vector<AEFinderWindow> FinderWindowContentsResolver::runFinderWindowListScript(const std::string& request) const {
+std::vector<AEFinderWindow>
+FinderWindowContentsResolver::runFinderWindowListScript(const std::string& request) const {
     const auto output = finder_.runScript(finderWindowListScript);
     if (!output) {
         logger_.error("ae-script-failed request={} error={}",
@@ -181,25 +201,29 @@ std::vector<AEFinderWindow> FinderWindowContentsResolver::runFinderWindowListScr
         return {};
     }
     auto parsed = parseFinderWindowListOutput(*output);
-    logger_.info("ae-script-succeeded request={} rawLineCount={} validURLCount={} validWindowCount={} firstError={}",
-                 {pub(request), pub(std::to_string(parsed.rawLineCount)), pub(std::to_string(parsed.validURLCount)),
-                  pub(std::to_string(parsed.windows.size())), pub(parsed.firstErrorSummary.value_or("none"))});
+    logger_.info(
+        "ae-script-succeeded request={} rawLineCount={} validURLCount={} validWindowCount={} firstError={}",
+        {pub(request), pub(std::to_string(parsed.rawLineCount)), pub(std::to_string(parsed.validURLCount)),
+         pub(std::to_string(parsed.windows.size())), pub(parsed.firstErrorSummary.value_or("none"))});
     return std::move(parsed.windows);
 }
 
-std::optional<AEFinderWindow> FinderWindowContentsResolver::matchAEFinderWindow(
-    const FinderWindowAppleEventsTarget& target, const std::vector<AEFinderWindow>& windows,
-    const std::string& request) const {
+std::optional<AEFinderWindow>
+FinderWindowContentsResolver::matchAEFinderWindow(const FinderWindowAppleEventsTarget& target,
+                                                  const std::vector<AEFinderWindow>& windows,
+                                                  const std::string& request) const {
     std::vector<const AEFinderWindow*> matches;
     for (const auto& window : windows) {
-        if (unicodetext::canonicallyEqual(window.name, target.title) && framesAgree(window.cocoaFrame, target.cocoaFrame)) {
+        if (unicodetext::canonicallyEqual(window.name, target.title) &&
+            framesAgree(window.cocoaFrame, target.cocoaFrame)) {
             matches.push_back(&window);
         }
     }
     logger_.info("ae-match request={} candidateCount={} matchCount={} title={}",
                  {pub(request), pub(std::to_string(windows.size())), pub(std::to_string(matches.size())),
                   pub(target.title)});
-    if (matches.size() != 1) return std::nullopt;
+    if (matches.size() != 1)
+        return std::nullopt;
     return *matches.front();
 }
 
@@ -218,7 +242,8 @@ FinderWindowContentsResolver::matchFinderWindowViaAppleEvents(const FinderWindow
     return match->url;
 }
 
-bool FinderWindowContentsResolver::requestFinderAutomationPermission(const std::optional<std::string>& label) const {
+bool FinderWindowContentsResolver::requestFinderAutomationPermission(
+    const std::optional<std::string>& label) const {
     const double started = now();
     const std::int32_t status = finder_.automationPermission(true);
     logger_.info("automation-request request={} elapsedMS={} status={}",

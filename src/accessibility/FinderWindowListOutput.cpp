@@ -61,7 +61,8 @@ namespace {
 std::vector<std::string_view> split(std::string_view text, char separator) {
     std::vector<std::string_view> parts;
     std::size_t start = 0;
-    for (std::size_t at = text.find(separator); at != std::string_view::npos; at = text.find(separator, start)) {
+    for (std::size_t at = text.find(separator); at != std::string_view::npos;
+         at = text.find(separator, start)) {
         parts.push_back(text.substr(start, at - start));
         start = at + 1;
     }
@@ -73,7 +74,8 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
 std::optional<double> decimal(std::string_view field) {
     double value = 0;
     const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), value);
-    if (field.empty() || ec != std::errc() || end != field.data() + field.size()) return std::nullopt;
+    if (field.empty() || ec != std::errc() || end != field.data() + field.size())
+        return std::nullopt;
     return value;
 }
 
@@ -82,17 +84,20 @@ std::optional<double> decimal(std::string_view field) {
 AEFinderWindowParseResult parseFinderWindowListOutput(std::string_view output) {
     AEFinderWindowParseResult result;
     const auto noteError = [&result](std::string_view error) {
-        if (!result.firstErrorSummary) result.firstErrorSummary = std::string(error);
+        if (!result.firstErrorSummary)
+            result.firstErrorSummary = std::string(error);
     };
     for (const auto line : split(output, '\n')) {
-        if (line.empty()) continue;
+        if (line.empty())
+            continue;
         ++result.rawLineCount;
         const auto fields = split(line, '\t');
         if (fields.size() != 7) {
             noteError("bad-field-count");
             continue;
         }
-        if (!fields[6].empty()) noteError(fields[6]);
+        if (!fields[6].empty())
+            noteError(fields[6]);
         const auto left = decimal(fields[1]);
         const auto top = decimal(fields[2]);
         const auto right = decimal(fields[3]);

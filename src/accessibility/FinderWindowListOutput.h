@@ -24,9 +24,9 @@ struct AEFinderWindow {
 };
 
 struct AEFinderWindowParseResult {
-    std::vector<AEFinderWindow> windows;   // in the script's order
-    std::int64_t rawLineCount = 0;        // non-empty lines
-    std::int64_t validURLCount = 0;       // lines that became a window
+    std::vector<AEFinderWindow> windows; // in the script's order
+    std::int64_t rawLineCount = 0;       // non-empty lines
+    std::int64_t validURLCount = 0;      // lines that became a window
     std::optional<std::string> firstErrorSummary;
 };
 

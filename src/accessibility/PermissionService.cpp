@@ -9,9 +9,8 @@ PermissionService PermissionService::live(platform::Accessibility& accessibility
     return PermissionService{
         .trustCheck = [&accessibility] { return accessibility.isProcessTrusted(); },
         .promptRequest = [&accessibility] { return accessibility.isProcessTrustedWithOptions(true); },
-        .readOnlyVolumeCheck = [](const std::filesystem::path& location) {
-            return platform::isOnReadOnlyVolume(location);
-        },
+        .readOnlyVolumeCheck =
+            [](const std::filesystem::path& location) { return platform::isOnReadOnlyVolume(location); },
     };
 }
 

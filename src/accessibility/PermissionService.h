@@ -18,7 +18,8 @@ struct PermissionService {
     // Asks the system to prompt for Accessibility trust when it is not granted; the trust at the moment of
     // the call.
     std::function<bool()> promptRequest;
-    // Whether the location's volume is read-only; nothing when that cannot be told (callers read it as false).
+    // Whether the location's volume is read-only; nothing when that cannot be told (callers read it as
+    // false).
     std::function<std::optional<bool>(const std::filesystem::path& location)> readOnlyVolumeCheck;
 
     // The value over the platform's own answers. `accessibility` must outlive every copy.

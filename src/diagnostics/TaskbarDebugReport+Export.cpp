@@ -43,7 +43,8 @@ Json cardJson(const TaskbarDebugCard& card) {
               {"liveCGTitleFrameMatches", card.liveCGTitleFrameMatches},
               {"classification", card.classification}};
     platform::exactjson::setIfPresent(json, "bundleIdentifier", card.bundleIdentifier);
-    if (card.bounds) json["bounds"] = rectJson(*card.bounds);
+    if (card.bounds)
+        json["bounds"] = rectJson(*card.bounds);
     return json;
 }
 
@@ -56,7 +57,8 @@ Json liveWindowJson(const TaskbarDebugLiveWindow& window) {
     platform::exactjson::setIfPresent(json, "bundleIdentifier", window.bundleIdentifier);
     platform::exactjson::setIfPresent(json, "title", window.title);
     platform::exactjson::setIfPresent(json, "isMinimized", window.isMinimized);
-    if (window.bounds) json["bounds"] = rectJson(*window.bounds);
+    if (window.bounds)
+        json["bounds"] = rectJson(*window.bounds);
     return json;
 }
 
@@ -72,7 +74,8 @@ void appendPretty(std::string& out, const Json& value, const std::string& indent
     out += isObject ? "{\n" : "[\n";
     bool first = true;
     for (auto it = value.begin(); it != value.end(); ++it) {
-        if (!first) out += ",\n";
+        if (!first)
+            out += ",\n";
         first = false;
         out += inner;
         if (isObject) {
@@ -86,39 +89,42 @@ void appendPretty(std::string& out, const Json& value, const std::string& indent
 
 std::string fileStamp(platform::Date date) {
     const auto seconds = static_cast<qint64>(std::floor(date.secondsSince1970));
-    return QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc()).toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString();
+    return QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc())
+        .toString(QStringLiteral("yyyyMMdd-HHmmss"))
+        .toStdString();
 }
 
 } // namespace
 
 std::expected<std::string, TaskbarDebugExportError> TaskbarDebugReport::encoded() const {
-    const bool finite = std::ranges::all_of(cards, [](const auto& card) { return isFinite(card.bounds); }) &&
-                        std::ranges::all_of(liveWindows, [](const auto& window) { return isFinite(window.bounds); });
+    const bool finite =
+        std::ranges::all_of(cards, [](const auto& card) { return isFinite(card.bounds); }) &&
+        std::ranges::all_of(liveWindows, [](const auto& window) { return isFinite(window.bounds); });
     if (!finite) {
         return std::unexpected(TaskbarDebugExportError{TaskbarDebugExportErrorKind::invalidValue,
                                                        std::make_error_code(std::errc::invalid_argument)});
     }
-    Json report{{"schemaVersion", schemaVersion},
-                {"generatedAt", generatedAt.iso8601(false)},
-                {"trackedCount", trackedCount},
-                {"visibleCount", visibleCount},
-                {"cards", Json::array()},
-                {"duplicateGroups", Json::array()},
+    Json report{{"schemaVersion", schemaVersion}, {"generatedAt", generatedAt.iso8601(false)},
+                {"trackedCount", trackedCount},   {"visibleCount", visibleCount},
+                {"cards", Json::array()},         {"duplicateGroups", Json::array()},
                 {"liveWindows", Json::array()}};
-    for (const auto& card : cards) report["cards"].push_back(cardJson(card));
-    for (const auto& group : duplicateGroups) report["duplicateGroups"].push_back(groupJson(group));
-    for (const auto& window : liveWindows) report["liveWindows"].push_back(liveWindowJson(window));
+    for (const auto& card : cards)
+        report["cards"].push_back(cardJson(card));
+    for (const auto& group : duplicateGroups)
+        report["duplicateGroups"].push_back(groupJson(group));
+    for (const auto& window : liveWindows)
+        report["liveWindows"].push_back(liveWindowJson(window));
     std::string out;
     appendPretty(out, report, "");
     return out;
 }
 
-std::expected<std::filesystem::path, TaskbarDebugExportError>
-TaskbarDebugReport::exportSnapshot(const TaskbarDebugSources& sources, const platform::Paths& paths,
-                                   const VuzeSnapshot::Windows& windows, const std::vector<WindowID>& orderedWindowIDs,
-                                   platform::Date generatedAt) {
+std::expected<std::filesystem::path, TaskbarDebugExportError> TaskbarDebugReport::exportSnapshot(
+    const TaskbarDebugSources& sources, const platform::Paths& paths, const VuzeSnapshot::Windows& windows,
+    const std::vector<WindowID>& orderedWindowIDs, platform::Date generatedAt) {
     const auto bytes = build(sources, windows, orderedWindowIDs, generatedAt).encoded();
-    if (!bytes) return std::unexpected(bytes.error());
+    if (!bytes)
+        return std::unexpected(bytes.error());
     const auto folder = paths.temporary();
     if (!folder) {
         return std::unexpected(
@@ -127,7 +133,8 @@ TaskbarDebugReport::exportSnapshot(const TaskbarDebugSources& sources, const pla
     const auto stamped = *folder / ("wrenfold-v2-debug-snapshot-" + fileStamp(generatedAt) + ".json");
     for (const auto& path : {stamped, *folder / "wrenfold-v2-debug-snapshot-latest.json"}) {
         if (auto written = platform::replaceFileAtomically(path, *bytes); !written) {
-            return std::unexpected(TaskbarDebugExportError{TaskbarDebugExportErrorKind::writeFailed, written.error()});
+            return std::unexpected(
+                TaskbarDebugExportError{TaskbarDebugExportErrorKind::writeFailed, written.error()});
         }
     }
     return stamped;

@@ -35,7 +35,8 @@ std::string rounded(double value) {
 
 std::optional<std::int64_t> integer(const platform::WindowInfo& info, std::string_view key) {
     const auto found = info.find(key);
-    if (found == info.end()) return std::nullopt;
+    if (found == info.end())
+        return std::nullopt;
     const auto* value = found->second.getIf<std::int64_t>();
     return value ? std::optional(*value) : std::nullopt;
 }
@@ -43,30 +44,37 @@ std::optional<std::int64_t> integer(const platform::WindowInfo& info, std::strin
 std::optional<std::string> windowName(const platform::WindowInfo& info) {
     const auto found = info.find(platform::windowlist::kName);
     const auto* name = found == info.end() ? nullptr : found->second.getIf<std::string>();
-    if (!name) return std::nullopt;
+    if (!name)
+        return std::nullopt;
     auto trimmed = unicodetext::toUtf8(unicodetext::trimmed(unicodetext::fromUtf8(*name)));
-    if (trimmed.empty()) return std::nullopt;
+    if (trimmed.empty())
+        return std::nullopt;
     return trimmed;
 }
 
 std::optional<platform::Rect> windowBounds(const platform::WindowInfo& info) {
     const auto found = info.find(platform::windowlist::kBounds);
-    const auto* dictionary = found == info.end() ? nullptr : found->second.getIf<platform::PropertyDictionary>();
+    const auto* dictionary =
+        found == info.end() ? nullptr : found->second.getIf<platform::PropertyDictionary>();
     return dictionary ? platform::windowlist::rectFromDictionary(*dictionary) : std::nullopt;
 }
 
 std::optional<platform::Rect> rect(const std::optional<TaskbarDebugRect>& bounds) {
-    if (!bounds) return std::nullopt;
+    if (!bounds)
+        return std::nullopt;
     return platform::Rect(bounds->x, bounds->y, bounds->width, bounds->height);
 }
 
 // Fills the card's six counts from the live windows of the record's process.
-void countMatches(TaskbarDebugCard& card, const WindowRecord& record, const std::vector<TaskbarDebugLiveWindow>& live) {
+void countMatches(TaskbarDebugCard& card, const WindowRecord& record,
+                  const std::vector<TaskbarDebugLiveWindow>& live) {
     for (const auto& window : live) {
-        if (window.pid != record.pid) continue;
+        if (window.pid != record.pid)
+            continue;
         const bool titleMatches = titlesMatch(record.title, window.title.value_or(""));
         const auto bounds = rect(window.bounds);
-        const bool frameMatches = record.bounds && bounds && framesMatch(*record.bounds, *bounds, kFrameMatchTolerance);
+        const bool frameMatches =
+            record.bounds && bounds && framesMatch(*record.bounds, *bounds, kFrameMatchTolerance);
         if (window.source == "ax") {
             card.liveAXTitleMatches += titleMatches;
             card.liveAXMinimizedTitleMatches += titleMatches && window.isMinimized.value_or(false);
@@ -80,23 +88,29 @@ void countMatches(TaskbarDebugCard& card, const WindowRecord& record, const std:
 }
 
 std::string classification(const TaskbarDebugCard& card, WindowStatus status, bool sharedKey) {
-    if (sharedKey) return "duplicate-candidate-same-pid-bundle-frame";
-    if (!card.processAlive) return "stale-process-dead";
+    if (sharedKey)
+        return "duplicate-candidate-same-pid-bundle-frame";
+    if (!card.processAlive)
+        return "stale-process-dead";
     if (status == WindowStatus::hidden && (card.liveAXFrameMatches > 0 || card.liveAXTitleMatches == 1)) {
         return "retained-hidden-ax-present";
     }
-    if (status == WindowStatus::minimized && (card.liveAXFrameMatches > 0 || card.liveAXMinimizedTitleMatches > 0)) {
+    if (status == WindowStatus::minimized &&
+        (card.liveAXFrameMatches > 0 || card.liveAXMinimizedTitleMatches > 0)) {
         return "retained-minimized-ax-present";
     }
-    if (card.liveAXTitleFrameMatches > 0 || card.liveCGTitleFrameMatches > 0) return "live-title-frame-match";
-    if (card.liveAXFrameMatches > 0 || card.liveCGFrameMatches > 0) return "title-drift-candidate";
+    if (card.liveAXTitleFrameMatches > 0 || card.liveCGTitleFrameMatches > 0)
+        return "live-title-frame-match";
+    if (card.liveAXFrameMatches > 0 || card.liveCGFrameMatches > 0)
+        return "title-drift-candidate";
     return "missing-live-window-candidate";
 }
 
 } // namespace
 
 std::string TaskbarDebugReport::frameKey(const WindowRecord& record) {
-    if (!record.bounds) return "no-frame";
+    if (!record.bounds)
+        return "no-frame";
     const auto& bounds = *record.bounds;
     return rounded(bounds.origin.x) + ":" + rounded(bounds.origin.y) + ":" + rounded(bounds.width()) + ":" +
            rounded(bounds.height());
@@ -107,15 +121,18 @@ std::string TaskbarDebugReport::duplicateKey(const WindowRecord& record) {
            frameKey(record);
 }
 
-std::vector<TaskbarDebugLiveWindow> TaskbarDebugReport::collectLiveWindows(const TaskbarDebugSources& sources,
-                                                                           const std::vector<WindowRecord>& tracked) {
+std::vector<TaskbarDebugLiveWindow>
+TaskbarDebugReport::collectLiveWindows(const TaskbarDebugSources& sources,
+                                       const std::vector<WindowRecord>& tracked) {
     std::set<platform::Pid> pids;
-    for (const auto& record : tracked) pids.insert(record.pid);
+    for (const auto& record : tracked)
+        pids.insert(record.pid);
 
     std::vector<TaskbarDebugLiveWindow> live;
     for (const platform::Pid pid : pids) {
         const auto windows = sources.readWindows(pid, kAXReadTimeout);
-        if (!windows) continue;
+        if (!windows)
+            continue;
         const auto bundle = bundleIdentifier(sources.workspace, pid);
         for (const auto& window : *windows) {
             live.push_back({"ax", pid, bundle, window.title,
@@ -125,11 +142,13 @@ std::vector<TaskbarDebugLiveWindow> TaskbarDebugReport::collectLiveWindows(const
     }
 
     using namespace platform::windowlist;
-    const auto list = sources.windowServer.copyWindowInfo(optionOnScreenOnly | optionExcludeDesktopElements, 0);
+    const auto list =
+        sources.windowServer.copyWindowInfo(optionOnScreenOnly | optionExcludeDesktopElements, 0);
     for (const auto& info : list.value_or(std::vector<platform::WindowInfo>{})) {
         const auto layer = integer(info, kLayer);
         const auto owner = integer(info, kOwnerPID);
-        if (layer != 0 || !owner || !pids.contains(static_cast<platform::Pid>(*owner))) continue;
+        if (layer != 0 || !owner || !pids.contains(static_cast<platform::Pid>(*owner)))
+            continue;
         const auto pid = static_cast<platform::Pid>(*owner);
         const auto bounds = windowBounds(info);
         live.push_back({"cg", pid, bundleIdentifier(sources.workspace, pid), windowName(info),
@@ -138,12 +157,14 @@ std::vector<TaskbarDebugLiveWindow> TaskbarDebugReport::collectLiveWindows(const
     return live;
 }
 
-TaskbarDebugReport TaskbarDebugReport::build(const TaskbarDebugSources& sources, const VuzeSnapshot::Windows& windows,
+TaskbarDebugReport TaskbarDebugReport::build(const TaskbarDebugSources& sources,
+                                             const VuzeSnapshot::Windows& windows,
                                              const std::vector<WindowID>& orderedWindowIDs,
                                              platform::Date generatedAt) {
     std::vector<WindowRecord> tracked;
     for (const auto& id : orderedWindowIDs) {
-        if (const auto found = windows.find(id); found != windows.end()) tracked.push_back(found->second);
+        if (const auto found = windows.find(id); found != windows.end())
+            tracked.push_back(found->second);
     }
 
     TaskbarDebugReport report;
@@ -152,10 +173,13 @@ TaskbarDebugReport TaskbarDebugReport::build(const TaskbarDebugSources& sources,
     report.visibleCount = std::ranges::count_if(
         tracked, [](const WindowRecord& record) { return record.status != WindowStatus::disappeared; });
 
-    std::map<std::string, std::vector<const WindowRecord*>> byKey; // sorted by code point, as UTF-8 bytes sort
-    for (const auto& record : tracked) byKey[duplicateKey(record)].push_back(&record);
+    std::map<std::string, std::vector<const WindowRecord*>>
+        byKey; // sorted by code point, as UTF-8 bytes sort
+    for (const auto& record : tracked)
+        byKey[duplicateKey(record)].push_back(&record);
     for (const auto& [key, records] : byKey) {
-        if (records.size() < 2) continue;
+        if (records.size() < 2)
+            continue;
         TaskbarDebugDuplicateGroup group{key, static_cast<std::int64_t>(records.size()), {}, {}};
         for (const auto* record : records) {
             group.ids.push_back(record->id.rawValue);

@@ -52,7 +52,6 @@ struct TaskbarDebugCard {
     std::int64_t liveCGFrameMatches = 0;
     std::int64_t liveCGTitleFrameMatches = 0;
     std::string classification;
-    bool operator==(const TaskbarDebugCard&) const = default;
 };
 
 // Tracked windows that share one duplicate key, in strip order.
@@ -85,14 +84,15 @@ struct TaskbarDebugAXWindow {
 // Where the live side of the comparison comes from. `readWindows` reads one process's windows through
 // Accessibility with the given messaging time-out; nothing when the read failed.
 struct TaskbarDebugSources {
-    std::function<std::optional<std::vector<TaskbarDebugAXWindow>>(platform::Pid, platform::TimeInterval)> readWindows;
+    std::function<std::optional<std::vector<TaskbarDebugAXWindow>>(platform::Pid, platform::TimeInterval)>
+        readWindows;
     platform::Workspace& workspace;
     platform::WindowServer& windowServer;
     platform::Processes& processes;
 };
 
 enum class TaskbarDebugExportErrorKind {
-    invalidValue,             // a frame value the JSON form cannot hold (not finite)
+    invalidValue, // a frame value the JSON form cannot hold (not finite)
     temporaryFolderUnavailable,
     writeFailed,
 };
@@ -115,7 +115,8 @@ struct TaskbarDebugReport {
     std::vector<TaskbarDebugLiveWindow> liveWindows;
 
     static TaskbarDebugReport build(const TaskbarDebugSources& sources, const VuzeSnapshot::Windows& windows,
-                                    const std::vector<WindowID>& orderedWindowIDs, platform::Date generatedAt);
+                                    const std::vector<WindowID>& orderedWindowIDs,
+                                    platform::Date generatedAt);
     // The Accessibility windows of every tracked process, then the on-screen window-server windows of layer 0
     // of those processes.
     static std::vector<TaskbarDebugLiveWindow> collectLiveWindows(const TaskbarDebugSources& sources,
@@ -136,8 +137,6 @@ struct TaskbarDebugReport {
     exportSnapshot(const TaskbarDebugSources& sources, const platform::Paths& paths,
                    const VuzeSnapshot::Windows& windows, const std::vector<WindowID>& orderedWindowIDs,
                    platform::Date generatedAt);
-
-    bool operator==(const TaskbarDebugReport&) const = default;
 };
 
 } // namespace wrenfold

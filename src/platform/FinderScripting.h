@@ -11,7 +11,7 @@ namespace wrenfold::platform {
 // The status of the automation permission check: 0 when this process may send Finder Apple events.
 namespace automation {
 inline constexpr std::int32_t kGranted = 0;
-inline constexpr std::int32_t kDenied = -1743;               // the user refused
+inline constexpr std::int32_t kDenied = -1743;              // the user refused
 inline constexpr std::int32_t kWouldRequireConsent = -1744; // not decided yet; asking would prompt
 inline constexpr std::int32_t kProcessNotFound = -600;      // Finder is not running
 } // namespace automation

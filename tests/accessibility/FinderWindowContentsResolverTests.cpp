@@ -15,8 +15,12 @@ using platform::SimDesktop;
 using platform::SimFinderScripting;
 using Error = FinderWindowContentsError;
 
-QUrl fileURL(const std::filesystem::path& path) { return QUrl::fromLocalFile(QString::fromStdString(path.string())); }
-std::string urlString(const std::filesystem::path& path) { return fileURL(path).toString().toStdString(); }
+QUrl fileURL(const std::filesystem::path& path) {
+    return QUrl::fromLocalFile(QString::fromStdString(path.string()));
+}
+std::string urlString(const std::filesystem::path& path) {
+    return fileURL(path).toString().toStdString();
+}
 
 struct FinderResolverTest : AccessibilityTest {
     SimFinderScripting finder;
@@ -30,8 +34,10 @@ struct FinderResolverTest : AccessibilityTest {
         std::ofstream(file) << "x";
     }
 
-    platform::WindowNumber openFinderWindow(std::optional<std::string> document, std::optional<std::string> url = {},
-                                            std::string title = "Projects", Rect frame = Rect(100, 100, 800, 600)) {
+    platform::WindowNumber openFinderWindow(std::optional<std::string> document,
+                                            std::optional<std::string> url = {},
+                                            std::string title = "Projects",
+                                            Rect frame = Rect(100, 100, 800, 600)) {
         SimDesktop::WindowSpec spec;
         spec.owner = finderPid;
         spec.title = std::move(title);
@@ -146,13 +152,19 @@ TEST_F(FinderResolverTest, FailuresBeforeTheReadAreToldApartAndLogged) {
         const char* reason;
     };
     const std::vector<Case> cases{
-        {"untrusted", {finderPid, window, "", {}}, false, Error::missingAccessibilityPermission,
+        {"untrusted",
+         {finderPid, window, "", {}},
+         false,
+         Error::missingAccessibilityPermission,
          "missing-accessibility-permission"},
         {"pid 0", {0, window, "", {}}, true, Error::missingFinderProcess, "missing-finder-process"},
         {"negative pid", {-1, window, "", {}}, true, Error::missingFinderProcess, "missing-finder-process"},
         {"not Finder", {other, window, "", {}}, true, Error::missingFinderProcess, "missing-finder-process"},
         {"no window number", {finderPid, {}, "", {}}, true, Error::missingWindowID, "missing-window-id"},
-        {"unknown window", {finderPid, 9999, "", {}}, true, Error::windowNotFound,
+        {"unknown window",
+         {finderPid, 9999, "", {}},
+         true,
+         Error::windowNotFound,
          "ax-window-not-found targetCgWindowID=9999"},
     };
     for (const auto& c : cases) {
@@ -163,7 +175,8 @@ TEST_F(FinderResolverTest, FailuresBeforeTheReadAreToldApartAndLogged) {
         EXPECT_EQ(resolver.resolveFinderWindowContentsTarget(c.reference, "r1"), std::unexpected(c.error));
         EXPECT_EQ(platform.log.count(line), logged + 1);
     }
-    EXPECT_EQ(localizedDescription(Error::windowNotFound).toStdString(), "Can\u2019t locate this Finder window");
+    EXPECT_EQ(localizedDescription(Error::windowNotFound).toStdString(),
+              "Can\u2019t locate this Finder window");
 }
 
 TEST_F(FinderResolverTest, OnlyWindowsThatCanShowAFolderAreTrackable) {
@@ -228,9 +241,10 @@ TEST_F(FinderResolverTest, ParserKeepsUsableLinesAndTheFirstProblem) {
         {"padded number", "Docs\t 0\t25\t800\t625\t" + dir + "\t\n", 0, "bad-bounds"},
         {"empty target", "Docs\t0\t25\t800\t625\t\turl:-1728;path:-1728;\n", 0, "url:-1728;path:-1728;"},
         {"empty target, no field errors", "Docs\t0\t25\t800\t625\t\t\n", 0, "invalid-target-url"},
-        {"target is a file", "Docs\t0\t25\t800\t625\t" + urlString(file) + "\t\n", 0, "unsupported-target-url"},
-        {"first failure wins", "A\t0\t0\t1\n\nB\tx\t0\t1\t1\t" + dir + "\t\nC\t0\t0\t1\t1\t" + dir + "\t\n", 1,
-         "bad-field-count"},
+        {"target is a file", "Docs\t0\t25\t800\t625\t" + urlString(file) + "\t\n", 0,
+         "unsupported-target-url"},
+        {"first failure wins", "A\t0\t0\t1\n\nB\tx\t0\t1\t1\t" + dir + "\t\nC\t0\t0\t1\t1\t" + dir + "\t\n",
+         1, "bad-field-count"},
         {"no output", "", 0, std::nullopt},
     };
     for (const auto& c : cases) {
@@ -298,10 +312,12 @@ TEST_F(FinderResolverTest, AppleEventRouteFindsTheOneWindowWithTheNameAndFrame) 
 TEST_F(FinderResolverTest, UnusableLinesOfFindersAnswerAreSkippedAndSummarised) {
     finder.setOutput("bad line\nDocs\t0\t25\t800\t625\t" + urlString(folder) + "\t\n");
 
-    EXPECT_EQ(resolver.matchFinderWindowViaAppleEvents({"Docs", Rect(0, 25, 800, 600)}, "q"), fileURL(folder));
-    EXPECT_EQ(platform.log.count("ae-script-succeeded request=q rawLineCount=2 validURLCount=1 validWindowCount=1 "
-                                 "firstError=bad-field-count"),
-              1u);
+    EXPECT_EQ(resolver.matchFinderWindowViaAppleEvents({"Docs", Rect(0, 25, 800, 600)}, "q"),
+              fileURL(folder));
+    EXPECT_EQ(
+        platform.log.count("ae-script-succeeded request=q rawLineCount=2 validURLCount=1 validWindowCount=1 "
+                           "firstError=bad-field-count"),
+        1u);
 }
 
 TEST_F(FinderResolverTest, TwoLookAlikeWindowsAreNotGuessedBetween) {
@@ -319,7 +335,8 @@ TEST_F(FinderResolverTest, ScriptFailuresEndInUnsupportedWindow) {
 
     finder.setWindowListTimesOut(true);
     EXPECT_EQ(resolver.matchFinderWindowViaAppleEvents(target), std::unexpected(Error::unsupportedWindow));
-    EXPECT_EQ(platform.log.count("ae-script-failed request=none error={NSAppleScriptErrorNumber = -1712"), 1u);
+    EXPECT_EQ(platform.log.count("ae-script-failed request=none error={NSAppleScriptErrorNumber = -1712"),
+              1u);
 
     finder.setWindowListTimesOut(false);
     finder.setFinderRunning(false);
@@ -327,9 +344,12 @@ TEST_F(FinderResolverTest, ScriptFailuresEndInUnsupportedWindow) {
 
     // A window whose own reads time out is reported in its line and skipped; the others still match.
     finder.setFinderRunning(true);
-    finder.setWindows({{"Slow", Rect(), {}, {}, false, true}, {"Docs", Rect(0, 25, 800, 600), urlString(folder)}});
+    finder.setWindows({{"Gone", Rect(), {}, {}, true, false},
+                       {"Slow", Rect(), {}, {}, false, true},
+                       {"Docs", Rect(0, 25, 800, 600), urlString(folder)}});
     EXPECT_EQ(resolver.matchFinderWindowViaAppleEvents(target), fileURL(folder));
-    EXPECT_EQ(platform.log.count("firstError=name:-1712;bounds:-1712;target:-1712;"), 1u);
+    EXPECT_EQ(
+        platform.log.count("rawLineCount=3 validURLCount=1 validWindowCount=1 firstError=target:-1728;"), 1u);
 }
 
 TEST_F(FinderResolverTest, AccessibilityFallbackAndFindersListAgreeOnTheSameWindow) {
@@ -338,7 +358,8 @@ TEST_F(FinderResolverTest, AccessibilityFallbackAndFindersListAgreeOnTheSameWind
 
     const auto target = resolve(window);
     ASSERT_TRUE(target.has_value());
-    const auto url = resolver.matchFinderWindowViaAppleEvents(std::get<FinderWindowAppleEventsTarget>(*target), "p");
+    const auto url =
+        resolver.matchFinderWindowViaAppleEvents(std::get<FinderWindowAppleEventsTarget>(*target), "p");
 
     EXPECT_EQ(url, fileURL(folder));
     EXPECT_EQ(platform.log.count("ae-match-succeeded request=p path=" + folder.string()), 1u);
@@ -347,7 +368,8 @@ TEST_F(FinderResolverTest, AccessibilityFallbackAndFindersListAgreeOnTheSameWind
 TEST(FinderWindowListScript, IsTheFortyNineLineFinderScript) {
     EXPECT_EQ(finderWindowListScript.size(), 1622u);
     EXPECT_EQ(std::ranges::count(finderWindowListScript, '\n'), 48);
-    EXPECT_TRUE(finderWindowListScript.starts_with("tell application \"Finder\"\n  with timeout of 2 seconds\n"));
+    EXPECT_TRUE(
+        finderWindowListScript.starts_with("tell application \"Finder\"\n  with timeout of 2 seconds\n"));
     EXPECT_TRUE(finderWindowListScript.ends_with("  end timeout\nend tell"));
 }
 

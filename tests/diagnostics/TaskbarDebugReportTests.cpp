@@ -19,7 +19,8 @@ using platform::Rect;
 constexpr platform::Date kGeneratedAt{1797069845.75}; // 2026-12-12T10:04:05.75Z
 
 WindowRecord record(std::string id, Pid pid, std::string title, std::optional<Rect> bounds,
-                    WindowStatus status = WindowStatus::active, std::optional<std::string> bundle = "com.example.mail") {
+                    WindowStatus status = WindowStatus::active,
+                    std::optional<std::string> bundle = "com.example.mail") {
     WindowRecord r;
     r.id = WindowID(std::move(id));
     r.appID = AppID(bundle.value_or("Mail"));
@@ -41,7 +42,8 @@ struct TaskbarDebugReportTest : ::testing::Test {
             EXPECT_EQ(timeout, 0.1);
             axReads.push_back(pid);
             const auto found = axWindows.find(pid);
-            if (found == axWindows.end()) return std::nullopt;
+            if (found == axWindows.end())
+                return std::nullopt;
             return found->second;
         },
         desktop.workspace(), desktop.windowServer(), desktop.processes()};
@@ -51,7 +53,8 @@ struct TaskbarDebugReportTest : ::testing::Test {
         VuzeSnapshot::Windows windows;
         for (const auto& r : records) {
             windows[r.id] = r;
-            if (order.size() < records.size()) order.push_back(r.id);
+            if (order.size() < records.size())
+                order.push_back(r.id);
         }
         return TaskbarDebugReport::build(sources, windows, order, kGeneratedAt);
     }
@@ -103,8 +106,9 @@ TEST_F(TaskbarDebugReportTest, FrameKeyRoundsHalvesAwayFromZero) {
     }
     EXPECT_EQ(TaskbarDebugReport::duplicateKey(record("cgw-1", 4711, "", Rect(120, 45, 800, 600))),
               "4711|com.example.mail|120:45:800:600");
-    EXPECT_EQ(TaskbarDebugReport::duplicateKey(record("cgw-1", 7, "", std::nullopt, WindowStatus::active, {})),
-              "7|Mail|no-frame");
+    EXPECT_EQ(
+        TaskbarDebugReport::duplicateKey(record("cgw-1", 7, "", std::nullopt, WindowStatus::active, {})),
+        "7|Mail|no-frame");
 }
 
 TEST_F(TaskbarDebugReportTest, SharedKeysFormGroupsSortedByCodePointAndOverrideEveryOtherVerdict) {
@@ -119,7 +123,8 @@ TEST_F(TaskbarDebugReportTest, SharedKeysFormGroupsSortedByCodePointAndOverrideE
 
     ASSERT_EQ(report.duplicateGroups.size(), 2u);
     EXPECT_EQ(report.duplicateGroups[0],
-              (TaskbarDebugDuplicateGroup{"10|com.example.mail|0:0:100:100", 2, {"cgw-2", "cgw-4"}, {"Ten A", "Ten B"}}));
+              (TaskbarDebugDuplicateGroup{
+                  "10|com.example.mail|0:0:100:100", 2, {"cgw-2", "cgw-4"}, {"Ten A", "Ten B"}}));
     EXPECT_EQ(report.duplicateGroups[1].key, "9|com.example.mail|no-frame");
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(report.cards[i].classification, "duplicate-candidate-same-pid-bundle-frame");
@@ -142,29 +147,83 @@ TEST_F(TaskbarDebugReportTest, ClassificationTakesTheFirstRuleThatHolds) {
     };
     const std::vector<Case> cases{
         {"pid 0", 0, WindowStatus::active, "Inbox", {}, "stale-process-dead"},
-        {"hidden, one title match", mail, WindowStatus::hidden, "Inbox", {{"Inbox", elsewhere, false}},
+        {"hidden, one title match",
+         mail,
+         WindowStatus::hidden,
+         "Inbox",
+         {{"Inbox", elsewhere, false}},
          "retained-hidden-ax-present"},
-        {"hidden, two title matches", mail, WindowStatus::hidden, "Inbox",
-         {{"Inbox", elsewhere, false}, {"inbox", elsewhere, false}}, "missing-live-window-candidate"},
-        {"hidden, frame match", mail, WindowStatus::hidden, "Inbox", {{"Other", frame, false}},
-         "retained-hidden-ax-present"},
-        {"minimized, title match of a window on screen", mail, WindowStatus::minimized, "Inbox",
-         {{"Inbox", elsewhere, false}}, "missing-live-window-candidate"},
-        {"minimized, title match of a minimized window", mail, WindowStatus::minimized, "Inbox",
-         {{"Inbox", elsewhere, true}}, "retained-minimized-ax-present"},
-        {"title and frame", mail, WindowStatus::active, "Inbox", {{"Inbox", frame, false}}, "live-title-frame-match"},
-        {"frame only", mail, WindowStatus::active, "Inbox", {{"Drafts", frame, false}}, "title-drift-candidate"},
-        {"frame 24 points off", mail, WindowStatus::active, "Inbox", {{"x", Rect(124, 76, 824, 576), false}},
-         "title-drift-candidate"},
-        {"frame just over 24 points off", mail, WindowStatus::active, "Inbox",
-         {{"x", Rect(124.01, 100, 800, 600), false}}, "missing-live-window-candidate"},
-        {"no bounds live", mail, WindowStatus::active, "Inbox", {{"Other", std::nullopt, false}},
+        {"hidden, two title matches",
+         mail,
+         WindowStatus::hidden,
+         "Inbox",
+         {{"Inbox", elsewhere, false}, {"inbox", elsewhere, false}},
          "missing-live-window-candidate"},
-        {"zero-width padded title", mail, WindowStatus::active, "Inbox \u200B", {{"inbox", frame, false}},
+        {"hidden, frame match",
+         mail,
+         WindowStatus::hidden,
+         "Inbox",
+         {{"Other", frame, false}},
+         "retained-hidden-ax-present"},
+        {"minimized, title match of a window on screen",
+         mail,
+         WindowStatus::minimized,
+         "Inbox",
+         {{"Inbox", elsewhere, false}},
+         "missing-live-window-candidate"},
+        {"minimized, title match of a minimized window",
+         mail,
+         WindowStatus::minimized,
+         "Inbox",
+         {{"Inbox", elsewhere, true}},
+         "retained-minimized-ax-present"},
+        {"title and frame",
+         mail,
+         WindowStatus::active,
+         "Inbox",
+         {{"Inbox", frame, false}},
          "live-title-frame-match"},
-        {"title of blanks never matches", mail, WindowStatus::active, " \u200B\u2060 ", {{" \u200B", elsewhere, false}},
+        {"frame only",
+         mail,
+         WindowStatus::active,
+         "Inbox",
+         {{"Drafts", frame, false}},
+         "title-drift-candidate"},
+        {"frame 24 points off",
+         mail,
+         WindowStatus::active,
+         "Inbox",
+         {{"x", Rect(124, 76, 824, 576), false}},
+         "title-drift-candidate"},
+        {"frame just over 24 points off",
+         mail,
+         WindowStatus::active,
+         "Inbox",
+         {{"x", Rect(124.01, 100, 800, 600), false}},
          "missing-live-window-candidate"},
-        {"missing live title", mail, WindowStatus::hidden, "Inbox", {{std::nullopt, elsewhere, false}},
+        {"no bounds live",
+         mail,
+         WindowStatus::active,
+         "Inbox",
+         {{"Other", std::nullopt, false}},
+         "missing-live-window-candidate"},
+        {"zero-width padded title",
+         mail,
+         WindowStatus::active,
+         "Inbox \u200B",
+         {{"inbox", frame, false}},
+         "live-title-frame-match"},
+        {"title of blanks never matches",
+         mail,
+         WindowStatus::active,
+         " \u200B\u2060 ",
+         {{" \u200B", elsewhere, false}},
+         "missing-live-window-candidate"},
+        {"missing live title",
+         mail,
+         WindowStatus::hidden,
+         "Inbox",
+         {{std::nullopt, elsewhere, false}},
          "missing-live-window-candidate"},
     };
     for (const auto& c : cases) {
@@ -178,7 +237,8 @@ TEST_F(TaskbarDebugReportTest, ClassificationTakesTheFirstRuleThatHolds) {
 
 TEST_F(TaskbarDebugReportTest, CountsSeparateAccessibilityAndWindowServerMatches) {
     const Rect frame(100, 100, 800, 600);
-    axWindows[mail] = {{"Inbox", frame, true}, {"Inbox", Rect(0, 0, 10, 10), false}, {"Drafts", frame, false}};
+    axWindows[mail] = {
+        {"Inbox", frame, true}, {"Inbox", Rect(0, 0, 10, 10), false}, {"Drafts", frame, false}};
     desktop.openWindow({.owner = mail, .title = "  Inbox\n", .frame = frame});
 
     const auto card = build({record("cgw-1", mail, "Inbox", frame)}).cards.at(0);
@@ -202,7 +262,8 @@ TEST_F(TaskbarDebugReportTest, LiveWindowsListAccessibilityThenOnScreenLayerZero
     desktop.openWindow({.owner = mail, .title = " \n "});
     desktop.openWindow({.owner = untracked, .title = "Elsewhere"});
 
-    const auto report = build({record("cgw-1", mail, "Inbox", std::nullopt), record("cgw-2", unbundled, "x", std::nullopt)});
+    const auto report =
+        build({record("cgw-1", mail, "Inbox", std::nullopt), record("cgw-2", unbundled, "x", std::nullopt)});
 
     const std::vector<TaskbarDebugLiveWindow> expected{
         {"ax", mail, "com.example.mail", "Inbox", TaskbarDebugRect{1, 2, 3, 4}, true},
@@ -303,7 +364,8 @@ TEST_F(TaskbarDebugExportTest, WritesThePrettySortedReportToTheStampedAndLatestF
 
 TEST_F(TaskbarDebugExportTest, ASecondExportInTheSameSecondReplacesTheStampedFile) {
     ASSERT_TRUE(exportRecords({record("cgw-1", mail, "First", std::nullopt)}));
-    ASSERT_TRUE(exportRecords({record("cgw-1", mail, "Second", std::nullopt)}, platform::Date{1797069845.99}));
+    ASSERT_TRUE(
+        exportRecords({record("cgw-1", mail, "Second", std::nullopt)}, platform::Date{1797069845.99}));
 
     EXPECT_NE(readFile(stamped).find("Second"), std::string::npos);
     EXPECT_EQ(readFile(latest), readFile(stamped));

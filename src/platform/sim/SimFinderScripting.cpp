@@ -69,7 +69,8 @@ std::size_t SimFinderScripting::permissionCheckCount() const {
 std::string SimFinderScripting::line(const Window& window) {
     std::string name, left, top, right, bottom, target, errors;
     if (window.timesOut) {
-        errors = failed("name", kEventTimedOut) + failed("bounds", kEventTimedOut) + failed("target", kEventTimedOut);
+        errors = failed("name", kEventTimedOut) + failed("bounds", kEventTimedOut) +
+                 failed("target", kEventTimedOut);
     } else {
         name = window.name;
         left = numberText(window.frame.origin.x);
@@ -86,7 +87,8 @@ std::string SimFinderScripting::line(const Window& window) {
             errors = "url:" + std::to_string(kNoSuchObject) + ";path:" + std::to_string(kNoSuchObject) + ";";
         }
     }
-    return name + '\t' + left + '\t' + top + '\t' + right + '\t' + bottom + '\t' + target + '\t' + errors + '\n';
+    return name + '\t' + left + '\t' + top + '\t' + right + '\t' + bottom + '\t' + target + '\t' + errors +
+           '\n';
 }
 
 std::expected<std::string, ScriptFailure> SimFinderScripting::runScript(std::string_view) {
@@ -96,14 +98,16 @@ std::expected<std::string, ScriptFailure> SimFinderScripting::runScript(std::str
                                              "NSAppleScriptErrorMessage = \"Application isn't running.\"}"});
     }
     if (permission_ != Permission::granted) {
-        return std::unexpected(ScriptFailure{"{NSAppleScriptErrorNumber = -1743; "
-                                             "NSAppleScriptErrorMessage = \"Not authorized to send Apple events "
-                                             "to Finder.\"}"});
+        return std::unexpected(
+            ScriptFailure{"{NSAppleScriptErrorNumber = -1743; "
+                          "NSAppleScriptErrorMessage = \"Not authorized to send Apple events "
+                          "to Finder.\"}"});
     }
     if (windowListTimesOut_) {
-        return std::unexpected(ScriptFailure{"{NSAppleScriptErrorNumber = -1712; "
-                                             "NSAppleScriptErrorMessage = \"Finder got an error: AppleEvent timed "
-                                             "out.\"}"});
+        return std::unexpected(
+            ScriptFailure{"{NSAppleScriptErrorNumber = -1712; "
+                          "NSAppleScriptErrorMessage = \"Finder got an error: AppleEvent timed "
+                          "out.\"}"});
     }
     if (output_) {
         return *output_;
@@ -126,9 +130,12 @@ std::int32_t SimFinderScripting::automationPermission(bool askUserIfNeeded) {
         permission_ = consentAnswer_ ? Permission::granted : Permission::denied;
     }
     switch (permission_) {
-    case Permission::granted: return automation::kGranted;
-    case Permission::denied: return automation::kDenied;
-    case Permission::undetermined: break;
+    case Permission::granted:
+        return automation::kGranted;
+    case Permission::denied:
+        return automation::kDenied;
+    case Permission::undetermined:
+        break;
     }
     return automation::kWouldRequireConsent;
 }

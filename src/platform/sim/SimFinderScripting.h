@@ -18,11 +18,11 @@ class SimFinderScripting final : public FinderScripting {
 public:
     struct Window {
         std::string name;
-        Rect frame{0, 0, 800, 600};           // left, top, width, height in Finder's top-left coordinates
-        std::optional<std::string> targetURL{}; // "URL of target"; absent: that read fails with -1728
+        Rect frame{0, 0, 800, 600};              // left, top, width, height in Finder's top-left coordinates
+        std::optional<std::string> targetURL{};  // "URL of target"; absent: that read fails with -1728
         std::optional<std::string> targetPath{}; // the POSIX path tried when the URL read fails
-        bool targetUnreadable = false;          // reading the target itself fails with -1728
-        bool timesOut = false;                  // every read of this window times out (-1712)
+        bool targetUnreadable = false;           // reading the target itself fails with -1728
+        bool timesOut = false;                   // every read of this window times out (-1712)
     };
 
     // Finder's windows, front to back.
