@@ -117,6 +117,19 @@ void SimDesktop::World::record(AXMessage message) {
 
 // ---- Answers
 
+SimDesktop::World::Answer SimDesktop::World::readCustomAttribute(const AXElement& element,
+                                                                 std::string_view attribute) {
+    const auto record = customElements.find(element.object());
+    if (record == customElements.end() || record->second.owner != element.pid())
+        return fail(AXError::invalidUIElement);
+    const auto value = record->second.attributes.find(attribute);
+    if (value == record->second.attributes.end())
+        return fail(AXError::attributeUnsupported);
+    if (!value->second.hasValue())
+        return fail(AXError::noValue);
+    return value->second;
+}
+
 SimDesktop::World::Answer SimDesktop::World::readAttribute(const AXElement& element,
                                                            std::string_view attribute) {
     if (element.kind() == AXElement::Kind::application) {
@@ -127,6 +140,10 @@ SimDesktop::World::Answer SimDesktop::World::readAttribute(const AXElement& elem
             return AXValue(std::string(ax::kRoleApplication));
         if (attribute == ax::kTitle)
             return optionalValue(app->info.localizedName);
+        if (const auto children = applicationChildren.find(element.pid());
+            attribute == ax::kChildren && children != applicationChildren.end()) {
+            return AXValue::elements(children->second);
+        }
         if (attribute == ax::kWindows || attribute == ax::kChildren) {
             std::vector<AXElement> listed;
             for (const auto* window : accessibilityWindows(element.pid()))
@@ -145,6 +162,8 @@ SimDesktop::World::Answer SimDesktop::World::readAttribute(const AXElement& elem
             return AXValue(app->info.isHidden);
         return fail(AXError::attributeUnsupported);
     }
+    if (element.kind() == AXElement::Kind::other)
+        return readCustomAttribute(element, attribute);
     const auto* window = windowOf(element);
     if (!window)
         return fail(AXError::invalidUIElement);

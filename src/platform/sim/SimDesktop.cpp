@@ -277,6 +277,37 @@ AXElement SimDesktop::buttonElement(WindowNumber window, Button button) const {
     return record ? world_->buttonOf(*record, button) : AXElement();
 }
 
+// ---- Interface elements other than windows
+
+AXElement SimDesktop::addElement(Pid owner, std::map<std::string, AXValue> attributes) {
+    std::lock_guard lock(world_->mutex);
+    if (!world_->application(owner))
+        return AXElement();
+    const std::uint64_t object = world_->nextCustomElement++;
+    world_->customElements.emplace(
+        object, World::CustomElementRecord{owner, {std::make_move_iterator(attributes.begin()),
+                                                   std::make_move_iterator(attributes.end())}});
+    return AXElement(owner, AXElement::Kind::other, object);
+}
+
+void SimDesktop::setElementAttribute(const AXElement& element, const std::string& attribute,
+                                     std::optional<AXValue> value) {
+    std::lock_guard lock(world_->mutex);
+    const auto record = world_->customElements.find(element.object());
+    if (element.kind() != AXElement::Kind::other || record == world_->customElements.end())
+        return;
+    if (value)
+        record->second.attributes.insert_or_assign(attribute, std::move(*value));
+    else
+        record->second.attributes.erase(attribute);
+}
+
+void SimDesktop::setApplicationChildren(Pid pid, std::vector<AXElement> children) {
+    std::lock_guard lock(world_->mutex);
+    if (world_->application(pid))
+        world_->applicationChildren.insert_or_assign(pid, std::move(children));
+}
+
 // ---- Accessibility
 
 void SimDesktop::setTrusted(bool trusted) {

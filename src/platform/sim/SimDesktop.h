@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -208,6 +209,16 @@ public:
     // The window's element (null when there is no such window).
     AXElement windowElement(WindowNumber window) const;
     AXElement buttonElement(WindowNumber window, Button button) const;
+
+    // ---- Interface elements other than windows (the lists and items of an application such as the Vuze)
+    // An element of the application's interface with the given attributes: an attribute holding an empty
+    // value answers noValue, one not given answers attributeUnsupported. The element goes with its
+    // application. A null element when no application runs under `owner`.
+    AXElement addElement(Pid owner, std::map<std::string, AXValue> attributes = {});
+    // Sets an attribute of such an element (nothing removes it).
+    void setElementAttribute(const AXElement& element, const std::string& attribute, std::optional<AXValue> value);
+    // The application's "AXChildren" from now on, in place of its windows.
+    void setApplicationChildren(Pid pid, std::vector<AXElement> children);
 
     // ---- Accessibility: trust, faults, and what was sent
     void setTrusted(bool trusted);

@@ -357,6 +357,8 @@ void SimDesktop::World::terminate(Pid pid) {
     gone.isTerminated = true;
     gone.isActive = false;
     std::erase_if(applications, [pid](const auto& a) { return a.info.pid == pid; });
+    std::erase_if(customElements, [pid](const auto& entry) { return entry.second.owner == pid; });
+    applicationChildren.erase(pid);
     processes[pid].alive = false;
     postWorkspace(WorkspaceEvent::didTerminateApplication, gone);
     if (activePid == pid) {

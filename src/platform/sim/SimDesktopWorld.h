@@ -63,6 +63,10 @@ struct SimDesktop::World : std::enable_shared_from_this<SimDesktop::World> {
         bool selectedTab = true;
         bool lingering = false; // closed, but still in the window-server list
     };
+    struct CustomElementRecord {
+        Pid owner = 0;
+        std::map<std::string, AXValue, std::less<>> attributes;
+    };
     struct ObserverRecord {
         Pid pid = 0;
         AXObserverCallback callback;
@@ -156,6 +160,7 @@ struct SimDesktop::World : std::enable_shared_from_this<SimDesktop::World> {
                        std::function<void(std::expected<RunningApplication, WorkspaceError>)> completion);
 
     // ---- Accessibility answers (no faults, no latency)
+    Answer readCustomAttribute(const AXElement& element, std::string_view attribute);
     Answer readAttribute(const AXElement& element, std::string_view attribute);
     Answer writeAttribute(const AXElement& element, std::string_view attribute, const AXValue& value);
     Answer attributeSettable(const AXElement& element, std::string_view attribute);
@@ -204,6 +209,9 @@ struct SimDesktop::World : std::enable_shared_from_this<SimDesktop::World> {
     std::deque<AXMessage> messages; // the most recent ones
     std::map<Pid, std::size_t> messageCounts;
     std::map<std::tuple<Pid, AXCall, std::string>, std::size_t> messageCountsByName;
+    std::map<std::uint64_t, CustomElementRecord> customElements; // Kind::other elements by object
+    std::uint64_t nextCustomElement = 1;
+    std::map<Pid, std::vector<AXElement>> applicationChildren; // replaces the windows under "AXChildren"
     std::map<std::uint64_t, ObserverRecord> observers;
     std::uint64_t nextObserver = 1;
 
