@@ -19,6 +19,8 @@ struct RunningApps : ::testing::Test {
     platform::SimDesktop desktop{platform.clock, platform.scheduler};
     // Processes that still answer although the desktop has ended them.
     std::map<Pid, Generation> lingering;
+    // Processes whose start time cannot be read.
+    std::set<Pid> unreadable;
     RunningApplicationStore::GenerationProvider live =
         RunningApplicationStore::liveGenerationProvider(desktop.processes());
     std::unique_ptr<RunningApplicationStore> store;
@@ -28,6 +30,8 @@ struct RunningApps : ::testing::Test {
             desktop.workspace(), platform.scheduler, platform.clock, platform.log,
             [this](Pid pid) {
                 const auto it = lingering.find(pid);
+                if (unreadable.contains(pid))
+                    return std::optional<Generation>();
                 return it != lingering.end() ? std::optional(it->second) : live(pid);
             },
             std::move(provider));
@@ -105,6 +109,29 @@ TEST_F(RunningApps, LingeringProcessStaysUntilPollingFindsItGoneOrItsPidReused) 
     settle();
     lingering[reused] = Generation{reused, lingering[reused].startTimeSeconds + 1, 0};
     advance(0.05);
+    EXPECT_TRUE(running().empty());
+}
+
+TEST_F(RunningApps, HideRecordsAnUntrackedRegularAppAndDropsANonRegularOne) {
+    make();
+    store->start();
+    const Pid late = launch("com.late");
+    unreadable.insert(late); // not tracked at launch: no start time yet
+    settle();
+    EXPECT_TRUE(running().empty());
+    unreadable.clear();
+    desktop.setApplicationHidden(late, true);
+    settle();
+    EXPECT_EQ(running(), Names{"com.late"});
+    EXPECT_EQ(store->hiddenBundleIDs(), Names{"com.late"});
+
+    // Awaiting confirmation of its policy change, the hide notification settles it at once.
+    desktop.setApplicationHidden(late, false);
+    desktop.setActivationPolicy(late, ActivationPolicy::accessory);
+    settle();
+    EXPECT_EQ(running(), Names{"com.late"});
+    desktop.setApplicationHidden(late, true);
+    settle();
     EXPECT_TRUE(running().empty());
 }
 
