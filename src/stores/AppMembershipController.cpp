@@ -8,13 +8,15 @@
 namespace wrenfold {
 
 namespace {
-std::set<std::string> keptOrRunning(const std::vector<std::string>& kept, const std::set<std::string>& running) {
+std::set<std::string> keptOrRunning(const std::vector<std::string>& kept,
+                                    const std::set<std::string>& running) {
     std::set<std::string> present(kept.begin(), kept.end());
     present.insert(running.begin(), running.end());
     return present;
 }
 
-std::vector<std::string> present(std::vector<std::string> bundleIDs, const std::set<std::string>& presentIDs) {
+std::vector<std::string> present(std::vector<std::string> bundleIDs,
+                                 const std::set<std::string>& presentIDs) {
     std::erase_if(bundleIDs, [&](const std::string& bundleID) { return !presentIDs.contains(bundleID); });
     return bundleIDs;
 }
@@ -31,8 +33,9 @@ void AppMembershipController::keepDraggedApp(const std::string& bundleID, DragSo
         keptAppStore_.add(bundleID);
 }
 
-std::vector<std::string> AppMembershipController::orderedUniqueBundleIDs(const std::vector<std::string>& bundleIDs,
-                                                                         const std::set<std::string>& excluding) {
+std::vector<std::string>
+AppMembershipController::orderedUniqueBundleIDs(const std::vector<std::string>& bundleIDs,
+                                                const std::set<std::string>& excluding) {
     std::vector<std::string> result;
     std::set<std::string> taken;
     for (const auto& bundleID : bundleIDs) {
@@ -42,10 +45,9 @@ std::vector<std::string> AppMembershipController::orderedUniqueBundleIDs(const s
     return result;
 }
 
-std::vector<std::string> AppMembershipController::messagingZoneBundleIDs(const std::vector<std::string>& messaging,
-                                                                         const std::vector<std::string>& drawer,
-                                                                         const std::vector<std::string>& kept,
-                                                                         const std::set<std::string>& running) {
+std::vector<std::string> AppMembershipController::messagingZoneBundleIDs(
+    const std::vector<std::string>& messaging, const std::vector<std::string>& drawer,
+    const std::vector<std::string>& kept, const std::set<std::string>& running) {
     const std::set<std::string> inDrawer(drawer.begin(), drawer.end());
     return present(orderedUniqueBundleIDs(messaging, inDrawer), keptOrRunning(kept, running));
 }

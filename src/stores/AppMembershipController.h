@@ -37,7 +37,8 @@ public:
     // Running messaging applications outside the drawer, sorted; the predicate is asked only for
     // non-empty identifiers outside the drawer.
     static std::vector<std::string>
-    badgeReadableMessagingBundleIDs(const std::vector<std::string>& drawer, const std::set<std::string>& running,
+    badgeReadableMessagingBundleIDs(const std::vector<std::string>& drawer,
+                                    const std::set<std::string>& running,
                                     const std::function<bool(const std::string&)>& isMessagingApp);
 
 private:

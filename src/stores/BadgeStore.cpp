@@ -11,8 +11,8 @@ namespace wrenfold {
 BadgeStore::BadgeStore(std::shared_ptr<const VuzeBadgeReading> reader, platform::DispatchQueue& readerQueue,
                        platform::Scheduler& scheduler, const platform::Clock& clock, platform::SystemLog& log,
                        bool targetedEnabled, bool pauseEnabled, QObject* parent)
-    : QObject(parent), reader_(std::move(reader)), readerQueue_(readerQueue), scheduler_(scheduler), clock_(clock),
-      targetedEnabled_(targetedEnabled), pauseEnabled_(pauseEnabled), logger_(log, "Badge") {}
+    : QObject(parent), reader_(std::move(reader)), readerQueue_(readerQueue), scheduler_(scheduler),
+      clock_(clock), targetedEnabled_(targetedEnabled), pauseEnabled_(pauseEnabled), logger_(log, "Badge") {}
 
 void BadgeStore::start() {
     if (isStarted_)
@@ -72,7 +72,8 @@ void BadgeStore::tick() {
         // A hidden taskbar keeps its badges; no readable app clears them.
         if (readableMessagingIDs_.empty() && !badgesByBundleID_.empty())
             publishBadges({});
-    } else if (const auto* targeted = std::get_if<BadgeReadPlan::Targeted>(&plan.step); targeted && itemCache_) {
+    } else if (const auto* targeted = std::get_if<BadgeReadPlan::Targeted>(&plan.step);
+               targeted && itemCache_) {
         beginTargetedRead(*itemCache_, targeted->bundleIDs);
     } else {
         beginFullWalk();
@@ -93,8 +94,9 @@ template <class Read, class Apply> void BadgeStore::readThenApply(Read read, App
 
 void BadgeStore::beginFullWalk() {
     rewalkRequested_ = false;
-    readThenApply([paths = pathToBundleID_](const VuzeBadgeReading& reader) { return reader.walkVuze(paths); },
-                  [](BadgeStore& store, VuzeWalkResult result) { store.applyFullWalk(std::move(result)); });
+    readThenApply(
+        [paths = pathToBundleID_](const VuzeBadgeReading& reader) { return reader.walkVuze(paths); },
+        [](BadgeStore& store, VuzeWalkResult result) { store.applyFullWalk(std::move(result)); });
 }
 
 void BadgeStore::applyFullWalk(VuzeWalkResult result) {

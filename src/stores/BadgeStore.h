@@ -20,7 +20,7 @@ namespace wrenfold {
 namespace platform {
 class Clock;
 class DispatchQueue;
-}
+} // namespace platform
 
 // The badges the native Vuze shows, per bundle identifier, mirrored for the messaging zone. Polls every
 // 0.5 s: in targeted mode it re-reads only the readable messaging apps' cached Vuze items and walks the
@@ -43,7 +43,8 @@ public:
     // Stops polling; badges and the cache stay, and a read in flight still applies its result.
     void stop();
     // The readable messaging apps (sorted) and the running bundles; only running ones are kept.
-    void setReadableMessagingIDs(const std::vector<std::string>& readable, const std::set<std::string>& running);
+    void setReadableMessagingIDs(const std::vector<std::string>& readable,
+                                 const std::set<std::string>& running);
     bool taskbarVisible() const { return taskbarVisible_; }
     // Whether any display shows its panels; call updatePolling() after a change.
     void setTaskbarVisible(bool visible) { taskbarVisible_ = visible; }

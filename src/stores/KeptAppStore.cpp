@@ -35,7 +35,8 @@ KeptAppStore::KeptAppStore(platform::UserDefaults& defaults, platform::SystemLog
     bundleIDs_ = normalizedBundleIDs(source);
     save();
     seedFinderOnce();
-    logger_.info("initialized keptAppBundleIDsV3 with {} entries", {platform::pub(std::to_string(bundleIDs_.size()))});
+    logger_.info("initialized keptAppBundleIDsV3 with {} entries",
+                 {platform::pub(std::to_string(bundleIDs_.size()))});
 }
 
 std::optional<std::string> KeptAppStore::normalizedBundleID(std::string_view bundleID) {
@@ -99,11 +100,13 @@ void KeptAppStore::seedFinderOnce() {
     logger_.info("seeded Finder into keptAppBundleIDsV3 (one-shot)");
 }
 
-void KeptAppStore::seedAppsLauncherOnFreshInstall(InstallLineage lineage, const platform::Workspace& workspace) {
+void KeptAppStore::seedAppsLauncherOnFreshInstall(InstallLineage lineage,
+                                                  const platform::Workspace& workspace) {
     if (lineage == InstallLineage::priorUse || !workspace.urlForApplication(kAppsLauncherBundleID))
         return;
     add(kAppsLauncherBundleID);
-    logger_.info("seeded {} into keptAppBundleIDsV3 (fresh install)", {platform::pub(std::string(kAppsLauncherBundleID))});
+    logger_.info("seeded {} into keptAppBundleIDsV3 (fresh install)",
+                 {platform::pub(std::string(kAppsLauncherBundleID))});
 }
 
 void KeptAppStore::publish(std::vector<std::string> bundleIDs) {

@@ -15,7 +15,7 @@ namespace wrenfold {
 namespace platform {
 class UserDefaults;
 class Workspace;
-}
+} // namespace platform
 
 // The applications kept on the strip, in strip order, persisted under "keptAppBundleIDsV3". Every entry is
 // trimmed, non-empty and unique. Build it after the drawer and messaging stores: its one-time migration

@@ -132,7 +132,8 @@ bool MessagingAppStore::isMessagingCandidate(const std::string& bundleID) {
 bool MessagingAppStore::isMessagingApp(const std::string& bundleID) {
     if (bundleID.empty())
         return false;
-    if (std::ranges::find(bundleIDs_, bundleID) != bundleIDs_.end() || knownMessagingBundleIDs().contains(bundleID))
+    if (std::ranges::find(bundleIDs_, bundleID) != bundleIDs_.end() ||
+        knownMessagingBundleIDs().contains(bundleID))
         return true;
     return isMessagingCandidate(bundleID);
 }

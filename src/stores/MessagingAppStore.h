@@ -13,7 +13,7 @@ namespace wrenfold {
 namespace platform {
 class UserDefaults;
 class Workspace;
-}
+} // namespace platform
 
 // The messaging zone's applications in zone order ("messagingBundleIDsV2") and the applications the user
 // took out of it ("messagingOptOutBundleIDsV2"), which are never registered automatically again. Entries
@@ -40,7 +40,8 @@ public:
     void move(const std::string& bundleID, const std::string& target, bool after);
     // Registers running candidates (built-in or of the social-networking category) that were admitted
     // and are neither listed nor opted out; returns them in registration order.
-    std::vector<std::string> autoRegister(const std::set<std::string>& running, const std::set<std::string>& admitted);
+    std::vector<std::string> autoRegister(const std::set<std::string>& running,
+                                          const std::set<std::string>& admitted);
 
     // Whether the installed application declares the social-networking category. Remembered per
     // identifier for the life of the store, negative answers included, because registration asks on every

@@ -15,8 +15,8 @@ std::optional<std::string> mainWindowID(const std::string& bundleID, const std::
     for (const auto& window : windows) {
         if (!names.isKnownName(window.title, bundleID))
             continue;
-        const bool replaces = !best || (best->isMinimized != window.isMinimized ? best->isMinimized
-                                                                                : window.area > best->area);
+        const bool replaces =
+            !best || (best->isMinimized != window.isMinimized ? best->isMinimized : window.area > best->area);
         if (replaces)
             best = &window;
     }

@@ -32,7 +32,8 @@ void RunningApplicationStore::installPolicyObservation(const RunningApplication&
     // Only changes after this point are delivered.
     auto observation = workspace_.observe(
         platform::WorkspaceEvent::activationPolicyDidChange,
-        [this, instance = application.instance, identity](const platform::WorkspaceNotification& notification) {
+        [this, instance = application.instance,
+         identity](const platform::WorkspaceNotification& notification) {
             if (!notification.application || notification.application->pid != identity.generation.pid ||
                 notification.application->instance != instance) {
                 return;
@@ -41,10 +42,12 @@ void RunningApplicationStore::installPolicyObservation(const RunningApplication&
                 store.handlePolicyChange(application, identity);
             });
         });
-    policyObservationsByPID_.insert_or_assign(pid, PolicyObservation{identity, application, std::move(observation)});
+    policyObservationsByPID_.insert_or_assign(
+        pid, PolicyObservation{identity, application, std::move(observation)});
 }
 
-void RunningApplicationStore::handlePolicyChange(const RunningApplication& reported, const ProcessIdentity& identity) {
+void RunningApplicationStore::handlePolicyChange(const RunningApplication& reported,
+                                                 const ProcessIdentity& identity) {
     const Pid pid = identity.generation.pid;
     const auto record = processesByPID_.find(pid);
     if (!isStarted_ || record == processesByPID_.end() || record->second.identity != identity)
@@ -58,9 +61,10 @@ void RunningApplicationStore::handlePolicyChange(const RunningApplication& repor
             logger_.info("policy left .regular: pid={} {}, confirming before dropping the running dot",
                          {platform::pub(pidText(pid)), platform::pub(*application.bundleIdentifier)});
         }
-        observed.emplace(pid, Sweep::Observation{*generation, *application.bundleIdentifier, application.isHidden,
-                                                 regular ? Sweep::ActivationPolicy::regular
-                                                         : Sweep::ActivationPolicy::nonRegular});
+        observed.emplace(pid,
+                         Sweep::Observation{*generation, *application.bundleIdentifier, application.isHidden,
+                                            regular ? Sweep::ActivationPolicy::regular
+                                                    : Sweep::ActivationPolicy::nonRegular});
     }
     const std::map<Pid, Sweep::Tracked> tracked{
         {pid, Sweep::Tracked{identity.generation, record->second.bundleID, record->second.isHidden}}};
@@ -78,7 +82,8 @@ void RunningApplicationStore::schedulePolicyRecheck(const RunningApplication& ap
         existing != policyRechecksByPID_.end() && existing->second.identity == identity) {
         // Keeps its token and its place in the schedule; the flag only ever turns on here.
         existing->second.application = application;
-        existing->second.removeTrackedOnNextNonRegularConfirmation |= removeTrackedOnNextNonRegularConfirmation;
+        existing->second.removeTrackedOnNextNonRegularConfirmation |=
+            removeTrackedOnNextNonRegularConfirmation;
         return;
     }
     cancelPolicyRecheck(pid, std::nullopt);
@@ -88,13 +93,14 @@ void RunningApplicationStore::schedulePolicyRecheck(const RunningApplication& ap
     schedulePolicyStep(identity, token, 0);
 }
 
-void RunningApplicationStore::schedulePolicyStep(const ProcessIdentity& identity, Token token, std::size_t step) {
+void RunningApplicationStore::schedulePolicyStep(const ProcessIdentity& identity, Token token,
+                                                 std::size_t step) {
     const Pid pid = identity.generation.pid;
     const auto entry = policyRechecksByPID_.find(pid);
     if (entry == policyRechecksByPID_.end() || entry->second.token != token)
         return;
-    entry->second.task =
-        scheduler_.after(kPolicyDelays[step], [weak = std::weak_ptr<int>(lifetime_), this, identity, token, step] {
+    entry->second.task = scheduler_.after(
+        kPolicyDelays[step], [weak = std::weak_ptr<int>(lifetime_), this, identity, token, step] {
             if (!weak.lock() || !runPolicyRecheckStep(identity, token))
                 return;
             if (step + 1 < kPolicyDelays.size())
@@ -170,7 +176,8 @@ void RunningApplicationStore::scheduleTerminationStep(Pid pid, const Generation&
     const auto entry = terminationRechecksByPID_.find(pid);
     if (entry == terminationRechecksByPID_.end() || entry->second.token != token)
         return;
-    const double delay = step < kTerminationDelays.size() ? kTerminationDelays[step] : kTerminationPollInterval;
+    const double delay =
+        step < kTerminationDelays.size() ? kTerminationDelays[step] : kTerminationPollInterval;
     entry->second.task =
         scheduler_.after(delay, [weak = std::weak_ptr<int>(lifetime_), this, pid, generation, token, step] {
             if (weak.lock() && runTerminationRecheckStep(pid, generation, token))

@@ -22,10 +22,12 @@ bool isRegular(const RunningApplication& application) {
 }
 } // namespace
 
-RunningApplicationStore::RunningApplicationStore(platform::Workspace& workspace, platform::Scheduler& scheduler,
-                                                 const platform::Clock& clock, platform::SystemLog& log,
+RunningApplicationStore::RunningApplicationStore(platform::Workspace& workspace,
+                                                 platform::Scheduler& scheduler, const platform::Clock& clock,
+                                                 platform::SystemLog& log,
                                                  GenerationProvider generationProvider,
-                                                 ObservationProvider workspaceObservationProvider, QObject* parent)
+                                                 ObservationProvider workspaceObservationProvider,
+                                                 QObject* parent)
     : QObject(parent), workspace_(workspace), scheduler_(scheduler), clock_(clock),
       generationProvider_(std::move(generationProvider)),
       workspaceObservationProvider_(std::move(workspaceObservationProvider)), logger_(log, "running-state") {}
@@ -75,7 +77,8 @@ bool RunningApplicationStore::trackRegularApplication(const RunningApplication& 
         return false;
     // Replaces a record of an earlier process with this pid.
     cancelTerminationRecheck(application.pid, std::nullopt);
-    processesByPID_.insert_or_assign(application.pid, ProcessState{*identity, identity->bundleID, application.isHidden});
+    processesByPID_.insert_or_assign(application.pid,
+                                     ProcessState{*identity, identity->bundleID, application.isHidden});
     installPolicyObservation(application, *identity);
     return true;
 }
@@ -146,14 +149,15 @@ void RunningApplicationStore::start() {
          }},
     };
     for (const auto& [event, handler] : applicationEvents) {
-        observers_.push_back(workspace_.observe(event, [this, handler](const WorkspaceNotification& notification) {
-            if (!notification.application)
-                return;
-            postTask([handler, application = *notification.application](RunningApplicationStore& store) {
-                if (store.isStarted_)
-                    handler(store, application);
-            });
-        }));
+        observers_.push_back(
+            workspace_.observe(event, [this, handler](const WorkspaceNotification& notification) {
+                if (!notification.application)
+                    return;
+                postTask([handler, application = *notification.application](RunningApplicationStore& store) {
+                    if (store.isStarted_)
+                        handler(store, application);
+                });
+            }));
     }
     for (const auto event : {WorkspaceEvent::didWake, WorkspaceEvent::sessionDidBecomeActive}) {
         observers_.push_back(workspace_.observe(event, [this](const WorkspaceNotification&) {
@@ -177,7 +181,8 @@ void RunningApplicationStore::applicationDidLaunchOrActivate(const RunningApplic
     const auto identity = processIdentity(application);
     if (!identity)
         return;
-    const bool dropped = dropTrackedProcessIfGenerationDiffers(identity->generation.pid, identity->generation);
+    const bool dropped =
+        dropTrackedProcessIfGenerationDiffers(identity->generation.pid, identity->generation);
     // Watches for the application turning regular.
     schedulePolicyRecheck(application, *identity, false);
     if (dropped)
@@ -196,7 +201,8 @@ void RunningApplicationStore::applicationDidTerminate(const RunningApplication& 
     dropTrackedProcessIfGenerationDiffers(pid, *generation);
     if (const auto recheck = policyRechecksByPID_.find(pid); recheck != policyRechecksByPID_.end()) {
         const auto& watched = recheck->second;
-        if (watched.identity.generation != *generation || watched.application.instance == application.instance)
+        if (watched.identity.generation != *generation ||
+            watched.application.instance == application.instance)
             cancelPolicyRecheck(pid, std::nullopt);
     }
     if (processesByPID_.contains(pid))
@@ -229,8 +235,8 @@ void RunningApplicationStore::sweepWorkspace() {
             continue;
         if (isRegular(application)) {
             cancelTerminationRecheck(application.pid, std::nullopt);
-            processesByPID_.insert_or_assign(application.pid,
-                                             ProcessState{*identity, identity->bundleID, application.isHidden});
+            processesByPID_.insert_or_assign(
+                application.pid, ProcessState{*identity, identity->bundleID, application.isHidden});
             installPolicyObservation(application, *identity);
             cancelPolicyRecheck(application.pid, std::nullopt);
         } else {
@@ -248,12 +254,13 @@ void RunningApplicationStore::requestWorkspaceSweep(bool immediate) {
         if (pendingWorkspaceSweepTask_.isActive())
             return;
         const double remaining = std::max(0.0, kSweepWindow - (now - *lastWorkspaceSweepAt_));
-        pendingWorkspaceSweepTask_ = scheduler_.after(remaining, [weak = std::weak_ptr<int>(lifetime_), this] {
-            if (!weak.lock() || !isStarted_)
-                return;
-            pendingWorkspaceSweepTask_ = {};
-            applySweep();
-        });
+        pendingWorkspaceSweepTask_ =
+            scheduler_.after(remaining, [weak = std::weak_ptr<int>(lifetime_), this] {
+                if (!weak.lock() || !isStarted_)
+                    return;
+                pendingWorkspaceSweepTask_ = {};
+                applySweep();
+            });
         return;
     }
     pendingWorkspaceSweepTask_ = {};
@@ -308,13 +315,15 @@ void RunningApplicationStore::applySweepResult(const Sweep::Result& result,
         const Pid pid = observation.generation.pid;
         cancelPolicyRecheck(pid, std::nullopt);
         const ProcessIdentity identity{observation.generation, observation.bundleID};
-        processesByPID_.insert_or_assign(pid, ProcessState{identity, observation.bundleID, observation.isHidden});
+        processesByPID_.insert_or_assign(pid,
+                                         ProcessState{identity, observation.bundleID, observation.isHidden});
         if (const auto application = applications.find(pid); application != applications.end())
             installPolicyObservation(application->second, identity);
     }
     for (const auto& observation : result.leftRegular) {
         // The record stays until the re-check confirms the change.
-        if (const auto application = applications.find(observation.generation.pid); application != applications.end())
+        if (const auto application = applications.find(observation.generation.pid);
+            application != applications.end())
             schedulePolicyRecheck(application->second, {observation.generation, observation.bundleID}, true);
     }
     publishRunningSets();

@@ -21,7 +21,7 @@ namespace wrenfold {
 namespace platform {
 class Clock;
 class Processes;
-}
+} // namespace platform
 
 // Which bundles have a running regular application, and which of them have every process hidden. Follows
 // the workspace's notifications and reconciles with its application list in throttled sweeps. A process is
@@ -111,16 +111,19 @@ private:
     void postTask(std::function<void(RunningApplicationStore&)> work);
 
     // ---- Confirmations
-    void installPolicyObservation(const platform::RunningApplication& application, const ProcessIdentity& identity);
+    void installPolicyObservation(const platform::RunningApplication& application,
+                                  const ProcessIdentity& identity);
     void handlePolicyChange(const platform::RunningApplication& application, const ProcessIdentity& identity);
-    void schedulePolicyRecheck(const platform::RunningApplication& application, const ProcessIdentity& identity,
+    void schedulePolicyRecheck(const platform::RunningApplication& application,
+                               const ProcessIdentity& identity,
                                bool removeTrackedOnNextNonRegularConfirmation);
     void schedulePolicyStep(const ProcessIdentity& identity, Token token, std::size_t step);
     bool runPolicyRecheckStep(const ProcessIdentity& identity, Token token);
     void confirmNonRegularDrop(platform::Pid pid, const Generation& generation, const std::string& bundleID);
     void cancelPolicyRecheck(platform::Pid pid, std::optional<Token> token);
     void scheduleTerminationRecheck(platform::Pid pid, const Generation& generation);
-    void scheduleTerminationStep(platform::Pid pid, const Generation& generation, Token token, std::size_t step);
+    void scheduleTerminationStep(platform::Pid pid, const Generation& generation, Token token,
+                                 std::size_t step);
     bool runTerminationRecheckStep(platform::Pid pid, const Generation& generation, Token token);
     void cancelTerminationRecheck(platform::Pid pid, std::optional<Token> token);
     void cancelAllPolicyRechecks();

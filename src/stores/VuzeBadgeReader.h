@@ -72,7 +72,8 @@ private:
     // The path of an item's "AXURL"; none when it does not read as a URL.
     std::optional<std::string> itemPath(const platform::AXElement& item) const;
     // The bundle identifier of the bundle at `path`, remembered in `cache`.
-    std::optional<std::string> bundleID(const std::string& path, std::map<std::string, std::string>& cache) const;
+    std::optional<std::string> bundleID(const std::string& path,
+                                        std::map<std::string, std::string>& cache) const;
 
     platform::Accessibility& accessibility_;
     const platform::Workspace& workspace_;

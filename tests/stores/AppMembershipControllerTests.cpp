@@ -33,7 +33,8 @@ TEST(AppMembership, DraggedDrawerAppIsKeptOnlyFromTheStripOrTheMessagingZone) {
 }
 
 TEST(AppMembership, ListRules) {
-    EXPECT_EQ(AppMembershipController::orderedUniqueBundleIDs({"a", "", "b", "a", "c"}, {"c"}), (Strings{"a", "b"}));
+    EXPECT_EQ(AppMembershipController::orderedUniqueBundleIDs({"a", "", "b", "a", "c"}, {"c"}),
+              (Strings{"a", "b"}));
 
     EXPECT_EQ(AppMembershipController::messagingZoneBundleIDs({"a", "b", "c"}, {"b"}, {"a"}, {"c"}),
               (Strings{"a", "c"}));
@@ -58,7 +59,8 @@ TEST(AppMembership, ListRules) {
 
 TEST(AppMembership, MenuOffersMessagingToEveryAppButFinder) {
     using Item = AppMembershipMenuPlan::Item;
-    EXPECT_EQ(AppMembershipMenuPlan::items("com.apple.finder", true, true), (std::vector<Item>{{Item::Kind::keep, true}}));
+    EXPECT_EQ(AppMembershipMenuPlan::items("com.apple.finder", true, true),
+              (std::vector<Item>{{Item::Kind::keep, true}}));
     EXPECT_EQ(AppMembershipMenuPlan::items("com.a.app", false, true),
               (std::vector<Item>{{Item::Kind::keep, false}, {Item::Kind::messaging, true}}));
 }

@@ -85,14 +85,16 @@ TEST_F(VuzeFixture, TargetedReadTrustsTheCacheOnlyWhileItHolds) {
     EXPECT_EQ(reader.readTargeted(vuze, cache.elementsByBundleID, ids, {{"com.chat", "3"}}),
               (BadgeMap{{"com.chat", "3"}}));
 
-    const auto fault = desktop.addFault({.call = Call::copyAttributeValue, .name = "AXStatusLabel",
+    const auto fault = desktop.addFault({.call = Call::copyAttributeValue,
+                                         .name = "AXStatusLabel",
                                          .error = platform::AXError::cannotComplete});
     EXPECT_FALSE(reader.readTargeted(vuze, cache.elementsByBundleID, ids, {}));
     desktop.removeFault(fault);
 
     // A changed badge on an item that now belongs to another application.
     badge("com.chat", AXValue("4"));
-    desktop.setElementAttribute(items.at("com.chat"), "AXURL", AXValue(AXUrl{"file:///Applications/com.mail.app"}));
+    desktop.setElementAttribute(items.at("com.chat"), "AXURL",
+                                AXValue(AXUrl{"file:///Applications/com.mail.app"}));
     EXPECT_FALSE(reader.readTargeted(vuze, cache.elementsByBundleID, ids, {{"com.chat", "3"}}));
 
     desktop.quitApplication(vuze);
@@ -126,10 +128,9 @@ struct BadgeStoreFixture : VuzeFixture {
     std::unique_ptr<BadgeStore> store;
 
     void make(bool targeted = true) {
-        store = std::make_unique<BadgeStore>(std::make_shared<VuzeBadgeReader>(desktop.accessibility(),
-                                                                               desktop.workspace()),
-                                             *queue, platform.scheduler, platform.clock, platform.log, targeted,
-                                             true);
+        store = std::make_unique<BadgeStore>(
+            std::make_shared<VuzeBadgeReader>(desktop.accessibility(), desktop.workspace()), *queue,
+            platform.scheduler, platform.clock, platform.log, targeted, true);
         store->start();
     }
     void readable(std::vector<std::string> ids) {

@@ -177,8 +177,9 @@ TEST_F(ContentStores, DrawerOrderMovesOneEntryNextToAnother) {
         bool after;
         Strings expected;
     };
-    for (const auto& [target, after, expected] : {Case{"c", true, {"b", "c", "a"}}, Case{"c", false, {"b", "a", "c"}},
-                                                  Case{"z", true, {"a", "b", "c"}}, Case{"a", true, {"a", "b", "c"}}}) {
+    for (const auto& [target, after, expected] :
+         {Case{"c", true, {"b", "c", "a"}}, Case{"c", false, {"b", "a", "c"}},
+          Case{"z", true, {"a", "b", "c"}}, Case{"a", true, {"a", "b", "c"}}}) {
         put("drawerDisplayOrder", stringList({"a", "b", "c"}));
         DrawerOrderStore order(defaults);
         order.move("a", target, after);

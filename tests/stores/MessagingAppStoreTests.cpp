@@ -25,7 +25,8 @@ struct Messaging : ::testing::Test {
     AppNameRegistry names{[](const std::string& bundleID) {
                               if (bundleID == "com.tencent.xinWeChat")
                                   return AppNameRegistry::NameSet{"wechat", "微信"};
-                              return AppNameRegistry::NameSet{bundleID == "org.chat.app" ? "chatter" : "other"};
+                              return AppNameRegistry::NameSet{bundleID == "org.chat.app" ? "chatter"
+                                                                                         : "other"};
                           },
                           [](const std::string&) { return std::optional<std::string>(); }};
 
@@ -95,7 +96,8 @@ TEST_F(Messaging, AutoRegistrationNeedsACandidateWithAnAdmittedWindowAndNoOptOut
                                 {"LSApplicationCategoryType", "public.app-category.social-networking"}});
     install("org.bare.app", std::nullopt);
     MessagingAppStore store(defaults, desktop.workspace());
-    const std::set<std::string> running{"com.tencent.xinWeChat", "org.chat.app", "org.bare.app", "org.other.app"};
+    const std::set<std::string> running{"com.tencent.xinWeChat", "org.chat.app", "org.bare.app",
+                                        "org.other.app"};
 
     EXPECT_TRUE(store.autoRegister(running, {}).empty());
     EXPECT_EQ(store.autoRegister(running, running), (Strings{"com.tencent.xinWeChat", "org.chat.app"}));
@@ -120,13 +122,14 @@ TEST_F(Messaging, CategoryAnswersAreRememberedIncludingNegativeOnes) {
 TEST_F(Messaging, AdmissionNeedsARealWindowTitledWithTheAppsName) {
     using Fact = MessagingZoneAdmission::WindowFact;
     const std::vector<Fact> facts{
-        {"com.tencent.xinWeChat", "WeChat", true},  // fallback chip
-        {"org.chat.app", "", false},                // empty title
-        {"org.chat.app", "Inbox", false},           // another name
-        {"", "chatter", false},                     // no bundle
+        {"com.tencent.xinWeChat", "WeChat", true}, // fallback chip
+        {"org.chat.app", "", false},               // empty title
+        {"org.chat.app", "Inbox", false},          // another name
+        {"", "chatter", false},                    // no bundle
         {"com.tencent.xinWeChat", "  WECHAT \n", false},
     };
-    EXPECT_EQ(MessagingZoneAdmission::admittedBundleIDs(facts, names), std::set<std::string>{"com.tencent.xinWeChat"});
+    EXPECT_EQ(MessagingZoneAdmission::admittedBundleIDs(facts, names),
+              std::set<std::string>{"com.tencent.xinWeChat"});
 }
 
 TEST_F(Messaging, MainWindowPrefersVisibleThenLargerNamedWindows) {

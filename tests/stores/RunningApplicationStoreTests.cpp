@@ -1,8 +1,8 @@
 #include "stores/RunningApplicationStore.h"
 
 #include "SignalCounter.h"
-#include "support/TestPlatform.h"
 #include "platform/sim/SimDesktop.h"
+#include "support/TestPlatform.h"
 
 #include <gtest/gtest.h>
 

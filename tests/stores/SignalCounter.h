@@ -7,8 +7,7 @@ namespace wrenfold::testing {
 // Counts the emissions of one signal.
 class SignalCounter {
 public:
-    template <class Object, class Signal>
-    SignalCounter(Object* object, Signal signal) {
+    template <class Object, class Signal> SignalCounter(Object* object, Signal signal) {
         QObject::connect(object, signal, &context_, [this] { ++count_; });
     }
     int count() const { return count_; }
