@@ -285,8 +285,9 @@ AXElement SimDesktop::addElement(Pid owner, std::map<std::string, AXValue> attri
         return AXElement();
     const std::uint64_t object = world_->nextCustomElement++;
     world_->customElements.emplace(
-        object, World::CustomElementRecord{owner, {std::make_move_iterator(attributes.begin()),
-                                                   std::make_move_iterator(attributes.end())}});
+        object,
+        World::CustomElementRecord{
+            owner, {std::make_move_iterator(attributes.begin()), std::make_move_iterator(attributes.end())}});
     return AXElement(owner, AXElement::Kind::other, object);
 }
 

@@ -216,7 +216,8 @@ public:
     // application. A null element when no application runs under `owner`.
     AXElement addElement(Pid owner, std::map<std::string, AXValue> attributes = {});
     // Sets an attribute of such an element (nothing removes it).
-    void setElementAttribute(const AXElement& element, const std::string& attribute, std::optional<AXValue> value);
+    void setElementAttribute(const AXElement& element, const std::string& attribute,
+                             std::optional<AXValue> value);
     // The application's "AXChildren" from now on, in place of its windows.
     void setApplicationChildren(Pid pid, std::vector<AXElement> children);
 
