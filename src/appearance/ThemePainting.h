@@ -1,0 +1,43 @@
+#pragma once
+
+#include "appearance/VuzeThemeTokens.h"
+
+#include <QColor>
+#include <QGraphicsDropShadowEffect>
+#include <QLinearGradient>
+#include <QPointer>
+#include <QWidget>
+
+class QPainter;
+class QRectF;
+
+namespace wrenfold {
+
+// The one place tokens become Qt colours and gradients.
+QColor tintColor(const VuzeTint& tint);
+QColor rgbColor(const VuzeRGB& rgb, double opacity = 1);
+
+// Top edge to bottom edge of `rect`: `panelRimTop` to `panelRimBottom`.
+QLinearGradient panelRimGradient(const VuzeThemeTokens& theme, const QRectF& rect);
+// Top to bottom: the rim's top tint for `emphasis`, then `chipPillRimBottom`.
+QLinearGradient chipPillRimGradient(const VuzeThemeTokens& theme, const QRectF& rect, double emphasis);
+QLinearGradient shelfTileGradient(VuzeShelfTileStyle style, bool highlighted, const QRectF& rect);
+
+// The strip panel's inner highlight (top edge to centre, fading out) and inner shadow (centre to bottom
+// edge, fading in), each stroked just inside the rounded rectangle and blurred by its token.
+void paintPanelInnerEdgeOverlay(QPainter& painter, const VuzeThemeTokens& theme, const QRectF& rect,
+                                double cornerRadius);
+
+// A drop shadow of a token that leaves itself out while its widget renders into a drag carrier snapshot.
+class VuzeShadowEffect final : public QGraphicsDropShadowEffect {
+public:
+    VuzeShadowEffect(const VuzeShadow& shadow, QWidget& target);
+
+protected:
+    void draw(QPainter* painter) override;
+
+private:
+    QPointer<QWidget> target_;
+};
+
+} // namespace wrenfold

@@ -1,0 +1,91 @@
+#include "appearance/VuzePanelBackdrop.h"
+
+#include "appearance/AppearanceOverrides.h"
+#include "appearance/GlassLook.h"
+#include "appearance/MaterialFill.h"
+#include "appearance/ThemePainting.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace wrenfold {
+
+namespace {
+
+constexpr double kPadding = 2;
+// The glass tint of the framework-drawn plate: opaque white of level 127/255.
+constexpr double kGlassTintLevel = 127.0 / 255;
+
+} // namespace
+
+VuzePanelBackdrop::VuzePanelBackdrop(Context context, QWidget* parent)
+    : QWidget(parent), context_(std::move(context)) {
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+VuzeGlassBackdrop VuzePanelBackdrop::makeBackdrop(const VuzeThemeTokens& theme,
+                                                  const AppearanceOverrides& overrides, double cornerRadius,
+                                                  bool usesLiquidGlass, bool matchesVuzeRefraction) {
+    return VuzeGlassBackdrop{overrides.resolvedPanelMaterial(theme.panelMaterial),
+                             usesLiquidGlass,
+                             cornerRadius,
+                             overrides.resolvedPanelSaturation(theme.panelBackdropSaturation),
+                             overrides.isPanelThicknessEnabled() && theme.hasPanelInnerEdge(),
+                             matchesVuzeRefraction};
+}
+
+void VuzePanelBackdrop::configure(const VuzeThemeTokens& theme, ColorScheme scheme, double cornerRadius,
+                                  bool usesLiquidGlass, bool matchesVuzeRefraction) {
+    backdrop_ = makeBackdrop(theme, context_.overrides, cornerRadius, usesLiquidGlass, matchesVuzeRefraction);
+    scheme_ = scheme;
+    update();
+}
+
+VuzeGlassBackdrop::Body VuzePanelBackdrop::body() const {
+    return backdrop_.body(context_.look);
+}
+
+bool VuzePanelBackdrop::isPaddedAndClipped() const {
+    return !(backdrop_.usesLiquidGlass && context_.look.resolvedSystemGlassVariant);
+}
+
+void VuzePanelBackdrop::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The report says what shows: a panel that asks for glass on a system without it shows a material.
+    const bool showsGlass = body().kind != VuzeGlassBackdrop::Body::Kind::material;
+    if (std::optional<std::string> line = context_.look.compositeReport(showsGlass)) {
+        context_.printLine(*line);
+    }
+    for (const std::string& line : context_.overrides.panelOverrideReport(
+             backdrop_.material, backdrop_.thicknessEnabled, backdrop_.saturation)) {
+        context_.printLine(line);
+    }
+}
+
+void VuzePanelBackdrop::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF frame = QRectF(rect());
+    const double radius = backdrop_.cornerRadius;
+    QPainterPath clip;
+    clip.addRoundedRect(frame, radius, radius);
+    const VuzeGlassBackdrop::Body shown = body();
+    if (isPaddedAndClipped()) {
+        painter.setClipPath(clip);
+    }
+    const QRectF area =
+        isPaddedAndClipped() ? frame.adjusted(-kPadding, -kPadding, kPadding, kPadding) : frame;
+    if (shown.kind == VuzeGlassBackdrop::Body::Kind::material) {
+        const MaterialFill fill =
+            MaterialFill::of(backdrop_.material, scheme_).saturated(shown.saturationEffect.value_or(1));
+        painter.fillRect(area, rgbColor(fill.colour, fill.opacity));
+        return;
+    }
+    // Glass where the platform draws none itself: the plate's clear tint and white overlay.
+    const auto& configuration = context_.look.configuration;
+    painter.fillPath(clip, rgbColor({1, 1, 1}, configuration.whiteOverlayOpacity));
+    painter.fillPath(
+        clip, rgbColor({kGlassTintLevel, kGlassTintLevel, kGlassTintLevel}, configuration.clearTintOpacity));
+}
+
+} // namespace wrenfold

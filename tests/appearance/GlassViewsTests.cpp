@@ -1,0 +1,206 @@
+#include "appearance/AppearanceOverrides.h"
+#include "appearance/GlassLook.h"
+#include "appearance/GlassPlatformBridge.h"
+#include "appearance/ThemePainting.h"
+#include "appearance/ViewEnvironment.h"
+#include "appearance/VuzeGlassBackdrop.h"
+#include "appearance/VuzeGlassRim.h"
+#include "appearance/VuzePanelBackdrop.h"
+#include "appearance/VuzeTaskbarLiquidGlassBackgroundView.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace wrenfold {
+namespace {
+
+using Kind = VuzeGlassBackdrop::Body::Kind;
+using Variables = platform::Environment::Variables;
+
+GlassLook lookWith(Variables variables, bool systemGlass, bool variants) {
+    const GlassPlatformBridge bridge =
+        systemGlass ? GlassPlatformBridge(std::nullopt, GlassPlatformBridge::GlassEffectView{variants, true})
+                    : GlassPlatformBridge();
+    return GlassLook::make(platform::Environment(std::move(variables)), bridge);
+}
+
+QImage rendered(QWidget& widget) {
+    return widget.grab().toImage();
+}
+
+TEST(VuzeGlassBackdrop, ChoosesGlassOnlyWhereTheSystemHasIt) {
+    const VuzeGlassBackdrop glass{VuzePanelMaterial::popover, true, 16, 1.25, false, true};
+    // This platform: the material, whatever the panel asks for, with its saturation.
+    const VuzeGlassBackdrop::Body here = glass.body(lookWith({}, false, false));
+    EXPECT_EQ(here.kind, Kind::material);
+    EXPECT_EQ(here.saturationEffect, 1.25);
+    VuzeGlassBackdrop plain = glass;
+    plain.saturation = 1;
+    EXPECT_EQ(plain.body(lookWith({}, false, false)).saturationEffect, std::nullopt);
+
+    EXPECT_EQ(glass.body(lookWith({}, true, false)).kind, Kind::liquidGlassPlate);
+    EXPECT_EQ(glass.body(lookWith({{"VUZE_LIQUID_GLASS_SYSTEM_VARIANT", "off"}}, true, true)).kind,
+              Kind::liquidGlassPlate);
+
+    const VuzeGlassBackdrop::Body tuned = glass.body(lookWith({}, true, true));
+    EXPECT_EQ(tuned, (VuzeGlassBackdrop::Body{Kind::systemVariantPlate, 3, true, true, std::nullopt}));
+    const VuzeGlassBackdrop::Body other =
+        glass.body(lookWith({{"VUZE_LIQUID_GLASS_SYSTEM_VARIANT", "5"}}, true, true));
+    EXPECT_EQ(other, (VuzeGlassBackdrop::Body{Kind::systemVariantPlate, 5, false, false, std::nullopt}));
+    const VuzeGlassBackdrop::Body noRefraction =
+        glass.body(lookWith({{"VUZE_LIQUID_GLASS_VUZE_REFRACTION", "0"}}, true, true));
+    EXPECT_FALSE(noRefraction.matchesVuzeRefraction);
+    EXPECT_TRUE(noRefraction.usesDiagonalHighlight);
+
+    VuzeGlassBackdrop material = glass;
+    material.usesLiquidGlass = false;
+    EXPECT_EQ(material.body(lookWith({}, true, true)).kind, Kind::material);
+}
+
+struct BackdropFixture : ::testing::Test {
+    std::vector<std::string> printed;
+    static VuzePanelBackdrop::Context context(const AppearanceOverrides& overrides, const GlassLook& look,
+                                              std::vector<std::string>& printed) {
+        return {overrides, look, [&printed](const std::string& line) { printed.push_back(line); }};
+    }
+};
+
+TEST_F(BackdropFixture, BuildsFromTheThemeAndOverridesAndReportsWhenShown) {
+    const AppearanceOverrides overrides(platform::Environment(
+        Variables{{"VUZE_PANEL_THICKNESS", "1"}, {"VUZE_PANEL_SATURATION", "candidate"}}));
+    const GlassLook look = lookWith({}, false, false);
+    EXPECT_TRUE(VuzePanelBackdrop::makeBackdrop(VuzeThemeTokens::light(), overrides, 16, true, true)
+                    .thicknessEnabled);
+    // The dark set has no inner highlight or shadow to thicken.
+    const VuzeGlassBackdrop dark =
+        VuzePanelBackdrop::makeBackdrop(VuzeThemeTokens::dark(), overrides, 16, true, true);
+    EXPECT_FALSE(dark.thicknessEnabled);
+    EXPECT_EQ(dark.saturation, 1.0);
+
+    VuzePanelBackdrop backdrop(context(overrides, look, printed));
+    backdrop.resize(200, 54);
+    backdrop.configure(VuzeThemeTokens::light(), ColorScheme::light, 16, true, true);
+    EXPECT_TRUE(backdrop.isPaddedAndClipped());
+    backdrop.show();
+    const std::vector<std::string> expected{
+        "[glass] enabled but macOS < 26; using NSVisualEffectView",
+        "[panel] VUZE_PANEL_SATURATION=\"candidate\" → 实际生效 1.25",
+        "[panel] VUZE_PANEL_THICKNESS=\"1\" → 厚度层开",
+    };
+    EXPECT_EQ(printed, expected);
+
+    const QImage image = rendered(backdrop);
+    EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0); // clipped to the rounded frame
+    EXPECT_GT(image.pixelColor(100, 27).alpha(), 150);
+}
+
+TEST_F(BackdropFixture, SystemGlassWithAVariantIsNeitherPaddedNorClippedAndAnOffSwitchSilencesTheGlassLine) {
+    const AppearanceOverrides overrides{platform::Environment()};
+    const GlassLook look = lookWith({}, true, true);
+    VuzePanelBackdrop backdrop(context(overrides, look, printed));
+    backdrop.configure(VuzeThemeTokens::dark(), ColorScheme::dark, 16, true, true);
+    EXPECT_FALSE(backdrop.isPaddedAndClipped());
+    EXPECT_EQ(backdrop.body().kind, Kind::systemVariantPlate);
+
+    const GlassLook off = lookWith({{"VUZE_LIQUID_GLASS", "0"}}, false, false);
+    VuzePanelBackdrop silent(context(overrides, off, printed));
+    silent.configure(VuzeThemeTokens::dark(), ColorScheme::dark, 16, false, false);
+    silent.show();
+    EXPECT_TRUE(printed.empty());
+}
+
+TEST(VuzeTaskbarLiquidGlassBackgroundView, LayersFollowTheConfigurationAndTheScheme) {
+    VuzeLiquidGlassConfiguration configuration;
+    VuzeTaskbarLiquidGlassBackgroundView view(QRect(0, 0, 300, 54), configuration, 12, ColorScheme::dark);
+    EXPECT_TRUE(view.materialLayer().hidden);
+    EXPECT_TRUE(view.dimmingLayer().hidden);
+    EXPECT_FALSE(view.liveBackdropLayer().hidden);
+    EXPECT_NEAR(view.liveBackdropLayer().colour.alphaF(), 3.0 / 255 * 0.70, 0.005);
+    EXPECT_NEAR(view.plateColour().alphaF(), 0.001, 0.001);
+
+    configuration.backgroundMaterialOpacity = 0.3;
+    configuration.dimmingOpacity = 0.2;
+    view.applyConfiguration(configuration, 12);
+    EXPECT_FALSE(view.materialLayer().hidden);
+    EXPECT_FALSE(view.dimmingLayer().hidden);
+    EXPECT_EQ(view.dimmingLayer().colour.rgb(), QColor(Qt::black).rgb());
+    EXPECT_NEAR(view.dimmingLayer().colour.alphaF(), 0.2, 0.005);
+
+    const int restyles = view.restyleCount();
+    view.applyConfiguration(configuration, 12);
+    EXPECT_EQ(view.restyleCount(), restyles);
+    view.setColorScheme(ColorScheme::light);
+    EXPECT_EQ(view.dimmingLayer().colour.rgb(), QColor(Qt::white).rgb());
+    EXPECT_NEAR(view.dimmingLayer().colour.alphaF(), 0.2, 0.005);
+    EXPECT_EQ(view.restyleCount(), restyles);
+    view.applyConfiguration(configuration, 14);
+    EXPECT_EQ(view.plateCornerRadius(), 14);
+    EXPECT_EQ(view.restyleCount(), restyles + 1);
+}
+
+TEST(VuzeTaskbarLiquidGlassBackgroundView, NeverTakesThePointer) {
+    QWidget window;
+    window.resize(300, 54);
+    new VuzeTaskbarLiquidGlassBackgroundView(QRect(0, 0, 300, 54), {}, 12, ColorScheme::light, &window);
+    EXPECT_EQ(window.childAt(150, 27), nullptr);
+}
+
+TEST(VuzeGlassRim, CornerGradientsReachByTheSpreadAndShapeTheRim) {
+    VuzeLiquidGlassConfiguration configuration;
+    EXPECT_DOUBLE_EQ(VuzeGlassRim::cornerGradientRadius(16, configuration), 35.2);
+    configuration.borderCornerSpread = 0.5;
+    EXPECT_DOUBLE_EQ(VuzeGlassRim::cornerGradientRadius(16, configuration), 8);
+
+    configuration.borderLineWidth = 2;
+    configuration.borderCornerSpread = 2.2;
+    VuzeGlassRim rim(16, configuration);
+    rim.resize(300, 60);
+    const QImage image = rendered(rim);
+    const int nearTopLeading = image.pixelColor(24, 0).alpha();
+    const int nearTopTrailing = image.pixelColor(275, 0).alpha();
+    const int midEdge = image.pixelColor(150, 0).alpha();
+    EXPECT_GT(nearTopLeading, midEdge);
+    EXPECT_GT(midEdge, nearTopTrailing);
+    EXPECT_EQ(image.pixelColor(150, 30).alpha(), 0);
+}
+
+TEST(ThemePainting, TintsGradientsAndTheInnerEdge) {
+    EXPECT_EQ(tintColor({VuzeTintBase::black, 0.5}), QColor::fromRgbF(0, 0, 0, 0.5f));
+    const QLinearGradient rim = chipPillRimGradient(VuzeThemeTokens::light(), QRectF(0, 10, 40, 20), 1);
+    EXPECT_EQ(rim.start().y(), 10);
+    EXPECT_EQ(rim.finalStop().y(), 30);
+    EXPECT_NEAR(rim.stops().front().second.alphaF(), 0.7, 0.005);
+
+    QImage canvas(200, 60, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    {
+        QPainter painter(&canvas);
+        paintPanelInnerEdgeOverlay(painter, VuzeThemeTokens::light(), QRectF(0, 0, 200, 60), 16);
+    }
+    EXPECT_GT(canvas.pixelColor(100, 1).alpha(), 0); // the highlight along the top
+    EXPECT_GT(canvas.pixelColor(100, 1).red(), 200);
+    EXPECT_EQ(canvas.pixelColor(100, 30).alpha(), 0); // nothing in the middle
+    EXPECT_LT(canvas.pixelColor(100, 58).red(), 50);  // the shadow along the bottom is dark
+}
+
+TEST(VuzeShadowEffect, LeavesTheShadowOutInADragCarrierSnapshot) {
+    QWidget parent;
+    parent.resize(100, 100);
+    parent.setAutoFillBackground(true);
+    parent.setPalette(QPalette(Qt::white));
+    auto* chip = new QWidget(&parent);
+    chip->setGeometry(30, 30, 40, 40);
+    chip->setAutoFillBackground(true);
+    chip->setPalette(QPalette(Qt::blue));
+    chip->setGraphicsEffect(new VuzeShadowEffect({{VuzeTintBase::black, 1}, 1, 12}, *chip));
+
+    EXPECT_LT(rendered(parent).pixelColor(50, 78).lightness(), 128);
+    setViewEnvironment(parent, ViewEnvironmentKey::dragCarrierSnapshot, true);
+    EXPECT_TRUE(viewEnvironment(chip, ViewEnvironmentKey::dragCarrierSnapshot));
+    EXPECT_FALSE(viewEnvironment(chip, ViewEnvironmentKey::chipPillUsesGlass));
+    EXPECT_EQ(rendered(parent).pixelColor(50, 78), QColor(Qt::white));
+}
+
+} // namespace
+} // namespace wrenfold
