@@ -149,7 +149,8 @@ void AppTracker::admitApplication(const platform::RunningApplication& applicatio
                      PreloadedRead{.windows = std::move(eligible),
                                    .outcome = outcome,
                                    .readMode = readMode,
-                                   .readWindowIDs = std::nullopt});
+                                   .readWindowIDs = std::nullopt,
+                                   .absenceEvidence = {}});
 }
 
 void AppTracker::scheduleRetryAdmission(const platform::RunningApplication& application,

@@ -19,22 +19,24 @@ double roundedToTenth(double value) { return std::round(value * 10) / 10; }
 } // namespace
 
 // What every window callback does first; only direct seat changes advance the mutation generation.
-void AppTracker::beginEventCallback(platform::Pid pid, bool advanceMutation) {
+void AppTracker::beginEventCallback(platform::Pid pid, bool clearMarks, bool advanceMutation) {
     markGateDirty(pid);
     captureCache_.advanceEventGeneration();
+    if (clearMarks)
+        clearFirstHiddenMarks(pid);
     if (advanceMutation)
         advanceMutationGeneration(pid);
 }
 
 void AppTracker::handleWindowCreated(platform::Pid pid) {
-    beginEventCallback(pid, false);
+    beginEventCallback(pid, true, false);
     requestEventRefresh(pid, InventoryReconcileSource::windowCreated);
 }
 
 void AppTracker::handleWindowDestroyed(platform::Pid pid, std::uint32_t cgWindowID) {
     if (!apps_.contains(pid))
         return;
-    beginEventCallback(pid, true);
+    beginEventCallback(pid, true, true);
     destroyedCGIDs_.insert_or_assign(cgWindowID, now());
     for (auto& [appPid, app] : apps_) {
         app.shadowTabCgIDs.erase(cgWindowID);
@@ -46,7 +48,7 @@ void AppTracker::handleWindowDestroyed(platform::Pid pid, std::uint32_t cgWindow
 }
 
 void AppTracker::handleWindowMinimized(platform::Pid pid, std::uint32_t cgWindowID) {
-    beginEventCallback(pid, true);
+    beginEventCallback(pid, true, true);
     if (const auto app = apps_.find(pid); app != apps_.end()) {
         if (const auto seat = app->second.windowsByID.find(cgWindowID); seat != app->second.windowsByID.end()) {
             seat->second.isMinimized = true;
@@ -57,7 +59,7 @@ void AppTracker::handleWindowMinimized(platform::Pid pid, std::uint32_t cgWindow
 }
 
 void AppTracker::handleWindowDeminiaturized(platform::Pid pid, std::uint32_t cgWindowID) {
-    beginEventCallback(pid, true);
+    beginEventCallback(pid, true, true);
     if (const auto app = apps_.find(pid); app != apps_.end()) {
         if (const auto seat = app->second.windowsByID.find(cgWindowID); seat != app->second.windowsByID.end())
             seat->second.isMinimized = false;
@@ -66,12 +68,12 @@ void AppTracker::handleWindowDeminiaturized(platform::Pid pid, std::uint32_t cgW
 }
 
 void AppTracker::handleFocusedWindowChanged(platform::Pid pid) {
-    beginEventCallback(pid, false);
+    beginEventCallback(pid, false, false);
     requestEventRefresh(pid, InventoryReconcileSource::focusChanged);
 }
 
 void AppTracker::handleTitleChanged(platform::Pid pid, std::uint32_t) {
-    beginEventCallback(pid, false);
+    beginEventCallback(pid, false, false);
     requestEventRefresh(pid, InventoryReconcileSource::titleChanged);
 }
 
@@ -119,27 +121,48 @@ void AppTracker::requestEventRefresh(platform::Pid pid, InventoryReconcileSource
     PendingEventRead pending{.token = ++nextEventReadToken_,
                              .mutationGeneration = mutationGenerations_[pid],
                              .identity = identity(pid, app->second.bundleIdentifier),
-                             .source = source};
+                             .source = source,
+                             .absenceProbes = takeDueAbsenceProbes(pid)};
     pendingEventReads_.insert_or_assign(pid, pending);
     auto ticket = captureCache_.makeTicket(captureState(pid));
 
     // The worker uses only what it was handed; the tracker may be gone when the result comes back.
-    readQueue_->async([this, reader = reader_, scheduler = &services_.scheduler, weak = std::weak_ptr<bool>(alive_),
-                       pid, pending, ticket = std::move(ticket), snapshotProvider = captureCache_.snapshotProvider(),
+    readQueue_->async([this, reader = reader_, prober = absentSeatProber_, scheduler = &services_.scheduler,
+                       weak = std::weak_ptr<bool>(alive_), pid, pending, ticket = std::move(ticket),
+                       snapshotProvider = captureCache_.snapshotProvider(),
                        onScreenProvider = captureCache_.onScreenProvider()] {
         auto read = reader.readWindows(pid, kEventReadTimeout);
-        auto acquisition = WindowListCaptureCache::acquire(ticket, read, snapshotProvider, onScreenProvider);
-        scheduler->post([this, weak, pid, pending, read = std::move(read), acquisition = std::move(acquisition)] {
+        std::vector<AbsentSeatProbeEvidence> evidence;
+        std::optional<CGSnapshotAcquisition> acquisition;
+        if (pending.absenceProbes.empty()) {
+            acquisition = WindowListCaptureCache::acquire(ticket, read, snapshotProvider, onScreenProvider);
+        } else {
+            // Probes need the window list as it is after them.
+            if (read)
+                evidence = prober.probe(pending.absenceProbes);
+            acquisition = WindowListCaptureCache::acquireFresh(ticket, snapshotProvider);
+        }
+        scheduler->post([this, weak, pid, pending, read = std::move(read), acquisition = std::move(*acquisition),
+                         evidence = std::move(evidence)] {
             if (!weak.expired())
-                completeEventRead(pid, pending, read, acquisition);
+                completeEventRead(pid, pending, read, acquisition, evidence);
         });
     });
 }
 
 void AppTracker::completeEventRead(platform::Pid pid, const PendingEventRead& pending, const AXWindowReadResult& read,
-                                   const CGSnapshotAcquisition& acquisition) {
+                                   const CGSnapshotAcquisition& acquisition,
+                                   const std::vector<AbsentSeatProbeEvidence>& evidence) {
     captureCache_.adopt(acquisition);
-    const auto outcome = applyEventRead(pid, pending, read, acquisition.snapshot);
+    const auto outcome = applyEventRead(pid, pending, read, acquisition.snapshot, evidence);
+    if (outcome == EventReadOutcome::staleToken || outcome == EventReadOutcome::skipped) {
+        for (const auto& record : evidence) {
+            logAbsenceProbe(pid, record,
+                            outcome == EventReadOutcome::staleToken ? InventoryAbsenceProbeVerdict::discardedStaleToken
+                                                                    : InventoryAbsenceProbeVerdict::discardedSkipped,
+                            std::nullopt, std::nullopt);
+        }
+    }
     if (outcome == EventReadOutcome::staleToken)
         return;
     if (outcome == EventReadOutcome::changed ||
@@ -147,11 +170,13 @@ void AppTracker::completeEventRead(platform::Pid pid, const PendingEventRead& pe
          acquisition.snapshot.onScreenWindowIDs != lastOnScreenCGIDs_))
         rebuildSnapshot(acquisition.snapshot.onScreenWindowIDs);
     flushTrailingEventSource(pid);
+    rearmAbsenceProbeTimer(pid);
 }
 
 AppTracker::EventReadOutcome AppTracker::applyEventRead(platform::Pid pid, const PendingEventRead& pending,
                                                         const AXWindowReadResult& read,
-                                                        const AppTrackerCGWindowSnapshot& cgSnapshot) {
+                                                        const AppTrackerCGWindowSnapshot& cgSnapshot,
+                                                        const std::vector<AbsentSeatProbeEvidence>& evidence) {
     const auto inFlight = pendingEventReads_.find(pid);
     if (inFlight == pendingEventReads_.end() || inFlight->second.token != pending.token)
         return EventReadOutcome::staleToken;
@@ -179,6 +204,8 @@ AppTracker::EventReadOutcome AppTracker::applyEventRead(platform::Pid pid, const
     } else {
         preloaded.outcome = {InventoryAXReadOutcomeKind::unread, 0, platform::code(read.error())};
     }
+    for (const auto& record : evidence)
+        preloaded.absenceEvidence.insert_or_assign(record.request.cgWindowID, record);
     return reconcileWindows(pid, cgSnapshot, now(), pending.source, std::move(preloaded)) ? EventReadOutcome::changed
                                                                                          : EventReadOutcome::unchanged;
 }

@@ -55,9 +55,27 @@ void AppTracker::periodicReconcile() {
     } else {
         if (changed)
             rebuildSnapshot(cgSnapshot.onScreenWindowIDs);
+        if (absentSeatReleaseEnabled_)
+            requestDueAbsenceProbes();
         dispatchPeriodicReads(cgSnapshot, periodicReconcileTimeout_);
     }
     scanCandidates(cgSnapshot);
+}
+
+// The catch-up for probes due too late for their application's timer.
+void AppTracker::requestDueAbsenceProbes() {
+    const auto now = services_.clock.uptime();
+    const auto order = appOrder_;
+    for (const auto pid : order) {
+        const auto app = apps_.find(pid);
+        if (app == apps_.end() || pendingEventReads_.contains(pid))
+            continue;
+        const auto seats = app->second.orderedSeats();
+        if (std::ranges::any_of(seats, [&](const WindowEntry* seat) {
+                return seat->absentProbe && now >= seat->absentProbe->nextProbeUptime;
+            }))
+            requestEventRefresh(pid, InventoryReconcileSource::absenceProbe);
+    }
 }
 
 bool AppTracker::shouldSkipPeriodicRead(platform::Pid pid, const AppEntry& app,
@@ -109,7 +127,8 @@ void AppTracker::dispatchPeriodicReads(const AppTrackerCGWindowSnapshot& cgSnaps
         PendingEventRead pending{.token = ++nextEventReadToken_,
                                  .mutationGeneration = mutationGenerations_[pid],
                                  .identity = identity(pid, app->second.bundleIdentifier),
-                                 .source = InventoryReconcileSource::periodicReconcile};
+                                 .source = InventoryReconcileSource::periodicReconcile,
+                                 .absenceProbes = {}};
         pendingEventReads_.insert_or_assign(pid, pending);
         jobs.emplace_back(pid, std::move(pending));
     }
@@ -127,7 +146,7 @@ void AppTracker::dispatchPeriodicReads(const AppTrackerCGWindowSnapshot& cgSnaps
             std::vector<platform::Pid> followUps;
             bool changed = false;
             for (std::size_t i = 0; i < jobs.size(); ++i) {
-                const auto outcome = applyEventRead(jobs[i].first, jobs[i].second, reads[i], cgSnapshot);
+                const auto outcome = applyEventRead(jobs[i].first, jobs[i].second, reads[i], cgSnapshot, {});
                 if (outcome == EventReadOutcome::staleToken)
                     continue;
                 changed = changed || outcome == EventReadOutcome::changed;
@@ -135,8 +154,10 @@ void AppTracker::dispatchPeriodicReads(const AppTrackerCGWindowSnapshot& cgSnaps
             }
             if (changed)
                 rebuildSnapshot(cgSnapshot.onScreenWindowIDs);
-            for (const auto pid : followUps)
+            for (const auto pid : followUps) {
                 flushTrailingEventSource(pid);
+                rearmAbsenceProbeTimer(pid);
+            }
         });
     });
 }

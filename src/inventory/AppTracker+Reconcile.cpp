@@ -191,6 +191,14 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
     for (const auto& [number, seat] : app.windowsByID)
         seatNumbersBefore.insert(number);
 
+    const auto readWindowIDs = preloaded ? preloaded->readWindowIDs : std::nullopt;
+    const auto evidenceFor = [&](std::uint32_t number) -> const AbsentSeatProbeEvidence* {
+        if (!preloaded)
+            return nullptr;
+        const auto it = preloaded->absenceEvidence.find(number);
+        return it == preloaded->absenceEvidence.end() ? nullptr : &it->second;
+    };
+
     std::set<std::uint32_t> claimed;
     std::vector<std::uint32_t> newOrder;
     std::map<std::uint32_t, WindowEntry> newSeats;
@@ -303,6 +311,7 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
                     now);
             }
             seat.isFocused = false;
+            seat.absentProbe.reset();
             keep(std::move(seat));
             continue;
         }
@@ -323,6 +332,11 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
             continue;
         }
         seat.isFocused = false;
+        if (evaluateHiddenSeat(seat, app, cgSnapshot.onScreenWindowIDs.contains(number), readWindowIDs,
+                               evidenceFor(number), context)) {
+            released.push_back({seat, InventorySeatReleasedReason::hiddenWithoutDestroy});
+            continue;
+        }
         keep(std::move(seat));
     }
 

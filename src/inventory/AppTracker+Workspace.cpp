@@ -49,6 +49,7 @@ void AppTracker::dropApplication(platform::Pid pid) {
     std::erase(appOrder_, pid);
     forgetDiagnostics(pid);
     gateStates_.erase(pid);
+    cancelAbsenceProbeTimer(pid);
     advanceMutationGeneration(pid);
     services_.elementCache.removeAll(pid);
 }
@@ -62,6 +63,7 @@ void AppTracker::handleTermination(platform::Pid pid) {
         logSeatsReleasedOnExit(it->second);
     forgetDiagnostics(pid);
     gateStates_.erase(pid);
+    cancelAbsenceProbeTimer(pid);
     forgetScanState(pid);
     nonRegularEvictionTasks_.erase(pid);
     if (it != apps_.end() && isFinder(it->second.bundleIdentifier)) {
@@ -80,6 +82,7 @@ void AppTracker::handleTermination(platform::Pid pid) {
 void AppTracker::setApplicationHidden(bool hidden, platform::Pid pid) {
     markGateDirty(pid);
     captureCache_.advanceEventGeneration();
+    clearFirstHiddenMarks(pid);
     if (const auto it = apps_.find(pid); it != apps_.end())
         it->second.isHidden = hidden;
     rebuildSnapshot();

@@ -66,6 +66,7 @@ WindowRecord fallbackRecord(const AppEntry& app, const std::string& windowID,
 AppTracker::AppTracker(Services services, QObject* parent)
     : QObject(parent), services_(std::move(services)), logger_(services_.systemLog, "app-tracker"),
       reader_(services_.accessibility, services_.clock),
+      absentSeatProber_(services_.accessibility, services_.displays),
       captureCache_(WindowListCaptureCache::reuseEnabled(services_.environment), services_.clock,
                     defaultCGSnapshotProvider(services_.windowServer),
                     defaultOnScreenWindowIDsProvider(services_.windowServer)),

@@ -6,6 +6,7 @@
 #include "diagnostics/InventoryLogRecords.h"
 #include "diagnostics/InventoryPhantomHeldDeduplicator.h"
 #include "diagnostics/IssueUnreadStreak.h"
+#include "inventory/AbsentSeatProber.h"
 #include "inventory/AppEntry.h"
 #include "inventory/AppTrackerCGWindowSnapshot.h"
 #include "inventory/DiagnosticAdmissionRecord.h"
@@ -35,6 +36,7 @@ namespace wrenfold {
 namespace platform {
 class Accessibility;
 class Clock;
+class Displays;
 class DispatchQueue;
 class DispatchQueues;
 class Environment;
@@ -71,6 +73,7 @@ public:
         platform::Workspace& workspace;
         platform::Accessibility& accessibility;
         platform::WindowServer& windowServer;
+        platform::Displays& displays;
         platform::Processes& processes;
         WindowInventoryAnomalyLog& inventoryLog;
         IssueLog& issueLog;
@@ -94,6 +97,11 @@ public:
     static constexpr std::array<platform::TimeInterval, 4> kStartupScanDelays{0.5, 1.0, 2.0, 4.0};
     // The gated candidate scan probes every candidate once this long after its last full scan.
     static constexpr platform::TimeInterval kFullScanInterval = 60.0;
+    static constexpr std::size_t kMaxProbesPerRead = 4;
+    // Pauses after the first, second, third and every later probe of an absent seat.
+    static constexpr std::array<platform::TimeInterval, 4> kAbsenceProbeBackoff{2.0, 5.0, 15.0, 60.0};
+    // Probes due later than this are left to the periodic pass.
+    static constexpr platform::TimeInterval kAbsenceTimerHorizon = 5.0;
     // A probe that took longer is judged against a fresh window list.
     static constexpr platform::TimeInterval kScanSnapshotTrust = 1.0;
 
@@ -149,6 +157,7 @@ public:
         InventoryReconcileReadMode readMode = InventoryReconcileReadMode::untimed;
         // Every window number the read saw, eligible or not (event reads only).
         std::optional<std::set<std::uint32_t>> readWindowIDs;
+        std::map<std::uint32_t, AbsentSeatProbeEvidence> absenceEvidence;
     };
     bool reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSnapshot& cgSnapshot, platform::Date now,
                           InventoryReconcileSource source,
@@ -197,6 +206,13 @@ public:
     bool hasActiveObserver(platform::Pid pid) const;
     const std::map<platform::Pid, ReconcileGateState>& gateStates() const { return gateStates_; }
 
+    // ---- Absent-seat probing
+    std::vector<AbsentSeatProbeRequest> takeDueAbsenceProbes(platform::Pid pid);
+    void rearmAbsenceProbeTimer(platform::Pid pid);
+    void cancelAbsenceProbeTimer(platform::Pid pid);
+    bool hasAbsenceProbeTimer(platform::Pid pid) const { return absenceProbeTimers_.contains(pid); }
+    void clearFirstHiddenMarks(platform::Pid pid);
+
     // ---- Shared per-application routines
     void forgetDiagnostics(platform::Pid pid);
     void advanceMutationGeneration(platform::Pid pid);
@@ -211,6 +227,7 @@ private:
         std::uint64_t mutationGeneration = 0;
         ScanAdmissionDecision::ProcessIdentity identity;
         InventoryReconcileSource source = InventoryReconcileSource::windowCreated;
+        std::vector<AbsentSeatProbeRequest> absenceProbes;
     };
 
     struct ProbeJob {
@@ -294,17 +311,26 @@ private:
                                 std::optional<std::uint64_t> flushID);
 
     // Event reads
-    void beginEventCallback(platform::Pid pid, bool advanceMutation);
+    void beginEventCallback(platform::Pid pid, bool clearMarks, bool advanceMutation);
     void completeEventRead(platform::Pid pid, const PendingEventRead& pending, const AXWindowReadResult& read,
-                           const CGSnapshotAcquisition& acquisition);
+                           const CGSnapshotAcquisition& acquisition,
+                           const std::vector<AbsentSeatProbeEvidence>& evidence);
     EventReadOutcome applyEventRead(platform::Pid pid, const PendingEventRead& pending,
-                                    const AXWindowReadResult& read,
-                                    const AppTrackerCGWindowSnapshot& cgSnapshot);
+                                    const AXWindowReadResult& read, const AppTrackerCGWindowSnapshot& cgSnapshot,
+                                    const std::vector<AbsentSeatProbeEvidence>& evidence);
+    bool evaluateHiddenSeat(WindowEntry& seat, const AppEntry& app, bool isOnScreen,
+                            const std::optional<std::set<std::uint32_t>>& readWindowIDs,
+                            const AbsentSeatProbeEvidence* evidence,
+                            const std::optional<InventoryReconcileContext>& context);
+    void logAbsenceProbe(platform::Pid pid, const AbsentSeatProbeEvidence& evidence,
+                         InventoryAbsenceProbeVerdict verdict, const std::optional<InventoryReconcileContext>& context,
+                         std::optional<std::int64_t> firstHiddenAgeMs);
     void flushTrailingEventSource(platform::Pid pid);
     void scheduleEvictionCheck(platform::Pid pid);
     void dispatchPeriodicReads(const AppTrackerCGWindowSnapshot& cgSnapshot,
                                std::optional<platform::TimeInterval> timeout);
     void refreshFrontmost(platform::Pid pid);
+    void requestDueAbsenceProbes();
     void markGateDirty(platform::Pid pid);
     WindowListCaptureCache::ApplicationState captureState(platform::Pid pid) const;
 
@@ -313,6 +339,7 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     platform::Logger logger_;
     AXWindowReader reader_;
+    AbsentSeatProber absentSeatProber_;
     AppTrackerWindowEligibility windowEligibility_;
     WindowListCaptureCache captureCache_;
     std::shared_ptr<platform::DispatchQueue> readQueue_;
@@ -341,6 +368,7 @@ private:
     std::optional<platform::Pid> cachedFrontmostPID_;
     std::map<platform::Pid, EvictionWatch> nonRegularEvictionTasks_;
     std::map<platform::Pid, ReconcileGateState> gateStates_;
+    std::map<platform::Pid, platform::TimerHandle> absenceProbeTimers_;
     platform::TimerHandle reconcileTimer_;
     platform::TimerHandle frontmostPollTimer_;
     std::uint64_t nextDetachedTimerID_ = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "inventory/AbsentSeatProbeState.h"
 #include "platform/Geometry.h"
 #include "platform/Time.h"
 
@@ -30,6 +31,7 @@ struct WindowEntry {
     std::set<std::uint32_t> formerCgIDs;
     std::optional<std::string> displayUUID;
     std::optional<platform::Date> displayUUIDHoldUntil;
+    std::optional<AbsentSeatProbeState> absentProbe;
     // Kept across re-binds.
     platform::Date createdAt;
 

@@ -37,6 +37,7 @@ struct AppTrackerTest : SimDesktopTest {
             .workspace = workspace,
             .accessibility = ax,
             .windowServer = server,
+            .displays = desktop.displays(),
             .processes = desktop.processes(),
             .inventoryLog = inventoryLog,
             .issueLog = issueLog,

@@ -1,0 +1,164 @@
+#include "accessibility/AppWindowObserver.h"
+#include "diagnostics/InventoryProbeEvents.h"
+#include "diagnostics/WindowInventoryAnomalyLog.h"
+#include "inventory/AppTracker.h"
+#include "platform/Clock.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace wrenfold {
+
+std::vector<AbsentSeatProbeRequest> AppTracker::takeDueAbsenceProbes(platform::Pid pid) {
+    const auto app = apps_.find(pid);
+    if (!absentSeatReleaseEnabled_ || app == apps_.end())
+        return {};
+    const auto now = services_.clock.uptime();
+    std::vector<WindowEntry*> due;
+    for (const auto number : app->second.windowOrder) {
+        const auto seat = app->second.windowsByID.find(number);
+        if (seat != app->second.windowsByID.end() && seat->second.absentProbe &&
+            seat->second.absentProbe->nextProbeUptime <= now)
+            due.push_back(&seat->second);
+    }
+    std::ranges::stable_sort(due, {}, [](const WindowEntry* seat) { return seat->absentProbe->nextProbeUptime; });
+    if (due.size() > kMaxProbesPerRead)
+        due.resize(kMaxProbesPerRead);
+
+    const auto observer = observers_.find(pid);
+    std::vector<AbsentSeatProbeRequest> requests;
+    for (auto* seat : due) {
+        const auto* record =
+            observer == observers_.end() ? nullptr : observer->second->subscriptions().record(seat->cgWindowID);
+        if (!record) {
+            seat->absentProbe.reset();
+            continue;
+        }
+        auto& state = *seat->absentProbe;
+        // Advanced now, so a read that turns out stale or unread does not repeat the probe before its back-off.
+        state.nextProbeUptime =
+            now + kAbsenceProbeBackoff[std::min<std::size_t>(state.probeCount, kAbsenceProbeBackoff.size() - 1)];
+        ++state.probeCount;
+        requests.push_back({seat->cgWindowID, seat->token, record->element, record->instanceID, state.probeCount});
+    }
+    return requests;
+}
+
+void AppTracker::cancelAbsenceProbeTimer(platform::Pid pid) { absenceProbeTimers_.erase(pid); }
+
+void AppTracker::rearmAbsenceProbeTimer(platform::Pid pid) {
+    cancelAbsenceProbeTimer(pid);
+    const auto app = apps_.find(pid);
+    if (!absentSeatReleaseEnabled_ || app == apps_.end())
+        return;
+    std::optional<double> next;
+    for (const auto* seat : app->second.orderedSeats()) {
+        if (seat->absentProbe)
+            next = std::min(next.value_or(seat->absentProbe->nextProbeUptime), seat->absentProbe->nextProbeUptime);
+    }
+    if (!next)
+        return;
+    const auto delay = *next - services_.clock.uptime();
+    if (delay <= 0) {
+        requestEventRefresh(pid, InventoryReconcileSource::absenceProbe);
+    } else if (delay < kAbsenceTimerHorizon) {
+        absenceProbeTimers_.insert_or_assign(pid, afterWeak(delay, [this, pid] {
+                                                 rearmAbsenceProbeTimer(pid);
+                                             }));
+    }
+}
+
+void AppTracker::clearFirstHiddenMarks(platform::Pid pid) {
+    const auto app = apps_.find(pid);
+    if (app == apps_.end())
+        return;
+    for (auto& [number, seat] : app->second.windowsByID) {
+        if (seat.absentProbe)
+            seat.absentProbe->firstHidden.reset();
+    }
+}
+
+bool AppTracker::evaluateHiddenSeat(WindowEntry& seat, const AppEntry& app, bool isOnScreen,
+                                    const std::optional<std::set<std::uint32_t>>& readWindowIDs,
+                                    const AbsentSeatProbeEvidence* evidence,
+                                    const std::optional<InventoryReconcileContext>& context) {
+    if (!readWindowIDs || !absentSeatReleaseEnabled_)
+        return false;
+    if (isOnScreen || readWindowIDs->contains(seat.cgWindowID)) {
+        seat.absentProbe.reset();
+        return false;
+    }
+    const auto observer = observers_.find(app.pid);
+    const auto* record =
+        observer == observers_.end() ? nullptr : observer->second->subscriptions().record(seat.cgWindowID);
+    if (!record) {
+        seat.absentProbe.reset();
+        return false;
+    }
+    const auto now = services_.clock.uptime();
+    auto state = seat.absentProbe.value_or(AbsentSeatProbeState{.nextProbeUptime = now, .probeCount = 0, .firstHidden = {}});
+    if (!evidence) {
+        seat.absentProbe = state;
+        return false;
+    }
+    const auto previousMark = state.firstHidden;
+    const auto verdict = AbsentSeatReleaseDecision::decide(
+        {.evidenceMatches = evidence->request.seatToken == seat.token && evidence->request.cgWindowID == seat.cgWindowID &&
+                            evidence->request.instanceID == record->instanceID,
+         .element = evidence->element,
+         .spaceClass = evidence->spaceClass(),
+         .firstHidden = previousMark,
+         .cgWindowID = seat.cgWindowID,
+         .instanceID = evidence->request.instanceID,
+         .nowUptime = now});
+    switch (verdict) {
+    case InventoryAbsenceProbeVerdict::markFirst:
+        state.firstHidden = AbsentSeatProbeState::FirstHiddenMark{now, seat.cgWindowID, evidence->request.instanceID};
+        state.nextProbeUptime = now + AbsentSeatReleaseDecision::kConfirmAfter;
+        break;
+    case InventoryAbsenceProbeVerdict::holdMark:
+        state.nextProbeUptime = previousMark->uptime + AbsentSeatReleaseDecision::kConfirmAfter;
+        break;
+    case InventoryAbsenceProbeVerdict::release:
+        break;
+    default:
+        state.firstHidden.reset();
+        break;
+    }
+    seat.absentProbe = state;
+    logAbsenceProbe(app.pid, *evidence, verdict, context,
+                    previousMark ? std::optional(static_cast<std::int64_t>(std::llround((now - previousMark->uptime) * 1000)))
+                                 : std::nullopt);
+    return verdict == InventoryAbsenceProbeVerdict::release;
+}
+
+void AppTracker::logAbsenceProbe(platform::Pid pid, const AbsentSeatProbeEvidence& evidence,
+                                 InventoryAbsenceProbeVerdict verdict,
+                                 const std::optional<InventoryReconcileContext>& context,
+                                 std::optional<std::int64_t> firstHiddenAgeMs) {
+    if (!isLoggingInventory())
+        return;
+    const auto app = apps_.find(pid);
+    InventoryAbsenceProbePayload payload;
+    payload.context = context;
+    payload.pid = pid;
+    payload.bundleID = app == apps_.end() ? std::nullopt : app->second.bundleIdentifier;
+    payload.seatToken = evidence.request.seatToken;
+    payload.cgWindowID = evidence.request.cgWindowID;
+    payload.instanceID = evidence.request.instanceID;
+    payload.element = evidence.element.kind;
+    payload.elementMinimized = evidence.element.minimized;
+    payload.elementErrorCode = evidence.element.kind == InventoryAbsenceProbeElement::dead
+                                   ? std::optional(platform::code(platform::AXError::invalidUIElement))
+                                   : evidence.element.errorCode;
+    payload.windowSpaceIDs = evidence.windowSpaceIDs;
+    if (evidence.currentSpaceIDs)
+        payload.currentSpaceIDs = std::vector<std::int64_t>(evidence.currentSpaceIDs->begin(), evidence.currentSpaceIDs->end());
+    payload.spaceClass = evidence.spaceClass();
+    payload.verdict = verdict;
+    payload.probeCount = evidence.request.probeCount;
+    payload.firstHiddenAgeMs = firstHiddenAgeMs;
+    services_.inventoryLog.record(std::move(payload), now());
+}
+
+} // namespace wrenfold
