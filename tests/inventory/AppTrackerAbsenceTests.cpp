@@ -1,0 +1,104 @@
+#include "AppTrackerFixture.h"
+
+#include "inventory/AbsentSeatReleaseDecision.h"
+
+namespace wrenfold::testing {
+namespace {
+
+struct AppTrackerAbsenceTest : AppTrackerTest {
+    platform::Pid notes = 0;
+    platform::WindowNumber kept = 0;
+    platform::WindowNumber lost = 0;
+
+    void SetUp() override {
+        notes = launch("com.example.notes");
+        kept = open(notes, "Kept");
+        lost = open(notes, "Lost", platform::Rect(500, 400, 300, 200));
+        desktop.activateApplication(notes);
+    }
+    void advance(platform::TimeInterval seconds) {
+        platform.scheduler.advance(seconds);
+        platform.settle();
+    }
+    std::vector<std::string> probeVerdicts() {
+        std::vector<std::string> verdicts;
+        for (const auto& event : events("absenceProbe"))
+            verdicts.push_back(event["payload"]["verdict"]);
+        return verdicts;
+    }
+};
+
+TEST_F(AppTrackerAbsenceTest, AWindowClosedWithoutItsNotificationIsReleasedOnceASecondProbeConfirmsIt) {
+    started();
+    desktop.closeWindow(lost, {.notify = false, .lingerInWindowList = true});
+    advance(AppTracker::kFrontmostPollInterval); // a read that no longer sees the window starts its probe state
+    advance(AppTracker::kFrontmostPollInterval);
+    ASSERT_NE(record(lost), nullptr);
+    advance(AbsentSeatReleaseDecision::kConfirmAfter);
+
+    EXPECT_EQ(record(lost), nullptr);
+    EXPECT_NE(record(kept), nullptr);
+    EXPECT_EQ(probeVerdicts(), (std::vector<std::string>{"markFirst", "release"}));
+    const auto confirmation = events("absenceProbe").back()["payload"];
+    EXPECT_NEAR(confirmation["firstHiddenAgeMs"].get<double>(), 2000, 600);
+    EXPECT_EQ(events("seatReleased").back()["payload"]["reason"], "hiddenWithoutDestroy");
+}
+
+TEST_F(AppTrackerAbsenceTest, WithProbingSwitchedOffTheSeatStays) {
+    platform.environment.set("VUZE_ABSENT_SEAT_RELEASE", "0");
+    started();
+    desktop.closeWindow(lost, {.notify = false, .lingerInWindowList = true});
+    advance(10);
+    EXPECT_NE(record(lost), nullptr);
+    EXPECT_TRUE(probeVerdicts().empty());
+}
+
+TEST(AbsentSeatReleaseDecisionTest, ReleasesOnlyADeadElementOnNoOtherSpaceConfirmedTwoToTenSecondsLater) {
+    using Verdict = InventoryAbsenceProbeVerdict;
+    using Element = InventoryAbsenceProbeElement;
+    using Space = InventoryAbsenceSpaceClass;
+    const AbsentSeatProbeState::FirstHiddenMark mark{100, 7, 3};
+    const auto input = [&](Element element, Space space, double now, std::optional<AbsentSeatProbeState::FirstHiddenMark> m,
+                           bool matches = true) {
+        return AbsentSeatReleaseDecision::Input{.evidenceMatches = matches,
+                                                .element = {element, std::nullopt, std::nullopt},
+                                                .spaceClass = space,
+                                                .firstHidden = m,
+                                                .cgWindowID = 7,
+                                                .instanceID = 3,
+                                                .nowUptime = now};
+    };
+    const std::vector<std::pair<AbsentSeatReleaseDecision::Input, Verdict>> cases{
+        {input(Element::dead, Space::none, 102, mark, false), Verdict::notHiddenEvidenceMismatch},
+        {input(Element::alive, Space::none, 102, mark), Verdict::notHiddenElementAlive},
+        {input(Element::unknown, Space::none, 102, mark), Verdict::notHiddenElementUnknown},
+        {input(Element::dead, Space::unknown, 102, mark), Verdict::notHiddenSpaceUnknown},
+        {input(Element::dead, Space::includesNonCurrent, 102, mark), Verdict::notHiddenOnNonCurrentSpace},
+        {input(Element::dead, Space::onlyCurrent, 102, std::nullopt), Verdict::markFirst},
+        {input(Element::dead, Space::none, 102, AbsentSeatProbeState::FirstHiddenMark{100, 7, 4}), Verdict::markFirst},
+        {input(Element::dead, Space::none, 101.5, mark), Verdict::holdMark},
+        {input(Element::dead, Space::none, 102, mark), Verdict::release},
+        {input(Element::dead, Space::onlyCurrent, 110, mark), Verdict::release},
+        {input(Element::dead, Space::none, 112, mark), Verdict::markFirst},
+    };
+    for (std::size_t n = 0; n < cases.size(); ++n)
+        EXPECT_EQ(AbsentSeatReleaseDecision::decide(cases[n].first), cases[n].second) << "case " << n;
+}
+
+TEST(AbsentSeatProbeEvidenceTest, ClassifiesTheWindowsSpaces) {
+    const auto classOf = [](std::optional<std::vector<std::int64_t>> window, std::optional<std::set<std::int64_t>> current) {
+        AbsentSeatProbeEvidence evidence;
+        evidence.windowSpaceIDs = std::move(window);
+        evidence.currentSpaceIDs = std::move(current);
+        return evidence.spaceClass();
+    };
+    EXPECT_EQ(classOf(std::nullopt, std::set<std::int64_t>{1}), InventoryAbsenceSpaceClass::unknown);
+    EXPECT_EQ(classOf(std::vector<std::int64_t>{1}, std::nullopt), InventoryAbsenceSpaceClass::unknown);
+    EXPECT_EQ(classOf(std::vector<std::int64_t>{}, std::set<std::int64_t>{1}), InventoryAbsenceSpaceClass::none);
+    EXPECT_EQ(classOf(std::vector<std::int64_t>{1, 2}, std::set<std::int64_t>{1, 2}), InventoryAbsenceSpaceClass::onlyCurrent);
+    EXPECT_EQ(classOf(std::vector<std::int64_t>{1, 3}, std::set<std::int64_t>{1, 2}),
+              InventoryAbsenceSpaceClass::includesNonCurrent);
+}
+
+} // namespace
+} // namespace wrenfold::testing
