@@ -3,6 +3,7 @@
 #include "appearance/ViewEnvironment.h"
 
 #include <QImage>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRectF>
@@ -66,8 +67,11 @@ void strokeInside(QPainter& painter, const QRectF& rect, double cornerRadius, do
         return;
     }
     const double margin = std::ceil(blurRadius * 2) + 1;
-    QImage layer((rect.size() + QSizeF(2 * margin, 2 * margin)).toSize(),
+    // Drawn at the device's density so the stroke stays sharp on dense screens.
+    const double scale = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
+    QImage layer(((rect.size() + QSizeF(2 * margin, 2 * margin)) * scale).toSize(),
                  QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(scale);
     layer.fill(Qt::transparent);
     {
         QPainter layerPainter(&layer);
@@ -81,7 +85,7 @@ void strokeInside(QPainter& painter, const QRectF& rect, double cornerRadius, do
                                      std::max(0.0, cornerRadius - inset),
                                      std::max(0.0, cornerRadius - inset));
     }
-    blur(layer, blurRadius);
+    blur(layer, blurRadius * scale);
     painter.drawImage(QPointF(rect.x() - margin, rect.y() - margin), layer);
 }
 
