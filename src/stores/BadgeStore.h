@@ -1,11 +1,8 @@
 #pragma once
 
-// moc cannot parse some standard headers these pull in, and needs none of them.
-#ifndef Q_MOC_RUN
 #include "platform/Scheduler.h"
 #include "platform/SystemLog.h"
 #include "stores/VuzeBadgeReader.h"
-#endif
 
 #include <QObject>
 
