@@ -1,13 +1,12 @@
 #include "accessibility/AXElementCache.h"
 #include "accessibility/AppWindowObserver.h"
-#include "diagnostics/InventoryIssues.h"
 #include "diagnostics/InventorySeatEvents.h"
-#include "diagnostics/IssueLog.h"
-#include "diagnostics/WindowInventoryAnomalyLog.h"
 #include "inventory/AppTracker.h"
 #include "inventory/FrameKey.h"
 #include "inventory/PhantomSeatDecision.h"
+#include "inventory/ShadowPool.h"
 #include "inventory/TabFoldDecision.h"
+#include "inventory/TabFolding.h"
 #include "inventory/TabMergeDecision.h"
 #include "platform/Accessibility.h"
 #include "platform/Clock.h"
@@ -80,19 +79,6 @@ WindowEntry AppTracker::makeWindowEntry(const std::string& token, const AXWindow
     return entry;
 }
 
-void AppTracker::logSeatReleased(const AppEntry& app, const WindowEntry& seat, InventorySeatReleasedReason reason,
-                                 const std::optional<InventoryReconcileContext>& context) {
-    if (!isLoggingInventory())
-        return;
-    const InventorySeatReleaseSnapshot release{
-        .pid = app.pid,
-        .bundleID = app.bundleIdentifier,
-        .appHidden = app.isHidden,
-        .seats = {{seat.token, seat.cgWindowID, seat.isMinimized, seat.isFocused, seat.everSeenVisible, seat.bounds}}};
-    for (auto& payload : release.payloads(reason, context))
-        services_.inventoryLog.record(std::move(payload), now());
-}
-
 void AppTracker::subscribeSeatWindow(platform::Pid pid, const platform::AXElement& element, std::uint32_t cgWindowID,
                                      const std::optional<InventoryReconcileContext>& context) {
     const auto observer = observers_.find(pid);
@@ -117,6 +103,7 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
     if (appIt == apps_.end())
         return false;
     const AppEntry app = appIt->second;
+    const auto& bundleID = app.bundleIdentifier;
 
     // Read, unless the caller already did.
     const bool usedPreloaded = preloaded.has_value();
@@ -136,43 +123,24 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
     std::vector<const AXWindowSnapshot*> eligible;
     for (const auto& window : eligibleSnapshots)
         eligible.push_back(&window);
-    const bool unread = outcome.kind == InventoryAXReadOutcomeKind::unread;
+    const auto& listed = cgSnapshot.windowIDs(pid);
 
-    services_.issueLog.record(
-        issueUnreadStreaks_[pid].note(source, readMode == InventoryReconcileReadMode::timed, unread),
-        app.bundleIdentifier, now);
-    if (unread) {
-        if (isLoggingInventory()) {
-            services_.inventoryLog.record(InventoryReconcileUnreadPayload{.pid = pid,
-                                                                          .bundleID = app.bundleIdentifier,
-                                                                          .source = source,
-                                                                          .readMode = readMode,
-                                                                          .usedPreloadedAX = usedPreloaded,
-                                                                          .errorCode = outcome.errorCode},
-                                          now);
-        }
+    diagnostics_.noteRead(pid, bundleID, source, readMode, usedPreloaded, outcome, now);
+    if (outcome.kind == InventoryAXReadOutcomeKind::unread) {
+        // Seats, shadow pool and subscriptions stay as they were; the next pass reads again.
         if (const auto gate = gateStates_.find(pid); gate != gateStates_.end())
             gate->second.lastReadWasUnread = true;
         return false;
     }
-
-    std::optional<InventoryReconcileContext> context;
-    if (isLoggingInventory()) {
-        context.emplace();
-        context->roundID = ++nextInventoryRoundID_;
-        context->appReconcileOrdinal = ++reconcileOrdinalsByPID_[pid];
-        context->source = source;
-        context->usedPreloadedAX = usedPreloaded;
-        context->axReadOutcome = outcome;
-        if (const auto last = lastReconcileAtByPID_.find(pid); last != lastReconcileAtByPID_.end())
-            context->gapMs = nonNegativeMilliseconds(now.timeIntervalSince(last->second));
-        lastReconcileAtByPID_.insert_or_assign(pid, now);
-    }
+    const auto context = diagnostics_.beginRound(pid, source, usedPreloaded, outcome, now);
 
     std::map<std::uint32_t, const AXWindowSnapshot*> axWindows;
+    WindowNumberSet axWindowNumbers;
     for (const auto* window : eligible) {
-        if (window->cgWindowID)
+        if (window->cgWindowID) {
             axWindows.insert_or_assign(*window->cgWindowID, window);
+            axWindowNumbers.insert(*window->cgWindowID);
+        }
     }
     if (elementCacheEnabled_) {
         for (const auto& [number, window] : axWindows)
@@ -182,15 +150,14 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
 
     const auto fingerprintBefore = seatListFingerprint(app);
     std::map<std::string, platform::Date> creationDates;
-    for (const auto& [number, seat] : app.windowsByID)
+    std::set<std::uint32_t> seatNumbersBefore;
+    for (const auto& [number, seat] : app.windowsByID) {
         creationDates.emplace(seat.token, seat.createdAt);
+        seatNumbersBefore.insert(number);
+    }
     const auto presentSiblings = std::ranges::count_if(app.windowOrder, [&](std::uint32_t n) {
         return app.windowsByID.contains(n) && axWindows.contains(n);
     });
-    std::set<std::uint32_t> seatNumbersBefore;
-    for (const auto& [number, seat] : app.windowsByID)
-        seatNumbersBefore.insert(number);
-
     const auto readWindowIDs = preloaded ? preloaded->readWindowIDs : std::nullopt;
     const auto evidenceFor = [&](std::uint32_t number) -> const AbsentSeatProbeEvidence* {
         if (!preloaded)
@@ -199,27 +166,31 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
         return it == preloaded->absenceEvidence.end() ? nullptr : &it->second;
     };
 
-    std::set<std::uint32_t> claimed;
+    WindowNumberSet claimed;
+    WindowNumberSet reboundFrom;
     std::vector<std::uint32_t> newOrder;
     std::map<std::uint32_t, WindowEntry> newSeats;
     std::vector<ReleasedSeat> released;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> mergePairs;
+    std::vector<ReconcileDiagnostics::HealedPhantom> phantomReleases;
+    TabMergeLedger merges;
+    const FormerNumbersLookup formerNumbers = [&](platform::WindowNumber owner) -> WindowNumberSet* {
+        const auto it = newSeats.find(owner);
+        return it == newSeats.end() ? nullptr : &it->second.formerCgIDs;
+    };
 
-    const auto place = [&](WindowEntry seat, const platform::AXElement* element) {
+    const auto place = [&](WindowEntry seat, const platform::AXElement& element) {
         const auto number = seat.cgWindowID;
         newOrder.push_back(number);
         claimed.insert(number);
         newSeats.insert_or_assign(number, std::move(seat));
-        if (element)
-            subscribeSeatWindow(pid, *element, number, context);
+        subscribeSeatWindow(pid, element, number, context);
     };
     const auto keep = [&](WindowEntry seat) {
         newOrder.push_back(seat.cgWindowID);
         newSeats.insert_or_assign(seat.cgWindowID, std::move(seat));
     };
     const auto endAbsence = [&](WindowEntry& seat) {
-        if (context && seat.absenceEpisodeID)
-            heldLogDeduplicator_.forget(pid, seat.token, *seat.absenceEpisodeID);
+        diagnostics_.forgetHeldPhantom(pid, seat.token, seat.absenceEpisodeID);
         seat.minAbsentSince.reset();
         seat.absenceEpisodeID.reset();
     };
@@ -246,16 +217,20 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
             const bool holdActive = seat.displayUUIDHoldUntil && *seat.displayUUIDHoldUntil > now;
             const auto windowKey = frameKey(pid, window.bounds);
             if (seatKey && (!windowKey || *windowKey != *seatKey) && !holdActive) {
-                // The seat's frame now belongs to another window: the chip follows the frame.
+                // The seat's frame now belongs to another window: the chip follows the frame, and the window
+                // it leaves is judged as a new one.
                 if (const auto* moved = windowAtFrame(*seatKey, [&](std::uint32_t n) { return n != number; })) {
                     place(makeWindowEntry(seat.token, *moved, std::nullopt, &seat, cgSnapshot.allWindowIDs,
                                           creationDates, now),
-                          &moved->element);
+                          moved->element);
+                    reboundFrom.insert(number);
                     continue;
                 }
             }
+            if (const auto error = window.titleRead.error())
+                diagnostics_.titleHeld(context, pid, bundleID, seat.token, number, platform::code(*error));
             place(makeWindowEntry(seat.token, window, seat.title, &seat, cgSnapshot.allWindowIDs, creationDates, now),
-                  &window.element);
+                  window.element);
             continue;
         }
 
@@ -269,7 +244,7 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
                     seat.formerCgIDs.insert(number);
                 place(makeWindowEntry(seat.token, *moved, std::nullopt, &seat, cgSnapshot.allWindowIDs, creationDates,
                                       now),
-                      &moved->element);
+                      moved->element);
                 continue;
             }
         }
@@ -287,29 +262,23 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
             const auto decision = PhantomSeatDecision::evaluate(seat.everSeenVisible, true, !eligible.empty(),
                                                                 presentSiblings, absentFor, kPhantomGrace);
             if (decision.release) {
-                if (context)
-                    heldLogDeduplicator_.forget(pid, seat.token, *seat.absenceEpisodeID);
+                phantomReleases.push_back({seat.token, number, *seat.absenceEpisodeID});
                 released.push_back({seat, InventorySeatReleasedReason::phantomHealed});
+                diagnostics_.forgetHeldPhantom(pid, seat.token, seat.absenceEpisodeID);
                 continue;
             }
-            if (context && absentFor >= kPhantomGrace &&
-                heldLogDeduplicator_.shouldRecord(pid, seat.token, *seat.absenceEpisodeID, decision.holdReasons)) {
-                services_.inventoryLog.record(
-                    InventoryPhantomHeldPayload{.context = *context,
-                                                .pid = pid,
-                                                .bundleID = app.bundleIdentifier,
-                                                .seatToken = seat.token,
-                                                .activeCgID = number,
-                                                .absenceEpisodeID = *seat.absenceEpisodeID,
-                                                .holdReasons = decision.holdReasons,
-                                                .appHidden = app.isHidden,
-                                                .everSeenVisible = seat.everSeenVisible,
-                                                .absentForMs = nonNegativeMilliseconds(absentFor),
-                                                .eligibleWindowCount = static_cast<int>(eligible.size()),
-                                                .axPresentSiblingCount = static_cast<int>(presentSiblings),
-                                                .bounds = InventoryLogRect::from(seat.bounds)},
-                    now);
-            }
+            diagnostics_.phantomHeld(context, {.pid = pid,
+                                               .bundleID = bundleID,
+                                               .seatToken = seat.token,
+                                               .activeCgID = number,
+                                               .absenceEpisodeID = seat.absenceEpisodeID,
+                                               .holdReasons = decision.holdReasons,
+                                               .appHidden = app.isHidden,
+                                               .everSeenVisible = seat.everSeenVisible,
+                                               .absentFor = absentFor,
+                                               .eligibleWindowCount = static_cast<int>(eligible.size()),
+                                               .axPresentSiblingCount = static_cast<int>(presentSiblings),
+                                               .bounds = seat.bounds});
             seat.isFocused = false;
             seat.absentProbe.reset();
             keep(std::move(seat));
@@ -327,8 +296,7 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
             seat.bounds, presentSeats, pid);
         if (merge.kind == TabMergeDecision::Verdict::Kind::merge) {
             released.push_back({seat, InventorySeatReleasedReason::mergedIntoTabbedWindow});
-            if (merge.owner)
-                mergePairs.emplace_back(number, *merge.owner);
+            merges.note(number, merge.owner);
             continue;
         }
         seat.isFocused = false;
@@ -339,12 +307,10 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
         }
         keep(std::move(seat));
     }
+    merges.apply(formerNumbers);
 
-    for (const auto& [absorbed, owner] : mergePairs) {
-        if (const auto it = newSeats.find(owner); it != newSeats.end())
-            it->second.formerCgIDs.insert(absorbed);
-    }
-
+    const ReconcileDiagnostics::RoundWindows round{eligibleSnapshots, cgSnapshot.onScreenWindowIDs, listed,
+                                                   app.shadowTabCgIDs};
     std::vector<TabFoldDecision::PlacedSeat> placed;
     for (const auto number : newOrder) {
         const auto& seat = newSeats.at(number);
@@ -358,47 +324,75 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
                                                     cgSnapshot.onScreenWindowIDs.contains(number),
                                                     app.shadowTabCgIDs.contains(number), placed, pid);
         if (fold.folds()) {
-            claimed.insert(number);
-            if (fold.owner) {
-                if (const auto owner = newSeats.find(*fold.owner); owner != newSeats.end())
-                    owner->second.formerCgIDs.insert(number);
-            }
+            foldIntoOwner(fold, number, claimed, formerNumbers);
             continue;
         }
         if (window->isMinimized && !placed.empty())
-            services_.issueLog.record(tabFoldSplitIssue(), app.bundleIdentifier, now);
+            diagnostics_.tabFoldSplit(pid, bundleID, *window, round, placed, now);
         const auto token = "tabgrp-" + std::to_string(pid) + "-s" + std::to_string(++nextSeatSerial_);
+        std::vector<InventoryRelatedSeat> existing;
+        for (const auto seatNumber : newOrder) {
+            const auto& seat = newSeats.at(seatNumber);
+            existing.push_back({seat.token, seatNumber, seat.isMinimized, seat.everSeenVisible, seat.bounds,
+                                std::vector<std::uint32_t>(seat.formerCgIDs.begin(), seat.formerCgIDs.end()),
+                                seat.title});
+        }
+        diagnostics_.seatCreated(context, source,
+                                 {.pid = pid,
+                                  .bundleID = bundleID,
+                                  .seatToken = token,
+                                  .window = *window,
+                                  .firstSeat = newOrder.empty(),
+                                  .tornOut = reboundFrom.contains(number),
+                                  .appHidden = app.isHidden},
+                                 round, existing, now);
         auto seat = makeWindowEntry(token, *window, std::nullopt, nullptr, cgSnapshot.allWindowIDs, creationDates, now);
         placed.push_back({number, seat.bounds, seat.isMinimized, seat.formerCgIDs});
-        place(std::move(seat), &window->element);
+        place(std::move(seat), window->element);
+    }
+
+    if (!phantomReleases.empty()) {
+        std::vector<PhantomHealOwner::Candidate> candidates;
+        for (const auto number : newOrder)
+            candidates.push_back({newSeats.at(number).token, number});
+        const auto owner = PhantomHealOwner::find(candidates, axWindowNumbers);
+        for (const auto& phantom : phantomReleases) {
+            owner.heal(phantom.releasedActiveCgID, formerNumbers);
+            diagnostics_.phantomHealed(context, pid, bundleID, phantom, owner, now);
+        }
     }
 
     for (const auto& [seat, reason] : released) {
-        logSeatReleased(app, seat, reason, context);
-        services_.issueLog.record(
-            seatReleasedEarlyIssue(seat.createdAt, reason, wasDestroyedRecently(seat.cgWindowID), now),
-            app.bundleIdentifier, now);
+        const auto destroyed = destroyedCGIDs_.find(seat.cgWindowID);
+        diagnostics_.seatReleased(
+            context, pid, bundleID, app.isHidden,
+            {.seat = {seat.token, seat.cgWindowID, seat.isMinimized, seat.isFocused, seat.everSeenVisible, seat.bounds},
+             .reason = reason,
+             .createdAt = seat.createdAt,
+             .destroyedAt = destroyed == destroyedCGIDs_.end() ? std::nullopt : std::optional(destroyed->second)},
+            now);
     }
 
-    // Listed windows of the application that no seat stands for: tabs behind a seat.
-    std::set<std::uint32_t> shadowPool;
-    for (const auto number : cgSnapshot.windowIDs(pid)) {
-        if (!newSeats.contains(number))
-            shadowPool.insert(number);
-    }
+    std::vector<ShadowPool::EligibleWindow> poolWindows;
+    for (const auto* window : eligible)
+        poolWindows.push_back({window->cgWindowID, window->isMinimized});
+    const auto pool = ShadowPool::update(app.shadowTabCgIDs, listed, poolWindows, axWindowNumbers,
+                                         WindowNumberSet(newOrder.begin(), newOrder.end()));
+    diagnostics_.shadowPoolUpdated(context, pid, bundleID, pool, static_cast<int>(eligible.size()),
+                                   static_cast<int>(listed.size()));
 
     auto& stored = apps_.at(pid);
     stored.windowOrder = std::move(newOrder);
     stored.windowsByID = std::move(newSeats);
-    stored.shadowTabCgIDs = std::move(shadowPool);
+    stored.shadowTabCgIDs = pool.pool;
     const bool changed = seatListFingerprint(stored) != fingerprintBefore;
     if (!app.windowOrder.empty() && stored.windowOrder.empty())
         startEvictionWatch(pid);
 
     ReconcileGateState gate;
-    gate.lastCGIDs = cgSnapshot.windowIDs(pid);
+    gate.lastCGIDs = listed;
     gate.lastFullReadUptime = services_.clock.uptime();
-    gate.lastRoundChanged = changed || stored.shadowTabCgIDs != app.shadowTabCgIDs;
+    gate.lastRoundChanged = changed || pool.changed();
     for (const auto number : stored.windowOrder) {
         if (cgSnapshot.onScreenWindowIDs.contains(number))
             gate.lastSeatOnScreenIDs.insert(number);

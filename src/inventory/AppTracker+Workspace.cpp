@@ -108,11 +108,8 @@ void AppTracker::markGateDirty(platform::Pid pid) {
 }
 
 void AppTracker::forgetDiagnostics(platform::Pid pid) {
-    issueUnreadStreaks_.erase(pid);
     lastAdmissionVerdictByPID_.erase(pid);
-    reconcileOrdinalsByPID_.erase(pid);
-    lastReconcileAtByPID_.erase(pid);
-    heldLogDeduplicator_.forgetProcess(pid);
+    diagnostics_.forgetProcess(pid);
 }
 
 void AppTracker::advanceMutationGeneration(platform::Pid pid) {
@@ -123,8 +120,16 @@ void AppTracker::advanceMutationGeneration(platform::Pid pid) {
 }
 
 void AppTracker::logSeatsReleasedOnExit(const AppEntry& app) {
-    for (const auto* seat : app.orderedSeats())
-        logSeatReleased(app, *seat, InventorySeatReleasedReason::processGone, std::nullopt);
+    const auto at = now();
+    for (const auto* seat : app.orderedSeats()) {
+        diagnostics_.seatReleased(std::nullopt, app.pid, app.bundleIdentifier, app.isHidden,
+                                  {.seat = {seat->token, seat->cgWindowID, seat->isMinimized, seat->isFocused,
+                                            seat->everSeenVisible, seat->bounds},
+                                   .reason = InventorySeatReleasedReason::processGone,
+                                   .createdAt = seat->createdAt,
+                                   .destroyedAt = std::nullopt},
+                                  at);
+    }
 }
 
 } // namespace wrenfold

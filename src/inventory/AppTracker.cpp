@@ -67,6 +67,9 @@ AppTracker::AppTracker(Services services, QObject* parent)
     : QObject(parent), services_(std::move(services)), logger_(services_.systemLog, "app-tracker"),
       reader_(services_.accessibility, services_.clock),
       absentSeatProber_(services_.accessibility, services_.displays),
+      diagnostics_(services_.inventoryLog.configuration().enabled,
+                   ReconcileDiagnostics::Sinks::of(services_.inventoryLog, services_.issueLog, services_.printLine),
+                   services_.clock),
       captureCache_(WindowListCaptureCache::reuseEnabled(services_.environment), services_.clock,
                     defaultCGSnapshotProvider(services_.windowServer),
                     defaultOnScreenWindowIDsProvider(services_.windowServer)),
@@ -157,12 +160,9 @@ void AppTracker::stop() {
     observers_.clear();
     apps_.clear();
     lastAdmissionVerdictByPID_.clear();
-    issueUnreadStreaks_.clear();
+    diagnostics_.stop();
     appOrder_.clear();
     destroyedCGIDs_.clear();
-    reconcileOrdinalsByPID_.clear();
-    lastReconcileAtByPID_.clear();
-    heldLogDeduplicator_ = {};
     pendingEventReads_.clear();
     trailingEventSources_.clear();
     mutationGenerations_.clear();

@@ -10,6 +10,7 @@
 #include "inventory/AppEntry.h"
 #include "inventory/AppTrackerCGWindowSnapshot.h"
 #include "inventory/DiagnosticAdmissionRecord.h"
+#include "inventory/ReconcileDiagnostics.h"
 #include "inventory/ReconcileGateState.h"
 #include "inventory/ScanProbeGateDecision.h"
 #include "inventory/ScanAdmissionDecision.h"
@@ -80,6 +81,8 @@ public:
         AXElementCache& elementCache;
         std::shared_ptr<WindowSubscriptionInstanceIDs> subscriptionInstanceIDs;
         SessionInfo session;
+        // One line of standard output (the reconcile's tab-fold lines).
+        std::function<void(const std::string&)> printLine;
     };
 
     static constexpr std::string_view kOwnBundleIdentifier = "com.ostrel.wrenfold.v2";
@@ -304,8 +307,6 @@ private:
     void subscribeSeatWindow(platform::Pid pid, const platform::AXElement& element, std::uint32_t cgWindowID,
                              const std::optional<InventoryReconcileContext>& context);
     bool wasDestroyedRecently(std::uint32_t cgWindowID) const;
-    void logSeatReleased(const AppEntry& app, const WindowEntry& seat, InventorySeatReleasedReason reason,
-                         const std::optional<InventoryReconcileContext>& context);
     void logSubscriptionAttempt(const WindowSubscriptionAttemptReport& report,
                                 const std::optional<InventoryReconcileContext>& context,
                                 std::optional<std::uint64_t> flushID);
@@ -340,6 +341,7 @@ private:
     platform::Logger logger_;
     AXWindowReader reader_;
     AbsentSeatProber absentSeatProber_;
+    ReconcileDiagnostics diagnostics_;
     AppTrackerWindowEligibility windowEligibility_;
     WindowListCaptureCache captureCache_;
     std::shared_ptr<platform::DispatchQueue> readQueue_;
@@ -356,11 +358,6 @@ private:
     std::uint64_t nextRetryFlushID_ = 0;
     WindowNumberSet lastOnScreenCGIDs_;
     std::uint64_t nextSeatSerial_ = 0;
-    std::uint64_t nextInventoryRoundID_ = 0;
-    std::map<platform::Pid, std::uint64_t> reconcileOrdinalsByPID_;
-    std::map<platform::Pid, platform::Date> lastReconcileAtByPID_;
-    InventoryPhantomHeldDeduplicator heldLogDeduplicator_;
-    std::map<platform::Pid, IssueUnreadStreak> issueUnreadStreaks_;
     std::uint64_t nextEventReadToken_ = 0;
     std::map<platform::Pid, PendingEventRead> pendingEventReads_;
     std::map<platform::Pid, InventoryReconcileSource> trailingEventSources_;

@@ -26,6 +26,7 @@ struct AppTrackerTest : SimDesktopTest {
     AXElementCache elementCache;
     std::unique_ptr<AppTracker> tracker;
     std::vector<VuzeSnapshot> published;
+    std::vector<std::string> printed;
 
     AppTracker& make() {
         tracker = std::make_unique<AppTracker>(AppTracker::Services{
@@ -43,7 +44,8 @@ struct AppTrackerTest : SimDesktopTest {
             .issueLog = issueLog,
             .elementCache = elementCache,
             .subscriptionInstanceIDs = std::make_shared<WindowSubscriptionInstanceIDs>(),
-            .session = {"1.0", "7", "test os"}});
+            .session = {"1.0", "7", "test os"},
+            .printLine = [this](const std::string& line) { printed.push_back(line); }});
         QObject::connect(tracker.get(), &AppTracker::snapshotChanged,
                          [this](const VuzeSnapshot& snapshot) { published.push_back(snapshot); });
         return *tracker;
