@@ -39,6 +39,15 @@ std::string AppTracker::seatListFingerprint(const AppEntry& app) {
     return text;
 }
 
+ReconcileDiagnostics::ReleasedSeat AppTracker::releaseRecord(const WindowEntry& seat,
+                                                             InventorySeatReleasedReason reason,
+                                                             std::optional<platform::Date> destroyedAt) {
+    return {.seat = {seat.token, seat.cgWindowID, seat.isMinimized, seat.isFocused, seat.everSeenVisible, seat.bounds},
+            .reason = reason,
+            .createdAt = seat.createdAt,
+            .destroyedAt = destroyedAt};
+}
+
 bool AppTracker::wasDestroyedRecently(std::uint32_t cgWindowID) const {
     const auto it = destroyedCGIDs_.find(cgWindowID);
     return it != destroyedCGIDs_.end() && now().timeIntervalSince(it->second) <= kDestroyedRecently;
@@ -366,10 +375,8 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
         const auto destroyed = destroyedCGIDs_.find(seat.cgWindowID);
         diagnostics_.seatReleased(
             context, pid, bundleID, app.isHidden,
-            {.seat = {seat.token, seat.cgWindowID, seat.isMinimized, seat.isFocused, seat.everSeenVisible, seat.bounds},
-             .reason = reason,
-             .createdAt = seat.createdAt,
-             .destroyedAt = destroyed == destroyedCGIDs_.end() ? std::nullopt : std::optional(destroyed->second)},
+            releaseRecord(seat, reason,
+                          destroyed == destroyedCGIDs_.end() ? std::nullopt : std::optional(destroyed->second)),
             now);
     }
 

@@ -123,12 +123,7 @@ void AppTracker::logSeatsReleasedOnExit(const AppEntry& app) {
     const auto at = now();
     for (const auto* seat : app.orderedSeats()) {
         diagnostics_.seatReleased(std::nullopt, app.pid, app.bundleIdentifier, app.isHidden,
-                                  {.seat = {seat->token, seat->cgWindowID, seat->isMinimized, seat->isFocused,
-                                            seat->everSeenVisible, seat->bounds},
-                                   .reason = InventorySeatReleasedReason::processGone,
-                                   .createdAt = seat->createdAt,
-                                   .destroyedAt = std::nullopt},
-                                  at);
+                                  releaseRecord(*seat, InventorySeatReleasedReason::processGone, std::nullopt), at);
     }
 }
 

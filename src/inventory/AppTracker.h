@@ -307,6 +307,8 @@ private:
     void subscribeSeatWindow(platform::Pid pid, const platform::AXElement& element, std::uint32_t cgWindowID,
                              const std::optional<InventoryReconcileContext>& context);
     bool wasDestroyedRecently(std::uint32_t cgWindowID) const;
+    static ReconcileDiagnostics::ReleasedSeat releaseRecord(const WindowEntry& seat, InventorySeatReleasedReason reason,
+                                                            std::optional<platform::Date> destroyedAt);
     void logSubscriptionAttempt(const WindowSubscriptionAttemptReport& report,
                                 const std::optional<InventoryReconcileContext>& context,
                                 std::optional<std::uint64_t> flushID);
