@@ -130,5 +130,33 @@ TEST_F(AppTrackerEventTest, AClosedWindowWhoseNumberLingersInTheListIsReleasedOn
     EXPECT_EQ(released[0]["payload"]["context"]["source"], "windowDestroyed");
 }
 
+
+TEST_F(AppTrackerEventTest, AFailedWindowSubscriptionIsRetriedOnceItIsDueAndLoggedWithItsFlush) {
+    desktop.addFault({.call = platform::SimDesktop::AXCall::addNotification,
+                      .pid = notes,
+                      .name = std::string(platform::ax::kUIElementDestroyed),
+                      .error = platform::AXError::failure,
+                      .times = 1});
+    started();
+    const auto attempts = events("windowSubscription");
+    ASSERT_FALSE(attempts.empty());
+    EXPECT_FALSE(attempts[0]["payload"]["covered"].get<bool>());
+    EXPECT_TRUE(events("subscriptionRetryFlush").empty());
+
+    // The frontmost poll's rounds find the retry due after its first pause.
+    platform.scheduler.advance(1.0);
+    platform.settle();
+    const auto flushes = events("subscriptionRetryFlush");
+    ASSERT_EQ(flushes.size(), 1u);
+    const auto flush = flushes[0]["payload"];
+    EXPECT_EQ(flush["flushID"], 1);
+    EXPECT_EQ(flush["skippedInvalid"], 0);
+    EXPECT_EQ(flush["executedCgWindowID"], window);
+    const auto retried = events("windowSubscription").back()["payload"];
+    EXPECT_EQ(retried["flushID"], 1);
+    EXPECT_EQ(retried["kind"], "retry");
+    EXPECT_FALSE(retried.contains("context"));
+}
+
 } // namespace
 } // namespace wrenfold::testing
