@@ -1,5 +1,7 @@
 #include "app/Application.h"
 
+#include "app/LaunchEnvironmentScrub.h"
+
 #include "platform/Paths.h"
 #include "platform/SystemLog.h"
 #include "platform/host/FileUserDefaults.h"
@@ -49,6 +51,7 @@ Application::Application()
       log_(std::make_unique<platform::StderrSystemLog>(*clock_)),
       scheduler_(std::make_unique<platform::QtScheduler>()),
       queues_(std::make_unique<platform::ThreadDispatchQueues>()) {
+    LaunchEnvironmentScrub::unsetInheritedTerminalVariables(*environment_);
     const auto paths = platform::Paths::fromEnvironment(*environment_);
     defaults_ = std::make_unique<platform::FileUserDefaults>(paths.preferences(), *log_);
 }
