@@ -46,6 +46,8 @@ void AppTracker::periodicReconcile() {
 
     const auto cgSnapshot = captureCache_.snapshotProvider()();
     bool changed = !gone.empty();
+    if (!cgSnapshot.captureFailed)
+        changed = reattributeDisplays(cgSnapshot) || changed;
     if (!periodicReconcileTimeout_ || !eventAXAsyncEnabled_) {
         const auto order = appOrder_;
         for (const auto pid : order)

@@ -57,7 +57,7 @@ WindowEntry AppTracker::makeWindowEntry(const std::string& token, const AXWindow
                                         const std::optional<std::string>& previousTitle, const WindowEntry* previous,
                                         const WindowNumberSet& allWindowIDs,
                                         const std::map<std::string, platform::Date>& creationDates,
-                                        platform::Date at) const {
+                                        bool appHidden, platform::Date at) const {
     WindowEntry entry;
     entry.cgWindowID = *window.cgWindowID;
     entry.token = token;
@@ -80,8 +80,19 @@ WindowEntry AppTracker::makeWindowEntry(const std::string& token, const AXWindow
             if (former != entry.cgWindowID && allWindowIDs.contains(former))
                 entry.formerCgIDs.insert(former);
         }
-        entry.displayUUID = previous->displayUUID;
-        entry.displayUUIDHoldUntil = previous->displayUUIDHoldUntil;
+    }
+    // The window's own display counts only while it is visible; a move's hold outranks it.
+    const auto found = !window.isMinimized && !appHidden ? displayTable_.displayFor(window.bounds) : std::nullopt;
+    const auto previousUUID = previous ? previous->displayUUID : std::nullopt;
+    const auto previousHold = previous ? previous->displayUUIDHoldUntil : std::nullopt;
+    if (previousHold == WindowMoveBookkeeping::kDistantFuture) {
+        entry.displayUUID = found ? found : previousUUID;
+        entry.displayUUIDHoldUntil = found ? std::nullopt : previousHold;
+    } else if (previousHold && *previousHold > at) {
+        entry.displayUUID = previousUUID;
+        entry.displayUUIDHoldUntil = previousHold;
+    } else {
+        entry.displayUUID = found ? found : previousUUID;
     }
     const auto created = creationDates.find(token);
     entry.createdAt = created != creationDates.end() ? created->second : at;
@@ -223,14 +234,14 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
         if (const auto present = axWindows.find(number); present != axWindows.end() && !claimed.contains(number)) {
             const auto& window = *present->second;
             endAbsence(seat);
-            const bool holdActive = seat.displayUUIDHoldUntil && *seat.displayUUIDHoldUntil > now;
+            const bool holdActive = WindowMoveBookkeeping::isDisplayKeyHeld(seat, now);
             const auto windowKey = frameKey(pid, window.bounds);
             if (seatKey && (!windowKey || *windowKey != *seatKey) && !holdActive) {
                 // The seat's frame now belongs to another window: the chip follows the frame, and the window
                 // it leaves is judged as a new one.
                 if (const auto* moved = windowAtFrame(*seatKey, [&](std::uint32_t n) { return n != number; })) {
                     place(makeWindowEntry(seat.token, *moved, std::nullopt, &seat, cgSnapshot.allWindowIDs,
-                                          creationDates, now),
+                                          creationDates, app.isHidden, now),
                           moved->element);
                     reboundFrom.insert(number);
                     continue;
@@ -238,7 +249,7 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
             }
             if (const auto error = window.titleRead.error())
                 diagnostics_.titleHeld(context, pid, bundleID, seat.token, number, platform::code(*error));
-            place(makeWindowEntry(seat.token, window, seat.title, &seat, cgSnapshot.allWindowIDs, creationDates, now),
+            place(makeWindowEntry(seat.token, window, seat.title, &seat, cgSnapshot.allWindowIDs, creationDates, app.isHidden, now),
                   window.element);
             continue;
         }
@@ -252,7 +263,7 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
                 if (!wasDestroyedRecently(number))
                     seat.formerCgIDs.insert(number);
                 place(makeWindowEntry(seat.token, *moved, std::nullopt, &seat, cgSnapshot.allWindowIDs, creationDates,
-                                      now),
+                                      app.isHidden, now),
                       moved->element);
                 continue;
             }
@@ -355,7 +366,7 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
                                   .tornOut = reboundFrom.contains(number),
                                   .appHidden = app.isHidden},
                                  round, existing, now);
-        auto seat = makeWindowEntry(token, *window, std::nullopt, nullptr, cgSnapshot.allWindowIDs, creationDates, now);
+        auto seat = makeWindowEntry(token, *window, std::nullopt, nullptr, cgSnapshot.allWindowIDs, creationDates, app.isHidden, now);
         placed.push_back({number, seat.bounds, seat.isMinimized, seat.formerCgIDs});
         place(std::move(seat), window->element);
     }

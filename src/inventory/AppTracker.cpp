@@ -70,6 +70,9 @@ AppTracker::AppTracker(Services services, QObject* parent)
       diagnostics_(services_.inventoryLog.configuration().enabled,
                    ReconcileDiagnostics::Sinks::of(services_.inventoryLog, services_.issueLog, services_.printLine),
                    services_.clock),
+      moveBookkeeping_(services_.clock, services_.environment, services_.systemLog,
+                       [this] { rebuildSnapshot(lastOnScreenCGIDs_); }),
+      displayTable_(readDisplayTable()),
       captureCache_(WindowListCaptureCache::reuseEnabled(services_.environment), services_.clock,
                     defaultCGSnapshotProvider(services_.windowServer),
                     defaultOnScreenWindowIDsProvider(services_.windowServer)),
@@ -139,6 +142,10 @@ void AppTracker::start() {
         handleActivation(application);
     });
 
+    screenParametersObserver_ = services_.workspace.observe(
+        platform::WorkspaceEvent::screenParametersDidChange,
+        [this](const platform::WorkspaceNotification&) { postWeak([this] { handleScreenParametersChange(); }); });
+    displayTable_ = readDisplayTable();
     runSeedScan();
     // Ticks only post the work, so a handler never runs inside the timer callback.
     reconcileTimer_ = services_.scheduler.every(kReconcileInterval, [this] {
@@ -154,6 +161,7 @@ void AppTracker::start() {
 void AppTracker::stop() {
     reconcileTimer_.cancel();
     frontmostPollTimer_.cancel();
+    screenParametersObserver_.reset();
     workspaceObservers_.clear();
     for (auto& [pid, observer] : observers_)
         observer->stop();

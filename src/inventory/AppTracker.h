@@ -10,11 +10,13 @@
 #include "inventory/AppEntry.h"
 #include "inventory/AppTrackerCGWindowSnapshot.h"
 #include "inventory/DiagnosticAdmissionRecord.h"
+#include "inventory/DisplayLookup.h"
 #include "inventory/ReconcileDiagnostics.h"
 #include "inventory/ReconcileGateState.h"
 #include "inventory/ScanProbeGateDecision.h"
 #include "inventory/ScanAdmissionDecision.h"
 #include "inventory/WindowListCaptureCache.h"
+#include "inventory/WindowMoveBookkeeping.h"
 #include "model/VuzeSnapshot.h"
 #include "platform/Scheduler.h"
 #include "platform/SystemLog.h"
@@ -83,6 +85,8 @@ public:
         SessionInfo session;
         // One line of standard output (the reconcile's tab-fold lines).
         std::function<void(const std::string&)> printLine;
+        // The display topology store's current table; none means no displays are known.
+        DisplayLookupProvider displayTableProvider;
     };
 
     static constexpr std::string_view kOwnBundleIdentifier = "com.ostrel.wrenfold.v2";
@@ -147,6 +151,19 @@ public:
     void handleTermination(platform::Pid pid);
     void setApplicationHidden(bool hidden, platform::Pid pid);
     void handleActivation(const platform::RunningApplication& application);
+
+    // ---- Displays
+    void handleScreenParametersChange();
+    // True when a seat's display key changed; a key seen on a new display is taken on the second pass.
+    bool reattributeDisplays(const AppTrackerCGWindowSnapshot& cgSnapshot);
+    // The runtime's window moves tell the tracker their displays through this.
+    WindowMoveBookkeeping& moveBookkeeping() { return moveBookkeeping_; }
+    bool noteWindowMoved(platform::Pid pid, platform::WindowNumber window, const std::optional<std::string>& displayUUID,
+                         WindowMoveBookkeeping::DisplayKeyHold hold);
+    WindowMoveBookkeeping::FailedMoveVerdict noteMoveFailed(platform::Pid pid, platform::WindowNumber window,
+                                                            const std::optional<std::string>& targetDisplayUUID,
+                                                            const std::optional<std::string>& originDisplayUUID);
+    void noteNoWindowHome(std::string_view bundleIdentifier, const std::string& displayUUID);
 
     // ---- Admission
     void runSeedScan();
@@ -302,7 +319,7 @@ private:
     WindowEntry makeWindowEntry(const std::string& token, const AXWindowSnapshot& window,
                                 const std::optional<std::string>& previousTitle, const WindowEntry* previous,
                                 const WindowNumberSet& allWindowIDs,
-                                const std::map<std::string, platform::Date>& creationDates,
+                                const std::map<std::string, platform::Date>& creationDates, bool appHidden,
                                 platform::Date at) const;
     void subscribeSeatWindow(platform::Pid pid, const platform::AXElement& element, std::uint32_t cgWindowID,
                              const std::optional<InventoryReconcileContext>& context);
@@ -335,6 +352,9 @@ private:
     void refreshFrontmost(platform::Pid pid);
     void requestDueAbsenceProbes();
     void markGateDirty(platform::Pid pid);
+    DisplayLookup readDisplayTable() const;
+    // Runs `attribute` for every visible seat whose display key is not held; true when one changed.
+    bool forEachAttributableSeat(platform::Date now, const std::function<bool(WindowEntry&)>& attribute);
     WindowListCaptureCache::ApplicationState captureState(platform::Pid pid) const;
 
     Services services_;
@@ -344,6 +364,10 @@ private:
     AXWindowReader reader_;
     AbsentSeatProber absentSeatProber_;
     ReconcileDiagnostics diagnostics_;
+    WindowMoveBookkeeping moveBookkeeping_;
+    DisplayLookup displayTable_;
+    platform::WorkspaceObservation screenParametersObserver_;
+    std::map<std::uint32_t, std::string> pendingCGDisplayKeys_;
     AppTrackerWindowEligibility windowEligibility_;
     WindowListCaptureCache captureCache_;
     std::shared_ptr<platform::DispatchQueue> readQueue_;

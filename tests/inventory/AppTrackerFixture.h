@@ -27,6 +27,14 @@ struct AppTrackerTest : SimDesktopTest {
     std::unique_ptr<AppTracker> tracker;
     std::vector<VuzeSnapshot> published;
     std::vector<std::string> printed;
+    // Two side-by-side displays, "left" and "right", 1000 points wide; a frame belongs to the one holding its
+    // centre.
+    DisplayLookup displayTable{true, [](const platform::Rect& frame) -> std::optional<std::string> {
+                                   const auto centre = frame.origin.x + frame.size.width / 2;
+                                   if (centre < 0 || centre >= 2000)
+                                       return std::nullopt;
+                                   return centre < 1000 ? "left" : "right";
+                               }};
 
     AppTracker& make() {
         tracker = std::make_unique<AppTracker>(AppTracker::Services{
@@ -45,7 +53,8 @@ struct AppTrackerTest : SimDesktopTest {
             .elementCache = elementCache,
             .subscriptionInstanceIDs = std::make_shared<WindowSubscriptionInstanceIDs>(),
             .session = {"1.0", "7", "test os"},
-            .printLine = [this](const std::string& line) { printed.push_back(line); }});
+            .printLine = [this](const std::string& line) { printed.push_back(line); },
+            .displayTableProvider = [this] { return displayTable; }});
         QObject::connect(tracker.get(), &AppTracker::snapshotChanged,
                          [this](const VuzeSnapshot& snapshot) { published.push_back(snapshot); });
         return *tracker;

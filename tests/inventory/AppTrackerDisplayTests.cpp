@@ -1,0 +1,67 @@
+#include "AppTrackerFixture.h"
+
+namespace wrenfold::testing {
+namespace {
+
+struct AppTrackerDisplayTest : AppTrackerTest {
+    platform::Pid notes = 0;
+    platform::WindowNumber window = 0;
+
+    void SetUp() override {
+        notes = launch("com.example.notes");
+        window = open(notes, "Draft", platform::Rect(100, 100, 400, 300));
+    }
+    AppTrackerCGWindowSnapshot listedAt(platform::Rect frame) const {
+        AppTrackerCGWindowSnapshot snapshot;
+        snapshot.boundsByWindowID[window] = frame;
+        return snapshot;
+    }
+};
+
+TEST_F(AppTrackerDisplayTest, ASeatTakesTheDisplayOfItsFrameAndTheFallbackChipKeepsIt) {
+    started();
+    EXPECT_EQ(record(window)->displayUUID, "left");
+    desktop.closeWindow(window);
+    platform.settle();
+    ASSERT_EQ(orderedIDs(), std::vector<std::string>{"app-com.example.notes"});
+    EXPECT_EQ(tracker->snapshot().windows.begin()->second.displayUUID, "left");
+}
+
+TEST_F(AppTrackerDisplayTest, TheWindowListMovesAKeyOnlyAfterTwoPassesOnTheSameDisplay) {
+    displayTable.displayUUID = [](const platform::Rect& frame) {
+        return std::optional<std::string>(frame.origin.x < 1000 ? "left" : frame.origin.x < 2000 ? "right" : "third");
+    };
+    auto& tracker = started();
+    const auto displayKey = [&] { return tracker.orderedAppEntries()[0].windowsByID.at(window).displayUUID; };
+    const platform::Rect onRight(1200, 100, 400, 300);
+    const platform::Rect onThird(2200, 100, 400, 300);
+
+    EXPECT_FALSE(tracker.reattributeDisplays(listedAt(onRight)));
+    EXPECT_FALSE(tracker.reattributeDisplays(listedAt(onThird))) << "another display starts the count again";
+    EXPECT_FALSE(tracker.reattributeDisplays(listedAt(onRight)));
+    EXPECT_EQ(displayKey(), "left");
+    EXPECT_TRUE(tracker.reattributeDisplays(listedAt(onRight)));
+    EXPECT_EQ(displayKey(), "right");
+}
+
+TEST_F(AppTrackerDisplayTest, AScreenChangeReattributesEverySeatAndRepublishes) {
+    started();
+    displayTable.displayUUID = [](const platform::Rect&) { return std::optional<std::string>("external"); };
+    desktop.postWorkspaceEvent(platform::WorkspaceEvent::screenParametersDidChange);
+    platform.settle();
+    EXPECT_EQ(record(window)->displayUUID, "external");
+}
+
+TEST_F(AppTrackerDisplayTest, AHeldKeyIsLeftAloneByBothAttributions) {
+    auto& tracker = started();
+    ASSERT_TRUE(tracker.noteWindowMoved(notes, window, "right", WindowMoveBookkeeping::DisplayKeyHold::brief));
+    platform.settle();
+    EXPECT_EQ(record(window)->displayUUID, "right");
+    tracker.handleScreenParametersChange();
+    tracker.reattributeDisplays(listedAt(platform::Rect(100, 100, 400, 300)));
+    EXPECT_FALSE(tracker.reattributeDisplays(listedAt(platform::Rect(100, 100, 400, 300))));
+    EXPECT_EQ(record(window)->displayUUID, "right");
+}
+
+} // namespace
+} // namespace wrenfold::testing
