@@ -13,7 +13,8 @@ constexpr std::array<std::string_view, 8> terminalEnvironmentVariableNames{
 constexpr std::array<std::string_view, 3> terminalEnvironmentVariablePrefixes{"LC_", "CLAUDE_", "GHOSTTY_"};
 
 bool isInheritedTerminalVariable(std::string_view name) {
-    return std::ranges::find(terminalEnvironmentVariableNames, name) != terminalEnvironmentVariableNames.end() ||
+    return std::ranges::find(terminalEnvironmentVariableNames, name) !=
+               terminalEnvironmentVariableNames.end() ||
            std::ranges::any_of(terminalEnvironmentVariablePrefixes,
                                [name](std::string_view prefix) { return name.starts_with(prefix); });
 }

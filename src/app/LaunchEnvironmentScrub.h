@@ -11,7 +11,8 @@ namespace wrenfold {
 // launched later from the taskbar do not inherit a terminal's locale, shell or session.
 struct LaunchEnvironmentScrub {
     // The inherited terminal variables among `variables`, in ascending name order.
-    static std::vector<std::string> inheritedTerminalVariables(const platform::Environment::Variables& variables);
+    static std::vector<std::string>
+    inheritedTerminalVariables(const platform::Environment::Variables& variables);
     // Unsets each of them from `environment`, one call per name, in that order.
     static void unsetInheritedTerminalVariables(platform::Environment& environment);
 };
