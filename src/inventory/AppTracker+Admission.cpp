@@ -8,12 +8,21 @@
 #include "platform/DispatchQueue.h"
 #include "platform/Processes.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 
 namespace wrenfold {
 
 namespace {
+
+// The event's field holds an int; a time-out too large for it is written as the largest one.
+int eventMilliseconds(platform::TimeInterval seconds) {
+    const double milliseconds = std::round(seconds * 1000);
+    return static_cast<int>(std::clamp<double>(milliseconds, std::numeric_limits<int>::min(),
+                                               std::numeric_limits<int>::max()));
+}
 
 std::string joined(const std::vector<std::string>& names) {
     std::string text;
@@ -111,8 +120,7 @@ void AppTracker::runSeedScan() {
                 .processStartTimeSec = startTime ? std::optional(startTime->seconds) : std::nullopt,
                 .processStartTimeUsec = startTime ? std::optional(startTime->microseconds) : std::nullopt,
                 .readMode = readMode,
-                .messagingTimeoutMs =
-                    timeout ? std::optional(static_cast<int>(std::llround(*timeout * 1000))) : std::nullopt,
+                .messagingTimeoutMs = timeout ? std::optional(eventMilliseconds(*timeout)) : std::nullopt,
                 .maxAttempts = timeout ? 1 : 2,
                 .readResult = read ? InventoryAdmissionProbeReadResult::success
                                    : InventoryAdmissionProbeReadResult::unread,

@@ -249,7 +249,8 @@ TEST_F(AppTrackerTest, SeedEventsCarryTheReadModeOfTheSeedTimeout) {
         int maxAttempts;
     };
     for (const auto& c : std::vector<Case>{{{}, "timed", 100, 1}, {"abc", "timed", 100, 1},
-                                           {"250", "timed", 250, 1}, {"0", "untimed", std::nullopt, 2}}) {
+                                           {"250", "timed", 250, 1}, {"0", "untimed", std::nullopt, 2},
+                                           {"99999999999", "timed", std::numeric_limits<int>::max(), 1}}) {
         platform.environment.unset("VUZE_SEED_AX_TIMEOUT_MS");
         if (c.value)
             platform.environment.set("VUZE_SEED_AX_TIMEOUT_MS", *c.value);
