@@ -16,29 +16,21 @@ protected:
 };
 
 TEST(LaunchEnvironmentScrub, RemovesTerminalVariablesInNameOrderAndKeepsTheRest) {
-    RecordingEnvironment environment({
-        {"TERM_SESSION_ID", "w0t0p0"},
-        {"LANG", "en_US.UTF-8"},
-        {"LC_ALL", "C"},
-        {"CLAUDE_CODE", "1"},
-        {"GHOSTTY_RESOURCES_DIR", "/x"},
-        {"SHLVL", "2"},
-        {"COLORTERM", "truecolor"},
-        {"SHELL", "/bin/zsh"},
-        {"TERM", "xterm"},
-        {"TERM_PROGRAM", "t"},
-        {"TERM_PROGRAM_VERSION", "3"},
-        {"LC_", ""},
-        // Near misses stay: longer names, other case, and the taskbar's own switches.
-        {"TERMINFO", "/usr/share/terminfo"},
-        {"LANGUAGE", "en"},
-        {"lc_all", "C"},
-        {"Lang", "x"},
-        {"XLC_ALL", "x"},
-        {"PATH", "/usr/bin"},
-        {"HOME", "/home/u"},
-        {"VUZE_LAUNCH_TRACE", "1"},
-    });
+    // Near misses stay: longer names, other case, and the taskbar's own switches.
+    const platform::Environment::Variables kept{{"TERMINFO", "/usr/share/terminfo"},
+                                                {"LANGUAGE", "en"},
+                                                {"lc_all", "C"},
+                                                {"Lang", "x"},
+                                                {"XLC_ALL", "x"},
+                                                {"PATH", "/usr/bin"},
+                                                {"HOME", "/home/u"},
+                                                {"VUZE_LAUNCH_TRACE", "1"}};
+    auto variables = kept;
+    for (const char* name :
+         {"TERM_SESSION_ID", "LANG", "LC_ALL", "CLAUDE_CODE", "GHOSTTY_RESOURCES_DIR", "SHLVL", "COLORTERM",
+          "SHELL", "TERM", "TERM_PROGRAM", "TERM_PROGRAM_VERSION", "LC_"})
+        variables.emplace(name, "inherited");
+    RecordingEnvironment environment(variables);
 
     LaunchEnvironmentScrub::unsetInheritedTerminalVariables(environment);
 
@@ -55,15 +47,7 @@ TEST(LaunchEnvironmentScrub, RemovesTerminalVariablesInNameOrderAndKeepsTheRest)
                                             "TERM_PROGRAM_VERSION",
                                             "TERM_SESSION_ID"};
     EXPECT_EQ(environment.unsetCalls, expected);
-    const platform::Environment::Variables remaining{{"TERMINFO", "/usr/share/terminfo"},
-                                                     {"LANGUAGE", "en"},
-                                                     {"lc_all", "C"},
-                                                     {"Lang", "x"},
-                                                     {"XLC_ALL", "x"},
-                                                     {"PATH", "/usr/bin"},
-                                                     {"HOME", "/home/u"},
-                                                     {"VUZE_LAUNCH_TRACE", "1"}};
-    EXPECT_EQ(environment.variables(), remaining);
+    EXPECT_EQ(environment.variables(), kept);
 }
 
 TEST(LaunchEnvironmentScrub, LeavesAnEnvironmentWithoutTerminalVariablesAlone) {
