@@ -36,8 +36,9 @@ struct AppTrackerTest : SimDesktopTest {
                                    return centre < 1000 ? "left" : "right";
                                }};
 
-    AppTracker& make() {
-        tracker = std::make_unique<AppTracker>(AppTracker::Services{
+    // The services a tracker over this desktop runs with.
+    AppTracker::Services services() {
+        return AppTracker::Services{
             .clock = platform.clock,
             .scheduler = platform.scheduler,
             .queues = platform.queues,
@@ -54,7 +55,11 @@ struct AppTrackerTest : SimDesktopTest {
             .subscriptionInstanceIDs = std::make_shared<WindowSubscriptionInstanceIDs>(),
             .session = {"1.0", "7", "test os"},
             .printLine = [this](const std::string& line) { printed.push_back(line); },
-            .displayTableProvider = [this] { return displayTable; }});
+            .displayTableProvider = [this] { return displayTable; }};
+    }
+
+    AppTracker& make() {
+        tracker = std::make_unique<AppTracker>(services());
         QObject::connect(tracker.get(), &AppTracker::snapshotChanged,
                          [this](const VuzeSnapshot& snapshot) { published.push_back(snapshot); });
         return *tracker;
