@@ -17,9 +17,11 @@ void AppTracker::startEvictionWatch(platform::Pid pid) {
 void AppTracker::scheduleEvictionCheck(platform::Pid pid) {
     auto& watch = nonRegularEvictionTasks_.at(pid);
     watch.timer = afterWeak(kEvictionWatchDelays[watch.checks], [this, pid] {
-        auto& current = nonRegularEvictionTasks_.at(pid);
-        ++current.checks;
-        const auto check = checkEviction(pid, current.identity);
+        const auto current = nonRegularEvictionTasks_.find(pid);
+        if (current == nonRegularEvictionTasks_.end())
+            return;
+        ++current->second.checks;
+        const auto check = checkEviction(pid, current->second.identity);
         const auto watchAfterCheck = nonRegularEvictionTasks_.find(pid);
         if (watchAfterCheck == nonRegularEvictionTasks_.end())
             return;
