@@ -1,0 +1,247 @@
+#include "runtime/AppRuntime.h"
+
+#include "diagnostics/ClickLatencyTrace.h"
+#include "diagnostics/HoverTrace.h"
+#include "model/MinimizeSettleGate.h"
+#include "platform/Clock.h"
+#include "platform/DispatchQueue.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace wrenfold {
+
+// ---- Intent dispatch
+
+void AppRuntime::performIntent(UserIntentAction action, const WindowID& windowID) {
+    const std::string actionName(rawValue(action));
+    if (services_.hoverTrace)
+        services_.hoverTrace->action(actionName, "begin");
+
+    cancelHeldAction(windowID, action);
+
+    const UserIntent intent{action, windowID};
+    // A close or quit is dropped while an earlier action on the window is still pending.
+    if (intentPipeline_.accepts(intent)) {
+        const auto request =
+            intentPipeline_.actionPlanning().plan(intent, snapshot_.windows, optimisticStatesByWindowID_);
+        const auto record = snapshot_.windows.find(windowID);
+        const WindowRecord* recordPtr = record == snapshot_.windows.end() ? nullptr : &record->second;
+
+        if (action == UserIntentAction::toggle && chipProbeEnabled_ && recordPtr) {
+            const auto application = services_.inventory.workspace.runningApplication(recordPtr->pid);
+            const auto optimistic = optimisticStatesByWindowID_.find(windowID.rawValue);
+            chipProbeLogger_.info(
+                "toggle-planned windowID={} app={} bundleID={} recordStatus={} optimisticStatus={} "
+                "freshActive={} plannedAction={}",
+                {platform::pub(windowID.rawValue),
+                 platform::pub(application && application->localizedName ? *application->localizedName
+                                                                         : "(unknown)"),
+                 platform::pub(recordPtr->bundleIdentifier.value_or("(none)")),
+                 platform::pub(std::string(rawValue(recordPtr->status))),
+                 platform::pub(optimistic == optimisticStatesByWindowID_.end()
+                                   ? "none"
+                                   : std::string(rawValue(optimistic->second.status))),
+                 platform::pub(application && application->isActive ? "true" : "false"),
+                 platform::pub(std::string(rawValue(request.kind)))});
+        }
+
+        if (services_.clickTrace && services_.clickTrace->isEnabled() && request.windowID) {
+            services_.clickTrace->begin(request.windowID->rawValue, std::string(rawValue(request.kind)),
+                                        recordPtr ? std::string(rawValue(recordPtr->status)) : "unknown",
+                                        recordPtr ? recordPtr->bundleIdentifier : std::nullopt);
+        }
+
+        const bool grace = request.windowID && effectiveStatus(*request.windowID) == WindowStatus::minimized;
+        recordOptimisticState(request.kind, request.windowID, grace);
+        intentPipeline_.begin(windowID, request.kind);
+        mirrorFeedbackEntries();
+        updateFeedbackTimer();
+        dispatchPlannedAction(request, intent);
+    }
+
+    if (services_.hoverTrace)
+        services_.hoverTrace->action(actionName, "dispatched");
+}
+
+std::optional<WindowStatus> AppRuntime::effectiveStatus(const WindowID& windowID) const {
+    return OptimisticWindowState::effectiveStatus(windowID, snapshot_.windows, optimisticStatesByWindowID_);
+}
+
+void AppRuntime::recordOptimisticState(ActionKind kind, const std::optional<WindowID>& windowID,
+                                       bool focusHandoffGrace) {
+    if (!windowID)
+        return;
+    // The model grants an activation its grace when the window's effective status was minimized.
+    const auto state = OptimisticWindowState::forPlannedAction(
+        kind, focusHandoffGrace ? std::optional(WindowStatus::minimized) : std::nullopt,
+        services_.inventory.clock.uptime());
+    if (!state)
+        return;
+    auto states = optimisticStatesByWindowID_;
+    states.insert_or_assign(windowID->rawValue, *state);
+    setOptimisticStates(std::move(states));
+}
+
+// ---- Minimize settle gate
+
+bool AppRuntime::recordShowsMinimized(const std::string& windowID) const {
+    const auto record = snapshot_.windows.find(WindowID(windowID));
+    return record != snapshot_.windows.end() && record->second.status == WindowStatus::minimized;
+}
+
+void AppRuntime::dispatchPlannedAction(const PlatformActionRequest& request, const UserIntent& intent) {
+    if (!request.windowID || !minimizeSettleGateEnabled_) {
+        sendPlannedAction(request, intent);
+        return;
+    }
+    const auto& windowID = request.windowID->rawValue;
+    const auto now = services_.inventory.clock.uptime();
+    if (request.kind == ActionKind::minimizeWindow) {
+        if (MinimizeSettleGate::recordsMinimize(request))
+            recentMinimizeDispatchAtByWindowID_.insert_or_assign(windowID, now);
+        sendPlannedAction(request, intent);
+        return;
+    }
+    const auto recent = recentMinimizeDispatchAtByWindowID_.find(windowID);
+    const std::optional<platform::TimeInterval> anchor =
+        recent == recentMinimizeDispatchAtByWindowID_.end() ? std::nullopt : std::optional(recent->second);
+    const auto verdict =
+        MinimizeSettleGate::decide(request.kind, anchor, recordShowsMinimized(windowID), now);
+    if (verdict.isDispatchNow()) {
+        sendPlannedAction(request, intent);
+        return;
+    }
+    mark(request.windowID, "settleGate", "hold");
+    const auto generation = ++settleGateGeneration_;
+    auto& held = heldActionsByWindowID_[windowID];
+    held = HeldAction{intent, request, *anchor, generation, {}};
+    held.workItem = services_.inventory.scheduler.after(
+        std::max(0.0, *verdict.holdUntil - now),
+        weakly([this, windowID, generation] { fireHeldAction(windowID, generation); }));
+}
+
+void AppRuntime::cancelHeldAction(const WindowID& windowID, UserIntentAction incomingAction) {
+    const auto held = heldActionsByWindowID_.find(windowID.rawValue);
+    if (held == heldActionsByWindowID_.end())
+        return;
+    const auto heldWindowID = held->second.intent.windowID;
+    heldActionsByWindowID_.erase(held); // cancels its timer
+    // The held activation's pending entry must not block the close or quit that replaces it.
+    if (incomingAction == UserIntentAction::close || incomingAction == UserIntentAction::quit) {
+        intentPipeline_.setPhase(heldWindowID, IntentFeedbackState::FeedbackPhase::failure,
+                                 services_.inventory.clock.uptime());
+    }
+}
+
+void AppRuntime::fireHeldAction(const std::string& windowID, std::uint64_t generation) {
+    if (!isStarted())
+        return;
+    const auto held = heldActionsByWindowID_.find(windowID);
+    if (held == heldActionsByWindowID_.end() || held->second.generation != generation)
+        return;
+    const auto now = services_.inventory.clock.uptime();
+    const auto verdict = MinimizeSettleGate::decide(held->second.request.kind, held->second.anchor,
+                                                    recordShowsMinimized(windowID), now);
+    if (!verdict.isDispatchNow()) {
+        // The timer fired early: wait for the rest.
+        held->second.workItem = services_.inventory.scheduler.after(
+            std::max(0.0, *verdict.holdUntil - now),
+            weakly([this, windowID, generation] { fireHeldAction(windowID, generation); }));
+        return;
+    }
+    releaseHeldAction(windowID);
+}
+
+void AppRuntime::flushSettleGate(platform::TimeInterval now) {
+    std::erase_if(recentMinimizeDispatchAtByWindowID_,
+                  [now](const auto& entry) { return now - entry.second >= kRecentMinimizeWindow; });
+    std::vector<std::string> due;
+    for (const auto& [windowID, held] : heldActionsByWindowID_) {
+        if (MinimizeSettleGate::decide(held.request.kind, held.anchor, recordShowsMinimized(windowID), now)
+                .isDispatchNow())
+            due.push_back(windowID);
+    }
+    for (const auto& windowID : due)
+        releaseHeldAction(windowID);
+}
+
+void AppRuntime::releaseHeldAction(const std::string& windowID) {
+    auto node = heldActionsByWindowID_.extract(windowID);
+    node.mapped().workItem.cancel();
+    mark(node.mapped().request.windowID, "settleGateFlush",
+         recordShowsMinimized(windowID) ? "confirmed" : "cap");
+    sendPlannedAction(node.mapped().request, node.mapped().intent);
+}
+
+void AppRuntime::mark(const std::optional<WindowID>& windowID, const std::string& stage,
+                      const std::optional<std::string>& detail) const {
+    if (services_.clickTrace && windowID)
+        services_.clickTrace->mark(windowID->rawValue, stage, detail);
+}
+
+// ---- Window-action execution
+
+void AppRuntime::sendPlannedAction(const PlatformActionRequest& request, const UserIntent& intent) {
+    auto executor = actionExecutor_;
+    auto windows = snapshot_.windows;
+    bool treatAsMinimized = false;
+    AccessibilityWindowActionExecutor::FocusSuccessor handoff;
+    auto& scheduler = services_.inventory.scheduler;
+
+    if (request.kind == ActionKind::activateWindow && request.windowID) {
+        // Only a minimize the runtime itself sent moments ago makes an activation treat the window as
+        // minimized before its record says so.
+        const auto recent = recentMinimizeDispatchAtByWindowID_.find(request.windowID->rawValue);
+        if (recent != recentMinimizeDispatchAtByWindowID_.end()) {
+            const auto age = services_.inventory.clock.uptime() - recent->second;
+            treatAsMinimized = age >= 0 && age < kRecentMinimizeWindow;
+        }
+    } else if ((request.kind == ActionKind::minimizeWindow || request.kind == ActionKind::closeWindow) &&
+               handoffActivePredictionEnabled_) {
+        handoff = [&scheduler,
+                   predict = weakly([this](const WindowID& next) { predictActiveHandoff(next); })](
+                      const WindowID& next) { scheduler.post([predict, next]() mutable { predict(next); }); };
+    }
+
+    auto complete = weakly([this](const WindowID& windowID, ActionKind kind, bool succeeded) {
+        completePlannedAction(windowID, kind, succeeded);
+    });
+    windowActionQueue().async([executor = std::move(executor), request, windows = std::move(windows),
+                               treatAsMinimized, handoff = std::move(handoff),
+                               clickTrace = services_.clickTrace, &scheduler, complete = std::move(complete),
+                               intentWindowID = intent.windowID] {
+        const std::optional<std::string> sessionKey =
+            request.windowID ? std::optional(request.windowID->rawValue) : std::nullopt;
+        if (clickTrace)
+            clickTrace->mark(sessionKey, "execStart");
+        const bool succeeded =
+            executor.windowExecutor->execute(request, windows, treatAsMinimized, handoff, executor.switches);
+        if (clickTrace && clickTrace->isEnabled() && sessionKey)
+            clickTrace->finish(*sessionKey, succeeded);
+        scheduler.post([complete, intentWindowID, kind = request.kind, succeeded]() mutable {
+            complete(intentWindowID, kind, succeeded);
+        });
+    });
+}
+
+void AppRuntime::completePlannedAction(const WindowID& intentWindowID, ActionKind kind, bool succeeded) {
+    intentPipeline_.complete(intentWindowID, kind, succeeded);
+    mirrorFeedbackEntries();
+    updateFeedbackTimer();
+}
+
+void AppRuntime::predictActiveHandoff(const WindowID& windowID) {
+    if (optimisticStatesByWindowID_.contains(windowID.rawValue))
+        return; // the user's own intent on that window wins
+    const auto record = snapshot_.windows.find(windowID);
+    const auto state = OptimisticWindowState::forFocusHandoff(
+        record == snapshot_.windows.end() ? nullptr : &record->second, services_.inventory.clock.uptime());
+    if (!state)
+        return;
+    auto states = optimisticStatesByWindowID_;
+    states.emplace(windowID.rawValue, *state);
+    setOptimisticStates(std::move(states));
+}
+
+} // namespace wrenfold

@@ -1,0 +1,183 @@
+#include "runtime/AppRuntime.h"
+
+#include "model/EnvironmentSwitch.h"
+#include "model/LifecycleActionPlanner.h"
+#include "platform/Clock.h"
+#include "platform/DispatchQueue.h"
+#include "runtime/DebugRuntimeState.h"
+
+#include <cmath>
+#include <utility>
+
+namespace wrenfold {
+
+AppRuntime::AppRuntime(Services services, std::function<bool()> isAccessibilityTrusted,
+                       std::shared_ptr<DebugRuntimeState> debugState, QObject* parent)
+    : QObject(parent), services_(std::move(services)),
+      debugState_(debugState ? std::move(debugState) : std::make_shared<DebugRuntimeState>()),
+      intentPipeline_(
+          LifecycleActionPlanner(services_.inventory.environment,
+                                 LifecycleActionPlanner::askingWorkspace(services_.inventory.workspace)),
+          services_.inventory.clock, services_.inventory.systemLog),
+      actionExecutor_{
+          std::make_shared<const AccessibilityWindowActionExecutor>(
+              AccessibilityWindowActionExecutor::Services{.accessibility = services_.inventory.accessibility,
+                                                          .windowServer = services_.inventory.windowServer,
+                                                          .workspace = services_.inventory.workspace,
+                                                          .processes = services_.inventory.processes,
+                                                          .clock = services_.inventory.clock,
+                                                          .log = services_.inventory.systemLog,
+                                                          .elementCache = services_.inventory.elementCache,
+                                                          .clickTrace = services_.clickTrace},
+              services_.inventory.environment),
+          ActionExecutionSwitches::fromEnvironment(services_.inventory.environment)},
+      isAccessibilityTrusted_(std::move(isAccessibilityTrusted)),
+      chipProbeLogger_(services_.inventory.systemLog, "ChipProbe"),
+      chipProbeEnabled_(isEnabled(EnvironmentSwitch::chipProbe, services_.inventory.environment)),
+      handoffActiveGraceEnabled_(
+          isEnabled(EnvironmentSwitch::handoffActiveGrace, services_.inventory.environment)),
+      minimizeSettleGateEnabled_(
+          isEnabled(EnvironmentSwitch::minimizeSettleGate, services_.inventory.environment)),
+      handoffActivePredictionEnabled_(
+          isEnabled(EnvironmentSwitch::handoffActivePrediction, services_.inventory.environment)),
+      tracker_(std::make_unique<AppTracker>(services_.inventory)) {}
+
+AppRuntime::~AppRuntime() {
+    // Work already scheduled or still on the window-action queue finds the runtime gone and drops its result.
+    if (snapshotSubscription_)
+        disconnect(*snapshotSubscription_);
+    alive_.reset();
+}
+
+void AppRuntime::start() {
+    if (isStarted())
+        return;
+    startedAt_ = services_.inventory.clock.uptime();
+    refreshPermissions();
+    tracker_->start();
+
+    // Snapshots reach the runtime on a later main-thread turn; one posted before a shutdown and delivered
+    // after it belongs to the old subscription and is dropped.
+    const auto generation = ++subscriptionGeneration_;
+    auto deliver = weakly([this, generation](const VuzeSnapshot& snapshot) {
+        if (generation == subscriptionGeneration_)
+            applySnapshot(snapshot);
+    });
+    auto& scheduler = services_.inventory.scheduler;
+    snapshotSubscription_ = connect(tracker_.get(), &AppTracker::snapshotChanged, this,
+                                    [&scheduler, deliver](const VuzeSnapshot& snapshot) {
+                                        scheduler.post([deliver, snapshot]() mutable { deliver(snapshot); });
+                                    });
+    scheduler.post([deliver, snapshot = tracker_->snapshot()]() mutable { deliver(snapshot); });
+    updateFeedbackTimer();
+}
+
+void AppRuntime::shutdown() {
+    tracker_->stop();
+    if (snapshotSubscription_)
+        disconnect(*snapshotSubscription_);
+    snapshotSubscription_.reset();
+    ++subscriptionGeneration_;
+    feedbackTimer_.cancel();
+    heldActionsByWindowID_.clear(); // their timer handles cancel on destruction
+    recentMinimizeDispatchAtByWindowID_.clear();
+}
+
+void AppRuntime::applySnapshot(const VuzeSnapshot& snapshot) {
+    if (snapshot != snapshot_) {
+        snapshot_ = snapshot;
+        Q_EMIT snapshotChanged();
+    }
+
+    refreshPermissions();
+
+    // The snapshot is the published one by now, so the feedback steps are those of a tick.
+    feedbackTick();
+
+    if (startedAt_) {
+        const auto now = services_.inventory.clock.uptime();
+        const auto elapsedMs = static_cast<long long>(std::trunc((now - *startedAt_) * 1000.0));
+        debugState_->setObservationStatusText(
+            hasRequiredPermissions_ ? "实时 " + std::to_string(elapsedMs) + "ms" : std::string("仅窗口列表"));
+        startedAt_.reset();
+    }
+}
+
+void AppRuntime::pruneOptimisticStates(platform::TimeInterval now) {
+    if (optimisticStatesByWindowID_.empty())
+        return;
+    OptimisticStates kept;
+    for (const auto& [windowID, state] : optimisticStatesByWindowID_) {
+        if (shouldKeepOptimisticState(windowID, state, now))
+            kept.emplace(windowID, state);
+    }
+    setOptimisticStates(std::move(kept));
+}
+
+bool AppRuntime::shouldKeepOptimisticState(const std::string& windowID, const OptimisticWindowState& state,
+                                           platform::TimeInterval now) const {
+    const auto reason =
+        OptimisticWindowState::clearReason(WindowID(windowID), state, now, snapshot_.windows,
+                                           optimisticStatesByWindowID_, handoffActiveGraceEnabled_);
+    if (!reason)
+        return true;
+    if (chipProbeEnabled_) {
+        const auto ageMs = static_cast<long long>(std::trunc((now - state.createdAt) * 1000.0));
+        chipProbeLogger_.info("optimistic-cleared windowID={} predicted={} ageMs={} reason={}",
+                              {platform::pub(windowID), platform::pub(std::string(rawValue(state.status))),
+                               platform::pub(std::to_string(ageMs)),
+                               platform::pub(std::string(rawValue(*reason)))});
+    }
+    return false;
+}
+
+void AppRuntime::updateFeedbackTimer() {
+    const bool pending =
+        !intentPipeline_.feedbackState().entriesByWindowID.empty() || !optimisticStatesByWindowID_.empty();
+    if (!isStarted() || !pending) {
+        feedbackTimer_.cancel();
+        return;
+    }
+    if (!feedbackTimer_.isActive())
+        feedbackTimer_ =
+            services_.inventory.scheduler.every(kFeedbackInterval, weakly([this] { feedbackTick(); }));
+}
+
+void AppRuntime::feedbackTick() {
+    intentPipeline_.reconcileFeedback(snapshot_.windows, snapshot_.orderedWindowIDs);
+    mirrorFeedbackEntries();
+    const auto now = services_.inventory.clock.uptime();
+    pruneOptimisticStates(now);
+    flushSettleGate(now);
+    updateFeedbackTimer();
+}
+
+void AppRuntime::refreshPermissions() {
+    const bool trusted = isAccessibilityTrusted_();
+    if (trusted != hasRequiredPermissions_) {
+        hasRequiredPermissions_ = trusted;
+        Q_EMIT hasRequiredPermissionsChanged();
+    }
+}
+
+void AppRuntime::setOptimisticStates(OptimisticStates states) {
+    if (states == optimisticStatesByWindowID_)
+        return;
+    optimisticStatesByWindowID_ = std::move(states);
+    Q_EMIT optimisticStatesChanged();
+}
+
+void AppRuntime::mirrorFeedbackEntries() {
+    debugState_->setFeedbackEntriesByWindowID(intentPipeline_.feedbackState().entriesByWindowID);
+}
+
+platform::DispatchQueue& AppRuntime::windowActionQueue() {
+    if (!windowActionQueue_) {
+        windowActionQueue_ = services_.inventory.queues.make(std::string(kWindowActionQueueLabel),
+                                                             platform::QueueKind::concurrent,
+                                                             platform::QualityOfService::userInitiated);
+    }
+    return *windowActionQueue_;
+}
+
+} // namespace wrenfold

@@ -1,0 +1,173 @@
+#pragma once
+
+#include "accessibility/AccessibilityWindowActionExecutor.h"
+#include "accessibility/ActionExecutionSwitches.h"
+#include "inventory/AppTracker.h"
+#include "model/CanonicalText.h"
+#include "model/IntentPipeline.h"
+#include "model/OptimisticWindowState.h"
+#include "model/PlatformActionRequest.h"
+#include "model/UserIntent.h"
+#include "model/VuzeSnapshot.h"
+#include "platform/Scheduler.h"
+#include "platform/SystemLog.h"
+
+#include <QObject>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace wrenfold {
+
+namespace platform {
+class DispatchQueue;
+}
+class ClickLatencyTrace;
+class DebugRuntimeState;
+class HoverTrace;
+
+// The platform-action executor as the runtime copies it into every execution: the window executor and the
+// switches it runs with.
+struct PlatformActionExecutor {
+    std::shared_ptr<const AccessibilityWindowActionExecutor> windowExecutor;
+    ActionExecutionSwitches switches;
+};
+
+// The app runtime: republishes the tracker's inventory, turns the user's intents into platform actions run
+// on the window-action queue, and holds what the views show between an action and the system's confirmation
+// (optimistic window states, intent feedback, held activations). Main thread only; everything it schedules
+// refers to it weakly.
+class AppRuntime final : public QObject {
+    Q_OBJECT
+
+public:
+    using Windows = VuzeSnapshot::Windows;
+
+    struct Services {
+        // What the tracker runs with; the executor shares its services and its element cache.
+        AppTracker::Services inventory;
+        ClickLatencyTrace* clickTrace = nullptr;
+        HoverTrace* hoverTrace = nullptr;
+    };
+
+    static constexpr platform::TimeInterval kFeedbackInterval = 0.5;
+    // An activation within this long of the runtime's own minimize of the window treats it as minimized.
+    static constexpr platform::TimeInterval kRecentMinimizeWindow = 2.0;
+    static constexpr std::string_view kWindowActionQueueLabel = "com.ostrel.wrenfold.v2.window-action";
+
+    // `debugState` may be null, and then the runtime makes its own. Construction starts nothing.
+    AppRuntime(Services services, std::function<bool()> isAccessibilityTrusted,
+               std::shared_ptr<DebugRuntimeState> debugState = nullptr, QObject* parent = nullptr);
+    ~AppRuntime() override;
+    AppRuntime(const AppRuntime&) = delete;
+    AppRuntime& operator=(const AppRuntime&) = delete;
+
+    void start();
+    void shutdown();
+    bool isStarted() const { return snapshotSubscription_.has_value(); }
+
+    // ---- Published state
+    const VuzeSnapshot& snapshot() const { return snapshot_; }
+    bool hasRequiredPermissions() const { return hasRequiredPermissions_; }
+    const OptimisticStates& optimisticStatesByWindowID() const { return optimisticStatesByWindowID_; }
+    DebugRuntimeState& debugState() const { return *debugState_; }
+    AppTracker& tracker() { return *tracker_; }
+    const IntentPipeline& intentPipeline() const { return intentPipeline_; }
+    const PlatformActionExecutor& actionExecutor() const { return actionExecutor_; }
+
+    // ---- Snapshot application and feedback
+    void applySnapshot(const VuzeSnapshot& snapshot);
+    void pruneOptimisticStates(platform::TimeInterval now);
+    bool shouldKeepOptimisticState(const std::string& windowID, const OptimisticWindowState& state,
+                                   platform::TimeInterval now) const;
+    void updateFeedbackTimer();
+    void feedbackTick();
+    bool hasFeedbackTimer() const { return feedbackTimer_.isActive(); }
+
+    // ---- Intents
+    void performIntent(UserIntentAction action, const WindowID& windowID);
+    std::optional<WindowStatus> effectiveStatus(const WindowID& windowID) const;
+    void recordOptimisticState(ActionKind kind, const std::optional<WindowID>& windowID,
+                               bool focusHandoffGrace);
+
+    // ---- Minimize settle gate
+    void dispatchPlannedAction(const PlatformActionRequest& request, const UserIntent& intent);
+    void cancelHeldAction(const WindowID& windowID, UserIntentAction incomingAction);
+    void fireHeldAction(const std::string& windowID, std::uint64_t generation);
+    void flushSettleGate(platform::TimeInterval now);
+    bool hasHeldAction(const std::string& windowID) const {
+        return heldActionsByWindowID_.contains(windowID);
+    }
+
+    // ---- Window-action execution
+    void sendPlannedAction(const PlatformActionRequest& request, const UserIntent& intent);
+    void completePlannedAction(const WindowID& intentWindowID, ActionKind kind, bool succeeded);
+    void predictActiveHandoff(const WindowID& windowID);
+
+Q_SIGNALS:
+    void snapshotChanged();
+    void hasRequiredPermissionsChanged();
+    void optimisticStatesChanged();
+
+private:
+    // An activation held back until the window's minimize has settled.
+    struct HeldAction {
+        UserIntent intent;
+        PlatformActionRequest request;
+        platform::TimeInterval anchor = 0; // when the minimize was sent
+        std::uint64_t generation = 0;
+        platform::TimerHandle workItem;
+    };
+
+    // A weak reference for work that comes back later, on the main thread.
+    template <class F> auto weakly(F work) {
+        return [alive = std::weak_ptr<void>(alive_), work = std::move(work)](auto&&... args) mutable {
+            if (alive.lock())
+                work(std::forward<decltype(args)>(args)...);
+        };
+    }
+
+    void refreshPermissions();
+    void setOptimisticStates(OptimisticStates states);
+    void mirrorFeedbackEntries();
+    bool recordShowsMinimized(const std::string& windowID) const;
+    void releaseHeldAction(const std::string& windowID);
+    void mark(const std::optional<WindowID>& windowID, const std::string& stage,
+              const std::optional<std::string>& detail = std::nullopt) const;
+    platform::DispatchQueue& windowActionQueue();
+
+    Services services_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+
+    VuzeSnapshot snapshot_;
+    bool hasRequiredPermissions_ = false;
+    std::shared_ptr<DebugRuntimeState> debugState_;
+    OptimisticStates optimisticStatesByWindowID_;
+    IntentPipeline intentPipeline_;
+    PlatformActionExecutor actionExecutor_;
+    std::function<bool()> isAccessibilityTrusted_;
+    std::optional<QMetaObject::Connection> snapshotSubscription_;
+    std::uint64_t subscriptionGeneration_ = 0;
+    platform::TimerHandle feedbackTimer_;
+    std::optional<platform::TimeInterval> startedAt_;
+    platform::Logger chipProbeLogger_;
+    std::map<std::string, platform::TimeInterval, unicodetext::CanonicalLess>
+        recentMinimizeDispatchAtByWindowID_;
+    std::map<std::string, HeldAction, unicodetext::CanonicalLess> heldActionsByWindowID_;
+    std::uint64_t settleGateGeneration_ = 0;
+    std::shared_ptr<platform::DispatchQueue> windowActionQueue_;
+
+    // Read once, when the runtime is built.
+    bool chipProbeEnabled_;
+    bool handoffActiveGraceEnabled_;
+    bool minimizeSettleGateEnabled_;
+    bool handoffActivePredictionEnabled_;
+
+    std::unique_ptr<AppTracker> tracker_;
+};
+
+} // namespace wrenfold

@@ -1,0 +1,111 @@
+#include "runtime/RuntimeTestDesktop.h"
+
+#include <gtest/gtest.h>
+
+namespace wrenfold::testing {
+namespace {
+
+// Hand-made inventories on a quiet desktop, so the tracker never replaces them.
+struct OptimisticStateTests : RuntimeTest {
+    static WindowRecord record(platform::WindowNumber number, WindowStatus status, platform::Pid pid = 40) {
+        WindowRecord record;
+        record.id = WindowID::forWindowNumber(number);
+        record.pid = pid;
+        record.status = status;
+        record.cgWindowID = number;
+        record.groupID = record.id.rawValue;
+        return record;
+    }
+    static VuzeSnapshot inventory(std::initializer_list<WindowRecord> records) {
+        VuzeSnapshot snapshot;
+        for (const auto& record : records) {
+            snapshot.windows.emplace(record.id, record);
+            snapshot.orderedWindowIDs.push_back(record.id);
+        }
+        return snapshot;
+    }
+};
+
+TEST_F(OptimisticStateTests, SnapshotsClearPredictionsForTheFirstReasonThatApplies) {
+    platform.environment.set("VUZE_CHIP_PROBE", "1");
+    started();
+    runtime->applySnapshot(inventory({record(1, WindowStatus::inactive), record(2, WindowStatus::inactive),
+                                      record(3, WindowStatus::inactive), record(4, WindowStatus::inactive)}));
+    runtime->recordOptimisticState(ActionKind::minimizeWindow, id(1), false);
+    runtime->recordOptimisticState(ActionKind::hideApp, id(2), false);
+    runtime->predictActiveHandoff(id(3));
+    runtime->recordOptimisticState(ActionKind::activateWindow, id(4), false);
+    ASSERT_TRUE(optimistic(3)->systemPredicted);
+
+    runtime->applySnapshot(
+        inventory({record(2, WindowStatus::disappeared), record(3, WindowStatus::minimized),
+                   record(4, WindowStatus::minimized)}));
+
+    EXPECT_EQ(optimistic(1), nullptr);
+    EXPECT_EQ(optimistic(2), nullptr);
+    EXPECT_EQ(optimistic(3), nullptr);
+    // The user's own activation is not contradicted by a window that is still minimized.
+    ASSERT_NE(optimistic(4), nullptr);
+    const auto lines = platform.log.lines("ChipProbe");
+    const auto logged = [&](const std::string& text) {
+        return std::ranges::any_of(lines,
+                                   [&](const auto& line) { return line.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(logged("optimistic-cleared windowID=cgw-1 predicted=minimized ageMs=0 reason=window-gone"));
+    EXPECT_TRUE(logged("optimistic-cleared windowID=cgw-2 predicted=hidden ageMs=0 reason=confirmed"));
+    EXPECT_TRUE(logged("windowID=cgw-3 predicted=active ageMs=0 reason=prediction-falsified"));
+}
+
+TEST_F(OptimisticStateTests, FeedbackTicksExpireAPredictionWithoutAnySnapshotAndThenStop) {
+    started();
+    runtime->applySnapshot(inventory({record(1, WindowStatus::inactive)}));
+    EXPECT_FALSE(runtime->hasFeedbackTimer());
+    runtime->recordOptimisticState(ActionKind::activateWindow, id(1), false);
+    runtime->updateFeedbackTimer();
+    EXPECT_TRUE(runtime->hasFeedbackTimer());
+
+    int changes = 0;
+    QObject::connect(runtime.get(), &AppRuntime::optimisticStatesChanged, [&] { ++changes; });
+    run(3.9);
+    EXPECT_NE(optimistic(1), nullptr);
+    EXPECT_EQ(changes, 0);
+    run(0.7);
+    EXPECT_EQ(optimistic(1), nullptr);
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(runtime->hasFeedbackTimer());
+}
+
+TEST_F(OptimisticStateTests, NoFeedbackTimerRunsWhileStopped) {
+    make();
+    runtime->applySnapshot(inventory({record(1, WindowStatus::inactive)}));
+    runtime->recordOptimisticState(ActionKind::activateWindow, id(1), false);
+    runtime->updateFeedbackTimer();
+    EXPECT_FALSE(runtime->hasFeedbackTimer());
+    runtime->start();
+    EXPECT_TRUE(runtime->hasFeedbackTimer());
+    runtime->shutdown();
+    EXPECT_FALSE(runtime->hasFeedbackTimer());
+    EXPECT_NE(optimistic(1), nullptr); // shutdown keeps what the views show
+}
+
+TEST_F(OptimisticStateTests, AFocusHandoffIsPredictedOnlyForAVisibleWindowWithoutAPrediction) {
+    make();
+    runtime->applySnapshot(inventory({record(1, WindowStatus::inactive), record(2, WindowStatus::minimized),
+                                      record(3, WindowStatus::hidden), record(4, WindowStatus::inactive)}));
+    runtime->recordOptimisticState(ActionKind::minimizeWindow, id(4), false);
+
+    for (const auto number : {1u, 2u, 3u, 4u, 5u})
+        runtime->predictActiveHandoff(id(number));
+
+    ASSERT_NE(optimistic(1), nullptr);
+    EXPECT_EQ(optimistic(1)->status, WindowStatus::active);
+    EXPECT_TRUE(optimistic(1)->focusHandoffGrace);
+    EXPECT_TRUE(optimistic(1)->systemPredicted);
+    EXPECT_EQ(optimistic(2), nullptr);
+    EXPECT_EQ(optimistic(3), nullptr);
+    EXPECT_EQ(optimistic(4)->status, WindowStatus::minimized);
+    EXPECT_EQ(optimistic(5), nullptr);
+}
+
+} // namespace
+} // namespace wrenfold::testing

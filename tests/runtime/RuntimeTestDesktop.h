@@ -1,0 +1,65 @@
+#pragma once
+
+#include "inventory/AppTrackerFixture.h"
+#include "runtime/AppRuntime.h"
+#include "runtime/DebugRuntimeState.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace wrenfold::testing {
+
+// A runtime over a simulated desktop on virtual time, trusted for Accessibility unless a test says otherwise.
+struct RuntimeTest : AppTrackerTest {
+    bool trusted = true;
+    std::unique_ptr<AppRuntime> runtime;
+
+    AppRuntime& make() {
+        runtime = std::make_unique<AppRuntime>(AppRuntime::Services{.inventory = services()},
+                                               [this] { return trusted; });
+        return *runtime;
+    }
+
+    AppRuntime& started() {
+        make().start();
+        platform.settle();
+        return *runtime;
+    }
+
+    // Lets virtual time pass in small steps, running queues and main-thread work as they come due.
+    void run(platform::TimeInterval seconds) {
+        const auto end = platform.clock.uptime() + seconds;
+        while (platform.clock.uptime() < end) {
+            platform.scheduler.advance(std::min(0.05, end - platform.clock.uptime()));
+            platform.settle();
+        }
+    }
+
+    std::size_t pendingActions() const {
+        const auto queue = platform.queues.queue(AppRuntime::kWindowActionQueueLabel);
+        return queue ? queue->pendingCount() : 0;
+    }
+
+    std::optional<WindowStatus> recordedStatus(platform::WindowNumber number) const {
+        const auto& windows = runtime->snapshot().windows;
+        const auto it = windows.find(WindowID::forWindowNumber(number));
+        return it == windows.end() ? std::nullopt : std::optional(it->second.status);
+    }
+
+    const OptimisticWindowState* optimistic(platform::WindowNumber number) const {
+        const auto& states = runtime->optimisticStatesByWindowID();
+        const auto it = states.find(WindowID::forWindowNumber(number).rawValue);
+        return it == states.end() ? nullptr : &it->second;
+    }
+
+    const IntentFeedbackState::Entry* feedback(platform::WindowNumber number) const {
+        const auto& entries = runtime->intentPipeline().feedbackState().entriesByWindowID;
+        const auto it = entries.find(WindowID::forWindowNumber(number).rawValue);
+        return it == entries.end() ? nullptr : &it->second;
+    }
+
+    static WindowID id(platform::WindowNumber number) { return WindowID::forWindowNumber(number); }
+};
+
+} // namespace wrenfold::testing
