@@ -67,14 +67,4 @@ bool AppTracker::noteWindowMoved(platform::Pid pid, platform::WindowNumber windo
     return moveBookkeeping_.noteWindowMoved(pid, window, displayUUID, hold, apps_);
 }
 
-WindowMoveBookkeeping::FailedMoveVerdict AppTracker::noteMoveFailed(platform::Pid pid, platform::WindowNumber window,
-                                                                    const std::optional<std::string>& targetDisplayUUID,
-                                                                    const std::optional<std::string>& originDisplayUUID) {
-    return moveBookkeeping_.noteMoveFailed(pid, window, targetDisplayUUID, originDisplayUUID, lastOnScreenCGIDs_, apps_);
-}
-
-void AppTracker::noteNoWindowHome(std::string_view bundleIdentifier, const std::string& displayUUID) {
-    moveBookkeeping_.noteNoWindowHome(bundleIdentifier, displayUUID, appOrder_, apps_);
-}
-
 } // namespace wrenfold

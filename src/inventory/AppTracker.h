@@ -133,7 +133,6 @@ public:
     }
 
     // ---- Switches as read at construction
-    bool eventAXAsyncEnabled() const { return eventAXAsyncEnabled_; }
     std::optional<platform::TimeInterval> periodicReconcileTimeout() const {
         return periodicReconcileTimeout_;
     }
@@ -157,13 +156,8 @@ public:
     // True when a seat's display key changed; a key seen on a new display is taken on the second pass.
     bool reattributeDisplays(const AppTrackerCGWindowSnapshot& cgSnapshot);
     // The runtime's window moves tell the tracker their displays through this.
-    WindowMoveBookkeeping& moveBookkeeping() { return moveBookkeeping_; }
     bool noteWindowMoved(platform::Pid pid, platform::WindowNumber window, const std::optional<std::string>& displayUUID,
                          WindowMoveBookkeeping::DisplayKeyHold hold);
-    WindowMoveBookkeeping::FailedMoveVerdict noteMoveFailed(platform::Pid pid, platform::WindowNumber window,
-                                                            const std::optional<std::string>& targetDisplayUUID,
-                                                            const std::optional<std::string>& originDisplayUUID);
-    void noteNoWindowHome(std::string_view bundleIdentifier, const std::string& displayUUID);
 
     // ---- Admission
     void runSeedScan();
@@ -230,7 +224,6 @@ public:
     std::vector<AbsentSeatProbeRequest> takeDueAbsenceProbes(platform::Pid pid);
     void rearmAbsenceProbeTimer(platform::Pid pid);
     void cancelAbsenceProbeTimer(platform::Pid pid);
-    bool hasAbsenceProbeTimer(platform::Pid pid) const { return absenceProbeTimers_.contains(pid); }
     void clearFirstHiddenMarks(platform::Pid pid);
 
     // ---- Shared per-application routines
