@@ -170,6 +170,20 @@ TEST_F(AppTrackerTest, ALaunchedApplicationIsAdmittedByTheFirstRetryThatSeesAnEl
     EXPECT_EQ(tracker.orderedAppEntries().size(), 1u);
 }
 
+TEST_F(AppTrackerTest, LaunchesOfAccessoryApplicationsAndOfThisProgramAreIgnored) {
+    auto& tracker = started();
+    platform::SimDesktop::ApplicationSpec accessory;
+    accessory.bundleIdentifier = "com.example.helper";
+    accessory.activationPolicy = ActivationPolicy::accessory;
+    const auto helper = desktop.launchApplication(accessory);
+    open(helper, "Helper");
+    open(launch(std::string(AppTracker::kOwnBundleIdentifier)), "Strip");
+    platform.scheduler.advance(2.0);
+    platform.settle();
+    EXPECT_TRUE(tracker.lastAdmissionVerdictByPID().empty());
+    EXPECT_TRUE(tracker.orderedAppEntries().empty());
+}
+
 TEST_F(AppTrackerTest, ActivationTracksAnApplicationWithoutWindowsAndSetsTheFrontmostPid) {
     auto& tracker = started();
     const auto bare = launch("com.example.bare");
