@@ -33,6 +33,7 @@ AppRuntime::AppRuntime(Services services, std::function<bool()> isAccessibilityT
           ActionExecutionSwitches::fromEnvironment(services_.inventory.environment)},
       isAccessibilityTrusted_(std::move(isAccessibilityTrusted)),
       chipProbeLogger_(services_.inventory.systemLog, "ChipProbe"),
+      titleSettleEnabled_(isEnabled(EnvironmentSwitch::titleSettle, services_.inventory.environment)),
       chipProbeEnabled_(isEnabled(EnvironmentSwitch::chipProbe, services_.inventory.environment)),
       handoffActiveGraceEnabled_(
           isEnabled(EnvironmentSwitch::handoffActiveGrace, services_.inventory.environment)),
@@ -79,6 +80,7 @@ void AppRuntime::shutdown() {
     snapshotSubscription_.reset();
     ++subscriptionGeneration_;
     feedbackTimer_.cancel();
+    titleSettleTimer_.cancel();
     heldActionsByWindowID_.clear(); // their timer handles cancel on destruction
     recentMinimizeDispatchAtByWindowID_.clear();
 }
@@ -89,6 +91,7 @@ void AppRuntime::applySnapshot(const VuzeSnapshot& snapshot) {
         Q_EMIT snapshotChanged();
     }
 
+    applyTitleSettle(snapshot.windows, snapshot.orderedWindowIDs);
     refreshPermissions();
 
     // The snapshot is the published one by now, so the feedback steps are those of a tick.

@@ -9,6 +9,7 @@
 #include "model/PlatformActionRequest.h"
 #include "model/UserIntent.h"
 #include "model/VuzeSnapshot.h"
+#include "model/WindowTitleSettle.h"
 #include "platform/Scheduler.h"
 #include "platform/SystemLog.h"
 
@@ -74,6 +75,10 @@ public:
     const VuzeSnapshot& snapshot() const { return snapshot_; }
     bool hasRequiredPermissions() const { return hasRequiredPermissions_; }
     const OptimisticStates& optimisticStatesByWindowID() const { return optimisticStatesByWindowID_; }
+    // Chips whose label keeps an older title while the window's title keeps changing.
+    const std::map<std::string, std::string>& heldLabelTitlesByChipID() const {
+        return heldLabelTitlesByChipID_;
+    }
     DebugRuntimeState& debugState() const { return *debugState_; }
     AppTracker& tracker() { return *tracker_; }
     const IntentPipeline& intentPipeline() const { return intentPipeline_; }
@@ -87,6 +92,10 @@ public:
     void updateFeedbackTimer();
     void feedbackTick();
     bool hasFeedbackTimer() const { return feedbackTimer_.isActive(); }
+
+    // ---- Title settle
+    void applyTitleSettle(const Windows& windows, const std::vector<WindowID>& orderedWindowIDs);
+    bool hasTitleSettleTimer() const { return titleSettleTimer_.isActive(); }
 
     // ---- Intents
     void performIntent(UserIntentAction action, const WindowID& windowID);
@@ -112,6 +121,7 @@ Q_SIGNALS:
     void snapshotChanged();
     void hasRequiredPermissionsChanged();
     void optimisticStatesChanged();
+    void heldLabelTitlesChanged();
 
 private:
     // An activation held back until the window's minimize has settled.
@@ -147,6 +157,10 @@ private:
     bool hasRequiredPermissions_ = false;
     std::shared_ptr<DebugRuntimeState> debugState_;
     OptimisticStates optimisticStatesByWindowID_;
+    std::map<std::string, std::string> heldLabelTitlesByChipID_;
+    WindowTitleSettle titleSettle_{
+        WindowTitleSettle::Policy{.memoryWindow = 6.0, .flipThreshold = 3, .quietInterval = 2.0}};
+    platform::TimerHandle titleSettleTimer_;
     IntentPipeline intentPipeline_;
     PlatformActionExecutor actionExecutor_;
     std::function<bool()> isAccessibilityTrusted_;
@@ -162,6 +176,7 @@ private:
     std::shared_ptr<platform::DispatchQueue> windowActionQueue_;
 
     // Read once, when the runtime is built.
+    bool titleSettleEnabled_;
     bool chipProbeEnabled_;
     bool handoffActiveGraceEnabled_;
     bool minimizeSettleGateEnabled_;

@@ -6,31 +6,13 @@ namespace wrenfold::testing {
 namespace {
 
 // Hand-made inventories on a quiet desktop, so the tracker never replaces them.
-struct OptimisticStateTests : RuntimeTest {
-    static WindowRecord record(platform::WindowNumber number, WindowStatus status, platform::Pid pid = 40) {
-        WindowRecord record;
-        record.id = WindowID::forWindowNumber(number);
-        record.pid = pid;
-        record.status = status;
-        record.cgWindowID = number;
-        record.groupID = record.id.rawValue;
-        return record;
-    }
-    static VuzeSnapshot inventory(std::initializer_list<WindowRecord> records) {
-        VuzeSnapshot snapshot;
-        for (const auto& record : records) {
-            snapshot.windows.emplace(record.id, record);
-            snapshot.orderedWindowIDs.push_back(record.id);
-        }
-        return snapshot;
-    }
-};
+using OptimisticStateTests = RuntimeTest;
 
 TEST_F(OptimisticStateTests, SnapshotsClearPredictionsForTheFirstReasonThatApplies) {
     platform.environment.set("VUZE_CHIP_PROBE", "1");
     started();
-    runtime->applySnapshot(inventory({record(1, WindowStatus::inactive), record(2, WindowStatus::inactive),
-                                      record(3, WindowStatus::inactive), record(4, WindowStatus::inactive)}));
+    runtime->applySnapshot(inventory({fakeRecord(1, WindowStatus::inactive), fakeRecord(2, WindowStatus::inactive),
+                                      fakeRecord(3, WindowStatus::inactive), fakeRecord(4, WindowStatus::inactive)}));
     runtime->recordOptimisticState(ActionKind::minimizeWindow, id(1), false);
     runtime->recordOptimisticState(ActionKind::hideApp, id(2), false);
     runtime->predictActiveHandoff(id(3));
@@ -38,8 +20,8 @@ TEST_F(OptimisticStateTests, SnapshotsClearPredictionsForTheFirstReasonThatAppli
     ASSERT_TRUE(optimistic(3)->systemPredicted);
 
     runtime->applySnapshot(
-        inventory({record(2, WindowStatus::disappeared), record(3, WindowStatus::minimized),
-                   record(4, WindowStatus::minimized)}));
+        inventory({fakeRecord(2, WindowStatus::disappeared), fakeRecord(3, WindowStatus::minimized),
+                   fakeRecord(4, WindowStatus::minimized)}));
 
     EXPECT_EQ(optimistic(1), nullptr);
     EXPECT_EQ(optimistic(2), nullptr);
@@ -58,7 +40,7 @@ TEST_F(OptimisticStateTests, SnapshotsClearPredictionsForTheFirstReasonThatAppli
 
 TEST_F(OptimisticStateTests, FeedbackTicksExpireAPredictionWithoutAnySnapshotAndThenStop) {
     started();
-    runtime->applySnapshot(inventory({record(1, WindowStatus::inactive)}));
+    runtime->applySnapshot(inventory({fakeRecord(1, WindowStatus::inactive)}));
     EXPECT_FALSE(runtime->hasFeedbackTimer());
     runtime->recordOptimisticState(ActionKind::activateWindow, id(1), false);
     runtime->updateFeedbackTimer();
@@ -77,7 +59,7 @@ TEST_F(OptimisticStateTests, FeedbackTicksExpireAPredictionWithoutAnySnapshotAnd
 
 TEST_F(OptimisticStateTests, NoFeedbackTimerRunsWhileStopped) {
     make();
-    runtime->applySnapshot(inventory({record(1, WindowStatus::inactive)}));
+    runtime->applySnapshot(inventory({fakeRecord(1, WindowStatus::inactive)}));
     runtime->recordOptimisticState(ActionKind::activateWindow, id(1), false);
     runtime->updateFeedbackTimer();
     EXPECT_FALSE(runtime->hasFeedbackTimer());
@@ -90,8 +72,8 @@ TEST_F(OptimisticStateTests, NoFeedbackTimerRunsWhileStopped) {
 
 TEST_F(OptimisticStateTests, AFocusHandoffIsPredictedOnlyForAVisibleWindowWithoutAPrediction) {
     make();
-    runtime->applySnapshot(inventory({record(1, WindowStatus::inactive), record(2, WindowStatus::minimized),
-                                      record(3, WindowStatus::hidden), record(4, WindowStatus::inactive)}));
+    runtime->applySnapshot(inventory({fakeRecord(1, WindowStatus::inactive), fakeRecord(2, WindowStatus::minimized),
+                                      fakeRecord(3, WindowStatus::hidden), fakeRecord(4, WindowStatus::inactive)}));
     runtime->recordOptimisticState(ActionKind::minimizeWindow, id(4), false);
 
     for (const auto number : {1u, 2u, 3u, 4u, 5u})

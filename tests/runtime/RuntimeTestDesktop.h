@@ -59,6 +59,27 @@ struct RuntimeTest : AppTrackerTest {
         return it == entries.end() ? nullptr : &it->second;
     }
 
+    static WindowRecord fakeRecord(platform::WindowNumber number, WindowStatus status, platform::Pid pid = 40,
+                                   std::string title = "Untitled") {
+        WindowRecord record;
+        record.id = WindowID::forWindowNumber(number);
+        record.pid = pid;
+        record.status = status;
+        record.title = std::move(title);
+        record.cgWindowID = number;
+        record.groupID = record.id.rawValue;
+        return record;
+    }
+
+    static VuzeSnapshot inventory(std::initializer_list<WindowRecord> records) {
+        VuzeSnapshot snapshot;
+        for (const auto& record : records) {
+            snapshot.windows.emplace(record.id, record);
+            snapshot.orderedWindowIDs.push_back(record.id);
+        }
+        return snapshot;
+    }
+
     static WindowID id(platform::WindowNumber number) { return WindowID::forWindowNumber(number); }
 };
 
