@@ -73,6 +73,10 @@ public:
     void stop();
 
     Registration subscribeWindow(const platform::AXElement& element, std::uint32_t cgWindowID);
+    // Drops the registrations of windows whose numbers are not kept (they left the window list).
+    std::vector<WindowSubscriptionLedger::Removal> forgetWindows(const std::set<std::uint32_t>& keeping) {
+        return subscriptions_.removeAllExcept(keeping);
+    }
     // Runs a due retry for a candidate of this application; nothing otherwise.
     std::optional<WindowSubscriptionAttemptReport> retrySubscription(const WindowSubscriptionRetryCandidate& candidate);
 

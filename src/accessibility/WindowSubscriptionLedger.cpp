@@ -114,6 +114,21 @@ void WindowSubscriptionLedger::removeAll() {
     cgIDByElement_.clear();
 }
 
+std::vector<WindowSubscriptionLedger::Removal>
+WindowSubscriptionLedger::removeAllExcept(const std::set<std::uint32_t>& keeping) {
+    std::vector<Removal> removed;
+    for (auto it = records_.begin(); it != records_.end();) {
+        if (keeping.contains(it->first)) {
+            ++it;
+            continue;
+        }
+        cgIDByElement_.erase(it->second.element);
+        removed.push_back({it->first, it->second.instanceID});
+        it = records_.erase(it);
+    }
+    return removed;
+}
+
 const WindowSubscriptionLedger::Record* WindowSubscriptionLedger::record(std::uint32_t cgWindowID) const {
     const auto it = records_.find(cgWindowID);
     return it == records_.end() ? nullptr : &it->second;

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -97,6 +98,8 @@ public:
     std::optional<Removal> removeOnDestroy(const platform::AXElement& element);
     // Forgets every record and element; the instance counter goes on.
     void removeAll();
+    // Forgets the records of every window number not kept, with their elements; the removed ones ascending.
+    std::vector<Removal> removeAllExcept(const std::set<std::uint32_t>& keeping);
 
     const Record* record(std::uint32_t cgWindowID) const;
     // The window number the element was registered under by an initial or renewal attempt.

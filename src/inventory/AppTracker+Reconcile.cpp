@@ -399,6 +399,17 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
     diagnostics_.shadowPoolUpdated(context, pid, bundleID, pool, static_cast<int>(eligible.size()),
                                    static_cast<int>(listed.size()));
 
+    // Registrations of windows that left the list; a failed capture proves nothing.
+    if (const auto observer = observers_.find(pid); !cgSnapshot.captureFailed && observer != observers_.end()) {
+        auto keeping = cgSnapshot.allWindowIDs;
+        keeping.insert(newOrder.begin(), newOrder.end());
+        keeping.insert(axWindowNumbers.begin(), axWindowNumbers.end());
+        std::vector<std::pair<platform::WindowNumber, std::uint64_t>> removed;
+        for (const auto& removal : observer->second->forgetWindows(keeping))
+            removed.emplace_back(removal.cgWindowID, removal.instanceID.value_or(0));
+        diagnostics_.registrationsLeftCG(context, pid, bundleID, std::move(removed));
+    }
+
     auto& stored = apps_.at(pid);
     stored.windowOrder = std::move(newOrder);
     stored.windowsByID = std::move(newSeats);

@@ -131,6 +131,18 @@ TEST_F(AppTrackerEventTest, AClosedWindowWhoseNumberLingersInTheListIsReleasedOn
 }
 
 
+TEST_F(AppTrackerEventTest, AWindowGoneWithoutItsNotificationLosesItsSeatAndItsRegistrations) {
+    started();
+    desktop.closeWindow(window, {.notify = false, .lingerInWindowList = false});
+    platform.scheduler.advance(AppTracker::kFrontmostPollInterval);
+    platform.settle();
+    EXPECT_EQ(record(window), nullptr);
+    const auto left = events("windowSubscription").back()["payload"];
+    EXPECT_EQ(left["event"], "leftCG");
+    EXPECT_EQ(left["cgWindowID"], window);
+    EXPECT_EQ(events("seatReleased").back()["payload"]["reason"], "leftCGList");
+}
+
 TEST_F(AppTrackerEventTest, AFailedWindowSubscriptionIsRetriedOnceItIsDueAndLoggedWithItsFlush) {
     desktop.addFault({.call = platform::SimDesktop::AXCall::addNotification,
                       .pid = notes,
