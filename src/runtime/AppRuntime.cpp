@@ -41,7 +41,9 @@ AppRuntime::AppRuntime(Services services, std::function<bool()> isAccessibilityT
           isEnabled(EnvironmentSwitch::minimizeSettleGate, services_.inventory.environment)),
       handoffActivePredictionEnabled_(
           isEnabled(EnvironmentSwitch::handoffActivePrediction, services_.inventory.environment)),
-      tracker_(std::make_unique<AppTracker>(services_.inventory)) {}
+      tracker_(std::make_unique<AppTracker>(services_.inventory)) {
+    pendingAppearanceStartedAt_ = services_.inventory.clock.uptime();
+}
 
 AppRuntime::~AppRuntime() {
     // Work already scheduled or still on the window-action queue finds the runtime gone and drops its result.
@@ -83,6 +85,8 @@ void AppRuntime::shutdown() {
     titleSettleTimer_.cancel();
     heldActionsByWindowID_.clear(); // their timer handles cancel on destruction
     recentMinimizeDispatchAtByWindowID_.clear();
+    pendingAppearanceFind_ = nullptr;
+    ++appearanceGeneration_;
 }
 
 void AppRuntime::applySnapshot(const VuzeSnapshot& snapshot) {
@@ -96,12 +100,13 @@ void AppRuntime::applySnapshot(const VuzeSnapshot& snapshot) {
 
     // The snapshot is the published one by now, so the feedback steps are those of a tick.
     feedbackTick();
+    resolvePendingAppearance();
 
     if (startedAt_) {
         const auto now = services_.inventory.clock.uptime();
-        const auto elapsedMs = static_cast<long long>(std::trunc((now - *startedAt_) * 1000.0));
-        debugState_->setObservationStatusText(
-            hasRequiredPermissions_ ? "实时 " + std::to_string(elapsedMs) + "ms" : std::string("仅窗口列表"));
+        debugState_->setObservationStatusText(hasRequiredPermissions_
+                                                  ? "实时 " + wholeMilliseconds(now - *startedAt_) + "ms"
+                                                  : std::string("仅窗口列表"));
         startedAt_.reset();
     }
 }
@@ -125,10 +130,9 @@ bool AppRuntime::shouldKeepOptimisticState(const std::string& windowID, const Op
     if (!reason)
         return true;
     if (chipProbeEnabled_) {
-        const auto ageMs = static_cast<long long>(std::trunc((now - state.createdAt) * 1000.0));
         chipProbeLogger_.info("optimistic-cleared windowID={} predicted={} ageMs={} reason={}",
                               {platform::pub(windowID), platform::pub(std::string(rawValue(state.status))),
-                               platform::pub(std::to_string(ageMs)),
+                               platform::pub(wholeMilliseconds(now - state.createdAt)),
                                platform::pub(std::string(rawValue(*reason)))});
     }
     return false;
@@ -153,6 +157,10 @@ void AppRuntime::feedbackTick() {
     pruneOptimisticStates(now);
     flushSettleGate(now);
     updateFeedbackTimer();
+}
+
+std::string AppRuntime::wholeMilliseconds(platform::TimeInterval seconds) {
+    return std::to_string(static_cast<long long>(std::trunc(seconds * 1000.0)));
 }
 
 void AppRuntime::refreshPermissions() {

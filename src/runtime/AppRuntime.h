@@ -97,6 +97,15 @@ public:
     void applyTitleSettle(const Windows& windows, const std::vector<WindowID>& orderedWindowIDs);
     bool hasTitleSettleTimer() const { return titleSettleTimer_.isActive(); }
 
+    // ---- Activation when a window appears
+    using AppearanceFinder = std::function<std::optional<WindowID>(const VuzeSnapshot&)>;
+    // Activates the window `finder` picks, now or from a later snapshot, unless `timeout` seconds pass first.
+    // A new request replaces a waiting one.
+    void activateWhenWindowAppears(AppearanceFinder finder, platform::TimeInterval timeout);
+    void resolvePendingAppearance();
+    void expirePendingAppearance(std::uint64_t generation, platform::TimeInterval timeout);
+    bool isWaitingForAppearance() const { return static_cast<bool>(pendingAppearanceFind_); }
+
     // ---- Intents
     void performIntent(UserIntentAction action, const WindowID& windowID);
     std::optional<WindowStatus> effectiveStatus(const WindowID& windowID) const;
@@ -141,6 +150,8 @@ private:
         };
     }
 
+    // Whole milliseconds, truncated toward zero, as the logs and the status text print them.
+    static std::string wholeMilliseconds(platform::TimeInterval seconds);
     void refreshPermissions();
     void setOptimisticStates(OptimisticStates states);
     void mirrorFeedbackEntries();
@@ -161,6 +172,10 @@ private:
     WindowTitleSettle titleSettle_{
         WindowTitleSettle::Policy{.memoryWindow = 6.0, .flipThreshold = 3, .quietInterval = 2.0}};
     platform::TimerHandle titleSettleTimer_;
+    AppearanceFinder pendingAppearanceFind_;
+    std::uint64_t appearanceGeneration_ = 0;
+    platform::TimeInterval pendingAppearanceStartedAt_ = 0;
+    platform::TimerHandle appearanceTimeout_;
     IntentPipeline intentPipeline_;
     PlatformActionExecutor actionExecutor_;
     std::function<bool()> isAccessibilityTrusted_;
