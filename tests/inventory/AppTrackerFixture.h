@@ -4,7 +4,7 @@
 #include "diagnostics/IssueLog.h"
 #include "diagnostics/WindowInventoryAnomalyLog.h"
 #include "inventory/AppTracker.h"
-#include "platform/SimDesktopTests.h"
+#include "support/SimDesktopTest.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-#include "SimDesktopTests.h"
+#include "support/SimDesktopTest.h"
 
 #include <atomic>
 #include <thread>

@@ -1,4 +1,4 @@
-#include "SimDesktopTests.h"
+#include "support/SimDesktopTest.h"
 
 using namespace wrenfold::platform;
 using wrenfold::testing::SimDesktopTest;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,16 +21,19 @@ struct SimDesktopTest : ::testing::Test {
     platform::WindowServer& server = desktop.windowServer();
     platform::Workspace& workspace = desktop.workspace();
     platform::DisplayID display = desktop.addDisplay({});
+    // When set, launched applications get a bundle location "/Applications/<name>.app".
+    bool placeBundlesInApplications = false;
 
     platform::Pid launch(std::string bundleIdentifier, platform::TimeInterval latency = 0) {
         platform::SimDesktop::ApplicationSpec spec;
         spec.localizedName = bundleIdentifier.substr(bundleIdentifier.rfind('.') + 1);
         spec.bundleIdentifier = std::move(bundleIdentifier);
+        if (placeBundlesInApplications) spec.bundleURL = "/Applications/" + *spec.localizedName + ".app";
         spec.latency = latency;
         return desktop.launchApplication(spec);
     }
 
-    platform::WindowNumber open(platform::Pid owner, std::string title,
+    platform::WindowNumber open(platform::Pid owner, std::optional<std::string> title,
                                 platform::Rect frame = platform::Rect(100, 100, 800, 600)) {
         platform::SimDesktop::WindowSpec spec;
         spec.owner = owner;
