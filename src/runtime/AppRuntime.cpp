@@ -33,7 +33,9 @@ AppRuntime::AppRuntime(Services services, std::function<bool()> isAccessibilityT
           ActionExecutionSwitches::fromEnvironment(services_.inventory.environment)},
       isAccessibilityTrusted_(std::move(isAccessibilityTrusted)),
       chipProbeLogger_(services_.inventory.systemLog, "ChipProbe"),
+      launchLogger_(services_.inventory.systemLog, "Launch"),
       titleSettleEnabled_(isEnabled(EnvironmentSwitch::titleSettle, services_.inventory.environment)),
+      launchTraceEnabled_(isEnabled(EnvironmentSwitch::launchTrace, services_.inventory.environment)),
       chipProbeEnabled_(isEnabled(EnvironmentSwitch::chipProbe, services_.inventory.environment)),
       handoffActiveGraceEnabled_(
           isEnabled(EnvironmentSwitch::handoffActiveGrace, services_.inventory.environment)),
@@ -87,6 +89,7 @@ void AppRuntime::shutdown() {
     recentMinimizeDispatchAtByWindowID_.clear();
     pendingAppearanceFind_ = nullptr;
     ++appearanceGeneration_;
+    cancelAllLaunchSessions();
 }
 
 void AppRuntime::applySnapshot(const VuzeSnapshot& snapshot) {
@@ -95,6 +98,7 @@ void AppRuntime::applySnapshot(const VuzeSnapshot& snapshot) {
         Q_EMIT snapshotChanged();
     }
 
+    reevaluateLaunchSessions(snapshot);
     applyTitleSettle(snapshot.windows, snapshot.orderedWindowIDs);
     refreshPermissions();
 

@@ -5,11 +5,14 @@
 #include "inventory/AppTracker.h"
 #include "model/CanonicalText.h"
 #include "model/IntentPipeline.h"
+#include "model/LaunchGateDecision.h"
+#include "model/LaunchSessionTokenRegistry.h"
 #include "model/OptimisticWindowState.h"
 #include "model/PlatformActionRequest.h"
 #include "model/UserIntent.h"
 #include "model/VuzeSnapshot.h"
 #include "model/WindowTitleSettle.h"
+#include "platform/Processes.h"
 #include "platform/Scheduler.h"
 #include "platform/SystemLog.h"
 
@@ -20,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace wrenfold {
@@ -106,6 +110,30 @@ public:
     void expirePendingAppearance(std::uint64_t generation, platform::TimeInterval timeout);
     bool isWaitingForAppearance() const { return static_cast<bool>(pendingAppearanceFind_); }
 
+    // ---- Launching applications
+    // One chip of a live process: a chip id on a restarted process is another identity.
+    struct LaunchWindowIdentity {
+        std::string chipID;
+        platform::Pid pid = 0;
+        platform::ProcessStartTime startTime;
+        auto operator<=>(const LaunchWindowIdentity&) const = default;
+    };
+    using LaunchWindowIdentities = std::set<LaunchWindowIdentity>;
+    using LaunchToken = std::uint64_t;
+
+    // Opens the application, or reopens a running windowless instance; false when the request was rejected.
+    bool launchApp(const std::string& bundleID);
+    const std::set<std::string>& launchingBundleIDs() const { return launchingBundleIDs_; }
+    LaunchWindowIdentities realLaunchWindowIdentities(const Windows& windows,
+                                                      const std::vector<WindowID>& orderedWindowIDs,
+                                                      const std::string& bundleID) const;
+    void evaluateLaunchSession(const std::string& bundleID, LaunchToken token, const VuzeSnapshot* snapshot);
+    void reevaluateLaunchSessions(const VuzeSnapshot& snapshot);
+    void handleLaunchOpenCompletion(
+        const std::string& bundleID, LaunchToken token, const std::string& targetPath,
+        const std::expected<platform::RunningApplication, platform::WorkspaceError>& result);
+    void cancelAllLaunchSessions();
+
     // ---- Intents
     void performIntent(UserIntentAction action, const WindowID& windowID);
     std::optional<WindowStatus> effectiveStatus(const WindowID& windowID) const;
@@ -131,6 +159,7 @@ Q_SIGNALS:
     void hasRequiredPermissionsChanged();
     void optimisticStatesChanged();
     void heldLabelTitlesChanged();
+    void launchingBundleIDsChanged();
 
 private:
     // An activation held back until the window's minimize has settled.
@@ -140,6 +169,21 @@ private:
         platform::TimeInterval anchor = 0; // when the minimize was sent
         std::uint64_t generation = 0;
         platform::TimerHandle workItem;
+    };
+
+    struct LaunchSession {
+        std::string bundleID;
+        LaunchToken token = 0;
+        platform::TimeInterval startedAt = 0;
+        LaunchWindowIdentities baselineRealWindows;
+        bool bundleDeclaresNoWindow = false;
+        std::optional<platform::RunningApplication> app;
+        std::optional<platform::ProcessIdentity> processIdentity;
+        bool openFailed = false;
+        // The re-check and time-out timers; shared because the registry hands out copies.
+        std::shared_ptr<std::vector<platform::TimerHandle>> tasks =
+            std::make_shared<std::vector<platform::TimerHandle>>();
+        std::optional<std::string> lastTraceClassification;
     };
 
     // A weak reference for work that comes back later, on the main thread.
@@ -153,6 +197,12 @@ private:
     // Whole milliseconds, truncated toward zero, as the logs and the status text print them.
     static std::string wholeMilliseconds(platform::TimeInterval seconds);
     void refreshPermissions();
+    void republishLaunchingBundleIDs();
+    void releaseLaunchSession(const std::string& bundleID, LaunchToken token,
+                              LaunchGateDecision::ReleaseReason reason, platform::TimeInterval elapsed);
+    void traceLaunch(const std::string& line) const;
+    std::optional<platform::RunningApplication> runningNonRegularInstance(const std::string& bundleID,
+                                                                          bool declaresNoWindow) const;
     void setOptimisticStates(OptimisticStates states);
     void mirrorFeedbackEntries();
     bool recordShowsMinimized(const std::string& windowID) const;
@@ -189,9 +239,13 @@ private:
     std::map<std::string, HeldAction, unicodetext::CanonicalLess> heldActionsByWindowID_;
     std::uint64_t settleGateGeneration_ = 0;
     std::shared_ptr<platform::DispatchQueue> windowActionQueue_;
+    LaunchSessionTokenRegistry<LaunchSession> launchSessions_;
+    std::set<std::string> launchingBundleIDs_;
+    platform::Logger launchLogger_;
 
     // Read once, when the runtime is built.
     bool titleSettleEnabled_;
+    bool launchTraceEnabled_;
     bool chipProbeEnabled_;
     bool handoffActiveGraceEnabled_;
     bool minimizeSettleGateEnabled_;

@@ -27,6 +27,12 @@ struct RuntimeTest : AppTrackerTest {
         return *runtime;
     }
 
+    AppRuntime& startedRuntime() {
+        started();
+        run(5.0);
+        return *runtime;
+    }
+
     // Lets virtual time pass in small steps, running queues and main-thread work as they come due.
     void run(platform::TimeInterval seconds) {
         const auto end = platform.clock.uptime() + seconds;
