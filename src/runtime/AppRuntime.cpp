@@ -34,6 +34,7 @@ AppRuntime::AppRuntime(Services services, std::function<bool()> isAccessibilityT
       isAccessibilityTrusted_(std::move(isAccessibilityTrusted)),
       chipProbeLogger_(services_.inventory.systemLog, "ChipProbe"),
       launchLogger_(services_.inventory.systemLog, "Launch"),
+      debugSnapshotLogger_(services_.inventory.systemLog, "debug-snapshot"),
       titleSettleEnabled_(isEnabled(EnvironmentSwitch::titleSettle, services_.inventory.environment)),
       launchTraceEnabled_(isEnabled(EnvironmentSwitch::launchTrace, services_.inventory.environment)),
       chipProbeEnabled_(isEnabled(EnvironmentSwitch::chipProbe, services_.inventory.environment)),

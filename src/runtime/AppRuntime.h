@@ -30,7 +30,8 @@ namespace wrenfold {
 
 namespace platform {
 class DispatchQueue;
-}
+class Paths;
+} // namespace platform
 class ClickLatencyTrace;
 class DebugRuntimeState;
 class HoverTrace;
@@ -55,6 +56,7 @@ public:
     struct Services {
         // What the tracker runs with; the executor shares its services and its element cache.
         AppTracker::Services inventory;
+        const platform::Paths& paths;
         ClickLatencyTrace* clickTrace = nullptr;
         HoverTrace* hoverTrace = nullptr;
     };
@@ -73,6 +75,8 @@ public:
 
     void start();
     void shutdown();
+    // Writes the taskbar debug report of the published inventory; the outcome goes to the log only.
+    void exportDebugSnapshot() const;
     bool isStarted() const { return snapshotSubscription_.has_value(); }
 
     // ---- Published state
@@ -242,6 +246,7 @@ private:
     LaunchSessionTokenRegistry<LaunchSession> launchSessions_;
     std::set<std::string> launchingBundleIDs_;
     platform::Logger launchLogger_;
+    platform::Logger debugSnapshotLogger_;
 
     // Read once, when the runtime is built.
     bool titleSettleEnabled_;

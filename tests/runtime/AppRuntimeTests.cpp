@@ -5,23 +5,11 @@
 namespace wrenfold::testing {
 namespace {
 
-struct AppRuntimeTests : RuntimeTest {
-    platform::Pid pid = 0;
-    platform::WindowNumber front = 0;
-    platform::WindowNumber back = 0;
-
-    void openEditor() {
-        pid = launch("com.example.editor");
-        back = open(pid, "Notes");
-        front = open(pid, "Draft");
-        desktop.activateApplication(pid);
-    }
-};
+using AppRuntimeTests = RuntimeTest;
 
 TEST_F(AppRuntimeTests, ToggleMinimizesTheFrontWindowAndClearsThePredictionOnceTheTrackerConfirms) {
     openEditor();
-    started();
-    run(5.0);
+    startedRuntime();
     ASSERT_EQ(recordedStatus(front), WindowStatus::active);
 
     runtime->performIntent(UserIntentAction::toggle, id(front));
@@ -117,6 +105,17 @@ TEST_F(AppRuntimeTests, SwitchesReachTheExecutorAndTracker) {
     EXPECT_FALSE(switches.minimizeAppFallbackEnabled);
     EXPECT_FALSE(runtime->tracker().absentSeatReleaseEnabled());
     EXPECT_EQ(runtime->tracker().periodicReconcileTimeout(), 0.25);
+}
+
+TEST_F(AppRuntimeTests, TheDebugSnapshotIsWrittenAndItsPathLogged) {
+    openEditor();
+    startedRuntime();
+    runtime->exportDebugSnapshot();
+    const auto lines = platform.log.lines("debug-snapshot");
+    ASSERT_EQ(lines.size(), 1u);
+    const auto at = lines[0].find("exported debug snapshot path=");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(lines[0].substr(at + 29)));
 }
 
 } // namespace

@@ -9,20 +9,10 @@ using Phase = IntentFeedbackState::FeedbackPhase;
 
 // An editor with two windows, "Draft" in front, seen by a started runtime.
 struct IntentDispatchTests : RuntimeTest {
-    platform::Pid pid = 0;
-    platform::WindowNumber front = 0;
-    platform::WindowNumber back = 0;
-
-    void SetUp() override {
-        pid = launch("com.example.editor");
-        back = open(pid, "Notes");
-        front = open(pid, "Draft");
-        desktop.activateApplication(pid);
-    }
+    void SetUp() override { openEditor(); }
 
     void startRuntime() {
-        started();
-        run(5.0);
+        startedRuntime();
         ASSERT_EQ(recordedStatus(front), WindowStatus::active);
     }
 

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-
 namespace wrenfold::testing {
 namespace {
 
 struct LaunchTests : RuntimeTest {
     void SetUp() override { platform.environment.set("VUZE_LAUNCH_TRACE", "1"); }
 
-    void install(const std::string& bundleID, platform::ActivationPolicy policy = platform::ActivationPolicy::regular,
+    void install(const std::string& bundleID,
+                 platform::ActivationPolicy policy = platform::ActivationPolicy::regular,
                  std::optional<platform::PropertyDictionary> info = std::nullopt, bool fails = false) {
         platform::SimDesktop::InstalledApplication app;
         app.bundleURL = "/Applications/" + bundleID + ".app";
@@ -40,7 +40,9 @@ struct LaunchTests : RuntimeTest {
         return releases.back().substr(releases.back().find("reason=") + 7);
     }
 
-    bool launching(const std::string& bundleID) const { return runtime->launchingBundleIDs().contains(bundleID); }
+    bool launching(const std::string& bundleID) const {
+        return runtime->launchingBundleIDs().contains(bundleID);
+    }
 
     platform::Pid pidOf(const std::string& bundleID) const {
         const auto apps = workspace.runningApplications(bundleID);
@@ -113,8 +115,7 @@ TEST_F(LaunchTests, AFailedOpenEndsTheSessionAtOnce) {
 
 TEST_F(LaunchTests, ARunningApplicationsOwnWindowsAreItsBaselineAndTheTimeOutEndsTheWait) {
     install("com.example.editor");
-    const auto pid = launch("com.example.editor");
-    open(pid, "Old");
+    open(launch("com.example.editor"), "Old");
     startedRuntime();
     ASSERT_TRUE(runtime->launchApp("com.example.editor"));
     run(19.0);

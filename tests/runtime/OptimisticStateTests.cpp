@@ -11,8 +11,9 @@ using OptimisticStateTests = RuntimeTest;
 TEST_F(OptimisticStateTests, SnapshotsClearPredictionsForTheFirstReasonThatApplies) {
     platform.environment.set("VUZE_CHIP_PROBE", "1");
     started();
-    runtime->applySnapshot(inventory({fakeRecord(1, WindowStatus::inactive), fakeRecord(2, WindowStatus::inactive),
-                                      fakeRecord(3, WindowStatus::inactive), fakeRecord(4, WindowStatus::inactive)}));
+    runtime->applySnapshot(
+        inventory({fakeRecord(1, WindowStatus::inactive), fakeRecord(2, WindowStatus::inactive),
+                   fakeRecord(3, WindowStatus::inactive), fakeRecord(4, WindowStatus::inactive)}));
     runtime->recordOptimisticState(ActionKind::minimizeWindow, id(1), false);
     runtime->recordOptimisticState(ActionKind::hideApp, id(2), false);
     runtime->predictActiveHandoff(id(3));
@@ -72,8 +73,9 @@ TEST_F(OptimisticStateTests, NoFeedbackTimerRunsWhileStopped) {
 
 TEST_F(OptimisticStateTests, AFocusHandoffIsPredictedOnlyForAVisibleWindowWithoutAPrediction) {
     make();
-    runtime->applySnapshot(inventory({fakeRecord(1, WindowStatus::inactive), fakeRecord(2, WindowStatus::minimized),
-                                      fakeRecord(3, WindowStatus::hidden), fakeRecord(4, WindowStatus::inactive)}));
+    runtime->applySnapshot(
+        inventory({fakeRecord(1, WindowStatus::inactive), fakeRecord(2, WindowStatus::minimized),
+                   fakeRecord(3, WindowStatus::hidden), fakeRecord(4, WindowStatus::inactive)}));
     runtime->recordOptimisticState(ActionKind::minimizeWindow, id(4), false);
 
     for (const auto number : {1u, 2u, 3u, 4u, 5u})

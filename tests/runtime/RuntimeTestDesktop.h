@@ -13,11 +13,16 @@ namespace wrenfold::testing {
 // A runtime over a simulated desktop on virtual time, trusted for Accessibility unless a test says otherwise.
 struct RuntimeTest : AppTrackerTest {
     bool trusted = true;
+    // The editor of openEditor(): two windows, "Draft" in front.
+    platform::Pid pid = 0;
+    platform::WindowNumber front = 0;
+    platform::WindowNumber back = 0;
     std::unique_ptr<AppRuntime> runtime;
 
     AppRuntime& make() {
-        runtime = std::make_unique<AppRuntime>(AppRuntime::Services{.inventory = services()},
-                                               [this] { return trusted; });
+        runtime = std::make_unique<AppRuntime>(
+            AppRuntime::Services{.inventory = services(), .paths = platform.paths},
+            [this] { return trusted; });
         return *runtime;
     }
 
@@ -25,6 +30,13 @@ struct RuntimeTest : AppTrackerTest {
         make().start();
         platform.settle();
         return *runtime;
+    }
+
+    void openEditor() {
+        pid = launch("com.example.editor");
+        back = open(pid, "Notes");
+        front = open(pid, "Draft");
+        desktop.activateApplication(pid);
     }
 
     AppRuntime& startedRuntime() {
