@@ -1,0 +1,39 @@
+#include "model/StripItem.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace wrenfold;
+
+// A busy desktop: `count` windows over twenty applications, every fifth window in a tab group. The strip
+// rebuilds its items on every published snapshot.
+VuzeSnapshot busyDesktop(int count) {
+    VuzeSnapshot snapshot;
+    for (int i = 0; i < count; ++i) {
+        WindowRecord record;
+        record.id = WindowID::forWindowNumber(static_cast<std::uint32_t>(1000 + i));
+        record.pid = 500 + i % 20;
+        record.bundleIdentifier = "com.example.app" + std::to_string(i % 20);
+        record.appID = AppID(*record.bundleIdentifier);
+        record.title = "Document " + std::to_string(i);
+        record.bounds = platform::Rect(10.0 * i, 20, 800, 600);
+        record.cgWindowID = static_cast<std::uint32_t>(1000 + i);
+        record.isOnDesktop = true;
+        record.groupID = i % 5 == 0 ? "tabgrp-" + std::to_string(i / 10) : record.id.rawValue;
+        snapshot.orderedWindowIDs.push_back(record.id);
+        snapshot.windows.emplace(record.id, std::move(record));
+    }
+    return snapshot;
+}
+
+void BM_StripItemMakeItems(benchmark::State& state) {
+    const VuzeSnapshot snapshot = busyDesktop(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(StripItem::makeItems(snapshot.windows, snapshot.orderedWindowIDs));
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_StripItemMakeItems)->Arg(10)->Arg(100)->Arg(400)->Complexity();
+
+} // namespace
