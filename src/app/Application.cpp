@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "app/AppDelegate.h"
 #include "app/LaunchEnvironmentScrub.h"
 
 #include "platform/Paths.h"
@@ -11,12 +12,14 @@
 #include "platform/host/StderrSystemLog.h"
 #include "platform/host/ThreadDispatchQueues.h"
 #include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimHotKeys.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <cstdio>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -52,8 +55,8 @@ Application::Application()
       scheduler_(std::make_unique<platform::QtScheduler>()),
       queues_(std::make_unique<platform::ThreadDispatchQueues>()) {
     LaunchEnvironmentScrub::unsetInheritedTerminalVariables(*environment_);
-    const auto paths = platform::Paths::fromEnvironment(*environment_);
-    defaults_ = std::make_unique<platform::FileUserDefaults>(paths.preferences(), *log_);
+    paths_ = std::make_unique<platform::Paths>(platform::Paths::fromEnvironment(*environment_));
+    defaults_ = std::make_unique<platform::FileUserDefaults>(paths_->preferences(), *log_);
 }
 
 Application::~Application() = default;
@@ -74,6 +77,29 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
                platform::pub(std::to_string(scenario->applicationCount())),
                platform::pub(std::to_string(scenario->windowCount())),
                platform::pub(std::to_string(scenario->eventCount()))});
+
+    hotKeys_ = std::make_unique<platform::SimHotKeys>();
+    const auto version = QCoreApplication::applicationVersion().toStdString();
+    delegate_ = std::make_shared<AppDelegate>(AppDelegate::Services{
+        .clock = *clock_,
+        .scheduler = *scheduler_,
+        .queues = *queues_,
+        .environment = *environment_,
+        .log = *log_,
+        .defaults = *defaults_,
+        .paths = *paths_,
+        .workspace = desktop_->workspace(),
+        .accessibility = desktop_->accessibility(),
+        .windowServer = desktop_->windowServer(),
+        .displays = desktop_->displays(),
+        .processes = desktop_->processes(),
+        .hotKeys = *hotKeys_,
+        .bundlePath = QCoreApplication::applicationDirPath().toStdString(),
+        .bundleIdentifier = std::string(platform::kBundleIdentifier),
+        .session = {version.empty() ? std::nullopt : std::optional(version), std::nullopt, "Linux"},
+        .printLine = [](const std::string& line) { std::printf("%s\n", line.c_str()); },
+        .quit = [] { QCoreApplication::quit(); }});
+    delegate_->finishLaunching();
     return {};
 }
 
@@ -101,6 +127,8 @@ void Application::installSignalHandlers() {
 int Application::run() {
     platform::Logger(*log_, "app").info("[launch] wrenfold started");
     const int status = QCoreApplication::exec();
+    if (delegate_)
+        delegate_->willTerminate();
     platform::Logger(*log_, "app").info("[terminate] wrenfold stopped");
     return status;
 }

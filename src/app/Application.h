@@ -12,12 +12,16 @@ class QSocketNotifier;
 
 namespace wrenfold {
 
+class AppDelegate;
+
 namespace platform {
 class Clock;
 class DispatchQueues;
 class Environment;
+class Paths;
 class Scheduler;
 class SimDesktop;
+class SimHotKeys;
 class SystemLog;
 class UserDefaults;
 } // namespace platform
@@ -31,7 +35,7 @@ public:
     Application& operator=(const Application&) = delete;
 
     // Builds the simulated desktop from the scenario file, or from the built-in demo when `scenarioFile` is
-    // empty, and starts its timeline. The error says what is wrong with the file, and where.
+    // empty, starts its timeline and launches the application delegate over it. The error says what is wrong with the file, and where.
     std::expected<void, std::string> startDesktop(const QString& scenarioFile);
     // Turns SIGINT and SIGTERM into a clean quit of the main loop.
     void installSignalHandlers();
@@ -43,9 +47,13 @@ private:
     std::unique_ptr<platform::SystemLog> log_;
     std::unique_ptr<platform::Scheduler> scheduler_;
     std::unique_ptr<platform::DispatchQueues> queues_;
+    std::unique_ptr<platform::Paths> paths_;
     std::unique_ptr<platform::UserDefaults> defaults_;
     std::unique_ptr<platform::SimDesktop> desktop_;
     platform::SimScenario::Run scenarioRun_;
+    std::unique_ptr<platform::SimHotKeys> hotKeys_;
+    // Declared after the desktop, so it goes before the services it runs on.
+    std::shared_ptr<AppDelegate> delegate_;
     std::unique_ptr<QSocketNotifier> signalNotifier_;
 };
 

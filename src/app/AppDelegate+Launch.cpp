@@ -1,0 +1,127 @@
+#include "app/AppDelegate.h"
+
+#include "accessibility/PermissionService.h"
+#include "app/PermissionEvent.h"
+#include "app/PermissionRecoveryCoordinator.h"
+#include "platform/Paths.h"
+#include "platform/Processes.h"
+#include "platform/SystemLog.h"
+#include "platform/Workspace.h"
+#include "stores/AppSettingsStore.h"
+#include "stores/GlobalHotKeyMonitor.h"
+#include "stores/GlobalHotKeyShortcut.h"
+#include "stores/KeptAppStore.h"
+
+#include <algorithm>
+
+namespace wrenfold {
+
+void AppDelegate::finishLaunching() {
+    if (hasFinishedLaunching_)
+        return;
+    hasFinishedLaunching_ = true;
+
+    issueLog();
+    installStallProbe();
+    if (installLineage_ == InstallLineage::pristine)
+        seedFirstRun();
+
+    installLocation_ = decideInstallLocation(services_.bundlePath, services_.paths.home(), *permissionService_);
+    const bool trusted = permissionService_->trustCheck();
+    cachedAccessibilityTrusted_ = trusted;
+    logPermissionLaunch(installLocation_, trusted);
+
+    if (isUsable(installLocation_)) {
+        terminateOtherInstances();
+        createEdgeToggleHotKey();
+    }
+
+    permissionCoordinator_ = std::make_unique<PermissionRecoveryCoordinator>(
+        weak_from_this(), *permissionService_, installLocation_, services_.clock, services_.scheduler);
+    permissionCoordinator_->send(PermissionEvent::launched(installLocation_, trusted));
+}
+
+void AppDelegate::seedFirstRun() {
+    settingsStore_->applyFirstRunWindowLiftDefault(installLineage_);
+    settingsStore_->markPerDisplaySeedPendingIfPristine(installLineage_);
+    keptAppStore_->seedAppsLauncherOnFreshInstall(installLineage_, services_.workspace);
+}
+
+AppInstallLocation AppDelegate::decideInstallLocation(const std::filesystem::path& bundlePath,
+                                                      const std::filesystem::path& home,
+                                                      const PermissionService& service) {
+    const auto standardized = bundlePath.lexically_normal();
+    for (const auto& component : standardized) {
+        if (component == "AppTranslocation")
+            return AppInstallLocation::appTranslocation;
+    }
+    if (isInApplicationsFolder(standardized.generic_string(), home.lexically_normal().generic_string()))
+        return AppInstallLocation::applications;
+    const auto readOnly = service.readOnlyVolumeCheck ? service.readOnlyVolumeCheck(standardized) : std::nullopt;
+    return readOnly.value_or(false) ? AppInstallLocation::readOnlyVolume : AppInstallLocation::other;
+}
+
+void AppDelegate::logPermissionLaunch(AppInstallLocation location, bool trusted) const {
+    platform::Logger(services_.log, "permissions")
+        .info("permission launch version={} build={} location={} trusted={} bundlePath={}",
+              {platform::pub(services_.session.version.value_or("unknown")),
+               platform::pub(services_.session.build.value_or("unknown")),
+               platform::pub(std::string(rawValue(location))), platform::pub(trusted ? "true" : "false"),
+               platform::hashed(services_.bundlePath.string())});
+}
+
+void AppDelegate::terminateOtherInstances() {
+    if (!services_.bundleIdentifier)
+        return;
+    const auto ownPid = services_.processes.currentPid();
+    auto others = services_.workspace.runningApplications(*services_.bundleIdentifier);
+    std::erase_if(others, [ownPid](const platform::RunningApplication& application) {
+        return application.pid == ownPid || application.isTerminated;
+    });
+    if (others.empty())
+        return;
+    const platform::Logger logger(services_.log, "instance");
+    for (const auto& application : others) {
+        logger.error("发现另一个Corvelle实例，终止它：pid={} path={}",
+                     {platform::pub(std::to_string(application.pid)),
+                      platform::pub(application.bundleURL ? application.bundleURL->string() : "(unknown)")});
+        services_.workspace.terminate(application);
+    }
+    forceTerminateTimer_ =
+        services_.scheduler.after(kForceTerminateDelay, [&workspace = services_.workspace, &log = services_.log,
+                                                         others = std::move(others)] {
+            for (const auto& application : others) {
+                const auto current = workspace.runningApplication(application.pid);
+                // A pid now owned by another launch is not the copy we asked to quit.
+                if (!current || current->isTerminated || current->instance != application.instance)
+                    continue;
+                platform::Logger(log, "instance")
+                    .error("旧实例 pid={} 3 秒内未退出，强制结束", {platform::pub(std::to_string(application.pid))});
+                workspace.forceTerminate(*current);
+            }
+        });
+}
+
+void AppDelegate::createEdgeToggleHotKey() {
+    auto shortcut = GlobalHotKeyShortcut::defaultShortcut();
+    if (const auto& stored = settingsStore_->edgeToggleShortcut()) {
+        shortcut.keyCode = stored->keyCode;
+        shortcut.carbonModifiers = stored->carbonModifiers;
+        shortcut.displayGlyphs = stored->glyphs;
+    }
+    edgeToggleHotKey_ = std::make_unique<GlobalHotKeyMonitor>(
+        shortcut, services_.hotKeys, services_.scheduler, [weak = weak_from_this()] {
+            if (const auto self = weak.lock())
+                self->toggleEdgeAutoHide();
+        });
+    edgeToggleHotKey_->registerAtLaunch(services_.log);
+}
+
+void AppDelegate::toggleEdgeAutoHide() {
+    const double delay = settingsStore_->edgeAutoHideDelay();
+    settingsStore_->setEdgeAutoHideDelay(delay != AppSettingsStore::kAutoHideOff
+                                             ? AppSettingsStore::kAutoHideOff
+                                             : settingsStore_->lastEnabledEdgeAutoHideDelay());
+}
+
+} // namespace wrenfold

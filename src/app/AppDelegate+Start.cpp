@@ -1,0 +1,93 @@
+#include "app/AppDelegate.h"
+
+#include "model/StripItem.h"
+#include "runtime/AppRuntime.h"
+#include "stores/AppMembershipController.h"
+#include "stores/BadgeStore.h"
+#include "stores/DrawerStore.h"
+#include "stores/KeptAppStore.h"
+#include "stores/MessagingAppStore.h"
+#include "stores/MessagingZoneAdmission.h"
+#include "stores/RunningApplicationStore.h"
+
+#include <QString>
+
+#include <algorithm>
+
+namespace wrenfold {
+
+void AppDelegate::startApp() {
+    if (hasStartedApp_)
+        return;
+    hasStartedApp_ = true;
+
+    appMembershipController();
+    const auto& messaging = messagingStore_->bundleIDs();
+    if (std::find(messaging.begin(), messaging.end(), kFinderBundleID) != messaging.end())
+        messagingStore_->remove(std::string(kFinderBundleID));
+
+    runningApplicationStore_->start();
+    runtime().start();
+    subscribeMessagingAndBadges();
+    badgeStore_->start();
+}
+
+void AppDelegate::subscribeMessagingAndBadges() {
+    const std::weak_ptr<AppDelegate> weak = weak_from_this();
+    const auto autoRegister = [weak] {
+        if (const auto self = weak.lock())
+            self->autoRegisterMessagingApps(self->runningApplicationStore_->runningBundleIDs(),
+                                            self->runtime_->snapshot());
+    };
+    const auto badgeContext = [weak] {
+        if (const auto self = weak.lock())
+            self->updateBadgeContext(self->drawerStore_->bundleIDs(),
+                                     self->runningApplicationStore_->runningBundleIDs());
+    };
+    messagingAutoRegisterSubscription_ = {
+        QObject::connect(runningApplicationStore_.get(), &RunningApplicationStore::runningBundleIDsChanged,
+                         autoRegister),
+        QObject::connect(runtime_.get(), &AppRuntime::snapshotChanged, autoRegister)};
+    badgeContextSubscription_ = {
+        QObject::connect(messagingStore_.get(), &MessagingAppStore::bundleIDsChanged, badgeContext),
+        QObject::connect(drawerStore_.get(), &DrawerStore::bundleIDsChanged, badgeContext),
+        QObject::connect(runningApplicationStore_.get(), &RunningApplicationStore::runningBundleIDsChanged,
+                         badgeContext)};
+    // A combined subscription starts from the inputs' current values.
+    autoRegister();
+    badgeContext();
+}
+
+void AppDelegate::cancelMessagingAndBadgeSubscriptions() {
+    for (auto* subscription : {&messagingAutoRegisterSubscription_, &badgeContextSubscription_}) {
+        for (const auto& connection : *subscription)
+            QObject::disconnect(connection);
+        subscription->clear();
+    }
+}
+
+void AppDelegate::autoRegisterMessagingApps(const std::set<std::string>& running, const VuzeSnapshot& snapshot) {
+    std::vector<MessagingZoneAdmission::WindowFact> facts;
+    for (const auto& item : StripItem::makeItems(snapshot.windows, snapshot.orderedWindowIDs))
+        facts.push_back({item.bundleIdentifier.value_or(""), item.title, item.isAppLevelFallback});
+    const auto admitted = MessagingZoneAdmission::admittedBundleIDs(facts, *appNames_);
+    auto& kept = *keptAppStore_;
+    for (const auto& registered : messagingStore_->autoRegister(running, admitted)) {
+        const auto trimmed = QString::fromStdString(registered).trimmed().toStdString();
+        if (trimmed.empty() || kept.contains(trimmed))
+            continue;
+        kept.add(trimmed);
+    }
+}
+
+void AppDelegate::updateBadgeContext(const std::vector<std::string>& drawer, const std::set<std::string>& running) {
+    const auto readable = AppMembershipController::badgeReadableMessagingBundleIDs(
+        drawer, running, [this](const std::string& bundleID) { return isMessagingApp(bundleID); });
+    badgeStore_->setReadableMessagingIDs(readable, running);
+}
+
+bool AppDelegate::isMessagingApp(const std::string& bundleID) {
+    return messagingStore_->isMessagingApp(bundleID);
+}
+
+} // namespace wrenfold

@@ -1,0 +1,93 @@
+#include "app/AppDelegate.h"
+
+#include "app/PermissionEvent.h"
+#include "app/PermissionRecoveryCoordinator.h"
+#include "app/PermissionWatchdog.h"
+#include "diagnostics/IssueLog.h"
+#include "platform/SystemLog.h"
+#include "platform/Workspace.h"
+#include "runtime/AppRuntime.h"
+#include "stores/BadgeStore.h"
+#include "stores/GlobalHotKeyMonitor.h"
+#include "stores/RunningApplicationStore.h"
+
+namespace wrenfold {
+
+void AppDelegate::suspendPanelsAndStores() {
+    cancelMessagingAndBadgeSubscriptions();
+    badgeStore_->stop();
+    if (runtime_)
+        runtime_->shutdown();
+    runningApplicationStore_->stop();
+}
+
+void AppDelegate::willTerminate() {
+    issueLog().flushNow();
+    if (edgeToggleHotKey_)
+        edgeToggleHotKey_->unregister();
+    if (permissionCoordinator_)
+        permissionCoordinator_->send(PermissionEvent::of(PermissionEvent::Kind::terminationRequested));
+    if (runtime_)
+        runtime_->shutdown();
+}
+
+void AppDelegate::setActivationPolicy(PermissionActivationPolicy policy) {
+    activationPolicy_ = policy;
+}
+
+void AppDelegate::startWatchdog() {
+    permissionWatchdog_->start();
+}
+
+void AppDelegate::stopWatchdog() {
+    permissionWatchdog_->stop();
+}
+
+void AppDelegate::releaseHotKey() {
+    if (edgeToggleHotKey_)
+        edgeToggleHotKey_->unregister();
+}
+
+void AppDelegate::registerHotKey() {
+    if (edgeToggleHotKey_)
+        edgeToggleHotKey_->registerHotKey();
+}
+
+void AppDelegate::terminateSelf() {
+    if (services_.quit)
+        services_.quit();
+}
+
+void AppDelegate::launchNewInstance(PermissionEpisode, std::function<void(LaunchResult)> completion) {
+    services_.workspace.openApplication(
+        services_.bundlePath, platform::OpenConfiguration{.activates = true},
+        [completion = std::move(completion)](std::expected<platform::RunningApplication, platform::WorkspaceError> opened) {
+            if (opened)
+                completion({});
+            else
+                completion(std::unexpected(std::string("The application could not be opened.")));
+        });
+}
+
+// Nothing is lifted while window lift does not run, so there is nothing to put back.
+void AppDelegate::restoreLiftedWindows(PermissionEpisode, std::function<void()> completion) {
+    completion();
+}
+
+// The onboarding window, window lift and the system's settings panes do not exist on this platform yet; the
+// coordinator still runs its episode and publishes what the window would show.
+void AppDelegate::showGuide() {}
+void AppDelegate::updateGuide() {}
+void AppDelegate::closeGuide() {}
+void AppDelegate::freezeLift() {}
+void AppDelegate::unfreezeLift() {}
+
+void AppDelegate::openApplicationsFolder() {
+    platform::Logger(services_.log, "permissions").info("permission guide: open the Applications folder");
+}
+
+void AppDelegate::openAccessibilitySettings() {
+    platform::Logger(services_.log, "permissions").info("permission guide: open the Accessibility settings");
+}
+
+} // namespace wrenfold

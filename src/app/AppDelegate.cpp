@@ -1,0 +1,174 @@
+#include "app/AppDelegate.h"
+
+#include "accessibility/AXElementCache.h"
+#include "accessibility/PermissionService.h"
+#include "accessibility/WindowSubscriptionLedger.h"
+#include "app/PermissionRecoveryCoordinator.h"
+#include "app/PermissionWatchdog.h"
+#include "diagnostics/HoverTrace.h"
+#include "diagnostics/IssueLog.h"
+#include "diagnostics/MainLoopStallProbe.h"
+#include "diagnostics/RandomUuid.h"
+#include "diagnostics/WindowInventoryAnomalyLog.h"
+#include "diagnostics/WindowInventoryLogConfiguration.h"
+#include "model/AppNameRegistry.h"
+#include "platform/Clock.h"
+#include "platform/DispatchQueue.h"
+#include "platform/Displays.h"
+#include "platform/Environment.h"
+#include "platform/Paths.h"
+#include "runtime/AppRuntime.h"
+#include "stores/AppMembershipController.h"
+#include "stores/AppSettingsStore.h"
+#include "stores/BadgeStore.h"
+#include "stores/DisplayTopologyStore.h"
+#include "stores/DrawerOrderStore.h"
+#include "stores/DrawerStore.h"
+#include "stores/GlobalHotKeyMonitor.h"
+#include "stores/KeptAppStore.h"
+#include "stores/MessagingAppStore.h"
+#include "stores/RunningApplicationStore.h"
+#include "stores/ScreenTopologySnapshot.h"
+#include "stores/StripOrderStore.h"
+#include "stores/VuzeBadgeReader.h"
+
+#include <cmath>
+
+namespace wrenfold {
+
+namespace {
+constexpr std::string_view kBadgeReaderQueueLabel = "com.ostrel.wrenfold.v2.badge-reader";
+
+bool switchIsOff(const platform::Environment& environment, std::string_view name) {
+    return environment.value(name) == "0";
+}
+} // namespace
+
+AppDelegate::AppDelegate(Services services)
+    : services_(std::move(services)),
+      installLineage_(detectInstallLineage(services_.defaults, services_.bundleIdentifier)),
+      inventoryLog_(std::make_unique<WindowInventoryAnomalyLog>(
+          makeInventoryLogConfiguration(services_.environment, services_.defaults, services_.paths),
+          services_.queues, services_.clock, services_.log, randomUuidString())),
+      displayTopologyStore_(std::make_unique<DisplayTopologyStore>(captureScreenTopology(services_.displays))),
+      drawerStore_(std::make_unique<DrawerStore>(services_.defaults, services_.log)),
+      messagingStore_(std::make_unique<MessagingAppStore>(services_.defaults, services_.workspace)),
+      badgeReaderQueue_(services_.queues.make(std::string(kBadgeReaderQueueLabel), platform::QueueKind::serial,
+                                              platform::QualityOfService::utility)),
+      badgeStore_(std::make_unique<BadgeStore>(
+          std::make_shared<VuzeBadgeReader>(services_.accessibility, services_.workspace), *badgeReaderQueue_,
+          services_.scheduler, services_.clock, services_.log,
+          !switchIsOff(services_.environment, "VUZE_BADGE_TARGETED"),
+          !switchIsOff(services_.environment, "VUZE_BADGE_PAUSE"))),
+      keptAppStore_(std::make_unique<KeptAppStore>(services_.defaults, services_.log)),
+      drawerOrderStore_(std::make_unique<DrawerOrderStore>(services_.defaults)),
+      settingsStore_(std::make_unique<AppSettingsStore>(services_.defaults)),
+      runningApplicationStore_(std::make_unique<RunningApplicationStore>(
+          services_.workspace, services_.scheduler, services_.clock, services_.log,
+          RunningApplicationStore::liveGenerationProvider(services_.processes))),
+      permissionService_(std::make_unique<PermissionService>(PermissionService::live(services_.accessibility))),
+      permissionWatchdog_(std::make_unique<PermissionWatchdog>(
+          services_.scheduler, services_.queues, *permissionService_, [this](bool trusted) {
+              cachedAccessibilityTrusted_ = trusted;
+              if (permissionCoordinator_)
+                  permissionCoordinator_->observeTrustProbe(trusted);
+          })),
+      elementCache_(std::make_unique<AXElementCache>()),
+      appNames_(std::make_unique<AppNameRegistry>(services_.workspace)) {}
+
+// Members go in reverse order of declaration, so the runtime outlives nothing it reads.
+AppDelegate::~AppDelegate() = default;
+
+ScreenTopologySnapshot AppDelegate::captureScreenTopology(const platform::Displays& displays) {
+    ScreenTopologySnapshot snapshot;
+    for (const auto& display : displays.displays()) {
+        ++snapshot.physicalDisplayCount;
+        if (!display.uuid.empty())
+            snapshot.identifiedDisplayUUIDs.push_back(display.uuid);
+        snapshot.attributionTable.displays.push_back({display.uuid, display.frame, display.visibleFrame});
+    }
+    if (!snapshot.attributionTable.displays.empty())
+        snapshot.attributionTable.primaryUUID = snapshot.attributionTable.displays.front().uuid;
+    return snapshot;
+}
+
+IssueLog& AppDelegate::issueLog() {
+    if (!issueLog_) {
+        issueLog_ = std::make_unique<IssueLog>(services_.environment, services_.paths, services_.clock,
+                                               services_.scheduler, services_.queues, services_.log);
+    }
+    return *issueLog_;
+}
+
+AppRuntime& AppDelegate::runtime() {
+    if (runtime_)
+        return *runtime_;
+    AppTracker::Services inventory{
+        .clock = services_.clock,
+        .scheduler = services_.scheduler,
+        .queues = services_.queues,
+        .environment = services_.environment,
+        .systemLog = services_.log,
+        .workspace = services_.workspace,
+        .accessibility = services_.accessibility,
+        .windowServer = services_.windowServer,
+        .displays = services_.displays,
+        .processes = services_.processes,
+        .inventoryLog = *inventoryLog_,
+        .issueLog = issueLog(),
+        .elementCache = *elementCache_,
+        .subscriptionInstanceIDs = std::make_shared<WindowSubscriptionInstanceIDs>(),
+        .session = services_.session,
+        .printLine = services_.printLine,
+        .displayTableProvider = [store = displayTopologyStore_.get()] { return store->table(); }};
+    runtime_ = std::make_unique<AppRuntime>(
+        AppRuntime::Services{
+            .inventory = std::move(inventory), .paths = services_.paths, .hoverTrace = hoverTrace_.get()},
+        [weak = weak_from_this()] {
+            const auto self = weak.lock();
+            return self && self->cachedAccessibilityTrusted_;
+        });
+    return *runtime_;
+}
+
+StripOrderStore& AppDelegate::stripOrderStore() {
+    if (stripOrderStore_)
+        return *stripOrderStore_;
+    StripOrderStore::Providers providers;
+    providers.keptIDs = [kept = keptAppStore_.get()] {
+        const auto& ids = kept->bundleIDs();
+        return StripOrderStore::KeySet(ids.begin(), ids.end());
+    };
+    providers.stableKeptOrder = [kept = keptAppStore_.get(), messaging = messagingStore_.get()] {
+        std::vector<std::string> order;
+        const auto& messagingIDs = messaging->bundleIDs();
+        for (const auto& id : kept->bundleIDs()) {
+            if (std::find(messagingIDs.begin(), messagingIDs.end(), id) == messagingIDs.end())
+                order.push_back(id);
+        }
+        return order;
+    };
+    // The wall date less the uptime: the moment the system started, to the second.
+    providers.bootTime = [&clock = services_.clock] {
+        return static_cast<std::int64_t>(std::llround(clock.now().secondsSince1970 - clock.uptime()));
+    };
+    stripOrderStore_ = std::make_unique<StripOrderStore>(services_.defaults, services_.clock, std::move(providers),
+                                                         *inventoryLog_);
+    return *stripOrderStore_;
+}
+
+AppMembershipController& AppDelegate::appMembershipController() {
+    if (!appMembershipController_)
+        appMembershipController_ = std::make_unique<AppMembershipController>(*keptAppStore_, *drawerStore_);
+    return *appMembershipController_;
+}
+
+void AppDelegate::installStallProbe() {
+    hoverTrace_ = std::make_unique<HoverTrace>(services_.environment, services_.paths, services_.clock,
+                                               services_.queues);
+    if (!hoverTrace_->isEnabled())
+        return;
+    mainLoopStallProbe_ = std::make_unique<MainLoopStallProbe>(services_.scheduler, services_.clock, *hoverTrace_);
+}
+
+} // namespace wrenfold
