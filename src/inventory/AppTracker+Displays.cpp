@@ -3,8 +3,8 @@
 
 namespace wrenfold {
 
-DisplayLookup AppTracker::readDisplayTable() const {
-    return services_.displayTableProvider ? services_.displayTableProvider() : DisplayLookup{};
+WindowDisplayAttribution::Table AppTracker::readDisplayTable() const {
+    return services_.displayTableProvider ? services_.displayTableProvider() : WindowDisplayAttribution::Table{};
 }
 
 bool AppTracker::forEachAttributableSeat(platform::Date now, const std::function<bool(WindowEntry&)>& attribute) {
@@ -27,7 +27,7 @@ bool AppTracker::forEachAttributableSeat(platform::Date now, const std::function
 void AppTracker::handleScreenParametersChange() {
     displayTable_ = readDisplayTable();
     const bool changed = forEachAttributableSeat(now(), [this](WindowEntry& seat) {
-        const auto display = displayTable_.displayFor(seat.bounds);
+        const auto display = displayTable_.displayUUID(seat.bounds);
         if (!display || seat.displayUUID == display)
             return false;
         seat.displayUUID = display;
@@ -38,14 +38,14 @@ void AppTracker::handleScreenParametersChange() {
 }
 
 bool AppTracker::reattributeDisplays(const AppTrackerCGWindowSnapshot& cgSnapshot) {
-    if (cgSnapshot.boundsByWindowID.empty() || !displayTable_.hasDisplays)
+    if (cgSnapshot.boundsByWindowID.empty() || displayTable_.displays.empty())
         return false;
     std::map<std::uint32_t, std::string> pending;
     const bool changed = forEachAttributableSeat(now(), [&](WindowEntry& seat) {
         const auto bounds = cgSnapshot.boundsByWindowID.find(seat.cgWindowID);
         if (bounds == cgSnapshot.boundsByWindowID.end())
             return false;
-        const auto display = displayTable_.displayFor(bounds->second);
+        const auto display = displayTable_.displayUUID(bounds->second);
         if (!display || seat.displayUUID == display)
             return false;
         // A new display must be seen on two passes in a row before the key follows it.
@@ -65,6 +65,16 @@ bool AppTracker::noteWindowMoved(platform::Pid pid, platform::WindowNumber windo
                                  const std::optional<std::string>& displayUUID,
                                  WindowMoveBookkeeping::DisplayKeyHold hold) {
     return moveBookkeeping_.noteWindowMoved(pid, window, displayUUID, hold, apps_);
+}
+
+WindowMoveBookkeeping::FailedMoveVerdict AppTracker::noteMoveFailed(
+    platform::Pid pid, platform::WindowNumber window, const std::optional<std::string>& targetDisplayUUID,
+    const std::optional<std::string>& originDisplayUUID) {
+    return moveBookkeeping_.noteMoveFailed(pid, window, targetDisplayUUID, originDisplayUUID, lastOnScreenCGIDs_, apps_);
+}
+
+void AppTracker::noteNoWindowHome(std::string_view bundleIdentifier, const std::string& displayUUID) {
+    moveBookkeeping_.noteNoWindowHome(bundleIdentifier, displayUUID, appOrder_, apps_);
 }
 
 } // namespace wrenfold

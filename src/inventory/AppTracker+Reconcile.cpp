@@ -82,7 +82,7 @@ WindowEntry AppTracker::makeWindowEntry(const std::string& token, const AXWindow
         }
     }
     // The window's own display counts only while it is visible; a move's hold outranks it.
-    const auto found = !window.isMinimized && !appHidden ? displayTable_.displayFor(window.bounds) : std::nullopt;
+    const auto found = !window.isMinimized && !appHidden ? displayTable_.displayUUID(window.bounds) : std::nullopt;
     const auto previousUUID = previous ? previous->displayUUID : std::nullopt;
     const auto previousHold = previous ? previous->displayUUIDHoldUntil : std::nullopt;
     if (previousHold == WindowMoveBookkeeping::kDistantFuture) {

@@ -10,7 +10,6 @@
 #include "inventory/AppEntry.h"
 #include "inventory/AppTrackerCGWindowSnapshot.h"
 #include "inventory/DiagnosticAdmissionRecord.h"
-#include "inventory/DisplayLookup.h"
 #include "inventory/ReconcileDiagnostics.h"
 #include "inventory/ReconcileGateState.h"
 #include "inventory/ScanProbeGateDecision.h"
@@ -18,6 +17,7 @@
 #include "inventory/WindowListCaptureCache.h"
 #include "inventory/WindowMoveBookkeeping.h"
 #include "model/VuzeSnapshot.h"
+#include "model/WindowDisplayAttribution.h"
 #include "platform/Scheduler.h"
 #include "platform/SystemLog.h"
 #include "platform/Workspace.h"
@@ -86,7 +86,7 @@ public:
         // One line of standard output (the reconcile's tab-fold lines).
         std::function<void(const std::string&)> printLine;
         // The display topology store's current table; none means no displays are known.
-        DisplayLookupProvider displayTableProvider;
+        DisplayTableProvider displayTableProvider;
     };
 
     static constexpr std::string_view kOwnBundleIdentifier = "com.ostrel.wrenfold.v2";
@@ -158,6 +158,12 @@ public:
     // The runtime's window moves tell the tracker their displays through this.
     bool noteWindowMoved(platform::Pid pid, platform::WindowNumber window, const std::optional<std::string>& displayUUID,
                          WindowMoveBookkeeping::DisplayKeyHold hold);
+    // A move that did not land: the seat goes back to `originDisplayUUID` or stays pinned to the target.
+    WindowMoveBookkeeping::FailedMoveVerdict noteMoveFailed(platform::Pid pid, platform::WindowNumber window,
+                                                            const std::optional<std::string>& targetDisplayUUID,
+                                                            const std::optional<std::string>& originDisplayUUID);
+    // A windowless application's chip dropped on another display shows there.
+    void noteNoWindowHome(std::string_view bundleIdentifier, const std::string& displayUUID);
 
     // ---- Admission
     void runSeedScan();
@@ -345,7 +351,7 @@ private:
     void refreshFrontmost(platform::Pid pid);
     void requestDueAbsenceProbes();
     void markGateDirty(platform::Pid pid);
-    DisplayLookup readDisplayTable() const;
+    WindowDisplayAttribution::Table readDisplayTable() const;
     // Runs `attribute` for every visible seat whose display key is not held; true when one changed.
     bool forEachAttributableSeat(platform::Date now, const std::function<bool(WindowEntry&)>& attribute);
     WindowListCaptureCache::ApplicationState captureState(platform::Pid pid) const;
@@ -358,7 +364,7 @@ private:
     AbsentSeatProber absentSeatProber_;
     ReconcileDiagnostics diagnostics_;
     WindowMoveBookkeeping moveBookkeeping_;
-    DisplayLookup displayTable_;
+    WindowDisplayAttribution::Table displayTable_;
     platform::WorkspaceObservation screenParametersObserver_;
     std::map<std::uint32_t, std::string> pendingCGDisplayKeys_;
     AppTrackerWindowEligibility windowEligibility_;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stores/WindowDisplayAttribution.h"
+#include "model/WindowDisplayAttribution.h"
 
 #include <string>
 #include <vector>

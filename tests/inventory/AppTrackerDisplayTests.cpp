@@ -28,9 +28,7 @@ TEST_F(AppTrackerDisplayTest, ASeatTakesTheDisplayOfItsFrameAndTheFallbackChipKe
 }
 
 TEST_F(AppTrackerDisplayTest, TheWindowListMovesAKeyOnlyAfterTwoPassesOnTheSameDisplay) {
-    displayTable.displayUUID = [](const platform::Rect& frame) {
-        return std::optional<std::string>(frame.origin.x < 1000 ? "left" : frame.origin.x < 2000 ? "right" : "third");
-    };
+    displayTable.displays.push_back({"third", {2000, 0, 1000, 1000}, {2000, 0, 1000, 1000}});
     auto& tracker = started();
     const auto displayKey = [&] { return tracker.orderedAppEntries()[0].windowsByID.at(window).displayUUID; };
     const platform::Rect onRight(1200, 100, 400, 300);
@@ -46,7 +44,7 @@ TEST_F(AppTrackerDisplayTest, TheWindowListMovesAKeyOnlyAfterTwoPassesOnTheSameD
 
 TEST_F(AppTrackerDisplayTest, AScreenChangeReattributesEverySeatAndRepublishes) {
     started();
-    displayTable.displayUUID = [](const platform::Rect&) { return std::optional<std::string>("external"); };
+    displayTable = {{{"external", {-5000, -5000, 10000, 10000}, {-5000, -5000, 10000, 10000}}}, "external"};
     desktop.postWorkspaceEvent(platform::WorkspaceEvent::screenParametersDidChange);
     platform.settle();
     EXPECT_EQ(record(window)->displayUUID, "external");

@@ -27,14 +27,10 @@ struct AppTrackerTest : SimDesktopTest {
     std::unique_ptr<AppTracker> tracker;
     std::vector<VuzeSnapshot> published;
     std::vector<std::string> printed;
-    // Two side-by-side displays, "left" and "right", 1000 points wide; a frame belongs to the one holding its
-    // centre.
-    DisplayLookup displayTable{true, [](const platform::Rect& frame) -> std::optional<std::string> {
-                                   const auto centre = frame.origin.x + frame.size.width / 2;
-                                   if (centre < 0 || centre >= 2000)
-                                       return std::nullopt;
-                                   return centre < 1000 ? "left" : "right";
-                               }};
+    // Two side-by-side displays, "left" and "right", 1000 by 1000 points.
+    WindowDisplayAttribution::Table displayTable{{{"left", {0, 0, 1000, 1000}, {0, 25, 1000, 975}},
+                                                  {"right", {1000, 0, 1000, 1000}, {1000, 0, 1000, 1000}}},
+                                                 "left"};
 
     // The services a tracker over this desktop runs with.
     AppTracker::Services services() {
