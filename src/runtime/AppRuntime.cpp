@@ -35,6 +35,7 @@ AppRuntime::AppRuntime(Services services, std::function<bool()> isAccessibilityT
       chipProbeLogger_(services_.inventory.systemLog, "ChipProbe"),
       launchLogger_(services_.inventory.systemLog, "Launch"),
       debugSnapshotLogger_(services_.inventory.systemLog, "debug-snapshot"),
+      displayTraceLogger_(services_.inventory.systemLog, "display-trace"),
       titleSettleEnabled_(isEnabled(EnvironmentSwitch::titleSettle, services_.inventory.environment)),
       launchTraceEnabled_(isEnabled(EnvironmentSwitch::launchTrace, services_.inventory.environment)),
       chipProbeEnabled_(isEnabled(EnvironmentSwitch::chipProbe, services_.inventory.environment)),
@@ -44,6 +45,7 @@ AppRuntime::AppRuntime(Services services, std::function<bool()> isAccessibilityT
           isEnabled(EnvironmentSwitch::minimizeSettleGate, services_.inventory.environment)),
       handoffActivePredictionEnabled_(
           isEnabled(EnvironmentSwitch::handoffActivePrediction, services_.inventory.environment)),
+      displayTraceEnabled_(isEnabled(EnvironmentSwitch::displayTrace, services_.inventory.environment)),
       tracker_(std::make_unique<AppTracker>(services_.inventory)) {
     pendingAppearanceStartedAt_ = services_.inventory.clock.uptime();
 }
@@ -99,6 +101,7 @@ void AppRuntime::applySnapshot(const VuzeSnapshot& snapshot) {
         Q_EMIT snapshotChanged();
     }
 
+    forgetNoWindowHomes(snapshot);
     reevaluateLaunchSessions(snapshot);
     applyTitleSettle(snapshot.windows, snapshot.orderedWindowIDs);
     refreshPermissions();

@@ -10,7 +10,9 @@
 #include "model/OptimisticWindowState.h"
 #include "model/PlatformActionRequest.h"
 #include "model/UserIntent.h"
+#include "model/StripItem.h"
 #include "model/VuzeSnapshot.h"
+#include "model/WindowDisplayAttribution.h"
 #include "model/WindowTitleSettle.h"
 #include "platform/Processes.h"
 #include "platform/Scheduler.h"
@@ -158,12 +160,26 @@ public:
     void completePlannedAction(const WindowID& intentWindowID, ActionKind kind, bool succeeded);
     void predictActiveHandoff(const WindowID& windowID);
 
+    // ---- Moving a window to another display (a chip dropped on another display's strip)
+    static constexpr platform::TimeInterval kMoveWindowLookupBudget = 0.1;
+    static constexpr float kMoveMessagingTimeout = 0.1F;
+    static constexpr double kMoveFrameTolerance = 8.0;
+
+    // The dragged chip: its strip item when it has one, its identifier and its bundle identifier. A window
+    // chip moves its window; a windowless chip makes the display its application's home.
+    void moveWindow(const std::optional<StripItem>& item, const std::string& chipID, const std::string& bundleID,
+                    const std::string& targetDisplayUUID);
+    void moveWindowItem(const StripItem& item, const std::string& targetDisplayUUID);
+    // The display each windowless application's chip was dropped on, until a window of it appears.
+    const std::map<std::string, std::string>& noWindowHomeByBundle() const { return noWindowHomeByBundle_; }
+
 Q_SIGNALS:
     void snapshotChanged();
     void hasRequiredPermissionsChanged();
     void optimisticStatesChanged();
     void heldLabelTitlesChanged();
     void launchingBundleIDsChanged();
+    void noWindowHomeByBundleChanged();
 
 private:
     // An activation held back until the window's minimize has settled.
@@ -215,6 +231,24 @@ private:
               const std::optional<std::string>& detail = std::nullopt) const;
     platform::DispatchQueue& windowActionQueue();
 
+    // Everything a window move needs off the main thread, copied.
+    struct WindowMove {
+        platform::Pid pid = 0;
+        platform::WindowNumber window = 0;
+        std::optional<platform::Logger> logger; // only while display tracing is on
+        std::string targetUUID;
+        std::optional<WindowDisplayAttribution::Display> source;
+        WindowDisplayAttribution::Display target;
+        WindowDisplayAttribution::Table table;
+        std::optional<std::string> sourceUUID;
+    };
+    using MainThreadStep = std::function<void(AppRuntime&)>;
+    // On the window-action queue: moves the window and hands the tracker's update to `onMain`, which runs it
+    // on the main thread while the runtime lives.
+    static void performWindowMove(const AXWindowReader& reader, WindowMove move,
+                                  const std::function<void(MainThreadStep)>& onMain);
+    void forgetNoWindowHomes(const VuzeSnapshot& snapshot);
+
     Services services_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 
@@ -247,6 +281,8 @@ private:
     std::set<std::string> launchingBundleIDs_;
     platform::Logger launchLogger_;
     platform::Logger debugSnapshotLogger_;
+    platform::Logger displayTraceLogger_;
+    std::map<std::string, std::string> noWindowHomeByBundle_;
 
     // Read once, when the runtime is built.
     bool titleSettleEnabled_;
@@ -255,6 +291,7 @@ private:
     bool handoffActiveGraceEnabled_;
     bool minimizeSettleGateEnabled_;
     bool handoffActivePredictionEnabled_;
+    bool displayTraceEnabled_;
 
     std::unique_ptr<AppTracker> tracker_;
 };
