@@ -85,7 +85,7 @@ public:
         SessionInfo session;
         // One line of standard output (the reconcile's tab-fold lines).
         std::function<void(const std::string&)> printLine;
-        // The display topology store's current table; none means no displays are known.
+        // The display topology store's current table; without one the tracker knows no displays.
         DisplayTableProvider displayTableProvider;
     };
 

@@ -106,6 +106,19 @@ TEST_F(MoveToDisplayTest, AFailedWriteOfAWindowStillOnScreenRollsTheChipBack) {
     EXPECT_TRUE(traced("moveWindow failed → rolledBack"));
 }
 
+TEST_F(MoveToDisplayTest, AWindowThatEndsUpOnAnotherDisplayIsPutBack) {
+    // "right" reports a visible frame that lies over "third", so the move lands there.
+    displayTable.displays[1].visibleCGFrame = platform::Rect(2000, 0, 1000, 1000);
+    displayTable.displays.push_back({"third", {2000, 0, 1000, 1000}, {2000, 0, 1000, 1000}});
+    startedRuntime();
+    drop(chip(front));
+    run(1.0);
+    EXPECT_EQ(frameOf(front), platform::Rect(100, 100, 800, 600));
+    EXPECT_EQ(displayOf(front), "left");
+    EXPECT_TRUE(traced("moveWindow setFrame failed pid="));
+    EXPECT_TRUE(traced("moveWindow failed → rolledBack"));
+}
+
 TEST_F(MoveToDisplayTest, AFailedWriteThatStillLandsOnTheTargetCountsAsLanded) {
     // A shorter visible frame on "right" makes the move resize the window.
     displayTable.displays[1].visibleCGFrame = platform::Rect(1000, 0, 1000, 500);
