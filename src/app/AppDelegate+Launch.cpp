@@ -26,7 +26,8 @@ void AppDelegate::finishLaunching() {
     if (installLineage_ == InstallLineage::pristine)
         seedFirstRun();
 
-    installLocation_ = decideInstallLocation(services_.bundlePath, services_.paths.home(), *permissionService_);
+    installLocation_ =
+        decideInstallLocation(services_.bundlePath, services_.paths.home(), *permissionService_);
     const bool trusted = permissionService_->trustCheck();
     cachedAccessibilityTrusted_ = trusted;
     logPermissionLaunch(installLocation_, trusted);
@@ -57,7 +58,8 @@ AppInstallLocation AppDelegate::decideInstallLocation(const std::filesystem::pat
     }
     if (isInApplicationsFolder(standardized.generic_string(), home.lexically_normal().generic_string()))
         return AppInstallLocation::applications;
-    const auto readOnly = service.readOnlyVolumeCheck ? service.readOnlyVolumeCheck(standardized) : std::nullopt;
+    const auto readOnly =
+        service.readOnlyVolumeCheck ? service.readOnlyVolumeCheck(standardized) : std::nullopt;
     return readOnly.value_or(false) ? AppInstallLocation::readOnlyVolume : AppInstallLocation::other;
 }
 
@@ -88,15 +90,16 @@ void AppDelegate::terminateOtherInstances() {
         services_.workspace.terminate(application);
     }
     forceTerminateTimer_ =
-        services_.scheduler.after(kForceTerminateDelay, [&workspace = services_.workspace, &log = services_.log,
-                                                         others = std::move(others)] {
+        services_.scheduler.after(kForceTerminateDelay, [&workspace = services_.workspace,
+                                                         &log = services_.log, others = std::move(others)] {
             for (const auto& application : others) {
                 const auto current = workspace.runningApplication(application.pid);
                 // A pid now owned by another launch is not the copy we asked to quit.
                 if (!current || current->isTerminated || current->instance != application.instance)
                     continue;
                 platform::Logger(log, "instance")
-                    .error("旧实例 pid={} 3 秒内未退出，强制结束", {platform::pub(std::to_string(application.pid))});
+                    .error("旧实例 pid={} 3 秒内未退出，强制结束",
+                           {platform::pub(std::to_string(application.pid))});
                 workspace.forceTerminate(*current);
             }
         });
@@ -109,11 +112,11 @@ void AppDelegate::createEdgeToggleHotKey() {
         shortcut.carbonModifiers = stored->carbonModifiers;
         shortcut.displayGlyphs = stored->glyphs;
     }
-    edgeToggleHotKey_ = std::make_unique<GlobalHotKeyMonitor>(
-        shortcut, services_.hotKeys, services_.scheduler, [weak = weak_from_this()] {
-            if (const auto self = weak.lock())
-                self->toggleEdgeAutoHide();
-        });
+    edgeToggleHotKey_ = std::make_unique<GlobalHotKeyMonitor>(shortcut, services_.hotKeys,
+                                                              services_.scheduler, [weak = weak_from_this()] {
+                                                                  if (const auto self = weak.lock())
+                                                                      self->toggleEdgeAutoHide();
+                                                              });
     edgeToggleHotKey_->registerAtLaunch(services_.log);
 }
 

@@ -66,7 +66,8 @@ void AppDelegate::cancelMessagingAndBadgeSubscriptions() {
     }
 }
 
-void AppDelegate::autoRegisterMessagingApps(const std::set<std::string>& running, const VuzeSnapshot& snapshot) {
+void AppDelegate::autoRegisterMessagingApps(const std::set<std::string>& running,
+                                            const VuzeSnapshot& snapshot) {
     std::vector<MessagingZoneAdmission::WindowFact> facts;
     for (const auto& item : StripItem::makeItems(snapshot.windows, snapshot.orderedWindowIDs))
         facts.push_back({item.bundleIdentifier.value_or(""), item.title, item.isAppLevelFallback});
@@ -80,7 +81,8 @@ void AppDelegate::autoRegisterMessagingApps(const std::set<std::string>& running
     }
 }
 
-void AppDelegate::updateBadgeContext(const std::vector<std::string>& drawer, const std::set<std::string>& running) {
+void AppDelegate::updateBadgeContext(const std::vector<std::string>& drawer,
+                                     const std::set<std::string>& running) {
     const auto readable = AppMembershipController::badgeReadableMessagingBundleIDs(
         drawer, running, [this](const std::string& bundleID) { return isMessagingApp(bundleID); });
     badgeStore_->setReadableMessagingIDs(readable, running);

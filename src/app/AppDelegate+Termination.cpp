@@ -61,7 +61,8 @@ void AppDelegate::terminateSelf() {
 void AppDelegate::launchNewInstance(PermissionEpisode, std::function<void(LaunchResult)> completion) {
     services_.workspace.openApplication(
         services_.bundlePath, platform::OpenConfiguration{.activates = true},
-        [completion = std::move(completion)](std::expected<platform::RunningApplication, platform::WorkspaceError> opened) {
+        [completion = std::move(completion)](
+            std::expected<platform::RunningApplication, platform::WorkspaceError> opened) {
             if (opened)
                 completion({});
             else

@@ -50,10 +50,13 @@ AppDelegate::AppDelegate(Services services)
       inventoryLog_(std::make_unique<WindowInventoryAnomalyLog>(
           makeInventoryLogConfiguration(services_.environment, services_.defaults, services_.paths),
           services_.queues, services_.clock, services_.log, randomUuidString())),
-      displayTopologyStore_(std::make_unique<DisplayTopologyStore>(captureScreenTopology(services_.displays))),
+      elementCache_(std::make_unique<AXElementCache>()),
+      displayTopologyStore_(
+          std::make_unique<DisplayTopologyStore>(captureScreenTopology(services_.displays))),
       drawerStore_(std::make_unique<DrawerStore>(services_.defaults, services_.log)),
       messagingStore_(std::make_unique<MessagingAppStore>(services_.defaults, services_.workspace)),
-      badgeReaderQueue_(services_.queues.make(std::string(kBadgeReaderQueueLabel), platform::QueueKind::serial,
+      badgeReaderQueue_(services_.queues.make(std::string(kBadgeReaderQueueLabel),
+                                              platform::QueueKind::serial,
                                               platform::QualityOfService::utility)),
       badgeStore_(std::make_unique<BadgeStore>(
           std::make_shared<VuzeBadgeReader>(services_.accessibility, services_.workspace), *badgeReaderQueue_,
@@ -66,17 +69,17 @@ AppDelegate::AppDelegate(Services services)
       runningApplicationStore_(std::make_unique<RunningApplicationStore>(
           services_.workspace, services_.scheduler, services_.clock, services_.log,
           RunningApplicationStore::liveGenerationProvider(services_.processes))),
-      permissionService_(std::make_unique<PermissionService>(PermissionService::live(services_.accessibility))),
-      permissionWatchdog_(std::make_unique<PermissionWatchdog>(
-          services_.scheduler, services_.queues, *permissionService_, [this](bool trusted) {
-              cachedAccessibilityTrusted_ = trusted;
-              if (permissionCoordinator_)
-                  permissionCoordinator_->observeTrustProbe(trusted);
-          })),
-      elementCache_(std::make_unique<AXElementCache>()),
+      permissionService_(
+          std::make_unique<PermissionService>(PermissionService::live(services_.accessibility))),
+      permissionWatchdog_(
+          std::make_unique<PermissionWatchdog>(services_.scheduler, services_.queues, *permissionService_,
+                                               [this](bool trusted) {
+                                                   cachedAccessibilityTrusted_ = trusted;
+                                                   if (permissionCoordinator_)
+                                                       permissionCoordinator_->observeTrustProbe(trusted);
+                                               })),
       appNames_(std::make_unique<AppNameRegistry>(services_.workspace)) {}
 
-// Members go in reverse order of declaration, so the runtime outlives nothing it reads.
 AppDelegate::~AppDelegate() = default;
 
 ScreenTopologySnapshot AppDelegate::captureScreenTopology(const platform::Displays& displays) {
@@ -121,13 +124,13 @@ AppRuntime& AppDelegate::runtime() {
         .session = services_.session,
         .printLine = services_.printLine,
         .displayTableProvider = [store = displayTopologyStore_.get()] { return store->table(); }};
-    runtime_ = std::make_unique<AppRuntime>(
-        AppRuntime::Services{
-            .inventory = std::move(inventory), .paths = services_.paths, .hoverTrace = hoverTrace_.get()},
-        [weak = weak_from_this()] {
-            const auto self = weak.lock();
-            return self && self->cachedAccessibilityTrusted_;
-        });
+    runtime_ = std::make_unique<AppRuntime>(AppRuntime::Services{.inventory = std::move(inventory),
+                                                                 .paths = services_.paths,
+                                                                 .hoverTrace = hoverTrace_.get()},
+                                            [weak = weak_from_this()] {
+                                                const auto self = weak.lock();
+                                                return self && self->cachedAccessibilityTrusted_;
+                                            });
     return *runtime_;
 }
 
@@ -152,8 +155,8 @@ StripOrderStore& AppDelegate::stripOrderStore() {
     providers.bootTime = [&clock = services_.clock] {
         return static_cast<std::int64_t>(std::llround(clock.now().secondsSince1970 - clock.uptime()));
     };
-    stripOrderStore_ = std::make_unique<StripOrderStore>(services_.defaults, services_.clock, std::move(providers),
-                                                         *inventoryLog_);
+    stripOrderStore_ = std::make_unique<StripOrderStore>(services_.defaults, services_.clock,
+                                                         std::move(providers), *inventoryLog_);
     return *stripOrderStore_;
 }
 
@@ -168,7 +171,8 @@ void AppDelegate::installStallProbe() {
                                                services_.queues);
     if (!hoverTrace_->isEnabled())
         return;
-    mainLoopStallProbe_ = std::make_unique<MainLoopStallProbe>(services_.scheduler, services_.clock, *hoverTrace_);
+    mainLoopStallProbe_ =
+        std::make_unique<MainLoopStallProbe>(services_.scheduler, services_.clock, *hoverTrace_);
 }
 
 } // namespace wrenfold

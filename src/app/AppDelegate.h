@@ -185,6 +185,10 @@ private:
     // Built by the constructor, in this order.
     InstallLineage installLineage_;
     std::unique_ptr<WindowInventoryAnomalyLog> inventoryLog_;
+    // Shared by the tracker and the runtime's executor; declared before the runtime so they outlive it.
+    std::unique_ptr<IssueLog> issueLog_;
+    std::unique_ptr<AXElementCache> elementCache_;
+    std::unique_ptr<HoverTrace> hoverTrace_;
     std::unique_ptr<DisplayTopologyStore> displayTopologyStore_;
     std::unique_ptr<AppRuntime> runtime_;
     std::unique_ptr<DrawerStore> drawerStore_;
@@ -198,7 +202,6 @@ private:
     std::unique_ptr<RunningApplicationStore> runningApplicationStore_;
     std::unique_ptr<AppMembershipController> appMembershipController_;
     std::unique_ptr<GlobalHotKeyMonitor> edgeToggleHotKey_;
-    std::unique_ptr<HoverTrace> hoverTrace_;
     std::unique_ptr<MainLoopStallProbe> mainLoopStallProbe_;
     std::vector<QMetaObject::Connection> messagingAutoRegisterSubscription_;
     std::vector<QMetaObject::Connection> badgeContextSubscription_;
@@ -211,9 +214,6 @@ private:
     bool hasStartedApp_ = false;
     std::optional<PermissionActivationPolicy> activationPolicy_;
 
-    // Shared by the tracker and the runtime's executor.
-    std::unique_ptr<IssueLog> issueLog_;
-    std::unique_ptr<AXElementCache> elementCache_;
     // The applications' own names, for recognising a messaging application's main window.
     std::unique_ptr<AppNameRegistry> appNames_;
     bool hasFinishedLaunching_ = false;

@@ -35,7 +35,8 @@ public:
     Application& operator=(const Application&) = delete;
 
     // Builds the simulated desktop from the scenario file, or from the built-in demo when `scenarioFile` is
-    // empty, starts its timeline and launches the application delegate over it. The error says what is wrong with the file, and where.
+    // empty, starts its timeline and launches the application delegate over it. The error says what is wrong
+    // with the file, and where.
     std::expected<void, std::string> startDesktop(const QString& scenarioFile);
     // Turns SIGINT and SIGTERM into a clean quit of the main loop.
     void installSignalHandlers();

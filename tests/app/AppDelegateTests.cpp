@@ -31,25 +31,25 @@ struct AppDelegateTest : testing::SimDesktopTest {
     std::shared_ptr<AppDelegate> delegate;
 
     AppDelegate& make() {
-        delegate = std::make_shared<AppDelegate>(AppDelegate::Services{
-            .clock = platform.clock,
-            .scheduler = platform.scheduler,
-            .queues = platform.queues,
-            .environment = platform.environment,
-            .log = platform.log,
-            .defaults = platform.defaults,
-            .paths = platform.paths,
-            .workspace = workspace,
-            .accessibility = ax,
-            .windowServer = server,
-            .displays = desktop.displays(),
-            .processes = desktop.processes(),
-            .hotKeys = hotKeys,
-            .bundlePath = bundlePath,
-            .bundleIdentifier = std::string(platform::kBundleIdentifier),
-            .session = {"1.0", "7", "test os"},
-            .printLine = [this](const std::string& line) { printed.push_back(line); },
-            .quit = [this] { ++quitCount; }});
+        delegate = std::make_shared<AppDelegate>(
+            AppDelegate::Services{.clock = platform.clock,
+                                  .scheduler = platform.scheduler,
+                                  .queues = platform.queues,
+                                  .environment = platform.environment,
+                                  .log = platform.log,
+                                  .defaults = platform.defaults,
+                                  .paths = platform.paths,
+                                  .workspace = workspace,
+                                  .accessibility = ax,
+                                  .windowServer = server,
+                                  .displays = desktop.displays(),
+                                  .processes = desktop.processes(),
+                                  .hotKeys = hotKeys,
+                                  .bundlePath = bundlePath,
+                                  .bundleIdentifier = std::string(platform::kBundleIdentifier),
+                                  .session = {"1.0", "7", "test os"},
+                                  .printLine = [this](const std::string& line) { printed.push_back(line); },
+                                  .quit = [this] { ++quitCount; }});
         return *delegate;
     }
 
@@ -79,9 +79,9 @@ struct AppDelegateTest : testing::SimDesktopTest {
 
     std::size_t logLines(std::string_view category, std::string_view text) const {
         const auto lines = platform.log.lines(category);
-        return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
-            return line.find(text) != std::string::npos;
-        }));
+        return static_cast<std::size_t>(
+            std::count_if(lines.begin(), lines.end(),
+                          [&](const std::string& line) { return line.find(text) != std::string::npos; }));
     }
 };
 
@@ -95,8 +95,9 @@ TEST_F(AppDelegateTest, TrustedLaunchStartsTheTaskbarOnce) {
     EXPECT_EQ(app.activationPolicy(), PermissionActivationPolicy::accessory);
     EXPECT_TRUE(app.permissionWatchdog().isRunning());
     EXPECT_TRUE(hotKeys.isRegistered(kDKey, kOptionShiftCommand));
-    EXPECT_EQ(logLines("permissions", "permission launch version=1.0 build=7 location=applications trusted=true"),
-              1u);
+    EXPECT_EQ(
+        logLines("permissions", "permission launch version=1.0 build=7 location=applications trusted=true"),
+        1u);
 
     ASSERT_TRUE(app.runtime().isStarted());
     EXPECT_EQ(app.runtime().snapshot().windows.size(), 3u);
