@@ -86,12 +86,16 @@ ScreenTopologySnapshot AppDelegate::captureScreenTopology(const platform::Displa
     ScreenTopologySnapshot snapshot;
     for (const auto& display : displays.displays()) {
         ++snapshot.physicalDisplayCount;
-        if (!display.uuid.empty())
-            snapshot.identifiedDisplayUUIDs.push_back(display.uuid);
+        // A screen whose UUID cannot be read has no place in the attribution table: no window may be
+        // attributed to a display without a name.
+        if (display.uuid.empty())
+            continue;
+        snapshot.identifiedDisplayUUIDs.push_back(display.uuid);
         snapshot.attributionTable.displays.push_back({display.uuid, display.frame, display.visibleFrame});
     }
-    if (!snapshot.attributionTable.displays.empty())
-        snapshot.attributionTable.primaryUUID = snapshot.attributionTable.displays.front().uuid;
+    const auto screens = displays.displays();
+    if (!screens.empty() && !screens.front().uuid.empty())
+        snapshot.attributionTable.primaryUUID = screens.front().uuid;
     return snapshot;
 }
 
