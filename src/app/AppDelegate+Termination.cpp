@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "app/AccessibilityPermissionModel.h"
 #include "app/PermissionEvent.h"
 #include "app/PermissionRecoveryCoordinator.h"
 #include "app/PermissionWatchdog.h"
@@ -21,6 +22,29 @@ void AppDelegate::suspendPanelsAndStores() {
     runningApplicationStore_->stop();
 }
 
+void AppDelegate::didBecomeActive() {
+    if (!permissionCoordinator_)
+        return;
+    if (const auto model = permissionCoordinator_->model())
+        model->recheck();
+}
+
+// Termination waits only for window lift to put back the windows it moved, and only while the permission
+// holds (without it nothing can be moved back). Window lift does not run on this platform, so nothing was
+// moved and the answer is always now.
+bool AppDelegate::shouldTerminate() {
+    if (edgeToggleHotKey_)
+        edgeToggleHotKey_->unregister();
+    if (permissionCoordinator_)
+        permissionCoordinator_->send(PermissionEvent::of(PermissionEvent::Kind::terminationRequested));
+    return true;
+}
+
+void AppDelegate::requestTermination() {
+    if (shouldTerminate() && services_.quit)
+        services_.quit();
+}
+
 void AppDelegate::willTerminate() {
     issueLog().flushNow();
     if (edgeToggleHotKey_)
@@ -33,6 +57,9 @@ void AppDelegate::willTerminate() {
 
 void AppDelegate::setActivationPolicy(PermissionActivationPolicy policy) {
     activationPolicy_ = policy;
+    services_.workspace.setOwnActivationPolicy(policy == PermissionActivationPolicy::regular
+                                                   ? platform::ActivationPolicy::regular
+                                                   : platform::ActivationPolicy::accessory);
 }
 
 void AppDelegate::startWatchdog() {
@@ -53,9 +80,9 @@ void AppDelegate::registerHotKey() {
         edgeToggleHotKey_->registerHotKey();
 }
 
+// Through the normal quit path, so window lift gets its chance to put windows back.
 void AppDelegate::terminateSelf() {
-    if (services_.quit)
-        services_.quit();
+    requestTermination();
 }
 
 void AppDelegate::launchNewInstance(PermissionEpisode, std::function<void(LaunchResult)> completion) {

@@ -113,7 +113,15 @@ public:
     void updateBadgeContext(const std::vector<std::string>& drawer, const std::set<std::string>& running);
     bool isMessagingApp(const std::string& bundleID);
 
-    // ---- Ending
+    // ---- Activation and ending
+    // The application came to the front: an onboarding or recovery episode re-checks the permission at once.
+    void didBecomeActive();
+    // The application is asked to quit; true: terminate now. Only window lift, while it puts moved windows
+    // back, may hold the answer, and it does not run on this platform: the answer is always true.
+    bool shouldTerminate();
+    // The one way to quit (a signal, the permission coordinator): asks shouldTerminate() and ends the main
+    // loop when it answers now. The main loop's end then runs willTerminate().
+    void requestTermination();
     void willTerminate();
 
     // ---- PermissionEffectHandler

@@ -114,7 +114,11 @@ void Application::installSignalHandlers() {
         [[maybe_unused]] auto got = ::read(signalPipe[1], &byte, 1);
         platform::Logger(*log_, "app")
             .info("[signals] received signal {}, quitting", {platform::pub(std::to_string(byte))});
-        QCoreApplication::quit();
+        // A quit request like any other: the delegate may hold it until moved windows are back.
+        if (delegate_)
+            delegate_->requestTermination();
+        else
+            QCoreApplication::quit();
     });
     struct sigaction action {};
     action.sa_handler = forwardSignal;

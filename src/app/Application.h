@@ -38,7 +38,7 @@ public:
     // empty, starts its timeline and launches the application delegate over it. The error says what is wrong
     // with the file, and where.
     std::expected<void, std::string> startDesktop(const QString& scenarioFile);
-    // Turns SIGINT and SIGTERM into a clean quit of the main loop.
+    // Turns SIGINT and SIGTERM into a quit request to the delegate, which ends the main loop.
     void installSignalHandlers();
     int run();
 

@@ -119,6 +119,10 @@ public:
     virtual bool terminate(const RunningApplication& application) = 0;
     virtual bool forceTerminate(const RunningApplication& application) = 0;
     virtual bool activate(const RunningApplication& application, unsigned options) = 0;
+    // Switches this process between an agent (accessory: no Dock tile, no menu bar of its own) and an
+    // ordinary application (regular), so that a window of ours can come to the front. Platforms without the
+    // distinction ignore it.
+    virtual void setOwnActivationPolicy(ActivationPolicy) {}
 
     // Opens the application bundle at the location (launching it, or activating the running copy). The
     // completion, when given, runs on the main thread with the application or the error.

@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "accessibility/PermissionService.h"
+#include "app/PermissionEvent.h"
 #include "app/PermissionRecoveryCoordinator.h"
 #include "app/PermissionWatchdog.h"
 #include "platform/Paths.h"
@@ -93,6 +94,7 @@ TEST_F(AppDelegateTest, TrustedLaunchStartsTheTaskbarOnce) {
     EXPECT_TRUE(app.cachedAccessibilityTrusted());
     EXPECT_TRUE(app.hasStartedApp());
     EXPECT_EQ(app.activationPolicy(), PermissionActivationPolicy::accessory);
+    EXPECT_EQ(desktop.ownActivationPolicy(), platform::ActivationPolicy::accessory);
     EXPECT_TRUE(app.permissionWatchdog().isRunning());
     EXPECT_TRUE(hotKeys.isRegistered(kDKey, kOptionShiftCommand));
     EXPECT_EQ(
@@ -124,10 +126,13 @@ TEST_F(AppDelegateTest, UntrustedLaunchWaitsForTheGrantThenStarts) {
     ASSERT_NE(app.permissionCoordinator(), nullptr);
     EXPECT_NE(app.permissionCoordinator()->model(), nullptr);
     EXPECT_TRUE(app.runningApplicationStore().runningBundleIDs().empty());
+    // An ordinary application while the guide is up, so its window can come to the front.
+    EXPECT_EQ(desktop.ownActivationPolicy(), platform::ActivationPolicy::regular);
 
     desktop.setTrusted(true);
     run(10.0);
     EXPECT_TRUE(app.hasStartedApp());
+    EXPECT_EQ(desktop.ownActivationPolicy(), platform::ActivationPolicy::accessory);
     ASSERT_TRUE(app.hasRuntime());
     EXPECT_TRUE(app.runtime().isStarted());
     EXPECT_EQ(app.runtime().snapshot().windows.size(), 3u);
@@ -260,6 +265,51 @@ TEST_F(AppDelegateTest, SuspensionAndTerminationStopTheRunningTaskbar) {
     EXPECT_FALSE(hotKeys.isRegistered(kDKey, kOptionShiftCommand));
     run(1.0);
     EXPECT_EQ(quitCount, 0);
+}
+
+TEST_F(AppDelegateTest, BecomingActiveRechecksThePermissionAtOnce) {
+    desktop.setTrusted(false);
+    openDesktop();
+    auto& app = launched();
+    ASSERT_FALSE(app.hasStartedApp());
+
+    // No time passes: the grant is seen by the re-check, not by the next poll.
+    desktop.setTrusted(true);
+    app.didBecomeActive();
+    EXPECT_TRUE(app.hasStartedApp());
+    EXPECT_EQ(desktop.ownActivationPolicy(), platform::ActivationPolicy::accessory);
+
+    // Running, with no episode: nothing to re-check.
+    app.didBecomeActive();
+    EXPECT_TRUE(app.runtime().isStarted());
+}
+
+TEST_F(AppDelegateTest, QuitRequestEndsTheMainLoopAtOnceAndReleasesTheHotKey) {
+    openDesktop();
+    auto& app = launched();
+    ASSERT_TRUE(hotKeys.isRegistered(kDKey, kOptionShiftCommand));
+
+    // Window lift never moved anything here, so there is nothing to wait for.
+    EXPECT_TRUE(app.shouldTerminate());
+    EXPECT_FALSE(hotKeys.isRegistered(kDKey, kOptionShiftCommand));
+    EXPECT_EQ(app.permissionCoordinator()->phase().kind, PermissionPhase::Kind::terminating);
+    EXPECT_FALSE(app.permissionWatchdog().isRunning());
+    EXPECT_EQ(quitCount, 0);
+
+    app.requestTermination();
+    EXPECT_EQ(quitCount, 1);
+}
+
+TEST_F(AppDelegateTest, QuitFromThePermissionGuideGoesThroughTheQuitRequest) {
+    desktop.setTrusted(false);
+    openDesktop();
+    auto& app = launched();
+    ASSERT_TRUE(hotKeys.isRegistered(kDKey, kOptionShiftCommand));
+
+    app.permissionCoordinator()->send(PermissionEvent::of(PermissionEvent::Kind::quitRequested));
+    EXPECT_EQ(quitCount, 1);
+    EXPECT_FALSE(hotKeys.isRegistered(kDKey, kOptionShiftCommand));
+    EXPECT_EQ(app.permissionCoordinator()->phase().kind, PermissionPhase::Kind::terminating);
 }
 
 } // namespace

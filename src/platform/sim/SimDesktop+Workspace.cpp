@@ -144,6 +144,11 @@ bool SimDesktop::WorkspaceService::activate(const RunningApplication& applicatio
     return true;
 }
 
+void SimDesktop::WorkspaceService::setOwnActivationPolicy(ActivationPolicy policy) {
+    std::lock_guard lock(world_.mutex);
+    world_.ownActivationPolicy = policy;
+}
+
 void SimDesktop::WorkspaceService::openApplication(
     const std::filesystem::path& bundleURL, const OpenConfiguration& configuration,
     std::function<void(std::expected<RunningApplication, WorkspaceError>)> completion) {
@@ -201,6 +206,11 @@ SimDesktop::WorkspaceService::observe(WorkspaceEvent event,
             world->workspaceObservers.erase(id);
         }
     });
+}
+
+std::optional<ActivationPolicy> SimDesktop::ownActivationPolicy() const {
+    std::lock_guard lock(world_->mutex);
+    return world_->ownActivationPolicy;
 }
 
 } // namespace wrenfold::platform

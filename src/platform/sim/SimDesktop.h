@@ -126,6 +126,8 @@ public:
     void installApplication(InstalledApplication application);
     // Posts an event that has no cause in this world (wake, session changes).
     void postWorkspaceEvent(WorkspaceEvent event);
+    // The activation policy the taskbar last set for its own process; none until it sets one.
+    std::optional<ActivationPolicy> ownActivationPolicy() const;
 
     // ---- Windows
     enum class Button { minimize, close, zoom, fullScreen };

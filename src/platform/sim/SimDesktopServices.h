@@ -77,6 +77,7 @@ public:
     bool terminate(const RunningApplication& application) override;
     bool forceTerminate(const RunningApplication& application) override;
     bool activate(const RunningApplication& application, unsigned options) override;
+    void setOwnActivationPolicy(ActivationPolicy policy) override;
     void openApplication(
         const std::filesystem::path& bundleURL, const OpenConfiguration& configuration,
         std::function<void(std::expected<RunningApplication, WorkspaceError>)> completion) override;

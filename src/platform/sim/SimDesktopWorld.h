@@ -223,6 +223,8 @@ struct SimDesktop::World : std::enable_shared_from_this<SimDesktop::World> {
     std::vector<PostedEventRecord> eventRecords;
 
     std::map<std::uint64_t, WorkspaceObserverRecord> workspaceObservers;
+    // What the taskbar last set for its own process; none until it sets one.
+    std::optional<ActivationPolicy> ownActivationPolicy;
     std::uint64_t nextWorkspaceObserver = 1;
 
     std::map<std::uint64_t, TimerHandle> timers;
