@@ -19,12 +19,12 @@ struct AXWindowFrameWriterTest : AccessibilityTest {
     Pid mail = launch("com.example.mail");
 
     WindowNumber openWindow(auto configure) {
-        SimDesktop::WindowSpec spec;
-        spec.owner = mail;
-        spec.title = "Inbox";
-        spec.frame = kStart;
-        configure(spec);
-        return desktop.openWindow(spec);
+        SimDesktop::WindowSpec desc;
+        desc.owner = mail;
+        desc.title = "Inbox";
+        desc.frame = kStart;
+        configure(desc);
+        return desktop.openWindow(desc);
     }
     AXElement element(WindowNumber number) { return desktop.windowElement(number); }
     std::size_t calls(AXCall call, std::string_view name = {}) { return desktop.messageCount(mail, call, name); }
@@ -49,7 +49,7 @@ TEST_F(AXWindowFrameWriterTest, MovesAndResizesOnlyWhatDiffers) {
 }
 
 TEST_F(AXWindowFrameWriterTest, RefusesWhatCannotBeWritten) {
-    const WindowNumber fixedSize = openWindow([](auto& spec) { spec.resizable = false; });
+    const WindowNumber fixedSize = openWindow([](auto& desc) { desc.resizable = false; });
     EXPECT_EQ(writeAXWindowFrame(reader, element(fixedSize), Rect(0, 0, 400, 300), std::nullopt, 2),
               std::unexpected(Failure::attributeNotSettable(Attribute::size)))
         << "even though the position could move";
@@ -78,11 +78,11 @@ TEST_F(AXWindowFrameWriterTest, RefusesWhatCannotBeWritten) {
 }
 
 TEST_F(AXWindowFrameWriterTest, VerificationCatchesAWindowThatClampsOrDrifts) {
-    const WindowNumber clamped = openWindow([](auto& spec) { spec.minimumSize = Size{600, 500}; });
+    const WindowNumber clamped = openWindow([](auto& desc) { desc.minimumSize = Size{600, 500}; });
     EXPECT_EQ(writeAXWindowFrame(reader, element(clamped), Rect(100, 100, 400, 300), std::nullopt, 8),
               std::unexpected(Failure::verificationMismatch(Rect(100, 100, 400, 300), Rect(100, 100, 600, 500))));
 
-    const WindowNumber drifting = openWindow([](auto& spec) { spec.positionDrift = Point{0, 30}; });
+    const WindowNumber drifting = openWindow([](auto& desc) { desc.positionDrift = Point{0, 30}; });
     EXPECT_EQ(writeAXWindowFrame(reader, element(drifting), Rect(0, 0, 800, 600), std::nullopt, 8),
               std::unexpected(Failure::verificationMismatch(Rect(0, 0, 800, 600), Rect(0, 30, 800, 600))));
 }
@@ -104,7 +104,7 @@ TEST_F(AXWindowFrameWriterTest, ExpectedFrameGuardsAgainstAWindowTheUserMoved) {
 }
 
 TEST_F(AXWindowFrameWriterTest, RollbackPutsTheWindowBackOrSaysWhereItIs) {
-    const WindowNumber clamped = openWindow([](auto& spec) { spec.minimumSize = Size{600, 500}; });
+    const WindowNumber clamped = openWindow([](auto& desc) { desc.minimumSize = Size{600, 500}; });
     const auto written = writeAXWindowFrame(reader, element(clamped), Rect(0, 0, 400, 300), std::nullopt, 8);
     ASSERT_FALSE(written.has_value());
     ASSERT_TRUE(written.error().mayHaveChangedWindow());
@@ -121,7 +121,7 @@ TEST_F(AXWindowFrameWriterTest, RollbackPutsTheWindowBackOrSaysWhereItIs) {
 }
 
 TEST_F(AXWindowFrameWriterTest, SettabilityQuery) {
-    const WindowNumber window = openWindow([](auto& spec) { spec.movable = false; });
+    const WindowNumber window = openWindow([](auto& desc) { desc.movable = false; });
     const auto [position, size] = queryAXFrameSettability(reader, element(window), 0.1);
     EXPECT_EQ(position.kind, AXAttributeSettability::Kind::notSettable);
     EXPECT_EQ(size.kind, AXAttributeSettability::Kind::settable);

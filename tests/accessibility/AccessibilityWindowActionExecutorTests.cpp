@@ -22,11 +22,11 @@ struct Executor : ExecutorTest {
 
     // A window of mail that refuses "AXMinimized" writes, published with the others.
     WindowNumber openRefusingMinimizedWrites(std::string title) {
-        SimDesktop::WindowSpec spec;
-        spec.owner = mail;
-        spec.title = std::move(title);
-        spec.minimizedSettable = false;
-        const WindowNumber number = desktop.openWindow(spec);
+        SimDesktop::WindowSpec desc;
+        desc.owner = mail;
+        desc.title = std::move(title);
+        desc.minimizedSettable = false;
+        const WindowNumber number = desktop.openWindow(desc);
         publish({memo, drafts, inbox, number});
         return number;
     }
@@ -254,11 +254,11 @@ TEST_F(Executor, ClosePressesTheCloseButton) {
     EXPECT_FALSE(desktop.window(drafts).has_value());
     EXPECT_EQ(logged("close-press pid=" + std::to_string(mail) + " error=0 attempt=1"), 1u);
 
-    SimDesktop::WindowSpec spec;
-    spec.owner = mail;
-    spec.title = "Sheet";
-    spec.hasCloseButton = false;
-    const WindowNumber sheet = desktop.openWindow(spec);
+    SimDesktop::WindowSpec desc;
+    desc.owner = mail;
+    desc.title = "Sheet";
+    desc.hasCloseButton = false;
+    const WindowNumber sheet = desktop.openWindow(desc);
     publish({memo, inbox, sheet});
     desktop.clearMessages();
     EXPECT_FALSE(run(ActionKind::closeWindow, sheet));

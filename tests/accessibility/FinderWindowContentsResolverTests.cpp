@@ -38,13 +38,13 @@ struct FinderResolverTest : AccessibilityTest {
                                             std::optional<std::string> url = {},
                                             std::string title = "Projects",
                                             Rect frame = Rect(100, 100, 800, 600)) {
-        SimDesktop::WindowSpec spec;
-        spec.owner = finderPid;
-        spec.title = std::move(title);
-        spec.frame = frame;
-        spec.document = std::move(document);
-        spec.url = std::move(url);
-        return desktop.openWindow(spec);
+        SimDesktop::WindowSpec desc;
+        desc.owner = finderPid;
+        desc.title = std::move(title);
+        desc.frame = frame;
+        desc.document = std::move(document);
+        desc.url = std::move(url);
+        return desktop.openWindow(desc);
     }
 
     auto resolve(platform::WindowNumber number, platform::Pid pid = 0) {
@@ -200,14 +200,14 @@ TEST_F(FinderResolverTest, OnlyWindowsThatCanShowAFolderAreTrackable) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SimDesktop::WindowSpec spec;
-        spec.owner = finderPid;
-        spec.title = c.title;
-        spec.frame = c.frame;
-        spec.subrole = c.subrole;
-        spec.minimized = c.minimized;
-        spec.document = folder.string();
-        const auto window = desktop.openWindow(spec);
+        SimDesktop::WindowSpec desc;
+        desc.owner = finderPid;
+        desc.title = c.title;
+        desc.frame = c.frame;
+        desc.subrole = c.subrole;
+        desc.minimized = c.minimized;
+        desc.document = folder.string();
+        const auto window = desktop.openWindow(desc);
         const auto target = resolve(window);
         EXPECT_EQ(target.has_value(), c.trackable);
         if (!c.trackable) {

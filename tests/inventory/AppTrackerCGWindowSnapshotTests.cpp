@@ -113,9 +113,9 @@ struct CaptureTest : ::testing::Test {
     platform::DisplayID display = desktop.addDisplay({});
     platform::Pid pid = desktop.launchApplication({.bundleIdentifier = "com.example.editor"});
 
-    platform::WindowNumber open(platform::SimDesktop::WindowSpec spec) {
-        spec.owner = pid;
-        return desktop.openWindow(spec);
+    platform::WindowNumber open(platform::SimDesktop::WindowSpec desc) {
+        desc.owner = pid;
+        return desktop.openWindow(desc);
     }
 };
 

@@ -14,12 +14,12 @@ struct AppTrackerScanTest : AppTrackerTest {
     }
     // A window the eligibility policy turns down.
     platform::WindowNumber openPanel(platform::Pid owner) {
-        platform::SimDesktop::WindowSpec spec;
-        spec.owner = owner;
-        spec.title = "Palette";
-        spec.subrole = "AXFloatingWindow";
-        spec.frame = platform::Rect(10, 10, 200, 200);
-        return desktop.openWindow(spec);
+        platform::SimDesktop::WindowSpec desc;
+        desc.owner = owner;
+        desc.title = "Palette";
+        desc.subrole = "AXFloatingWindow";
+        desc.frame = platform::Rect(10, 10, 200, 200);
+        return desktop.openWindow(desc);
     }
 };
 

@@ -136,9 +136,9 @@ TEST_F(AppTrackerTest, ARelaunchedFinderReplacesTheOldEntryWithoutLoggingItsSeat
     auto& tracker = started();
 
     // The old process is gone without its termination having been seen.
-    platform::SimDesktop::ApplicationSpec spec;
-    spec.bundleIdentifier = std::string(AppTracker::kFinderBundleIdentifier);
-    const auto newFinder = desktop.launchApplication(spec);
+    platform::SimDesktop::ApplicationSpec desc;
+    desc.bundleIdentifier = std::string(AppTracker::kFinderBundleIdentifier);
+    const auto newFinder = desktop.launchApplication(desc);
     platform.settle();
 
     const auto entries = tracker.orderedAppEntries();
@@ -285,10 +285,10 @@ TEST_F(AppTrackerTest, SeedEventsCarryTheReadModeOfTheSeedTimeout) {
 }
 
 TEST_F(AppTrackerTest, AnUnreadableFinderIsAdmittedAndNamedAmongTheUnread) {
-    platform::SimDesktop::ApplicationSpec spec;
-    spec.bundleIdentifier = std::string(AppTracker::kFinderBundleIdentifier);
-    spec.latency = std::numeric_limits<double>::infinity();
-    const auto finder = desktop.launchApplication(spec);
+    platform::SimDesktop::ApplicationSpec desc;
+    desc.bundleIdentifier = std::string(AppTracker::kFinderBundleIdentifier);
+    desc.latency = std::numeric_limits<double>::infinity();
+    const auto finder = desktop.launchApplication(desc);
     platform::SimDesktop::ApplicationSpec unnamed;
     unnamed.latency = std::numeric_limits<double>::infinity();
     const auto anonymous = desktop.launchApplication(unnamed);

@@ -146,12 +146,12 @@ TEST_F(SimDesktopAccessibility, WindowNumberFunctionMayBeAbsent) {
 }
 
 TEST_F(SimDesktopAccessibility, WindowAttributesHaveTheirPlatformTypes) {
-    SimDesktop::WindowSpec spec;
-    spec.owner = notes;
-    spec.subrole.reset();
-    spec.hasMinimizeButton = false;
-    spec.document = "file:///Users/me/Notes/";
-    const AXElement bare = desktop.windowElement(desktop.openWindow(spec));
+    SimDesktop::WindowSpec desc;
+    desc.owner = notes;
+    desc.subrole.reset();
+    desc.hasMinimizeButton = false;
+    desc.document = "file:///Users/me/Notes/";
+    const AXElement bare = desktop.windowElement(desktop.openWindow(desc));
     const AXElement titled = desktop.windowElement(front);
 
     struct Case {
@@ -187,11 +187,11 @@ TEST_F(SimDesktopAccessibility, WindowAttributesHaveTheirPlatformTypes) {
 }
 
 TEST_F(SimDesktopAccessibility, FrameWritesAreClampedDriftOrAreRefused) {
-    SimDesktop::WindowSpec spec;
-    spec.owner = notes;
-    spec.minimumSize = Size{400, 300};
-    spec.positionDrift = Point{0, 22};
-    const WindowNumber clamped = desktop.openWindow(spec);
+    SimDesktop::WindowSpec desc;
+    desc.owner = notes;
+    desc.minimumSize = Size{400, 300};
+    desc.positionDrift = Point{0, 22};
+    const WindowNumber clamped = desktop.openWindow(desc);
     const AXElement element = desktop.windowElement(clamped);
 
     EXPECT_EQ(ax.setAttributeValue(element, ax::kPosition, Point{10, 40}), AXError::success);
@@ -199,9 +199,9 @@ TEST_F(SimDesktopAccessibility, FrameWritesAreClampedDriftOrAreRefused) {
     EXPECT_EQ(desktop.window(clamped)->frame, Rect(10, 62, 400, 500));
     EXPECT_EQ(ax.setAttributeValue(element, ax::kPosition, Size{1, 1}), AXError::illegalArgument);
 
-    spec.movable = false;
-    spec.minimizedSettable = false;
-    const AXElement fixed = desktop.windowElement(desktop.openWindow(spec));
+    desc.movable = false;
+    desc.minimizedSettable = false;
+    const AXElement fixed = desktop.windowElement(desktop.openWindow(desc));
     EXPECT_EQ(ax.isAttributeSettable(fixed, ax::kPosition), false);
     EXPECT_EQ(ax.isAttributeSettable(fixed, ax::kSize), true);
     EXPECT_EQ(ax.isAttributeSettable(fixed, ax::kTitle), false);

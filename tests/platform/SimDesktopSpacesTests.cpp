@@ -14,11 +14,11 @@ struct SimDesktopSpaces : SimDesktopTest {
     WindowNumber there = openOn(second, "There");
 
     WindowNumber openOn(SpaceID space, std::string title) {
-        SimDesktop::WindowSpec spec;
-        spec.owner = mail;
-        spec.title = std::move(title);
-        spec.space = space;
-        return desktop.openWindow(spec);
+        SimDesktop::WindowSpec desc;
+        desc.owner = mail;
+        desc.title = std::move(title);
+        desc.space = space;
+        return desktop.openWindow(desc);
     }
     std::vector<std::int64_t> spacesOf(WindowNumber window) {
         std::vector<std::int64_t> ids;

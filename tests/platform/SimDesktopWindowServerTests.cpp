@@ -19,19 +19,19 @@ struct SimDesktopWindowServer : SimDesktopTest {
     WindowNumber minimized = openMinimized();
 
     WindowNumber openOnLayer(int layer, Rect frame) {
-        SimDesktop::WindowSpec spec;
-        spec.owner = system;
-        spec.layer = layer;
-        spec.frame = frame;
-        return desktop.openWindow(spec);
+        SimDesktop::WindowSpec desc;
+        desc.owner = system;
+        desc.layer = layer;
+        desc.frame = frame;
+        return desktop.openWindow(desc);
     }
     WindowNumber openMinimized() {
         desktop.setApplicationHidden(notes, true);
-        SimDesktop::WindowSpec spec;
-        spec.owner = mail;
-        spec.title = "C";
-        spec.minimized = true;
-        return desktop.openWindow(spec);
+        SimDesktop::WindowSpec desc;
+        desc.owner = mail;
+        desc.title = "C";
+        desc.minimized = true;
+        return desktop.openWindow(desc);
     }
     WindowInfo only(WindowNumber window) {
         return server.copyWindowInfo(windowlist::optionIncludingWindow, window).value().at(0);

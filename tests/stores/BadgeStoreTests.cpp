@@ -36,10 +36,10 @@ struct VuzeFixture : ::testing::Test {
         startVuze();
     }
     void startVuze() {
-        platform::SimDesktop::ApplicationSpec spec;
-        spec.bundleIdentifier = "com.apple.vuze";
-        spec.activationPolicy = platform::ActivationPolicy::accessory;
-        vuze = desktop.launchApplication(spec);
+        platform::SimDesktop::ApplicationSpec desc;
+        desc.bundleIdentifier = "com.apple.vuze";
+        desc.activationPolicy = platform::ActivationPolicy::accessory;
+        vuze = desktop.launchApplication(desc);
         items.clear();
         std::vector<AXElement> listed;
         for (const auto* bundleID : {"com.chat", "com.talk", "com.mail"}) {

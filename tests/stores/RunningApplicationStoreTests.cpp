@@ -38,11 +38,11 @@ struct RunningApps : ::testing::Test {
     }
     Pid launch(const std::string& bundleID, ActivationPolicy policy = ActivationPolicy::regular,
                std::optional<Pid> pid = {}) {
-        platform::SimDesktop::ApplicationSpec spec;
-        spec.bundleIdentifier = bundleID;
-        spec.activationPolicy = policy;
-        spec.pid = pid;
-        return desktop.launchApplication(spec);
+        platform::SimDesktop::ApplicationSpec desc;
+        desc.bundleIdentifier = bundleID;
+        desc.activationPolicy = policy;
+        desc.pid = pid;
+        return desktop.launchApplication(desc);
     }
     // A started store that tracks one launched application.
     Pid startTracking(const std::string& bundleID) {

@@ -25,21 +25,21 @@ struct SimDesktopTest : ::testing::Test {
     bool placeBundlesInApplications = false;
 
     platform::Pid launch(std::string bundleIdentifier, platform::TimeInterval latency = 0) {
-        platform::SimDesktop::ApplicationSpec spec;
-        spec.localizedName = bundleIdentifier.substr(bundleIdentifier.rfind('.') + 1);
-        spec.bundleIdentifier = std::move(bundleIdentifier);
-        if (placeBundlesInApplications) spec.bundleURL = "/Applications/" + *spec.localizedName + ".app";
-        spec.latency = latency;
-        return desktop.launchApplication(spec);
+        platform::SimDesktop::ApplicationSpec desc;
+        desc.localizedName = bundleIdentifier.substr(bundleIdentifier.rfind('.') + 1);
+        desc.bundleIdentifier = std::move(bundleIdentifier);
+        if (placeBundlesInApplications) desc.bundleURL = "/Applications/" + *desc.localizedName + ".app";
+        desc.latency = latency;
+        return desktop.launchApplication(desc);
     }
 
     platform::WindowNumber open(platform::Pid owner, std::optional<std::string> title,
                                 platform::Rect frame = platform::Rect(100, 100, 800, 600)) {
-        platform::SimDesktop::WindowSpec spec;
-        spec.owner = owner;
-        spec.title = std::move(title);
-        spec.frame = frame;
-        return desktop.openWindow(spec);
+        platform::SimDesktop::WindowSpec desc;
+        desc.owner = owner;
+        desc.title = std::move(title);
+        desc.frame = frame;
+        return desktop.openWindow(desc);
     }
 
     // The window numbers of a capture, front to back.

@@ -167,8 +167,8 @@ SimDesktop::World::Answer SimDesktop::World::readAttribute(const AXElement& elem
     const auto* window = windowOf(element);
     if (!window)
         return fail(AXError::invalidUIElement);
-    const auto& spec = window->spec;
-    const auto* app = application(spec.owner);
+    const auto& desc = window->desc;
+    const auto* app = application(desc.owner);
     const bool focused = app && app->focused == window->serial;
     if (element.kind() == AXElement::Kind::button) {
         const auto button = static_cast<Button>(element.part() - 1);
@@ -182,9 +182,9 @@ SimDesktop::World::Answer SimDesktop::World::readAttribute(const AXElement& elem
         if (attribute == ax::kEnabled)
             return AXValue(true);
         if (attribute == ax::kPosition)
-            return AXValue(buttonFrame(spec.frame, button).origin);
+            return AXValue(buttonFrame(desc.frame, button).origin);
         if (attribute == ax::kSize)
-            return AXValue(buttonFrame(spec.frame, button).size);
+            return AXValue(buttonFrame(desc.frame, button).size);
         if (attribute == ax::kParent)
             return AXValue(elementOf(*window));
         return fail(AXError::attributeUnsupported);
@@ -196,25 +196,25 @@ SimDesktop::World::Answer SimDesktop::World::readAttribute(const AXElement& elem
         return value ? Answer(AXValue(*value)) : fail(AXError::noValue);
     };
     if (attribute == ax::kRole)
-        return text(spec.role);
+        return text(desc.role);
     if (attribute == ax::kSubrole)
-        return text(spec.subrole);
+        return text(desc.subrole);
     if (attribute == ax::kTitle)
-        return text(spec.title);
+        return text(desc.title);
     if (attribute == ax::kDocument)
-        return text(spec.document);
+        return text(desc.document);
     if (attribute == ax::kURL)
-        return spec.url ? Answer(AXValue(AXUrl{*spec.url})) : fail(AXError::noValue);
+        return desc.url ? Answer(AXValue(AXUrl{*desc.url})) : fail(AXError::noValue);
     if (attribute == ax::kPosition)
-        return AXValue(spec.frame.origin);
+        return AXValue(desc.frame.origin);
     if (attribute == ax::kSize)
-        return AXValue(spec.frame.size);
+        return AXValue(desc.frame.size);
     if (attribute == ax::kMinimized)
-        return AXValue(spec.minimized);
+        return AXValue(desc.minimized);
     if (attribute == ax::kMain)
         return AXValue(focused);
     if (attribute == ax::kFocused)
-        return AXValue(focused && activePid == spec.owner);
+        return AXValue(focused && activePid == desc.owner);
     if (attribute == ax::kFullScreen)
         return AXValue(window->fullScreen);
     if (attribute == ax::kMinimizeButton)
@@ -226,7 +226,7 @@ SimDesktop::World::Answer SimDesktop::World::readAttribute(const AXElement& elem
     if (attribute == ax::kFullScreenButton)
         return button(Button::fullScreen);
     if (attribute == ax::kParent)
-        return AXValue(applicationElement(spec.owner));
+        return AXValue(applicationElement(desc.owner));
     return fail(AXError::attributeUnsupported);
 }
 
@@ -237,15 +237,15 @@ SimDesktop::World::Answer SimDesktop::World::attributeSettable(const AXElement& 
         return AXValue(true);
     }
     if (const auto* window = element.kind() == AXElement::Kind::window ? windowOf(element) : nullptr) {
-        const auto& spec = window->spec;
+        const auto& desc = window->desc;
         if (attribute == ax::kMinimized)
-            return AXValue(spec.minimizedSettable);
+            return AXValue(desc.minimizedSettable);
         if (attribute == ax::kPosition)
-            return AXValue(spec.movable);
+            return AXValue(desc.movable);
         if (attribute == ax::kSize)
-            return AXValue(spec.resizable);
+            return AXValue(desc.resizable);
         if (attribute == ax::kFullScreen)
-            return AXValue(spec.hasFullScreenButton);
+            return AXValue(desc.hasFullScreenButton);
         if (attribute == ax::kMain || attribute == ax::kFocused)
             return AXValue(true);
     }
@@ -280,16 +280,16 @@ SimDesktop::World::Answer SimDesktop::World::writeAttribute(const AXElement& ele
         const auto* point = value.getIf<Point>();
         if (!point)
             return fail(AXError::illegalArgument);
-        const Point drift = window.spec.positionDrift;
-        setFrame(window, Rect(Point{point->x + drift.x, point->y + drift.y}, window.spec.frame.size));
+        const Point drift = window.desc.positionDrift;
+        setFrame(window, Rect(Point{point->x + drift.x, point->y + drift.y}, window.desc.frame.size));
         return AXValue();
     }
     if (attribute == ax::kSize) {
         const auto* size = value.getIf<Size>();
         if (!size)
             return fail(AXError::illegalArgument);
-        const Size minimum = window.spec.minimumSize.value_or(Size{});
-        setFrame(window, Rect(window.spec.frame.origin, Size{std::max(size->width, minimum.width),
+        const Size minimum = window.desc.minimumSize.value_or(Size{});
+        setFrame(window, Rect(window.desc.frame.origin, Size{std::max(size->width, minimum.width),
                                                              std::max(size->height, minimum.height)}));
         return AXValue();
     }
@@ -301,7 +301,7 @@ SimDesktop::World::Answer SimDesktop::World::writeAttribute(const AXElement& ele
         setFullScreen(window, *flag);
     } else if (*flag) { // AXMain, AXFocused
         selectTab(window);
-        if (auto* app = application(window.spec.owner))
+        if (auto* app = application(window.desc.owner))
             setFocused(*app, window.serial);
     }
     return AXValue();

@@ -47,7 +47,7 @@ SimDesktop::DisplaysService::copySpacesForWindows(int, const std::vector<WindowN
         if (!window->spaces.empty()) {
             for (const auto id : window->spaces)
                 ids.emplace_back(static_cast<std::int64_t>(id));
-        } else if (window->spec.onAllSpaces) {
+        } else if (window->desc.onAllSpaces) {
             for (const auto& d : world_.displays) {
                 for (const auto id : d.spaces)
                     ids.emplace_back(static_cast<std::int64_t>(id));

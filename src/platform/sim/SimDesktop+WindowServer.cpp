@@ -13,18 +13,18 @@ constexpr std::size_t kEventRecordWindowOffset = 0x3C;
 PropertyDictionary SimDesktop::World::windowInfo(const WindowRecord& window) const {
     PropertyDictionary info{
         {std::string(windowlist::kNumber), static_cast<std::int64_t>(window.number)},
-        {std::string(windowlist::kLayer), static_cast<std::int64_t>(window.spec.layer)},
-        {std::string(windowlist::kOwnerPID), static_cast<std::int64_t>(window.spec.owner)},
-        {std::string(windowlist::kAlpha), window.spec.alpha},
-        {std::string(windowlist::kBounds), windowlist::boundsDictionary(window.spec.frame)},
+        {std::string(windowlist::kLayer), static_cast<std::int64_t>(window.desc.layer)},
+        {std::string(windowlist::kOwnerPID), static_cast<std::int64_t>(window.desc.owner)},
+        {std::string(windowlist::kAlpha), window.desc.alpha},
+        {std::string(windowlist::kBounds), windowlist::boundsDictionary(window.desc.frame)},
     };
     const auto app =
-        std::ranges::find_if(applications, [&](const auto& a) { return a.info.pid == window.spec.owner; });
+        std::ranges::find_if(applications, [&](const auto& a) { return a.info.pid == window.desc.owner; });
     if (app != applications.end() && app->info.localizedName) {
         info[std::string(windowlist::kOwnerName)] = *app->info.localizedName;
     }
-    if (window.spec.title)
-        info[std::string(windowlist::kName)] = *window.spec.title;
+    if (window.desc.title)
+        info[std::string(windowlist::kName)] = *window.desc.title;
     if (isOnScreen(window))
         info[std::string(windowlist::kIsOnscreen)] = true;
     return info;
@@ -39,7 +39,7 @@ std::vector<const SimDesktop::World::WindowRecord*> SimDesktop::World::frontToBa
         const bool bOn = isOnScreen(*b);
         if (aOn != bOn)
             return aOn;
-        return a->spec.layer > b->spec.layer;
+        return a->desc.layer > b->desc.layer;
     });
     return ordered;
 }
@@ -72,7 +72,7 @@ std::optional<std::vector<WindowInfo>> SimDesktop::World::captureWindowList(std:
     std::vector<WindowInfo> list;
     for (std::size_t i = 0; i < ordered.size(); ++i) {
         const auto& window = *ordered[i];
-        if (excludeDesktop && window.spec.layer < 0)
+        if (excludeDesktop && window.desc.layer < 0)
             continue;
         const bool isTarget = relativeTo != 0 && window.number == relativeTo;
         bool wanted = false;
@@ -143,7 +143,7 @@ void SimDesktop::WindowServerService::setFrontProcessWithOptions(const ProcessSe
     if (!app)
         return;
     world_.activate(pid, false);
-    if (auto* record = world_.windowByNumber(window); record && record->spec.owner == pid)
+    if (auto* record = world_.windowByNumber(window); record && record->desc.owner == pid)
         world_.raise(*record);
 }
 
@@ -162,7 +162,7 @@ void SimDesktop::WindowServerService::postEventRecordTo(const ProcessSerialNumbe
     for (std::size_t i = 0; i < 4; ++i) {
         number |= static_cast<WindowNumber>(record[kEventRecordWindowOffset + i]) << (8 * i);
     }
-    if (auto* window = world_.windowByNumber(number); window && window->spec.owner == pid) {
+    if (auto* window = world_.windowByNumber(number); window && window->desc.owner == pid) {
         world_.selectTab(*window);
         world_.setFocused(*app, window->serial);
     }

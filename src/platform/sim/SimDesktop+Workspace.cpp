@@ -34,13 +34,13 @@ void SimDesktop::World::openInstalled(
         later(copy->launchDelay, answer(std::unexpected(WorkspaceError::launchFailed)));
         return;
     }
-    ApplicationSpec spec = copy->application;
-    spec.bundleURL = copy->bundleURL;
-    later(copy->launchDelay, [spec, activates, completion](World& world) {
+    ApplicationSpec desc = copy->application;
+    desc.bundleURL = copy->bundleURL;
+    later(copy->launchDelay, [desc, activates, completion](World& world) {
         Result result = std::unexpected(WorkspaceError::launchFailed);
         {
             std::lock_guard lock(world.mutex);
-            const Pid pid = world.launch(spec);
+            const Pid pid = world.launch(desc);
             if (pid != 0) {
                 if (activates)
                     world.activate(pid, false);

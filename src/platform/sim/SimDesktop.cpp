@@ -48,9 +48,9 @@ Processes& SimDesktop::processes() {
 
 // ---- Displays and Spaces
 
-DisplayID SimDesktop::addDisplay(DisplaySpec spec) {
+DisplayID SimDesktop::addDisplay(DisplaySpec desc) {
     std::lock_guard lock(world_->mutex);
-    return world_->addDisplay(std::move(spec));
+    return world_->addDisplay(std::move(desc));
 }
 
 void SimDesktop::removeDisplay(DisplayID display) {
@@ -137,9 +137,9 @@ void SimDesktop::endProcess(Pid pid) {
     world_->endProcess(pid);
 }
 
-Pid SimDesktop::launchApplication(ApplicationSpec spec) {
+Pid SimDesktop::launchApplication(ApplicationSpec desc) {
     std::lock_guard lock(world_->mutex);
-    return world_->launch(spec);
+    return world_->launch(desc);
 }
 
 void SimDesktop::quitApplication(Pid pid) {
@@ -205,9 +205,9 @@ void SimDesktop::postWorkspaceEvent(WorkspaceEvent event) {
 
 // ---- Windows
 
-WindowNumber SimDesktop::openWindow(WindowSpec spec) {
+WindowNumber SimDesktop::openWindow(WindowSpec desc) {
     std::lock_guard lock(world_->mutex);
-    return world_->openWindow(std::move(spec));
+    return world_->openWindow(std::move(desc));
 }
 
 void SimDesktop::closeWindow(WindowNumber window, CloseOptions options) {
@@ -229,11 +229,11 @@ void SimDesktop::setFrame(WindowNumber window, Rect frame) {
 }
 
 void SimDesktop::setAlpha(WindowNumber window, double alpha) {
-    world_->changeWindow(window, [&](World::WindowRecord& record) { record.spec.alpha = alpha; });
+    world_->changeWindow(window, [&](World::WindowRecord& record) { record.desc.alpha = alpha; });
 }
 
 void SimDesktop::setOrderedIn(WindowNumber window, bool orderedIn) {
-    world_->changeWindow(window, [&](World::WindowRecord& record) { record.spec.orderedIn = orderedIn; });
+    world_->changeWindow(window, [&](World::WindowRecord& record) { record.desc.orderedIn = orderedIn; });
 }
 
 void SimDesktop::raiseWindow(WindowNumber window) {

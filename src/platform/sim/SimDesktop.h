@@ -59,7 +59,7 @@ public:
     };
     // The first display added is the main one. A display starts with one user Space, its current one.
     // Posts screenParametersDidChange.
-    DisplayID addDisplay(DisplaySpec spec);
+    DisplayID addDisplay(DisplaySpec desc);
     // Its Spaces go with it; their windows move to the main display's current Space.
     void removeDisplay(DisplayID display);
     void setDisplayFrame(DisplayID display, Rect frame, std::optional<Rect> visibleFrame = {});
@@ -99,7 +99,7 @@ public:
         bool ignoresTerminate = false;
     };
     // Starts the process and its application; posts didLaunchApplication. Returns the pid.
-    Pid launchApplication(ApplicationSpec spec);
+    Pid launchApplication(ApplicationSpec desc);
     // The application quits as if asked: its windows close, its process exits, didTerminateApplication.
     void quitApplication(Pid pid);
     void setApplicationHidden(Pid pid, bool hidden);
@@ -166,7 +166,7 @@ public:
     // The window opens in front of its layer and becomes its application's focused window unless it is a
     // background tab or minimized; "AXWindowCreated" follows. Returns its number (0 when the owner is not a
     // live process).
-    WindowNumber openWindow(WindowSpec spec);
+    WindowNumber openWindow(WindowSpec desc);
 
     struct CloseOptions {
         // Send "AXUIElementDestroyed" (and focus changes); false models a notification the platform lost.

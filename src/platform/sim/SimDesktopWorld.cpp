@@ -129,7 +129,7 @@ SimDesktop::World::WindowRecord* SimDesktop::World::windowOf(const AXElement& el
     if (element.kind() != AXElement::Kind::window && element.kind() != AXElement::Kind::button)
         return nullptr;
     auto* window = windowBySerial(element.object());
-    if (!window || window->lingering || window->spec.owner != element.pid())
+    if (!window || window->lingering || window->desc.owner != element.pid())
         return nullptr;
     return window;
 }
@@ -163,28 +163,28 @@ SimDesktop::World::DisplayRecord* SimDesktop::World::displayOf(const WindowRecor
         if (const auto* s = space(id); s && s->display != 0)
             return display(s->display);
     }
-    return displayOf(window.spec.frame);
+    return displayOf(window.desc.frame);
 }
 
 AXElement SimDesktop::World::elementOf(const WindowRecord& window) const {
-    return AXElement(window.spec.owner, AXElement::Kind::window, window.serial);
+    return AXElement(window.desc.owner, AXElement::Kind::window, window.serial);
 }
 
 AXElement SimDesktop::World::buttonOf(const WindowRecord& window, Button button) const {
-    return AXElement(window.spec.owner, AXElement::Kind::button, window.serial,
+    return AXElement(window.desc.owner, AXElement::Kind::button, window.serial,
                      static_cast<std::uint32_t>(button) + 1);
 }
 
 bool SimDesktop::World::hasButton(const WindowRecord& window, Button button) const {
     switch (button) {
     case Button::minimize:
-        return window.spec.hasMinimizeButton;
+        return window.desc.hasMinimizeButton;
     case Button::close:
-        return window.spec.hasCloseButton;
+        return window.desc.hasCloseButton;
     case Button::zoom:
-        return window.spec.hasZoomButton;
+        return window.desc.hasZoomButton;
     case Button::fullScreen:
-        return window.spec.hasFullScreenButton;
+        return window.desc.hasFullScreenButton;
     }
     return false;
 }
@@ -193,7 +193,7 @@ bool SimDesktop::World::hasButton(const WindowRecord& window, Button button) con
 
 bool SimDesktop::World::isOnCurrentSpace(const WindowRecord& window) const {
     // Without displays there are no Spaces to be away on.
-    if (window.spec.onAllSpaces || displays.empty())
+    if (window.desc.onAllSpaces || displays.empty())
         return true;
     return std::ranges::any_of(window.spaces, [this](SpaceID id) {
         const auto it = spaces.find(id);
@@ -209,15 +209,15 @@ bool SimDesktop::World::isOnCurrentSpace(const WindowRecord& window) const {
 
 bool SimDesktop::World::isOnScreen(const WindowRecord& window) const {
     const auto app =
-        std::ranges::find_if(applications, [&](const auto& a) { return a.info.pid == window.spec.owner; });
+        std::ranges::find_if(applications, [&](const auto& a) { return a.info.pid == window.desc.owner; });
     const bool hidden = app != applications.end() && app->info.isHidden;
-    return !window.lingering && window.spec.orderedIn && !window.spec.minimized && !hidden &&
+    return !window.lingering && window.desc.orderedIn && !window.desc.minimized && !hidden &&
            window.selectedTab && isOnCurrentSpace(window);
 }
 
 bool SimDesktop::World::isListedByAccessibility(const WindowRecord& window) const {
-    return !window.lingering && window.spec.orderedIn && window.selectedTab &&
-           (window.spec.minimized || isOnCurrentSpace(window));
+    return !window.lingering && window.desc.orderedIn && window.selectedTab &&
+           (window.desc.minimized || isOnCurrentSpace(window));
 }
 
 std::vector<SimDesktop::World::WindowRecord*> SimDesktop::World::accessibilityWindows(Pid pid) {
@@ -225,9 +225,9 @@ std::vector<SimDesktop::World::WindowRecord*> SimDesktop::World::accessibilityWi
     std::vector<WindowRecord*> minimized;
     for (const auto serial : zOrder) {
         auto* window = windowBySerial(serial);
-        if (!window || window->spec.owner != pid || !isListedByAccessibility(*window))
+        if (!window || window->desc.owner != pid || !isListedByAccessibility(*window))
             continue;
-        (window->spec.minimized ? minimized : visible).push_back(window);
+        (window->desc.minimized ? minimized : visible).push_back(window);
     }
     visible.insert(visible.end(), minimized.begin(), minimized.end());
     return visible;
@@ -242,15 +242,15 @@ RunningApplication SimDesktop::World::snapshot(const ApplicationRecord& applicat
 SimDesktop::WindowState SimDesktop::World::state(const WindowRecord& window) const {
     WindowState state;
     state.number = window.number;
-    state.owner = window.spec.owner;
-    state.title = window.spec.title;
-    state.frame = window.spec.frame;
-    state.layer = window.spec.layer;
-    state.alpha = window.spec.alpha;
-    state.minimized = window.spec.minimized;
+    state.owner = window.desc.owner;
+    state.title = window.desc.title;
+    state.frame = window.desc.frame;
+    state.layer = window.desc.layer;
+    state.alpha = window.desc.alpha;
+    state.minimized = window.desc.minimized;
     state.onScreen = isOnScreen(window);
     const auto app =
-        std::ranges::find_if(applications, [&](const auto& a) { return a.info.pid == window.spec.owner; });
+        std::ranges::find_if(applications, [&](const auto& a) { return a.info.pid == window.desc.owner; });
     state.focused = app != applications.end() && app->focused == window.serial;
     state.fullScreen = window.fullScreen;
     state.spaces = window.spaces;
@@ -304,7 +304,7 @@ void SimDesktop::World::endProcess(Pid pid) {
         return;
     std::vector<std::uint64_t> owned;
     for (const auto& [serial, window] : windows) {
-        if (window.spec.owner == pid)
+        if (window.desc.owner == pid)
             owned.push_back(serial);
     }
     for (const auto serial : owned) {
@@ -314,24 +314,24 @@ void SimDesktop::World::endProcess(Pid pid) {
     it->second.alive = false;
 }
 
-Pid SimDesktop::World::launch(const ApplicationSpec& spec) {
-    const Pid pid = startProcess(spec.pid);
+Pid SimDesktop::World::launch(const ApplicationSpec& desc) {
+    const Pid pid = startProcess(desc.pid);
     if (pid == 0)
         return 0;
     ApplicationRecord app;
     app.info.pid = pid;
     app.info.instance = nextInstance++;
-    app.info.bundleIdentifier = spec.bundleIdentifier;
-    app.info.localizedName = spec.localizedName;
-    app.info.bundleURL = spec.bundleURL;
-    app.info.executableURL = spec.executableURL;
-    app.info.activationPolicy = spec.activationPolicy;
-    app.info.isHidden = spec.isHidden;
-    app.info.isFinishedLaunching = spec.isFinishedLaunching;
+    app.info.bundleIdentifier = desc.bundleIdentifier;
+    app.info.localizedName = desc.localizedName;
+    app.info.bundleURL = desc.bundleURL;
+    app.info.executableURL = desc.executableURL;
+    app.info.activationPolicy = desc.activationPolicy;
+    app.info.isHidden = desc.isHidden;
+    app.info.isFinishedLaunching = desc.isFinishedLaunching;
     app.info.launchDate = clock.now();
-    app.latency = spec.latency;
-    app.hung = !std::isfinite(spec.latency);
-    app.ignoresTerminate = spec.ignoresTerminate;
+    app.latency = desc.latency;
+    app.hung = !std::isfinite(desc.latency);
+    app.ignoresTerminate = desc.ignoresTerminate;
     applications.push_back(app);
     postWorkspace(WorkspaceEvent::didLaunchApplication, snapshot(app));
     return pid;
@@ -343,7 +343,7 @@ void SimDesktop::World::terminate(Pid pid) {
         return;
     std::vector<std::uint64_t> owned;
     for (const auto serial : zOrder) {
-        if (windows.at(serial).spec.owner == pid)
+        if (windows.at(serial).desc.owner == pid)
             owned.push_back(serial);
     }
     for (const auto serial : owned) {
@@ -397,7 +397,7 @@ void SimDesktop::World::activate(Pid pid, bool allWindows) {
     if (allWindows) {
         std::vector<std::uint64_t> owned;
         for (const auto serial : zOrder) {
-            if (windows.at(serial).spec.owner == pid)
+            if (windows.at(serial).desc.owner == pid)
                 owned.push_back(serial);
         }
         std::erase_if(zOrder, [&](std::uint64_t s) { return std::ranges::find(owned, s) != owned.end(); });
@@ -412,8 +412,8 @@ void SimDesktop::World::activate(Pid pid, bool allWindows) {
 void SimDesktop::World::activateNext() {
     for (const auto serial : zOrder) {
         const auto& window = windows.at(serial);
-        const auto* app = application(window.spec.owner);
-        if (app && window.spec.layer == 0 && isOnScreen(window) &&
+        const auto* app = application(window.desc.owner);
+        if (app && window.desc.layer == 0 && isOnScreen(window) &&
             app->info.activationPolicy == ActivationPolicy::regular) {
             activate(app->info.pid, false);
             return;
@@ -432,7 +432,7 @@ void SimDesktop::World::setFocused(ApplicationRecord& app, std::uint64_t serial)
 
 std::uint64_t SimDesktop::World::nextFocusCandidate(Pid pid, std::uint64_t except) {
     for (auto* window : accessibilityWindows(pid)) {
-        if (window->serial != except && !window->spec.minimized)
+        if (window->serial != except && !window->desc.minimized)
             return window->serial;
     }
     return 0;
@@ -440,13 +440,13 @@ std::uint64_t SimDesktop::World::nextFocusCandidate(Pid pid, std::uint64_t excep
 
 // ---- Windows
 
-WindowNumber SimDesktop::World::openWindow(WindowSpec spec) {
-    const auto process = processes.find(spec.owner);
+WindowNumber SimDesktop::World::openWindow(WindowSpec desc) {
+    const auto process = processes.find(desc.owner);
     if (process == processes.end() || !process->second.alive)
         return 0;
     WindowNumber number = 0;
-    if (spec.number) {
-        number = *spec.number;
+    if (desc.number) {
+        number = *desc.number;
         const bool taken =
             std::ranges::any_of(windows, [number](const auto& w) { return w.second.number == number; });
         if (number == 0 || taken)
@@ -462,34 +462,34 @@ WindowNumber SimDesktop::World::openWindow(WindowSpec spec) {
     WindowRecord window;
     window.serial = nextSerial++;
     window.number = number;
-    if (spec.layer != 0)
-        spec.onAllSpaces = true;
-    WindowRecord* leader = spec.tabOf ? windowByNumber(*spec.tabOf) : nullptr;
-    if (leader && leader->spec.owner == spec.owner) {
+    if (desc.layer != 0)
+        desc.onAllSpaces = true;
+    WindowRecord* leader = desc.tabOf ? windowByNumber(*desc.tabOf) : nullptr;
+    if (leader && leader->desc.owner == desc.owner) {
         if (leader->tabGroup == 0)
             leader->tabGroup = leader->serial;
         window.tabGroup = leader->tabGroup;
         window.selectedTab = false;
-        spec.frame = leader->spec.frame;
+        desc.frame = leader->desc.frame;
         window.spaces = leader->spaces;
-    } else if (spec.space && space(*spec.space)) {
-        window.spaces = {*spec.space};
-    } else if (auto* d = displayOf(spec.frame); d && !spec.onAllSpaces) {
+    } else if (desc.space && space(*desc.space)) {
+        window.spaces = {*desc.space};
+    } else if (auto* d = displayOf(desc.frame); d && !desc.onAllSpaces) {
         window.spaces = {d->current};
     }
-    window.spec = std::move(spec);
+    window.desc = std::move(desc);
     const std::uint64_t serial = window.serial;
-    const bool takesFocus = window.selectedTab && !window.spec.minimized;
+    const bool takesFocus = window.selectedTab && !window.desc.minimized;
     if (window.selectedTab) {
         zOrder.insert(zOrder.begin(), serial);
     } else {
         zOrder.push_back(serial);
     }
     auto& stored = windows.emplace(serial, std::move(window)).first->second;
-    if (application(stored.spec.owner)) {
-        notify(applicationElement(stored.spec.owner), ax::kWindowCreated, elementOf(stored));
+    if (application(stored.desc.owner)) {
+        notify(applicationElement(stored.desc.owner), ax::kWindowCreated, elementOf(stored));
     }
-    if (auto* app = application(stored.spec.owner); app && takesFocus)
+    if (auto* app = application(stored.desc.owner); app && takesFocus)
         setFocused(*app, serial);
     return number;
 }
@@ -508,7 +508,7 @@ std::vector<SimDesktop::World::WindowRecord*> SimDesktop::World::tabsOf(const Wi
 
 void SimDesktop::World::closeWindow(WindowRecord& window, const CloseOptions& options) {
     const std::uint64_t serial = window.serial;
-    const Pid pid = window.spec.owner;
+    const Pid pid = window.desc.owner;
     if (options.notify)
         notifyWindow(window, ax::kUIElementDestroyed);
     std::uint64_t successor = 0;
@@ -550,14 +550,14 @@ void SimDesktop::World::closeWindow(WindowRecord& window, const CloseOptions& op
 }
 
 void SimDesktop::World::setMinimized(WindowRecord& window, bool minimized) {
-    if (window.spec.minimized == minimized)
+    if (window.desc.minimized == minimized)
         return;
-    window.spec.minimized = minimized;
-    auto* app = application(window.spec.owner);
+    window.desc.minimized = minimized;
+    auto* app = application(window.desc.owner);
     if (minimized) {
         notifyWindow(window, ax::kWindowMiniaturized);
         if (app && app->focused == window.serial) {
-            setFocused(*app, nextFocusCandidate(window.spec.owner, window.serial));
+            setFocused(*app, nextFocusCandidate(window.desc.owner, window.serial));
         }
     } else {
         notifyWindow(window, ax::kWindowDeminiaturized);
@@ -568,16 +568,16 @@ void SimDesktop::World::setMinimized(WindowRecord& window, bool minimized) {
 }
 
 void SimDesktop::World::setTitle(WindowRecord& window, std::optional<std::string> title) {
-    if (window.spec.title == title)
+    if (window.desc.title == title)
         return;
-    window.spec.title = std::move(title);
+    window.desc.title = std::move(title);
     notifyWindow(window, ax::kTitleChanged);
 }
 
 void SimDesktop::World::setFrame(WindowRecord& window, Rect frame) {
-    const Rect old = window.spec.frame;
+    const Rect old = window.desc.frame;
     for (auto* tab : tabsOf(window))
-        tab->spec.frame = frame;
+        tab->desc.frame = frame;
     if (old.origin != frame.origin)
         notifyWindow(window, ax::kWindowMoved);
     if (old.size != frame.size)
@@ -587,7 +587,7 @@ void SimDesktop::World::setFrame(WindowRecord& window, Rect frame) {
 void SimDesktop::World::raise(WindowRecord& window) {
     selectTab(window);
     moveToFront(zOrder, window.serial);
-    if (auto* app = application(window.spec.owner))
+    if (auto* app = application(window.desc.owner))
         setFocused(*app, window.serial);
 }
 
@@ -601,7 +601,7 @@ void SimDesktop::World::selectTab(WindowRecord& window) {
         window.selectedTab = true;
         std::erase(zOrder, window.serial);
         zOrder.insert(std::ranges::find(zOrder, tab->serial), window.serial);
-        if (auto* app = application(window.spec.owner); app && app->focused == tab->serial) {
+        if (auto* app = application(window.desc.owner); app && app->focused == tab->serial) {
             setFocused(*app, window.serial);
         }
         return;
@@ -622,7 +622,7 @@ void SimDesktop::World::setFullScreen(WindowRecord& window, bool fullScreen) {
         const SpaceID id = addSpace(displayID, true, position);
         spaces.at(id).returnSpace = from;
         window.spaces = {id};
-        window.frameBeforeFullScreen = window.spec.frame;
+        window.frameBeforeFullScreen = window.desc.frame;
         window.fullScreen = true;
         setFrame(window, display(displayID)->frame);
         switchToSpace(id);
@@ -650,18 +650,18 @@ Rect SimDesktop::World::belowMenuBar(const Rect& frame) {
                 frame.size.height - kMenuBarHeight);
 }
 
-DisplayID SimDesktop::World::addDisplay(DisplaySpec spec) {
+DisplayID SimDesktop::World::addDisplay(DisplaySpec desc) {
     DisplayRecord record;
     record.id = nextDisplay++;
-    record.uuid = spec.uuid;
+    record.uuid = desc.uuid;
     if (record.uuid.empty()) {
         char uuid[40];
         std::snprintf(uuid, sizeof uuid, "5D1A0000-0000-4000-8000-%012X", static_cast<unsigned>(record.id));
         record.uuid = uuid;
     }
-    record.frame = spec.frame;
-    record.visibleFrame = spec.visibleFrame.value_or(belowMenuBar(spec.frame));
-    record.isBuiltin = spec.isBuiltin;
+    record.frame = desc.frame;
+    record.visibleFrame = desc.visibleFrame.value_or(belowMenuBar(desc.frame));
+    record.isBuiltin = desc.isBuiltin;
     displays.push_back(record);
     const DisplayID id = record.id;
     display(id)->current = addSpace(id, false, std::nullopt);
@@ -687,7 +687,7 @@ void SimDesktop::World::removeDisplay(DisplayID id) {
         if (!target)
             continue;
         window.spaces = {target->current};
-        window.spec.frame = window.spec.frame.offsetBy(target->frame.origin.x - gone.frame.origin.x,
+        window.desc.frame = window.desc.frame.offsetBy(target->frame.origin.x - gone.frame.origin.x,
                                                        target->frame.origin.y - gone.frame.origin.y);
     }
     postWorkspace(WorkspaceEvent::screenParametersDidChange, std::nullopt);
@@ -714,7 +714,7 @@ void SimDesktop::World::removeSpace(SpaceID id) {
     spaces.erase(id);
     std::vector<WindowRecord*> orphaned;
     for (auto& [serial, window] : windows) {
-        if (std::erase(window.spaces, id) > 0 && window.spaces.empty() && !window.spec.onAllSpaces) {
+        if (std::erase(window.spaces, id) > 0 && window.spaces.empty() && !window.desc.onAllSpaces) {
             orphaned.push_back(&window);
         }
     }
@@ -724,7 +724,7 @@ void SimDesktop::World::removeSpace(SpaceID id) {
     for (auto* window : orphaned) {
         if (d) {
             window->spaces = {d->spaces.front()};
-        } else if (const auto* home = displayOf(window->spec.frame)) {
+        } else if (const auto* home = displayOf(window->desc.frame)) {
             window->spaces = {home->current};
         }
     }

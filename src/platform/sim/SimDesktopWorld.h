@@ -55,7 +55,7 @@ struct SimDesktop::World : std::enable_shared_from_this<SimDesktop::World> {
     struct WindowRecord {
         std::uint64_t serial = 0; // the element identity; never reused
         WindowNumber number = 0;
-        WindowSpec spec; // title, frame, role, buttons, ... as they are now
+        WindowSpec desc; // title, frame, role, buttons, ... as they are now
         std::vector<SpaceID> spaces;
         bool fullScreen = false;
         Rect frameBeforeFullScreen;
@@ -129,7 +129,7 @@ struct SimDesktop::World : std::enable_shared_from_this<SimDesktop::World> {
     // ---- Changes (each sends the notifications the real desktop sends)
     Pid startProcess(std::optional<Pid> pid);
     void endProcess(Pid pid);
-    Pid launch(const ApplicationSpec& spec);
+    Pid launch(const ApplicationSpec& desc);
     void terminate(Pid pid);
     void setHidden(Pid pid, bool hidden);
     void activate(Pid pid, bool allWindows);
@@ -140,7 +140,7 @@ struct SimDesktop::World : std::enable_shared_from_this<SimDesktop::World> {
     // The application's frontmost window that can take focus, other than `except`.
     std::uint64_t nextFocusCandidate(Pid pid, std::uint64_t except);
 
-    WindowNumber openWindow(WindowSpec spec);
+    WindowNumber openWindow(WindowSpec desc);
     void closeWindow(WindowRecord& window, const CloseOptions& options);
     void setMinimized(WindowRecord& window, bool minimized);
     void setTitle(WindowRecord& window, std::optional<std::string> title);
@@ -151,7 +151,7 @@ struct SimDesktop::World : std::enable_shared_from_this<SimDesktop::World> {
     std::vector<WindowRecord*> tabsOf(const WindowRecord& window);
 
     static Rect belowMenuBar(const Rect& frame);
-    DisplayID addDisplay(DisplaySpec spec);
+    DisplayID addDisplay(DisplaySpec desc);
     void removeDisplay(DisplayID id);
     SpaceID addSpace(DisplayID display, bool fullscreen, std::optional<std::size_t> position);
     void removeSpace(SpaceID id);

@@ -30,7 +30,7 @@ using WindowRef = std::variant<WindowNumber, std::string>; // a window number, o
 
 struct WindowDecl {
     std::optional<std::string> label;
-    SimDesktop::WindowSpec spec;
+    SimDesktop::WindowSpec desc;
     std::optional<std::string> space;
     std::optional<WindowRef> tabOf;
     bool selected = false;
@@ -38,13 +38,13 @@ struct WindowDecl {
 };
 
 struct DisplayDecl {
-    SimDesktop::DisplaySpec spec;
+    SimDesktop::DisplaySpec desc;
     std::vector<std::string> spaces;
     std::optional<std::string> currentSpace;
 };
 
 struct ApplicationDecl {
-    SimDesktop::ApplicationSpec spec;
+    SimDesktop::ApplicationSpec desc;
     std::optional<PropertyDictionary> info;
     std::optional<PropertyDictionary> localizedInfo;
     bool hung = false;
@@ -421,10 +421,10 @@ private:
     DisplayDecl readDisplay(const Node& node) {
         Object o(node);
         DisplayDecl display;
-        o.read("uuid", [&](const Node& n) { display.spec.uuid = n.label(); });
-        display.spec.frame = o.need("frame").rect();
-        o.read("visibleFrame", [&](const Node& n) { display.spec.visibleFrame = n.rect(); });
-        o.read("builtin", [&](const Node& n) { display.spec.isBuiltin = n.boolean(); });
+        o.read("uuid", [&](const Node& n) { display.desc.uuid = n.label(); });
+        display.desc.frame = o.need("frame").rect();
+        o.read("visibleFrame", [&](const Node& n) { display.desc.visibleFrame = n.rect(); });
+        o.read("builtin", [&](const Node& n) { display.desc.isBuiltin = n.boolean(); });
         o.read("spaces", [&](const Node& n) {
             for (const auto& space : n.array()) {
                 auto label = space.label();
@@ -444,16 +444,16 @@ private:
     }
 
     // The fields an installed bundle and a running application share.
-    void readApplicationFields(Object& o, SimDesktop::ApplicationSpec& spec) {
-        o.read("bundleIdentifier", [&](const Node& n) { spec.bundleIdentifier = n.label(); });
-        o.read("name", [&](const Node& n) { spec.localizedName = n.string(); });
-        o.read("bundleURL", [&](const Node& n) { spec.bundleURL = n.label(); });
-        o.read("executable", [&](const Node& n) { spec.executableURL = n.label(); });
+    void readApplicationFields(Object& o, SimDesktop::ApplicationSpec& desc) {
+        o.read("bundleIdentifier", [&](const Node& n) { desc.bundleIdentifier = n.label(); });
+        o.read("name", [&](const Node& n) { desc.localizedName = n.string(); });
+        o.read("bundleURL", [&](const Node& n) { desc.bundleURL = n.label(); });
+        o.read("executable", [&](const Node& n) { desc.executableURL = n.label(); });
         o.read("activationPolicy", [&](const Node& n) {
-            spec.activationPolicy = lookup(n, kPolicies, "activation policy").value;
+            desc.activationPolicy = lookup(n, kPolicies, "activation policy").value;
         });
-        o.read("latency", [&](const Node& n) { spec.latency = n.nonNegative(); });
-        o.read("ignoresTerminate", [&](const Node& n) { spec.ignoresTerminate = n.boolean(); });
+        o.read("latency", [&](const Node& n) { desc.latency = n.nonNegative(); });
+        o.read("ignoresTerminate", [&](const Node& n) { desc.ignoresTerminate = n.boolean(); });
     }
 
     SimDesktop::InstalledApplication readInstalled(const Node& node) {
@@ -479,14 +479,14 @@ private:
     ApplicationDecl readApplication(const Node& node) {
         Object o(node);
         ApplicationDecl app;
-        readApplicationFields(o, app.spec);
+        readApplicationFields(o, app.desc);
         o.read("pid", [&](const Node& n) {
-            app.spec.pid = n.pid();
-            if (!pids_.insert(std::to_string(*app.spec.pid)).second)
+            app.desc.pid = n.pid();
+            if (!pids_.insert(std::to_string(*app.desc.pid)).second)
                 n.fail("another application has this pid");
         });
-        o.read("finishedLaunching", [&](const Node& n) { app.spec.isFinishedLaunching = n.boolean(); });
-        o.read("hidden", [&](const Node& n) { app.spec.isHidden = n.boolean(); });
+        o.read("finishedLaunching", [&](const Node& n) { app.desc.isFinishedLaunching = n.boolean(); });
+        o.read("hidden", [&](const Node& n) { app.desc.isHidden = n.boolean(); });
         o.read("hung", [&](const Node& n) { app.hung = n.boolean(); });
         o.read("active", [&](const Node& n) {
             app.active = n.boolean();
@@ -497,10 +497,10 @@ private:
         o.read("localizedInfo", [&](const Node& n) { app.localizedInfo = n.dictionary(); });
         o.read("windows", [&](const Node& n) { app.windows = readWindows(n, true); });
         o.finish();
-        if (app.spec.bundleIdentifier) {
-            bundles_.insert(*app.spec.bundleIdentifier);
-            if (app.spec.bundleURL)
-                installedBundles_.insert(*app.spec.bundleIdentifier);
+        if (app.desc.bundleIdentifier) {
+            bundles_.insert(*app.desc.bundleIdentifier);
+            if (app.desc.bundleURL)
+                installedBundles_.insert(*app.desc.bundleIdentifier);
         }
         return app;
     }
@@ -516,64 +516,64 @@ private:
     WindowDecl readWindow(const Node& node, bool atStart) {
         Object o(node);
         WindowDecl window;
-        auto& spec = window.spec;
+        auto& desc = window.desc;
         o.read("id", [&](const Node& n) {
             window.label = n.label();
             if (!windowLabels_.insert(*window.label).second)
                 n.fail("the window \"" + *window.label + "\" is declared twice");
         });
         o.read("number", [&](const Node& n) {
-            spec.number = n.windowNumber();
-            if (!windowNumbers_.insert(std::to_string(*spec.number)).second)
+            desc.number = n.windowNumber();
+            if (!windowNumbers_.insert(std::to_string(*desc.number)).second)
                 n.fail("another window has this number");
         });
-        o.read("title", [&](const Node& n) { spec.title = n.optionalString(); });
-        o.read("frame", [&](const Node& n) { spec.frame = n.rect(); });
+        o.read("title", [&](const Node& n) { desc.title = n.optionalString(); });
+        o.read("frame", [&](const Node& n) { desc.frame = n.rect(); });
         o.read("layer", [&](const Node& n) {
-            spec.layer =
+            desc.layer =
                 static_cast<int>(n.integer(std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
         });
         o.read("alpha", [&](const Node& n) {
-            spec.alpha = n.number();
-            if (spec.alpha < 0 || spec.alpha > 1)
+            desc.alpha = n.number();
+            if (desc.alpha < 0 || desc.alpha > 1)
                 n.fail("expected a number from 0 to 1");
         });
-        o.read("role", [&](const Node& n) { spec.role = n.optionalString(); });
-        o.read("subrole", [&](const Node& n) { spec.subrole = n.optionalString(); });
-        o.read("minimized", [&](const Node& n) { spec.minimized = n.boolean(); });
-        o.read("orderedIn", [&](const Node& n) { spec.orderedIn = n.boolean(); });
+        o.read("role", [&](const Node& n) { desc.role = n.optionalString(); });
+        o.read("subrole", [&](const Node& n) { desc.subrole = n.optionalString(); });
+        o.read("minimized", [&](const Node& n) { desc.minimized = n.boolean(); });
+        o.read("orderedIn", [&](const Node& n) { desc.orderedIn = n.boolean(); });
         o.read("space", [&](const Node& n) {
             window.space = n.label();
             refer(Reference::Kind::spaceLabel, n, *window.space, atStart);
         });
-        o.read("onAllSpaces", [&](const Node& n) { spec.onAllSpaces = n.boolean(); });
+        o.read("onAllSpaces", [&](const Node& n) { desc.onAllSpaces = n.boolean(); });
         o.read("buttons", [&](const Node& n) {
-            spec.hasMinimizeButton = spec.hasCloseButton = spec.hasZoomButton = spec.hasFullScreenButton =
+            desc.hasMinimizeButton = desc.hasCloseButton = desc.hasZoomButton = desc.hasFullScreenButton =
                 false;
             for (const auto& item : n.array()) {
                 switch (lookup(item, kButtons, "button").value) {
                 case SimDesktop::Button::minimize:
-                    spec.hasMinimizeButton = true;
+                    desc.hasMinimizeButton = true;
                     break;
                 case SimDesktop::Button::close:
-                    spec.hasCloseButton = true;
+                    desc.hasCloseButton = true;
                     break;
                 case SimDesktop::Button::zoom:
-                    spec.hasZoomButton = true;
+                    desc.hasZoomButton = true;
                     break;
                 case SimDesktop::Button::fullScreen:
-                    spec.hasFullScreenButton = true;
+                    desc.hasFullScreenButton = true;
                     break;
                 }
             }
         });
-        o.read("minimizedSettable", [&](const Node& n) { spec.minimizedSettable = n.boolean(); });
-        o.read("movable", [&](const Node& n) { spec.movable = n.boolean(); });
-        o.read("resizable", [&](const Node& n) { spec.resizable = n.boolean(); });
-        o.read("minimumSize", [&](const Node& n) { spec.minimumSize = n.size(); });
-        o.read("positionDrift", [&](const Node& n) { spec.positionDrift = n.offset(); });
-        o.read("document", [&](const Node& n) { spec.document = n.string(); });
-        o.read("url", [&](const Node& n) { spec.url = n.string(); });
+        o.read("minimizedSettable", [&](const Node& n) { desc.minimizedSettable = n.boolean(); });
+        o.read("movable", [&](const Node& n) { desc.movable = n.boolean(); });
+        o.read("resizable", [&](const Node& n) { desc.resizable = n.boolean(); });
+        o.read("minimumSize", [&](const Node& n) { desc.minimumSize = n.size(); });
+        o.read("positionDrift", [&](const Node& n) { desc.positionDrift = n.offset(); });
+        o.read("document", [&](const Node& n) { desc.document = n.string(); });
+        o.read("url", [&](const Node& n) { desc.url = n.string(); });
         o.read("tabOf", [&](const Node& n) { window.tabOf = readWindowRef(n, atStart); });
         o.read("selected", [&](const Node& n) { window.selected = n.boolean(); });
         o.read("fullScreen", [&](const Node& n) { window.fullScreen = n.boolean(); });
@@ -825,13 +825,13 @@ struct SimScenario::Run::State {
 
     void open(Pid owner, const std::vector<WindowDecl>& declared) {
         for (const auto& decl : declared) {
-            auto spec = decl.spec;
-            spec.owner = owner;
+            auto desc = decl.desc;
+            desc.owner = owner;
             if (decl.space)
-                spec.space = space(*decl.space);
+                desc.space = space(*decl.space);
             if (decl.tabOf)
-                spec.tabOf = window(*decl.tabOf);
-            const auto number = desktop.openWindow(spec);
+                desc.tabOf = window(*decl.tabOf);
+            const auto number = desktop.openWindow(desc);
             if (number == 0)
                 continue;
             if (decl.label)
@@ -962,7 +962,7 @@ SimScenario::Run SimScenario::apply(SimDesktop& desktop, Scheduler& scheduler) c
     }
 
     for (const auto& display : model.displays) {
-        const auto id = desktop.addDisplay(display.spec);
+        const auto id = desktop.addDisplay(display.desc);
         for (std::size_t i = 0; i < display.spaces.size(); ++i) {
             state.spaces[display.spaces[i]] = i == 0 ? desktop.spaces(id).front() : desktop.addSpace(id);
         }
@@ -972,9 +972,9 @@ SimScenario::Run SimScenario::apply(SimDesktop& desktop, Scheduler& scheduler) c
 
     std::optional<Pid> active;
     for (const auto& app : model.applications) {
-        const auto pid = desktop.launchApplication(app.spec);
-        if (app.spec.bundleURL) {
-            desktop.installApplication({*app.spec.bundleURL, app.spec, app.info, app.localizedInfo});
+        const auto pid = desktop.launchApplication(app.desc);
+        if (app.desc.bundleURL) {
+            desktop.installApplication({*app.desc.bundleURL, app.desc, app.info, app.localizedInfo});
         }
         state.open(pid, app.windows);
         if (app.hung)
