@@ -2,6 +2,7 @@
 
 #include "app/AccessibilityPermissionModel.h"
 #include "app/PermissionEvent.h"
+#include "app/PermissionOnboardingWindow.h"
 #include "app/PermissionRecoveryCoordinator.h"
 #include "app/PermissionWatchdog.h"
 #include "diagnostics/IssueLog.h"
@@ -11,6 +12,8 @@
 #include "stores/BadgeStore.h"
 #include "stores/GlobalHotKeyMonitor.h"
 #include "stores/RunningApplicationStore.h"
+
+#include <QScreen>
 
 namespace wrenfold {
 
@@ -102,11 +105,48 @@ void AppDelegate::restoreLiftedWindows(PermissionEpisode, std::function<void()> 
     completion();
 }
 
-// The onboarding window, window lift and the system's settings panes do not exist on this platform yet; the
-// coordinator still runs its episode and publishes what the window would show.
-void AppDelegate::showGuide() {}
-void AppDelegate::updateGuide() {}
-void AppDelegate::closeGuide() {}
+namespace {
+// The platform reports no system version; the guide names the settings pane of current systems.
+constexpr int kGuideSystemMajorVersion = 26;
+} // namespace
+
+void AppDelegate::showGuide() {
+    if (!permissionCoordinator_)
+        return;
+    if (permissionWindow_) {
+        updateGuide();
+    } else {
+        // A press of the window's own button may be what closes it, so it is deleted once control is back in
+        // the main loop.
+        permissionWindow_ = std::shared_ptr<PermissionOnboardingWindow>(
+            new PermissionOnboardingWindow(*permissionCoordinator_, kGuideSystemMajorVersion),
+            [](PermissionOnboardingWindow* window) { window->deleteLater(); });
+        updateGuide();
+        if (const QScreen* screen = permissionWindow_->screen()) {
+            QRect frame = permissionWindow_->frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            permissionWindow_->move(frame.topLeft());
+        }
+    }
+    permissionWindow_->show();
+    permissionWindow_->raise();
+    permissionWindow_->activateWindow();
+}
+
+void AppDelegate::updateGuide() {
+    if (permissionWindow_ && permissionCoordinator_)
+        permissionWindow_->fitToContent();
+}
+
+void AppDelegate::closeGuide() {
+    if (!permissionWindow_)
+        return;
+    permissionWindow_->hide();
+    permissionWindow_->close();
+    permissionWindow_.reset();
+}
+
+// Window lift and the system's settings panes do not exist on this platform yet.
 void AppDelegate::freezeLift() {}
 void AppDelegate::unfreezeLift() {}
 

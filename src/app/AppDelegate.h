@@ -51,6 +51,7 @@ class IssueLog;
 class KeptAppStore;
 class MainLoopStallProbe;
 class MessagingAppStore;
+class PermissionOnboardingWindow;
 class PermissionRecoveryCoordinator;
 class PermissionWatchdog;
 class RunningApplicationStore;
@@ -167,6 +168,8 @@ public:
     RunningApplicationStore& runningApplicationStore() { return *runningApplicationStore_; }
     GlobalHotKeyMonitor* edgeToggleHotKey() const { return edgeToggleHotKey_.get(); }
     PermissionRecoveryCoordinator* permissionCoordinator() const { return permissionCoordinator_.get(); }
+    // The permission guide, from the first showGuide() until closeGuide().
+    PermissionOnboardingWindow* permissionWindow() const { return permissionWindow_.get(); }
     const PermissionWatchdog& permissionWatchdog() const { return *permissionWatchdog_; }
     bool hasMainLoopStallProbe() const { return mainLoopStallProbe_ != nullptr; }
     bool hasMessagingSubscriptions() const {
@@ -227,6 +230,8 @@ private:
     bool hasFinishedLaunching_ = false;
     // Forces the older copies that ignored the request to quit.
     platform::TimerHandle forceTerminateTimer_;
+    // Last, so it goes before the coordinator it observes.
+    std::shared_ptr<PermissionOnboardingWindow> permissionWindow_;
 };
 
 } // namespace wrenfold

@@ -2,6 +2,7 @@
 
 #include "accessibility/PermissionService.h"
 #include "app/PermissionEvent.h"
+#include "app/PermissionOnboardingWindow.h"
 #include "app/PermissionRecoveryCoordinator.h"
 #include "app/PermissionWatchdog.h"
 #include "platform/Paths.h"
@@ -15,6 +16,10 @@
 #include "support/SimDesktopTest.h"
 
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -310,6 +315,55 @@ TEST_F(AppDelegateTest, QuitFromThePermissionGuideGoesThroughTheQuitRequest) {
     EXPECT_EQ(quitCount, 1);
     EXPECT_FALSE(hotKeys.isRegistered(kDKey, kOptionShiftCommand));
     EXPECT_EQ(app.permissionCoordinator()->phase().kind, PermissionPhase::Kind::terminating);
+}
+
+QPushButton* guideButton(const AppDelegate& app, const char* title) {
+    for (auto* button : app.permissionWindow()->findChildren<QPushButton*>())
+        if (button->text().toStdString() == title)
+            return button;
+    return nullptr;
+}
+
+TEST_F(AppDelegateTest, PermissionGuideIsOneWindowThatFollowsThePresentation) {
+    desktop.setTrusted(false);
+    auto& app = launched();
+    auto* window = app.permissionWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->width(), PermissionOnboardingWindow::kContentWidth);
+    EXPECT_EQ(window->content().title.toStdString(), "Turn On Accessibility Permission");
+    const int waitingHeight = window->height();
+
+    app.showGuide();
+    EXPECT_EQ(app.permissionWindow(), window);
+
+    // The stalled text is longer, so the window grows, within the screen.
+    app.permissionCoordinator()->send(PermissionEvent::of(PermissionEvent::Kind::recheckRequested));
+    run(60.0);
+    ASSERT_EQ(app.permissionCoordinator()->presentation()->kind, PermissionPresentation::Kind::stalled);
+    EXPECT_NE(guideButton(app, "Check Again"), nullptr);
+    EXPECT_GT(window->height(), waitingHeight);
+    EXPECT_LE(window->height(), window->screen()->availableGeometry().height() - 80);
+}
+
+TEST_F(AppDelegateTest, PermissionGuideButtonsReachTheCoordinator) {
+    desktop.setTrusted(false);
+    auto& app = launched();
+    guideButton(app, "Open System Settings")->click();
+    EXPECT_EQ(platform.log.count("permission guide: open the Accessibility settings"), 1u);
+
+    guideButton(app, "Quit")->click();
+    EXPECT_EQ(quitCount, 1);
+
+    // A later loss builds a new window.
+    app.closeGuide();
+    EXPECT_EQ(app.permissionWindow(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    app.updateGuide();
+    EXPECT_EQ(app.permissionWindow(), nullptr);
+    app.showGuide();
+    EXPECT_NE(app.permissionWindow(), nullptr);
+    app.closeGuide();
 }
 
 } // namespace
