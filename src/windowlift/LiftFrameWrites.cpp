@@ -178,9 +178,13 @@ OperationOutcome LiftWrite::animated(int initialReliftCount) const {
     int reliftCount = initialReliftCount;
     int waitCount = 0;
     std::vector<WriteAnomaly> anomalies;
+    // The next frame boundary strictly after now; boundaries already passed are skipped.
     const auto nextBoundary = [&] {
-        const double elapsed = std::max(writer.uptime() - start, 0.0);
-        return start + (std::floor(elapsed / kFramePeriod) + 1) * kFramePeriod;
+        const double now = writer.uptime();
+        double boundary = start + (std::floor(std::max(now - start, 0.0) / kFramePeriod) + 1) * kFramePeriod;
+        while (boundary <= now)
+            boundary += kFramePeriod;
+        return boundary;
     };
 
     while (true) {

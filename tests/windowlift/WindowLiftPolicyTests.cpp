@@ -44,13 +44,14 @@ TEST(WindowLiftGeometryTest, LiftTargetKeepsTheTopAndRaisesTheBottomAboveTheStri
     EXPECT_EQ(wla::liftedFrame(Rect(0, 0, 1440, 66), 64), std::nullopt);
     EXPECT_EQ(wla::liftedFrame(Rect(0, 62, 1440, 800), 64), std::nullopt);
     EXPECT_EQ(wla::liftedFrame(Rect(0, 61.5, 1440, 800), 64), Rect(0, 64, 1440, 797.5));
-    EXPECT_EQ(wla::liftTarget(Rect(0, 0, 1440, 875), wla::Geometry{kScreen.screenFrame, kScreen.visibleFrame, kInf},
-                              false, 2),
+    EXPECT_EQ(wla::liftTarget(Rect(0, 0, 1440, 875),
+                              wla::Geometry{kScreen.screenFrame, kScreen.visibleFrame, kInf}, false, 2),
               std::nullopt);
 }
 
 TEST(WindowLiftGeometryTest, TileFrameNeedsThirtyPercentOfTheVisibleHeightWithoutTolerance) {
-    // 875 × 0.3 = 262.5: a bottom-left tile exactly that tall counts, 29.9 % does not even with a wide tolerance.
+    // 875 × 0.3 = 262.5: a bottom-left tile exactly that tall counts, 29.9 % does not even with a wide
+    // tolerance.
     EXPECT_TRUE(wla::isTileFrame(Rect(0, 0, 720, 262.5), kScreen, 12));
     EXPECT_FALSE(wla::isTileFrame(Rect(0, 0, 720, 875 * 0.299), kScreen, 100));
     // A quarter of the width (less the tolerance) and one more edge touched.
@@ -75,7 +76,8 @@ TEST(WindowLiftGeometryTest, FramesMatchRefusesInvalidTolerancesAndUnusableRects
 TEST(WindowLiftGeometryTest, BestOverlapIndexTakesHalfAtOnceElseTheLargestShare) {
     // The one overlap rule of the system; lift uses it to give a straddling window to one screen.
     const std::vector<Rect> two{Rect(0, 0, 1000, 1000), Rect(1000, 0, 1000, 1000)};
-    const std::vector<Rect> thirtyThirtyForty{Rect(0, 0, 30, 100), Rect(30, 0, 30, 100), Rect(60, 0, 100, 100)};
+    const std::vector<Rect> thirtyThirtyForty{Rect(0, 0, 30, 100), Rect(30, 0, 30, 100),
+                                              Rect(60, 0, 100, 100)};
     const std::vector<Rect> fortyFortyTwenty{Rect(0, 0, 40, 100), Rect(40, 0, 40, 100), Rect(80, 0, 20, 100)};
     const std::vector<Rect> halfFirst{Rect(0, 0, 50, 100), Rect(50, 0, 100, 100)};
     struct Case {
@@ -120,7 +122,8 @@ TEST(WindowLiftGeometryTest, EventPollsStartNoCloserThanAFifthOfASecond) {
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.name);
-        const auto decision = s.drain ? coalescer.drain(s.at, s.scanInFlight) : coalescer.request(s.at, s.scanInFlight);
+        const auto decision =
+            s.drain ? coalescer.drain(s.at, s.scanInFlight) : coalescer.request(s.at, s.scanInFlight);
         EXPECT_EQ(decision.kind, s.decision.kind);
         EXPECT_NEAR(decision.delay, s.decision.delay, 1e-9);
         EXPECT_EQ(coalescer.pending, s.pendingAfter);
@@ -128,10 +131,12 @@ TEST(WindowLiftGeometryTest, EventPollsStartNoCloserThanAFifthOfASecond) {
 }
 
 TEST(WindowLiftGeometryTest, ContextOfAStripFromTheScreenFrames) {
-    const auto context = WindowLiftAvoidanceHost::contextFor(Rect(0, 0, 1440, 900), Rect(0, 25, 1440, 875), 900, 54);
+    const auto context =
+        WindowLiftAvoidanceHost::contextFor(Rect(0, 0, 1440, 900), Rect(0, 25, 1440, 875), 900, 54);
     EXPECT_EQ(context.geometry, kScreen);
     // A second screen below the primary one, in Quartz form, lands below y = 0 in AppKit form.
-    const auto below = WindowLiftAvoidanceHost::contextFor(Rect(0, 900, 1920, 1080), Rect(0, 900, 1920, 1080), 900, 46);
+    const auto below =
+        WindowLiftAvoidanceHost::contextFor(Rect(0, 900, 1920, 1080), Rect(0, 900, 1920, 1080), 900, 46);
     EXPECT_EQ(below.geometry.screenFrame, Rect(0, -1080, 1920, 1080));
     EXPECT_EQ(below.geometry.taskbarTop, -1080 + 8 + 46);
 }
