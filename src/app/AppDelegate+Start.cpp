@@ -30,6 +30,7 @@ void AppDelegate::startApp() {
     runtime().start();
     subscribeMessagingAndBadges();
     badgeStore_->start();
+    startWindowLift();
 }
 
 void AppDelegate::subscribeMessagingAndBadges() {

@@ -31,6 +31,7 @@
 #include "stores/ScreenTopologySnapshot.h"
 #include "stores/StripOrderStore.h"
 #include "stores/VuzeBadgeReader.h"
+#include "windowlift/WindowLiftAvoidanceController.h"
 
 #include <cmath>
 

@@ -28,6 +28,7 @@ class DispatchQueues;
 class Environment;
 class HotKeys;
 class Paths;
+class PointerState;
 class Processes;
 class Scheduler;
 class SystemLog;
@@ -57,6 +58,8 @@ class PermissionWatchdog;
 class RunningApplicationStore;
 class StripOrderStore;
 class WindowInventoryAnomalyLog;
+class WindowLiftAvoidanceController;
+class WindowLiftAvoidanceHost;
 struct PermissionService;
 struct ScreenTopologySnapshot;
 struct VuzeSnapshot;
@@ -89,6 +92,8 @@ public:
         std::function<void(const std::string&)> printLine;
         // Ends the main loop, and with it the process.
         std::function<void()> quit;
+        // The pointer's click counter, for window lift's zoom toggles; none: a zoom toggle is not recognised.
+        const platform::PointerState* pointer = nullptr;
     };
 
     static constexpr std::string_view kAppsLauncherBundleID = "com.apple.apps.launcher";
@@ -117,8 +122,8 @@ public:
     // ---- Activation and ending
     // The application came to the front: an onboarding or recovery episode re-checks the permission at once.
     void didBecomeActive();
-    // The application is asked to quit; true: terminate now. Only window lift, while it puts moved windows
-    // back, may hold the answer, and it does not run on this platform: the answer is always true.
+    // The application is asked to quit; true: terminate now. Only window lift may hold the answer, while the
+    // permission holds, until it has put back every window it moved; then the main loop is ended.
     bool shouldTerminate();
     // The one way to quit (a signal, the permission coordinator): asks shouldTerminate() and ends the main
     // loop when it answers now. The main loop's end then runs willTerminate().
@@ -172,6 +177,10 @@ public:
     PermissionOnboardingWindow* permissionWindow() const { return permissionWindow_.get(); }
     const PermissionWatchdog& permissionWatchdog() const { return *permissionWatchdog_; }
     bool hasMainLoopStallProbe() const { return mainLoopStallProbe_ != nullptr; }
+    // Window lift, from the start of the taskbar until a permission recovery has put its windows back.
+    WindowLiftAvoidanceController* windowLiftController() const { return windowLiftAvoidanceController_.get(); }
+    // The setting's rule: off stops window lift (putting windows back), on starts it unless frozen.
+    void applyWindowLiftSetting(bool enabled);
     bool hasMessagingSubscriptions() const {
         return messagingAutoRegisterSubscription_.size() + badgeContextSubscription_.size() > 0;
     }
@@ -190,6 +199,8 @@ private:
     void createEdgeToggleHotKey();
     void subscribeMessagingAndBadges();
     void cancelMessagingAndBadgeSubscriptions();
+    void startWindowLift();
+    void stopWindowLift();
 
     Services services_;
 
@@ -230,6 +241,13 @@ private:
     bool hasFinishedLaunching_ = false;
     // Forces the older copies that ignored the request to quit.
     platform::TimerHandle forceTerminateTimer_;
+    // What window lift protects: the strips' screens (AppDelegate+WindowLift.cpp). Declared before the
+    // controller, which holds it weakly.
+    std::shared_ptr<WindowLiftAvoidanceHost> windowLiftHost_;
+    std::unique_ptr<WindowLiftAvoidanceController> windowLiftAvoidanceController_;
+    QMetaObject::Connection windowLiftSettingSubscription_;
+    // Set while a quit waits for window lift to put windows back.
+    bool terminationPending_ = false;
     // Last, so it goes before the coordinator it observes.
     std::shared_ptr<PermissionOnboardingWindow> permissionWindow_;
 };

@@ -13,6 +13,7 @@
 #include "platform/host/ThreadDispatchQueues.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimHotKeys.h"
+#include "platform/sim/SimPointerState.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -79,6 +80,7 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
                platform::pub(std::to_string(scenario->eventCount()))});
 
     hotKeys_ = std::make_unique<platform::SimHotKeys>();
+    pointer_ = std::make_unique<platform::SimPointerState>();
     const auto version = QCoreApplication::applicationVersion().toStdString();
     delegate_ = std::make_shared<AppDelegate>(AppDelegate::Services{
         .clock = *clock_,
@@ -98,7 +100,8 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
         .bundleIdentifier = std::string(platform::kBundleIdentifier),
         .session = {version.empty() ? std::nullopt : std::optional(version), std::nullopt, "Linux"},
         .printLine = [](const std::string& line) { std::printf("%s\n", line.c_str()); },
-        .quit = [] { QCoreApplication::quit(); }});
+        .quit = [] { QCoreApplication::quit(); },
+        .pointer = pointer_.get()});
     delegate_->finishLaunching();
     return {};
 }
