@@ -143,6 +143,36 @@ TEST_F(WindowLiftControllerTest, AnApplicationIgnoringSizeWritesEndsTheSessionAs
     EXPECT_EQ(issues[0].detail.builtInScreen, false);
 }
 
+TEST_F(WindowLiftControllerTest, TheStopReportDescribesOnlyTheVeryScreenTheSessionStartedOn) {
+    // A 1512 × 982.5 built-in screen is reported in whole points; a strip whose screen no display has any
+    // more is reported without screen measures rather than with a neighbour's.
+    for (const bool screenStillThere : {true, false}) {
+        SCOPED_TRACE(screenStillThere);
+        const Rect screen(0, 0, 1512, 982.5);
+        desktop.setDisplayFrame(display, screenStillThere ? screen : Rect(0, 0, 1440, 900),
+                                Rect(0, 25, 1512, 957.5));
+        const auto window = openZoomed();
+        desktop.setFrame(window, Rect(0, 25, 1512, 957.5));
+        const auto fault = desktop.addFault({.call = SimDesktop::AXCall::setAttributeValue,
+                                             .pid = pid,
+                                             .name = "AXSize",
+                                             .value = platform::AXValue()});
+        auto& controller = started();
+        host->contexts = {WindowLiftAvoidanceHost::contextFor(screen, Rect(0, 25, 1512, 957.5), 982.5, 54)};
+        run(2.0);
+        ASSERT_FALSE(controller.states().empty());
+        ASSERT_FALSE(liftIssues().empty());
+        const auto detail = liftIssues().back().detail;
+        EXPECT_EQ(detail.screenWidth, screenStillThere ? std::optional(1512) : std::nullopt);
+        EXPECT_EQ(detail.screenHeight, screenStillThere ? std::optional(982) : std::nullopt);
+        EXPECT_EQ(detail.screenScale.has_value(), screenStillThere);
+        EXPECT_EQ(detail.builtInScreen.has_value(), screenStillThere);
+        desktop.removeFault(fault);
+        desktop.closeWindow(window);
+        lift.reset();
+    }
+}
+
 TEST_F(WindowLiftControllerTest, AWindowThatSnapsBackIsRelitOnceThenRecordedAsReverted) {
     const auto window = openZoomed({.snapsBackAfter = 0.1});
     auto& controller = started();
