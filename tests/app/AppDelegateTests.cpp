@@ -14,6 +14,7 @@
 #include "stores/MessagingAppStore.h"
 #include "stores/RunningApplicationStore.h"
 #include "support/SimDesktopTest.h"
+#include "windowlift/WindowLiftAvoidanceController.h"
 
 #include <gtest/gtest.h>
 
@@ -364,6 +365,81 @@ TEST_F(AppDelegateTest, PermissionGuideButtonsReachTheCoordinator) {
     app.showGuide();
     EXPECT_NE(app.permissionWindow(), nullptr);
     app.closeGuide();
+}
+
+
+// ---- Window lift in the running taskbar
+
+// A window filling the main display's visible frame, and where window lift puts its bottom (the default strip
+// is 54 points tall).
+const platform::Rect kZoomed(0, 25, 1440, 875);
+const platform::Rect kLifted(0, 25, 1440, 811);
+
+struct AppDelegateWindowLiftTest : AppDelegateTest {
+    platform::Pid editor = launch("com.example.editor");
+    platform::WindowNumber window = open(editor, "Notes", kZoomed);
+
+    AppDelegate& liftedLaunch() {
+        desktop.activateApplication(editor);
+        auto& app = launched();
+        EXPECT_TRUE(isLifted());
+        return app;
+    }
+    bool isLifted() const { return WindowLiftAvoidance::framesMatch(frame(), kLifted, 2); }
+    platform::Rect frame() const { return desktop.window(window)->frame; }
+};
+
+TEST_F(AppDelegateWindowLiftTest, AFirstRunLiftsTheZoomedWindowAndQuittingWaitsUntilItIsBack) {
+    auto& app = liftedLaunch();
+    ASSERT_NE(app.windowLiftController(), nullptr);
+    EXPECT_TRUE(app.settingsStore().windowLiftEnabled()); // seeded on at the first run
+
+    // The quit is held while the window goes back; a second request changes nothing.
+    app.requestTermination();
+    app.requestTermination();
+    EXPECT_EQ(quitCount, 0);
+    run(1.0);
+    EXPECT_EQ(frame(), kZoomed);
+    EXPECT_EQ(quitCount, 1);
+}
+
+TEST_F(AppDelegateWindowLiftTest, QuittingWithoutThePermissionIsNotHeld) {
+    auto& app = liftedLaunch();
+    desktop.setTrusted(false);
+    app.requestTermination();
+    EXPECT_EQ(quitCount, 1);
+}
+
+TEST_F(AppDelegateWindowLiftTest, TheSettingStopsAndStartsWindowLift) {
+    auto& app = liftedLaunch();
+    app.settingsStore().setWindowLiftEnabled(false);
+    run(1.0);
+    EXPECT_EQ(frame(), kZoomed);
+    EXPECT_FALSE(app.windowLiftController()->isEnabled());
+
+    app.settingsStore().setWindowLiftEnabled(true);
+    run(2.0);
+    EXPECT_TRUE(isLifted());
+}
+
+TEST_F(AppDelegateWindowLiftTest, PermissionEffectsFreezeAndPutBackLiftedWindows) {
+    auto& app = liftedLaunch();
+    app.freezeLift();
+    EXPECT_TRUE(app.windowLiftController()->isPermissionFrozen());
+    app.unfreezeLift();
+    run(1.0);
+    EXPECT_TRUE(app.windowLiftController()->isEnabled());
+
+    app.freezeLift();
+    bool restored = false;
+    app.restoreLiftedWindows(1, [&] { restored = true; });
+    run(1.0);
+    EXPECT_TRUE(restored);
+    EXPECT_EQ(frame(), kZoomed);
+    // Window lift is dropped: the recovered permission relaunches the application.
+    EXPECT_EQ(app.windowLiftController(), nullptr);
+    app.requestTermination();
+    EXPECT_EQ(quitCount, 1);
 }
 
 } // namespace

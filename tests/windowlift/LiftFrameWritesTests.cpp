@@ -153,25 +153,23 @@ TEST(LiftWriteDecisionTest, AFailedWriteIsReadByWhereTheWindowWasFound) {
     }
 }
 
-TEST_F(LiftFrameWritesTest, ACancelledAnimationPutsAPartlyShortenedWindowBack) {
-    CancellingClock clock(platform.clock, task, 6);
-    const LiftAccess cancelling{reader, clock};
-    const auto outcome =
-        performLiftWrite(cancelling, task, element, kNative, kTarget, true, 0, kPrimaryHeight);
-    EXPECT_EQ(outcome.kind, OperationOutcome::Kind::cancelled);
-    // Nothing is left half-written once its session is forgotten.
-    EXPECT_EQ(frame(), kNative);
-}
-
-TEST_F(LiftFrameWritesTest, ACancelledWriteLeavesAWindowSomebodyElseMovedAlone) {
+TEST_F(LiftFrameWritesTest, ACancelledAnimationPutsBackOnlyAWindowItLeftOnTheLiftPath) {
     const Rect moved(300, 200, 700, 500);
-    CancellingClock clock(platform.clock, task, 6);
-    clock.atCancel = [&] { desktop.setFrame(window, moved); };
-    const LiftAccess cancelling{reader, clock};
-    const auto outcome =
-        performLiftWrite(cancelling, task, element, kNative, kTarget, true, 0, kPrimaryHeight);
-    EXPECT_EQ(outcome.kind, OperationOutcome::Kind::cancelled);
-    EXPECT_EQ(frame(), moved);
+    // Cancelled in the middle of the animation; in the second case the user has just dragged the window away.
+    for (const bool userMovedIt : {false, true}) {
+        SCOPED_TRACE(userMovedIt);
+        desktop.setFrame(window, kNative);
+        LiftTask cancelled;
+        CancellingClock clock(platform.clock, cancelled, 6);
+        if (userMovedIt)
+            clock.atCancel = [&] { desktop.setFrame(window, moved); };
+        const LiftAccess cancelling{reader, clock};
+        const auto outcome =
+            performLiftWrite(cancelling, cancelled, element, kNative, kTarget, true, 0, kPrimaryHeight);
+        EXPECT_EQ(outcome.kind, OperationOutcome::Kind::cancelled);
+        // Nothing is left half-written once its session is forgotten; somebody else's frame is left alone.
+        EXPECT_EQ(frame(), userMovedIt ? moved : kNative);
+    }
 }
 
 TEST_F(LiftFrameWritesTest, UserZoomRestoreAnimatesToTheUserFrame) {
