@@ -229,7 +229,13 @@ void WindowLiftAvoidanceController::handleOperationOutcome(const WindowKey& key,
     switch (outcome.kind) {
     case Kind::completed: {
         logAnimationAnomalies(outcome.anomalies, key, false);
-        const auto& frames = managedFrames_.at(key);
+        // A writing session always has its frames; without them the frame reached cannot be judged.
+        const auto managed = managedFrames_.find(key);
+        if (managed == managedFrames_.end()) {
+            transition(abandoned(wla::AbandonReason::writeFailed, outcome.reliftCount), key);
+            break;
+        }
+        const auto frames = managed->second;
         const auto reached = wla::convert(outcome.frame, frames.primaryScreenHeight);
         const int n = outcome.reliftCount;
         if (n <= 1 && n >= r && wla::framesMatch(reached, attempt.targetFrame, 2)) {

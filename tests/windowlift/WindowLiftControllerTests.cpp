@@ -313,6 +313,36 @@ TEST_F(WindowLiftControllerTest, ARestoreThatFailsIsRetriedAndLeftPendingNotCoun
     EXPECT_TRUE(controller.pendingRestorations().empty());
 }
 
+TEST_F(WindowLiftControllerTest, EventPollsAreSpacedAndTheCadenceFollowsTheSessions) {
+    auto& controller = started();
+    run(0.1);
+    EXPECT_EQ(controller.pollTimerInterval(), 1.0);
+
+    // Two activations 50 ms apart while idle: one scan at once, one more 0.2 s after the first.
+    const auto other = launch("com.example.browser");
+    desktop.activateApplication(other);
+    run(0.05);
+    desktop.activateApplication(pid);
+    run(0.05);
+    EXPECT_EQ(controller.eventPollCount(), 1u);
+    EXPECT_EQ(controller.trailingEventPollCount(), 0u);
+    run(0.15);
+    EXPECT_EQ(controller.trailingEventPollCount(), 1u);
+
+    // A managed window makes the cadence 0.2 s; once its session is gone it drops back to 1.0 s and one
+    // prompt poll follows.
+    const auto window = openZoomed();
+    run(2.0);
+    ASSERT_EQ(controller.pollTimerInterval(), 0.2);
+    const auto polls = controller.eventPollCount() + controller.trailingEventPollCount();
+    desktop.closeWindow(window);
+    run(0.6);
+    EXPECT_TRUE(controller.states().empty());
+    EXPECT_EQ(controller.pollTimerInterval(), 1.0);
+    EXPECT_FALSE(controller.hasTrackedProbe());
+    EXPECT_EQ(controller.eventPollCount() + controller.trailingEventPollCount(), polls + 1);
+}
+
 TEST_F(WindowLiftControllerTest, StartHonoursTheSwitches) {
     openZoomed();
     platform::Environment off;
