@@ -572,6 +572,7 @@ private:
         o.read("resizable", [&](const Node& n) { desc.resizable = n.boolean(); });
         o.read("minimumSize", [&](const Node& n) { desc.minimumSize = n.size(); });
         o.read("positionDrift", [&](const Node& n) { desc.positionDrift = n.offset(); });
+        o.read("snapsBackAfter", [&](const Node& n) { desc.snapsBackAfter = n.nonNegative(); });
         o.read("document", [&](const Node& n) { desc.document = n.string(); });
         o.read("url", [&](const Node& n) { desc.url = n.string(); });
         o.read("tabOf", [&](const Node& n) { window.tabOf = readWindowRef(n, atStart); });
