@@ -7,6 +7,7 @@
 #include "platform/SystemLog.h"
 #include "platform/host/FileUserDefaults.h"
 #include "platform/host/HostClock.h"
+#include "platform/host/QtAppActivation.h"
 #include "platform/host/ProcessEnvironment.h"
 #include "platform/host/QtScheduler.h"
 #include "platform/host/StderrSystemLog.h"
@@ -79,6 +80,9 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
                platform::pub(std::to_string(scenario->eventCount()))});
 
     hotKeys_ = std::make_unique<platform::SimHotKeys>();
+    // The guide and the panels are real Qt windows, so the application is active when the user brings one
+    // of them to the front.
+    activation_ = std::make_unique<platform::QtAppActivation>();
     const auto version = QCoreApplication::applicationVersion().toStdString();
     delegate_ = std::make_shared<AppDelegate>(AppDelegate::Services{
         .clock = *clock_,
@@ -94,6 +98,7 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
         .displays = desktop_->displays(),
         .processes = desktop_->processes(),
         .hotKeys = *hotKeys_,
+        .activation = *activation_,
         .bundlePath = QCoreApplication::applicationDirPath().toStdString(),
         .bundleIdentifier = std::string(platform::kBundleIdentifier),
         .session = {version.empty() ? std::nullopt : std::optional(version), std::nullopt, "Linux"},

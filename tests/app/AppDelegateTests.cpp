@@ -6,6 +6,7 @@
 #include "app/PermissionRecoveryCoordinator.h"
 #include "app/PermissionWatchdog.h"
 #include "platform/Paths.h"
+#include "platform/sim/SimAppActivation.h"
 #include "platform/sim/SimHotKeys.h"
 #include "runtime/AppRuntime.h"
 #include "stores/AppSettingsStore.h"
@@ -31,6 +32,7 @@ constexpr std::uint32_t kOptionShiftCommand = 0xB00;
 
 struct AppDelegateTest : testing::SimDesktopTest {
     platform::SimHotKeys hotKeys;
+    platform::SimAppActivation activation;
     std::filesystem::path bundlePath = "/Applications/Wrenfold.app";
     int quitCount = 0;
     std::vector<std::string> printed;
@@ -51,6 +53,7 @@ struct AppDelegateTest : testing::SimDesktopTest {
                                   .displays = desktop.displays(),
                                   .processes = desktop.processes(),
                                   .hotKeys = hotKeys,
+                                  .activation = activation,
                                   .bundlePath = bundlePath,
                                   .bundleIdentifier = std::string(platform::kBundleIdentifier),
                                   .session = {"1.0", "7", "test os"},
@@ -162,11 +165,16 @@ TEST_F(AppDelegateTest, InstallLocationDecision) {
         const char* path;
         std::optional<bool> readOnly;
         AppInstallLocation expected;
+        const char* home = "/home/me";
     };
     const Case cases[] = {
         {"/Applications/Wrenfold.app", false, AppInstallLocation::applications},
         {"/Applications/../Applications/Wrenfold.app", std::nullopt, AppInstallLocation::applications},
         {"/home/me/Applications/Wrenfold.app", true, AppInstallLocation::applications},
+        // A home given with a trailing slash, or a bundle path with one, names the same folders.
+        {"/home/me/Applications/Wrenfold.app", true, AppInstallLocation::applications, "/home/me/"},
+        {"/home/me/Applications/Wrenfold.app/", true, AppInstallLocation::applications, "/home/me//"},
+        {"/home/me/Downloads/Wrenfold.app", false, AppInstallLocation::other, "/home/me/"},
         {"/Applications/AppTranslocation/X/Wrenfold.app", false, AppInstallLocation::appTranslocation},
         {"/Volumes/Disk/Wrenfold.app", true, AppInstallLocation::readOnlyVolume},
         {"/Volumes/Disk/Wrenfold.app", false, AppInstallLocation::other},
@@ -176,7 +184,8 @@ TEST_F(AppDelegateTest, InstallLocationDecision) {
     for (const auto& c : cases) {
         PermissionService service;
         service.readOnlyVolumeCheck = [&c](const std::filesystem::path&) { return c.readOnly; };
-        EXPECT_EQ(AppDelegate::decideInstallLocation(c.path, "/home/me", service), c.expected) << c.path;
+        EXPECT_EQ(AppDelegate::decideInstallLocation(c.path, c.home, service), c.expected)
+            << c.path << " in " << c.home;
     }
 }
 
@@ -280,12 +289,12 @@ TEST_F(AppDelegateTest, BecomingActiveRechecksThePermissionAtOnce) {
 
     // No time passes: the grant is seen by the re-check, not by the next poll.
     desktop.setTrusted(true);
-    app.didBecomeActive();
+    activation.becomeActive();
     EXPECT_TRUE(app.hasStartedApp());
     EXPECT_EQ(desktop.ownActivationPolicy(), platform::ActivationPolicy::accessory);
 
     // Running, with no episode: nothing to re-check.
-    app.didBecomeActive();
+    activation.becomeActive();
     EXPECT_TRUE(app.runtime().isStarted());
 }
 
