@@ -14,6 +14,7 @@
 #include "platform/host/ThreadDispatchQueues.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimHotKeys.h"
+#include "platform/ui/SymbolFont.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -58,9 +59,12 @@ Application::Application()
     LaunchEnvironmentScrub::unsetInheritedTerminalVariables(*environment_);
     paths_ = std::make_unique<platform::Paths>(platform::Paths::fromEnvironment(*environment_));
     defaults_ = std::make_unique<platform::FileUserDefaults>(paths_->preferences(), *log_);
+    platform::setSymbolLog(log_.get());
 }
 
-Application::~Application() = default;
+Application::~Application() {
+    platform::setSymbolLog(nullptr);
+}
 
 std::expected<void, std::string> Application::startDesktop(const QString& scenarioFile) {
     auto scenario =

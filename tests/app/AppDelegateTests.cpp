@@ -461,6 +461,33 @@ TEST_F(AppDelegateTest, PermissionGuideIsOneWindowThatFollowsThePresentation) {
     EXPECT_LE(window->height(), window->screen()->availableGeometry().height() - 80);
 }
 
+TEST_F(AppDelegateTest, PermissionGuideDrawsItsSymbolInTheAccentColour) {
+    desktop.setTrusted(false);
+    auto& app = launched();
+    auto* icon = app.permissionWindow()->findChild<QWidget*>(QStringLiteral("icon"));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->size(), QSize(34, 34));
+
+    // Drawn from the symbol font, tinted with the accent colour: no pixel of text colour, many of the accent.
+    const QImage image = icon->grab().toImage();
+    const QColor accent = icon->palette().color(QPalette::Highlight);
+    const QColor text = icon->palette().color(QPalette::WindowText);
+    int accentPixels = 0;
+    int textPixels = 0;
+    const auto near = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 60;
+    };
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            accentPixels += near(pixel, accent) ? 1 : 0;
+            textPixels += near(pixel, text) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(accentPixels, 100);
+    EXPECT_EQ(textPixels, 0);
+}
+
 TEST_F(AppDelegateTest, PermissionGuideButtonsReachTheCoordinator) {
     desktop.setTrusted(false);
     auto& app = launched();
