@@ -168,7 +168,8 @@ TEST_F(IssueLogFixture, AnOversizeAppendKeepsOnlyTheNewestLinesAndRewritesAtomic
     const auto kept = entries();
     EXPECT_EQ(kept.back()["bundleID"], "com.example.last");
     EXPECT_NE(kept.front()["ts"], nlohmann::json::parse(content.substr(0, content.find('\n')))["ts"]);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1) << "no temporary file left";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 2)
+        << "no temporary file left beside the log and its lock file";
     EXPECT_EQ(permissions(file), 0600u);
 }
 
