@@ -57,7 +57,8 @@ std::expected<int, std::error_code> openRegular(const std::filesystem::path& pat
                                                 unsigned permissions) {
     const int fd = retryingInterrupts([&] { return ::open(path.c_str(), flags, permissions); });
     if (fd < 0) {
-        return std::unexpected(lastError());
+        // A FIFO without a reader, a socket or a device without its driver: never a regular file.
+        return std::unexpected(errno == ENXIO ? make_error_code(FileError::notRegularFile) : lastError());
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
