@@ -122,6 +122,20 @@ struct HoverTraceFixture : ::testing::Test {
     }
 };
 
+TEST_F(HoverTraceFixture, ALinkPlantedAtTheLogsFolderTurnsTheTraceOffWithOneLogLine) {
+    const auto elsewhere = platform.home / "elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    std::filesystem::create_directories(platform.paths.logs());
+    std::filesystem::create_directory_symlink(elsewhere, file.parent_path());
+
+    auto trace = make("1");
+    trace.action("toggle", "begin");
+    trace.action("toggle", "end");
+    platform.settle();
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+    EXPECT_EQ(platform.log.count("hover-trace.jsonl is off"), 1u);
+}
+
 TEST_F(HoverTraceFixture, LinesCarryTheMediaTimeTheKindAndTheirMembersInOrder) {
     auto trace = make("1");
     trace.action("drawerOpen", "begin");
