@@ -183,7 +183,7 @@ AppMembershipController& AppDelegate::appMembershipController() {
 
 void AppDelegate::installStallProbe() {
     hoverTrace_ = std::make_unique<HoverTrace>(services_.environment, services_.paths, services_.clock,
-                                               services_.queues);
+                                               services_.queues, services_.log);
     if (!hoverTrace_->isEnabled())
         return;
     mainLoopStallProbe_ =

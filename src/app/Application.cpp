@@ -22,6 +22,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -117,6 +118,8 @@ void Application::installSignalHandlers() {
         platform::Logger(*log_, "app").error("[signals] cannot create the signal pipe");
         return;
     }
+    // A handler must never block: with the pipe full, a further signal is dropped, one quit being enough.
+    ::fcntl(signalPipe[0], F_SETFL, ::fcntl(signalPipe[0], F_GETFL) | O_NONBLOCK);
     signalNotifier_ = std::make_unique<QSocketNotifier>(signalPipe[1], QSocketNotifier::Read);
     QObject::connect(signalNotifier_.get(), &QSocketNotifier::activated, signalNotifier_.get(), [this] {
         char byte = 0;
@@ -135,6 +138,8 @@ void Application::installSignalHandlers() {
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    // A closed terminal ends the program like a quit request, so pending work is written first.
+    sigaction(SIGHUP, &action, nullptr);
 }
 
 int Application::run() {

@@ -39,7 +39,8 @@ public:
     // empty, starts its timeline and launches the application delegate over it. The error says what is wrong
     // with the file, and where.
     std::expected<void, std::string> startDesktop(const QString& scenarioFile);
-    // Turns SIGINT and SIGTERM into a quit request to the delegate, which ends the main loop.
+    // Turns SIGINT, SIGTERM and SIGHUP into a quit request to the delegate, which ends the main loop. A
+    // signal that comes before the main loop runs waits in the signal pipe and is handled when it starts.
     void installSignalHandlers();
     int run();
 
