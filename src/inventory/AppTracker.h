@@ -38,6 +38,7 @@ namespace wrenfold {
 
 namespace platform {
 class Accessibility;
+class ApplicationHandle;
 class Clock;
 class Displays;
 class DispatchQueue;
@@ -306,7 +307,7 @@ private:
                                                   const AppTrackerCGWindowSnapshot& cgSnapshot) const;
     // What a window read alone says: unread, no eligible window, or admit.
     static InventoryAdmissionProbeVerdict readVerdict(const AXWindowReadResult& read, std::size_t eligibleCount);
-    void attemptRetryAdmission(const platform::RunningApplication& application);
+    void attemptRetryAdmission(const platform::ApplicationHandle& handle);
     void forgetScanState(platform::Pid pid);
     void admitProbedCandidates(const std::vector<ProbeJob>& probes, const std::vector<AXWindowReadResult>& reads,
                                const std::optional<AppTrackerCGWindowSnapshot>& handedOver, double elapsed);

@@ -207,7 +207,8 @@ void AppRuntime::handleLaunchOpenCompletion(
         traceLaunch("SUPERSEDED" + details);
         return;
     }
-    session->app = app;
+    if (app)
+        session->app.emplace(services_.inventory.workspace, *app);
     session->processIdentity = identity;
     session->openFailed = !result;
     launchSessions_.replaceValue(*session, bundleID, token);
@@ -235,7 +236,7 @@ void AppRuntime::evaluateLaunchSession(const std::string& bundleID, LaunchToken 
     facts.openFailed = session->openFailed;
     facts.realWindowAppeared = std::ranges::any_of(
         current, [&](const auto& identity) { return !session->baselineRealWindows.contains(identity); });
-    const auto& app = session->app;
+    const auto app = session->app ? std::optional(session->app->latest()) : std::nullopt;
     if (app) {
         const bool alive = app->pid >= 1 && processes.isAlive(app->pid);
         facts.processAlive = alive;

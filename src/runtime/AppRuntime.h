@@ -14,6 +14,7 @@
 #include "model/VuzeSnapshot.h"
 #include "model/WindowDisplayAttribution.h"
 #include "model/WindowTitleSettle.h"
+#include "platform/ApplicationHandle.h"
 #include "platform/Processes.h"
 #include "platform/Scheduler.h"
 #include "platform/SystemLog.h"
@@ -197,7 +198,8 @@ private:
         platform::TimeInterval startedAt = 0;
         LaunchWindowIdentities baselineRealWindows;
         bool bundleDeclaresNoWindow = false;
-        std::optional<platform::RunningApplication> app;
+        // Read again at every evaluation: the policy and launch state change while the session waits.
+        std::optional<platform::ApplicationHandle> app;
         std::optional<platform::ProcessIdentity> processIdentity;
         bool openFailed = false;
         // The re-check and time-out timers; shared because the registry hands out copies.
