@@ -182,12 +182,10 @@ void AppTracker::attemptRetryAdmission(const platform::ApplicationHandle& handle
         return;
     auto before = identity(pid, launched->bundleIdentifier);
     // The worker touches no tracker state; the tracker may be gone when the read comes back.
-    readQueue_->async([this, reader = reader_, scheduler = &services_.scheduler, weak = std::weak_ptr<bool>(alive_),
+    readQueue_->async([this, reader = reader_, scheduler = &services_.scheduler, owner = lifetime_.token(),
                        handle, before = std::move(before)] {
         auto read = reader.readWindows(handle.pid(), std::nullopt);
-        scheduler->post([this, weak, handle, before, read = std::move(read)] {
-            if (weak.expired())
-                return;
+        scheduler->post(owner, [this, handle, before, read = std::move(read)] {
             const auto application = handle.current();
             if (!application || !services_.processes.isAlive(application->pid))
                 return;

@@ -128,7 +128,7 @@ void AppTracker::requestEventRefresh(platform::Pid pid, InventoryReconcileSource
 
     // The worker uses only what it was handed; the tracker may be gone when the result comes back.
     readQueue_->async([this, reader = reader_, prober = absentSeatProber_, scheduler = &services_.scheduler,
-                       weak = std::weak_ptr<bool>(alive_), pid, pending, ticket = std::move(ticket),
+                       owner = lifetime_.token(), pid, pending, ticket = std::move(ticket),
                        snapshotProvider = captureCache_.snapshotProvider(),
                        onScreenProvider = captureCache_.onScreenProvider()] {
         auto read = reader.readWindows(pid, kEventReadTimeout);
@@ -142,10 +142,9 @@ void AppTracker::requestEventRefresh(platform::Pid pid, InventoryReconcileSource
                 evidence = prober.probe(pending.absenceProbes);
             acquisition = WindowListCaptureCache::acquireFresh(ticket, snapshotProvider);
         }
-        scheduler->post([this, weak, pid, pending, read = std::move(read), acquisition = std::move(*acquisition),
-                         evidence = std::move(evidence)] {
-            if (!weak.expired())
-                completeEventRead(pid, pending, read, acquisition, evidence);
+        scheduler->post(owner, [this, pid, pending, read = std::move(read), acquisition = std::move(*acquisition),
+                                evidence = std::move(evidence)] {
+            completeEventRead(pid, pending, read, acquisition, evidence);
         });
     });
 }

@@ -137,14 +137,12 @@ void AppTracker::dispatchPeriodicReads(const AppTrackerCGWindowSnapshot& cgSnaps
     if (jobs.empty())
         return;
     // One background task reads the applications one after the other; the results are applied in job order.
-    readQueue_->async([this, reader = reader_, scheduler = &services_.scheduler, weak = std::weak_ptr<bool>(alive_),
+    readQueue_->async([this, reader = reader_, scheduler = &services_.scheduler, owner = lifetime_.token(),
                        jobs = std::move(jobs), timeout, cgSnapshot] {
         std::vector<AXWindowReadResult> reads;
         for (const auto& job : jobs)
             reads.push_back(reader.readWindows(job.first, timeout));
-        scheduler->post([this, weak, jobs, reads = std::move(reads), cgSnapshot] {
-            if (weak.expired())
-                return;
+        scheduler->post(owner, [this, jobs, reads = std::move(reads), cgSnapshot] {
             std::vector<platform::Pid> followUps;
             bool changed = false;
             for (std::size_t i = 0; i < jobs.size(); ++i) {

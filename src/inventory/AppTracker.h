@@ -18,6 +18,7 @@
 #include "inventory/WindowMoveBookkeeping.h"
 #include "model/VuzeSnapshot.h"
 #include "model/WindowDisplayAttribution.h"
+#include "platform/Lifetime.h"
 #include "platform/Scheduler.h"
 #include "platform/SystemLog.h"
 #include "platform/Workspace.h"
@@ -262,17 +263,9 @@ private:
     };
 
     // Runs `work` later on the main thread unless the tracker is gone by then.
-    template <class F> void postWeak(F work) {
-        services_.scheduler.post([weak = std::weak_ptr<bool>(alive_), work = std::move(work)]() mutable {
-            if (!weak.expired())
-                work();
-        });
-    }
+    template <class F> void postWeak(F work) { services_.scheduler.post(lifetime_.token(), std::move(work)); }
     template <class F> platform::TimerHandle afterWeak(platform::TimeInterval delay, F work) {
-        return services_.scheduler.after(delay, [weak = std::weak_ptr<bool>(alive_), work = std::move(work)]() mutable {
-            if (!weak.expired())
-                work();
-        });
+        return services_.scheduler.after(delay, lifetime_.token().guard(std::move(work)));
     }
 
     void publish(VuzeSnapshot snapshot);
@@ -359,7 +352,7 @@ private:
 
     Services services_;
     // Scheduled work holds this weakly and does nothing once the tracker is gone.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    platform::Lifetime lifetime_;
     platform::Logger logger_;
     AXWindowReader reader_;
     AbsentSeatProber absentSeatProber_;

@@ -54,7 +54,7 @@ AppRuntime::~AppRuntime() {
     // Work already scheduled or still on the window-action queue finds the runtime gone and drops its result.
     if (snapshotSubscription_)
         disconnect(*snapshotSubscription_);
-    alive_.reset();
+    lifetime_.end();
 }
 
 void AppRuntime::start() {

@@ -15,6 +15,7 @@
 #include "model/WindowDisplayAttribution.h"
 #include "model/WindowTitleSettle.h"
 #include "platform/ApplicationHandle.h"
+#include "platform/Lifetime.h"
 #include "platform/Processes.h"
 #include "platform/Scheduler.h"
 #include "platform/SystemLog.h"
@@ -208,13 +209,8 @@ private:
         std::optional<std::string> lastTraceClassification;
     };
 
-    // A weak reference for work that comes back later, on the main thread.
-    template <class F> auto weakly(F work) {
-        return [alive = std::weak_ptr<void>(alive_), work = std::move(work)](auto&&... args) mutable {
-            if (alive.lock())
-                work(std::forward<decltype(args)>(args)...);
-        };
-    }
+    // Work that comes back later, on the main thread, and does nothing once the runtime is gone.
+    template <class F> auto weakly(F work) const { return lifetime_.token().guard(std::move(work)); }
 
     // Whole milliseconds, truncated toward zero, as the logs and the status text print them.
     static std::string wholeMilliseconds(platform::TimeInterval seconds);
@@ -252,7 +248,7 @@ private:
     void forgetNoWindowHomes(const VuzeSnapshot& snapshot);
 
     Services services_;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    platform::Lifetime lifetime_;
 
     VuzeSnapshot snapshot_;
     bool hasRequiredPermissions_ = false;
