@@ -247,7 +247,22 @@ private:
                                   const std::function<void(MainThreadStep)>& onMain);
     void forgetNoWindowHomes(const VuzeSnapshot& snapshot);
 
-    Services services_;
+    // The services the runtime uses itself, held once; the tracker keeps its own.
+    platform::Clock& clock_;
+    platform::Scheduler& scheduler_;
+    platform::DispatchQueues& queues_;
+    const platform::Environment& environment_;
+    platform::SystemLog& systemLog_;
+    platform::Workspace& workspace_;
+    platform::Accessibility& accessibility_;
+    platform::WindowServer& windowServer_;
+    platform::Processes& processes_;
+    AXElementCache& elementCache_;
+    const platform::Paths& paths_;
+    ClickLatencyTrace* clickTrace_;
+    HoverTrace* hoverTrace_;
+    std::function<void(const std::string&)> printLine_;
+    DisplayTableProvider displayTableProvider_;
     platform::Lifetime lifetime_;
 
     VuzeSnapshot snapshot_;
