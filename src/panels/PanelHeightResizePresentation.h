@@ -11,12 +11,8 @@ class PanelHeightResizePresentation final : public QObject {
 
 public:
     bool isActive() const { return active_; }
-    void setActive(bool active) {
-        if (active == active_)
-            return;
-        active_ = active;
-        Q_EMIT activeChanged();
-    }
+    // Announces only real changes.
+    void setActive(bool active);
 
 Q_SIGNALS:
     void activeChanged();
