@@ -2,6 +2,7 @@
 
 #include "platform/ui/ScreenCoordinates.h"
 
+#include <QGuiApplication>
 #include <QResizeEvent>
 
 namespace wrenfold {
@@ -47,7 +48,8 @@ void TaskbarPanel::setContent(QWidget* content) {
 
 void TaskbarPanel::orderFront() {
     show();
-    raise();
+    // A window system without stacking (the offscreen one of the tests) has nothing to raise.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) raise();
 }
 
 void TaskbarPanel::orderOut() {
