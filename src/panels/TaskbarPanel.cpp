@@ -2,7 +2,6 @@
 
 #include "platform/ui/ScreenCoordinates.h"
 
-#include <QGuiApplication>
 #include <QResizeEvent>
 
 namespace wrenfold {
@@ -48,8 +47,7 @@ void TaskbarPanel::setContent(QWidget* content) {
 
 void TaskbarPanel::orderFront() {
     show();
-    // A window system without stacking (the offscreen one of the tests) has nothing to raise.
-    if (QGuiApplication::platformName() != QLatin1String("offscreen")) raise();
+    raise();
 }
 
 void TaskbarPanel::orderOut() {
