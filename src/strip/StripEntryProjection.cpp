@@ -1,6 +1,7 @@
 #include "strip/StripEntryProjection.h"
 
 #include "chips/MessagingMainWindowLog.h"
+#include "chips/WindowTitleShortening.h"
 #include "model/AppDisplayNameCache.h"
 #include "model/ChipLabelText.h"
 #include "model/FinderTrashWindows.h"
@@ -199,6 +200,12 @@ struct Builder {
     }
 
     void labelTitles(const std::vector<StripEntry>& live) {
+        struct Group {
+            std::vector<std::string> ids;
+            std::vector<std::string> titles;
+        };
+        std::map<std::string, Group> groups;
+        std::vector<std::string> groupOrder;
         for (const StripEntry& entry : live) {
             const StripItem* item = entry.windowItem();
             if (!item) {
@@ -207,7 +214,23 @@ struct Builder {
             const std::string name = appName(*item);
             const auto held = in.heldLabelTitlesByChipID.find(item->id);
             const std::string& raw = held != in.heldLabelTitlesByChipID.end() ? held->second : item->title;
-            out.labelTitleByChipID[item->id] = windowTitleWithoutAppName(chipAppDisplayName(raw, name), name);
+            const auto key = item->bundleIdentifier.value_or(item->appID);
+            auto& group = groups[key];
+            if (group.ids.empty()) {
+                groupOrder.push_back(key);
+            }
+            group.ids.push_back(item->id);
+            group.titles.push_back(windowTitleWithoutAppName(chipAppDisplayName(raw, name), name));
+        }
+        // Chips of one application lose the part their titles share; a single chip keeps its title whole.
+        for (const std::string& key : groupOrder) {
+            auto& group = groups[key];
+            if (group.titles.size() > 1) {
+                group.titles = trimCommonTitleSuffix(trimCommonTitlePrefix(group.titles));
+            }
+            for (std::size_t i = 0; i < group.ids.size(); ++i) {
+                out.labelTitleByChipID[group.ids[i]] = group.titles[i];
+            }
         }
     }
 

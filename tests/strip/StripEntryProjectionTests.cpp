@@ -199,6 +199,15 @@ TEST_F(ProjectionTest, LabelsAreTheTitlesWithoutTheApplicationName) {
     EXPECT_EQ(labels.at(blank), "editor");
     EXPECT_EQ(labels.at(named), "Photo.png");
     EXPECT_EQ(labels.at(held), "Song 1");
+
+    // Two chips of one application lose their shared leading part; a single chip is never trimmed.
+    const auto first = window("com.example.writer", "Project — a.txt");
+    const auto second = window("com.example.writer", "Project — b.txt");
+    window("com.example.single", "Project — c.txt");
+    const auto trimmed = project().labelTitleByChipID;
+    EXPECT_EQ(trimmed.at(first), "a.txt");
+    EXPECT_EQ(trimmed.at(second), "b.txt");
+    EXPECT_EQ(trimmed.at("cgw-" + std::to_string(nextNumber - 1)), "Project — c.txt");
 }
 
 TEST_F(ProjectionTest, TheStoredOrderArrangesTheLiveZoneAndGhostsAreClamped) {
