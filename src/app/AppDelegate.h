@@ -30,8 +30,10 @@ class DispatchQueues;
 class Environment;
 class HotKeys;
 class Paths;
+class Pointer;
 class Processes;
 class Scheduler;
+class Screens;
 class SystemLog;
 class UserDefaults;
 class WindowServer;
@@ -59,6 +61,8 @@ class PermissionRecoveryCoordinator;
 class PermissionWatchdog;
 class RunningApplicationStore;
 class StripOrderStore;
+class TaskbarScreenOrchestrator;
+struct PanelServices;
 class WindowInventoryAnomalyLog;
 struct PermissionService;
 struct ScreenTopologySnapshot;
@@ -92,6 +96,9 @@ public:
         std::function<void(const std::string&)> printLine;
         // Ends the main loop, and with it the process.
         std::function<void()> quit;
+        // The screens and the pointer the taskbar's panels are placed by; without them no panel is built.
+        platform::Screens* screens = nullptr;
+        platform::Pointer* pointer = nullptr;
     };
 
     static constexpr std::string_view kAppsLauncherBundleID = "com.apple.apps.launcher";
@@ -174,6 +181,8 @@ public:
     AppSettingsStore& settingsStore() { return *settingsStore_; }
     RunningApplicationStore& runningApplicationStore() { return *runningApplicationStore_; }
     GlobalHotKeyMonitor* edgeToggleHotKey() const { return edgeToggleHotKey_.get(); }
+    // The taskbars on screen, from the start of the app until the permission is lost or the process ends.
+    TaskbarScreenOrchestrator* panelCoordinator() const { return panelCoordinator_.get(); }
     PermissionRecoveryCoordinator* permissionCoordinator() const { return permissionCoordinator_.get(); }
     // The permission guide, from the first showGuide() until closeGuide().
     PermissionOnboardingWindow* permissionWindow() const { return permissionWindow_.get(); }
@@ -197,6 +206,8 @@ private:
     void createEdgeToggleHotKey();
     void subscribeMessagingAndBadges();
     void cancelMessagingAndBadgeSubscriptions();
+    void startScreenOrchestrator();
+    void stopScreenOrchestrator();
 
     Services services_;
 
@@ -240,6 +251,9 @@ private:
     bool hasFinishedLaunching_ = false;
     // Forces the older copies that ignored the request to quit.
     platform::TimerHandle forceTerminateTimer_;
+    // The taskbar units and what they share; the orchestrator goes first.
+    std::unique_ptr<PanelServices> panelServices_;
+    std::unique_ptr<TaskbarScreenOrchestrator> panelCoordinator_;
     // Last, so it goes before the coordinator it observes.
     std::shared_ptr<PermissionOnboardingWindow> permissionWindow_;
 };

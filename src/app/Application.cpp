@@ -7,12 +7,14 @@
 #include "platform/SystemLog.h"
 #include "platform/host/FileUserDefaults.h"
 #include "platform/host/HostClock.h"
+#include "platform/host/HostPointer.h"
 #include "platform/host/ProcessEnvironment.h"
 #include "platform/host/QtScheduler.h"
 #include "platform/host/StderrSystemLog.h"
 #include "platform/host/ThreadDispatchQueues.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimHotKeys.h"
+#include "platform/sim/SimScreens.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -79,6 +81,8 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
                platform::pub(std::to_string(scenario->eventCount()))});
 
     hotKeys_ = std::make_unique<platform::SimHotKeys>();
+    screens_ = std::make_unique<platform::SimScreens>(desktop_->displays(), desktop_->workspace());
+    pointer_ = std::make_unique<platform::HostPointer>();
     const auto version = QCoreApplication::applicationVersion().toStdString();
     delegate_ = std::make_shared<AppDelegate>(AppDelegate::Services{
         .clock = *clock_,
@@ -98,7 +102,9 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
         .bundleIdentifier = std::string(platform::kBundleIdentifier),
         .session = {version.empty() ? std::nullopt : std::optional(version), std::nullopt, "Linux"},
         .printLine = [](const std::string& line) { std::printf("%s\n", line.c_str()); },
-        .quit = [] { QCoreApplication::quit(); }});
+        .quit = [] { QCoreApplication::quit(); },
+        .screens = screens_.get(),
+        .pointer = pointer_.get()});
     delegate_->finishLaunching();
     return {};
 }
