@@ -9,6 +9,8 @@
 
 #include <QMetaObject>
 
+class QWidget;
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -40,6 +42,7 @@ class Workspace;
 
 class AppMembershipController;
 class AppNameRegistry;
+class VuzeStripView;
 class AppRuntime;
 class AppSettingsStore;
 class AXElementCache;
@@ -156,6 +159,10 @@ public:
     StripOrderStore& stripOrderStore();
     AppMembershipController& appMembershipController();
     IssueLog& issueLog();
+    // A strip surface over the delegate's runtime and stores (the panels host it); the runtime is built if
+    // it was not yet.
+    std::unique_ptr<VuzeStripView> makeStripView(const std::string& stripSurfaceID,
+                                                 std::optional<std::string> displayUUID, QWidget* parent = nullptr);
 
     // ---- State
     InstallLineage installLineage() const { return installLineage_; }
@@ -238,6 +245,9 @@ private:
 
     // The applications' own names, for recognising a messaging application's main window.
     std::unique_ptr<AppNameRegistry> appNames_;
+    // What every strip surface shares: display names, the messaging log, appearance and icons.
+    struct StripKit;
+    std::shared_ptr<StripKit> stripKit_;
     bool hasFinishedLaunching_ = false;
     // Forces the older copies that ignored the request to quit.
     platform::TimerHandle forceTerminateTimer_;
