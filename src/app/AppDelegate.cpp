@@ -53,7 +53,7 @@ AppDelegate::AppDelegate(Services services)
           services_.queues, services_.clock, services_.log, randomUuidString())),
       elementCache_(std::make_unique<AXElementCache>()),
       clickTrace_(std::make_unique<ClickLatencyTrace>(services_.environment, services_.paths, services_.clock,
-                                                      services_.queues)),
+                                                      services_.queues, services_.log)),
       displayTopologyStore_(
           std::make_unique<DisplayTopologyStore>(captureScreenTopology(services_.displays))),
       drawerStore_(std::make_unique<DrawerStore>(services_.defaults, services_.log)),
