@@ -20,6 +20,7 @@
 namespace wrenfold {
 
 void AppDelegate::suspendPanelsAndStores() {
+    stopScreenOrchestrator();
     cancelMessagingAndBadgeSubscriptions();
     badgeStore_->stop();
     if (runtime_)
@@ -71,6 +72,7 @@ void AppDelegate::willTerminate() {
     if (permissionCoordinator_)
         permissionCoordinator_->send(PermissionEvent::of(PermissionEvent::Kind::terminationRequested));
     stopWindowLift();
+    stopScreenOrchestrator();
     if (runtime_)
         runtime_->shutdown();
 }
@@ -107,7 +109,7 @@ void AppDelegate::terminateSelf() {
 
 void AppDelegate::launchNewInstance(PermissionEpisode, std::function<void(LaunchResult)> completion) {
     services_.workspace.openApplication(
-        services_.bundlePath, platform::OpenConfiguration{.activates = true},
+        services_.bundlePath, platform::OpenConfiguration{.activates = true, .createsNewInstance = true},
         [completion = std::move(completion)](
             std::expected<platform::RunningApplication, platform::WorkspaceError> opened) {
             if (opened)

@@ -22,7 +22,9 @@ void AppDelegate::startWindowLift() {
                                                 .workspace = services_.workspace,
                                                 .displays = services_.displays,
                                                 .processes = services_.processes,
-                                                .pointer = services_.pointer,
+                                                // This platform tells an application nothing of the clicks in
+                                                // other applications' windows: zoom toggles are not recognised.
+                                                .pointer = nullptr,
                                                 .issueLog = &issueLog()},
         windowLiftHost_,
         [&accessibility = services_.accessibility] { return accessibility.isProcessTrusted(); });

@@ -5,9 +5,12 @@
 #include "inventory/AppTracker.h"
 #include "platform/Scheduler.h"
 #include "platform/Time.h"
+#include "platform/Workspace.h"
 #include "stores/InstallLineage.h"
 
 #include <QMetaObject>
+
+class QWidget;
 
 #include <filesystem>
 #include <functional>
@@ -21,6 +24,7 @@ namespace wrenfold {
 
 namespace platform {
 class Accessibility;
+class AppActivation;
 class Clock;
 class Displays;
 class DispatchQueue;
@@ -28,21 +32,25 @@ class DispatchQueues;
 class Environment;
 class HotKeys;
 class Paths;
-class PointerState;
+class Pointer;
 class Processes;
 class Scheduler;
+class Screens;
 class SystemLog;
 class UserDefaults;
 class WindowServer;
 class Workspace;
 } // namespace platform
 
+class AppDisplayNameCache;
 class AppMembershipController;
 class AppNameRegistry;
+class VuzeStripView;
 class AppRuntime;
 class AppSettingsStore;
 class AXElementCache;
 class BadgeStore;
+class ClickLatencyTrace;
 class DisplayTopologyStore;
 class DrawerOrderStore;
 class DrawerStore;
@@ -57,6 +65,8 @@ class PermissionRecoveryCoordinator;
 class PermissionWatchdog;
 class RunningApplicationStore;
 class StripOrderStore;
+class TaskbarScreenOrchestrator;
+struct PanelServices;
 class WindowInventoryAnomalyLog;
 class WindowLiftAvoidanceController;
 class WindowLiftAvoidanceHost;
@@ -84,6 +94,8 @@ public:
         platform::Displays& displays;
         platform::Processes& processes;
         platform::HotKeys& hotKeys;
+        // This application's own activation; becoming active re-checks the permission.
+        platform::AppActivation& activation;
         // The running copy's bundle; its identifier is none when the bundle has none.
         std::filesystem::path bundlePath;
         std::optional<std::string> bundleIdentifier;
@@ -92,8 +104,9 @@ public:
         std::function<void(const std::string&)> printLine;
         // Ends the main loop, and with it the process.
         std::function<void()> quit;
-        // The pointer's click counter, for window lift's zoom toggles; none: a zoom toggle is not recognised.
-        const platform::PointerState* pointer = nullptr;
+        // The screens and the pointer the taskbar's panels are placed by; without them no panel is built.
+        platform::Screens* screens = nullptr;
+        platform::Pointer* pointer = nullptr;
     };
 
     static constexpr std::string_view kAppsLauncherBundleID = "com.apple.apps.launcher";
@@ -118,6 +131,9 @@ public:
     void autoRegisterMessagingApps(const std::set<std::string>& running, const VuzeSnapshot& snapshot);
     void updateBadgeContext(const std::vector<std::string>& drawer, const std::set<std::string>& running);
     bool isMessagingApp(const std::string& bundleID);
+    // The name chips, tooltips and menus show for an application: cached, resolved on a miss, and forgotten
+    // whenever the application launches or terminates; the bundle identifier when nothing better is known.
+    std::string appDisplayName(const std::string& bundleID);
 
     // ---- Activation and ending
     // The application came to the front: an onboarding or recovery episode re-checks the permission at once.
@@ -154,6 +170,10 @@ public:
     StripOrderStore& stripOrderStore();
     AppMembershipController& appMembershipController();
     IssueLog& issueLog();
+    // A strip surface over the delegate's runtime and stores (the panels host it); the runtime is built if
+    // it was not yet.
+    std::unique_ptr<VuzeStripView> makeStripView(const std::string& stripSurfaceID,
+                                                 std::optional<std::string> displayUUID, QWidget* parent = nullptr);
 
     // ---- State
     InstallLineage installLineage() const { return installLineage_; }
@@ -172,6 +192,8 @@ public:
     AppSettingsStore& settingsStore() { return *settingsStore_; }
     RunningApplicationStore& runningApplicationStore() { return *runningApplicationStore_; }
     GlobalHotKeyMonitor* edgeToggleHotKey() const { return edgeToggleHotKey_.get(); }
+    // The taskbars on screen, from the start of the app until the permission is lost or the process ends.
+    TaskbarScreenOrchestrator* panelCoordinator() const { return panelCoordinator_.get(); }
     PermissionRecoveryCoordinator* permissionCoordinator() const { return permissionCoordinator_.get(); }
     // The permission guide, from the first showGuide() until closeGuide().
     PermissionOnboardingWindow* permissionWindow() const { return permissionWindow_.get(); }
@@ -195,12 +217,15 @@ public:
 private:
     void installStallProbe();
     void seedFirstRun();
+    void subscribeAppearance();
     void logPermissionLaunch(AppInstallLocation location, bool trusted) const;
     void createEdgeToggleHotKey();
     void subscribeMessagingAndBadges();
     void cancelMessagingAndBadgeSubscriptions();
     void startWindowLift();
     void stopWindowLift();
+    void startScreenOrchestrator();
+    void stopScreenOrchestrator();
 
     Services services_;
 
@@ -211,6 +236,7 @@ private:
     std::unique_ptr<IssueLog> issueLog_;
     std::unique_ptr<AXElementCache> elementCache_;
     std::unique_ptr<HoverTrace> hoverTrace_;
+    std::unique_ptr<ClickLatencyTrace> clickTrace_;
     std::unique_ptr<DisplayTopologyStore> displayTopologyStore_;
     std::unique_ptr<AppRuntime> runtime_;
     std::unique_ptr<DrawerStore> drawerStore_;
@@ -227,6 +253,8 @@ private:
     std::unique_ptr<MainLoopStallProbe> mainLoopStallProbe_;
     std::vector<QMetaObject::Connection> messagingAutoRegisterSubscription_;
     std::vector<QMetaObject::Connection> badgeContextSubscription_;
+    // Applies every appearance setting the user picks, for the life of the process.
+    QMetaObject::Connection appearanceSubscription_;
     std::unique_ptr<PermissionService> permissionService_;
     AppInstallLocation installLocation_ = AppInstallLocation::other;
     std::unique_ptr<PermissionRecoveryCoordinator> permissionCoordinator_;
@@ -236,8 +264,15 @@ private:
     bool hasStartedApp_ = false;
     std::optional<PermissionActivationPolicy> activationPolicy_;
 
-    // The applications' own names, for recognising a messaging application's main window.
+    // The applications' own names, for recognising a messaging application's main window, and the names
+    // shown for them; both are refreshed by the launch and termination observer for as long as it lives.
     std::unique_ptr<AppNameRegistry> appNames_;
+    std::unique_ptr<AppDisplayNameCache> appDisplayNames_;
+    std::vector<platform::WorkspaceObservation> appLaunchObservations_;
+    platform::WorkspaceObservation activationObservation_;
+    // What every strip surface shares: display names, the messaging log, appearance and icons.
+    struct StripKit;
+    std::shared_ptr<StripKit> stripKit_;
     bool hasFinishedLaunching_ = false;
     // Forces the older copies that ignored the request to quit.
     platform::TimerHandle forceTerminateTimer_;
@@ -248,6 +283,9 @@ private:
     QMetaObject::Connection windowLiftSettingSubscription_;
     // Set while a quit waits for window lift to put windows back.
     bool terminationPending_ = false;
+    // The taskbar units and what they share; the orchestrator goes first.
+    std::unique_ptr<PanelServices> panelServices_;
+    std::unique_ptr<TaskbarScreenOrchestrator> panelCoordinator_;
     // Last, so it goes before the coordinator it observes.
     std::shared_ptr<PermissionOnboardingWindow> permissionWindow_;
 };
