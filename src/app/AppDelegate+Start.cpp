@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "chips/DocumentUsageStore.h"
 #include "model/StripItem.h"
 #include "runtime/AppRuntime.h"
 #include "stores/AppMembershipController.h"
@@ -30,6 +31,8 @@ void AppDelegate::startApp() {
     runtime().start();
     subscribeMessagingAndBadges();
     badgeStore_->start();
+    if (auto* documentUsage = documentUsageStore())
+        documentUsage->start();
 }
 
 void AppDelegate::subscribeMessagingAndBadges() {

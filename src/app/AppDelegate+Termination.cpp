@@ -5,6 +5,7 @@
 #include "app/PermissionOnboardingWindow.h"
 #include "app/PermissionRecoveryCoordinator.h"
 #include "app/PermissionWatchdog.h"
+#include "chips/DocumentUsageStore.h"
 #include "diagnostics/IssueLog.h"
 #include "platform/SystemLog.h"
 #include "platform/Workspace.h"
@@ -23,6 +24,7 @@ void AppDelegate::suspendPanelsAndStores() {
     if (runtime_)
         runtime_->shutdown();
     runningApplicationStore_->stop();
+    stopDocumentUsage();
 }
 
 void AppDelegate::didBecomeActive() {
@@ -56,6 +58,7 @@ void AppDelegate::willTerminate() {
         permissionCoordinator_->send(PermissionEvent::of(PermissionEvent::Kind::terminationRequested));
     if (runtime_)
         runtime_->shutdown();
+    stopDocumentUsage();
 }
 
 void AppDelegate::setActivationPolicy(PermissionActivationPolicy policy) {

@@ -29,6 +29,7 @@ class Environment;
 class HotKeys;
 class Paths;
 class Processes;
+class RecentDocuments;
 class Scheduler;
 class SystemLog;
 class UserDefaults;
@@ -43,6 +44,7 @@ class AppSettingsStore;
 class AXElementCache;
 class BadgeStore;
 class DisplayTopologyStore;
+class DocumentUsageStore;
 class DrawerOrderStore;
 class DrawerStore;
 class GlobalHotKeyMonitor;
@@ -89,6 +91,8 @@ public:
         std::function<void(const std::string&)> printLine;
         // Ends the main loop, and with it the process.
         std::function<void()> quit;
+        // The system's recent-documents lists; without them document usage is off.
+        platform::RecentDocuments* recentDocuments = nullptr;
     };
 
     static constexpr std::string_view kAppsLauncherBundleID = "com.apple.apps.launcher";
@@ -149,6 +153,8 @@ public:
     StripOrderStore& stripOrderStore();
     AppMembershipController& appMembershipController();
     IssueLog& issueLog();
+    // Nothing when there is no recent-documents service.
+    DocumentUsageStore* documentUsageStore();
 
     // ---- State
     InstallLineage installLineage() const { return installLineage_; }
@@ -190,6 +196,7 @@ private:
     void createEdgeToggleHotKey();
     void subscribeMessagingAndBadges();
     void cancelMessagingAndBadgeSubscriptions();
+    void stopDocumentUsage();
 
     Services services_;
 
@@ -228,6 +235,8 @@ private:
     // The applications' own names, for recognising a messaging application's main window.
     std::unique_ptr<AppNameRegistry> appNames_;
     bool hasFinishedLaunching_ = false;
+    std::unique_ptr<DocumentUsageStore> documentUsageStore_;
+    bool hasLoggedNoRecentDocuments_ = false;
     // Forces the older copies that ignored the request to quit.
     platform::TimerHandle forceTerminateTimer_;
     // Last, so it goes before the coordinator it observes.

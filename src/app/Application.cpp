@@ -12,6 +12,7 @@
 #include "platform/host/StderrSystemLog.h"
 #include "platform/host/ThreadDispatchQueues.h"
 #include "platform/sim/SimDesktop.h"
+#include "platform/host/HostRecentDocuments.h"
 #include "platform/sim/SimHotKeys.h"
 
 #include <QCoreApplication>
@@ -79,6 +80,8 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
                platform::pub(std::to_string(scenario->eventCount()))});
 
     hotKeys_ = std::make_unique<platform::SimHotKeys>();
+    recentDocuments_ = std::make_unique<platform::HostRecentDocuments>(
+        platform::HostRecentDocuments::defaultFile(*environment_, *paths_));
     const auto version = QCoreApplication::applicationVersion().toStdString();
     delegate_ = std::make_shared<AppDelegate>(AppDelegate::Services{
         .clock = *clock_,
@@ -98,7 +101,8 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
         .bundleIdentifier = std::string(platform::kBundleIdentifier),
         .session = {version.empty() ? std::nullopt : std::optional(version), std::nullopt, "Linux"},
         .printLine = [](const std::string& line) { std::printf("%s\n", line.c_str()); },
-        .quit = [] { QCoreApplication::quit(); }});
+        .quit = [] { QCoreApplication::quit(); },
+        .recentDocuments = recentDocuments_.get()});
     delegate_->finishLaunching();
     return {};
 }

@@ -22,6 +22,7 @@ class Paths;
 class Scheduler;
 class SimDesktop;
 class SimHotKeys;
+class HostRecentDocuments;
 class SystemLog;
 class UserDefaults;
 } // namespace platform
@@ -53,6 +54,7 @@ private:
     std::unique_ptr<platform::SimDesktop> desktop_;
     platform::SimScenario::Run scenarioRun_;
     std::unique_ptr<platform::SimHotKeys> hotKeys_;
+    std::unique_ptr<platform::HostRecentDocuments> recentDocuments_;
     // Declared after the desktop, so it goes before the services it runs on.
     std::shared_ptr<AppDelegate> delegate_;
     std::unique_ptr<QSocketNotifier> signalNotifier_;

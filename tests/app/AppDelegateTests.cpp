@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "chips/DocumentUsageStore.h"
 
 #include "accessibility/PermissionService.h"
 #include "app/PermissionEvent.h"
@@ -7,6 +8,7 @@
 #include "app/PermissionWatchdog.h"
 #include "platform/Paths.h"
 #include "platform/sim/SimHotKeys.h"
+#include "platform/sim/SimRecentDocuments.h"
 #include "runtime/AppRuntime.h"
 #include "stores/AppSettingsStore.h"
 #include "stores/BadgeStore.h"
@@ -31,6 +33,7 @@ constexpr std::uint32_t kOptionShiftCommand = 0xB00;
 
 struct AppDelegateTest : testing::SimDesktopTest {
     platform::SimHotKeys hotKeys;
+    platform::SimRecentDocuments recentDocuments;
     std::filesystem::path bundlePath = "/Applications/Wrenfold.app";
     int quitCount = 0;
     std::vector<std::string> printed;
@@ -55,7 +58,8 @@ struct AppDelegateTest : testing::SimDesktopTest {
                                   .bundleIdentifier = std::string(platform::kBundleIdentifier),
                                   .session = {"1.0", "7", "test os"},
                                   .printLine = [this](const std::string& line) { printed.push_back(line); },
-                                  .quit = [this] { ++quitCount; }});
+                                  .quit = [this] { ++quitCount; },
+                                  .recentDocuments = &recentDocuments});
         return *delegate;
     }
 
@@ -270,6 +274,27 @@ TEST_F(AppDelegateTest, SuspensionAndTerminationStopTheRunningTaskbar) {
     EXPECT_FALSE(hotKeys.isRegistered(kDKey, kOptionShiftCommand));
     run(1.0);
     EXPECT_EQ(quitCount, 0);
+}
+
+TEST_F(AppDelegateTest, DocumentUsageCountsWhileTheTaskbarRunsAndIsSavedAtTermination) {
+    recentDocuments.setList("com.example.editor", {"/docs/a.txt"}, platform::Date{1});
+    openDesktop();
+    auto& app = launched();
+    ASSERT_NE(app.documentUsageStore(), nullptr);
+    EXPECT_TRUE(app.documentUsageStore()->isStarted());
+
+    // The editor opens another document: counted once its list settles.
+    recentDocuments.setList("com.example.editor", {"/docs/b.txt", "/docs/a.txt"}, platform::Date{2});
+    run(0.5);
+    recentDocuments.setList("com.example.editor", {"/docs/a.txt", "/docs/b.txt"}, platform::Date{3});
+    run(0.5);
+    const auto& files = app.documentUsageStore()->usage().at("com.example.editor").files;
+    EXPECT_EQ(files.at("/docs/a.txt").count, 1);
+
+    // Termination writes the change of the last second at once.
+    app.willTerminate();
+    EXPECT_FALSE(app.documentUsageStore()->isStarted());
+    EXPECT_TRUE(std::filesystem::exists(app.documentUsageStore()->fileURL()));
 }
 
 TEST_F(AppDelegateTest, BecomingActiveRechecksThePermissionAtOnce) {

@@ -1,5 +1,8 @@
 #include "platform/host/HostRecentDocuments.h"
 
+#include "platform/Environment.h"
+#include "platform/Paths.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileSystemWatcher>
@@ -90,6 +93,15 @@ std::vector<std::filesystem::path> pick(std::vector<Use> uses, std::size_t limit
 }
 
 } // namespace
+
+std::filesystem::path HostRecentDocuments::defaultFile(const Environment& environment, const Paths& paths) {
+    const auto dataHome = environment.value("XDG_DATA_HOME");
+    // A relative value does not count, as the base-directory rules say.
+    const std::filesystem::path folder = dataHome && dataHome->starts_with('/')
+                                             ? std::filesystem::path(*dataHome)
+                                             : paths.home() / ".local" / "share";
+    return folder / "recently-used.xbel";
+}
 
 std::map<std::string, Date> HostRecentDocuments::listStamps() const {
     std::map<std::string, Date> stamps;
