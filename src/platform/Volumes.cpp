@@ -41,6 +41,13 @@ MountState mountState(const std::filesystem::path& folder) {
 
 } // namespace
 
+bool isMountPoint(const std::filesystem::path& path) {
+    struct stat info {};
+    struct stat parent {};
+    return ::stat(path.c_str(), &info) == 0 && ::stat(path.parent_path().c_str(), &parent) == 0 &&
+           info.st_dev != parent.st_dev;
+}
+
 bool isOnUnmountedVolume(const std::filesystem::path& path, const std::vector<std::filesystem::path>& roots) {
     const auto normal = path.lexically_normal();
     for (const auto& root : roots) {

@@ -13,6 +13,9 @@ std::optional<bool> isOnReadOnlyVolume(const std::filesystem::path& path);
 // Whether `path` names an existing directory, links followed; false when it cannot be read.
 bool isExistingDirectory(const std::filesystem::path& path);
 
+// True when `path` is the root of a mounted volume: it lies on another device than its parent folder.
+bool isMountPoint(const std::filesystem::path& path);
+
 // The folders removable and network volumes are mounted under on this machine.
 std::vector<std::filesystem::path> removableVolumeRoots();
 
