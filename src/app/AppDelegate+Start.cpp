@@ -3,6 +3,7 @@
 #include "model/StripItem.h"
 #include "panels/PanelServices.h"
 #include "panels/TaskbarScreenOrchestrator.h"
+#include "strip/VuzeStripView.h"
 #include "runtime/AppRuntime.h"
 #include "stores/AppMembershipController.h"
 #include "stores/BadgeStore.h"
@@ -56,7 +57,10 @@ void AppDelegate::startScreenOrchestrator() {
         .runningApplicationStore = *runningApplicationStore_,
         .displayTopologyStore = *displayTopologyStore_,
         .badgeStore = *badgeStore_,
-        .stripViewFactory = {},
+        .stripViewFactory = [weak = weak_from_this()](const StripHostContext& context) -> QWidget* {
+            const auto self = weak.lock();
+            return self ? self->makeStripView(context).release() : nullptr;
+        },
         .printLine = services_.printLine,
     });
     panelCoordinator_ = std::make_unique<TaskbarScreenOrchestrator>(

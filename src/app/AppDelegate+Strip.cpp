@@ -8,6 +8,7 @@
 #include "chips/MessagingMainWindowLog.h"
 #include "model/AppDisplayNameCache.h"
 #include "model/AppNameRegistry.h"
+#include "panels/StripHost.h"
 #include "strip/VuzeStripView.h"
 
 #include <QPainter>
@@ -30,9 +31,7 @@ struct AppDelegate::StripKit {
          .ejectImage = [](const auto&) { return IconImage{}; }}};
 };
 
-std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const std::string& stripSurfaceID,
-                                                          std::optional<std::string> displayUUID,
-                                                          QWidget* parent) {
+std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext& context) {
     if (!stripKit_) {
         stripKit_ = std::make_shared<StripKit>(services_.log, *appNames_, services_.environment);
     }
@@ -70,8 +69,14 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const std::string& str
                     return bitmap.isEmpty() ? QImage() : bitmap.representations.front();
                 },
             .printLine = services_.printLine},
-        VuzeStripView::Surface{.stripSurfaceID = stripSurfaceID, .displayUUID = std::move(displayUUID)},
-        VuzeStripView::Callbacks{}, parent);
+        VuzeStripView::Surface{.stripSurfaceID = context.stripSurfaceID,
+                               .displayUUID = context.displayUUID,
+                               .usesLiquidGlass = context.usesLiquidGlass},
+        VuzeStripView::Callbacks{.onLabelWidthChange = context.onLabelWidthChange,
+                                 .onLabelBoxWidthTick = context.onLabelBoxWidthTick,
+                                 .onRequestTaskbarMenu = {},
+                                 // A chip that comes or goes changes the strip's width as a gap does.
+                                 .onNaturalSizeChange = context.onAppGapPresenceChange});
 }
 
 } // namespace wrenfold

@@ -43,6 +43,7 @@ class Workspace;
 class AppMembershipController;
 class AppNameRegistry;
 class VuzeStripView;
+struct StripHostContext;
 class AppRuntime;
 class AppSettingsStore;
 class AXElementCache;
@@ -161,8 +162,7 @@ public:
     IssueLog& issueLog();
     // A strip surface over the delegate's runtime and stores (the panels host it); the runtime is built if
     // it was not yet.
-    std::unique_ptr<VuzeStripView> makeStripView(const std::string& stripSurfaceID,
-                                                 std::optional<std::string> displayUUID, QWidget* parent = nullptr);
+    std::unique_ptr<VuzeStripView> makeStripView(const StripHostContext& context);
 
     // ---- State
     InstallLineage installLineage() const { return installLineage_; }

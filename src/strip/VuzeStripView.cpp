@@ -253,9 +253,15 @@ void VuzeStripView::relayout() {
         }
     }
 
-    const QSize size(static_cast<int>(std::ceil(layout_.barSize.width + 2 * kMargin)),
-                     static_cast<int>(std::ceil(layout_.barSize.height + 2 * kMargin)));
-    setFixedSize(size);
+    if (previousSize != layout_.barSize) {
+        updateGeometry();
+        if (!parentWidget()) {
+            resize(sizeHint());
+        }
+        if (callbacks_.onNaturalSizeChange) {
+            callbacks_.onNaturalSizeChange();
+        }
+    }
     const QRect bar = barRect().toAlignedRect();
     backdrop_->configure(*theme_, surface_.colorScheme, metrics_.cornerRadius, surface_.usesLiquidGlass,
                          true);
@@ -263,9 +269,11 @@ void VuzeStripView::relayout() {
     canvas_->setGeometry(bar);
     canvas_->raise();
     canvas_->update();
-    if (previousSize != layout_.barSize) {
-        Q_EMIT barSizeChanged();
-    }
+}
+
+QSize VuzeStripView::sizeHint() const {
+    return {static_cast<int>(std::ceil(layout_.barSize.width + 2 * kMargin)),
+            static_cast<int>(std::ceil(layout_.barSize.height + 2 * kMargin))};
 }
 
 QRectF VuzeStripView::barRect() const {

@@ -48,8 +48,6 @@ struct GlassLook;
 // chip intents for the runtime; hover and presses animate on the injected clock. The widget is the bar
 // outset by 20 points on every side. Main thread only.
 class VuzeStripView final : public QWidget {
-    Q_OBJECT
-
 public:
     struct Stores {
         AppRuntime& runtime;
@@ -93,6 +91,8 @@ public:
         std::function<void(const std::string& chipID, double width)> onLabelBoxWidthTick;
         // A secondary click on the bar outside every chip: the taskbar's menu, at a global position.
         std::function<void(QPoint global)> onRequestTaskbarMenu;
+        // The bar's natural size changed (the size hint has the new one): the host lays its panels out again.
+        std::function<void()> onNaturalSizeChange;
     };
 
     VuzeStripView(Stores stores, Services services, Surface surface, Callbacks callbacks = {},
@@ -104,6 +104,8 @@ public:
     const StripRowLayout& rowLayout() const { return layout_; }
     const StripRowMetrics& metrics() const { return metrics_; }
     const StripFrameBox& frames() const { return *surface_.frames; }
+    // The bar's natural size outset by 20 points on every side.
+    QSize sizeHint() const override;
     // The bar inside the widget's 20-point margin.
     QRectF barRect() const;
     const std::optional<std::string>& hoveredEntryID() const { return hoveredEntryID_; }
@@ -121,10 +123,6 @@ public:
     void pointerPressed(platform::Point point);
     void pointerReleased(platform::Point point);
     void secondaryClick(platform::Point point, QPoint global);
-
-Q_SIGNALS:
-    // The bar's natural size changed; the widget already has its new size.
-    void barSizeChanged();
 
 private:
     class Canvas;

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "app/AppDelegate.h"
+#include "panels/StripHost.h"
 #include "platform/sim/SimHotKeys.h"
+#include "platform/sim/SimPointer.h"
+#include "platform/sim/SimScreens.h"
 #include "runtime/AppRuntime.h"
 #include "strip/VuzeStripView.h"
 #include "support/SimDesktopTest.h"
@@ -19,6 +22,8 @@ namespace wrenfold::testing {
 // and stores.
 struct StripDesktopTest : SimDesktopTest {
     platform::SimHotKeys hotKeys;
+    platform::SimPointer pointer{{720, 450}};
+    platform::SimScreens screens{desktop.displays(), workspace};
     std::shared_ptr<AppDelegate> delegate;
     std::unique_ptr<VuzeStripView> strip;
 
@@ -43,10 +48,14 @@ struct StripDesktopTest : SimDesktopTest {
                                   .bundleIdentifier = std::string(platform::kBundleIdentifier),
                                   .session = {"1.0", "7", "test os"},
                                   .printLine = [](const std::string&) {},
-                                  .quit = [] {}});
+                                  .quit = [] {},
+                                  .screens = &screens,
+                                  .pointer = &pointer});
         delegate->finishLaunching();
         run(5.0);
-        strip = delegate->makeStripView("strip-main", std::nullopt);
+        StripHostContext context;
+        context.stripSurfaceID = "strip-main";
+        strip = delegate->makeStripView(context);
         return *strip;
     }
 

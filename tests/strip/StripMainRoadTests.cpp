@@ -1,6 +1,9 @@
 #include "StripDesktopFixture.h"
 
 #include "model/StripProjectionRegistry.h"
+#include "panels/PanelCoordinator.h"
+#include "panels/TaskbarPanel.h"
+#include "panels/TaskbarScreenOrchestrator.h"
 #include "stores/KeptAppStore.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +72,25 @@ TEST_F(Main, ARenderIsRecordedForTheDiagnosticsAndRemovedWithTheSurface) {
     EXPECT_TRUE(StripProjectionRegistry::shared().snapshotRecords().contains("strip-main"));
     strip.reset();
     EXPECT_FALSE(StripProjectionRegistry::shared().snapshotRecords().contains("strip-main"));
+}
+
+TEST_F(Main, EachTaskbarUnitHostsAStripSizedToItsChips) {
+    const auto editor = launch("com.example.editor");
+    open(editor, "Notes");
+    startStrip();
+    const auto& units = delegate->panelCoordinator()->units();
+    ASSERT_EQ(units.size(), 1u);
+    auto* panel = units.front().coordinator->dockPanel();
+    auto* hosted = dynamic_cast<VuzeStripView*>(panel->content());
+    ASSERT_NE(hosted, nullptr);
+    EXPECT_EQ(hosted->projection().liveOrderIDs.size(), 1u);
+    EXPECT_EQ(panel->frame().width(), hosted->sizeHint().width());
+
+    // A second window widens the strip and the panel follows.
+    open(editor, "Draft");
+    run(2.0);
+    EXPECT_EQ(hosted->projection().liveOrderIDs.size(), 2u);
+    EXPECT_EQ(panel->frame().width(), hosted->sizeHint().width());
 }
 
 } // namespace
