@@ -2,6 +2,9 @@
 
 #include "chips/DocumentUsageStore.h"
 #include "model/StripItem.h"
+#include "panels/PanelServices.h"
+#include "panels/TaskbarScreenOrchestrator.h"
+#include "strip/VuzeStripView.h"
 #include "runtime/AppRuntime.h"
 #include "stores/AppMembershipController.h"
 #include "stores/BadgeStore.h"
@@ -33,6 +36,43 @@ void AppDelegate::startApp() {
     badgeStore_->start();
     if (auto* documentUsage = documentUsageStore())
         documentUsage->start();
+    startScreenOrchestrator();
+}
+
+void AppDelegate::startScreenOrchestrator() {
+    if (!services_.screens || !services_.pointer) {
+        platform::Logger(services_.log, "taskbar-screens").notice("no screens to show the taskbar on");
+        return;
+    }
+    panelServices_ = std::make_unique<PanelServices>(PanelServices{
+        .clock = services_.clock,
+        .scheduler = services_.scheduler,
+        .log = services_.log,
+        .environment = services_.environment,
+        .screens = *services_.screens,
+        .pointer = *services_.pointer,
+        .runtime = runtime(),
+        .settings = *settingsStore_,
+        .drawerStore = *drawerStore_,
+        .drawerOrderStore = *drawerOrderStore_,
+        .messagingStore = *messagingStore_,
+        .keptAppStore = *keptAppStore_,
+        .runningApplicationStore = *runningApplicationStore_,
+        .displayTopologyStore = *displayTopologyStore_,
+        .badgeStore = *badgeStore_,
+        .stripViewFactory = [weak = weak_from_this()](const StripHostContext& context) -> QWidget* {
+            const auto self = weak.lock();
+            return self ? self->makeStripView(context).release() : nullptr;
+        },
+        .printLine = services_.printLine,
+    });
+    panelCoordinator_ = std::make_unique<TaskbarScreenOrchestrator>(
+        *panelServices_, [&displays = services_.displays] { return captureScreenTopology(displays); });
+    panelCoordinator_->start();
+}
+
+void AppDelegate::stopScreenOrchestrator() {
+    if (panelCoordinator_) panelCoordinator_->stop();
 }
 
 void AppDelegate::subscribeMessagingAndBadges() {

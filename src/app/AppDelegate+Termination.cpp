@@ -19,6 +19,7 @@
 namespace wrenfold {
 
 void AppDelegate::suspendPanelsAndStores() {
+    stopScreenOrchestrator();
     cancelMessagingAndBadgeSubscriptions();
     badgeStore_->stop();
     if (runtime_)
@@ -56,6 +57,7 @@ void AppDelegate::willTerminate() {
         edgeToggleHotKey_->unregister();
     if (permissionCoordinator_)
         permissionCoordinator_->send(PermissionEvent::of(PermissionEvent::Kind::terminationRequested));
+    stopScreenOrchestrator();
     if (runtime_)
         runtime_->shutdown();
     stopDocumentUsage();

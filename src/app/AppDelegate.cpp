@@ -13,6 +13,8 @@
 #include "diagnostics/WindowInventoryAnomalyLog.h"
 #include "diagnostics/WindowInventoryLogConfiguration.h"
 #include "model/AppNameRegistry.h"
+#include "panels/PanelServices.h"
+#include "panels/TaskbarScreenOrchestrator.h"
 #include "platform/Clock.h"
 #include "platform/DispatchQueue.h"
 #include "platform/Displays.h"

@@ -9,6 +9,8 @@
 
 #include <QMetaObject>
 
+class QWidget;
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -28,9 +30,11 @@ class DispatchQueues;
 class Environment;
 class HotKeys;
 class Paths;
+class Pointer;
 class Processes;
 class RecentDocuments;
 class Scheduler;
+class Screens;
 class SystemLog;
 class UserDefaults;
 class WindowServer;
@@ -39,6 +43,8 @@ class Workspace;
 
 class AppMembershipController;
 class AppNameRegistry;
+class VuzeStripView;
+struct StripHostContext;
 class AppRuntime;
 class AppSettingsStore;
 class AXElementCache;
@@ -58,6 +64,8 @@ class PermissionRecoveryCoordinator;
 class PermissionWatchdog;
 class RunningApplicationStore;
 class StripOrderStore;
+class TaskbarScreenOrchestrator;
+struct PanelServices;
 class WindowInventoryAnomalyLog;
 struct PermissionService;
 struct ScreenTopologySnapshot;
@@ -93,6 +101,9 @@ public:
         std::function<void()> quit;
         // The system's recent-documents lists; without them document usage is off.
         platform::RecentDocuments* recentDocuments = nullptr;
+        // The screens and the pointer the taskbar's panels are placed by; without them no panel is built.
+        platform::Screens* screens = nullptr;
+        platform::Pointer* pointer = nullptr;
     };
 
     static constexpr std::string_view kAppsLauncherBundleID = "com.apple.apps.launcher";
@@ -155,6 +166,9 @@ public:
     IssueLog& issueLog();
     // Nothing when there is no recent-documents service.
     DocumentUsageStore* documentUsageStore();
+    // A strip surface over the delegate's runtime and stores (the panels host it); the runtime is built if
+    // it was not yet.
+    std::unique_ptr<VuzeStripView> makeStripView(const StripHostContext& context);
 
     // ---- State
     InstallLineage installLineage() const { return installLineage_; }
@@ -173,6 +187,8 @@ public:
     AppSettingsStore& settingsStore() { return *settingsStore_; }
     RunningApplicationStore& runningApplicationStore() { return *runningApplicationStore_; }
     GlobalHotKeyMonitor* edgeToggleHotKey() const { return edgeToggleHotKey_.get(); }
+    // The taskbars on screen, from the start of the app until the permission is lost or the process ends.
+    TaskbarScreenOrchestrator* panelCoordinator() const { return panelCoordinator_.get(); }
     PermissionRecoveryCoordinator* permissionCoordinator() const { return permissionCoordinator_.get(); }
     // The permission guide, from the first showGuide() until closeGuide().
     PermissionOnboardingWindow* permissionWindow() const { return permissionWindow_.get(); }
@@ -197,6 +213,8 @@ private:
     void subscribeMessagingAndBadges();
     void cancelMessagingAndBadgeSubscriptions();
     void stopDocumentUsage();
+    void startScreenOrchestrator();
+    void stopScreenOrchestrator();
 
     Services services_;
 
@@ -234,11 +252,17 @@ private:
 
     // The applications' own names, for recognising a messaging application's main window.
     std::unique_ptr<AppNameRegistry> appNames_;
+    // What every strip surface shares: display names, the messaging log, appearance and icons.
+    struct StripKit;
+    std::shared_ptr<StripKit> stripKit_;
     bool hasFinishedLaunching_ = false;
     std::unique_ptr<DocumentUsageStore> documentUsageStore_;
     bool hasLoggedNoRecentDocuments_ = false;
     // Forces the older copies that ignored the request to quit.
     platform::TimerHandle forceTerminateTimer_;
+    // The taskbar units and what they share; the orchestrator goes first.
+    std::unique_ptr<PanelServices> panelServices_;
+    std::unique_ptr<TaskbarScreenOrchestrator> panelCoordinator_;
     // Last, so it goes before the coordinator it observes.
     std::shared_ptr<PermissionOnboardingWindow> permissionWindow_;
 };

@@ -7,13 +7,15 @@
 #include "platform/SystemLog.h"
 #include "platform/host/FileUserDefaults.h"
 #include "platform/host/HostClock.h"
+#include "platform/host/HostPointer.h"
+#include "platform/host/HostRecentDocuments.h"
 #include "platform/host/ProcessEnvironment.h"
 #include "platform/host/QtScheduler.h"
 #include "platform/host/StderrSystemLog.h"
 #include "platform/host/ThreadDispatchQueues.h"
 #include "platform/sim/SimDesktop.h"
-#include "platform/host/HostRecentDocuments.h"
 #include "platform/sim/SimHotKeys.h"
+#include "platform/sim/SimScreens.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -82,6 +84,8 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
     hotKeys_ = std::make_unique<platform::SimHotKeys>();
     recentDocuments_ = std::make_unique<platform::HostRecentDocuments>(
         platform::HostRecentDocuments::defaultFile(*environment_, *paths_));
+    screens_ = std::make_unique<platform::SimScreens>(desktop_->displays(), desktop_->workspace());
+    pointer_ = std::make_unique<platform::HostPointer>();
     const auto version = QCoreApplication::applicationVersion().toStdString();
     delegate_ = std::make_shared<AppDelegate>(AppDelegate::Services{
         .clock = *clock_,
@@ -102,7 +106,9 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
         .session = {version.empty() ? std::nullopt : std::optional(version), std::nullopt, "Linux"},
         .printLine = [](const std::string& line) { std::printf("%s\n", line.c_str()); },
         .quit = [] { QCoreApplication::quit(); },
-        .recentDocuments = recentDocuments_.get()});
+        .recentDocuments = recentDocuments_.get(),
+        .screens = screens_.get(),
+        .pointer = pointer_.get()});
     delegate_->finishLaunching();
     return {};
 }
