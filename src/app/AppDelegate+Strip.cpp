@@ -5,6 +5,7 @@
 #include "appearance/GlassPlatformBridge.h"
 #include "appearance/icons/AppIconResolver.h"
 #include "appearance/icons/IconBitmapCache.h"
+#include "chips/ClosureMenuItem.h"
 #include "chips/MessagingMainWindowLog.h"
 #include "model/AppDisplayNameCache.h"
 #include "model/AppNameRegistry.h"
@@ -76,7 +77,11 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
                                  .onLabelBoxWidthTick = context.onLabelBoxWidthTick,
                                  .onRequestTaskbarMenu = {},
                                  // A chip that comes or goes changes the strip's width as a gap does.
-                                 .onNaturalSizeChange = context.onAppGapPresenceChange});
+                                 .onNaturalSizeChange = context.onAppGapPresenceChange,
+                                 .chipMenu = [weak = weak_from_this()](const StripChip& chip) {
+                                     const auto self = weak.lock();
+                                     return self ? self->chipMenu(chip) : std::nullopt;
+                                 }});
 }
 
 } // namespace wrenfold

@@ -5,6 +5,7 @@
 #include "accessibility/WindowSubscriptionLedger.h"
 #include "app/PermissionRecoveryCoordinator.h"
 #include "app/PermissionWatchdog.h"
+#include "chips/AppMenuFragments.h"
 #include "chips/DocumentUsageStore.h"
 #include "diagnostics/HoverTrace.h"
 #include "diagnostics/IssueLog.h"

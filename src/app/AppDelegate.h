@@ -31,6 +31,8 @@ class Environment;
 class HotKeys;
 class Paths;
 class Pointer;
+class FileOpener;
+class KeyEvents;
 class Processes;
 class RecentDocuments;
 class Scheduler;
@@ -50,7 +52,10 @@ class AppSettingsStore;
 class AXElementCache;
 class BadgeStore;
 class DisplayTopologyStore;
+class AppMenuFragments;
 class DocumentUsageStore;
+struct MenuModel;
+struct StripChip;
 class DrawerOrderStore;
 class DrawerStore;
 class GlobalHotKeyMonitor;
@@ -101,6 +106,9 @@ public:
         std::function<void()> quit;
         // The system's recent-documents lists; without them document usage is off.
         platform::RecentDocuments* recentDocuments = nullptr;
+        // What the chip menus open files with and type into Finder with; without them chips have no menu.
+        platform::FileOpener* fileOpener = nullptr;
+        platform::KeyEvents* keyEvents = nullptr;
         // The screens and the pointer the taskbar's panels are placed by; without them no panel is built.
         platform::Screens* screens = nullptr;
         platform::Pointer* pointer = nullptr;
@@ -166,6 +174,9 @@ public:
     IssueLog& issueLog();
     // Nothing when there is no recent-documents service.
     DocumentUsageStore* documentUsageStore();
+    // The context menu of a strip chip, built now from the runtime and the stores; nothing for a chip without
+    // one or without the services menus need.
+    std::optional<MenuModel> chipMenu(const StripChip& chip);
     // A strip surface over the delegate's runtime and stores (the panels host it); the runtime is built if
     // it was not yet.
     std::unique_ptr<VuzeStripView> makeStripView(const StripHostContext& context);
@@ -257,6 +268,7 @@ private:
     std::shared_ptr<StripKit> stripKit_;
     bool hasFinishedLaunching_ = false;
     std::unique_ptr<DocumentUsageStore> documentUsageStore_;
+    std::unique_ptr<AppMenuFragments> menuFragments_;
     bool hasLoggedNoRecentDocuments_ = false;
     // Forces the older copies that ignored the request to quit.
     platform::TimerHandle forceTerminateTimer_;

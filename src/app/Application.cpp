@@ -7,6 +7,7 @@
 #include "platform/SystemLog.h"
 #include "platform/host/FileUserDefaults.h"
 #include "platform/host/HostClock.h"
+#include "platform/host/HostFileOpener.h"
 #include "platform/host/HostPointer.h"
 #include "platform/host/HostRecentDocuments.h"
 #include "platform/host/ProcessEnvironment.h"
@@ -15,6 +16,7 @@
 #include "platform/host/ThreadDispatchQueues.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimHotKeys.h"
+#include "platform/sim/SimKeyEvents.h"
 #include "platform/sim/SimScreens.h"
 
 #include <QCoreApplication>
@@ -84,6 +86,9 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
     hotKeys_ = std::make_unique<platform::SimHotKeys>();
     recentDocuments_ = std::make_unique<platform::HostRecentDocuments>(
         platform::HostRecentDocuments::defaultFile(*environment_, *paths_));
+    fileOpener_ = std::make_unique<platform::HostFileOpener>();
+    // Finder is simulated here, so the keys typed into it are too.
+    keyEvents_ = std::make_unique<platform::SimKeyEvents>();
     screens_ = std::make_unique<platform::SimScreens>(desktop_->displays(), desktop_->workspace());
     pointer_ = std::make_unique<platform::HostPointer>();
     const auto version = QCoreApplication::applicationVersion().toStdString();
@@ -107,6 +112,8 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
         .printLine = [](const std::string& line) { std::printf("%s\n", line.c_str()); },
         .quit = [] { QCoreApplication::quit(); },
         .recentDocuments = recentDocuments_.get(),
+        .fileOpener = fileOpener_.get(),
+        .keyEvents = keyEvents_.get(),
         .screens = screens_.get(),
         .pointer = pointer_.get()});
     delegate_->finishLaunching();

@@ -18,6 +18,7 @@
 #include "stores/RunningApplicationStore.h"
 #include "stores/StripOrderStore.h"
 
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -416,8 +417,21 @@ void VuzeStripView::pointerReleased(platform::Point point) {
 }
 
 void VuzeStripView::secondaryClick(platform::Point point, QPoint global) {
-    if (!layout_.hitTest(point) && callbacks_.onRequestTaskbarMenu) {
-        callbacks_.onRequestTaskbarMenu(global);
+    const auto hit = layout_.hitTest(point);
+    if (!hit) {
+        if (callbacks_.onRequestTaskbarMenu) {
+            callbacks_.onRequestTaskbarMenu(global);
+        }
+        return;
+    }
+    // A menu with no items is not shown.
+    const auto chip = std::ranges::find(chips_, layout_.slots[*hit].id, &StripChip::entryID);
+    if (callbacks_.chipMenu && chip != chips_.end()) {
+        if (const auto model = callbacks_.chipMenu(*chip); model && !model->isEmpty()) {
+            auto* menu = makeQMenu(*model, this);
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(global);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "appearance/VuzeThemeTokens.h"
 #include "chips/ChipPainting.h"
+#include "chips/ClosureMenuItem.h"
 #include "chips/ChipPressGesture.h"
 #include "model/StripProjection.h"
 #include "platform/Scheduler.h"
@@ -93,6 +94,8 @@ public:
         std::function<void(QPoint global)> onRequestTaskbarMenu;
         // The bar's natural size changed (the size hint has the new one): the host lays its panels out again.
         std::function<void()> onNaturalSizeChange;
+        // A secondary or Control click on a chip: its context menu, built at that moment.
+        std::function<std::optional<MenuModel>(const StripChip& chip)> chipMenu;
     };
 
     VuzeStripView(Stores stores, Services services, Surface surface, Callbacks callbacks = {},

@@ -1,5 +1,7 @@
 #include "app/AppDelegate.h"
+#include "chips/ClosureMenuItem.h"
 #include "chips/DocumentUsageStore.h"
+#include "strip/StripChip.h"
 
 #include "accessibility/PermissionService.h"
 #include "app/PermissionEvent.h"
@@ -8,6 +10,8 @@
 #include "app/PermissionWatchdog.h"
 #include "platform/Paths.h"
 #include "platform/sim/SimHotKeys.h"
+#include "platform/sim/SimFileOpener.h"
+#include "platform/sim/SimKeyEvents.h"
 #include "platform/sim/SimRecentDocuments.h"
 #include "runtime/AppRuntime.h"
 #include "stores/AppSettingsStore.h"
@@ -34,6 +38,8 @@ constexpr std::uint32_t kOptionShiftCommand = 0xB00;
 struct AppDelegateTest : testing::SimDesktopTest {
     platform::SimHotKeys hotKeys;
     platform::SimRecentDocuments recentDocuments;
+    platform::SimFileOpener fileOpener;
+    platform::SimKeyEvents keyEvents;
     std::filesystem::path bundlePath = "/Applications/Wrenfold.app";
     int quitCount = 0;
     std::vector<std::string> printed;
@@ -59,7 +65,9 @@ struct AppDelegateTest : testing::SimDesktopTest {
                                   .session = {"1.0", "7", "test os"},
                                   .printLine = [this](const std::string& line) { printed.push_back(line); },
                                   .quit = [this] { ++quitCount; },
-                                  .recentDocuments = &recentDocuments});
+                                  .recentDocuments = &recentDocuments,
+                                  .fileOpener = &fileOpener,
+                                  .keyEvents = &keyEvents});
         return *delegate;
     }
 
@@ -295,6 +303,42 @@ TEST_F(AppDelegateTest, DocumentUsageCountsWhileTheTaskbarRunsAndIsSavedAtTermin
     app.willTerminate();
     EXPECT_FALSE(app.documentUsageStore()->isStarted());
     EXPECT_TRUE(std::filesystem::exists(app.documentUsageStore()->fileURL()));
+}
+
+TEST_F(AppDelegateTest, AChipsContextMenuActsThroughTheRuntimeOnTheRealWindow) {
+    recentDocuments.setList("com.example.editor", {"/docs/a.txt"}, platform::Date{1});
+    openDesktop();
+    auto& app = launched();
+    const auto& snapshot = app.runtime().snapshot();
+    const auto items = StripItem::makeItems(snapshot.windows, snapshot.orderedWindowIDs);
+    const auto notes = std::ranges::find(items, "Notes", &StripItem::title);
+    ASSERT_NE(notes, items.end());
+
+    StripChip chip;
+    chip.kind = StripChip::Kind::window;
+    chip.entryID = notes->id;
+    chip.window.emplace();
+    chip.window->item = *notes;
+    auto menu = app.chipMenu(chip);
+    ASSERT_TRUE(menu);
+    // The editor's two windows, its documents, the window and application commands, membership and quit.
+    EXPECT_EQ(menu->titles(),
+              (std::vector<std::string>{"Draft", "Notes", "---", "Most Used Files", "a.txt", "---", "New Window",
+                                        "Minimize", "Hide App", "---", "Keep in Vuze", "Pin to Left Side of Taskbar",
+                                        "---", "Close Window", "Quit App", "Force Quit"}));
+    menu->item("Minimize")->invoke();
+    run(2.0);
+    const auto number = *snapshot.windows.at(WindowID{notes->actionWindowID}).cgWindowID;
+    EXPECT_TRUE(desktop.window(number)->minimized);
+    // Built again from the new inventory, the menu offers to restore it.
+    const auto now = StripItem::makeItems(snapshot.windows, snapshot.orderedWindowIDs);
+    chip.window->item = *std::ranges::find(now, notes->id, &StripItem::id);
+    EXPECT_NE(app.chipMenu(chip)->item("Restore"), nullptr);
+
+    StripChip launcher;
+    launcher.kind = StripChip::Kind::launcher;
+    launcher.bundleID = "com.example.stopped";
+    EXPECT_EQ(app.chipMenu(launcher)->titles().front(), "Open");
 }
 
 TEST_F(AppDelegateTest, BecomingActiveRechecksThePermissionAtOnce) {
