@@ -16,7 +16,7 @@
 namespace wrenfold {
 
 std::optional<MenuModel> AppDelegate::chipMenu(const StripChip& chip) {
-    if (!services_.fileOpener || !services_.keyEvents || !services_.recentDocuments) {
+    if (!services_.fileOpener || !services_.recentDocuments) {
         return std::nullopt;
     }
     if (!menuFragments_) {
@@ -26,7 +26,7 @@ std::optional<MenuModel> AppDelegate::chipMenu(const StripChip& chip) {
                                        .scheduler = services_.scheduler,
                                        .recentDocuments = *services_.recentDocuments,
                                        .fileOpener = *services_.fileOpener,
-                                       .keyEvents = *services_.keyEvents,
+                                       .windowServer = services_.windowServer,
                                        .documentUsage = documentUsageStore(),
                                        .ownBundleID = services_.bundleIdentifier});
     }

@@ -32,7 +32,6 @@ class HotKeys;
 class Paths;
 class Pointer;
 class FileOpener;
-class KeyEvents;
 class Processes;
 class RecentDocuments;
 class Scheduler;
@@ -106,9 +105,8 @@ public:
         std::function<void()> quit;
         // The system's recent-documents lists; without them document usage is off.
         platform::RecentDocuments* recentDocuments = nullptr;
-        // What the chip menus open files with and type into Finder with; without them chips have no menu.
+        // What the chip menus open files with; without it chips have no menu.
         platform::FileOpener* fileOpener = nullptr;
-        platform::KeyEvents* keyEvents = nullptr;
         // The screens and the pointer the taskbar's panels are placed by; without them no panel is built.
         platform::Screens* screens = nullptr;
         platform::Pointer* pointer = nullptr;

@@ -16,7 +16,6 @@
 #include "platform/host/ThreadDispatchQueues.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimHotKeys.h"
-#include "platform/sim/SimKeyEvents.h"
 #include "platform/sim/SimScreens.h"
 
 #include <QCoreApplication>
@@ -87,8 +86,6 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
     recentDocuments_ = std::make_unique<platform::HostRecentDocuments>(
         platform::HostRecentDocuments::defaultFile(*environment_, *paths_));
     fileOpener_ = std::make_unique<platform::HostFileOpener>();
-    // Finder is simulated here, so the keys typed into it are too.
-    keyEvents_ = std::make_unique<platform::SimKeyEvents>();
     screens_ = std::make_unique<platform::SimScreens>(desktop_->displays(), desktop_->workspace());
     pointer_ = std::make_unique<platform::HostPointer>();
     const auto version = QCoreApplication::applicationVersion().toStdString();
@@ -113,7 +110,6 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
         .quit = [] { QCoreApplication::quit(); },
         .recentDocuments = recentDocuments_.get(),
         .fileOpener = fileOpener_.get(),
-        .keyEvents = keyEvents_.get(),
         .screens = screens_.get(),
         .pointer = pointer_.get()});
     delegate_->finishLaunching();

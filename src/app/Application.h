@@ -26,7 +26,6 @@ class SimDesktop;
 class SimHotKeys;
 class HostRecentDocuments;
 class FileOpener;
-class KeyEvents;
 class SystemLog;
 class UserDefaults;
 } // namespace platform
@@ -60,7 +59,6 @@ private:
     std::unique_ptr<platform::SimHotKeys> hotKeys_;
     std::unique_ptr<platform::HostRecentDocuments> recentDocuments_;
     std::unique_ptr<platform::FileOpener> fileOpener_;
-    std::unique_ptr<platform::KeyEvents> keyEvents_;
     // The scenario's displays as screens; the pointer is the real one, so the panels answer the user.
     std::unique_ptr<platform::Screens> screens_;
     std::unique_ptr<platform::Pointer> pointer_;

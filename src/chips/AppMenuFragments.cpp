@@ -3,8 +3,8 @@
 #include "chips/AppActivation.h"
 #include "chips/DocumentUsageStore.h"
 #include "platform/FileOpener.h"
-#include "platform/KeyEvents.h"
 #include "platform/RecentDocuments.h"
+#include "platform/WindowServer.h"
 #include "platform/Workspace.h"
 
 namespace wrenfold {
@@ -105,10 +105,16 @@ void AppMenuFragments::sendFinderShortcut(bool goToFolder) {
     const auto finder = finders.front();
     services_.workspace.activate(finder, platform::kActivateIgnoringOtherApps);
     finderShortcut_ = services_.scheduler.after(kFinderShortcutDelay, [this, pid = finder.pid, goToFolder] {
-        services_.keyEvents.postKeyStroke(pid, goToFolder ? kGKey : kKKey,
-                                          goToFolder
-                                              ? platform::kKeyEventFlagCommand | platform::kKeyEventFlagShift
-                                              : platform::kKeyEventFlagCommand);
+        const auto flags =
+            goToFolder ? platform::kCommandFlag | platform::kShiftFlag : platform::kCommandFlag;
+        // A key down, then its key up; an event that cannot be made is not posted.
+        for (const bool keyDown : {true, false}) {
+            if (auto event =
+                    services_.windowServer.createKeyboardEvent(goToFolder ? kGKey : kKKey, keyDown)) {
+                event->flags = flags;
+                services_.windowServer.postKeyboardEvent(pid, *event);
+            }
+        }
     });
 }
 

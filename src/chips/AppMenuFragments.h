@@ -14,9 +14,9 @@ namespace wrenfold {
 
 namespace platform {
 class FileOpener;
-class KeyEvents;
 class Processes;
 class RecentDocuments;
+class WindowServer;
 class Workspace;
 } // namespace platform
 
@@ -39,7 +39,8 @@ public:
         platform::Scheduler& scheduler;
         platform::RecentDocuments& recentDocuments;
         platform::FileOpener& fileOpener;
-        platform::KeyEvents& keyEvents;
+        // Where the keys typed into Finder are made and posted.
+        platform::WindowServer& windowServer;
         // Nothing while document usage is off: the block then ranks the recent list alone.
         DocumentUsageStore* documentUsage = nullptr;
         // The program's own bundle identifier: it offers no force quit of itself.

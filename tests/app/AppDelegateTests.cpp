@@ -11,7 +11,6 @@
 #include "platform/Paths.h"
 #include "platform/sim/SimHotKeys.h"
 #include "platform/sim/SimFileOpener.h"
-#include "platform/sim/SimKeyEvents.h"
 #include "platform/sim/SimRecentDocuments.h"
 #include "runtime/AppRuntime.h"
 #include "stores/AppSettingsStore.h"
@@ -39,7 +38,6 @@ struct AppDelegateTest : testing::SimDesktopTest {
     platform::SimHotKeys hotKeys;
     platform::SimRecentDocuments recentDocuments;
     platform::SimFileOpener fileOpener;
-    platform::SimKeyEvents keyEvents;
     std::filesystem::path bundlePath = "/Applications/Wrenfold.app";
     int quitCount = 0;
     std::vector<std::string> printed;
@@ -66,8 +64,7 @@ struct AppDelegateTest : testing::SimDesktopTest {
                                   .printLine = [this](const std::string& line) { printed.push_back(line); },
                                   .quit = [this] { ++quitCount; },
                                   .recentDocuments = &recentDocuments,
-                                  .fileOpener = &fileOpener,
-                                  .keyEvents = &keyEvents});
+                                  .fileOpener = &fileOpener});
         return *delegate;
     }
 

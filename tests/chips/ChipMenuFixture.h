@@ -5,7 +5,6 @@
 #include "chips/DocumentUsageStore.h"
 #include "platform/Volumes.h"
 #include "platform/sim/SimFileOpener.h"
-#include "platform/sim/SimKeyEvents.h"
 #include "platform/sim/SimRecentDocuments.h"
 #include "stores/KeptAppStore.h"
 #include "stores/MessagingAppStore.h"
@@ -17,12 +16,11 @@ namespace wrenfold::testing {
 struct ChipMenuTest : SimDesktopTest {
     platform::SimRecentDocuments recent;
     platform::SimFileOpener opener;
-    platform::SimKeyEvents keys;
     KeptAppStore kept{platform.defaults, platform.log};
     MessagingAppStore messaging{platform.defaults, workspace};
     DocumentUsageStore usage{{platform.clock, platform.scheduler, platform.queues, platform.paths,
                               platform.log, recent, workspace, platform::removableVolumeRoots()}};
-    AppMenuFragments fragments{{workspace, desktop.processes(), platform.scheduler, recent, opener, keys,
+    AppMenuFragments fragments{{workspace, desktop.processes(), platform.scheduler, recent, opener, server,
                                 &usage, std::string(platform::kBundleIdentifier)}};
 
     static std::vector<std::string> titles(const MenuModel& menu) { return menu.titles(); }

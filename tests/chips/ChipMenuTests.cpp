@@ -435,19 +435,25 @@ TEST_F(ChipMenuTest, FinderEntriesBringFinderForwardAndTypeItsShortcutAMomentLat
     // Without Finder running nothing happens.
     choose(menu, "Go to Folder\u2026");
     platform.scheduler.advance(1);
-    EXPECT_TRUE(keys.strokes().empty());
+    EXPECT_TRUE(desktop.postedKeyboardEvents().empty());
 
     const auto finder = launch("com.apple.finder");
     choose(menu, "Go to Folder\u2026");
     EXPECT_EQ(workspace.frontmostApplication()->pid, finder);
     platform.scheduler.advance(0.07);
-    EXPECT_TRUE(keys.strokes().empty());
+    EXPECT_TRUE(desktop.postedKeyboardEvents().empty());
     platform.scheduler.advance(0.01);
     choose(menu, "Connect to Server\u2026");
     platform.scheduler.advance(0.08);
-    EXPECT_EQ(keys.strokes(), (std::vector<platform::SimKeyEvents::Stroke>{
-                                  {finder, 5, platform::kKeyEventFlagCommand | platform::kKeyEventFlagShift},
-                                  {finder, 40, platform::kKeyEventFlagCommand}}));
+    std::vector<std::tuple<platform::Pid, std::uint16_t, bool, std::uint64_t>> posted;
+    for (const auto& [pid, event] : desktop.postedKeyboardEvents()) {
+        posted.emplace_back(pid, event.virtualKey, event.keyDown, event.flags);
+    }
+    const auto commandShift = platform::kCommandFlag | platform::kShiftFlag;
+    EXPECT_EQ(posted, (decltype(posted){{finder, 5, true, commandShift},
+                                        {finder, 5, false, commandShift},
+                                        {finder, 40, true, platform::kCommandFlag},
+                                        {finder, 40, false, platform::kCommandFlag}}));
 
     // A force-quit override runs instead of looking the application up.
     int overridden = 0;
