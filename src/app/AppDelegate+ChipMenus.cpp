@@ -2,6 +2,7 @@
 
 #include "chips/AppActivation.h"
 #include "chips/AppMenuFragments.h"
+#include "chips/ChipAnimationTrace.h"
 #include "chips/ChipIntents.h"
 #include "chips/ChipMenus.h"
 #include "model/AppDisplayNameCache.h"
@@ -14,6 +15,14 @@
 #include <algorithm>
 
 namespace wrenfold {
+
+ChipAnimationTrace& AppDelegate::chipAnimationTrace() {
+    if (!chipAnimationTrace_) {
+        chipAnimationTrace_ = std::make_unique<ChipAnimationTrace>(services_.environment, services_.paths, services_.clock,
+                                                                   services_.scheduler, services_.queues, services_.log);
+    }
+    return *chipAnimationTrace_;
+}
 
 std::optional<MenuModel> AppDelegate::chipMenu(const StripChip& chip) {
     if (!services_.fileOpener || !services_.recentDocuments) {

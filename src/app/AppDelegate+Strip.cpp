@@ -5,6 +5,7 @@
 #include "appearance/GlassPlatformBridge.h"
 #include "appearance/icons/AppIconResolver.h"
 #include "appearance/icons/IconBitmapCache.h"
+#include "chips/ChipAnimationTrace.h"
 #include "chips/ClosureMenuItem.h"
 #include "chips/MessagingMainWindowLog.h"
 #include "model/AppDisplayNameCache.h"
@@ -69,7 +70,8 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
                         {.appearance = std::nullopt, .exactSize = true, .pointSize = points, .scale = 2});
                     return bitmap.isEmpty() ? QImage() : bitmap.representations.front();
                 },
-            .printLine = services_.printLine},
+            .printLine = services_.printLine,
+            .animationTrace = &chipAnimationTrace()},
         VuzeStripView::Surface{.stripSurfaceID = context.stripSurfaceID,
                                .displayUUID = context.displayUUID,
                                .usesLiquidGlass = context.usesLiquidGlass},

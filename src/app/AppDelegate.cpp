@@ -6,6 +6,7 @@
 #include "app/PermissionRecoveryCoordinator.h"
 #include "app/PermissionWatchdog.h"
 #include "chips/AppMenuFragments.h"
+#include "chips/ChipAnimationTrace.h"
 #include "chips/DocumentUsageStore.h"
 #include "diagnostics/HoverTrace.h"
 #include "diagnostics/IssueLog.h"

@@ -52,6 +52,7 @@ class AXElementCache;
 class BadgeStore;
 class DisplayTopologyStore;
 class AppMenuFragments;
+class ChipAnimationTrace;
 class DocumentUsageStore;
 struct MenuModel;
 struct StripChip;
@@ -175,6 +176,8 @@ public:
     // The context menu of a strip chip, built now from the runtime and the stores; nothing for a chip without
     // one or without the services menus need.
     std::optional<MenuModel> chipMenu(const StripChip& chip);
+    // The strips' animation trace; it makes nothing while its switch is off.
+    ChipAnimationTrace& chipAnimationTrace();
     // A strip surface over the delegate's runtime and stores (the panels host it); the runtime is built if
     // it was not yet.
     std::unique_ptr<VuzeStripView> makeStripView(const StripHostContext& context);
@@ -267,6 +270,7 @@ private:
     bool hasFinishedLaunching_ = false;
     std::unique_ptr<DocumentUsageStore> documentUsageStore_;
     std::unique_ptr<AppMenuFragments> menuFragments_;
+    std::unique_ptr<ChipAnimationTrace> chipAnimationTrace_;
     bool hasLoggedNoRecentDocuments_ = false;
     // Forces the older copies that ignored the request to quit.
     platform::TimerHandle forceTerminateTimer_;

@@ -3,6 +3,7 @@
 #include "appearance/AppearanceOverrides.h"
 #include "appearance/ThemePainting.h"
 #include "appearance/VuzePanelBackdrop.h"
+#include "chips/ChipAnimationTrace.h"
 #include "chips/ChipIntents.h"
 #include "chips/ChipLabelMetrics.h"
 #include "model/EnvironmentSwitch.h"
@@ -30,6 +31,14 @@ namespace wrenfold {
 namespace {
 
 using platform::ui::Animation;
+
+// How a chip names itself in the animation trace.
+std::string_view traceKind(const StripChip& chip) {
+    if (chip.window) {
+        return chip.window->labelled ? "window" : "icon";
+    }
+    return "launcher";
+}
 
 constexpr platform::TimeInterval kFrameInterval = 1.0 / 60;
 constexpr double kMargin = StripRowMetrics::kPanelMargin;
@@ -383,6 +392,8 @@ void VuzeStripView::pointerMoved(std::optional<platform::Point> point) {
     if (hovered == hoveredEntryID_) {
         return;
     }
+    traceEvent(hoveredEntryID_, "hoverExited");
+    traceEvent(hovered, "hoverEntered");
     hoveredEntryID_ = hovered;
     updateHoverTargets();
     scheduleFrames();
@@ -399,6 +410,7 @@ void VuzeStripView::pointerPressed(platform::Point point) {
     auto& motion = animation(chip.entryID);
     motion.gesture.setEnabled(!chip.isLaunching);
     motion.gesture.pointerDown();
+    traceEvent(chip.entryID, "tapPressed");
 }
 
 void VuzeStripView::pointerReleased(platform::Point point) {
@@ -409,6 +421,7 @@ void VuzeStripView::pointerReleased(platform::Point point) {
     if (const auto it = animations_.find(*pressed); it != animations_.end()) {
         it->second->gesture.pointerUp();
     }
+    traceEvent(pressed, "tapReleased");
     // A click is a release over the chip it pressed.
     const auto index = layout_.hitTest(point);
     if (index && chips_[*index].entryID == *pressed) {
@@ -464,7 +477,27 @@ ChipMotion VuzeStripView::motion(const StripChip& chip) const {
     if (animation.labelBox) {
         motion.labelBoxWidth = animation.labelBox->value();
     }
+    // Every frame of a hover animation is one sample of the trace.
+    if (auto* trace = services_.animationTrace; trace && trace->isEnabled() && animation.hover.isAnimating()) {
+        const double s = metrics_.scale;
+        const bool pill = chip.window && chip.window->labelled;
+        trace->recordVisual(traceKind(chip), chip.entryID,
+                            {motion.hoverProgress, 40 * s, 34 * s, 22 * s, pill ? motion.hoverProgress : 0},
+                            animation.gesture.isPressed(), hoveredEntryID_ == chip.entryID);
+    }
     return motion;
+}
+
+void VuzeStripView::traceEvent(const std::optional<std::string>& entryID, std::string_view event) const {
+    auto* trace = services_.animationTrace;
+    if (!trace || !trace->isEnabled() || !entryID) {
+        return;
+    }
+    const auto chip = std::ranges::find(chips_, *entryID, &StripChip::entryID);
+    if (chip != chips_.end()) {
+        trace->recordEvent(traceKind(*chip), chip->entryID, event, isChipPressed(chip->entryID),
+                           hoveredEntryID_ == chip->entryID);
+    }
 }
 
 void VuzeStripView::paintRow(QPainter& painter) const {

@@ -28,6 +28,7 @@ class Clock;
 class Environment;
 } // namespace platform
 class AppDisplayNameCache;
+class ChipAnimationTrace;
 class AppNameRegistry;
 class AppRuntime;
 class AppSettingsStore;
@@ -74,6 +75,8 @@ public:
         ChipIconProvider icons;
         // Where the backdrop's "[glass]" and "[panel]" reports go.
         std::function<void(const std::string&)> printLine;
+        // Records the chips' hover and press animations while its switch is on; may be absent.
+        ChipAnimationTrace* animationTrace = nullptr;
     };
     struct Surface {
         std::string stripSurfaceID;
@@ -139,6 +142,7 @@ private:
     void scheduleFrames();
     bool isAnimating() const;
     ChipMotion motion(const StripChip& chip) const;
+    void traceEvent(const std::optional<std::string>& entryID, std::string_view event) const;
     void paintRow(QPainter& painter) const;
 
     Stores stores_;

@@ -1,7 +1,9 @@
 #include "app/AppDelegate.h"
 #include "chips/ClosureMenuItem.h"
 #include "chips/DocumentUsageStore.h"
+#include "panels/StripHost.h"
 #include "strip/StripChip.h"
+#include "strip/VuzeStripView.h"
 
 #include "accessibility/PermissionService.h"
 #include "app/PermissionEvent.h"
@@ -27,6 +29,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <fstream>
 
 namespace wrenfold {
 namespace {
@@ -336,6 +339,32 @@ TEST_F(AppDelegateTest, AChipsContextMenuActsThroughTheRuntimeOnTheRealWindow) {
     launcher.kind = StripChip::Kind::launcher;
     launcher.bundleID = "com.example.stopped";
     EXPECT_EQ(app.chipMenu(launcher)->titles().front(), "Open");
+}
+
+TEST_F(AppDelegateTest, TheStripsChipPressesReachTheAnimationTraceWhenItsSwitchIsOn) {
+    platform.environment.set("VUZE_CHIP_ANIM_TRACE", "1");
+    openDesktop();
+    auto& app = launched();
+    StripHostContext context;
+    context.stripSurfaceID = "strip-test";
+    auto strip = app.makeStripView(context);
+    strip->rebuild();
+    const auto chip = std::ranges::find(strip->chips(), StripChip::Kind::window, &StripChip::kind);
+    ASSERT_NE(chip, strip->chips().end());
+    const auto* slot = strip->rowLayout().slot(chip->entryID);
+    ASSERT_NE(slot, nullptr);
+    const platform::Point centre{slot->frame.origin.x + slot->frame.size.width / 2,
+                                 slot->frame.origin.y + slot->frame.size.height / 2};
+    strip->pointerMoved(centre);
+    strip->pointerPressed(centre);
+    strip->pointerReleased(centre);
+    run(1.0);
+
+    std::ifstream in(platform.paths.logs() / platform::kBundleIdentifier / "chip-animation-trace.jsonl");
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    for (const auto* event : {"hoverEntered", "tapPressed", "tapReleased"}) {
+        EXPECT_NE(text.find(std::string("\"event\":\"") + event + "\""), std::string::npos) << event;
+    }
 }
 
 TEST_F(AppDelegateTest, BecomingActiveRechecksThePermissionAtOnce) {
