@@ -221,8 +221,4 @@ StripDropOperation dropBadgeOperation(StripDropOperation answered, bool sourceAl
     return StripDropOperation::copy;
 }
 
-bool dropAnimatesToDestination(const std::optional<StripDropRouting::Target>& lastRoutedTarget) {
-    return !(lastRoutedTarget && std::holds_alternative<KeepApp>(*lastRoutedTarget));
-}
-
 } // namespace wrenfold

@@ -78,6 +78,10 @@ public:
     // False when the drop goes nowhere or would commit nothing; the commit runs on the next turn.
     bool perform(const DropInfo& info);
 
+    // What the drag carries, read once per drag.
+    const DragPasteboardInspector::Session& session(const DragPasteboard& pasteboard) {
+        return inspector_.inspect(pasteboard);
+    }
     // The target of the drag in progress, for the drop badge; nothing between drags.
     const std::optional<Target>& lastRoutedTarget() const { return lastRoutedTarget_; }
 
@@ -101,8 +105,5 @@ private:
 StripDropOperation dropBadgeOperation(StripDropOperation answered, bool sourceAllowsGeneric,
                                       const std::optional<StripDropRouting::Target>& lastRoutedTarget,
                                       bool pinsFolders);
-// The system's slide of the drag image is left out when an application joins the kept ones: the strip
-// animates its landing itself.
-bool dropAnimatesToDestination(const std::optional<StripDropRouting::Target>& lastRoutedTarget);
 
 } // namespace wrenfold

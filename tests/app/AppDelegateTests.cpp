@@ -11,8 +11,8 @@
 #include "app/PermissionRecoveryCoordinator.h"
 #include "app/PermissionWatchdog.h"
 #include "platform/Paths.h"
-#include "platform/sim/SimHotKeys.h"
 #include "platform/sim/SimFileOpener.h"
+#include "platform/sim/SimHotKeys.h"
 #include "platform/sim/SimRecentDocuments.h"
 #include "runtime/AppRuntime.h"
 #include "stores/AppSettingsStore.h"
@@ -322,10 +322,10 @@ TEST_F(AppDelegateTest, AChipsContextMenuActsThroughTheRuntimeOnTheRealWindow) {
     auto menu = app.chipMenu(chip);
     ASSERT_TRUE(menu);
     // The editor's two windows, its documents, the window and application commands, membership and quit.
-    EXPECT_EQ(menu->titles(),
-              (std::vector<std::string>{"Draft", "Notes", "---", "Most Used Files", "a.txt", "---", "New Window",
-                                        "Minimize", "Hide App", "---", "Keep in Vuze", "Pin to Left Side of Taskbar",
-                                        "---", "Close Window", "Quit App", "Force Quit"}));
+    EXPECT_EQ(menu->titles(), (std::vector<std::string>{"Draft", "Notes", "---", "Most Used Files", "a.txt",
+                                                        "---", "New Window", "Minimize", "Hide App", "---",
+                                                        "Keep in Vuze", "Pin to Left Side of Taskbar", "---",
+                                                        "Close Window", "Quit App", "Force Quit"}));
     menu->item("Minimize")->invoke();
     run(2.0);
     const auto number = *snapshot.windows.at(WindowID{notes->actionWindowID}).cgWindowID;

@@ -1,9 +1,15 @@
 #include "chips/DragPasteboardInspector.h"
+#include "chips/StripDropTarget.h"
 #include "chips/StripFileDropDelegate.h"
 #include "platform/Volumes.h"
 #include "support/SimDesktopTest.h"
 
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDragMoveEvent>
+#include <QMimeData>
+#include <QWidget>
 
 #include <fstream>
 
@@ -246,6 +252,41 @@ TEST_F(StripFileDropDelegateTest, ADropCommitsEachKindToItsHandlerOnTheNextTurn)
     EXPECT_FALSE(delegate.lastRoutedTarget());
 }
 
+TEST_F(StripFileDropDelegateTest, QtDragsShowTheBadgeOnlyWhereTheDropCopiesAndDropAsCopies) {
+    QWidget strip;
+    strip.resize(600, 54);
+    StripDropTarget target(strip, delegate, [](QPointF p) { return platform::Point{p.x(), p.y()}; });
+    EXPECT_TRUE(strip.acceptDrops());
+    QMimeData files;
+    files.setUrls({file("notes.txt")});
+    const auto send = [&](QDropEvent& event) {
+        QApplication::sendEvent(&strip, &event);
+        return std::pair(event.isAccepted(), event.dropAction());
+    };
+    const auto both = Qt::CopyAction | Qt::MoveAction;
+
+    QDragEnterEvent enter(QPoint(120, 20), both, &files, Qt::LeftButton, Qt::NoModifier);
+    EXPECT_EQ(send(enter), std::pair(true, Qt::CopyAction)); // into a folder: the copy badge
+    QDragMoveEvent overTrash(QPoint(510, 20), both, &files, Qt::LeftButton, Qt::NoModifier);
+    EXPECT_EQ(send(overTrash), std::pair(true, Qt::MoveAction)); // onto the Trash: no badge
+    QDragMoveEvent copyOnly(QPoint(510, 20), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    EXPECT_EQ(send(copyOnly), std::pair(true, Qt::CopyAction)); // a source that only copies
+    QDragMoveEvent nowhere(QPoint(80, 20), both, &files, Qt::LeftButton, Qt::NoModifier);
+    EXPECT_FALSE(send(nowhere).first);
+
+    // The drop onto the Trash is a copy for the source, whatever the badge showed.
+    QDropEvent drop(QPointF(510, 20), both, &files, Qt::LeftButton, Qt::NoModifier);
+    EXPECT_EQ(send(drop), std::pair(true, Qt::CopyAction));
+    platform.settle();
+    EXPECT_EQ(committed, std::vector<std::string>{"trash 1"});
+
+    // A drag of no files is refused at once.
+    QMimeData text;
+    text.setText(QStringLiteral("words"));
+    QDragEnterEvent words(QPoint(120, 20), both, &text, Qt::LeftButton, Qt::NoModifier);
+    EXPECT_FALSE(send(words).first);
+}
+
 TEST(DropBadgeTests, TheCopyBadgeShowsOnlyWhereTheDropCopies) {
     using Op = StripDropOperation;
     const struct {
@@ -268,9 +309,6 @@ TEST(DropBadgeTests, TheCopyBadgeShowsOnlyWhereTheDropCopies) {
         EXPECT_EQ(dropBadgeOperation(c.answered, c.allowsGeneric, c.target, c.pins), c.expected)
             << (c.target ? describe(*c.target) : "nothing");
     }
-    EXPECT_FALSE(dropAnimatesToDestination(Target{KeepApp{}}));
-    EXPECT_TRUE(dropAnimatesToDestination(Target{Trash{}}));
-    EXPECT_TRUE(dropAnimatesToDestination(std::nullopt));
 }
 
 } // namespace
