@@ -19,41 +19,26 @@ TEST(HostRecentDocumentsTests, ReadsEachApplicationsDocumentsFromTheFreedesktopL
     fs::create_directory(dir / "folder");
     const auto url = [&](const char* name) { return "file://" + (dir / name).string(); };
     const auto file = dir / "recently-used.xbel";
-    std::ofstream(file) << R"(<?xml version="1.0" encoding="UTF-8"?>
-<xbel version="1.0" xmlns:bookmark="http://www.freedesktop.org/standards/desktop-bookmarks"
-      xmlns:mime="http://www.freedesktop.org/standards/shared-mime-info">
-  <bookmark href=")" << url("a.txt")
-                        << R"(" added="2026-01-01T00:00:00Z" modified="2026-01-02T00:00:00Z">
-    <info><metadata owner="http://freedesktop.org"><bookmark:applications>
-      <bookmark:application name="gedit" exec="gedit %u" modified="2026-01-01T10:00:00Z" count="1"/>
-      <bookmark:application name="Files" exec="nautilus" modified="2026-01-03T10:00:00Z" count="1"/>
-    </bookmark:applications></metadata></info>
-  </bookmark>
-  <bookmark href=")" << url("b.txt")
-                        << R"(">
-    <info><metadata owner="http://freedesktop.org"><bookmark:applications>
-      <bookmark:application name="gedit" exec="gedit %u" modified="2026-01-01T12:00:00Z" count="1"/>
-    </bookmark:applications></metadata></info>
-  </bookmark>
-  <bookmark href=")" << url("gone.txt")
-                        << R"(">
-    <info><metadata owner="http://freedesktop.org"><bookmark:applications>
-      <bookmark:application name="gedit" exec="gedit %u" modified="2026-01-05T12:00:00Z" count="1"/>
-    </bookmark:applications></metadata></info>
-  </bookmark>
-  <bookmark href=")" << url("folder")
-                        << R"(">
-    <info><metadata owner="http://freedesktop.org"><bookmark:applications>
-      <bookmark:application name="Files" exec="nautilus" modified="2026-01-04T10:00:00Z" count="1"/>
-    </bookmark:applications></metadata></info>
-  </bookmark>
-  <bookmark href="https://example.com/page">
-    <info><metadata owner="http://freedesktop.org"><bookmark:applications>
-      <bookmark:application name="gedit" exec="gedit %u" modified="2026-01-06T10:00:00Z" count="1"/>
-    </bookmark:applications></metadata></info>
-  </bookmark>
-</xbel>
-)";
+    // One bookmark: its address and the applications that used it, each with when.
+    const auto bookmark = [](const std::string& href, std::vector<std::pair<std::string, std::string>> uses) {
+        std::string xml = "<bookmark href=\"" + href +
+                          "\"><info><metadata owner=\"http://freedesktop.org\">"
+                          "<bookmark:applications>";
+        for (const auto& [name, modified] : uses) {
+            xml += "<bookmark:application name=\"" + name + "\" exec=\"x %u\" modified=\"" + modified +
+                   "\" count=\"1\"/>";
+        }
+        return xml + "</bookmark:applications></metadata></info></bookmark>\n";
+    };
+    std::ofstream(file) << "<?xml version=\"1.0\"?>\n<xbel version=\"1.0\" "
+                           "xmlns:bookmark=\"http://www.freedesktop.org/standards/desktop-bookmarks\">\n"
+                        << bookmark(url("a.txt"),
+                                    {{"gedit", "2026-01-01T10:00:00Z"}, {"Files", "2026-01-03T10:00:00Z"}})
+                        << bookmark(url("b.txt"), {{"gedit", "2026-01-01T12:00:00Z"}})
+                        << bookmark(url("gone.txt"), {{"gedit", "2026-01-05T12:00:00Z"}})
+                        << bookmark(url("folder"), {{"Files", "2026-01-04T10:00:00Z"}})
+                        << bookmark("https://example.com/page", {{"gedit", "2026-01-06T10:00:00Z"}})
+                        << "</xbel>\n";
     HostRecentDocuments recent(file);
     // Most recent first; a vanished file and a web link are left out; the bundle identifier's last part
     // names the application.
