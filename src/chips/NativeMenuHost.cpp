@@ -64,14 +64,14 @@ std::optional<MenuModel> NativeMenuHost::popUp(const MenuPointerEvent& event) co
     return menu.isEmpty() ? std::nullopt : std::optional(std::move(menu));
 }
 
-void NativeMenuHost::popUpMenu(const MenuPointerEvent& event, QWidget* view) const {
+void NativeMenuHost::popUpMenu(const MenuPointerEvent& event, QWidget* view, QPoint global) const {
     const auto model = popUp(event);
     if (!model) {
         return;
     }
     auto* menu = makeQMenu(*model, view);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(QCursor::pos());
+    menu->popup(global);
 }
 
 } // namespace wrenfold

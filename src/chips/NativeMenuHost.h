@@ -7,6 +7,7 @@
 #include <optional>
 
 class QMouseEvent;
+class QPoint;
 class QWidget;
 
 namespace wrenfold {
@@ -39,8 +40,8 @@ public:
     // For a secondary click or a Control-click: the owner's pop-up routine runs, or the menu to show is
     // built. Nothing to show for an empty menu or a host without either function (the click is swallowed).
     std::optional<MenuModel> popUp(const MenuPointerEvent& event) const;
-    // popUp(), and the menu shown as a QMenu at the pointer, deleted when it closes.
-    void popUpMenu(const MenuPointerEvent& event, QWidget* view) const;
+    // popUp(), and the menu shown as a QMenu owned by `view` at a global position, deleted when it closes.
+    void popUpMenu(const MenuPointerEvent& event, QWidget* view, QPoint global) const;
 };
 
 } // namespace wrenfold

@@ -6,6 +6,7 @@
 #include "chips/ChipAnimationTrace.h"
 #include "chips/ChipIntents.h"
 #include "chips/ChipLabelMetrics.h"
+#include "chips/NativeMenuHost.h"
 #include "model/EnvironmentSwitch.h"
 #include "model/StripProjectionRegistry.h"
 #include "platform/Clock.h"
@@ -19,7 +20,6 @@
 #include "stores/RunningApplicationStore.h"
 #include "stores/StripOrderStore.h"
 
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -86,10 +86,11 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override { view_.pointerMoved(point(event)); }
     void leaveEvent(QEvent*) override { view_.pointerMoved(std::nullopt); }
     void mousePressEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && !(event->modifiers() & Qt::MetaModifier)) {
-            view_.pointerPressed(point(event));
-        } else {
+        // Secondary clicks and Control-clicks open menus; other buttons are left to the gesture monitors.
+        if (NativeMenuHost{}.claims(MenuPointerEvent::fromQt(*event, {}), true)) {
             view_.secondaryClick(point(event), event->globalPosition().toPoint());
+        } else if (event->button() == Qt::LeftButton) {
+            view_.pointerPressed(point(event));
         }
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
@@ -437,14 +438,11 @@ void VuzeStripView::secondaryClick(platform::Point point, QPoint global) {
         }
         return;
     }
-    // A menu with no items is not shown.
     const auto chip = std::ranges::find(chips_, layout_.slots[*hit].id, &StripChip::entryID);
     if (callbacks_.chipMenu && chip != chips_.end()) {
-        if (const auto model = callbacks_.chipMenu(*chip); model && !model->isEmpty()) {
-            auto* menu = makeQMenu(*model, this);
-            menu->setAttribute(Qt::WA_DeleteOnClose);
-            menu->popup(global);
-        }
+        NativeMenuHost host;
+        host.builder = [&] { return callbacks_.chipMenu(*chip).value_or(MenuModel{}); };
+        host.popUpMenu({MenuPointerEvent::Type::rightDown, false, point}, this, global);
     }
 }
 
