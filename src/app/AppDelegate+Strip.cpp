@@ -11,6 +11,7 @@
 #include "model/AppDisplayNameCache.h"
 #include "model/AppNameRegistry.h"
 #include "panels/StripHost.h"
+#include "platform/Paths.h"
 #include "strip/VuzeStripView.h"
 
 #include <QPainter>
@@ -71,7 +72,10 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
                     return bitmap.isEmpty() ? QImage() : bitmap.representations.front();
                 },
             .printLine = services_.printLine,
-            .animationTrace = &chipAnimationTrace()},
+            .animationTrace = &chipAnimationTrace(),
+            .workspace = &workspace,
+            .home = services_.paths.home().string(),
+            .hoverTrace = hoverTrace_.get()},
         VuzeStripView::Surface{.stripSurfaceID = context.stripSurfaceID,
                                .displayUUID = context.displayUUID,
                                .usesLiquidGlass = context.usesLiquidGlass},

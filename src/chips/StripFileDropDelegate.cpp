@@ -116,8 +116,21 @@ void StripFileDropDelegate::entered(const DropInfo& info) {
 
 StripDropOperation StripFileDropDelegate::updated(const DropInfo& info) {
     hover(info, false);
-    return std::holds_alternative<None>(*lastRoutedTarget_) ? StripDropOperation::none
-                                                            : StripDropOperation::copy;
+    return canCommit(*lastRoutedTarget_) ? StripDropOperation::copy : StripDropOperation::none;
+}
+
+// A target whose handler the strip did not give cannot take the drop, so the drag shows it refused.
+bool StripFileDropDelegate::canCommit(const Target& target) const {
+    if (std::holds_alternative<None>(target)) {
+        return false;
+    }
+    if (std::holds_alternative<KeepApp>(target)) {
+        return static_cast<bool>(inputs_.onCommitApplications);
+    }
+    if (std::holds_alternative<Trash>(target)) {
+        return static_cast<bool>(inputs_.onCommitTrash);
+    }
+    return static_cast<bool>(inputs_.onCommit);
 }
 
 void StripFileDropDelegate::exited(const DropInfo& info) {
@@ -157,10 +170,20 @@ bool StripFileDropDelegate::perform(const DropInfo& info) {
             loaded.emplace_back(url);
         }
     }
-    // A drop that would commit nothing is refused, so it is never reported as done.
+    // A drop that would commit nothing (or only what no handler takes) is refused, so it is never reported as
+    // done.
     auto plan = planCommit(target, fileTarget, droppedFileURLs(loaded, session.draggedURLs, home_), home_);
     std::erase_if(plan.applications,
                   [&](const QUrl& url) { return !resolveDroppedApplicationURL(url, home_); });
+    if (!inputs_.onCommitTrash) {
+        plan.trash.clear();
+    }
+    if (!inputs_.onCommitApplications) {
+        plan.applications.clear();
+    }
+    if (!inputs_.onCommit) {
+        plan.commit.reset();
+    }
     if (plan.trash.empty() && plan.applications.empty() && !plan.commit) {
         return false;
     }

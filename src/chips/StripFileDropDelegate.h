@@ -87,6 +87,7 @@ public:
 
 private:
     void hover(const DropInfo& info, bool began);
+    bool canCommit(const Target& target) const;
     void trace(std::string_view phase, const DropInfo& info, const Target& target);
     void commit(const StripDropRouting::CommitPlan& plan, platform::Point location);
 

@@ -7,6 +7,7 @@
 #include "chips/ChipIntents.h"
 #include "chips/ChipLabelMetrics.h"
 #include "chips/NativeMenuHost.h"
+#include "chips/StripDropTarget.h"
 #include "model/EnvironmentSwitch.h"
 #include "model/StripProjectionRegistry.h"
 #include "platform/Clock.h"
@@ -113,6 +114,13 @@ VuzeStripView::VuzeStripView(Stores stores, Services services, Surface surface, 
     setAttribute(Qt::WA_TranslucentBackground);
     backdrop_ = new VuzePanelBackdrop({services_.overrides, services_.glassLook, services_.printLine}, this);
     canvas_ = new Canvas(*this);
+    if (services_.workspace) {
+        dropInspector_ = std::make_unique<DragPasteboardInspector>(*services_.workspace, services_.home);
+        fileDrops_ = std::make_unique<StripFileDropDelegate>(*dropInspector_, services_.scheduler, services_.home,
+                                                             services_.hoverTrace);
+        // The canvas's coordinates are the strip's.
+        new StripDropTarget(*canvas_, *fileDrops_, [](QPointF p) { return platform::Point{p.x(), p.y()}; });
+    }
 
     // Any published change re-renders the strip; the stores signal only when a value changed.
     const auto re = [this] { rebuild(); };
@@ -273,6 +281,7 @@ void VuzeStripView::relayout() {
             callbacks_.onNaturalSizeChange();
         }
     }
+    updateFileDropInputs();
     const QRect bar = barRect().toAlignedRect();
     backdrop_->configure(*theme_, surface_.colorScheme, metrics_.cornerRadius, surface_.usesLiquidGlass,
                          true);
@@ -484,6 +493,38 @@ ChipMotion VuzeStripView::motion(const StripChip& chip) const {
                             animation.gesture.isPressed(), hoveredEntryID_ == chip.entryID);
     }
     return motion;
+}
+
+// Only what this platform can take is offered: applications join the kept ones. Without handlers for
+// folders, the shelf and the Trash, drops meant for them are refused rather than reported as done.
+void VuzeStripView::updateFileDropInputs() {
+    if (!fileDrops_) {
+        return;
+    }
+    const auto frames = surface_.frames;
+    const auto shown = [](const platform::Rect& rect) -> std::optional<platform::Rect> {
+        if (rect.size.width == 0 && rect.size.height == 0) {
+            return std::nullopt;
+        }
+        return rect;
+    };
+    StripFileDropDelegate::Inputs inputs;
+    inputs.shelfFrame = [frames, shown] { return shown(frames->shelfFrame); };
+    inputs.trashFrame = [frames, shown] { return shown(frames->trashFrame); };
+    inputs.folderFrames = [frames] { return frames->folderChipFrames; };
+    inputs.onCommitApplications = [this](const std::vector<QUrl>& apps, platform::Point) {
+        for (const auto& app : apps) {
+            const auto info = services_.workspace->infoDictionary(app.toLocalFile().toStdString());
+            const auto found = info ? info->find("CFBundleIdentifier") : platform::PropertyDictionary::const_iterator{};
+            if (info && found != info->end()) {
+                if (const auto* bundleID = found->second.getIf<std::string>()) {
+                    stores_.kept.add(*bundleID);
+                }
+            }
+        }
+    };
+    inputs.currentStripRect = [this] { return platform::Rect(0, 0, layout_.barSize.width, layout_.barSize.height); };
+    fileDrops_->setInputs(std::move(inputs));
 }
 
 void VuzeStripView::traceEvent(const std::optional<std::string>& entryID, std::string_view event) const {

@@ -26,9 +26,13 @@ namespace wrenfold {
 namespace platform {
 class Clock;
 class Environment;
+class Workspace;
 } // namespace platform
 class AppDisplayNameCache;
 class ChipAnimationTrace;
+class DragPasteboardInspector;
+class HoverTrace;
+class StripFileDropDelegate;
 class AppNameRegistry;
 class AppRuntime;
 class AppSettingsStore;
@@ -77,6 +81,10 @@ public:
         std::function<void(const std::string&)> printLine;
         // Records the chips' hover and press animations while its switch is on; may be absent.
         ChipAnimationTrace* animationTrace = nullptr;
+        // Files and applications dragged in from other applications: without a workspace the strip takes none.
+        const platform::Workspace* workspace = nullptr;
+        std::string home;
+        HoverTrace* hoverTrace = nullptr;
     };
     struct Surface {
         std::string stripSurfaceID;
@@ -143,6 +151,7 @@ private:
     bool isAnimating() const;
     ChipMotion motion(const StripChip& chip) const;
     void traceEvent(const std::optional<std::string>& entryID, std::string_view event) const;
+    void updateFileDropInputs();
     void paintRow(QPainter& painter) const;
 
     Stores stores_;
@@ -161,6 +170,8 @@ private:
     platform::TimerHandle frameTimer_;
     VuzePanelBackdrop* backdrop_ = nullptr;
     Canvas* canvas_ = nullptr;
+    std::unique_ptr<DragPasteboardInspector> dropInspector_;
+    std::unique_ptr<StripFileDropDelegate> fileDrops_;
 };
 
 } // namespace wrenfold

@@ -25,6 +25,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 
@@ -365,6 +368,45 @@ TEST_F(AppDelegateTest, TheStripsChipPressesReachTheAnimationTraceWhenItsSwitchI
     for (const auto* event : {"hoverEntered", "tapPressed", "tapReleased"}) {
         EXPECT_NE(text.find(std::string("\"event\":\"") + event + "\""), std::string::npos) << event;
     }
+}
+
+TEST_F(AppDelegateTest, AnApplicationDroppedOnTheStripIsKept) {
+    const auto bundle = platform.home.path() / "Applications" / "Sketch.app";
+    std::filesystem::create_directories(bundle);
+    platform::SimDesktop::InstalledApplication sketch;
+    sketch.bundleURL = bundle;
+    sketch.infoDictionary = platform::PropertyDictionary{{"CFBundleIdentifier", std::string("com.example.sketch")}};
+    desktop.installApplication(sketch);
+    openDesktop();
+    auto& app = launched();
+    StripHostContext context;
+    context.stripSurfaceID = "strip-test";
+    auto strip = app.makeStripView(context);
+    strip->rebuild();
+    const auto children = strip->findChildren<QWidget*>();
+    const auto canvas = std::ranges::find_if(children, [](QWidget* w) { return w->acceptDrops(); });
+    ASSERT_NE(canvas, children.end());
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(bundle.string()))});
+    // A drag enters, then drops.
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(*canvas, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(*canvas, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+    run(0.1);
+    EXPECT_TRUE(app.keptAppStore().contains("com.example.sketch"));
+
+    // A plain file has nowhere to go on this strip (no folders, shelf or Trash): the drop is refused.
+    std::ofstream(platform.home.path() / "notes.txt") << "x";
+    QMimeData file;
+    file.setUrls({QUrl::fromLocalFile(QString::fromStdString((platform.home.path() / "notes.txt").string()))});
+    QDragEnterEvent fileEnter(QPoint(10, 10), Qt::CopyAction, &file, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(*canvas, &fileEnter);
+    EXPECT_FALSE(fileEnter.isAccepted());
 }
 
 TEST_F(AppDelegateTest, BecomingActiveRechecksThePermissionAtOnce) {
