@@ -1,7 +1,8 @@
 #include "strip/VuzeStripView.h"
 
+#include "strip/StripRowPainter.h"
+
 #include "appearance/AppearanceOverrides.h"
-#include "appearance/ThemePainting.h"
 #include "appearance/VuzePanelBackdrop.h"
 #include "chips/ChipIntents.h"
 #include "chips/ChipLabelMetrics.h"
@@ -20,7 +21,6 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <cmath>
 
@@ -454,80 +454,14 @@ ChipMotion VuzeStripView::motion(const StripChip& chip) const {
 }
 
 void VuzeStripView::paintRow(QPainter& painter) const {
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF bar(0, 0, layout_.barSize.width, layout_.barSize.height);
-    const double radius = metrics_.cornerRadius;
-    const double dpr = painter.device()->devicePixelRatioF();
-
-    // The row is drawn into a layer that fades out over F s at both ends and is clipped to the bar.
-    QImage layer((bar.size() * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
-    layer.setDevicePixelRatio(dpr);
-    layer.fill(Qt::transparent);
-    {
-        QPainter row(&layer);
-        row.setRenderHint(QPainter::Antialiasing);
-        QPainterPath clip;
-        clip.addRoundedRect(bar, radius, radius);
-        row.setClipPath(clip);
-        const ChipPaintStyle style{*theme_, services_.overrides.resolvedLabelInactive(*theme_),
-                                   services_.overrides.resolvedChipPillFill(*theme_), services_.icons};
-        for (std::size_t i = 0; i < chips_.size(); ++i) {
-            const StripChip& chip = chips_[i];
-            const auto& f = layout_.slots[i].frame;
-            const QRectF slot(f.origin.x, f.origin.y, f.size.width, f.size.height);
-            if (chip.slotHidden) {
-                continue;
-            }
-            switch (chip.kind) {
-            case StripChip::Kind::window:
-                paintWindowChip(row, slot, *chip.window, motion(chip), style);
-                break;
-            case StripChip::Kind::launcher:
-                paintLauncherChip(row, slot, chip.bundleID, chip.isRunning, chip.badgeText, metrics_.scale,
-                                  motion(chip), style);
-                break;
-            case StripChip::Kind::divider: {
-                const double h = 20 * metrics_.scale;
-                row.fillRect(QRectF(slot.center().x() - 0.5, slot.center().y() - h / 2, 1, h),
-                             tintColor(theme_->zoneDivider));
-                break;
-            }
-            case StripChip::Kind::pinnedFolder:
-            case StripChip::Kind::shelf:
-            case StripChip::Kind::trash: {
-                // Their own chips belong to the folders, shelf and Trash; until then a plain tile holds the
-                // slot.
-                const double s = metrics_.scale;
-                const QRectF icon(slot.center().x() - 20 * s, slot.center().y() - 20 * s, 40 * s, 40 * s);
-                paintChipIcon(row, icon, chip.entryID, {*theme_, {}, {}, nullptr});
-                break;
-            }
-            case StripChip::Kind::dropGhost:
-                break;
-            }
-        }
-        row.setClipping(false);
-        const double fade = metrics_.fade;
-        row.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        QLinearGradient mask(bar.left(), 0, bar.right(), 0);
-        const double edge = bar.width() > 0 ? std::min(fade / bar.width(), 0.5) : 0;
-        mask.setColorAt(0, Qt::transparent);
-        mask.setColorAt(edge, Qt::black);
-        mask.setColorAt(1 - edge, Qt::black);
-        mask.setColorAt(1, Qt::transparent);
-        row.fillRect(bar, mask);
-    }
-    painter.drawImage(bar.topLeft(), layer);
-
-    // The rim over everything, inset by half its width.
-    const double line = surface_.usesLiquidGlass ? 0 : theme_->panelRimLineWidth;
-    if (line > 0) {
-        const QRectF rim = bar.adjusted(line / 2, line / 2, -line / 2, -line / 2);
-        painter.setPen(
-            QPen(QBrush(panelRimGradient(*theme_, rim)), line, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(rim, radius - line / 2, radius - line / 2);
-    }
+    const ChipPaintStyle style{*theme_, services_.overrides.resolvedLabelInactive(*theme_),
+                               services_.overrides.resolvedChipPillFill(*theme_), services_.icons};
+    paintStripRow(painter, {.layout = layout_,
+                            .chips = chips_,
+                            .metrics = metrics_,
+                            .style = style,
+                            .motion = [this](const StripChip& chip) { return motion(chip); },
+                            .usesLiquidGlass = surface_.usesLiquidGlass});
 }
 
 } // namespace wrenfold
