@@ -68,7 +68,14 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
                         {.appearance = std::nullopt, .exactSize = true, .pointSize = points, .scale = 2});
                     return bitmap.isEmpty() ? QImage() : bitmap.representations.front();
                 },
-            .printLine = services_.printLine},
+            .printLine = services_.printLine,
+            .bundleIdentifierAt = [&workspace](const std::string& path) -> std::optional<std::string> {
+                const auto info = workspace.infoDictionary(path);
+                const auto found = info ? info->find("CFBundleIdentifier") : decltype(info->find("")){};
+                const auto* text =
+                    info && found != info->end() ? found->second.getIf<std::string>() : nullptr;
+                return text && !text->empty() ? std::optional(*text) : std::nullopt;
+            }},
         VuzeStripView::Surface{.stripSurfaceID = context.stripSurfaceID,
                                .displayUUID = context.displayUUID,
                                .usesLiquidGlass = context.usesLiquidGlass},

@@ -19,8 +19,11 @@
 #include "stores/RunningApplicationStore.h"
 #include "stores/StripOrderStore.h"
 
+#include <QDragEnterEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QUrl>
 
 #include <cmath>
 
@@ -66,6 +69,7 @@ public:
     explicit Canvas(VuzeStripView& view) : QWidget(&view), view_(view) {
         setMouseTracking(true);
         setAttribute(Qt::WA_TranslucentBackground);
+        setAcceptDrops(true);
     }
 
 protected:
@@ -88,7 +92,37 @@ protected:
         }
     }
 
+    // Files and applications dragged from other applications arrive as URL lists.
+    void dragEnterEvent(QDragEnterEvent* event) override {
+        if (event->mimeData()->hasUrls()) {
+            event->acceptProposedAction();
+            view_.externalDragMoved(paths(event->mimeData()), event->position().x());
+        }
+    }
+    void dragMoveEvent(QDragMoveEvent* event) override {
+        event->acceptProposedAction();
+        view_.externalDragMoved(paths(event->mimeData()), event->position().x());
+    }
+    void dragLeaveEvent(QDragLeaveEvent*) override { view_.externalDragLeft(); }
+    void dropEvent(QDropEvent* event) override {
+        // Only a drop that kept something reports success to the dragging application.
+        if (view_.externalDrop(paths(event->mimeData()), event->position().x()) > 0) {
+            event->acceptProposedAction();
+        } else {
+            event->ignore();
+        }
+    }
+
 private:
+    static std::vector<std::string> paths(const QMimeData* data) {
+        std::vector<std::string> list;
+        for (const QUrl& url : data->urls()) {
+            if (url.isLocalFile()) {
+                list.push_back(url.toLocalFile().toStdString());
+            }
+        }
+        return list;
+    }
     static platform::Point point(const QMouseEvent* event) {
         return {event->position().x(), event->position().y()};
     }
@@ -98,7 +132,12 @@ private:
 VuzeStripView::VuzeStripView(Stores stores, Services services, Surface surface, Callbacks callbacks,
                              QWidget* parent)
     : QWidget(parent), stores_(stores), services_(std::move(services)), surface_(std::move(surface)),
-      callbacks_(std::move(callbacks)), theme_(&VuzeThemeTokens::forColorScheme(surface_.colorScheme)) {
+      callbacks_(std::move(callbacks)), theme_(&VuzeThemeTokens::forColorScheme(surface_.colorScheme)),
+      externalDrop_({.scheduler = services_.scheduler,
+                     .frames = *surface_.frames,
+                     .showTrash = stores.settings.showTrash(),
+                     .changed = [this] { rebuild(); },
+                     .onAppGapPresenceChange = callbacks_.onNaturalSizeChange}) {
     setAttribute(Qt::WA_TranslucentBackground);
     backdrop_ = new VuzePanelBackdrop({services_.overrides, services_.glassLook, services_.printLine}, this);
     canvas_ = new Canvas(*this);
@@ -117,10 +156,15 @@ VuzeStripView::VuzeStripView(Stores stores, Services services, Surface surface, 
           &AppSettingsStore::hoverStyleChanged, &AppSettingsStore::taskbarScreenPlacementChanged}) {
         connect(&stores_.settings, signal, this, re);
     }
-    connect(&stores_.kept, &KeptAppStore::bundleIDsChanged, this, re);
+    // Kept and messaging applications change how the order store groups the chips: it hears the order again.
+    const auto resync = [this] {
+        syncedLiveOrderIDs_.reset();
+        rebuild();
+    };
+    connect(&stores_.kept, &KeptAppStore::bundleIDsChanged, this, resync);
     connect(&stores_.running, &RunningApplicationStore::runningBundleIDsChanged, this, re);
     connect(&stores_.running, &RunningApplicationStore::hiddenBundleIDsChanged, this, re);
-    connect(&stores_.messaging, &MessagingAppStore::bundleIDsChanged, this, re);
+    connect(&stores_.messaging, &MessagingAppStore::bundleIDsChanged, this, resync);
     connect(&stores_.drawer, &DrawerStore::bundleIDsChanged, this, re);
     connect(&stores_.badges, &BadgeStore::badgesChanged, this, re);
     connect(&stores_.order, &StripOrderStore::liveOrderChanged, this, re);
@@ -151,6 +195,7 @@ StripProjectionInput VuzeStripView::projectionInput() const {
     input.displayTable = stores_.topology.table();
     input.stripSurfaceID = surface_.stripSurfaceID;
     input.displayUUID = surface_.displayUUID;
+    input.externalDropGhost = externalDrop_.ghost();
     return input;
 }
 
@@ -214,6 +259,17 @@ void VuzeStripView::rebuild() {
     relayout();
     updateHoverTargets();
     scheduleFrames();
+    if (syncedLiveOrderIDs_ != projection_.liveOrderIDs) {
+        syncStripOrder();
+    }
+}
+
+void VuzeStripView::syncStripOrder() {
+    syncedLiveOrderIDs_ = projection_.liveOrderIDs;
+    const StripOrdering::AppKeys keys(projection_.appKeyByChipID.begin(), projection_.appKeyByChipID.end());
+    const auto& messaging = stores_.messaging.bundleIDs();
+    // Placing may publish a new live order, which renders the strip again.
+    stores_.order.project(projection_.liveOrderIDs, keys, {messaging.begin(), messaging.end()}, std::nullopt);
 }
 
 void VuzeStripView::relayout() {
@@ -231,6 +287,9 @@ void VuzeStripView::relayout() {
     }
     const auto previousSize = layout_.barSize;
     layout_ = StripRowLayout::make(widths, metrics_);
+    if (const auto frozen = externalDrop_.frozenStripWidth()) {
+        layout_.barSize.width = *frozen; // held while something from outside hovers the strip
+    }
 
     StripFrameBox& box = *surface_.frames;
     box.stripHoverFrames = layout_.frames();
@@ -435,6 +494,102 @@ void VuzeStripView::tap(const StripChip& chip) {
         clickLauncherChip(
             chip.isLaunching, nullptr, [&runtime, bundleID] { return runtime.launchApp(bundleID); }, nullptr);
     }
+}
+
+std::vector<std::string> VuzeStripView::droppedBundleIDs(const std::vector<std::string>& paths) const {
+    std::vector<std::string> bundleIDs;
+    for (const std::string& path : paths) {
+        if (const auto bundleID =
+                services_.bundleIdentifierAt ? services_.bundleIdentifierAt(path) : std::nullopt) {
+            bundleIDs.push_back(*bundleID);
+        }
+    }
+    return bundleIDs;
+}
+
+bool VuzeStripView::dragAddsNewAppChip(const std::string& bundleID) const {
+    return !stores_.running.runningBundleIDs().contains(bundleID) &&
+           std::ranges::find(stores_.messaging.bundleIDs(), bundleID) ==
+               stores_.messaging.bundleIDs().end() &&
+           bundleID != "com.apple.finder" && projection_.chipIDs(bundleID).empty();
+}
+
+void VuzeStripView::externalDragMoved(const std::vector<std::string>& paths, double x) {
+    const auto bundleIDs = droppedBundleIDs(paths);
+    StripDropTarget target;
+    target.kind = bundleIDs.empty() ? StripDropTarget::Kind::none : StripDropTarget::Kind::keepApp;
+    const std::optional<std::string> bundleID =
+        bundleIDs.empty() ? std::nullopt : std::optional(bundleIDs.front());
+    if (!externalDrop_.isHoverActive()) {
+        externalDrop_.beginHover(target, bundleID && dragAddsNewAppChip(*bundleID));
+    } else {
+        externalDrop_.setTarget(target);
+    }
+    externalDrop_.updateGhost(target, bundleID, false, x);
+}
+
+void VuzeStripView::externalDragLeft() {
+    externalDrop_.endHover(false);
+}
+
+std::size_t VuzeStripView::externalDrop(const std::vector<std::string>& paths, double x) {
+    const auto bundleIDs = droppedBundleIDs(paths);
+    const std::size_t kept = bundleIDs.empty() ? 0 : keepDroppedApps(bundleIDs, x);
+    externalDrop_.endHover(kept > 0);
+    externalDrop_.clearGhost();
+    rebuild();
+    return kept;
+}
+
+std::size_t VuzeStripView::keepDroppedApps(const std::vector<std::string>& bundleIDs, double x) {
+    std::set<std::string> landed;
+    std::optional<std::pair<std::string, bool>> anchor; // chip id, after
+    std::size_t kept = 0;
+    for (const std::string& bundleID : bundleIDs) {
+        const auto normalized = KeptAppStore::normalizedBundleID(bundleID);
+        if (!normalized) {
+            continue; // blank after trimming
+        }
+        rebuild();
+        const auto existingIDs = projection_.chipIDs(bundleID);
+        const std::set<std::string> existing(existingIDs.begin(), existingIDs.end());
+        if (!anchor) {
+            auto others = surface_.frames->chipFrames;
+            std::erase_if(others, [&](const auto& entry) { return existing.contains(entry.first); });
+            if (const auto [nearest, after] = nearestFrameByMidX(others, x); nearest) {
+                anchor = std::pair(*nearest, after);
+            }
+        }
+        stores_.order.setExternalBlock(StripOrderStore::ExternalBlock{
+            bundleID, anchor ? std::optional(anchor->first) : std::nullopt, anchor && anchor->second, {}});
+        if (std::ranges::find(stores_.drawer.bundleIDs(), bundleID) != stores_.drawer.bundleIDs().end()) {
+            stores_.drawer.remove(bundleID);
+        }
+        const bool wasKept = stores_.kept.contains(bundleID);
+        stores_.kept.add(bundleID);
+        syncedLiveOrderIDs_.reset();
+        rebuild();
+        stores_.order.setExternalBlock(std::nullopt);
+        std::string last = "app-" + bundleID;
+        for (const std::string& id : projection_.chipIDs(bundleID)) {
+            if (!existing.contains(id)) {
+                landed.insert(id);
+                last = id;
+            }
+        }
+        anchor = std::pair(last, true); // the next application lands right after this one
+        kept += wasKept && existing.size() == projection_.chipIDs(bundleID).size() ? 0 : 1;
+    }
+    if (!landed.empty()) {
+        // Landing chips grow in place instead of playing their entrance, for 0.6 s.
+        landingEntryIDs_.insert(landed.begin(), landed.end());
+        landingTimers_.push_back(services_.scheduler.after(0.6, [this, landed] {
+            for (const auto& id : landed) {
+                landingEntryIDs_.erase(id);
+            }
+        }));
+    }
+    return kept;
 }
 
 ChipMotion VuzeStripView::motion(const StripChip& chip) const {

@@ -8,6 +8,7 @@
 #include "platform/ui/AnimatedValue.h"
 #include "strip/StripChip.h"
 #include "strip/StripEntryProjection.h"
+#include "strip/StripExternalDrop.h"
 #include "strip/StripFrameBox.h"
 #include "strip/StripRowLayout.h"
 
@@ -17,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,8 @@ public:
         ChipIconProvider icons;
         // Where the backdrop's "[glass]" and "[panel]" reports go.
         std::function<void(const std::string&)> printLine;
+        // The bundle identifier of the application bundle at a path; none for anything else.
+        std::function<std::optional<std::string>(const std::string& path)> bundleIdentifierAt;
     };
     struct Surface {
         std::string stripSurfaceID;
@@ -124,6 +128,15 @@ public:
     void pointerReleased(platform::Point point);
     void secondaryClick(platform::Point point, QPoint global);
 
+    // Items dragged from another application, by path, at x in the strip's space. Applications join the
+    // strip where they are dropped; nothing else has a place on it yet.
+    void externalDragMoved(const std::vector<std::string>& paths, double x);
+    void externalDragLeft();
+    // The number of applications the drop kept on the strip: 0 when it changed nothing.
+    std::size_t externalDrop(const std::vector<std::string>& paths, double x);
+    const StripExternalDrop& externalDropState() const { return externalDrop_; }
+    const std::set<std::string>& landingEntryIDs() const { return landingEntryIDs_; }
+
 private:
     class Canvas;
     struct ChipAnimation;
@@ -137,6 +150,10 @@ private:
     bool isAnimating() const;
     ChipMotion motion(const StripChip& chip) const;
     void paintRow(QPainter& painter) const;
+    void syncStripOrder();
+    std::vector<std::string> droppedBundleIDs(const std::vector<std::string>& paths) const;
+    bool dragAddsNewAppChip(const std::string& bundleID) const;
+    std::size_t keepDroppedApps(const std::vector<std::string>& bundleIDs, double x);
 
     Stores stores_;
     Services services_;
@@ -152,6 +169,11 @@ private:
     std::optional<std::string> hoveredEntryID_;
     std::optional<std::string> pressedEntryID_;
     platform::TimerHandle frameTimer_;
+    // The live order last handed to the order store; cleared when kept or messaging applications change.
+    std::optional<std::vector<std::string>> syncedLiveOrderIDs_;
+    StripExternalDrop externalDrop_;
+    std::set<std::string> landingEntryIDs_;
+    std::vector<platform::TimerHandle> landingTimers_;
     VuzePanelBackdrop* backdrop_ = nullptr;
     Canvas* canvas_ = nullptr;
 };
