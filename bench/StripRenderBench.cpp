@@ -54,41 +54,50 @@ StripProjectionInput desktopWith(int count) {
     return input;
 }
 
-// One render of a strip: its projection, its chips with their label widths, the layout and the paint.
-void BM_StripRender(benchmark::State& state) {
-    ensureApplication();
-    const StripProjectionInput input = desktopWith(static_cast<int>(state.range(0)));
+// The services one strip surface renders with, over `count` windows.
+struct StripBench {
+    StripProjectionInput input;
     platform::CapturingSystemLog log;
     AppDisplayNameCache names;
-    AppNameRegistry appNames([](const std::string&) { return AppNameRegistry::NameSet{}; },
-                             [](const std::string&) { return std::optional<std::string>{}; });
-    MessagingMainWindowLog messagingLog(log, appNames);
-    const StripProjectionServices services{
+    AppNameRegistry appNames{[](const std::string&) { return AppNameRegistry::NameSet{}; },
+                             [](const std::string&) { return std::optional<std::string>{}; }};
+    MessagingMainWindowLog messagingLog{log, appNames};
+    StripProjectionServices services{
         .projectedOrder = [](const auto& ids, const auto&, const auto&) { return ids; },
         .displayNames = names,
         .resolveDisplayName = [](const std::string& id) -> std::optional<std::string> { return id; },
         .appNames = appNames,
         .messagingLog = messagingLog};
-    const auto& theme = VuzeThemeTokens::light();
-    const ChipPaintStyle style{theme, theme.labelInactive, theme.chipPillFill, nullptr};
-    const auto metrics = StripRowMetrics::make(54, true);
-    QImage canvas(1, 1, QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        const auto projection = makeStripProjection(input, services);
-        const auto chips = buildStripChips(projection, {.scale = 1,
-                                                        .badgesByBundleID = {},
-                                                        .runningBundleIDs = input.runningBundleIDs,
-                                                        .launchingBundleIDs = {},
-                                                        .messagingBundleIDs = {},
-                                                        .optimisticStates = input.optimisticStates,
-                                                        .measureLabel = [](const std::string& title) {
-                                                            return chipLabelTextWidth(title, 1);
-                                                        }});
+    const VuzeThemeTokens& theme = VuzeThemeTokens::light();
+    ChipPaintStyle style{theme, theme.labelInactive, theme.chipPillFill, nullptr};
+    StripRowMetrics metrics = StripRowMetrics::make(54, true);
+    QImage canvas{1, 1, QImage::Format_ARGB32_Premultiplied};
+
+    explicit StripBench(int count) : input(desktopWith(count)) { ensureApplication(); }
+
+    StripProjection project() { return makeStripProjection(input, services); }
+
+    std::vector<StripChip> chips(const StripProjection& projection) {
+        return buildStripChips(projection, {.scale = 1,
+                                            .badgesByBundleID = {},
+                                            .runningBundleIDs = input.runningBundleIDs,
+                                            .launchingBundleIDs = {},
+                                            .messagingBundleIDs = {},
+                                            .optimisticStates = input.optimisticStates,
+                                            .measureLabel = [](const std::string& title) {
+                                                return chipLabelTextWidth(title, 1);
+                                            }});
+    }
+
+    StripRowLayout layout(const std::vector<StripChip>& chips) const {
         std::vector<std::pair<std::string, double>> widths;
         for (const auto& chip : chips) {
             widths.emplace_back(chip.entryID, chip.width(1));
         }
-        const auto layout = StripRowLayout::make(widths, metrics);
+        return StripRowLayout::make(widths, metrics);
+    }
+
+    void paint(const StripRowLayout& layout, const std::vector<StripChip>& chips) {
         if (canvas.width() < int(layout.barSize.width)) {
             canvas = QImage(int(layout.barSize.width) + 1, 54, QImage::Format_ARGB32_Premultiplied);
         }
@@ -100,8 +109,46 @@ void BM_StripRender(benchmark::State& state) {
                                 .motion = [](const StripChip&) { return ChipMotion{}; },
                                 .usesLiquidGlass = false});
     }
+};
+
+// One render of a strip: its projection, its chips with their label widths, the layout and the paint.
+void BM_StripRender(benchmark::State& state) {
+    StripBench bench(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        const auto projection = bench.project();
+        const auto chips = bench.chips(projection);
+        bench.paint(bench.layout(chips), chips);
+    }
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_StripRender)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond)->Complexity();
+
+// The stages on their own: the projection, the chips with their label widths, the paint.
+void BM_StripProjection(benchmark::State& state) {
+    StripBench bench(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(bench.project());
+    }
+}
+BENCHMARK(BM_StripProjection)->Arg(100)->Unit(benchmark::kMillisecond);
+
+void BM_StripChips(benchmark::State& state) {
+    StripBench bench(static_cast<int>(state.range(0)));
+    const auto projection = bench.project();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(bench.chips(projection));
+    }
+}
+BENCHMARK(BM_StripChips)->Arg(100)->Unit(benchmark::kMillisecond);
+
+void BM_StripPaint(benchmark::State& state) {
+    StripBench bench(static_cast<int>(state.range(0)));
+    const auto chips = bench.chips(bench.project());
+    const auto layout = bench.layout(chips);
+    for (auto _ : state) {
+        bench.paint(layout, chips);
+    }
+}
+BENCHMARK(BM_StripPaint)->Arg(100)->Unit(benchmark::kMillisecond);
 
 } // namespace

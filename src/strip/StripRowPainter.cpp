@@ -6,6 +6,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <type_traits>
 
 namespace wrenfold {
 
@@ -40,42 +41,66 @@ void paintChip(QPainter& painter, const QRectF& slot, const StripChip& chip, con
     }
 }
 
+// The chips whose slots reach into `zone` (all of them without a zone), clipped to `clip`.
+template <class Clip>
+void paintChips(QPainter& painter, const StripRowPaint& row, const Clip& clip, const QRectF* zone) {
+    painter.save();
+    if constexpr (std::is_same_v<Clip, QRectF>) {
+        painter.setClipRect(clip, Qt::IntersectClip);
+    } else {
+        painter.setClipPath(clip, Qt::IntersectClip);
+    }
+    // Hover growth and press keep a chip within a tenth of its width of its slot.
+    for (std::size_t i = 0; i < row.chips.size(); ++i) {
+        const auto& f = row.layout.slots[i].frame;
+        const QRectF slot(f.origin.x, f.origin.y, f.size.width, f.size.height);
+        const double reach = slot.width() * 0.1;
+        if (row.chips[i].slotHidden || (zone && !slot.adjusted(-reach, 0, reach, 0).intersects(*zone))) {
+            continue;
+        }
+        paintChip(painter, slot, row.chips[i], row);
+    }
+    painter.restore();
+}
+
 } // namespace
 
 void paintStripRow(QPainter& painter, const StripRowPaint& row) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bar(0, 0, row.layout.barSize.width, row.layout.barSize.height);
     const double radius = row.metrics.cornerRadius;
-    const double dpr = painter.device()->devicePixelRatioF();
+    QPainterPath rounded;
+    rounded.addRoundedRect(bar, radius, radius);
 
-    // The chips go into a layer that is clipped to the bar and then faded out at both ends.
-    QImage layer((bar.size() * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
-    layer.setDevicePixelRatio(dpr);
-    layer.fill(Qt::transparent);
-    {
-        QPainter chips(&layer);
-        chips.setRenderHint(QPainter::Antialiasing);
-        QPainterPath clip;
-        clip.addRoundedRect(bar, radius, radius);
-        chips.setClipPath(clip);
-        for (std::size_t i = 0; i < row.chips.size(); ++i) {
-            const auto& f = row.layout.slots[i].frame;
-            if (!row.chips[i].slotHidden) {
-                paintChip(chips, QRectF(f.origin.x, f.origin.y, f.size.width, f.size.height), row.chips[i],
-                          row);
-            }
+    // The middle is painted directly; only the two ends, where the row fades out over F s, go through a
+    // small layer each, so a long strip never allocates a layer of its whole width.
+    const double fade = std::min(row.metrics.fade, bar.width() / 2);
+    const QRectF left(0, 0, fade, bar.height());
+    const QRectF right(bar.width() - fade, 0, fade, bar.height());
+    // Chips stay 7 s below the top edge, clear of the corners' curve wherever it lies beyond the fades, so
+    // the middle needs only a rectangular clip.
+    paintChips(painter, row, bar.adjusted(fade, 0, -fade, 0), nullptr);
+    const double dpr = painter.device()->devicePixelRatioF();
+    for (const QRectF& zone : {left, right}) {
+        if (zone.width() <= 0) {
+            continue;
         }
-        chips.setClipping(false);
-        chips.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        QLinearGradient mask(bar.left(), 0, bar.right(), 0);
-        const double edge = bar.width() > 0 ? std::min(row.metrics.fade / bar.width(), 0.5) : 0;
-        mask.setColorAt(0, Qt::transparent);
-        mask.setColorAt(edge, Qt::black);
-        mask.setColorAt(1 - edge, Qt::black);
-        mask.setColorAt(1, Qt::transparent);
-        chips.fillRect(bar, mask);
+        QImage layer((zone.size() * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+        layer.setDevicePixelRatio(dpr);
+        layer.fill(Qt::transparent);
+        QPainter edge(&layer);
+        edge.setRenderHint(QPainter::Antialiasing);
+        edge.translate(-zone.topLeft());
+        paintChips(edge, row, rounded, &zone);
+        edge.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        const bool isLeft = zone.left() == 0;
+        QLinearGradient mask(zone.left(), 0, zone.right(), 0);
+        mask.setColorAt(0, isLeft ? Qt::transparent : Qt::black);
+        mask.setColorAt(1, isLeft ? Qt::black : Qt::transparent);
+        edge.fillRect(zone, mask);
+        edge.end();
+        painter.drawImage(zone.topLeft(), layer);
     }
-    painter.drawImage(bar.topLeft(), layer);
 
     // The rim over everything, inset by half its width; the system glass draws its own.
     const VuzeThemeTokens& theme = row.style.theme;

@@ -75,6 +75,9 @@ public:
         ChipIconProvider icons;
         // Where the backdrop's "[glass]" and "[panel]" reports go.
         std::function<void(const std::string&)> printLine;
+        // The primary screen's top in screen coordinates (its height), to place the strip on screen; none
+        // while no screen is known.
+        std::function<std::optional<double>()> primaryScreenMaxY;
         // The bundle identifier of the application bundle at a path; none for anything else.
         std::function<std::optional<std::string>(const std::string& path)> bundleIdentifierAt;
     };
@@ -118,7 +121,6 @@ public:
     double chipScale(const std::string& entryID) const;
 
     void setColorScheme(ColorScheme scheme);
-    void setStripRootScreenRect(const platform::Rect& screenRect);
     // Rebuilds the projection, the chips and the layout from the current stores.
     void rebuild();
 
@@ -137,6 +139,12 @@ public:
     const StripExternalDrop& externalDropState() const { return externalDrop_; }
     const std::set<std::string>& landingEntryIDs() const { return landingEntryIDs_; }
 
+protected:
+    // Where the bar is on screen follows the widget.
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
     class Canvas;
     struct ChipAnimation;
@@ -151,6 +159,7 @@ private:
     ChipMotion motion(const StripChip& chip) const;
     void paintRow(QPainter& painter) const;
     void syncStripOrder();
+    void readScreenRect();
     std::vector<std::string> droppedBundleIDs(const std::vector<std::string>& paths) const;
     bool dragAddsNewAppChip(const std::string& bundleID) const;
     std::size_t keepDroppedApps(const std::vector<std::string>& bundleIDs, double x);

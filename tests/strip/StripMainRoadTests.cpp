@@ -85,6 +85,8 @@ TEST_F(Main, EachTaskbarUnitHostsAStripSizedToItsChips) {
     ASSERT_NE(hosted, nullptr);
     EXPECT_EQ(hosted->projection().liveOrderIDs.size(), 1u);
     EXPECT_EQ(panel->frame().width(), hosted->sizeHint().width());
+    // The bar's place on screen is the panel less its 20-point margin.
+    EXPECT_EQ(hosted->frames().stripRootScreenRect, panel->frame().insetBy(20, 20));
 
     // A second window widens the strip and the panel follows.
     open(editor, "Draft");
