@@ -14,13 +14,24 @@ namespace {
 
 void paintChip(QPainter& painter, const QRectF& slot, const StripChip& chip, const StripRowPaint& row) {
     const double s = row.metrics.scale;
+    const ChipMotion motion = row.motion(chip);
+    painter.save();
+    painter.setOpacity(painter.opacity() * motion.opacity);
+    painter.translate(motion.offsetX, motion.offsetY);
+    const auto scaleAbout = [&painter](QPointF anchor, double factor) {
+        painter.translate(anchor);
+        painter.scale(factor, factor);
+        painter.translate(-anchor);
+    };
+    scaleAbout(slot.center(), motion.transitionScale);
+    scaleAbout(QPointF(slot.center().x(), slot.top() + slot.height() * 0.8009259259259259),
+               motion.landingScale);
     switch (chip.kind) {
     case StripChip::Kind::window:
-        paintWindowChip(painter, slot, *chip.window, row.motion(chip), row.style);
+        paintWindowChip(painter, slot, *chip.window, motion, row.style);
         break;
     case StripChip::Kind::launcher:
-        paintLauncherChip(painter, slot, chip.bundleID, chip.isRunning, chip.badgeText, s, row.motion(chip),
-                          row.style);
+        paintLauncherChip(painter, slot, chip.bundleID, chip.isRunning, chip.badgeText, s, motion, row.style);
         break;
     case StripChip::Kind::divider: {
         const double h = 20 * s;
@@ -39,6 +50,7 @@ void paintChip(QPainter& painter, const QRectF& slot, const StripChip& chip, con
     case StripChip::Kind::dropGhost:
         break;
     }
+    painter.restore();
 }
 
 // The chips whose slots reach into `zone` (all of them without a zone), clipped to `clip`.
@@ -59,6 +71,11 @@ void paintChips(QPainter& painter, const StripRowPaint& row, const Clip& clip, c
             continue;
         }
         paintChip(painter, slot, row.chips[i], row);
+    }
+    for (const auto& [chip, slot] : row.departing) {
+        if (!zone || slot.intersects(*zone)) {
+            paintChip(painter, slot, chip, row);
+        }
     }
     painter.restore();
 }

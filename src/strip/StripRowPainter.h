@@ -4,7 +4,10 @@
 #include "strip/StripChip.h"
 #include "strip/StripRowLayout.h"
 
+#include <QRectF>
+
 #include <functional>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -19,6 +22,8 @@ struct StripRowPaint {
     const ChipPaintStyle& style;
     std::function<ChipMotion(const StripChip&)> motion;
     bool usesLiquidGlass = false;
+    // Chips whose entries are gone, fading out where they last stood.
+    std::vector<std::pair<StripChip, QRectF>> departing = {};
 };
 
 // The row over the backdrop, in the strip's space: every chip and divider, clipped to the bar's rounded

@@ -51,16 +51,23 @@ struct VuzeStripView::ChipAnimation {
     platform::ui::AnimatedValue<double> quietScale;
     platform::ui::AnimatedValue<double> press;
     std::optional<platform::ui::AnimatedValue<double>> labelBox;
+    // Coming and going: 0 gone, 1 in place; the landing grow; the shift from the previous slot.
+    platform::ui::AnimatedValue<double> appear;
+    platform::ui::AnimatedValue<double> landing;
+    platform::ui::AnimatedValue<double> slide;
+    platform::ui::AnimatedValue<double> lift;
+    platform::TimerHandle entrance;
     ChipPressGesture gesture;
 
     ChipAnimation(const platform::Clock& clock, platform::Scheduler& scheduler, bool pressDownMode,
                   std::function<void(bool)> onPress)
-        : hover(clock, 0), quietScale(clock, 1), press(clock, 1),
-          gesture({clock, scheduler, pressDownMode}, std::move(onPress)) {}
+        : hover(clock, 0), quietScale(clock, 1), press(clock, 1), appear(clock, 1), landing(clock, 1),
+          slide(clock, 0), lift(clock, 0), gesture({clock, scheduler, pressDownMode}, std::move(onPress)) {}
 
     bool isAnimating() const {
         return hover.isAnimating() || quietScale.isAnimating() || press.isAnimating() ||
-               (labelBox && labelBox->isAnimating());
+               (labelBox && labelBox->isAnimating()) || appear.isAnimating() || landing.isAnimating() ||
+               slide.isAnimating() || lift.isAnimating() || entrance.isActive();
     }
 };
 
@@ -253,11 +260,10 @@ void VuzeStripView::rebuild() {
         }
     }
     labelWidths_ = std::move(widths);
-    // Entries that are gone take their animations with them.
-    std::erase_if(animations_, [this](const auto& item) {
-        return std::ranges::none_of(chips_, [&](const StripChip& c) { return c.entryID == item.first; });
-    });
+    const auto previousFrames = layout_.frames();
+    const auto previousChips = std::exchange(shownChips_, {});
     relayout();
+    animateTransitions(previousFrames, previousChips);
     updateHoverTargets();
     scheduleFrames();
     if (syncedLiveOrderIDs_ != projection_.liveOrderIDs) {
@@ -271,6 +277,73 @@ void VuzeStripView::syncStripOrder() {
     const auto& messaging = stores_.messaging.bundleIDs();
     // Placing may publish a new live order, which renders the strip again.
     stores_.order.project(projection_.liveOrderIDs, keys, {messaging.begin(), messaging.end()}, std::nullopt);
+}
+
+void VuzeStripView::animateTransitions(const std::map<std::string, platform::Rect>& previousFrames,
+                                       const std::map<std::string, StripChip>& previousChips) {
+    // The row's layout animation: the spring, or ease-in-out when the application placeholder just came or
+    // went.
+    const auto ghost = externalDrop_.ghost() && externalDrop_.ghost()->zone == StripDropGhost::Zone::live
+                           ? externalDrop_.ghost()
+                           : std::nullopt;
+    const auto layoutAnimation =
+        ghost == lastAppGhost_ ? Animation::spring(0.28, 0.82) : Animation::easeInOut(0.22);
+    lastAppGhost_ = ghost;
+    for (std::size_t i = 0; i < chips_.size(); ++i) {
+        const StripChip& chip = chips_[i];
+        shownChips_.insert_or_assign(chip.entryID, chip);
+        const double x = layout_.slots[i].frame.origin.x;
+        if (const auto before = previousFrames.find(chip.entryID); before != previousFrames.end()) {
+            if (before->second.origin.x != x) {
+                auto& slide = animation(chip.entryID).slide;
+                slide.set(slide.value() + before->second.origin.x - x);
+                slide.set(0, layoutAnimation);
+            }
+            continue;
+        }
+        departing_.erase(chip.entryID);
+        if (!hasRendered_) {
+            continue; // the first render shows everything in place
+        }
+        auto& motion = animation(chip.entryID);
+        if (landingEntryIDs_.contains(chip.entryID)) {
+            motion.landing.set(0.01);
+            motion.landing.set(1, Animation::timed(0.23, {0.4, 0.4, 0.7, 1.0}));
+        } else {
+            motion.appear.set(0);
+            motion.appear.set(1, layoutAnimation);
+        }
+        const bool entrance = chip.kind == StripChip::Kind::pinnedFolder ||
+                              chip.kind == StripChip::Kind::shelf || chip.kind == StripChip::Kind::trash;
+        if (entrance && animatedEntryIDs_.insert(chip.entryID).second) {
+            // Rises 8 points into place once per entry for the life of the strip.
+            motion.lift.set(8);
+            motion.appear.set(0);
+            motion.entrance = services_.scheduler.after(0.05, [this, id = chip.entryID] {
+                auto& m = animation(id);
+                m.lift.set(0, Animation::spring(0.3, 0.8));
+                m.appear.set(1, Animation::spring(0.3, 0.8));
+                m.entrance.cancel();
+                scheduleFrames();
+            });
+        }
+    }
+    // Entries that are gone fade and shrink where they stood.
+    for (const auto& [id, chip] : previousChips) {
+        if (shownChips_.contains(id)) {
+            continue;
+        }
+        auto node = animations_.extract(id);
+        auto gone = node.empty() ? std::make_unique<ChipAnimation>(services_.clock, services_.scheduler,
+                                                                   false, nullptr)
+                                 : std::move(node.mapped());
+        gone->appear.set(0, layoutAnimation);
+        const auto& f = previousFrames.at(id);
+        departing_.insert_or_assign(
+            id,
+            Departing{chip, QRectF(f.origin.x, f.origin.y, f.size.width, f.size.height), std::move(gone)});
+    }
+    hasRendered_ = true;
 }
 
 void VuzeStripView::relayout() {
@@ -426,7 +499,8 @@ void VuzeStripView::updateHoverTargets() {
 }
 
 bool VuzeStripView::isAnimating() const {
-    return std::ranges::any_of(animations_, [](const auto& item) { return item.second->isAnimating(); });
+    return std::ranges::any_of(animations_, [](const auto& item) { return item.second->isAnimating(); }) ||
+           !departing_.empty();
 }
 
 void VuzeStripView::scheduleFrames() {
@@ -444,6 +518,7 @@ void VuzeStripView::scheduleFrames() {
                 callbacks_.onLabelBoxWidthTick(id, motion->labelBox->value());
             }
         }
+        std::erase_if(departing_, [](const auto& item) { return !item.second.animation->isAnimating(); });
         relayout();
         if (!isAnimating()) {
             frameTimer_.cancel();
@@ -616,19 +691,36 @@ std::size_t VuzeStripView::keepDroppedApps(const std::vector<std::string>& bundl
     return kept;
 }
 
+ChipMotion VuzeStripView::chipMotion(const std::string& entryID) const {
+    StripChip chip;
+    chip.entryID = entryID;
+    return motion(chip);
+}
+
 ChipMotion VuzeStripView::motion(const StripChip& chip) const {
     ChipMotion motion;
-    const auto it = animations_.find(chip.entryID);
-    if (it == animations_.end()) {
+    const ChipAnimation* found = nullptr;
+    if (const auto it = animations_.find(chip.entryID); it != animations_.end()) {
+        found = it->second.get();
+    } else if (const auto gone = departing_.find(chip.entryID); gone != departing_.end()) {
+        found = gone->second.animation.get();
+    }
+    if (!found) {
         return motion;
     }
-    const ChipAnimation& animation = *it->second;
+    const ChipAnimation& animation = *found;
     motion.hoverProgress = animation.hover.value();
     motion.hoverScale = animation.quietScale.value();
     motion.pressScale = animation.press.value();
     if (animation.labelBox) {
         motion.labelBoxWidth = animation.labelBox->value();
     }
+    const double appear = animation.appear.value();
+    motion.opacity = std::clamp(appear, 0.0, 1.0) * std::clamp(animation.landing.value(), 0.0, 1.0);
+    motion.transitionScale = 0.88 + 0.12 * appear;
+    motion.landingScale = std::max(animation.landing.value(), 0.01);
+    motion.offsetX = animation.slide.value();
+    motion.offsetY = animation.lift.value();
     return motion;
 }
 
@@ -640,7 +732,16 @@ void VuzeStripView::paintRow(QPainter& painter) const {
                             .metrics = metrics_,
                             .style = style,
                             .motion = [this](const StripChip& chip) { return motion(chip); },
-                            .usesLiquidGlass = surface_.usesLiquidGlass});
+                            .usesLiquidGlass = surface_.usesLiquidGlass,
+                            .departing = departingChips()});
+}
+
+std::vector<std::pair<StripChip, QRectF>> VuzeStripView::departingChips() const {
+    std::vector<std::pair<StripChip, QRectF>> chips;
+    for (const auto& [id, gone] : departing_) {
+        chips.emplace_back(gone.chip, gone.frame);
+    }
+    return chips;
 }
 
 } // namespace wrenfold

@@ -119,6 +119,9 @@ public:
     bool isChipPressed(const std::string& entryID) const;
     // The chip's scale now: quiet hover growth times press.
     double chipScale(const std::string& entryID) const;
+    // How a shown or departing chip moves now (the resting motion for any other id).
+    ChipMotion chipMotion(const std::string& entryID) const;
+    bool isDeparting(const std::string& entryID) const { return departing_.contains(entryID); }
 
     void setColorScheme(ColorScheme scheme);
     // Rebuilds the projection, the chips and the layout from the current stores.
@@ -159,6 +162,9 @@ private:
     ChipMotion motion(const StripChip& chip) const;
     void paintRow(QPainter& painter) const;
     void syncStripOrder();
+    void animateTransitions(const std::map<std::string, platform::Rect>& previousFrames,
+                            const std::map<std::string, StripChip>& previousChips);
+    std::vector<std::pair<StripChip, QRectF>> departingChips() const;
     void readScreenRect();
     std::vector<std::string> droppedBundleIDs(const std::vector<std::string>& paths) const;
     bool dragAddsNewAppChip(const std::string& bundleID) const;
@@ -174,6 +180,16 @@ private:
     std::vector<StripChip> chips_;
     StripRowLayout layout_;
     std::map<std::string, std::unique_ptr<ChipAnimation>> animations_;
+    struct Departing {
+        StripChip chip;
+        QRectF frame;
+        std::unique_ptr<ChipAnimation> animation;
+    };
+    std::map<std::string, Departing> departing_;
+    std::map<std::string, StripChip> shownChips_;
+    std::set<std::string> animatedEntryIDs_;
+    std::optional<StripDropGhost> lastAppGhost_;
+    bool hasRendered_ = false;
     std::map<std::string, double> labelWidths_;
     std::optional<std::string> hoveredEntryID_;
     std::optional<std::string> pressedEntryID_;

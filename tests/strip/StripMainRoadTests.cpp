@@ -97,3 +97,37 @@ TEST_F(Main, EachTaskbarUnitHostsAStripSizedToItsChips) {
 
 } // namespace
 } // namespace wrenfold::testing
+
+namespace wrenfold::testing {
+namespace {
+
+TEST_F(Main, ChipsFadeAndGrowInAndOutWhileTheirNeighboursSlide) {
+    const auto editor = launch("com.example.editor");
+    const auto notes = open(editor, "Notes");
+    auto& view = startStrip();
+    const auto notesChip = chipOf(notes);
+    EXPECT_EQ(view.chipMotion(notesChip).opacity, 1); // the first render shows everything in place
+
+    // A new window's chip fades in from 0.88 of its size.
+    const auto draft = open(editor, "Draft");
+    run(0.15); // the tracker reports it
+    const auto draftChip = chipOf(draft);
+    const auto arriving = view.chipMotion(draftChip);
+    EXPECT_LT(arriving.opacity, 1);
+    EXPECT_LT(arriving.transitionScale, 1);
+    EXPECT_GE(arriving.transitionScale, 0.88);
+    run(1.0);
+    EXPECT_EQ(view.chipMotion(draftChip).opacity, 1);
+    EXPECT_EQ(view.chipMotion(draftChip).transitionScale, 1);
+
+    // A closed window's chip fades out where it stood, then goes.
+    desktop.closeWindow(draft);
+    run(0.15);
+    ASSERT_TRUE(view.isDeparting(draftChip));
+    EXPECT_LT(view.chipMotion(draftChip).opacity, 1);
+    run(1.0);
+    EXPECT_FALSE(view.isDeparting(draftChip));
+}
+
+} // namespace
+} // namespace wrenfold::testing
