@@ -3,6 +3,7 @@
 #include "model/StripItem.h"
 #include "panels/PanelServices.h"
 #include "panels/TaskbarScreenOrchestrator.h"
+#include "strip/VuzeStripView.h"
 #include "runtime/AppRuntime.h"
 #include "stores/AppMembershipController.h"
 #include "stores/BadgeStore.h"
@@ -56,7 +57,15 @@ void AppDelegate::startScreenOrchestrator() {
         .runningApplicationStore = *runningApplicationStore_,
         .displayTopologyStore = *displayTopologyStore_,
         .badgeStore = *badgeStore_,
-        .stripViewFactory = {},
+        .stripViewFactory =
+            [this](const StripHostContext& context) {
+                auto view = makeStripView(context.stripSurfaceID, context.displayUUID);
+                QObject::connect(view.get(), &VuzeStripView::barSizeChanged, view.get(),
+                                 [changed = context.onNaturalSizeChange] { changed(); });
+                VuzeStripView* strip = view.get();
+                return HostedStrip{view.release(),
+                                   [strip](const platform::Rect& rect) { strip->setStripRootScreenRect(rect); }};
+            },
         .printLine = services_.printLine,
     });
     panelCoordinator_ = std::make_unique<TaskbarScreenOrchestrator>(

@@ -28,7 +28,10 @@ void PanelCoordinator::relayout(bool animated, bool deferDisplay) {
         return;
     // The strip view's natural width includes the panel's 20 pt margin on each side.
     const QWidget* strip = dockPanel_->content();
-    const double width = strip ? strip->sizeHint().width() - 40.0 : 0.0;
+    const QSize natural = !strip                        ? QSize()
+                          : strip->sizeHint().isValid() ? strip->sizeHint()
+                                                        : strip->minimumSize();
+    const double width = natural.width() - 40.0;
     lastDesiredWidth_ = width;
     if (const auto target = screen(*dockPanel_))
         layoutPanels(*target, animated, deferDisplay || heightResizeActive_, width);
@@ -62,6 +65,8 @@ void PanelCoordinator::layoutPanels(const platform::Screen& target, bool animate
     frames.emplace_back(dockPanel_.get(), dock);
     frames.emplace_back(capsulePanel_.get(), capsule);
     lastOutcome_ = applyFrames(frames, animate, deferDisplay);
+    if (setStripScreenRect_)
+        setStripScreenRect_(taskbarframes::glassBand(dock, m));
 }
 
 PanelCoordinator::FrameApplyOutcome
@@ -106,10 +111,20 @@ void PanelCoordinator::onChange(Sender* sender, Signal signal, std::function<voi
 }
 
 void PanelCoordinator::relayoutSoon() {
+    relayoutNextTurn(true);
+}
+
+void PanelCoordinator::followStripSize() {
+    // The strip animates its own content; the panels follow it frame by frame without an animation of their
+    // own, which would restart at every frame and lag behind.
+    relayoutNextTurn(false);
+}
+
+void PanelCoordinator::relayoutNextTurn(bool animated) {
     const QPointer<PanelCoordinator> weak(this);
-    services_.scheduler.post([weak] {
+    services_.scheduler.post([weak, animated] {
         if (weak && !weak->suspended_)
-            weak->relayout(true, false);
+            weak->relayout(animated, false);
     });
 }
 

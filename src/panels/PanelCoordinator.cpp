@@ -36,7 +36,8 @@ std::optional<int> parsePanelLevel(const std::optional<std::string>& value) {
 // The user's appearance choice; "system" follows the palette the desktop gives the application.
 ColorScheme colorScheme(AppearanceMode mode) {
     if (mode == AppearanceMode::system)
-        return QGuiApplication::palette().window().color().lightness() < 128 ? ColorScheme::dark : ColorScheme::light;
+        return QGuiApplication::palette().window().color().lightness() < 128 ? ColorScheme::dark
+                                                                             : ColorScheme::light;
     return mode == AppearanceMode::dark ? ColorScheme::dark : ColorScheme::light;
 }
 
@@ -165,19 +166,21 @@ void PanelCoordinator::buildVuzePanel() {
     dockPanel_->setFrame(frame, primaryScreenMaxY());
     if (services_.stripViewFactory) {
         const QPointer<PanelCoordinator> weak(this);
-        const auto relayoutSoonFromStrip = [weak] {
+        const auto followStrip = [weak] {
             if (weak)
-                weak->relayoutSoon();
+                weak->followStripSize();
         };
-        dockPanel_->setContent(services_.stripViewFactory(StripHostContext{
+        HostedStrip strip = services_.stripViewFactory(StripHostContext{
             .stripSurfaceID = stripSurfaceID_,
             .displayUUID = placement_.fixedDisplayUUID,
             .usesLiquidGlass = glassPanel_ != nullptr,
             .heightResize = &heightResizePresentation_,
-            .onAppGapPresenceChange = relayoutSoonFromStrip,
-            .onLabelWidthChange = [relayoutSoonFromStrip](const auto&) { relayoutSoonFromStrip(); },
+            .onNaturalSizeChange = followStrip,
+            .onLabelWidthChange = [followStrip](const auto&) { followStrip(); },
             .onLabelBoxWidthTick = {},
-        }));
+        });
+        dockPanel_->setContent(strip.view);
+        setStripScreenRect_ = std::move(strip.setStripScreenRect);
     }
 }
 
@@ -195,7 +198,8 @@ void PanelCoordinator::makeGlassBackgroundPanel(const platform::Rect& dockFrame)
     glassPanel_->setIgnoresMouseEvents(true);
     glassPanel_->setFrame(band, primaryScreenMaxY());
     auto* view = new VuzeTaskbarLiquidGlassBackgroundView(QRect(0, 0, int(band.width()), int(band.height())),
-                                                          configuration, m.scaled(16), colorScheme(services_.settings.appearanceMode()));
+                                                          configuration, m.scaled(16),
+                                                          colorScheme(services_.settings.appearanceMode()));
     glassPanel_->setContent(view);
     glassView_ = view;
 }
@@ -207,7 +211,8 @@ void PanelCoordinator::buildCapsulePanel() {
     capsulePanel_ = makePanel(QStringLiteral("Wrenfold capsule"), false);
     capsulePanel_->setFrame(platform::Rect(0, 0, side, side), primaryScreenMaxY());
     // The drawer it toggles is not hosted yet, so the press has no action.
-    capsulePanel_->setContent(new DrawerCapsuleView(glassPanel_ != nullptr, colorScheme(services_.settings.appearanceMode()), {}));
+    capsulePanel_->setContent(
+        new DrawerCapsuleView(glassPanel_ != nullptr, colorScheme(services_.settings.appearanceMode()), {}));
 }
 
 // ---- Teardown

@@ -133,6 +133,8 @@ private:
     template <typename Sender, typename Signal>
     void onChange(Sender* sender, Signal signal, std::function<void()> effect);
     void relayoutSoon();
+    void followStripSize();
+    void relayoutNextTurn(bool animated);
     void heightChanged();
     void placementChanged();
 
@@ -162,6 +164,7 @@ private:
     VuzeTaskbarLiquidGlassBackgroundView* glassView_ = nullptr;
     std::unique_ptr<TaskbarPanel> dockPanel_;
     std::unique_ptr<TaskbarPanel> capsulePanel_;
+    std::function<void(const platform::Rect&)> setStripScreenRect_;
     std::vector<QMetaObject::Connection> subscriptions_;
 
     // Layout.

@@ -61,6 +61,8 @@ struct PanelsTest : RuntimeTest {
     AppSettingsStore settings{platform.defaults};
     std::vector<std::string> printed;
     double stripWidth = 600;
+    // Where the unit last told its strip it lies.
+    platform::Rect stripScreenRect;
     std::unique_ptr<PanelServices> services;
 
     PanelServices& panelServices() {
@@ -81,8 +83,10 @@ struct PanelsTest : RuntimeTest {
                 .runningApplicationStore = running,
                 .displayTopologyStore = topology,
                 .badgeStore = badges,
-                .stripViewFactory =
-                    [this](const StripHostContext&) { return new FixedWidthStrip(stripWidth); },
+                .stripViewFactory = [this](const StripHostContext&) -> HostedStrip {
+                    return {new FixedWidthStrip(stripWidth),
+                            [this](const platform::Rect& rect) { stripScreenRect = rect; }};
+                },
                 .printLine = [this](const std::string& line) { printed.push_back(line); },
             });
         }
