@@ -64,7 +64,11 @@ void PanelCoordinator::layoutPanels(const platform::Screen& target, bool animate
     }
     frames.emplace_back(dockPanel_.get(), dock);
     frames.emplace_back(capsulePanel_.get(), capsule);
+    if (drawerWantsOpen_ && drawerPanel_ && drawerPanel_->isOrderedIn())
+        frames.emplace_back(drawerPanel_.get(), drawerFrame(target));
     lastOutcome_ = applyFrames(frames, animate, deferDisplay);
+    if (drawerWantsOpen_)
+        updateDrawerArrow();
     if (setStripScreenRect_)
         setStripScreenRect_(taskbarframes::glassBand(dock, m));
 }

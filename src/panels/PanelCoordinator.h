@@ -1,10 +1,13 @@
 #pragma once
 
+#include "appearance/VuzeThemeTokens.h"
+#include "panels/ExternalDragSpringLoad.h"
 #include "panels/PanelHeightResizePresentation.h"
 #include "panels/PanelServices.h"
 #include "panels/PanelVisibilityState.h"
 #include "panels/TaskbarLayoutMetrics.h"
 #include "panels/TaskbarScreenMenuPresentation.h"
+#include "platform/Pointer.h"
 #include "platform/Scheduler.h"
 #include "platform/Screens.h"
 #include "platform/SystemLog.h"
@@ -23,6 +26,7 @@
 namespace wrenfold {
 
 class DrawerCapsuleView;
+class DrawerPlateView;
 class TaskbarPanel;
 class VuzeTaskbarLiquidGlassBackgroundView;
 
@@ -41,6 +45,10 @@ public:
     static constexpr double kHotZoneHeight = 4;
     static constexpr double kMinimumHeight = 32;
     static constexpr double kMaximumHeight = 120;
+    static constexpr platform::TimeInterval kDrawerFadeDuration = 0.13;
+    static constexpr platform::TimeInterval kSpringOpenDelay = 0.4;
+    static constexpr platform::TimeInterval kSpringCloseDelay = 0.35;
+    static constexpr int kSpringLoadedDrawerLevel = 25;
 
     PanelCoordinator(PanelServices& services, TaskbarUnitPlacement placement);
     ~PanelCoordinator() override;
@@ -52,6 +60,8 @@ public:
     std::function<void(PanelCoordinator& opening, AccessoryKind kind)> onAccessoryWillOpen;
     std::function<void(bool active)> onInteractiveHeightResizeSession;
     std::function<void()> onInteractiveHeightResizeUpdate;
+    // A drag from another application started or stopped hovering this unit's capsule or drawer.
+    std::function<void(bool hovering)> onExternalDragHoverChanged;
 
     // ---- Construction and teardown
     // Builds the panels, lays them out, orders them in and starts the subscriptions. Nothing without a
@@ -106,8 +116,19 @@ public:
     const PanelVisibilityState& visibilityState() const { return visibility_; }
     bool panelsAreVisible() const { return panelsAreVisible_; }
 
-    // ---- Accessories, closed when another display opens one
+    // ---- The drawer above the capsule
+    void openDrawer();
+    // Fades the drawer out; nothing unless it is open or opening.
     void closeDrawer();
+    void toggleDrawer();
+    bool drawerWantsOpen() const { return drawerWantsOpen_; }
+    TaskbarPanel* drawerPanel() const { return drawerPanel_.get(); }
+    const DrawerPlateView* drawerView() const { return drawerView_; }
+    // Spring loading by a drag from another application.
+    void handleExternalDragSpring(ExternalDragSpringLoad::Event event);
+    const ExternalDragSpringLoad::State& externalDragSpring() const { return externalDragSpring_; }
+
+    // ---- Accessories other displays close when this one opens one
     void dismissPopup();
     void dismissWindowTitleTooltip(bool suppressingChip);
 
@@ -118,6 +139,7 @@ private:
     };
 
     TaskbarLayoutMetrics metrics() const;
+    ColorScheme colorScheme() const;
     double height() const;
     double edgeDelay() const;
     std::vector<platform::Screen> screens() const;
@@ -150,6 +172,12 @@ private:
     void edgeWakeTimerFired();
     void hoverSwitchTimerFired();
     void printEdgeHoverLine(bool visible) const;
+
+    void ensureDrawerPanel();
+    platform::Rect drawerFrame(const platform::Screen& screen) const;
+    void updateDrawerArrow();
+    void handleDrawerClickAway(const platform::PointerEvent& event, bool local);
+    void finishDrawerClose();
 
     PanelServices& services_;
     TaskbarUnitPlacement placement_;
@@ -191,6 +219,21 @@ private:
     bool edgeWakeRequiresHotZone_ = true;
     platform::TimerHandle hoverSwitchTimer_;
     std::optional<platform::Screen> hoverSwitchTargetScreen_;
+
+    // Drawer and spring loading.
+    std::unique_ptr<TaskbarPanel> drawerPanel_;
+    DrawerPlateView* drawerView_ = nullptr;
+    bool drawerWantsOpen_ = false;
+    bool drawerSpringOpened_ = false;
+    platform::Size lastDrawerSize_{457.5, 258};
+    platform::ui::Transition drawerFade_;
+    platform::WorkspaceObservation drawerLocalMonitor_;
+    platform::WorkspaceObservation drawerGlobalMonitor_;
+    // A left press on the strip that becomes a click on the bar when released within 8 pt.
+    std::optional<platform::Point> drawerBarPressOrigin_;
+    ExternalDragSpringLoad::State externalDragSpring_;
+    platform::TimerHandle springOpenTimer_;
+    platform::TimerHandle springCloseTimer_;
 };
 
 } // namespace wrenfold
