@@ -2,6 +2,7 @@
 
 #include "model/StripItem.h"
 #include "panels/PanelServices.h"
+#include "panels/SystemResizeCursor.h"
 #include "panels/TaskbarScreenOrchestrator.h"
 #include "strip/VuzeStripView.h"
 #include "runtime/AppRuntime.h"
@@ -41,6 +42,7 @@ void AppDelegate::startScreenOrchestrator() {
         platform::Logger(services_.log, "taskbar-screens").notice("no screens to show the taskbar on");
         return;
     }
+    resizeCursor_ = std::make_unique<SystemResizeCursor>(*services_.pointer);
     panelServices_ = std::make_unique<PanelServices>(PanelServices{
         .clock = services_.clock,
         .scheduler = services_.scheduler,
@@ -57,6 +59,7 @@ void AppDelegate::startScreenOrchestrator() {
         .runningApplicationStore = *runningApplicationStore_,
         .displayTopologyStore = *displayTopologyStore_,
         .badgeStore = *badgeStore_,
+        .resizeCursor = *resizeCursor_,
         .stripViewFactory =
             [this](const StripHostContext& context) {
                 auto view = makeStripView(context.stripSurfaceID, context.displayUUID);

@@ -3,6 +3,7 @@
 #include "appearance/VuzeLiquidGlassConfiguration.h"
 #include "appearance/VuzeTaskbarLiquidGlassBackgroundView.h"
 #include "model/VuzeSnapshot.h"
+#include "panels/SystemResizeCursor.h"
 #include "panels/TaskbarPanel.h"
 #include "platform/Clock.h"
 #include "platform/ui/Interpolation.h"
@@ -217,6 +218,7 @@ void PanelCoordinator::beginInteractiveHeightResize(platform::Point pointer) {
     if (interactiveResize_)
         return;
     interactiveResize_ = HeightDrag{height(), pointer.y};
+    applyResizeCursor();
     setAutoHideInhibitor(EdgeAutoHideInhibitor::interactiveResize, true);
     if (onInteractiveHeightResizeSession)
         onInteractiveHeightResizeSession(true);
@@ -226,6 +228,7 @@ void PanelCoordinator::beginInteractiveHeightResize(platform::Point pointer) {
 void PanelCoordinator::updateInteractiveHeightResize(platform::Point pointer) {
     if (!interactiveResize_)
         return;
+    applyResizeCursor();
     const double raw = interactiveResize_->startHeight + (pointer.y - interactiveResize_->startPointerY);
     const double next =
         std::isfinite(raw) ? std::clamp(std::round(raw), kMinimumHeight, kMaximumHeight) : 54.0;
@@ -244,6 +247,9 @@ void PanelCoordinator::endInteractiveHeightResize() {
     if (!interactiveResize_)
         return;
     interactiveResize_.reset();
+    // The grip's hover decides the cursor again; off the grip it is the arrow.
+    if (!gripHoverPointer_)
+        releaseResizeCursor();
     setAutoHideInhibitor(EdgeAutoHideInhibitor::interactiveResize, false);
     if (onInteractiveHeightResizeSession)
         onInteractiveHeightResizeSession(false);
@@ -253,6 +259,28 @@ void PanelCoordinator::endInteractiveHeightResize() {
         liftContextPanelHeightOverride_.reset();
         relayout(false, false);
     }
+}
+
+// ---- Resize cursor
+
+void PanelCoordinator::applyResizeCursor() {
+    if (resizeCursorEnabled_ && !suspended_)
+        services_.resizeCursor.applyResize(stripSurfaceID_);
+}
+
+void PanelCoordinator::releaseResizeCursor() {
+    services_.resizeCursor.release(stripSurfaceID_);
+}
+
+void PanelCoordinator::gripHoverChanged(std::optional<platform::Point> pointer) {
+    gripHoverPointer_ = pointer;
+    // The drag sets the cursor itself.
+    if (heightResizeActive_)
+        return;
+    if (pointer)
+        applyResizeCursor();
+    else
+        releaseResizeCursor();
 }
 
 } // namespace wrenfold

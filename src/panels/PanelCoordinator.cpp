@@ -40,6 +40,7 @@ PanelCoordinator::PanelCoordinator(PanelServices& services, TaskbarUnitPlacement
       logger_(services.log, "vuze-panel"), hoverLogger_(services.log, "HoverSwitch"),
       panelLevelOverride_(parsePanelLevel(stringValue(EnvironmentSwitch::panelLevel, services.environment))),
       edgeHoverTrace_(isEnabled(EnvironmentSwitch::edgehoverTrace, services.environment)),
+      resizeCursorEnabled_(isEnabled(EnvironmentSwitch::resizeCursor, services.environment)),
       frameTransition_(services.scheduler, services.clock), drawerFade_(services.scheduler, services.clock) {}
 
 PanelCoordinator::~PanelCoordinator() {
@@ -241,6 +242,7 @@ void PanelCoordinator::teardown() {
     suspended_ = true;
     if (interactiveResize_)
         endInteractiveHeightResize();
+    releaseResizeCursor();
     for (const auto& connection : subscriptions_)
         QObject::disconnect(connection);
     subscriptions_.clear();

@@ -103,6 +103,8 @@ public:
     void updateInteractiveHeightResize(platform::Point pointer);
     void endInteractiveHeightResize();
     bool hasInteractiveResize() const { return interactiveResize_.has_value(); }
+    // The pointer rests on the strip's resize grip (none: it left); it shows the resize cursor there.
+    void gripHoverChanged(std::optional<platform::Point> pointer);
     const PanelHeightResizePresentation& heightResizePresentation() const {
         return heightResizePresentation_;
     }
@@ -178,6 +180,8 @@ private:
     void updateDrawerArrow();
     void handleDrawerClickAway(const platform::PointerEvent& event, bool local);
     void finishDrawerClose();
+    void applyResizeCursor();
+    void releaseResizeCursor();
 
     PanelServices& services_;
     TaskbarUnitPlacement placement_;
@@ -186,6 +190,7 @@ private:
     platform::Logger hoverLogger_;
     std::optional<int> panelLevelOverride_;
     bool edgeHoverTrace_;
+    bool resizeCursorEnabled_;
     bool suspended_ = false;
 
     std::unique_ptr<TaskbarPanel> glassPanel_;
@@ -209,6 +214,7 @@ private:
     std::optional<HeightDrag> interactiveResize_;
     bool heightResizeActive_ = false;
     std::optional<double> liftContextPanelHeightOverride_;
+    std::optional<platform::Point> gripHoverPointer_;
 
     // Visibility.
     PanelVisibilityState visibility_;

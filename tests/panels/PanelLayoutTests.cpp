@@ -172,5 +172,26 @@ TEST_F(PanelCoordinatorTest, HeightDragWritesTheClampedHeightAndEndsTheResizeMod
     EXPECT_TRUE(unit->visibilityState().autoHideInhibitors.empty());
 }
 
+TEST_F(PanelCoordinatorTest, TheResizeCursorShowsOnTheGripAndDuringTheDragAndAlwaysGoesBack) {
+    using platform::CursorShape;
+    const auto unit = makeUnit();
+    unit->gripHoverChanged(platform::Point{700, 62});
+    EXPECT_EQ(resizeCursor.owner(), unit->stripSurfaceID());
+    unit->beginInteractiveHeightResize({700, 62});
+    unit->gripHoverChanged(std::nullopt);
+    EXPECT_EQ(pointer.cursorChanges(), std::vector{CursorShape::resizeUpDown});
+    // The drag ends off the grip: the arrow is back.
+    unit->endInteractiveHeightResize();
+    EXPECT_EQ(pointer.cursorChanges(), (std::vector{CursorShape::resizeUpDown, CursorShape::arrow}));
+    EXPECT_FALSE(resizeCursor.owner().has_value());
+
+    // A unit torn down while the pointer rests on its grip gives the cursor back too.
+    unit->gripHoverChanged(platform::Point{700, 62});
+    unit->teardown();
+    EXPECT_FALSE(resizeCursor.owner().has_value());
+    EXPECT_EQ(pointer.cursorChanges().back(), CursorShape::arrow);
+    EXPECT_EQ(pointer.cursorHideDepth(), 0);
+}
+
 } // namespace
 } // namespace wrenfold

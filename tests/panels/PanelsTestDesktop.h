@@ -2,6 +2,7 @@
 
 #include "panels/PanelCoordinator.h"
 #include "panels/PanelServices.h"
+#include "panels/SystemResizeCursor.h"
 #include "panels/TaskbarPanel.h"
 #include "panels/TaskbarScreenOrchestrator.h"
 #include "platform/DispatchQueue.h"
@@ -59,6 +60,7 @@ struct PanelsTest : RuntimeTest {
                       true,
                       true};
     AppSettingsStore settings{platform.defaults};
+    SystemResizeCursor resizeCursor{pointer};
     std::vector<std::string> printed;
     double stripWidth = 600;
     // Where the unit last told its strip it lies.
@@ -83,6 +85,7 @@ struct PanelsTest : RuntimeTest {
                 .runningApplicationStore = running,
                 .displayTopologyStore = topology,
                 .badgeStore = badges,
+                .resizeCursor = resizeCursor,
                 .stripViewFactory = [this](const StripHostContext&) -> HostedStrip {
                     return {new FixedWidthStrip(stripWidth),
                             [this](const platform::Rect& rect) { stripScreenRect = rect; }};
