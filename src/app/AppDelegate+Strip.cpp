@@ -9,7 +9,6 @@
 #include "model/AppDisplayNameCache.h"
 #include "model/AppNameRegistry.h"
 #include "panels/StripHost.h"
-#include "platform/Screens.h"
 #include "strip/VuzeStripView.h"
 
 #include <QPainter>
@@ -70,10 +69,6 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
                     return bitmap.isEmpty() ? QImage() : bitmap.representations.front();
                 },
             .printLine = services_.printLine,
-            .primaryScreenMaxY = [screens = services_.screens]() -> std::optional<double> {
-                const auto all = screens ? screens->screens() : std::vector<platform::Screen>{};
-                return all.empty() ? std::nullopt : std::optional(all.front().frame.maxY());
-            },
             .bundleIdentifierAt = [&workspace](const std::string& path) -> std::optional<std::string> {
                 const auto info = workspace.infoDictionary(path);
                 const auto found = info ? info->find("CFBundleIdentifier") : decltype(info->find("")){};
@@ -87,8 +82,7 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
         VuzeStripView::Callbacks{.onLabelWidthChange = context.onLabelWidthChange,
                                  .onLabelBoxWidthTick = context.onLabelBoxWidthTick,
                                  .onRequestTaskbarMenu = {},
-                                 // A chip that comes or goes changes the strip's width as a gap does.
-                                 .onNaturalSizeChange = context.onAppGapPresenceChange});
+                                 .onNaturalSizeChange = context.onNaturalSizeChange});
 }
 
 } // namespace wrenfold

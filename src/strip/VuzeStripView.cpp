@@ -9,7 +9,6 @@
 #include "model/EnvironmentSwitch.h"
 #include "model/StripProjectionRegistry.h"
 #include "platform/Clock.h"
-#include "platform/ui/ScreenCoordinates.h"
 #include "runtime/AppRuntime.h"
 #include "stores/AppSettingsStore.h"
 #include "stores/BadgeStore.h"
@@ -400,7 +399,6 @@ void VuzeStripView::relayout() {
                          true);
     backdrop_->setGeometry(bar);
     canvas_->setGeometry(bar);
-    readScreenRect();
     canvas_->raise();
     canvas_->update();
 }
@@ -420,30 +418,8 @@ void VuzeStripView::setColorScheme(ColorScheme scheme) {
     relayout();
 }
 
-void VuzeStripView::moveEvent(QMoveEvent* event) {
-    QWidget::moveEvent(event);
-    readScreenRect();
-}
-
-void VuzeStripView::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    readScreenRect();
-}
-
-void VuzeStripView::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    readScreenRect();
-}
-
-void VuzeStripView::readScreenRect() {
-    const auto maxY = services_.primaryScreenMaxY ? services_.primaryScreenMaxY() : std::nullopt;
-    if (!maxY || !isVisible()) {
-        return; // not on screen: the zero rectangle keeps every screen-geometry operation off
-    }
-    const QRectF bar = barRect();
-    const QPointF origin = mapToGlobal(bar.topLeft());
-    surface_.frames->stripRootScreenRect =
-        platform::ui::ScreenCoordinates(*maxY).fromQt(QRectF(origin, bar.size()));
+void VuzeStripView::setStripRootScreenRect(const platform::Rect& screenRect) {
+    surface_.frames->stripRootScreenRect = screenRect;
 }
 
 VuzeStripView::ChipAnimation& VuzeStripView::animation(const std::string& entryID) {

@@ -75,9 +75,6 @@ public:
         ChipIconProvider icons;
         // Where the backdrop's "[glass]" and "[panel]" reports go.
         std::function<void(const std::string&)> printLine;
-        // The primary screen's top in screen coordinates (its height), to place the strip on screen; none
-        // while no screen is known.
-        std::function<std::optional<double>()> primaryScreenMaxY;
         // The bundle identifier of the application bundle at a path; none for anything else.
         std::function<std::optional<std::string>(const std::string& path)> bundleIdentifierAt;
     };
@@ -124,6 +121,8 @@ public:
     bool isDeparting(const std::string& entryID) const { return departing_.contains(entryID); }
 
     void setColorScheme(ColorScheme scheme);
+    // Where the bar is on screen (screen coordinates), as the hosting panel placed it.
+    void setStripRootScreenRect(const platform::Rect& screenRect);
     // Rebuilds the projection, the chips and the layout from the current stores.
     void rebuild();
 
@@ -142,12 +141,6 @@ public:
     const StripExternalDrop& externalDropState() const { return externalDrop_; }
     const std::set<std::string>& landingEntryIDs() const { return landingEntryIDs_; }
 
-protected:
-    // Where the bar is on screen follows the widget.
-    void moveEvent(QMoveEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
 private:
     class Canvas;
     struct ChipAnimation;
@@ -165,7 +158,6 @@ private:
     void animateTransitions(const std::map<std::string, platform::Rect>& previousFrames,
                             const std::map<std::string, StripChip>& previousChips);
     std::vector<std::pair<StripChip, QRectF>> departingChips() const;
-    void readScreenRect();
     std::vector<std::string> droppedBundleIDs(const std::vector<std::string>& paths) const;
     bool dragAddsNewAppChip(const std::string& bundleID) const;
     std::size_t keepDroppedApps(const std::vector<std::string>& bundleIDs, double x);
