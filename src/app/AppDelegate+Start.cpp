@@ -3,6 +3,7 @@
 #include "chips/DocumentUsageStore.h"
 #include "model/StripItem.h"
 #include "panels/PanelServices.h"
+#include "panels/SystemResizeCursor.h"
 #include "panels/TaskbarScreenOrchestrator.h"
 #include "strip/VuzeStripView.h"
 #include "runtime/AppRuntime.h"
@@ -44,6 +45,7 @@ void AppDelegate::startScreenOrchestrator() {
         platform::Logger(services_.log, "taskbar-screens").notice("no screens to show the taskbar on");
         return;
     }
+    resizeCursor_ = std::make_unique<SystemResizeCursor>(*services_.pointer);
     panelServices_ = std::make_unique<PanelServices>(PanelServices{
         .clock = services_.clock,
         .scheduler = services_.scheduler,
@@ -60,9 +62,14 @@ void AppDelegate::startScreenOrchestrator() {
         .runningApplicationStore = *runningApplicationStore_,
         .displayTopologyStore = *displayTopologyStore_,
         .badgeStore = *badgeStore_,
-        .stripViewFactory = [weak = weak_from_this()](const StripHostContext& context) -> QWidget* {
+        .resizeCursor = *resizeCursor_,
+        .stripViewFactory = [weak = weak_from_this()](const StripHostContext& context) -> HostedStrip {
             const auto self = weak.lock();
-            return self ? self->makeStripView(context).release() : nullptr;
+            if (!self) {
+                return {};
+            }
+            VuzeStripView* strip = self->makeStripView(context).release();
+            return HostedStrip{strip, [strip](const platform::Rect& rect) { strip->setStripRootScreenRect(rect); }};
         },
         .printLine = services_.printLine,
     });

@@ -73,17 +73,20 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
                 },
             .printLine = services_.printLine,
             .animationTrace = &chipAnimationTrace(),
-            .workspace = &workspace,
-            .home = services_.paths.home().string(),
-            .hoverTrace = hoverTrace_.get()},
+            .bundleIdentifierAt = [&workspace](const std::string& path) -> std::optional<std::string> {
+                const auto info = workspace.infoDictionary(path);
+                const auto found = info ? info->find("CFBundleIdentifier") : decltype(info->find("")){};
+                const auto* text =
+                    info && found != info->end() ? found->second.getIf<std::string>() : nullptr;
+                return text && !text->empty() ? std::optional(*text) : std::nullopt;
+            }},
         VuzeStripView::Surface{.stripSurfaceID = context.stripSurfaceID,
                                .displayUUID = context.displayUUID,
                                .usesLiquidGlass = context.usesLiquidGlass},
         VuzeStripView::Callbacks{.onLabelWidthChange = context.onLabelWidthChange,
                                  .onLabelBoxWidthTick = context.onLabelBoxWidthTick,
                                  .onRequestTaskbarMenu = {},
-                                 // A chip that comes or goes changes the strip's width as a gap does.
-                                 .onNaturalSizeChange = context.onAppGapPresenceChange,
+                                 .onNaturalSizeChange = context.onNaturalSizeChange,
                                  .chipMenu = [weak = weak_from_this()](const StripChip& chip) {
                                      const auto self = weak.lock();
                                      return self ? self->chipMenu(chip) : std::nullopt;

@@ -16,6 +16,7 @@
 #include "diagnostics/WindowInventoryLogConfiguration.h"
 #include "model/AppNameRegistry.h"
 #include "panels/PanelServices.h"
+#include "panels/SystemResizeCursor.h"
 #include "panels/TaskbarScreenOrchestrator.h"
 #include "platform/Clock.h"
 #include "platform/DispatchQueue.h"

@@ -69,6 +69,7 @@ class PermissionRecoveryCoordinator;
 class PermissionWatchdog;
 class RunningApplicationStore;
 class StripOrderStore;
+class SystemResizeCursor;
 class TaskbarScreenOrchestrator;
 struct PanelServices;
 class WindowInventoryAnomalyLog;
@@ -275,6 +276,7 @@ private:
     // Forces the older copies that ignored the request to quit.
     platform::TimerHandle forceTerminateTimer_;
     // The taskbar units and what they share; the orchestrator goes first.
+    std::unique_ptr<SystemResizeCursor> resizeCursor_;
     std::unique_ptr<PanelServices> panelServices_;
     std::unique_ptr<TaskbarScreenOrchestrator> panelCoordinator_;
     // Last, so it goes before the coordinator it observes.

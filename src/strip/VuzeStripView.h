@@ -9,6 +9,7 @@
 #include "platform/ui/AnimatedValue.h"
 #include "strip/StripChip.h"
 #include "strip/StripEntryProjection.h"
+#include "strip/StripExternalDrop.h"
 #include "strip/StripFrameBox.h"
 #include "strip/StripRowLayout.h"
 
@@ -18,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,13 +28,9 @@ namespace wrenfold {
 namespace platform {
 class Clock;
 class Environment;
-class Workspace;
 } // namespace platform
 class AppDisplayNameCache;
 class ChipAnimationTrace;
-class DragPasteboardInspector;
-class HoverTrace;
-class StripFileDropDelegate;
 class AppNameRegistry;
 class AppRuntime;
 class AppSettingsStore;
@@ -81,10 +79,8 @@ public:
         std::function<void(const std::string&)> printLine;
         // Records the chips' hover and press animations while its switch is on; may be absent.
         ChipAnimationTrace* animationTrace = nullptr;
-        // Files and applications dragged in from other applications: without a workspace the strip takes none.
-        const platform::Workspace* workspace = nullptr;
-        std::string home;
-        HoverTrace* hoverTrace = nullptr;
+        // The bundle identifier of the application bundle at a path; none for anything else.
+        std::function<std::optional<std::string>(const std::string& path)> bundleIdentifierAt;
     };
     struct Surface {
         std::string stripSurfaceID;
@@ -126,8 +122,12 @@ public:
     bool isChipPressed(const std::string& entryID) const;
     // The chip's scale now: quiet hover growth times press.
     double chipScale(const std::string& entryID) const;
+    // How a shown or departing chip moves now (the resting motion for any other id).
+    ChipMotion chipMotion(const std::string& entryID) const;
+    bool isDeparting(const std::string& entryID) const { return departing_.contains(entryID); }
 
     void setColorScheme(ColorScheme scheme);
+    // Where the bar is on screen (screen coordinates), as the hosting panel placed it.
     void setStripRootScreenRect(const platform::Rect& screenRect);
     // Rebuilds the projection, the chips and the layout from the current stores.
     void rebuild();
@@ -137,6 +137,15 @@ public:
     void pointerPressed(platform::Point point);
     void pointerReleased(platform::Point point);
     void secondaryClick(platform::Point point, QPoint global);
+
+    // Items dragged from another application, by path, at x in the strip's space. Applications join the
+    // strip where they are dropped; nothing else has a place on it yet.
+    void externalDragMoved(const std::vector<std::string>& paths, double x);
+    void externalDragLeft();
+    // The number of applications the drop kept on the strip: 0 when it changed nothing.
+    std::size_t externalDrop(const std::vector<std::string>& paths, double x);
+    const StripExternalDrop& externalDropState() const { return externalDrop_; }
+    const std::set<std::string>& landingEntryIDs() const { return landingEntryIDs_; }
 
 private:
     class Canvas;
@@ -151,8 +160,14 @@ private:
     bool isAnimating() const;
     ChipMotion motion(const StripChip& chip) const;
     void traceEvent(const std::optional<std::string>& entryID, std::string_view event) const;
-    void updateFileDropInputs();
     void paintRow(QPainter& painter) const;
+    void syncStripOrder();
+    void animateTransitions(const std::map<std::string, platform::Rect>& previousFrames,
+                            const std::map<std::string, StripChip>& previousChips);
+    std::vector<std::pair<StripChip, QRectF>> departingChips() const;
+    std::vector<std::string> droppedBundleIDs(const std::vector<std::string>& paths) const;
+    bool dragAddsNewAppChip(const std::string& bundleID) const;
+    std::size_t keepDroppedApps(const std::vector<std::string>& bundleIDs, double x);
 
     Stores stores_;
     Services services_;
@@ -164,14 +179,27 @@ private:
     std::vector<StripChip> chips_;
     StripRowLayout layout_;
     std::map<std::string, std::unique_ptr<ChipAnimation>> animations_;
+    struct Departing {
+        StripChip chip;
+        QRectF frame;
+        std::unique_ptr<ChipAnimation> animation;
+    };
+    std::map<std::string, Departing> departing_;
+    std::map<std::string, StripChip> shownChips_;
+    std::set<std::string> animatedEntryIDs_;
+    std::optional<StripDropGhost> lastAppGhost_;
+    bool hasRendered_ = false;
     std::map<std::string, double> labelWidths_;
     std::optional<std::string> hoveredEntryID_;
     std::optional<std::string> pressedEntryID_;
     platform::TimerHandle frameTimer_;
+    // The live order last handed to the order store; cleared when kept or messaging applications change.
+    std::optional<std::vector<std::string>> syncedLiveOrderIDs_;
+    StripExternalDrop externalDrop_;
+    std::set<std::string> landingEntryIDs_;
+    std::vector<platform::TimerHandle> landingTimers_;
     VuzePanelBackdrop* backdrop_ = nullptr;
     Canvas* canvas_ = nullptr;
-    std::unique_ptr<DragPasteboardInspector> dropInspector_;
-    std::unique_ptr<StripFileDropDelegate> fileDrops_;
 };
 
 } // namespace wrenfold

@@ -10,10 +10,15 @@
 #include "app/PermissionOnboardingWindow.h"
 #include "app/PermissionRecoveryCoordinator.h"
 #include "app/PermissionWatchdog.h"
+#include "panels/PanelCoordinator.h"
+#include "panels/TaskbarPanel.h"
+#include "panels/TaskbarScreenOrchestrator.h"
 #include "platform/Paths.h"
 #include "platform/sim/SimFileOpener.h"
 #include "platform/sim/SimHotKeys.h"
+#include "platform/sim/SimPointer.h"
 #include "platform/sim/SimRecentDocuments.h"
+#include "platform/sim/SimScreens.h"
 #include "runtime/AppRuntime.h"
 #include "stores/AppSettingsStore.h"
 #include "stores/BadgeStore.h"
@@ -25,9 +30,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 
@@ -47,6 +49,9 @@ struct AppDelegateTest : testing::SimDesktopTest {
     std::filesystem::path bundlePath = "/Applications/Wrenfold.app";
     int quitCount = 0;
     std::vector<std::string> printed;
+    // The desktop's display as a screen, and a pointer in its middle: the delegate builds its panels there.
+    platform::SimScreens screens{desktop.displays(), workspace};
+    platform::SimPointer pointer{{720, 450}};
     std::shared_ptr<AppDelegate> delegate;
 
     AppDelegate& make() {
@@ -70,7 +75,9 @@ struct AppDelegateTest : testing::SimDesktopTest {
                                   .printLine = [this](const std::string& line) { printed.push_back(line); },
                                   .quit = [this] { ++quitCount; },
                                   .recentDocuments = &recentDocuments,
-                                  .fileOpener = &fileOpener});
+                                  .fileOpener = &fileOpener,
+                                  .screens = &screens,
+                                  .pointer = &pointer});
         return *delegate;
     }
 
@@ -370,45 +377,6 @@ TEST_F(AppDelegateTest, TheStripsChipPressesReachTheAnimationTraceWhenItsSwitchI
     }
 }
 
-TEST_F(AppDelegateTest, AnApplicationDroppedOnTheStripIsKept) {
-    const auto bundle = platform.home.path() / "Applications" / "Sketch.app";
-    std::filesystem::create_directories(bundle);
-    platform::SimDesktop::InstalledApplication sketch;
-    sketch.bundleURL = bundle;
-    sketch.infoDictionary = platform::PropertyDictionary{{"CFBundleIdentifier", std::string("com.example.sketch")}};
-    desktop.installApplication(sketch);
-    openDesktop();
-    auto& app = launched();
-    StripHostContext context;
-    context.stripSurfaceID = "strip-test";
-    auto strip = app.makeStripView(context);
-    strip->rebuild();
-    const auto children = strip->findChildren<QWidget*>();
-    const auto canvas = std::ranges::find_if(children, [](QWidget* w) { return w->acceptDrops(); });
-    ASSERT_NE(canvas, children.end());
-
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(bundle.string()))});
-    // A drag enters, then drops.
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(*canvas, &enter);
-    EXPECT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(10, 10), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(*canvas, &drop);
-    EXPECT_TRUE(drop.isAccepted());
-    EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
-    run(0.1);
-    EXPECT_TRUE(app.keptAppStore().contains("com.example.sketch"));
-
-    // A plain file has nowhere to go on this strip (no folders, shelf or Trash): the drop is refused.
-    std::ofstream(platform.home.path() / "notes.txt") << "x";
-    QMimeData file;
-    file.setUrls({QUrl::fromLocalFile(QString::fromStdString((platform.home.path() / "notes.txt").string()))});
-    QDragEnterEvent fileEnter(QPoint(10, 10), Qt::CopyAction, &file, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(*canvas, &fileEnter);
-    EXPECT_FALSE(fileEnter.isAccepted());
-}
-
 TEST_F(AppDelegateTest, BecomingActiveRechecksThePermissionAtOnce) {
     desktop.setTrusted(false);
     openDesktop();
@@ -501,6 +469,30 @@ TEST_F(AppDelegateTest, PermissionGuideButtonsReachTheCoordinator) {
     app.showGuide();
     EXPECT_NE(app.permissionWindow(), nullptr);
     app.closeGuide();
+}
+
+TEST_F(AppDelegateTest, StartShowsTheTaskbarPanelsAndSuspensionTakesThemAway) {
+    openDesktop();
+    auto& app = launched();
+    ASSERT_NE(app.panelCoordinator(), nullptr);
+    const auto& units = app.panelCoordinator()->units();
+    ASSERT_EQ(units.size(), 1u);
+    EXPECT_EQ(logLines("taskbar-screens", "units rebuilt reason=start count=1"), 1u);
+    const PanelCoordinator& unit = *units.front().coordinator;
+    ASSERT_EQ(unit.taskbarPanels().size(), 3u);
+    for (const TaskbarPanel* panel : unit.taskbarPanels()) EXPECT_TRUE(panel->isVisible());
+    // The strip's band sits 8 pt above the bottom of the 1440 × 900 display.
+    EXPECT_EQ(unit.glassBackgroundPanel()->frame().minY(), 8);
+    EXPECT_EQ(unit.glassBackgroundPanel()->geometry().bottom() + 1, 900 - 8);
+
+    // Growing the strip's height in the settings moves the panels with it.
+    app.settingsStore().setVuzePanelHeight(VuzePanelHeight{70});
+    run(0.5);
+    EXPECT_EQ(unit.dockPanel()->frame().height(), 110);
+
+    app.suspendPanelsAndStores();
+    EXPECT_TRUE(app.panelCoordinator()->isSuspended());
+    EXPECT_TRUE(app.panelCoordinator()->units().empty());
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "chips/DragPasteboardInspector.h"
-#include "chips/StripDropTarget.h"
 #include "chips/StripFileDropDelegate.h"
+#include "chips/StripFileDropEvents.h"
 #include "platform/Volumes.h"
 #include "support/SimDesktopTest.h"
 
@@ -255,7 +255,7 @@ TEST_F(StripFileDropDelegateTest, ADropCommitsEachKindToItsHandlerOnTheNextTurn)
 TEST_F(StripFileDropDelegateTest, QtDragsShowTheBadgeOnlyWhereTheDropCopiesAndDropAsCopies) {
     QWidget strip;
     strip.resize(600, 54);
-    StripDropTarget target(strip, delegate, [](QPointF p) { return platform::Point{p.x(), p.y()}; });
+    StripFileDropEvents target(strip, delegate, [](QPointF p) { return platform::Point{p.x(), p.y()}; });
     EXPECT_TRUE(strip.acceptDrops());
     QMimeData files;
     files.setUrls({file("notes.txt")});

@@ -73,6 +73,7 @@ struct StripDesktopTest : SimDesktopTest {
         app.application.bundleIdentifier = bundleID;
         app.application.localizedName = bundleID.substr(bundleID.rfind('.') + 1);
         app.application.bundleURL = app.bundleURL;
+        app.infoDictionary = platform::PropertyDictionary{{"CFBundleIdentifier", bundleID}};
         app.launchDelay = 0.2;
         desktop.installApplication(app);
     }

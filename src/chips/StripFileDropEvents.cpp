@@ -1,4 +1,4 @@
-#include "chips/StripDropTarget.h"
+#include "chips/StripFileDropEvents.h"
 
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -7,19 +7,19 @@
 
 namespace wrenfold {
 
-StripDropTarget::StripDropTarget(QWidget& widget, StripFileDropDelegate& delegate,
-                                 std::function<platform::Point(QPointF)> toStripPoint)
+StripFileDropEvents::StripFileDropEvents(QWidget& widget, StripFileDropDelegate& delegate,
+                                         std::function<platform::Point(QPointF)> toStripPoint)
     : QObject(&widget), delegate_(delegate), toStripPoint_(std::move(toStripPoint)) {
     widget.setAcceptDrops(true);
     widget.installEventFilter(this);
 }
 
-StripFileDropDelegate::DropInfo StripDropTarget::info(const QDropEvent& event) const {
+StripFileDropDelegate::DropInfo StripFileDropEvents::info(const QDropEvent& event) const {
     const auto urls = event.mimeData()->urls();
     return {toStripPoint_(event.position()), DragPasteboard{changeCount_, {urls.begin(), urls.end()}}};
 }
 
-void StripDropTarget::answer(QDropEvent& event, StripDropOperation operation) const {
+void StripFileDropEvents::answer(QDropEvent& event, StripDropOperation operation) const {
     const bool allowsMove = event.possibleActions().testFlag(Qt::MoveAction);
     const auto shown = dropBadgeOperation(operation, allowsMove, delegate_.lastRoutedTarget(),
                                           delegate_.session(info(event).pasteboard).pinsFolders);
@@ -37,7 +37,7 @@ void StripDropTarget::answer(QDropEvent& event, StripDropOperation operation) co
     event.accept();
 }
 
-bool StripDropTarget::eventFilter(QObject* watched, QEvent* event) {
+bool StripFileDropEvents::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::DragEnter: {
         auto& enter = static_cast<QDragEnterEvent&>(*event);

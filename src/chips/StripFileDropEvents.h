@@ -17,11 +17,11 @@ namespace wrenfold {
 // coordinates, and the answered operation shows the copy badge only where the drop copies (a pin of folders,
 // a kept application or the Trash show the plain arrow, as a move, while hovering; the drop itself is always
 // a copy, so the source never deletes what it dragged). Main thread.
-class StripDropTarget final : public QObject {
+class StripFileDropEvents final : public QObject {
 public:
     // `toStripPoint` turns a widget position into the strip's coordinates.
-    StripDropTarget(QWidget& widget, StripFileDropDelegate& delegate,
-                    std::function<platform::Point(QPointF)> toStripPoint);
+    StripFileDropEvents(QWidget& widget, StripFileDropDelegate& delegate,
+                        std::function<platform::Point(QPointF)> toStripPoint);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
