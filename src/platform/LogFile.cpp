@@ -85,7 +85,8 @@ std::expected<LogFile, std::error_code> LogFile::open(const std::filesystem::pat
     return LogFile(*fd);
 }
 
-std::expected<std::optional<std::string>, std::error_code> readRegularFile(const std::filesystem::path& path) {
+std::expected<std::optional<std::string>, std::error_code>
+readRegularFile(const std::filesystem::path& path) {
     auto fd = openRegular(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
     if (!fd) {
         if (fd.error() == std::errc::no_such_file_or_directory) {

@@ -32,7 +32,8 @@ void writeBytes(const std::filesystem::path& path, const std::string& bytes) {
 
 // Says why a check in a child process failed; the parent shows it.
 bool check(bool ok, const char* what) {
-    if (!ok) std::cerr << "failed: " << what << std::endl;
+    if (!ok)
+        std::cerr << "failed: " << what << std::endl;
     return ok;
 }
 
@@ -134,11 +135,14 @@ TEST(FileUserDefaults, HostileFilesAreMovedAsideByteForByteAndTheDomainStartsEmp
     const Case cases[] = {
         // Converting a value recurses once per level: this must be refused before it runs.
         {"30,000 nested lists", "{\"a\":" + std::string(30'000, '[') + std::string(30'000, ']') + "}"},
-        {"nested dictionaries", "{\"a\":" + [] {
-             std::string text;
-             for (int i = 0; i < 5'000; ++i) text += "{\"k\":";
-             return text + "1" + std::string(5'000, '}');
-         }() + "}"},
+        {"nested dictionaries", "{\"a\":" +
+                                    [] {
+                                        std::string text;
+                                        for (int i = 0; i < 5'000; ++i)
+                                            text += "{\"k\":";
+                                        return text + "1" + std::string(5'000, '}');
+                                    }() +
+                                    "}"},
         // Read as a signed integer it would come back as -1.
         {"an integer beyond the signed range", "{\"a\": 18446744073709551615}"},
         {"a null", "{\"a\": null}"},
@@ -152,10 +156,13 @@ TEST(FileUserDefaults, HostileFilesAreMovedAsideByteForByteAndTheDomainStartsEmp
             writeBytes(file, c.bytes);
             FileUserDefaults defaults(dir.path(), log);
             bool ok = check(!defaults.object("a"), "the domain starts empty");
-            ok = check(readBytes(dir / "com.ostrel.wrenfold.v2.json.damaged-1") == c.bytes, "kept byte for byte") && ok;
+            ok = check(readBytes(dir / "com.ostrel.wrenfold.v2.json.damaged-1") == c.bytes,
+                       "kept byte for byte") &&
+                 ok;
             ok = check(log.count("was damaged") == 1, "logged once") && ok;
             defaults.set("fresh", "start");
-            return check(FileUserDefaults(dir.path(), log).stringForKey("fresh") == "start", "writes land") && ok;
+            return check(FileUserDefaults(dir.path(), log).stringForKey("fresh") == "start", "writes land") &&
+                   ok;
         });
     }
 }
@@ -164,7 +171,8 @@ TEST(FileUserDefaults, WritesAreCompactSoANestedDomainDoesNotGrow) {
     TempDir dir;
     CapturingSystemLog log;
     nlohmann::json nested = 1;
-    for (int i = 0; i < 100; ++i) nested = nlohmann::json::array({nested});
+    for (int i = 0; i < 100; ++i)
+        nested = nlohmann::json::array({nested});
     const auto file = dir / "com.ostrel.wrenfold.v2.json";
     writeBytes(file, nlohmann::json{{"nested", nested}}.dump(2));
     const auto before = std::filesystem::file_size(file);
@@ -181,7 +189,8 @@ TEST(FileUserDefaults, BytesThatAreNotUtf8ReadBackIdenticalAndLaterWritesLand) {
     CapturingSystemLog log;
     // A Linux file name may be any bytes; "$text:" and "$text" are what the encoding itself uses.
     const std::string fileName = "caf\xe9 \xff\xfe.txt";
-    const PropertyDictionary byName{{fileName, 1}, {"$text:aGk=", 2}, {"plain", PropertyDictionary{{"$text", "aGk="}}}};
+    const PropertyDictionary byName{
+        {fileName, 1}, {"$text:aGk=", 2}, {"plain", PropertyDictionary{{"$text", "aGk="}}}};
     {
         FileUserDefaults defaults(dir.path(), log);
         EXPECT_NO_THROW(defaults.set("recent", fileName));
@@ -251,7 +260,8 @@ TEST(FileUserDefaults, TwoProcessesWritingAtOnceLoseNoKey) {
     ASSERT_TRUE(runConcurrently(2, [&](int process) {
         CapturingSystemLog log;
         FileUserDefaults defaults(dir.path(), log);
-        for (int k = 0; k < kKeys; ++k) defaults.set("p" + std::to_string(process) + "." + std::to_string(k), k);
+        for (int k = 0; k < kKeys; ++k)
+            defaults.set("p" + std::to_string(process) + "." + std::to_string(k), k);
         return log.messages().empty();
     }));
     CapturingSystemLog log;
