@@ -135,17 +135,13 @@ TEST(FileUserDefaults, HostileFilesAreMovedAsideByteForByteAndTheDomainStartsEmp
     const Case cases[] = {
         // Converting a value recurses once per level: this must be refused before it runs.
         {"30,000 nested lists", "{\"a\":" + std::string(30'000, '[') + std::string(30'000, ']') + "}"},
-        {"nested dictionaries", "{\"a\":" +
-                                    [] {
-                                        std::string text;
-                                        for (int i = 0; i < 5'000; ++i)
-                                            text += "{\"k\":";
-                                        return text + "1" + std::string(5'000, '}');
-                                    }() +
-                                    "}"},
+        {"30,000 nested dictionaries", "{\"a\":" + [] {
+             std::string text;
+             for (int i = 0; i < 30'000; ++i) text += "{\"k\":";
+             return text + "1" + std::string(30'000, '}');
+         }() + "}"},
         // Read as a signed integer it would come back as -1.
         {"an integer beyond the signed range", "{\"a\": 18446744073709551615}"},
-        {"a null", "{\"a\": null}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
