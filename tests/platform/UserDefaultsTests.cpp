@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -197,6 +198,21 @@ TEST(FileUserDefaults, BytesThatAreNotUtf8ReadBackIdenticalAndLaterWritesLand) {
     EXPECT_EQ(restarted.stringForKey("recent"), fileName);
     EXPECT_EQ(restarted.dictionaryForKey("byName"), byName);
     EXPECT_TRUE(restarted.boolForKey("after"));
+    EXPECT_TRUE(log.messages().empty());
+}
+
+TEST(FileUserDefaults, NumbersJsonCannotHoldReadBackWithoutDamagingTheFile) {
+    TempDir dir;
+    CapturingSystemLog log;
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    {
+        FileUserDefaults defaults(dir.path(), log);
+        defaults.set("nan", std::numeric_limits<double>::quiet_NaN());
+        defaults.set("list", PropertyArray{kInfinity, -kInfinity, Date{kInfinity}});
+    }
+    FileUserDefaults restarted(dir.path(), log);
+    EXPECT_TRUE(std::isnan(restarted.doubleForKey("nan")));
+    EXPECT_EQ(restarted.arrayForKey("list"), (PropertyArray{kInfinity, -kInfinity, Date{kInfinity}}));
     EXPECT_TRUE(log.messages().empty());
 }
 

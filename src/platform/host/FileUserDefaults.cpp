@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cmath>
 #include <limits>
 
 #include <nlohmann/json.hpp>
@@ -26,6 +27,8 @@ constexpr const char* kDataTag = "$data";
 constexpr const char* kDateTag = "$date";
 constexpr const char* kBytesTextTag = "$text";
 constexpr std::string_view kBytesKeyPrefix = "$text:";
+// JSON has no NaN or infinity: written as null, one such double would make the whole file read as damaged.
+constexpr const char* kRealTag = "$real";
 
 bool isUtf8(const std::string& text) {
     const QByteArray bytes = QByteArray::fromStdString(text);
@@ -62,6 +65,24 @@ const json* taggedString(const json& value, const char* tag) {
     return it != value.end() && it->is_string() ? &*it : nullptr;
 }
 
+json numberJson(double number) {
+    if (std::isfinite(number))
+        return json(number);
+    return json{{kRealTag, std::isnan(number) ? "nan" : number > 0 ? "inf" : "-inf"}};
+}
+
+std::optional<double> numberFromJson(const json& value) {
+    if (value.is_number())
+        return value.get<double>();
+    const json* text = value.is_object() ? taggedString(value, kRealTag) : nullptr;
+    const std::string name = text ? text->get<std::string>() : "";
+    if (name == "nan")
+        return std::numeric_limits<double>::quiet_NaN();
+    if (name == "inf" || name == "-inf")
+        return name == "inf" ? std::numeric_limits<double>::infinity() : -std::numeric_limits<double>::infinity();
+    return std::nullopt;
+}
+
 json toJson(const PropertyValue& value) {
     return std::visit(
         [](const auto& v) -> json {
@@ -70,7 +91,9 @@ json toJson(const PropertyValue& value) {
                 return json{{kDataTag,
                              toBase64(std::string_view(reinterpret_cast<const char*>(v.data()), v.size()))}};
             } else if constexpr (std::is_same_v<T, Date>) {
-                return json{{kDateTag, v.secondsSince1970}};
+                return json{{kDateTag, numberJson(v.secondsSince1970)}};
+            } else if constexpr (std::is_same_v<T, double>) {
+                return numberJson(v);
             } else if constexpr (std::is_same_v<T, std::string>) {
                 return isUtf8(v) ? json(v) : json{{kBytesTextTag, toBase64(v)}};
             } else if constexpr (std::is_same_v<T, PropertyArray>) {
@@ -119,8 +142,11 @@ std::optional<PropertyValue> fromJson(const json& value) {
         if (const json* text = taggedString(value, kBytesTextTag)) {
             return PropertyValue(fromBase64(text->get_ref<const std::string&>()));
         }
-        if (value.size() == 1 && value.contains(kDateTag) && value[kDateTag].is_number()) {
-            return PropertyValue(Date{value[kDateTag].get<double>()});
+        if (auto number = numberFromJson(value))
+            return PropertyValue(*number);
+        if (value.size() == 1 && value.contains(kDateTag)) {
+            if (auto seconds = numberFromJson(value[kDateTag]))
+                return PropertyValue(Date{*seconds});
         }
         PropertyDictionary dictionary;
         for (auto it = value.begin(); it != value.end(); ++it) {
