@@ -7,12 +7,14 @@
 #include "platform/SystemLog.h"
 #include "platform/host/FileUserDefaults.h"
 #include "platform/host/HostClock.h"
+#include "platform/host/QtAppActivation.h"
 #include "platform/host/ProcessEnvironment.h"
 #include "platform/host/QtScheduler.h"
 #include "platform/host/StderrSystemLog.h"
 #include "platform/host/ThreadDispatchQueues.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimHotKeys.h"
+#include "platform/ui/SymbolFont.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -58,9 +60,12 @@ Application::Application()
     LaunchEnvironmentScrub::unsetInheritedTerminalVariables(*environment_);
     paths_ = std::make_unique<platform::Paths>(platform::Paths::fromEnvironment(*environment_));
     defaults_ = std::make_unique<platform::FileUserDefaults>(paths_->preferences(), *log_);
+    platform::setSymbolLog(log_.get());
 }
 
-Application::~Application() = default;
+Application::~Application() {
+    platform::setSymbolLog(nullptr);
+}
 
 std::expected<void, std::string> Application::startDesktop(const QString& scenarioFile) {
     auto scenario =
@@ -80,6 +85,9 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
                platform::pub(std::to_string(scenario->eventCount()))});
 
     hotKeys_ = std::make_unique<platform::SimHotKeys>();
+    // The guide and the panels are real Qt windows, so the application is active when the user brings one
+    // of them to the front.
+    activation_ = std::make_unique<platform::QtAppActivation>();
     const auto version = QCoreApplication::applicationVersion().toStdString();
     delegate_ = std::make_shared<AppDelegate>(AppDelegate::Services{
         .clock = *clock_,
@@ -95,6 +103,7 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
         .displays = desktop_->displays(),
         .processes = desktop_->processes(),
         .hotKeys = *hotKeys_,
+        .activation = *activation_,
         .bundlePath = QCoreApplication::applicationDirPath().toStdString(),
         .bundleIdentifier = std::string(platform::kBundleIdentifier),
         .session = {version.empty() ? std::nullopt : std::optional(version), std::nullopt, "Linux"},

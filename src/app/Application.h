@@ -15,6 +15,7 @@ namespace wrenfold {
 class AppDelegate;
 
 namespace platform {
+class AppActivation;
 class Clock;
 class DispatchQueues;
 class Environment;
@@ -54,6 +55,7 @@ private:
     std::unique_ptr<platform::SimDesktop> desktop_;
     platform::SimScenario::Run scenarioRun_;
     std::unique_ptr<platform::SimHotKeys> hotKeys_;
+    std::unique_ptr<platform::AppActivation> activation_;
     // Declared after the desktop, so it goes before the services it runs on.
     std::shared_ptr<AppDelegate> delegate_;
     std::unique_ptr<QSocketNotifier> signalNotifier_;

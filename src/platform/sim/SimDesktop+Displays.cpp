@@ -139,6 +139,11 @@ std::optional<ProcessStartTime> SimDesktop::ProcessesService::startTime(Pid pid)
     return it->second.startTime;
 }
 
+std::optional<std::int64_t> SimDesktop::ProcessesService::bootTime() const {
+    std::lock_guard lock(world_.mutex);
+    return world_.bootTime;
+}
+
 bool SimDesktop::ProcessesService::isAlive(Pid pid) const {
     if (pid < 1)
         return false;

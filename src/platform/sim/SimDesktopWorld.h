@@ -156,7 +156,7 @@ struct SimDesktop::World : std::enable_shared_from_this<SimDesktop::World> {
     SpaceID addSpace(DisplayID display, bool fullscreen, std::optional<std::size_t> position);
     void removeSpace(SpaceID id);
     void switchToSpace(SpaceID id);
-    void openInstalled(const std::filesystem::path& bundleURL, bool activates,
+    void openInstalled(const std::filesystem::path& bundleURL, const OpenConfiguration& configuration,
                        std::function<void(std::expected<RunningApplication, WorkspaceError>)> completion);
 
     // ---- Accessibility answers (no faults, no latency)
@@ -178,6 +178,9 @@ struct SimDesktop::World : std::enable_shared_from_this<SimDesktop::World> {
     Clock& clock;
     Scheduler& scheduler;
     const Pid currentPid;
+    // The moment the simulated machine booted, fixed when the world is made: stepping the wall clock later
+    // does not move it, as on a real machine.
+    const std::int64_t bootTime;
 
     std::vector<DisplayRecord> displays; // the main display first
     std::map<SpaceID, SpaceRecord> spaces;
