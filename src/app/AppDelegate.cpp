@@ -16,6 +16,8 @@
 #include "model/AppNameRegistry.h"
 #include "model/EnvironmentSwitch.h"
 #include "platform/AppActivation.h"
+#include "panels/PanelServices.h"
+#include "panels/TaskbarScreenOrchestrator.h"
 #include "platform/Clock.h"
 #include "platform/DispatchQueue.h"
 #include "platform/Displays.h"

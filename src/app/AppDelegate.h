@@ -10,6 +10,8 @@
 
 #include <QMetaObject>
 
+class QWidget;
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -30,8 +32,10 @@ class DispatchQueues;
 class Environment;
 class HotKeys;
 class Paths;
+class Pointer;
 class Processes;
 class Scheduler;
+class Screens;
 class SystemLog;
 class UserDefaults;
 class WindowServer;
@@ -41,6 +45,7 @@ class Workspace;
 class AppDisplayNameCache;
 class AppMembershipController;
 class AppNameRegistry;
+class VuzeStripView;
 class AppRuntime;
 class AppSettingsStore;
 class AXElementCache;
@@ -60,6 +65,8 @@ class PermissionRecoveryCoordinator;
 class PermissionWatchdog;
 class RunningApplicationStore;
 class StripOrderStore;
+class TaskbarScreenOrchestrator;
+struct PanelServices;
 class WindowInventoryAnomalyLog;
 struct PermissionService;
 struct ScreenTopologySnapshot;
@@ -95,6 +102,9 @@ public:
         std::function<void(const std::string&)> printLine;
         // Ends the main loop, and with it the process.
         std::function<void()> quit;
+        // The screens and the pointer the taskbar's panels are placed by; without them no panel is built.
+        platform::Screens* screens = nullptr;
+        platform::Pointer* pointer = nullptr;
     };
 
     static constexpr std::string_view kAppsLauncherBundleID = "com.apple.apps.launcher";
@@ -158,6 +168,10 @@ public:
     StripOrderStore& stripOrderStore();
     AppMembershipController& appMembershipController();
     IssueLog& issueLog();
+    // A strip surface over the delegate's runtime and stores (the panels host it); the runtime is built if
+    // it was not yet.
+    std::unique_ptr<VuzeStripView> makeStripView(const std::string& stripSurfaceID,
+                                                 std::optional<std::string> displayUUID, QWidget* parent = nullptr);
 
     // ---- State
     InstallLineage installLineage() const { return installLineage_; }
@@ -176,6 +190,8 @@ public:
     AppSettingsStore& settingsStore() { return *settingsStore_; }
     RunningApplicationStore& runningApplicationStore() { return *runningApplicationStore_; }
     GlobalHotKeyMonitor* edgeToggleHotKey() const { return edgeToggleHotKey_.get(); }
+    // The taskbars on screen, from the start of the app until the permission is lost or the process ends.
+    TaskbarScreenOrchestrator* panelCoordinator() const { return panelCoordinator_.get(); }
     PermissionRecoveryCoordinator* permissionCoordinator() const { return permissionCoordinator_.get(); }
     // The permission guide, from the first showGuide() until closeGuide().
     PermissionOnboardingWindow* permissionWindow() const { return permissionWindow_.get(); }
@@ -200,6 +216,8 @@ private:
     void createEdgeToggleHotKey();
     void subscribeMessagingAndBadges();
     void cancelMessagingAndBadgeSubscriptions();
+    void startScreenOrchestrator();
+    void stopScreenOrchestrator();
 
     Services services_;
 
@@ -244,9 +262,15 @@ private:
     std::unique_ptr<AppDisplayNameCache> appDisplayNames_;
     std::vector<platform::WorkspaceObservation> appLaunchObservations_;
     platform::WorkspaceObservation activationObservation_;
+    // What every strip surface shares: display names, the messaging log, appearance and icons.
+    struct StripKit;
+    std::shared_ptr<StripKit> stripKit_;
     bool hasFinishedLaunching_ = false;
     // Forces the older copies that ignored the request to quit.
     platform::TimerHandle forceTerminateTimer_;
+    // The taskbar units and what they share; the orchestrator goes first.
+    std::unique_ptr<PanelServices> panelServices_;
+    std::unique_ptr<TaskbarScreenOrchestrator> panelCoordinator_;
     // Last, so it goes before the coordinator it observes.
     std::shared_ptr<PermissionOnboardingWindow> permissionWindow_;
 };

@@ -8,6 +8,7 @@
 #include "platform/host/FileUserDefaults.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/QtAppActivation.h"
+#include "platform/host/HostPointer.h"
 #include "platform/host/ProcessEnvironment.h"
 #include "platform/host/QtScheduler.h"
 #include "platform/host/StderrSystemLog.h"
@@ -15,6 +16,7 @@
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimHotKeys.h"
 #include "platform/ui/SymbolFont.h"
+#include "platform/sim/SimScreens.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -88,6 +90,8 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
     // The guide and the panels are real Qt windows, so the application is active when the user brings one
     // of them to the front.
     activation_ = std::make_unique<platform::QtAppActivation>();
+    screens_ = std::make_unique<platform::SimScreens>(desktop_->displays(), desktop_->workspace());
+    pointer_ = std::make_unique<platform::HostPointer>();
     const auto version = QCoreApplication::applicationVersion().toStdString();
     delegate_ = std::make_shared<AppDelegate>(AppDelegate::Services{
         .clock = *clock_,
@@ -108,7 +112,9 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
         .bundleIdentifier = std::string(platform::kBundleIdentifier),
         .session = {version.empty() ? std::nullopt : std::optional(version), std::nullopt, "Linux"},
         .printLine = [](const std::string& line) { std::printf("%s\n", line.c_str()); },
-        .quit = [] { QCoreApplication::quit(); }});
+        .quit = [] { QCoreApplication::quit(); },
+        .screens = screens_.get(),
+        .pointer = pointer_.get()});
     delegate_->finishLaunching();
     return {};
 }

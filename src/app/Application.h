@@ -20,7 +20,9 @@ class Clock;
 class DispatchQueues;
 class Environment;
 class Paths;
+class Pointer;
 class Scheduler;
+class Screens;
 class SimDesktop;
 class SimHotKeys;
 class SystemLog;
@@ -56,6 +58,9 @@ private:
     platform::SimScenario::Run scenarioRun_;
     std::unique_ptr<platform::SimHotKeys> hotKeys_;
     std::unique_ptr<platform::AppActivation> activation_;
+    // The scenario's displays as screens; the pointer is the real one, so the panels answer the user.
+    std::unique_ptr<platform::Screens> screens_;
+    std::unique_ptr<platform::Pointer> pointer_;
     // Declared after the desktop, so it goes before the services it runs on.
     std::shared_ptr<AppDelegate> delegate_;
     std::unique_ptr<QSocketNotifier> signalNotifier_;
