@@ -61,8 +61,9 @@ std::expected<int, std::error_code> openRegular(const std::filesystem::path& pat
         return std::unexpected(errno == ENXIO ? make_error_code(FileError::notRegularFile) : lastError());
     }
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        const auto error = S_ISREG(info.st_mode) ? lastError() : make_error_code(FileError::notRegularFile);
+    const bool examined = ::fstat(fd, &info) == 0;
+    if (!examined || !S_ISREG(info.st_mode)) {
+        const auto error = examined ? make_error_code(FileError::notRegularFile) : lastError();
         ::close(fd);
         return std::unexpected(error);
     }
@@ -85,7 +86,8 @@ std::expected<LogFile, std::error_code> LogFile::open(const std::filesystem::pat
     return LogFile(*fd);
 }
 
-std::expected<std::optional<std::string>, std::error_code> readRegularFile(const std::filesystem::path& path) {
+std::expected<std::optional<std::string>, std::error_code>
+readRegularFile(const std::filesystem::path& path) {
     auto fd = openRegular(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
     if (!fd) {
         if (fd.error() == std::errc::no_such_file_or_directory) {

@@ -64,8 +64,8 @@ private:
     int fd_;
 };
 
-// The whole content of a regular file (symbolic links followed); nothing when it does not exist. Anything but a
-// regular file is refused without blocking on it.
+// The whole content of a regular file (symbolic links followed); nothing when it does not exist. Anything but
+// a regular file is refused without blocking on it.
 std::expected<std::optional<std::string>, std::error_code> readRegularFile(const std::filesystem::path& path);
 
 // lstat-based: a symbolic link counts as present and is never followed.

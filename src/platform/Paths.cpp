@@ -34,8 +34,8 @@ std::filesystem::path resolveSymbolicLinks(const std::filesystem::path& path) {
 }
 
 std::expected<void, std::error_code> makePrivateDirectory(const std::filesystem::path& dir, unsigned mode) {
-    // Every folder made here, the missing parents included, gets `mode` set explicitly: mkdir's mode is cut by
-    // the umask, and a permissive umask must not leave the Library folders open to everyone.
+    // Every folder made here, the missing parents included, gets `mode` set explicitly: mkdir's mode is cut
+    // by the umask, and a permissive umask must not leave the Library folders open to everyone.
     std::filesystem::path prefix;
     for (const auto& part : dir) {
         prefix /= part;

@@ -139,7 +139,8 @@ TEST_F(IssueLogFixture, StartUpDropsOldAndUnreadableLinesAndSortsTheRest) {
         t0.addingTimeInterval(-2 * kDay), IssueKind::phantomHealed, "com.example.b", 1, {}};
     const IssueLogEntry stale{
         t0.addingTimeInterval(-15 * kDay), IssueKind::phantomHealed, "com.example.c", 1, {}};
-    IssueLogEntry toggling{t0.addingTimeInterval(-kDay), IssueKind::fullscreenFlapping, "com.example.d", 1, {}};
+    IssueLogEntry toggling{
+        t0.addingTimeInterval(-kDay), IssueKind::fullscreenFlapping, "com.example.d", 1, {}};
     toggling.detail.toggles = 1;
     // Integers beyond an int are refused, never wrapped (4294967297 would read back as 1).
     const auto replaced = [](std::string text, const std::string& from, const std::string& to) {
@@ -147,7 +148,8 @@ TEST_F(IssueLogFixture, StartUpDropsOldAndUnreadableLinesAndSortsTheRest) {
     };
     writeFile(
         file,
-        line(yesterday) + line(stale) + "{garbled\n\n" + replaced(line(yesterday), "\"count\":2", "\"count\":4294967297") +
+        line(yesterday) + line(stale) + "{garbled\n\n" +
+            replaced(line(yesterday), "\"count\":2", "\"count\":4294967297") +
             replaced(line(toggling), "\"toggles\":1", "\"toggles\":4294967297") +
             R"({"bundleID":"x","count":1,"detail":{},"kind":"mystery","ts":"2026-01-01T00:00:00Z"})"
             "\n" +
@@ -226,7 +228,8 @@ TEST_F(IssueLogFixture, TwoProcessesCompactingAndAppendingAtOnceLoseNoLine) {
             IssueLog log(own.environment, shared, own.clock, own.scheduler, own.queues, own.log);
             own.settle();
             log.record(IssueOccurrence{IssueKind::phantomHealed, {}},
-                       "com.example.p" + std::to_string(process) + "." + std::to_string(round), own.clock.now());
+                       "com.example.p" + std::to_string(process) + "." + std::to_string(round),
+                       own.clock.now());
             own.settle();
             log.flushNow();
         }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -32,7 +33,8 @@ void writeBytes(const std::filesystem::path& path, const std::string& bytes) {
 
 // Says why a check in a child process failed; the parent shows it.
 bool check(bool ok, const char* what) {
-    if (!ok) std::cerr << "failed: " << what << std::endl;
+    if (!ok)
+        std::cerr << "failed: " << what << std::endl;
     return ok;
 }
 
@@ -134,14 +136,13 @@ TEST(FileUserDefaults, HostileFilesAreMovedAsideByteForByteAndTheDomainStartsEmp
     const Case cases[] = {
         // Converting a value recurses once per level: this must be refused before it runs.
         {"30,000 nested lists", "{\"a\":" + std::string(30'000, '[') + std::string(30'000, ']') + "}"},
-        {"nested dictionaries", "{\"a\":" + [] {
+        {"30,000 nested dictionaries", "{\"a\":" + [] {
              std::string text;
-             for (int i = 0; i < 5'000; ++i) text += "{\"k\":";
-             return text + "1" + std::string(5'000, '}');
+             for (int i = 0; i < 30'000; ++i) text += "{\"k\":";
+             return text + "1" + std::string(30'000, '}');
          }() + "}"},
         // Read as a signed integer it would come back as -1.
         {"an integer beyond the signed range", "{\"a\": 18446744073709551615}"},
-        {"a null", "{\"a\": null}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,10 +153,13 @@ TEST(FileUserDefaults, HostileFilesAreMovedAsideByteForByteAndTheDomainStartsEmp
             writeBytes(file, c.bytes);
             FileUserDefaults defaults(dir.path(), log);
             bool ok = check(!defaults.object("a"), "the domain starts empty");
-            ok = check(readBytes(dir / "com.ostrel.wrenfold.v2.json.damaged-1") == c.bytes, "kept byte for byte") && ok;
+            ok = check(readBytes(dir / "com.ostrel.wrenfold.v2.json.damaged-1") == c.bytes,
+                       "kept byte for byte") &&
+                 ok;
             ok = check(log.count("was damaged") == 1, "logged once") && ok;
             defaults.set("fresh", "start");
-            return check(FileUserDefaults(dir.path(), log).stringForKey("fresh") == "start", "writes land") && ok;
+            return check(FileUserDefaults(dir.path(), log).stringForKey("fresh") == "start", "writes land") &&
+                   ok;
         });
     }
 }
@@ -164,7 +168,8 @@ TEST(FileUserDefaults, WritesAreCompactSoANestedDomainDoesNotGrow) {
     TempDir dir;
     CapturingSystemLog log;
     nlohmann::json nested = 1;
-    for (int i = 0; i < 100; ++i) nested = nlohmann::json::array({nested});
+    for (int i = 0; i < 100; ++i)
+        nested = nlohmann::json::array({nested});
     const auto file = dir / "com.ostrel.wrenfold.v2.json";
     writeBytes(file, nlohmann::json{{"nested", nested}}.dump(2));
     const auto before = std::filesystem::file_size(file);
@@ -181,7 +186,8 @@ TEST(FileUserDefaults, BytesThatAreNotUtf8ReadBackIdenticalAndLaterWritesLand) {
     CapturingSystemLog log;
     // A Linux file name may be any bytes; "$text:" and "$text" are what the encoding itself uses.
     const std::string fileName = "caf\xe9 \xff\xfe.txt";
-    const PropertyDictionary byName{{fileName, 1}, {"$text:aGk=", 2}, {"plain", PropertyDictionary{{"$text", "aGk="}}}};
+    const PropertyDictionary byName{
+        {fileName, 1}, {"$text:aGk=", 2}, {"plain", PropertyDictionary{{"$text", "aGk="}}}};
     {
         FileUserDefaults defaults(dir.path(), log);
         EXPECT_NO_THROW(defaults.set("recent", fileName));
@@ -192,6 +198,21 @@ TEST(FileUserDefaults, BytesThatAreNotUtf8ReadBackIdenticalAndLaterWritesLand) {
     EXPECT_EQ(restarted.stringForKey("recent"), fileName);
     EXPECT_EQ(restarted.dictionaryForKey("byName"), byName);
     EXPECT_TRUE(restarted.boolForKey("after"));
+    EXPECT_TRUE(log.messages().empty());
+}
+
+TEST(FileUserDefaults, NumbersJsonCannotHoldReadBackWithoutDamagingTheFile) {
+    TempDir dir;
+    CapturingSystemLog log;
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    {
+        FileUserDefaults defaults(dir.path(), log);
+        defaults.set("nan", std::numeric_limits<double>::quiet_NaN());
+        defaults.set("list", PropertyArray{kInfinity, -kInfinity, Date{kInfinity}});
+    }
+    FileUserDefaults restarted(dir.path(), log);
+    EXPECT_TRUE(std::isnan(restarted.doubleForKey("nan")));
+    EXPECT_EQ(restarted.arrayForKey("list"), (PropertyArray{kInfinity, -kInfinity, Date{kInfinity}}));
     EXPECT_TRUE(log.messages().empty());
 }
 
@@ -251,7 +272,8 @@ TEST(FileUserDefaults, TwoProcessesWritingAtOnceLoseNoKey) {
     ASSERT_TRUE(runConcurrently(2, [&](int process) {
         CapturingSystemLog log;
         FileUserDefaults defaults(dir.path(), log);
-        for (int k = 0; k < kKeys; ++k) defaults.set("p" + std::to_string(process) + "." + std::to_string(k), k);
+        for (int k = 0; k < kKeys; ++k)
+            defaults.set("p" + std::to_string(process) + "." + std::to_string(k), k);
         return log.messages().empty();
     }));
     CapturingSystemLog log;

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cmath>
 #include <limits>
 
 #include <nlohmann/json.hpp>
@@ -26,6 +27,8 @@ constexpr const char* kDataTag = "$data";
 constexpr const char* kDateTag = "$date";
 constexpr const char* kBytesTextTag = "$text";
 constexpr std::string_view kBytesKeyPrefix = "$text:";
+// JSON has no NaN or infinity: written as null, one such double would make the whole file read as damaged.
+constexpr const char* kRealTag = "$real";
 
 bool isUtf8(const std::string& text) {
     const QByteArray bytes = QByteArray::fromStdString(text);
@@ -41,21 +44,43 @@ std::string fromBase64(std::string_view text) {
 }
 
 std::string escapeKey(const std::string& key) {
-    if (!isUtf8(key)) return std::string(kBytesKeyPrefix) + toBase64(key);
+    if (!isUtf8(key))
+        return std::string(kBytesKeyPrefix) + toBase64(key);
     return key.starts_with('$') ? "$" + key : key;
 }
 
 std::string unescapeKey(const std::string& key) {
-    if (key.starts_with("$$")) return key.substr(1);
-    if (key.starts_with(kBytesKeyPrefix)) return fromBase64(std::string_view(key).substr(kBytesKeyPrefix.size()));
+    if (key.starts_with("$$"))
+        return key.substr(1);
+    if (key.starts_with(kBytesKeyPrefix))
+        return fromBase64(std::string_view(key).substr(kBytesKeyPrefix.size()));
     return key;
 }
 
 // The value of a single-member object whose member is `tag` and holds a string.
 const json* taggedString(const json& value, const char* tag) {
-    if (value.size() != 1) return nullptr;
+    if (value.size() != 1)
+        return nullptr;
     const auto it = value.find(tag);
     return it != value.end() && it->is_string() ? &*it : nullptr;
+}
+
+json numberJson(double number) {
+    if (std::isfinite(number))
+        return json(number);
+    return json{{kRealTag, std::isnan(number) ? "nan" : number > 0 ? "inf" : "-inf"}};
+}
+
+std::optional<double> numberFromJson(const json& value) {
+    if (value.is_number())
+        return value.get<double>();
+    const json* text = value.is_object() ? taggedString(value, kRealTag) : nullptr;
+    const std::string name = text ? text->get<std::string>() : "";
+    if (name == "nan")
+        return std::numeric_limits<double>::quiet_NaN();
+    if (name == "inf" || name == "-inf")
+        return name == "inf" ? std::numeric_limits<double>::infinity() : -std::numeric_limits<double>::infinity();
+    return std::nullopt;
 }
 
 json toJson(const PropertyValue& value) {
@@ -63,9 +88,12 @@ json toJson(const PropertyValue& value) {
         [](const auto& v) -> json {
             using T = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<T, Bytes>) {
-                return json{{kDataTag, toBase64(std::string_view(reinterpret_cast<const char*>(v.data()), v.size()))}};
+                return json{{kDataTag,
+                             toBase64(std::string_view(reinterpret_cast<const char*>(v.data()), v.size()))}};
             } else if constexpr (std::is_same_v<T, Date>) {
-                return json{{kDateTag, v.secondsSince1970}};
+                return json{{kDateTag, numberJson(v.secondsSince1970)}};
+            } else if constexpr (std::is_same_v<T, double>) {
+                return numberJson(v);
             } else if constexpr (std::is_same_v<T, std::string>) {
                 return isUtf8(v) ? json(v) : json{{kBytesTextTag, toBase64(v)}};
             } else if constexpr (std::is_same_v<T, PropertyArray>) {
@@ -91,7 +119,8 @@ std::optional<PropertyValue> fromJson(const json& value) {
     case json::value_t::number_integer: return PropertyValue(value.get<std::int64_t>());
     case json::value_t::number_unsigned: {
         const auto number = value.get<std::uint64_t>();
-        if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+        if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+            return std::nullopt;
         return PropertyValue(static_cast<std::int64_t>(number));
     }
     case json::value_t::number_float: return PropertyValue(value.get<double>());
@@ -113,8 +142,11 @@ std::optional<PropertyValue> fromJson(const json& value) {
         if (const json* text = taggedString(value, kBytesTextTag)) {
             return PropertyValue(fromBase64(text->get_ref<const std::string&>()));
         }
-        if (value.size() == 1 && value.contains(kDateTag) && value[kDateTag].is_number()) {
-            return PropertyValue(Date{value[kDateTag].get<double>()});
+        if (auto number = numberFromJson(value))
+            return PropertyValue(*number);
+        if (value.size() == 1 && value.contains(kDateTag)) {
+            if (auto seconds = numberFromJson(value[kDateTag]))
+                return PropertyValue(Date{*seconds});
         }
         PropertyDictionary dictionary;
         for (auto it = value.begin(); it != value.end(); ++it) {
@@ -132,7 +164,8 @@ std::optional<PropertyValue> fromJson(const json& value) {
 std::expected<PropertyDictionary, std::string> decodeDomain(std::string_view bytes) {
     auto parsed = parseJsonDocument(bytes);
     if (!parsed) {
-        return std::unexpected(parsed.error().message + " at byte " + std::to_string(parsed.error().byteOffset));
+        return std::unexpected(parsed.error().message + " at byte " +
+                               std::to_string(parsed.error().byteOffset));
     }
     if (!parsed->is_object()) {
         return std::unexpected(std::string("not a dictionary"));
@@ -178,7 +211,8 @@ FileUserDefaults::readDomain(std::string_view name) const {
     for (int n = 1;; ++n) {
         aside = path;
         aside += ".damaged-" + std::to_string(n);
-        if (!pathExists(aside)) break;
+        if (!pathExists(aside))
+            break;
     }
     const auto moved = movePath(path, aside);
     Logger(log_, "defaults")
@@ -193,8 +227,9 @@ std::optional<PropertyDictionary> FileUserDefaults::loadDomain(std::string_view 
     if (!domain) {
         inMemoryOnly_.emplace(name);
         Logger(log_, "defaults")
-            .error("[defaults] cannot read {}: {}; domain {} is kept in memory only and the file left alone",
-                   {priv(fileForDomain(name).string()), pub(domain.error().message()), pub(std::string(name))});
+            .error(
+                "[defaults] cannot read {}: {}; domain {} is kept in memory only and the file left alone",
+                {priv(fileForDomain(name).string()), pub(domain.error().message()), pub(std::string(name))});
         return PropertyDictionary{};
     }
     return std::move(*domain);
@@ -231,10 +266,12 @@ void FileUserDefaults::storeDomain(std::string_view name, const DomainChange& ch
     }
     applyDomainChange(change, *merged);
     if (!*merged) {
-        if (auto removed = removePath(path); !removed && removed.error() != std::errc::no_such_file_or_directory) {
+        if (auto removed = removePath(path);
+            !removed && removed.error() != std::errc::no_such_file_or_directory) {
             return fail("remove", removed.error());
         }
-    } else if (auto replaced = replaceFileAtomically(resolveSymbolicLinks(path), toJson(PropertyValue(**merged)).dump(), 0600);
+    } else if (auto replaced = replaceFileAtomically(resolveSymbolicLinks(path),
+                                                     toJson(PropertyValue(**merged)).dump(), 0600);
                !replaced) {
         return fail("replace", replaced.error());
     }

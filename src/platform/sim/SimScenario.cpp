@@ -758,8 +758,11 @@ std::expected<SimScenario, ScenarioError> SimScenario::load(const std::filesyste
     auto text = readRegularFile(file);
     if (!text || !*text) {
         const auto error = text ? std::make_error_code(std::errc::no_such_file_or_directory) : text.error();
-        return std::unexpected(ScenarioError{
-            ScenarioError::Kind::unreadable, "cannot read " + file.string() + ": " + error.message(), 0, 0, {}});
+        return std::unexpected(ScenarioError{ScenarioError::Kind::unreadable,
+                                             "cannot read " + file.string() + ": " + error.message(),
+                                             0,
+                                             0,
+                                             {}});
     }
     return parse(**text);
 }
