@@ -171,6 +171,11 @@ void PanelCoordinator::buildVuzePanel() {
             .onNaturalSizeChange = followStrip,
             .onLabelWidthChange = [followStrip](const auto&) { followStrip(); },
             .onLabelBoxWidthTick = {},
+            .onWindowTitleTooltipEvent =
+                [weak](const WindowTitleTooltipEvent& event) {
+                    if (weak)
+                        weak->handleWindowTitleTooltipEvent(event);
+                },
         });
         dockPanel_->setContent(strip.view);
         setStripScreenRect_ = std::move(strip.setStripScreenRect);
@@ -262,7 +267,8 @@ void PanelCoordinator::teardown() {
         onExternalDragHoverChanged(false);
     glassView_ = nullptr;
     drawerView_ = nullptr;
-    for (auto* panel : {&glassPanel_, &dockPanel_, &capsulePanel_, &drawerPanel_}) {
+    tooltipView_ = nullptr;
+    for (auto* panel : {&glassPanel_, &dockPanel_, &capsulePanel_, &drawerPanel_, &tooltipPanel_}) {
         if (!*panel)
             continue;
         (*panel)->setContent(nullptr);
@@ -272,9 +278,8 @@ void PanelCoordinator::teardown() {
     lastCommittedFrames_.clear();
 }
 
-// ---- Accessories: pop-ups and tooltips are not hosted by this unit yet, so there is nothing open to close.
+// ---- Pop-ups are not hosted by this unit yet, so there is nothing open to close.
 
 void PanelCoordinator::dismissPopup() {}
-void PanelCoordinator::dismissWindowTitleTooltip(bool) {}
 
 } // namespace wrenfold
