@@ -20,6 +20,7 @@
 
 namespace wrenfold {
 
+class MenuTrackingObserver;
 class TaskbarPerDisplaySeedController;
 
 // Decides how many taskbars exist and on which displays: one unit (a PanelCoordinator) per identified display
@@ -101,6 +102,7 @@ private:
     std::unique_ptr<TaskbarPerDisplaySeedController> seedController_;
     std::vector<QMetaObject::Connection> subscriptions_;
     platform::WorkspaceObservation screensObservation_;
+    std::unique_ptr<MenuTrackingObserver> menuObserver_;
 
     platform::WorkspaceObservation localMonitor_;
     platform::WorkspaceObservation globalMonitor_;
