@@ -92,7 +92,7 @@ void AppDelegate::terminateSelf() {
 
 void AppDelegate::launchNewInstance(PermissionEpisode, std::function<void(LaunchResult)> completion) {
     services_.workspace.openApplication(
-        services_.bundlePath, platform::OpenConfiguration{.activates = true},
+        services_.bundlePath, platform::OpenConfiguration{.activates = true, .createsNewInstance = true},
         [completion = std::move(completion)](
             std::expected<platform::RunningApplication, platform::WorkspaceError> opened) {
             if (opened)

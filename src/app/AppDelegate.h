@@ -5,6 +5,7 @@
 #include "inventory/AppTracker.h"
 #include "platform/Scheduler.h"
 #include "platform/Time.h"
+#include "platform/Workspace.h"
 #include "stores/InstallLineage.h"
 
 #include <QMetaObject>
@@ -23,6 +24,7 @@ namespace wrenfold {
 
 namespace platform {
 class Accessibility;
+class AppActivation;
 class Clock;
 class Displays;
 class DispatchQueue;
@@ -40,6 +42,7 @@ class WindowServer;
 class Workspace;
 } // namespace platform
 
+class AppDisplayNameCache;
 class AppMembershipController;
 class AppNameRegistry;
 class VuzeStripView;
@@ -47,6 +50,7 @@ class AppRuntime;
 class AppSettingsStore;
 class AXElementCache;
 class BadgeStore;
+class ClickLatencyTrace;
 class DisplayTopologyStore;
 class DrawerOrderStore;
 class DrawerStore;
@@ -89,6 +93,8 @@ public:
         platform::Displays& displays;
         platform::Processes& processes;
         platform::HotKeys& hotKeys;
+        // This application's own activation; becoming active re-checks the permission.
+        platform::AppActivation& activation;
         // The running copy's bundle; its identifier is none when the bundle has none.
         std::filesystem::path bundlePath;
         std::optional<std::string> bundleIdentifier;
@@ -124,6 +130,9 @@ public:
     void autoRegisterMessagingApps(const std::set<std::string>& running, const VuzeSnapshot& snapshot);
     void updateBadgeContext(const std::vector<std::string>& drawer, const std::set<std::string>& running);
     bool isMessagingApp(const std::string& bundleID);
+    // The name chips, tooltips and menus show for an application: cached, resolved on a miss, and forgotten
+    // whenever the application launches or terminates; the bundle identifier when nothing better is known.
+    std::string appDisplayName(const std::string& bundleID);
 
     // ---- Activation and ending
     // The application came to the front: an onboarding or recovery episode re-checks the permission at once.
@@ -203,6 +212,7 @@ public:
 private:
     void installStallProbe();
     void seedFirstRun();
+    void subscribeAppearance();
     void logPermissionLaunch(AppInstallLocation location, bool trusted) const;
     void createEdgeToggleHotKey();
     void subscribeMessagingAndBadges();
@@ -219,6 +229,7 @@ private:
     std::unique_ptr<IssueLog> issueLog_;
     std::unique_ptr<AXElementCache> elementCache_;
     std::unique_ptr<HoverTrace> hoverTrace_;
+    std::unique_ptr<ClickLatencyTrace> clickTrace_;
     std::unique_ptr<DisplayTopologyStore> displayTopologyStore_;
     std::unique_ptr<AppRuntime> runtime_;
     std::unique_ptr<DrawerStore> drawerStore_;
@@ -235,6 +246,8 @@ private:
     std::unique_ptr<MainLoopStallProbe> mainLoopStallProbe_;
     std::vector<QMetaObject::Connection> messagingAutoRegisterSubscription_;
     std::vector<QMetaObject::Connection> badgeContextSubscription_;
+    // Applies every appearance setting the user picks, for the life of the process.
+    QMetaObject::Connection appearanceSubscription_;
     std::unique_ptr<PermissionService> permissionService_;
     AppInstallLocation installLocation_ = AppInstallLocation::other;
     std::unique_ptr<PermissionRecoveryCoordinator> permissionCoordinator_;
@@ -244,8 +257,12 @@ private:
     bool hasStartedApp_ = false;
     std::optional<PermissionActivationPolicy> activationPolicy_;
 
-    // The applications' own names, for recognising a messaging application's main window.
+    // The applications' own names, for recognising a messaging application's main window, and the names
+    // shown for them; both are refreshed by the launch and termination observer for as long as it lives.
     std::unique_ptr<AppNameRegistry> appNames_;
+    std::unique_ptr<AppDisplayNameCache> appDisplayNames_;
+    std::vector<platform::WorkspaceObservation> appLaunchObservations_;
+    platform::WorkspaceObservation activationObservation_;
     // What every strip surface shares: display names, the messaging log, appearance and icons.
     struct StripKit;
     std::shared_ptr<StripKit> stripKit_;

@@ -7,6 +7,7 @@
 #include "platform/SystemLog.h"
 #include "platform/host/FileUserDefaults.h"
 #include "platform/host/HostClock.h"
+#include "platform/host/QtAppActivation.h"
 #include "platform/host/HostPointer.h"
 #include "platform/host/ProcessEnvironment.h"
 #include "platform/host/QtScheduler.h"
@@ -14,6 +15,7 @@
 #include "platform/host/ThreadDispatchQueues.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimHotKeys.h"
+#include "platform/ui/SymbolFont.h"
 #include "platform/sim/SimScreens.h"
 
 #include <QCoreApplication>
@@ -22,6 +24,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -59,9 +62,12 @@ Application::Application()
     LaunchEnvironmentScrub::unsetInheritedTerminalVariables(*environment_);
     paths_ = std::make_unique<platform::Paths>(platform::Paths::fromEnvironment(*environment_));
     defaults_ = std::make_unique<platform::FileUserDefaults>(paths_->preferences(), *log_);
+    platform::setSymbolLog(log_.get());
 }
 
-Application::~Application() = default;
+Application::~Application() {
+    platform::setSymbolLog(nullptr);
+}
 
 std::expected<void, std::string> Application::startDesktop(const QString& scenarioFile) {
     auto scenario =
@@ -81,6 +87,9 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
                platform::pub(std::to_string(scenario->eventCount()))});
 
     hotKeys_ = std::make_unique<platform::SimHotKeys>();
+    // The guide and the panels are real Qt windows, so the application is active when the user brings one
+    // of them to the front.
+    activation_ = std::make_unique<platform::QtAppActivation>();
     screens_ = std::make_unique<platform::SimScreens>(desktop_->displays(), desktop_->workspace());
     pointer_ = std::make_unique<platform::HostPointer>();
     const auto version = QCoreApplication::applicationVersion().toStdString();
@@ -98,6 +107,7 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
         .displays = desktop_->displays(),
         .processes = desktop_->processes(),
         .hotKeys = *hotKeys_,
+        .activation = *activation_,
         .bundlePath = QCoreApplication::applicationDirPath().toStdString(),
         .bundleIdentifier = std::string(platform::kBundleIdentifier),
         .session = {version.empty() ? std::nullopt : std::optional(version), std::nullopt, "Linux"},
@@ -114,6 +124,8 @@ void Application::installSignalHandlers() {
         platform::Logger(*log_, "app").error("[signals] cannot create the signal pipe");
         return;
     }
+    // A handler must never block: with the pipe full, a further signal is dropped, one quit being enough.
+    ::fcntl(signalPipe[0], F_SETFL, ::fcntl(signalPipe[0], F_GETFL) | O_NONBLOCK);
     signalNotifier_ = std::make_unique<QSocketNotifier>(signalPipe[1], QSocketNotifier::Read);
     QObject::connect(signalNotifier_.get(), &QSocketNotifier::activated, signalNotifier_.get(), [this] {
         char byte = 0;
@@ -132,6 +144,8 @@ void Application::installSignalHandlers() {
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    // A closed terminal ends the program like a quit request, so pending work is written first.
+    sigaction(SIGHUP, &action, nullptr);
 }
 
 int Application::run() {

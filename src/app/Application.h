@@ -15,6 +15,7 @@ namespace wrenfold {
 class AppDelegate;
 
 namespace platform {
+class AppActivation;
 class Clock;
 class DispatchQueues;
 class Environment;
@@ -40,7 +41,8 @@ public:
     // empty, starts its timeline and launches the application delegate over it. The error says what is wrong
     // with the file, and where.
     std::expected<void, std::string> startDesktop(const QString& scenarioFile);
-    // Turns SIGINT and SIGTERM into a quit request to the delegate, which ends the main loop.
+    // Turns SIGINT, SIGTERM and SIGHUP into a quit request to the delegate, which ends the main loop. A
+    // signal that comes before the main loop runs waits in the signal pipe and is handled when it starts.
     void installSignalHandlers();
     int run();
 
@@ -55,6 +57,7 @@ private:
     std::unique_ptr<platform::SimDesktop> desktop_;
     platform::SimScenario::Run scenarioRun_;
     std::unique_ptr<platform::SimHotKeys> hotKeys_;
+    std::unique_ptr<platform::AppActivation> activation_;
     // The scenario's displays as screens; the pointer is the real one, so the panels answer the user.
     std::unique_ptr<platform::Screens> screens_;
     std::unique_ptr<platform::Pointer> pointer_;

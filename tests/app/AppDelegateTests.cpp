@@ -5,7 +5,9 @@
 #include "app/PermissionOnboardingWindow.h"
 #include "app/PermissionRecoveryCoordinator.h"
 #include "app/PermissionWatchdog.h"
+#include "appearance/AppAppearance.h"
 #include "platform/Paths.h"
+#include "platform/sim/SimAppActivation.h"
 #include "panels/PanelCoordinator.h"
 #include "panels/TaskbarPanel.h"
 #include "panels/TaskbarScreenOrchestrator.h"
@@ -18,15 +20,20 @@
 #include "stores/KeptAppStore.h"
 #include "stores/MessagingAppStore.h"
 #include "stores/RunningApplicationStore.h"
+#include "stores/StripOrderStore.h"
 #include "support/SimDesktopTest.h"
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QPushButton>
 #include <QScreen>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <stdio_ext.h>
 
 namespace wrenfold {
 namespace {
@@ -36,6 +43,7 @@ constexpr std::uint32_t kOptionShiftCommand = 0xB00;
 
 struct AppDelegateTest : testing::SimDesktopTest {
     platform::SimHotKeys hotKeys;
+    platform::SimAppActivation activation;
     std::filesystem::path bundlePath = "/Applications/Wrenfold.app";
     int quitCount = 0;
     std::vector<std::string> printed;
@@ -59,6 +67,7 @@ struct AppDelegateTest : testing::SimDesktopTest {
                                   .displays = desktop.displays(),
                                   .processes = desktop.processes(),
                                   .hotKeys = hotKeys,
+                                  .activation = activation,
                                   .bundlePath = bundlePath,
                                   .bundleIdentifier = std::string(platform::kBundleIdentifier),
                                   .session = {"1.0", "7", "test os"},
@@ -172,11 +181,16 @@ TEST_F(AppDelegateTest, InstallLocationDecision) {
         const char* path;
         std::optional<bool> readOnly;
         AppInstallLocation expected;
+        const char* home = "/home/me";
     };
     const Case cases[] = {
         {"/Applications/Wrenfold.app", false, AppInstallLocation::applications},
         {"/Applications/../Applications/Wrenfold.app", std::nullopt, AppInstallLocation::applications},
         {"/home/me/Applications/Wrenfold.app", true, AppInstallLocation::applications},
+        // A home given with a trailing slash, or a bundle path with one, names the same folders.
+        {"/home/me/Applications/Wrenfold.app", true, AppInstallLocation::applications, "/home/me/"},
+        {"/home/me/Applications/Wrenfold.app/", true, AppInstallLocation::applications, "/home/me//"},
+        {"/home/me/Downloads/Wrenfold.app", false, AppInstallLocation::other, "/home/me/"},
         {"/Applications/AppTranslocation/X/Wrenfold.app", false, AppInstallLocation::appTranslocation},
         {"/Volumes/Disk/Wrenfold.app", true, AppInstallLocation::readOnlyVolume},
         {"/Volumes/Disk/Wrenfold.app", false, AppInstallLocation::other},
@@ -186,7 +200,8 @@ TEST_F(AppDelegateTest, InstallLocationDecision) {
     for (const auto& c : cases) {
         PermissionService service;
         service.readOnlyVolumeCheck = [&c](const std::filesystem::path&) { return c.readOnly; };
-        EXPECT_EQ(AppDelegate::decideInstallLocation(c.path, "/home/me", service), c.expected) << c.path;
+        EXPECT_EQ(AppDelegate::decideInstallLocation(c.path, c.home, service), c.expected)
+            << c.path << " in " << c.home;
     }
 }
 
@@ -290,12 +305,12 @@ TEST_F(AppDelegateTest, BecomingActiveRechecksThePermissionAtOnce) {
 
     // No time passes: the grant is seen by the re-check, not by the next poll.
     desktop.setTrusted(true);
-    app.didBecomeActive();
+    activation.becomeActive();
     EXPECT_TRUE(app.hasStartedApp());
     EXPECT_EQ(desktop.ownActivationPolicy(), platform::ActivationPolicy::accessory);
 
     // Running, with no episode: nothing to re-check.
-    app.didBecomeActive();
+    activation.becomeActive();
     EXPECT_TRUE(app.runtime().isStarted());
 }
 
@@ -327,6 +342,106 @@ TEST_F(AppDelegateTest, QuitFromThePermissionGuideGoesThroughTheQuitRequest) {
     EXPECT_EQ(app.permissionCoordinator()->phase().kind, PermissionPhase::Kind::terminating);
 }
 
+TEST_F(AppDelegateTest, ChipClickThroughTheRuntimeWritesItsClickLatencyLine) {
+    platform.environment.set("VUZE_CLICK_TRACE", "1");
+    openDesktop();
+    auto& app = launched();
+    const auto& ordered = app.runtime().snapshot().orderedWindowIDs;
+    ASSERT_FALSE(ordered.empty());
+
+    // The call a chip makes when it is clicked: the front window minimizes through the executor.
+    app.runtime().performIntent(UserIntentAction::toggle, ordered.front());
+    run(2.0);
+
+    std::ifstream file(platform.paths.logs() / platform::kBundleIdentifier / "click-latency.jsonl");
+    const std::string text((std::istreambuf_iterator<char>(file)), {});
+    ASSERT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_NE(text.find(R"("kind":"minimizeWindow")"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("success":true)"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("execStartMs":)"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("handleDetail":)"), std::string::npos) << "the executor's own stage: " << text;
+}
+
+TEST_F(AppDelegateTest, RelaunchedApplicationIsKnownByItsNewName) {
+    platform::SimDesktop::ApplicationSpec chat;
+    chat.bundleIdentifier = "com.tinyspeck.slackmacgap";
+    chat.localizedName = "Chatter";
+    auto pid = desktop.launchApplication(chat);
+    open(pid, "Preferences");
+    auto& app = launched();
+    EXPECT_EQ(app.appDisplayName("com.tinyspeck.slackmacgap"), "Chatter");
+    ASSERT_TRUE(app.messagingStore().bundleIDs().empty()) << "no window titled with its name yet";
+
+    // It quits and comes back under another name, showing its main window titled with that name.
+    desktop.quitApplication(pid);
+    run(1.0);
+    chat.localizedName = "Slack";
+    pid = desktop.launchApplication(chat);
+    open(pid, "Slack");
+    run(3.0);
+
+    EXPECT_EQ(app.appDisplayName("com.tinyspeck.slackmacgap"), "Slack");
+    const auto& messaging = app.messagingStore().bundleIDs();
+    EXPECT_NE(std::find(messaging.begin(), messaging.end(), "com.tinyspeck.slackmacgap"), messaging.end());
+}
+
+TEST_F(AppDelegateTest, AppearanceSettingIsAppliedAtLaunchAndOnEveryChange) {
+    const QColor systemWindow = QApplication::palette().color(QPalette::Window);
+    platform.defaults.set("com.corvelle.appearance", std::string("dark"));
+    auto& app = launched();
+    QWidget view;
+    EXPECT_EQ(colorScheme(view.palette()), ColorScheme::dark);
+
+    app.settingsStore().setAppearanceMode(AppearanceMode::light);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(colorScheme(view.palette()), ColorScheme::light);
+    app.settingsStore().setAppearanceMode(AppearanceMode::dark);
+    EXPECT_EQ(colorScheme(QApplication::palette()), ColorScheme::dark);
+    // The system's choice: the platform theme's own colours come back.
+    app.settingsStore().setAppearanceMode(AppearanceMode::system);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), systemWindow);
+}
+
+TEST_F(AppDelegateTest, LaunchMakesStandardOutputLineBuffered) {
+    // Fully buffered, as standard output is when it is a pipe or a file.
+    std::fflush(stdout);
+    std::setvbuf(stdout, nullptr, _IOFBF, BUFSIZ);
+    ASSERT_EQ(__flbf(stdout), 0);
+    launched();
+    EXPECT_NE(__flbf(stdout), 0);
+}
+
+TEST_F(AppDelegateTest, SavedStripOrderSurvivesAWallClockStep) {
+    const auto boot = desktop.processes().bootTime();
+    ASSERT_TRUE(boot.has_value());
+    platform.defaults.set("stripLiveOrder", platform::PropertyArray{"cgw-1", "cgw-2"});
+    platform.defaults.set("stripLiveOrderBootTime", *boot);
+    // The machine slept for an hour: the wall clock moved, the uptime did not.
+    platform.clock.stepDate(3600.0);
+    auto& app = launched();
+    EXPECT_EQ(app.stripOrderStore().liveOrder(), (std::vector<std::string>{"cgw-1", "cgw-2"}));
+}
+
+TEST_F(AppDelegateTest, RelaunchOpensANewInstanceBesideTheRunningCopy) {
+    platform::SimDesktop::InstalledApplication self;
+    self.bundleURL = bundlePath;
+    self.application.bundleIdentifier = std::string(platform::kBundleIdentifier);
+    desktop.installApplication(self);
+    auto& app = launched();
+    platform::SimDesktop::ApplicationSpec running = self.application;
+    running.bundleURL = bundlePath;
+    desktop.launchApplication(running);
+
+    std::optional<PermissionEffectHandler::LaunchResult> result;
+    app.launchNewInstance(PermissionEpisode{1}, [&](PermissionEffectHandler::LaunchResult launched) {
+        result = std::move(launched);
+    });
+    run(1.0);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_TRUE(result->has_value());
+    EXPECT_EQ(workspace.runningApplications(platform::kBundleIdentifier).size(), 2u);
+}
+
 QPushButton* guideButton(const AppDelegate& app, const char* title) {
     for (auto* button : app.permissionWindow()->findChildren<QPushButton*>())
         if (button->text().toStdString() == title)
@@ -354,6 +469,33 @@ TEST_F(AppDelegateTest, PermissionGuideIsOneWindowThatFollowsThePresentation) {
     EXPECT_NE(guideButton(app, "Check Again"), nullptr);
     EXPECT_GT(window->height(), waitingHeight);
     EXPECT_LE(window->height(), window->screen()->availableGeometry().height() - 80);
+}
+
+TEST_F(AppDelegateTest, PermissionGuideDrawsItsSymbolInTheAccentColour) {
+    desktop.setTrusted(false);
+    auto& app = launched();
+    auto* icon = app.permissionWindow()->findChild<QWidget*>(QStringLiteral("icon"));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->size(), QSize(34, 34));
+
+    // Drawn from the symbol font, tinted with the accent colour: no pixel of text colour, many of the accent.
+    const QImage image = icon->grab().toImage();
+    const QColor accent = icon->palette().color(QPalette::Highlight);
+    const QColor text = icon->palette().color(QPalette::WindowText);
+    int accentPixels = 0;
+    int textPixels = 0;
+    const auto near = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 60;
+    };
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            accentPixels += near(pixel, accent) ? 1 : 0;
+            textPixels += near(pixel, text) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(accentPixels, 100);
+    EXPECT_EQ(textPixels, 0);
 }
 
 TEST_F(AppDelegateTest, PermissionGuideButtonsReachTheCoordinator) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppDelegate.h"
+#include "platform/sim/SimAppActivation.h"
 #include "platform/sim/SimHotKeys.h"
 #include "runtime/AppRuntime.h"
 #include "strip/VuzeStripView.h"
@@ -19,6 +20,7 @@ namespace wrenfold::testing {
 // and stores.
 struct StripDesktopTest : SimDesktopTest {
     platform::SimHotKeys hotKeys;
+    platform::SimAppActivation activation;
     std::shared_ptr<AppDelegate> delegate;
     std::unique_ptr<VuzeStripView> strip;
 
@@ -39,6 +41,7 @@ struct StripDesktopTest : SimDesktopTest {
                                   .displays = desktop.displays(),
                                   .processes = desktop.processes(),
                                   .hotKeys = hotKeys,
+                                  .activation = activation,
                                   .bundlePath = "/Applications/Wrenfold.app",
                                   .bundleIdentifier = std::string(platform::kBundleIdentifier),
                                   .session = {"1.0", "7", "test os"},
