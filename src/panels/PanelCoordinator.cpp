@@ -9,6 +9,7 @@
 #include "platform/Environment.h"
 #include "platform/Pointer.h"
 #include "platform/Screens.h"
+#include "platform/ui/ScreenCoordinates.h"
 #include "stores/AppSettingsStore.h"
 
 #include <QGuiApplication>
@@ -114,6 +115,19 @@ std::vector<TaskbarPanel*> PanelCoordinator::taskbarPanels() const {
         if (*panel)
             panels.push_back(panel->get());
     return panels;
+}
+
+std::optional<WindowLiftAvoidanceContext> PanelCoordinator::windowLiftAvoidanceContext() const {
+    if (edgeDelay() != -1 || !visibility_.hideReasons.empty() || !panelsAreVisible_ || !dockPanel_)
+        return std::nullopt;
+    const auto own = screen(*dockPanel_);
+    if (!own)
+        return std::nullopt;
+    const platform::ui::ScreenCoordinates coordinates(primaryScreenMaxY());
+    // During a height preview the strip keeps the height it had when the preview began.
+    return WindowLiftAvoidanceHost::contextFor(
+        coordinates.toWindowServer(own->frame), coordinates.toWindowServer(own->visibleFrame),
+        coordinates.primaryScreenMaxY(), liftContextPanelHeightOverride_.value_or(height()));
 }
 
 // ---- Construction

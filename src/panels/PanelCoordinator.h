@@ -13,6 +13,7 @@
 #include "platform/Screens.h"
 #include "platform/SystemLog.h"
 #include "platform/ui/Transition.h"
+#include "windowlift/WindowLiftAvoidanceContext.h"
 
 #include <QMetaObject>
 #include <QObject>
@@ -89,6 +90,9 @@ public:
     std::optional<platform::Screen> pinnedTargetScreen() const;
     double primaryScreenMaxY() const;
     const TaskbarUnitPlacement& unitPlacement() const { return placement_; }
+    // Where this unit's strip lies, for window lift to keep clear; none while edge auto-hide is on, the unit
+    // is hidden or has no strip panel.
+    std::optional<WindowLiftAvoidanceContext> windowLiftAvoidanceContext() const;
     const std::string& stripSurfaceID() const { return stripSurfaceID_; }
 
     // ---- Layout

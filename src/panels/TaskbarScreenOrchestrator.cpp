@@ -213,6 +213,14 @@ void TaskbarScreenOrchestrator::handleScreenParametersChanged() {
     updateHoverMonitors();
 }
 
+std::vector<WindowLiftAvoidanceContext> TaskbarScreenOrchestrator::windowLiftAvoidanceContexts() const {
+    std::vector<WindowLiftAvoidanceContext> contexts;
+    for (const auto& unit : units_)
+        if (auto context = unit.coordinator->windowLiftAvoidanceContext())
+            contexts.push_back(*context);
+    return contexts;
+}
+
 void TaskbarScreenOrchestrator::syncBadgeTaskbarVisibility() {
     const bool visible =
         std::ranges::any_of(units_, [](const Unit& unit) { return unit.coordinator->panelsAreVisible(); });
