@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "model/StripItem.h"
+#include "panels/DiagnosticVisibilityRecorder.h"
 #include "panels/PanelServices.h"
 #include "panels/SystemResizeCursor.h"
 #include "panels/TaskbarScreenOrchestrator.h"
@@ -43,6 +44,7 @@ void AppDelegate::startScreenOrchestrator() {
         return;
     }
     resizeCursor_ = std::make_unique<SystemResizeCursor>(*services_.pointer);
+    visibilityRecorder_ = std::make_unique<DiagnosticVisibilityRecorder>(&issueLog());
     panelServices_ = std::make_unique<PanelServices>(PanelServices{
         .clock = services_.clock,
         .scheduler = services_.scheduler,
@@ -60,6 +62,7 @@ void AppDelegate::startScreenOrchestrator() {
         .displayTopologyStore = *displayTopologyStore_,
         .badgeStore = *badgeStore_,
         .resizeCursor = *resizeCursor_,
+        .visibilityRecorder = *visibilityRecorder_,
         .stripViewFactory =
             [this](const StripHostContext& context) {
                 auto view = makeStripView(context.stripSurfaceID, context.displayUUID);

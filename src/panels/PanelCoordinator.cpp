@@ -4,6 +4,7 @@
 #include "appearance/VuzeTaskbarLiquidGlassBackgroundView.h"
 #include "diagnostics/RandomUuid.h"
 #include "model/EnvironmentSwitch.h"
+#include "panels/DiagnosticVisibilityRecorder.h"
 #include "panels/DrawerCapsuleView.h"
 #include "panels/TaskbarPanel.h"
 #include "platform/Environment.h"
@@ -256,6 +257,7 @@ ColorScheme PanelCoordinator::colorScheme() const {
 // ---- Teardown
 
 void PanelCoordinator::teardown() {
+    services_.visibilityRecorder.forget(stripSurfaceID_);
     if (suspended_)
         return;
     suspended_ = true;

@@ -193,6 +193,8 @@ private:
     void edgeWakeTimerFired();
     void hoverSwitchTimerFired();
     void printEdgeHoverLine(bool visible) const;
+    // Records the flip for the diagnostics report and makes it the applied visibility.
+    void recordDiagnosticVisibilityChange(bool visible);
 
     void ensureDrawerPanel();
     platform::Rect drawerFrame(const platform::Screen& screen) const;
