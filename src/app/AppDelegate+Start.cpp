@@ -2,6 +2,7 @@
 
 #include "chips/DocumentUsageStore.h"
 #include "model/StripItem.h"
+#include "panels/DiagnosticVisibilityRecorder.h"
 #include "panels/PanelServices.h"
 #include "panels/SystemResizeCursor.h"
 #include "panels/TaskbarScreenOrchestrator.h"
@@ -47,6 +48,7 @@ void AppDelegate::startScreenOrchestrator() {
         return;
     }
     resizeCursor_ = std::make_unique<SystemResizeCursor>(*services_.pointer);
+    visibilityRecorder_ = std::make_unique<DiagnosticVisibilityRecorder>(&issueLog());
     panelServices_ = std::make_unique<PanelServices>(PanelServices{
         .clock = services_.clock,
         .scheduler = services_.scheduler,
@@ -64,6 +66,7 @@ void AppDelegate::startScreenOrchestrator() {
         .displayTopologyStore = *displayTopologyStore_,
         .badgeStore = *badgeStore_,
         .resizeCursor = *resizeCursor_,
+        .visibilityRecorder = *visibilityRecorder_,
         .stripViewFactory = [weak = weak_from_this()](const StripHostContext& context) -> HostedStrip {
             const auto self = weak.lock();
             if (!self) {

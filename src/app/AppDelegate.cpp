@@ -19,6 +19,7 @@
 #include "model/AppNameRegistry.h"
 #include "model/EnvironmentSwitch.h"
 #include "platform/AppActivation.h"
+#include "panels/DiagnosticVisibilityRecorder.h"
 #include "panels/PanelServices.h"
 #include "panels/SystemResizeCursor.h"
 #include "panels/TaskbarScreenOrchestrator.h"

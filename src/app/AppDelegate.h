@@ -73,6 +73,7 @@ class PermissionRecoveryCoordinator;
 class PermissionWatchdog;
 class RunningApplicationStore;
 class StripOrderStore;
+class DiagnosticVisibilityRecorder;
 class SystemResizeCursor;
 class TaskbarScreenOrchestrator;
 struct PanelServices;
@@ -213,6 +214,8 @@ public:
     GlobalHotKeyMonitor* edgeToggleHotKey() const { return edgeToggleHotKey_.get(); }
     // The taskbars on screen, from the start of the app until the permission is lost or the process ends.
     TaskbarScreenOrchestrator* panelCoordinator() const { return panelCoordinator_.get(); }
+    // The units' visibility flips, for the diagnostics report; none before the taskbar started.
+    const DiagnosticVisibilityRecorder* visibilityRecorder() const { return visibilityRecorder_.get(); }
     PermissionRecoveryCoordinator* permissionCoordinator() const { return permissionCoordinator_.get(); }
     // The permission guide, from the first showGuide() until closeGuide().
     PermissionOnboardingWindow* permissionWindow() const { return permissionWindow_.get(); }
@@ -309,6 +312,7 @@ private:
     bool terminationPending_ = false;
     // The taskbar units and what they share; the orchestrator goes first.
     std::unique_ptr<SystemResizeCursor> resizeCursor_;
+    std::unique_ptr<DiagnosticVisibilityRecorder> visibilityRecorder_;
     std::unique_ptr<PanelServices> panelServices_;
     std::unique_ptr<TaskbarScreenOrchestrator> panelCoordinator_;
     // Last, so it goes before the coordinator it observes.

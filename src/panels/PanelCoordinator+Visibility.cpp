@@ -1,5 +1,6 @@
 #include "panels/PanelCoordinator.h"
 
+#include "panels/DiagnosticVisibilityRecorder.h"
 #include "panels/TaskbarPanel.h"
 #include "platform/Clock.h"
 #include "platform/Pointer.h"
@@ -7,6 +8,7 @@
 
 #include <QPointer>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace wrenfold {
@@ -240,7 +242,7 @@ void PanelCoordinator::applyVisibility() {
     const bool visible = visibility_.hideReasons.empty();
     if (visible == panelsAreVisible_)
         return;
-    panelsAreVisible_ = visible;
+    recordDiagnosticVisibilityChange(visible);
     if (onLogicalVisibilityChanged)
         onLogicalVisibilityChanged(visible);
     if (edgeHoverTrace_)
@@ -257,6 +259,23 @@ void PanelCoordinator::applyVisibility() {
     }
     for (auto* panel : taskbarPanels())
         panel->orderFront();
+}
+
+void PanelCoordinator::recordDiagnosticVisibilityChange(bool visible) {
+    std::string screenUUID = placement_.fixedDisplayUUID.value_or("?");
+    if (dockPanel_)
+        if (const auto own = screen(*dockPanel_); own && own->uuid)
+            screenUUID = *own->uuid;
+    std::vector<std::string> reasons;
+    for (const auto reason : visibility_.hideReasons)
+        reasons.emplace_back(diagnosticName(reason));
+    std::ranges::sort(reasons);
+    services_.visibilityRecorder.record({services_.clock.now(), stripSurfaceID_, screenUUID, visible,
+                                         std::move(reasons),
+                                         // No fullscreen decision names its source on this platform yet.
+                                         "not recorded"},
+                                        panelsAreVisible_, visibility_.hidesForFullscreen());
+    panelsAreVisible_ = visible;
 }
 
 void PanelCoordinator::printEdgeHoverLine(bool visible) const {

@@ -4,11 +4,13 @@
 #include "appearance/VuzeTaskbarLiquidGlassBackgroundView.h"
 #include "diagnostics/RandomUuid.h"
 #include "model/EnvironmentSwitch.h"
+#include "panels/DiagnosticVisibilityRecorder.h"
 #include "panels/DrawerCapsuleView.h"
 #include "panels/TaskbarPanel.h"
 #include "platform/Environment.h"
 #include "platform/Pointer.h"
 #include "platform/Screens.h"
+#include "platform/ui/ScreenCoordinates.h"
 #include "stores/AppSettingsStore.h"
 
 #include <QGuiApplication>
@@ -116,6 +118,19 @@ std::vector<TaskbarPanel*> PanelCoordinator::taskbarPanels() const {
     return panels;
 }
 
+std::optional<WindowLiftAvoidanceContext> PanelCoordinator::windowLiftAvoidanceContext() const {
+    if (edgeDelay() != -1 || !visibility_.hideReasons.empty() || !panelsAreVisible_ || !dockPanel_)
+        return std::nullopt;
+    const auto own = screen(*dockPanel_);
+    if (!own)
+        return std::nullopt;
+    const platform::ui::ScreenCoordinates coordinates(primaryScreenMaxY());
+    // During a height preview the strip keeps the height it had when the preview began.
+    return WindowLiftAvoidanceHost::contextFor(
+        coordinates.toWindowServer(own->frame), coordinates.toWindowServer(own->visibleFrame),
+        coordinates.primaryScreenMaxY(), liftContextPanelHeightOverride_.value_or(height()));
+}
+
 // ---- Construction
 
 std::unique_ptr<TaskbarPanel> PanelCoordinator::makePanel(const QString& name, bool plain) const {
@@ -171,6 +186,11 @@ void PanelCoordinator::buildVuzePanel() {
             .onNaturalSizeChange = followStrip,
             .onLabelWidthChange = [followStrip](const auto&) { followStrip(); },
             .onLabelBoxWidthTick = {},
+            .onWindowTitleTooltipEvent =
+                [weak](const WindowTitleTooltipEvent& event) {
+                    if (weak)
+                        weak->handleWindowTitleTooltipEvent(event);
+                },
         });
         dockPanel_->setContent(strip.view);
         setStripScreenRect_ = std::move(strip.setStripScreenRect);
@@ -237,6 +257,7 @@ ColorScheme PanelCoordinator::colorScheme() const {
 // ---- Teardown
 
 void PanelCoordinator::teardown() {
+    services_.visibilityRecorder.forget(stripSurfaceID_);
     if (suspended_)
         return;
     suspended_ = true;
@@ -262,7 +283,8 @@ void PanelCoordinator::teardown() {
         onExternalDragHoverChanged(false);
     glassView_ = nullptr;
     drawerView_ = nullptr;
-    for (auto* panel : {&glassPanel_, &dockPanel_, &capsulePanel_, &drawerPanel_}) {
+    tooltipView_ = nullptr;
+    for (auto* panel : {&glassPanel_, &dockPanel_, &capsulePanel_, &drawerPanel_, &tooltipPanel_}) {
         if (!*panel)
             continue;
         (*panel)->setContent(nullptr);
@@ -272,9 +294,8 @@ void PanelCoordinator::teardown() {
     lastCommittedFrames_.clear();
 }
 
-// ---- Accessories: pop-ups and tooltips are not hosted by this unit yet, so there is nothing open to close.
+// ---- Pop-ups are not hosted by this unit yet, so there is nothing open to close.
 
 void PanelCoordinator::dismissPopup() {}
-void PanelCoordinator::dismissWindowTitleTooltip(bool) {}
 
 } // namespace wrenfold

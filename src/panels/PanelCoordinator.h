@@ -7,11 +7,13 @@
 #include "panels/PanelVisibilityState.h"
 #include "panels/TaskbarLayoutMetrics.h"
 #include "panels/TaskbarScreenMenuPresentation.h"
+#include "panels/WindowTitleTooltip.h"
 #include "platform/Pointer.h"
 #include "platform/Scheduler.h"
 #include "platform/Screens.h"
 #include "platform/SystemLog.h"
 #include "platform/ui/Transition.h"
+#include "windowlift/WindowLiftAvoidanceContext.h"
 
 #include <QMetaObject>
 #include <QObject>
@@ -29,6 +31,7 @@ class DrawerCapsuleView;
 class DrawerPlateView;
 class TaskbarPanel;
 class VuzeTaskbarLiquidGlassBackgroundView;
+class WindowTitleTooltipView;
 
 // One taskbar on one display unit: the strip panel (the dock panel), the glass background panel under it
 // and the capsule panel with the drawer button, with the timers and subscriptions that keep them placed and
@@ -49,6 +52,8 @@ public:
     static constexpr platform::TimeInterval kSpringOpenDelay = 0.4;
     static constexpr platform::TimeInterval kSpringCloseDelay = 0.35;
     static constexpr int kSpringLoadedDrawerLevel = 25;
+    static constexpr platform::TimeInterval kTooltipLinger = 0.09;
+    static constexpr platform::TimeInterval kTooltipWatchdogInterval = 0.1;
 
     PanelCoordinator(PanelServices& services, TaskbarUnitPlacement placement);
     ~PanelCoordinator() override;
@@ -85,6 +90,9 @@ public:
     std::optional<platform::Screen> pinnedTargetScreen() const;
     double primaryScreenMaxY() const;
     const TaskbarUnitPlacement& unitPlacement() const { return placement_; }
+    // Where this unit's strip lies, for window lift to keep clear; none while edge auto-hide is on, the unit
+    // is hidden or has no strip panel.
+    std::optional<WindowLiftAvoidanceContext> windowLiftAvoidanceContext() const;
     const std::string& stripSurfaceID() const { return stripSurfaceID_; }
 
     // ---- Layout
@@ -130,9 +138,20 @@ public:
     void handleExternalDragSpring(ExternalDragSpringLoad::Event event);
     const ExternalDragSpringLoad::State& externalDragSpring() const { return externalDragSpring_; }
 
-    // ---- Accessories other displays close when this one opens one
-    void dismissPopup();
+    // ---- The window-title tooltip above the hovered chip
+    void handleWindowTitleTooltipEvent(const WindowTitleTooltipEvent& event);
+    // Hides the tooltip; suppressing keeps the shown chip's tooltip away until the pointer has left the chip.
     void dismissWindowTitleTooltip(bool suppressingChip);
+    TaskbarPanel* windowTitleTooltipPanel() const { return tooltipPanel_.get(); }
+    const WindowTitleTooltipView* windowTitleTooltipView() const { return tooltipView_; }
+    const std::optional<WindowTitleTooltipRequest>& windowTitleTooltipRequest() const {
+        return tooltipRequest_;
+    }
+    // Over the strip, the capsule or the open drawer's plate.
+    bool isPointerOverTaskbarSurfaces(platform::Point pointer) const;
+
+    // ---- Pop-ups: none is hosted by this unit yet.
+    void dismissPopup();
 
 private:
     struct HeightDrag {
@@ -174,12 +193,15 @@ private:
     void edgeWakeTimerFired();
     void hoverSwitchTimerFired();
     void printEdgeHoverLine(bool visible) const;
+    // Records the flip for the diagnostics report and makes it the applied visibility.
+    void recordDiagnosticVisibilityChange(bool visible);
 
     void ensureDrawerPanel();
     platform::Rect drawerFrame(const platform::Screen& screen) const;
     void updateDrawerArrow();
     void handleDrawerClickAway(const platform::PointerEvent& event, bool local);
     void finishDrawerClose();
+    void presentWindowTitleTooltip(const WindowTitleTooltipRequest& request);
     void applyResizeCursor();
     void releaseResizeCursor();
 
@@ -240,6 +262,16 @@ private:
     ExternalDragSpringLoad::State externalDragSpring_;
     platform::TimerHandle springOpenTimer_;
     platform::TimerHandle springCloseTimer_;
+
+    // Window-title tooltip.
+    std::unique_ptr<TaskbarPanel> tooltipPanel_;
+    WindowTitleTooltipView* tooltipView_ = nullptr;
+    std::optional<WindowTitleTooltipRequest> tooltipRequest_;
+    std::optional<std::string> tooltipSuppressedChipID_;
+    platform::TimerHandle tooltipLingerTimer_;
+    platform::TimerHandle tooltipWatchdog_;
+    platform::WorkspaceObservation tooltipLocalMonitor_;
+    platform::WorkspaceObservation tooltipGlobalMonitor_;
 };
 
 } // namespace wrenfold

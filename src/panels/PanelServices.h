@@ -19,6 +19,7 @@ class SystemLog;
 class AppRuntime;
 class AppSettingsStore;
 class BadgeStore;
+class DiagnosticVisibilityRecorder;
 class DisplayTopologyStore;
 class DrawerOrderStore;
 class DrawerStore;
@@ -46,6 +47,8 @@ struct PanelServices {
     BadgeStore& badgeStore;
     // The resize cursor every unit's grip shares.
     SystemResizeCursor& resizeCursor;
+    // Every unit's visibility flips, for the diagnostics report.
+    DiagnosticVisibilityRecorder& visibilityRecorder;
     // Builds the strip view each unit hosts; without one the strip panel shows only its glass band.
     StripViewFactory stripViewFactory;
     // Standard output: the "[glass]" and "[edgehover]" lines.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "panels/WindowTitleTooltip.h"
 #include "platform/Geometry.h"
 
 #include <functional>
@@ -30,6 +31,8 @@ struct StripHostContext {
     // Chip label widths, by chip identifier, changed; the panels follow the labels while they animate.
     std::function<void(const std::map<std::string, double>&)> onLabelWidthChange;
     std::function<void(const std::string& chipID, double width)> onLabelBoxWidthTick;
+    // The pointer rests on a chip (its title above it), or left it.
+    std::function<void(const WindowTitleTooltipEvent&)> onWindowTitleTooltipEvent;
 };
 
 // The strip view a unit hosts.

@@ -1,6 +1,7 @@
 #include "panels/TaskbarScreenOrchestrator.h"
 
 #include "model/EnvironmentSwitch.h"
+#include "panels/MenuTrackingObserver.h"
 #include "panels/TaskbarPanel.h"
 #include "platform/Clock.h"
 #include "platform/Pointer.h"
@@ -37,6 +38,8 @@ void TaskbarScreenOrchestrator::start() {
     seedController_ = makeSeedController();
     const ScreenTopologySnapshot snapshot = evaluateTopology();
     rebuildUnits("start", snapshot.identifiedDisplayUUIDs);
+    menuObserver_ = std::make_unique<MenuTrackingObserver>([this] { menuTrackingDidBegin(); },
+                                                           [this] { menuTrackingDidEnd(); });
     updateHoverMonitors();
     const QPointer<TaskbarScreenOrchestrator> weak(this);
     // A placement written by the seed or the status menu is applied on a later turn than the write.
@@ -76,6 +79,7 @@ void TaskbarScreenOrchestrator::stop() {
         QObject::disconnect(connection);
     subscriptions_.clear();
     screensObservation_.reset();
+    menuObserver_.reset();
 }
 
 // ---- Units
@@ -207,6 +211,14 @@ void TaskbarScreenOrchestrator::handleScreenParametersChanged() {
         }
     }
     updateHoverMonitors();
+}
+
+std::vector<WindowLiftAvoidanceContext> TaskbarScreenOrchestrator::windowLiftAvoidanceContexts() const {
+    std::vector<WindowLiftAvoidanceContext> contexts;
+    for (const auto& unit : units_)
+        if (auto context = unit.coordinator->windowLiftAvoidanceContext())
+            contexts.push_back(*context);
+    return contexts;
 }
 
 void TaskbarScreenOrchestrator::syncBadgeTaskbarVisibility() {

@@ -20,6 +20,7 @@
 
 namespace wrenfold {
 
+class MenuTrackingObserver;
 class TaskbarPerDisplaySeedController;
 
 // Decides how many taskbars exist and on which displays: one unit (a PanelCoordinator) per identified display
@@ -28,7 +29,7 @@ class TaskbarPerDisplaySeedController;
 // units whose display survives, and holds what the units share: the pointer feed, the open-menu inhibitor
 // and the height-resize sessions that span every display. Made once the permission is granted; stop() is
 // final. Main thread only.
-class TaskbarScreenOrchestrator final : public QObject {
+class TaskbarScreenOrchestrator final : public QObject, public WindowLiftAvoidanceHost {
 public:
     struct Unit {
         std::optional<std::string> key;
@@ -47,6 +48,8 @@ public:
     bool isStarted() const { return started_; }
     bool isSuspended() const { return suspended_; }
     const std::vector<Unit>& units() const { return units_; }
+    // Every unit's strip that window lift must keep clear, in unit order.
+    std::vector<WindowLiftAvoidanceContext> windowLiftAvoidanceContexts() const override;
 
     // The displays were added, removed or moved.
     void handleScreenParametersChanged();
@@ -101,6 +104,7 @@ private:
     std::unique_ptr<TaskbarPerDisplaySeedController> seedController_;
     std::vector<QMetaObject::Connection> subscriptions_;
     platform::WorkspaceObservation screensObservation_;
+    std::unique_ptr<MenuTrackingObserver> menuObserver_;
 
     platform::WorkspaceObservation localMonitor_;
     platform::WorkspaceObservation globalMonitor_;

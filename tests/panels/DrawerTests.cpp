@@ -10,6 +10,7 @@ using platform::Point;
 using platform::PointerEvent;
 using platform::PointerEventKind;
 using platform::PointerMonitorScope;
+using platform::Rect;
 using Spring = ExternalDragSpringLoad;
 
 struct DrawerTest : testing::PanelsTest {
@@ -141,6 +142,21 @@ TEST_F(DrawerAcrossDisplaysTest, OneDrawerOpenAcrossAllDisplays) {
     EXPECT_FALSE(unit(0).drawerWantsOpen());
     EXPECT_TRUE(unit(1).drawerWantsOpen());
     EXPECT_GE(unit(1).drawerPanel()->frame().midX(), 1440);
+}
+
+TEST_F(DrawerAcrossDisplaysTest, OneTooltipAcrossAllDisplays) {
+    const auto request = [this](std::size_t i) {
+        const Rect strip = unit(i).dockPanel()->frame().insetBy(20, 20);
+        return WindowTitleTooltipRequest{"chip", "Title", Rect(strip.minX() + 10, strip.minY() + 5, 50, 44)};
+    };
+    pointer.warpTo({100, 30});
+    unit(0).handleWindowTitleTooltipEvent(request(0));
+    unit(1).handleWindowTitleTooltipEvent(request(1));
+    EXPECT_FALSE(unit(0).windowTitleTooltipPanel()->isOrderedIn());
+    EXPECT_TRUE(unit(1).windowTitleTooltipPanel()->isOrderedIn());
+    // A drawer opening elsewhere dismisses it too.
+    unit(0).openDrawer();
+    EXPECT_FALSE(unit(1).windowTitleTooltipPanel()->isOrderedIn());
 }
 
 TEST_F(DrawerAcrossDisplaysTest, ARestingOutsideDragStillLetsTheOtherDisplayWake) {

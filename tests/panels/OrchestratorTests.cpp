@@ -1,5 +1,7 @@
 #include "panels/PanelsTestDesktop.h"
 
+#include <QMenu>
+
 #include <gtest/gtest.h>
 
 namespace wrenfold {
@@ -149,6 +151,15 @@ TEST_F(OrchestratorTest, MenusHoldEveryUnitVisibleAndSuspendThePointerMonitors) 
     orchestrator->setTaskbarMenuOpen(true);
     EXPECT_TRUE(inhibited());
     orchestrator->setTaskbarMenuOpen(false);
+    EXPECT_FALSE(inhibited());
+
+    // Any menu of the process counts while it is open.
+    QMenu menu;
+    menu.addAction(QStringLiteral("Quit"));
+    menu.popup(QPoint(100, 100));
+    EXPECT_TRUE(inhibited());
+    EXPECT_EQ(orchestrator->menuTrackingDepth(), 1);
+    menu.hide();
     EXPECT_FALSE(inhibited());
 }
 

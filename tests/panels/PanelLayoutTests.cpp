@@ -172,6 +172,28 @@ TEST_F(PanelCoordinatorTest, HeightDragWritesTheClampedHeightAndEndsTheResizeMod
     EXPECT_TRUE(unit->visibilityState().autoHideInhibitors.empty());
 }
 
+TEST_F(PanelCoordinatorTest, TellsWindowLiftWhereTheStripIsWhileItStaysShown) {
+    // The visible frame leaves out a 22 pt menu bar at the top and a 62 pt strip at the bottom.
+    desktop.setDisplayFrame(display, Rect(0, 0, 1440, 900), Rect(0, 22, 1440, 816));
+    settings.setEdgeAutoHideDelay(-1);
+    const auto unit = makeUnit();
+    const auto context = unit->windowLiftAvoidanceContext();
+    ASSERT_TRUE(context.has_value());
+    EXPECT_EQ(context->geometry.taskbarTop, 62);
+    EXPECT_EQ(context->screenCGFrame, Rect(0, 0, 1440, 900));
+    EXPECT_EQ(context->visibleCGFrame, Rect(0, 22, 1440, 816));
+    EXPECT_EQ(context->primaryScreenHeight, 900);
+    // A height preview keeps the height it began with.
+    settings.setVuzePanelHeight(VuzePanelHeight{70});
+    unit->setInteractiveHeightResizeActive(true);
+    settings.setVuzePanelHeight(VuzePanelHeight{90});
+    EXPECT_EQ(unit->windowLiftAvoidanceContext()->geometry.taskbarTop, 78);
+    unit->setInteractiveHeightResizeActive(false);
+    // A strip that hides on its own covers nothing.
+    settings.setEdgeAutoHideDelay(0.5);
+    EXPECT_FALSE(unit->windowLiftAvoidanceContext().has_value());
+}
+
 TEST_F(PanelCoordinatorTest, TheResizeCursorShowsOnTheGripAndDuringTheDragAndAlwaysGoesBack) {
     using platform::CursorShape;
     const auto unit = makeUnit();

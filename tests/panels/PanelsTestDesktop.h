@@ -1,5 +1,6 @@
 #pragma once
 
+#include "panels/DiagnosticVisibilityRecorder.h"
 #include "panels/PanelCoordinator.h"
 #include "panels/PanelServices.h"
 #include "panels/SystemResizeCursor.h"
@@ -61,6 +62,7 @@ struct PanelsTest : RuntimeTest {
                       true};
     AppSettingsStore settings{platform.defaults};
     SystemResizeCursor resizeCursor{pointer};
+    DiagnosticVisibilityRecorder visibilityRecorder{nullptr};
     std::vector<std::string> printed;
     double stripWidth = 600;
     // Where the unit last told its strip it lies.
@@ -86,6 +88,7 @@ struct PanelsTest : RuntimeTest {
                 .displayTopologyStore = topology,
                 .badgeStore = badges,
                 .resizeCursor = resizeCursor,
+                .visibilityRecorder = visibilityRecorder,
                 .stripViewFactory = [this](const StripHostContext&) -> HostedStrip {
                     return {new FixedWidthStrip(stripWidth),
                             [this](const platform::Rect& rect) { stripScreenRect = rect; }};

@@ -49,6 +49,16 @@ TEST_F(EdgeAutoHideTest, HidesAfterThePointerLeavesAndWakesInTheHotZone) {
     run(0.15);
     EXPECT_TRUE(shown());
 
+    // Both flips are in the process's visibility history.
+    const auto& changes = visibilityRecorder.history().changes;
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_EQ(changes[0].unit, unit->stripSurfaceID());
+    EXPECT_FALSE(changes[0].visible);
+    EXPECT_EQ(changes[0].reasons, std::vector<std::string>{"edgeAutoHide"});
+    EXPECT_EQ(changes[0].screen, desktop.displays().displays().front().uuid);
+    EXPECT_TRUE(changes[1].visible);
+    EXPECT_TRUE(changes[1].reasons.empty());
+
     ASSERT_EQ(printed.size(), 2u);
     EXPECT_TRUE(printed[0].starts_with("[edgehover] HIDE t=")) << printed[0];
     EXPECT_NE(printed[0].find(" mouse=(720.0,400.0) hotZone=0 panelRect=0 delay=0.50 "
@@ -140,6 +150,22 @@ TEST_F(FollowMouseTest, MovesToTheDisplayWhoseBottomEdgeThePointerRestsOn) {
     EXPECT_EQ(right->uuid, "RIGHT");
     EXPECT_EQ(platform.log.count("switch toScreen=1 name=Display"), 1u);
     EXPECT_GE(unit().dockPanel()->frame().minX(), 1440);
+}
+
+TEST(DiagnosticVisibilityRecorder, KeepsTheLastFortyRealFlips) {
+    DiagnosticVisibilityRecorder recorder(nullptr);
+    const auto flip = [&](const std::string& unit, bool visible, double at) {
+        recorder.record({platform::Date{at}, unit, "A", visible, {}, "not recorded"}, true, false);
+    };
+    // A unit seen for the first time compares with what it showed; no flip, no entry.
+    flip("u1", true, 1);
+    EXPECT_TRUE(recorder.history().changes.empty());
+    for (int i = 0; i < 50; ++i)
+        flip("u1", i % 2 == 1, 2 + i);
+    EXPECT_EQ(recorder.history().changes.size(), 40u);
+    EXPECT_EQ(recorder.history().changes.front().at, platform::Date{12});
+    recorder.forget("u1");
+    EXPECT_FALSE(recorder.history().visibilityByUnit.contains("u1"));
 }
 
 } // namespace
