@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "chips/DocumentUsageStore.h"
 #include "model/StripItem.h"
 #include "panels/PanelServices.h"
 #include "panels/SystemResizeCursor.h"
@@ -34,6 +35,8 @@ void AppDelegate::startApp() {
     runtime().start();
     subscribeMessagingAndBadges();
     badgeStore_->start();
+    if (auto* documentUsage = documentUsageStore())
+        documentUsage->start();
     startScreenOrchestrator();
 }
 

@@ -5,10 +5,13 @@
 #include "appearance/GlassPlatformBridge.h"
 #include "appearance/icons/AppIconResolver.h"
 #include "appearance/icons/IconBitmapCache.h"
+#include "chips/ChipAnimationTrace.h"
+#include "chips/ClosureMenuItem.h"
 #include "chips/MessagingMainWindowLog.h"
 #include "model/AppDisplayNameCache.h"
 #include "model/AppNameRegistry.h"
 #include "panels/StripHost.h"
+#include "platform/Paths.h"
 #include "strip/VuzeStripView.h"
 
 #include <QPainter>
@@ -69,20 +72,27 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
                     return bitmap.isEmpty() ? QImage() : bitmap.representations.front();
                 },
             .printLine = services_.printLine,
+            .workspace = workspace,
+            .home = services_.paths.home().string(),
             .bundleIdentifierAt = [&workspace](const std::string& path) -> std::optional<std::string> {
                 const auto info = workspace.infoDictionary(path);
                 const auto found = info ? info->find("CFBundleIdentifier") : decltype(info->find("")){};
                 const auto* text =
                     info && found != info->end() ? found->second.getIf<std::string>() : nullptr;
                 return text && !text->empty() ? std::optional(*text) : std::nullopt;
-            }},
+            },
+            .animationTrace = &chipAnimationTrace()},
         VuzeStripView::Surface{.stripSurfaceID = context.stripSurfaceID,
                                .displayUUID = context.displayUUID,
                                .usesLiquidGlass = context.usesLiquidGlass},
         VuzeStripView::Callbacks{.onLabelWidthChange = context.onLabelWidthChange,
                                  .onLabelBoxWidthTick = context.onLabelBoxWidthTick,
                                  .onRequestTaskbarMenu = {},
-                                 .onNaturalSizeChange = context.onNaturalSizeChange});
+                                 .onNaturalSizeChange = context.onNaturalSizeChange,
+                                 .chipMenu = [weak = weak_from_this()](const StripChip& chip) {
+                                     const auto self = weak.lock();
+                                     return self ? self->chipMenu(chip) : std::nullopt;
+                                 }});
 }
 
 } // namespace wrenfold

@@ -5,6 +5,7 @@
 #include "app/PermissionOnboardingWindow.h"
 #include "app/PermissionRecoveryCoordinator.h"
 #include "app/PermissionWatchdog.h"
+#include "chips/DocumentUsageStore.h"
 #include "diagnostics/IssueLog.h"
 #include "platform/SystemLog.h"
 #include "platform/Workspace.h"
@@ -24,6 +25,7 @@ void AppDelegate::suspendPanelsAndStores() {
     if (runtime_)
         runtime_->shutdown();
     runningApplicationStore_->stop();
+    stopDocumentUsage();
 }
 
 void AppDelegate::didBecomeActive() {
@@ -58,6 +60,7 @@ void AppDelegate::willTerminate() {
     stopScreenOrchestrator();
     if (runtime_)
         runtime_->shutdown();
+    stopDocumentUsage();
 }
 
 void AppDelegate::setActivationPolicy(PermissionActivationPolicy policy) {

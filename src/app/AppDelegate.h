@@ -31,7 +31,9 @@ class Environment;
 class HotKeys;
 class Paths;
 class Pointer;
+class FileOpener;
 class Processes;
+class RecentDocuments;
 class Scheduler;
 class Screens;
 class SystemLog;
@@ -49,6 +51,11 @@ class AppSettingsStore;
 class AXElementCache;
 class BadgeStore;
 class DisplayTopologyStore;
+class AppMenuFragments;
+class ChipAnimationTrace;
+class DocumentUsageStore;
+struct MenuModel;
+struct StripChip;
 class DrawerOrderStore;
 class DrawerStore;
 class GlobalHotKeyMonitor;
@@ -98,6 +105,10 @@ public:
         std::function<void(const std::string&)> printLine;
         // Ends the main loop, and with it the process.
         std::function<void()> quit;
+        // The system's recent-documents lists; without them document usage is off.
+        platform::RecentDocuments* recentDocuments = nullptr;
+        // What the chip menus open files with; without it chips have no menu.
+        platform::FileOpener* fileOpener = nullptr;
         // The screens and the pointer the taskbar's panels are placed by; without them no panel is built.
         platform::Screens* screens = nullptr;
         platform::Pointer* pointer = nullptr;
@@ -161,6 +172,13 @@ public:
     StripOrderStore& stripOrderStore();
     AppMembershipController& appMembershipController();
     IssueLog& issueLog();
+    // Nothing when there is no recent-documents service.
+    DocumentUsageStore* documentUsageStore();
+    // The context menu of a strip chip, built now from the runtime and the stores; nothing for a chip without
+    // one or without the services menus need.
+    std::optional<MenuModel> chipMenu(const StripChip& chip);
+    // The strips' animation trace; it makes nothing while its switch is off.
+    ChipAnimationTrace& chipAnimationTrace();
     // A strip surface over the delegate's runtime and stores (the panels host it); the runtime is built if
     // it was not yet.
     std::unique_ptr<VuzeStripView> makeStripView(const StripHostContext& context);
@@ -207,6 +225,7 @@ private:
     void createEdgeToggleHotKey();
     void subscribeMessagingAndBadges();
     void cancelMessagingAndBadgeSubscriptions();
+    void stopDocumentUsage();
     void startScreenOrchestrator();
     void stopScreenOrchestrator();
 
@@ -250,6 +269,10 @@ private:
     struct StripKit;
     std::shared_ptr<StripKit> stripKit_;
     bool hasFinishedLaunching_ = false;
+    std::unique_ptr<DocumentUsageStore> documentUsageStore_;
+    std::unique_ptr<AppMenuFragments> menuFragments_;
+    std::unique_ptr<ChipAnimationTrace> chipAnimationTrace_;
+    bool hasLoggedNoRecentDocuments_ = false;
     // Forces the older copies that ignored the request to quit.
     platform::TimerHandle forceTerminateTimer_;
     // The taskbar units and what they share; the orchestrator goes first.

@@ -4,8 +4,10 @@
 
 #include "appearance/AppearanceOverrides.h"
 #include "appearance/VuzePanelBackdrop.h"
+#include "chips/ChipAnimationTrace.h"
 #include "chips/ChipIntents.h"
 #include "chips/ChipLabelMetrics.h"
+#include "chips/StripDropTarget.h"
 #include "model/EnvironmentSwitch.h"
 #include "model/StripProjectionRegistry.h"
 #include "platform/Clock.h"
@@ -19,11 +21,9 @@
 #include "stores/RunningApplicationStore.h"
 #include "stores/StripOrderStore.h"
 
-#include <QDragEnterEvent>
-#include <QMimeData>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QUrl>
 
 #include <cmath>
 
@@ -32,6 +32,14 @@ namespace wrenfold {
 namespace {
 
 using platform::ui::Animation;
+
+// How a chip names itself in the animation trace.
+std::string_view traceKind(const StripChip& chip) {
+    if (chip.window) {
+        return chip.window->labelled ? "window" : "icon";
+    }
+    return "launcher";
+}
 
 constexpr platform::TimeInterval kFrameInterval = 1.0 / 60;
 constexpr double kMargin = StripRowMetrics::kPanelMargin;
@@ -76,7 +84,6 @@ public:
     explicit Canvas(VuzeStripView& view) : QWidget(&view), view_(view) {
         setMouseTracking(true);
         setAttribute(Qt::WA_TranslucentBackground);
-        setAcceptDrops(true);
     }
 
 protected:
@@ -99,37 +106,7 @@ protected:
         }
     }
 
-    // Files and applications dragged from other applications arrive as URL lists.
-    void dragEnterEvent(QDragEnterEvent* event) override {
-        if (event->mimeData()->hasUrls()) {
-            event->acceptProposedAction();
-            view_.externalDragMoved(paths(event->mimeData()), event->position().x());
-        }
-    }
-    void dragMoveEvent(QDragMoveEvent* event) override {
-        event->acceptProposedAction();
-        view_.externalDragMoved(paths(event->mimeData()), event->position().x());
-    }
-    void dragLeaveEvent(QDragLeaveEvent*) override { view_.externalDragLeft(); }
-    void dropEvent(QDropEvent* event) override {
-        // Only a drop that kept something reports success to the dragging application.
-        if (view_.externalDrop(paths(event->mimeData()), event->position().x()) > 0) {
-            event->acceptProposedAction();
-        } else {
-            event->ignore();
-        }
-    }
-
 private:
-    static std::vector<std::string> paths(const QMimeData* data) {
-        std::vector<std::string> list;
-        for (const QUrl& url : data->urls()) {
-            if (url.isLocalFile()) {
-                list.push_back(url.toLocalFile().toStdString());
-            }
-        }
-        return list;
-    }
     static platform::Point point(const QMouseEvent* event) {
         return {event->position().x(), event->position().y()};
     }
@@ -140,6 +117,8 @@ VuzeStripView::VuzeStripView(Stores stores, Services services, Surface surface, 
                              QWidget* parent)
     : QWidget(parent), stores_(stores), services_(std::move(services)), surface_(std::move(surface)),
       callbacks_(std::move(callbacks)), theme_(&VuzeThemeTokens::forColorScheme(surface_.colorScheme)),
+      dropInspector_(services_.workspace, services_.home),
+      dropDelegate_(dropInspector_, services_.scheduler, services_.home, nullptr),
       externalDrop_({.scheduler = services_.scheduler,
                      .frames = *surface_.frames,
                      .showTrash = stores.settings.showTrash(),
@@ -148,6 +127,9 @@ VuzeStripView::VuzeStripView(Stores stores, Services services, Surface surface, 
     setAttribute(Qt::WA_TranslucentBackground);
     backdrop_ = new VuzePanelBackdrop({services_.overrides, services_.glassLook, services_.printLine}, this);
     canvas_ = new Canvas(*this);
+    // Files and applications dragged from other applications: the delegate routes them over the canvas,
+    // whose space is the strip's.
+    new StripDropTarget(*canvas_, dropDelegate_, [](QPointF p) { return platform::Point{p.x(), p.y()}; });
 
     // Any published change re-renders the strip; the stores signal only when a value changed.
     const auto re = [this] { rebuild(); };
@@ -217,6 +199,7 @@ void VuzeStripView::rebuild() {
          .appNames = services_.appNames,
          .messagingLog = services_.messagingLog});
     StripProjectionRegistry::shared().record(projection_, surface_.displayUUID, surface_.stripSurfaceID);
+    dropDelegate_.setInputs(dropInputs());
 
     metrics_ = StripRowMetrics::make(
         stores_.settings.vuzePanelHeight().points,
@@ -516,6 +499,8 @@ void VuzeStripView::pointerMoved(std::optional<platform::Point> point) {
     if (hovered == hoveredEntryID_) {
         return;
     }
+    traceEvent(hoveredEntryID_, "hoverExited");
+    traceEvent(hovered, "hoverEntered");
     hoveredEntryID_ = hovered;
     updateHoverTargets();
     scheduleFrames();
@@ -532,6 +517,7 @@ void VuzeStripView::pointerPressed(platform::Point point) {
     auto& motion = animation(chip.entryID);
     motion.gesture.setEnabled(!chip.isLaunching);
     motion.gesture.pointerDown();
+    traceEvent(chip.entryID, "tapPressed");
 }
 
 void VuzeStripView::pointerReleased(platform::Point point) {
@@ -542,6 +528,7 @@ void VuzeStripView::pointerReleased(platform::Point point) {
     if (const auto it = animations_.find(*pressed); it != animations_.end()) {
         it->second->gesture.pointerUp();
     }
+    traceEvent(pressed, "tapReleased");
     // A click is a release over the chip it pressed.
     const auto index = layout_.hitTest(point);
     if (index && chips_[*index].entryID == *pressed) {
@@ -550,8 +537,21 @@ void VuzeStripView::pointerReleased(platform::Point point) {
 }
 
 void VuzeStripView::secondaryClick(platform::Point point, QPoint global) {
-    if (!layout_.hitTest(point) && callbacks_.onRequestTaskbarMenu) {
-        callbacks_.onRequestTaskbarMenu(global);
+    const auto hit = layout_.hitTest(point);
+    if (!hit) {
+        if (callbacks_.onRequestTaskbarMenu) {
+            callbacks_.onRequestTaskbarMenu(global);
+        }
+        return;
+    }
+    // A menu with no items is not shown.
+    const auto chip = std::ranges::find(chips_, layout_.slots[*hit].id, &StripChip::entryID);
+    if (callbacks_.chipMenu && chip != chips_.end()) {
+        if (const auto model = callbacks_.chipMenu(*chip); model && !model->isEmpty()) {
+            auto* menu = makeQMenu(*model, this);
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(global);
+        }
     }
 }
 
@@ -571,17 +571,6 @@ void VuzeStripView::tap(const StripChip& chip) {
     }
 }
 
-std::vector<std::string> VuzeStripView::droppedBundleIDs(const std::vector<std::string>& paths) const {
-    std::vector<std::string> bundleIDs;
-    for (const std::string& path : paths) {
-        if (const auto bundleID =
-                services_.bundleIdentifierAt ? services_.bundleIdentifierAt(path) : std::nullopt) {
-            bundleIDs.push_back(*bundleID);
-        }
-    }
-    return bundleIDs;
-}
-
 bool VuzeStripView::dragAddsNewAppChip(const std::string& bundleID) const {
     return !stores_.running.runningBundleIDs().contains(bundleID) &&
            std::ranges::find(stores_.messaging.bundleIDs(), bundleID) ==
@@ -589,37 +578,67 @@ bool VuzeStripView::dragAddsNewAppChip(const std::string& bundleID) const {
            bundleID != "com.apple.finder" && projection_.chipIDs(bundleID).empty();
 }
 
-void VuzeStripView::externalDragMoved(const std::vector<std::string>& paths, double x) {
-    const auto bundleIDs = droppedBundleIDs(paths);
-    StripDropTarget target;
-    target.kind = bundleIDs.empty() ? StripDropTarget::Kind::none : StripDropTarget::Kind::keepApp;
-    const std::optional<std::string> bundleID =
-        bundleIDs.empty() ? std::nullopt : std::optional(bundleIDs.front());
-    if (!externalDrop_.isHoverActive()) {
-        externalDrop_.beginHover(target, bundleID && dragAddsNewAppChip(*bundleID));
-    } else {
-        externalDrop_.setTarget(target);
+StripFileDropDelegate::Inputs VuzeStripView::dropInputs() {
+    using Target = StripDropRouting::Target;
+    const StripFrameBox& box = *surface_.frames;
+    const bool showShelf = stores_.settings.showShelf();
+    const bool showTrash = stores_.settings.showTrash();
+    const auto& ghost = externalDrop_.ghost();
+    const double s = metrics_.scale;
+    StripFileDropDelegate::Inputs inputs;
+    inputs.shelfFrame = [&box, showShelf] {
+        return showShelf ? std::optional(box.shelfFrame) : std::nullopt;
+    };
+    inputs.trashFrame = [&box, showTrash] {
+        return showTrash ? std::optional(box.trashFrame) : std::nullopt;
+    };
+    inputs.folderFrames = [&box] { return box.folderChipFrames; };
+    inputs.headSlack = 8 * s;
+    if (ghost && ghost->zone == StripDropGhost::Zone::folder) {
+        inputs.openFolderGap = StripDropRouting::OpenFolderGap{ghost->insertIndex, 42 * s};
     }
-    externalDrop_.updateGhost(target, bundleID, false, x);
+    inputs.onHoverBegan = [this](const Target& target) { externalDrop_.beginHover(target); };
+    inputs.onHoverMoved = [this](const Target& target) {
+        if (externalDrop_.isHoverActive()) {
+            externalDrop_.setTarget(target);
+        }
+    };
+    inputs.onHoverEnded = [this](bool committed) { externalDrop_.endHover(committed); };
+    inputs.onGhostMoved = [this](const Target& target, const std::optional<std::string>& bundleID,
+                                 bool pinsFolders, platform::Point location) {
+        // A drag that adds an application chip leaves the width free for it.
+        if (bundleID && dragAddsNewAppChip(*bundleID)) {
+            externalDrop_.keepWidthFree();
+        }
+        externalDrop_.updateGhost(target, bundleID, pinsFolders, location.x);
+    };
+    inputs.onCommitApplications = [this](const std::vector<QUrl>& urls, platform::Point location) {
+        std::vector<std::string> bundleIDs;
+        for (const QUrl& url : urls) {
+            if (const auto id = services_.bundleIdentifierAt(url.toLocalFile().toStdString())) {
+                bundleIDs.push_back(*id);
+            }
+        }
+        if (bundleIDs.empty()) {
+            externalDrop_.clearGhost();
+        } else {
+            keepDroppedApps(bundleIDs, location.x);
+            externalDrop_.clearGhost();
+        }
+        rebuild();
+    };
+    inputs.currentGhostIndex = [this]() -> std::optional<std::int64_t> {
+        const auto& g = externalDrop_.ghost();
+        return g ? std::optional<std::int64_t>(g->insertIndex) : std::nullopt;
+    };
+    inputs.currentFrozenWidth = [this] { return externalDrop_.frozenStripWidth(); };
+    inputs.currentStripRect = [&box] { return box.stripRootScreenRect; };
+    return inputs;
 }
 
-void VuzeStripView::externalDragLeft() {
-    externalDrop_.endHover(false);
-}
-
-std::size_t VuzeStripView::externalDrop(const std::vector<std::string>& paths, double x) {
-    const auto bundleIDs = droppedBundleIDs(paths);
-    const std::size_t kept = bundleIDs.empty() ? 0 : keepDroppedApps(bundleIDs, x);
-    externalDrop_.endHover(kept > 0);
-    externalDrop_.clearGhost();
-    rebuild();
-    return kept;
-}
-
-std::size_t VuzeStripView::keepDroppedApps(const std::vector<std::string>& bundleIDs, double x) {
+void VuzeStripView::keepDroppedApps(const std::vector<std::string>& bundleIDs, double x) {
     std::set<std::string> landed;
     std::optional<std::pair<std::string, bool>> anchor; // chip id, after
-    std::size_t kept = 0;
     for (const std::string& bundleID : bundleIDs) {
         const auto normalized = KeptAppStore::normalizedBundleID(bundleID);
         if (!normalized) {
@@ -640,7 +659,6 @@ std::size_t VuzeStripView::keepDroppedApps(const std::vector<std::string>& bundl
         if (std::ranges::find(stores_.drawer.bundleIDs(), bundleID) != stores_.drawer.bundleIDs().end()) {
             stores_.drawer.remove(bundleID);
         }
-        const bool wasKept = stores_.kept.contains(bundleID);
         stores_.kept.add(bundleID);
         syncedLiveOrderIDs_.reset();
         rebuild();
@@ -653,7 +671,6 @@ std::size_t VuzeStripView::keepDroppedApps(const std::vector<std::string>& bundl
             }
         }
         anchor = std::pair(last, true); // the next application lands right after this one
-        kept += wasKept && existing.size() == projection_.chipIDs(bundleID).size() ? 0 : 1;
     }
     if (!landed.empty()) {
         // Landing chips grow in place instead of playing their entrance, for 0.6 s.
@@ -664,7 +681,6 @@ std::size_t VuzeStripView::keepDroppedApps(const std::vector<std::string>& bundl
             }
         }));
     }
-    return kept;
 }
 
 ChipMotion VuzeStripView::chipMotion(const std::string& entryID) const {
@@ -697,7 +713,28 @@ ChipMotion VuzeStripView::motion(const StripChip& chip) const {
     motion.landingScale = std::max(animation.landing.value(), 0.01);
     motion.offsetX = animation.slide.value();
     motion.offsetY = animation.lift.value();
+    // Every frame of a hover animation is one sample of the trace.
+    if (auto* trace = services_.animationTrace;
+        trace && trace->isEnabled() && animation.hover.isAnimating()) {
+        const double s = metrics_.scale;
+        const bool pill = chip.window && chip.window->labelled;
+        trace->recordVisual(traceKind(chip), chip.entryID,
+                            {motion.hoverProgress, 40 * s, 34 * s, 22 * s, pill ? motion.hoverProgress : 0},
+                            animation.gesture.isPressed(), hoveredEntryID_ == chip.entryID);
+    }
     return motion;
+}
+
+void VuzeStripView::traceEvent(const std::optional<std::string>& entryID, std::string_view event) const {
+    auto* trace = services_.animationTrace;
+    if (!trace || !trace->isEnabled() || !entryID) {
+        return;
+    }
+    const auto chip = std::ranges::find(chips_, *entryID, &StripChip::entryID);
+    if (chip != chips_.end()) {
+        trace->recordEvent(traceKind(*chip), chip->entryID, event, isChipPressed(chip->entryID),
+                           hoveredEntryID_ == chip->entryID);
+    }
 }
 
 void VuzeStripView::paintRow(QPainter& painter) const {
