@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "appearance/AppearanceOverrides.h"
+#include "appearance/ColorSchemeChoice.h"
 #include "appearance/GlassLook.h"
 #include "appearance/GlassPlatformBridge.h"
 #include "appearance/icons/AppIconResolver.h"
@@ -84,6 +85,7 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
             .animationTrace = &chipAnimationTrace()},
         VuzeStripView::Surface{.stripSurfaceID = context.stripSurfaceID,
                                .displayUUID = context.displayUUID,
+                               .colorScheme = colorSchemeFor(settingsStore_->appearanceMode()),
                                .usesLiquidGlass = context.usesLiquidGlass},
         VuzeStripView::Callbacks{.onLabelWidthChange = context.onLabelWidthChange,
                                  .onLabelBoxWidthTick = context.onLabelBoxWidthTick,

@@ -3,6 +3,7 @@
 #include "strip/StripRowPainter.h"
 
 #include "appearance/AppearanceOverrides.h"
+#include "appearance/ColorSchemeChoice.h"
 #include "appearance/VuzePanelBackdrop.h"
 #include "chips/ChipAnimationTrace.h"
 #include "chips/ChipIntents.h"
@@ -150,6 +151,8 @@ VuzeStripView::VuzeStripView(Stores stores, Services services, Surface surface, 
         syncedLiveOrderIDs_.reset();
         rebuild();
     };
+    connect(&stores_.settings, &AppSettingsStore::appearanceModeChanged, this,
+            [this] { setColorScheme(colorSchemeFor(stores_.settings.appearanceMode())); });
     connect(&stores_.kept, &KeptAppStore::bundleIDsChanged, this, resync);
     connect(&stores_.running, &RunningApplicationStore::runningBundleIDsChanged, this, re);
     connect(&stores_.running, &RunningApplicationStore::hiddenBundleIDsChanged, this, re);
