@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "appearance/AppearanceOverrides.h"
+#include "appearance/ColorSchemeChoice.h"
 #include "appearance/GlassLook.h"
 #include "appearance/GlassPlatformBridge.h"
 #include "appearance/icons/AppIconResolver.h"
@@ -72,16 +73,19 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
                     return bitmap.isEmpty() ? QImage() : bitmap.representations.front();
                 },
             .printLine = services_.printLine,
-            .animationTrace = &chipAnimationTrace(),
+            .workspace = workspace,
+            .home = services_.paths.home().string(),
             .bundleIdentifierAt = [&workspace](const std::string& path) -> std::optional<std::string> {
                 const auto info = workspace.infoDictionary(path);
                 const auto found = info ? info->find("CFBundleIdentifier") : decltype(info->find("")){};
                 const auto* text =
                     info && found != info->end() ? found->second.getIf<std::string>() : nullptr;
                 return text && !text->empty() ? std::optional(*text) : std::nullopt;
-            }},
+            },
+            .animationTrace = &chipAnimationTrace()},
         VuzeStripView::Surface{.stripSurfaceID = context.stripSurfaceID,
                                .displayUUID = context.displayUUID,
+                               .colorScheme = colorSchemeFor(settingsStore_->appearanceMode()),
                                .usesLiquidGlass = context.usesLiquidGlass},
         VuzeStripView::Callbacks{.onLabelWidthChange = context.onLabelWidthChange,
                                  .onLabelBoxWidthTick = context.onLabelBoxWidthTick,

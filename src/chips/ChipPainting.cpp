@@ -47,23 +47,20 @@ void paintRunningMark(QPainter& painter, const QRectF& slot, bool bar, double s,
 
 void paintChipIcon(QPainter& painter, const QRectF& square, const std::string& key,
                    const ChipPaintStyle& style) {
-    // The rounded square is filled with the icon as its brush: cheaper than clipping to it.
     const double radius = square.width() / 4;
     const QImage icon = style.icons ? style.icons(key, square.width()) : QImage();
     painter.save();
     painter.setPen(Qt::NoPen);
     if (icon.isNull()) {
         painter.setBrush(tintColor(style.theme.runningDot));
+        painter.drawRoundedRect(square, radius, radius);
     } else {
-        QBrush brush(icon);
-        QTransform place;
-        place.translate(square.left(), square.top());
-        place.scale(square.width() / icon.width(), square.height() / icon.height());
-        brush.setTransform(place);
+        QPainterPath clip;
+        clip.addRoundedRect(square, radius, radius);
+        painter.setClipPath(clip, Qt::IntersectClip);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.setBrush(brush);
+        painter.drawImage(square, icon);
     }
-    painter.drawRoundedRect(square, radius, radius);
     painter.restore();
 }
 

@@ -26,11 +26,11 @@ std::pair<std::optional<std::string>, bool> nearestFrameByMidX(const StripFrameB
 
 StripExternalDrop::StripExternalDrop(Services services) : services_(std::move(services)) {}
 
-void StripExternalDrop::beginHover(const StripDropTarget& target, bool addsNewAppChip) {
+void StripExternalDrop::beginHover(const StripDropRouting::Target& target) {
     hoverActive_ = true;
     StripFrameBox& box = services_.frames;
     const bool stripKnown = box.stripRootScreenRect != platform::Rect();
-    if (!addsNewAppChip && !frozenWidth_ && stripKnown) {
+    if (!frozenWidth_ && stripKnown) {
         frozenWidth_ = box.stripRootScreenRect.width();
     }
     std::optional<double> leftmost;
@@ -50,7 +50,7 @@ void StripExternalDrop::beginHover(const StripDropTarget& target, bool addsNewAp
     setTarget(target);
 }
 
-void StripExternalDrop::setTarget(const StripDropTarget& target) {
+void StripExternalDrop::setTarget(const StripDropRouting::Target& target) {
     target_ = target;
     const auto generation = ++generation_;
     watchdog_ = services_.scheduler.after(kWatchdog, [this, generation] {
@@ -93,8 +93,8 @@ void StripExternalDrop::clearGhost() {
     setGhost(std::nullopt);
 }
 
-void StripExternalDrop::updateGhost(const StripDropTarget& target, const std::optional<std::string>& bundleID,
-                                    bool pinsFolders, double x) {
+void StripExternalDrop::updateGhost(const StripDropRouting::Target& target,
+                                    const std::optional<std::string>& bundleID, bool pinsFolders, double x) {
     if (!hoverActive_) {
         return;
     }
@@ -103,7 +103,7 @@ void StripExternalDrop::updateGhost(const StripDropTarget& target, const std::op
     if (bundleID) {
         const bool overRightZone =
             box.dropRightZoneScreenMinX && box.stripRootScreenRect.minX() + x >= *box.dropRightZoneScreenMinX;
-        if (target.kind != StripDropTarget::Kind::trash && !overRightZone) {
+        if (!std::holds_alternative<StripDropRouting::Trash>(target) && !overRightZone) {
             // Chips left to right (the earlier of equal positions first); the ghost goes before or after the
             // nearest one.
             std::vector<std::pair<std::string, platform::Rect>> ordered(box.chipFrames.begin(),
@@ -118,9 +118,9 @@ void StripExternalDrop::updateGhost(const StripDropTarget& target, const std::op
             ghost = StripDropGhost{StripDropGhost::Zone::live, *bundleID, index};
         }
     } else if (pinsFolders) {
-        if (target.kind == StripDropTarget::Kind::pin) {
-            ghost = StripDropGhost{StripDropGhost::Zone::folder, "", target.insertIndex};
-        } else if (target.kind == StripDropTarget::Kind::moveInto && ghost_ &&
+        if (const auto* pin = std::get_if<StripDropRouting::Pin>(&target)) {
+            ghost = StripDropGhost{StripDropGhost::Zone::folder, "", static_cast<int>(pin->insertIndex)};
+        } else if (std::holds_alternative<StripDropRouting::MoveInto>(target) && ghost_ &&
                    ghost_->zone == StripDropGhost::Zone::folder) {
             ghost = ghost_;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chips/StripDropRouting.h"
 #include "platform/Geometry.h"
 #include "platform/Scheduler.h"
 #include "strip/StripDragState.h"
@@ -16,16 +17,6 @@ namespace wrenfold {
 // The chip whose middle is nearest to x (width and height above 0; the identifier that sorts first on a
 // tie) and whether x lies right of that middle.
 std::pair<std::optional<std::string>, bool> nearestFrameByMidX(const StripFrameBox::Frames& frames, double x);
-
-// Where an item dragged from another application would land on the strip.
-struct StripDropTarget {
-    enum class Kind { none, keepApp, trash, stash, pin, moveInto };
-    Kind kind = Kind::none;
-    // `moveInto`: the pinned folder; `pin`: where the folders would go among the pinned ones.
-    std::string path;
-    int insertIndex = 0;
-    bool operator==(const StripDropTarget&) const = default;
-};
 
 // What the strip keeps while something dragged from another application hovers it: the target under the
 // pointer, the placeholder slot of an application about to join the strip (or of folders about to be
@@ -50,16 +41,17 @@ public:
     explicit StripExternalDrop(Services services);
 
     bool isHoverActive() const { return hoverActive_; }
-    const std::optional<StripDropTarget>& target() const { return target_; }
+    const std::optional<StripDropRouting::Target>& target() const { return target_; }
     const std::optional<StripDropGhost>& ghost() const { return ghost_; }
     const std::optional<double>& frozenStripWidth() const { return frozenWidth_; }
 
-    // `addsNewAppChip`: the drag brings an application the strip does not show yet, so the width stays free.
-    void beginHover(const StripDropTarget& target, bool addsNewAppChip);
-    void setTarget(const StripDropTarget& target);
+    // The strip keeps its width while hovered, unless told that the drag brings a new application chip.
+    void beginHover(const StripDropRouting::Target& target);
+    void keepWidthFree() { frozenWidth_.reset(); }
+    void setTarget(const StripDropRouting::Target& target);
     void endHover(bool committed);
     // The pointer moved to `x` in the strip's space with the dragged application's bundle identifier, if any.
-    void updateGhost(const StripDropTarget& target, const std::optional<std::string>& bundleID,
+    void updateGhost(const StripDropRouting::Target& target, const std::optional<std::string>& bundleID,
                      bool pinsFolders, double x);
     void clearGhost();
 
@@ -69,7 +61,7 @@ private:
 
     Services services_;
     bool hoverActive_ = false;
-    std::optional<StripDropTarget> target_;
+    std::optional<StripDropRouting::Target> target_;
     std::optional<StripDropGhost> ghost_;
     std::optional<double> frozenWidth_;
     std::uint64_t generation_ = 0;

@@ -3,11 +3,13 @@
 #include "strip/StripRowPainter.h"
 
 #include "appearance/AppearanceOverrides.h"
+#include "appearance/ColorSchemeChoice.h"
 #include "appearance/VuzePanelBackdrop.h"
 #include "chips/ChipAnimationTrace.h"
 #include "chips/ChipIntents.h"
 #include "chips/ChipLabelMetrics.h"
 #include "chips/NativeMenuHost.h"
+#include "chips/StripDropTarget.h"
 #include "model/EnvironmentSwitch.h"
 #include "model/StripProjectionRegistry.h"
 #include "platform/Clock.h"
@@ -23,9 +25,9 @@
 
 #include <QDragEnterEvent>
 #include <QMimeData>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QUrl>
 
 #include <cmath>
 
@@ -86,7 +88,6 @@ public:
     explicit Canvas(VuzeStripView& view) : QWidget(&view), view_(view) {
         setMouseTracking(true);
         setAttribute(Qt::WA_TranslucentBackground);
-        setAcceptDrops(true);
     }
 
 protected:
@@ -110,37 +111,7 @@ protected:
         }
     }
 
-    // Files and applications dragged from other applications arrive as URL lists.
-    void dragEnterEvent(QDragEnterEvent* event) override {
-        if (event->mimeData()->hasUrls()) {
-            event->acceptProposedAction();
-            view_.externalDragMoved(paths(event->mimeData()), event->position().x());
-        }
-    }
-    void dragMoveEvent(QDragMoveEvent* event) override {
-        event->acceptProposedAction();
-        view_.externalDragMoved(paths(event->mimeData()), event->position().x());
-    }
-    void dragLeaveEvent(QDragLeaveEvent*) override { view_.externalDragLeft(); }
-    void dropEvent(QDropEvent* event) override {
-        // Only a drop that kept something reports success to the dragging application.
-        if (view_.externalDrop(paths(event->mimeData()), event->position().x()) > 0) {
-            event->acceptProposedAction();
-        } else {
-            event->ignore();
-        }
-    }
-
 private:
-    static std::vector<std::string> paths(const QMimeData* data) {
-        std::vector<std::string> list;
-        for (const QUrl& url : data->urls()) {
-            if (url.isLocalFile()) {
-                list.push_back(url.toLocalFile().toStdString());
-            }
-        }
-        return list;
-    }
     static platform::Point point(const QMouseEvent* event) {
         return {event->position().x(), event->position().y()};
     }
@@ -151,6 +122,8 @@ VuzeStripView::VuzeStripView(Stores stores, Services services, Surface surface, 
                              QWidget* parent)
     : QWidget(parent), stores_(stores), services_(std::move(services)), surface_(std::move(surface)),
       callbacks_(std::move(callbacks)), theme_(&VuzeThemeTokens::forColorScheme(surface_.colorScheme)),
+      dropInspector_(services_.workspace, services_.home),
+      dropDelegate_(dropInspector_, services_.scheduler, services_.home, nullptr),
       externalDrop_({.scheduler = services_.scheduler,
                      .frames = *surface_.frames,
                      .showTrash = stores.settings.showTrash(),
@@ -159,6 +132,9 @@ VuzeStripView::VuzeStripView(Stores stores, Services services, Surface surface, 
     setAttribute(Qt::WA_TranslucentBackground);
     backdrop_ = new VuzePanelBackdrop({services_.overrides, services_.glassLook, services_.printLine}, this);
     canvas_ = new Canvas(*this);
+    // Files and applications dragged from other applications: the delegate routes them over the canvas,
+    // whose space is the strip's.
+    new StripDropTarget(*canvas_, dropDelegate_, [](QPointF p) { return platform::Point{p.x(), p.y()}; });
 
     // Any published change re-renders the strip; the stores signal only when a value changed.
     const auto re = [this] { rebuild(); };
@@ -179,6 +155,8 @@ VuzeStripView::VuzeStripView(Stores stores, Services services, Surface surface, 
         syncedLiveOrderIDs_.reset();
         rebuild();
     };
+    connect(&stores_.settings, &AppSettingsStore::appearanceModeChanged, this,
+            [this] { setColorScheme(colorSchemeFor(stores_.settings.appearanceMode())); });
     connect(&stores_.kept, &KeptAppStore::bundleIDsChanged, this, resync);
     connect(&stores_.running, &RunningApplicationStore::runningBundleIDsChanged, this, re);
     connect(&stores_.running, &RunningApplicationStore::hiddenBundleIDsChanged, this, re);
@@ -228,6 +206,7 @@ void VuzeStripView::rebuild() {
          .appNames = services_.appNames,
          .messagingLog = services_.messagingLog});
     StripProjectionRegistry::shared().record(projection_, surface_.displayUUID, surface_.stripSurfaceID);
+    dropDelegate_.setInputs(dropInputs());
 
     metrics_ = StripRowMetrics::make(
         stores_.settings.vuzePanelHeight().points,
@@ -596,17 +575,6 @@ void VuzeStripView::tap(const StripChip& chip) {
     }
 }
 
-std::vector<std::string> VuzeStripView::droppedBundleIDs(const std::vector<std::string>& paths) const {
-    std::vector<std::string> bundleIDs;
-    for (const std::string& path : paths) {
-        if (const auto bundleID =
-                services_.bundleIdentifierAt ? services_.bundleIdentifierAt(path) : std::nullopt) {
-            bundleIDs.push_back(*bundleID);
-        }
-    }
-    return bundleIDs;
-}
-
 bool VuzeStripView::dragAddsNewAppChip(const std::string& bundleID) const {
     return !stores_.running.runningBundleIDs().contains(bundleID) &&
            std::ranges::find(stores_.messaging.bundleIDs(), bundleID) ==
@@ -614,37 +582,67 @@ bool VuzeStripView::dragAddsNewAppChip(const std::string& bundleID) const {
            bundleID != "com.apple.finder" && projection_.chipIDs(bundleID).empty();
 }
 
-void VuzeStripView::externalDragMoved(const std::vector<std::string>& paths, double x) {
-    const auto bundleIDs = droppedBundleIDs(paths);
-    StripDropTarget target;
-    target.kind = bundleIDs.empty() ? StripDropTarget::Kind::none : StripDropTarget::Kind::keepApp;
-    const std::optional<std::string> bundleID =
-        bundleIDs.empty() ? std::nullopt : std::optional(bundleIDs.front());
-    if (!externalDrop_.isHoverActive()) {
-        externalDrop_.beginHover(target, bundleID && dragAddsNewAppChip(*bundleID));
-    } else {
-        externalDrop_.setTarget(target);
+StripFileDropDelegate::Inputs VuzeStripView::dropInputs() {
+    using Target = StripDropRouting::Target;
+    const StripFrameBox& box = *surface_.frames;
+    const bool showShelf = stores_.settings.showShelf();
+    const bool showTrash = stores_.settings.showTrash();
+    const auto& ghost = externalDrop_.ghost();
+    const double s = metrics_.scale;
+    StripFileDropDelegate::Inputs inputs;
+    inputs.shelfFrame = [&box, showShelf] {
+        return showShelf ? std::optional(box.shelfFrame) : std::nullopt;
+    };
+    inputs.trashFrame = [&box, showTrash] {
+        return showTrash ? std::optional(box.trashFrame) : std::nullopt;
+    };
+    inputs.folderFrames = [&box] { return box.folderChipFrames; };
+    inputs.headSlack = 8 * s;
+    if (ghost && ghost->zone == StripDropGhost::Zone::folder) {
+        inputs.openFolderGap = StripDropRouting::OpenFolderGap{ghost->insertIndex, 42 * s};
     }
-    externalDrop_.updateGhost(target, bundleID, false, x);
+    inputs.onHoverBegan = [this](const Target& target) { externalDrop_.beginHover(target); };
+    inputs.onHoverMoved = [this](const Target& target) {
+        if (externalDrop_.isHoverActive()) {
+            externalDrop_.setTarget(target);
+        }
+    };
+    inputs.onHoverEnded = [this](bool committed) { externalDrop_.endHover(committed); };
+    inputs.onGhostMoved = [this](const Target& target, const std::optional<std::string>& bundleID,
+                                 bool pinsFolders, platform::Point location) {
+        // A drag that adds an application chip leaves the width free for it.
+        if (bundleID && dragAddsNewAppChip(*bundleID)) {
+            externalDrop_.keepWidthFree();
+        }
+        externalDrop_.updateGhost(target, bundleID, pinsFolders, location.x);
+    };
+    inputs.onCommitApplications = [this](const std::vector<QUrl>& urls, platform::Point location) {
+        std::vector<std::string> bundleIDs;
+        for (const QUrl& url : urls) {
+            if (const auto id = services_.bundleIdentifierAt(url.toLocalFile().toStdString())) {
+                bundleIDs.push_back(*id);
+            }
+        }
+        if (bundleIDs.empty()) {
+            externalDrop_.clearGhost();
+        } else {
+            keepDroppedApps(bundleIDs, location.x);
+            externalDrop_.clearGhost();
+        }
+        rebuild();
+    };
+    inputs.currentGhostIndex = [this]() -> std::optional<std::int64_t> {
+        const auto& g = externalDrop_.ghost();
+        return g ? std::optional<std::int64_t>(g->insertIndex) : std::nullopt;
+    };
+    inputs.currentFrozenWidth = [this] { return externalDrop_.frozenStripWidth(); };
+    inputs.currentStripRect = [&box] { return box.stripRootScreenRect; };
+    return inputs;
 }
 
-void VuzeStripView::externalDragLeft() {
-    externalDrop_.endHover(false);
-}
-
-std::size_t VuzeStripView::externalDrop(const std::vector<std::string>& paths, double x) {
-    const auto bundleIDs = droppedBundleIDs(paths);
-    const std::size_t kept = bundleIDs.empty() ? 0 : keepDroppedApps(bundleIDs, x);
-    externalDrop_.endHover(kept > 0);
-    externalDrop_.clearGhost();
-    rebuild();
-    return kept;
-}
-
-std::size_t VuzeStripView::keepDroppedApps(const std::vector<std::string>& bundleIDs, double x) {
+void VuzeStripView::keepDroppedApps(const std::vector<std::string>& bundleIDs, double x) {
     std::set<std::string> landed;
     std::optional<std::pair<std::string, bool>> anchor; // chip id, after
-    std::size_t kept = 0;
     for (const std::string& bundleID : bundleIDs) {
         const auto normalized = KeptAppStore::normalizedBundleID(bundleID);
         if (!normalized) {
@@ -665,7 +663,6 @@ std::size_t VuzeStripView::keepDroppedApps(const std::vector<std::string>& bundl
         if (std::ranges::find(stores_.drawer.bundleIDs(), bundleID) != stores_.drawer.bundleIDs().end()) {
             stores_.drawer.remove(bundleID);
         }
-        const bool wasKept = stores_.kept.contains(bundleID);
         stores_.kept.add(bundleID);
         syncedLiveOrderIDs_.reset();
         rebuild();
@@ -678,7 +675,6 @@ std::size_t VuzeStripView::keepDroppedApps(const std::vector<std::string>& bundl
             }
         }
         anchor = std::pair(last, true); // the next application lands right after this one
-        kept += wasKept && existing.size() == projection_.chipIDs(bundleID).size() ? 0 : 1;
     }
     if (!landed.empty()) {
         // Landing chips grow in place instead of playing their entrance, for 0.6 s.
@@ -689,7 +685,6 @@ std::size_t VuzeStripView::keepDroppedApps(const std::vector<std::string>& bundl
             }
         }));
     }
-    return kept;
 }
 
 ChipMotion VuzeStripView::chipMotion(const std::string& entryID) const {

@@ -2,8 +2,10 @@
 
 #include "appearance/VuzeThemeTokens.h"
 #include "chips/ChipPainting.h"
-#include "chips/ClosureMenuItem.h"
 #include "chips/ChipPressGesture.h"
+#include "chips/ClosureMenuItem.h"
+#include "chips/DragPasteboardInspector.h"
+#include "chips/StripFileDropDelegate.h"
 #include "model/StripProjection.h"
 #include "platform/Scheduler.h"
 #include "platform/ui/AnimatedValue.h"
@@ -28,6 +30,7 @@ namespace wrenfold {
 namespace platform {
 class Clock;
 class Environment;
+class Workspace;
 } // namespace platform
 class AppDisplayNameCache;
 class ChipAnimationTrace;
@@ -77,10 +80,13 @@ public:
         ChipIconProvider icons;
         // Where the backdrop's "[glass]" and "[panel]" reports go.
         std::function<void(const std::string&)> printLine;
-        // Records the chips' hover and press animations while its switch is on; may be absent.
-        ChipAnimationTrace* animationTrace = nullptr;
+        // What dragged items are, read through the workspace; the user's home folder.
+        const platform::Workspace& workspace;
+        std::string home;
         // The bundle identifier of the application bundle at a path; none for anything else.
         std::function<std::optional<std::string>(const std::string& path)> bundleIdentifierAt;
+        // Records the chips' hover and press animations while its switch is on; may be absent.
+        ChipAnimationTrace* animationTrace = nullptr;
     };
     struct Surface {
         std::string stripSurfaceID;
@@ -138,12 +144,7 @@ public:
     void pointerReleased(platform::Point point);
     void secondaryClick(platform::Point point, QPoint global);
 
-    // Items dragged from another application, by path, at x in the strip's space. Applications join the
-    // strip where they are dropped; nothing else has a place on it yet.
-    void externalDragMoved(const std::vector<std::string>& paths, double x);
-    void externalDragLeft();
-    // The number of applications the drop kept on the strip: 0 when it changed nothing.
-    std::size_t externalDrop(const std::vector<std::string>& paths, double x);
+    // Something dragged from another application: its placeholder, target and frozen width.
     const StripExternalDrop& externalDropState() const { return externalDrop_; }
     const std::set<std::string>& landingEntryIDs() const { return landingEntryIDs_; }
 
@@ -165,9 +166,9 @@ private:
     void animateTransitions(const std::map<std::string, platform::Rect>& previousFrames,
                             const std::map<std::string, StripChip>& previousChips);
     std::vector<std::pair<StripChip, QRectF>> departingChips() const;
-    std::vector<std::string> droppedBundleIDs(const std::vector<std::string>& paths) const;
+    StripFileDropDelegate::Inputs dropInputs();
     bool dragAddsNewAppChip(const std::string& bundleID) const;
-    std::size_t keepDroppedApps(const std::vector<std::string>& bundleIDs, double x);
+    void keepDroppedApps(const std::vector<std::string>& bundleIDs, double x);
 
     Stores stores_;
     Services services_;
@@ -195,6 +196,8 @@ private:
     platform::TimerHandle frameTimer_;
     // The live order last handed to the order store; cleared when kept or messaging applications change.
     std::optional<std::vector<std::string>> syncedLiveOrderIDs_;
+    DragPasteboardInspector dropInspector_;
+    StripFileDropDelegate dropDelegate_;
     StripExternalDrop externalDrop_;
     std::set<std::string> landingEntryIDs_;
     std::vector<platform::TimerHandle> landingTimers_;

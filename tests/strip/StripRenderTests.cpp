@@ -136,5 +136,16 @@ TEST_F(Render, HoverBrightensThePillInTheStandardStyleAndGrowsTheChipInTheQuietO
     }
 }
 
+TEST_F(Render, TheStripFollowsTheAppearanceSetting) {
+    const auto backdrop = [&] {
+        const auto bar = strip->barRect();
+        return pixel(platform::ui::OffscreenRenderer::render(*strip), bar.left() + 3, bar.center().y());
+    };
+    delegate->settingsStore().setAppearanceMode(AppearanceMode::dark);
+    EXPECT_TRUE(near(backdrop(), {44, 44, 46, 204}));
+    delegate->settingsStore().setAppearanceMode(AppearanceMode::light);
+    EXPECT_TRUE(near(backdrop(), {245, 245, 248, 204}));
+}
+
 } // namespace
 } // namespace wrenfold::testing
