@@ -9,7 +9,7 @@
 #include "chips/ChipIntents.h"
 #include "chips/ChipLabelMetrics.h"
 #include "chips/NativeMenuHost.h"
-#include "chips/StripDropTarget.h"
+#include "chips/StripFileDropEvents.h"
 #include "model/EnvironmentSwitch.h"
 #include "model/StripProjectionRegistry.h"
 #include "platform/Clock.h"
@@ -23,8 +23,6 @@
 #include "stores/RunningApplicationStore.h"
 #include "stores/StripOrderStore.h"
 
-#include <QDragEnterEvent>
-#include <QMimeData>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -134,7 +132,7 @@ VuzeStripView::VuzeStripView(Stores stores, Services services, Surface surface, 
     canvas_ = new Canvas(*this);
     // Files and applications dragged from other applications: the delegate routes them over the canvas,
     // whose space is the strip's.
-    new StripDropTarget(*canvas_, dropDelegate_, [](QPointF p) { return platform::Point{p.x(), p.y()}; });
+    new StripFileDropEvents(*canvas_, dropDelegate_, [](QPointF p) { return platform::Point{p.x(), p.y()}; });
 
     // Any published change re-renders the strip; the stores signal only when a value changed.
     const auto re = [this] { rebuild(); };
