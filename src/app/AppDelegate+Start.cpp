@@ -77,7 +77,7 @@ void AppDelegate::startScreenOrchestrator() {
         },
         .printLine = services_.printLine,
     });
-    panelCoordinator_ = std::make_unique<TaskbarScreenOrchestrator>(
+    panelCoordinator_ = std::make_shared<TaskbarScreenOrchestrator>(
         *panelServices_, [&displays = services_.displays] { return captureScreenTopology(displays); });
     panelCoordinator_->start();
 }

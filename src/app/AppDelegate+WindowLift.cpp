@@ -1,7 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "accessibility/PermissionService.h"
-#include "app/DisplayWindowLiftHost.h"
+#include "panels/TaskbarScreenOrchestrator.h"
 #include "stores/AppSettingsStore.h"
 #include "windowlift/WindowLiftAvoidanceController.h"
 
@@ -10,7 +10,6 @@
 namespace wrenfold {
 
 void AppDelegate::startWindowLift() {
-    windowLiftHost_ = std::make_shared<DisplayWindowLiftHost>(services_.displays, *settingsStore_);
     windowLiftAvoidanceController_ = std::make_unique<WindowLiftAvoidanceController>(
         WindowLiftAvoidanceController::Services{.clock = services_.clock,
                                                 .scheduler = services_.scheduler,
@@ -26,7 +25,8 @@ void AppDelegate::startWindowLift() {
                                                 // other applications' windows: zoom toggles are not recognised.
                                                 .pointer = nullptr,
                                                 .issueLog = &issueLog()},
-        windowLiftHost_,
+        // The units say where their strips lie; without panels there is no strip to keep clear.
+        std::weak_ptr<WindowLiftAvoidanceHost>(panelCoordinator_),
         [&accessibility = services_.accessibility] { return accessibility.isProcessTrusted(); });
     applyWindowLiftSetting(settingsStore_->windowLiftEnabled());
     // Returns at once when window lift already runs or the setting is off.

@@ -303,9 +303,6 @@ private:
     bool hasLoggedNoRecentDocuments_ = false;
     // Forces the older copies that ignored the request to quit.
     platform::TimerHandle forceTerminateTimer_;
-    // What window lift protects: the strips' screens (AppDelegate+WindowLift.cpp). Declared before the
-    // controller, which holds it weakly.
-    std::shared_ptr<WindowLiftAvoidanceHost> windowLiftHost_;
     std::unique_ptr<WindowLiftAvoidanceController> windowLiftAvoidanceController_;
     QMetaObject::Connection windowLiftSettingSubscription_;
     // Set while a quit waits for window lift to put windows back.
@@ -314,7 +311,8 @@ private:
     std::unique_ptr<SystemResizeCursor> resizeCursor_;
     std::unique_ptr<DiagnosticVisibilityRecorder> visibilityRecorder_;
     std::unique_ptr<PanelServices> panelServices_;
-    std::unique_ptr<TaskbarScreenOrchestrator> panelCoordinator_;
+    // Shared so that window lift can hold it weakly as the host that says where the strips lie.
+    std::shared_ptr<TaskbarScreenOrchestrator> panelCoordinator_;
     // Last, so it goes before the coordinator it observes.
     std::shared_ptr<PermissionOnboardingWindow> permissionWindow_;
 };
