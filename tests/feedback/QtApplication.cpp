@@ -1,0 +1,30 @@
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// The debug console is a widget and HTTP runs on the event loop; the tests run on the offscreen platform.
+// Windows closed during a test are deleted from the main loop, so their deferred deletions are flushed
+// before the application goes.
+class FeedbackTestsApplication final : public ::testing::Environment {
+public:
+    void SetUp() override { application_ = std::make_unique<QApplication>(argc_, argv_); }
+    void TearDown() override {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        application_.reset();
+    }
+
+private:
+    int argc_ = 1;
+    char name_[24] = "wrenfold_feedback_tests";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> application_;
+};
+
+[[maybe_unused]] const auto* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new FeedbackTestsApplication);
+
+} // namespace
