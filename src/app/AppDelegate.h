@@ -29,6 +29,7 @@ class DispatchQueue;
 class DispatchQueues;
 class Environment;
 class HotKeys;
+class HttpClient;
 class Paths;
 class Processes;
 class Scheduler;
@@ -46,9 +47,12 @@ class AppSettingsStore;
 class AXElementCache;
 class BadgeStore;
 class ClickLatencyTrace;
+class DebugConsoleWindow;
+class DiagnosticsCollector;
 class DisplayTopologyStore;
 class DrawerOrderStore;
 class DrawerStore;
+class FeedbackSubmitting;
 class GlobalHotKeyMonitor;
 class HoverTrace;
 class IssueLog;
@@ -95,6 +99,8 @@ public:
         std::function<void(const std::string&)> printLine;
         // Ends the main loop, and with it the process.
         std::function<void()> quit;
+        // Where feedback is posted; without one, feedback cannot be sent (said once in the log).
+        platform::HttpClient* httpClient = nullptr;
     };
 
     static constexpr std::string_view kAppsLauncherBundleID = "com.apple.apps.launcher";
@@ -152,6 +158,17 @@ public:
     void openAccessibilitySettings() override;
     void restoreLiftedWindows(PermissionEpisode episode, std::function<void()> completion) override;
     void launchNewInstance(PermissionEpisode episode, std::function<void(LaunchResult)> completion) override;
+
+    // ---- Feedback and diagnostics (AppDelegate+Feedback.cpp)
+    // Brings the debug console to the front, creating it (and the runtime, not started) on first use.
+    void showDebugConsole();
+    DebugConsoleWindow* debugWindow() const { return debugWindow_.get(); }
+    // The one feedback sender of the process; none without an HTTP client.
+    FeedbackSubmitting* feedbackSubmitter();
+    // What the settings window collects the diagnostics report with. It holds the delegate weakly: once the
+    // delegate is gone it does nothing and never calls the completion.
+    using CollectDiagnostics = std::function<void(bool includeTitles, std::function<void(std::string)> completion)>;
+    CollectDiagnostics collectDiagnostics();
 
     // ---- Lazily built objects (built on first access, then kept)
     AppRuntime& runtime();
@@ -249,6 +266,12 @@ private:
     platform::TimerHandle forceTerminateTimer_;
     // Last, so it goes before the coordinator it observes.
     std::shared_ptr<PermissionOnboardingWindow> permissionWindow_;
+    // Feedback and diagnostics: built on first use, kept for the process; they go before the runtime and the
+    // stores they read.
+    std::shared_ptr<platform::DispatchQueue> feedbackPool_;
+    std::unique_ptr<FeedbackSubmitting> feedbackSubmitter_;
+    std::unique_ptr<DiagnosticsCollector> diagnosticsCollector_;
+    std::unique_ptr<DebugConsoleWindow> debugWindow_;
 };
 
 } // namespace wrenfold

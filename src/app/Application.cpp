@@ -8,6 +8,7 @@
 #include "platform/host/FileUserDefaults.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/QtAppActivation.h"
+#include "platform/host/QtHttpClient.h"
 #include "platform/host/ProcessEnvironment.h"
 #include "platform/host/QtScheduler.h"
 #include "platform/host/StderrSystemLog.h"
@@ -87,6 +88,7 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
     // The guide and the panels are real Qt windows, so the application is active when the user brings one
     // of them to the front.
     activation_ = std::make_unique<platform::QtAppActivation>();
+    httpClient_ = std::make_unique<platform::QtHttpClient>();
     const auto version = QCoreApplication::applicationVersion().toStdString();
     delegate_ = std::make_shared<AppDelegate>(AppDelegate::Services{
         .clock = *clock_,
@@ -107,7 +109,8 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
         .bundleIdentifier = std::string(platform::kBundleIdentifier),
         .session = {version.empty() ? std::nullopt : std::optional(version), std::nullopt, "Linux"},
         .printLine = [](const std::string& line) { std::printf("%s\n", line.c_str()); },
-        .quit = [] { QCoreApplication::quit(); }});
+        .quit = [] { QCoreApplication::quit(); },
+        .httpClient = httpClient_.get()});
     delegate_->finishLaunching();
     return {};
 }

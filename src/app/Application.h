@@ -19,6 +19,7 @@ class AppActivation;
 class Clock;
 class DispatchQueues;
 class Environment;
+class HttpClient;
 class Paths;
 class Scheduler;
 class SimDesktop;
@@ -55,6 +56,7 @@ private:
     platform::SimScenario::Run scenarioRun_;
     std::unique_ptr<platform::SimHotKeys> hotKeys_;
     std::unique_ptr<platform::AppActivation> activation_;
+    std::unique_ptr<platform::HttpClient> httpClient_;
     // Declared after the desktop, so it goes before the services it runs on.
     std::shared_ptr<AppDelegate> delegate_;
     std::unique_ptr<QSocketNotifier> signalNotifier_;
