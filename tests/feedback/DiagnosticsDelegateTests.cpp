@@ -1,0 +1,152 @@
+#include "app/AppDelegate.h"
+#include "feedback/DebugConsoleWindow.h"
+#include "feedback/DiagnosticReport.h"
+#include "platform/Paths.h"
+#include "platform/sim/SimAppActivation.h"
+#include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimHotKeys.h"
+#include "platform/sim/SimScenario.h"
+#include "runtime/AppRuntime.h"
+#include "support/TestPlatform.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <fstream>
+
+namespace wrenfold {
+namespace {
+
+std::string resource(const char* name) {
+    QFile file(QString::fromUtf8(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    return file.readAll().toStdString();
+}
+
+// The real delegate on the demo desktop, launched and settled on virtual time.
+struct DemoDesktopTest : ::testing::Test {
+    wrenfold::testing::TestPlatform platform;
+    platform::SimDesktop desktop{platform.clock, platform.scheduler};
+    platform::SimScenario::Run scenario;
+    platform::SimHotKeys hotKeys;
+    platform::SimAppActivation activation;
+    std::shared_ptr<AppDelegate> delegate;
+
+    void SetUp() override {
+        auto demo = platform::SimScenario::parse(resource(":/resources/scenarios/demo.json"));
+        ASSERT_TRUE(demo.has_value());
+        scenario = demo->apply(desktop, platform.scheduler);
+        delegate = std::make_shared<AppDelegate>(AppDelegate::Services{
+            .clock = platform.clock,
+            .scheduler = platform.scheduler,
+            .queues = platform.queues,
+            .environment = platform.environment,
+            .log = platform.log,
+            .defaults = platform.defaults,
+            .paths = platform.paths,
+            .workspace = desktop.workspace(),
+            .accessibility = desktop.accessibility(),
+            .windowServer = desktop.windowServer(),
+            .displays = desktop.displays(),
+            .processes = desktop.processes(),
+            .hotKeys = hotKeys,
+            .activation = activation,
+            .bundlePath = "/Applications/Wrenfold.app",
+            .bundleIdentifier = std::string(platform::kBundleIdentifier),
+            .session = {"1.0", "7", "Linux test"},
+            .printLine = [](const std::string&) {},
+            .quit = [] {}});
+        delegate->finishLaunching();
+        run(5.0);
+    }
+
+    void run(platform::TimeInterval seconds) {
+        const auto end = platform.clock.uptime() + seconds;
+        while (platform.clock.uptime() < end) {
+            platform.scheduler.advance(std::min(0.05, end - platform.clock.uptime()));
+            platform.settle();
+        }
+    }
+
+    std::optional<std::string> collect(bool includeTitles) {
+        std::optional<std::string> text;
+        int calls = 0;
+        delegate->collectDiagnostics()(includeTitles, [&](std::string report) {
+            text = std::move(report);
+            ++calls;
+        });
+        platform.settle();
+        EXPECT_LE(calls, 1);
+        return text;
+    }
+};
+
+TEST_F(DemoDesktopTest, TheReportOfTheDemoDesktopIsTheGoldenText) {
+    ASSERT_TRUE(delegate->runtime().isStarted());
+    const auto report = collect(false);
+    ASSERT_TRUE(report.has_value());
+    const std::string golden = resource(":/tests/feedback/golden/demo-report.txt");
+    if (*report != golden) {
+        // For review and for updating the golden file.
+        std::ofstream("demo-report.actual.txt", std::ios::binary) << *report;
+    }
+    EXPECT_EQ(*report, golden) << "the report was written to demo-report.actual.txt in the test's folder";
+
+    // The sections stand in order, and nothing of the user's home folder shows.
+    std::size_t at = 0;
+    for (const char* heading : {"## A. Basic\n", "## B. Permissions\n", "## C. Settings\n", "## D. Taskbar state\n",
+                                "## E. Strip entries\n", "## F. Window inventory\n", "## Differences\n",
+                                "## G. Recent issues\n"}) {
+        at = report->find(heading, at);
+        ASSERT_NE(at, std::string::npos) << heading;
+    }
+    EXPECT_EQ(report->find(platform.paths.home().string()), std::string::npos);
+}
+
+TEST_F(DemoDesktopTest, TitlesAppearOnlyWhenIncluded) {
+    const auto without = collect(false);
+    const auto with = collect(true);
+    ASSERT_TRUE(without && with);
+    EXPECT_EQ(without->find("title: Downloads"), std::string::npos);
+    EXPECT_NE(without->find("title: <9 chars>"), std::string::npos);
+    EXPECT_NE(with->find("title: Downloads titleRules"), std::string::npos);
+}
+
+TEST_F(DemoDesktopTest, ACollectionAfterTheDelegateIsGoneDoesNothing) {
+    const auto collectDiagnostics = delegate->collectDiagnostics();
+    delegate.reset();
+    bool called = false;
+    collectDiagnostics(false, [&](std::string) { called = true; });
+    platform.settle();
+    EXPECT_FALSE(called);
+}
+
+TEST_F(DemoDesktopTest, TheDebugConsoleIsOneWindowOverTheLiveRuntime) {
+    delegate->showDebugConsole();
+    auto* console = delegate->debugWindow();
+    ASSERT_NE(console, nullptr);
+    EXPECT_EQ(console->windowTitle(), QStringLiteral("任务条调试台"));
+    EXPECT_EQ(console->size(), QSize(DebugConsoleWindow::kWidth, DebugConsoleWindow::kHeight));
+    EXPECT_TRUE(console->isVisible());
+    EXPECT_EQ(static_cast<std::size_t>(console->content().trackedCount),
+              StripItem::makeItems(delegate->runtime().snapshot().windows,
+                                   delegate->runtime().snapshot().orderedWindowIDs)
+                  .size());
+    EXPECT_GT(console->content().trackedCount, 0);
+    EXPECT_TRUE(console->content().hasRequiredPermissions);
+
+    // Closing only orders it out; the next request brings back the same window.
+    console->close();
+    delegate->showDebugConsole();
+    EXPECT_EQ(delegate->debugWindow(), console);
+    EXPECT_TRUE(console->isVisible());
+}
+
+TEST_F(DemoDesktopTest, WithoutAnHTTPClientFeedbackIsOffAndSaysSo) {
+    EXPECT_EQ(delegate->feedbackSubmitter(), nullptr);
+    EXPECT_FALSE(platform.log.lines("feedback").empty());
+}
+
+} // namespace
+} // namespace wrenfold
