@@ -37,26 +37,26 @@ struct DemoDesktopTest : ::testing::Test {
         auto demo = platform::SimScenario::parse(resource(":/resources/scenarios/demo.json"));
         ASSERT_TRUE(demo.has_value());
         scenario = demo->apply(desktop, platform.scheduler);
-        delegate = std::make_shared<AppDelegate>(AppDelegate::Services{
-            .clock = platform.clock,
-            .scheduler = platform.scheduler,
-            .queues = platform.queues,
-            .environment = platform.environment,
-            .log = platform.log,
-            .defaults = platform.defaults,
-            .paths = platform.paths,
-            .workspace = desktop.workspace(),
-            .accessibility = desktop.accessibility(),
-            .windowServer = desktop.windowServer(),
-            .displays = desktop.displays(),
-            .processes = desktop.processes(),
-            .hotKeys = hotKeys,
-            .activation = activation,
-            .bundlePath = "/Applications/Wrenfold.app",
-            .bundleIdentifier = std::string(platform::kBundleIdentifier),
-            .session = {"1.0", "7", "Linux test"},
-            .printLine = [](const std::string&) {},
-            .quit = [] {}});
+        delegate = std::make_shared<AppDelegate>(
+            AppDelegate::Services{.clock = platform.clock,
+                                  .scheduler = platform.scheduler,
+                                  .queues = platform.queues,
+                                  .environment = platform.environment,
+                                  .log = platform.log,
+                                  .defaults = platform.defaults,
+                                  .paths = platform.paths,
+                                  .workspace = desktop.workspace(),
+                                  .accessibility = desktop.accessibility(),
+                                  .windowServer = desktop.windowServer(),
+                                  .displays = desktop.displays(),
+                                  .processes = desktop.processes(),
+                                  .hotKeys = hotKeys,
+                                  .activation = activation,
+                                  .bundlePath = "/Applications/Wrenfold.app",
+                                  .bundleIdentifier = std::string(platform::kBundleIdentifier),
+                                  .session = {"1.0", "7", "Linux test"},
+                                  .printLine = [](const std::string&) {},
+                                  .quit = [] {}});
         delegate->finishLaunching();
         run(5.0);
     }
@@ -95,9 +95,9 @@ TEST_F(DemoDesktopTest, TheReportOfTheDemoDesktopIsTheGoldenText) {
 
     // The sections stand in order, and nothing of the user's home folder shows.
     std::size_t at = 0;
-    for (const char* heading : {"## A. Basic\n", "## B. Permissions\n", "## C. Settings\n", "## D. Taskbar state\n",
-                                "## E. Strip entries\n", "## F. Window inventory\n", "## Differences\n",
-                                "## G. Recent issues\n"}) {
+    for (const char* heading :
+         {"## A. Basic\n", "## B. Permissions\n", "## C. Settings\n", "## D. Taskbar state\n",
+          "## E. Strip entries\n", "## F. Window inventory\n", "## Differences\n", "## G. Recent issues\n"}) {
         at = report->find(heading, at);
         ASSERT_NE(at, std::string::npos) << heading;
     }
