@@ -22,8 +22,13 @@ DebugConsoleContent::make(const VuzeSnapshot& snapshot, bool hasRequiredPermissi
         card.displayTitle = item.title == "wrenfold-v2" ? "任务条调试台" : item.title;
         card.statusLabel = statusLabel(item.status);
         card.statusColor = statusColor(item.status);
-        if (const auto found = feedback.find(item.id); found != feedback.end()) {
-            card.feedback = found->second;
+        // Entries are recorded under the window an intent acted on, which for a tab group is not the item's
+        // id.
+        for (const auto* key : {&item.id, &item.actionWindowID}) {
+            if (const auto found = feedback.find(*key); found != feedback.end()) {
+                card.feedback = found->second;
+                break;
+            }
         }
         card.iconKey = item.bundleIdentifier.value_or(item.appID);
         card.actions.push_back(UserIntentAction::activate);

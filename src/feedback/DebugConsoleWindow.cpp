@@ -51,6 +51,7 @@ void fillRounded(QPainter& painter, const QRectF& rect, double radius, const QCo
     painter.fillPath(path, fill);
     if (outline.alpha() > 0) {
         painter.setPen(QPen(outline, 1));
+        painter.setBrush(Qt::NoBrush);
         painter.drawPath(path);
     }
 }
@@ -106,7 +107,13 @@ void DebugConsoleWindow::refresh() {
 }
 
 void DebugConsoleWindow::perform(UserIntentAction action, const std::string& itemID) {
-    runtime_.performIntent(action, WindowID(itemID));
+    // The runtime keys windows by record; a tab group's item id names no record, so the intent goes to the
+    // window the item acts on.
+    const auto card =
+        std::ranges::find_if(content_.cards, [&](const auto& c) { return c.item.id == itemID; });
+    if (card != content_.cards.end()) {
+        runtime_.performIntent(action, WindowID(card->item.actionWindowID));
+    }
 }
 
 void DebugConsoleWindow::clickAt(QPointF point) {
@@ -352,8 +359,10 @@ void DebugConsoleWindow::paintEvent(QPaintEvent*) {
             drawIcon(frame.card.center() - QPointF(16, 16));
             x += kCompactSide + kCardSpacing;
         }
-        frame.card = frame.card.intersected(row);
-        cardFrames_.push_back(std::move(frame));
+        // Only cards scrolled into the section take clicks.
+        if (frame.card.intersects(row)) {
+            cardFrames_.push_back(std::move(frame));
+        }
     }
     painter.restore();
 }

@@ -13,6 +13,9 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 
 namespace wrenfold {
@@ -141,6 +144,49 @@ TEST_F(DemoDesktopTest, TheDebugConsoleIsOneWindowOverTheLiveRuntime) {
     delegate->showDebugConsole();
     EXPECT_EQ(delegate->debugWindow(), console);
     EXPECT_TRUE(console->isVisible());
+}
+
+TEST_F(DemoDesktopTest, TheDebugConsoleDrawsTheLiveWindowListAndSendsIntents) {
+    delegate->showDebugConsole();
+    auto* console = delegate->debugWindow();
+    const QImage image = console->grab().toImage();
+    if (const char* out = std::getenv("WRENFOLD_CONSOLE_PNG")) {
+        image.save(QString::fromUtf8(out));
+    }
+    // The dark gradient at both ends of the window.
+    const auto near = [](QColor actual, double r, double g, double b) {
+        return std::abs(actual.redF() - r) < 0.03 && std::abs(actual.greenF() - g) < 0.03 &&
+               std::abs(actual.blueF() - b) < 0.03;
+    };
+    EXPECT_TRUE(near(image.pixelColor(1, 1), 0.09, 0.12, 0.16))
+        << image.pixelColor(1, 1).name().toStdString();
+    EXPECT_TRUE(near(image.pixelColor(image.width() - 2, image.height() - 2), 0.14, 0.17, 0.20));
+
+    // One card per item, left to right along the bottom section, each inside the window.
+    const auto& frames = console->cardFrames();
+    ASSERT_GE(frames.size(), 3u);
+    for (std::size_t i = 0; i + 1 < frames.size(); ++i) {
+        EXPECT_LT(frames[i].card.right(), frames[i + 1].card.left() + 1);
+    }
+    EXPECT_GT(frames.front().card.top(), DebugConsoleWindow::kHeight / 2.0);
+    EXPECT_EQ(frames.front().card.left(), 40.0);
+
+    // A click on a card's minimize button minimizes its window through the runtime.
+    const auto card = std::ranges::find_if(frames, [](const auto& f) {
+        return std::ranges::any_of(f.buttons,
+                                   [](const auto& b) { return b.first == UserIntentAction::minimize; });
+    });
+    ASSERT_NE(card, frames.end());
+    const auto button = std::ranges::find_if(
+        card->buttons, [](const auto& b) { return b.first == UserIntentAction::minimize; });
+    const std::string id = card->itemID;
+    console->clickAt(button->second.center());
+    run(2.0);
+    const auto& windows = delegate->runtime().snapshot().windows;
+    const auto minimized = std::ranges::any_of(windows, [&](const auto& entry) {
+        return entry.second.groupID == id && entry.second.status == WindowStatus::minimized;
+    });
+    EXPECT_TRUE(minimized) << id;
 }
 
 TEST_F(DemoDesktopTest, WithoutAnHTTPClientFeedbackIsOffAndSaysSo) {
