@@ -67,7 +67,8 @@ FeedbackSubmitting* AppDelegate::feedbackSubmitter() {
         feedbackSubmitter_ = std::make_unique<WebsiteFeedbackSubmitter>(
             WebsiteFeedbackSubmitter::Services{*services_.httpClient, *feedbackPool_, services_.scheduler},
             FeedbackEndpoint::resolve(services_.defaults, logger));
-    } else if (!feedbackSubmitter_) {
+    } else if (!feedbackSubmitter_ && !feedbackOffLogged_) {
+        feedbackOffLogged_ = true;
         platform::Logger(services_.log, "feedback")
             .notice("[feedback] no HTTP client: feedback cannot be sent");
     }

@@ -270,6 +270,7 @@ private:
     // stores they read.
     std::shared_ptr<platform::DispatchQueue> feedbackPool_;
     std::unique_ptr<FeedbackSubmitting> feedbackSubmitter_;
+    bool feedbackOffLogged_ = false;
     std::unique_ptr<DiagnosticsCollector> diagnosticsCollector_;
     std::unique_ptr<DebugConsoleWindow> debugWindow_;
 };

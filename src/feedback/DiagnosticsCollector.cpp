@@ -1,6 +1,7 @@
 #include "feedback/DiagnosticsCollector.h"
 
 #include "accessibility/AXWindowReader.h"
+#include "accessibility/AppTrackerWindowEligibility.h"
 #include "accessibility/VuzeWindowEligibilityPolicy.h"
 #include "diagnostics/IssueLog.h"
 #include "feedback/DiagnosticText.h"
@@ -387,24 +388,9 @@ void DiagnosticsCollector::buildInventory(std::shared_ptr<Collection> collection
                     }
                 }
                 readWindow.minimized = window.isMinimizedRead;
-                std::optional<double> alpha;
-                if (window.cgWindowID) {
-                    if (const auto found = snapshot.alphaByWindowID.find(*window.cgWindowID);
-                        found != snapshot.alphaByWindowID.end()) {
-                        alpha = found->second;
-                    }
-                }
                 readWindow.verdict = std::string(rawValue(policy.evaluate(
-                    VuzeWindowEligibilityPolicy::Window{
-                        .title = window.titleRead.text(),
-                        .role = window.role,
-                        .subrole = window.subrole,
-                        .bounds = window.bounds,
-                        .alpha = alpha,
-                        .isMinimized = window.isMinimized,
-                        .isBelowNormalLayer =
-                            window.cgWindowID &&
-                            snapshot.belowNormalLayerWindowIDs.contains(*window.cgWindowID)},
+                    AppTrackerWindowEligibility::facts(
+                        window, {snapshot.alphaByWindowID, snapshot.belowNormalLayerWindowIDs}),
                     VuzeWindowEligibilityPolicy::Application{app.bundleIdentifier, app.appName,
                                                              app.activationPolicy, app.executablePath})));
                 readWindow.titleRules = dt::titleRules(readWindow.title, isMessaging, names);

@@ -1,7 +1,10 @@
 #include "app/AppDelegate.h"
 #include "feedback/DebugConsoleWindow.h"
 #include "feedback/DiagnosticReport.h"
+#include "feedback/FeedbackEndpoint.h"
+#include "feedback/WebsiteFeedbackSubmitter.h"
 #include "platform/Paths.h"
+#include "platform/host/QtHttpClient.h"
 #include "platform/sim/SimAppActivation.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimHotKeys.h"
@@ -36,7 +39,9 @@ struct DemoDesktopTest : ::testing::Test {
     platform::SimAppActivation activation;
     std::shared_ptr<AppDelegate> delegate;
 
-    void SetUp() override {
+    void SetUp() override { start(nullptr); }
+
+    void start(platform::HttpClient* http) {
         auto demo = platform::SimScenario::parse(resource(":/resources/scenarios/demo.json"));
         ASSERT_TRUE(demo.has_value());
         scenario = demo->apply(desktop, platform.scheduler);
@@ -59,7 +64,8 @@ struct DemoDesktopTest : ::testing::Test {
                                   .bundleIdentifier = std::string(platform::kBundleIdentifier),
                                   .session = {"1.0", "7", "Linux test"},
                                   .printLine = [](const std::string&) {},
-                                  .quit = [] {}});
+                                  .quit = [] {},
+                                  .httpClient = http});
         delegate->finishLaunching();
         run(5.0);
     }
@@ -189,9 +195,23 @@ TEST_F(DemoDesktopTest, TheDebugConsoleDrawsTheLiveWindowListAndSendsIntents) {
     EXPECT_TRUE(minimized) << id;
 }
 
+struct DemoDesktopWithHttpTest : DemoDesktopTest {
+    platform::QtHttpClient http;
+    void SetUp() override { start(&http); }
+};
+
+TEST_F(DemoDesktopWithHttpTest, TheDelegateKeepsOneSenderOverItsHTTPClient) {
+    auto* sender = delegate->feedbackSubmitter();
+    ASSERT_NE(sender, nullptr);
+    EXPECT_EQ(delegate->feedbackSubmitter(), sender);
+    // The address comes from the settings, and an unset one is the HTTPS default.
+    EXPECT_EQ(dynamic_cast<WebsiteFeedbackSubmitter*>(sender)->endpoint(), FeedbackEndpoint::kDefaultAddress);
+}
+
 TEST_F(DemoDesktopTest, WithoutAnHTTPClientFeedbackIsOffAndSaysSo) {
     EXPECT_EQ(delegate->feedbackSubmitter(), nullptr);
-    EXPECT_FALSE(platform.log.lines("feedback").empty());
+    EXPECT_EQ(delegate->feedbackSubmitter(), nullptr);
+    EXPECT_EQ(platform.log.lines("feedback").size(), 1u);
 }
 
 } // namespace
