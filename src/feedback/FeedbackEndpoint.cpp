@@ -7,7 +7,7 @@
 
 namespace wrenfold {
 
-bool FeedbackEndpoint::isAcceptable(std::string_view address, Policy policy) {
+bool FeedbackEndpoint::isAcceptable(std::string_view address) {
     const QUrl url(QString::fromUtf8(address.data(), static_cast<qsizetype>(address.size())),
                    QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty() || url.hasQuery() || url.hasFragment() ||
@@ -15,20 +15,17 @@ bool FeedbackEndpoint::isAcceptable(std::string_view address, Policy policy) {
         url.path() != QLatin1String(kPath.data(), static_cast<qsizetype>(kPath.size()))) {
         return false;
     }
-    if (url.scheme() == QLatin1String("https")) {
-        return true;
-    }
-    return policy == Policy::allowLoopbackHTTP && url.scheme() == QLatin1String("http") &&
-           url.host() == QLatin1String("127.0.0.1");
+    // Feedback carries the user's message and contact: never in the clear.
+    return url.scheme() == QLatin1String("https");
 }
 
-std::string FeedbackEndpoint::resolve(const platform::UserDefaults& defaults, const platform::Logger& logger,
-                                      Policy policy) {
+std::string FeedbackEndpoint::resolve(const platform::UserDefaults& defaults,
+                                      const platform::Logger& logger) {
     const auto stored = defaults.stringForKey(kDefaultsKey);
     if (!stored) {
         return std::string(kDefaultAddress);
     }
-    if (isAcceptable(*stored, policy)) {
+    if (isAcceptable(*stored)) {
         return *stored;
     }
     logger.error(

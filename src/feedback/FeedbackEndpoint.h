@@ -16,15 +16,10 @@ struct FeedbackEndpoint {
     static constexpr std::string_view kDefaultAddress = "https://feedback.wrenfold.invalid/api/feedback";
     static constexpr std::string_view kPath = "/api/feedback";
 
-    // Which schemes the address may use. Plain HTTP to the loopback address exists for the tests' local
-    // server only; the program uses httpsOnly.
-    enum class Policy { httpsOnly, allowLoopbackHTTP };
-
-    // The stored address when it is an absolute address of that scheme whose path is "/api/feedback" with no
-    // query; otherwise the default, said once in the log.
-    static std::string resolve(const platform::UserDefaults& defaults, const platform::Logger& logger,
-                               Policy policy = Policy::httpsOnly);
-    static bool isAcceptable(std::string_view address, Policy policy);
+    // The stored address when it is an absolute HTTPS address whose path is "/api/feedback", with no query
+    // and no user; otherwise the default, and the refusal is logged.
+    static std::string resolve(const platform::UserDefaults& defaults, const platform::Logger& logger);
+    static bool isAcceptable(std::string_view address);
 };
 
 } // namespace wrenfold

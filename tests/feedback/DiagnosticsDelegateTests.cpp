@@ -3,6 +3,7 @@
 #include "feedback/DiagnosticReport.h"
 #include "feedback/FeedbackEndpoint.h"
 #include "feedback/WebsiteFeedbackSubmitter.h"
+#include "model/StripProjectionRegistry.h"
 #include "platform/Paths.h"
 #include "platform/host/QtHttpClient.h"
 #include "platform/sim/SimAppActivation.h"
@@ -120,6 +121,40 @@ TEST_F(DemoDesktopTest, TitlesAppearOnlyWhenIncluded) {
     EXPECT_EQ(without->find("title: Downloads"), std::string::npos);
     EXPECT_NE(without->find("title: <9 chars>"), std::string::npos);
     EXPECT_NE(with->find("title: Downloads titleRules"), std::string::npos);
+}
+
+TEST_F(DemoDesktopTest, StripSurfacesPlaceSeatsAndShowDuplicates) {
+    const auto& snapshot = delegate->runtime().snapshot();
+    const auto items = StripItem::makeItems(snapshot.windows, snapshot.orderedWindowIDs);
+    ASSERT_GE(items.size(), 2u);
+    // Surface "a" shows the first chip twice; surface "b" shows it once and absorbs the second into
+    // messaging.
+    StripProjection a;
+    a.snapshotItems = {items[0], items[1], items[0]};
+    StripProjection b;
+    b.snapshotItems = {items[0]};
+    b.messagingAbsorbedIDs = {items[1].id};
+    auto& registry = StripProjectionRegistry::shared();
+    registry.record(a, "DISPLAY-A", "a");
+    registry.record(b, std::nullopt, "b");
+    const auto report = collect(false);
+    registry.removeRecord("a");
+    registry.removeRecord("b");
+    ASSERT_TRUE(report.has_value());
+
+    const std::string first = items[0].id;
+    const std::string cg = std::to_string(*items[0].cgWindowID);
+    EXPECT_NE(report->find("unit=a display=DISPLAY-A\nunit=a position=0000 kind=window"), std::string::npos);
+    EXPECT_NE(report->find("unit=b display=?"), std::string::npos);
+    EXPECT_NE(report->find("unit=a position=0002 kind=window bundle=" + *items[0].bundleIdentifier +
+                           " token=" + first + " cgID=" + cg + " min=0"),
+              std::string::npos);
+    // The seat is placed where it stands on each surface, and its window twice on one surface is one
+    // duplicate.
+    EXPECT_NE(report->find("token=" + first + " active=" + cg), std::string::npos);
+    EXPECT_NE(report->find(" E=a:0,a:2,b:0 "), std::string::npos);
+    EXPECT_NE(report->find("E duplicate cgID=" + cg + ": " + first + " everSeenVisible="), std::string::npos);
+    EXPECT_NE(report->find("messagingAbsorbed=true"), std::string::npos);
 }
 
 TEST_F(DemoDesktopTest, ACollectionAfterTheDelegateIsGoneDoesNothing) {

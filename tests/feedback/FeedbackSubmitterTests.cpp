@@ -242,20 +242,15 @@ TEST(FeedbackReplyTest, StatusesBodiesAndTransportErrorsMapToTheirNotices) {
               "support@wrenfold.invalid.");
 }
 
-TEST(FeedbackEndpointTest, OnlyAnHTTPSFeedbackAddressIsAcceptedOutsideTests) {
-    using Policy = FeedbackEndpoint::Policy;
-    EXPECT_TRUE(FeedbackEndpoint::isAcceptable(FeedbackEndpoint::kDefaultAddress, Policy::httpsOnly));
-    EXPECT_TRUE(FeedbackEndpoint::isAcceptable("https://example.org:8443/api/feedback", Policy::httpsOnly));
+TEST(FeedbackEndpointTest, OnlyAnHTTPSFeedbackAddressIsAccepted) {
+    EXPECT_TRUE(FeedbackEndpoint::isAcceptable(FeedbackEndpoint::kDefaultAddress));
+    EXPECT_TRUE(FeedbackEndpoint::isAcceptable("https://example.org:8443/api/feedback"));
     for (const char* address :
          {"http://127.0.0.1:8080/api/feedback", "http://example.org/api/feedback",
           "https://example.org/api/feedback?x=1", "https://example.org/other",
           "https://user:pw@example.org/api/feedback", "file:///api/feedback", "nonsense"}) {
-        EXPECT_FALSE(FeedbackEndpoint::isAcceptable(address, Policy::httpsOnly)) << address;
+        EXPECT_FALSE(FeedbackEndpoint::isAcceptable(address)) << address;
     }
-    EXPECT_TRUE(
-        FeedbackEndpoint::isAcceptable("http://127.0.0.1:8080/api/feedback", Policy::allowLoopbackHTTP));
-    EXPECT_FALSE(
-        FeedbackEndpoint::isAcceptable("http://example.org/api/feedback", Policy::allowLoopbackHTTP));
 
     wrenfold::testing::TestPlatform platform;
     const platform::Logger logger(platform.log, "feedback");
@@ -264,6 +259,10 @@ TEST(FeedbackEndpointTest, OnlyAnHTTPSFeedbackAddressIsAcceptedOutsideTests) {
                           platform::PropertyValue(std::string("http://evil/api/feedback")));
     EXPECT_EQ(FeedbackEndpoint::resolve(platform.defaults, logger), FeedbackEndpoint::kDefaultAddress);
     EXPECT_EQ(platform.log.lines("feedback").size(), 1u);
+    platform.defaults.set(FeedbackEndpoint::kDefaultsKey,
+                          platform::PropertyValue(std::string("https://feedback.example.org/api/feedback")));
+    EXPECT_EQ(FeedbackEndpoint::resolve(platform.defaults, logger),
+              "https://feedback.example.org/api/feedback");
 }
 
 } // namespace
