@@ -7,9 +7,12 @@
 #include "feedback/DiagnosticsCollector.h"
 #include "feedback/FeedbackEndpoint.h"
 #include "feedback/WebsiteFeedbackSubmitter.h"
+#include "panels/PanelCoordinator.h"
+#include "panels/TaskbarScreenOrchestrator.h"
 #include "platform/DispatchQueue.h"
 #include "platform/Displays.h"
 #include "platform/Paths.h"
+#include "platform/Screens.h"
 #include "platform/SystemLog.h"
 #include "platform/UserDefaults.h"
 #include "runtime/AppRuntime.h"
@@ -37,7 +40,48 @@ QImage genericIcon(int pixels) {
     return bitmap && !bitmap->isEmpty() ? bitmap->representations.front() : QImage();
 }
 
+std::string_view reasonName(PanelVisibilityReason reason) {
+    switch (reason) {
+    case PanelVisibilityReason::fullscreen:
+        return "fullscreen";
+    case PanelVisibilityReason::fullscreenTransitionPending:
+        return "fullscreenTransitionPending";
+    case PanelVisibilityReason::edgeAutoHide:
+        break;
+    }
+    return "edgeAutoHide";
+}
+
 } // namespace
+
+std::vector<DiagnosticUnit> AppDelegate::diagnosticUnits() const {
+    std::vector<DiagnosticUnit> units;
+    if (!panelCoordinator_ || services_.screens == nullptr) {
+        return units;
+    }
+    const auto screens = services_.screens->screens();
+    const auto mainIndex = services_.screens->mainScreenIndex().value_or(0);
+    for (const auto& unit : panelCoordinator_->units()) {
+        const auto& coordinator = *unit.coordinator;
+        DiagnosticUnit line{.surfaceID = coordinator.stripSurfaceID(),
+                            .screen = std::nullopt,
+                            .visible = coordinator.panelsAreVisible(),
+                            .hideReasons = {},
+                            .fullscreenVerdict = std::nullopt,
+                            .fullscreenSource = std::nullopt};
+        if (const auto* panel = coordinator.dockPanel()) {
+            if (const auto screen = coordinator.screen(*panel)) {
+                const bool isMain = mainIndex < screens.size() && screens[mainIndex] == *screen;
+                line.screen = DiagnosticUnit::Screen{screen->uuid, screen->frame, isMain};
+            }
+        }
+        for (const auto reason : coordinator.visibilityState().hideReasons) {
+            line.hideReasons.emplace_back(reasonName(reason));
+        }
+        units.push_back(std::move(line));
+    }
+    return units;
+}
 
 void AppDelegate::showDebugConsole() {
     if (!debugWindow_) {
@@ -126,7 +170,7 @@ AppDelegate::CollectDiagnostics AppDelegate::collectDiagnostics() {
                                                      .pinnedFolderCount = 0,
                                                      .languageSelection = std::move(selection),
                                                      .finderAutomation = {},
-                                                     .unitLines = {},
+                                                     .units = self->diagnosticUnits(),
                                                      .visibilityChangeLines = {}};
             });
     }

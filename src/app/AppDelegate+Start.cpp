@@ -1,6 +1,8 @@
 #include "app/AppDelegate.h"
 
 #include "model/StripItem.h"
+#include "panels/PanelServices.h"
+#include "panels/TaskbarScreenOrchestrator.h"
 #include "runtime/AppRuntime.h"
 #include "stores/AppMembershipController.h"
 #include "stores/BadgeStore.h"
@@ -30,6 +32,40 @@ void AppDelegate::startApp() {
     runtime().start();
     subscribeMessagingAndBadges();
     badgeStore_->start();
+    startScreenOrchestrator();
+}
+
+void AppDelegate::startScreenOrchestrator() {
+    if (!services_.screens || !services_.pointer) {
+        platform::Logger(services_.log, "taskbar-screens").notice("no screens to show the taskbar on");
+        return;
+    }
+    panelServices_ = std::make_unique<PanelServices>(PanelServices{
+        .clock = services_.clock,
+        .scheduler = services_.scheduler,
+        .log = services_.log,
+        .environment = services_.environment,
+        .screens = *services_.screens,
+        .pointer = *services_.pointer,
+        .runtime = runtime(),
+        .settings = *settingsStore_,
+        .drawerStore = *drawerStore_,
+        .drawerOrderStore = *drawerOrderStore_,
+        .messagingStore = *messagingStore_,
+        .keptAppStore = *keptAppStore_,
+        .runningApplicationStore = *runningApplicationStore_,
+        .displayTopologyStore = *displayTopologyStore_,
+        .badgeStore = *badgeStore_,
+        .stripViewFactory = {},
+        .printLine = services_.printLine,
+    });
+    panelCoordinator_ = std::make_unique<TaskbarScreenOrchestrator>(
+        *panelServices_, [&displays = services_.displays] { return captureScreenTopology(displays); });
+    panelCoordinator_->start();
+}
+
+void AppDelegate::stopScreenOrchestrator() {
+    if (panelCoordinator_) panelCoordinator_->stop();
 }
 
 void AppDelegate::subscribeMessagingAndBadges() {

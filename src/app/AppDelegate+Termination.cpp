@@ -18,6 +18,7 @@
 namespace wrenfold {
 
 void AppDelegate::suspendPanelsAndStores() {
+    stopScreenOrchestrator();
     cancelMessagingAndBadgeSubscriptions();
     badgeStore_->stop();
     if (runtime_)
@@ -54,6 +55,7 @@ void AppDelegate::willTerminate() {
         edgeToggleHotKey_->unregister();
     if (permissionCoordinator_)
         permissionCoordinator_->send(PermissionEvent::of(PermissionEvent::Kind::terminationRequested));
+    stopScreenOrchestrator();
     if (runtime_)
         runtime_->shutdown();
 }

@@ -19,6 +19,8 @@
 #include "model/AppNameRegistry.h"
 #include "model/EnvironmentSwitch.h"
 #include "platform/AppActivation.h"
+#include "panels/PanelServices.h"
+#include "panels/TaskbarScreenOrchestrator.h"
 #include "platform/Clock.h"
 #include "platform/DispatchQueue.h"
 #include "platform/Displays.h"
@@ -54,7 +56,7 @@ AppDelegate::AppDelegate(Services services)
           services_.queues, services_.clock, services_.log, randomUuidString())),
       elementCache_(std::make_unique<AXElementCache>()),
       clickTrace_(std::make_unique<ClickLatencyTrace>(services_.environment, services_.paths, services_.clock,
-                                                      services_.queues)),
+                                                      services_.queues, services_.log)),
       displayTopologyStore_(
           std::make_unique<DisplayTopologyStore>(captureScreenTopology(services_.displays))),
       drawerStore_(std::make_unique<DrawerStore>(services_.defaults, services_.log)),
@@ -186,7 +188,7 @@ AppMembershipController& AppDelegate::appMembershipController() {
 
 void AppDelegate::installStallProbe() {
     hoverTrace_ = std::make_unique<HoverTrace>(services_.environment, services_.paths, services_.clock,
-                                               services_.queues);
+                                               services_.queues, services_.log);
     if (!hoverTrace_->isEnabled())
         return;
     mainLoopStallProbe_ =

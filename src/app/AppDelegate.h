@@ -10,6 +10,8 @@
 
 #include <QMetaObject>
 
+class QWidget;
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -31,8 +33,10 @@ class Environment;
 class HotKeys;
 class HttpClient;
 class Paths;
+class Pointer;
 class Processes;
 class Scheduler;
+class Screens;
 class SystemLog;
 class UserDefaults;
 class WindowServer;
@@ -42,6 +46,7 @@ class Workspace;
 class AppDisplayNameCache;
 class AppMembershipController;
 class AppNameRegistry;
+class VuzeStripView;
 class AppRuntime;
 class AppSettingsStore;
 class AXElementCache;
@@ -49,6 +54,7 @@ class BadgeStore;
 class ClickLatencyTrace;
 class DebugConsoleWindow;
 class DiagnosticsCollector;
+struct DiagnosticUnit;
 class DisplayTopologyStore;
 class DrawerOrderStore;
 class DrawerStore;
@@ -64,6 +70,8 @@ class PermissionRecoveryCoordinator;
 class PermissionWatchdog;
 class RunningApplicationStore;
 class StripOrderStore;
+class TaskbarScreenOrchestrator;
+struct PanelServices;
 class WindowInventoryAnomalyLog;
 struct PermissionService;
 struct ScreenTopologySnapshot;
@@ -99,6 +107,9 @@ public:
         std::function<void(const std::string&)> printLine;
         // Ends the main loop, and with it the process.
         std::function<void()> quit;
+        // The screens and the pointer the taskbar's panels are placed by; without them no panel is built.
+        platform::Screens* screens = nullptr;
+        platform::Pointer* pointer = nullptr;
         // Where feedback is posted; without one, feedback cannot be sent (said once in the log).
         platform::HttpClient* httpClient = nullptr;
     };
@@ -169,12 +180,18 @@ public:
     // delegate is gone it does nothing and never calls the completion.
     using CollectDiagnostics = std::function<void(bool includeTitles, std::function<void(std::string)> completion)>;
     CollectDiagnostics collectDiagnostics();
+    // The taskbar units as the report lists them; none before the panels exist.
+    std::vector<DiagnosticUnit> diagnosticUnits() const;
 
     // ---- Lazily built objects (built on first access, then kept)
     AppRuntime& runtime();
     StripOrderStore& stripOrderStore();
     AppMembershipController& appMembershipController();
     IssueLog& issueLog();
+    // A strip surface over the delegate's runtime and stores (the panels host it); the runtime is built if
+    // it was not yet.
+    std::unique_ptr<VuzeStripView> makeStripView(const std::string& stripSurfaceID,
+                                                 std::optional<std::string> displayUUID, QWidget* parent = nullptr);
 
     // ---- State
     InstallLineage installLineage() const { return installLineage_; }
@@ -193,6 +210,8 @@ public:
     AppSettingsStore& settingsStore() { return *settingsStore_; }
     RunningApplicationStore& runningApplicationStore() { return *runningApplicationStore_; }
     GlobalHotKeyMonitor* edgeToggleHotKey() const { return edgeToggleHotKey_.get(); }
+    // The taskbars on screen, from the start of the app until the permission is lost or the process ends.
+    TaskbarScreenOrchestrator* panelCoordinator() const { return panelCoordinator_.get(); }
     PermissionRecoveryCoordinator* permissionCoordinator() const { return permissionCoordinator_.get(); }
     // The permission guide, from the first showGuide() until closeGuide().
     PermissionOnboardingWindow* permissionWindow() const { return permissionWindow_.get(); }
@@ -217,6 +236,8 @@ private:
     void createEdgeToggleHotKey();
     void subscribeMessagingAndBadges();
     void cancelMessagingAndBadgeSubscriptions();
+    void startScreenOrchestrator();
+    void stopScreenOrchestrator();
 
     Services services_;
 
@@ -261,9 +282,15 @@ private:
     std::unique_ptr<AppDisplayNameCache> appDisplayNames_;
     std::vector<platform::WorkspaceObservation> appLaunchObservations_;
     platform::WorkspaceObservation activationObservation_;
+    // What every strip surface shares: display names, the messaging log, appearance and icons.
+    struct StripKit;
+    std::shared_ptr<StripKit> stripKit_;
     bool hasFinishedLaunching_ = false;
     // Forces the older copies that ignored the request to quit.
     platform::TimerHandle forceTerminateTimer_;
+    // The taskbar units and what they share; the orchestrator goes first.
+    std::unique_ptr<PanelServices> panelServices_;
+    std::unique_ptr<TaskbarScreenOrchestrator> panelCoordinator_;
     // Last, so it goes before the coordinator it observes.
     std::shared_ptr<PermissionOnboardingWindow> permissionWindow_;
     // Feedback and diagnostics: built on first use, kept for the process; they go before the runtime and the

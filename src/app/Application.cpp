@@ -8,6 +8,7 @@
 #include "platform/host/FileUserDefaults.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/QtAppActivation.h"
+#include "platform/host/HostPointer.h"
 #include "platform/host/QtHttpClient.h"
 #include "platform/host/ProcessEnvironment.h"
 #include "platform/host/QtScheduler.h"
@@ -16,6 +17,7 @@
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimHotKeys.h"
 #include "platform/ui/SymbolFont.h"
+#include "platform/sim/SimScreens.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -23,6 +25,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -88,6 +91,8 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
     // The guide and the panels are real Qt windows, so the application is active when the user brings one
     // of them to the front.
     activation_ = std::make_unique<platform::QtAppActivation>();
+    screens_ = std::make_unique<platform::SimScreens>(desktop_->displays(), desktop_->workspace());
+    pointer_ = std::make_unique<platform::HostPointer>();
     httpClient_ = std::make_unique<platform::QtHttpClient>();
     const auto version = QCoreApplication::applicationVersion().toStdString();
     delegate_ = std::make_shared<AppDelegate>(AppDelegate::Services{
@@ -110,6 +115,8 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
         .session = {version.empty() ? std::nullopt : std::optional(version), std::nullopt, "Linux"},
         .printLine = [](const std::string& line) { std::printf("%s\n", line.c_str()); },
         .quit = [] { QCoreApplication::quit(); },
+        .screens = screens_.get(),
+        .pointer = pointer_.get(),
         .httpClient = httpClient_.get()});
     delegate_->finishLaunching();
     return {};
@@ -120,6 +127,8 @@ void Application::installSignalHandlers() {
         platform::Logger(*log_, "app").error("[signals] cannot create the signal pipe");
         return;
     }
+    // A handler must never block: with the pipe full, a further signal is dropped, one quit being enough.
+    ::fcntl(signalPipe[0], F_SETFL, ::fcntl(signalPipe[0], F_GETFL) | O_NONBLOCK);
     signalNotifier_ = std::make_unique<QSocketNotifier>(signalPipe[1], QSocketNotifier::Read);
     QObject::connect(signalNotifier_.get(), &QSocketNotifier::activated, signalNotifier_.get(), [this] {
         char byte = 0;
@@ -138,6 +147,8 @@ void Application::installSignalHandlers() {
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    // A closed terminal ends the program like a quit request, so pending work is written first.
+    sigaction(SIGHUP, &action, nullptr);
 }
 
 int Application::run() {

@@ -2,6 +2,7 @@
 
 #include "feedback/DiagnosticText.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace wrenfold {
@@ -27,6 +28,21 @@ std::string diagnosticDisplayLine(const DiagnosticScreen& screen, bool isMain) {
            " builtIn=" + dt::flag(screen.builtIn) + " main=" + dt::boolean(isMain) +
            // y grows downwards here, so the visible frame's bottom inset is the frame's bottom minus its own.
            " visibleInsetBottom=" + truncated(screen.frame.maxY() - screen.visibleFrame.maxY());
+}
+
+std::string diagnosticUnitLine(const DiagnosticUnit& unit) {
+    std::string line = "unit=" + unit.surfaceID + " screen=";
+    if (unit.screen) {
+        line += unit.screen->uuid.value_or("?") + " " + truncated(unit.screen->frame.width()) + "x" +
+                truncated(unit.screen->frame.height()) + " main=" + dt::boolean(unit.screen->isMain);
+    } else {
+        line += "? ?";
+    }
+    std::vector<std::string> reasons = unit.hideReasons;
+    std::ranges::sort(reasons);
+    return line + " visible=" + dt::boolean(unit.visible) + " reasons=" + dt::list(reasons) +
+           " fullscreen=" + dt::flag(unit.fullscreenVerdict) +
+           " source=" + unit.fullscreenSource.value_or("?");
 }
 
 std::string diagnosticGlassPath(const DiagnosticGlassFacts& glass) {

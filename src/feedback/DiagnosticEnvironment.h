@@ -33,6 +33,24 @@ struct DiagnosticGlassFacts {
     std::optional<std::vector<DiagnosticReport::GlassReading>> panelReadingsAtFirstActivation;
 };
 
+// One taskbar unit as section D lists it.
+struct DiagnosticUnit {
+    std::string surfaceID;
+    // The screen holding the unit's strip panel; none without a panel or a screen.
+    struct Screen {
+        std::optional<std::string> uuid;
+        platform::Rect frame;
+        bool isMain = false;
+    };
+    std::optional<Screen> screen;
+    bool visible = true;
+    // The names of the reasons the panels are hidden for.
+    std::vector<std::string> hideReasons;
+    std::optional<bool> fullscreenVerdict;
+    // None where the unit does not record what decided it.
+    std::optional<std::string> fullscreenSource;
+};
+
 struct DiagnosticEnvironmentInputs {
     std::optional<std::string> appVersion;
     std::string systemVersion;
@@ -53,6 +71,8 @@ DiagnosticReport captureDiagnosticEnvironment(const DiagnosticEnvironmentInputs&
 std::string diagnosticScreenText(const DiagnosticScreen& screen);
 // "display=UUID 1512x982 scale=2.0 builtIn=1 main=true visibleInsetBottom=0"
 std::string diagnosticDisplayLine(const DiagnosticScreen& screen, bool isMain);
+// "unit=… screen=… 1512x982 main=true visible=true reasons=[…] fullscreen=… source=…"
+std::string diagnosticUnitLine(const DiagnosticUnit& unit);
 std::string diagnosticGlassPath(const DiagnosticGlassFacts& glass);
 std::string diagnosticGlassComposite(const DiagnosticGlassFacts& glass);
 // The words of a reading that take part in comparisons: split at spaces, words beginning with "R" dropped.

@@ -30,9 +30,25 @@ namespace wrenfold {
 namespace dt = diagnostictext;
 
 std::vector<DiagnosticStripEntry> diagnosticStripEntries(const StripProjection& projection) {
+    using Kind = DiagnosticStripEntry::Kind;
     std::vector<DiagnosticStripEntry> entries;
-    for (const auto& item : projection.snapshotItems) {
-        entries.push_back({DiagnosticStripEntry::Kind::window, item.bundleIdentifier, item});
+    for (const auto& entry : projection.entries) {
+        if (const auto* window = entry.as<StripEntry::Window>()) {
+            entries.push_back({Kind::window, window->item.bundleIdentifier, window->item});
+        } else if (const auto* messaging = entry.as<StripEntry::MessagingApp>()) {
+            entries.push_back({Kind::messagingApp, messaging->bundleID, messaging->mainWindow});
+        } else if (const auto* kept = entry.as<StripEntry::KeptApp>()) {
+            entries.push_back({Kind::keptApp, kept->bundleID, std::nullopt});
+        } else if (entry.is<StripEntry::PinnedFolder>()) {
+            entries.push_back({Kind::pinnedFolder, std::nullopt, std::nullopt});
+        } else if (entry.is<StripEntry::Shelf>()) {
+            entries.push_back({Kind::shelf, std::nullopt, std::nullopt});
+        } else if (entry.is<StripEntry::Trash>()) {
+            entries.push_back({Kind::trash, std::nullopt, std::nullopt});
+        } else {
+            // Dividers and drop ghosts hold no application; they keep their position.
+            entries.push_back({Kind::skipped, std::nullopt, std::nullopt});
+        }
     }
     return entries;
 }
@@ -64,6 +80,7 @@ std::string kindName(DiagnosticStripEntry::Kind kind) {
     case DiagnosticStripEntry::Kind::shelf:
         return "shelf";
     case DiagnosticStripEntry::Kind::trash:
+    case DiagnosticStripEntry::Kind::skipped:
         break;
     }
     return "trash";
@@ -184,7 +201,9 @@ void DiagnosticsCollector::collect(bool includeTitles, std::function<void(std::s
     for (std::size_t i = 0; i < sources->environment.screens.size(); ++i) {
         report.panels.push_back(diagnosticDisplayLine(sources->environment.screens[i], i == 0));
     }
-    report.panels.insert(report.panels.end(), sources->unitLines.begin(), sources->unitLines.end());
+    for (const auto& unit : sources->units) {
+        report.panels.push_back(diagnosticUnitLine(unit));
+    }
     report.panels.push_back("Recent visibility changes (last 40):");
     report.panels.insert(report.panels.end(), sources->visibilityChangeLines.begin(),
                          sources->visibilityChangeLines.end());
@@ -259,6 +278,9 @@ void DiagnosticsCollector::buildInventory(std::shared_ptr<Collection> collection
         const auto entries = diagnosticStripEntries(record.projection);
         for (std::size_t position = 0; position < entries.size(); ++position) {
             const auto& entry = entries[position];
+            if (entry.kind == DiagnosticStripEntry::Kind::skipped) {
+                continue;
+            }
             const std::string prefix = "unit=" + unit + " position=" + fourDigits(position);
             if (entry.kind == DiagnosticStripEntry::Kind::pinnedFolder ||
                 entry.kind == DiagnosticStripEntry::Kind::shelf ||

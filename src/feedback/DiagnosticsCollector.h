@@ -1,6 +1,7 @@
 #pragma once
 
 #include "feedback/DiagnosticEnvironment.h"
+#include "model/StripEntry.h"
 #include "model/StripItem.h"
 #include "model/StripProjection.h"
 
@@ -34,13 +35,13 @@ class MessagingAppStore;
 
 // One strip slot as the report lists it.
 struct DiagnosticStripEntry {
-    enum class Kind { window, messagingApp, keptApp, pinnedFolder, shelf, trash };
+    enum class Kind { window, messagingApp, keptApp, pinnedFolder, shelf, trash, skipped };
     Kind kind = Kind::window;
     std::optional<std::string> bundleID;
     std::optional<StripItem> item;
 };
 
-// The strip slots of one projection, in strip order.
+// The strip slots of one projection, in strip order (dividers and drop ghosts as `skipped`).
 std::vector<DiagnosticStripEntry> diagnosticStripEntries(const StripProjection& projection);
 
 // Gathers the diagnostics report in four stages: the main thread reads the tracker, the stores and the
@@ -75,8 +76,8 @@ public:
         std::optional<std::vector<std::string>> languageSelection;
         // The Finder automation status, asked without prompting; none where it cannot be asked.
         std::function<std::optional<std::int32_t>()> finderAutomation;
-        // The taskbar units and recorded visibility changes, already as lines; empty without panels.
-        std::vector<std::string> unitLines;
+        // The taskbar units (none before the panels exist) and their recorded visibility changes as lines.
+        std::vector<DiagnosticUnit> units;
         std::vector<std::string> visibilityChangeLines;
     };
     // None when the owner is gone: the collection then does nothing.

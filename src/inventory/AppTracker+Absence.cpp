@@ -10,14 +10,14 @@
 namespace wrenfold {
 
 std::vector<AbsentSeatProbeRequest> AppTracker::takeDueAbsenceProbes(platform::Pid pid) {
-    const auto app = apps_.find(pid);
-    if (!absentSeatReleaseEnabled_ || app == apps_.end())
+    auto* app = tracked(pid);
+    if (!absentSeatReleaseEnabled_ || !app)
         return {};
     const auto now = services_.clock.uptime();
     std::vector<WindowEntry*> due;
-    for (const auto number : app->second.windowOrder) {
-        const auto seat = app->second.windowsByID.find(number);
-        if (seat != app->second.windowsByID.end() && seat->second.absentProbe &&
+    for (const auto number : app->entry.windowOrder) {
+        const auto seat = app->entry.windowsByID.find(number);
+        if (seat != app->entry.windowsByID.end() && seat->second.absentProbe &&
             seat->second.absentProbe->nextProbeUptime <= now)
             due.push_back(&seat->second);
     }
@@ -25,11 +25,9 @@ std::vector<AbsentSeatProbeRequest> AppTracker::takeDueAbsenceProbes(platform::P
     if (due.size() > kMaxProbesPerRead)
         due.resize(kMaxProbesPerRead);
 
-    const auto observer = observers_.find(pid);
     std::vector<AbsentSeatProbeRequest> requests;
     for (auto* seat : due) {
-        const auto* record =
-            observer == observers_.end() ? nullptr : observer->second->subscriptions().record(seat->cgWindowID);
+        const auto* record = app->observer ? app->observer->subscriptions().record(seat->cgWindowID) : nullptr;
         if (!record) {
             seat->absentProbe.reset();
             continue;
@@ -44,15 +42,15 @@ std::vector<AbsentSeatProbeRequest> AppTracker::takeDueAbsenceProbes(platform::P
     return requests;
 }
 
-void AppTracker::cancelAbsenceProbeTimer(platform::Pid pid) { absenceProbeTimers_.erase(pid); }
-
 void AppTracker::rearmAbsenceProbeTimer(platform::Pid pid) {
-    cancelAbsenceProbeTimer(pid);
-    const auto app = apps_.find(pid);
-    if (!absentSeatReleaseEnabled_ || app == apps_.end())
+    auto* app = tracked(pid);
+    if (!app)
+        return;
+    app->absenceProbeTimer.cancel();
+    if (!absentSeatReleaseEnabled_)
         return;
     std::optional<double> next;
-    for (const auto* seat : app->second.orderedSeats()) {
+    for (const auto* seat : app->entry.orderedSeats()) {
         if (seat->absentProbe)
             next = std::min(next.value_or(seat->absentProbe->nextProbeUptime), seat->absentProbe->nextProbeUptime);
     }
@@ -62,17 +60,15 @@ void AppTracker::rearmAbsenceProbeTimer(platform::Pid pid) {
     if (delay <= 0) {
         requestEventRefresh(pid, InventoryReconcileSource::absenceProbe);
     } else if (delay < kAbsenceTimerHorizon) {
-        absenceProbeTimers_.insert_or_assign(pid, afterWeak(delay, [this, pid] {
-                                                 rearmAbsenceProbeTimer(pid);
-                                             }));
+        app->absenceProbeTimer = afterWeak(delay, [this, pid] { rearmAbsenceProbeTimer(pid); });
     }
 }
 
 void AppTracker::clearFirstHiddenMarks(platform::Pid pid) {
-    const auto app = apps_.find(pid);
-    if (app == apps_.end())
+    auto* app = tracked(pid);
+    if (!app)
         return;
-    for (auto& [number, seat] : app->second.windowsByID) {
+    for (auto& [number, seat] : app->entry.windowsByID) {
         if (seat.absentProbe)
             seat.absentProbe->firstHidden.reset();
     }
@@ -88,9 +84,9 @@ bool AppTracker::evaluateHiddenSeat(WindowEntry& seat, const AppEntry& app, bool
         seat.absentProbe.reset();
         return false;
     }
-    const auto observer = observers_.find(app.pid);
+    const auto* tracking = tracked(app.pid);
     const auto* record =
-        observer == observers_.end() ? nullptr : observer->second->subscriptions().record(seat.cgWindowID);
+        tracking && tracking->observer ? tracking->observer->subscriptions().record(seat.cgWindowID) : nullptr;
     if (!record) {
         seat.absentProbe.reset();
         return false;
@@ -138,11 +134,11 @@ void AppTracker::logAbsenceProbe(platform::Pid pid, const AbsentSeatProbeEvidenc
                                  std::optional<std::int64_t> firstHiddenAgeMs) {
     if (!isLoggingInventory())
         return;
-    const auto app = apps_.find(pid);
+    const auto* app = tracked(pid);
     InventoryAbsenceProbePayload payload;
     payload.context = context;
     payload.pid = pid;
-    payload.bundleID = app == apps_.end() ? std::nullopt : app->second.bundleIdentifier;
+    payload.bundleID = app ? app->entry.bundleIdentifier : std::nullopt;
     payload.seatToken = evidence.request.seatToken;
     payload.cgWindowID = evidence.request.cgWindowID;
     payload.instanceID = evidence.request.instanceID;

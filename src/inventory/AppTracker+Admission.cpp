@@ -4,6 +4,7 @@
 #include "inventory/AppTracker.h"
 #include "model/SwitchValues.h"
 #include "platform/Accessibility.h"
+#include "platform/ApplicationHandle.h"
 #include "platform/Clock.h"
 #include "platform/DispatchQueue.h"
 #include "platform/Processes.h"
@@ -163,39 +164,44 @@ void AppTracker::admitApplication(const platform::RunningApplication& applicatio
 
 void AppTracker::scheduleRetryAdmission(const platform::RunningApplication& application,
                                         std::span<const platform::TimeInterval> delays) {
-    // Each attempt waits its own delay from now; they are never cancelled, only dropped with the tracker.
+    // Each attempt waits its own delay from now; they are never cancelled, only dropped with the tracker. The
+    // application is held by a handle, so an attempt sees it as it is then (hidden since, say), not as launched.
+    const platform::ApplicationHandle handle(services_.workspace, application);
     for (const auto delay : delays)
-        afterDetached(delay, [this, application] { attemptRetryAdmission(application); });
+        afterDetached(delay, [this, handle] { attemptRetryAdmission(handle); });
 }
 
-void AppTracker::attemptRetryAdmission(const platform::RunningApplication& application) {
-    const auto pid = application.pid;
+void AppTracker::attemptRetryAdmission(const platform::ApplicationHandle& handle) {
+    const auto pid = handle.pid();
     if (apps_.contains(pid)) {
         reconcileTrackedApp(pid, InventoryReconcileSource::initialEnumeration);
         return;
     }
-    if (!services_.processes.isAlive(pid))
+    const auto launched = handle.current();
+    if (!launched || !services_.processes.isAlive(pid))
         return;
-    auto before = identity(pid, application.bundleIdentifier);
+    auto before = identity(pid, launched->bundleIdentifier);
     // The worker touches no tracker state; the tracker may be gone when the read comes back.
-    readQueue_->async([this, reader = reader_, scheduler = &services_.scheduler, weak = std::weak_ptr<bool>(alive_),
-                       application, before = std::move(before)] {
-        auto read = reader.readWindows(application.pid, std::nullopt);
-        scheduler->post([this, weak, application, before, read = std::move(read)] {
-            if (weak.expired() || !services_.processes.isAlive(application.pid))
+    readQueue_->async([this, reader = reader_, scheduler = &services_.scheduler, owner = lifetime_.token(),
+                       handle, before = std::move(before)] {
+        auto read = reader.readWindows(handle.pid(), std::nullopt);
+        scheduler->post(owner, [this, handle, before, read = std::move(read)] {
+            const auto application = handle.current();
+            if (!application || !services_.processes.isAlive(application->pid))
                 return;
-            if (!ScanAdmissionDecision::isSameProcess(before, identity(application.pid, application.bundleIdentifier)))
+            if (!ScanAdmissionDecision::isSameProcess(before,
+                                                      identity(application->pid, application->bundleIdentifier)))
                 return;
             const auto cgSnapshot = captureCache_.snapshotProvider()();
-            const auto eligibility = eligibilityApplication(application);
+            const auto eligibility = eligibilityApplication(*application);
             const bool anyEligible = read && std::ranges::any_of(*read, [&](const AXWindowSnapshot& window) {
                 return isWindowEligible(window, eligibility, cgSnapshot);
             });
             const auto verdict = readVerdict(read, anyEligible ? 1 : 0);
-            recordAdmission(application.pid, verdict, "launchRetry");
+            recordAdmission(application->pid, verdict, "launchRetry");
             if (verdict != InventoryAdmissionProbeVerdict::admit)
                 return;
-            trackApplication(application, true, InventoryReconcileSource::initialEnumeration);
+            trackApplication(*application, true, InventoryReconcileSource::initialEnumeration);
             rebuildSnapshot();
         });
     });

@@ -10,12 +10,12 @@ WindowDisplayAttribution::Table AppTracker::readDisplayTable() const {
 bool AppTracker::forEachAttributableSeat(platform::Date now, const std::function<bool(WindowEntry&)>& attribute) {
     bool changed = false;
     for (const auto pid : appOrder_) {
-        const auto app = apps_.find(pid);
-        if (app == apps_.end() || app->second.isHidden)
+        auto* app = tracked(pid);
+        if (!app || app->entry.isHidden)
             continue;
-        for (const auto number : app->second.windowOrder) {
-            const auto seat = app->second.windowsByID.find(number);
-            if (seat == app->second.windowsByID.end() || seat->second.isMinimized ||
+        for (const auto number : app->entry.windowOrder) {
+            const auto seat = app->entry.windowsByID.find(number);
+            if (seat == app->entry.windowsByID.end() || seat->second.isMinimized ||
                 WindowMoveBookkeeping::isDisplayKeyHeld(seat->second, now))
                 continue;
             changed = attribute(seat->second) || changed;
@@ -64,17 +64,17 @@ bool AppTracker::reattributeDisplays(const AppTrackerCGWindowSnapshot& cgSnapsho
 bool AppTracker::noteWindowMoved(platform::Pid pid, platform::WindowNumber window,
                                  const std::optional<std::string>& displayUUID,
                                  WindowMoveBookkeeping::DisplayKeyHold hold) {
-    return moveBookkeeping_.noteWindowMoved(pid, window, displayUUID, hold, apps_);
+    return moveBookkeeping_.noteWindowMoved(pid, window, displayUUID, hold, entryLookup());
 }
 
 WindowMoveBookkeeping::FailedMoveVerdict AppTracker::noteMoveFailed(
     platform::Pid pid, platform::WindowNumber window, const std::optional<std::string>& targetDisplayUUID,
     const std::optional<std::string>& originDisplayUUID) {
-    return moveBookkeeping_.noteMoveFailed(pid, window, targetDisplayUUID, originDisplayUUID, lastOnScreenCGIDs_, apps_);
+    return moveBookkeeping_.noteMoveFailed(pid, window, targetDisplayUUID, originDisplayUUID, lastOnScreenCGIDs_, entryLookup());
 }
 
 void AppTracker::noteNoWindowHome(std::string_view bundleIdentifier, const std::string& displayUUID) {
-    moveBookkeeping_.noteNoWindowHome(bundleIdentifier, displayUUID, appOrder_, apps_);
+    moveBookkeeping_.noteNoWindowHome(bundleIdentifier, displayUUID, appOrder_, entryLookup());
 }
 
 } // namespace wrenfold

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace wrenfold {
 
@@ -39,8 +40,8 @@ void AppTracker::handleWindowDestroyed(platform::Pid pid, std::uint32_t cgWindow
     beginEventCallback(pid, true, true);
     destroyedCGIDs_.insert_or_assign(cgWindowID, now());
     for (auto& [appPid, app] : apps_) {
-        app.shadowTabCgIDs.erase(cgWindowID);
-        for (auto& [number, seat] : app.windowsByID)
+        app.entry.shadowTabCgIDs.erase(cgWindowID);
+        for (auto& [number, seat] : app.entry.windowsByID)
             seat.formerCgIDs.erase(cgWindowID);
     }
     services_.elementCache.remove(pid, cgWindowID);
@@ -49,8 +50,8 @@ void AppTracker::handleWindowDestroyed(platform::Pid pid, std::uint32_t cgWindow
 
 void AppTracker::handleWindowMinimized(platform::Pid pid, std::uint32_t cgWindowID) {
     beginEventCallback(pid, true, true);
-    if (const auto app = apps_.find(pid); app != apps_.end()) {
-        if (const auto seat = app->second.windowsByID.find(cgWindowID); seat != app->second.windowsByID.end()) {
+    if (auto* app = tracked(pid)) {
+        if (const auto seat = app->entry.windowsByID.find(cgWindowID); seat != app->entry.windowsByID.end()) {
             seat->second.isMinimized = true;
             seat->second.isFocused = false;
         }
@@ -60,8 +61,8 @@ void AppTracker::handleWindowMinimized(platform::Pid pid, std::uint32_t cgWindow
 
 void AppTracker::handleWindowDeminiaturized(platform::Pid pid, std::uint32_t cgWindowID) {
     beginEventCallback(pid, true, true);
-    if (const auto app = apps_.find(pid); app != apps_.end()) {
-        if (const auto seat = app->second.windowsByID.find(cgWindowID); seat != app->second.windowsByID.end())
+    if (auto* app = tracked(pid)) {
+        if (const auto seat = app->entry.windowsByID.find(cgWindowID); seat != app->entry.windowsByID.end())
             seat->second.isMinimized = false;
     }
     rebuildSnapshot();
@@ -81,11 +82,11 @@ void AppTracker::handleSubscriptionDestroyNotified(platform::Pid pid, std::uint3
                                                    std::optional<std::uint64_t> instanceID) {
     if (!isLoggingInventory())
         return;
-    const auto app = apps_.find(pid);
+    const auto* app = tracked(pid);
     InventoryWindowSubscriptionPayload payload;
     payload.event = InventoryWindowSubscriptionEvent::destroyNotified;
     payload.pid = pid;
-    payload.bundleID = app == apps_.end() ? std::nullopt : app->second.bundleIdentifier;
+    payload.bundleID = app ? app->entry.bundleIdentifier : std::nullopt;
     payload.cgWindowID = cgWindowID;
     payload.instanceID = instanceID;
     payload.removedCurrent = instanceID.has_value();
@@ -94,41 +95,40 @@ void AppTracker::handleSubscriptionDestroyNotified(platform::Pid pid, std::uint3
 
 WindowListCaptureCache::ApplicationState AppTracker::captureState(platform::Pid pid) const {
     WindowListCaptureCache::ApplicationState state;
-    if (const auto app = apps_.find(pid); app != apps_.end()) {
-        for (const auto* seat : app->second.orderedSeats()) {
+    if (const auto* app = tracked(pid)) {
+        for (const auto* seat : app->entry.orderedSeats()) {
             state.hasAbsenceClock = state.hasAbsenceClock || seat->minAbsentSince.has_value();
             state.hasPhantomCandidate = state.hasPhantomCandidate || !seat->everSeenVisible;
         }
+        state.observerActive = app->hasActiveObserver();
     }
-    const auto observer = observers_.find(pid);
-    state.observerActive = observer != observers_.end() && observer->second->isStarted();
     return state;
 }
 
 void AppTracker::requestEventRefresh(platform::Pid pid, InventoryReconcileSource source) {
-    const auto app = apps_.find(pid);
-    if (app == apps_.end())
+    auto* app = tracked(pid);
+    if (!app)
         return;
     if (!eventAXAsyncEnabled_) {
         reconcileTrackedApp(pid, source);
         return;
     }
-    if (pendingEventReads_.contains(pid)) {
+    if (app->pendingEventRead) {
         // Folded: the read in flight is followed by one more with the latest source.
-        trailingEventSources_.insert_or_assign(pid, source);
+        app->trailingEventSource = source;
         return;
     }
     PendingEventRead pending{.token = ++nextEventReadToken_,
-                             .mutationGeneration = mutationGenerations_[pid],
-                             .identity = identity(pid, app->second.bundleIdentifier),
+                             .mutationGeneration = app->mutationGeneration,
+                             .identity = identity(pid, app->entry.bundleIdentifier),
                              .source = source,
                              .absenceProbes = takeDueAbsenceProbes(pid)};
-    pendingEventReads_.insert_or_assign(pid, pending);
+    app->pendingEventRead = pending;
     auto ticket = captureCache_.makeTicket(captureState(pid));
 
     // The worker uses only what it was handed; the tracker may be gone when the result comes back.
     readQueue_->async([this, reader = reader_, prober = absentSeatProber_, scheduler = &services_.scheduler,
-                       weak = std::weak_ptr<bool>(alive_), pid, pending, ticket = std::move(ticket),
+                       owner = lifetime_.token(), pid, pending, ticket = std::move(ticket),
                        snapshotProvider = captureCache_.snapshotProvider(),
                        onScreenProvider = captureCache_.onScreenProvider()] {
         auto read = reader.readWindows(pid, kEventReadTimeout);
@@ -142,10 +142,9 @@ void AppTracker::requestEventRefresh(platform::Pid pid, InventoryReconcileSource
                 evidence = prober.probe(pending.absenceProbes);
             acquisition = WindowListCaptureCache::acquireFresh(ticket, snapshotProvider);
         }
-        scheduler->post([this, weak, pid, pending, read = std::move(read), acquisition = std::move(*acquisition),
-                         evidence = std::move(evidence)] {
-            if (!weak.expired())
-                completeEventRead(pid, pending, read, acquisition, evidence);
+        scheduler->post(owner, [this, pid, pending, read = std::move(read), acquisition = std::move(*acquisition),
+                                evidence = std::move(evidence)] {
+            completeEventRead(pid, pending, read, acquisition, evidence);
         });
     });
 }
@@ -177,17 +176,16 @@ AppTracker::EventReadOutcome AppTracker::applyEventRead(platform::Pid pid, const
                                                         const AXWindowReadResult& read,
                                                         const AppTrackerCGWindowSnapshot& cgSnapshot,
                                                         const std::vector<AbsentSeatProbeEvidence>& evidence) {
-    const auto inFlight = pendingEventReads_.find(pid);
-    if (inFlight == pendingEventReads_.end() || inFlight->second.token != pending.token)
+    auto* app = tracked(pid);
+    // A process forgotten while its read was out: the read went with it.
+    if (!app)
+        return EventReadOutcome::skipped;
+    if (!app->pendingEventRead || app->pendingEventRead->token != pending.token)
         return EventReadOutcome::staleToken;
-    pendingEventReads_.erase(inFlight);
-    const auto generation = mutationGenerations_.find(pid);
-    if ((generation == mutationGenerations_.end() ? 0 : generation->second) != pending.mutationGeneration)
+    app->pendingEventRead.reset();
+    if (app->mutationGeneration != pending.mutationGeneration)
         return EventReadOutcome::skipped;
-    const auto app = apps_.find(pid);
-    if (app == apps_.end())
-        return EventReadOutcome::skipped;
-    if (!ScanAdmissionDecision::isSameProcess(identity(pid, app->second.bundleIdentifier), pending.identity))
+    if (!ScanAdmissionDecision::isSameProcess(identity(pid, app->entry.bundleIdentifier), pending.identity))
         return EventReadOutcome::skipped;
 
     PreloadedRead preloaded;
@@ -198,7 +196,7 @@ AppTracker::EventReadOutcome AppTracker::applyEventRead(platform::Pid pid, const
             if (window.cgWindowID)
                 seen.insert(*window.cgWindowID);
         }
-        preloaded.windows = eligibleWindows(read, eligibilityApplication(app->second), cgSnapshot);
+        preloaded.windows = eligibleWindows(read, eligibilityApplication(app->entry), cgSnapshot);
         preloaded.outcome = {InventoryAXReadOutcomeKind::success, static_cast<int>(read->size()), std::nullopt};
         preloaded.readWindowIDs = std::move(seen);
     } else {
@@ -211,11 +209,10 @@ AppTracker::EventReadOutcome AppTracker::applyEventRead(platform::Pid pid, const
 }
 
 void AppTracker::flushTrailingEventSource(platform::Pid pid) {
-    const auto trailing = trailingEventSources_.find(pid);
-    if (trailing == trailingEventSources_.end())
+    auto* app = tracked(pid);
+    if (!app || !app->trailingEventSource)
         return;
-    const auto source = trailing->second;
-    trailingEventSources_.erase(trailing);
+    const auto source = *std::exchange(app->trailingEventSource, std::nullopt);
     requestEventRefresh(pid, source);
 }
 
@@ -227,13 +224,13 @@ void AppTracker::logSubscriptionAttempt(const WindowSubscriptionAttemptReport& r
     std::map<WindowSubscriptionNotification, std::int32_t> results;
     for (const auto& [item, error] : report.results)
         results.emplace(item, platform::code(error));
-    const auto app = apps_.find(report.pid);
+    const auto* app = tracked(report.pid);
     InventoryWindowSubscriptionPayload payload;
     payload.event = InventoryWindowSubscriptionEvent::attempt;
     payload.context = context;
     payload.flushID = flushID;
     payload.pid = report.pid;
-    payload.bundleID = app == apps_.end() ? std::nullopt : app->second.bundleIdentifier;
+    payload.bundleID = app ? app->entry.bundleIdentifier : std::nullopt;
     payload.cgWindowID = report.cgWindowID;
     payload.instanceID = report.instanceID;
     payload.previousInstanceID = report.previousInstanceID;
@@ -259,8 +256,8 @@ void AppTracker::flushSubscriptionRetries() {
     std::optional<WindowSubscriptionAttemptReport> report;
     int skipped = 0;
     for (const auto& candidate : ordered) {
-        if (const auto observer = observers_.find(candidate.pid); observer != observers_.end())
-            report = observer->second->retrySubscription(candidate);
+        if (const auto* app = tracked(candidate.pid); app && app->observer)
+            report = app->observer->retrySubscription(candidate);
         if (report)
             break;
         ++skipped;

@@ -4,46 +4,45 @@
 namespace wrenfold {
 
 void AppTracker::startEvictionWatch(platform::Pid pid) {
-    nonRegularEvictionTasks_.erase(pid);
-    const auto app = apps_.find(pid);
-    EvictionWatch watch;
-    watch.identity = identity(pid, app == apps_.end() ? std::nullopt : app->second.bundleIdentifier);
-    nonRegularEvictionTasks_.insert_or_assign(pid, std::move(watch));
+    auto* app = tracked(pid);
+    if (!app)
+        return;
+    app->evictionWatch.emplace().identity = identity(pid, app->entry.bundleIdentifier);
     scheduleEvictionCheck(pid);
 }
 
 // The watch's next sleep. Replacing or removing the pid's watch cancels its timer, so a cancelled watch never
 // runs again and never touches the entry of the watch that replaced it.
 void AppTracker::scheduleEvictionCheck(platform::Pid pid) {
-    auto& watch = nonRegularEvictionTasks_.at(pid);
+    auto& watch = *apps_.at(pid).evictionWatch;
     watch.timer = afterWeak(kEvictionWatchDelays[watch.checks], [this, pid] {
-        const auto current = nonRegularEvictionTasks_.find(pid);
-        if (current == nonRegularEvictionTasks_.end())
+        auto* app = tracked(pid);
+        if (!app || !app->evictionWatch)
             return;
-        ++current->second.checks;
-        const auto check = checkEviction(pid, current->second.identity);
-        const auto watchAfterCheck = nonRegularEvictionTasks_.find(pid);
-        if (watchAfterCheck == nonRegularEvictionTasks_.end())
+        ++app->evictionWatch->checks;
+        const auto check = checkEviction(pid, app->evictionWatch->identity);
+        app = tracked(pid);
+        if (!app || !app->evictionWatch)
             return;
         const bool checkAgain = check == EvictionCheck::notRunning || check == EvictionCheck::stillRegular;
-        if (checkAgain && watchAfterCheck->second.checks < kEvictionWatchDelays.size())
+        if (checkAgain && app->evictionWatch->checks < kEvictionWatchDelays.size())
             scheduleEvictionCheck(pid);
         else
-            nonRegularEvictionTasks_.erase(watchAfterCheck);
+            app->evictionWatch.reset();
     });
 }
 
 AppTracker::EvictionCheck AppTracker::checkEviction(platform::Pid pid,
                                                     const std::optional<ScanAdmissionDecision::ProcessIdentity>& remembered) {
-    const auto app = apps_.find(pid);
-    if (app == apps_.end())
+    const auto* app = tracked(pid);
+    if (!app)
         return EvictionCheck::untracked;
-    if (app->second.bundleIdentifier == kFinderBundleIdentifier)
+    if (app->entry.bundleIdentifier == kFinderBundleIdentifier)
         return EvictionCheck::finder;
-    if (!app->second.windowOrder.empty())
+    if (!app->entry.windowOrder.empty())
         return EvictionCheck::hasSeats;
     if (remembered &&
-        !ScanAdmissionDecision::isSameProcess(*remembered, identity(pid, app->second.bundleIdentifier)))
+        !ScanAdmissionDecision::isSameProcess(*remembered, identity(pid, app->entry.bundleIdentifier)))
         return EvictionCheck::processReplaced;
     const auto running = services_.workspace.runningApplication(pid);
     if (!running)
@@ -55,12 +54,14 @@ AppTracker::EvictionCheck AppTracker::checkEviction(platform::Pid pid,
 }
 
 void AppTracker::evict(platform::Pid pid) {
-    nonRegularEvictionTasks_.erase(pid);
-    const auto app = apps_.find(pid);
-    if (app == apps_.end() || !app->second.windowOrder.empty())
+    auto* app = tracked(pid);
+    if (!app)
+        return;
+    app->evictionWatch.reset();
+    if (!app->entry.windowOrder.empty())
         return;
     logger_.info("evict: pid={} {} left .regular with no seats, dropping the app-level fallback",
-                 {platform::pub(std::to_string(pid)), platform::pub(app->second.appName)});
+                 {platform::pub(std::to_string(pid)), platform::pub(app->entry.appName)});
     captureCache_.advanceEventGeneration();
     forgetScanState(pid);
     dropApplication(pid);
@@ -70,7 +71,7 @@ void AppTracker::evict(platform::Pid pid) {
 void AppTracker::sweepSeatlessApps() {
     const auto order = appOrder_;
     for (const auto pid : order) {
-        if (const auto app = apps_.find(pid); app != apps_.end() && app->second.windowOrder.empty())
+        if (const auto* app = tracked(pid); app && app->entry.windowOrder.empty())
             checkEviction(pid, std::nullopt);
     }
 }

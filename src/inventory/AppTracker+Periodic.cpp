@@ -12,8 +12,8 @@
 namespace wrenfold {
 
 bool AppTracker::hasActiveObserver(platform::Pid pid) const {
-    const auto observer = observers_.find(pid);
-    return observer != observers_.end() && observer->second->isStarted();
+    const auto* app = tracked(pid);
+    return app && app->hasActiveObserver();
 }
 
 void AppTracker::periodicReconcile() {
@@ -31,16 +31,15 @@ void AppTracker::periodicReconcile() {
     for (const auto pid : appOrder_) {
         if (pid >= 1 && services_.processes.isAlive(pid))
             continue;
-        const auto app = apps_.find(pid);
-        if (app != apps_.end() && app->second.bundleIdentifier == kFinderBundleIdentifier)
+        if (const auto* app = tracked(pid); app && app->entry.bundleIdentifier == kFinderBundleIdentifier)
             continue;
         gone.push_back(pid);
         logger_.info("reconcile: pid={} no longer exists (POSIX kill(0) == ESRCH), removing stale entry",
                      {platform::pub(std::to_string(pid))});
     }
     for (const auto pid : gone) {
-        if (const auto app = apps_.find(pid); app != apps_.end())
-            logSeatsReleasedOnExit(app->second);
+        if (const auto* app = tracked(pid))
+            logSeatsReleasedOnExit(app->entry);
         dropApplication(pid);
     }
 
@@ -69,10 +68,10 @@ void AppTracker::requestDueAbsenceProbes() {
     const auto now = services_.clock.uptime();
     const auto order = appOrder_;
     for (const auto pid : order) {
-        const auto app = apps_.find(pid);
-        if (app == apps_.end() || pendingEventReads_.contains(pid))
+        const auto* app = tracked(pid);
+        if (!app || app->pendingEventRead)
             continue;
-        const auto seats = app->second.orderedSeats();
+        const auto seats = app->entry.orderedSeats();
         if (std::ranges::any_of(seats, [&](const WindowEntry* seat) {
                 return seat->absentProbe && now >= seat->absentProbe->nextProbeUptime;
             }))
@@ -85,7 +84,8 @@ bool AppTracker::shouldSkipPeriodicRead(platform::Pid pid, const AppEntry& app,
     PeriodicReconcileSkipDecision::Input input;
     input.captureFailed = cgSnapshot.captureFailed;
     input.currentCGIDs = cgSnapshot.windowIDs(pid);
-    input.observerActive = hasActiveObserver(pid);
+    const auto* tracking = tracked(pid);
+    input.observerActive = tracking && tracking->hasActiveObserver();
     input.maxSkipInterval = kMaxSkipInterval;
     input.uptimeSinceLastFullRead = std::numeric_limits<double>::infinity();
     const auto seats = app.orderedSeats();
@@ -93,25 +93,26 @@ bool AppTracker::shouldSkipPeriodicRead(platform::Pid pid, const AppEntry& app,
     input.hasPhantomCandidate = std::ranges::any_of(seats, [](const WindowEntry* seat) { return !seat->everSeenVisible; });
     input.allSeatsSubscribed = true;
     if (input.observerActive && !app.windowOrder.empty()) {
-        const auto& ledger = observers_.at(pid)->subscriptions();
+        const auto& ledger = tracking->observer->subscriptions();
         input.allSeatsSubscribed = std::ranges::all_of(app.windowOrder, [&](std::uint32_t number) {
             const auto* record = ledger.record(number);
             return record && record->isCovered();
         });
     }
-    if (const auto gate = gateStates_.find(pid); gate != gateStates_.end()) {
-        input.lastObservedCGIDs = gate->second.lastCGIDs;
-        input.dirtySinceLastRead = gate->second.dirty;
-        input.lastReadWasUnread = gate->second.lastReadWasUnread;
-        input.lastRoundChanged = gate->second.lastRoundChanged;
-        input.uptimeSinceLastFullRead = services_.clock.uptime() - gate->second.lastFullReadUptime;
+    if (tracking && tracking->gate) {
+        const auto& gate = *tracking->gate;
+        input.lastObservedCGIDs = gate.lastCGIDs;
+        input.dirtySinceLastRead = gate.dirty;
+        input.lastReadWasUnread = gate.lastReadWasUnread;
+        input.lastRoundChanged = gate.lastRoundChanged;
+        input.uptimeSinceLastFullRead = services_.clock.uptime() - gate.lastFullReadUptime;
         if (absentSeatReleaseEnabled_) {
             std::set<std::uint32_t> onScreen;
             for (const auto number : app.windowOrder) {
                 if (cgSnapshot.onScreenWindowIDs.contains(number))
                     onScreen.insert(number);
             }
-            input.seatOnScreenChanged = onScreen != gate->second.lastSeatOnScreenIDs;
+            input.seatOnScreenChanged = onScreen != gate.lastSeatOnScreenIDs;
         }
     }
     return PeriodicReconcileSkipDecision::decide(input) == PeriodicReconcileSkipDecision::Verdict::skip;
@@ -121,30 +122,28 @@ void AppTracker::dispatchPeriodicReads(const AppTrackerCGWindowSnapshot& cgSnaps
                                        std::optional<platform::TimeInterval> timeout) {
     std::vector<std::pair<platform::Pid, PendingEventRead>> jobs;
     for (const auto pid : appOrder_) {
-        const auto app = apps_.find(pid);
-        if (pendingEventReads_.contains(pid) || app == apps_.end())
+        auto* app = tracked(pid);
+        if (!app || app->pendingEventRead)
             continue;
-        if (reconcileSkipEnabled_ && shouldSkipPeriodicRead(pid, app->second, cgSnapshot))
+        if (reconcileSkipEnabled_ && shouldSkipPeriodicRead(pid, app->entry, cgSnapshot))
             continue;
         PendingEventRead pending{.token = ++nextEventReadToken_,
-                                 .mutationGeneration = mutationGenerations_[pid],
-                                 .identity = identity(pid, app->second.bundleIdentifier),
+                                 .mutationGeneration = app->mutationGeneration,
+                                 .identity = identity(pid, app->entry.bundleIdentifier),
                                  .source = InventoryReconcileSource::periodicReconcile,
                                  .absenceProbes = {}};
-        pendingEventReads_.insert_or_assign(pid, pending);
+        app->pendingEventRead = pending;
         jobs.emplace_back(pid, std::move(pending));
     }
     if (jobs.empty())
         return;
     // One background task reads the applications one after the other; the results are applied in job order.
-    readQueue_->async([this, reader = reader_, scheduler = &services_.scheduler, weak = std::weak_ptr<bool>(alive_),
+    readQueue_->async([this, reader = reader_, scheduler = &services_.scheduler, owner = lifetime_.token(),
                        jobs = std::move(jobs), timeout, cgSnapshot] {
         std::vector<AXWindowReadResult> reads;
         for (const auto& job : jobs)
             reads.push_back(reader.readWindows(job.first, timeout));
-        scheduler->post([this, weak, jobs, reads = std::move(reads), cgSnapshot] {
-            if (weak.expired())
-                return;
+        scheduler->post(owner, [this, jobs, reads = std::move(reads), cgSnapshot] {
             std::vector<platform::Pid> followUps;
             bool changed = false;
             for (std::size_t i = 0; i < jobs.size(); ++i) {

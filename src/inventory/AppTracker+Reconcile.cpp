@@ -101,10 +101,10 @@ WindowEntry AppTracker::makeWindowEntry(const std::string& token, const AXWindow
 
 void AppTracker::subscribeSeatWindow(platform::Pid pid, const platform::AXElement& element, std::uint32_t cgWindowID,
                                      const std::optional<InventoryReconcileContext>& context) {
-    const auto observer = observers_.find(pid);
-    if (observer == observers_.end())
+    auto* app = tracked(pid);
+    if (!app || !app->observer)
         return;
-    const auto answer = observer->second->subscribeWindow(element, cgWindowID);
+    const auto answer = app->observer->subscribeWindow(element, cgWindowID);
     if (const auto* report = std::get_if<WindowSubscriptionAttemptReport>(&answer)) {
         logSubscriptionAttempt(*report, context, std::nullopt);
     } else if (const auto* candidate = std::get_if<WindowSubscriptionRetryCandidate>(&answer)) {
@@ -119,10 +119,10 @@ void AppTracker::subscribeSeatWindow(platform::Pid pid, const platform::AXElemen
 bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSnapshot& cgSnapshot,
                                   platform::Date now, InventoryReconcileSource source,
                                   std::optional<PreloadedRead> preloaded) {
-    const auto appIt = apps_.find(pid);
-    if (appIt == apps_.end())
+    auto* tracking = tracked(pid);
+    if (!tracking)
         return false;
-    const AppEntry app = appIt->second;
+    const AppEntry app = tracking->entry;
     const auto& bundleID = app.bundleIdentifier;
 
     // Read, unless the caller already did.
@@ -148,8 +148,8 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
     diagnostics_.noteRead(pid, bundleID, source, readMode, usedPreloaded, outcome, now);
     if (outcome.kind == InventoryAXReadOutcomeKind::unread) {
         // Seats, shadow pool and subscriptions stay as they were; the next pass reads again.
-        if (const auto gate = gateStates_.find(pid); gate != gateStates_.end())
-            gate->second.lastReadWasUnread = true;
+        if (tracking->gate)
+            tracking->gate->lastReadWasUnread = true;
         return false;
     }
     const auto context = diagnostics_.beginRound(pid, source, usedPreloaded, outcome, now);
@@ -400,17 +400,17 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
                                    static_cast<int>(listed.size()));
 
     // Registrations of windows that left the list; a failed capture proves nothing.
-    if (const auto observer = observers_.find(pid); !cgSnapshot.captureFailed && observer != observers_.end()) {
+    if (!cgSnapshot.captureFailed && tracking->observer) {
         auto keeping = cgSnapshot.allWindowIDs;
         keeping.insert(newOrder.begin(), newOrder.end());
         keeping.insert(axWindowNumbers.begin(), axWindowNumbers.end());
         std::vector<std::pair<platform::WindowNumber, std::uint64_t>> removed;
-        for (const auto& removal : observer->second->forgetWindows(keeping))
+        for (const auto& removal : tracking->observer->forgetWindows(keeping))
             removed.emplace_back(removal.cgWindowID, removal.instanceID.value_or(0));
         diagnostics_.registrationsLeftCG(context, pid, bundleID, std::move(removed));
     }
 
-    auto& stored = apps_.at(pid);
+    auto& stored = tracking->entry;
     stored.windowOrder = std::move(newOrder);
     stored.windowsByID = std::move(newSeats);
     stored.shadowTabCgIDs = pool.pool;
@@ -426,7 +426,7 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
         if (cgSnapshot.onScreenWindowIDs.contains(number))
             gate.lastSeatOnScreenIDs.insert(number);
     }
-    gateStates_.insert_or_assign(pid, std::move(gate));
+    tracking->gate = std::move(gate);
     return changed;
 }
 

@@ -79,15 +79,13 @@ void AppTracker::scanCandidates(const std::optional<AppTrackerCGWindowSnapshot>&
 
     isScanningCandidates_ = true;
     readQueue_->async([this, reader = reader_, clock = &services_.clock, scheduler = &services_.scheduler,
-                       weak = std::weak_ptr<bool>(alive_), probes = std::move(probes), cgSnapshot] {
+                       owner = lifetime_.token(), probes = std::move(probes), cgSnapshot] {
         const auto startedAt = clock->uptime();
         std::vector<AXWindowReadResult> reads;
         for (const auto& probe : probes)
             reads.push_back(reader.readWindows(probe.pid, kEventReadTimeout));
         const auto elapsed = clock->uptime() - startedAt;
-        scheduler->post([this, weak, probes, reads = std::move(reads), cgSnapshot, elapsed] {
-            if (weak.expired())
-                return;
+        scheduler->post(owner, [this, probes, reads = std::move(reads), cgSnapshot, elapsed] {
             isScanningCandidates_ = false;
             admitProbedCandidates(probes, reads, cgSnapshot, elapsed);
         });

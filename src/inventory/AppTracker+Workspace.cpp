@@ -31,8 +31,8 @@ void AppTracker::handleLaunch(const platform::RunningApplication& application) {
         return;
     }
     const auto oldFinder = std::ranges::find_if(appOrder_, [this](platform::Pid pid) {
-        const auto it = apps_.find(pid);
-        return it != apps_.end() && isFinder(it->second.bundleIdentifier);
+        const auto* app = tracked(pid);
+        return app && isFinder(app->entry.bundleIdentifier);
     });
     if (oldFinder != appOrder_.end() && *oldFinder != application.pid) {
         // A relaunched Finder replaces the entry of the one it follows; the old seats are not logged.
@@ -44,38 +44,30 @@ void AppTracker::handleLaunch(const platform::RunningApplication& application) {
 
 // Forgets every trace of an application that is leaving the inventory without a release log.
 void AppTracker::dropApplication(platform::Pid pid) {
-    stopObserver(pid);
     apps_.erase(pid);
     std::erase(appOrder_, pid);
     forgetDiagnostics(pid);
-    gateStates_.erase(pid);
-    cancelAbsenceProbeTimer(pid);
-    advanceMutationGeneration(pid);
     services_.elementCache.removeAll(pid);
 }
 
 void AppTracker::handleTermination(platform::Pid pid) {
     captureCache_.advanceEventGeneration();
-    advanceMutationGeneration(pid);
-    stopObserver(pid);
-    const auto it = apps_.find(pid);
-    if (it != apps_.end())
-        logSeatsReleasedOnExit(it->second);
-    forgetDiagnostics(pid);
-    gateStates_.erase(pid);
-    cancelAbsenceProbeTimer(pid);
     forgetScanState(pid);
-    nonRegularEvictionTasks_.erase(pid);
-    if (it != apps_.end() && isFinder(it->second.bundleIdentifier)) {
-        // The Finder keeps its place and shows its fallback chip while it is away.
-        it->second.windowsByID.clear();
-        it->second.windowOrder.clear();
+    auto* app = tracked(pid);
+    if (app)
+        logSeatsReleasedOnExit(app->entry);
+    if (app && isFinder(app->entry.bundleIdentifier)) {
+        // The Finder keeps its place and shows its fallback chip while it is away; what was kept for its
+        // process goes.
+        forgetDiagnostics(pid);
+        auto entry = std::move(app->entry);
+        entry.windowsByID.clear();
+        entry.windowOrder.clear();
+        *app = TrackedApp(std::move(entry));
         rebuildSnapshot();
         return;
     }
-    apps_.erase(pid);
-    std::erase(appOrder_, pid);
-    services_.elementCache.removeAll(pid);
+    dropApplication(pid);
     rebuildSnapshot();
 }
 
@@ -83,8 +75,8 @@ void AppTracker::setApplicationHidden(bool hidden, platform::Pid pid) {
     markGateDirty(pid);
     captureCache_.advanceEventGeneration();
     clearFirstHiddenMarks(pid);
-    if (const auto it = apps_.find(pid); it != apps_.end())
-        it->second.isHidden = hidden;
+    if (auto* app = tracked(pid))
+        app->entry.isHidden = hidden;
     rebuildSnapshot();
 }
 
@@ -103,8 +95,8 @@ void AppTracker::handleActivation(const platform::RunningApplication& applicatio
 }
 
 void AppTracker::markGateDirty(platform::Pid pid) {
-    if (const auto gate = gateStates_.find(pid); gate != gateStates_.end())
-        gate->second.dirty = true;
+    if (auto* app = tracked(pid); app && app->gate)
+        app->gate->dirty = true;
 }
 
 void AppTracker::forgetDiagnostics(platform::Pid pid) {
@@ -113,10 +105,13 @@ void AppTracker::forgetDiagnostics(platform::Pid pid) {
 }
 
 void AppTracker::advanceMutationGeneration(platform::Pid pid) {
-    ++mutationGenerations_[pid];
+    auto* app = tracked(pid);
+    if (!app)
+        return;
+    ++app->mutationGeneration;
     // The read in flight is now stale; its source runs again once it completes.
-    if (const auto pending = pendingEventReads_.find(pid); pending != pendingEventReads_.end())
-        trailingEventSources_.try_emplace(pid, pending->second.source);
+    if (app->pendingEventRead && !app->trailingEventSource)
+        app->trailingEventSource = app->pendingEventRead->source;
 }
 
 void AppTracker::logSeatsReleasedOnExit(const AppEntry& app) {

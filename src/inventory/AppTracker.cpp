@@ -163,18 +163,11 @@ void AppTracker::stop() {
     frontmostPollTimer_.cancel();
     screenParametersObserver_.reset();
     workspaceObservers_.clear();
-    for (auto& [pid, observer] : observers_)
-        observer->stop();
-    observers_.clear();
     apps_.clear();
     lastAdmissionVerdictByPID_.clear();
     diagnostics_.stop();
     appOrder_.clear();
     destroyedCGIDs_.clear();
-    pendingEventReads_.clear();
-    trailingEventSources_.clear();
-    mutationGenerations_.clear();
-    gateStates_.clear();
     scanMemos_.clear();
     scanDirtyPIDs_.clear();
     lastFullScanUptime_.reset();
@@ -187,8 +180,8 @@ void AppTracker::stop() {
 std::vector<AppEntry> AppTracker::orderedAppEntries() const {
     std::vector<AppEntry> entries;
     for (const auto pid : appOrder_) {
-        if (const auto it = apps_.find(pid); it != apps_.end())
-            entries.push_back(it->second);
+        if (const auto* app = tracked(pid))
+            entries.push_back(app->entry);
     }
     return entries;
 }
@@ -215,10 +208,10 @@ void AppTracker::rebuildSnapshot(std::optional<WindowNumberSet> onScreenWindowID
 
     std::vector<AppFallbackChipDecision::Process> processes;
     for (const auto pid : appOrder_) {
-        const auto it = apps_.find(pid);
-        if (it == apps_.end())
+        auto* tracking = tracked(pid);
+        if (!tracking)
             continue;
-        auto& app = it->second;
+        auto& app = tracking->entry;
         processes.push_back({.pid = pid,
                              .bundleID = app.bundleIdentifier,
                              .appName = app.appName,
@@ -242,10 +235,10 @@ void AppTracker::rebuildSnapshot(std::optional<WindowNumberSet> onScreenWindowID
         next.windows.insert_or_assign(std::move(id), std::move(record));
     };
     for (const auto pid : appOrder_) {
-        const auto it = apps_.find(pid);
-        if (it == apps_.end())
+        const auto* tracking = tracked(pid);
+        if (!tracking)
             continue;
-        const auto& app = it->second;
+        const auto& app = tracking->entry;
         if (!app.windowOrder.empty()) {
             for (const auto* seat : app.orderedSeats())
                 add(seatRecord(app, *seat, frontmost));
@@ -275,9 +268,9 @@ void AppTracker::trackApplication(const platform::RunningApplication& applicatio
     if (apps_.contains(pid))
         return;
     captureCache_.advanceEventGeneration();
-    apps_.emplace(pid, makeAppEntry(application));
+    apps_.emplace(pid, TrackedApp(makeAppEntry(application)));
     appOrder_.push_back(pid);
-    ++mutationGenerations_[pid];
+    advanceMutationGeneration(pid);
     forgetScanState(pid);
     if (services_.accessibility.isProcessTrusted())
         startObserver(pid);
@@ -308,14 +301,24 @@ void AppTracker::startObserver(platform::Pid pid) {
         handleSubscriptionDestroyNotified(p, n, instance);
     };
     observer->start();
-    observers_.insert_or_assign(pid, std::move(observer));
+    apps_.at(pid).observer = std::move(observer);
 }
 
-void AppTracker::stopObserver(platform::Pid pid) {
-    if (const auto it = observers_.find(pid); it != observers_.end()) {
-        it->second->stop();
-        observers_.erase(it);
-    }
+TrackedApp* AppTracker::tracked(platform::Pid pid) {
+    const auto it = apps_.find(pid);
+    return it == apps_.end() ? nullptr : &it->second;
+}
+
+const TrackedApp* AppTracker::tracked(platform::Pid pid) const {
+    const auto it = apps_.find(pid);
+    return it == apps_.end() ? nullptr : &it->second;
+}
+
+WindowMoveBookkeeping::AppLookup AppTracker::entryLookup() {
+    return [this](platform::Pid pid) {
+        auto* app = tracked(pid);
+        return app ? &app->entry : nullptr;
+    };
 }
 
 void AppTracker::reconcileTrackedApp(platform::Pid pid, InventoryReconcileSource source) {

@@ -14,10 +14,12 @@
 #include "inventory/ReconcileGateState.h"
 #include "inventory/ScanProbeGateDecision.h"
 #include "inventory/ScanAdmissionDecision.h"
+#include "inventory/TrackedApp.h"
 #include "inventory/WindowListCaptureCache.h"
 #include "inventory/WindowMoveBookkeeping.h"
 #include "model/VuzeSnapshot.h"
 #include "model/WindowDisplayAttribution.h"
+#include "platform/Lifetime.h"
 #include "platform/Scheduler.h"
 #include "platform/SystemLog.h"
 #include "platform/Workspace.h"
@@ -38,6 +40,7 @@ namespace wrenfold {
 
 namespace platform {
 class Accessibility;
+class ApplicationHandle;
 class Clock;
 class Displays;
 class DispatchQueue;
@@ -198,7 +201,10 @@ public:
     void handleSubscriptionDestroyNotified(platform::Pid pid, std::uint32_t cgWindowID,
                                            std::optional<std::uint64_t> instanceID);
     void flushSubscriptionRetries();
-    bool hasPendingEventRead(platform::Pid pid) const { return pendingEventReads_.contains(pid); }
+    bool hasPendingEventRead(platform::Pid pid) const {
+        const auto* app = tracked(pid);
+        return app && app->pendingEventRead;
+    }
 
     // ---- Candidate scan
     struct ScanCandidate {
@@ -216,7 +222,10 @@ public:
                                 const std::optional<ScanAdmissionDecision::ProcessIdentity>& remembered);
     void evict(platform::Pid pid);
     void sweepSeatlessApps();
-    bool hasEvictionWatch(platform::Pid pid) const { return nonRegularEvictionTasks_.contains(pid); }
+    bool hasEvictionWatch(platform::Pid pid) const {
+        const auto* app = tracked(pid);
+        return app && app->evictionWatch;
+    }
 
     // ---- Periodic reconciliation and frontmost poll
     void periodicReconcile();
@@ -224,12 +233,14 @@ public:
     bool shouldSkipPeriodicRead(platform::Pid pid, const AppEntry& app,
                                 const AppTrackerCGWindowSnapshot& cgSnapshot) const;
     bool hasActiveObserver(platform::Pid pid) const;
-    const std::map<platform::Pid, ReconcileGateState>& gateStates() const { return gateStates_; }
+    std::optional<ReconcileGateState> gateState(platform::Pid pid) const {
+        const auto* app = tracked(pid);
+        return app ? app->gate : std::nullopt;
+    }
 
     // ---- Absent-seat probing
     std::vector<AbsentSeatProbeRequest> takeDueAbsenceProbes(platform::Pid pid);
     void rearmAbsenceProbeTimer(platform::Pid pid);
-    void cancelAbsenceProbeTimer(platform::Pid pid);
     void clearFirstHiddenMarks(platform::Pid pid);
 
     // ---- Shared per-application routines
@@ -241,48 +252,29 @@ Q_SIGNALS:
     void snapshotChanged(const wrenfold::VuzeSnapshot& snapshot);
 
 private:
-    struct PendingEventRead {
-        std::uint64_t token = 0;
-        std::uint64_t mutationGeneration = 0;
-        ScanAdmissionDecision::ProcessIdentity identity;
-        InventoryReconcileSource source = InventoryReconcileSource::windowCreated;
-        std::vector<AbsentSeatProbeRequest> absenceProbes;
-    };
-
     struct ProbeJob {
         platform::Pid pid = 0;
         ScanAdmissionDecision::ProcessIdentity identity;
     };
 
-    struct EvictionWatch {
-        std::optional<ScanAdmissionDecision::ProcessIdentity> identity;
-        std::size_t checks = 0;
-        platform::TimerHandle timer;
-    };
-
     // Runs `work` later on the main thread unless the tracker is gone by then.
-    template <class F> void postWeak(F work) {
-        services_.scheduler.post([weak = std::weak_ptr<bool>(alive_), work = std::move(work)]() mutable {
-            if (!weak.expired())
-                work();
-        });
-    }
+    template <class F> void postWeak(F work) { services_.scheduler.post(lifetime_.token(), std::move(work)); }
     template <class F> platform::TimerHandle afterWeak(platform::TimeInterval delay, F work) {
-        return services_.scheduler.after(delay, [weak = std::weak_ptr<bool>(alive_), work = std::move(work)]() mutable {
-            if (!weak.expired())
-                work();
-        });
+        return services_.scheduler.after(delay, lifetime_.token().guard(std::move(work)));
     }
 
     void publish(VuzeSnapshot snapshot);
     AppEntry makeAppEntry(const platform::RunningApplication& application) const;
     void startObserver(platform::Pid pid);
-    void stopObserver(platform::Pid pid);
     bool isLoggingInventory() const;
     platform::Date now() const;
     std::optional<platform::ProcessStartTime> processStartTime(platform::Pid pid) const;
     ScanAdmissionDecision::ProcessIdentity identity(platform::Pid pid,
                                                     const std::optional<std::string>& bundleID) const;
+    TrackedApp* tracked(platform::Pid pid);
+    const TrackedApp* tracked(platform::Pid pid) const;
+    WindowMoveBookkeeping::AppLookup entryLookup();
+    // Forgets the process and everything kept for it.
     void dropApplication(platform::Pid pid);
 
     // Runs `work` after `delay` unless the tracker is gone; nothing cancels it.
@@ -306,7 +298,7 @@ private:
                                                   const AppTrackerCGWindowSnapshot& cgSnapshot) const;
     // What a window read alone says: unread, no eligible window, or admit.
     static InventoryAdmissionProbeVerdict readVerdict(const AXWindowReadResult& read, std::size_t eligibleCount);
-    void attemptRetryAdmission(const platform::RunningApplication& application);
+    void attemptRetryAdmission(const platform::ApplicationHandle& handle);
     void forgetScanState(platform::Pid pid);
     void admitProbedCandidates(const std::vector<ProbeJob>& probes, const std::vector<AXWindowReadResult>& reads,
                                const std::optional<AppTrackerCGWindowSnapshot>& handedOver, double elapsed);
@@ -358,7 +350,7 @@ private:
 
     Services services_;
     // Scheduled work holds this weakly and does nothing once the tracker is gone.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    platform::Lifetime lifetime_;
     platform::Logger logger_;
     AXWindowReader reader_;
     AbsentSeatProber absentSeatProber_;
@@ -372,10 +364,9 @@ private:
     std::shared_ptr<platform::DispatchQueue> readQueue_;
 
     VuzeSnapshot snapshot_;
-    std::map<platform::Pid, AppEntry> apps_;
+    std::map<platform::Pid, TrackedApp> apps_;
     std::map<platform::Pid, DiagnosticAdmissionRecord> lastAdmissionVerdictByPID_;
     std::vector<platform::Pid> appOrder_;
-    std::map<platform::Pid, std::unique_ptr<AppWindowObserver>> observers_;
     std::vector<platform::WorkspaceObservation> workspaceObservers_;
     std::map<std::uint32_t, platform::Date> destroyedCGIDs_;
     std::vector<WindowSubscriptionRetryCandidate> retryCandidates_;
@@ -384,13 +375,7 @@ private:
     WindowNumberSet lastOnScreenCGIDs_;
     std::uint64_t nextSeatSerial_ = 0;
     std::uint64_t nextEventReadToken_ = 0;
-    std::map<platform::Pid, PendingEventRead> pendingEventReads_;
-    std::map<platform::Pid, InventoryReconcileSource> trailingEventSources_;
-    std::map<platform::Pid, std::uint64_t> mutationGenerations_;
     std::optional<platform::Pid> cachedFrontmostPID_;
-    std::map<platform::Pid, EvictionWatch> nonRegularEvictionTasks_;
-    std::map<platform::Pid, ReconcileGateState> gateStates_;
-    std::map<platform::Pid, platform::TimerHandle> absenceProbeTimers_;
     platform::TimerHandle reconcileTimer_;
     platform::TimerHandle frontmostPollTimer_;
     std::uint64_t nextDetachedTimerID_ = 0;

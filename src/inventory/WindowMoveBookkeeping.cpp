@@ -42,29 +42,29 @@ bool WindowMoveBookkeeping::displayTraceEnabled() {
 }
 
 WindowEntry* WindowMoveBookkeeping::seat(platform::Pid pid, platform::WindowNumber window,
-                                         std::map<platform::Pid, AppEntry>& apps) const {
-    const auto app = apps.find(pid);
-    if (app == apps.end())
+                                         const AppLookup& apps) const {
+    auto* app = apps(pid);
+    if (!app)
         return nullptr;
-    const auto entry = app->second.windowsByID.find(window);
-    return entry == app->second.windowsByID.end() ? nullptr : &entry->second;
+    const auto entry = app->windowsByID.find(window);
+    return entry == app->windowsByID.end() ? nullptr : &entry->second;
 }
 
 void WindowMoveBookkeeping::noteNoWindowHome(std::string_view bundleIdentifier,
                                              const std::string& displayUUID,
                                              const std::vector<platform::Pid>& appOrder,
-                                             std::map<platform::Pid, AppEntry>& apps) {
+                                             const AppLookup& apps) {
     if (bundleIdentifier.empty())
         return;
     long matched = 0;
     bool changed = false;
     for (const auto pid : appOrder) {
-        const auto app = apps.find(pid);
-        if (app == apps.end() || app->second.bundleIdentifier != bundleIdentifier)
+        auto* app = apps(pid);
+        if (!app || app->bundleIdentifier != bundleIdentifier)
             continue;
         ++matched;
-        if (app->second.lastWindowDisplayUUID != displayUUID) {
-            app->second.lastWindowDisplayUUID = displayUUID;
+        if (app->lastWindowDisplayUUID != displayUUID) {
+            app->lastWindowDisplayUUID = displayUUID;
             changed = true;
         }
     }
@@ -79,7 +79,7 @@ void WindowMoveBookkeeping::noteNoWindowHome(std::string_view bundleIdentifier,
 
 bool WindowMoveBookkeeping::noteWindowMoved(platform::Pid pid, platform::WindowNumber window,
                                             const std::optional<std::string>& displayUUID,
-                                            DisplayKeyHold hold, std::map<platform::Pid, AppEntry>& apps) {
+                                            DisplayKeyHold hold, const AppLookup& apps) {
     auto* entry = seat(pid, window, apps);
     if (!entry)
         return false;
@@ -110,7 +110,7 @@ bool WindowMoveBookkeeping::noteWindowMoved(platform::Pid pid, platform::WindowN
 WindowMoveBookkeeping::FailedMoveVerdict WindowMoveBookkeeping::noteMoveFailed(
     platform::Pid pid, platform::WindowNumber window, const std::optional<std::string>& targetDisplayUUID,
     const std::optional<std::string>& originDisplayUUID, const WindowNumberSet& lastOnScreenCGIDs,
-    std::map<platform::Pid, AppEntry>& apps) {
+    const AppLookup& apps) {
     if (!seat(pid, window, apps))
         return FailedMoveVerdict::seatGone;
     if (lastOnScreenCGIDs.contains(window)) {

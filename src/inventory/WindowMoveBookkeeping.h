@@ -43,28 +43,31 @@ public:
 
     static bool isDisplayKeyHeld(const WindowEntry& seat, platform::Date now);
 
+    // The tracked application of a pid, or null.
+    using AppLookup = std::function<AppEntry*(platform::Pid)>;
+
     // Every tracked application with the bundle identifier (in `appOrder`) now shows its fallback chip on the
     // display. An empty bundle identifier does nothing.
     void noteNoWindowHome(std::string_view bundleIdentifier, const std::string& displayUUID,
                           const std::vector<platform::Pid>& appOrder,
-                          std::map<platform::Pid, AppEntry>& apps);
+                          const AppLookup& apps);
     // False, changing nothing, when the tracker has no such seat. The hold is always replaced, even when the
     // display stays the same.
     bool noteWindowMoved(platform::Pid pid, platform::WindowNumber window,
                          const std::optional<std::string>& displayUUID, DisplayKeyHold hold,
-                         std::map<platform::Pid, AppEntry>& apps);
+                         const AppLookup& apps);
     // A window still on screen was put back (or never moved): it returns to its origin without a hold. One
     // that is not on screen stays on the target until it is seen visible.
     FailedMoveVerdict noteMoveFailed(platform::Pid pid, platform::WindowNumber window,
                                      const std::optional<std::string>& targetDisplayUUID,
                                      const std::optional<std::string>& originDisplayUUID,
                                      const WindowNumberSet& lastOnScreenCGIDs,
-                                     std::map<platform::Pid, AppEntry>& apps);
+                                     const AppLookup& apps);
 
 private:
     bool displayTraceEnabled();
     WindowEntry* seat(platform::Pid pid, platform::WindowNumber window,
-                      std::map<platform::Pid, AppEntry>& apps) const;
+                      const AppLookup& apps) const;
 
     const platform::Clock& clock_;
     const platform::Environment& environment_;

@@ -66,6 +66,13 @@ void asyncThenMain(DispatchQueue& queue, Scheduler& scheduler, Work work, Comple
     });
 }
 
+// asyncThenMain() whose completion is dropped once `owner`'s lifetime has ended.
+template <class Work, class Completion>
+void asyncThenMain(DispatchQueue& queue, Scheduler& scheduler, const LifetimeToken& owner, Work work,
+                   Completion completion) {
+    asyncThenMain(queue, scheduler, std::move(work), owner.guard(std::move(completion)));
+}
+
 namespace detail {
 // The queue whose block the calling thread is running, if any; maintained by every queue implementation.
 const DispatchQueue*& currentQueueSlot();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Lifetime.h"
 #include "platform/Time.h"
 
 #include <atomic>
@@ -40,11 +41,17 @@ private:
 };
 
 // Main-thread work: posted, delayed and repeating. Every callback runs on the main thread.
+//
+// A handle may be cancelled, reset or destroyed from inside its own callback: the callback runs to its end
+// (what it captured lives until then) and a repeating one does not fire again. Cancelling never waits.
 class Scheduler {
 public:
     virtual ~Scheduler() = default;
     // Runs `work` on the main thread soon; safe to call from any thread.
     virtual void post(std::function<void()> work) = 0;
+    // As post(), but the work is dropped when `owner`'s lifetime has ended by the time it would run: how a
+    // queue's hand-back reaches an object that may be gone.
+    void post(const LifetimeToken& owner, std::function<void()> work) { post(owner.guard(std::move(work))); }
     // Runs `work` once on the main thread after `delay` seconds (0 or less: at the next turn).
     [[nodiscard]] virtual TimerHandle after(TimeInterval delay, std::function<void()> work) = 0;
     // Runs `work` every `interval` seconds on the main thread until the handle is cancelled. The cadence is

@@ -17,11 +17,11 @@ void AppRuntime::activateWhenWindowAppears(AppearanceFinder finder, platform::Ti
         return;
     }
     pendingAppearanceFind_ = std::move(finder);
-    pendingAppearanceStartedAt_ = services_.inventory.clock.uptime();
+    pendingAppearanceStartedAt_ = clock_.uptime();
     // A time-out that is not a finite number leaves the wait to a snapshot, a new request or shutdown.
     if (!std::isfinite(timeout))
         return;
-    appearanceTimeout_ = services_.inventory.scheduler.after(
+    appearanceTimeout_ = scheduler_.after(
         timeout, weakly([this, generation, timeout] { expirePendingAppearance(generation, timeout); }));
 }
 
@@ -35,7 +35,7 @@ void AppRuntime::resolvePendingAppearance() {
     if (chipProbeEnabled_) {
         chipProbeLogger_.info("appear-activate found windowID={} afterMs={}",
                               {platform::pub(windowID->rawValue),
-                               platform::pub(wholeMilliseconds(services_.inventory.clock.uptime() -
+                               platform::pub(wholeMilliseconds(clock_.uptime() -
                                                                pendingAppearanceStartedAt_))});
     }
     performIntent(UserIntentAction::activate, *windowID);

@@ -23,8 +23,7 @@ std::string describe(const TaskbarDebugExportError& error) {
 } // namespace
 
 void AppRuntime::exportDebugSnapshot() const {
-    const auto& inventory = services_.inventory;
-    const AXWindowReader reader(inventory.accessibility, inventory.clock);
+    const AXWindowReader reader(accessibility_, clock_);
     const TaskbarDebugSources sources{
         .readWindows = [reader](platform::Pid pid, platform::TimeInterval timeout)
             -> std::optional<std::vector<TaskbarDebugAXWindow>> {
@@ -36,11 +35,11 @@ void AppRuntime::exportDebugSnapshot() const {
                 windows.push_back({window.titleRead.text(), window.bounds, window.isMinimized});
             return windows;
         },
-        .workspace = inventory.workspace,
-        .windowServer = inventory.windowServer,
-        .processes = inventory.processes};
+        .workspace = workspace_,
+        .windowServer = windowServer_,
+        .processes = processes_};
     const auto written = TaskbarDebugReport::exportSnapshot(
-        sources, services_.paths, snapshot_.windows, snapshot_.orderedWindowIDs, inventory.clock.now());
+        sources, paths_, snapshot_.windows, snapshot_.orderedWindowIDs, clock_.now());
     if (written)
         debugSnapshotLogger_.info("exported debug snapshot path={}", {platform::pub(written->string())});
     else

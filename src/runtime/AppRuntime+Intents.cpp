@@ -15,8 +15,8 @@ namespace wrenfold {
 
 void AppRuntime::performIntent(UserIntentAction action, const WindowID& windowID) {
     const std::string actionName(rawValue(action));
-    if (services_.hoverTrace)
-        services_.hoverTrace->action(actionName, "begin");
+    if (hoverTrace_)
+        hoverTrace_->action(actionName, "begin");
 
     cancelHeldAction(windowID, action);
 
@@ -29,7 +29,7 @@ void AppRuntime::performIntent(UserIntentAction action, const WindowID& windowID
         const WindowRecord* recordPtr = record == snapshot_.windows.end() ? nullptr : &record->second;
 
         if (action == UserIntentAction::toggle && chipProbeEnabled_ && recordPtr) {
-            const auto application = services_.inventory.workspace.runningApplication(recordPtr->pid);
+            const auto application = workspace_.runningApplication(recordPtr->pid);
             const auto optimistic = optimisticStatesByWindowID_.find(windowID.rawValue);
             chipProbeLogger_.info(
                 "toggle-planned windowID={} app={} bundleID={} recordStatus={} optimisticStatus={} "
@@ -46,8 +46,8 @@ void AppRuntime::performIntent(UserIntentAction action, const WindowID& windowID
                  platform::pub(std::string(rawValue(request.kind)))});
         }
 
-        if (services_.clickTrace && services_.clickTrace->isEnabled() && request.windowID) {
-            services_.clickTrace->begin(request.windowID->rawValue, std::string(rawValue(request.kind)),
+        if (clickTrace_ && clickTrace_->isEnabled() && request.windowID) {
+            clickTrace_->begin(request.windowID->rawValue, std::string(rawValue(request.kind)),
                                         recordPtr ? std::string(rawValue(recordPtr->status)) : "unknown",
                                         recordPtr ? recordPtr->bundleIdentifier : std::nullopt);
         }
@@ -60,8 +60,8 @@ void AppRuntime::performIntent(UserIntentAction action, const WindowID& windowID
         dispatchPlannedAction(request, intent);
     }
 
-    if (services_.hoverTrace)
-        services_.hoverTrace->action(actionName, "dispatched");
+    if (hoverTrace_)
+        hoverTrace_->action(actionName, "dispatched");
 }
 
 std::optional<WindowStatus> AppRuntime::effectiveStatus(const WindowID& windowID) const {
@@ -75,7 +75,7 @@ void AppRuntime::recordOptimisticState(ActionKind kind, const std::optional<Wind
     // The model grants an activation its grace when the window's effective status was minimized.
     const auto state = OptimisticWindowState::forPlannedAction(
         kind, focusHandoffGrace ? std::optional(WindowStatus::minimized) : std::nullopt,
-        services_.inventory.clock.uptime());
+        clock_.uptime());
     if (!state)
         return;
     auto states = optimisticStatesByWindowID_;
@@ -96,7 +96,7 @@ void AppRuntime::dispatchPlannedAction(const PlatformActionRequest& request, con
         return;
     }
     const auto& windowID = request.windowID->rawValue;
-    const auto now = services_.inventory.clock.uptime();
+    const auto now = clock_.uptime();
     if (request.kind == ActionKind::minimizeWindow) {
         if (MinimizeSettleGate::recordsMinimize(request))
             recentMinimizeDispatchAtByWindowID_.insert_or_assign(windowID, now);
@@ -116,7 +116,7 @@ void AppRuntime::dispatchPlannedAction(const PlatformActionRequest& request, con
     const auto generation = ++settleGateGeneration_;
     auto& held = heldActionsByWindowID_[windowID];
     held = HeldAction{intent, request, *anchor, generation, {}};
-    held.workItem = services_.inventory.scheduler.after(
+    held.workItem = scheduler_.after(
         std::max(0.0, *verdict.holdUntil - now),
         weakly([this, windowID, generation] { fireHeldAction(windowID, generation); }));
 }
@@ -130,7 +130,7 @@ void AppRuntime::cancelHeldAction(const WindowID& windowID, UserIntentAction inc
     // The held activation's pending entry must not block the close or quit that replaces it.
     if (incomingAction == UserIntentAction::close || incomingAction == UserIntentAction::quit) {
         intentPipeline_.setPhase(heldWindowID, IntentFeedbackState::FeedbackPhase::failure,
-                                 services_.inventory.clock.uptime());
+                                 clock_.uptime());
     }
 }
 
@@ -140,12 +140,12 @@ void AppRuntime::fireHeldAction(const std::string& windowID, std::uint64_t gener
     const auto held = heldActionsByWindowID_.find(windowID);
     if (held == heldActionsByWindowID_.end() || held->second.generation != generation)
         return;
-    const auto now = services_.inventory.clock.uptime();
+    const auto now = clock_.uptime();
     const auto verdict = MinimizeSettleGate::decide(held->second.request.kind, held->second.anchor,
                                                     recordShowsMinimized(windowID), now);
     if (!verdict.isDispatchNow()) {
         // The timer fired early: wait for the rest.
-        held->second.workItem = services_.inventory.scheduler.after(
+        held->second.workItem = scheduler_.after(
             std::max(0.0, *verdict.holdUntil - now),
             weakly([this, windowID, generation] { fireHeldAction(windowID, generation); }));
         return;
@@ -176,8 +176,8 @@ void AppRuntime::releaseHeldAction(const std::string& windowID) {
 
 void AppRuntime::mark(const std::optional<WindowID>& windowID, const std::string& stage,
                       const std::optional<std::string>& detail) const {
-    if (services_.clickTrace && windowID)
-        services_.clickTrace->mark(windowID->rawValue, stage, detail);
+    if (clickTrace_ && windowID)
+        clickTrace_->mark(windowID->rawValue, stage, detail);
 }
 
 // ---- Window-action execution
@@ -187,14 +187,14 @@ void AppRuntime::sendPlannedAction(const PlatformActionRequest& request, const U
     auto windows = snapshot_.windows;
     bool treatAsMinimized = false;
     AccessibilityWindowActionExecutor::FocusSuccessor handoff;
-    auto& scheduler = services_.inventory.scheduler;
+    auto& scheduler = scheduler_;
 
     if (request.kind == ActionKind::activateWindow && request.windowID) {
         // Only a minimize the runtime itself sent moments ago makes an activation treat the window as
         // minimized before its record says so.
         const auto recent = recentMinimizeDispatchAtByWindowID_.find(request.windowID->rawValue);
         if (recent != recentMinimizeDispatchAtByWindowID_.end()) {
-            const auto age = services_.inventory.clock.uptime() - recent->second;
+            const auto age = clock_.uptime() - recent->second;
             treatAsMinimized = age >= 0 && age < kRecentMinimizeWindow;
         }
     } else if ((request.kind == ActionKind::minimizeWindow || request.kind == ActionKind::closeWindow) &&
@@ -209,7 +209,7 @@ void AppRuntime::sendPlannedAction(const PlatformActionRequest& request, const U
     });
     windowActionQueue().async([executor = std::move(executor), request, windows = std::move(windows),
                                treatAsMinimized, handoff = std::move(handoff),
-                               clickTrace = services_.clickTrace, &scheduler, complete = std::move(complete),
+                               clickTrace = clickTrace_, &scheduler, complete = std::move(complete),
                                intentWindowID = intent.windowID] {
         const std::optional<std::string> sessionKey =
             request.windowID ? std::optional(request.windowID->rawValue) : std::nullopt;
@@ -236,7 +236,7 @@ void AppRuntime::predictActiveHandoff(const WindowID& windowID) {
         return; // the user's own intent on that window wins
     const auto record = snapshot_.windows.find(windowID);
     const auto state = OptimisticWindowState::forFocusHandoff(
-        record == snapshot_.windows.end() ? nullptr : &record->second, services_.inventory.clock.uptime());
+        record == snapshot_.windows.end() ? nullptr : &record->second, clock_.uptime());
     if (!state)
         return;
     auto states = optimisticStatesByWindowID_;

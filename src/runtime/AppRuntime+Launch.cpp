@@ -78,8 +78,8 @@ std::optional<AppLaunchTargetDecision::Candidate> candidateFor(const platform::W
 } // namespace
 
 void AppRuntime::traceLaunch(const std::string& line) const {
-    if (launchTraceEnabled_ && services_.inventory.printLine)
-        services_.inventory.printLine("[launch] " + line);
+    if (launchTraceEnabled_ && printLine_)
+        printLine_("[launch] " + line);
 }
 
 void AppRuntime::republishLaunchingBundleIDs() {
@@ -94,7 +94,7 @@ AppRuntime::LaunchWindowIdentities
 AppRuntime::realLaunchWindowIdentities(const Windows& windows, const std::vector<WindowID>& orderedWindowIDs,
                                        const std::string& bundleID) const {
     LaunchWindowIdentities identities;
-    const auto& processes = services_.inventory.processes;
+    const auto& processes = processes_;
     for (const auto& item : StripItem::makeItems(windows, orderedWindowIDs)) {
         if (item.bundleIdentifier != bundleID || item.isAppLevelFallback || item.pid < 1 ||
             !processes.isAlive(item.pid))
@@ -107,8 +107,8 @@ AppRuntime::realLaunchWindowIdentities(const Windows& windows, const std::vector
 
 std::optional<platform::RunningApplication>
 AppRuntime::runningNonRegularInstance(const std::string& bundleID, bool declaresNoWindow) const {
-    for (const auto& app : services_.inventory.workspace.runningApplications(bundleID)) {
-        if (app.pid < 1 || !services_.inventory.processes.isAlive(app.pid) || !app.isFinishedLaunching)
+    for (const auto& app : workspace_.runningApplications(bundleID)) {
+        if (app.pid < 1 || !processes_.isAlive(app.pid) || !app.isFinishedLaunching)
             continue;
         if (app.activationPolicy == platform::ActivationPolicy::accessory ||
             (app.activationPolicy == platform::ActivationPolicy::prohibited && declaresNoWindow))
@@ -118,7 +118,7 @@ AppRuntime::runningNonRegularInstance(const std::string& bundleID, bool declares
 }
 
 bool AppRuntime::launchApp(const std::string& bundleID) {
-    auto& workspace = services_.inventory.workspace;
+    auto& workspace = workspace_;
     std::optional<AppLaunchTargetDecision::Candidate> candidate;
     if (!bundleID.empty()) {
         std::optional<AppLaunchTargetDecision::Candidate> preferred;
@@ -147,7 +147,7 @@ bool AppRuntime::launchApp(const std::string& bundleID) {
         return true;
     }
 
-    const auto startedAt = services_.inventory.clock.uptime();
+    const auto startedAt = clock_.uptime();
     LaunchSession session;
     session.bundleID = bundleID;
     session.startedAt = startedAt;
@@ -166,11 +166,11 @@ bool AppRuntime::launchApp(const std::string& bundleID) {
                 " baseline=" + std::to_string(baselineCount) + " target=" + target +
                 " createsNewApplicationInstance=0 allowsRunningApplicationSubstitution=0");
 
-    auto& scheduler = services_.inventory.scheduler;
+    auto& scheduler = scheduler_;
     auto evaluate = [this, bundleID, token] { evaluateLaunchSession(bundleID, token, nullptr); };
     for (const auto checkpoint : kPolicyCheckpoints)
         tasks->push_back(
-            scheduler.after(startedAt + checkpoint - services_.inventory.clock.uptime(), weakly(evaluate)));
+            scheduler.after(startedAt + checkpoint - clock_.uptime(), weakly(evaluate)));
     tasks->push_back(scheduler.after(LaunchGateDecision::kTimeout, weakly(evaluate)));
 
     workspace.openApplication(
@@ -189,7 +189,7 @@ void AppRuntime::handleLaunchOpenCompletion(
     if (result)
         app = *result;
     std::optional<platform::ProcessIdentity> identity;
-    const auto& processes = services_.inventory.processes;
+    const auto& processes = processes_;
     if (app && app->pid >= 1 && processes.isAlive(app->pid)) {
         if (const auto startTime = processes.startTime(app->pid))
             identity = platform::ProcessIdentity{app->pid, startTime};
@@ -207,7 +207,8 @@ void AppRuntime::handleLaunchOpenCompletion(
         traceLaunch("SUPERSEDED" + details);
         return;
     }
-    session->app = app;
+    if (app)
+        session->app.emplace(workspace_, *app);
     session->processIdentity = identity;
     session->openFailed = !result;
     launchSessions_.replaceValue(*session, bundleID, token);
@@ -226,16 +227,16 @@ void AppRuntime::evaluateLaunchSession(const std::string& bundleID, LaunchToken 
         traceLaunch("SUPERSEDED bid=" + bundleID + " token=" + std::to_string(token));
         return;
     }
-    const auto& processes = services_.inventory.processes;
+    const auto& processes = processes_;
     const auto& published = snapshot ? *snapshot : snapshot_;
-    const auto elapsed = std::max(0.0, services_.inventory.clock.uptime() - session->startedAt);
+    const auto elapsed = std::max(0.0, clock_.uptime() - session->startedAt);
     const auto current = realLaunchWindowIdentities(published.windows, published.orderedWindowIDs, bundleID);
 
     LaunchGateDecision::Facts facts;
     facts.openFailed = session->openFailed;
     facts.realWindowAppeared = std::ranges::any_of(
         current, [&](const auto& identity) { return !session->baselineRealWindows.contains(identity); });
-    const auto& app = session->app;
+    const auto app = session->app ? std::optional(session->app->latest()) : std::nullopt;
     if (app) {
         const bool alive = app->pid >= 1 && processes.isAlive(app->pid);
         facts.processAlive = alive;
@@ -245,7 +246,7 @@ void AppRuntime::evaluateLaunchSession(const std::string& bundleID, LaunchToken 
         facts.isFinishedLaunching = app->isFinishedLaunching;
         facts.bundleDeclaresNoWindow = session->bundleDeclaresNoWindow;
     }
-    for (const auto& other : services_.inventory.workspace.runningApplications(bundleID)) {
+    for (const auto& other : workspace_.runningApplications(bundleID)) {
         if ((app && other.pid == app->pid) || other.activationPolicy != platform::ActivationPolicy::regular ||
             other.pid < 1 || !processes.isAlive(other.pid))
             continue;

@@ -104,7 +104,7 @@ void AppRuntime::moveWindowItem(const StripItem& item, const std::string& target
     if (window == 0)
         return;
 
-    auto table = services_.inventory.displayTableProvider ? services_.inventory.displayTableProvider()
+    auto table = displayTableProvider_ ? displayTableProvider_()
                                                           : WindowDisplayAttribution::Table{};
     const auto* target = findDisplay(table, targetDisplayUUID);
     if (!target)
@@ -130,12 +130,12 @@ void AppRuntime::moveWindowItem(const StripItem& item, const std::string& target
                     .target = *target,
                     .table = std::move(table), // after the displays above, which point into it
                     .sourceUUID = sourceUUID};
-    auto& scheduler = services_.inventory.scheduler;
+    auto& scheduler = scheduler_;
     auto onMain = [&scheduler, back = weakly([this](const MainThreadStep& step) { step(*this); })](
                       MainThreadStep step) {
         scheduler.post([back, step = std::move(step)]() mutable { back(step); });
     };
-    windowActionQueue().async([&accessibility = services_.inventory.accessibility, &clock = services_.inventory.clock,
+    windowActionQueue().async([&accessibility = accessibility_, &clock = clock_,
                                move = std::move(move), onMain = std::move(onMain)]() mutable {
         performWindowMove(AXWindowReader(accessibility, clock), std::move(move), onMain);
     });

@@ -13,7 +13,7 @@ void AppRuntime::applyTitleSettle(const Windows& windows, const std::vector<Wind
         if (!item.isAppLevelFallback)
             rawTitles.insert_or_assign(item.id, item.title);
     }
-    const auto now = services_.inventory.clock.uptime();
+    const auto now = clock_.uptime();
     auto held = titleSettle_.update(rawTitles, now);
     if (held != heldLabelTitlesByChipID_) {
         heldLabelTitlesByChipID_ = std::move(held);
@@ -24,7 +24,7 @@ void AppRuntime::applyTitleSettle(const Windows& windows, const std::vector<Wind
     const auto release = titleSettle_.nextReleaseTime();
     if (!release)
         return;
-    titleSettleTimer_ = services_.inventory.scheduler.after(
+    titleSettleTimer_ = scheduler_.after(
         WindowTitleSettle::timerDelay(*release, now), weakly([this] {
             if (isStarted())
                 applyTitleSettle(snapshot_.windows, snapshot_.orderedWindowIDs);

@@ -13,54 +13,60 @@ namespace wrenfold {
 
 AppRuntime::AppRuntime(Services services, std::function<bool()> isAccessibilityTrusted,
                        std::shared_ptr<DebugRuntimeState> debugState, QObject* parent)
-    : QObject(parent), services_(std::move(services)),
+    : QObject(parent), clock_(services.inventory.clock), scheduler_(services.inventory.scheduler),
+      queues_(services.inventory.queues), environment_(services.inventory.environment),
+      systemLog_(services.inventory.systemLog), workspace_(services.inventory.workspace),
+      accessibility_(services.inventory.accessibility), windowServer_(services.inventory.windowServer),
+      processes_(services.inventory.processes), elementCache_(services.inventory.elementCache),
+      paths_(services.paths), clickTrace_(services.clickTrace), hoverTrace_(services.hoverTrace),
+      printLine_(services.inventory.printLine), displayTableProvider_(services.inventory.displayTableProvider),
       debugState_(debugState ? std::move(debugState) : std::make_shared<DebugRuntimeState>()),
       intentPipeline_(
-          LifecycleActionPlanner(services_.inventory.environment,
-                                 LifecycleActionPlanner::askingWorkspace(services_.inventory.workspace)),
-          services_.inventory.clock, services_.inventory.systemLog),
+          LifecycleActionPlanner(environment_,
+                                 LifecycleActionPlanner::askingWorkspace(workspace_)),
+          clock_, systemLog_),
       actionExecutor_{
           std::make_shared<const AccessibilityWindowActionExecutor>(
-              AccessibilityWindowActionExecutor::Services{.accessibility = services_.inventory.accessibility,
-                                                          .windowServer = services_.inventory.windowServer,
-                                                          .workspace = services_.inventory.workspace,
-                                                          .processes = services_.inventory.processes,
-                                                          .clock = services_.inventory.clock,
-                                                          .log = services_.inventory.systemLog,
-                                                          .elementCache = services_.inventory.elementCache,
-                                                          .clickTrace = services_.clickTrace},
-              services_.inventory.environment),
-          ActionExecutionSwitches::fromEnvironment(services_.inventory.environment)},
+              AccessibilityWindowActionExecutor::Services{.accessibility = accessibility_,
+                                                          .windowServer = windowServer_,
+                                                          .workspace = workspace_,
+                                                          .processes = processes_,
+                                                          .clock = clock_,
+                                                          .log = systemLog_,
+                                                          .elementCache = elementCache_,
+                                                          .clickTrace = clickTrace_},
+              environment_),
+          ActionExecutionSwitches::fromEnvironment(environment_)},
       isAccessibilityTrusted_(std::move(isAccessibilityTrusted)),
-      chipProbeLogger_(services_.inventory.systemLog, "ChipProbe"),
-      launchLogger_(services_.inventory.systemLog, "Launch"),
-      debugSnapshotLogger_(services_.inventory.systemLog, "debug-snapshot"),
-      displayTraceLogger_(services_.inventory.systemLog, "display-trace"),
-      titleSettleEnabled_(isEnabled(EnvironmentSwitch::titleSettle, services_.inventory.environment)),
-      launchTraceEnabled_(isEnabled(EnvironmentSwitch::launchTrace, services_.inventory.environment)),
-      chipProbeEnabled_(isEnabled(EnvironmentSwitch::chipProbe, services_.inventory.environment)),
+      chipProbeLogger_(systemLog_, "ChipProbe"),
+      launchLogger_(systemLog_, "Launch"),
+      debugSnapshotLogger_(systemLog_, "debug-snapshot"),
+      displayTraceLogger_(systemLog_, "display-trace"),
+      titleSettleEnabled_(isEnabled(EnvironmentSwitch::titleSettle, environment_)),
+      launchTraceEnabled_(isEnabled(EnvironmentSwitch::launchTrace, environment_)),
+      chipProbeEnabled_(isEnabled(EnvironmentSwitch::chipProbe, environment_)),
       handoffActiveGraceEnabled_(
-          isEnabled(EnvironmentSwitch::handoffActiveGrace, services_.inventory.environment)),
+          isEnabled(EnvironmentSwitch::handoffActiveGrace, environment_)),
       minimizeSettleGateEnabled_(
-          isEnabled(EnvironmentSwitch::minimizeSettleGate, services_.inventory.environment)),
+          isEnabled(EnvironmentSwitch::minimizeSettleGate, environment_)),
       handoffActivePredictionEnabled_(
-          isEnabled(EnvironmentSwitch::handoffActivePrediction, services_.inventory.environment)),
-      displayTraceEnabled_(isEnabled(EnvironmentSwitch::displayTrace, services_.inventory.environment)),
-      tracker_(std::make_unique<AppTracker>(services_.inventory)) {
-    pendingAppearanceStartedAt_ = services_.inventory.clock.uptime();
+          isEnabled(EnvironmentSwitch::handoffActivePrediction, environment_)),
+      displayTraceEnabled_(isEnabled(EnvironmentSwitch::displayTrace, environment_)),
+      tracker_(std::make_unique<AppTracker>(std::move(services.inventory))) {
+    pendingAppearanceStartedAt_ = clock_.uptime();
 }
 
 AppRuntime::~AppRuntime() {
     // Work already scheduled or still on the window-action queue finds the runtime gone and drops its result.
     if (snapshotSubscription_)
         disconnect(*snapshotSubscription_);
-    alive_.reset();
+    lifetime_.end();
 }
 
 void AppRuntime::start() {
     if (isStarted())
         return;
-    startedAt_ = services_.inventory.clock.uptime();
+    startedAt_ = clock_.uptime();
     refreshPermissions();
     tracker_->start();
 
@@ -71,7 +77,7 @@ void AppRuntime::start() {
         if (generation == subscriptionGeneration_)
             applySnapshot(snapshot);
     });
-    auto& scheduler = services_.inventory.scheduler;
+    auto& scheduler = scheduler_;
     snapshotSubscription_ = connect(tracker_.get(), &AppTracker::snapshotChanged, this,
                                     [&scheduler, deliver](const VuzeSnapshot& snapshot) {
                                         scheduler.post([deliver, snapshot]() mutable { deliver(snapshot); });
@@ -111,7 +117,7 @@ void AppRuntime::applySnapshot(const VuzeSnapshot& snapshot) {
     resolvePendingAppearance();
 
     if (startedAt_) {
-        const auto now = services_.inventory.clock.uptime();
+        const auto now = clock_.uptime();
         debugState_->setObservationStatusText(hasRequiredPermissions_
                                                   ? "实时 " + wholeMilliseconds(now - *startedAt_) + "ms"
                                                   : std::string("仅窗口列表"));
@@ -155,13 +161,13 @@ void AppRuntime::updateFeedbackTimer() {
     }
     if (!feedbackTimer_.isActive())
         feedbackTimer_ =
-            services_.inventory.scheduler.every(kFeedbackInterval, weakly([this] { feedbackTick(); }));
+            scheduler_.every(kFeedbackInterval, weakly([this] { feedbackTick(); }));
 }
 
 void AppRuntime::feedbackTick() {
     intentPipeline_.reconcileFeedback(snapshot_.windows, snapshot_.orderedWindowIDs);
     mirrorFeedbackEntries();
-    const auto now = services_.inventory.clock.uptime();
+    const auto now = clock_.uptime();
     pruneOptimisticStates(now);
     flushSettleGate(now);
     updateFeedbackTimer();
@@ -192,7 +198,7 @@ void AppRuntime::mirrorFeedbackEntries() {
 
 platform::DispatchQueue& AppRuntime::windowActionQueue() {
     if (!windowActionQueue_) {
-        windowActionQueue_ = services_.inventory.queues.make(std::string(kWindowActionQueueLabel),
+        windowActionQueue_ = queues_.make(std::string(kWindowActionQueueLabel),
                                                              platform::QueueKind::concurrent,
                                                              platform::QualityOfService::userInitiated);
     }

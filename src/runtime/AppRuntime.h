@@ -14,6 +14,8 @@
 #include "model/VuzeSnapshot.h"
 #include "model/WindowDisplayAttribution.h"
 #include "model/WindowTitleSettle.h"
+#include "platform/ApplicationHandle.h"
+#include "platform/Lifetime.h"
 #include "platform/Processes.h"
 #include "platform/Scheduler.h"
 #include "platform/SystemLog.h"
@@ -197,7 +199,8 @@ private:
         platform::TimeInterval startedAt = 0;
         LaunchWindowIdentities baselineRealWindows;
         bool bundleDeclaresNoWindow = false;
-        std::optional<platform::RunningApplication> app;
+        // Read again at every evaluation: the policy and launch state change while the session waits.
+        std::optional<platform::ApplicationHandle> app;
         std::optional<platform::ProcessIdentity> processIdentity;
         bool openFailed = false;
         // The re-check and time-out timers; shared because the registry hands out copies.
@@ -206,13 +209,8 @@ private:
         std::optional<std::string> lastTraceClassification;
     };
 
-    // A weak reference for work that comes back later, on the main thread.
-    template <class F> auto weakly(F work) {
-        return [alive = std::weak_ptr<void>(alive_), work = std::move(work)](auto&&... args) mutable {
-            if (alive.lock())
-                work(std::forward<decltype(args)>(args)...);
-        };
-    }
+    // Work that comes back later, on the main thread, and does nothing once the runtime is gone.
+    template <class F> auto weakly(F work) const { return lifetime_.token().guard(std::move(work)); }
 
     // Whole milliseconds, truncated toward zero, as the logs and the status text print them.
     static std::string wholeMilliseconds(platform::TimeInterval seconds);
@@ -249,8 +247,23 @@ private:
                                   const std::function<void(MainThreadStep)>& onMain);
     void forgetNoWindowHomes(const VuzeSnapshot& snapshot);
 
-    Services services_;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    // The services the runtime uses itself, held once; the tracker keeps its own.
+    platform::Clock& clock_;
+    platform::Scheduler& scheduler_;
+    platform::DispatchQueues& queues_;
+    const platform::Environment& environment_;
+    platform::SystemLog& systemLog_;
+    platform::Workspace& workspace_;
+    platform::Accessibility& accessibility_;
+    platform::WindowServer& windowServer_;
+    platform::Processes& processes_;
+    AXElementCache& elementCache_;
+    const platform::Paths& paths_;
+    ClickLatencyTrace* clickTrace_;
+    HoverTrace* hoverTrace_;
+    std::function<void(const std::string&)> printLine_;
+    DisplayTableProvider displayTableProvider_;
+    platform::Lifetime lifetime_;
 
     VuzeSnapshot snapshot_;
     bool hasRequiredPermissions_ = false;

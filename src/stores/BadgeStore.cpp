@@ -49,12 +49,8 @@ void BadgeStore::updatePolling() {
     }
     if (timer_.isActive())
         return;
-    timer_ = scheduler_.every(kPollInterval, [weak = std::weak_ptr<int>(lifetime_), this] {
-        scheduler_.post([weak, this] {
-            if (weak.lock())
-                tick();
-        });
-    });
+    timer_ = scheduler_.every(kPollInterval,
+                              [owner = lifetime_.token(), this] { scheduler_.post(owner, [this] { tick(); }); });
     tick();
 }
 
@@ -83,10 +79,8 @@ void BadgeStore::tick() {
 template <class Read, class Apply> void BadgeStore::readThenApply(Read read, Apply apply) {
     isReading_ = true;
     platform::asyncThenMain(
-        readerQueue_, scheduler_, [reader = reader_, read = std::move(read)] { return read(*reader); },
-        [weak = std::weak_ptr<int>(lifetime_), this, apply = std::move(apply)](auto result) {
-            if (!weak.lock())
-                return;
+        readerQueue_, scheduler_, lifetime_.token(), [reader = reader_, read = std::move(read)] { return read(*reader); },
+        [this, apply = std::move(apply)](auto result) {
             isReading_ = false;
             apply(*this, std::move(result));
         });

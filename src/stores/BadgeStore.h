@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Lifetime.h"
 #include "platform/Scheduler.h"
 #include "platform/SystemLog.h"
 #include "stores/VuzeBadgeReader.h"
@@ -76,7 +77,7 @@ private:
     std::vector<std::string> readableMessagingIDs_;
     bool taskbarVisible_ = true;
     platform::Logger logger_;
-    std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
+    platform::Lifetime lifetime_;
 };
 
 // The badges as "key=value" pairs in key order, joined by spaces.

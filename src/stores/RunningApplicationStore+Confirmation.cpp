@@ -100,8 +100,8 @@ void RunningApplicationStore::schedulePolicyStep(const ProcessIdentity& identity
     if (entry == policyRechecksByPID_.end() || entry->second.token != token)
         return;
     entry->second.task = scheduler_.after(
-        kPolicyDelays[step], [weak = std::weak_ptr<int>(lifetime_), this, identity, token, step] {
-            if (!weak.lock() || !runPolicyRecheckStep(identity, token))
+        kPolicyDelays[step], [owner = lifetime_.token(), this, identity, token, step] {
+            if (!owner.isAlive() || !runPolicyRecheckStep(identity, token))
                 return;
             if (step + 1 < kPolicyDelays.size())
                 schedulePolicyStep(identity, token, step + 1);
@@ -179,8 +179,8 @@ void RunningApplicationStore::scheduleTerminationStep(Pid pid, const Generation&
     const double delay =
         step < kTerminationDelays.size() ? kTerminationDelays[step] : kTerminationPollInterval;
     entry->second.task =
-        scheduler_.after(delay, [weak = std::weak_ptr<int>(lifetime_), this, pid, generation, token, step] {
-            if (weak.lock() && runTerminationRecheckStep(pid, generation, token))
+        scheduler_.after(delay, [owner = lifetime_.token(), this, pid, generation, token, step] {
+            if (owner.isAlive() && runTerminationRecheckStep(pid, generation, token))
                 scheduleTerminationStep(pid, generation, token, step + 1);
         });
 }

@@ -64,10 +64,7 @@ RunningApplication RunningApplicationStore::current(const RunningApplication& ap
 }
 
 void RunningApplicationStore::postTask(std::function<void(RunningApplicationStore&)> work) {
-    scheduler_.post([weak = std::weak_ptr<int>(lifetime_), this, work = std::move(work)] {
-        if (weak.lock())
-            work(*this);
-    });
+    scheduler_.post(lifetime_.token(), [this, work = std::move(work)] { work(*this); });
 }
 
 bool RunningApplicationStore::trackRegularApplication(const RunningApplication& application,
@@ -255,8 +252,8 @@ void RunningApplicationStore::requestWorkspaceSweep(bool immediate) {
             return;
         const double remaining = std::max(0.0, kSweepWindow - (now - *lastWorkspaceSweepAt_));
         pendingWorkspaceSweepTask_ =
-            scheduler_.after(remaining, [weak = std::weak_ptr<int>(lifetime_), this] {
-                if (!weak.lock() || !isStarted_)
+            scheduler_.after(remaining, [owner = lifetime_.token(), this] {
+                if (!owner.isAlive() || !isStarted_)
                     return;
                 pendingWorkspaceSweepTask_ = {};
                 applySweep();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/RunningStateSweepDecision.h"
+#include "platform/Lifetime.h"
 #include "platform/Scheduler.h"
 #include "platform/SystemLog.h"
 #include "platform/Workspace.h"
@@ -147,7 +148,7 @@ private:
     Token nextToken_ = 1;
     platform::Logger logger_;
     // Tasks hold it weakly, so that they do nothing once the store is gone.
-    std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
+    platform::Lifetime lifetime_;
 };
 
 } // namespace wrenfold

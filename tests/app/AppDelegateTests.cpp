@@ -8,7 +8,12 @@
 #include "appearance/AppAppearance.h"
 #include "platform/Paths.h"
 #include "platform/sim/SimAppActivation.h"
+#include "panels/PanelCoordinator.h"
+#include "panels/TaskbarPanel.h"
+#include "panels/TaskbarScreenOrchestrator.h"
 #include "platform/sim/SimHotKeys.h"
+#include "platform/sim/SimPointer.h"
+#include "platform/sim/SimScreens.h"
 #include "runtime/AppRuntime.h"
 #include "stores/AppSettingsStore.h"
 #include "stores/BadgeStore.h"
@@ -42,6 +47,9 @@ struct AppDelegateTest : testing::SimDesktopTest {
     std::filesystem::path bundlePath = "/Applications/Wrenfold.app";
     int quitCount = 0;
     std::vector<std::string> printed;
+    // The desktop's display as a screen, and a pointer in its middle: the delegate builds its panels there.
+    platform::SimScreens screens{desktop.displays(), workspace};
+    platform::SimPointer pointer{{720, 450}};
     std::shared_ptr<AppDelegate> delegate;
 
     AppDelegate& make() {
@@ -64,7 +72,9 @@ struct AppDelegateTest : testing::SimDesktopTest {
                                   .bundleIdentifier = std::string(platform::kBundleIdentifier),
                                   .session = {"1.0", "7", "test os"},
                                   .printLine = [this](const std::string& line) { printed.push_back(line); },
-                                  .quit = [this] { ++quitCount; }});
+                                  .quit = [this] { ++quitCount; },
+                                  .screens = &screens,
+                                  .pointer = &pointer});
         return *delegate;
     }
 
@@ -506,6 +516,30 @@ TEST_F(AppDelegateTest, PermissionGuideButtonsReachTheCoordinator) {
     app.showGuide();
     EXPECT_NE(app.permissionWindow(), nullptr);
     app.closeGuide();
+}
+
+TEST_F(AppDelegateTest, StartShowsTheTaskbarPanelsAndSuspensionTakesThemAway) {
+    openDesktop();
+    auto& app = launched();
+    ASSERT_NE(app.panelCoordinator(), nullptr);
+    const auto& units = app.panelCoordinator()->units();
+    ASSERT_EQ(units.size(), 1u);
+    EXPECT_EQ(logLines("taskbar-screens", "units rebuilt reason=start count=1"), 1u);
+    const PanelCoordinator& unit = *units.front().coordinator;
+    ASSERT_EQ(unit.taskbarPanels().size(), 3u);
+    for (const TaskbarPanel* panel : unit.taskbarPanels()) EXPECT_TRUE(panel->isVisible());
+    // The strip's band sits 8 pt above the bottom of the 1440 × 900 display.
+    EXPECT_EQ(unit.glassBackgroundPanel()->frame().minY(), 8);
+    EXPECT_EQ(unit.glassBackgroundPanel()->geometry().bottom() + 1, 900 - 8);
+
+    // Growing the strip's height in the settings moves the panels with it.
+    app.settingsStore().setVuzePanelHeight(VuzePanelHeight{70});
+    run(0.5);
+    EXPECT_EQ(unit.dockPanel()->frame().height(), 110);
+
+    app.suspendPanelsAndStores();
+    EXPECT_TRUE(app.panelCoordinator()->isSuspended());
+    EXPECT_TRUE(app.panelCoordinator()->units().empty());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 #include "feedback/DebugConsoleWindow.h"
+#include "feedback/DiagnosticEnvironment.h"
 #include "feedback/DiagnosticReport.h"
 #include "feedback/FeedbackEndpoint.h"
 #include "feedback/WebsiteFeedbackSubmitter.h"
@@ -9,7 +10,9 @@
 #include "platform/sim/SimAppActivation.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimHotKeys.h"
+#include "platform/sim/SimPointer.h"
 #include "platform/sim/SimScenario.h"
+#include "platform/sim/SimScreens.h"
 #include "runtime/AppRuntime.h"
 #include "support/TestPlatform.h"
 
@@ -40,9 +43,13 @@ struct DemoDesktopTest : ::testing::Test {
     platform::SimAppActivation activation;
     std::shared_ptr<AppDelegate> delegate;
 
+    platform::SimScreens screens{desktop.displays(), desktop.workspace()};
+    platform::SimPointer pointer{{720, 450}};
+
     void SetUp() override { start(nullptr); }
 
-    void start(platform::HttpClient* http) {
+    // With `panels`, the delegate builds the taskbar's panels on the simulated screens.
+    void start(platform::HttpClient* http, bool panels = false) {
         auto demo = platform::SimScenario::parse(resource(":/resources/scenarios/demo.json"));
         ASSERT_TRUE(demo.has_value());
         scenario = demo->apply(desktop, platform.scheduler);
@@ -66,6 +73,8 @@ struct DemoDesktopTest : ::testing::Test {
                                   .session = {"1.0", "7", "Linux test"},
                                   .printLine = [](const std::string&) {},
                                   .quit = [] {},
+                                  .screens = panels ? &screens : nullptr,
+                                  .pointer = panels ? &pointer : nullptr,
                                   .httpClient = http});
         delegate->finishLaunching();
         run(5.0);
@@ -130,9 +139,10 @@ TEST_F(DemoDesktopTest, StripSurfacesPlaceSeatsAndShowDuplicates) {
     // Surface "a" shows the first chip twice; surface "b" shows it once and absorbs the second into
     // messaging.
     StripProjection a;
-    a.snapshotItems = {items[0], items[1], items[0]};
+    a.entries = {StripEntry::window(items[0]), StripEntry::divider("d"), StripEntry::window(items[0]),
+                 StripEntry::keptApp("com.example.not-running"), StripEntry::trash()};
     StripProjection b;
-    b.snapshotItems = {items[0]};
+    b.entries = {StripEntry::window(items[0])};
     b.messagingAbsorbedIDs = {items[1].id};
     auto& registry = StripProjectionRegistry::shared();
     registry.record(a, "DISPLAY-A", "a");
@@ -153,6 +163,12 @@ TEST_F(DemoDesktopTest, StripSurfacesPlaceSeatsAndShowDuplicates) {
     // duplicate.
     EXPECT_NE(report->find("token=" + first + " active=" + cg), std::string::npos);
     EXPECT_NE(report->find(" E=a:0,a:2,b:0 "), std::string::npos);
+    // A kept chip whose application is not running, and the Trash, belong to no application.
+    EXPECT_NE(
+        report->find("unit=a position=0003 kind=keptApp bundle=com.example.not-running token=? cgID=? min=?"),
+        std::string::npos);
+    EXPECT_NE(report->find("unit=a position=0004 kind=trash"), std::string::npos);
+    EXPECT_EQ(report->find("position=0001"), std::string::npos);
     EXPECT_NE(report->find("E duplicate cgID=" + cg + ": " + first + " everSeenVisible="), std::string::npos);
     EXPECT_NE(report->find("messagingAbsorbed=true"), std::string::npos);
 }
@@ -228,6 +244,40 @@ TEST_F(DemoDesktopTest, TheDebugConsoleDrawsTheLiveWindowListAndSendsIntents) {
         return entry.second.groupID == id && entry.second.status == WindowStatus::minimized;
     });
     EXPECT_TRUE(minimized) << id;
+}
+
+struct DemoDesktopWithPanelsTest : DemoDesktopTest {
+    void SetUp() override { start(nullptr, true); }
+};
+
+TEST_F(DemoDesktopWithPanelsTest, TheTaskbarUnitsAreInTheReport) {
+    ASSERT_NE(delegate->panelCoordinator(), nullptr);
+    const auto units = delegate->diagnosticUnits();
+    ASSERT_FALSE(units.empty());
+    const auto report = collect(false);
+    ASSERT_TRUE(report.has_value());
+    for (const auto& unit : units) {
+        EXPECT_NE(report->find("\n" + diagnosticUnitLine(unit) + "\n"), std::string::npos) << unit.surfaceID;
+    }
+    EXPECT_NE(report->find("main=true visible=true reasons=[] fullscreen=? source=?\n"), std::string::npos);
+}
+
+TEST(DiagnosticUnitLineTest, ReasonsSortedAndUnknownsMarked) {
+    DiagnosticUnit unit{.surfaceID = "strip-1",
+                        .screen = DiagnosticUnit::Screen{"UUID-1", platform::Rect(0, 0, 1512.9, 982), true},
+                        .visible = false,
+                        .hideReasons = {"fullscreen", "edgeAutoHide"},
+                        .fullscreenVerdict = true,
+                        .fullscreenSource = "space"};
+    EXPECT_EQ(diagnosticUnitLine(unit),
+              "unit=strip-1 screen=UUID-1 1512x982 main=true visible=false "
+              "reasons=[\"edgeAutoHide\", \"fullscreen\"] fullscreen=1 source=space");
+    unit.screen.reset();
+    unit.fullscreenVerdict.reset();
+    unit.fullscreenSource.reset();
+    unit.hideReasons.clear();
+    EXPECT_EQ(diagnosticUnitLine(unit),
+              "unit=strip-1 screen=? ? visible=false reasons=[] fullscreen=? source=?");
 }
 
 struct DemoDesktopWithHttpTest : DemoDesktopTest {

@@ -66,6 +66,27 @@ TEST_F(AppTrackerEventTest, AReadThatOutlivesAStopAndStartIsDroppedWithoutATrail
     EXPECT_FALSE(tracker.hasPendingEventRead(notes));
 }
 
+TEST_F(AppTrackerEventTest, ALaterProcessUnderTheSamePidInheritsNoReadOfTheOldOne) {
+    auto& tracker = started();
+    desktop.setTitle(window, "Renamed");
+    deliver();
+    ASSERT_TRUE(tracker.hasPendingEventRead(notes));
+    desktop.quitApplication(notes);
+    platform::SimDesktop::ApplicationSpec successor;
+    successor.bundleIdentifier = "com.example.sketch";
+    successor.pid = notes;
+    ASSERT_EQ(desktop.launchApplication(successor), notes);
+    desktop.activateApplication(notes);
+    deliver();
+    ASSERT_EQ(tracker.orderedAppEntries().size(), 1u);
+    EXPECT_EQ(tracker.orderedAppEntries()[0].bundleIdentifier, "com.example.sketch");
+    EXPECT_FALSE(tracker.hasPendingEventRead(notes)) << "the old read went with the old process";
+
+    // The old read lands on nothing; the newcomer keeps its fallback chip.
+    finishReads();
+    EXPECT_EQ(tracker.orderedAppEntries()[0].bundleIdentifier, "com.example.sketch");
+}
+
 TEST_F(AppTrackerEventTest, AReadThatOutlivesTheTrackerIsDropped) {
     started();
     desktop.setTitle(window, "Renamed");

@@ -32,7 +32,7 @@ TEST_F(AppTrackerPeriodicTest, ThePassRemovesExitedProcessesButKeepsTheFinder) {
     ASSERT_EQ(tracker.orderedAppEntries().size(), 1u);
     EXPECT_EQ(tracker.orderedAppEntries()[0].pid, finder);
     EXPECT_EQ(record(window), nullptr);
-    EXPECT_FALSE(tracker.gateStates().contains(notes));
+    EXPECT_FALSE(tracker.gateState(notes).has_value());
     EXPECT_FALSE(elementCache.element(notes, window).has_value());
     EXPECT_EQ(platform.log.count("reconcile: pid=" + std::to_string(notes) + " no longer exists"), 1u);
     EXPECT_EQ(events("seatReleased").size(), 1u);

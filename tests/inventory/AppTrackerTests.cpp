@@ -170,6 +170,20 @@ TEST_F(AppTrackerTest, ALaunchedApplicationIsAdmittedByTheFirstRetryThatSeesAnEl
     EXPECT_EQ(tracker.orderedAppEntries().size(), 1u);
 }
 
+TEST_F(AppTrackerTest, TheRetryAdmitsTheApplicationAsItIsThenNotAsItWasAtLaunch) {
+    started();
+    // Launched and hidden at once: the launch notification still says visible.
+    const auto notes = launch("com.example.notes");
+    desktop.setApplicationHidden(notes, true);
+    const auto window = open(notes, "Draft");
+    platform.settle();
+    platform.scheduler.advance(0.2);
+    platform.settle();
+    ASSERT_NE(record(window), nullptr);
+    EXPECT_EQ(record(window)->status, WindowStatus::hidden);
+    EXPECT_FALSE(record(window)->isOnDesktop);
+}
+
 TEST_F(AppTrackerTest, LaunchesOfAccessoryApplicationsAndOfThisProgramAreIgnored) {
     auto& tracker = started();
     platform::SimDesktop::ApplicationSpec accessory;

@@ -27,6 +27,12 @@ struct WindowMoveBookkeepingTest : ::testing::Test {
         apps[3];
     }
 
+    WindowMoveBookkeeping::AppLookup lookup() {
+        return [this](platform::Pid pid) {
+            const auto app = apps.find(pid);
+            return app == apps.end() ? nullptr : &app->second;
+        };
+    }
     WindowMoveBookkeeping make() {
         return WindowMoveBookkeeping(platform.clock, platform.environment, platform.log,
                                      [this] { ++republished; });
@@ -41,7 +47,7 @@ struct WindowMoveBookkeepingTest : ::testing::Test {
 
 TEST_F(WindowMoveBookkeepingTest, AMovedWindowKeepsItsNewDisplayForTheHold) {
     auto moves = make();
-    EXPECT_TRUE(moves.noteWindowMoved(1, 10, std::string("right"), Hold::brief, apps));
+    EXPECT_TRUE(moves.noteWindowMoved(1, 10, std::string("right"), Hold::brief, lookup()));
     EXPECT_EQ(seat(1, 10).displayUUID, "right");
     EXPECT_EQ(republished, 1);
     platform.clock.advance(1.4);
@@ -50,39 +56,39 @@ TEST_F(WindowMoveBookkeepingTest, AMovedWindowKeepsItsNewDisplayForTheHold) {
     EXPECT_FALSE(held(1, 10));
 
     // Until visible outlasts any pass; noting the same display replaces the hold without republishing.
-    EXPECT_TRUE(moves.noteWindowMoved(1, 10, std::string("right"), Hold::untilVisible, apps));
+    EXPECT_TRUE(moves.noteWindowMoved(1, 10, std::string("right"), Hold::untilVisible, lookup()));
     platform.clock.advance(86400 * 365);
     EXPECT_TRUE(held(1, 10));
-    EXPECT_TRUE(moves.noteWindowMoved(1, 10, std::string("right"), Hold::none, apps));
+    EXPECT_TRUE(moves.noteWindowMoved(1, 10, std::string("right"), Hold::none, lookup()));
     EXPECT_FALSE(held(1, 10));
     EXPECT_EQ(republished, 1);
 
     // An absent display differs from a present one.
-    EXPECT_TRUE(moves.noteWindowMoved(1, 11, std::nullopt, Hold::none, apps));
-    EXPECT_TRUE(moves.noteWindowMoved(1, 10, std::nullopt, Hold::none, apps));
+    EXPECT_TRUE(moves.noteWindowMoved(1, 11, std::nullopt, Hold::none, lookup()));
+    EXPECT_TRUE(moves.noteWindowMoved(1, 10, std::nullopt, Hold::none, lookup()));
     EXPECT_EQ(seat(1, 10).displayUUID, std::nullopt);
     EXPECT_EQ(republished, 2);
 
-    EXPECT_FALSE(moves.noteWindowMoved(1, 99, std::string("right"), Hold::brief, apps));
-    EXPECT_FALSE(moves.noteWindowMoved(9, 10, std::string("right"), Hold::brief, apps));
+    EXPECT_FALSE(moves.noteWindowMoved(1, 99, std::string("right"), Hold::brief, lookup()));
+    EXPECT_FALSE(moves.noteWindowMoved(9, 10, std::string("right"), Hold::brief, lookup()));
     EXPECT_EQ(republished, 2);
 }
 
 TEST_F(WindowMoveBookkeepingTest, AFailedMoveRollsBackOnScreenAndPinsOffScreen) {
     auto moves = make();
-    moves.noteWindowMoved(1, 10, std::string("right"), Hold::brief, apps);
-    EXPECT_EQ(moves.noteMoveFailed(1, 10, std::string("right"), std::string("left"), {10}, apps),
+    moves.noteWindowMoved(1, 10, std::string("right"), Hold::brief, lookup());
+    EXPECT_EQ(moves.noteMoveFailed(1, 10, std::string("right"), std::string("left"), {10}, lookup()),
               Verdict::rolledBack);
     EXPECT_EQ(seat(1, 10).displayUUID, "left");
     EXPECT_FALSE(held(1, 10));
 
-    EXPECT_EQ(moves.noteMoveFailed(1, 10, std::string("right"), std::string("left"), {11}, apps),
+    EXPECT_EQ(moves.noteMoveFailed(1, 10, std::string("right"), std::string("left"), {11}, lookup()),
               Verdict::pinnedToTarget);
     EXPECT_EQ(seat(1, 10).displayUUID, "right");
     EXPECT_EQ(seat(1, 10).displayUUIDHoldUntil, WindowMoveBookkeeping::kDistantFuture);
     EXPECT_EQ(republished, 3);
 
-    EXPECT_EQ(moves.noteMoveFailed(1, 12, std::string("left"), std::string("right"), {12}, apps),
+    EXPECT_EQ(moves.noteMoveFailed(1, 12, std::string("left"), std::string("right"), {12}, lookup()),
               Verdict::seatGone);
     EXPECT_EQ(republished, 3);
 }
@@ -90,21 +96,21 @@ TEST_F(WindowMoveBookkeepingTest, AFailedMoveRollsBackOnScreenAndPinsOffScreen) 
 TEST_F(WindowMoveBookkeepingTest, AWindowlessHomeMovesEveryProcessOfTheBundle) {
     platform.environment.set("VUZE_DISPLAY_TRACE", "1");
     auto moves = make();
-    moves.noteNoWindowHome("", "left", appOrder, apps);
+    moves.noteNoWindowHome("", "left", appOrder, lookup());
     EXPECT_TRUE(platform.log.lines("display-trace").empty());
 
-    moves.noteNoWindowHome("com.example.editor", "left", appOrder, apps);
+    moves.noteNoWindowHome("com.example.editor", "left", appOrder, lookup());
     EXPECT_EQ(apps.at(1).lastWindowDisplayUUID, "left");
     EXPECT_EQ(apps.at(2).lastWindowDisplayUUID, "left");
     EXPECT_EQ(apps.at(3).lastWindowDisplayUUID, std::nullopt);
     EXPECT_EQ(republished, 1);
-    moves.noteNoWindowHome("com.example.editor", "left", appOrder, apps);
+    moves.noteNoWindowHome("com.example.editor", "left", appOrder, lookup());
     EXPECT_EQ(republished, 1);
     // Only applications in the tracker's order count.
-    moves.noteNoWindowHome("com.example.editor", "right", {2}, apps);
+    moves.noteNoWindowHome("com.example.editor", "right", {2}, lookup());
     EXPECT_EQ(apps.at(1).lastWindowDisplayUUID, "left");
 
-    moves.noteWindowMoved(1, 10, std::string("right"), Hold::brief, apps);
+    moves.noteWindowMoved(1, 10, std::string("right"), Hold::brief, lookup());
     EXPECT_EQ(platform.log.lines("display-trace"),
               (std::vector<std::string>{
                   "noteNoWindowHome bundle=com.example.editor to=left matchedPIDs=2 changed=true",
@@ -116,12 +122,12 @@ TEST_F(WindowMoveBookkeepingTest, AWindowlessHomeMovesEveryProcessOfTheBundle) {
 
 TEST_F(WindowMoveBookkeepingTest, NothingIsTracedUnlessSwitchedOn) {
     auto moves = make();
-    moves.noteNoWindowHome("com.example.editor", "left", appOrder, apps);
-    moves.noteWindowMoved(1, 10, std::string("right"), Hold::brief, apps);
-    moves.noteMoveFailed(1, 10, std::string("right"), std::string("left"), {}, apps);
+    moves.noteNoWindowHome("com.example.editor", "left", appOrder, lookup());
+    moves.noteWindowMoved(1, 10, std::string("right"), Hold::brief, lookup());
+    moves.noteMoveFailed(1, 10, std::string("right"), std::string("left"), {}, lookup());
     // Read once: switching on later changes nothing.
     platform.environment.set("VUZE_DISPLAY_TRACE", "1");
-    moves.noteWindowMoved(1, 10, std::string("left"), Hold::brief, apps);
+    moves.noteWindowMoved(1, 10, std::string("left"), Hold::brief, lookup());
     EXPECT_TRUE(platform.log.lines("display-trace").empty());
 }
 

@@ -10,13 +10,15 @@ struct LaunchTests : RuntimeTest {
 
     void install(const std::string& bundleID,
                  platform::ActivationPolicy policy = platform::ActivationPolicy::regular,
-                 std::optional<platform::PropertyDictionary> info = std::nullopt, bool fails = false) {
+                 std::optional<platform::PropertyDictionary> info = std::nullopt, bool fails = false,
+                 bool finishedLaunching = true) {
         platform::SimDesktop::InstalledApplication app;
         app.bundleURL = "/Applications/" + bundleID + ".app";
         app.application.bundleIdentifier = bundleID;
         app.application.localizedName = bundleID;
         app.application.bundleURL = app.bundleURL;
         app.application.activationPolicy = policy;
+        app.application.isFinishedLaunching = finishedLaunching;
         app.infoDictionary = std::move(info);
         app.launchDelay = 0.2;
         app.launchFails = fails;
@@ -97,6 +99,39 @@ TEST_F(LaunchTests, AWindowlessApplicationIsReleasedAsAnAccessoryProcess) {
     EXPECT_FALSE(launching("com.example.agent"));
     ASSERT_EQ(traced("REOPEN").size(), 1u);
     EXPECT_TRUE(traced("REOPEN")[0].ends_with("reason=running-non-regular"));
+}
+
+TEST_F(LaunchTests, TheCheckpointsJudgeTheApplicationAsItIsThenNotAsTheOpenReturnedIt) {
+    const platform::PropertyDictionary agentInfo{{"LSUIElement", platform::PropertyValue("YES")}};
+    struct Case {
+        std::string name;
+        platform::ActivationPolicy policy;
+        bool finishedLaunching;
+        platform::TimeInterval changeAt; // seconds after the launch
+        std::function<void(platform::SimDesktop&, platform::Pid)> change;
+    };
+    const std::vector<Case> cases{
+        {"an agent finishing its launch", platform::ActivationPolicy::accessory, false, 1.0,
+         [](platform::SimDesktop& sim, platform::Pid pid) { sim.setFinishedLaunching(pid, true); }},
+        {"an application turning accessory", platform::ActivationPolicy::regular, true, 0.5,
+         [](platform::SimDesktop& sim, platform::Pid pid) {
+             sim.setActivationPolicy(pid, platform::ActivationPolicy::accessory);
+         }},
+    };
+    startedRuntime();
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        const auto bundleID = "com.example." + std::to_string(&test - cases.data());
+        install(bundleID, test.policy, agentInfo, false, test.finishedLaunching);
+        ASSERT_TRUE(runtime->launchApp(bundleID));
+        run(test.changeAt); // the open has completed (0.2 s) and returned the application as it was then
+        test.change(desktop, pidOf(bundleID));
+        run(1.4 - test.changeAt);
+        EXPECT_TRUE(launching(bundleID));
+        run(0.2); // the checkpoint at 1.5 s
+        EXPECT_FALSE(launching(bundleID));
+        EXPECT_EQ(releaseReason(), "accessoryProcess");
+    }
 }
 
 TEST_F(LaunchTests, AFailedOpenEndsTheSessionAtOnce) {

@@ -27,17 +27,14 @@ void AppIconFreshnessChecker::check() {
     isChecking_ = true;
     const platform::AppIcons& icons = icons_;
     platform::asyncThenMain(
-        *queue_, scheduler_,
+        *queue_, scheduler_, lifetime_.token(),
         [&icons, entries = std::move(entries)]() mutable {
             for (Entry& entry : entries) {
                 entry.stamp = AppIconStamp::read(icons, entry.path);
             }
             return entries;
         },
-        [this, alive = std::weak_ptr<bool>(alive_)](std::vector<Entry> checked) {
-            if (alive.expired()) {
-                return;
-            }
+        [this](std::vector<Entry> checked) {
             didCheck_(std::move(checked));
             isChecking_ = false;
             if (needsAnotherCheck_) {

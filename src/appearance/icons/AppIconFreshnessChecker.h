@@ -1,6 +1,7 @@
 #pragma once
 
 #include "appearance/icons/AppIconStamp.h"
+#include "platform/Lifetime.h"
 
 #include <functional>
 #include <map>
@@ -54,7 +55,7 @@ private:
     bool isChecking_ = false;
     bool needsAnotherCheck_ = false;
     // Results of a check still running when the checker goes are dropped.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    platform::Lifetime lifetime_;
 };
 
 } // namespace wrenfold

@@ -13,6 +13,7 @@ public:
     QtScheduler();
     ~QtScheduler() override;
 
+    using Scheduler::post;
     void post(std::function<void()> work) override;
     TimerHandle after(TimeInterval delay, std::function<void()> work) override;
     TimerHandle every(TimeInterval interval, std::function<void()> work) override;

@@ -18,7 +18,7 @@ std::vector<Display> SimDesktop::DisplaysService::displays() const {
     std::lock_guard lock(world_.mutex);
     std::vector<Display> list;
     for (const auto& d : world_.displays)
-        list.push_back(Display{d.id, d.uuid, d.frame, d.visibleFrame, d.isBuiltin});
+        list.push_back(Display{d.id, d.uuid, d.frame, d.visibleFrame, d.isBuiltin, d.backingScaleFactor});
     return list;
 }
 

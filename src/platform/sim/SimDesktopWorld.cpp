@@ -663,6 +663,7 @@ DisplayID SimDesktop::World::addDisplay(DisplaySpec desc) {
     record.frame = desc.frame;
     record.visibleFrame = desc.visibleFrame.value_or(belowMenuBar(desc.frame));
     record.isBuiltin = desc.isBuiltin;
+    record.backingScaleFactor = desc.backingScaleFactor;
     displays.push_back(record);
     const DisplayID id = record.id;
     display(id)->current = addSpace(id, false, std::nullopt);

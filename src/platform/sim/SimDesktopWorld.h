@@ -29,6 +29,7 @@ struct SimDesktop::World : std::enable_shared_from_this<SimDesktop::World> {
         Rect frame;
         Rect visibleFrame;
         bool isBuiltin = false;
+        double backingScaleFactor = 1;
         std::vector<SpaceID> spaces; // in order
         SpaceID current = 0;
     };
@@ -62,6 +63,8 @@ struct SimDesktop::World : std::enable_shared_from_this<SimDesktop::World> {
         std::uint64_t tabGroup = 0; // 0: untabbed
         bool selectedTab = true;
         bool lingering = false; // closed, but still in the window-server list
+        // The frame the application gave the window before the first Accessibility write since (snap-back).
+        std::optional<Rect> ownFrame;
     };
     struct CustomElementRecord {
         Pid owner = 0;
@@ -145,6 +148,8 @@ struct SimDesktop::World : std::enable_shared_from_this<SimDesktop::World> {
     void setMinimized(WindowRecord& window, bool minimized);
     void setTitle(WindowRecord& window, std::optional<std::string> title);
     void setFrame(WindowRecord& window, Rect frame);
+    // A frame was written through Accessibility; `before` is the frame the window had (SimDesktop+FrameResponses).
+    void respondToFrameWrite(WindowRecord& window, Rect before);
     void raise(WindowRecord& window);
     void selectTab(WindowRecord& window);
     void setFullScreen(WindowRecord& window, bool fullScreen);

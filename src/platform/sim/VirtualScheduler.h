@@ -17,6 +17,7 @@ class VirtualScheduler final : public Scheduler {
 public:
     explicit VirtualScheduler(VirtualClock& clock) : clock_(clock) {}
 
+    using Scheduler::post;
     void post(std::function<void()> work) override;
     TimerHandle after(TimeInterval delay, std::function<void()> work) override;
     TimerHandle every(TimeInterval interval, std::function<void()> work) override;

@@ -5,30 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
-#include <cstdlib>
-#include <memory>
 
 namespace wrenfold::platform {
 namespace {
-
-// Fonts need a GUI application; the tests run on the offscreen platform.
-class GuiApplication final : public ::testing::Environment {
-public:
-    void SetUp() override { application_ = std::make_unique<QGuiApplication>(argc_, argv_); }
-    void TearDown() override { application_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[32] = "wrenfold_platform_ui_tests";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QGuiApplication> application_;
-};
-
-[[maybe_unused]] const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new GuiApplication);
 
 QImage render(std::string_view name, const QColor& color) {
     QImage image(34, 34, QImage::Format_ARGB32_Premultiplied);

@@ -1,0 +1,249 @@
+#include "panels/PanelCoordinator.h"
+
+#include "appearance/VuzeLiquidGlassConfiguration.h"
+#include "appearance/VuzeTaskbarLiquidGlassBackgroundView.h"
+#include "diagnostics/RandomUuid.h"
+#include "model/EnvironmentSwitch.h"
+#include "panels/DrawerCapsuleView.h"
+#include "panels/TaskbarPanel.h"
+#include "platform/Environment.h"
+#include "platform/Pointer.h"
+#include "platform/Screens.h"
+#include "stores/AppSettingsStore.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+
+#include <charconv>
+
+namespace wrenfold {
+namespace {
+
+// A decimal integer with an optional sign, the whole value; anything else is no override.
+std::optional<int> parsePanelLevel(const std::optional<std::string>& value) {
+    if (!value || value->empty())
+        return std::nullopt;
+    std::string_view text = *value;
+    if (text.front() == '+')
+        text.remove_prefix(1);
+    int level = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), level);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+        return std::nullopt;
+    return level;
+}
+
+// The user's appearance choice; "system" follows the palette the desktop gives the application.
+ColorScheme colorScheme(AppearanceMode mode) {
+    if (mode == AppearanceMode::system)
+        return QGuiApplication::palette().window().color().lightness() < 128 ? ColorScheme::dark : ColorScheme::light;
+    return mode == AppearanceMode::dark ? ColorScheme::dark : ColorScheme::light;
+}
+
+} // namespace
+
+PanelCoordinator::PanelCoordinator(PanelServices& services, TaskbarUnitPlacement placement)
+    : services_(services), placement_(std::move(placement)), stripSurfaceID_("strip-" + randomUuidString()),
+      logger_(services.log, "vuze-panel"), hoverLogger_(services.log, "HoverSwitch"),
+      panelLevelOverride_(parsePanelLevel(stringValue(EnvironmentSwitch::panelLevel, services.environment))),
+      edgeHoverTrace_(isEnabled(EnvironmentSwitch::edgehoverTrace, services.environment)),
+      frameTransition_(services.scheduler, services.clock) {}
+
+PanelCoordinator::~PanelCoordinator() {
+    teardown();
+}
+
+double PanelCoordinator::height() const {
+    return services_.settings.vuzePanelHeight().points;
+}
+
+TaskbarLayoutMetrics PanelCoordinator::metrics() const {
+    return TaskbarLayoutMetrics::forHeight(height());
+}
+
+double PanelCoordinator::edgeDelay() const {
+    return services_.settings.edgeAutoHideDelay();
+}
+
+std::vector<platform::Screen> PanelCoordinator::screens() const {
+    return services_.screens.screens();
+}
+
+double PanelCoordinator::primaryScreenMaxY() const {
+    const auto all = screens();
+    if (!all.empty())
+        return all.front().frame.maxY();
+    return 0;
+}
+
+std::optional<platform::Screen> PanelCoordinator::screen(const TaskbarPanel& panel) const {
+    const auto all = screens();
+    if (all.empty())
+        return std::nullopt;
+    const platform::Rect& frame = panel.frame();
+    const platform::Point bandMiddle{frame.midX(), frame.minY() + 20 + height() * 0.5};
+    for (const auto& candidate : all)
+        if (candidate.frame.contains(bandMiddle))
+            return candidate;
+    for (const auto& candidate : all)
+        if (candidate.frame.intersects(frame))
+            return candidate;
+    const auto main = services_.screens.mainScreenIndex();
+    return main && *main < all.size() ? all[*main] : all.front();
+}
+
+std::optional<platform::Screen> PanelCoordinator::pinnedTargetScreen() const {
+    std::optional<std::string> uuid = placement_.fixedDisplayUUID;
+    const auto& placement = services_.settings.taskbarScreenPlacement();
+    if (!uuid && placement.mode == TaskbarScreenPlacement::Mode::pinned)
+        uuid = placement.pinnedSelection.uuid;
+    if (!uuid)
+        return std::nullopt;
+    const auto all = screens();
+    std::vector<std::optional<std::string>> uuids;
+    for (const auto& s : all)
+        uuids.push_back(s.uuid);
+    const auto resolved = resolveScreenIndex(*uuid, uuids, services_.screens.mainScreenIndex());
+    if (!resolved)
+        return std::nullopt;
+    return all[resolved->index];
+}
+
+bool PanelCoordinator::isFollowMouseUnit() const {
+    return !placement_.isFixed() &&
+           services_.settings.taskbarScreenPlacement().mode == TaskbarScreenPlacement::Mode::followMouse;
+}
+
+std::vector<TaskbarPanel*> PanelCoordinator::taskbarPanels() const {
+    std::vector<TaskbarPanel*> panels;
+    for (const auto* panel : {&glassPanel_, &dockPanel_, &capsulePanel_})
+        if (*panel)
+            panels.push_back(panel->get());
+    return panels;
+}
+
+// ---- Construction
+
+std::unique_ptr<TaskbarPanel> PanelCoordinator::makePanel(const QString& name, bool plain) const {
+    auto panel = std::make_unique<TaskbarPanel>(
+        plain || !glassPanel_ ? TaskbarPanel::Kind::plain : TaskbarPanel::Kind::activeAppearance, name);
+    panel->setLevel(panelLevelOverride_.value_or(TaskbarPanel::kStandardLevel));
+    return panel;
+}
+
+void PanelCoordinator::construct() {
+    if (suspended_ || dockPanel_)
+        return;
+    buildVuzePanel();
+    buildCapsulePanel();
+    if (!dockPanel_ || !capsulePanel_)
+        return;
+    relayout(false, false);
+    // The glass band first, so the strip panel stacks right above it; the capsule last.
+    for (auto* panel : taskbarPanels())
+        panel->orderFront();
+    subscribe();
+}
+
+void PanelCoordinator::buildVuzePanel() {
+    auto target = pinnedTargetScreen();
+    if (!target) {
+        const auto all = screens();
+        const auto main = services_.screens.mainScreenIndex();
+        if (all.empty()) {
+            // Nothing to place the taskbar on; the next screen change rebuilds the units.
+            logger_.notice("no screen to place the taskbar on");
+            return;
+        }
+        target = main && *main < all.size() ? all[*main] : all.front();
+    }
+    const TaskbarLayoutMetrics m = metrics();
+    const platform::Rect frame = taskbarframes::initialDockPanel(target->frame, m);
+    makeGlassBackgroundPanel(frame);
+
+    dockPanel_ = makePanel(QStringLiteral("Wrenfold strip"), false);
+    dockPanel_->setFrame(frame, primaryScreenMaxY());
+    if (services_.stripViewFactory) {
+        const QPointer<PanelCoordinator> weak(this);
+        const auto relayoutSoonFromStrip = [weak] {
+            if (weak)
+                weak->relayoutSoon();
+        };
+        dockPanel_->setContent(services_.stripViewFactory(StripHostContext{
+            .stripSurfaceID = stripSurfaceID_,
+            .displayUUID = placement_.fixedDisplayUUID,
+            .usesLiquidGlass = glassPanel_ != nullptr,
+            .heightResize = &heightResizePresentation_,
+            .onAppGapPresenceChange = relayoutSoonFromStrip,
+            .onLabelWidthChange = [relayoutSoonFromStrip](const auto&) { relayoutSoonFromStrip(); },
+            .onLabelBoxWidthTick = {},
+        }));
+    }
+}
+
+void PanelCoordinator::makeGlassBackgroundPanel(const platform::Rect& dockFrame) {
+    // This platform has no system glass and no window-server blur: the glass look is the composed background
+    // view, in force whenever its configuration is enabled.
+    const auto configuration = VuzeLiquidGlassConfiguration::fromEnvironment(services_.environment);
+    if (!configuration.isEnabled)
+        return;
+    const TaskbarLayoutMetrics m = metrics();
+    const platform::Rect band = taskbarframes::glassBand(dockFrame, m);
+    if (!(band.width() > 0) || !(band.height() > 0))
+        return;
+    glassPanel_ = makePanel(QStringLiteral("Wrenfold glass"), true);
+    glassPanel_->setIgnoresMouseEvents(true);
+    glassPanel_->setFrame(band, primaryScreenMaxY());
+    auto* view = new VuzeTaskbarLiquidGlassBackgroundView(QRect(0, 0, int(band.width()), int(band.height())),
+                                                          configuration, m.scaled(16), colorScheme(services_.settings.appearanceMode()));
+    glassPanel_->setContent(view);
+    glassView_ = view;
+}
+
+void PanelCoordinator::buildCapsulePanel() {
+    if (!dockPanel_)
+        return;
+    const double side = height() + 40;
+    capsulePanel_ = makePanel(QStringLiteral("Wrenfold capsule"), false);
+    capsulePanel_->setFrame(platform::Rect(0, 0, side, side), primaryScreenMaxY());
+    // The drawer it toggles is not hosted yet, so the press has no action.
+    capsulePanel_->setContent(new DrawerCapsuleView(glassPanel_ != nullptr, colorScheme(services_.settings.appearanceMode()), {}));
+}
+
+// ---- Teardown
+
+void PanelCoordinator::teardown() {
+    if (suspended_)
+        return;
+    suspended_ = true;
+    if (interactiveResize_)
+        endInteractiveHeightResize();
+    for (const auto& connection : subscriptions_)
+        QObject::disconnect(connection);
+    subscriptions_.clear();
+    closeDrawer();
+    dismissPopup();
+    dismissWindowTitleTooltip(false);
+    cancelHoverSwitch();
+    cancelEdgeWake();
+    edgeIdleHideTimer_.cancel();
+    frameTransition_.cancel();
+    glassView_ = nullptr;
+    for (auto* panel : {&glassPanel_, &dockPanel_, &capsulePanel_}) {
+        if (!*panel)
+            continue;
+        (*panel)->setContent(nullptr);
+        (*panel)->orderOut();
+        panel->reset();
+    }
+    lastCommittedFrames_.clear();
+}
+
+// ---- Accessories: the drawer, pop-ups and tooltips are not hosted by this unit yet, so there is nothing
+// open to close.
+
+void PanelCoordinator::closeDrawer() {}
+void PanelCoordinator::dismissPopup() {}
+void PanelCoordinator::dismissWindowTitleTooltip(bool) {}
+
+} // namespace wrenfold

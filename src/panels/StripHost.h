@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+class QWidget;
+
+namespace wrenfold {
+
+class PanelHeightResizePresentation;
+
+// What a taskbar unit gives the strip view it hosts in its strip panel. The view fills the panel, which is
+// the visible strip outset by 20 pt on every side; its size hint's width is the strip's natural width plus
+// those 40 pt, and the unit lays its panels out from it.
+struct StripHostContext {
+    // The unit's key in the strip projection registry.
+    std::string stripSurfaceID;
+    // The display of a unit bound to one; none for the unit that follows the placement.
+    std::optional<std::string> displayUUID;
+    // The strip sits on the glass background panel.
+    bool usesLiquidGlass = false;
+    // True while the taskbar height is being dragged: nothing inside animates.
+    const PanelHeightResizePresentation* heightResize = nullptr;
+    // The strip's natural width may have changed (a gap between applications appeared or went).
+    std::function<void()> onAppGapPresenceChange;
+    // Chip label widths, by chip identifier, changed; the panels follow the labels while they animate.
+    std::function<void(const std::map<std::string, double>&)> onLabelWidthChange;
+    std::function<void(const std::string& chipID, double width)> onLabelBoxWidthTick;
+};
+
+// Builds the strip view for a unit; the unit's strip panel takes ownership.
+using StripViewFactory = std::function<QWidget*(const StripHostContext&)>;
+
+} // namespace wrenfold
