@@ -258,10 +258,11 @@ void DebugConsoleWindow::paintEvent(QPaintEvent*) {
         const QString title = QStringLiteral("还没有跟踪到窗口");
         const QString body = QStringLiteral(
             "保持应用打开，然后切换或移动几个窗口。观察链路写入快照后，底部任务条会自动出现条目。");
-        const double height =
-            std::max(180.0, drawNotice(painter, QRectF(kMargin, 0, width, 0), title, body, true));
-        const QRectF area(kMargin, section.top() - kSpacing - height, width, height);
-        drawNotice(painter, area, title, body, false);
+        // At least 180 high, its text centred in that height.
+        const double textHeight = drawNotice(painter, QRectF(kMargin, 0, width, 0), title, body, true);
+        const double height = std::max(180.0, textHeight);
+        const double top = section.top() - kSpacing - height + (height - textHeight) / 2;
+        drawNotice(painter, QRectF(kMargin, top, width, textHeight), title, body, false);
     }
 
     // The cards, side by side and vertically centred, clipped to the section.

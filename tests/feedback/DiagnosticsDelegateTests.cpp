@@ -49,7 +49,7 @@ struct DemoDesktopTest : ::testing::Test {
     void SetUp() override { start(nullptr); }
 
     // With `panels`, the delegate builds the taskbar's panels on the simulated screens.
-    void start(platform::HttpClient* http, bool panels = false) {
+    void start(platform::HttpClient* http, bool panels = false, bool launch = true) {
         auto demo = platform::SimScenario::parse(resource(":/resources/scenarios/demo.json"));
         ASSERT_TRUE(demo.has_value());
         scenario = demo->apply(desktop, platform.scheduler);
@@ -76,8 +76,10 @@ struct DemoDesktopTest : ::testing::Test {
                                   .screens = panels ? &screens : nullptr,
                                   .pointer = panels ? &pointer : nullptr,
                                   .httpClient = http});
-        delegate->finishLaunching();
-        run(5.0);
+        if (launch) {
+            delegate->finishLaunching();
+            run(5.0);
+        }
     }
 
     void run(platform::TimeInterval seconds) {
@@ -244,6 +246,30 @@ TEST_F(DemoDesktopTest, TheDebugConsoleDrawsTheLiveWindowListAndSendsIntents) {
         return entry.second.groupID == id && entry.second.status == WindowStatus::minimized;
     });
     EXPECT_TRUE(minimized) << id;
+}
+
+struct DemoDesktopBeforeLaunchTest : DemoDesktopTest {
+    void SetUp() override { start(nullptr, false, false); }
+};
+
+TEST_F(DemoDesktopBeforeLaunchTest, AConsoleOpenedBeforeTheRuntimeStartsShowsItsNotices) {
+    EXPECT_FALSE(delegate->hasRuntime());
+    delegate->showDebugConsole();
+    EXPECT_TRUE(delegate->hasRuntime());
+    EXPECT_FALSE(delegate->runtime().isStarted());
+    const auto* console = delegate->debugWindow();
+    const auto& content = console->content();
+    EXPECT_TRUE(content.cards.empty());
+    EXPECT_FALSE(content.hasRequiredPermissions);
+    EXPECT_EQ(content.observationStatusText, "正在启动");
+    const QImage image = const_cast<DebugConsoleWindow*>(console)->grab().toImage();
+    if (const char* out = std::getenv("WRENFOLD_EMPTY_CONSOLE_PNG")) {
+        image.save(QString::fromUtf8(out));
+    }
+    // The yellow permission notice under the stats row.
+    const QColor notice = image.pixelColor(30, 205);
+    EXPECT_GT(notice.redF(), notice.blueF() + 0.05) << notice.name().toStdString();
+    EXPECT_TRUE(console->cardFrames().empty());
 }
 
 struct DemoDesktopWithPanelsTest : DemoDesktopTest {
