@@ -40,18 +40,6 @@ QImage genericIcon(int pixels) {
     return bitmap && !bitmap->isEmpty() ? bitmap->representations.front() : QImage();
 }
 
-std::string_view reasonName(PanelVisibilityReason reason) {
-    switch (reason) {
-    case PanelVisibilityReason::fullscreen:
-        return "fullscreen";
-    case PanelVisibilityReason::fullscreenTransitionPending:
-        return "fullscreenTransitionPending";
-    case PanelVisibilityReason::edgeAutoHide:
-        break;
-    }
-    return "edgeAutoHide";
-}
-
 } // namespace
 
 std::vector<DiagnosticUnit> AppDelegate::diagnosticUnits() const {
@@ -76,7 +64,7 @@ std::vector<DiagnosticUnit> AppDelegate::diagnosticUnits() const {
             }
         }
         for (const auto reason : coordinator.visibilityState().hideReasons) {
-            line.hideReasons.emplace_back(reasonName(reason));
+            line.hideReasons.emplace_back(diagnosticName(reason));
         }
         units.push_back(std::move(line));
     }
