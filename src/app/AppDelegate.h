@@ -31,6 +31,7 @@ class DispatchQueue;
 class DispatchQueues;
 class Environment;
 class HotKeys;
+class HttpClient;
 class Paths;
 class Pointer;
 class FileOpener;
@@ -54,6 +55,9 @@ class AppSettingsStore;
 class AXElementCache;
 class BadgeStore;
 class ClickLatencyTrace;
+class DebugConsoleWindow;
+class DiagnosticsCollector;
+struct DiagnosticUnit;
 class DisplayTopologyStore;
 class AppMenuFragments;
 class ChipAnimationTrace;
@@ -62,6 +66,7 @@ struct MenuModel;
 struct StripChip;
 class DrawerOrderStore;
 class DrawerStore;
+class FeedbackSubmitting;
 class GlobalHotKeyMonitor;
 class HoverTrace;
 class IssueLog;
@@ -121,6 +126,8 @@ public:
         // The screens and the pointer the taskbar's panels are placed by; without them no panel is built.
         platform::Screens* screens = nullptr;
         platform::Pointer* pointer = nullptr;
+        // Where feedback is posted; without one, feedback cannot be sent (said once in the log).
+        platform::HttpClient* httpClient = nullptr;
     };
 
     static constexpr std::string_view kAppsLauncherBundleID = "com.apple.apps.launcher";
@@ -178,6 +185,19 @@ public:
     void openAccessibilitySettings() override;
     void restoreLiftedWindows(PermissionEpisode episode, std::function<void()> completion) override;
     void launchNewInstance(PermissionEpisode episode, std::function<void(LaunchResult)> completion) override;
+
+    // ---- Feedback and diagnostics (AppDelegate+Feedback.cpp)
+    // Brings the debug console to the front, creating it (and the runtime, not started) on first use.
+    void showDebugConsole();
+    DebugConsoleWindow* debugWindow() const { return debugWindow_.get(); }
+    // The one feedback sender of the process; none without an HTTP client.
+    FeedbackSubmitting* feedbackSubmitter();
+    // What the settings window collects the diagnostics report with. It holds the delegate weakly: once the
+    // delegate is gone it does nothing and never calls the completion.
+    using CollectDiagnostics = std::function<void(bool includeTitles, std::function<void(std::string)> completion)>;
+    CollectDiagnostics collectDiagnostics();
+    // The taskbar units as the report lists them; none before the panels exist.
+    std::vector<DiagnosticUnit> diagnosticUnits() const;
 
     // ---- Lazily built objects (built on first access, then kept)
     AppRuntime& runtime();
@@ -315,6 +335,13 @@ private:
     std::shared_ptr<TaskbarScreenOrchestrator> panelCoordinator_;
     // Last, so it goes before the coordinator it observes.
     std::shared_ptr<PermissionOnboardingWindow> permissionWindow_;
+    // Feedback and diagnostics: built on first use, kept for the process; they go before the runtime and the
+    // stores they read.
+    std::shared_ptr<platform::DispatchQueue> feedbackPool_;
+    std::unique_ptr<FeedbackSubmitting> feedbackSubmitter_;
+    bool feedbackOffLogged_ = false;
+    std::unique_ptr<DiagnosticsCollector> diagnosticsCollector_;
+    std::unique_ptr<DebugConsoleWindow> debugWindow_;
 };
 
 } // namespace wrenfold

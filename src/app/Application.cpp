@@ -11,6 +11,7 @@
 #include "platform/host/HostFileOpener.h"
 #include "platform/host/HostPointer.h"
 #include "platform/host/HostRecentDocuments.h"
+#include "platform/host/QtHttpClient.h"
 #include "platform/host/ProcessEnvironment.h"
 #include "platform/host/QtScheduler.h"
 #include "platform/host/StderrSystemLog.h"
@@ -97,6 +98,7 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
     fileOpener_ = std::make_unique<platform::HostFileOpener>();
     screens_ = std::make_unique<platform::SimScreens>(desktop_->displays(), desktop_->workspace());
     pointer_ = std::make_unique<platform::HostPointer>();
+    httpClient_ = std::make_unique<platform::QtHttpClient>();
     const auto version = QCoreApplication::applicationVersion().toStdString();
     delegate_ = std::make_shared<AppDelegate>(AppDelegate::Services{
         .clock = *clock_,
@@ -121,7 +123,8 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
         .recentDocuments = recentDocuments_.get(),
         .fileOpener = fileOpener_.get(),
         .screens = screens_.get(),
-        .pointer = pointer_.get()});
+        .pointer = pointer_.get(),
+        .httpClient = httpClient_.get()});
     delegate_->finishLaunching();
     return {};
 }

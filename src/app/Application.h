@@ -19,6 +19,7 @@ class AppActivation;
 class Clock;
 class DispatchQueues;
 class Environment;
+class HttpClient;
 class Paths;
 class Pointer;
 class Scheduler;
@@ -65,6 +66,7 @@ private:
     // The scenario's displays as screens; the pointer is the real one, so the panels answer the user.
     std::unique_ptr<platform::Screens> screens_;
     std::unique_ptr<platform::Pointer> pointer_;
+    std::unique_ptr<platform::HttpClient> httpClient_;
     // Declared after the desktop, so it goes before the services it runs on.
     std::shared_ptr<AppDelegate> delegate_;
     std::unique_ptr<QSocketNotifier> signalNotifier_;
