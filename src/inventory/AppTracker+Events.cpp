@@ -34,7 +34,7 @@ void AppTracker::handleWindowCreated(platform::Pid pid) {
     requestEventRefresh(pid, InventoryReconcileSource::windowCreated);
 }
 
-void AppTracker::handleWindowDestroyed(platform::Pid pid, std::uint32_t cgWindowID) {
+void AppTracker::handleWindowDestroyed(platform::Pid pid, platform::WindowNumber cgWindowID) {
     if (!apps_.contains(pid))
         return;
     beginEventCallback(pid, true, true);
@@ -48,7 +48,7 @@ void AppTracker::handleWindowDestroyed(platform::Pid pid, std::uint32_t cgWindow
     requestEventRefresh(pid, InventoryReconcileSource::windowDestroyed);
 }
 
-void AppTracker::handleWindowMinimized(platform::Pid pid, std::uint32_t cgWindowID) {
+void AppTracker::handleWindowMinimized(platform::Pid pid, platform::WindowNumber cgWindowID) {
     beginEventCallback(pid, true, true);
     if (auto* app = tracked(pid)) {
         if (const auto seat = app->entry.windowsByID.find(cgWindowID); seat != app->entry.windowsByID.end()) {
@@ -59,7 +59,7 @@ void AppTracker::handleWindowMinimized(platform::Pid pid, std::uint32_t cgWindow
     rebuildSnapshot();
 }
 
-void AppTracker::handleWindowDeminiaturized(platform::Pid pid, std::uint32_t cgWindowID) {
+void AppTracker::handleWindowDeminiaturized(platform::Pid pid, platform::WindowNumber cgWindowID) {
     beginEventCallback(pid, true, true);
     if (auto* app = tracked(pid)) {
         if (const auto seat = app->entry.windowsByID.find(cgWindowID); seat != app->entry.windowsByID.end())
@@ -73,12 +73,12 @@ void AppTracker::handleFocusedWindowChanged(platform::Pid pid) {
     requestEventRefresh(pid, InventoryReconcileSource::focusChanged);
 }
 
-void AppTracker::handleTitleChanged(platform::Pid pid, std::uint32_t) {
+void AppTracker::handleTitleChanged(platform::Pid pid, platform::WindowNumber) {
     beginEventCallback(pid, false, false);
     requestEventRefresh(pid, InventoryReconcileSource::titleChanged);
 }
 
-void AppTracker::handleSubscriptionDestroyNotified(platform::Pid pid, std::uint32_t cgWindowID,
+void AppTracker::handleSubscriptionDestroyNotified(platform::Pid pid, platform::WindowNumber cgWindowID,
                                                    std::optional<std::uint64_t> instanceID) {
     if (!isLoggingInventory())
         return;
@@ -191,7 +191,7 @@ AppTracker::EventReadOutcome AppTracker::applyEventRead(platform::Pid pid, const
     PreloadedRead preloaded;
     preloaded.readMode = InventoryReconcileReadMode::timed;
     if (read) {
-        std::set<std::uint32_t> seen;
+        platform::WindowNumberSet seen;
         for (const auto& window : *read) {
             if (window.cgWindowID)
                 seen.insert(*window.cgWindowID);

@@ -94,7 +94,7 @@ bool AppTracker::shouldSkipPeriodicRead(platform::Pid pid, const AppEntry& app,
     input.allSeatsSubscribed = true;
     if (input.observerActive && !app.windowOrder.empty()) {
         const auto& ledger = tracking->observer->subscriptions();
-        input.allSeatsSubscribed = std::ranges::all_of(app.windowOrder, [&](std::uint32_t number) {
+        input.allSeatsSubscribed = std::ranges::all_of(app.windowOrder, [&](platform::WindowNumber number) {
             const auto* record = ledger.record(number);
             return record && record->isCovered();
         });
@@ -107,7 +107,7 @@ bool AppTracker::shouldSkipPeriodicRead(platform::Pid pid, const AppEntry& app,
         input.lastRoundChanged = gate.lastRoundChanged;
         input.uptimeSinceLastFullRead = services_.clock.uptime() - gate.lastFullReadUptime;
         if (absentSeatReleaseEnabled_) {
-            std::set<std::uint32_t> onScreen;
+            platform::WindowNumberSet onScreen;
             for (const auto number : app.windowOrder) {
                 if (cgSnapshot.onScreenWindowIDs.contains(number))
                     onScreen.insert(number);

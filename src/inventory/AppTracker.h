@@ -96,8 +96,6 @@ public:
     static constexpr std::string_view kFinderBundleIdentifier = "com.apple.finder";
     // A window destroyed at most this long ago counts as gone although the window list still has it.
     static constexpr platform::TimeInterval kDestroyedRecently = 3.0;
-    // How long a minimized or hidden seat may be absent from Accessibility before it may be released.
-    static constexpr platform::TimeInterval kPhantomGrace = 10.0;
     static constexpr platform::TimeInterval kEventReadTimeout = 0.1;
     static constexpr std::array<platform::TimeInterval, 4> kLaunchRetryDelays{0.2, 0.5, 1.0, 2.0};
     static constexpr platform::TimeInterval kReconcileInterval = 5.0;
@@ -179,8 +177,8 @@ public:
         InventoryAXReadOutcome outcome;
         InventoryReconcileReadMode readMode = InventoryReconcileReadMode::untimed;
         // Every window number the read saw, eligible or not (event reads only).
-        std::optional<std::set<std::uint32_t>> readWindowIDs;
-        std::map<std::uint32_t, AbsentSeatProbeEvidence> absenceEvidence;
+        std::optional<platform::WindowNumberSet> readWindowIDs;
+        std::map<platform::WindowNumber, AbsentSeatProbeEvidence> absenceEvidence;
     };
     bool reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSnapshot& cgSnapshot, platform::Date now,
                           InventoryReconcileSource source,
@@ -193,12 +191,12 @@ public:
     // ---- Event-driven refresh
     void requestEventRefresh(platform::Pid pid, InventoryReconcileSource source);
     void handleWindowCreated(platform::Pid pid);
-    void handleWindowDestroyed(platform::Pid pid, std::uint32_t cgWindowID);
-    void handleWindowMinimized(platform::Pid pid, std::uint32_t cgWindowID);
-    void handleWindowDeminiaturized(platform::Pid pid, std::uint32_t cgWindowID);
+    void handleWindowDestroyed(platform::Pid pid, platform::WindowNumber cgWindowID);
+    void handleWindowMinimized(platform::Pid pid, platform::WindowNumber cgWindowID);
+    void handleWindowDeminiaturized(platform::Pid pid, platform::WindowNumber cgWindowID);
     void handleFocusedWindowChanged(platform::Pid pid);
-    void handleTitleChanged(platform::Pid pid, std::uint32_t cgWindowID);
-    void handleSubscriptionDestroyNotified(platform::Pid pid, std::uint32_t cgWindowID,
+    void handleTitleChanged(platform::Pid pid, platform::WindowNumber cgWindowID);
+    void handleSubscriptionDestroyNotified(platform::Pid pid, platform::WindowNumber cgWindowID,
                                            std::optional<std::uint64_t> instanceID);
     void flushSubscriptionRetries();
     bool hasPendingEventRead(platform::Pid pid) const {
@@ -312,9 +310,9 @@ private:
                                 const WindowNumberSet& allWindowIDs,
                                 const std::map<std::string, platform::Date>& creationDates, bool appHidden,
                                 platform::Date at) const;
-    void subscribeSeatWindow(platform::Pid pid, const platform::AXElement& element, std::uint32_t cgWindowID,
+    void subscribeSeatWindow(platform::Pid pid, const platform::AXElement& element, platform::WindowNumber cgWindowID,
                              const std::optional<InventoryReconcileContext>& context);
-    bool wasDestroyedRecently(std::uint32_t cgWindowID) const;
+    bool wasDestroyedRecently(platform::WindowNumber cgWindowID) const;
     static ReconcileDiagnostics::ReleasedSeat releaseRecord(const WindowEntry& seat, InventorySeatReleasedReason reason,
                                                             std::optional<platform::Date> destroyedAt);
     void logSubscriptionAttempt(const WindowSubscriptionAttemptReport& report,
@@ -330,7 +328,7 @@ private:
                                     const AXWindowReadResult& read, const AppTrackerCGWindowSnapshot& cgSnapshot,
                                     const std::vector<AbsentSeatProbeEvidence>& evidence);
     bool evaluateHiddenSeat(WindowEntry& seat, const AppEntry& app, bool isOnScreen,
-                            const std::optional<std::set<std::uint32_t>>& readWindowIDs,
+                            const std::optional<platform::WindowNumberSet>& readWindowIDs,
                             const AbsentSeatProbeEvidence* evidence,
                             const std::optional<InventoryReconcileContext>& context);
     void logAbsenceProbe(platform::Pid pid, const AbsentSeatProbeEvidence& evidence,
@@ -358,7 +356,7 @@ private:
     WindowMoveBookkeeping moveBookkeeping_;
     WindowDisplayAttribution::Table displayTable_;
     platform::WorkspaceObservation screenParametersObserver_;
-    std::map<std::uint32_t, std::string> pendingCGDisplayKeys_;
+    std::map<platform::WindowNumber, std::string> pendingCGDisplayKeys_;
     AppTrackerWindowEligibility windowEligibility_;
     WindowListCaptureCache captureCache_;
     std::shared_ptr<platform::DispatchQueue> readQueue_;
@@ -368,7 +366,7 @@ private:
     std::map<platform::Pid, DiagnosticAdmissionRecord> lastAdmissionVerdictByPID_;
     std::vector<platform::Pid> appOrder_;
     std::vector<platform::WorkspaceObservation> workspaceObservers_;
-    std::map<std::uint32_t, platform::Date> destroyedCGIDs_;
+    std::map<platform::WindowNumber, platform::Date> destroyedCGIDs_;
     std::vector<WindowSubscriptionRetryCandidate> retryCandidates_;
     bool retryFlushScheduled_ = false;
     std::uint64_t nextRetryFlushID_ = 0;

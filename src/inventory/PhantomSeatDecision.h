@@ -12,6 +12,10 @@ namespace wrenfold {
 struct PhantomSeatDecision {
     using HoldReason = PhantomSeatHoldReason;
 
+    // How long a minimized or hidden seat may be absent from Accessibility before it may be released; the
+    // held-phantom log uses the same figure as its threshold.
+    static constexpr platform::TimeInterval kGrace = 10.0;
+
     struct Result {
         bool release = false;
         std::set<HoldReason> holdReasons;
