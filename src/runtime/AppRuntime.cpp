@@ -39,6 +39,12 @@ AppRuntime::AppRuntime(Services services, std::function<bool()> isAccessibilityT
           ActionExecutionSwitches::fromEnvironment(environment_)},
       isAccessibilityTrusted_(std::move(isAccessibilityTrusted)),
       chipProbeLogger_(systemLog_, "ChipProbe"),
+      settleHolds_(clock_, scheduler_,
+                   {.showsMinimized = [this](const WindowID& windowID) { return recordShowsMinimized(windowID); },
+                    .send = [this](const PlatformActionRequest& request,
+                                   const UserIntent& intent) { sendPlannedAction(request, intent); },
+                    .mark = [this](const std::optional<WindowID>& windowID, const std::string& stage,
+                                   const std::string& detail) { mark(windowID, stage, detail); }}),
       launchLogger_(systemLog_, "Launch"),
       debugSnapshotLogger_(systemLog_, "debug-snapshot"),
       displayTraceLogger_(systemLog_, "display-trace"),
@@ -94,8 +100,7 @@ void AppRuntime::shutdown() {
     ++subscriptionGeneration_;
     feedbackTimer_.cancel();
     titleSettleTimer_.cancel();
-    heldActionsByWindowID_.clear(); // their timer handles cancel on destruction
-    recentMinimizeDispatchAtByWindowID_.clear();
+    settleHolds_.clear();
     pendingAppearanceFind_ = nullptr;
     ++appearanceGeneration_;
     cancelAllLaunchSessions();
@@ -169,7 +174,7 @@ void AppRuntime::feedbackTick() {
     mirrorFeedbackEntries();
     const auto now = clock_.uptime();
     pruneOptimisticStates(now);
-    flushSettleGate(now);
+    settleHolds_.flush(now);
     updateFeedbackTimer();
 }
 

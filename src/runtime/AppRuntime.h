@@ -19,6 +19,7 @@
 #include "platform/Processes.h"
 #include "platform/Scheduler.h"
 #include "platform/SystemLog.h"
+#include "runtime/MinimizeSettleHolds.h"
 
 #include <QObject>
 
@@ -66,8 +67,6 @@ public:
     };
 
     static constexpr platform::TimeInterval kFeedbackInterval = 0.5;
-    // An activation within this long of the runtime's own minimize of the window treats it as minimized.
-    static constexpr platform::TimeInterval kRecentMinimizeWindow = 2.0;
     static constexpr std::string_view kWindowActionQueueLabel = "com.ostrel.wrenfold.v2.window-action";
 
     // `debugState` may be null, and then the runtime makes its own. Construction starts nothing.
@@ -151,11 +150,7 @@ public:
     // ---- Minimize settle gate
     void dispatchPlannedAction(const PlatformActionRequest& request, const UserIntent& intent);
     void cancelHeldAction(const WindowID& windowID, UserIntentAction incomingAction);
-    void fireHeldAction(const std::string& windowID, std::uint64_t generation);
-    void flushSettleGate(platform::TimeInterval now);
-    bool hasHeldAction(const std::string& windowID) const {
-        return heldActionsByWindowID_.contains(windowID);
-    }
+    bool hasHeldAction(const WindowID& windowID) const { return settleHolds_.isHolding(windowID); }
 
     // ---- Window-action execution
     void sendPlannedAction(const PlatformActionRequest& request, const UserIntent& intent);
@@ -184,15 +179,6 @@ Q_SIGNALS:
     void noWindowHomeByBundleChanged();
 
 private:
-    // An activation held back until the window's minimize has settled.
-    struct HeldAction {
-        UserIntent intent;
-        PlatformActionRequest request;
-        platform::TimeInterval anchor = 0; // when the minimize was sent
-        std::uint64_t generation = 0;
-        platform::TimerHandle workItem;
-    };
-
     struct LaunchSession {
         std::string bundleID;
         LaunchToken token = 0;
@@ -223,8 +209,7 @@ private:
                                                                           bool declaresNoWindow) const;
     void setOptimisticStates(OptimisticStates states);
     void mirrorFeedbackEntries();
-    bool recordShowsMinimized(const std::string& windowID) const;
-    void releaseHeldAction(const std::string& windowID);
+    bool recordShowsMinimized(const WindowID& windowID) const;
     void mark(const std::optional<WindowID>& windowID, const std::string& stage,
               const std::optional<std::string>& detail = std::nullopt) const;
     platform::DispatchQueue& windowActionQueue();
@@ -285,10 +270,7 @@ private:
     platform::TimerHandle feedbackTimer_;
     std::optional<platform::TimeInterval> startedAt_;
     platform::Logger chipProbeLogger_;
-    std::map<std::string, platform::TimeInterval, unicodetext::CanonicalLess>
-        recentMinimizeDispatchAtByWindowID_;
-    std::map<std::string, HeldAction, unicodetext::CanonicalLess> heldActionsByWindowID_;
-    std::uint64_t settleGateGeneration_ = 0;
+    MinimizeSettleHolds settleHolds_;
     std::shared_ptr<platform::DispatchQueue> windowActionQueue_;
     LaunchSessionTokenRegistry<LaunchSession> launchSessions_;
     std::set<std::string> launchingBundleIDs_;
