@@ -45,6 +45,17 @@ AppRuntime::AppRuntime(Services services, std::function<bool()> isAccessibilityT
                                    const UserIntent& intent) { sendPlannedAction(request, intent); },
                     .mark = [this](const std::optional<WindowID>& windowID, const std::string& stage,
                                    const std::string& detail) { mark(windowID, stage, detail); }}),
+      launchSessions_({.clock = clock_,
+                       .scheduler = scheduler_,
+                       .workspace = workspace_,
+                       .processes = processes_,
+                       .systemLog = systemLog_},
+                      {.trace = isEnabled(EnvironmentSwitch::launchTrace, environment_)
+                                    ? std::function<void(const std::string&)>(
+                                          [this](const std::string& line) { traceLaunch(line); })
+                                    : nullptr,
+                       .published = [this]() -> const VuzeSnapshot& { return snapshot_; },
+                       .bundleIDsChanged = [this] { Q_EMIT launchingBundleIDsChanged(); }}),
       launchLogger_(systemLog_, "Launch"),
       debugSnapshotLogger_(systemLog_, "debug-snapshot"),
       displayTraceLogger_(systemLog_, "display-trace"),
@@ -103,7 +114,7 @@ void AppRuntime::shutdown() {
     settleHolds_.clear();
     pendingAppearanceFind_ = nullptr;
     ++appearanceGeneration_;
-    cancelAllLaunchSessions();
+    launchSessions_.cancelAll();
 }
 
 void AppRuntime::applySnapshot(const VuzeSnapshot& snapshot) {
@@ -113,7 +124,7 @@ void AppRuntime::applySnapshot(const VuzeSnapshot& snapshot) {
     }
 
     forgetNoWindowHomes(snapshot);
-    reevaluateLaunchSessions(snapshot);
+    launchSessions_.reevaluate(snapshot);
     applyTitleSettle(snapshot.windows, snapshot.orderedWindowIDs);
     refreshPermissions();
 
