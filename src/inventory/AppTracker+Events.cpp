@@ -20,24 +20,24 @@ double roundedToTenth(double value) { return std::round(value * 10) / 10; }
 } // namespace
 
 // What every window callback does first; only direct seat changes advance the mutation generation.
-void AppTracker::beginEventCallback(platform::Pid pid, bool clearMarks, bool advanceMutation) {
+void AppTracker::beginEventCallback(platform::Pid pid, CallbackScope scope) {
     markGateDirty(pid);
     captureCache_.advanceEventGeneration();
-    if (clearMarks)
+    if (scope != CallbackScope::readOnly)
         clearFirstHiddenMarks(pid);
-    if (advanceMutation)
+    if (scope == CallbackScope::changesSeats)
         advanceMutationGeneration(pid);
 }
 
 void AppTracker::handleWindowCreated(platform::Pid pid) {
-    beginEventCallback(pid, true, false);
+    beginEventCallback(pid, CallbackScope::clearsAbsenceMarks);
     requestEventRefresh(pid, InventoryReconcileSource::windowCreated);
 }
 
 void AppTracker::handleWindowDestroyed(platform::Pid pid, platform::WindowNumber cgWindowID) {
     if (!apps_.contains(pid))
         return;
-    beginEventCallback(pid, true, true);
+    beginEventCallback(pid, CallbackScope::changesSeats);
     destroyedCGIDs_.insert_or_assign(cgWindowID, now());
     for (auto& [appPid, app] : apps_) {
         app.entry.shadowTabCgIDs.erase(cgWindowID);
@@ -49,7 +49,7 @@ void AppTracker::handleWindowDestroyed(platform::Pid pid, platform::WindowNumber
 }
 
 void AppTracker::handleWindowMinimized(platform::Pid pid, platform::WindowNumber cgWindowID) {
-    beginEventCallback(pid, true, true);
+    beginEventCallback(pid, CallbackScope::changesSeats);
     if (auto* app = tracked(pid)) {
         if (const auto seat = app->entry.windowsByID.find(cgWindowID); seat != app->entry.windowsByID.end()) {
             seat->second.isMinimized = true;
@@ -60,7 +60,7 @@ void AppTracker::handleWindowMinimized(platform::Pid pid, platform::WindowNumber
 }
 
 void AppTracker::handleWindowDeminiaturized(platform::Pid pid, platform::WindowNumber cgWindowID) {
-    beginEventCallback(pid, true, true);
+    beginEventCallback(pid, CallbackScope::changesSeats);
     if (auto* app = tracked(pid)) {
         if (const auto seat = app->entry.windowsByID.find(cgWindowID); seat != app->entry.windowsByID.end())
             seat->second.isMinimized = false;
@@ -69,12 +69,12 @@ void AppTracker::handleWindowDeminiaturized(platform::Pid pid, platform::WindowN
 }
 
 void AppTracker::handleFocusedWindowChanged(platform::Pid pid) {
-    beginEventCallback(pid, false, false);
+    beginEventCallback(pid, CallbackScope::readOnly);
     requestEventRefresh(pid, InventoryReconcileSource::focusChanged);
 }
 
 void AppTracker::handleTitleChanged(platform::Pid pid, platform::WindowNumber) {
-    beginEventCallback(pid, false, false);
+    beginEventCallback(pid, CallbackScope::readOnly);
     requestEventRefresh(pid, InventoryReconcileSource::titleChanged);
 }
 

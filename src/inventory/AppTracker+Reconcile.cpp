@@ -279,8 +279,11 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
         if (seat.isMinimized || app.isHidden) {
             ensureAbsenceEpisode(seat.minAbsentSince, seat.absenceEpisodeID, now);
             const auto absentFor = now.timeIntervalSince(*seat.minAbsentSince);
-            const auto decision = PhantomSeatDecision::evaluate(seat.everSeenVisible, true, !eligible.empty(),
-                                                                presentSiblings, absentFor, PhantomSeatDecision::kGrace);
+            const auto decision = PhantomSeatDecision::evaluate({.everSeenVisible = seat.everSeenVisible,
+                                                                 .cgListed = true,
+                                                                 .hasEligibleWindows = !eligible.empty(),
+                                                                 .axPresentSiblingCount = presentSiblings,
+                                                                 .absentFor = absentFor});
             if (decision.release) {
                 phantomReleases.push_back({seat.token, number, *seat.absenceEpisodeID});
                 released.push_back({seat, InventorySeatReleasedReason::phantomHealed});
@@ -311,9 +314,11 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
         }
         const auto cgBounds = cgSnapshot.boundsByWindowID.find(number);
         const auto merge = TabMergeDecision::evaluate(
-            cgSnapshot.onScreenWindowIDs.contains(number),
-            cgBounds == cgSnapshot.boundsByWindowID.end() ? std::nullopt : std::optional(cgBounds->second),
-            seat.bounds, presentSeats, pid);
+            {.isOnScreen = cgSnapshot.onScreenWindowIDs.contains(number),
+             .cgBounds = cgBounds == cgSnapshot.boundsByWindowID.end() ? std::nullopt : std::optional(cgBounds->second),
+             .seatBounds = seat.bounds,
+             .axPresentSeats = presentSeats,
+             .pid = pid});
         if (merge.kind == TabMergeDecision::Verdict::Kind::merge) {
             released.push_back({seat, InventorySeatReleasedReason::mergedIntoTabbedWindow});
             merges.note(number, merge.owner);
@@ -340,9 +345,13 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
         if (!window->cgWindowID || claimed.contains(*window->cgWindowID) || newSeats.contains(*window->cgWindowID))
             continue;
         const auto number = *window->cgWindowID;
-        const auto fold = TabFoldDecision::evaluate(number, window->bounds, window->isMinimized,
-                                                    cgSnapshot.onScreenWindowIDs.contains(number),
-                                                    app.shadowTabCgIDs.contains(number), placed, pid);
+        const auto fold = TabFoldDecision::evaluate({.cgWindowID = number,
+                                                     .bounds = window->bounds,
+                                                     .isMinimized = window->isMinimized,
+                                                     .isOnScreen = cgSnapshot.onScreenWindowIDs.contains(number),
+                                                     .isKnownShadow = app.shadowTabCgIDs.contains(number),
+                                                     .placedSeats = placed,
+                                                     .pid = pid});
         if (fold.folds()) {
             foldIntoOwner(fold, number, claimed, formerNumbers);
             continue;

@@ -262,8 +262,8 @@ AppEntry AppTracker::makeAppEntry(const platform::RunningApplication& applicatio
     return entry;
 }
 
-void AppTracker::trackApplication(const platform::RunningApplication& application, bool reconcileNow,
-                                  InventoryReconcileSource source) {
+void AppTracker::trackApplication(const platform::RunningApplication& application,
+                                  std::optional<InventoryReconcileSource> reconcileNow) {
     const auto pid = application.pid;
     if (apps_.contains(pid))
         return;
@@ -275,7 +275,7 @@ void AppTracker::trackApplication(const platform::RunningApplication& applicatio
     if (services_.accessibility.isProcessTrusted())
         startObserver(pid);
     if (reconcileNow)
-        reconcileTrackedApp(pid, source);
+        reconcileTrackedApp(pid, *reconcileNow);
 }
 
 void AppTracker::startObserver(platform::Pid pid) {

@@ -141,8 +141,10 @@ public:
 
     // ---- Snapshot and tracking
     void rebuildSnapshot(std::optional<WindowNumberSet> onScreenWindowIDs = std::nullopt);
-    void trackApplication(const platform::RunningApplication& application, bool reconcileNow,
-                          InventoryReconcileSource source);
+    // Registers the application unless its pid is tracked; `reconcileNow` reads its windows at once, for that
+    // source.
+    void trackApplication(const platform::RunningApplication& application,
+                          std::optional<InventoryReconcileSource> reconcileNow);
     void reconcileTrackedApp(platform::Pid pid, InventoryReconcileSource source);
     std::optional<platform::Pid> frontmostPID();
 
@@ -320,7 +322,10 @@ private:
                                 std::optional<std::uint64_t> flushID);
 
     // Event reads
-    void beginEventCallback(platform::Pid pid, bool clearMarks, bool advanceMutation);
+    // What a window notification touches before its read: nothing of the seats (focus, title), the absence
+    // marks (a window appeared), or the seats themselves (destroyed, minimized, restored).
+    enum class CallbackScope { readOnly, clearsAbsenceMarks, changesSeats };
+    void beginEventCallback(platform::Pid pid, CallbackScope scope);
     void completeEventRead(platform::Pid pid, const PendingEventRead& pending, const AXWindowReadResult& read,
                            const CGSnapshotAcquisition& acquisition,
                            const std::vector<AbsentSeatProbeEvidence>& evidence);

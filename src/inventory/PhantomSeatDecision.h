@@ -22,12 +22,20 @@ struct PhantomSeatDecision {
         bool operator==(const Result&) const = default;
     };
 
+    struct Input {
+        bool everSeenVisible = false;
+        // The window server still lists the window.
+        bool cgListed = false;
+        bool hasEligibleWindows = false;
+        long long axPresentSiblingCount = 0;
+        platform::TimeInterval absentFor = 0;
+        platform::TimeInterval grace = kGrace;
+    };
+
     // Every reason is collected; the seat is released only when none holds: never seen visible, absent for
     // at least `grace`, still listed, the application shows an eligible window and another of its seats is
     // present in Accessibility.
-    static Result evaluate(bool everSeenVisible, bool cgListed, bool hasEligibleWindows,
-                           long long axPresentSiblingCount, platform::TimeInterval absentFor,
-                           platform::TimeInterval grace);
+    static Result evaluate(const Input& input);
 };
 
 } // namespace wrenfold

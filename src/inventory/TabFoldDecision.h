@@ -39,9 +39,17 @@ struct TabFoldDecision {
 
     // Tried in order, the first that decides wins: not minimized (new seat), a former tab, a known shadow,
     // an equal frame key, no bounds (new seat), the size of a minimized placed seat.
-    static Verdict evaluate(platform::WindowNumber cgWindowID, const std::optional<platform::Rect>& bounds,
-                            bool isMinimized, bool isOnScreen, bool isKnownShadow,
-                            const std::vector<PlacedSeat>& placedSeats, platform::Pid pid);
+    struct Input {
+        platform::WindowNumber cgWindowID = 0;
+        std::optional<platform::Rect> bounds;
+        bool isMinimized = false;
+        bool isOnScreen = false;
+        // The window is in the application's shadow pool of background tabs.
+        bool isKnownShadow = false;
+        std::vector<PlacedSeat> placedSeats;
+        platform::Pid pid = 0;
+    };
+    static Verdict evaluate(const Input& input);
 };
 
 } // namespace wrenfold
