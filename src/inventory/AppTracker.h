@@ -115,8 +115,6 @@ public:
 
     enum class EventReadOutcome { unchanged, changed, staleToken, skipped };
     enum class EvictionCheck { evicted, untracked, finder, hasSeats, processReplaced, notRunning, stillRegular };
-    // The sleeps of an eviction watch before each of its checks.
-    static constexpr std::array<platform::TimeInterval, 5> kEvictionWatchDelays{0.2, 0.5, 1.0, 2.0, 5.0};
 
     explicit AppTracker(Services services, QObject* parent = nullptr);
     ~AppTracker() override;
@@ -224,7 +222,7 @@ public:
     void sweepSeatlessApps();
     bool hasEvictionWatch(platform::Pid pid) const {
         const auto* app = tracked(pid);
-        return app && app->evictionWatch;
+        return app && app->evictionWatch && app->evictionWatch->isActive();
     }
 
     // ---- Periodic reconciliation and frontmost poll
@@ -340,7 +338,6 @@ private:
                          InventoryAbsenceProbeVerdict verdict, const std::optional<InventoryReconcileContext>& context,
                          std::optional<std::int64_t> firstHiddenAgeMs);
     void flushTrailingEventSource(platform::Pid pid);
-    void scheduleEvictionCheck(platform::Pid pid);
     void dispatchPeriodicReads(const AppTrackerCGWindowSnapshot& cgSnapshot,
                                std::optional<platform::TimeInterval> timeout);
     void refreshFrontmost(platform::Pid pid);

@@ -3,6 +3,7 @@
 #include "diagnostics/InventoryLogVocabulary.h"
 #include "inventory/AbsentSeatProber.h"
 #include "inventory/AppEntry.h"
+#include "inventory/EvictionWatch.h"
 #include "inventory/ReconcileGateState.h"
 #include "inventory/ScanAdmissionDecision.h"
 #include "platform/Scheduler.h"
@@ -25,13 +26,6 @@ struct PendingEventRead {
     std::vector<AbsentSeatProbeRequest> absenceProbes;
 };
 
-// The checks that evict an application which left the regular policy without seats.
-struct EvictionWatch {
-    std::optional<ScanAdmissionDecision::ProcessIdentity> identity;
-    std::size_t checks = 0;
-    platform::TimerHandle timer;
-};
-
 // Everything the tracker keeps for one tracked process. Forgetting the process is one erase, so a later
 // process under the same pid starts from nothing and inherits no read, timer or gate of the old one.
 struct TrackedApp {
@@ -48,7 +42,7 @@ struct TrackedApp {
     std::optional<InventoryReconcileSource> trailingEventSource;
     // Advanced by every direct seat change, so a read begun before it is judged stale.
     std::uint64_t mutationGeneration = 0;
-    std::optional<EvictionWatch> evictionWatch;
+    std::unique_ptr<EvictionWatch> evictionWatch;
     // What the periodic pass's skip gate remembers; none until a round was readable.
     std::optional<ReconcileGateState> gate;
     platform::TimerHandle absenceProbeTimer;
