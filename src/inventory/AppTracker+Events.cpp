@@ -113,17 +113,15 @@ void AppTracker::requestEventRefresh(platform::Pid pid, InventoryReconcileSource
         reconcileTrackedApp(pid, source);
         return;
     }
-    if (app->pendingEventRead) {
-        // Folded: the read in flight is followed by one more with the latest source.
-        app->trailingEventSource = source;
+    if (app->reads.isReading()) {
+        app->reads.fold(source);
         return;
     }
-    PendingEventRead pending{.token = ++nextEventReadToken_,
-                             .mutationGeneration = app->mutationGeneration,
-                             .identity = identity(pid, app->entry.bundleIdentifier),
-                             .source = source,
-                             .absenceProbes = takeDueAbsenceProbes(pid)};
-    app->pendingEventRead = pending;
+    const auto pending = app->reads.begin({.token = ++nextEventReadToken_,
+                                           .mutationGeneration = 0,
+                                           .identity = identity(pid, app->entry.bundleIdentifier),
+                                           .source = source,
+                                           .absenceProbes = takeDueAbsenceProbes(pid)});
     auto ticket = captureCache_.makeTicket(captureState(pid));
 
     // The worker uses only what it was handed; the tracker may be gone when the result comes back.
@@ -180,11 +178,14 @@ AppTracker::EventReadOutcome AppTracker::applyEventRead(platform::Pid pid, const
     // A process forgotten while its read was out: the read went with it.
     if (!app)
         return EventReadOutcome::skipped;
-    if (!app->pendingEventRead || app->pendingEventRead->token != pending.token)
+    switch (app->reads.complete(pending)) {
+    case EventReadCoordinator::Completion::stale:
         return EventReadOutcome::staleToken;
-    app->pendingEventRead.reset();
-    if (app->mutationGeneration != pending.mutationGeneration)
+    case EventReadCoordinator::Completion::skipped:
         return EventReadOutcome::skipped;
+    case EventReadCoordinator::Completion::current:
+        break;
+    }
     if (!ScanAdmissionDecision::isSameProcess(identity(pid, app->entry.bundleIdentifier), pending.identity))
         return EventReadOutcome::skipped;
 
@@ -210,10 +211,10 @@ AppTracker::EventReadOutcome AppTracker::applyEventRead(platform::Pid pid, const
 
 void AppTracker::flushTrailingEventSource(platform::Pid pid) {
     auto* app = tracked(pid);
-    if (!app || !app->trailingEventSource)
+    if (!app)
         return;
-    const auto source = *std::exchange(app->trailingEventSource, std::nullopt);
-    requestEventRefresh(pid, source);
+    if (const auto source = app->reads.takeTrailing())
+        requestEventRefresh(pid, *source);
 }
 
 void AppTracker::logSubscriptionAttempt(const WindowSubscriptionAttemptReport& report,

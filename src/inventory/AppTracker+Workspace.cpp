@@ -108,10 +108,7 @@ void AppTracker::advanceMutationGeneration(platform::Pid pid) {
     auto* app = tracked(pid);
     if (!app)
         return;
-    ++app->mutationGeneration;
-    // The read in flight is now stale; its source runs again once it completes.
-    if (app->pendingEventRead && !app->trailingEventSource)
-        app->trailingEventSource = app->pendingEventRead->source;
+    app->reads.noteSeatChange();
 }
 
 void AppTracker::logSeatsReleasedOnExit(const AppEntry& app) {

@@ -201,7 +201,7 @@ public:
     void flushSubscriptionRetries();
     bool hasPendingEventRead(platform::Pid pid) const {
         const auto* app = tracked(pid);
-        return app && app->pendingEventRead;
+        return app && app->reads.isReading();
     }
 
     // ---- Candidate scan
