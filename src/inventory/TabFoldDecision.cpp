@@ -9,11 +9,11 @@ namespace wrenfold {
 namespace {
 
 using Verdict = TabFoldDecision::Verdict;
-using Seats = std::vector<TabFoldDecision::PlacedSeat>;
+using Seats = std::span<const TabFoldDecision::PlacedSeat>;
 
 // The verdict for the seats that matched one step; nothing when none did, so the next step is tried.
 template <class Matches>
-std::optional<Verdict> ownerVerdict(Verdict::Kind kind, const Seats& seats, Matches matches) {
+std::optional<Verdict> ownerVerdict(Verdict::Kind kind, Seats seats, Matches matches) {
     std::optional<platform::WindowNumber> owner;
     int count = 0;
     for (const auto& seat : seats) {

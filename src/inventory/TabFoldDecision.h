@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <set>
+#include <span>
 #include <vector>
 
 namespace wrenfold {
@@ -46,7 +47,8 @@ struct TabFoldDecision {
         bool isOnScreen = false;
         // The window is in the application's shadow pool of background tabs.
         bool isKnownShadow = false;
-        std::vector<PlacedSeat> placedSeats;
+        // The seats placed so far, viewed for the call.
+        std::span<const PlacedSeat> placedSeats;
         platform::Pid pid = 0;
     };
     static Verdict evaluate(const Input& input);
