@@ -49,7 +49,7 @@ std::vector<AbsentSeatProbeEvidence> AbsentSeatProber::probe(const std::vector<A
     return evidence;
 }
 
-std::optional<std::vector<std::int64_t>> AbsentSeatProber::spaceIDs(std::uint32_t cgWindowID) const {
+std::optional<std::vector<std::int64_t>> AbsentSeatProber::spaceIDs(platform::WindowNumber cgWindowID) const {
     if (cgWindowID == 0 || !spaceFunctionsAvailable())
         return std::nullopt;
     const auto spaces = displays_->copySpacesForWindows(kAllSpacesMask, {cgWindowID});

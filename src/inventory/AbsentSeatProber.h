@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/WindowServer.h"
 #include "inventory/AbsentSeatReleaseDecision.h"
 
 #include <vector>
@@ -24,7 +25,7 @@ public:
 
 private:
     bool spaceFunctionsAvailable() const;
-    std::optional<std::vector<std::int64_t>> spaceIDs(std::uint32_t cgWindowID) const;
+    std::optional<std::vector<std::int64_t>> spaceIDs(platform::WindowNumber cgWindowID) const;
     std::optional<std::set<std::int64_t>> currentSpaceIDs() const;
 
     platform::Accessibility* accessibility_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/WindowServer.h"
 #include "diagnostics/InventoryLogVocabulary.h"
 #include "inventory/AbsentSeatProbeState.h"
 #include "platform/Accessibility.h"
@@ -14,7 +15,7 @@ namespace wrenfold {
 
 // One probe of an absent seat, made on the main thread and carried into the read task.
 struct AbsentSeatProbeRequest {
-    std::uint32_t cgWindowID = 0;
+    platform::WindowNumber cgWindowID = 0;
     std::string seatToken;
     platform::AXElement element; // from the window's subscription record
     std::uint64_t instanceID = 0;
@@ -50,7 +51,7 @@ struct AbsentSeatReleaseDecision {
         AbsentSeatElementState element;
         InventoryAbsenceSpaceClass spaceClass = InventoryAbsenceSpaceClass::unknown;
         std::optional<AbsentSeatProbeState::FirstHiddenMark> firstHidden;
-        std::uint32_t cgWindowID = 0;
+        platform::WindowNumber cgWindowID = 0;
         std::uint64_t instanceID = 0;
         double nowUptime = 0;
     };

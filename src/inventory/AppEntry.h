@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/WindowServer.h"
 #include "inventory/WindowEntry.h"
 #include "platform/Processes.h"
 #include "platform/Workspace.h"
@@ -21,12 +22,12 @@ struct AppEntry {
     std::string appName;
     platform::ActivationPolicy activationPolicy = platform::ActivationPolicy::regular;
     std::optional<std::string> executablePath;
-    std::map<std::uint32_t, WindowEntry> windowsByID;
+    std::map<platform::WindowNumber, WindowEntry> windowsByID;
     // Chip order; readers skip a number without an entry in windowsByID.
-    std::vector<std::uint32_t> windowOrder;
+    std::vector<platform::WindowNumber> windowOrder;
     bool isHidden = false;
     // Listed numbers of the application that stand for no seat (tabs behind a seat).
-    std::set<std::uint32_t> shadowTabCgIDs;
+    platform::WindowNumberSet shadowTabCgIDs;
     // The display of the first seat that has one; kept when none has. Where the fallback chip goes.
     std::optional<std::string> lastWindowDisplayUUID;
 

@@ -75,7 +75,7 @@ void AppTracker::clearFirstHiddenMarks(platform::Pid pid) {
 }
 
 bool AppTracker::evaluateHiddenSeat(WindowEntry& seat, const AppEntry& app, bool isOnScreen,
-                                    const std::optional<std::set<std::uint32_t>>& readWindowIDs,
+                                    const std::optional<platform::WindowNumberSet>& readWindowIDs,
                                     const AbsentSeatProbeEvidence* evidence,
                                     const std::optional<InventoryReconcileContext>& context) {
     if (!readWindowIDs || !absentSeatReleaseEnabled_)

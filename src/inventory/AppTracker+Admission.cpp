@@ -152,7 +152,7 @@ void AppTracker::admitApplication(const platform::RunningApplication& applicatio
                                   std::vector<AXWindowSnapshot> eligible, const InventoryAXReadOutcome& outcome,
                                   const AppTrackerCGWindowSnapshot& cgSnapshot, InventoryReconcileSource source,
                                   InventoryReconcileReadMode readMode) {
-    trackApplication(application, false, InventoryReconcileSource::initialEnumeration);
+    trackApplication(application, std::nullopt);
     // The read admission made is handed on, so the windows are not read twice.
     reconcileWindows(application.pid, cgSnapshot, now(), source,
                      PreloadedRead{.windows = std::move(eligible),
@@ -201,7 +201,7 @@ void AppTracker::attemptRetryAdmission(const platform::ApplicationHandle& handle
             recordAdmission(application->pid, verdict, "launchRetry");
             if (verdict != InventoryAdmissionProbeVerdict::admit)
                 return;
-            trackApplication(*application, true, InventoryReconcileSource::initialEnumeration);
+            trackApplication(*application, InventoryReconcileSource::initialEnumeration);
             rebuildSnapshot();
         });
     });

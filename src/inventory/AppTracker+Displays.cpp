@@ -40,7 +40,7 @@ void AppTracker::handleScreenParametersChange() {
 bool AppTracker::reattributeDisplays(const AppTrackerCGWindowSnapshot& cgSnapshot) {
     if (cgSnapshot.boundsByWindowID.empty() || displayTable_.displays.empty())
         return false;
-    std::map<std::uint32_t, std::string> pending;
+    std::map<platform::WindowNumber, std::string> pending;
     const bool changed = forEachAttributableSeat(now(), [&](WindowEntry& seat) {
         const auto bounds = cgSnapshot.boundsByWindowID.find(seat.cgWindowID);
         if (bounds == cgSnapshot.boundsByWindowID.end())

@@ -20,24 +20,24 @@ double roundedToTenth(double value) { return std::round(value * 10) / 10; }
 } // namespace
 
 // What every window callback does first; only direct seat changes advance the mutation generation.
-void AppTracker::beginEventCallback(platform::Pid pid, bool clearMarks, bool advanceMutation) {
+void AppTracker::beginEventCallback(platform::Pid pid, CallbackScope scope) {
     markGateDirty(pid);
     captureCache_.advanceEventGeneration();
-    if (clearMarks)
+    if (scope != CallbackScope::readOnly)
         clearFirstHiddenMarks(pid);
-    if (advanceMutation)
+    if (scope == CallbackScope::changesSeats)
         advanceMutationGeneration(pid);
 }
 
 void AppTracker::handleWindowCreated(platform::Pid pid) {
-    beginEventCallback(pid, true, false);
+    beginEventCallback(pid, CallbackScope::clearsAbsenceMarks);
     requestEventRefresh(pid, InventoryReconcileSource::windowCreated);
 }
 
-void AppTracker::handleWindowDestroyed(platform::Pid pid, std::uint32_t cgWindowID) {
+void AppTracker::handleWindowDestroyed(platform::Pid pid, platform::WindowNumber cgWindowID) {
     if (!apps_.contains(pid))
         return;
-    beginEventCallback(pid, true, true);
+    beginEventCallback(pid, CallbackScope::changesSeats);
     destroyedCGIDs_.insert_or_assign(cgWindowID, now());
     for (auto& [appPid, app] : apps_) {
         app.entry.shadowTabCgIDs.erase(cgWindowID);
@@ -48,8 +48,8 @@ void AppTracker::handleWindowDestroyed(platform::Pid pid, std::uint32_t cgWindow
     requestEventRefresh(pid, InventoryReconcileSource::windowDestroyed);
 }
 
-void AppTracker::handleWindowMinimized(platform::Pid pid, std::uint32_t cgWindowID) {
-    beginEventCallback(pid, true, true);
+void AppTracker::handleWindowMinimized(platform::Pid pid, platform::WindowNumber cgWindowID) {
+    beginEventCallback(pid, CallbackScope::changesSeats);
     if (auto* app = tracked(pid)) {
         if (const auto seat = app->entry.windowsByID.find(cgWindowID); seat != app->entry.windowsByID.end()) {
             seat->second.isMinimized = true;
@@ -59,8 +59,8 @@ void AppTracker::handleWindowMinimized(platform::Pid pid, std::uint32_t cgWindow
     rebuildSnapshot();
 }
 
-void AppTracker::handleWindowDeminiaturized(platform::Pid pid, std::uint32_t cgWindowID) {
-    beginEventCallback(pid, true, true);
+void AppTracker::handleWindowDeminiaturized(platform::Pid pid, platform::WindowNumber cgWindowID) {
+    beginEventCallback(pid, CallbackScope::changesSeats);
     if (auto* app = tracked(pid)) {
         if (const auto seat = app->entry.windowsByID.find(cgWindowID); seat != app->entry.windowsByID.end())
             seat->second.isMinimized = false;
@@ -69,16 +69,16 @@ void AppTracker::handleWindowDeminiaturized(platform::Pid pid, std::uint32_t cgW
 }
 
 void AppTracker::handleFocusedWindowChanged(platform::Pid pid) {
-    beginEventCallback(pid, false, false);
+    beginEventCallback(pid, CallbackScope::readOnly);
     requestEventRefresh(pid, InventoryReconcileSource::focusChanged);
 }
 
-void AppTracker::handleTitleChanged(platform::Pid pid, std::uint32_t) {
-    beginEventCallback(pid, false, false);
+void AppTracker::handleTitleChanged(platform::Pid pid, platform::WindowNumber) {
+    beginEventCallback(pid, CallbackScope::readOnly);
     requestEventRefresh(pid, InventoryReconcileSource::titleChanged);
 }
 
-void AppTracker::handleSubscriptionDestroyNotified(platform::Pid pid, std::uint32_t cgWindowID,
+void AppTracker::handleSubscriptionDestroyNotified(platform::Pid pid, platform::WindowNumber cgWindowID,
                                                    std::optional<std::uint64_t> instanceID) {
     if (!isLoggingInventory())
         return;
@@ -113,17 +113,15 @@ void AppTracker::requestEventRefresh(platform::Pid pid, InventoryReconcileSource
         reconcileTrackedApp(pid, source);
         return;
     }
-    if (app->pendingEventRead) {
-        // Folded: the read in flight is followed by one more with the latest source.
-        app->trailingEventSource = source;
+    if (app->reads.isReading()) {
+        app->reads.fold(source);
         return;
     }
-    PendingEventRead pending{.token = ++nextEventReadToken_,
-                             .mutationGeneration = app->mutationGeneration,
-                             .identity = identity(pid, app->entry.bundleIdentifier),
-                             .source = source,
-                             .absenceProbes = takeDueAbsenceProbes(pid)};
-    app->pendingEventRead = pending;
+    const auto pending = app->reads.begin({.token = ++nextEventReadToken_,
+                                           .mutationGeneration = 0,
+                                           .identity = identity(pid, app->entry.bundleIdentifier),
+                                           .source = source,
+                                           .absenceProbes = takeDueAbsenceProbes(pid)});
     auto ticket = captureCache_.makeTicket(captureState(pid));
 
     // The worker uses only what it was handed; the tracker may be gone when the result comes back.
@@ -180,18 +178,21 @@ AppTracker::EventReadOutcome AppTracker::applyEventRead(platform::Pid pid, const
     // A process forgotten while its read was out: the read went with it.
     if (!app)
         return EventReadOutcome::skipped;
-    if (!app->pendingEventRead || app->pendingEventRead->token != pending.token)
+    switch (app->reads.complete(pending)) {
+    case EventReadCoordinator::Completion::stale:
         return EventReadOutcome::staleToken;
-    app->pendingEventRead.reset();
-    if (app->mutationGeneration != pending.mutationGeneration)
+    case EventReadCoordinator::Completion::skipped:
         return EventReadOutcome::skipped;
+    case EventReadCoordinator::Completion::current:
+        break;
+    }
     if (!ScanAdmissionDecision::isSameProcess(identity(pid, app->entry.bundleIdentifier), pending.identity))
         return EventReadOutcome::skipped;
 
     PreloadedRead preloaded;
     preloaded.readMode = InventoryReconcileReadMode::timed;
     if (read) {
-        std::set<std::uint32_t> seen;
+        platform::WindowNumberSet seen;
         for (const auto& window : *read) {
             if (window.cgWindowID)
                 seen.insert(*window.cgWindowID);
@@ -210,10 +211,10 @@ AppTracker::EventReadOutcome AppTracker::applyEventRead(platform::Pid pid, const
 
 void AppTracker::flushTrailingEventSource(platform::Pid pid) {
     auto* app = tracked(pid);
-    if (!app || !app->trailingEventSource)
+    if (!app)
         return;
-    const auto source = *std::exchange(app->trailingEventSource, std::nullopt);
-    requestEventRefresh(pid, source);
+    if (const auto source = app->reads.takeTrailing())
+        requestEventRefresh(pid, *source);
 }
 
 void AppTracker::logSubscriptionAttempt(const WindowSubscriptionAttemptReport& report,

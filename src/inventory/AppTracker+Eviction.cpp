@@ -7,29 +7,14 @@ void AppTracker::startEvictionWatch(platform::Pid pid) {
     auto* app = tracked(pid);
     if (!app)
         return;
-    app->evictionWatch.emplace().identity = identity(pid, app->entry.bundleIdentifier);
-    scheduleEvictionCheck(pid);
-}
-
-// The watch's next sleep. Replacing or removing the pid's watch cancels its timer, so a cancelled watch never
-// runs again and never touches the entry of the watch that replaced it.
-void AppTracker::scheduleEvictionCheck(platform::Pid pid) {
-    auto& watch = *apps_.at(pid).evictionWatch;
-    watch.timer = afterWeak(kEvictionWatchDelays[watch.checks], [this, pid] {
-        auto* app = tracked(pid);
-        if (!app || !app->evictionWatch)
-            return;
-        ++app->evictionWatch->checks;
-        const auto check = checkEviction(pid, app->evictionWatch->identity);
-        app = tracked(pid);
-        if (!app || !app->evictionWatch)
-            return;
-        const bool checkAgain = check == EvictionCheck::notRunning || check == EvictionCheck::stillRegular;
-        if (checkAgain && app->evictionWatch->checks < kEvictionWatchDelays.size())
-            scheduleEvictionCheck(pid);
-        else
-            app->evictionWatch.reset();
-    });
+    // The watch lives in the application's record, so it never outlives the tracker.
+    app->evictionWatch.reset();
+    app->evictionWatch = std::make_unique<EvictionWatch>(
+        services_.scheduler, identity(pid, app->entry.bundleIdentifier),
+        [this, pid](const EvictionWatch::Identity& remembered) {
+            const auto check = checkEviction(pid, remembered);
+            return check == EvictionCheck::notRunning || check == EvictionCheck::stillRegular;
+        });
 }
 
 AppTracker::EvictionCheck AppTracker::checkEviction(platform::Pid pid,

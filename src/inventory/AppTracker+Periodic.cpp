@@ -69,7 +69,7 @@ void AppTracker::requestDueAbsenceProbes() {
     const auto order = appOrder_;
     for (const auto pid : order) {
         const auto* app = tracked(pid);
-        if (!app || app->pendingEventRead)
+        if (!app || app->reads.isReading())
             continue;
         const auto seats = app->entry.orderedSeats();
         if (std::ranges::any_of(seats, [&](const WindowEntry* seat) {
@@ -94,7 +94,7 @@ bool AppTracker::shouldSkipPeriodicRead(platform::Pid pid, const AppEntry& app,
     input.allSeatsSubscribed = true;
     if (input.observerActive && !app.windowOrder.empty()) {
         const auto& ledger = tracking->observer->subscriptions();
-        input.allSeatsSubscribed = std::ranges::all_of(app.windowOrder, [&](std::uint32_t number) {
+        input.allSeatsSubscribed = std::ranges::all_of(app.windowOrder, [&](platform::WindowNumber number) {
             const auto* record = ledger.record(number);
             return record && record->isCovered();
         });
@@ -107,7 +107,7 @@ bool AppTracker::shouldSkipPeriodicRead(platform::Pid pid, const AppEntry& app,
         input.lastRoundChanged = gate.lastRoundChanged;
         input.uptimeSinceLastFullRead = services_.clock.uptime() - gate.lastFullReadUptime;
         if (absentSeatReleaseEnabled_) {
-            std::set<std::uint32_t> onScreen;
+            platform::WindowNumberSet onScreen;
             for (const auto number : app.windowOrder) {
                 if (cgSnapshot.onScreenWindowIDs.contains(number))
                     onScreen.insert(number);
@@ -123,16 +123,15 @@ void AppTracker::dispatchPeriodicReads(const AppTrackerCGWindowSnapshot& cgSnaps
     std::vector<std::pair<platform::Pid, PendingEventRead>> jobs;
     for (const auto pid : appOrder_) {
         auto* app = tracked(pid);
-        if (!app || app->pendingEventRead)
+        if (!app || app->reads.isReading())
             continue;
         if (reconcileSkipEnabled_ && shouldSkipPeriodicRead(pid, app->entry, cgSnapshot))
             continue;
-        PendingEventRead pending{.token = ++nextEventReadToken_,
-                                 .mutationGeneration = app->mutationGeneration,
-                                 .identity = identity(pid, app->entry.bundleIdentifier),
-                                 .source = InventoryReconcileSource::periodicReconcile,
-                                 .absenceProbes = {}};
-        app->pendingEventRead = pending;
+        auto pending = app->reads.begin({.token = ++nextEventReadToken_,
+                                         .mutationGeneration = 0,
+                                         .identity = identity(pid, app->entry.bundleIdentifier),
+                                         .source = InventoryReconcileSource::periodicReconcile,
+                                         .absenceProbes = {}});
         jobs.emplace_back(pid, std::move(pending));
     }
     if (jobs.empty())

@@ -48,7 +48,7 @@ ReconcileDiagnostics::ReleasedSeat AppTracker::releaseRecord(const WindowEntry& 
             .destroyedAt = destroyedAt};
 }
 
-bool AppTracker::wasDestroyedRecently(std::uint32_t cgWindowID) const {
+bool AppTracker::wasDestroyedRecently(platform::WindowNumber cgWindowID) const {
     const auto it = destroyedCGIDs_.find(cgWindowID);
     return it != destroyedCGIDs_.end() && now().timeIntervalSince(it->second) <= kDestroyedRecently;
 }
@@ -99,7 +99,7 @@ WindowEntry AppTracker::makeWindowEntry(const std::string& token, const AXWindow
     return entry;
 }
 
-void AppTracker::subscribeSeatWindow(platform::Pid pid, const platform::AXElement& element, std::uint32_t cgWindowID,
+void AppTracker::subscribeSeatWindow(platform::Pid pid, const platform::AXElement& element, platform::WindowNumber cgWindowID,
                                      const std::optional<InventoryReconcileContext>& context) {
     auto* app = tracked(pid);
     if (!app || !app->observer)
@@ -154,7 +154,7 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
     }
     const auto context = diagnostics_.beginRound(pid, source, usedPreloaded, outcome, now);
 
-    std::map<std::uint32_t, const AXWindowSnapshot*> axWindows;
+    std::map<platform::WindowNumber, const AXWindowSnapshot*> axWindows;
     WindowNumberSet axWindowNumbers;
     for (const auto* window : eligible) {
         if (window->cgWindowID) {
@@ -170,16 +170,16 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
 
     const auto fingerprintBefore = seatListFingerprint(app);
     std::map<std::string, platform::Date> creationDates;
-    std::set<std::uint32_t> seatNumbersBefore;
+    platform::WindowNumberSet seatNumbersBefore;
     for (const auto& [number, seat] : app.windowsByID) {
         creationDates.emplace(seat.token, seat.createdAt);
         seatNumbersBefore.insert(number);
     }
-    const auto presentSiblings = std::ranges::count_if(app.windowOrder, [&](std::uint32_t n) {
+    const auto presentSiblings = std::ranges::count_if(app.windowOrder, [&](platform::WindowNumber n) {
         return app.windowsByID.contains(n) && axWindows.contains(n);
     });
     const auto readWindowIDs = preloaded ? preloaded->readWindowIDs : std::nullopt;
-    const auto evidenceFor = [&](std::uint32_t number) -> const AbsentSeatProbeEvidence* {
+    const auto evidenceFor = [&](platform::WindowNumber number) -> const AbsentSeatProbeEvidence* {
         if (!preloaded)
             return nullptr;
         const auto it = preloaded->absenceEvidence.find(number);
@@ -188,8 +188,8 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
 
     WindowNumberSet claimed;
     WindowNumberSet reboundFrom;
-    std::vector<std::uint32_t> newOrder;
-    std::map<std::uint32_t, WindowEntry> newSeats;
+    std::vector<platform::WindowNumber> newOrder;
+    std::map<platform::WindowNumber, WindowEntry> newSeats;
     std::vector<ReleasedSeat> released;
     std::vector<ReconcileDiagnostics::HealedPhantom> phantomReleases;
     TabMergeLedger merges;
@@ -239,7 +239,7 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
             if (seatKey && (!windowKey || *windowKey != *seatKey) && !holdActive) {
                 // The seat's frame now belongs to another window: the chip follows the frame, and the window
                 // it leaves is judged as a new one.
-                if (const auto* moved = windowAtFrame(*seatKey, [&](std::uint32_t n) { return n != number; })) {
+                if (const auto* moved = windowAtFrame(*seatKey, [&](platform::WindowNumber n) { return n != number; })) {
                     place(makeWindowEntry(seat.token, *moved, std::nullopt, &seat, cgSnapshot.allWindowIDs,
                                           creationDates, app.isHidden, now),
                           moved->element);
@@ -258,7 +258,7 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
                            return frameKey(pid, other->bounds) == seatKey;
                        }) == 1) {
             if (const auto* moved =
-                    windowAtFrame(*seatKey, [&](std::uint32_t n) { return !seatNumbersBefore.contains(n); })) {
+                    windowAtFrame(*seatKey, [&](platform::WindowNumber n) { return !seatNumbersBefore.contains(n); })) {
                 endAbsence(seat);
                 if (!wasDestroyedRecently(number))
                     seat.formerCgIDs.insert(number);
@@ -275,12 +275,15 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
         }
 
         // Listed by the window server, not reported by Accessibility.
-        std::erase_if(seat.formerCgIDs, [&](std::uint32_t n) { return !cgSnapshot.allWindowIDs.contains(n); });
+        std::erase_if(seat.formerCgIDs, [&](platform::WindowNumber n) { return !cgSnapshot.allWindowIDs.contains(n); });
         if (seat.isMinimized || app.isHidden) {
             ensureAbsenceEpisode(seat.minAbsentSince, seat.absenceEpisodeID, now);
             const auto absentFor = now.timeIntervalSince(*seat.minAbsentSince);
-            const auto decision = PhantomSeatDecision::evaluate(seat.everSeenVisible, true, !eligible.empty(),
-                                                                presentSiblings, absentFor, kPhantomGrace);
+            const auto decision = PhantomSeatDecision::evaluate({.everSeenVisible = seat.everSeenVisible,
+                                                                 .cgListed = true,
+                                                                 .hasEligibleWindows = !eligible.empty(),
+                                                                 .axPresentSiblingCount = presentSiblings,
+                                                                 .absentFor = absentFor});
             if (decision.release) {
                 phantomReleases.push_back({seat.token, number, *seat.absenceEpisodeID});
                 released.push_back({seat, InventorySeatReleasedReason::phantomHealed});
@@ -311,9 +314,11 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
         }
         const auto cgBounds = cgSnapshot.boundsByWindowID.find(number);
         const auto merge = TabMergeDecision::evaluate(
-            cgSnapshot.onScreenWindowIDs.contains(number),
-            cgBounds == cgSnapshot.boundsByWindowID.end() ? std::nullopt : std::optional(cgBounds->second),
-            seat.bounds, presentSeats, pid);
+            {.isOnScreen = cgSnapshot.onScreenWindowIDs.contains(number),
+             .cgBounds = cgBounds == cgSnapshot.boundsByWindowID.end() ? std::nullopt : std::optional(cgBounds->second),
+             .seatBounds = seat.bounds,
+             .axPresentSeats = presentSeats,
+             .pid = pid});
         if (merge.kind == TabMergeDecision::Verdict::Kind::merge) {
             released.push_back({seat, InventorySeatReleasedReason::mergedIntoTabbedWindow});
             merges.note(number, merge.owner);
@@ -340,9 +345,13 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
         if (!window->cgWindowID || claimed.contains(*window->cgWindowID) || newSeats.contains(*window->cgWindowID))
             continue;
         const auto number = *window->cgWindowID;
-        const auto fold = TabFoldDecision::evaluate(number, window->bounds, window->isMinimized,
-                                                    cgSnapshot.onScreenWindowIDs.contains(number),
-                                                    app.shadowTabCgIDs.contains(number), placed, pid);
+        const auto fold = TabFoldDecision::evaluate({.cgWindowID = number,
+                                                     .bounds = window->bounds,
+                                                     .isMinimized = window->isMinimized,
+                                                     .isOnScreen = cgSnapshot.onScreenWindowIDs.contains(number),
+                                                     .isKnownShadow = app.shadowTabCgIDs.contains(number),
+                                                     .placedSeats = placed,
+                                                     .pid = pid});
         if (fold.folds()) {
             foldIntoOwner(fold, number, claimed, formerNumbers);
             continue;
@@ -354,7 +363,7 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
         for (const auto seatNumber : newOrder) {
             const auto& seat = newSeats.at(seatNumber);
             existing.push_back({seat.token, seatNumber, seat.isMinimized, seat.everSeenVisible, seat.bounds,
-                                std::vector<std::uint32_t>(seat.formerCgIDs.begin(), seat.formerCgIDs.end()),
+                                std::vector<platform::WindowNumber>(seat.formerCgIDs.begin(), seat.formerCgIDs.end()),
                                 seat.title});
         }
         diagnostics_.seatCreated(context, source,

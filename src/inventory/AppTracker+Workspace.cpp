@@ -38,7 +38,7 @@ void AppTracker::handleLaunch(const platform::RunningApplication& application) {
         // A relaunched Finder replaces the entry of the one it follows; the old seats are not logged.
         dropApplication(*oldFinder);
     }
-    trackApplication(application, true, InventoryReconcileSource::initialEnumeration);
+    trackApplication(application, InventoryReconcileSource::initialEnumeration);
     rebuildSnapshot();
 }
 
@@ -90,7 +90,7 @@ void AppTracker::handleActivation(const platform::RunningApplication& applicatio
         return;
     }
     // Activation admits an application even without an eligible window.
-    trackApplication(application, true, InventoryReconcileSource::initialEnumeration);
+    trackApplication(application, InventoryReconcileSource::initialEnumeration);
     rebuildSnapshot();
 }
 
@@ -108,10 +108,7 @@ void AppTracker::advanceMutationGeneration(platform::Pid pid) {
     auto* app = tracked(pid);
     if (!app)
         return;
-    ++app->mutationGeneration;
-    // The read in flight is now stale; its source runs again once it completes.
-    if (app->pendingEventRead && !app->trailingEventSource)
-        app->trailingEventSource = app->pendingEventRead->source;
+    app->reads.noteSeatChange();
 }
 
 void AppTracker::logSeatsReleasedOnExit(const AppEntry& app) {

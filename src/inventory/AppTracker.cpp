@@ -262,8 +262,8 @@ AppEntry AppTracker::makeAppEntry(const platform::RunningApplication& applicatio
     return entry;
 }
 
-void AppTracker::trackApplication(const platform::RunningApplication& application, bool reconcileNow,
-                                  InventoryReconcileSource source) {
+void AppTracker::trackApplication(const platform::RunningApplication& application,
+                                  std::optional<InventoryReconcileSource> reconcileNow) {
     const auto pid = application.pid;
     if (apps_.contains(pid))
         return;
@@ -275,7 +275,7 @@ void AppTracker::trackApplication(const platform::RunningApplication& applicatio
     if (services_.accessibility.isProcessTrusted())
         startObserver(pid);
     if (reconcileNow)
-        reconcileTrackedApp(pid, source);
+        reconcileTrackedApp(pid, *reconcileNow);
 }
 
 void AppTracker::startObserver(platform::Pid pid) {
@@ -289,14 +289,14 @@ void AppTracker::startObserver(platform::Pid pid) {
     // The observer delivers on a later turn of the main loop and only while it lives; it lives no longer than
     // the tracker, so these may refer to the tracker directly.
     observer->onWindowCreated = [this](platform::Pid p) { handleWindowCreated(p); };
-    observer->onWindowDestroyed = [this](platform::Pid p, std::uint32_t n) { handleWindowDestroyed(p, n); };
-    observer->onWindowMinimized = [this](platform::Pid p, std::uint32_t n) { handleWindowMinimized(p, n); };
-    observer->onWindowDeminiaturized = [this](platform::Pid p, std::uint32_t n) {
+    observer->onWindowDestroyed = [this](platform::Pid p, platform::WindowNumber n) { handleWindowDestroyed(p, n); };
+    observer->onWindowMinimized = [this](platform::Pid p, platform::WindowNumber n) { handleWindowMinimized(p, n); };
+    observer->onWindowDeminiaturized = [this](platform::Pid p, platform::WindowNumber n) {
         handleWindowDeminiaturized(p, n);
     };
     observer->onFocusedWindowChanged = [this](platform::Pid p) { handleFocusedWindowChanged(p); };
-    observer->onTitleChanged = [this](platform::Pid p, std::uint32_t n) { handleTitleChanged(p, n); };
-    observer->onSubscriptionDestroyNotified = [this](platform::Pid p, std::uint32_t n,
+    observer->onTitleChanged = [this](platform::Pid p, platform::WindowNumber n) { handleTitleChanged(p, n); };
+    observer->onSubscriptionDestroyNotified = [this](platform::Pid p, platform::WindowNumber n,
                                                      std::optional<std::uint64_t> instance) {
         handleSubscriptionDestroyNotified(p, n, instance);
     };

@@ -96,8 +96,6 @@ public:
     static constexpr std::string_view kFinderBundleIdentifier = "com.apple.finder";
     // A window destroyed at most this long ago counts as gone although the window list still has it.
     static constexpr platform::TimeInterval kDestroyedRecently = 3.0;
-    // How long a minimized or hidden seat may be absent from Accessibility before it may be released.
-    static constexpr platform::TimeInterval kPhantomGrace = 10.0;
     static constexpr platform::TimeInterval kEventReadTimeout = 0.1;
     static constexpr std::array<platform::TimeInterval, 4> kLaunchRetryDelays{0.2, 0.5, 1.0, 2.0};
     static constexpr platform::TimeInterval kReconcileInterval = 5.0;
@@ -117,8 +115,6 @@ public:
 
     enum class EventReadOutcome { unchanged, changed, staleToken, skipped };
     enum class EvictionCheck { evicted, untracked, finder, hasSeats, processReplaced, notRunning, stillRegular };
-    // The sleeps of an eviction watch before each of its checks.
-    static constexpr std::array<platform::TimeInterval, 5> kEvictionWatchDelays{0.2, 0.5, 1.0, 2.0, 5.0};
 
     explicit AppTracker(Services services, QObject* parent = nullptr);
     ~AppTracker() override;
@@ -143,8 +139,10 @@ public:
 
     // ---- Snapshot and tracking
     void rebuildSnapshot(std::optional<WindowNumberSet> onScreenWindowIDs = std::nullopt);
-    void trackApplication(const platform::RunningApplication& application, bool reconcileNow,
-                          InventoryReconcileSource source);
+    // Registers the application unless its pid is tracked; `reconcileNow` reads its windows at once, for that
+    // source.
+    void trackApplication(const platform::RunningApplication& application,
+                          std::optional<InventoryReconcileSource> reconcileNow);
     void reconcileTrackedApp(platform::Pid pid, InventoryReconcileSource source);
     std::optional<platform::Pid> frontmostPID();
 
@@ -179,8 +177,8 @@ public:
         InventoryAXReadOutcome outcome;
         InventoryReconcileReadMode readMode = InventoryReconcileReadMode::untimed;
         // Every window number the read saw, eligible or not (event reads only).
-        std::optional<std::set<std::uint32_t>> readWindowIDs;
-        std::map<std::uint32_t, AbsentSeatProbeEvidence> absenceEvidence;
+        std::optional<platform::WindowNumberSet> readWindowIDs;
+        std::map<platform::WindowNumber, AbsentSeatProbeEvidence> absenceEvidence;
     };
     bool reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSnapshot& cgSnapshot, platform::Date now,
                           InventoryReconcileSource source,
@@ -193,17 +191,17 @@ public:
     // ---- Event-driven refresh
     void requestEventRefresh(platform::Pid pid, InventoryReconcileSource source);
     void handleWindowCreated(platform::Pid pid);
-    void handleWindowDestroyed(platform::Pid pid, std::uint32_t cgWindowID);
-    void handleWindowMinimized(platform::Pid pid, std::uint32_t cgWindowID);
-    void handleWindowDeminiaturized(platform::Pid pid, std::uint32_t cgWindowID);
+    void handleWindowDestroyed(platform::Pid pid, platform::WindowNumber cgWindowID);
+    void handleWindowMinimized(platform::Pid pid, platform::WindowNumber cgWindowID);
+    void handleWindowDeminiaturized(platform::Pid pid, platform::WindowNumber cgWindowID);
     void handleFocusedWindowChanged(platform::Pid pid);
-    void handleTitleChanged(platform::Pid pid, std::uint32_t cgWindowID);
-    void handleSubscriptionDestroyNotified(platform::Pid pid, std::uint32_t cgWindowID,
+    void handleTitleChanged(platform::Pid pid, platform::WindowNumber cgWindowID);
+    void handleSubscriptionDestroyNotified(platform::Pid pid, platform::WindowNumber cgWindowID,
                                            std::optional<std::uint64_t> instanceID);
     void flushSubscriptionRetries();
     bool hasPendingEventRead(platform::Pid pid) const {
         const auto* app = tracked(pid);
-        return app && app->pendingEventRead;
+        return app && app->reads.isReading();
     }
 
     // ---- Candidate scan
@@ -224,7 +222,7 @@ public:
     void sweepSeatlessApps();
     bool hasEvictionWatch(platform::Pid pid) const {
         const auto* app = tracked(pid);
-        return app && app->evictionWatch;
+        return app && app->evictionWatch && app->evictionWatch->isActive();
     }
 
     // ---- Periodic reconciliation and frontmost poll
@@ -312,9 +310,9 @@ private:
                                 const WindowNumberSet& allWindowIDs,
                                 const std::map<std::string, platform::Date>& creationDates, bool appHidden,
                                 platform::Date at) const;
-    void subscribeSeatWindow(platform::Pid pid, const platform::AXElement& element, std::uint32_t cgWindowID,
+    void subscribeSeatWindow(platform::Pid pid, const platform::AXElement& element, platform::WindowNumber cgWindowID,
                              const std::optional<InventoryReconcileContext>& context);
-    bool wasDestroyedRecently(std::uint32_t cgWindowID) const;
+    bool wasDestroyedRecently(platform::WindowNumber cgWindowID) const;
     static ReconcileDiagnostics::ReleasedSeat releaseRecord(const WindowEntry& seat, InventorySeatReleasedReason reason,
                                                             std::optional<platform::Date> destroyedAt);
     void logSubscriptionAttempt(const WindowSubscriptionAttemptReport& report,
@@ -322,7 +320,10 @@ private:
                                 std::optional<std::uint64_t> flushID);
 
     // Event reads
-    void beginEventCallback(platform::Pid pid, bool clearMarks, bool advanceMutation);
+    // What a window notification touches before its read: nothing of the seats (focus, title), the absence
+    // marks (a window appeared), or the seats themselves (destroyed, minimized, restored).
+    enum class CallbackScope { readOnly, clearsAbsenceMarks, changesSeats };
+    void beginEventCallback(platform::Pid pid, CallbackScope scope);
     void completeEventRead(platform::Pid pid, const PendingEventRead& pending, const AXWindowReadResult& read,
                            const CGSnapshotAcquisition& acquisition,
                            const std::vector<AbsentSeatProbeEvidence>& evidence);
@@ -330,14 +331,13 @@ private:
                                     const AXWindowReadResult& read, const AppTrackerCGWindowSnapshot& cgSnapshot,
                                     const std::vector<AbsentSeatProbeEvidence>& evidence);
     bool evaluateHiddenSeat(WindowEntry& seat, const AppEntry& app, bool isOnScreen,
-                            const std::optional<std::set<std::uint32_t>>& readWindowIDs,
+                            const std::optional<platform::WindowNumberSet>& readWindowIDs,
                             const AbsentSeatProbeEvidence* evidence,
                             const std::optional<InventoryReconcileContext>& context);
     void logAbsenceProbe(platform::Pid pid, const AbsentSeatProbeEvidence& evidence,
                          InventoryAbsenceProbeVerdict verdict, const std::optional<InventoryReconcileContext>& context,
                          std::optional<std::int64_t> firstHiddenAgeMs);
     void flushTrailingEventSource(platform::Pid pid);
-    void scheduleEvictionCheck(platform::Pid pid);
     void dispatchPeriodicReads(const AppTrackerCGWindowSnapshot& cgSnapshot,
                                std::optional<platform::TimeInterval> timeout);
     void refreshFrontmost(platform::Pid pid);
@@ -358,7 +358,7 @@ private:
     WindowMoveBookkeeping moveBookkeeping_;
     WindowDisplayAttribution::Table displayTable_;
     platform::WorkspaceObservation screenParametersObserver_;
-    std::map<std::uint32_t, std::string> pendingCGDisplayKeys_;
+    std::map<platform::WindowNumber, std::string> pendingCGDisplayKeys_;
     AppTrackerWindowEligibility windowEligibility_;
     WindowListCaptureCache captureCache_;
     std::shared_ptr<platform::DispatchQueue> readQueue_;
@@ -368,7 +368,7 @@ private:
     std::map<platform::Pid, DiagnosticAdmissionRecord> lastAdmissionVerdictByPID_;
     std::vector<platform::Pid> appOrder_;
     std::vector<platform::WorkspaceObservation> workspaceObservers_;
-    std::map<std::uint32_t, platform::Date> destroyedCGIDs_;
+    std::map<platform::WindowNumber, platform::Date> destroyedCGIDs_;
     std::vector<WindowSubscriptionRetryCandidate> retryCandidates_;
     bool retryFlushScheduled_ = false;
     std::uint64_t nextRetryFlushID_ = 0;

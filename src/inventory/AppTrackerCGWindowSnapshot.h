@@ -13,7 +13,7 @@
 
 namespace wrenfold {
 
-using WindowNumberSet = std::set<platform::WindowNumber>;
+using platform::WindowNumberSet;
 
 // The tracker's parsed picture of one window-server window list: which windows exist on the normal layer,
 // which are on screen, whose they are, their alpha and bounds (window-server coordinates), and which lie

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/WindowServer.h"
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -10,9 +11,9 @@ namespace wrenfold {
 struct PeriodicReconcileSkipDecision {
     struct Input {
         bool captureFailed = false;
-        std::set<std::uint32_t> currentCGIDs;
+        platform::WindowNumberSet currentCGIDs;
         // Nothing before the application's first readable round.
-        std::optional<std::set<std::uint32_t>> lastObservedCGIDs;
+        std::optional<platform::WindowNumberSet> lastObservedCGIDs;
         bool dirtySinceLastRead = true;
         bool hasAbsenceClock = false;
         bool hasPhantomCandidate = false;

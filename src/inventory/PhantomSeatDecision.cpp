@@ -2,22 +2,18 @@
 
 namespace wrenfold {
 
-PhantomSeatDecision::Result PhantomSeatDecision::evaluate(bool everSeenVisible, bool cgListed,
-                                                          bool hasEligibleWindows,
-                                                          long long axPresentSiblingCount,
-                                                          platform::TimeInterval absentFor,
-                                                          platform::TimeInterval grace) {
+PhantomSeatDecision::Result PhantomSeatDecision::evaluate(const Input& input) {
     Result result;
-    if (everSeenVisible)
+    if (input.everSeenVisible)
         result.holdReasons.insert(HoldReason::everSeenVisible);
     // A NaN compares false either way, so it adds no reason.
-    if (absentFor < grace)
+    if (input.absentFor < input.grace)
         result.holdReasons.insert(HoldReason::absenceGraceNotElapsed);
-    if (!cgListed)
+    if (!input.cgListed)
         result.holdReasons.insert(HoldReason::cgMissing);
-    if (!hasEligibleWindows)
+    if (!input.hasEligibleWindows)
         result.holdReasons.insert(HoldReason::noEligibleWindows);
-    if (axPresentSiblingCount < 1)
+    if (input.axPresentSiblingCount < 1)
         result.holdReasons.insert(HoldReason::noAXPresentSibling);
     result.release = result.holdReasons.empty();
     return result;

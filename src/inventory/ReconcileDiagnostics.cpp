@@ -4,6 +4,7 @@
 #include "diagnostics/IssueLog.h"
 #include "diagnostics/WindowInventoryAnomalyLog.h"
 #include "diagnostics/WindowInventoryLogEvent.h"
+#include "inventory/PhantomSeatDecision.h"
 #include "platform/Clock.h"
 
 #include <algorithm>
@@ -13,7 +14,7 @@ namespace wrenfold {
 
 namespace {
 
-std::vector<std::uint32_t> ascending(const WindowNumberSet& numbers) {
+std::vector<platform::WindowNumber> ascending(const WindowNumberSet& numbers) {
     return {numbers.begin(), numbers.end()};
 }
 
@@ -90,7 +91,7 @@ void ReconcileDiagnostics::titleHeld(const std::optional<InventoryReconcileConte
 void ReconcileDiagnostics::phantomHeld(const std::optional<InventoryReconcileContext>& context,
                                        const HeldPhantom& phantom) {
     // Written so that a NaN absence is never logged.
-    if (!context || !(phantom.absentFor >= kPhantomLogThreshold) || !phantom.absenceEpisodeID)
+    if (!context || !(phantom.absentFor >= PhantomSeatDecision::kGrace) || !phantom.absenceEpisodeID)
         return;
     if (!heldLogDeduplicator_.shouldRecord(phantom.pid, phantom.seatToken, *phantom.absenceEpisodeID,
                                            phantom.holdReasons)) {
@@ -107,6 +108,7 @@ void ReconcileDiagnostics::phantomHeld(const std::optional<InventoryReconcileCon
     payload.appHidden = phantom.appHidden;
     payload.everSeenVisible = phantom.everSeenVisible;
     payload.absentForMs = roundedMilliseconds(phantom.absentFor);
+    payload.thresholdMs = roundedMilliseconds(PhantomSeatDecision::kGrace);
     payload.eligibleWindowCount = phantom.eligibleWindowCount;
     payload.axPresentSiblingCount = phantom.axPresentSiblingCount;
     payload.bounds = InventoryLogRect::from(phantom.bounds);

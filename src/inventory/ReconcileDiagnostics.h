@@ -52,8 +52,6 @@ public:
                         std::function<void(const std::string&)> printLine);
     };
 
-    // The absence after which a held phantom is logged, and the age below which a release is an issue.
-    static constexpr platform::TimeInterval kPhantomLogThreshold = 10.0;
     // How recent a destroy notification must be to count as evidence for a seat that left the window list.
     static constexpr platform::TimeInterval kDestroyEvidenceWindow = 3.0;
 

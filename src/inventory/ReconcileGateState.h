@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/WindowServer.h"
 #include <cstdint>
 #include <set>
 
@@ -7,14 +8,14 @@ namespace wrenfold {
 
 // What the periodic skip gate remembers of an application's last readable reconcile round.
 struct ReconcileGateState {
-    std::set<std::uint32_t> lastCGIDs;
+    platform::WindowNumberSet lastCGIDs;
     double lastFullReadUptime = 0;
     // An Accessibility notification arrived since that round.
     bool dirty = false;
     bool lastReadWasUnread = false;
     // The round changed the seats or the shadow pool.
     bool lastRoundChanged = false;
-    std::set<std::uint32_t> lastSeatOnScreenIDs;
+    platform::WindowNumberSet lastSeatOnScreenIDs;
 
     bool operator==(const ReconcileGateState&) const = default;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/WindowServer.h"
 #include "inventory/ScanAdmissionDecision.h"
 
 #include <cstdint>
@@ -13,7 +14,7 @@ namespace wrenfold {
 struct ScanProbeGateDecision {
     struct Memo {
         ScanAdmissionDecision::ProcessIdentity identity;
-        std::set<std::uint32_t> lastCGIDs;
+        platform::WindowNumberSet lastCGIDs;
         bool verdictWasNoEligible = false;
 
         bool operator==(const Memo&) const = default;
@@ -21,7 +22,7 @@ struct ScanProbeGateDecision {
 
     struct Input {
         bool captureFailed = false;
-        std::set<std::uint32_t> cgWindowIDs;
+        platform::WindowNumberSet cgWindowIDs;
         std::optional<Memo> memo;
         ScanAdmissionDecision::ProcessIdentity currentIdentity;
         bool workspaceDirty = false;

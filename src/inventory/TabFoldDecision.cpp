@@ -9,11 +9,11 @@ namespace wrenfold {
 namespace {
 
 using Verdict = TabFoldDecision::Verdict;
-using Seats = std::vector<TabFoldDecision::PlacedSeat>;
+using Seats = std::span<const TabFoldDecision::PlacedSeat>;
 
 // The verdict for the seats that matched one step; nothing when none did, so the next step is tried.
 template <class Matches>
-std::optional<Verdict> ownerVerdict(Verdict::Kind kind, const Seats& seats, Matches matches) {
+std::optional<Verdict> ownerVerdict(Verdict::Kind kind, Seats seats, Matches matches) {
     std::optional<platform::WindowNumber> owner;
     int count = 0;
     for (const auto& seat : seats) {
@@ -29,18 +29,20 @@ std::optional<Verdict> ownerVerdict(Verdict::Kind kind, const Seats& seats, Matc
 
 } // namespace
 
-Verdict TabFoldDecision::evaluate(platform::WindowNumber cgWindowID,
-                                  const std::optional<platform::Rect>& bounds, bool isMinimized,
-                                  bool isOnScreen, bool isKnownShadow, const Seats& placedSeats,
-                                  platform::Pid pid) {
-    if (!isMinimized)
+Verdict TabFoldDecision::evaluate(const Input& input) {
+    const auto cgWindowID = input.cgWindowID;
+    const auto& bounds = input.bounds;
+    const auto& placedSeats = input.placedSeats;
+    const auto pid = input.pid;
+    const bool isOnScreen = input.isOnScreen;
+    if (!input.isMinimized)
         return Verdict::newSeat();
     if (auto former = ownerVerdict(Verdict::Kind::formerMember, placedSeats, [&](const PlacedSeat& seat) {
             return seat.formerCgIDs.contains(cgWindowID);
         })) {
         return *former;
     }
-    if (isKnownShadow && !placedSeats.empty()) {
+    if (input.isKnownShadow && !placedSeats.empty()) {
         return Verdict{Verdict::Kind::knownShadow, placedSeats.size() == 1
                                                        ? std::optional(placedSeats.front().activeCgID)
                                                        : std::nullopt};

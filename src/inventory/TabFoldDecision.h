@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <set>
+#include <span>
 #include <vector>
 
 namespace wrenfold {
@@ -39,9 +40,18 @@ struct TabFoldDecision {
 
     // Tried in order, the first that decides wins: not minimized (new seat), a former tab, a known shadow,
     // an equal frame key, no bounds (new seat), the size of a minimized placed seat.
-    static Verdict evaluate(platform::WindowNumber cgWindowID, const std::optional<platform::Rect>& bounds,
-                            bool isMinimized, bool isOnScreen, bool isKnownShadow,
-                            const std::vector<PlacedSeat>& placedSeats, platform::Pid pid);
+    struct Input {
+        platform::WindowNumber cgWindowID = 0;
+        std::optional<platform::Rect> bounds;
+        bool isMinimized = false;
+        bool isOnScreen = false;
+        // The window is in the application's shadow pool of background tabs.
+        bool isKnownShadow = false;
+        // The seats placed so far, viewed for the call.
+        std::span<const PlacedSeat> placedSeats;
+        platform::Pid pid = 0;
+    };
+    static Verdict evaluate(const Input& input);
 };
 
 } // namespace wrenfold

@@ -4,19 +4,15 @@
 
 namespace wrenfold {
 
-TabMergeDecision::Verdict TabMergeDecision::evaluate(bool isOnScreen,
-                                                     const std::optional<platform::Rect>& cgBounds,
-                                                     const std::optional<platform::Rect>& seatBounds,
-                                                     const std::vector<AXPresentSeat>& axPresentSeats,
-                                                     platform::Pid pid) {
-    if (isOnScreen)
+TabMergeDecision::Verdict TabMergeDecision::evaluate(const Input& input) {
+    if (input.isOnScreen)
         return Verdict::keep();
-    const auto key = frameKey(pid, cgBounds ? cgBounds : seatBounds);
+    const auto key = frameKey(input.pid, input.cgBounds ? input.cgBounds : input.seatBounds);
     if (!key)
         return Verdict::keep();
     std::vector<platform::WindowNumber> matches;
-    for (const auto& seat : axPresentSeats) {
-        if (!seat.isMinimized && seat.bounds && frameKey(pid, seat.bounds) == key) {
+    for (const auto& seat : input.axPresentSeats) {
+        if (!seat.isMinimized && seat.bounds && frameKey(input.pid, seat.bounds) == key) {
             matches.push_back(seat.activeCgID);
         }
     }

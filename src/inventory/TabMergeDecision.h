@@ -33,9 +33,15 @@ struct TabMergeDecision {
 
     // An on-screen window is kept. Otherwise the window's frame (the window server's, else the seat's stored
     // one) is compared by frame key with the present seats that are not minimized.
-    static Verdict evaluate(bool isOnScreen, const std::optional<platform::Rect>& cgBounds,
-                            const std::optional<platform::Rect>& seatBounds,
-                            const std::vector<AXPresentSeat>& axPresentSeats, platform::Pid pid);
+    struct Input {
+        bool isOnScreen = false;
+        std::optional<platform::Rect> cgBounds;
+        // The frame the seat stored.
+        std::optional<platform::Rect> seatBounds;
+        std::vector<AXPresentSeat> axPresentSeats;
+        platform::Pid pid = 0;
+    };
+    static Verdict evaluate(const Input& input);
 };
 
 } // namespace wrenfold

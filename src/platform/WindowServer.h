@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <expected>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +16,7 @@ namespace wrenfold::platform {
 
 // A window-server window number; 0 is the null window.
 using WindowNumber = std::uint32_t;
+using WindowNumberSet = std::set<WindowNumber>;
 
 // Options of a window-list capture; combine them with |.
 namespace windowlist {

@@ -2,7 +2,6 @@
 
 #include "diagnostics/ClickLatencyTrace.h"
 #include "diagnostics/HoverTrace.h"
-#include "model/MinimizeSettleGate.h"
 #include "platform/Clock.h"
 #include "platform/DispatchQueue.h"
 
@@ -85,8 +84,8 @@ void AppRuntime::recordOptimisticState(ActionKind kind, const std::optional<Wind
 
 // ---- Minimize settle gate
 
-bool AppRuntime::recordShowsMinimized(const std::string& windowID) const {
-    const auto record = snapshot_.windows.find(WindowID(windowID));
+bool AppRuntime::recordShowsMinimized(const WindowID& windowID) const {
+    const auto record = snapshot_.windows.find(windowID);
     return record != snapshot_.windows.end() && record->second.status == WindowStatus::minimized;
 }
 
@@ -95,83 +94,14 @@ void AppRuntime::dispatchPlannedAction(const PlatformActionRequest& request, con
         sendPlannedAction(request, intent);
         return;
     }
-    const auto& windowID = request.windowID->rawValue;
-    const auto now = clock_.uptime();
-    if (request.kind == ActionKind::minimizeWindow) {
-        if (MinimizeSettleGate::recordsMinimize(request))
-            recentMinimizeDispatchAtByWindowID_.insert_or_assign(windowID, now);
-        sendPlannedAction(request, intent);
-        return;
-    }
-    const auto recent = recentMinimizeDispatchAtByWindowID_.find(windowID);
-    const std::optional<platform::TimeInterval> anchor =
-        recent == recentMinimizeDispatchAtByWindowID_.end() ? std::nullopt : std::optional(recent->second);
-    const auto verdict =
-        MinimizeSettleGate::decide(request.kind, anchor, recordShowsMinimized(windowID), now);
-    if (verdict.isDispatchNow()) {
-        sendPlannedAction(request, intent);
-        return;
-    }
-    mark(request.windowID, "settleGate", "hold");
-    const auto generation = ++settleGateGeneration_;
-    auto& held = heldActionsByWindowID_[windowID];
-    held = HeldAction{intent, request, *anchor, generation, {}};
-    held.workItem = scheduler_.after(
-        std::max(0.0, *verdict.holdUntil - now),
-        weakly([this, windowID, generation] { fireHeldAction(windowID, generation); }));
+    settleHolds_.dispatch(request, intent);
 }
 
 void AppRuntime::cancelHeldAction(const WindowID& windowID, UserIntentAction incomingAction) {
-    const auto held = heldActionsByWindowID_.find(windowID.rawValue);
-    if (held == heldActionsByWindowID_.end())
-        return;
-    const auto heldWindowID = held->second.intent.windowID;
-    heldActionsByWindowID_.erase(held); // cancels its timer
+    const auto heldWindowID = settleHolds_.cancel(windowID);
     // The held activation's pending entry must not block the close or quit that replaces it.
-    if (incomingAction == UserIntentAction::close || incomingAction == UserIntentAction::quit) {
-        intentPipeline_.setPhase(heldWindowID, IntentFeedbackState::FeedbackPhase::failure,
-                                 clock_.uptime());
-    }
-}
-
-void AppRuntime::fireHeldAction(const std::string& windowID, std::uint64_t generation) {
-    if (!isStarted())
-        return;
-    const auto held = heldActionsByWindowID_.find(windowID);
-    if (held == heldActionsByWindowID_.end() || held->second.generation != generation)
-        return;
-    const auto now = clock_.uptime();
-    const auto verdict = MinimizeSettleGate::decide(held->second.request.kind, held->second.anchor,
-                                                    recordShowsMinimized(windowID), now);
-    if (!verdict.isDispatchNow()) {
-        // The timer fired early: wait for the rest.
-        held->second.workItem = scheduler_.after(
-            std::max(0.0, *verdict.holdUntil - now),
-            weakly([this, windowID, generation] { fireHeldAction(windowID, generation); }));
-        return;
-    }
-    releaseHeldAction(windowID);
-}
-
-void AppRuntime::flushSettleGate(platform::TimeInterval now) {
-    std::erase_if(recentMinimizeDispatchAtByWindowID_,
-                  [now](const auto& entry) { return now - entry.second >= kRecentMinimizeWindow; });
-    std::vector<std::string> due;
-    for (const auto& [windowID, held] : heldActionsByWindowID_) {
-        if (MinimizeSettleGate::decide(held.request.kind, held.anchor, recordShowsMinimized(windowID), now)
-                .isDispatchNow())
-            due.push_back(windowID);
-    }
-    for (const auto& windowID : due)
-        releaseHeldAction(windowID);
-}
-
-void AppRuntime::releaseHeldAction(const std::string& windowID) {
-    auto node = heldActionsByWindowID_.extract(windowID);
-    node.mapped().workItem.cancel();
-    mark(node.mapped().request.windowID, "settleGateFlush",
-         recordShowsMinimized(windowID) ? "confirmed" : "cap");
-    sendPlannedAction(node.mapped().request, node.mapped().intent);
+    if (heldWindowID && (incomingAction == UserIntentAction::close || incomingAction == UserIntentAction::quit))
+        intentPipeline_.setPhase(*heldWindowID, IntentFeedbackState::FeedbackPhase::failure, clock_.uptime());
 }
 
 void AppRuntime::mark(const std::optional<WindowID>& windowID, const std::string& stage,
@@ -192,11 +122,7 @@ void AppRuntime::sendPlannedAction(const PlatformActionRequest& request, const U
     if (request.kind == ActionKind::activateWindow && request.windowID) {
         // Only a minimize the runtime itself sent moments ago makes an activation treat the window as
         // minimized before its record says so.
-        const auto recent = recentMinimizeDispatchAtByWindowID_.find(request.windowID->rawValue);
-        if (recent != recentMinimizeDispatchAtByWindowID_.end()) {
-            const auto age = clock_.uptime() - recent->second;
-            treatAsMinimized = age >= 0 && age < kRecentMinimizeWindow;
-        }
+        treatAsMinimized = settleHolds_.wasRecentlyMinimized(*request.windowID, clock_.uptime());
     } else if ((request.kind == ActionKind::minimizeWindow || request.kind == ActionKind::closeWindow) &&
                handoffActivePredictionEnabled_) {
         handoff = [&scheduler,

@@ -39,6 +39,23 @@ AppRuntime::AppRuntime(Services services, std::function<bool()> isAccessibilityT
           ActionExecutionSwitches::fromEnvironment(environment_)},
       isAccessibilityTrusted_(std::move(isAccessibilityTrusted)),
       chipProbeLogger_(systemLog_, "ChipProbe"),
+      settleHolds_(clock_, scheduler_,
+                   {.showsMinimized = [this](const WindowID& windowID) { return recordShowsMinimized(windowID); },
+                    .send = [this](const PlatformActionRequest& request,
+                                   const UserIntent& intent) { sendPlannedAction(request, intent); },
+                    .mark = [this](const std::optional<WindowID>& windowID, const std::string& stage,
+                                   const std::string& detail) { mark(windowID, stage, detail); }}),
+      launchSessions_({.clock = clock_,
+                       .scheduler = scheduler_,
+                       .workspace = workspace_,
+                       .processes = processes_,
+                       .systemLog = systemLog_},
+                      {.trace = isEnabled(EnvironmentSwitch::launchTrace, environment_)
+                                    ? std::function<void(const std::string&)>(
+                                          [this](const std::string& line) { traceLaunch(line); })
+                                    : nullptr,
+                       .published = [this]() -> const VuzeSnapshot& { return snapshot_; },
+                       .bundleIDsChanged = [this] { Q_EMIT launchingBundleIDsChanged(); }}),
       launchLogger_(systemLog_, "Launch"),
       debugSnapshotLogger_(systemLog_, "debug-snapshot"),
       displayTraceLogger_(systemLog_, "display-trace"),
@@ -94,11 +111,10 @@ void AppRuntime::shutdown() {
     ++subscriptionGeneration_;
     feedbackTimer_.cancel();
     titleSettleTimer_.cancel();
-    heldActionsByWindowID_.clear(); // their timer handles cancel on destruction
-    recentMinimizeDispatchAtByWindowID_.clear();
+    settleHolds_.clear();
     pendingAppearanceFind_ = nullptr;
     ++appearanceGeneration_;
-    cancelAllLaunchSessions();
+    launchSessions_.cancelAll();
 }
 
 void AppRuntime::applySnapshot(const VuzeSnapshot& snapshot) {
@@ -108,7 +124,7 @@ void AppRuntime::applySnapshot(const VuzeSnapshot& snapshot) {
     }
 
     forgetNoWindowHomes(snapshot);
-    reevaluateLaunchSessions(snapshot);
+    launchSessions_.reevaluate(snapshot);
     applyTitleSettle(snapshot.windows, snapshot.orderedWindowIDs);
     refreshPermissions();
 
@@ -169,7 +185,7 @@ void AppRuntime::feedbackTick() {
     mirrorFeedbackEntries();
     const auto now = clock_.uptime();
     pruneOptimisticStates(now);
-    flushSettleGate(now);
+    settleHolds_.flush(now);
     updateFeedbackTimer();
 }
 

@@ -5,8 +5,6 @@
 #include "inventory/AppTracker.h"
 #include "model/CanonicalText.h"
 #include "model/IntentPipeline.h"
-#include "model/LaunchGateDecision.h"
-#include "model/LaunchSessionTokenRegistry.h"
 #include "model/OptimisticWindowState.h"
 #include "model/PlatformActionRequest.h"
 #include "model/UserIntent.h"
@@ -14,11 +12,12 @@
 #include "model/VuzeSnapshot.h"
 #include "model/WindowDisplayAttribution.h"
 #include "model/WindowTitleSettle.h"
-#include "platform/ApplicationHandle.h"
 #include "platform/Lifetime.h"
 #include "platform/Processes.h"
 #include "platform/Scheduler.h"
 #include "platform/SystemLog.h"
+#include "runtime/LaunchSessions.h"
+#include "runtime/MinimizeSettleHolds.h"
 
 #include <QObject>
 
@@ -66,8 +65,6 @@ public:
     };
 
     static constexpr platform::TimeInterval kFeedbackInterval = 0.5;
-    // An activation within this long of the runtime's own minimize of the window treats it as minimized.
-    static constexpr platform::TimeInterval kRecentMinimizeWindow = 2.0;
     static constexpr std::string_view kWindowActionQueueLabel = "com.ostrel.wrenfold.v2.window-action";
 
     // `debugState` may be null, and then the runtime makes its own. Construction starts nothing.
@@ -119,28 +116,9 @@ public:
     bool isWaitingForAppearance() const { return static_cast<bool>(pendingAppearanceFind_); }
 
     // ---- Launching applications
-    // One chip of a live process: a chip id on a restarted process is another identity.
-    struct LaunchWindowIdentity {
-        std::string chipID;
-        platform::Pid pid = 0;
-        platform::ProcessStartTime startTime;
-        auto operator<=>(const LaunchWindowIdentity&) const = default;
-    };
-    using LaunchWindowIdentities = std::set<LaunchWindowIdentity>;
-    using LaunchToken = std::uint64_t;
-
     // Opens the application, or reopens a running windowless instance; false when the request was rejected.
     bool launchApp(const std::string& bundleID);
-    const std::set<std::string>& launchingBundleIDs() const { return launchingBundleIDs_; }
-    LaunchWindowIdentities realLaunchWindowIdentities(const Windows& windows,
-                                                      const std::vector<WindowID>& orderedWindowIDs,
-                                                      const std::string& bundleID) const;
-    void evaluateLaunchSession(const std::string& bundleID, LaunchToken token, const VuzeSnapshot* snapshot);
-    void reevaluateLaunchSessions(const VuzeSnapshot& snapshot);
-    void handleLaunchOpenCompletion(
-        const std::string& bundleID, LaunchToken token, const std::string& targetPath,
-        const std::expected<platform::RunningApplication, platform::WorkspaceError>& result);
-    void cancelAllLaunchSessions();
+    const std::set<std::string>& launchingBundleIDs() const { return launchSessions_.bundleIDs(); }
 
     // ---- Intents
     void performIntent(UserIntentAction action, const WindowID& windowID);
@@ -151,11 +129,7 @@ public:
     // ---- Minimize settle gate
     void dispatchPlannedAction(const PlatformActionRequest& request, const UserIntent& intent);
     void cancelHeldAction(const WindowID& windowID, UserIntentAction incomingAction);
-    void fireHeldAction(const std::string& windowID, std::uint64_t generation);
-    void flushSettleGate(platform::TimeInterval now);
-    bool hasHeldAction(const std::string& windowID) const {
-        return heldActionsByWindowID_.contains(windowID);
-    }
+    bool hasHeldAction(const WindowID& windowID) const { return settleHolds_.isHolding(windowID); }
 
     // ---- Window-action execution
     void sendPlannedAction(const PlatformActionRequest& request, const UserIntent& intent);
@@ -184,47 +158,18 @@ Q_SIGNALS:
     void noWindowHomeByBundleChanged();
 
 private:
-    // An activation held back until the window's minimize has settled.
-    struct HeldAction {
-        UserIntent intent;
-        PlatformActionRequest request;
-        platform::TimeInterval anchor = 0; // when the minimize was sent
-        std::uint64_t generation = 0;
-        platform::TimerHandle workItem;
-    };
-
-    struct LaunchSession {
-        std::string bundleID;
-        LaunchToken token = 0;
-        platform::TimeInterval startedAt = 0;
-        LaunchWindowIdentities baselineRealWindows;
-        bool bundleDeclaresNoWindow = false;
-        // Read again at every evaluation: the policy and launch state change while the session waits.
-        std::optional<platform::ApplicationHandle> app;
-        std::optional<platform::ProcessIdentity> processIdentity;
-        bool openFailed = false;
-        // The re-check and time-out timers; shared because the registry hands out copies.
-        std::shared_ptr<std::vector<platform::TimerHandle>> tasks =
-            std::make_shared<std::vector<platform::TimerHandle>>();
-        std::optional<std::string> lastTraceClassification;
-    };
-
     // Work that comes back later, on the main thread, and does nothing once the runtime is gone.
     template <class F> auto weakly(F work) const { return lifetime_.token().guard(std::move(work)); }
 
     // Whole milliseconds, truncated toward zero, as the logs and the status text print them.
     static std::string wholeMilliseconds(platform::TimeInterval seconds);
     void refreshPermissions();
-    void republishLaunchingBundleIDs();
-    void releaseLaunchSession(const std::string& bundleID, LaunchToken token,
-                              LaunchGateDecision::ReleaseReason reason, platform::TimeInterval elapsed);
     void traceLaunch(const std::string& line) const;
     std::optional<platform::RunningApplication> runningNonRegularInstance(const std::string& bundleID,
                                                                           bool declaresNoWindow) const;
     void setOptimisticStates(OptimisticStates states);
     void mirrorFeedbackEntries();
-    bool recordShowsMinimized(const std::string& windowID) const;
-    void releaseHeldAction(const std::string& windowID);
+    bool recordShowsMinimized(const WindowID& windowID) const;
     void mark(const std::optional<WindowID>& windowID, const std::string& stage,
               const std::optional<std::string>& detail = std::nullopt) const;
     platform::DispatchQueue& windowActionQueue();
@@ -285,13 +230,9 @@ private:
     platform::TimerHandle feedbackTimer_;
     std::optional<platform::TimeInterval> startedAt_;
     platform::Logger chipProbeLogger_;
-    std::map<std::string, platform::TimeInterval, unicodetext::CanonicalLess>
-        recentMinimizeDispatchAtByWindowID_;
-    std::map<std::string, HeldAction, unicodetext::CanonicalLess> heldActionsByWindowID_;
-    std::uint64_t settleGateGeneration_ = 0;
+    MinimizeSettleHolds settleHolds_;
     std::shared_ptr<platform::DispatchQueue> windowActionQueue_;
-    LaunchSessionTokenRegistry<LaunchSession> launchSessions_;
-    std::set<std::string> launchingBundleIDs_;
+    LaunchSessions launchSessions_;
     platform::Logger launchLogger_;
     platform::Logger debugSnapshotLogger_;
     platform::Logger displayTraceLogger_;

@@ -45,8 +45,12 @@ TEST(PhantomSeatDecisionTest, ReleasesOnlyWhenNoReasonHolds) {
         {false, true, true, 1, std::nan(""), {}},
     };
     for (const auto& c : cases) {
-        const auto result = PhantomSeatDecision::evaluate(c.everSeenVisible, c.cgListed, c.hasEligible,
-                                                          c.siblings, c.absentFor, 10);
+        const auto result = PhantomSeatDecision::evaluate({.everSeenVisible = c.everSeenVisible,
+                                                           .cgListed = c.cgListed,
+                                                           .hasEligibleWindows = c.hasEligible,
+                                                           .axPresentSiblingCount = c.siblings,
+                                                           .absentFor = c.absentFor,
+                                                           .grace = 10});
         EXPECT_EQ(result.holdReasons, c.reasons) << c.absentFor << " " << c.siblings;
         EXPECT_EQ(result.release, c.reasons.empty());
     }
@@ -62,16 +66,16 @@ TEST(TabMergeDecisionTest, MergesIntoTheSinglePresentSeatWithTheSameFrame) {
     const Seat minimizedTwin{7, frame, true};
     const Seat unbounded{8, std::nullopt, false};
 
-    EXPECT_EQ(TabMergeDecision::evaluate(true, frame, frame, {owner}, 1), V::keep());
-    EXPECT_EQ(TabMergeDecision::evaluate(false, frame, other, {owner, minimizedTwin, unbounded}, 1),
+    EXPECT_EQ(TabMergeDecision::evaluate({.isOnScreen = true, .cgBounds = frame, .seatBounds = frame, .axPresentSeats = {owner}, .pid = 1}), V::keep());
+    EXPECT_EQ(TabMergeDecision::evaluate({.isOnScreen = false, .cgBounds = frame, .seatBounds = other, .axPresentSeats = {owner, minimizedTwin, unbounded}, .pid = 1}),
               V::merge(5));
     // The window server's frame wins over the stored one; without it the stored one is used.
-    EXPECT_EQ(TabMergeDecision::evaluate(false, other, frame, {owner}, 1), V::keep());
-    EXPECT_EQ(TabMergeDecision::evaluate(false, std::nullopt, frame, {owner}, 1), V::merge(5));
-    EXPECT_EQ(TabMergeDecision::evaluate(false, std::nullopt, std::nullopt, {owner}, 1), V::keep());
-    EXPECT_EQ(TabMergeDecision::evaluate(false, frame, std::nullopt, {owner, twin}, 1),
+    EXPECT_EQ(TabMergeDecision::evaluate({.isOnScreen = false, .cgBounds = other, .seatBounds = frame, .axPresentSeats = {owner}, .pid = 1}), V::keep());
+    EXPECT_EQ(TabMergeDecision::evaluate({.isOnScreen = false, .cgBounds = std::nullopt, .seatBounds = frame, .axPresentSeats = {owner}, .pid = 1}), V::merge(5));
+    EXPECT_EQ(TabMergeDecision::evaluate({.isOnScreen = false, .cgBounds = std::nullopt, .seatBounds = std::nullopt, .axPresentSeats = {owner}, .pid = 1}), V::keep());
+    EXPECT_EQ(TabMergeDecision::evaluate({.isOnScreen = false, .cgBounds = frame, .seatBounds = std::nullopt, .axPresentSeats = {owner, twin}, .pid = 1}),
               V::merge(std::nullopt));
-    EXPECT_EQ(TabMergeDecision::evaluate(false, frame, std::nullopt, {minimizedTwin}, 1), V::keep());
+    EXPECT_EQ(TabMergeDecision::evaluate({.isOnScreen = false, .cgBounds = frame, .seatBounds = std::nullopt, .axPresentSeats = {minimizedTwin}, .pid = 1}), V::keep());
 }
 
 TEST(TabFoldDecisionTest, FoldsMinimizedWindowsByTheFirstStepThatMatches) {
@@ -146,7 +150,13 @@ TEST(TabFoldDecisionTest, FoldsMinimizedWindowsByTheFirstStepThatMatches) {
         {"no bounds off screen", 60, std::nullopt, true, false, false, {minimized}, V::newSeat()},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(TabFoldDecision::evaluate(c.cg, c.bounds, c.minimized, c.onScreen, c.shadow, c.seats, 9),
+        EXPECT_EQ(TabFoldDecision::evaluate({.cgWindowID = c.cg,
+                                             .bounds = c.bounds,
+                                             .isMinimized = c.minimized,
+                                             .isOnScreen = c.onScreen,
+                                             .isKnownShadow = c.shadow,
+                                             .placedSeats = c.seats,
+                                             .pid = 9}),
                   c.verdict)
             << c.name;
     }

@@ -97,6 +97,9 @@ TEST_F(SimDesktopAccessibility, ClosedWindowsElementsAnswerInvalidElementAndOnly
     EXPECT_EQ(ax.performAction(closeButton, ax::kActionPress), AXError::invalidUIElement);
     EXPECT_EQ(ax.windowNumber(closed).error(), AXError::invalidUIElement);
     EXPECT_EQ(probe.observer->addNotification(closed, ax::kTitleChanged), AXError::invalidUIElement);
+    // Its registration was released with it, so long runs of opening and closing stay flat.
+    EXPECT_EQ(probe.observer->removeNotification(closed, ax::kUIElementDestroyed),
+              AXError::notificationNotRegistered);
     EXPECT_TRUE(axWindows(notes).empty());
     EXPECT_EQ(ax.copyAttributeValue(app, ax::kFocusedWindow).error(), AXError::noValue);
 }

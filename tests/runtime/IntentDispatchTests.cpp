@@ -28,7 +28,7 @@ struct IntentDispatchTests : RuntimeTest {
 TEST_F(IntentDispatchTests, AnActivationRightAfterAMinimizeIsHeldUntilTheMinimizeIsConfirmed) {
     startRuntime();
     minimizeThenActivate(0.3);
-    EXPECT_TRUE(runtime->hasHeldAction(id(front).rawValue));
+    EXPECT_TRUE(runtime->hasHeldAction(id(front)));
     EXPECT_EQ(pendingActions(), 1u); // only the minimize
     ASSERT_NE(optimistic(front), nullptr);
     EXPECT_EQ(optimistic(front)->status, WindowStatus::active);
@@ -38,7 +38,7 @@ TEST_F(IntentDispatchTests, AnActivationRightAfterAMinimizeIsHeldUntilTheMinimiz
     platform.queues.drainAll();
     platform.scheduler.runDue();
     run(0.3);
-    EXPECT_FALSE(runtime->hasHeldAction(id(front).rawValue));
+    EXPECT_FALSE(runtime->hasHeldAction(id(front)));
     run(0.5);
     EXPECT_FALSE(desktop.window(front)->minimized);
     EXPECT_EQ(feedback(front)->action, UserIntentAction::activate);
@@ -48,9 +48,9 @@ TEST_F(IntentDispatchTests, AHeldActivationGoesOutAtTheCapWhenNothingConfirmsIt)
     startRuntime();
     minimizeThenActivate(0.3);
     platform.scheduler.advance(0.69);
-    EXPECT_TRUE(runtime->hasHeldAction(id(front).rawValue));
+    EXPECT_TRUE(runtime->hasHeldAction(id(front)));
     platform.scheduler.advance(0.02);
-    EXPECT_FALSE(runtime->hasHeldAction(id(front).rawValue));
+    EXPECT_FALSE(runtime->hasHeldAction(id(front)));
     EXPECT_EQ(pendingActions(), 2u);
 }
 
@@ -68,7 +68,7 @@ TEST_F(IntentDispatchTests, OnlyARecentMinimizeOfARealWindowHoldsAnActivation) {
         runtime->performIntent(UserIntentAction::minimize, c.target);
         platform.clock.advance(c.later);
         runtime->performIntent(UserIntentAction::activate, c.target);
-        EXPECT_FALSE(runtime->hasHeldAction(c.target.rawValue));
+        EXPECT_FALSE(runtime->hasHeldAction(c.target));
         EXPECT_EQ(pendingActions(), queued + 2);
     }
 }
@@ -77,7 +77,7 @@ TEST_F(IntentDispatchTests, NothingIsHeldWithTheSettleGateSwitchedOff) {
     platform.environment.set("VUZE_MINIMIZE_SETTLE_GATE", "0");
     startRuntime();
     minimizeThenActivate(0.3);
-    EXPECT_FALSE(runtime->hasHeldAction(id(front).rawValue));
+    EXPECT_FALSE(runtime->hasHeldAction(id(front)));
     EXPECT_EQ(pendingActions(), 2u);
 }
 
@@ -85,7 +85,7 @@ TEST_F(IntentDispatchTests, ACloseCancelsAHeldActivationAndGoesOutAtOnce) {
     startRuntime();
     minimizeThenActivate(0.3);
     runtime->performIntent(UserIntentAction::close, id(front));
-    EXPECT_FALSE(runtime->hasHeldAction(id(front).rawValue));
+    EXPECT_FALSE(runtime->hasHeldAction(id(front)));
     EXPECT_EQ(pendingActions(), 2u);
     EXPECT_EQ(feedback(front)->action, UserIntentAction::close);
     EXPECT_EQ(feedback(front)->phase, Phase::pending);
@@ -102,9 +102,9 @@ TEST_F(IntentDispatchTests, ASecondActivationReplacesTheHoldButKeepsItsDeadline)
     minimizeThenActivate(0.3);
     platform.clock.advance(0.3);
     runtime->performIntent(UserIntentAction::activate, id(front));
-    EXPECT_TRUE(runtime->hasHeldAction(id(front).rawValue));
+    EXPECT_TRUE(runtime->hasHeldAction(id(front)));
     platform.scheduler.advance(0.41);
-    EXPECT_FALSE(runtime->hasHeldAction(id(front).rawValue));
+    EXPECT_FALSE(runtime->hasHeldAction(id(front)));
     EXPECT_EQ(pendingActions(), 2u);
 }
 
@@ -112,7 +112,7 @@ TEST_F(IntentDispatchTests, HeldActionsNeverFireAfterShutdownOrTheRuntimeIsGone)
     startRuntime();
     minimizeThenActivate(0.3);
     runtime->shutdown();
-    EXPECT_FALSE(runtime->hasHeldAction(id(front).rawValue));
+    EXPECT_FALSE(runtime->hasHeldAction(id(front)));
     platform.scheduler.advance(2.0);
     EXPECT_EQ(pendingActions(), 1u);
 

@@ -311,6 +311,7 @@ void SimDesktop::World::endProcess(Pid pid) {
     for (const auto serial : owned) {
         windows.erase(serial);
         std::erase(zOrder, serial);
+        forgetRegistrations(serial);
     }
     it->second.alive = false;
 }
@@ -338,6 +339,15 @@ Pid SimDesktop::World::launch(const ApplicationSpec& desc) {
     return pid;
 }
 
+void SimDesktop::World::forgetRegistrations(std::uint64_t windowSerial) {
+    for (auto& [id, observer] : observers) {
+        std::erase_if(observer.registrations, [windowSerial](const auto& registration) {
+            return registration.first.kind() == AXElement::Kind::window &&
+                   registration.first.object() == windowSerial;
+        });
+    }
+}
+
 void SimDesktop::World::terminate(Pid pid) {
     auto* app = application(pid);
     if (!app)
@@ -353,6 +363,7 @@ void SimDesktop::World::terminate(Pid pid) {
             notifyWindow(window, ax::kUIElementDestroyed);
         windows.erase(serial);
         std::erase(zOrder, serial);
+        forgetRegistrations(serial);
     }
     RunningApplication gone = snapshot(*app);
     gone.isTerminated = true;
@@ -539,6 +550,7 @@ void SimDesktop::World::closeWindow(WindowRecord& window, const CloseOptions& op
         windows.erase(serial);
         std::erase(zOrder, serial);
     }
+    forgetRegistrations(serial);
     auto* app = application(pid);
     if (!app || app->focused != serial)
         return;

@@ -134,6 +134,9 @@ struct SimDesktop::World : std::enable_shared_from_this<SimDesktop::World> {
     void endProcess(Pid pid);
     Pid launch(const ApplicationSpec& desc);
     void terminate(Pid pid);
+    // A closed window's element never sends again: every observer's registrations on it go, so that long
+    // runs of opening and closing stay flat in memory.
+    void forgetRegistrations(std::uint64_t windowSerial);
     void setHidden(Pid pid, bool hidden);
     void activate(Pid pid, bool allWindows);
     // After the active application went away or hid: the application of the frontmost visible window becomes
