@@ -1,8 +1,11 @@
 #include "app/AppDelegate.h"
 
+#include "chips/DocumentUsageStore.h"
 #include "model/StripItem.h"
 #include "panels/PanelServices.h"
+#include "panels/SystemResizeCursor.h"
 #include "panels/TaskbarScreenOrchestrator.h"
+#include "strip/VuzeStripView.h"
 #include "runtime/AppRuntime.h"
 #include "stores/AppMembershipController.h"
 #include "stores/BadgeStore.h"
@@ -32,6 +35,8 @@ void AppDelegate::startApp() {
     runtime().start();
     subscribeMessagingAndBadges();
     badgeStore_->start();
+    if (auto* documentUsage = documentUsageStore())
+        documentUsage->start();
     startScreenOrchestrator();
     startWindowLift();
 }
@@ -41,6 +46,7 @@ void AppDelegate::startScreenOrchestrator() {
         platform::Logger(services_.log, "taskbar-screens").notice("no screens to show the taskbar on");
         return;
     }
+    resizeCursor_ = std::make_unique<SystemResizeCursor>(*services_.pointer);
     panelServices_ = std::make_unique<PanelServices>(PanelServices{
         .clock = services_.clock,
         .scheduler = services_.scheduler,
@@ -57,7 +63,15 @@ void AppDelegate::startScreenOrchestrator() {
         .runningApplicationStore = *runningApplicationStore_,
         .displayTopologyStore = *displayTopologyStore_,
         .badgeStore = *badgeStore_,
-        .stripViewFactory = {},
+        .resizeCursor = *resizeCursor_,
+        .stripViewFactory = [weak = weak_from_this()](const StripHostContext& context) -> HostedStrip {
+            const auto self = weak.lock();
+            if (!self) {
+                return {};
+            }
+            VuzeStripView* strip = self->makeStripView(context).release();
+            return HostedStrip{strip, [strip](const platform::Rect& rect) { strip->setStripRootScreenRect(rect); }};
+        },
         .printLine = services_.printLine,
     });
     panelCoordinator_ = std::make_unique<TaskbarScreenOrchestrator>(

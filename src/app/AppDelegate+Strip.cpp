@@ -5,9 +5,14 @@
 #include "appearance/GlassPlatformBridge.h"
 #include "appearance/icons/AppIconResolver.h"
 #include "appearance/icons/IconBitmapCache.h"
+#include "chips/ChipAnimationTrace.h"
+#include "chips/ClosureMenuItem.h"
 #include "chips/MessagingMainWindowLog.h"
+#include "folders/PinnedFolderStore.h"
 #include "model/AppDisplayNameCache.h"
 #include "model/AppNameRegistry.h"
+#include "panels/StripHost.h"
+#include "platform/Paths.h"
 #include "strip/VuzeStripView.h"
 
 #include <QPainter>
@@ -30,16 +35,14 @@ struct AppDelegate::StripKit {
          .ejectImage = [](const auto&) { return IconImage{}; }}};
 };
 
-std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const std::string& stripSurfaceID,
-                                                          std::optional<std::string> displayUUID,
-                                                          QWidget* parent) {
+std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext& context) {
     if (!stripKit_) {
         stripKit_ = std::make_shared<StripKit>(services_.log, *appNames_, services_.environment);
     }
     StripKit& kit = *stripKit_;
     auto& workspace = services_.workspace;
     auto& names = *appNames_;
-    return std::make_unique<VuzeStripView>(
+    auto view = std::make_unique<VuzeStripView>(
         VuzeStripView::Stores{.runtime = runtime(),
                               .settings = *settingsStore_,
                               .kept = *keptAppStore_,
@@ -69,9 +72,34 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const std::string& str
                         {.appearance = std::nullopt, .exactSize = true, .pointSize = points, .scale = 2});
                     return bitmap.isEmpty() ? QImage() : bitmap.representations.front();
                 },
-            .printLine = services_.printLine},
-        VuzeStripView::Surface{.stripSurfaceID = stripSurfaceID, .displayUUID = std::move(displayUUID)},
-        VuzeStripView::Callbacks{}, parent);
+            .printLine = services_.printLine,
+            .workspace = workspace,
+            .home = services_.paths.home().string(),
+            .bundleIdentifierAt = [&workspace](const std::string& path) -> std::optional<std::string> {
+                const auto info = workspace.infoDictionary(path);
+                const auto found = info ? info->find("CFBundleIdentifier") : decltype(info->find("")){};
+                const auto* text =
+                    info && found != info->end() ? found->second.getIf<std::string>() : nullptr;
+                return text && !text->empty() ? std::optional(*text) : std::nullopt;
+            },
+            .animationTrace = &chipAnimationTrace()},
+        VuzeStripView::Surface{.stripSurfaceID = context.stripSurfaceID,
+                               .displayUUID = context.displayUUID,
+                               .usesLiquidGlass = context.usesLiquidGlass},
+        VuzeStripView::Callbacks{.onLabelWidthChange = context.onLabelWidthChange,
+                                 .onLabelBoxWidthTick = context.onLabelBoxWidthTick,
+                                 .onRequestTaskbarMenu = {},
+                                 .onNaturalSizeChange = context.onNaturalSizeChange,
+                                 .chipMenu = [weak = weak_from_this()](const StripChip& chip) {
+                                     const auto self = weak.lock();
+                                     return self ? self->chipMenu(chip) : std::nullopt;
+                                 }});
+    // The pinned folders' zone follows the store; the view is the connection's context, so it ends with it.
+    auto& folders = *pinnedFolderStore_;
+    view->setPinnedFolderPaths(folders.folderPaths());
+    QObject::connect(&folders, &PinnedFolderStore::folderPathsChanged, view.get(),
+                     [&folders, strip = view.get()] { strip->setPinnedFolderPaths(folders.folderPaths()); });
+    return view;
 }
 
 } // namespace wrenfold

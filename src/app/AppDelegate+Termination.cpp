@@ -6,6 +6,7 @@
 #include "app/PermissionRecoveryCoordinator.h"
 #include "app/PermissionWatchdog.h"
 #include "accessibility/PermissionService.h"
+#include "chips/DocumentUsageStore.h"
 #include "diagnostics/IssueLog.h"
 #include "platform/SystemLog.h"
 #include "platform/Workspace.h"
@@ -26,6 +27,7 @@ void AppDelegate::suspendPanelsAndStores() {
     if (runtime_)
         runtime_->shutdown();
     runningApplicationStore_->stop();
+    stopDocumentUsage();
 }
 
 void AppDelegate::didBecomeActive() {
@@ -75,6 +77,7 @@ void AppDelegate::willTerminate() {
     stopScreenOrchestrator();
     if (runtime_)
         runtime_->shutdown();
+    stopDocumentUsage();
 }
 
 void AppDelegate::setActivationPolicy(PermissionActivationPolicy policy) {

@@ -6,7 +6,11 @@
 #include "app/PermissionRecoveryCoordinator.h"
 #include "app/PermissionWatchdog.h"
 #include "diagnostics/ClickLatencyTrace.h"
+#include "chips/AppMenuFragments.h"
+#include "chips/ChipAnimationTrace.h"
+#include "chips/DocumentUsageStore.h"
 #include "diagnostics/HoverTrace.h"
+#include "folders/PinnedFolderStore.h"
 #include "diagnostics/IssueLog.h"
 #include "diagnostics/MainLoopStallProbe.h"
 #include "diagnostics/RandomUuid.h"
@@ -17,6 +21,7 @@
 #include "model/EnvironmentSwitch.h"
 #include "platform/AppActivation.h"
 #include "panels/PanelServices.h"
+#include "panels/SystemResizeCursor.h"
 #include "panels/TaskbarScreenOrchestrator.h"
 #include "platform/Clock.h"
 #include "platform/DispatchQueue.h"
@@ -70,6 +75,8 @@ AppDelegate::AppDelegate(Services services)
       keptAppStore_(std::make_unique<KeptAppStore>(services_.defaults, services_.log)),
       drawerOrderStore_(std::make_unique<DrawerOrderStore>(services_.defaults)),
       settingsStore_(std::make_unique<AppSettingsStore>(services_.defaults)),
+      pinnedFolderStore_(std::make_unique<PinnedFolderStore>(services_.defaults, services_.log,
+                                                             services_.paths.home().string())),
       runningApplicationStore_(std::make_unique<RunningApplicationStore>(
           services_.workspace, services_.scheduler, services_.clock, services_.log,
           RunningApplicationStore::liveGenerationProvider(services_.processes))),

@@ -33,7 +33,9 @@ class Environment;
 class HotKeys;
 class Paths;
 class Pointer;
+class FileOpener;
 class Processes;
+class RecentDocuments;
 class Scheduler;
 class Screens;
 class SystemLog;
@@ -46,18 +48,25 @@ class AppDisplayNameCache;
 class AppMembershipController;
 class AppNameRegistry;
 class VuzeStripView;
+struct StripHostContext;
 class AppRuntime;
 class AppSettingsStore;
 class AXElementCache;
 class BadgeStore;
 class ClickLatencyTrace;
 class DisplayTopologyStore;
+class AppMenuFragments;
+class ChipAnimationTrace;
+class DocumentUsageStore;
+struct MenuModel;
+struct StripChip;
 class DrawerOrderStore;
 class DrawerStore;
 class GlobalHotKeyMonitor;
 class HoverTrace;
 class IssueLog;
 class KeptAppStore;
+class PinnedFolderStore;
 class MainLoopStallProbe;
 class MessagingAppStore;
 class PermissionOnboardingWindow;
@@ -65,6 +74,7 @@ class PermissionRecoveryCoordinator;
 class PermissionWatchdog;
 class RunningApplicationStore;
 class StripOrderStore;
+class SystemResizeCursor;
 class TaskbarScreenOrchestrator;
 struct PanelServices;
 class WindowInventoryAnomalyLog;
@@ -104,6 +114,10 @@ public:
         std::function<void(const std::string&)> printLine;
         // Ends the main loop, and with it the process.
         std::function<void()> quit;
+        // The system's recent-documents lists; without them document usage is off.
+        platform::RecentDocuments* recentDocuments = nullptr;
+        // What the chip menus open files with; without it chips have no menu.
+        platform::FileOpener* fileOpener = nullptr;
         // The screens and the pointer the taskbar's panels are placed by; without them no panel is built.
         platform::Screens* screens = nullptr;
         platform::Pointer* pointer = nullptr;
@@ -170,10 +184,16 @@ public:
     StripOrderStore& stripOrderStore();
     AppMembershipController& appMembershipController();
     IssueLog& issueLog();
+    // Nothing when there is no recent-documents service.
+    DocumentUsageStore* documentUsageStore();
+    // The context menu of a strip chip, built now from the runtime and the stores; nothing for a chip without
+    // one or without the services menus need.
+    std::optional<MenuModel> chipMenu(const StripChip& chip);
+    // The strips' animation trace; it makes nothing while its switch is off.
+    ChipAnimationTrace& chipAnimationTrace();
     // A strip surface over the delegate's runtime and stores (the panels host it); the runtime is built if
     // it was not yet.
-    std::unique_ptr<VuzeStripView> makeStripView(const std::string& stripSurfaceID,
-                                                 std::optional<std::string> displayUUID, QWidget* parent = nullptr);
+    std::unique_ptr<VuzeStripView> makeStripView(const StripHostContext& context);
 
     // ---- State
     InstallLineage installLineage() const { return installLineage_; }
@@ -190,6 +210,7 @@ public:
     KeptAppStore& keptAppStore() { return *keptAppStore_; }
     DrawerOrderStore& drawerOrderStore() { return *drawerOrderStore_; }
     AppSettingsStore& settingsStore() { return *settingsStore_; }
+    PinnedFolderStore& pinnedFolderStore() { return *pinnedFolderStore_; }
     RunningApplicationStore& runningApplicationStore() { return *runningApplicationStore_; }
     GlobalHotKeyMonitor* edgeToggleHotKey() const { return edgeToggleHotKey_.get(); }
     // The taskbars on screen, from the start of the app until the permission is lost or the process ends.
@@ -224,6 +245,7 @@ private:
     void cancelMessagingAndBadgeSubscriptions();
     void startWindowLift();
     void stopWindowLift();
+    void stopDocumentUsage();
     void startScreenOrchestrator();
     void stopScreenOrchestrator();
 
@@ -247,6 +269,7 @@ private:
     std::unique_ptr<StripOrderStore> stripOrderStore_;
     std::unique_ptr<DrawerOrderStore> drawerOrderStore_;
     std::unique_ptr<AppSettingsStore> settingsStore_;
+    std::unique_ptr<PinnedFolderStore> pinnedFolderStore_;
     std::unique_ptr<RunningApplicationStore> runningApplicationStore_;
     std::unique_ptr<AppMembershipController> appMembershipController_;
     std::unique_ptr<GlobalHotKeyMonitor> edgeToggleHotKey_;
@@ -274,6 +297,10 @@ private:
     struct StripKit;
     std::shared_ptr<StripKit> stripKit_;
     bool hasFinishedLaunching_ = false;
+    std::unique_ptr<DocumentUsageStore> documentUsageStore_;
+    std::unique_ptr<AppMenuFragments> menuFragments_;
+    std::unique_ptr<ChipAnimationTrace> chipAnimationTrace_;
+    bool hasLoggedNoRecentDocuments_ = false;
     // Forces the older copies that ignored the request to quit.
     platform::TimerHandle forceTerminateTimer_;
     // What window lift protects: the strips' screens (AppDelegate+WindowLift.cpp). Declared before the
@@ -284,6 +311,7 @@ private:
     // Set while a quit waits for window lift to put windows back.
     bool terminationPending_ = false;
     // The taskbar units and what they share; the orchestrator goes first.
+    std::unique_ptr<SystemResizeCursor> resizeCursor_;
     std::unique_ptr<PanelServices> panelServices_;
     std::unique_ptr<TaskbarScreenOrchestrator> panelCoordinator_;
     // Last, so it goes before the coordinator it observes.

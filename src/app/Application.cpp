@@ -8,7 +8,9 @@
 #include "platform/host/FileUserDefaults.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/QtAppActivation.h"
+#include "platform/host/HostFileOpener.h"
 #include "platform/host/HostPointer.h"
+#include "platform/host/HostRecentDocuments.h"
 #include "platform/host/ProcessEnvironment.h"
 #include "platform/host/QtScheduler.h"
 #include "platform/host/StderrSystemLog.h"
@@ -90,6 +92,9 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
     // The guide and the panels are real Qt windows, so the application is active when the user brings one
     // of them to the front.
     activation_ = std::make_unique<platform::QtAppActivation>();
+    recentDocuments_ = std::make_unique<platform::HostRecentDocuments>(
+        platform::HostRecentDocuments::defaultFile(*environment_, *paths_));
+    fileOpener_ = std::make_unique<platform::HostFileOpener>();
     screens_ = std::make_unique<platform::SimScreens>(desktop_->displays(), desktop_->workspace());
     pointer_ = std::make_unique<platform::HostPointer>();
     const auto version = QCoreApplication::applicationVersion().toStdString();
@@ -113,6 +118,8 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
         .session = {version.empty() ? std::nullopt : std::optional(version), std::nullopt, "Linux"},
         .printLine = [](const std::string& line) { std::printf("%s\n", line.c_str()); },
         .quit = [] { QCoreApplication::quit(); },
+        .recentDocuments = recentDocuments_.get(),
+        .fileOpener = fileOpener_.get(),
         .screens = screens_.get(),
         .pointer = pointer_.get()});
     delegate_->finishLaunching();

@@ -25,6 +25,8 @@ class Scheduler;
 class Screens;
 class SimDesktop;
 class SimHotKeys;
+class HostRecentDocuments;
+class FileOpener;
 class SystemLog;
 class UserDefaults;
 } // namespace platform
@@ -58,6 +60,8 @@ private:
     platform::SimScenario::Run scenarioRun_;
     std::unique_ptr<platform::SimHotKeys> hotKeys_;
     std::unique_ptr<platform::AppActivation> activation_;
+    std::unique_ptr<platform::HostRecentDocuments> recentDocuments_;
+    std::unique_ptr<platform::FileOpener> fileOpener_;
     // The scenario's displays as screens; the pointer is the real one, so the panels answer the user.
     std::unique_ptr<platform::Screens> screens_;
     std::unique_ptr<platform::Pointer> pointer_;

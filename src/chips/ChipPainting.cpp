@@ -48,14 +48,16 @@ void paintRunningMark(QPainter& painter, const QRectF& slot, bool bar, double s,
 void paintChipIcon(QPainter& painter, const QRectF& square, const std::string& key,
                    const ChipPaintStyle& style) {
     const double radius = square.width() / 4;
-    QPainterPath clip;
-    clip.addRoundedRect(square, radius, radius);
-    painter.save();
-    painter.setClipPath(clip, Qt::IntersectClip);
     const QImage icon = style.icons ? style.icons(key, square.width()) : QImage();
+    painter.save();
+    painter.setPen(Qt::NoPen);
     if (icon.isNull()) {
-        painter.fillRect(square, tintColor(style.theme.runningDot));
+        painter.setBrush(tintColor(style.theme.runningDot));
+        painter.drawRoundedRect(square, radius, radius);
     } else {
+        QPainterPath clip;
+        clip.addRoundedRect(square, radius, radius);
+        painter.setClipPath(clip, Qt::IntersectClip);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(square, icon);
     }

@@ -34,6 +34,13 @@ struct ChipMotion {
     double pressScale = 1;
     // The label box's width as it animates.
     std::optional<double> labelBoxWidth;
+    // Coming and going: opacity, a scale about the chip's centre, a scale about its landing point (half its
+    // width, 0.8 of its height) and a shift from its slot.
+    double opacity = 1;
+    double transitionScale = 1;
+    double landingScale = 1;
+    double offsetX = 0;
+    double offsetY = 0;
 };
 
 // The window chip in its slot (54 s high): the labelled pill with icon and label, or the bare icon, then

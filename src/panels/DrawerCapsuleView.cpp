@@ -2,6 +2,8 @@
 
 #include "appearance/ThemePainting.h"
 
+#include <QDragEnterEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -13,10 +15,11 @@ constexpr double kPanelPadding = 20;
 
 } // namespace
 
-DrawerCapsuleView::DrawerCapsuleView(bool usesLiquidGlass, ColorScheme scheme, std::function<void()> action,
+DrawerCapsuleView::DrawerCapsuleView(bool usesLiquidGlass, ColorScheme scheme, Callbacks callbacks,
                                      QWidget* parent)
-    : QWidget(parent), usesLiquidGlass_(usesLiquidGlass), scheme_(scheme), action_(std::move(action)) {
+    : QWidget(parent), usesLiquidGlass_(usesLiquidGlass), scheme_(scheme), callbacks_(std::move(callbacks)) {
     setAttribute(Qt::WA_TranslucentBackground);
+    setAcceptDrops(true);
 }
 
 QRectF DrawerCapsuleView::plateRect() const {
@@ -67,8 +70,28 @@ void DrawerCapsuleView::mouseReleaseEvent(QMouseEvent* event) {
         return;
     pressed_ = false;
     update();
-    if (plateRect().contains(event->position()) && action_)
-        action_();
+    if (plateRect().contains(event->position()) && callbacks_.action)
+        callbacks_.action();
+}
+
+void DrawerCapsuleView::dragEnterEvent(QDragEnterEvent* event) {
+    // Files from another application; the program's own chip drags have their own spring loading.
+    if (!event->mimeData()->hasUrls())
+        return;
+    event->acceptProposedAction();
+    if (callbacks_.onExternalDragHover)
+        callbacks_.onExternalDragHover(true);
+}
+
+void DrawerCapsuleView::dragLeaveEvent(QDragLeaveEvent*) {
+    if (callbacks_.onExternalDragHover)
+        callbacks_.onExternalDragHover(false);
+}
+
+void DrawerCapsuleView::dropEvent(QDropEvent* event) {
+    event->acceptProposedAction();
+    if (callbacks_.onDrop)
+        callbacks_.onDrop();
 }
 
 } // namespace wrenfold

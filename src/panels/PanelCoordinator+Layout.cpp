@@ -3,6 +3,7 @@
 #include "appearance/VuzeLiquidGlassConfiguration.h"
 #include "appearance/VuzeTaskbarLiquidGlassBackgroundView.h"
 #include "model/VuzeSnapshot.h"
+#include "panels/SystemResizeCursor.h"
 #include "panels/TaskbarPanel.h"
 #include "platform/Clock.h"
 #include "platform/ui/Interpolation.h"
@@ -28,7 +29,10 @@ void PanelCoordinator::relayout(bool animated, bool deferDisplay) {
         return;
     // The strip view's natural width includes the panel's 20 pt margin on each side.
     const QWidget* strip = dockPanel_->content();
-    const double width = strip ? strip->sizeHint().width() - 40.0 : 0.0;
+    const QSize natural = !strip                        ? QSize()
+                          : strip->sizeHint().isValid() ? strip->sizeHint()
+                                                        : strip->minimumSize();
+    const double width = natural.width() - 40.0;
     lastDesiredWidth_ = width;
     if (const auto target = screen(*dockPanel_))
         layoutPanels(*target, animated, deferDisplay || heightResizeActive_, width);
@@ -61,7 +65,13 @@ void PanelCoordinator::layoutPanels(const platform::Screen& target, bool animate
     }
     frames.emplace_back(dockPanel_.get(), dock);
     frames.emplace_back(capsulePanel_.get(), capsule);
+    if (drawerWantsOpen_ && drawerPanel_ && drawerPanel_->isOrderedIn())
+        frames.emplace_back(drawerPanel_.get(), drawerFrame(target));
     lastOutcome_ = applyFrames(frames, animate, deferDisplay);
+    if (drawerWantsOpen_)
+        updateDrawerArrow();
+    if (setStripScreenRect_)
+        setStripScreenRect_(taskbarframes::glassBand(dock, m));
 }
 
 PanelCoordinator::FrameApplyOutcome
@@ -106,10 +116,20 @@ void PanelCoordinator::onChange(Sender* sender, Signal signal, std::function<voi
 }
 
 void PanelCoordinator::relayoutSoon() {
+    relayoutNextTurn(true);
+}
+
+void PanelCoordinator::followStripSize() {
+    // The strip animates its own content; the panels follow it frame by frame without an animation of their
+    // own, which would restart at every frame and lag behind.
+    relayoutNextTurn(false);
+}
+
+void PanelCoordinator::relayoutNextTurn(bool animated) {
     const QPointer<PanelCoordinator> weak(this);
-    services_.scheduler.post([weak] {
+    services_.scheduler.post([weak, animated] {
         if (weak && !weak->suspended_)
-            weak->relayout(true, false);
+            weak->relayout(animated, false);
     });
 }
 
@@ -198,6 +218,7 @@ void PanelCoordinator::beginInteractiveHeightResize(platform::Point pointer) {
     if (interactiveResize_)
         return;
     interactiveResize_ = HeightDrag{height(), pointer.y};
+    applyResizeCursor();
     setAutoHideInhibitor(EdgeAutoHideInhibitor::interactiveResize, true);
     if (onInteractiveHeightResizeSession)
         onInteractiveHeightResizeSession(true);
@@ -207,6 +228,7 @@ void PanelCoordinator::beginInteractiveHeightResize(platform::Point pointer) {
 void PanelCoordinator::updateInteractiveHeightResize(platform::Point pointer) {
     if (!interactiveResize_)
         return;
+    applyResizeCursor();
     const double raw = interactiveResize_->startHeight + (pointer.y - interactiveResize_->startPointerY);
     const double next =
         std::isfinite(raw) ? std::clamp(std::round(raw), kMinimumHeight, kMaximumHeight) : 54.0;
@@ -225,6 +247,9 @@ void PanelCoordinator::endInteractiveHeightResize() {
     if (!interactiveResize_)
         return;
     interactiveResize_.reset();
+    // The grip's hover decides the cursor again; off the grip it is the arrow.
+    if (!gripHoverPointer_)
+        releaseResizeCursor();
     setAutoHideInhibitor(EdgeAutoHideInhibitor::interactiveResize, false);
     if (onInteractiveHeightResizeSession)
         onInteractiveHeightResizeSession(false);
@@ -234,6 +259,28 @@ void PanelCoordinator::endInteractiveHeightResize() {
         liftContextPanelHeightOverride_.reset();
         relayout(false, false);
     }
+}
+
+// ---- Resize cursor
+
+void PanelCoordinator::applyResizeCursor() {
+    if (resizeCursorEnabled_ && !suspended_)
+        services_.resizeCursor.applyResize(stripSurfaceID_);
+}
+
+void PanelCoordinator::releaseResizeCursor() {
+    services_.resizeCursor.release(stripSurfaceID_);
+}
+
+void PanelCoordinator::gripHoverChanged(std::optional<platform::Point> pointer) {
+    gripHoverPointer_ = pointer;
+    // The drag sets the cursor itself.
+    if (heightResizeActive_)
+        return;
+    if (pointer)
+        applyResizeCursor();
+    else
+        releaseResizeCursor();
 }
 
 } // namespace wrenfold

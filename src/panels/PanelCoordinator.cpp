@@ -33,13 +33,6 @@ std::optional<int> parsePanelLevel(const std::optional<std::string>& value) {
     return level;
 }
 
-// The user's appearance choice; "system" follows the palette the desktop gives the application.
-ColorScheme colorScheme(AppearanceMode mode) {
-    if (mode == AppearanceMode::system)
-        return QGuiApplication::palette().window().color().lightness() < 128 ? ColorScheme::dark : ColorScheme::light;
-    return mode == AppearanceMode::dark ? ColorScheme::dark : ColorScheme::light;
-}
-
 } // namespace
 
 PanelCoordinator::PanelCoordinator(PanelServices& services, TaskbarUnitPlacement placement)
@@ -47,7 +40,8 @@ PanelCoordinator::PanelCoordinator(PanelServices& services, TaskbarUnitPlacement
       logger_(services.log, "vuze-panel"), hoverLogger_(services.log, "HoverSwitch"),
       panelLevelOverride_(parsePanelLevel(stringValue(EnvironmentSwitch::panelLevel, services.environment))),
       edgeHoverTrace_(isEnabled(EnvironmentSwitch::edgehoverTrace, services.environment)),
-      frameTransition_(services.scheduler, services.clock) {}
+      resizeCursorEnabled_(isEnabled(EnvironmentSwitch::resizeCursor, services.environment)),
+      frameTransition_(services.scheduler, services.clock), drawerFade_(services.scheduler, services.clock) {}
 
 PanelCoordinator::~PanelCoordinator() {
     teardown();
@@ -165,19 +159,21 @@ void PanelCoordinator::buildVuzePanel() {
     dockPanel_->setFrame(frame, primaryScreenMaxY());
     if (services_.stripViewFactory) {
         const QPointer<PanelCoordinator> weak(this);
-        const auto relayoutSoonFromStrip = [weak] {
+        const auto followStrip = [weak] {
             if (weak)
-                weak->relayoutSoon();
+                weak->followStripSize();
         };
-        dockPanel_->setContent(services_.stripViewFactory(StripHostContext{
+        HostedStrip strip = services_.stripViewFactory(StripHostContext{
             .stripSurfaceID = stripSurfaceID_,
             .displayUUID = placement_.fixedDisplayUUID,
             .usesLiquidGlass = glassPanel_ != nullptr,
             .heightResize = &heightResizePresentation_,
-            .onAppGapPresenceChange = relayoutSoonFromStrip,
-            .onLabelWidthChange = [relayoutSoonFromStrip](const auto&) { relayoutSoonFromStrip(); },
+            .onNaturalSizeChange = followStrip,
+            .onLabelWidthChange = [followStrip](const auto&) { followStrip(); },
             .onLabelBoxWidthTick = {},
-        }));
+        });
+        dockPanel_->setContent(strip.view);
+        setStripScreenRect_ = std::move(strip.setStripScreenRect);
     }
 }
 
@@ -195,7 +191,7 @@ void PanelCoordinator::makeGlassBackgroundPanel(const platform::Rect& dockFrame)
     glassPanel_->setIgnoresMouseEvents(true);
     glassPanel_->setFrame(band, primaryScreenMaxY());
     auto* view = new VuzeTaskbarLiquidGlassBackgroundView(QRect(0, 0, int(band.width()), int(band.height())),
-                                                          configuration, m.scaled(16), colorScheme(services_.settings.appearanceMode()));
+                                                          configuration, m.scaled(16), colorScheme());
     glassPanel_->setContent(view);
     glassView_ = view;
 }
@@ -206,8 +202,36 @@ void PanelCoordinator::buildCapsulePanel() {
     const double side = height() + 40;
     capsulePanel_ = makePanel(QStringLiteral("Wrenfold capsule"), false);
     capsulePanel_->setFrame(platform::Rect(0, 0, side, side), primaryScreenMaxY());
-    // The drawer it toggles is not hosted yet, so the press has no action.
-    capsulePanel_->setContent(new DrawerCapsuleView(glassPanel_ != nullptr, colorScheme(services_.settings.appearanceMode()), {}));
+    const QPointer<PanelCoordinator> weak(this);
+    capsulePanel_->setContent(new DrawerCapsuleView(
+        glassPanel_ != nullptr, colorScheme(),
+        DrawerCapsuleView::Callbacks{
+            .action =
+                [weak] {
+                    if (weak)
+                        weak->toggleDrawer();
+                },
+            .onExternalDragHover =
+                [weak](bool over) {
+                    if (weak)
+                        weak->handleExternalDragSpring(
+                            {ExternalDragSpringLoad::EventKind::capsuleHover, over});
+                },
+            .onDrop =
+                [weak] {
+                    if (weak)
+                        weak->handleExternalDragSpring({ExternalDragSpringLoad::EventKind::dragEnded});
+                },
+        }));
+}
+
+// The user's appearance choice; "system" follows the palette the desktop gives the application.
+ColorScheme PanelCoordinator::colorScheme() const {
+    const AppearanceMode mode = services_.settings.appearanceMode();
+    if (mode == AppearanceMode::system)
+        return QGuiApplication::palette().window().color().lightness() < 128 ? ColorScheme::dark
+                                                                             : ColorScheme::light;
+    return mode == AppearanceMode::dark ? ColorScheme::dark : ColorScheme::light;
 }
 
 // ---- Teardown
@@ -218,6 +242,7 @@ void PanelCoordinator::teardown() {
     suspended_ = true;
     if (interactiveResize_)
         endInteractiveHeightResize();
+    releaseResizeCursor();
     for (const auto& connection : subscriptions_)
         QObject::disconnect(connection);
     subscriptions_.clear();
@@ -228,8 +253,16 @@ void PanelCoordinator::teardown() {
     cancelEdgeWake();
     edgeIdleHideTimer_.cancel();
     frameTransition_.cancel();
+    drawerFade_.cancel();
+    springOpenTimer_.cancel();
+    springCloseTimer_.cancel();
+    // A drag still hovering here no longer does, for the orchestrator's pointer poll.
+    const auto spring = std::exchange(externalDragSpring_, {});
+    if ((spring.overCapsule || spring.overDrawer) && onExternalDragHoverChanged)
+        onExternalDragHoverChanged(false);
     glassView_ = nullptr;
-    for (auto* panel : {&glassPanel_, &dockPanel_, &capsulePanel_}) {
+    drawerView_ = nullptr;
+    for (auto* panel : {&glassPanel_, &dockPanel_, &capsulePanel_, &drawerPanel_}) {
         if (!*panel)
             continue;
         (*panel)->setContent(nullptr);
@@ -239,10 +272,8 @@ void PanelCoordinator::teardown() {
     lastCommittedFrames_.clear();
 }
 
-// ---- Accessories: the drawer, pop-ups and tooltips are not hosted by this unit yet, so there is nothing
-// open to close.
+// ---- Accessories: pop-ups and tooltips are not hosted by this unit yet, so there is nothing open to close.
 
-void PanelCoordinator::closeDrawer() {}
 void PanelCoordinator::dismissPopup() {}
 void PanelCoordinator::dismissWindowTitleTooltip(bool) {}
 

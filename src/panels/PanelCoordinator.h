@@ -1,10 +1,13 @@
 #pragma once
 
+#include "appearance/VuzeThemeTokens.h"
+#include "panels/ExternalDragSpringLoad.h"
 #include "panels/PanelHeightResizePresentation.h"
 #include "panels/PanelServices.h"
 #include "panels/PanelVisibilityState.h"
 #include "panels/TaskbarLayoutMetrics.h"
 #include "panels/TaskbarScreenMenuPresentation.h"
+#include "platform/Pointer.h"
 #include "platform/Scheduler.h"
 #include "platform/Screens.h"
 #include "platform/SystemLog.h"
@@ -23,6 +26,7 @@
 namespace wrenfold {
 
 class DrawerCapsuleView;
+class DrawerPlateView;
 class TaskbarPanel;
 class VuzeTaskbarLiquidGlassBackgroundView;
 
@@ -41,6 +45,10 @@ public:
     static constexpr double kHotZoneHeight = 4;
     static constexpr double kMinimumHeight = 32;
     static constexpr double kMaximumHeight = 120;
+    static constexpr platform::TimeInterval kDrawerFadeDuration = 0.13;
+    static constexpr platform::TimeInterval kSpringOpenDelay = 0.4;
+    static constexpr platform::TimeInterval kSpringCloseDelay = 0.35;
+    static constexpr int kSpringLoadedDrawerLevel = 25;
 
     PanelCoordinator(PanelServices& services, TaskbarUnitPlacement placement);
     ~PanelCoordinator() override;
@@ -52,6 +60,8 @@ public:
     std::function<void(PanelCoordinator& opening, AccessoryKind kind)> onAccessoryWillOpen;
     std::function<void(bool active)> onInteractiveHeightResizeSession;
     std::function<void()> onInteractiveHeightResizeUpdate;
+    // A drag from another application started or stopped hovering this unit's capsule or drawer.
+    std::function<void(bool hovering)> onExternalDragHoverChanged;
 
     // ---- Construction and teardown
     // Builds the panels, lays them out, orders them in and starts the subscriptions. Nothing without a
@@ -93,6 +103,8 @@ public:
     void updateInteractiveHeightResize(platform::Point pointer);
     void endInteractiveHeightResize();
     bool hasInteractiveResize() const { return interactiveResize_.has_value(); }
+    // The pointer rests on the strip's resize grip (none: it left); it shows the resize cursor there.
+    void gripHoverChanged(std::optional<platform::Point> pointer);
     const PanelHeightResizePresentation& heightResizePresentation() const {
         return heightResizePresentation_;
     }
@@ -106,8 +118,19 @@ public:
     const PanelVisibilityState& visibilityState() const { return visibility_; }
     bool panelsAreVisible() const { return panelsAreVisible_; }
 
-    // ---- Accessories, closed when another display opens one
+    // ---- The drawer above the capsule
+    void openDrawer();
+    // Fades the drawer out; nothing unless it is open or opening.
     void closeDrawer();
+    void toggleDrawer();
+    bool drawerWantsOpen() const { return drawerWantsOpen_; }
+    TaskbarPanel* drawerPanel() const { return drawerPanel_.get(); }
+    const DrawerPlateView* drawerView() const { return drawerView_; }
+    // Spring loading by a drag from another application.
+    void handleExternalDragSpring(ExternalDragSpringLoad::Event event);
+    const ExternalDragSpringLoad::State& externalDragSpring() const { return externalDragSpring_; }
+
+    // ---- Accessories other displays close when this one opens one
     void dismissPopup();
     void dismissWindowTitleTooltip(bool suppressingChip);
 
@@ -118,6 +141,7 @@ private:
     };
 
     TaskbarLayoutMetrics metrics() const;
+    ColorScheme colorScheme() const;
     double height() const;
     double edgeDelay() const;
     std::vector<platform::Screen> screens() const;
@@ -133,6 +157,8 @@ private:
     template <typename Sender, typename Signal>
     void onChange(Sender* sender, Signal signal, std::function<void()> effect);
     void relayoutSoon();
+    void followStripSize();
+    void relayoutNextTurn(bool animated);
     void heightChanged();
     void placementChanged();
 
@@ -149,6 +175,14 @@ private:
     void hoverSwitchTimerFired();
     void printEdgeHoverLine(bool visible) const;
 
+    void ensureDrawerPanel();
+    platform::Rect drawerFrame(const platform::Screen& screen) const;
+    void updateDrawerArrow();
+    void handleDrawerClickAway(const platform::PointerEvent& event, bool local);
+    void finishDrawerClose();
+    void applyResizeCursor();
+    void releaseResizeCursor();
+
     PanelServices& services_;
     TaskbarUnitPlacement placement_;
     std::string stripSurfaceID_;
@@ -156,12 +190,14 @@ private:
     platform::Logger hoverLogger_;
     std::optional<int> panelLevelOverride_;
     bool edgeHoverTrace_;
+    bool resizeCursorEnabled_;
     bool suspended_ = false;
 
     std::unique_ptr<TaskbarPanel> glassPanel_;
     VuzeTaskbarLiquidGlassBackgroundView* glassView_ = nullptr;
     std::unique_ptr<TaskbarPanel> dockPanel_;
     std::unique_ptr<TaskbarPanel> capsulePanel_;
+    std::function<void(const platform::Rect&)> setStripScreenRect_;
     std::vector<QMetaObject::Connection> subscriptions_;
 
     // Layout.
@@ -178,6 +214,7 @@ private:
     std::optional<HeightDrag> interactiveResize_;
     bool heightResizeActive_ = false;
     std::optional<double> liftContextPanelHeightOverride_;
+    std::optional<platform::Point> gripHoverPointer_;
 
     // Visibility.
     PanelVisibilityState visibility_;
@@ -188,6 +225,21 @@ private:
     bool edgeWakeRequiresHotZone_ = true;
     platform::TimerHandle hoverSwitchTimer_;
     std::optional<platform::Screen> hoverSwitchTargetScreen_;
+
+    // Drawer and spring loading.
+    std::unique_ptr<TaskbarPanel> drawerPanel_;
+    DrawerPlateView* drawerView_ = nullptr;
+    bool drawerWantsOpen_ = false;
+    bool drawerSpringOpened_ = false;
+    platform::Size lastDrawerSize_{457.5, 258};
+    platform::ui::Transition drawerFade_;
+    platform::WorkspaceObservation drawerLocalMonitor_;
+    platform::WorkspaceObservation drawerGlobalMonitor_;
+    // A left press on the strip that becomes a click on the bar when released within 8 pt.
+    std::optional<platform::Point> drawerBarPressOrigin_;
+    ExternalDragSpringLoad::State externalDragSpring_;
+    platform::TimerHandle springOpenTimer_;
+    platform::TimerHandle springCloseTimer_;
 };
 
 } // namespace wrenfold

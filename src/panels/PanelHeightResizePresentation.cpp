@@ -3,7 +3,8 @@
 namespace wrenfold {
 
 void PanelHeightResizePresentation::setActive(bool active) {
-    if (active == active_) return;
+    if (active == active_)
+        return;
     active_ = active;
     Q_EMIT activeChanged();
 }

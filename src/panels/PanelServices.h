@@ -25,6 +25,7 @@ class DrawerStore;
 class KeptAppStore;
 class MessagingAppStore;
 class RunningApplicationStore;
+class SystemResizeCursor;
 
 // What every taskbar unit shares: the platform services and the application delegate's long-lived stores.
 struct PanelServices {
@@ -43,6 +44,8 @@ struct PanelServices {
     RunningApplicationStore& runningApplicationStore;
     DisplayTopologyStore& displayTopologyStore;
     BadgeStore& badgeStore;
+    // The resize cursor every unit's grip shares.
+    SystemResizeCursor& resizeCursor;
     // Builds the strip view each unit hosts; without one the strip panel shows only its glass band.
     StripViewFactory stripViewFactory;
     // Standard output: the "[glass]" and "[edgehover]" lines.

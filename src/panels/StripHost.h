@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Geometry.h"
+
 #include <functional>
 #include <map>
 #include <optional>
@@ -12,8 +14,8 @@ namespace wrenfold {
 class PanelHeightResizePresentation;
 
 // What a taskbar unit gives the strip view it hosts in its strip panel. The view fills the panel, which is
-// the visible strip outset by 20 pt on every side; its size hint's width is the strip's natural width plus
-// those 40 pt, and the unit lays its panels out from it.
+// the visible strip outset by 20 pt on every side; its natural width (its size hint, else its minimum size)
+// is the strip's width plus those 40 pt, and the unit lays its panels out from it.
 struct StripHostContext {
     // The unit's key in the strip projection registry.
     std::string stripSurfaceID;
@@ -23,14 +25,21 @@ struct StripHostContext {
     bool usesLiquidGlass = false;
     // True while the taskbar height is being dragged: nothing inside animates.
     const PanelHeightResizePresentation* heightResize = nullptr;
-    // The strip's natural width may have changed (a gap between applications appeared or went).
-    std::function<void()> onAppGapPresenceChange;
+    // The strip's natural width may have changed (a chip or a gap between applications came or went).
+    std::function<void()> onNaturalSizeChange;
     // Chip label widths, by chip identifier, changed; the panels follow the labels while they animate.
     std::function<void(const std::map<std::string, double>&)> onLabelWidthChange;
     std::function<void(const std::string& chipID, double width)> onLabelBoxWidthTick;
 };
 
-// Builds the strip view for a unit; the unit's strip panel takes ownership.
-using StripViewFactory = std::function<QWidget*(const StripHostContext&)>;
+// The strip view a unit hosts.
+struct HostedStrip {
+    // The strip panel takes ownership.
+    QWidget* view = nullptr;
+    // Where the visible strip lies on screen (screen coordinates), told after every layout of the panels.
+    std::function<void(const platform::Rect& stripOnScreen)> setStripScreenRect;
+};
+
+using StripViewFactory = std::function<HostedStrip(const StripHostContext&)>;
 
 } // namespace wrenfold

@@ -33,4 +33,23 @@ Rect glassBand(const Rect& dock, const TaskbarLayoutMetrics& m) {
     return dock.insetBy(m.panelPadding, m.panelPadding);
 }
 
+Rect drawerPanel(const Rect& screen, const Rect& visible, double safeAreaTopInset, const Rect& capsule,
+                 platform::Size drawerSize) {
+    constexpr double kMargin = 40;
+    const Rect c = capsule.insetBy(20, 20);
+    const double cx = c.midX();
+    const auto room = [](double r) { return std::clamp(r, 4.0, 31.0); };
+    const double leftRoom = room(cx - screen.minX() - 42);
+    const double rightRoom = room(screen.maxX() - cx - 42);
+    const double minXAllowed = screen.minX() + leftRoom - kMargin;
+    const double maxXAllowed = screen.maxX() - rightRoom + kMargin - drawerSize.width;
+    const double x = minXAllowed <= maxXAllowed
+                         ? std::min(std::max(cx - drawerSize.width / 2, minXAllowed), maxXAllowed)
+                         : screen.midX() - drawerSize.width / 2;
+    const double y = c.maxY() + 3 - kMargin;
+    const double top = std::min(screen.maxY() - safeAreaTopInset, visible.maxY());
+    const double height = std::min(std::max(top + kMargin - y, 120.0), drawerSize.height);
+    return Rect(x, y, drawerSize.width, height);
+}
+
 } // namespace wrenfold::taskbarframes

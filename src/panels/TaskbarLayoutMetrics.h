@@ -35,6 +35,11 @@ platform::Rect capsulePanel(const platform::Rect& screenFrame, const TaskbarLayo
                             const platform::Rect& dockPanelFrame);
 // The glass band under the strip: the dock panel shrunk by its padding.
 platform::Rect glassBand(const platform::Rect& dockPanelFrame, const TaskbarLayoutMetrics& metrics);
+// The drawer panel (with its 40 pt margin) 3 pt above the visible capsule, centred on it where the screen
+// allows, never taller than the content nor shorter than 120 pt.
+platform::Rect drawerPanel(const platform::Rect& screenFrame, const platform::Rect& visibleFrame,
+                           double safeAreaTopInset, const platform::Rect& capsulePanelFrame,
+                           platform::Size drawerSize);
 
 } // namespace taskbarframes
 } // namespace wrenfold

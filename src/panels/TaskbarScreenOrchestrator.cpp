@@ -65,6 +65,7 @@ void TaskbarScreenOrchestrator::stop() {
     setSettingsHeightSessionActive(false);
     stopHoverTracking();
     menuTrackingPollTimer_.cancel();
+    dragPollTimer_.cancel();
     for (auto& unit : units_)
         unit.coordinator->teardown();
     units_.clear();
@@ -167,6 +168,10 @@ TaskbarScreenOrchestrator::Unit TaskbarScreenOrchestrator::makeUnit(std::optiona
     unit->onAccessoryWillOpen = [weak](PanelCoordinator& opening, PanelCoordinator::AccessoryKind kind) {
         if (weak)
             weak->accessoryWillOpen(opening, kind);
+    };
+    unit->onExternalDragHoverChanged = [weak](bool hovering) {
+        if (weak)
+            weak->externalDragHoverChanged(hovering);
     };
     unit->onInteractiveHeightResizeSession = [weak, unit](bool active) {
         if (weak)
@@ -407,6 +412,14 @@ void TaskbarScreenOrchestrator::menuTrackingDidEnd() {
     setInhibitorOnEveryUnit(false);
     menuTrackingPollTimer_.cancel();
     updateHoverMonitors();
+}
+
+void TaskbarScreenOrchestrator::externalDragHoverChanged(bool hovering) {
+    externalDragHovers_ = std::max(0, externalDragHovers_ + (hovering ? 1 : -1));
+    if (externalDragHovers_ == 0)
+        dragPollTimer_.cancel();
+    else if (!dragPollTimer_.isActive() && !suspended_)
+        dragPollTimer_ = services_.scheduler.every(kDragPollInterval, [this] { deliverPointerMoved(); });
 }
 
 void TaskbarScreenOrchestrator::setTaskbarMenuOpen(bool open) {

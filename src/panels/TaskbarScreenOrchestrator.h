@@ -36,6 +36,7 @@ public:
     };
 
     static constexpr platform::TimeInterval kMenuTrackingPollInterval = 1.0 / 30.0;
+    static constexpr platform::TimeInterval kDragPollInterval = 1.0 / 30.0;
 
     TaskbarScreenOrchestrator(PanelServices& services,
                               std::function<ScreenTopologySnapshot()> topologySnapshotProvider);
@@ -85,6 +86,7 @@ private:
     void startMenuTrackingPoll();
     void setInhibitorOnEveryUnit(bool active);
     PanelCoordinator* unitUnderPointer() const;
+    void externalDragHoverChanged(bool hovering);
 
     PanelServices& services_;
     std::function<ScreenTopologySnapshot()> topologySnapshotProvider_;
@@ -106,6 +108,10 @@ private:
     platform::TimerHandle trailingDelivery_;
     int menuTrackingDepth_ = 0;
     platform::TimerHandle menuTrackingPollTimer_;
+    // While a drag from another application hovers a unit the pointer is polled: the window system sends no
+    // move while it rests, and spring loading and the edge wake must still see where it is.
+    int externalDragHovers_ = 0;
+    platform::TimerHandle dragPollTimer_;
 
     QPointer<PanelCoordinator> heightResizeOrigin_;
     bool settingsHeightSessionActive_ = false;

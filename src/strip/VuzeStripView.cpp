@@ -1,10 +1,13 @@
 #include "strip/VuzeStripView.h"
 
+#include "strip/StripRowPainter.h"
+
 #include "appearance/AppearanceOverrides.h"
-#include "appearance/ThemePainting.h"
 #include "appearance/VuzePanelBackdrop.h"
+#include "chips/ChipAnimationTrace.h"
 #include "chips/ChipIntents.h"
 #include "chips/ChipLabelMetrics.h"
+#include "chips/StripDropTarget.h"
 #include "model/EnvironmentSwitch.h"
 #include "model/StripProjectionRegistry.h"
 #include "platform/Clock.h"
@@ -18,9 +21,9 @@
 #include "stores/RunningApplicationStore.h"
 #include "stores/StripOrderStore.h"
 
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <cmath>
 
@@ -29,6 +32,14 @@ namespace wrenfold {
 namespace {
 
 using platform::ui::Animation;
+
+// How a chip names itself in the animation trace.
+std::string_view traceKind(const StripChip& chip) {
+    if (chip.window) {
+        return chip.window->labelled ? "window" : "icon";
+    }
+    return "launcher";
+}
 
 constexpr platform::TimeInterval kFrameInterval = 1.0 / 60;
 constexpr double kMargin = StripRowMetrics::kPanelMargin;
@@ -47,16 +58,23 @@ struct VuzeStripView::ChipAnimation {
     platform::ui::AnimatedValue<double> quietScale;
     platform::ui::AnimatedValue<double> press;
     std::optional<platform::ui::AnimatedValue<double>> labelBox;
+    // Coming and going: 0 gone, 1 in place; the landing grow; the shift from the previous slot.
+    platform::ui::AnimatedValue<double> appear;
+    platform::ui::AnimatedValue<double> landing;
+    platform::ui::AnimatedValue<double> slide;
+    platform::ui::AnimatedValue<double> lift;
+    platform::TimerHandle entrance;
     ChipPressGesture gesture;
 
     ChipAnimation(const platform::Clock& clock, platform::Scheduler& scheduler, bool pressDownMode,
                   std::function<void(bool)> onPress)
-        : hover(clock, 0), quietScale(clock, 1), press(clock, 1),
-          gesture({clock, scheduler, pressDownMode}, std::move(onPress)) {}
+        : hover(clock, 0), quietScale(clock, 1), press(clock, 1), appear(clock, 1), landing(clock, 1),
+          slide(clock, 0), lift(clock, 0), gesture({clock, scheduler, pressDownMode}, std::move(onPress)) {}
 
     bool isAnimating() const {
         return hover.isAnimating() || quietScale.isAnimating() || press.isAnimating() ||
-               (labelBox && labelBox->isAnimating());
+               (labelBox && labelBox->isAnimating()) || appear.isAnimating() || landing.isAnimating() ||
+               slide.isAnimating() || lift.isAnimating() || entrance.isActive();
     }
 };
 
@@ -98,10 +116,20 @@ private:
 VuzeStripView::VuzeStripView(Stores stores, Services services, Surface surface, Callbacks callbacks,
                              QWidget* parent)
     : QWidget(parent), stores_(stores), services_(std::move(services)), surface_(std::move(surface)),
-      callbacks_(std::move(callbacks)), theme_(&VuzeThemeTokens::forColorScheme(surface_.colorScheme)) {
+      callbacks_(std::move(callbacks)), theme_(&VuzeThemeTokens::forColorScheme(surface_.colorScheme)),
+      dropInspector_(services_.workspace, services_.home),
+      dropDelegate_(dropInspector_, services_.scheduler, services_.home, nullptr),
+      externalDrop_({.scheduler = services_.scheduler,
+                     .frames = *surface_.frames,
+                     .showTrash = stores.settings.showTrash(),
+                     .changed = [this] { rebuild(); },
+                     .onAppGapPresenceChange = callbacks_.onNaturalSizeChange}) {
     setAttribute(Qt::WA_TranslucentBackground);
     backdrop_ = new VuzePanelBackdrop({services_.overrides, services_.glassLook, services_.printLine}, this);
     canvas_ = new Canvas(*this);
+    // Files and applications dragged from other applications: the delegate routes them over the canvas,
+    // whose space is the strip's.
+    new StripDropTarget(*canvas_, dropDelegate_, [](QPointF p) { return platform::Point{p.x(), p.y()}; });
 
     // Any published change re-renders the strip; the stores signal only when a value changed.
     const auto re = [this] { rebuild(); };
@@ -117,10 +145,15 @@ VuzeStripView::VuzeStripView(Stores stores, Services services, Surface surface, 
           &AppSettingsStore::hoverStyleChanged, &AppSettingsStore::taskbarScreenPlacementChanged}) {
         connect(&stores_.settings, signal, this, re);
     }
-    connect(&stores_.kept, &KeptAppStore::bundleIDsChanged, this, re);
+    // Kept and messaging applications change how the order store groups the chips: it hears the order again.
+    const auto resync = [this] {
+        syncedLiveOrderIDs_.reset();
+        rebuild();
+    };
+    connect(&stores_.kept, &KeptAppStore::bundleIDsChanged, this, resync);
     connect(&stores_.running, &RunningApplicationStore::runningBundleIDsChanged, this, re);
     connect(&stores_.running, &RunningApplicationStore::hiddenBundleIDsChanged, this, re);
-    connect(&stores_.messaging, &MessagingAppStore::bundleIDsChanged, this, re);
+    connect(&stores_.messaging, &MessagingAppStore::bundleIDsChanged, this, resync);
     connect(&stores_.drawer, &DrawerStore::bundleIDsChanged, this, re);
     connect(&stores_.badges, &BadgeStore::badgesChanged, this, re);
     connect(&stores_.order, &StripOrderStore::liveOrderChanged, this, re);
@@ -151,7 +184,16 @@ StripProjectionInput VuzeStripView::projectionInput() const {
     input.displayTable = stores_.topology.table();
     input.stripSurfaceID = surface_.stripSurfaceID;
     input.displayUUID = surface_.displayUUID;
+    input.externalDropGhost = externalDrop_.ghost();
+    input.folderPaths = pinnedFolderPaths_;
     return input;
+}
+
+void VuzeStripView::setPinnedFolderPaths(std::vector<std::string> paths) {
+    if (paths == pinnedFolderPaths_)
+        return;
+    pinnedFolderPaths_ = std::move(paths);
+    rebuild();
 }
 
 void VuzeStripView::rebuild() {
@@ -165,6 +207,7 @@ void VuzeStripView::rebuild() {
          .appNames = services_.appNames,
          .messagingLog = services_.messagingLog});
     StripProjectionRegistry::shared().record(projection_, surface_.displayUUID, surface_.stripSurfaceID);
+    dropDelegate_.setInputs(dropInputs());
 
     metrics_ = StripRowMetrics::make(
         stores_.settings.vuzePanelHeight().points,
@@ -207,13 +250,90 @@ void VuzeStripView::rebuild() {
         }
     }
     labelWidths_ = std::move(widths);
-    // Entries that are gone take their animations with them.
-    std::erase_if(animations_, [this](const auto& item) {
-        return std::ranges::none_of(chips_, [&](const StripChip& c) { return c.entryID == item.first; });
-    });
+    const auto previousFrames = layout_.frames();
+    const auto previousChips = std::exchange(shownChips_, {});
     relayout();
+    animateTransitions(previousFrames, previousChips);
     updateHoverTargets();
     scheduleFrames();
+    if (syncedLiveOrderIDs_ != projection_.liveOrderIDs) {
+        syncStripOrder();
+    }
+}
+
+void VuzeStripView::syncStripOrder() {
+    syncedLiveOrderIDs_ = projection_.liveOrderIDs;
+    const StripOrdering::AppKeys keys(projection_.appKeyByChipID.begin(), projection_.appKeyByChipID.end());
+    const auto& messaging = stores_.messaging.bundleIDs();
+    // Placing may publish a new live order, which renders the strip again.
+    stores_.order.project(projection_.liveOrderIDs, keys, {messaging.begin(), messaging.end()}, std::nullopt);
+}
+
+void VuzeStripView::animateTransitions(const std::map<std::string, platform::Rect>& previousFrames,
+                                       const std::map<std::string, StripChip>& previousChips) {
+    // The row's layout animation: the spring, or ease-in-out when the application placeholder just came or
+    // went.
+    const auto ghost = externalDrop_.ghost() && externalDrop_.ghost()->zone == StripDropGhost::Zone::live
+                           ? externalDrop_.ghost()
+                           : std::nullopt;
+    const auto layoutAnimation =
+        ghost == lastAppGhost_ ? Animation::spring(0.28, 0.82) : Animation::easeInOut(0.22);
+    lastAppGhost_ = ghost;
+    for (std::size_t i = 0; i < chips_.size(); ++i) {
+        const StripChip& chip = chips_[i];
+        shownChips_.insert_or_assign(chip.entryID, chip);
+        const double x = layout_.slots[i].frame.origin.x;
+        if (const auto before = previousFrames.find(chip.entryID); before != previousFrames.end()) {
+            if (before->second.origin.x != x) {
+                auto& slide = animation(chip.entryID).slide;
+                slide.set(slide.value() + before->second.origin.x - x);
+                slide.set(0, layoutAnimation);
+            }
+            continue;
+        }
+        departing_.erase(chip.entryID);
+        if (!hasRendered_) {
+            continue; // the first render shows everything in place
+        }
+        auto& motion = animation(chip.entryID);
+        if (landingEntryIDs_.contains(chip.entryID)) {
+            motion.landing.set(0.01);
+            motion.landing.set(1, Animation::timed(0.23, {0.4, 0.4, 0.7, 1.0}));
+        } else {
+            motion.appear.set(0);
+            motion.appear.set(1, layoutAnimation);
+        }
+        const bool entrance = chip.kind == StripChip::Kind::pinnedFolder ||
+                              chip.kind == StripChip::Kind::shelf || chip.kind == StripChip::Kind::trash;
+        if (entrance && animatedEntryIDs_.insert(chip.entryID).second) {
+            // Rises 8 points into place once per entry for the life of the strip.
+            motion.lift.set(8);
+            motion.appear.set(0);
+            motion.entrance = services_.scheduler.after(0.05, [this, id = chip.entryID] {
+                auto& m = animation(id);
+                m.lift.set(0, Animation::spring(0.3, 0.8));
+                m.appear.set(1, Animation::spring(0.3, 0.8));
+                m.entrance.cancel();
+                scheduleFrames();
+            });
+        }
+    }
+    // Entries that are gone fade and shrink where they stood.
+    for (const auto& [id, chip] : previousChips) {
+        if (shownChips_.contains(id)) {
+            continue;
+        }
+        auto node = animations_.extract(id);
+        auto gone = node.empty() ? std::make_unique<ChipAnimation>(services_.clock, services_.scheduler,
+                                                                   false, nullptr)
+                                 : std::move(node.mapped());
+        gone->appear.set(0, layoutAnimation);
+        const auto& f = previousFrames.at(id);
+        departing_.insert_or_assign(
+            id,
+            Departing{chip, QRectF(f.origin.x, f.origin.y, f.size.width, f.size.height), std::move(gone)});
+    }
+    hasRendered_ = true;
 }
 
 void VuzeStripView::relayout() {
@@ -231,6 +351,9 @@ void VuzeStripView::relayout() {
     }
     const auto previousSize = layout_.barSize;
     layout_ = StripRowLayout::make(widths, metrics_);
+    if (const auto frozen = externalDrop_.frozenStripWidth()) {
+        layout_.barSize.width = *frozen; // held while something from outside hovers the strip
+    }
 
     StripFrameBox& box = *surface_.frames;
     box.stripHoverFrames = layout_.frames();
@@ -253,9 +376,15 @@ void VuzeStripView::relayout() {
         }
     }
 
-    const QSize size(static_cast<int>(std::ceil(layout_.barSize.width + 2 * kMargin)),
-                     static_cast<int>(std::ceil(layout_.barSize.height + 2 * kMargin)));
-    setFixedSize(size);
+    if (previousSize != layout_.barSize) {
+        updateGeometry();
+        if (!parentWidget()) {
+            resize(sizeHint());
+        }
+        if (callbacks_.onNaturalSizeChange) {
+            callbacks_.onNaturalSizeChange();
+        }
+    }
     const QRect bar = barRect().toAlignedRect();
     backdrop_->configure(*theme_, surface_.colorScheme, metrics_.cornerRadius, surface_.usesLiquidGlass,
                          true);
@@ -263,9 +392,11 @@ void VuzeStripView::relayout() {
     canvas_->setGeometry(bar);
     canvas_->raise();
     canvas_->update();
-    if (previousSize != layout_.barSize) {
-        Q_EMIT barSizeChanged();
-    }
+}
+
+QSize VuzeStripView::sizeHint() const {
+    return {static_cast<int>(std::ceil(layout_.barSize.width + 2 * kMargin)),
+            static_cast<int>(std::ceil(layout_.barSize.height + 2 * kMargin))};
 }
 
 QRectF VuzeStripView::barRect() const {
@@ -335,7 +466,8 @@ void VuzeStripView::updateHoverTargets() {
 }
 
 bool VuzeStripView::isAnimating() const {
-    return std::ranges::any_of(animations_, [](const auto& item) { return item.second->isAnimating(); });
+    return std::ranges::any_of(animations_, [](const auto& item) { return item.second->isAnimating(); }) ||
+           !departing_.empty();
 }
 
 void VuzeStripView::scheduleFrames() {
@@ -353,6 +485,7 @@ void VuzeStripView::scheduleFrames() {
                 callbacks_.onLabelBoxWidthTick(id, motion->labelBox->value());
             }
         }
+        std::erase_if(departing_, [](const auto& item) { return !item.second.animation->isAnimating(); });
         relayout();
         if (!isAnimating()) {
             frameTimer_.cancel();
@@ -374,6 +507,8 @@ void VuzeStripView::pointerMoved(std::optional<platform::Point> point) {
     if (hovered == hoveredEntryID_) {
         return;
     }
+    traceEvent(hoveredEntryID_, "hoverExited");
+    traceEvent(hovered, "hoverEntered");
     hoveredEntryID_ = hovered;
     updateHoverTargets();
     scheduleFrames();
@@ -390,6 +525,7 @@ void VuzeStripView::pointerPressed(platform::Point point) {
     auto& motion = animation(chip.entryID);
     motion.gesture.setEnabled(!chip.isLaunching);
     motion.gesture.pointerDown();
+    traceEvent(chip.entryID, "tapPressed");
 }
 
 void VuzeStripView::pointerReleased(platform::Point point) {
@@ -400,6 +536,7 @@ void VuzeStripView::pointerReleased(platform::Point point) {
     if (const auto it = animations_.find(*pressed); it != animations_.end()) {
         it->second->gesture.pointerUp();
     }
+    traceEvent(pressed, "tapReleased");
     // A click is a release over the chip it pressed.
     const auto index = layout_.hitTest(point);
     if (index && chips_[*index].entryID == *pressed) {
@@ -408,8 +545,21 @@ void VuzeStripView::pointerReleased(platform::Point point) {
 }
 
 void VuzeStripView::secondaryClick(platform::Point point, QPoint global) {
-    if (!layout_.hitTest(point) && callbacks_.onRequestTaskbarMenu) {
-        callbacks_.onRequestTaskbarMenu(global);
+    const auto hit = layout_.hitTest(point);
+    if (!hit) {
+        if (callbacks_.onRequestTaskbarMenu) {
+            callbacks_.onRequestTaskbarMenu(global);
+        }
+        return;
+    }
+    // A menu with no items is not shown.
+    const auto chip = std::ranges::find(chips_, layout_.slots[*hit].id, &StripChip::entryID);
+    if (callbacks_.chipMenu && chip != chips_.end()) {
+        if (const auto model = callbacks_.chipMenu(*chip); model && !model->isEmpty()) {
+            auto* menu = makeQMenu(*model, this);
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(global);
+        }
     }
 }
 
@@ -429,97 +579,190 @@ void VuzeStripView::tap(const StripChip& chip) {
     }
 }
 
+bool VuzeStripView::dragAddsNewAppChip(const std::string& bundleID) const {
+    return !stores_.running.runningBundleIDs().contains(bundleID) &&
+           std::ranges::find(stores_.messaging.bundleIDs(), bundleID) ==
+               stores_.messaging.bundleIDs().end() &&
+           bundleID != "com.apple.finder" && projection_.chipIDs(bundleID).empty();
+}
+
+StripFileDropDelegate::Inputs VuzeStripView::dropInputs() {
+    using Target = StripDropRouting::Target;
+    const StripFrameBox& box = *surface_.frames;
+    const bool showShelf = stores_.settings.showShelf();
+    const bool showTrash = stores_.settings.showTrash();
+    const auto& ghost = externalDrop_.ghost();
+    const double s = metrics_.scale;
+    StripFileDropDelegate::Inputs inputs;
+    inputs.shelfFrame = [&box, showShelf] {
+        return showShelf ? std::optional(box.shelfFrame) : std::nullopt;
+    };
+    inputs.trashFrame = [&box, showTrash] {
+        return showTrash ? std::optional(box.trashFrame) : std::nullopt;
+    };
+    inputs.folderFrames = [&box] { return box.folderChipFrames; };
+    inputs.headSlack = 8 * s;
+    if (ghost && ghost->zone == StripDropGhost::Zone::folder) {
+        inputs.openFolderGap = StripDropRouting::OpenFolderGap{ghost->insertIndex, 42 * s};
+    }
+    inputs.onHoverBegan = [this](const Target& target) { externalDrop_.beginHover(target); };
+    inputs.onHoverMoved = [this](const Target& target) {
+        if (externalDrop_.isHoverActive()) {
+            externalDrop_.setTarget(target);
+        }
+    };
+    inputs.onHoverEnded = [this](bool committed) { externalDrop_.endHover(committed); };
+    inputs.onGhostMoved = [this](const Target& target, const std::optional<std::string>& bundleID,
+                                 bool pinsFolders, platform::Point location) {
+        // A drag that adds an application chip leaves the width free for it.
+        if (bundleID && dragAddsNewAppChip(*bundleID)) {
+            externalDrop_.keepWidthFree();
+        }
+        externalDrop_.updateGhost(target, bundleID, pinsFolders, location.x);
+    };
+    inputs.onCommitApplications = [this](const std::vector<QUrl>& urls, platform::Point location) {
+        std::vector<std::string> bundleIDs;
+        for (const QUrl& url : urls) {
+            if (const auto id = services_.bundleIdentifierAt(url.toLocalFile().toStdString())) {
+                bundleIDs.push_back(*id);
+            }
+        }
+        if (bundleIDs.empty()) {
+            externalDrop_.clearGhost();
+        } else {
+            keepDroppedApps(bundleIDs, location.x);
+            externalDrop_.clearGhost();
+        }
+        rebuild();
+    };
+    inputs.currentGhostIndex = [this]() -> std::optional<std::int64_t> {
+        const auto& g = externalDrop_.ghost();
+        return g ? std::optional<std::int64_t>(g->insertIndex) : std::nullopt;
+    };
+    inputs.currentFrozenWidth = [this] { return externalDrop_.frozenStripWidth(); };
+    inputs.currentStripRect = [&box] { return box.stripRootScreenRect; };
+    return inputs;
+}
+
+void VuzeStripView::keepDroppedApps(const std::vector<std::string>& bundleIDs, double x) {
+    std::set<std::string> landed;
+    std::optional<std::pair<std::string, bool>> anchor; // chip id, after
+    for (const std::string& bundleID : bundleIDs) {
+        const auto normalized = KeptAppStore::normalizedBundleID(bundleID);
+        if (!normalized) {
+            continue; // blank after trimming
+        }
+        rebuild();
+        const auto existingIDs = projection_.chipIDs(bundleID);
+        const std::set<std::string> existing(existingIDs.begin(), existingIDs.end());
+        if (!anchor) {
+            auto others = surface_.frames->chipFrames;
+            std::erase_if(others, [&](const auto& entry) { return existing.contains(entry.first); });
+            if (const auto [nearest, after] = nearestFrameByMidX(others, x); nearest) {
+                anchor = std::pair(*nearest, after);
+            }
+        }
+        stores_.order.setExternalBlock(StripOrderStore::ExternalBlock{
+            bundleID, anchor ? std::optional(anchor->first) : std::nullopt, anchor && anchor->second, {}});
+        if (std::ranges::find(stores_.drawer.bundleIDs(), bundleID) != stores_.drawer.bundleIDs().end()) {
+            stores_.drawer.remove(bundleID);
+        }
+        stores_.kept.add(bundleID);
+        syncedLiveOrderIDs_.reset();
+        rebuild();
+        stores_.order.setExternalBlock(std::nullopt);
+        std::string last = "app-" + bundleID;
+        for (const std::string& id : projection_.chipIDs(bundleID)) {
+            if (!existing.contains(id)) {
+                landed.insert(id);
+                last = id;
+            }
+        }
+        anchor = std::pair(last, true); // the next application lands right after this one
+    }
+    if (!landed.empty()) {
+        // Landing chips grow in place instead of playing their entrance, for 0.6 s.
+        landingEntryIDs_.insert(landed.begin(), landed.end());
+        landingTimers_.push_back(services_.scheduler.after(0.6, [this, landed] {
+            for (const auto& id : landed) {
+                landingEntryIDs_.erase(id);
+            }
+        }));
+    }
+}
+
+ChipMotion VuzeStripView::chipMotion(const std::string& entryID) const {
+    StripChip chip;
+    chip.entryID = entryID;
+    return motion(chip);
+}
+
 ChipMotion VuzeStripView::motion(const StripChip& chip) const {
     ChipMotion motion;
-    const auto it = animations_.find(chip.entryID);
-    if (it == animations_.end()) {
+    const ChipAnimation* found = nullptr;
+    if (const auto it = animations_.find(chip.entryID); it != animations_.end()) {
+        found = it->second.get();
+    } else if (const auto gone = departing_.find(chip.entryID); gone != departing_.end()) {
+        found = gone->second.animation.get();
+    }
+    if (!found) {
         return motion;
     }
-    const ChipAnimation& animation = *it->second;
+    const ChipAnimation& animation = *found;
     motion.hoverProgress = animation.hover.value();
     motion.hoverScale = animation.quietScale.value();
     motion.pressScale = animation.press.value();
     if (animation.labelBox) {
         motion.labelBoxWidth = animation.labelBox->value();
     }
+    const double appear = animation.appear.value();
+    motion.opacity = std::clamp(appear, 0.0, 1.0) * std::clamp(animation.landing.value(), 0.0, 1.0);
+    motion.transitionScale = 0.88 + 0.12 * appear;
+    motion.landingScale = std::max(animation.landing.value(), 0.01);
+    motion.offsetX = animation.slide.value();
+    motion.offsetY = animation.lift.value();
+    // Every frame of a hover animation is one sample of the trace.
+    if (auto* trace = services_.animationTrace;
+        trace && trace->isEnabled() && animation.hover.isAnimating()) {
+        const double s = metrics_.scale;
+        const bool pill = chip.window && chip.window->labelled;
+        trace->recordVisual(traceKind(chip), chip.entryID,
+                            {motion.hoverProgress, 40 * s, 34 * s, 22 * s, pill ? motion.hoverProgress : 0},
+                            animation.gesture.isPressed(), hoveredEntryID_ == chip.entryID);
+    }
     return motion;
 }
 
+void VuzeStripView::traceEvent(const std::optional<std::string>& entryID, std::string_view event) const {
+    auto* trace = services_.animationTrace;
+    if (!trace || !trace->isEnabled() || !entryID) {
+        return;
+    }
+    const auto chip = std::ranges::find(chips_, *entryID, &StripChip::entryID);
+    if (chip != chips_.end()) {
+        trace->recordEvent(traceKind(*chip), chip->entryID, event, isChipPressed(chip->entryID),
+                           hoveredEntryID_ == chip->entryID);
+    }
+}
+
 void VuzeStripView::paintRow(QPainter& painter) const {
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF bar(0, 0, layout_.barSize.width, layout_.barSize.height);
-    const double radius = metrics_.cornerRadius;
-    const double dpr = painter.device()->devicePixelRatioF();
+    const ChipPaintStyle style{*theme_, services_.overrides.resolvedLabelInactive(*theme_),
+                               services_.overrides.resolvedChipPillFill(*theme_), services_.icons};
+    paintStripRow(painter, {.layout = layout_,
+                            .chips = chips_,
+                            .metrics = metrics_,
+                            .style = style,
+                            .motion = [this](const StripChip& chip) { return motion(chip); },
+                            .usesLiquidGlass = surface_.usesLiquidGlass,
+                            .departing = departingChips()});
+}
 
-    // The row is drawn into a layer that fades out over F s at both ends and is clipped to the bar.
-    QImage layer((bar.size() * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
-    layer.setDevicePixelRatio(dpr);
-    layer.fill(Qt::transparent);
-    {
-        QPainter row(&layer);
-        row.setRenderHint(QPainter::Antialiasing);
-        QPainterPath clip;
-        clip.addRoundedRect(bar, radius, radius);
-        row.setClipPath(clip);
-        const ChipPaintStyle style{*theme_, services_.overrides.resolvedLabelInactive(*theme_),
-                                   services_.overrides.resolvedChipPillFill(*theme_), services_.icons};
-        for (std::size_t i = 0; i < chips_.size(); ++i) {
-            const StripChip& chip = chips_[i];
-            const auto& f = layout_.slots[i].frame;
-            const QRectF slot(f.origin.x, f.origin.y, f.size.width, f.size.height);
-            if (chip.slotHidden) {
-                continue;
-            }
-            switch (chip.kind) {
-            case StripChip::Kind::window:
-                paintWindowChip(row, slot, *chip.window, motion(chip), style);
-                break;
-            case StripChip::Kind::launcher:
-                paintLauncherChip(row, slot, chip.bundleID, chip.isRunning, chip.badgeText, metrics_.scale,
-                                  motion(chip), style);
-                break;
-            case StripChip::Kind::divider: {
-                const double h = 20 * metrics_.scale;
-                row.fillRect(QRectF(slot.center().x() - 0.5, slot.center().y() - h / 2, 1, h),
-                             tintColor(theme_->zoneDivider));
-                break;
-            }
-            case StripChip::Kind::pinnedFolder:
-            case StripChip::Kind::shelf:
-            case StripChip::Kind::trash: {
-                // Their own chips belong to the folders, shelf and Trash; until then a plain tile holds the
-                // slot.
-                const double s = metrics_.scale;
-                const QRectF icon(slot.center().x() - 20 * s, slot.center().y() - 20 * s, 40 * s, 40 * s);
-                paintChipIcon(row, icon, chip.entryID, {*theme_, {}, {}, nullptr});
-                break;
-            }
-            case StripChip::Kind::dropGhost:
-                break;
-            }
-        }
-        row.setClipping(false);
-        const double fade = metrics_.fade;
-        row.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        QLinearGradient mask(bar.left(), 0, bar.right(), 0);
-        const double edge = bar.width() > 0 ? std::min(fade / bar.width(), 0.5) : 0;
-        mask.setColorAt(0, Qt::transparent);
-        mask.setColorAt(edge, Qt::black);
-        mask.setColorAt(1 - edge, Qt::black);
-        mask.setColorAt(1, Qt::transparent);
-        row.fillRect(bar, mask);
+std::vector<std::pair<StripChip, QRectF>> VuzeStripView::departingChips() const {
+    std::vector<std::pair<StripChip, QRectF>> chips;
+    for (const auto& [id, gone] : departing_) {
+        chips.emplace_back(gone.chip, gone.frame);
     }
-    painter.drawImage(bar.topLeft(), layer);
-
-    // The rim over everything, inset by half its width.
-    const double line = surface_.usesLiquidGlass ? 0 : theme_->panelRimLineWidth;
-    if (line > 0) {
-        const QRectF rim = bar.adjusted(line / 2, line / 2, -line / 2, -line / 2);
-        painter.setPen(
-            QPen(QBrush(panelRimGradient(*theme_, rim)), line, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(rim, radius - line / 2, radius - line / 2);
-    }
+    return chips;
 }
 
 } // namespace wrenfold

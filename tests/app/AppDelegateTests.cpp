@@ -1,4 +1,10 @@
 #include "app/AppDelegate.h"
+#include "chips/ClosureMenuItem.h"
+#include "chips/DocumentUsageStore.h"
+#include "folders/PinnedFolderStore.h"
+#include "panels/StripHost.h"
+#include "strip/StripChip.h"
+#include "strip/VuzeStripView.h"
 
 #include "accessibility/PermissionService.h"
 #include "app/PermissionEvent.h"
@@ -11,8 +17,10 @@
 #include "panels/PanelCoordinator.h"
 #include "panels/TaskbarPanel.h"
 #include "panels/TaskbarScreenOrchestrator.h"
+#include "platform/sim/SimFileOpener.h"
 #include "platform/sim/SimHotKeys.h"
 #include "platform/sim/SimPointer.h"
+#include "platform/sim/SimRecentDocuments.h"
 #include "platform/sim/SimScreens.h"
 #include "runtime/AppRuntime.h"
 #include "stores/AppSettingsStore.h"
@@ -45,6 +53,8 @@ constexpr std::uint32_t kOptionShiftCommand = 0xB00;
 struct AppDelegateTest : testing::SimDesktopTest {
     platform::SimHotKeys hotKeys;
     platform::SimAppActivation activation;
+    platform::SimRecentDocuments recentDocuments;
+    platform::SimFileOpener fileOpener;
     std::filesystem::path bundlePath = "/Applications/Wrenfold.app";
     int quitCount = 0;
     std::vector<std::string> printed;
@@ -74,6 +84,8 @@ struct AppDelegateTest : testing::SimDesktopTest {
                                   .session = {"1.0", "7", "test os"},
                                   .printLine = [this](const std::string& line) { printed.push_back(line); },
                                   .quit = [this] { ++quitCount; },
+                                  .recentDocuments = &recentDocuments,
+                                  .fileOpener = &fileOpener,
                                   .screens = &screens,
                                   .pointer = &pointer});
         return *delegate;
@@ -296,6 +308,89 @@ TEST_F(AppDelegateTest, SuspensionAndTerminationStopTheRunningTaskbar) {
     EXPECT_FALSE(hotKeys.isRegistered(kDKey, kOptionShiftCommand));
     run(1.0);
     EXPECT_EQ(quitCount, 0);
+}
+
+TEST_F(AppDelegateTest, DocumentUsageCountsWhileTheTaskbarRunsAndIsSavedAtTermination) {
+    recentDocuments.setList("com.example.editor", {"/docs/a.txt"}, platform::Date{1});
+    openDesktop();
+    auto& app = launched();
+    ASSERT_NE(app.documentUsageStore(), nullptr);
+    EXPECT_TRUE(app.documentUsageStore()->isStarted());
+
+    // The editor opens another document: counted once its list settles.
+    recentDocuments.setList("com.example.editor", {"/docs/b.txt", "/docs/a.txt"}, platform::Date{2});
+    run(0.5);
+    recentDocuments.setList("com.example.editor", {"/docs/a.txt", "/docs/b.txt"}, platform::Date{3});
+    run(0.5);
+    const auto& files = app.documentUsageStore()->usage().at("com.example.editor").files;
+    EXPECT_EQ(files.at("/docs/a.txt").count, 1);
+
+    // Termination writes the change of the last second at once.
+    app.willTerminate();
+    EXPECT_FALSE(app.documentUsageStore()->isStarted());
+    EXPECT_TRUE(std::filesystem::exists(app.documentUsageStore()->fileURL()));
+}
+
+TEST_F(AppDelegateTest, AChipsContextMenuActsThroughTheRuntimeOnTheRealWindow) {
+    recentDocuments.setList("com.example.editor", {"/docs/a.txt"}, platform::Date{1});
+    openDesktop();
+    auto& app = launched();
+    const auto& snapshot = app.runtime().snapshot();
+    const auto items = StripItem::makeItems(snapshot.windows, snapshot.orderedWindowIDs);
+    const auto notes = std::ranges::find(items, "Notes", &StripItem::title);
+    ASSERT_NE(notes, items.end());
+
+    StripChip chip;
+    chip.kind = StripChip::Kind::window;
+    chip.entryID = notes->id;
+    chip.window.emplace();
+    chip.window->item = *notes;
+    auto menu = app.chipMenu(chip);
+    ASSERT_TRUE(menu);
+    // The editor's two windows, its documents, the window and application commands, membership and quit.
+    EXPECT_EQ(menu->titles(), (std::vector<std::string>{"Draft", "Notes", "---", "Most Used Files", "a.txt",
+                                                        "---", "New Window", "Minimize", "Hide App", "---",
+                                                        "Keep in Vuze", "Pin to Left Side of Taskbar", "---",
+                                                        "Close Window", "Quit App", "Force Quit"}));
+    menu->item("Minimize")->invoke();
+    run(2.0);
+    const auto number = *snapshot.windows.at(WindowID{notes->actionWindowID}).cgWindowID;
+    EXPECT_TRUE(desktop.window(number)->minimized);
+    // Built again from the new inventory, the menu offers to restore it.
+    const auto now = StripItem::makeItems(snapshot.windows, snapshot.orderedWindowIDs);
+    chip.window->item = *std::ranges::find(now, notes->id, &StripItem::id);
+    EXPECT_NE(app.chipMenu(chip)->item("Restore"), nullptr);
+
+    StripChip launcher;
+    launcher.kind = StripChip::Kind::launcher;
+    launcher.bundleID = "com.example.stopped";
+    EXPECT_EQ(app.chipMenu(launcher)->titles().front(), "Open");
+}
+
+TEST_F(AppDelegateTest, TheStripsChipPressesReachTheAnimationTraceWhenItsSwitchIsOn) {
+    platform.environment.set("VUZE_CHIP_ANIM_TRACE", "1");
+    openDesktop();
+    auto& app = launched();
+    StripHostContext context;
+    context.stripSurfaceID = "strip-test";
+    auto strip = app.makeStripView(context);
+    strip->rebuild();
+    const auto chip = std::ranges::find(strip->chips(), StripChip::Kind::window, &StripChip::kind);
+    ASSERT_NE(chip, strip->chips().end());
+    const auto* slot = strip->rowLayout().slot(chip->entryID);
+    ASSERT_NE(slot, nullptr);
+    const platform::Point centre{slot->frame.origin.x + slot->frame.size.width / 2,
+                                 slot->frame.origin.y + slot->frame.size.height / 2};
+    strip->pointerMoved(centre);
+    strip->pointerPressed(centre);
+    strip->pointerReleased(centre);
+    run(1.0);
+
+    std::ifstream in(platform.paths.logs() / platform::kBundleIdentifier / "chip-animation-trace.jsonl");
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    for (const auto* event : {"hoverEntered", "tapPressed", "tapReleased"}) {
+        EXPECT_NE(text.find(std::string("\"event\":\"") + event + "\""), std::string::npos) << event;
+    }
 }
 
 TEST_F(AppDelegateTest, BecomingActiveRechecksThePermissionAtOnce) {
@@ -541,6 +636,37 @@ TEST_F(AppDelegateTest, StartShowsTheTaskbarPanelsAndSuspensionTakesThemAway) {
     app.suspendPanelsAndStores();
     EXPECT_TRUE(app.panelCoordinator()->isSuspended());
     EXPECT_TRUE(app.panelCoordinator()->units().empty());
+}
+
+// ---- Pinned folders
+
+TEST_F(AppDelegateTest, APristineInstallPinsDownloadsAndTheStripFollowsThePinnedFolders) {
+    const auto downloads = platform.home.path() / "Downloads";
+    const auto documents = platform.home.path() / "Documents";
+    std::filesystem::create_directory(downloads);
+    auto& app = launched();
+    auto& folders = app.pinnedFolderStore();
+    EXPECT_EQ(folders.folderPaths(), std::vector{downloads.string()});
+    EXPECT_TRUE(folders.isUnopenedSeed(downloads.string()));
+
+    ASSERT_EQ(app.panelCoordinator()->units().size(), 1u);
+    const auto* strip =
+        dynamic_cast<VuzeStripView*>(app.panelCoordinator()->units().front().coordinator->dockPanel()->content());
+    ASSERT_NE(strip, nullptr);
+    auto folderChips = [strip] {
+        std::vector<std::string> ids;
+        for (const auto& entry : strip->projection().entries)
+            if (entry.is<StripEntry::PinnedFolder>())
+                ids.push_back(entry.id());
+        return ids;
+    };
+    EXPECT_EQ(folderChips(), std::vector{"folder-" + downloads.string()});
+
+    // Pinning and unpinning reach the strip.
+    folders.insert(documents.string(), 0);
+    folders.remove(downloads.string());
+    run(0.5);
+    EXPECT_EQ(folderChips(), std::vector{"folder-" + documents.string()});
 }
 
 // ---- Window lift in the running taskbar

@@ -58,6 +58,8 @@ TEST_F(PanelCoordinatorTest, BuildsRealPanelsAtTheFramesTheLayoutComputes) {
     const Rect dock = unit->dockPanel()->frame();
     EXPECT_EQ(dock, Rect((1440 - 662) / 2.0 - 20, -12, 640, 94));
     EXPECT_EQ(unit->glassBackgroundPanel()->frame(), dock.insetBy(20, 20));
+    // The strip is told where it lies, for its chip frames on screen.
+    EXPECT_EQ(stripScreenRect, dock.insetBy(20, 20));
     EXPECT_EQ(unit->capsulePanel()->frame(), Rect(dock.maxX() - 32, -12, 94, 94));
     // Qt's window: the screen rectangle flipped about the display's height.
     EXPECT_EQ(unit->dockPanel()->geometry(), QRect(int(dock.minX()), 900 - 82, 640, 94));
@@ -168,6 +170,27 @@ TEST_F(PanelCoordinatorTest, HeightDragWritesTheClampedHeightAndEndsTheResizeMod
     EXPECT_FALSE(unit->interactiveHeightResizeActive());
     EXPECT_FALSE(unit->heightResizePresentation().isActive());
     EXPECT_TRUE(unit->visibilityState().autoHideInhibitors.empty());
+}
+
+TEST_F(PanelCoordinatorTest, TheResizeCursorShowsOnTheGripAndDuringTheDragAndAlwaysGoesBack) {
+    using platform::CursorShape;
+    const auto unit = makeUnit();
+    unit->gripHoverChanged(platform::Point{700, 62});
+    EXPECT_EQ(resizeCursor.owner(), unit->stripSurfaceID());
+    unit->beginInteractiveHeightResize({700, 62});
+    unit->gripHoverChanged(std::nullopt);
+    EXPECT_EQ(pointer.cursorChanges(), std::vector{CursorShape::resizeUpDown});
+    // The drag ends off the grip: the arrow is back.
+    unit->endInteractiveHeightResize();
+    EXPECT_EQ(pointer.cursorChanges(), (std::vector{CursorShape::resizeUpDown, CursorShape::arrow}));
+    EXPECT_FALSE(resizeCursor.owner().has_value());
+
+    // A unit torn down while the pointer rests on its grip gives the cursor back too.
+    unit->gripHoverChanged(platform::Point{700, 62});
+    unit->teardown();
+    EXPECT_FALSE(resizeCursor.owner().has_value());
+    EXPECT_EQ(pointer.cursorChanges().back(), CursorShape::arrow);
+    EXPECT_EQ(pointer.cursorHideDepth(), 0);
 }
 
 } // namespace

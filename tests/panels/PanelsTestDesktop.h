@@ -2,6 +2,7 @@
 
 #include "panels/PanelCoordinator.h"
 #include "panels/PanelServices.h"
+#include "panels/SystemResizeCursor.h"
 #include "panels/TaskbarPanel.h"
 #include "panels/TaskbarScreenOrchestrator.h"
 #include "platform/DispatchQueue.h"
@@ -59,8 +60,11 @@ struct PanelsTest : RuntimeTest {
                       true,
                       true};
     AppSettingsStore settings{platform.defaults};
+    SystemResizeCursor resizeCursor{pointer};
     std::vector<std::string> printed;
     double stripWidth = 600;
+    // Where the unit last told its strip it lies.
+    platform::Rect stripScreenRect;
     std::unique_ptr<PanelServices> services;
 
     PanelServices& panelServices() {
@@ -81,8 +85,11 @@ struct PanelsTest : RuntimeTest {
                 .runningApplicationStore = running,
                 .displayTopologyStore = topology,
                 .badgeStore = badges,
-                .stripViewFactory =
-                    [this](const StripHostContext&) { return new FixedWidthStrip(stripWidth); },
+                .resizeCursor = resizeCursor,
+                .stripViewFactory = [this](const StripHostContext&) -> HostedStrip {
+                    return {new FixedWidthStrip(stripWidth),
+                            [this](const platform::Rect& rect) { stripScreenRect = rect; }};
+                },
                 .printLine = [this](const std::string& line) { printed.push_back(line); },
             });
         }

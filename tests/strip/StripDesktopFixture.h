@@ -2,7 +2,10 @@
 
 #include "app/AppDelegate.h"
 #include "platform/sim/SimAppActivation.h"
+#include "panels/StripHost.h"
 #include "platform/sim/SimHotKeys.h"
+#include "platform/sim/SimPointer.h"
+#include "platform/sim/SimScreens.h"
 #include "runtime/AppRuntime.h"
 #include "strip/VuzeStripView.h"
 #include "support/SimDesktopTest.h"
@@ -21,6 +24,8 @@ namespace wrenfold::testing {
 struct StripDesktopTest : SimDesktopTest {
     platform::SimHotKeys hotKeys;
     platform::SimAppActivation activation;
+    platform::SimPointer pointer{{720, 450}};
+    platform::SimScreens screens{desktop.displays(), workspace};
     std::shared_ptr<AppDelegate> delegate;
     std::unique_ptr<VuzeStripView> strip;
 
@@ -46,10 +51,14 @@ struct StripDesktopTest : SimDesktopTest {
                                   .bundleIdentifier = std::string(platform::kBundleIdentifier),
                                   .session = {"1.0", "7", "test os"},
                                   .printLine = [](const std::string&) {},
-                                  .quit = [] {}});
+                                  .quit = [] {},
+                                  .screens = &screens,
+                                  .pointer = &pointer});
         delegate->finishLaunching();
         run(5.0);
-        strip = delegate->makeStripView("strip-main", std::nullopt);
+        StripHostContext context;
+        context.stripSurfaceID = "strip-main";
+        strip = delegate->makeStripView(context);
         return *strip;
     }
 
@@ -67,6 +76,7 @@ struct StripDesktopTest : SimDesktopTest {
         app.application.bundleIdentifier = bundleID;
         app.application.localizedName = bundleID.substr(bundleID.rfind('.') + 1);
         app.application.bundleURL = app.bundleURL;
+        app.infoDictionary = platform::PropertyDictionary{{"CFBundleIdentifier", bundleID}};
         app.launchDelay = 0.2;
         desktop.installApplication(app);
     }

@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
     }
     QGuiApplication app(argc, argv);
     QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return 1;
+    if (!screen)
+        return 1;
     return screen->grabWindow(0).save(QString::fromLocal8Bit(argv[1]), "PNG") ? 0 : 1;
 }
