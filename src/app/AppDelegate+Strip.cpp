@@ -8,6 +8,7 @@
 #include "chips/ChipAnimationTrace.h"
 #include "chips/ClosureMenuItem.h"
 #include "chips/MessagingMainWindowLog.h"
+#include "folders/PinnedFolderCoverStore.h"
 #include "folders/PinnedFolderStore.h"
 #include "model/AppDisplayNameCache.h"
 #include "model/AppNameRegistry.h"
@@ -82,7 +83,13 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
                     info && found != info->end() ? found->second.getIf<std::string>() : nullptr;
                 return text && !text->empty() ? std::optional(*text) : std::nullopt;
             },
-            .animationTrace = &chipAnimationTrace()},
+            .animationTrace = &chipAnimationTrace(),
+            .paintFolderChip =
+                [weak = weak_from_this()](QPainter& painter, const QRectF& slot, const StripChip& chip, double scale,
+                                          ColorScheme scheme) {
+                    if (const auto self = weak.lock())
+                        self->paintFolderChip(painter, slot, chip, scale, scheme);
+                }},
         VuzeStripView::Surface{.stripSurfaceID = context.stripSurfaceID,
                                .displayUUID = context.displayUUID,
                                .usesLiquidGlass = context.usesLiquidGlass},
@@ -99,6 +106,10 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
     view->setPinnedFolderPaths(folders.folderPaths());
     QObject::connect(&folders, &PinnedFolderStore::folderPathsChanged, view.get(),
                      [&folders, strip = view.get()] { strip->setPinnedFolderPaths(folders.folderPaths()); });
+    if (auto* covers = pinnedFolderCoverStore()) {
+        QObject::connect(covers, &PinnedFolderCoverStore::coverChanged, view.get(),
+                         [strip = view.get()] { strip->rebuild(); });
+    }
     return view;
 }
 

@@ -10,6 +10,8 @@
 #include "chips/ChipAnimationTrace.h"
 #include "chips/DocumentUsageStore.h"
 #include "diagnostics/HoverTrace.h"
+#include "folders/FolderIconResolver.h"
+#include "folders/PinnedFolderCoverStore.h"
 #include "folders/PinnedFolderStore.h"
 #include "diagnostics/IssueLog.h"
 #include "diagnostics/MainLoopStallProbe.h"

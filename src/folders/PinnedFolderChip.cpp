@@ -200,8 +200,14 @@ void PinnedFolderChip::paint(QPainter& painter, const QRectF& frame) const {
 
 MenuModel PinnedFolderChip::makeMenu(const Actions& actions) const {
     MenuModel menu;
-    menu.add(ClosureMenuItem::action("Preview Contents", actions.onPreview));
-    menu.add(ClosureMenuItem::action("Open in Finder", actions.onOpenInFinder));
+    // An action nobody can carry out here is shown disabled rather than left out, so the menu keeps its
+    // shape.
+    const auto add = [&menu](std::string title, std::function<void()> handler) {
+        const bool enabled = static_cast<bool>(handler);
+        menu.add(ClosureMenuItem::action(std::move(title), std::move(handler))).isEnabled = enabled;
+    };
+    add("Preview Contents", actions.onPreview);
+    add("Open in Finder", actions.onOpenInFinder);
     menu.addSeparator();
     menu.add(ClosureMenuItem::heading("Sort by"));
     for (const auto order : kFolderSortOrders) {
@@ -223,8 +229,8 @@ MenuModel PinnedFolderChip::makeMenu(const Actions& actions) const {
             .isOn = mode == viewMode;
     }
     menu.addSeparator();
-    menu.add(ClosureMenuItem::action("Add Folder…", actions.onAddFolder));
-    menu.add(ClosureMenuItem::action("Remove from Taskbar", actions.onRemove));
+    add("Add Folder…", actions.onAddFolder);
+    add("Remove from Taskbar", actions.onRemove);
     return menu;
 }
 

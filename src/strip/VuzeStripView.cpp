@@ -754,7 +754,9 @@ void VuzeStripView::paintRow(QPainter& painter) const {
                             .style = style,
                             .motion = [this](const StripChip& chip) { return motion(chip); },
                             .usesLiquidGlass = surface_.usesLiquidGlass,
-                            .departing = departingChips()});
+                            .departing = departingChips(),
+                            .paintFolderChip = services_.paintFolderChip,
+                            .colorScheme = surface_.colorScheme});
 }
 
 std::vector<std::pair<StripChip, QRectF>> VuzeStripView::departingChips() const {

@@ -14,6 +14,7 @@
 #include "strip/StripExternalDrop.h"
 #include "strip/StripFrameBox.h"
 #include "strip/StripRowLayout.h"
+#include "strip/StripRowPainter.h"
 
 #include <QWidget>
 
@@ -87,6 +88,8 @@ public:
         std::function<std::optional<std::string>(const std::string& path)> bundleIdentifierAt;
         // Records the chips' hover and press animations while its switch is on; may be absent.
         ChipAnimationTrace* animationTrace = nullptr;
+        // Draws the pinned folders' chips; may be absent.
+        FolderChipPainter paintFolderChip = {};
     };
     struct Surface {
         std::string stripSurfaceID;
