@@ -1,5 +1,8 @@
 #include "platform/FileListing.h"
 
+#include <QFile>
+#include <QString>
+
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -80,6 +83,19 @@ listVisibleEntries(const std::filesystem::path& folder) {
     if (errno != 0)
         return std::unexpected(std::error_code(errno, std::generic_category()));
     return items;
+}
+
+} // namespace wrenfold::platform
+
+namespace wrenfold::platform {
+
+bool isExecutableFile(const std::filesystem::path& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 0111) != 0;
+}
+
+bool moveToTrash(const std::filesystem::path& path) {
+    return QFile::moveToTrash(QString::fromStdString(path.string()));
 }
 
 } // namespace wrenfold::platform
