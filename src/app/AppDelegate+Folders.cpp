@@ -2,14 +2,22 @@
 
 #include "appearance/VuzeThemeTokens.h"
 #include "chips/ClosureMenuItem.h"
+#include "folders/FolderGridPopupView.h"
 #include "folders/FolderIconResolver.h"
 #include "folders/PinnedFolderChip.h"
 #include "folders/PinnedFolderCoverStore.h"
 #include "folders/PinnedFolderStore.h"
+#include "platform/DispatchQueue.h"
+#include "platform/FileListing.h"
 #include "platform/FileOpener.h"
 #include "platform/SystemLog.h"
 #include "stores/AppSettingsStore.h"
 #include "strip/StripChip.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QUrl>
 
 namespace wrenfold {
 
@@ -96,6 +104,66 @@ std::optional<MenuModel> AppDelegate::folderChipMenu(const StripChip& chip) {
     if (auto* opener = services_.fileOpener)
         actions.onOpenInFinder = [opener, path = *path] { opener->open(path); };
     return folder.makeMenu(actions);
+}
+
+std::unique_ptr<FolderGridPopupView>
+AppDelegate::makeFolderGridView(const std::string& path, std::function<void()> onFileOpened,
+                                std::function<void(QSizeF)> onContentResize, ColorScheme scheme,
+                                QWidget* parent) {
+    auto* covers = pinnedFolderCoverStore();
+    auto* opener = services_.fileOpener;
+    if (!covers || !opener)
+        return nullptr;
+    auto& folders = *pinnedFolderStore_;
+    // The first opening of a seeded folder makes it an ordinary one: watched, listed and given a cover.
+    if (folders.isUnopenedSeed(path)) {
+        auto seeds = folders.unopenedSeedPaths();
+        seeds.erase(path);
+        folders.setUnopenedSeedPaths(std::move(seeds));
+        covers->sync(folders.folderPaths());
+    }
+    if (!folderReloadQueue_) {
+        folderReloadQueue_ =
+            services_.queues.make(std::string(FolderPopupModel::kReloadQueueLabel),
+                                  platform::QueueKind::serial, platform::QualityOfService::userInitiated);
+        folderIconQueue_ =
+            services_.queues.make("com.ostrel.wrenfold.v2.folder-icons", platform::QueueKind::concurrent,
+                                  platform::QualityOfService::userInitiated);
+    }
+    const auto order = folders.sortOrder(path);
+    return std::make_unique<FolderGridPopupView>(
+        FolderGridPopupView::Services{
+            .model = {.directoryEvents = services_.directoryEvents,
+                      .scheduler = services_.scheduler,
+                      .reloadQueue = folderReloadQueue_},
+            .icons = folderIcons_,
+            .iconQueue = folderIconQueue_,
+            .menu = {
+                .opener = *opener,
+                .applications = {},
+                .defaultApplication = {},
+                .copyItem =
+                    [](const std::filesystem::path& item) {
+                        auto* data = new QMimeData;
+                        data->setUrls({QUrl::fromLocalFile(QString::fromStdString(item.string()))});
+                        QApplication::clipboard()->setMimeData(data);
+                    },
+                .copyText =
+                    [](const std::string& text) {
+                        QApplication::clipboard()->setText(QString::fromStdString(text));
+                    },
+                .moveToTrash = [](const std::filesystem::path& item) { return platform::moveToTrash(item); },
+                .noteItemTrashed = {},
+                .beep = [] { QApplication::beep(); }}},
+        path, order, covers->cachedEntries(path, order), FolderGridContent::Limits{},
+        FolderGridPopupView::Callbacks{
+            .onFileOpened = std::move(onFileOpened),
+            .onPinFolder =
+                [&folders](const std::filesystem::path& folder) { folders.append(folder.string()); },
+            .isFolderPinned =
+                [&folders](const std::filesystem::path& folder) { return folders.isPinned(folder.string()); },
+            .onContentResize = std::move(onContentResize)},
+        scheme, parent);
 }
 
 } // namespace wrenfold

@@ -12,6 +12,7 @@
 
 class QPainter;
 class QRectF;
+class QSizeF;
 class QWidget;
 
 #include <filesystem>
@@ -71,6 +72,7 @@ class HoverTrace;
 class IssueLog;
 class KeptAppStore;
 enum class ColorScheme;
+class FolderGridPopupView;
 class FolderIconResolver;
 class PinnedFolderCoverStore;
 class PinnedFolderStore;
@@ -201,6 +203,12 @@ public:
     std::optional<MenuModel> chipMenu(const StripChip& chip);
     // The pinned folders' covers, kept in step with the pinned folders; nothing without file pictures.
     PinnedFolderCoverStore* pinnedFolderCoverStore();
+    // The grid pop-up content of a pinned folder, for the pop-up panel that hosts it: opened from the cover's
+    // listing when it has one, and a seeded folder stops being unopened. Nothing without the file services.
+    std::unique_ptr<FolderGridPopupView> makeFolderGridView(const std::string& path,
+                                                            std::function<void()> onFileOpened,
+                                                            std::function<void(QSizeF)> onContentResize,
+                                                            ColorScheme scheme, QWidget* parent = nullptr);
     // The strips' animation trace; it makes nothing while its switch is off.
     ChipAnimationTrace& chipAnimationTrace();
     // A strip surface over the delegate's runtime and stores (the panels host it); the runtime is built if
@@ -313,6 +321,8 @@ private:
     void paintFolderChip(QPainter& painter, const QRectF& slot, const StripChip& chip, double scale,
                          ColorScheme scheme);
     std::shared_ptr<FolderIconResolver> folderIcons_;
+    std::shared_ptr<platform::DispatchQueue> folderReloadQueue_;
+    std::shared_ptr<platform::DispatchQueue> folderIconQueue_;
     std::unique_ptr<PinnedFolderCoverStore> pinnedFolderCoverStore_;
     bool hasFinishedLaunching_ = false;
     std::unique_ptr<DocumentUsageStore> documentUsageStore_;

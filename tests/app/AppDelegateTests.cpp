@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 #include "chips/ClosureMenuItem.h"
 #include "chips/DocumentUsageStore.h"
+#include "folders/FolderGridPopupView.h"
 #include "folders/PinnedFolderCoverStore.h"
 #include "folders/PinnedFolderStore.h"
 #include "panels/StripHost.h"
@@ -676,6 +677,20 @@ TEST_F(AppDelegateTest, APristineInstallPinsDownloadsAndTheStripFollowsThePinned
     auto* covers = app.pinnedFolderCoverStore();
     ASSERT_NE(covers, nullptr);
     EXPECT_TRUE(covers->cover(downloads.string())->layers.empty());
+
+    // Its grid pop-up lists it, and from then on it is an ordinary pinned folder with a cover.
+    int opened = 0;
+    const auto grid = app.makeFolderGridView(downloads.string(), [&] { ++opened; }, {}, ColorScheme::light);
+    ASSERT_NE(grid, nullptr);
+    grid->appear();
+    run(0.5);
+    ASSERT_EQ(grid->content().cells.size(), 2u);
+    EXPECT_EQ(grid->content().cells.front().label, "unseen.txt");
+    EXPECT_FALSE(folders.isUnopenedSeed(downloads.string()));
+    EXPECT_EQ(covers->cover(downloads.string())->layers.size(), 1u);
+    grid->tap(0);
+    EXPECT_EQ(fileOpener.opened.back().file, downloads / "unseen.txt");
+    EXPECT_EQ(opened, 1);
 
     // Pinning reaches the strip and the new folder gets its cover.
     folders.insert(documents.string(), 0);
