@@ -1,10 +1,10 @@
+#include "BenchApplication.h"
 #include "folders/FolderContentsLoader.h"
 #include "folders/FolderIconResolver.h"
 #include "platform/host/HostFileIcons.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 
 #include <cstdlib>
 #include <filesystem>
@@ -43,16 +43,6 @@ const fs::path& bigFolder() {
         }
     } folder;
     return folder.path;
-}
-
-void ensureApplication() {
-    static std::unique_ptr<QGuiApplication> application = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "wrenfold_bench";
-        static char* argv[] = {name, nullptr};
-        return std::make_unique<QGuiApplication>(argc, argv);
-    }();
 }
 
 void BM_FolderListing5000(benchmark::State& state) {
