@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <map>
 
 namespace wrenfold::FolderContentsLoader {
 
@@ -124,10 +125,15 @@ std::vector<Entry> sorted(std::vector<Entry> entries, FolderSortOrder order) {
         };
         std::vector<Keyed> keyed;
         keyed.reserve(entries.size());
+        // One type lookup per extension, not per item: a folder holds few kinds of many files.
+        std::map<std::string, std::string, std::less<>> kindsByExtension;
         for (auto& entry : entries) {
-            const int rank = entry.isDirectory ? 0 : entry.url.extension().string().size() > 1 ? 1 : 2;
-            auto kind = kindKey(entry);
-            keyed.push_back({rank, std::move(kind), std::move(entry)});
+            const auto extension = entry.url.extension().string();
+            const int rank = entry.isDirectory ? 0 : extension.size() > 1 ? 1 : 2;
+            auto [kind, isNew] = kindsByExtension.try_emplace(entry.isDirectory ? std::string() : extension);
+            if (isNew)
+                kind->second = kindKey(entry);
+            keyed.push_back({rank, kind->second, std::move(entry)});
         }
         std::ranges::stable_sort(keyed, [&](const Keyed& a, const Keyed& b) {
             if (a.rank != b.rank)
