@@ -26,6 +26,11 @@ namespace {
 // A pinned folder's chip is the strip entry "folder-" followed by the folder's path.
 constexpr std::string_view kFolderEntryPrefix = "folder-";
 
+// How long a pop-up's opening may hold the main thread for its listing and for its first icons.
+constexpr platform::TimeInterval kFolderListingWait = 0.15;
+constexpr platform::TimeInterval kIconPreloadWait = 0.1;
+constexpr std::size_t kPreloadedIcons = 60;
+
 std::optional<std::string> folderPath(const StripChip& chip) {
     if (chip.kind != StripChip::Kind::pinnedFolder || !chip.entryID.starts_with(kFolderEntryPrefix))
         return std::nullopt;
@@ -131,6 +136,18 @@ AppDelegate::makeFolderGridView(const std::string& path, std::function<void()> o
                                   platform::QualityOfService::userInitiated);
     }
     const auto order = folders.sortOrder(path);
+    // The cover's listing, else a listing the main thread waits for briefly; the first page's icons are
+    // fetched before the grid is drawn, so its first frame shows them.
+    auto listing = covers->cachedEntries(path, order);
+    if (!listing && services_.completions)
+        listing = FolderContentsLoader::loadWithTimeout(path, order, kFolderListingWait, *folderIconQueue_,
+                                                        *services_.completions);
+    if (listing && services_.completions) {
+        std::vector<std::string> firstPage;
+        for (std::size_t i = 0; i < std::min(kPreloadedIcons, listing->size()); ++i)
+            firstPage.push_back((*listing)[i].url.string());
+        folderIcons_->preloadIcons(firstPage, kIconPreloadWait, *folderIconQueue_, *services_.completions);
+    }
     return std::make_unique<FolderGridPopupView>(
         FolderGridPopupView::Services{
             .model = {.directoryEvents = services_.directoryEvents,
@@ -155,7 +172,7 @@ AppDelegate::makeFolderGridView(const std::string& path, std::function<void()> o
                 .moveToTrash = [](const std::filesystem::path& item) { return platform::moveToTrash(item); },
                 .noteItemTrashed = {},
                 .beep = [] { QApplication::beep(); }}},
-        path, order, covers->cachedEntries(path, order), FolderGridContent::Limits{},
+        path, order, std::move(listing), FolderGridContent::Limits{},
         FolderGridPopupView::Callbacks{
             .onFileOpened = std::move(onFileOpened),
             .onPinFolder =

@@ -29,6 +29,7 @@ namespace platform {
 class Accessibility;
 class AppActivation;
 class Clock;
+class Completions;
 class DirectoryEvents;
 class Displays;
 class DispatchQueue;
@@ -130,6 +131,9 @@ public:
         // Folder watching and file pictures; without them pinned folders show plain chips that never change.
         platform::DirectoryEvents* directoryEvents = nullptr;
         platform::FileIcons* fileIcons = nullptr;
+        // Bounded waits of the main thread for a pop-up's listing and first icons; without them a pop-up opens
+        // empty and fills as its listing lands.
+        platform::Completions* completions = nullptr;
         // The screens and the pointer the taskbar's panels are placed by; without them no panel is built.
         platform::Screens* screens = nullptr;
         platform::Pointer* pointer = nullptr;

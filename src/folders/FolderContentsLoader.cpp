@@ -1,8 +1,11 @@
 #include "folders/FolderContentsLoader.h"
 
+#include "platform/Completion.h"
+#include "platform/DispatchQueue.h"
 #include "platform/FileListing.h"
 
 #include <QCollator>
+#include <QLocale>
 #include <QMimeDatabase>
 #include <QString>
 
@@ -46,7 +49,8 @@ Entry makeEntry(const FileItemStatus& status) {
 // safe to share between threads, so every sort makes its own.
 class NameOrder {
 public:
-    NameOrder() {
+    // The C locale's collator compares code points only; such a process gets English ordering instead.
+    NameOrder() : collator_(QLocale().language() == QLocale::C ? QLocale(QLocale::English) : QLocale()) {
         collator_.setNumericMode(true);
         collator_.setCaseSensitivity(Qt::CaseInsensitive);
     }
@@ -65,6 +69,10 @@ platform::Date dateKey(const std::optional<platform::Date>& first,
 }
 
 } // namespace
+
+int compareNames(const std::string& a, const std::string& b) {
+    return NameOrder().compare(a, b);
+}
 
 std::expected<std::vector<Entry>, std::error_code> listEntries(const std::filesystem::path& folder) {
     auto listed = platform::listVisibleEntries(folder);
@@ -175,6 +183,25 @@ std::vector<Entry> entriesAtPaths(const std::vector<std::string>& paths) {
         entries.push_back(std::move(unreadable));
     }
     return entries;
+}
+
+std::optional<std::vector<Entry>> loadWithTimeout(const std::filesystem::path& folder, FolderSortOrder order,
+                                                  platform::TimeInterval timeout,
+                                                  platform::DispatchQueue& queue,
+                                                  platform::Completions& completions) {
+    struct Box {
+        std::optional<std::vector<Entry>> entries;
+    };
+    auto box = std::make_shared<Box>();
+    auto done = completions.make();
+    queue.async([folder, order, box, done] {
+        if (auto listed = listEntries(folder))
+            box->entries = sorted(std::move(*listed), order);
+        done->signal();
+    });
+    if (!done->wait(timeout))
+        return std::nullopt;
+    return std::move(box->entries);
 }
 
 } // namespace wrenfold::FolderContentsLoader

@@ -21,6 +21,7 @@
 #include "panels/TaskbarScreenOrchestrator.h"
 #include "platform/host/HostFileIcons.h"
 #include "platform/host/InotifyDirectoryEvents.h"
+#include "platform/sim/ManualCompletions.h"
 #include "platform/sim/SimFileOpener.h"
 #include "platform/sim/SimHotKeys.h"
 #include "platform/sim/SimPointer.h"
@@ -61,6 +62,7 @@ struct AppDelegateTest : testing::SimDesktopTest {
     platform::SimFileOpener fileOpener;
     platform::InotifyDirectoryEvents directoryEvents{platform.scheduler};
     platform::HostFileIcons fileIcons;
+    platform::ManualCompletions completions{platform.queues, platform.clock};
     std::filesystem::path bundlePath = "/Applications/Wrenfold.app";
     int quitCount = 0;
     std::vector<std::string> printed;
@@ -94,6 +96,7 @@ struct AppDelegateTest : testing::SimDesktopTest {
                                   .fileOpener = &fileOpener,
                                   .directoryEvents = &directoryEvents,
                                   .fileIcons = &fileIcons,
+                                  .completions = &completions,
                                   .screens = &screens,
                                   .pointer = &pointer});
         return *delegate;
@@ -682,6 +685,9 @@ TEST_F(AppDelegateTest, APristineInstallPinsDownloadsAndTheStripFollowsThePinned
     int opened = 0;
     const auto grid = app.makeFolderGridView(downloads.string(), [&] { ++opened; }, {}, ColorScheme::light);
     ASSERT_NE(grid, nullptr);
+    // Listed and its first icons fetched while the opening waited, so the first frame shows them.
+    ASSERT_EQ(grid->content().cells.size(), 2u);
+    EXPECT_TRUE(grid->hasImage(downloads / "unseen.txt"));
     grid->appear();
     run(0.5);
     ASSERT_EQ(grid->content().cells.size(), 2u);
