@@ -5,6 +5,7 @@
 #include "accessibility/WindowSubscriptionLedger.h"
 #include "app/PermissionRecoveryCoordinator.h"
 #include "app/PermissionWatchdog.h"
+#include "diagnostics/DiagnosticsSwitches.h"
 #include "diagnostics/HoverTrace.h"
 #include "diagnostics/IssueLog.h"
 #include "diagnostics/MainLoopStallProbe.h"
@@ -12,6 +13,7 @@
 #include "diagnostics/WindowInventoryAnomalyLog.h"
 #include "diagnostics/WindowInventoryLogConfiguration.h"
 #include "model/AppNameRegistry.h"
+#include "platform/BundleIdentifiers.h"
 #include "platform/Clock.h"
 #include "platform/DispatchQueue.h"
 #include "platform/Displays.h"
@@ -36,14 +38,6 @@
 
 namespace wrenfold {
 
-namespace {
-constexpr std::string_view kBadgeReaderQueueLabel = "com.ostrel.wrenfold.v2.badge-reader";
-
-bool switchIsOff(const platform::Environment& environment, std::string_view name) {
-    return environment.value(name) == "0";
-}
-} // namespace
-
 AppDelegate::AppDelegate(Services services)
     : services_(std::move(services)),
       installLineage_(detectInstallLineage(services_.defaults, services_.bundleIdentifier)),
@@ -55,14 +49,13 @@ AppDelegate::AppDelegate(Services services)
           std::make_unique<DisplayTopologyStore>(captureScreenTopology(services_.displays))),
       drawerStore_(std::make_unique<DrawerStore>(services_.defaults, services_.log)),
       messagingStore_(std::make_unique<MessagingAppStore>(services_.defaults, services_.workspace)),
-      badgeReaderQueue_(services_.queues.make(std::string(kBadgeReaderQueueLabel),
+      badgeReaderQueue_(services_.queues.make(std::string(platform::kBundleIdentifier) + ".badge-reader",
                                               platform::QueueKind::serial,
                                               platform::QualityOfService::utility)),
       badgeStore_(std::make_unique<BadgeStore>(
           std::make_shared<VuzeBadgeReader>(services_.accessibility, services_.workspace), *badgeReaderQueue_,
           services_.scheduler, services_.clock, services_.log,
-          !switchIsOff(services_.environment, "VUZE_BADGE_TARGETED"),
-          !switchIsOff(services_.environment, "VUZE_BADGE_PAUSE"))),
+          BadgeSwitches::fromEnvironment(services_.environment))),
       keptAppStore_(std::make_unique<KeptAppStore>(services_.defaults, services_.log)),
       drawerOrderStore_(std::make_unique<DrawerOrderStore>(services_.defaults)),
       settingsStore_(std::make_unique<AppSettingsStore>(services_.defaults)),
@@ -125,7 +118,7 @@ AppRuntime& AppDelegate::runtime() {
         .issueLog = issueLog(),
         .elementCache = *elementCache_,
         .subscriptionInstanceIDs = std::make_shared<WindowSubscriptionInstanceIDs>(),
-        .session = services_.session,
+        .session = {services_.session.version, services_.session.build, services_.session.operatingSystem},
         .printLine = services_.printLine,
         .displayTableProvider = [store = displayTopologyStore_.get()] { return store->table(); }};
     runtime_ = std::make_unique<AppRuntime>(AppRuntime::Services{.inventory = std::move(inventory),
@@ -171,8 +164,8 @@ AppMembershipController& AppDelegate::appMembershipController() {
 }
 
 void AppDelegate::installStallProbe() {
-    hoverTrace_ = std::make_unique<HoverTrace>(services_.environment, services_.paths, services_.clock,
-                                               services_.queues);
+    hoverTrace_ = std::make_unique<HoverTrace>(DiagnosticsSwitches::fromEnvironment(services_.environment),
+                                               services_.paths, services_.clock, services_.queues);
     if (!hoverTrace_->isEnabled())
         return;
     mainLoopStallProbe_ =

@@ -1,7 +1,4 @@
-#include "support/TempDir.h"
-
-#include <QProcess>
-#include <QProcessEnvironment>
+#include "WrenfoldProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -21,25 +18,17 @@ TEST(Scenario, UnusableScenarioExitsNonZeroNamingThePlace) {
          "$.displays[0].frame[2]: expected a number"},
     };
     for (const auto& c : cases) {
-        wrenfold::testing::TempDir home;
-        const auto file = home / "broken scenario.json";
+        wrenfold::testing::WrenfoldProcess app;
+        const auto file = app.home / "broken scenario.json";
         std::ofstream(file) << c.text;
 
-        QProcess process;
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), QString::fromStdString(home.path().string()));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(WRENFOLD_EXECUTABLE),
-                      {QStringLiteral("--scenario"), QString::fromStdString(file.string())});
-        ASSERT_TRUE(process.waitForFinished(30000));
-        const auto err = process.readAllStandardError().toStdString();
-        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(process.exitCode(), 1) << err;
-        EXPECT_NE(err.find("wrenfold: cannot use the scenario " + file.string() + ": " + c.expected),
-                  std::string::npos)
-            << err;
-        EXPECT_EQ(err.find("[launch] wrenfold started"), std::string::npos) << err;
+        ASSERT_TRUE(app.start({QStringLiteral("--scenario"), QString::fromStdString(file.string())}));
+        ASSERT_TRUE(app.finish());
+        EXPECT_EQ(app.process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(app.process.exitCode(), 1) << app.errors();
+        EXPECT_TRUE(app.wrote("wrenfold: cannot use the scenario " + file.string() + ": " + c.expected))
+            << app.errors();
+        EXPECT_FALSE(app.wrote("[launch] wrenfold started")) << app.errors();
     }
 }
 

@@ -130,7 +130,7 @@ struct BadgeStoreFixture : VuzeFixture {
     void make(bool targeted = true) {
         store = std::make_unique<BadgeStore>(
             std::make_shared<VuzeBadgeReader>(desktop.accessibility(), desktop.workspace()), *queue,
-            platform.scheduler, platform.clock, platform.log, targeted, true);
+            platform.scheduler, platform.clock, platform.log, BadgeSwitches{.targetedEnabled = targeted});
         store->start();
     }
     void readable(std::vector<std::string> ids) {
