@@ -2,15 +2,18 @@
 
 namespace wrenfold {
 
-std::optional<platform::AXElement> AXElementCache::element(platform::Pid pid, platform::WindowNumber windowNumber) const {
-    if (pid < 1 || windowNumber == 0) return std::nullopt;
+std::optional<platform::AXElement> AXElementCache::element(platform::Pid pid,
+                                                           platform::WindowNumber windowNumber) const {
+    if (pid < 1 || windowNumber == 0)
+        return std::nullopt;
     std::lock_guard guard(lock_);
     const auto it = elements_.find(Key{pid, windowNumber});
     if (it == elements_.end()) return std::nullopt;
     return it->second;
 }
 
-void AXElementCache::store(const platform::AXElement& element, platform::Pid pid, platform::WindowNumber windowNumber) {
+void AXElementCache::store(const platform::AXElement& element, platform::Pid pid,
+                           platform::WindowNumber windowNumber) {
     std::lock_guard guard(lock_);
     elements_.insert_or_assign(Key{pid, windowNumber}, element);
 }

@@ -57,7 +57,8 @@ public:
     std::optional<platform::AXElement> copyElementAttribute(std::string_view attribute,
                                                             const platform::AXElement& element,
                                                             platform::TimeInterval deadline) const;
-    // Whether the element's window number is `windowNumber`, asking only within the time left before `deadline`.
+    // Whether the element's window number is `windowNumber`, asking only within the time left before
+    // `deadline`.
     bool windowMatches(const platform::AXElement& element, platform::WindowNumber wanted,
                        platform::TimeInterval deadline) const;
 

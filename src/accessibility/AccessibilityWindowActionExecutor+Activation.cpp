@@ -93,7 +93,8 @@ std::optional<platform::ProcessSerialNumber> AccessibilityWindowActionExecutor::
     return serialNumbers_->value(pid);
 }
 
-bool AccessibilityWindowActionExecutor::postKeyWindowEvent(Pid pid, platform::WindowNumber windowNumber) const {
+bool AccessibilityWindowActionExecutor::postKeyWindowEvent(Pid pid,
+                                                           platform::WindowNumber windowNumber) const {
     if (focusRouteGated()) return false;
     const auto number = serialNumber(pid);
     if (!number) return false;
@@ -101,7 +102,8 @@ bool AccessibilityWindowActionExecutor::postKeyWindowEvent(Pid pid, platform::Wi
     return true;
 }
 
-bool AccessibilityWindowActionExecutor::setFrontProcess(Pid pid, platform::WindowNumber windowNumber, std::uint32_t mode) const {
+bool AccessibilityWindowActionExecutor::setFrontProcess(Pid pid, platform::WindowNumber windowNumber,
+                                                        std::uint32_t mode) const {
     if (focusRouteGated()) return false;
     const auto number = serialNumber(pid);
     if (!number) return false;
@@ -109,7 +111,8 @@ bool AccessibilityWindowActionExecutor::setFrontProcess(Pid pid, platform::Windo
     return true;
 }
 
-bool AccessibilityWindowActionExecutor::focusThroughWindowServer(Pid pid, platform::WindowNumber windowNumber) const {
+bool AccessibilityWindowActionExecutor::focusThroughWindowServer(Pid pid,
+                                                                 platform::WindowNumber windowNumber) const {
     if (!skyLightFocusEnabled_) return false;
     if (focusRouteGated()) {
         log_.info("skylight-focus unavailable pid={}", {platform::pub(std::to_string(pid))});
@@ -141,7 +144,8 @@ bool AccessibilityWindowActionExecutor::waitUntilOnScreen(platform::WindowNumber
     auto& clock = services_.clock;
     const platform::TimeInterval deadline = clock.uptime() + timeout;
     for (;;) {
-        const auto listed = services_.windowServer.copyWindowInfo(platform::windowlist::optionIncludingWindow, windowNumber);
+        const auto listed =
+            services_.windowServer.copyWindowInfo(platform::windowlist::optionIncludingWindow, windowNumber);
         if (listed && !listed->empty()) {
             const auto& first = listed->front();
             if (entry<bool>(first, platform::windowlist::kIsOnscreen) == true &&

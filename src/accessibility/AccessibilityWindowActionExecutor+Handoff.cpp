@@ -103,8 +103,8 @@ MinimizeHandoffTarget::Outcome AccessibilityWindowActionExecutor::postActivateTa
     return outcome;
 }
 
-bool AccessibilityWindowActionExecutor::switchFrontmost(Pid toPid, platform::WindowNumber windowNumber, Pid fromPid,
-                                                        platform::TimeInterval timeout) const {
+bool AccessibilityWindowActionExecutor::switchFrontmost(Pid toPid, platform::WindowNumber windowNumber,
+                                                        Pid fromPid, platform::TimeInterval timeout) const {
     auto& accessibility = services_.accessibility;
     auto& clock = services_.clock;
     std::string route = "skylight";

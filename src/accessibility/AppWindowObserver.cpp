@@ -102,10 +102,10 @@ AppWindowObserver::retrySubscription(const WindowSubscriptionRetryCandidate& can
     return attemptSubscription(candidate.element, candidate.cgWindowID, *kind, kRetryTimeLimit);
 }
 
-WindowSubscriptionAttemptReport AppWindowObserver::attemptSubscription(const AXElement& element,
-                                                                       platform::WindowNumber windowNumber,
-                                                                       WindowSubscriptionAttemptKind kind,
-                                                                       std::optional<platform::TimeInterval> timeLimit) {
+WindowSubscriptionAttemptReport
+AppWindowObserver::attemptSubscription(const AXElement& element, platform::WindowNumber windowNumber,
+                                       WindowSubscriptionAttemptKind kind,
+                                       std::optional<platform::TimeInterval> timeLimit) {
     const platform::TimeInterval start = services_.clock.uptime();
     const auto attempt = subscriptions_.beginAttempt(windowNumber, element, kind, start);
     WindowSubscriptionAttemptReport report{.pid = pid_,

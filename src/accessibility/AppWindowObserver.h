@@ -87,12 +87,14 @@ public:
     std::function<void(platform::Pid)> onFocusedWindowChanged;
     std::function<void(platform::Pid, platform::WindowNumber)> onTitleChanged;
     // Called before onWindowDestroyed; no instance when the window's record belonged to another element.
-    std::function<void(platform::Pid, platform::WindowNumber, std::optional<std::uint64_t>)> onSubscriptionDestroyNotified;
+    std::function<void(platform::Pid, platform::WindowNumber, std::optional<std::uint64_t>)>
+        onSubscriptionDestroyNotified;
 
 private:
     class LiveObservers;
 
-    WindowSubscriptionAttemptReport attemptSubscription(const platform::AXElement& element, platform::WindowNumber windowNumber,
+    WindowSubscriptionAttemptReport attemptSubscription(const platform::AXElement& element,
+                                                        platform::WindowNumber windowNumber,
                                                         WindowSubscriptionAttemptKind kind,
                                                         std::optional<platform::TimeInterval> timeLimit);
     void handleNotification(const std::string& name, const platform::AXElement& element);

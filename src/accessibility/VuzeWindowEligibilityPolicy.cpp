@@ -78,7 +78,8 @@ WindowShape VuzeWindowEligibilityPolicy::windowShape(const std::optional<std::st
 Verdict VuzeWindowEligibilityPolicy::preliminaryVerdict(const Candidate& candidate) const {
     const bool transparent = candidate.alpha && *candidate.alpha == 0;
     if (candidate.bundleIdentifier) {
-        if (*candidate.bundleIdentifier == platform::kBundleIdentifier) return Verdict::selfApp;
+        if (*candidate.bundleIdentifier == platform::kBundleIdentifier)
+            return Verdict::selfApp;
         if (transparent) return Verdict::transparent;
         // These applications' main windows look like auxiliary ones; evaluate() judges them by shape alone.
         if (feishuBundleIdentifiers().contains(*candidate.bundleIdentifier)) return Verdict::eligible;

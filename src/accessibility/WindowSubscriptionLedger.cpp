@@ -24,7 +24,8 @@ bool WindowSubscriptionLedger::Record::isCovered() const {
 }
 
 std::optional<WindowSubscriptionAttemptKind>
-WindowSubscriptionLedger::nextAttemptKind(platform::WindowNumber windowNumber, const platform::AXElement& element,
+WindowSubscriptionLedger::nextAttemptKind(platform::WindowNumber windowNumber,
+                                          const platform::AXElement& element,
                                           platform::TimeInterval now) const {
     const Record* found = record(windowNumber);
     if (!found) return WindowSubscriptionAttemptKind::initial;
@@ -58,7 +59,8 @@ WindowSubscriptionLedger::Attempt WindowSubscriptionLedger::beginAttempt(platfor
     return attempt;
 }
 
-void WindowSubscriptionLedger::recordResult(platform::WindowNumber windowNumber, WindowSubscriptionItem item, AXError error) {
+void WindowSubscriptionLedger::recordResult(platform::WindowNumber windowNumber, WindowSubscriptionItem item,
+                                            AXError error) {
     const auto it = records_.find(windowNumber);
     if (it == records_.end()) return;
     Record& found = it->second;
@@ -74,7 +76,8 @@ void WindowSubscriptionLedger::recordResult(platform::WindowNumber windowNumber,
     }
 }
 
-void WindowSubscriptionLedger::finishAttempt(platform::WindowNumber windowNumber, bool hadFailure, platform::TimeInterval now) {
+void WindowSubscriptionLedger::finishAttempt(platform::WindowNumber windowNumber, bool hadFailure,
+                                             platform::TimeInterval now) {
     const auto it = records_.find(windowNumber);
     if (it == records_.end()) return;
     Record& found = it->second;
@@ -99,11 +102,13 @@ bool WindowSubscriptionLedger::isCovered(platform::WindowNumber windowNumber) co
 std::optional<WindowSubscriptionLedger::Removal>
 WindowSubscriptionLedger::removeOnDestroy(const platform::AXElement& element) {
     const auto entry = numberByElement_.find(element);
-    if (entry == numberByElement_.end()) return std::nullopt;
+    if (entry == numberByElement_.end())
+        return std::nullopt;
     const platform::WindowNumber windowNumber = entry->second;
     numberByElement_.erase(entry);
     const auto it = records_.find(windowNumber);
-    if (it == records_.end() || it->second.element != element) return Removal{windowNumber, std::nullopt};
+    if (it == records_.end() || it->second.element != element)
+        return Removal{windowNumber, std::nullopt};
     const std::uint64_t instanceID = it->second.instanceID;
     records_.erase(it);
     return Removal{windowNumber, instanceID};
@@ -129,14 +134,17 @@ WindowSubscriptionLedger::removeAllExcept(const platform::WindowNumberSet& keepi
     return removed;
 }
 
-const WindowSubscriptionLedger::Record* WindowSubscriptionLedger::record(platform::WindowNumber windowNumber) const {
+const WindowSubscriptionLedger::Record*
+WindowSubscriptionLedger::record(platform::WindowNumber windowNumber) const {
     const auto it = records_.find(windowNumber);
     return it == records_.end() ? nullptr : &it->second;
 }
 
-std::optional<platform::WindowNumber> WindowSubscriptionLedger::windowNumber(const platform::AXElement& element) const {
+std::optional<platform::WindowNumber>
+WindowSubscriptionLedger::windowNumber(const platform::AXElement& element) const {
     const auto it = numberByElement_.find(element);
-    if (it == numberByElement_.end()) return std::nullopt;
+    if (it == numberByElement_.end())
+        return std::nullopt;
     return it->second;
 }
 

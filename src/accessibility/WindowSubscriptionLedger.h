@@ -91,7 +91,8 @@ public:
                                                                  platform::TimeInterval now) const;
     Attempt beginAttempt(platform::WindowNumber windowNumber, const platform::AXElement& element,
                          WindowSubscriptionAttemptKind kind, platform::TimeInterval now);
-    void recordResult(platform::WindowNumber windowNumber, WindowSubscriptionItem item, platform::AXError error);
+    void recordResult(platform::WindowNumber windowNumber, WindowSubscriptionItem item,
+                      platform::AXError error);
     // `hadFailure`: some registration answered an error other than success, unsupported or already registered.
     void finishAttempt(platform::WindowNumber windowNumber, bool hadFailure, platform::TimeInterval now);
     bool isCovered(platform::WindowNumber windowNumber) const;

@@ -1,10 +1,10 @@
 #include "diagnostics/ClickLatencyTrace.h"
 
+#include "diagnostics/DiagnosticsSwitches.h"
 #include "diagnostics/LogsFolder.h"
 #include "diagnostics/TraceFile.h"
 #include "diagnostics/TraceLine.h"
 #include "diagnostics/TraceQueue.h"
-#include "diagnostics/DiagnosticsSwitches.h"
 #include "platform/BundleIdentifiers.h"
 #include "platform/Clock.h"
 

@@ -21,8 +21,8 @@ class Paths;
 // each operation reads the uptime on the calling thread and hands the rest to the trace's serial queue.
 class ClickLatencyTrace {
 public:
-    ClickLatencyTrace(const DiagnosticsSwitches& switches, const platform::Paths& paths, platform::Clock& clock,
-                      platform::DispatchQueues& queues);
+    ClickLatencyTrace(const DiagnosticsSwitches& switches, const platform::Paths& paths,
+                      platform::Clock& clock, platform::DispatchQueues& queues);
     ~ClickLatencyTrace();
     ClickLatencyTrace(const ClickLatencyTrace&) = delete;
     ClickLatencyTrace& operator=(const ClickLatencyTrace&) = delete;

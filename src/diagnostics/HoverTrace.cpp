@@ -16,8 +16,8 @@ namespace {
 constexpr double kThresholdNoise = 1e-6;
 } // namespace
 
-HoverTrace::HoverTrace(const DiagnosticsSwitches& switches, const platform::Paths& paths, platform::Clock& clock,
-                       platform::DispatchQueues& queues)
+HoverTrace::HoverTrace(const DiagnosticsSwitches& switches, const platform::Paths& paths,
+                       platform::Clock& clock, platform::DispatchQueues& queues)
     : enabled_(switches.hoverTraceEnabled), labelEnabled_(enabled_ || switches.labelProbeEnabled),
       clock_(clock),
       queue_(std::make_unique<TraceQueue<TraceFile>>(

@@ -11,7 +11,6 @@ namespace wrenfold {
 
 namespace {
 
-
 ActionKind directKind(UserIntentAction action) {
     switch (action) {
     case UserIntentAction::activate:

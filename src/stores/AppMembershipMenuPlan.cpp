@@ -1,5 +1,6 @@
-#include "platform/BundleIdentifiers.h"
 #include "stores/AppMembershipMenuPlan.h"
+
+#include "platform/BundleIdentifiers.h"
 
 namespace wrenfold::AppMembershipMenuPlan {
 

@@ -41,7 +41,8 @@ void BadgeStore::setReadableMessagingIDs(const std::vector<std::string>& readabl
 void BadgeStore::updatePolling() {
     if (!isStarted_)
         return;
-    if (switches_.targetedEnabled && switches_.pauseEnabled && (readableMessagingIDs_.empty() || !taskbarVisible_)) {
+    if (switches_.targetedEnabled && switches_.pauseEnabled &&
+        (readableMessagingIDs_.empty() || !taskbarVisible_)) {
         timer_.cancel();
         if (readableMessagingIDs_.empty() && !badgesByBundleID_.empty())
             publishBadges({});

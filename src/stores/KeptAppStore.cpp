@@ -103,7 +103,8 @@ void KeptAppStore::seedFinderOnce() {
 
 void KeptAppStore::seedAppsLauncherOnFreshInstall(InstallLineage lineage,
                                                   const platform::Workspace& workspace) {
-    if (lineage == InstallLineage::priorUse || !workspace.urlForApplication(platform::kAppsLauncherBundleIdentifier))
+    if (lineage == InstallLineage::priorUse ||
+        !workspace.urlForApplication(platform::kAppsLauncherBundleIdentifier))
         return;
     add(platform::kAppsLauncherBundleIdentifier);
     logger_.info("seeded {} into keptAppBundleIDsV3 (fresh install)",

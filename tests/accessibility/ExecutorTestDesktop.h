@@ -26,8 +26,9 @@ struct ExecutorTest : AccessibilityTest {
     // The executor and its trace read their switches when built; set the environment first.
     AccessibilityWindowActionExecutor& built() {
         if (!executor) {
-            trace = std::make_unique<ClickLatencyTrace>(DiagnosticsSwitches::fromEnvironment(platform.environment),
-                                                        platform.paths, platform.clock, platform.queues);
+            trace = std::make_unique<ClickLatencyTrace>(
+                DiagnosticsSwitches::fromEnvironment(platform.environment), platform.paths, platform.clock,
+                platform.queues);
             executor = std::make_unique<AccessibilityWindowActionExecutor>(
                 AccessibilityWindowActionExecutor::Services{ax, desktop.windowServer(), desktop.workspace(),
                                                             desktop.processes(), platform.clock, platform.log, cache,

@@ -20,7 +20,9 @@ struct ClickTrace : ::testing::Test {
     std::filesystem::path file = platform.paths.logs() / "com.ostrel.wrenfold.v2" / "click-latency.jsonl";
 
     ClickTrace() { platform.environment.set("VUZE_CLICK_TRACE", "1"); }
-    DiagnosticsSwitches switches() const { return DiagnosticsSwitches::fromEnvironment(platform.environment); }
+    DiagnosticsSwitches switches() const {
+        return DiagnosticsSwitches::fromEnvironment(platform.environment);
+    }
 };
 
 TEST_F(ClickTrace, WritesOneLineOfStagesPerFinishedAction) {
@@ -213,8 +215,8 @@ TEST_F(HoverTraceFixture, TextsAreFullyEscapedAndAbsentValuesAreNull) {
 TEST(MainLoopStallProbe, ReportsOneStallWhenTheMainLoopFallsBehind) {
     TestPlatform platform;
     platform.environment.set("VUZE_HOVER_TRACE", "1");
-    HoverTrace trace(DiagnosticsSwitches::fromEnvironment(platform.environment), platform.paths, platform.clock,
-                     platform.queues);
+    HoverTrace trace(DiagnosticsSwitches::fromEnvironment(platform.environment), platform.paths,
+                     platform.clock, platform.queues);
     MainLoopStallProbe probe(platform.scheduler, platform.clock, trace);
     ASSERT_TRUE(probe.isRunning());
     platform.scheduler.advance(0.1);

@@ -45,8 +45,9 @@ TEST(EnvironmentSwitch, EachSwitchHasTheKindItsOwnerExpects) {
     for (std::size_t n = 0; n < kEnvironmentSwitchCount; ++n) {
         ++counts[switchKind(switchNumber(n))];
     }
-    EXPECT_EQ(counts, (std::map<SwitchKind, std::size_t>{
-                          {SwitchKind::onByDefault, 40}, {SwitchKind::offByDefault, 14}, {SwitchKind::valued, 27}}));
+    EXPECT_EQ(counts,
+              (std::map<SwitchKind, std::size_t>{
+                  {SwitchKind::onByDefault, 40}, {SwitchKind::offByDefault, 14}, {SwitchKind::valued, 27}}));
     struct Case {
         EnvironmentSwitch environmentSwitch;
         SwitchKind kind;

@@ -32,11 +32,13 @@ public:
 
 protected:
     bool event(QEvent* event) override {
-        if (event->type() != kRunPosted) return QObject::event(event);
+        if (event->type() != kRunPosted)
+            return QObject::event(event);
         std::function<void()> work;
         {
             const std::lock_guard lock(mutex_);
-            if (posted_.empty()) return true;
+            if (posted_.empty())
+                return true;
             work = std::move(posted_.front());
             posted_.pop_front();
         }
@@ -54,7 +56,9 @@ QtScheduler::QtScheduler() : context_(new Context) {}
 
 QtScheduler::~QtScheduler() { delete context_; }
 
-void QtScheduler::post(std::function<void()> work) { context_->post(std::move(work)); }
+void QtScheduler::post(std::function<void()> work) {
+    context_->post(std::move(work));
+}
 
 void QtScheduler::onMainThread(std::function<void()> work) {
     if (QThread::currentThread() == context_->thread()) {
