@@ -18,16 +18,16 @@ class AXElementCache {
 public:
     struct Key {
         platform::Pid pid = 0;
-        std::uint32_t cgWindowID = 0;
+        platform::WindowNumber cgWindowID = 0;
         auto operator<=>(const Key&) const = default;
     };
 
     // Nothing for a pid below 1 or window number 0.
-    std::optional<platform::AXElement> element(platform::Pid pid, std::uint32_t cgWindowID) const;
-    void store(const platform::AXElement& element, platform::Pid pid, std::uint32_t cgWindowID);
-    void remove(platform::Pid pid, std::uint32_t cgWindowID);
+    std::optional<platform::AXElement> element(platform::Pid pid, platform::WindowNumber windowNumber) const;
+    void store(const platform::AXElement& element, platform::Pid pid, platform::WindowNumber windowNumber);
+    void remove(platform::Pid pid, platform::WindowNumber windowNumber);
     // Drops the process's entries whose window number is not kept; other processes are untouched.
-    void prune(platform::Pid pid, const std::set<std::uint32_t>& keeping);
+    void prune(platform::Pid pid, const platform::WindowNumberSet& keeping);
     void removeAll(platform::Pid pid);
 
 private:

@@ -19,23 +19,26 @@ std::optional<AXElement> AXWindowReader::copyElementAttribute(std::string_view a
     return *found;
 }
 
-bool AXWindowReader::windowMatches(const AXElement& element, std::uint32_t cgWindowID,
+bool AXWindowReader::windowMatches(const AXElement& element, platform::WindowNumber wanted,
                                    platform::TimeInterval deadline) const {
     platform::TimeInterval left = deadline - clock_.uptime();
     if (!(left > 0)) return false;
-    if (const auto number = privateWindowID(withMessagingTimeout(element, left))) return *number == cgWindowID;
+    if (const auto number = privateWindowID(withMessagingTimeout(element, left)))
+        return *number == wanted;
     for (const auto attribute : kWindowNumberAttributes) {
         left = deadline - clock_.uptime();
         if (!(left > 0)) return false;
         const auto value = copyAttribute(attribute, withMessagingTimeout(element, left), 1);
-        if (value && windowNumber(*value) == cgWindowID) return true;
+        if (value && windowNumber(*value) == wanted)
+            return true;
     }
     return false;
 }
 
-std::optional<AXWindowHandle> AXWindowReader::windowHandle(platform::Pid pid, std::uint32_t cgWindowID,
+std::optional<AXWindowHandle> AXWindowReader::windowHandle(platform::Pid pid,
+                                                           platform::WindowNumber windowNumber,
                                                            platform::TimeInterval budget) const {
-    if (cgWindowID == 0 || !std::isfinite(budget) || !(budget > 0) || !accessibility_.isProcessTrusted()) {
+    if (windowNumber == 0 || !std::isfinite(budget) || !(budget > 0) || !accessibility_.isProcessTrusted()) {
         return std::nullopt;
     }
     const platform::TimeInterval deadline = clock_.uptime() + budget;
@@ -44,7 +47,8 @@ std::optional<AXWindowHandle> AXWindowReader::windowHandle(platform::Pid pid, st
 
     for (const auto attribute : {ax::kFocusedWindow, ax::kMainWindow}) {
         const auto window = copyElementAttribute(attribute, application, deadline);
-        if (window && windowMatches(*window, cgWindowID, deadline)) return handle(*window);
+        if (window && windowMatches(*window, windowNumber, deadline))
+            return handle(*window);
     }
 
     const platform::TimeInterval left = deadline - clock_.uptime();
@@ -54,7 +58,8 @@ std::optional<AXWindowHandle> AXWindowReader::windowHandle(platform::Pid pid, st
     if (!windows) return std::nullopt;
     for (const AXElement& window : *windows) {
         if (!(deadline - clock_.uptime() > 0)) break;
-        if (windowMatches(window, cgWindowID, deadline)) return handle(window);
+        if (windowMatches(window, windowNumber, deadline))
+            return handle(window);
     }
     return std::nullopt;
 }

@@ -51,14 +51,14 @@ std::optional<std::string> AXWindowReader::copyTrimmedString(std::string_view at
     return trimmed;
 }
 
-std::optional<std::uint32_t> AXWindowReader::privateWindowID(const AXElement& element) const {
+std::optional<platform::WindowNumber> AXWindowReader::privateWindowID(const AXElement& element) const {
     if (!accessibility_.hasWindowNumberFunction()) return std::nullopt;
     const auto number = accessibility_.windowNumber(element);
     if (!number || *number == 0) return std::nullopt;
     return *number;
 }
 
-std::optional<std::uint32_t> AXWindowReader::windowID(const AXElement& element, int attempts) const {
+std::optional<platform::WindowNumber> AXWindowReader::windowID(const AXElement& element, int attempts) const {
     if (const auto number = privateWindowID(element)) return number;
     if (attempts < 1) return std::nullopt;
     for (const auto attribute : kWindowNumberAttributes) {
@@ -68,7 +68,7 @@ std::optional<std::uint32_t> AXWindowReader::windowID(const AXElement& element, 
     return std::nullopt;
 }
 
-std::optional<std::uint32_t> AXWindowReader::windowNumber(const AXValue& value) {
+std::optional<platform::WindowNumber> AXWindowReader::windowNumber(const AXValue& value) {
     if (const auto number = value.number()) {
         const double whole = std::trunc(*number);
         if (!(whole >= 1 && whole <= std::numeric_limits<std::uint32_t>::max())) return std::nullopt;

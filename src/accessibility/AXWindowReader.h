@@ -39,11 +39,11 @@ public:
     std::optional<std::string> copyTrimmedString(std::string_view attribute, const platform::AXElement& element,
                                                  int attempts) const;
     // The window number through the private function, else the fallback attributes.
-    std::optional<std::uint32_t> windowID(const platform::AXElement& element, int attempts) const;
+    std::optional<platform::WindowNumber> windowID(const platform::AXElement& element, int attempts) const;
     // The window number through the private function alone.
-    std::optional<std::uint32_t> privateWindowID(const platform::AXElement& element) const;
+    std::optional<platform::WindowNumber> privateWindowID(const platform::AXElement& element) const;
     // A non-zero window number from a number or a string of decimal digits.
-    static std::optional<std::uint32_t> windowNumber(const platform::AXValue& value);
+    static std::optional<platform::WindowNumber> windowNumber(const platform::AXValue& value);
     // "AXPosition" and "AXSize" as one rectangle.
     std::optional<platform::Rect> frame(const platform::AXElement& element, int attempts) const;
 
@@ -51,14 +51,15 @@ public:
 
     // The window with this number among the application's focused window, main window and window list, all
     // within `budget` seconds of uptime. The handle carries no title or bounds.
-    std::optional<AXWindowHandle> windowHandle(platform::Pid pid, std::uint32_t cgWindowID,
+    std::optional<AXWindowHandle> windowHandle(platform::Pid pid, platform::WindowNumber windowNumber,
                                                platform::TimeInterval budget) const;
     // An element-valued attribute read once, bounded by the time left before `deadline` (uptime).
     std::optional<platform::AXElement> copyElementAttribute(std::string_view attribute,
                                                             const platform::AXElement& element,
                                                             platform::TimeInterval deadline) const;
-    // Whether the element's window number is `cgWindowID`, asking only within the time left before `deadline`.
-    bool windowMatches(const platform::AXElement& element, std::uint32_t cgWindowID,
+    // Whether the element's window number is `windowNumber`, asking only within the time left before
+    // `deadline`.
+    bool windowMatches(const platform::AXElement& element, platform::WindowNumber wanted,
                        platform::TimeInterval deadline) const;
 
     // The window the caller last saw, to be found again by title and frame.

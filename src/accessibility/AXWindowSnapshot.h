@@ -42,7 +42,7 @@ private:
 // One Accessibility window as read.
 struct AXWindowSnapshot {
     platform::Pid pid = 0;
-    std::optional<std::uint32_t> cgWindowID; // absent when no route gave a non-zero number
+    std::optional<platform::WindowNumber> cgWindowID; // absent when no route gave a non-zero number
     AXWindowTitleRead titleRead = AXWindowTitleRead::empty();
     std::optional<platform::Rect> bounds; // Accessibility coordinates; absent unless position and size were read
     std::optional<std::string> role;      // trimmed, never blank

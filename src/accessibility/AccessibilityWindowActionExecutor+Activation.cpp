@@ -25,7 +25,7 @@ void putLittleEndian(platform::EventRecord& record, std::size_t offset, std::uin
 }
 
 // The key-window event the focus route posts to the target process.
-platform::EventRecord keyWindowEventRecord(std::uint32_t cgWindowID) {
+platform::EventRecord keyWindowEventRecord(platform::WindowNumber windowNumber) {
     platform::EventRecord record{};
     record[0x04] = 0xF8;
     record[0x08] = 0x01;
@@ -33,7 +33,7 @@ platform::EventRecord keyWindowEventRecord(std::uint32_t cgWindowID) {
     putLittleEndian(record, 0x20, location, 8);
     putLittleEndian(record, 0x28, location, 8);
     record[0x3A] = 0x10;
-    putLittleEndian(record, 0x3C, cgWindowID, 4);
+    putLittleEndian(record, 0x3C, windowNumber, 4);
     return record;
 }
 
@@ -93,23 +93,26 @@ std::optional<platform::ProcessSerialNumber> AccessibilityWindowActionExecutor::
     return serialNumbers_->value(pid);
 }
 
-bool AccessibilityWindowActionExecutor::postKeyWindowEvent(Pid pid, std::uint32_t cgWindowID) const {
+bool AccessibilityWindowActionExecutor::postKeyWindowEvent(Pid pid,
+                                                           platform::WindowNumber windowNumber) const {
     if (focusRouteGated()) return false;
     const auto number = serialNumber(pid);
     if (!number) return false;
-    services_.windowServer.postEventRecordTo(*number, keyWindowEventRecord(cgWindowID));
+    services_.windowServer.postEventRecordTo(*number, keyWindowEventRecord(windowNumber));
     return true;
 }
 
-bool AccessibilityWindowActionExecutor::setFrontProcess(Pid pid, std::uint32_t cgWindowID, std::uint32_t mode) const {
+bool AccessibilityWindowActionExecutor::setFrontProcess(Pid pid, platform::WindowNumber windowNumber,
+                                                        std::uint32_t mode) const {
     if (focusRouteGated()) return false;
     const auto number = serialNumber(pid);
     if (!number) return false;
-    services_.windowServer.setFrontProcessWithOptions(*number, cgWindowID, mode);
+    services_.windowServer.setFrontProcessWithOptions(*number, windowNumber, mode);
     return true;
 }
 
-bool AccessibilityWindowActionExecutor::focusThroughWindowServer(Pid pid, std::uint32_t cgWindowID) const {
+bool AccessibilityWindowActionExecutor::focusThroughWindowServer(Pid pid,
+                                                                 platform::WindowNumber windowNumber) const {
     if (!skyLightFocusEnabled_) return false;
     if (focusRouteGated()) {
         log_.info("skylight-focus unavailable pid={}", {platform::pub(std::to_string(pid))});
@@ -120,8 +123,8 @@ bool AccessibilityWindowActionExecutor::focusThroughWindowServer(Pid pid, std::u
         log_.info("skylight-focus GetProcessForPID failed pid={}", {platform::pub(std::to_string(pid))});
         return false;
     }
-    services_.windowServer.setFrontProcessWithOptions(*number, cgWindowID, kFocusMode);
-    return postKeyWindowEvent(pid, cgWindowID);
+    services_.windowServer.setFrontProcessWithOptions(*number, windowNumber, kFocusMode);
+    return postKeyWindowEvent(pid, windowNumber);
 }
 
 bool AccessibilityWindowActionExecutor::focusThroughWindowServer(Pid pid, const AXElement& element) const {
@@ -136,12 +139,13 @@ bool AccessibilityWindowActionExecutor::focusThroughWindowServer(Pid pid, const 
     return true;
 }
 
-bool AccessibilityWindowActionExecutor::waitUntilOnScreen(std::uint32_t cgWindowID,
+bool AccessibilityWindowActionExecutor::waitUntilOnScreen(platform::WindowNumber windowNumber,
                                                           platform::TimeInterval timeout) const {
     auto& clock = services_.clock;
     const platform::TimeInterval deadline = clock.uptime() + timeout;
     for (;;) {
-        const auto listed = services_.windowServer.copyWindowInfo(platform::windowlist::optionIncludingWindow, cgWindowID);
+        const auto listed =
+            services_.windowServer.copyWindowInfo(platform::windowlist::optionIncludingWindow, windowNumber);
         if (listed && !listed->empty()) {
             const auto& first = listed->front();
             if (entry<bool>(first, platform::windowlist::kIsOnscreen) == true &&

@@ -78,7 +78,7 @@ MinimizeHandoffTarget::Outcome AccessibilityWindowActionExecutor::postActivateTa
         const auto window = number(list::kNumber);
         const bool ownerFits = owner && *owner >= INT32_MIN && *owner <= INT32_MAX && *owner != self;
         if (layer == 0 && ownerFits && window) {
-            zOrdered.push_back({static_cast<Pid>(*owner), static_cast<std::uint32_t>(*window)});
+            zOrdered.push_back({static_cast<Pid>(*owner), static_cast<platform::WindowNumber>(*window)});
         }
     }
 
@@ -103,12 +103,12 @@ MinimizeHandoffTarget::Outcome AccessibilityWindowActionExecutor::postActivateTa
     return outcome;
 }
 
-bool AccessibilityWindowActionExecutor::switchFrontmost(Pid toPid, std::uint32_t cgWindowID, Pid fromPid,
-                                                        platform::TimeInterval timeout) const {
+bool AccessibilityWindowActionExecutor::switchFrontmost(Pid toPid, platform::WindowNumber windowNumber,
+                                                        Pid fromPid, platform::TimeInterval timeout) const {
     auto& accessibility = services_.accessibility;
     auto& clock = services_.clock;
     std::string route = "skylight";
-    if (!setFrontProcess(toPid, cgWindowID, kFrontmostHandoffMode)) {
+    if (!setFrontProcess(toPid, windowNumber, kFrontmostHandoffMode)) {
         route = "ax-frontmost";
         const AXElement target = withMessagingTimeout(accessibility.createApplication(toPid), kApplicationTimeout);
         if (accessibility.setAttributeValue(target, ax::kFrontmost, true) != AXError::success) {

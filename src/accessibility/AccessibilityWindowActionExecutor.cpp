@@ -3,6 +3,7 @@
 #include "accessibility/AXElementCache.h"
 #include "diagnostics/ClickLatencyTrace.h"
 #include "model/EnvironmentSwitch.h"
+#include "platform/BundleIdentifiers.h"
 #include "platform/Clock.h"
 
 namespace wrenfold {
@@ -10,7 +11,6 @@ namespace wrenfold {
 using platform::Pid;
 
 namespace {
-constexpr std::string_view kFinderBundleIdentifier = "com.apple.finder";
 constexpr platform::TimeInterval kCachedElementTimeout = 0.05;
 constexpr platform::TimeInterval kDirectLookupBudget = 0.1;
 constexpr platform::TimeInterval kUnhidePoll = 0.02;
@@ -32,7 +32,7 @@ bool AccessibilityWindowActionExecutor::execute(const PlatformActionRequest& req
     if (found == windows.end()) return false;
     const WindowRecord& record = found->second;
     const bool treatAsMinimized = minimizeDispatchedRecently || record.status == WindowStatus::minimized;
-    const bool isFinder = record.bundleIdentifier == kFinderBundleIdentifier;
+    const bool isFinder = record.bundleIdentifier == platform::kFinderBundleIdentifier;
 
     // Application actions never need the window's element.
     const bool applicationAction = request.kind == ActionKind::hideApp || request.kind == ActionKind::quitApp ||
@@ -109,7 +109,7 @@ AccessibilityWindowActionExecutor::findHandle(const WindowRecord& record, bool i
     };
     // A Finder that was just unhidden may have rebuilt its windows: only its titles and frames are reliable.
     if (record.cgWindowID && !finderWasHidden) {
-        const std::uint32_t number = *record.cgWindowID;
+        const platform::WindowNumber number = *record.cgWindowID;
         if (switches.axElementCacheEnabled) {
             if (const auto cached = services_.elementCache.element(record.pid, number)) {
                 const auto confirmed = reader_.privateWindowID(withMessagingTimeout(*cached, kCachedElementTimeout));

@@ -69,7 +69,7 @@ private:
     // The focus successor chosen before a minimize or close, and whether it was brought to the front already.
     struct Handoff {
         std::optional<platform::Pid> candidatePid;
-        std::optional<std::uint32_t> candidateWindow;
+        std::optional<platform::WindowNumber> candidateWindow;
         bool preSwitched = false;
     };
 
@@ -91,13 +91,13 @@ private:
     // ---- +Activation.cpp: activation and the window-server focus route
     bool activate(const WindowHandle& handle, const WindowRecord& record, const Windows& windows,
                   bool treatAsMinimized, bool minimizeDispatchedRecently, bool isFinder) const;
-    bool focusThroughWindowServer(platform::Pid pid, std::uint32_t cgWindowID) const;
+    bool focusThroughWindowServer(platform::Pid pid, platform::WindowNumber windowNumber) const;
     bool focusThroughWindowServer(platform::Pid pid, const platform::AXElement& element) const;
-    bool setFrontProcess(platform::Pid pid, std::uint32_t cgWindowID, std::uint32_t mode) const;
-    bool postKeyWindowEvent(platform::Pid pid, std::uint32_t cgWindowID) const;
+    bool setFrontProcess(platform::Pid pid, platform::WindowNumber windowNumber, std::uint32_t mode) const;
+    bool postKeyWindowEvent(platform::Pid pid, platform::WindowNumber windowNumber) const;
     bool focusRouteGated() const;
     std::optional<platform::ProcessSerialNumber> serialNumber(platform::Pid pid) const;
-    bool waitUntilOnScreen(std::uint32_t cgWindowID, platform::TimeInterval timeout) const;
+    bool waitUntilOnScreen(platform::WindowNumber windowNumber, platform::TimeInterval timeout) const;
     static bool otherWindowsAllMinimized(const Windows& windows, const WindowRecord& record);
     bool verifyFocus(const WindowHandle& handle, std::uint32_t pauseMicroseconds, platform::TimeInterval timeout) const;
 
@@ -107,7 +107,7 @@ private:
                          const FocusSuccessor& onFocusSuccessor) const;
     MinimizeHandoffTarget::Outcome postActivateTarget(const WindowHandle& handle, const WindowRecord& record,
                                                       const Windows& windows, platform::TimeInterval timeout) const;
-    bool switchFrontmost(platform::Pid toPid, std::uint32_t cgWindowID, platform::Pid fromPid,
+    bool switchFrontmost(platform::Pid toPid, platform::WindowNumber windowNumber, platform::Pid fromPid,
                          platform::TimeInterval timeout) const;
     void backgroundFocusFallback(const Handoff& handoff, const ActionExecutionSwitches& switches) const;
 

@@ -2,6 +2,7 @@
 
 #include "accessibility/AXWindowSnapshot.h"
 #include "accessibility/VuzeWindowEligibilityPolicy.h"
+#include "platform/WindowNumber.h"
 
 #include <cstdint>
 #include <map>
@@ -17,8 +18,8 @@ struct AppTrackerWindowEligibility {
     // The window-server list's view of the windows: each normal-layer window's alpha, and the windows that lie
     // below the normal layer.
     struct WindowServerFacts {
-        const std::map<std::uint32_t, double>& alphaByWindowID;
-        const std::set<std::uint32_t>& belowNormalLayerWindowIDs;
+        const std::map<platform::WindowNumber, double>& alphaByWindowID;
+        const platform::WindowNumberSet& belowNormalLayerWindowIDs;
     };
 
     VuzeWindowEligibilityPolicy policy = VuzeWindowEligibilityPolicy::standard();

@@ -82,15 +82,15 @@ void AppWindowObserver::stop() {
 }
 
 AppWindowObserver::Registration AppWindowObserver::subscribeWindow(const AXElement& element,
-                                                                   std::uint32_t cgWindowID) {
+                                                                   platform::WindowNumber windowNumber) {
     if (!observer_) return std::monostate{};
-    const auto kind = subscriptions_.nextAttemptKind(cgWindowID, element, services_.clock.uptime());
+    const auto kind = subscriptions_.nextAttemptKind(windowNumber, element, services_.clock.uptime());
     if (!kind) return std::monostate{};
     if (*kind == WindowSubscriptionAttemptKind::retry) {
-        return WindowSubscriptionRetryCandidate{pid_, cgWindowID, element,
-                                                subscriptions_.record(cgWindowID)->retryAt};
+        return WindowSubscriptionRetryCandidate{pid_, windowNumber, element,
+                                                subscriptions_.record(windowNumber)->retryAt};
     }
-    return attemptSubscription(element, cgWindowID, *kind, std::nullopt);
+    return attemptSubscription(element, windowNumber, *kind, std::nullopt);
 }
 
 std::optional<WindowSubscriptionAttemptReport>
@@ -102,14 +102,14 @@ AppWindowObserver::retrySubscription(const WindowSubscriptionRetryCandidate& can
     return attemptSubscription(candidate.element, candidate.cgWindowID, *kind, kRetryTimeLimit);
 }
 
-WindowSubscriptionAttemptReport AppWindowObserver::attemptSubscription(const AXElement& element,
-                                                                       std::uint32_t cgWindowID,
-                                                                       WindowSubscriptionAttemptKind kind,
-                                                                       std::optional<platform::TimeInterval> timeLimit) {
+WindowSubscriptionAttemptReport
+AppWindowObserver::attemptSubscription(const AXElement& element, platform::WindowNumber windowNumber,
+                                       WindowSubscriptionAttemptKind kind,
+                                       std::optional<platform::TimeInterval> timeLimit) {
     const platform::TimeInterval start = services_.clock.uptime();
-    const auto attempt = subscriptions_.beginAttempt(cgWindowID, element, kind, start);
+    const auto attempt = subscriptions_.beginAttempt(windowNumber, element, kind, start);
     WindowSubscriptionAttemptReport report{.pid = pid_,
-                                           .cgWindowID = cgWindowID,
+                                           .cgWindowID = windowNumber,
                                            .kind = kind,
                                            .instanceID = attempt.instanceID,
                                            .previousInstanceID = attempt.previousInstanceID,
@@ -139,7 +139,7 @@ WindowSubscriptionAttemptReport AppWindowObserver::attemptSubscription(const AXE
         }
         const AXError error = observer_->addNotification(element, notificationName(item));
         report.results[item] = error;
-        subscriptions_.recordResult(cgWindowID, item, error);
+        subscriptions_.recordResult(windowNumber, item, error);
         if (error == AXError::invalidUIElement) stop = WindowSubscriptionStop::dead;
         hadFailure |= error != AXError::success && error != AXError::notificationUnsupported &&
                       error != AXError::notificationAlreadyRegistered;
@@ -148,13 +148,13 @@ WindowSubscriptionAttemptReport AppWindowObserver::attemptSubscription(const AXE
     report.stop = stop.value_or(timedOut ? WindowSubscriptionStop::timeoutSkippedRest
                                          : WindowSubscriptionStop::completed);
     const platform::TimeInterval end = services_.clock.uptime();
-    subscriptions_.finishAttempt(cgWindowID, hadFailure, end);
-    report.covered = subscriptions_.isCovered(cgWindowID);
+    subscriptions_.finishAttempt(windowNumber, hadFailure, end);
+    report.covered = subscriptions_.isCovered(windowNumber);
     report.durationMs = (end - start) * 1000;
     return report;
 }
 
-std::optional<std::uint32_t> AppWindowObserver::windowNumberOf(const AXElement& element) const {
+std::optional<platform::WindowNumber> AppWindowObserver::windowNumberOf(const AXElement& element) const {
     if (const auto number = reader_.privateWindowID(element)) return number;
     return subscriptions_.windowNumber(element);
 }

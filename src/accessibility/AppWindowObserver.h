@@ -23,7 +23,7 @@ namespace wrenfold {
 // How one registration attempt for a window went.
 struct WindowSubscriptionAttemptReport {
     platform::Pid pid = 0;
-    std::uint32_t cgWindowID = 0;
+    platform::WindowNumber cgWindowID = 0;
     WindowSubscriptionAttemptKind kind = WindowSubscriptionAttemptKind::initial;
     std::uint64_t instanceID = 0;
     std::optional<std::uint64_t> previousInstanceID; // renewals only
@@ -72,31 +72,33 @@ public:
     // Removes the platform observer and forgets every window's registrations.
     void stop();
 
-    Registration subscribeWindow(const platform::AXElement& element, std::uint32_t cgWindowID);
+    Registration subscribeWindow(const platform::AXElement& element, platform::WindowNumber windowNumber);
     // Drops the registrations of windows whose numbers are not kept (they left the window list).
-    std::vector<WindowSubscriptionLedger::Removal> forgetWindows(const std::set<std::uint32_t>& keeping) {
+    std::vector<WindowSubscriptionLedger::Removal> forgetWindows(const platform::WindowNumberSet& keeping) {
         return subscriptions_.removeAllExcept(keeping);
     }
     // Runs a due retry for a candidate of this application; nothing otherwise.
     std::optional<WindowSubscriptionAttemptReport> retrySubscription(const WindowSubscriptionRetryCandidate& candidate);
 
     std::function<void(platform::Pid)> onWindowCreated;
-    std::function<void(platform::Pid, std::uint32_t)> onWindowDestroyed;
-    std::function<void(platform::Pid, std::uint32_t)> onWindowMinimized;
-    std::function<void(platform::Pid, std::uint32_t)> onWindowDeminiaturized;
+    std::function<void(platform::Pid, platform::WindowNumber)> onWindowDestroyed;
+    std::function<void(platform::Pid, platform::WindowNumber)> onWindowMinimized;
+    std::function<void(platform::Pid, platform::WindowNumber)> onWindowDeminiaturized;
     std::function<void(platform::Pid)> onFocusedWindowChanged;
-    std::function<void(platform::Pid, std::uint32_t)> onTitleChanged;
+    std::function<void(platform::Pid, platform::WindowNumber)> onTitleChanged;
     // Called before onWindowDestroyed; no instance when the window's record belonged to another element.
-    std::function<void(platform::Pid, std::uint32_t, std::optional<std::uint64_t>)> onSubscriptionDestroyNotified;
+    std::function<void(platform::Pid, platform::WindowNumber, std::optional<std::uint64_t>)>
+        onSubscriptionDestroyNotified;
 
 private:
     class LiveObservers;
 
-    WindowSubscriptionAttemptReport attemptSubscription(const platform::AXElement& element, std::uint32_t cgWindowID,
+    WindowSubscriptionAttemptReport attemptSubscription(const platform::AXElement& element,
+                                                        platform::WindowNumber windowNumber,
                                                         WindowSubscriptionAttemptKind kind,
                                                         std::optional<platform::TimeInterval> timeLimit);
     void handleNotification(const std::string& name, const platform::AXElement& element);
-    std::optional<std::uint32_t> windowNumberOf(const platform::AXElement& element) const;
+    std::optional<platform::WindowNumber> windowNumberOf(const platform::AXElement& element) const;
 
     platform::Pid pid_;
     Services services_;

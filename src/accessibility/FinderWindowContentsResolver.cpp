@@ -5,6 +5,7 @@
 #include "accessibility/FinderTargetURL.h"
 #include "accessibility/VuzeWindowEligibilityPolicy.h"
 #include "model/CanonicalText.h"
+#include "platform/BundleIdentifiers.h"
 #include "platform/Clock.h"
 #include "platform/FinderScripting.h"
 #include "platform/Workspace.h"
@@ -17,7 +18,6 @@ using platform::pub;
 
 namespace {
 
-constexpr std::string_view kFinderBundleIdentifier = "com.apple.finder";
 constexpr platform::TimeInterval kAXReadTimeout = 0.35;
 constexpr double kAppleEventFrameTolerance = 8;
 
@@ -101,7 +101,7 @@ FinderWindowContentsResolver::resolveFinderWindowContentsTarget(
                     FinderWindowContentsError::missingAccessibilityPermission);
     }
     const auto application = reference.pid >= 1 ? workspace_.runningApplication(reference.pid) : std::nullopt;
-    if (!application || application->bundleIdentifier != kFinderBundleIdentifier) {
+    if (!application || application->bundleIdentifier != platform::kFinderBundleIdentifier) {
         return fail("missing-finder-process", FinderWindowContentsError::missingFinderProcess);
     }
     if (!reference.cgWindowID) {

@@ -17,7 +17,7 @@ namespace wrenfold {
 // bounds are the caller's own for the Apple-event route.
 struct FinderWindowReference {
     platform::Pid pid = 0;
-    std::optional<std::uint32_t> cgWindowID;
+    std::optional<platform::WindowNumber> cgWindowID;
     std::string title;
     std::optional<platform::Rect> bounds;
 };
@@ -34,7 +34,7 @@ using FinderWindowContentsTarget = std::variant<QUrl, FinderWindowAppleEventsTar
 
 // One trackable Finder window as Accessibility shows it.
 struct AXFinderWindow {
-    std::uint32_t cgWindowID = 0;
+    platform::WindowNumber cgWindowID = 0;
     std::string title;
     platform::Rect cocoaFrame;
     platform::AXElement element;

@@ -13,7 +13,7 @@ MinimizeHandoffTarget::Outcome MinimizeHandoffTarget::candidate(const std::vecto
         const auto own = std::ranges::find(windows, *record.cgWindowID, &ZOrderedWindow::cgWindowID);
         if (own != windows.end()) from = std::next(own);
     }
-    std::map<std::uint32_t, const WindowRecord*> byNumber;
+    std::map<platform::WindowNumber, const WindowRecord*> byNumber;
     for (const auto& [id, other] : records) {
         if (other.cgWindowID && id != record.id) byNumber.emplace(*other.cgWindowID, &other);
     }

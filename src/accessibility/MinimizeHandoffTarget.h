@@ -4,6 +4,7 @@
 #include "model/WindowID.h"
 #include "model/WindowRecord.h"
 #include "platform/Processes.h"
+#include "platform/WindowNumber.h"
 
 #include <cstdint>
 #include <optional>
@@ -17,7 +18,7 @@ struct MinimizeHandoffTarget {
     // One on-screen window of the normal layer, front to back as the window server lists them.
     struct ZOrderedWindow {
         platform::Pid pid = 0;
-        std::uint32_t cgWindowID = 0;
+        platform::WindowNumber cgWindowID = 0;
         bool operator==(const ZOrderedWindow&) const = default;
     };
 
@@ -25,11 +26,11 @@ struct MinimizeHandoffTarget {
         enum class Kind { candidate, siblingTakesOver, noEligibleCandidate };
         Kind kind = Kind::noEligibleCandidate;
         platform::Pid pid = 0;          // candidate only
-        std::uint32_t cgWindowID = 0;   // candidate only
+        platform::WindowNumber cgWindowID = 0; // candidate only
         std::optional<WindowID> windowID; // candidate and siblingTakesOver
 
-        static Outcome candidate(platform::Pid pid, std::uint32_t cgWindowID, WindowID windowID) {
-            return {Kind::candidate, pid, cgWindowID, std::move(windowID)};
+        static Outcome candidate(platform::Pid pid, platform::WindowNumber windowNumber, WindowID windowID) {
+            return {Kind::candidate, pid, windowNumber, std::move(windowID)};
         }
         static Outcome siblingTakesOver(WindowID windowID) {
             return {Kind::siblingTakesOver, 0, 0, std::move(windowID)};

@@ -3,6 +3,7 @@
 #include "accessibility/AXText.h"
 #include "model/RawValueTable.h"
 #include "platform/Accessibility.h"
+#include "platform/BundleIdentifiers.h"
 
 #include <algorithm>
 
@@ -19,8 +20,6 @@ constexpr RawValueTable<Verdict, 15> kVerdictRawValues{
      "emptyTitleNotStandardOrTooSmall", "belowNormalLayer", "feishuNotMainWindow", "finderNotTrackable",
      "notMainWindow"}};
 
-constexpr std::string_view kSelfBundleIdentifier = "com.ostrel.wrenfold.v2";
-constexpr std::string_view kFinderBundleIdentifier = "com.apple.finder";
 constexpr double kMinimumWidth = 80;
 constexpr double kMinimumHeight = 40;
 constexpr double kFinderMinimumSide = 40;
@@ -79,7 +78,8 @@ WindowShape VuzeWindowEligibilityPolicy::windowShape(const std::optional<std::st
 Verdict VuzeWindowEligibilityPolicy::preliminaryVerdict(const Candidate& candidate) const {
     const bool transparent = candidate.alpha && *candidate.alpha == 0;
     if (candidate.bundleIdentifier) {
-        if (*candidate.bundleIdentifier == kSelfBundleIdentifier) return Verdict::selfApp;
+        if (*candidate.bundleIdentifier == platform::kBundleIdentifier)
+            return Verdict::selfApp;
         if (transparent) return Verdict::transparent;
         // These applications' main windows look like auxiliary ones; evaluate() judges them by shape alone.
         if (feishuBundleIdentifiers().contains(*candidate.bundleIdentifier)) return Verdict::eligible;
@@ -130,7 +130,7 @@ Verdict VuzeWindowEligibilityPolicy::evaluate(const Window& window, const Applic
     if (contains(feishuBundleIdentifiers(), application.bundleIdentifier)) {
         return unqualified ? Verdict::feishuNotMainWindow : Verdict::eligible;
     }
-    if (application.bundleIdentifier == kFinderBundleIdentifier) {
+    if (application.bundleIdentifier == platform::kFinderBundleIdentifier) {
         // A minimized Finder dialog still stands for a folder window.
         const bool minimizedDialog = window.isMinimized && window.role == platform::ax::kRoleWindow &&
                                      window.subrole == platform::ax::kSubroleDialog;

@@ -24,9 +24,10 @@ bool WindowSubscriptionLedger::Record::isCovered() const {
 }
 
 std::optional<WindowSubscriptionAttemptKind>
-WindowSubscriptionLedger::nextAttemptKind(std::uint32_t cgWindowID, const platform::AXElement& element,
+WindowSubscriptionLedger::nextAttemptKind(platform::WindowNumber windowNumber,
+                                          const platform::AXElement& element,
                                           platform::TimeInterval now) const {
-    const Record* found = record(cgWindowID);
+    const Record* found = record(windowNumber);
     if (!found) return WindowSubscriptionAttemptKind::initial;
     if (found->element != element) return WindowSubscriptionAttemptKind::renewal;
     if (found->isDead || found->isCovered()) return std::nullopt;
@@ -34,22 +35,22 @@ WindowSubscriptionLedger::nextAttemptKind(std::uint32_t cgWindowID, const platfo
     return std::nullopt;
 }
 
-WindowSubscriptionLedger::Attempt WindowSubscriptionLedger::beginAttempt(std::uint32_t cgWindowID,
+WindowSubscriptionLedger::Attempt WindowSubscriptionLedger::beginAttempt(platform::WindowNumber windowNumber,
                                                                          const platform::AXElement& element,
                                                                          WindowSubscriptionAttemptKind kind,
                                                                          platform::TimeInterval now) {
     Attempt attempt;
-    auto it = records_.find(cgWindowID);
+    auto it = records_.find(windowNumber);
     if (kind != WindowSubscriptionAttemptKind::retry || it == records_.end()) {
         if (it != records_.end()) {
             attempt.previousInstanceID = it->second.instanceID;
-            cgIDByElement_.erase(it->second.element);
+            numberByElement_.erase(it->second.element);
         }
         Record fresh{.element = element, .instanceID = instanceIDs_->next(), .items = {}, .step = 0,
                      .retryAt = now, .isDead = false};
         for (const auto item : kWindowSubscriptionItems) fresh.items.emplace(item, State::pending);
-        it = records_.insert_or_assign(cgWindowID, std::move(fresh)).first;
-        cgIDByElement_.insert_or_assign(element, cgWindowID);
+        it = records_.insert_or_assign(windowNumber, std::move(fresh)).first;
+        numberByElement_.insert_or_assign(element, windowNumber);
     }
     attempt.instanceID = it->second.instanceID;
     for (const auto& [item, state] : it->second.items) {
@@ -58,8 +59,9 @@ WindowSubscriptionLedger::Attempt WindowSubscriptionLedger::beginAttempt(std::ui
     return attempt;
 }
 
-void WindowSubscriptionLedger::recordResult(std::uint32_t cgWindowID, WindowSubscriptionItem item, AXError error) {
-    const auto it = records_.find(cgWindowID);
+void WindowSubscriptionLedger::recordResult(platform::WindowNumber windowNumber, WindowSubscriptionItem item,
+                                            AXError error) {
+    const auto it = records_.find(windowNumber);
     if (it == records_.end()) return;
     Record& found = it->second;
     switch (error) {
@@ -74,8 +76,9 @@ void WindowSubscriptionLedger::recordResult(std::uint32_t cgWindowID, WindowSubs
     }
 }
 
-void WindowSubscriptionLedger::finishAttempt(std::uint32_t cgWindowID, bool hadFailure, platform::TimeInterval now) {
-    const auto it = records_.find(cgWindowID);
+void WindowSubscriptionLedger::finishAttempt(platform::WindowNumber windowNumber, bool hadFailure,
+                                             platform::TimeInterval now) {
+    const auto it = records_.find(windowNumber);
     if (it == records_.end()) return;
     Record& found = it->second;
     if (found.isDead) {
@@ -91,52 +94,57 @@ void WindowSubscriptionLedger::finishAttempt(std::uint32_t cgWindowID, bool hadF
     }
 }
 
-bool WindowSubscriptionLedger::isCovered(std::uint32_t cgWindowID) const {
-    const Record* found = record(cgWindowID);
+bool WindowSubscriptionLedger::isCovered(platform::WindowNumber windowNumber) const {
+    const Record* found = record(windowNumber);
     return found && found->isCovered();
 }
 
 std::optional<WindowSubscriptionLedger::Removal>
 WindowSubscriptionLedger::removeOnDestroy(const platform::AXElement& element) {
-    const auto entry = cgIDByElement_.find(element);
-    if (entry == cgIDByElement_.end()) return std::nullopt;
-    const std::uint32_t cgWindowID = entry->second;
-    cgIDByElement_.erase(entry);
-    const auto it = records_.find(cgWindowID);
-    if (it == records_.end() || it->second.element != element) return Removal{cgWindowID, std::nullopt};
+    const auto entry = numberByElement_.find(element);
+    if (entry == numberByElement_.end())
+        return std::nullopt;
+    const platform::WindowNumber windowNumber = entry->second;
+    numberByElement_.erase(entry);
+    const auto it = records_.find(windowNumber);
+    if (it == records_.end() || it->second.element != element)
+        return Removal{windowNumber, std::nullopt};
     const std::uint64_t instanceID = it->second.instanceID;
     records_.erase(it);
-    return Removal{cgWindowID, instanceID};
+    return Removal{windowNumber, instanceID};
 }
 
 void WindowSubscriptionLedger::removeAll() {
     records_.clear();
-    cgIDByElement_.clear();
+    numberByElement_.clear();
 }
 
 std::vector<WindowSubscriptionLedger::Removal>
-WindowSubscriptionLedger::removeAllExcept(const std::set<std::uint32_t>& keeping) {
+WindowSubscriptionLedger::removeAllExcept(const platform::WindowNumberSet& keeping) {
     std::vector<Removal> removed;
     for (auto it = records_.begin(); it != records_.end();) {
         if (keeping.contains(it->first)) {
             ++it;
             continue;
         }
-        cgIDByElement_.erase(it->second.element);
+        numberByElement_.erase(it->second.element);
         removed.push_back({it->first, it->second.instanceID});
         it = records_.erase(it);
     }
     return removed;
 }
 
-const WindowSubscriptionLedger::Record* WindowSubscriptionLedger::record(std::uint32_t cgWindowID) const {
-    const auto it = records_.find(cgWindowID);
+const WindowSubscriptionLedger::Record*
+WindowSubscriptionLedger::record(platform::WindowNumber windowNumber) const {
+    const auto it = records_.find(windowNumber);
     return it == records_.end() ? nullptr : &it->second;
 }
 
-std::optional<std::uint32_t> WindowSubscriptionLedger::windowNumber(const platform::AXElement& element) const {
-    const auto it = cgIDByElement_.find(element);
-    if (it == cgIDByElement_.end()) return std::nullopt;
+std::optional<platform::WindowNumber>
+WindowSubscriptionLedger::windowNumber(const platform::AXElement& element) const {
+    const auto it = numberByElement_.find(element);
+    if (it == numberByElement_.end())
+        return std::nullopt;
     return it->second;
 }
 

@@ -41,7 +41,7 @@ private:
 // A window whose registrations are incomplete and whose retry is due at `retryAt`.
 struct WindowSubscriptionRetryCandidate {
     platform::Pid pid = 0;
-    std::uint32_t cgWindowID = 0;
+    platform::WindowNumber cgWindowID = 0;
     platform::AXElement element;
     platform::TimeInterval retryAt = 0;
     bool operator==(const WindowSubscriptionRetryCandidate&) const = default;
@@ -74,7 +74,7 @@ public:
     // What a destroyed element was registered under; no instance when its window's record now holds another
     // element.
     struct Removal {
-        std::uint32_t cgWindowID = 0;
+        platform::WindowNumber cgWindowID = 0;
         std::optional<std::uint64_t> instanceID;
         bool operator==(const Removal&) const = default;
     };
@@ -86,28 +86,29 @@ public:
         : instanceIDs_(std::move(instanceIDs)) {}
 
     // What to do now for the window and element; nothing when there is nothing to do.
-    std::optional<WindowSubscriptionAttemptKind> nextAttemptKind(std::uint32_t cgWindowID,
+    std::optional<WindowSubscriptionAttemptKind> nextAttemptKind(platform::WindowNumber windowNumber,
                                                                  const platform::AXElement& element,
                                                                  platform::TimeInterval now) const;
-    Attempt beginAttempt(std::uint32_t cgWindowID, const platform::AXElement& element,
+    Attempt beginAttempt(platform::WindowNumber windowNumber, const platform::AXElement& element,
                          WindowSubscriptionAttemptKind kind, platform::TimeInterval now);
-    void recordResult(std::uint32_t cgWindowID, WindowSubscriptionItem item, platform::AXError error);
+    void recordResult(platform::WindowNumber windowNumber, WindowSubscriptionItem item,
+                      platform::AXError error);
     // `hadFailure`: some registration answered an error other than success, unsupported or already registered.
-    void finishAttempt(std::uint32_t cgWindowID, bool hadFailure, platform::TimeInterval now);
-    bool isCovered(std::uint32_t cgWindowID) const;
+    void finishAttempt(platform::WindowNumber windowNumber, bool hadFailure, platform::TimeInterval now);
+    bool isCovered(platform::WindowNumber windowNumber) const;
     std::optional<Removal> removeOnDestroy(const platform::AXElement& element);
     // Forgets every record and element; the instance counter goes on.
     void removeAll();
     // Forgets the records of every window number not kept, with their elements; the removed ones ascending.
-    std::vector<Removal> removeAllExcept(const std::set<std::uint32_t>& keeping);
+    std::vector<Removal> removeAllExcept(const platform::WindowNumberSet& keeping);
 
-    const Record* record(std::uint32_t cgWindowID) const;
+    const Record* record(platform::WindowNumber windowNumber) const;
     // The window number the element was registered under by an initial or renewal attempt.
-    std::optional<std::uint32_t> windowNumber(const platform::AXElement& element) const;
+    std::optional<platform::WindowNumber> windowNumber(const platform::AXElement& element) const;
 
 private:
-    std::map<std::uint32_t, Record> records_;
-    std::unordered_map<platform::AXElement, std::uint32_t, platform::AXElementHash> cgIDByElement_;
+    std::map<platform::WindowNumber, Record> records_;
+    std::unordered_map<platform::AXElement, platform::WindowNumber, platform::AXElementHash> numberByElement_;
     std::shared_ptr<WindowSubscriptionInstanceIDs> instanceIDs_;
 };
 

@@ -7,6 +7,7 @@
 #include "panels/SystemResizeCursor.h"
 #include "panels/TaskbarScreenOrchestrator.h"
 #include "strip/VuzeStripView.h"
+#include "platform/BundleIdentifiers.h"
 #include "runtime/AppRuntime.h"
 #include "stores/AppMembershipController.h"
 #include "stores/BadgeStore.h"
@@ -15,8 +16,6 @@
 #include "stores/MessagingAppStore.h"
 #include "stores/MessagingZoneAdmission.h"
 #include "stores/RunningApplicationStore.h"
-
-#include <QString>
 
 #include <algorithm>
 
@@ -29,8 +28,8 @@ void AppDelegate::startApp() {
 
     appMembershipController();
     const auto& messaging = messagingStore_->bundleIDs();
-    if (std::find(messaging.begin(), messaging.end(), kFinderBundleID) != messaging.end())
-        messagingStore_->remove(std::string(kFinderBundleID));
+    if (std::find(messaging.begin(), messaging.end(), platform::kFinderBundleIdentifier) != messaging.end())
+        messagingStore_->remove(std::string(platform::kFinderBundleIdentifier));
 
     runningApplicationStore_->start();
     runtime().start();
@@ -128,10 +127,10 @@ void AppDelegate::autoRegisterMessagingApps(const std::set<std::string>& running
     const auto admitted = MessagingZoneAdmission::admittedBundleIDs(facts, *appNames_);
     auto& kept = *keptAppStore_;
     for (const auto& registered : messagingStore_->autoRegister(running, admitted)) {
-        const auto trimmed = QString::fromStdString(registered).trimmed().toStdString();
-        if (trimmed.empty() || kept.contains(trimmed))
+        const auto normalized = KeptAppStore::normalizedBundleID(registered);
+        if (!normalized || kept.contains(*normalized))
             continue;
-        kept.add(trimmed);
+        kept.add(*normalized);
     }
 }
 

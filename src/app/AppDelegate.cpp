@@ -9,6 +9,7 @@
 #include "chips/AppMenuFragments.h"
 #include "chips/ChipAnimationTrace.h"
 #include "chips/DocumentUsageStore.h"
+#include "diagnostics/DiagnosticsSwitches.h"
 #include "diagnostics/HoverTrace.h"
 #include "folders/FolderIconResolver.h"
 #include "folders/PinnedFolderCoverStore.h"
@@ -29,6 +30,7 @@
 #include "panels/PanelServices.h"
 #include "panels/SystemResizeCursor.h"
 #include "panels/TaskbarScreenOrchestrator.h"
+#include "platform/BundleIdentifiers.h"
 #include "platform/Clock.h"
 #include "platform/DispatchQueue.h"
 #include "platform/Displays.h"
@@ -53,10 +55,6 @@
 
 namespace wrenfold {
 
-namespace {
-constexpr std::string_view kBadgeReaderQueueLabel = "com.ostrel.wrenfold.v2.badge-reader";
-} // namespace
-
 AppDelegate::AppDelegate(Services services)
     : services_(std::move(services)),
       installLineage_(detectInstallLineage(services_.defaults, services_.bundleIdentifier)),
@@ -70,14 +68,13 @@ AppDelegate::AppDelegate(Services services)
           std::make_unique<DisplayTopologyStore>(captureScreenTopology(services_.displays))),
       drawerStore_(std::make_unique<DrawerStore>(services_.defaults, services_.log)),
       messagingStore_(std::make_unique<MessagingAppStore>(services_.defaults, services_.workspace)),
-      badgeReaderQueue_(services_.queues.make(std::string(kBadgeReaderQueueLabel),
+      badgeReaderQueue_(services_.queues.make(std::string(platform::kBundleIdentifier) + ".badge-reader",
                                               platform::QueueKind::serial,
                                               platform::QualityOfService::utility)),
       badgeStore_(std::make_unique<BadgeStore>(
           std::make_shared<VuzeBadgeReader>(services_.accessibility, services_.workspace), *badgeReaderQueue_,
           services_.scheduler, services_.clock, services_.log,
-          isEnabled(EnvironmentSwitch::badgeTargeted, services_.environment),
-          isEnabled(EnvironmentSwitch::badgePause, services_.environment))),
+          BadgeSwitches::fromEnvironment(services_.environment))),
       keptAppStore_(std::make_unique<KeptAppStore>(services_.defaults, services_.log)),
       drawerOrderStore_(std::make_unique<DrawerOrderStore>(services_.defaults)),
       settingsStore_(std::make_unique<AppSettingsStore>(services_.defaults)),
@@ -146,7 +143,7 @@ AppRuntime& AppDelegate::runtime() {
         .issueLog = issueLog(),
         .elementCache = *elementCache_,
         .subscriptionInstanceIDs = std::make_shared<WindowSubscriptionInstanceIDs>(),
-        .session = services_.session,
+        .session = {services_.session.version, services_.session.build, services_.session.operatingSystem},
         .printLine = services_.printLine,
         .displayTableProvider = [store = displayTopologyStore_.get()] { return store->table(); }};
     runtime_ = std::make_unique<AppRuntime>(AppRuntime::Services{.inventory = std::move(inventory),
@@ -198,8 +195,8 @@ AppMembershipController& AppDelegate::appMembershipController() {
 }
 
 void AppDelegate::installStallProbe() {
-    hoverTrace_ = std::make_unique<HoverTrace>(services_.environment, services_.paths, services_.clock,
-                                               services_.queues, services_.log);
+    hoverTrace_ = std::make_unique<HoverTrace>(DiagnosticsSwitches::fromEnvironment(services_.environment),
+                                               services_.paths, services_.clock, services_.queues, services_.log);
     if (!hoverTrace_->isEnabled())
         return;
     mainLoopStallProbe_ =

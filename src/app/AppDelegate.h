@@ -2,7 +2,7 @@
 
 #include "app/AppInstallLocation.h"
 #include "app/PermissionEffectHandler.h"
-#include "inventory/AppTracker.h"
+#include "diagnostics/SessionInfo.h"
 #include "platform/Scheduler.h"
 #include "platform/Time.h"
 #include "platform/Workspace.h"
@@ -125,7 +125,7 @@ public:
         // The running copy's bundle; its identifier is none when the bundle has none.
         std::filesystem::path bundlePath;
         std::optional<std::string> bundleIdentifier;
-        AppTracker::SessionInfo session;
+        SessionInfo session;
         // Where the tracker's reconcile lines go; standard output in the application.
         std::function<void(const std::string&)> printLine;
         // Ends the main loop, and with it the process.
@@ -147,8 +147,6 @@ public:
         platform::HttpClient* httpClient = nullptr;
     };
 
-    static constexpr std::string_view kAppsLauncherBundleID = "com.apple.apps.launcher";
-    static constexpr std::string_view kFinderBundleID = "com.apple.finder";
     static constexpr platform::TimeInterval kForceTerminateDelay = 3.0;
 
     explicit AppDelegate(Services services);

@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "app/LaunchEnvironmentScrub.h"
 
+#include "platform/BundleIdentifiers.h"
 #include "platform/Paths.h"
 #include "platform/SystemLog.h"
 #include "platform/host/FileUserDefaults.h"

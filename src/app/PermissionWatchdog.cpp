@@ -1,5 +1,6 @@
 #include "app/PermissionWatchdog.h"
 
+#include "platform/BundleIdentifiers.h"
 #include "platform/DispatchQueue.h"
 
 namespace wrenfold {
@@ -7,8 +8,8 @@ namespace wrenfold {
 PermissionWatchdog::PermissionWatchdog(platform::Scheduler& scheduler, platform::DispatchQueues& queues,
                                        PermissionService service, std::function<void(bool)> onTrustProbe)
     : scheduler_(scheduler),
-      probeQueue_(queues.make("com.ostrel.wrenfold.v2.permission-probe", platform::QueueKind::serial,
-                              platform::QualityOfService::utility)),
+      probeQueue_(queues.make(std::string(platform::kBundleIdentifier) + ".permission-probe",
+                              platform::QueueKind::serial, platform::QualityOfService::utility)),
       permissionService_(std::move(service)), onTrustProbe_(std::move(onTrustProbe)),
       self_(std::make_shared<PermissionWatchdog*>(this)) {}
 

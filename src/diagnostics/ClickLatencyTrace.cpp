@@ -1,10 +1,11 @@
 #include "diagnostics/ClickLatencyTrace.h"
 
+#include "diagnostics/DiagnosticsSwitches.h"
 #include "diagnostics/LogsFolder.h"
 #include "diagnostics/TraceFile.h"
 #include "diagnostics/TraceLine.h"
 #include "diagnostics/TraceQueue.h"
-#include "model/EnvironmentSwitch.h"
+#include "platform/BundleIdentifiers.h"
 #include "platform/Clock.h"
 
 #include <map>
@@ -69,10 +70,10 @@ private:
     TraceFile file_;
 };
 
-ClickLatencyTrace::ClickLatencyTrace(const platform::Environment& environment, const platform::Paths& paths,
+ClickLatencyTrace::ClickLatencyTrace(const DiagnosticsSwitches& switches, const platform::Paths& paths,
                                      platform::Clock& clock, platform::DispatchQueues& queues,
                                      platform::SystemLog& log)
-    : enabled_(wrenfold::isEnabled(EnvironmentSwitch::clickTrace, environment)), clock_(clock),
+    : enabled_(switches.clickTraceEnabled), clock_(clock),
       queue_(std::make_unique<TraceQueue<Runtime>>(
           queues, std::string(platform::kBundleIdentifier) + ".click-latency-trace",
           [folder = logsFolder(paths), &log] { return std::make_shared<Runtime>(folder, log); })) {}

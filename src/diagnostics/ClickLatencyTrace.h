@@ -6,24 +6,24 @@
 
 namespace wrenfold {
 
+struct DiagnosticsSwitches;
 template <class State> class TraceQueue;
 
 namespace platform {
 class Clock;
 class DispatchQueues;
-class Environment;
 class Paths;
 class SystemLog;
 } // namespace platform
 
 // Times each window action from the runtime's plan to the executor's result and appends one JSON line per
-// finished action to "click-latency.jsonl". On only when "VUZE_CLICK_TRACE" is exactly "1", read once; off,
+// finished action to "click-latency.jsonl". On only with the click-trace switch; off,
 // every operation returns at once and no queue, session or file is ever made. Callable from any thread:
 // each operation reads the uptime on the calling thread and hands the rest to the trace's serial queue.
 class ClickLatencyTrace {
 public:
-    ClickLatencyTrace(const platform::Environment& environment, const platform::Paths& paths,
-                      platform::Clock& clock, platform::DispatchQueues& queues, platform::SystemLog& log);
+    ClickLatencyTrace(const DiagnosticsSwitches& switches, const platform::Paths& paths, platform::Clock& clock,
+                      platform::DispatchQueues& queues, platform::SystemLog& log);
     ~ClickLatencyTrace();
     ClickLatencyTrace(const ClickLatencyTrace&) = delete;
     ClickLatencyTrace& operator=(const ClickLatencyTrace&) = delete;

@@ -1,9 +1,10 @@
 #include "diagnostics/HoverTrace.h"
 
+#include "diagnostics/DiagnosticsSwitches.h"
 #include "diagnostics/LogsFolder.h"
 #include "diagnostics/TraceFile.h"
 #include "diagnostics/TraceQueue.h"
-#include "model/EnvironmentSwitch.h"
+#include "platform/BundleIdentifiers.h"
 #include "platform/Clock.h"
 
 #include <cmath>
@@ -15,10 +16,9 @@ namespace {
 constexpr double kThresholdNoise = 1e-6;
 } // namespace
 
-HoverTrace::HoverTrace(const platform::Environment& environment, const platform::Paths& paths,
+HoverTrace::HoverTrace(const DiagnosticsSwitches& switches, const platform::Paths& paths,
                        platform::Clock& clock, platform::DispatchQueues& queues, platform::SystemLog& log)
-    : enabled_(wrenfold::isEnabled(EnvironmentSwitch::hoverTrace, environment)),
-      labelEnabled_(enabled_ || wrenfold::isEnabled(EnvironmentSwitch::labelProbe, environment)),
+    : enabled_(switches.hoverTraceEnabled), labelEnabled_(enabled_ || switches.labelProbeEnabled),
       clock_(clock),
       queue_(std::make_unique<TraceQueue<TraceFile>>(
           queues, std::string(platform::kBundleIdentifier) + ".hovertrace", [folder = logsFolder(paths), &log] {

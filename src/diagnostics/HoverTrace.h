@@ -11,21 +11,21 @@
 
 namespace wrenfold {
 
+struct DiagnosticsSwitches;
 class TraceFile;
 template <class State> class TraceQueue;
 
 namespace platform {
 class Clock;
 class DispatchQueues;
-class Environment;
 class Paths;
 class SystemLog;
 } // namespace platform
 
 // A developer's stream of the strip's interactive behaviour: one JSON line per event in
 // "hover-trace.jsonl", stamped "t" with the media clock in milliseconds (one decimal), then "kind", then the
-// kind's members in a fixed order. "VUZE_HOVER_TRACE" = "1" turns every kind on; "VUZE_LABEL_PROBE" = "1"
-// turns on only "action", "relayout" and "width". Both are read once; with both off nothing is built, no
+// kind's members in a fixed order. The hover-trace switch turns every kind on; the label-probe switch turns
+// on only "action", "relayout" and "width". With both off nothing is built, no
 // queue exists and no file is touched. Emitters build the line on the caller's (main) thread; the file work
 // runs on the trace's serial queue.
 class HoverTrace {
@@ -34,7 +34,7 @@ public:
     static constexpr double kStallThresholdMs = 12.0;
     static constexpr double kLandingDeltaThreshold = 0.5;
 
-    HoverTrace(const platform::Environment& environment, const platform::Paths& paths, platform::Clock& clock,
+    HoverTrace(const DiagnosticsSwitches& switches, const platform::Paths& paths, platform::Clock& clock,
                platform::DispatchQueues& queues, platform::SystemLog& log);
     ~HoverTrace();
     HoverTrace(const HoverTrace&) = delete;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "diagnostics/InventoryLogRecords.h"
+#include "platform/WindowNumber.h"
 
 #include <map>
 
@@ -37,7 +38,7 @@ struct InventoryAbsenceProbePayload {
     std::int32_t pid = 0;
     std::optional<std::string> bundleID;
     std::string seatToken;
-    std::uint32_t cgWindowID = 0;
+    platform::WindowNumber cgWindowID = 0;
     std::uint64_t instanceID = 0;
     InventoryAbsenceProbeElement element = InventoryAbsenceProbeElement::unknown;
     std::optional<bool> elementMinimized;
@@ -61,7 +62,7 @@ struct InventoryWindowSubscriptionPayload {
     std::optional<std::uint64_t> flushID;
     std::int32_t pid = 0;
     std::optional<std::string> bundleID;
-    std::uint32_t cgWindowID = 0;
+    platform::WindowNumber cgWindowID = 0;
     std::optional<std::uint64_t> instanceID;
     std::optional<std::uint64_t> previousInstanceID;
     std::optional<WindowSubscriptionAttemptKind> kind;
@@ -77,7 +78,7 @@ struct InventoryWindowSubscriptionPayload {
 
 struct InventorySubscriptionRetryCandidateEntry {
     std::int32_t pid = 0;
-    std::uint32_t cgWindowID = 0;
+    platform::WindowNumber cgWindowID = 0;
     bool operator==(const InventorySubscriptionRetryCandidateEntry&) const = default;
 };
 

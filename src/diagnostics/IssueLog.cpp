@@ -3,6 +3,7 @@
 #include "diagnostics/LogsFolder.h"
 #include "diagnostics/TraceLine.h"
 #include "model/EnvironmentSwitch.h"
+#include "platform/BundleIdentifiers.h"
 #include "platform/Clock.h"
 #include "platform/DispatchQueue.h"
 #include "platform/LogFile.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/BundleIdentifiers.h"
 #include "platform/Paths.h"
 
 #include <filesystem>

@@ -1,6 +1,7 @@
 #include "diagnostics/WindowInventoryAnomalyLog.h"
 
 #include "diagnostics/JsonLine.h"
+#include "platform/BundleIdentifiers.h"
 #include "platform/Clock.h"
 #include "platform/DispatchQueue.h"
 #include "platform/LogFile.h"

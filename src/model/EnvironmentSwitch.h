@@ -108,7 +108,7 @@ enum class SwitchKind { onByDefault, offByDefault, valued };
 
 // The "VUZE_" variable name.
 std::string_view variableName(EnvironmentSwitch environmentSwitch);
-// Decided by the number: 0 to 39 on by default, 40 to 53 off by default, 54 to 80 valued.
+// As the switch's entry in the table gives it.
 SwitchKind switchKind(EnvironmentSwitch environmentSwitch);
 // The rule of the switch's kind, by exact string comparison (nothing is trimmed or case-folded): on by
 // default unless the value is "0"; off by default unless it is "1"; valued when the variable exists at all.

@@ -2,6 +2,7 @@
 
 #include "model/CanonicalText.h"
 #include "model/EnvironmentSwitch.h"
+#include "platform/BundleIdentifiers.h"
 #include "platform/Workspace.h"
 
 #include <algorithm>
@@ -9,8 +10,6 @@
 namespace wrenfold {
 
 namespace {
-
-constexpr std::string_view kFinderBundleIdentifier = "com.apple.finder";
 
 ActionKind directKind(UserIntentAction action) {
     switch (action) {
@@ -64,7 +63,7 @@ ActionKind LifecycleActionPlanner::planToggle(const WindowID& windowID, const Vu
     const WindowRecord& record = found->second;
     const bool frontmost = isAppFrontmost_ && isAppFrontmost_(record.pid);
     if (record.id.isAppLevelFallback()) {
-        if (record.bundleIdentifier == kFinderBundleIdentifier) {
+        if (record.bundleIdentifier == platform::kFinderBundleIdentifier) {
             return ActionKind::activateWindow;
         }
         return frontmost ? ActionKind::hideApp : ActionKind::activateWindow;

@@ -18,7 +18,7 @@ enum class IdentifierDecodeError { notAnObject, missingRawValue, rawValueNotAStr
 template <class Derived> class RawIdentifier {
 public:
     RawIdentifier() = default;
-    explicit RawIdentifier(std::string rawValue) : rawValue(std::move(rawValue)) {}
+    explicit RawIdentifier(std::string value) : rawValue(std::move(value)) {}
 
     std::string rawValue;
 

@@ -2,6 +2,7 @@
 
 #include "model/VuzeSnapshot.h"
 #include "platform/Geometry.h"
+#include "platform/WindowNumber.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -31,7 +32,7 @@ struct StripItem {
     bool canHide = true;
     bool canClose = true;
     bool isOnDesktop = false;
-    std::optional<std::uint32_t> cgWindowID;
+    std::optional<platform::WindowNumber> cgWindowID;
     std::optional<platform::Rect> bounds;
     std::int32_t pid = 0;
     std::optional<std::string> displayUUID;

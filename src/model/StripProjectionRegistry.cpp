@@ -26,7 +26,8 @@ std::map<std::string, StripProjectionRegistry::Record> StripProjectionRegistry::
     return records_;
 }
 
-std::string_view StripProjectionRegistry::hiddenReason(const std::string& chipID, std::uint32_t windowNumber,
+std::string_view StripProjectionRegistry::hiddenReason(const std::string& chipID,
+                                                       platform::WindowNumber windowNumber,
                                                        const std::optional<std::string>& bundleID,
                                                        const StripProjection& projection) {
     if (bundleID &&

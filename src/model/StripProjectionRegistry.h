@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/StripProjection.h"
+#include "platform/WindowNumber.h"
 
 #include <cstdint>
 #include <map>
@@ -31,7 +32,7 @@ public:
 
     // Why `projection` does not show the window: "hiddenInDrawer", "messagingAbsorbed", "trashAbsorbed",
     // "otherDisplay", "appLevelFallback" or "unknown".
-    static std::string_view hiddenReason(const std::string& chipID, std::uint32_t windowNumber,
+    static std::string_view hiddenReason(const std::string& chipID, platform::WindowNumber windowNumber,
                                          const std::optional<std::string>& bundleID,
                                          const StripProjection& projection);
 

@@ -2,7 +2,7 @@
 
 namespace wrenfold {
 
-WindowID WindowID::forWindowNumber(std::uint32_t windowNumber) {
+WindowID WindowID::forWindowNumber(platform::WindowNumber windowNumber) {
     return WindowID(std::string(windowPrefix) + std::to_string(windowNumber));
 }
 

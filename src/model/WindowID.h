@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/RawIdentifier.h"
+#include "platform/WindowNumber.h"
 
 #include <cstdint>
 #include <functional>
@@ -22,7 +23,7 @@ public:
     static constexpr std::string_view unbundledFallbackPrefix = "app-unbundled-";
     static constexpr std::string_view tabGroupPrefix = "tabgrp-";
 
-    static WindowID forWindowNumber(std::uint32_t windowNumber);
+    static WindowID forWindowNumber(platform::WindowNumber windowNumber);
     static WindowID fallback(std::string_view bundleIdentifier);
     static WindowID unbundledFallback(std::int32_t pid);
 

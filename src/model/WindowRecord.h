@@ -4,6 +4,7 @@
 #include "model/WindowID.h"
 #include "model/WindowStatus.h"
 #include "platform/Geometry.h"
+#include "platform/WindowNumber.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,7 +24,7 @@ struct WindowRecord {
     // The frame in screen points as last read.
     std::optional<platform::Rect> bounds;
     WindowStatus status = WindowStatus::inactive;
-    std::optional<std::uint32_t> cgWindowID;
+    std::optional<platform::WindowNumber> cgWindowID;
     // Real window: its application is not hidden and it is not minimized. Fallback: its application is
     // frontmost.
     bool isOnDesktop = false;

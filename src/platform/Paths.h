@@ -9,8 +9,6 @@ namespace wrenfold::platform {
 
 class Environment;
 
-inline constexpr const char* kBundleIdentifier = "com.ostrel.wrenfold.v2";
-
 // The folders the system keeps its files in. The Library folder is $HOME/Library on this platform so every
 // path keeps the name its callers give it; tests point home at a temporary folder.
 class Paths {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/BundleIdentifiers.h"
+
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -7,7 +9,7 @@
 
 namespace wrenfold::platform {
 
-inline constexpr std::string_view kSubsystem = "com.ostrel.wrenfold.v2";
+inline constexpr std::string_view kSubsystem = kBundleIdentifier;
 
 enum class LogLevel { debug, info, defaultLevel, error, fault };
 std::string_view logLevelName(LogLevel level);

@@ -3,6 +3,7 @@
 #include "platform/Geometry.h"
 #include "platform/Processes.h"
 #include "platform/PropertyValue.h"
+#include "platform/WindowNumber.h"
 
 #include <array>
 #include <cstdint>
@@ -13,10 +14,6 @@
 #include <vector>
 
 namespace wrenfold::platform {
-
-// A window-server window number; 0 is the null window.
-using WindowNumber = std::uint32_t;
-using WindowNumberSet = std::set<WindowNumber>;
 
 // Options of a window-list capture; combine them with |.
 namespace windowlist {

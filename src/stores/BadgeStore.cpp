@@ -10,9 +10,9 @@ namespace wrenfold {
 
 BadgeStore::BadgeStore(std::shared_ptr<const VuzeBadgeReading> reader, platform::DispatchQueue& readerQueue,
                        platform::Scheduler& scheduler, const platform::Clock& clock, platform::SystemLog& log,
-                       bool targetedEnabled, bool pauseEnabled, QObject* parent)
+                       BadgeSwitches switches, QObject* parent)
     : QObject(parent), reader_(std::move(reader)), readerQueue_(readerQueue), scheduler_(scheduler),
-      clock_(clock), targetedEnabled_(targetedEnabled), pauseEnabled_(pauseEnabled), logger_(log, "Badge") {}
+      clock_(clock), switches_(switches), logger_(log, "Badge") {}
 
 void BadgeStore::start() {
     if (isStarted_)
@@ -41,7 +41,8 @@ void BadgeStore::setReadableMessagingIDs(const std::vector<std::string>& readabl
 void BadgeStore::updatePolling() {
     if (!isStarted_)
         return;
-    if (targetedEnabled_ && pauseEnabled_ && (readableMessagingIDs_.empty() || !taskbarVisible_)) {
+    if (switches_.targetedEnabled && switches_.pauseEnabled &&
+        (readableMessagingIDs_.empty() || !taskbarVisible_)) {
         timer_.cancel();
         if (readableMessagingIDs_.empty() && !badgesByBundleID_.empty())
             publishBadges({});
@@ -57,7 +58,7 @@ void BadgeStore::updatePolling() {
 void BadgeStore::tick() {
     if (isReading_)
         return;
-    if (!targetedEnabled_) {
+    if (!switches_.targetedEnabled) {
         readThenApply([](const VuzeBadgeReading& reader) { return reader.readAllBadges(); },
                       [](BadgeStore& store, BadgeMap badges) { store.publishBadges(std::move(badges)); });
         return;

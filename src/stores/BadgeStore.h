@@ -3,6 +3,7 @@
 #include "platform/Lifetime.h"
 #include "platform/Scheduler.h"
 #include "platform/SystemLog.h"
+#include "stores/BadgeSwitches.h"
 #include "stores/VuzeBadgeReader.h"
 
 #include <QObject>
@@ -33,7 +34,7 @@ public:
 
     BadgeStore(std::shared_ptr<const VuzeBadgeReading> reader, platform::DispatchQueue& readerQueue,
                platform::Scheduler& scheduler, const platform::Clock& clock, platform::SystemLog& log,
-               bool targetedEnabled, bool pauseEnabled, QObject* parent = nullptr);
+               BadgeSwitches switches, QObject* parent = nullptr);
 
     const BadgeMap& badgesByBundleID() const { return badgesByBundleID_; }
 
@@ -65,8 +66,7 @@ private:
     platform::DispatchQueue& readerQueue_;
     platform::Scheduler& scheduler_;
     const platform::Clock& clock_;
-    const bool targetedEnabled_;
-    const bool pauseEnabled_;
+    const BadgeSwitches switches_;
     platform::TimerHandle timer_;
     bool isStarted_ = false;
     bool isReading_ = false;

@@ -1,6 +1,7 @@
 #include "stores/KeptAppStore.h"
 
 #include "model/UnicodeText.h"
+#include "platform/BundleIdentifiers.h"
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
 #include "stores/StoredStringList.h"
@@ -94,19 +95,20 @@ void KeptAppStore::seedFinderOnce() {
         return;
     // Marked first, so that the seeding never repeats, also when the user later removes Finder.
     defaults_.set(kFinderSeededKey, true);
-    if (contains(kFinderBundleID))
+    if (contains(platform::kFinderBundleIdentifier))
         return;
-    add(kFinderBundleID);
+    add(platform::kFinderBundleIdentifier);
     logger_.info("seeded Finder into keptAppBundleIDsV3 (one-shot)");
 }
 
 void KeptAppStore::seedAppsLauncherOnFreshInstall(InstallLineage lineage,
                                                   const platform::Workspace& workspace) {
-    if (lineage == InstallLineage::priorUse || !workspace.urlForApplication(kAppsLauncherBundleID))
+    if (lineage == InstallLineage::priorUse ||
+        !workspace.urlForApplication(platform::kAppsLauncherBundleIdentifier))
         return;
-    add(kAppsLauncherBundleID);
+    add(platform::kAppsLauncherBundleIdentifier);
     logger_.info("seeded {} into keptAppBundleIDsV3 (fresh install)",
-                 {platform::pub(std::string(kAppsLauncherBundleID))});
+                 {platform::pub(std::string(platform::kAppsLauncherBundleIdentifier))});
 }
 
 void KeptAppStore::publish(std::vector<std::string> bundleIDs) {

@@ -26,8 +26,6 @@ class KeptAppStore final : public QObject {
 public:
     static constexpr std::string_view kKey = "keptAppBundleIDsV3";
     static constexpr std::string_view kFinderSeededKey = "keptAppFinderSeededV1";
-    static constexpr std::string_view kFinderBundleID = "com.apple.finder";
-    static constexpr std::string_view kAppsLauncherBundleID = "com.apple.apps.launcher";
 
     KeptAppStore(platform::UserDefaults& defaults, platform::SystemLog& log, QObject* parent = nullptr);
 

@@ -5,6 +5,7 @@
 #include "accessibility/AXElementCache.h"
 #include "accessibility/AccessibilityWindowActionExecutor.h"
 #include "diagnostics/ClickLatencyTrace.h"
+#include "diagnostics/DiagnosticsSwitches.h"
 
 #include <memory>
 #include <string>
@@ -22,11 +23,12 @@ struct ExecutorTest : AccessibilityTest {
     std::unique_ptr<AccessibilityWindowActionExecutor> executor;
     std::vector<WindowID> successors;
 
-    // The executor reads its own switch when built; set the environment first.
+    // The executor and its trace read their switches when built; set the environment first.
     AccessibilityWindowActionExecutor& built() {
         if (!executor) {
-            trace = std::make_unique<ClickLatencyTrace>(platform.environment, platform.paths, platform.clock,
-                                                        platform.queues, platform.log);
+            trace = std::make_unique<ClickLatencyTrace>(
+                DiagnosticsSwitches::fromEnvironment(platform.environment), platform.paths, platform.clock,
+                platform.queues, platform.log);
             executor = std::make_unique<AccessibilityWindowActionExecutor>(
                 AccessibilityWindowActionExecutor::Services{ax, desktop.windowServer(), desktop.workspace(),
                                                             desktop.processes(), platform.clock, platform.log, cache,

@@ -119,8 +119,8 @@ TEST(VuzeWindowEligibilityPolicy, WindowShape) {
 
 TEST(AppTrackerWindowEligibility, UsesTheWindowServerOnlyForNumberedWindows) {
     const AppTrackerWindowEligibility eligibility;
-    const std::map<std::uint32_t, double> alphas{{7, 0.0}};
-    const std::set<std::uint32_t> below{8};
+    const std::map<platform::WindowNumber, double> alphas{{7, 0.0}};
+    const platform::WindowNumberSet below{8};
     const AppTrackerWindowEligibility::WindowServerFacts facts{alphas, below};
     const auto mail = app("com.example.mail");
 

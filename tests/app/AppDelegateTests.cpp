@@ -14,6 +14,7 @@
 #include "app/PermissionRecoveryCoordinator.h"
 #include "app/PermissionWatchdog.h"
 #include "appearance/AppAppearance.h"
+#include "platform/BundleIdentifiers.h"
 #include "platform/Paths.h"
 #include "platform/sim/SimAppActivation.h"
 #include "panels/PanelCoordinator.h"
@@ -107,14 +108,6 @@ struct AppDelegateTest : testing::SimDesktopTest {
         make().finishLaunching();
         run(5.0);
         return *delegate;
-    }
-
-    void run(platform::TimeInterval seconds) {
-        const auto end = platform.clock.uptime() + seconds;
-        while (platform.clock.uptime() < end) {
-            platform.scheduler.advance(std::min(0.05, end - platform.clock.uptime()));
-            platform.settle();
-        }
     }
 
     // Two applications with three windows between them, the editor in front.
@@ -270,19 +263,19 @@ TEST_F(AppDelegateTest, HotKeyTogglesEdgeAutoHide) {
 TEST_F(AppDelegateTest, PristineInstallSeedsOnlyOnce) {
     platform::SimDesktop::InstalledApplication launcher;
     launcher.bundleURL = "/System/Applications/Apps.app";
-    launcher.application.bundleIdentifier = std::string(AppDelegate::kAppsLauncherBundleID);
+    launcher.application.bundleIdentifier = std::string(platform::kAppsLauncherBundleIdentifier);
     desktop.installApplication(launcher);
 
     auto& first = launched();
     EXPECT_EQ(first.installLineage(), InstallLineage::pristine);
-    EXPECT_TRUE(first.keptAppStore().contains(AppDelegate::kAppsLauncherBundleID));
+    EXPECT_TRUE(first.keptAppStore().contains(platform::kAppsLauncherBundleIdentifier));
     EXPECT_TRUE(first.settingsStore().isPerDisplaySeedPending());
-    first.keptAppStore().remove(AppDelegate::kAppsLauncherBundleID);
+    first.keptAppStore().remove(platform::kAppsLauncherBundleIdentifier);
     first.willTerminate();
 
     auto& second = launched();
     EXPECT_EQ(second.installLineage(), InstallLineage::priorUse);
-    EXPECT_FALSE(second.keptAppStore().contains(AppDelegate::kAppsLauncherBundleID));
+    EXPECT_FALSE(second.keptAppStore().contains(platform::kAppsLauncherBundleIdentifier));
 }
 
 TEST_F(AppDelegateTest, MessagingZoneFollowsWhatRuns) {

@@ -1,6 +1,7 @@
 #include "DiagnosticsFiles.h"
 
 #include "diagnostics/ClickLatencyTrace.h"
+#include "diagnostics/DiagnosticsSwitches.h"
 #include "diagnostics/HoverTrace.h"
 #include "diagnostics/IssueLog.h"
 #include "diagnostics/MainLoopStallProbe.h"
@@ -19,11 +20,13 @@ struct ClickTrace : ::testing::Test {
     std::filesystem::path file = platform.paths.logs() / "com.ostrel.wrenfold.v2" / "click-latency.jsonl";
 
     ClickTrace() { platform.environment.set("VUZE_CLICK_TRACE", "1"); }
+    DiagnosticsSwitches switches() const {
+        return DiagnosticsSwitches::fromEnvironment(platform.environment);
+    }
 };
 
 TEST_F(ClickTrace, WritesOneLineOfStagesPerFinishedAction) {
-    ClickLatencyTrace trace(platform.environment, platform.paths, platform.clock, platform.queues,
-                            platform.log);
+    ClickLatencyTrace trace(switches(), platform.paths, platform.clock, platform.queues, platform.log);
     trace.begin("cgw-4711", "activateWindow", "inactive", "com.apple.finder");
     platform.clock.advance(0.00035);
     trace.mark("cgw-4711", "execStart");
@@ -44,8 +47,7 @@ TEST_F(ClickTrace, WritesOneLineOfStagesPerFinishedAction) {
 }
 
 TEST_F(ClickTrace, DurationsAreHundredthsOfAMillisecond) {
-    ClickLatencyTrace trace(platform.environment, platform.paths, platform.clock, platform.queues,
-                            platform.log);
+    ClickLatencyTrace trace(switches(), platform.paths, platform.clock, platform.queues, platform.log);
     for (double seconds : {0.000004, 0.0123456, 0.003}) {
         trace.begin("cgw-1", "minimizeWindow", "unknown", std::nullopt);
         platform.clock.advance(seconds);
@@ -58,8 +60,7 @@ TEST_F(ClickTrace, DurationsAreHundredthsOfAMillisecond) {
 }
 
 TEST_F(ClickTrace, MarksAndFinishesWithoutAnOpenSessionAreDropped) {
-    ClickLatencyTrace trace(platform.environment, platform.paths, platform.clock, platform.queues,
-                            platform.log);
+    ClickLatencyTrace trace(switches(), platform.paths, platform.clock, platform.queues, platform.log);
     trace.mark("cgw-9", "execStart");
     trace.finish("cgw-9", true);
     trace.mark(std::nullopt, "execStart");
@@ -77,8 +78,7 @@ TEST_F(ClickTrace, MarksAndFinishesWithoutAnOpenSessionAreDropped) {
 }
 
 TEST_F(ClickTrace, EveryStringIsEscapedSoTheLineStaysOneJsonValue) {
-    ClickLatencyTrace trace(platform.environment, platform.paths, platform.clock, platform.queues,
-                            platform.log);
+    ClickLatencyTrace trace(switches(), platform.paths, platform.clock, platform.queues, platform.log);
     const std::string bundle = "com.example.\"odd\\\nbundle";
     trace.begin("cgw-2", "quitApp", "hidden", bundle);
     trace.mark("cgw-2", "handle", "tab\there");
@@ -94,8 +94,7 @@ TEST_F(ClickTrace, EveryStringIsEscapedSoTheLineStaysOneJsonValue) {
 TEST_F(ClickTrace, AnyValueButOneLeavesItOff) {
     for (const char* value : {"true", "01", ""}) {
         platform.environment.set("VUZE_CLICK_TRACE", value);
-        ClickLatencyTrace trace(platform.environment, platform.paths, platform.clock, platform.queues,
-                                platform.log);
+        ClickLatencyTrace trace(switches(), platform.paths, platform.clock, platform.queues, platform.log);
         EXPECT_FALSE(trace.isEnabled());
         trace.begin("cgw-1", "activateWindow", "active", std::nullopt);
         trace.finish("cgw-1", true);
@@ -115,7 +114,8 @@ struct HoverTraceFixture : ::testing::Test {
             platform.environment.set("VUZE_HOVER_TRACE", *hover);
         if (label)
             platform.environment.set("VUZE_LABEL_PROBE", *label);
-        return HoverTrace(platform.environment, platform.paths, media, platform.queues, platform.log);
+        return HoverTrace(DiagnosticsSwitches::fromEnvironment(platform.environment), platform.paths, media,
+                          platform.queues, platform.log);
     }
     std::vector<std::string> kinds() {
         std::vector<std::string> result;
@@ -229,7 +229,8 @@ TEST_F(HoverTraceFixture, TextsAreFullyEscapedAndAbsentValuesAreNull) {
 TEST(MainLoopStallProbe, ReportsOneStallWhenTheMainLoopFallsBehind) {
     TestPlatform platform;
     platform.environment.set("VUZE_HOVER_TRACE", "1");
-    HoverTrace trace(platform.environment, platform.paths, platform.clock, platform.queues, platform.log);
+    HoverTrace trace(DiagnosticsSwitches::fromEnvironment(platform.environment), platform.paths,
+                     platform.clock, platform.queues, platform.log);
     MainLoopStallProbe probe(platform.scheduler, platform.clock, trace);
     ASSERT_TRUE(probe.isRunning());
     platform.scheduler.advance(0.1);
@@ -255,11 +256,11 @@ TEST(Diagnostics, WithEverySwitchOffNothingIsCreated) {
     const auto config =
         makeInventoryLogConfiguration(platform.environment, platform.defaults, platform.paths);
     WindowInventoryAnomalyLog inventory(config, platform.queues, platform.clock, platform.log, "S");
+    const auto switches = DiagnosticsSwitches::fromEnvironment(platform.environment);
     IssueLog issues(platform.environment, platform.paths, platform.clock, platform.scheduler, platform.queues,
                     platform.log);
-    ClickLatencyTrace clicks(platform.environment, platform.paths, platform.clock, platform.queues,
-                             platform.log);
-    HoverTrace hover(platform.environment, platform.paths, platform.clock, platform.queues, platform.log);
+    ClickLatencyTrace clicks(switches, platform.paths, platform.clock, platform.queues, platform.log);
+    HoverTrace hover(switches, platform.paths, platform.clock, platform.queues, platform.log);
     MainLoopStallProbe probe(platform.scheduler, platform.clock, hover);
 
     inventory.record(InventoryOrderChipPlacedPayload{}, platform.clock.now());

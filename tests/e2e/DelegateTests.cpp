@@ -1,7 +1,4 @@
-#include "support/TempDir.h"
-
-#include <QProcess>
-#include <QProcessEnvironment>
+#include "WrenfoldProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -12,29 +9,16 @@ namespace {
 // The real executable on the built-in demo: trusted for Accessibility, so the launch starts the window
 // tracker, and a SIGTERM still ends it cleanly.
 TEST(Delegate, DemoLaunchStartsTheTrackerAndQuitsOnSigterm) {
-    wrenfold::testing::TempDir home;
-    QProcess process;
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), QString::fromStdString(home.path().string()));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(env);
-    process.setReadChannel(QProcess::StandardError);
-    process.start(QStringLiteral(WRENFOLD_EXECUTABLE), {});
-    ASSERT_TRUE(process.waitForStarted(30000));
+    wrenfold::testing::WrenfoldProcess app;
+    ASSERT_TRUE(app.start());
+    ASSERT_TRUE(app.waitFor({":app-tracker]", "[launch] wrenfold started"})) << app.errors();
+    EXPECT_TRUE(app.wrote("permission launch")) << app.errors();
 
-    QByteArray err;
-    while (!(err.contains(":app-tracker]") && err.contains("[launch] wrenfold started"))) {
-        ASSERT_TRUE(process.waitForReadyRead(30000)) << err.toStdString();
-        err += process.readAllStandardError();
-    }
-    EXPECT_TRUE(err.contains("permission launch")) << err.toStdString();
-
-    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
-    ASSERT_TRUE(process.waitForFinished(30000));
-    err += process.readAllStandardError();
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 0) << err.toStdString();
-    EXPECT_TRUE(err.contains("[terminate] wrenfold stopped"));
+    app.signal(SIGTERM);
+    ASSERT_TRUE(app.finish());
+    EXPECT_EQ(app.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app.process.exitCode(), 0) << app.errors();
+    EXPECT_TRUE(app.wrote("[terminate] wrenfold stopped")) << app.errors();
 }
 
 } // namespace

@@ -1,7 +1,4 @@
-#include "support/TempDir.h"
-
-#include <QProcess>
-#include <QProcessEnvironment>
+#include "WrenfoldProcess.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 using namespace wrenfold;
@@ -37,16 +38,30 @@ TEST(EnvironmentSwitch, TableHasEightyOneDistinctNamesInNumberOrder) {
     EXPECT_EQ(variableName(EnvironmentSwitch::simulateNoDestroy), "VUZE_SIMULATE_NO_DESTROY");
     EXPECT_EQ(variableName(EnvironmentSwitch::reconcileAxTimeoutMs), "VUZE_RECONCILE_AX_TIMEOUT_MS");
     EXPECT_EQ(variableName(EnvironmentSwitch::updateFeedUrl), "VUZE_UPDATE_FEED_URL");
-    EXPECT_EQ(static_cast<int>(EnvironmentSwitch::updateFeedUrl), 80);
 }
 
-TEST(EnvironmentSwitch, KindsFollowTheNumbers) {
-    EXPECT_EQ(switchKind(switchNumber(0)), SwitchKind::onByDefault);
-    EXPECT_EQ(switchKind(switchNumber(39)), SwitchKind::onByDefault);
-    EXPECT_EQ(switchKind(switchNumber(40)), SwitchKind::offByDefault);
-    EXPECT_EQ(switchKind(switchNumber(53)), SwitchKind::offByDefault);
-    EXPECT_EQ(switchKind(switchNumber(54)), SwitchKind::valued);
-    EXPECT_EQ(switchKind(switchNumber(80)), SwitchKind::valued);
+TEST(EnvironmentSwitch, EachSwitchHasTheKindItsOwnerExpects) {
+    std::map<SwitchKind, std::size_t> counts;
+    for (std::size_t n = 0; n < kEnvironmentSwitchCount; ++n) {
+        ++counts[switchKind(switchNumber(n))];
+    }
+    EXPECT_EQ(counts,
+              (std::map<SwitchKind, std::size_t>{
+                  {SwitchKind::onByDefault, 40}, {SwitchKind::offByDefault, 14}, {SwitchKind::valued, 27}}));
+    struct Case {
+        EnvironmentSwitch environmentSwitch;
+        SwitchKind kind;
+    } cases[] = {
+        {EnvironmentSwitch::issueLog, SwitchKind::onByDefault},
+        {EnvironmentSwitch::finderReopenEvent, SwitchKind::onByDefault},
+        {EnvironmentSwitch::displayTrace, SwitchKind::offByDefault},
+        {EnvironmentSwitch::simulateNoDestroy, SwitchKind::offByDefault},
+        {EnvironmentSwitch::reconcileAxTimeoutMs, SwitchKind::valued},
+        {EnvironmentSwitch::updateFeedUrl, SwitchKind::valued},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(switchKind(c.environmentSwitch), c.kind) << variableName(c.environmentSwitch);
+    }
 }
 
 TEST(EnvironmentSwitch, EachKindsRuleForEveryValue) {
@@ -74,7 +89,10 @@ TEST(EnvironmentSwitch, EachKindsRuleForEveryValue) {
             if (c.value) {
                 environment.set(variableName(environmentSwitch), *c.value);
             }
-            const bool expected = n < 40 ? c.onByDefault : n < 54 ? c.offByDefault : c.valued;
+            const SwitchKind kind = switchKind(environmentSwitch);
+            const bool expected = kind == SwitchKind::onByDefault    ? c.onByDefault
+                                  : kind == SwitchKind::offByDefault ? c.offByDefault
+                                                                     : c.valued;
             EXPECT_EQ(isEnabled(environmentSwitch, environment), expected)
                 << variableName(environmentSwitch) << "=" << c.value.value_or("<absent>");
             EXPECT_EQ(stringValue(environmentSwitch, environment), c.value);

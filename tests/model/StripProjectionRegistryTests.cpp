@@ -24,7 +24,7 @@ TEST(StripProjectionRegistry, ExplainsWhyAProjectionLeavesAWindowOut) {
 
     struct Case {
         const char* chipID;
-        std::uint32_t windowNumber;
+        platform::WindowNumber windowNumber;
         std::optional<std::string> bundleID;
         std::string_view expected;
     };

@@ -1,5 +1,6 @@
 #include "stores/BadgeReadDecision.h"
 #include "stores/BadgeStore.h"
+#include "stores/BadgeSwitches.h"
 #include "stores/VuzeBadgeReader.h"
 
 #include "SignalCounter.h"
@@ -130,7 +131,7 @@ struct BadgeStoreFixture : VuzeFixture {
     void make(bool targeted = true) {
         store = std::make_unique<BadgeStore>(
             std::make_shared<VuzeBadgeReader>(desktop.accessibility(), desktop.workspace()), *queue,
-            platform.scheduler, platform.clock, platform.log, targeted, true);
+            platform.scheduler, platform.clock, platform.log, BadgeSwitches{.targetedEnabled = targeted});
         store->start();
     }
     void readable(std::vector<std::string> ids) {
@@ -218,6 +219,23 @@ TEST_F(BadgeStoreFixture, PlainModeReadsEveryBadgeAndNeverPauses) {
     badge("com.mail", AXValue("11"));
     tick();
     EXPECT_EQ(store->badgesByBundleID(), (BadgeMap{{"com.mail", "10"}}));
+}
+
+TEST(BadgeSwitches, OnlyAnExactZeroTurnsItsOwnSwitchOff) {
+    struct Case {
+        platform::Environment::Variables variables;
+        BadgeSwitches expected;
+    } cases[] = {
+        {{}, {.targetedEnabled = true, .pauseEnabled = true}},
+        {{{"VUZE_BADGE_TARGETED", "0"}}, {.targetedEnabled = false, .pauseEnabled = true}},
+        {{{"VUZE_BADGE_PAUSE", "0"}}, {.targetedEnabled = true, .pauseEnabled = false}},
+        {{{"VUZE_BADGE_TARGETED", "false"}, {"VUZE_BADGE_PAUSE", " 0"}},
+         {.targetedEnabled = true, .pauseEnabled = true}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(BadgeSwitches::fromEnvironment(platform::Environment(c.variables)), c.expected)
+            << c.variables.size() << " variables";
+    }
 }
 
 } // namespace

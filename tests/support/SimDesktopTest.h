@@ -53,6 +53,8 @@ struct SimDesktopTest : ::testing::Test {
         return numbers;
     }
 
+    void run(platform::TimeInterval seconds) { platform.run(seconds); }
+
     // The application's "AXWindows", as elements.
     std::vector<platform::AXElement> axWindows(platform::Pid pid) {
         return ax.copyAttributeValue(ax.createApplication(pid), platform::ax::kWindows)

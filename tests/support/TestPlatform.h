@@ -9,6 +9,8 @@
 #include "platform/sim/VirtualScheduler.h"
 #include "support/TempDir.h"
 
+#include <algorithm>
+
 namespace wrenfold::testing {
 
 // The core services a unit under test needs, all simulated: virtual time, manual queues, a captured log,
@@ -26,6 +28,17 @@ struct TestPlatform {
     // Drains every queue and runs the main-thread work they post, until both are quiet.
     void settle() {
         while (queues.drainAll() + scheduler.runDue() > 0) {
+        }
+    }
+
+    // Lets virtual time pass in small steps, running queues and main-thread work as they come due, so work
+    // scheduled along the way runs near its own time rather than all at the end.
+    void run(platform::TimeInterval seconds) {
+        constexpr platform::TimeInterval kStep = 0.05;
+        const platform::TimeInterval end = clock.uptime() + seconds;
+        while (clock.uptime() < end) {
+            scheduler.advance(std::min(kStep, end - clock.uptime()));
+            settle();
         }
     }
 };

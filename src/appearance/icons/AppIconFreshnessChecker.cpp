@@ -1,8 +1,8 @@
 #include "appearance/icons/AppIconFreshnessChecker.h"
 
 #include "platform/AppIcons.h"
+#include "platform/BundleIdentifiers.h"
 #include "platform/DispatchQueue.h"
-#include "platform/Paths.h"
 
 namespace wrenfold {
 

@@ -1,10 +1,13 @@
 #include "platform/host/QtScheduler.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QThread>
 #include <QTimer>
 
 #include <cmath>
+#include <deque>
+#include <mutex>
 
 namespace wrenfold::platform {
 
@@ -14,12 +17,47 @@ int toMilliseconds(TimeInterval seconds) {
 }
 } // namespace
 
-QtScheduler::QtScheduler() : context_(new QObject) {}
+// The main-thread object the timers live on, and the hand-over of posted work. The work crosses threads under
+// our own lock and Qt's event only wakes the main thread, so the hand-over is visible to ThreadSanitizer too
+// (Qt's own locks are not instrumented). One event per block keeps posted work in order with everything else.
+class QtScheduler::Context final : public QObject {
+public:
+    void post(std::function<void()> work) {
+        {
+            const std::lock_guard lock(mutex_);
+            posted_.push_back(std::move(work));
+        }
+        QCoreApplication::postEvent(this, new QEvent(kRunPosted));
+    }
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() != kRunPosted)
+            return QObject::event(event);
+        std::function<void()> work;
+        {
+            const std::lock_guard lock(mutex_);
+            if (posted_.empty())
+                return true;
+            work = std::move(posted_.front());
+            posted_.pop_front();
+        }
+        work();
+        return true;
+    }
+
+private:
+    static constexpr QEvent::Type kRunPosted = QEvent::User;
+    std::mutex mutex_;
+    std::deque<std::function<void()>> posted_;
+};
+
+QtScheduler::QtScheduler() : context_(new Context) {}
 
 QtScheduler::~QtScheduler() { delete context_; }
 
 void QtScheduler::post(std::function<void()> work) {
-    QMetaObject::invokeMethod(context_, std::move(work), Qt::QueuedConnection);
+    context_->post(std::move(work));
 }
 
 void QtScheduler::onMainThread(std::function<void()> work) {

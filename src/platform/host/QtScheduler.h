@@ -3,7 +3,6 @@
 #include "platform/Scheduler.h"
 
 #include <QObject>
-#include <QPointer>
 
 namespace wrenfold::platform {
 
@@ -19,8 +18,10 @@ public:
     TimerHandle every(TimeInterval interval, std::function<void()> work) override;
 
 private:
+    class Context;
+
     void onMainThread(std::function<void()> work);
-    QObject* context_;
+    Context* context_;
 };
 
 } // namespace wrenfold::platform

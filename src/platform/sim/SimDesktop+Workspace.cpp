@@ -203,7 +203,7 @@ SimDesktop::WorkspaceService::observe(WorkspaceEvent event,
     world_.workspaceObservers.emplace(id, World::WorkspaceObserverRecord{event, std::move(handler)});
     return WorkspaceObservation([weak = world_.weak_from_this(), id] {
         if (const auto world = weak.lock()) {
-            std::lock_guard lock(world->mutex);
+            std::lock_guard worldLock(world->mutex);
             world->workspaceObservers.erase(id);
         }
     });

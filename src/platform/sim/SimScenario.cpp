@@ -843,9 +843,9 @@ void launch(const std::shared_ptr<SimScenario::Run::State>& state, const std::st
         return;
     std::weak_ptr<SimScenario::Run::State> weak = state;
     state->desktop.workspace().openApplication(*url, OpenConfiguration{}, [weak, windows](auto launched) {
-        const auto state = weak.lock();
-        if (state && launched)
-            state->open(launched->pid, *windows);
+        const auto live = weak.lock();
+        if (live && launched)
+            live->open(launched->pid, *windows);
     });
 }
 

@@ -6,9 +6,10 @@
 
 namespace {
 
-// The delegate's permission guide is a widget; the tests run on the offscreen platform. Windows closed during
-// a test are deleted from the main loop, so their deferred deletions are flushed before the application goes.
-class AppTestsApplication final : public ::testing::Environment {
+// Fonts, painters and widgets need the application object; the tests run on the offscreen platform. Windows
+// closed during a test are deleted from the main loop, so their deferred deletions are flushed before the
+// application goes.
+class QtApplicationEnvironment final : public ::testing::Environment {
 public:
     void SetUp() override { application_ = std::make_unique<QApplication>(argc_, argv_); }
     void TearDown() override {
@@ -18,12 +19,12 @@ public:
 
 private:
     int argc_ = 1;
-    char name_[24] = "wrenfold_app_tests";
+    char name_[16] = "wrenfold_tests";
     char* argv_[2] = {name_, nullptr};
     std::unique_ptr<QApplication> application_;
 };
 
 [[maybe_unused]] const auto* const kEnvironment =
-    ::testing::AddGlobalTestEnvironment(new AppTestsApplication);
+    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
 
 } // namespace
