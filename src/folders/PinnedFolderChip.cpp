@@ -172,14 +172,14 @@ void PinnedFolderChip::paint(QPainter& painter, const QRectF& frame) const {
         if (look.brightness < 1) {
             // Multiplying by a grey keeps the square's transparency: black over it, only where it has alpha.
             content.setCompositionMode(QPainter::CompositionMode_SourceAtop);
-            content.fillRect(look.iconSquare, QColor::fromRgbF(0, 0, 0, 1 - look.brightness));
+            content.fillRect(look.iconSquare, QColor::fromRgbF(0, 0, 0, static_cast<float>(1 - look.brightness)));
         }
     }
     painter.drawImage(look.iconSquare, square);
 
     if (look.ringOpacity > 0) {
         QColor ring = tintColor(theme.folderDropRing);
-        ring.setAlphaF(ring.alphaF() * look.ringOpacity);
+        ring.setAlphaF(static_cast<float>(ring.alphaF() * look.ringOpacity));
         painter.setPen(QPen(ring, 1.5));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(look.ring.adjusted(0.75, 0.75, -0.75, -0.75), look.ringRadius,

@@ -1,5 +1,7 @@
 #include "panels/DiagnosticVisibilityRecorder.h"
 
+#include "platform/BundleIdentifiers.h"
+
 #include "diagnostics/IssueLog.h"
 #include "platform/Paths.h"
 

@@ -99,8 +99,8 @@ void InotifyDirectoryEvents::readPending() {
             }
             for (const auto& callback : found->second) {
                 scheduler_.post([weak = std::weak_ptr<std::function<void()>>(callback)] {
-                    if (const auto callback = weak.lock())
-                        (*callback)();
+                    if (const auto live = weak.lock())
+                        (*live)();
                 });
             }
         }

@@ -81,7 +81,7 @@ WorkspaceObservation SimRecentDocuments::watch(std::function<void()> changed) {
     watchers_[id] = std::move(changed);
     return WorkspaceObservation([this, id, alive = std::weak_ptr(alive_)] {
         if (alive.lock()) {
-            std::lock_guard lock(mutex_);
+            std::lock_guard held(mutex_);
             watchers_.erase(id);
         }
     });
