@@ -2,26 +2,32 @@
 
 namespace wrenfold {
 
-bool AppTrackerWindowEligibility::isWindowEligible(const AXWindowSnapshot& window, const Application& application,
-                                                   const WindowServerFacts& windowServer) const {
-    std::optional<double> alpha;
-    if (window.cgWindowID) {
-        if (windowServer.belowNormalLayerWindowIDs.contains(*window.cgWindowID)) return false;
-        if (const auto it = windowServer.alphaByWindowID.find(*window.cgWindowID);
-            it != windowServer.alphaByWindowID.end()) {
-            alpha = it->second;
-        }
-    }
-    const VuzeWindowEligibilityPolicy::Window facts{
+VuzeWindowEligibilityPolicy::Window AppTrackerWindowEligibility::facts(const AXWindowSnapshot& window,
+                                                                    const WindowServerFacts& windowServer) {
+    VuzeWindowEligibilityPolicy::Window facts{
         .title = window.titleRead.text(),
         .role = window.role,
         .subrole = window.subrole,
         .bounds = window.bounds,
-        .alpha = alpha,
+        .alpha = std::nullopt,
         .isMinimized = window.isMinimized,
         .isBelowNormalLayer = false,
     };
-    return policy.evaluate(facts, application) == VuzeWindowEligibilityPolicy::Verdict::eligible;
+    if (window.cgWindowID) {
+        facts.isBelowNormalLayer = windowServer.belowNormalLayerWindowIDs.contains(*window.cgWindowID);
+        if (const auto it = windowServer.alphaByWindowID.find(*window.cgWindowID);
+            it != windowServer.alphaByWindowID.end()) {
+            facts.alpha = it->second;
+        }
+    }
+    return facts;
+}
+
+bool AppTrackerWindowEligibility::isWindowEligible(const AXWindowSnapshot& window, const Application& application,
+                                                   const WindowServerFacts& windowServer) const {
+    const auto windowFacts = facts(window, windowServer);
+    if (windowFacts.isBelowNormalLayer) return false;
+    return policy.evaluate(windowFacts, application) == VuzeWindowEligibilityPolicy::Verdict::eligible;
 }
 
 } // namespace wrenfold

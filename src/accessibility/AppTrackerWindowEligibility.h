@@ -27,6 +27,9 @@ struct AppTrackerWindowEligibility {
     // read as a value counts as no title.
     bool isWindowEligible(const AXWindowSnapshot& window, const Application& application,
                           const WindowServerFacts& windowServer) const;
+    // What the policy judges of a read window: the read values with the list's alpha and layer.
+    static VuzeWindowEligibilityPolicy::Window facts(const AXWindowSnapshot& window,
+                                                     const WindowServerFacts& windowServer);
 };
 
 } // namespace wrenfold

@@ -2,9 +2,11 @@
 
 #include "accessibility/PermissionService.h"
 #include "app/PermissionEvent.h"
+#include "appearance/AppAppearance.h"
 #include "app/PermissionRecoveryCoordinator.h"
 #include "platform/Paths.h"
 #include "platform/Processes.h"
+#include "platform/StandardOutput.h"
 #include "platform/SystemLog.h"
 #include "platform/Workspace.h"
 #include "stores/AppSettingsStore.h"
@@ -21,10 +23,12 @@ void AppDelegate::finishLaunching() {
         return;
     hasFinishedLaunching_ = true;
 
+    platform::makeStandardOutputLineBuffered();
     issueLog();
     installStallProbe();
     if (installLineage_ == InstallLineage::pristine)
         seedFirstRun();
+    subscribeAppearance();
 
     installLocation_ =
         decideInstallLocation(services_.bundlePath, services_.paths.home(), *permissionService_);
@@ -48,6 +52,13 @@ void AppDelegate::seedFirstRun() {
     keptAppStore_->seedAppsLauncherOnFreshInstall(installLineage_, services_.workspace);
 }
 
+void AppDelegate::subscribeAppearance() {
+    auto* store = settingsStore_.get();
+    applyAppearanceMode(store->appearanceMode());
+    appearanceSubscription_ = QObject::connect(store, &AppSettingsStore::appearanceModeChanged, store,
+                                               [store] { applyAppearanceMode(store->appearanceMode()); });
+}
+
 AppInstallLocation AppDelegate::decideInstallLocation(const std::filesystem::path& bundlePath,
                                                       const std::filesystem::path& home,
                                                       const PermissionService& service) {
@@ -56,7 +67,7 @@ AppInstallLocation AppDelegate::decideInstallLocation(const std::filesystem::pat
         if (component == "AppTranslocation")
             return AppInstallLocation::appTranslocation;
     }
-    if (isInApplicationsFolder(standardized.generic_string(), home.lexically_normal().generic_string()))
+    if (isInApplicationsFolder(standardized.generic_string(), home.generic_string()))
         return AppInstallLocation::applications;
     const auto readOnly =
         service.readOnlyVolumeCheck ? service.readOnlyVolumeCheck(standardized) : std::nullopt;

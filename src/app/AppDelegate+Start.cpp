@@ -1,6 +1,12 @@
 #include "app/AppDelegate.h"
 
+#include "chips/DocumentUsageStore.h"
 #include "model/StripItem.h"
+#include "panels/DiagnosticVisibilityRecorder.h"
+#include "panels/PanelServices.h"
+#include "panels/SystemResizeCursor.h"
+#include "panels/TaskbarScreenOrchestrator.h"
+#include "strip/VuzeStripView.h"
 #include "runtime/AppRuntime.h"
 #include "stores/AppMembershipController.h"
 #include "stores/BadgeStore.h"
@@ -30,6 +36,54 @@ void AppDelegate::startApp() {
     runtime().start();
     subscribeMessagingAndBadges();
     badgeStore_->start();
+    if (auto* documentUsage = documentUsageStore())
+        documentUsage->start();
+    startScreenOrchestrator();
+    startWindowLift();
+}
+
+void AppDelegate::startScreenOrchestrator() {
+    if (!services_.screens || !services_.pointer) {
+        platform::Logger(services_.log, "taskbar-screens").notice("no screens to show the taskbar on");
+        return;
+    }
+    resizeCursor_ = std::make_unique<SystemResizeCursor>(*services_.pointer);
+    visibilityRecorder_ = std::make_unique<DiagnosticVisibilityRecorder>(&issueLog());
+    panelServices_ = std::make_unique<PanelServices>(PanelServices{
+        .clock = services_.clock,
+        .scheduler = services_.scheduler,
+        .log = services_.log,
+        .environment = services_.environment,
+        .screens = *services_.screens,
+        .pointer = *services_.pointer,
+        .runtime = runtime(),
+        .settings = *settingsStore_,
+        .drawerStore = *drawerStore_,
+        .drawerOrderStore = *drawerOrderStore_,
+        .messagingStore = *messagingStore_,
+        .keptAppStore = *keptAppStore_,
+        .runningApplicationStore = *runningApplicationStore_,
+        .displayTopologyStore = *displayTopologyStore_,
+        .badgeStore = *badgeStore_,
+        .resizeCursor = *resizeCursor_,
+        .visibilityRecorder = *visibilityRecorder_,
+        .stripViewFactory = [weak = weak_from_this()](const StripHostContext& context) -> HostedStrip {
+            const auto self = weak.lock();
+            if (!self) {
+                return {};
+            }
+            VuzeStripView* strip = self->makeStripView(context).release();
+            return HostedStrip{strip, [strip](const platform::Rect& rect) { strip->setStripRootScreenRect(rect); }};
+        },
+        .printLine = services_.printLine,
+    });
+    panelCoordinator_ = std::make_shared<TaskbarScreenOrchestrator>(
+        *panelServices_, [&displays = services_.displays] { return captureScreenTopology(displays); });
+    panelCoordinator_->start();
+}
+
+void AppDelegate::stopScreenOrchestrator() {
+    if (panelCoordinator_) panelCoordinator_->stop();
 }
 
 void AppDelegate::subscribeMessagingAndBadges() {

@@ -5,6 +5,8 @@
 #include "app/PermissionOnboardingWindow.h"
 #include "app/PermissionRecoveryCoordinator.h"
 #include "app/PermissionWatchdog.h"
+#include "accessibility/PermissionService.h"
+#include "chips/DocumentUsageStore.h"
 #include "diagnostics/IssueLog.h"
 #include "platform/SystemLog.h"
 #include "platform/Workspace.h"
@@ -12,17 +14,20 @@
 #include "stores/BadgeStore.h"
 #include "stores/GlobalHotKeyMonitor.h"
 #include "stores/RunningApplicationStore.h"
+#include "windowlift/WindowLiftAvoidanceController.h"
 
 #include <QScreen>
 
 namespace wrenfold {
 
 void AppDelegate::suspendPanelsAndStores() {
+    stopScreenOrchestrator();
     cancelMessagingAndBadgeSubscriptions();
     badgeStore_->stop();
     if (runtime_)
         runtime_->shutdown();
     runningApplicationStore_->stop();
+    stopDocumentUsage();
 }
 
 void AppDelegate::didBecomeActive() {
@@ -33,14 +38,28 @@ void AppDelegate::didBecomeActive() {
 }
 
 // Termination waits only for window lift to put back the windows it moved, and only while the permission
-// holds (without it nothing can be moved back). Window lift does not run on this platform, so nothing was
-// moved and the answer is always now.
+// holds (without it nothing can be moved back). The wait has no time-out: a put-back that keeps failing is
+// given up by window lift itself, after its retries.
 bool AppDelegate::shouldTerminate() {
     if (edgeToggleHotKey_)
         edgeToggleHotKey_->unregister();
     if (permissionCoordinator_)
         permissionCoordinator_->send(PermissionEvent::of(PermissionEvent::Kind::terminationRequested));
-    return true;
+    if (!windowLiftAvoidanceController_ || !permissionService_->trustCheck())
+        return true;
+    if (terminationPending_)
+        return false;
+    windowLiftAvoidanceController_->stop();
+    if (!windowLiftAvoidanceController_->hasRestoreTask())
+        return true; // nothing was moved: nothing to wait for
+    terminationPending_ = true;
+    windowLiftAvoidanceController_->whenRestored([weak = weak_from_this(), quit = services_.quit] {
+        if (const auto self = weak.lock())
+            self->terminationPending_ = false;
+        if (quit)
+            quit();
+    });
+    return false;
 }
 
 void AppDelegate::requestTermination() {
@@ -54,8 +73,11 @@ void AppDelegate::willTerminate() {
         edgeToggleHotKey_->unregister();
     if (permissionCoordinator_)
         permissionCoordinator_->send(PermissionEvent::of(PermissionEvent::Kind::terminationRequested));
+    stopWindowLift();
+    stopScreenOrchestrator();
     if (runtime_)
         runtime_->shutdown();
+    stopDocumentUsage();
 }
 
 void AppDelegate::setActivationPolicy(PermissionActivationPolicy policy) {
@@ -90,7 +112,7 @@ void AppDelegate::terminateSelf() {
 
 void AppDelegate::launchNewInstance(PermissionEpisode, std::function<void(LaunchResult)> completion) {
     services_.workspace.openApplication(
-        services_.bundlePath, platform::OpenConfiguration{.activates = true},
+        services_.bundlePath, platform::OpenConfiguration{.activates = true, .createsNewInstance = true},
         [completion = std::move(completion)](
             std::expected<platform::RunningApplication, platform::WorkspaceError> opened) {
             if (opened)
@@ -98,11 +120,6 @@ void AppDelegate::launchNewInstance(PermissionEpisode, std::function<void(Launch
             else
                 completion(std::unexpected(std::string("The application could not be opened.")));
         });
-}
-
-// Nothing is lifted while window lift does not run, so there is nothing to put back.
-void AppDelegate::restoreLiftedWindows(PermissionEpisode, std::function<void()> completion) {
-    completion();
 }
 
 namespace {
@@ -146,10 +163,7 @@ void AppDelegate::closeGuide() {
     permissionWindow_.reset();
 }
 
-// Window lift and the system's settings panes do not exist on this platform yet.
-void AppDelegate::freezeLift() {}
-void AppDelegate::unfreezeLift() {}
-
+// The system's settings panes do not exist on this platform.
 void AppDelegate::openApplicationsFolder() {
     platform::Logger(services_.log, "permissions").info("permission guide: open the Applications folder");
 }

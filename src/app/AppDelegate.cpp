@@ -5,13 +5,27 @@
 #include "accessibility/WindowSubscriptionLedger.h"
 #include "app/PermissionRecoveryCoordinator.h"
 #include "app/PermissionWatchdog.h"
+#include "diagnostics/ClickLatencyTrace.h"
+#include "chips/AppMenuFragments.h"
+#include "chips/ChipAnimationTrace.h"
+#include "chips/DocumentUsageStore.h"
 #include "diagnostics/HoverTrace.h"
 #include "diagnostics/IssueLog.h"
 #include "diagnostics/MainLoopStallProbe.h"
 #include "diagnostics/RandomUuid.h"
 #include "diagnostics/WindowInventoryAnomalyLog.h"
 #include "diagnostics/WindowInventoryLogConfiguration.h"
+#include "feedback/DebugConsoleWindow.h"
+#include "feedback/DiagnosticsCollector.h"
+#include "feedback/WebsiteFeedbackSubmitter.h"
+#include "model/AppDisplayNameCache.h"
 #include "model/AppNameRegistry.h"
+#include "model/EnvironmentSwitch.h"
+#include "platform/AppActivation.h"
+#include "panels/DiagnosticVisibilityRecorder.h"
+#include "panels/PanelServices.h"
+#include "panels/SystemResizeCursor.h"
+#include "panels/TaskbarScreenOrchestrator.h"
 #include "platform/Clock.h"
 #include "platform/DispatchQueue.h"
 #include "platform/Displays.h"
@@ -31,17 +45,13 @@
 #include "stores/ScreenTopologySnapshot.h"
 #include "stores/StripOrderStore.h"
 #include "stores/VuzeBadgeReader.h"
+#include "windowlift/WindowLiftAvoidanceController.h"
 
-#include <cmath>
 
 namespace wrenfold {
 
 namespace {
 constexpr std::string_view kBadgeReaderQueueLabel = "com.ostrel.wrenfold.v2.badge-reader";
-
-bool switchIsOff(const platform::Environment& environment, std::string_view name) {
-    return environment.value(name) == "0";
-}
 } // namespace
 
 AppDelegate::AppDelegate(Services services)
@@ -51,6 +61,8 @@ AppDelegate::AppDelegate(Services services)
           makeInventoryLogConfiguration(services_.environment, services_.defaults, services_.paths),
           services_.queues, services_.clock, services_.log, randomUuidString())),
       elementCache_(std::make_unique<AXElementCache>()),
+      clickTrace_(std::make_unique<ClickLatencyTrace>(services_.environment, services_.paths, services_.clock,
+                                                      services_.queues, services_.log)),
       displayTopologyStore_(
           std::make_unique<DisplayTopologyStore>(captureScreenTopology(services_.displays))),
       drawerStore_(std::make_unique<DrawerStore>(services_.defaults, services_.log)),
@@ -61,8 +73,8 @@ AppDelegate::AppDelegate(Services services)
       badgeStore_(std::make_unique<BadgeStore>(
           std::make_shared<VuzeBadgeReader>(services_.accessibility, services_.workspace), *badgeReaderQueue_,
           services_.scheduler, services_.clock, services_.log,
-          !switchIsOff(services_.environment, "VUZE_BADGE_TARGETED"),
-          !switchIsOff(services_.environment, "VUZE_BADGE_PAUSE"))),
+          isEnabled(EnvironmentSwitch::badgeTargeted, services_.environment),
+          isEnabled(EnvironmentSwitch::badgePause, services_.environment))),
       keptAppStore_(std::make_unique<KeptAppStore>(services_.defaults, services_.log)),
       drawerOrderStore_(std::make_unique<DrawerOrderStore>(services_.defaults)),
       settingsStore_(std::make_unique<AppSettingsStore>(services_.defaults)),
@@ -78,7 +90,11 @@ AppDelegate::AppDelegate(Services services)
                                                    if (permissionCoordinator_)
                                                        permissionCoordinator_->observeTrustProbe(trusted);
                                                })),
-      appNames_(std::make_unique<AppNameRegistry>(services_.workspace)) {}
+      appNames_(std::make_unique<AppNameRegistry>(services_.workspace)),
+      appDisplayNames_(std::make_unique<AppDisplayNameCache>()),
+      appLaunchObservations_(observeAppLaunches(services_.workspace, *appDisplayNames_, *appNames_)),
+      // The registration is a member, so the handler never outlives the delegate.
+      activationObservation_(services_.activation.observeDidBecomeActive([this] { didBecomeActive(); })) {}
 
 AppDelegate::~AppDelegate() = default;
 
@@ -130,12 +146,19 @@ AppRuntime& AppDelegate::runtime() {
         .displayTableProvider = [store = displayTopologyStore_.get()] { return store->table(); }};
     runtime_ = std::make_unique<AppRuntime>(AppRuntime::Services{.inventory = std::move(inventory),
                                                                  .paths = services_.paths,
+                                                                 .clickTrace = clickTrace_.get(),
                                                                  .hoverTrace = hoverTrace_.get()},
                                             [weak = weak_from_this()] {
                                                 const auto self = weak.lock();
                                                 return self && self->cachedAccessibilityTrusted_;
                                             });
     return *runtime_;
+}
+
+std::string AppDelegate::appDisplayName(const std::string& bundleID) {
+    return appDisplayNames_->displayName(bundleID, [this](const std::string& id) {
+        return resolveAppDisplayName(services_.workspace, *appNames_, id);
+    });
 }
 
 StripOrderStore& AppDelegate::stripOrderStore() {
@@ -155,10 +178,9 @@ StripOrderStore& AppDelegate::stripOrderStore() {
         }
         return order;
     };
-    // The wall date less the uptime: the moment the system started, to the second.
-    providers.bootTime = [&clock = services_.clock] {
-        return static_cast<std::int64_t>(std::llround(clock.now().secondsSince1970 - clock.uptime()));
-    };
+    // The kernel's own record: the wall date less the uptime would move after a sleep or a clock step and
+    // discard the saved order.
+    providers.bootTime = [&processes = services_.processes] { return processes.bootTime().value_or(0); };
     stripOrderStore_ = std::make_unique<StripOrderStore>(services_.defaults, services_.clock,
                                                          std::move(providers), *inventoryLog_);
     return *stripOrderStore_;
@@ -172,7 +194,7 @@ AppMembershipController& AppDelegate::appMembershipController() {
 
 void AppDelegate::installStallProbe() {
     hoverTrace_ = std::make_unique<HoverTrace>(services_.environment, services_.paths, services_.clock,
-                                               services_.queues);
+                                               services_.queues, services_.log);
     if (!hoverTrace_->isEnabled())
         return;
     mainLoopStallProbe_ =

@@ -5,9 +5,12 @@
 #include "inventory/AppTracker.h"
 #include "platform/Scheduler.h"
 #include "platform/Time.h"
+#include "platform/Workspace.h"
 #include "stores/InstallLineage.h"
 
 #include <QMetaObject>
+
+class QWidget;
 
 #include <filesystem>
 #include <functional>
@@ -21,30 +24,49 @@ namespace wrenfold {
 
 namespace platform {
 class Accessibility;
+class AppActivation;
 class Clock;
 class Displays;
 class DispatchQueue;
 class DispatchQueues;
 class Environment;
 class HotKeys;
+class HttpClient;
 class Paths;
+class Pointer;
+class FileOpener;
 class Processes;
+class RecentDocuments;
 class Scheduler;
+class Screens;
 class SystemLog;
 class UserDefaults;
 class WindowServer;
 class Workspace;
 } // namespace platform
 
+class AppDisplayNameCache;
 class AppMembershipController;
 class AppNameRegistry;
+class VuzeStripView;
+struct StripHostContext;
 class AppRuntime;
 class AppSettingsStore;
 class AXElementCache;
 class BadgeStore;
+class ClickLatencyTrace;
+class DebugConsoleWindow;
+class DiagnosticsCollector;
+struct DiagnosticUnit;
 class DisplayTopologyStore;
+class AppMenuFragments;
+class ChipAnimationTrace;
+class DocumentUsageStore;
+struct MenuModel;
+struct StripChip;
 class DrawerOrderStore;
 class DrawerStore;
+class FeedbackSubmitting;
 class GlobalHotKeyMonitor;
 class HoverTrace;
 class IssueLog;
@@ -56,7 +78,13 @@ class PermissionRecoveryCoordinator;
 class PermissionWatchdog;
 class RunningApplicationStore;
 class StripOrderStore;
+class DiagnosticVisibilityRecorder;
+class SystemResizeCursor;
+class TaskbarScreenOrchestrator;
+struct PanelServices;
 class WindowInventoryAnomalyLog;
+class WindowLiftAvoidanceController;
+class WindowLiftAvoidanceHost;
 struct PermissionService;
 struct ScreenTopologySnapshot;
 struct VuzeSnapshot;
@@ -81,6 +109,8 @@ public:
         platform::Displays& displays;
         platform::Processes& processes;
         platform::HotKeys& hotKeys;
+        // This application's own activation; becoming active re-checks the permission.
+        platform::AppActivation& activation;
         // The running copy's bundle; its identifier is none when the bundle has none.
         std::filesystem::path bundlePath;
         std::optional<std::string> bundleIdentifier;
@@ -89,6 +119,15 @@ public:
         std::function<void(const std::string&)> printLine;
         // Ends the main loop, and with it the process.
         std::function<void()> quit;
+        // The system's recent-documents lists; without them document usage is off.
+        platform::RecentDocuments* recentDocuments = nullptr;
+        // What the chip menus open files with; without it chips have no menu.
+        platform::FileOpener* fileOpener = nullptr;
+        // The screens and the pointer the taskbar's panels are placed by; without them no panel is built.
+        platform::Screens* screens = nullptr;
+        platform::Pointer* pointer = nullptr;
+        // Where feedback is posted; without one, feedback cannot be sent (said once in the log).
+        platform::HttpClient* httpClient = nullptr;
     };
 
     static constexpr std::string_view kAppsLauncherBundleID = "com.apple.apps.launcher";
@@ -113,12 +152,15 @@ public:
     void autoRegisterMessagingApps(const std::set<std::string>& running, const VuzeSnapshot& snapshot);
     void updateBadgeContext(const std::vector<std::string>& drawer, const std::set<std::string>& running);
     bool isMessagingApp(const std::string& bundleID);
+    // The name chips, tooltips and menus show for an application: cached, resolved on a miss, and forgotten
+    // whenever the application launches or terminates; the bundle identifier when nothing better is known.
+    std::string appDisplayName(const std::string& bundleID);
 
     // ---- Activation and ending
     // The application came to the front: an onboarding or recovery episode re-checks the permission at once.
     void didBecomeActive();
-    // The application is asked to quit; true: terminate now. Only window lift, while it puts moved windows
-    // back, may hold the answer, and it does not run on this platform: the answer is always true.
+    // The application is asked to quit; true: terminate now. Only window lift may hold the answer, while the
+    // permission holds, until it has put back every window it moved; then the main loop is ended.
     bool shouldTerminate();
     // The one way to quit (a signal, the permission coordinator): asks shouldTerminate() and ends the main
     // loop when it answers now. The main loop's end then runs willTerminate().
@@ -144,11 +186,34 @@ public:
     void restoreLiftedWindows(PermissionEpisode episode, std::function<void()> completion) override;
     void launchNewInstance(PermissionEpisode episode, std::function<void(LaunchResult)> completion) override;
 
+    // ---- Feedback and diagnostics (AppDelegate+Feedback.cpp)
+    // Brings the debug console to the front, creating it (and the runtime, not started) on first use.
+    void showDebugConsole();
+    DebugConsoleWindow* debugWindow() const { return debugWindow_.get(); }
+    // The one feedback sender of the process; none without an HTTP client.
+    FeedbackSubmitting* feedbackSubmitter();
+    // What the settings window collects the diagnostics report with. It holds the delegate weakly: once the
+    // delegate is gone it does nothing and never calls the completion.
+    using CollectDiagnostics = std::function<void(bool includeTitles, std::function<void(std::string)> completion)>;
+    CollectDiagnostics collectDiagnostics();
+    // The taskbar units as the report lists them; none before the panels exist.
+    std::vector<DiagnosticUnit> diagnosticUnits() const;
+
     // ---- Lazily built objects (built on first access, then kept)
     AppRuntime& runtime();
     StripOrderStore& stripOrderStore();
     AppMembershipController& appMembershipController();
     IssueLog& issueLog();
+    // Nothing when there is no recent-documents service.
+    DocumentUsageStore* documentUsageStore();
+    // The context menu of a strip chip, built now from the runtime and the stores; nothing for a chip without
+    // one or without the services menus need.
+    std::optional<MenuModel> chipMenu(const StripChip& chip);
+    // The strips' animation trace; it makes nothing while its switch is off.
+    ChipAnimationTrace& chipAnimationTrace();
+    // A strip surface over the delegate's runtime and stores (the panels host it); the runtime is built if
+    // it was not yet.
+    std::unique_ptr<VuzeStripView> makeStripView(const StripHostContext& context);
 
     // ---- State
     InstallLineage installLineage() const { return installLineage_; }
@@ -167,11 +232,19 @@ public:
     AppSettingsStore& settingsStore() { return *settingsStore_; }
     RunningApplicationStore& runningApplicationStore() { return *runningApplicationStore_; }
     GlobalHotKeyMonitor* edgeToggleHotKey() const { return edgeToggleHotKey_.get(); }
+    // The taskbars on screen, from the start of the app until the permission is lost or the process ends.
+    TaskbarScreenOrchestrator* panelCoordinator() const { return panelCoordinator_.get(); }
+    // The units' visibility flips, for the diagnostics report; none before the taskbar started.
+    const DiagnosticVisibilityRecorder* visibilityRecorder() const { return visibilityRecorder_.get(); }
     PermissionRecoveryCoordinator* permissionCoordinator() const { return permissionCoordinator_.get(); }
     // The permission guide, from the first showGuide() until closeGuide().
     PermissionOnboardingWindow* permissionWindow() const { return permissionWindow_.get(); }
     const PermissionWatchdog& permissionWatchdog() const { return *permissionWatchdog_; }
     bool hasMainLoopStallProbe() const { return mainLoopStallProbe_ != nullptr; }
+    // Window lift, from the start of the taskbar until a permission recovery has put its windows back.
+    WindowLiftAvoidanceController* windowLiftController() const { return windowLiftAvoidanceController_.get(); }
+    // The setting's rule: off stops window lift (putting windows back), on starts it unless frozen.
+    void applyWindowLiftSetting(bool enabled);
     bool hasMessagingSubscriptions() const {
         return messagingAutoRegisterSubscription_.size() + badgeContextSubscription_.size() > 0;
     }
@@ -186,10 +259,16 @@ public:
 private:
     void installStallProbe();
     void seedFirstRun();
+    void subscribeAppearance();
     void logPermissionLaunch(AppInstallLocation location, bool trusted) const;
     void createEdgeToggleHotKey();
     void subscribeMessagingAndBadges();
     void cancelMessagingAndBadgeSubscriptions();
+    void startWindowLift();
+    void stopWindowLift();
+    void stopDocumentUsage();
+    void startScreenOrchestrator();
+    void stopScreenOrchestrator();
 
     Services services_;
 
@@ -200,6 +279,7 @@ private:
     std::unique_ptr<IssueLog> issueLog_;
     std::unique_ptr<AXElementCache> elementCache_;
     std::unique_ptr<HoverTrace> hoverTrace_;
+    std::unique_ptr<ClickLatencyTrace> clickTrace_;
     std::unique_ptr<DisplayTopologyStore> displayTopologyStore_;
     std::unique_ptr<AppRuntime> runtime_;
     std::unique_ptr<DrawerStore> drawerStore_;
@@ -216,6 +296,8 @@ private:
     std::unique_ptr<MainLoopStallProbe> mainLoopStallProbe_;
     std::vector<QMetaObject::Connection> messagingAutoRegisterSubscription_;
     std::vector<QMetaObject::Connection> badgeContextSubscription_;
+    // Applies every appearance setting the user picks, for the life of the process.
+    QMetaObject::Connection appearanceSubscription_;
     std::unique_ptr<PermissionService> permissionService_;
     AppInstallLocation installLocation_ = AppInstallLocation::other;
     std::unique_ptr<PermissionRecoveryCoordinator> permissionCoordinator_;
@@ -225,13 +307,41 @@ private:
     bool hasStartedApp_ = false;
     std::optional<PermissionActivationPolicy> activationPolicy_;
 
-    // The applications' own names, for recognising a messaging application's main window.
+    // The applications' own names, for recognising a messaging application's main window, and the names
+    // shown for them; both are refreshed by the launch and termination observer for as long as it lives.
     std::unique_ptr<AppNameRegistry> appNames_;
+    std::unique_ptr<AppDisplayNameCache> appDisplayNames_;
+    std::vector<platform::WorkspaceObservation> appLaunchObservations_;
+    platform::WorkspaceObservation activationObservation_;
+    // What every strip surface shares: display names, the messaging log, appearance and icons.
+    struct StripKit;
+    std::shared_ptr<StripKit> stripKit_;
     bool hasFinishedLaunching_ = false;
+    std::unique_ptr<DocumentUsageStore> documentUsageStore_;
+    std::unique_ptr<AppMenuFragments> menuFragments_;
+    std::unique_ptr<ChipAnimationTrace> chipAnimationTrace_;
+    bool hasLoggedNoRecentDocuments_ = false;
     // Forces the older copies that ignored the request to quit.
     platform::TimerHandle forceTerminateTimer_;
+    std::unique_ptr<WindowLiftAvoidanceController> windowLiftAvoidanceController_;
+    QMetaObject::Connection windowLiftSettingSubscription_;
+    // Set while a quit waits for window lift to put windows back.
+    bool terminationPending_ = false;
+    // The taskbar units and what they share; the orchestrator goes first.
+    std::unique_ptr<SystemResizeCursor> resizeCursor_;
+    std::unique_ptr<DiagnosticVisibilityRecorder> visibilityRecorder_;
+    std::unique_ptr<PanelServices> panelServices_;
+    // Shared so that window lift can hold it weakly as the host that says where the strips lie.
+    std::shared_ptr<TaskbarScreenOrchestrator> panelCoordinator_;
     // Last, so it goes before the coordinator it observes.
     std::shared_ptr<PermissionOnboardingWindow> permissionWindow_;
+    // Feedback and diagnostics: built on first use, kept for the process; they go before the runtime and the
+    // stores they read.
+    std::shared_ptr<platform::DispatchQueue> feedbackPool_;
+    std::unique_ptr<FeedbackSubmitting> feedbackSubmitter_;
+    bool feedbackOffLogged_ = false;
+    std::unique_ptr<DiagnosticsCollector> diagnosticsCollector_;
+    std::unique_ptr<DebugConsoleWindow> debugWindow_;
 };
 
 } // namespace wrenfold

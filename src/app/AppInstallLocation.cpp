@@ -1,6 +1,7 @@
 #include "app/AppInstallLocation.h"
 
 #include <array>
+#include <filesystem>
 #include <string>
 
 namespace wrenfold {
@@ -12,6 +13,15 @@ constexpr std::array<std::pair<AppInstallLocation, std::string_view>, 4> rawValu
     {AppInstallLocation::appTranslocation, "appTranslocation"},
     {AppInstallLocation::other, "other"},
 }};
+
+// Dot segments and trailing slashes resolved, so "/home/me/" and "/home/me" name one folder; links and
+// letter case are left alone.
+std::string normalizedPath(std::string_view path) {
+    auto normal = std::filesystem::path(path).lexically_normal().generic_string();
+    while (normal.size() > 1 && normal.back() == '/')
+        normal.pop_back();
+    return normal;
+}
 
 bool isAtOrBelow(std::string_view path, std::string_view folder) {
     return path == folder ||
@@ -40,8 +50,9 @@ bool isUsable(AppInstallLocation location) {
 }
 
 bool isInApplicationsFolder(std::string_view bundlePath, std::string_view homeDirectory) {
-    return isAtOrBelow(bundlePath, "/Applications") ||
-           isAtOrBelow(bundlePath, std::string(homeDirectory) + "/Applications");
+    const auto path = normalizedPath(bundlePath);
+    return isAtOrBelow(path, "/Applications") ||
+           isAtOrBelow(path, normalizedPath(std::string(homeDirectory) + "/Applications"));
 }
 
 } // namespace wrenfold

@@ -13,7 +13,8 @@ std::string_view rawValue(AppInstallLocation location);
 // Exactly the four raw values; anything else is none.
 std::optional<AppInstallLocation> appInstallLocationFromRaw(std::string_view raw);
 bool isUsable(AppInstallLocation location);
-// True for "/Applications" or "<home>/Applications" and anything below either; compared exactly.
+// True for "/Applications" or "<home>/Applications" and anything below either; the paths are compared
+// exactly once dot segments and trailing slashes are resolved.
 bool isInApplicationsFolder(std::string_view bundlePath, std::string_view homeDirectory);
 
 } // namespace wrenfold

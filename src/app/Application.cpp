@@ -7,12 +7,19 @@
 #include "platform/SystemLog.h"
 #include "platform/host/FileUserDefaults.h"
 #include "platform/host/HostClock.h"
+#include "platform/host/QtAppActivation.h"
+#include "platform/host/HostFileOpener.h"
+#include "platform/host/HostPointer.h"
+#include "platform/host/HostRecentDocuments.h"
+#include "platform/host/QtHttpClient.h"
 #include "platform/host/ProcessEnvironment.h"
 #include "platform/host/QtScheduler.h"
 #include "platform/host/StderrSystemLog.h"
 #include "platform/host/ThreadDispatchQueues.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimHotKeys.h"
+#include "platform/ui/SymbolFont.h"
+#include "platform/sim/SimScreens.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -20,6 +27,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -57,9 +65,12 @@ Application::Application()
     LaunchEnvironmentScrub::unsetInheritedTerminalVariables(*environment_);
     paths_ = std::make_unique<platform::Paths>(platform::Paths::fromEnvironment(*environment_));
     defaults_ = std::make_unique<platform::FileUserDefaults>(paths_->preferences(), *log_);
+    platform::setSymbolLog(log_.get());
 }
 
-Application::~Application() = default;
+Application::~Application() {
+    platform::setSymbolLog(nullptr);
+}
 
 std::expected<void, std::string> Application::startDesktop(const QString& scenarioFile) {
     auto scenario =
@@ -79,6 +90,15 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
                platform::pub(std::to_string(scenario->eventCount()))});
 
     hotKeys_ = std::make_unique<platform::SimHotKeys>();
+    // The guide and the panels are real Qt windows, so the application is active when the user brings one
+    // of them to the front.
+    activation_ = std::make_unique<platform::QtAppActivation>();
+    recentDocuments_ = std::make_unique<platform::HostRecentDocuments>(
+        platform::HostRecentDocuments::defaultFile(*environment_, *paths_));
+    fileOpener_ = std::make_unique<platform::HostFileOpener>();
+    screens_ = std::make_unique<platform::SimScreens>(desktop_->displays(), desktop_->workspace());
+    pointer_ = std::make_unique<platform::HostPointer>();
+    httpClient_ = std::make_unique<platform::QtHttpClient>();
     const auto version = QCoreApplication::applicationVersion().toStdString();
     delegate_ = std::make_shared<AppDelegate>(AppDelegate::Services{
         .clock = *clock_,
@@ -94,11 +114,17 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
         .displays = desktop_->displays(),
         .processes = desktop_->processes(),
         .hotKeys = *hotKeys_,
+        .activation = *activation_,
         .bundlePath = QCoreApplication::applicationDirPath().toStdString(),
         .bundleIdentifier = std::string(platform::kBundleIdentifier),
         .session = {version.empty() ? std::nullopt : std::optional(version), std::nullopt, "Linux"},
         .printLine = [](const std::string& line) { std::printf("%s\n", line.c_str()); },
-        .quit = [] { QCoreApplication::quit(); }});
+        .quit = [] { QCoreApplication::quit(); },
+        .recentDocuments = recentDocuments_.get(),
+        .fileOpener = fileOpener_.get(),
+        .screens = screens_.get(),
+        .pointer = pointer_.get(),
+        .httpClient = httpClient_.get()});
     delegate_->finishLaunching();
     return {};
 }
@@ -108,6 +134,8 @@ void Application::installSignalHandlers() {
         platform::Logger(*log_, "app").error("[signals] cannot create the signal pipe");
         return;
     }
+    // A handler must never block: with the pipe full, a further signal is dropped, one quit being enough.
+    ::fcntl(signalPipe[0], F_SETFL, ::fcntl(signalPipe[0], F_GETFL) | O_NONBLOCK);
     signalNotifier_ = std::make_unique<QSocketNotifier>(signalPipe[1], QSocketNotifier::Read);
     QObject::connect(signalNotifier_.get(), &QSocketNotifier::activated, signalNotifier_.get(), [this] {
         char byte = 0;
@@ -126,6 +154,8 @@ void Application::installSignalHandlers() {
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    // A closed terminal ends the program like a quit request, so pending work is written first.
+    sigaction(SIGHUP, &action, nullptr);
 }
 
 int Application::run() {

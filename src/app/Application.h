@@ -15,13 +15,19 @@ namespace wrenfold {
 class AppDelegate;
 
 namespace platform {
+class AppActivation;
 class Clock;
 class DispatchQueues;
 class Environment;
+class HttpClient;
 class Paths;
+class Pointer;
 class Scheduler;
+class Screens;
 class SimDesktop;
 class SimHotKeys;
+class HostRecentDocuments;
+class FileOpener;
 class SystemLog;
 class UserDefaults;
 } // namespace platform
@@ -38,7 +44,8 @@ public:
     // empty, starts its timeline and launches the application delegate over it. The error says what is wrong
     // with the file, and where.
     std::expected<void, std::string> startDesktop(const QString& scenarioFile);
-    // Turns SIGINT and SIGTERM into a quit request to the delegate, which ends the main loop.
+    // Turns SIGINT, SIGTERM and SIGHUP into a quit request to the delegate, which ends the main loop. A
+    // signal that comes before the main loop runs waits in the signal pipe and is handled when it starts.
     void installSignalHandlers();
     int run();
 
@@ -53,6 +60,13 @@ private:
     std::unique_ptr<platform::SimDesktop> desktop_;
     platform::SimScenario::Run scenarioRun_;
     std::unique_ptr<platform::SimHotKeys> hotKeys_;
+    std::unique_ptr<platform::AppActivation> activation_;
+    std::unique_ptr<platform::HostRecentDocuments> recentDocuments_;
+    std::unique_ptr<platform::FileOpener> fileOpener_;
+    // The scenario's displays as screens; the pointer is the real one, so the panels answer the user.
+    std::unique_ptr<platform::Screens> screens_;
+    std::unique_ptr<platform::Pointer> pointer_;
+    std::unique_ptr<platform::HttpClient> httpClient_;
     // Declared after the desktop, so it goes before the services it runs on.
     std::shared_ptr<AppDelegate> delegate_;
     std::unique_ptr<QSocketNotifier> signalNotifier_;

@@ -2,11 +2,13 @@
 
 #include "app/PermissionEvent.h"
 #include "app/PermissionRecoveryCoordinator.h"
+#include "platform/ui/SymbolFont.h"
 
 #include <QFont>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -15,6 +17,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
 namespace wrenfold {
 
@@ -28,6 +32,27 @@ QLabel* wrappingLabel(const QString& text, QWidget* parent, bool secondary) {
         label->setForegroundRole(QPalette::PlaceholderText);
     return label;
 }
+
+// The header's symbol, drawn from the symbol font in the accent colour: 28-point symbols stand about 34 pixels
+// tall.
+class SymbolView final : public QWidget {
+public:
+    static constexpr int kSize = 34;
+
+    SymbolView(std::string name, QWidget* parent) : QWidget(parent), name_(std::move(name)) {
+        setFixedSize(kSize, kSize);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        platform::drawSymbol(painter, name_, QRectF(rect()), palette().color(QPalette::Highlight));
+    }
+
+private:
+    std::string name_;
+};
 
 QLabel* boldLabel(const QString& text, QWidget* parent, double pointScale) {
     auto* label = wrappingLabel(text, parent, false);
@@ -71,7 +96,7 @@ void PermissionOnboardingWindow::refresh() {
 
     auto* header = new QHBoxLayout;
     header->setSpacing(12);
-    auto* icon = new QLabel(content_.icon, view);
+    auto* icon = new SymbolView(content_.icon.toStdString(), view);
     icon->setObjectName(QStringLiteral("icon"));
     header->addWidget(icon, 0, Qt::AlignVCenter);
     auto* headings = new QVBoxLayout;

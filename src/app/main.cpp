@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
     parser.process(qtApp);
 
     wrenfold::Application app;
+    // Before any start-up work, so that a signal during start-up also takes the shutdown path.
+    app.installSignalHandlers();
     const QString scenarioFile = parser.value(scenarioOption);
     if (auto started = app.startDesktop(scenarioFile); !started) {
         const QString which = scenarioFile.isEmpty() ? QStringLiteral("the built-in demo scenario")
@@ -30,6 +32,5 @@ int main(int argc, char** argv) {
                      started.error().c_str());
         return 1;
     }
-    app.installSignalHandlers();
     return app.run();
 }

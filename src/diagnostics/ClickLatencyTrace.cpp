@@ -14,7 +14,8 @@ namespace wrenfold {
 
 class ClickLatencyTrace::Runtime {
 public:
-    explicit Runtime(std::filesystem::path folder) : file_(std::move(folder), "click-latency.jsonl") {}
+    Runtime(std::filesystem::path folder, platform::SystemLog& log)
+        : file_(std::move(folder), "click-latency.jsonl", log) {}
 
     struct Stage {
         std::string name;
@@ -69,11 +70,12 @@ private:
 };
 
 ClickLatencyTrace::ClickLatencyTrace(const platform::Environment& environment, const platform::Paths& paths,
-                                     platform::Clock& clock, platform::DispatchQueues& queues)
+                                     platform::Clock& clock, platform::DispatchQueues& queues,
+                                     platform::SystemLog& log)
     : enabled_(wrenfold::isEnabled(EnvironmentSwitch::clickTrace, environment)), clock_(clock),
       queue_(std::make_unique<TraceQueue<Runtime>>(
           queues, std::string(platform::kBundleIdentifier) + ".click-latency-trace",
-          [folder = logsFolder(paths)] { return std::make_shared<Runtime>(folder); })) {}
+          [folder = logsFolder(paths), &log] { return std::make_shared<Runtime>(folder, log); })) {}
 
 ClickLatencyTrace::~ClickLatencyTrace() = default;
 

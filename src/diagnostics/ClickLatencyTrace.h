@@ -13,6 +13,7 @@ class Clock;
 class DispatchQueues;
 class Environment;
 class Paths;
+class SystemLog;
 } // namespace platform
 
 // Times each window action from the runtime's plan to the executor's result and appends one JSON line per
@@ -22,7 +23,7 @@ class Paths;
 class ClickLatencyTrace {
 public:
     ClickLatencyTrace(const platform::Environment& environment, const platform::Paths& paths,
-                      platform::Clock& clock, platform::DispatchQueues& queues);
+                      platform::Clock& clock, platform::DispatchQueues& queues, platform::SystemLog& log);
     ~ClickLatencyTrace();
     ClickLatencyTrace(const ClickLatencyTrace&) = delete;
     ClickLatencyTrace& operator=(const ClickLatencyTrace&) = delete;

@@ -16,13 +16,13 @@ constexpr double kThresholdNoise = 1e-6;
 } // namespace
 
 HoverTrace::HoverTrace(const platform::Environment& environment, const platform::Paths& paths,
-                       platform::Clock& clock, platform::DispatchQueues& queues)
+                       platform::Clock& clock, platform::DispatchQueues& queues, platform::SystemLog& log)
     : enabled_(wrenfold::isEnabled(EnvironmentSwitch::hoverTrace, environment)),
       labelEnabled_(enabled_ || wrenfold::isEnabled(EnvironmentSwitch::labelProbe, environment)),
       clock_(clock),
       queue_(std::make_unique<TraceQueue<TraceFile>>(
-          queues, std::string(platform::kBundleIdentifier) + ".hovertrace", [folder = logsFolder(paths)] {
-              return std::make_shared<TraceFile>(folder, "hover-trace.jsonl");
+          queues, std::string(platform::kBundleIdentifier) + ".hovertrace", [folder = logsFolder(paths), &log] {
+              return std::make_shared<TraceFile>(folder, "hover-trace.jsonl", log);
           })) {}
 
 HoverTrace::~HoverTrace() = default;

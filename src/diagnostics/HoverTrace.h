@@ -19,6 +19,7 @@ class Clock;
 class DispatchQueues;
 class Environment;
 class Paths;
+class SystemLog;
 } // namespace platform
 
 // A developer's stream of the strip's interactive behaviour: one JSON line per event in
@@ -34,7 +35,7 @@ public:
     static constexpr double kLandingDeltaThreshold = 0.5;
 
     HoverTrace(const platform::Environment& environment, const platform::Paths& paths, platform::Clock& clock,
-               platform::DispatchQueues& queues);
+               platform::DispatchQueues& queues, platform::SystemLog& log);
     ~HoverTrace();
     HoverTrace(const HoverTrace&) = delete;
     HoverTrace& operator=(const HoverTrace&) = delete;

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <expected>
 #include <map>
+#include <mutex>
 #include <tuple>
 
 namespace wrenfold {
@@ -24,6 +25,14 @@ using platform::LogFile;
 namespace {
 
 constexpr const char* kFileName = "issues.jsonl";
+constexpr const char* kLockFileName = "issues.lock";
+
+// lockf does not exclude two threads of one process: this serialises the file work of every log object in
+// the process, the lock file does it across processes.
+std::mutex& processFileLock() {
+    static std::mutex lock;
+    return lock;
+}
 
 std::string describe(std::string_view step, std::error_code error) {
     return std::string(step) + ": " + error.message();
@@ -73,38 +82,7 @@ public:
     bool failed() const { return failed_; }
 
     std::expected<void, std::string> compact(Date now) {
-        const Date cutoff = now.addingTimeInterval(-kRetention);
-        const auto size = platform::regularFileSize(file_);
-        const bool oversize = size && *size && **size > kCompactAbove;
-        std::vector<IssueLogEntry> entries = readAll();
-        std::erase_if(entries, [&](const IssueLogEntry& entry) { return entry.ts < cutoff; });
-        sortByTimestamp(entries);
-        std::vector<std::string> lines;
-        std::uint64_t total = 0;
-        for (const IssueLogEntry& entry : entries) {
-            auto line = encodeIssueLogLine(entry);
-            if (!line) {
-                return std::unexpected(std::string("encode: a number is not finite"));
-            }
-            total += line->size();
-            lines.push_back(std::move(*line));
-        }
-        std::size_t first = 0;
-        while (oversize && total > kCompactTarget && first < lines.size()) {
-            total -= lines[first++].size();
-        }
-        std::string content;
-        for (std::size_t i = first; i < lines.size(); ++i) {
-            content += lines[i];
-        }
-        if (auto ready = ensureDirectory(); !ready) {
-            return ready;
-        }
-        // Written aside and renamed over the file, so a crash or full disk mid-rewrite loses nothing.
-        if (auto replaced = platform::replaceFileAtomically(file_, content, 0600); !replaced) {
-            return std::unexpected(describe("rewrite", replaced.error()));
-        }
-        return {};
+        return underLock([&] { return rewrite(now); });
     }
 
     std::expected<void, std::string> aggregate(const IssueOccurrence& occurrence,
@@ -212,14 +190,32 @@ private:
         });
     }
 
+    // Holds the lock file beside the log for `work`, so that a compaction in another process, which reads the
+    // file and replaces it, never drops a line appended here, and the other way round.
+    template <class Work> std::expected<void, std::string> underLock(Work work) {
+        std::lock_guard processLock(processFileLock());
+        if (auto ready = ensureDirectory(); !ready) {
+            return ready;
+        }
+        auto lock = LogFile::open(directory_ / kLockFileName, LogFile::Access::readWrite, 0600);
+        if (!lock) {
+            return std::unexpected(describe("open lock", lock.error()));
+        }
+        if (auto locked = lock->lock(); !locked) {
+            return std::unexpected(describe("lock", locked.error()));
+        }
+        return work();
+    }
+
     std::expected<void, std::string> append(const IssueLogEntry& entry) {
         auto line = encodeIssueLogLine(entry);
         if (!line) {
             return std::unexpected(std::string("encode: a number is not finite"));
         }
-        if (auto ready = ensureDirectory(); !ready) {
-            return ready;
-        }
+        return underLock([&] { return appendLine(*line); });
+    }
+
+    std::expected<void, std::string> appendLine(const std::string& line) {
         auto file = LogFile::open(file_, LogFile::Access::append, 0600);
         if (!file) {
             return std::unexpected(describe("open", file.error()));
@@ -227,7 +223,7 @@ private:
         if (auto chmod = file->setPermissions(0600); !chmod) {
             return std::unexpected(describe("chmod", chmod.error()));
         }
-        if (auto written = file->writeAll(*line); !written) {
+        if (auto written = file->writeAll(line); !written) {
             return std::unexpected(describe("write", written.error()));
         }
         file->close();
@@ -236,7 +232,41 @@ private:
             return std::unexpected(describe("attributes", size.error()));
         }
         if (*size && **size > kCompactAbove) {
-            return compact(clock_.now());
+            return rewrite(clock_.now());
+        }
+        return {};
+    }
+
+    // Drops entries past retention and, when the file is oversize, the oldest lines; sorts the rest and
+    // replaces the file with them. Runs under the lock.
+    std::expected<void, std::string> rewrite(Date now) {
+        const Date cutoff = now.addingTimeInterval(-kRetention);
+        const auto size = platform::regularFileSize(file_);
+        const bool oversize = size && *size && **size > kCompactAbove;
+        std::vector<IssueLogEntry> entries = readAll();
+        std::erase_if(entries, [&](const IssueLogEntry& entry) { return entry.ts < cutoff; });
+        sortByTimestamp(entries);
+        std::vector<std::string> lines;
+        std::uint64_t total = 0;
+        for (const IssueLogEntry& entry : entries) {
+            auto line = encodeIssueLogLine(entry);
+            if (!line) {
+                return std::unexpected(std::string("encode: a number is not finite"));
+            }
+            total += line->size();
+            lines.push_back(std::move(*line));
+        }
+        std::size_t first = 0;
+        while (oversize && total > kCompactTarget && first < lines.size()) {
+            total -= lines[first++].size();
+        }
+        std::string content;
+        for (std::size_t i = first; i < lines.size(); ++i) {
+            content += lines[i];
+        }
+        // Written aside and renamed over the file, so a crash or full disk mid-rewrite loses nothing.
+        if (auto replaced = platform::replaceFileAtomically(file_, content, 0600); !replaced) {
+            return std::unexpected(describe("rewrite", replaced.error()));
         }
         return {};
     }

@@ -1,10 +1,12 @@
 #include "diagnostics/IssueLogEntry.h"
 
 #include "platform/ExactJson.h"
+#include "platform/JsonDocument.h"
 
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <limits>
 
 namespace wrenfold {
 
@@ -60,6 +62,22 @@ std::optional<platform::Date> parseTimestamp(std::string_view text) {
     return platform::Date{static_cast<double>(days) * 86400.0 + hour * 3600 + minute * 60 + second};
 }
 
+// An integer that fits an int; a larger one is refused rather than wrapped into another number.
+std::optional<int> intValue(const json& value) {
+    if (value.is_number_unsigned()) {
+        const auto number = value.get<std::uint64_t>();
+        if (number > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
+            return std::nullopt;
+        return static_cast<int>(number);
+    }
+    if (!value.is_number_integer())
+        return std::nullopt;
+    const auto number = value.get<std::int64_t>();
+    if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(number);
+}
+
 // Reads an optional member of the expected JSON type; a member of another type fails the whole line.
 template <class T> bool readOptional(const json& object, const char* key, std::optional<T>& out) {
     auto it = object.find(key);
@@ -69,8 +87,8 @@ template <class T> bool readOptional(const json& object, const char* key, std::o
         if (!it->is_boolean())
             return false;
     } else if constexpr (std::is_same_v<T, int>) {
-        if (!it->is_number_integer())
-            return false;
+        out = intValue(*it);
+        return out.has_value();
     } else {
         if (!it->is_number())
             return false;
@@ -117,9 +135,10 @@ std::expected<std::string, JsonLineError> encodeIssueLogLine(const IssueLogEntry
 }
 
 std::optional<IssueLogEntry> decodeIssueLogLine(std::string_view line) {
-    const json object = json::parse(line, nullptr, false);
-    if (!object.is_object())
+    const auto parsed = platform::parseJsonDocument(line);
+    if (!parsed || !parsed->is_object())
         return std::nullopt;
+    const json& object = *parsed;
     auto bundleID = object.find("bundleID");
     auto count = object.find("count");
     auto detail = object.find("detail");
@@ -130,13 +149,13 @@ std::optional<IssueLogEntry> decodeIssueLogLine(std::string_view line) {
         kind == object.end() || !kind->is_string() || ts == object.end() || !ts->is_string()) {
         return std::nullopt;
     }
+    const auto parsedCount = intValue(*count);
     auto parsedKind = fromRawValue<IssueKind>(kind->get_ref<const std::string&>());
     auto parsedTs = parseTimestamp(ts->get_ref<const std::string&>());
     auto parsedDetail = readDetail(*detail);
-    if (!parsedKind || !parsedTs || !parsedDetail)
+    if (!parsedKind || !parsedTs || !parsedDetail || !parsedCount)
         return std::nullopt;
-    return IssueLogEntry{*parsedTs, *parsedKind, bundleID->get<std::string>(), count->get<int>(),
-                         *parsedDetail};
+    return IssueLogEntry{*parsedTs, *parsedKind, bundleID->get<std::string>(), *parsedCount, *parsedDetail};
 }
 
 } // namespace wrenfold

@@ -57,8 +57,9 @@ struct IssueLogEntry {
 // The entry as one line: sorted keys, "ts" in whole seconds of UTC, absent detail fields left out, a line
 // feed at the end. A non-finite number fails.
 std::expected<std::string, JsonLineError> encodeIssueLogLine(const IssueLogEntry& entry);
-// Reads one line back; nothing for malformed JSON, a missing key, an unknown kind or reason, or a time stamp
-// in any other form (a fraction included). Unknown extra keys are ignored.
+// Reads one line back; nothing for malformed JSON, a missing key, an unknown kind or reason, an integer
+// beyond an int's range, or a time stamp in any other form (a fraction included). Unknown extra keys are
+// ignored.
 std::optional<IssueLogEntry> decodeIssueLogLine(std::string_view line);
 
 } // namespace wrenfold

@@ -6,9 +6,17 @@
 namespace wrenfold {
 
 void TraceFile::append(std::string_view line) {
-    if (!folderReady_) {
-        // A failure here only loses lines: the open below fails too and is retried with the next line.
-        folderReady_ = platform::makePrivateDirectory(folder_).has_value();
+    if (folderState_ == Folder::unchecked) {
+        const auto made = platform::makePrivateDirectory(folder_);
+        folderState_ = made ? Folder::ready : Folder::refused;
+        if (!made) {
+            logger_.error("[trace] {} is off: its folder {} is unusable: {}",
+                          {platform::pub(fileName_), platform::priv(folder_.string()),
+                           platform::pub(made.error().message())});
+        }
+    }
+    if (folderState_ == Folder::refused) {
+        return;
     }
     auto file = platform::LogFile::open(folder_ / fileName_, platform::LogFile::Access::append);
     if (!file) {

@@ -1,16 +1,20 @@
 #pragma once
 
+#include "model/StripEntry.h"
 #include "model/StripItem.h"
 #include "model/WindowID.h"
 
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace wrenfold {
 
-// The model one strip surface builds each time it renders: what it shows and what it leaves to the drawer,
-// the messaging and Trash chips and other displays' strips.
+// The model one strip surface builds each time it renders: its ordered slots, what it leaves to the drawer,
+// the messaging and Trash chips and other displays' strips, and the side tables its chips, drags and
+// diagnostics ask. Immutable once built; replaced whole on every render.
 struct StripProjection {
     // Bundles whose chips live in the drawer instead of on the strip.
     std::vector<std::string> drawerBundleIDs;
@@ -20,10 +24,38 @@ struct StripProjection {
     std::set<WindowID> trashAbsorbedIDs;
     // Chip identifiers that belong to another display's strip.
     std::set<std::string> otherDisplayIDs;
-    // The window chips.
+    // Every chip made from the inventory (without the Trash's windows), in inventory order.
     std::vector<StripItem> snapshotItems;
+    std::set<std::string> snapshotBundleIDs;
+    // Bundles of items whose status is "hidden".
+    std::set<std::string> hiddenBundleIDs;
+    std::vector<StripEntry> messaging;
+    // Kept applications' and windows' entries in their natural order, and their ids.
+    std::vector<StripEntry> liveNatural;
+    std::vector<std::string> liveOrderIDs;
+    // Each live entry's application key: the grouping key of strip ordering.
+    std::map<std::string, std::string> appKeyByChipID;
+    std::map<std::string, std::string> labelTitleByChipID;
+    // Every slot in display order, zones joined by dividers, and one layout key per slot.
+    std::vector<StripEntry> entries;
+    std::vector<StripLayoutKey> layoutKeys;
+    std::vector<std::string> messagingIDs;
+    // The strip chip whose slot is hidden because it is dragged or landing.
+    std::optional<std::string> draggingID;
+    // The one chip per application (outside the messaging zone) that shows its badge.
+    std::map<std::string, std::string> badgeEntryIDByBundle;
+    std::set<std::string> frontWindowChipIDs;
 
     bool operator==(const StripProjection&) const = default;
+
+    // The chips of `entries` that show the application: its kept chip and its window chips, in order.
+    std::vector<std::string> chipIDs(const std::string& bundleID) const;
+    // Its window chips other than the application-level fallback.
+    std::vector<std::string> windowChipIDs(const std::string& bundleID) const;
+    // The application has a real window somewhere in the inventory, shown here or not.
+    bool hasWindowItem(const std::string& bundleID) const;
+    // The item of the first live entry with that id, when that entry is a window chip.
+    std::optional<StripItem> liveNaturalItem(const std::string& chipID) const;
 };
 
 } // namespace wrenfold

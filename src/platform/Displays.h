@@ -22,6 +22,8 @@ struct Display {
     Rect frame;
     Rect visibleFrame;
     bool isBuiltin = false;
+    // Pixels per point.
+    double backingScaleFactor = 1;
     bool operator==(const Display&) const = default;
 };
 

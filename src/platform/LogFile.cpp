@@ -14,8 +14,9 @@ std::error_code lastError() {
     return std::error_code(errno, std::generic_category());
 }
 
+// Never blocks: a FIFO or device planted at the path would otherwise hang the open itself.
 int openFlags(LogFile::Access access) {
-    const int common = O_NOFOLLOW | O_CLOEXEC;
+    const int common = O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
     switch (access) {
     case LogFile::Access::read:
         return common | O_RDONLY;
@@ -39,15 +40,66 @@ template <class Call> auto retryingInterrupts(Call call) {
     }
 }
 
+class FileErrorCategory final : public std::error_category {
+public:
+    const char* name() const noexcept override { return "wrenfold.file"; }
+    std::string message(int code) const override {
+        switch (static_cast<FileError>(code)) {
+        case FileError::notRegularFile:
+            return "not a regular file";
+        }
+        return "unknown file error";
+    }
+};
+
+// Opens `path` without blocking and keeps the descriptor only when it is a regular file.
+std::expected<int, std::error_code> openRegular(const std::filesystem::path& path, int flags,
+                                                unsigned permissions) {
+    const int fd = retryingInterrupts([&] { return ::open(path.c_str(), flags, permissions); });
+    if (fd < 0) {
+        // A FIFO without a reader, a socket or a device without its driver: never a regular file.
+        return std::unexpected(errno == ENXIO ? make_error_code(FileError::notRegularFile) : lastError());
+    }
+    struct stat info {};
+    const bool examined = ::fstat(fd, &info) == 0;
+    if (!examined || !S_ISREG(info.st_mode)) {
+        const auto error = examined ? make_error_code(FileError::notRegularFile) : lastError();
+        ::close(fd);
+        return std::unexpected(error);
+    }
+    return fd;
+}
+
 } // namespace
+
+std::error_code make_error_code(FileError error) {
+    static const FileErrorCategory category;
+    return {static_cast<int>(error), category};
+}
 
 std::expected<LogFile, std::error_code> LogFile::open(const std::filesystem::path& path, Access access,
                                                       unsigned permissions) {
-    const int fd = retryingInterrupts([&] { return ::open(path.c_str(), openFlags(access), permissions); });
-    if (fd < 0) {
-        return std::unexpected(lastError());
+    auto fd = openRegular(path, openFlags(access), permissions);
+    if (!fd) {
+        return std::unexpected(fd.error());
     }
-    return LogFile(fd);
+    return LogFile(*fd);
+}
+
+std::expected<std::optional<std::string>, std::error_code>
+readRegularFile(const std::filesystem::path& path) {
+    auto fd = openRegular(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
+    if (!fd) {
+        if (fd.error() == std::errc::no_such_file_or_directory) {
+            return std::nullopt;
+        }
+        return std::unexpected(fd.error());
+    }
+    auto content = LogFile(*fd).readAll();
+    if (!content) {
+        return std::unexpected(content.error());
+    }
+    return std::move(*content);
 }
 
 LogFile& LogFile::operator=(LogFile&& other) noexcept {
@@ -83,6 +135,13 @@ std::expected<bool, std::error_code> LogFile::tryLock() {
         return false;
     }
     return std::unexpected(lastError());
+}
+
+std::expected<void, std::error_code> LogFile::lock() {
+    if (::lseek(fd_, 0, SEEK_SET) < 0 || retryingInterrupts([&] { return ::lockf(fd_, F_LOCK, 0); }) != 0) {
+        return std::unexpected(lastError());
+    }
+    return {};
 }
 
 void LogFile::unlock() {
@@ -181,8 +240,11 @@ regularFileSize(const std::filesystem::path& path) {
         }
         return std::unexpected(lastError());
     }
-    if (!S_ISREG(info.st_mode)) {
+    if (S_ISLNK(info.st_mode)) {
         return std::unexpected(std::make_error_code(std::errc::too_many_symbolic_link_levels));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return std::unexpected(make_error_code(FileError::notRegularFile));
     }
     return static_cast<std::uint64_t>(info.st_size);
 }

@@ -11,8 +11,14 @@
 
 namespace wrenfold::platform {
 
+enum class FileError {
+    notRegularFile = 1, // a folder, FIFO, device or socket stands where a file should be
+};
+std::error_code make_error_code(FileError error);
+
 // An open descriptor of a private log file, closed when the object goes. Every open refuses a symbolic link
-// in place of the file, so a planted link is never written through.
+// in place of the file, so a planted link is never written through, and refuses anything but a regular file
+// without blocking on it.
 class LogFile {
 public:
     enum class Access {
@@ -34,6 +40,8 @@ public:
     void close();
 
     std::expected<void, std::error_code> setPermissions(unsigned permissions);
+    // An advisory lock on the whole file (lockf), waiting while another process holds it.
+    std::expected<void, std::error_code> lock();
     // An advisory lock on the whole file (lockf). False when another process holds it; never waits.
     std::expected<bool, std::error_code> tryLock();
     void unlock();
@@ -50,9 +58,15 @@ public:
 private:
     friend std::expected<void, std::error_code> replaceFileAtomically(const std::filesystem::path&,
                                                                       std::string_view, unsigned);
+    friend std::expected<std::optional<std::string>, std::error_code>
+    readRegularFile(const std::filesystem::path&);
     explicit LogFile(int fd) : fd_(fd) {}
     int fd_;
 };
+
+// The whole content of a regular file (symbolic links followed); nothing when it does not exist. Anything but
+// a regular file is refused without blocking on it.
+std::expected<std::optional<std::string>, std::error_code> readRegularFile(const std::filesystem::path& path);
 
 // lstat-based: a symbolic link counts as present and is never followed.
 bool pathExists(const std::filesystem::path& path);
@@ -71,3 +85,5 @@ std::expected<void, std::error_code>
 replaceFileAtomically(const std::filesystem::path& path, std::string_view bytes, unsigned permissions = 0600);
 
 } // namespace wrenfold::platform
+
+template <> struct std::is_error_code_enum<wrenfold::platform::FileError> : std::true_type {};

@@ -34,13 +34,18 @@ std::filesystem::path resolveSymbolicLinks(const std::filesystem::path& path) {
 }
 
 std::expected<void, std::error_code> makePrivateDirectory(const std::filesystem::path& dir, unsigned mode) {
-    std::error_code ec;
-    std::filesystem::create_directories(dir.parent_path(), ec);
-    if (ec) {
-        return std::unexpected(ec);
-    }
-    if (::mkdir(dir.c_str(), mode) != 0 && errno != EEXIST) {
-        return std::unexpected(std::error_code(errno, std::generic_category()));
+    // Every folder made here, the missing parents included, gets `mode` set explicitly: mkdir's mode is cut
+    // by the umask, and a permissive umask must not leave the Library folders open to everyone.
+    std::filesystem::path prefix;
+    for (const auto& part : dir) {
+        prefix /= part;
+        if (::mkdir(prefix.c_str(), mode) == 0) {
+            if (::chmod(prefix.c_str(), mode) != 0) {
+                return std::unexpected(std::error_code(errno, std::generic_category()));
+            }
+        } else if (errno != EEXIST) {
+            return std::unexpected(std::error_code(errno, std::generic_category()));
+        }
     }
     struct stat info {};
     if (::lstat(dir.c_str(), &info) != 0) {

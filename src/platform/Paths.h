@@ -37,7 +37,8 @@ private:
 // `path` with its symbolic links and dot components resolved as far as it exists; as written when unreadable.
 std::filesystem::path resolveSymbolicLinks(const std::filesystem::path& path);
 
-// Creates `dir` and its parents; `dir` itself gets `mode` (set again when it already exists).
+// Creates `dir` and its missing parents with `mode` whatever the umask; `dir` itself gets `mode` set again
+// when it already exists.
 std::expected<void, std::error_code> makePrivateDirectory(const std::filesystem::path& dir, unsigned mode = 0700);
 
 } // namespace wrenfold::platform

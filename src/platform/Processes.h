@@ -45,6 +45,10 @@ public:
     virtual bool isAlive(Pid pid) const = 0;
     // This process's own pid.
     virtual Pid currentPid() const = 0;
+    // When the system booted, in whole seconds since 1970, as the kernel recorded it; nothing when it cannot
+    // be read. Unlike the wall date less the uptime, it does not move when the wall clock is stepped or the
+    // machine sleeps.
+    virtual std::optional<std::int64_t> bootTime() const = 0;
 
     ProcessIdentity identity(Pid pid) const { return {pid, startTime(pid)}; }
     // True while `remembered`'s pid still belongs to the process it was taken from.

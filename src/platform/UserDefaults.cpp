@@ -32,25 +32,44 @@ std::optional<PropertyValue> UserDefaults::object(std::string_view key) const {
     return std::nullopt;
 }
 
+void applyDomainChange(const DomainChange& change, std::optional<PropertyDictionary>& values) {
+    std::visit(
+        [&](const auto& c) {
+            using T = std::decay_t<decltype(c)>;
+            if constexpr (std::is_same_v<T, SetDomainKey>) {
+                if (!values) {
+                    values.emplace();
+                }
+                values->insert_or_assign(c.key, c.value);
+            } else if constexpr (std::is_same_v<T, RemoveDomainKey>) {
+                if (values) {
+                    values->erase(c.key);
+                }
+            } else if constexpr (std::is_same_v<T, ReplaceDomain>) {
+                values = c.values;
+            } else {
+                values.reset();
+            }
+        },
+        change);
+}
+
+void UserDefaults::changeLocked(std::string_view name, DomainChange change) {
+    Domain& domain = domainLocked(name);
+    applyDomainChange(change, domain.values);
+    storeDomain(name, change, domain.values);
+}
+
 void UserDefaults::set(std::string_view key, PropertyValue value) {
     std::lock_guard lock(mutex_);
-    Domain& domain = domainLocked(standardDomain_);
-    if (!domain.values) {
-        domain.values.emplace();
-    }
-    domain.values->insert_or_assign(std::string(key), std::move(value));
-    storeDomain(standardDomain_, &*domain.values);
+    changeLocked(standardDomain_, SetDomainKey{std::string(key), std::move(value)});
 }
 
 void UserDefaults::remove(std::string_view key) {
     std::lock_guard lock(mutex_);
-    Domain& domain = domainLocked(standardDomain_);
-    if (!domain.values) {
-        return;
-    }
-    if (auto it = domain.values->find(key); it != domain.values->end()) {
-        domain.values->erase(it);
-        storeDomain(standardDomain_, &*domain.values);
+    const Domain& domain = domainLocked(standardDomain_);
+    if (domain.values && domain.values->contains(key)) {
+        changeLocked(standardDomain_, RemoveDomainKey{std::string(key)});
     }
 }
 
@@ -101,7 +120,12 @@ bool UserDefaults::boolForKey(std::string_view key) const {
 std::int64_t UserDefaults::integerForKey(std::string_view key) const {
     auto value = object(key);
     auto number = value ? numericValue(*value) : std::nullopt;
-    return number ? static_cast<std::int64_t>(*number) : 0;
+    // Converting a NaN or a double beyond the integer range is undefined: those read as unconvertible.
+    constexpr double kLimit = 9223372036854775808.0; // 2^63
+    if (!number || !(*number >= -kLimit && *number < kLimit)) {
+        return 0;
+    }
+    return static_cast<std::int64_t>(*number);
 }
 
 double UserDefaults::doubleForKey(std::string_view key) const {
@@ -143,17 +167,13 @@ std::optional<PropertyDictionary> UserDefaults::persistentDomain(std::string_vie
 
 void UserDefaults::setPersistentDomain(PropertyDictionary values, std::string_view name) {
     std::lock_guard lock(mutex_);
-    Domain& domain = domainLocked(name);
-    domain.values = std::move(values);
-    storeDomain(name, &*domain.values);
+    changeLocked(name, ReplaceDomain{std::move(values)});
 }
 
 void UserDefaults::removePersistentDomain(std::string_view name) {
     std::lock_guard lock(mutex_);
-    Domain& domain = domainLocked(name);
-    if (domain.values) {
-        domain.values.reset();
-        storeDomain(name, nullptr);
+    if (domainLocked(name).values) {
+        changeLocked(name, RemoveDomain{});
     }
 }
 

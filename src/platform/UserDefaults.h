@@ -6,8 +6,27 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace wrenfold::platform {
+
+// One write to a domain, kept as the change it is so that storage can replay it onto what another process
+// wrote in the meantime.
+struct SetDomainKey {
+    std::string key;
+    PropertyValue value;
+};
+struct RemoveDomainKey {
+    std::string key;
+};
+struct ReplaceDomain {
+    PropertyDictionary values;
+};
+struct RemoveDomain {};
+using DomainChange = std::variant<SetDomainKey, RemoveDomainKey, ReplaceDomain, RemoveDomain>;
+
+// Applies `change` to a domain's values (nothing: the domain does not exist).
+void applyDomainChange(const DomainChange& change, std::optional<PropertyDictionary>& values);
 
 // The user's defaults: a standard domain with registered defaults that reads fall through to (never
 // persisted), plus named persistent domains. Safe to use from any thread.
@@ -46,8 +65,10 @@ public:
 protected:
     // Reads a domain from storage: nothing when it is absent.
     virtual std::optional<PropertyDictionary> loadDomain(std::string_view name) const = 0;
-    // Writes a domain (nullptr: remove it).
-    virtual void storeDomain(std::string_view name, const PropertyDictionary* values) = 0;
+    // Persists one change. `values` is the domain with the change already applied; storage that holds what
+    // other writers stored since it was read replaces it with the merged domain it now keeps.
+    virtual void storeDomain(std::string_view name, const DomainChange& change,
+                             std::optional<PropertyDictionary>& values) = 0;
 
 private:
     struct Domain {
@@ -55,6 +76,7 @@ private:
         std::optional<PropertyDictionary> values;
     };
     Domain& domainLocked(std::string_view name) const;
+    void changeLocked(std::string_view name, DomainChange change);
 
     std::string standardDomain_;
     mutable std::recursive_mutex mutex_;

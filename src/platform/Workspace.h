@@ -97,6 +97,8 @@ enum class WorkspaceError { applicationNotFound, launchFailed };
 
 struct OpenConfiguration {
     bool activates = true;
+    // Launches another copy even when one from the same bundle runs already, instead of activating it.
+    bool createsNewInstance = false;
 };
 
 // The workspace and its running applications. Reads and requests are safe from any thread; notifications
@@ -124,7 +126,8 @@ public:
     // distinction ignore it.
     virtual void setOwnActivationPolicy(ActivationPolicy) {}
 
-    // Opens the application bundle at the location (launching it, or activating the running copy). The
+    // Opens the application bundle at the location (launching it, or activating the running copy unless the
+    // configuration asks for a new instance). The
     // completion, when given, runs on the main thread with the application or the error.
     virtual void
     openApplication(const std::filesystem::path& bundleURL, const OpenConfiguration& configuration,

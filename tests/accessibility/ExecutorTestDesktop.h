@@ -26,7 +26,7 @@ struct ExecutorTest : AccessibilityTest {
     AccessibilityWindowActionExecutor& built() {
         if (!executor) {
             trace = std::make_unique<ClickLatencyTrace>(platform.environment, platform.paths, platform.clock,
-                                                        platform.queues);
+                                                        platform.queues, platform.log);
             executor = std::make_unique<AccessibilityWindowActionExecutor>(
                 AccessibilityWindowActionExecutor::Services{ax, desktop.windowServer(), desktop.workspace(),
                                                             desktop.processes(), platform.clock, platform.log, cache,

@@ -1,27 +1,48 @@
 #include "app/AppDelegate.h"
+#include "chips/ClosureMenuItem.h"
+#include "chips/DocumentUsageStore.h"
+#include "panels/StripHost.h"
+#include "strip/StripChip.h"
+#include "strip/VuzeStripView.h"
 
 #include "accessibility/PermissionService.h"
 #include "app/PermissionEvent.h"
 #include "app/PermissionOnboardingWindow.h"
 #include "app/PermissionRecoveryCoordinator.h"
 #include "app/PermissionWatchdog.h"
+#include "appearance/AppAppearance.h"
 #include "platform/Paths.h"
+#include "platform/sim/SimAppActivation.h"
+#include "panels/PanelCoordinator.h"
+#include "panels/TaskbarPanel.h"
+#include "panels/TaskbarScreenOrchestrator.h"
+#include "platform/Paths.h"
+#include "platform/sim/SimFileOpener.h"
 #include "platform/sim/SimHotKeys.h"
+#include "platform/sim/SimPointer.h"
+#include "platform/sim/SimRecentDocuments.h"
+#include "platform/sim/SimScreens.h"
 #include "runtime/AppRuntime.h"
 #include "stores/AppSettingsStore.h"
 #include "stores/BadgeStore.h"
 #include "stores/KeptAppStore.h"
 #include "stores/MessagingAppStore.h"
 #include "stores/RunningApplicationStore.h"
+#include "stores/StripOrderStore.h"
 #include "support/SimDesktopTest.h"
+#include "windowlift/WindowLiftAvoidanceController.h"
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QPushButton>
 #include <QScreen>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <stdio_ext.h>
 
 namespace wrenfold {
 namespace {
@@ -31,9 +52,15 @@ constexpr std::uint32_t kOptionShiftCommand = 0xB00;
 
 struct AppDelegateTest : testing::SimDesktopTest {
     platform::SimHotKeys hotKeys;
+    platform::SimAppActivation activation;
+    platform::SimRecentDocuments recentDocuments;
+    platform::SimFileOpener fileOpener;
     std::filesystem::path bundlePath = "/Applications/Wrenfold.app";
     int quitCount = 0;
     std::vector<std::string> printed;
+    // The desktop's display as a screen, and a pointer in its middle: the delegate builds its panels there.
+    platform::SimScreens screens{desktop.displays(), workspace};
+    platform::SimPointer pointer{{720, 450}};
     std::shared_ptr<AppDelegate> delegate;
 
     AppDelegate& make() {
@@ -51,11 +78,16 @@ struct AppDelegateTest : testing::SimDesktopTest {
                                   .displays = desktop.displays(),
                                   .processes = desktop.processes(),
                                   .hotKeys = hotKeys,
+                                  .activation = activation,
                                   .bundlePath = bundlePath,
                                   .bundleIdentifier = std::string(platform::kBundleIdentifier),
                                   .session = {"1.0", "7", "test os"},
                                   .printLine = [this](const std::string& line) { printed.push_back(line); },
-                                  .quit = [this] { ++quitCount; }});
+                                  .quit = [this] { ++quitCount; },
+                                  .recentDocuments = &recentDocuments,
+                                  .fileOpener = &fileOpener,
+                                  .screens = &screens,
+                                  .pointer = &pointer});
         return *delegate;
     }
 
@@ -162,11 +194,16 @@ TEST_F(AppDelegateTest, InstallLocationDecision) {
         const char* path;
         std::optional<bool> readOnly;
         AppInstallLocation expected;
+        const char* home = "/home/me";
     };
     const Case cases[] = {
         {"/Applications/Wrenfold.app", false, AppInstallLocation::applications},
         {"/Applications/../Applications/Wrenfold.app", std::nullopt, AppInstallLocation::applications},
         {"/home/me/Applications/Wrenfold.app", true, AppInstallLocation::applications},
+        // A home given with a trailing slash, or a bundle path with one, names the same folders.
+        {"/home/me/Applications/Wrenfold.app", true, AppInstallLocation::applications, "/home/me/"},
+        {"/home/me/Applications/Wrenfold.app/", true, AppInstallLocation::applications, "/home/me//"},
+        {"/home/me/Downloads/Wrenfold.app", false, AppInstallLocation::other, "/home/me/"},
         {"/Applications/AppTranslocation/X/Wrenfold.app", false, AppInstallLocation::appTranslocation},
         {"/Volumes/Disk/Wrenfold.app", true, AppInstallLocation::readOnlyVolume},
         {"/Volumes/Disk/Wrenfold.app", false, AppInstallLocation::other},
@@ -176,7 +213,8 @@ TEST_F(AppDelegateTest, InstallLocationDecision) {
     for (const auto& c : cases) {
         PermissionService service;
         service.readOnlyVolumeCheck = [&c](const std::filesystem::path&) { return c.readOnly; };
-        EXPECT_EQ(AppDelegate::decideInstallLocation(c.path, "/home/me", service), c.expected) << c.path;
+        EXPECT_EQ(AppDelegate::decideInstallLocation(c.path, c.home, service), c.expected)
+            << c.path << " in " << c.home;
     }
 }
 
@@ -272,6 +310,89 @@ TEST_F(AppDelegateTest, SuspensionAndTerminationStopTheRunningTaskbar) {
     EXPECT_EQ(quitCount, 0);
 }
 
+TEST_F(AppDelegateTest, DocumentUsageCountsWhileTheTaskbarRunsAndIsSavedAtTermination) {
+    recentDocuments.setList("com.example.editor", {"/docs/a.txt"}, platform::Date{1});
+    openDesktop();
+    auto& app = launched();
+    ASSERT_NE(app.documentUsageStore(), nullptr);
+    EXPECT_TRUE(app.documentUsageStore()->isStarted());
+
+    // The editor opens another document: counted once its list settles.
+    recentDocuments.setList("com.example.editor", {"/docs/b.txt", "/docs/a.txt"}, platform::Date{2});
+    run(0.5);
+    recentDocuments.setList("com.example.editor", {"/docs/a.txt", "/docs/b.txt"}, platform::Date{3});
+    run(0.5);
+    const auto& files = app.documentUsageStore()->usage().at("com.example.editor").files;
+    EXPECT_EQ(files.at("/docs/a.txt").count, 1);
+
+    // Termination writes the change of the last second at once.
+    app.willTerminate();
+    EXPECT_FALSE(app.documentUsageStore()->isStarted());
+    EXPECT_TRUE(std::filesystem::exists(app.documentUsageStore()->fileURL()));
+}
+
+TEST_F(AppDelegateTest, AChipsContextMenuActsThroughTheRuntimeOnTheRealWindow) {
+    recentDocuments.setList("com.example.editor", {"/docs/a.txt"}, platform::Date{1});
+    openDesktop();
+    auto& app = launched();
+    const auto& snapshot = app.runtime().snapshot();
+    const auto items = StripItem::makeItems(snapshot.windows, snapshot.orderedWindowIDs);
+    const auto notes = std::ranges::find(items, "Notes", &StripItem::title);
+    ASSERT_NE(notes, items.end());
+
+    StripChip chip;
+    chip.kind = StripChip::Kind::window;
+    chip.entryID = notes->id;
+    chip.window.emplace();
+    chip.window->item = *notes;
+    auto menu = app.chipMenu(chip);
+    ASSERT_TRUE(menu);
+    // The editor's two windows, its documents, the window and application commands, membership and quit.
+    EXPECT_EQ(menu->titles(), (std::vector<std::string>{"Draft", "Notes", "---", "Most Used Files", "a.txt",
+                                                        "---", "New Window", "Minimize", "Hide App", "---",
+                                                        "Keep in Vuze", "Pin to Left Side of Taskbar", "---",
+                                                        "Close Window", "Quit App", "Force Quit"}));
+    menu->item("Minimize")->invoke();
+    run(2.0);
+    const auto number = *snapshot.windows.at(WindowID{notes->actionWindowID}).cgWindowID;
+    EXPECT_TRUE(desktop.window(number)->minimized);
+    // Built again from the new inventory, the menu offers to restore it.
+    const auto now = StripItem::makeItems(snapshot.windows, snapshot.orderedWindowIDs);
+    chip.window->item = *std::ranges::find(now, notes->id, &StripItem::id);
+    EXPECT_NE(app.chipMenu(chip)->item("Restore"), nullptr);
+
+    StripChip launcher;
+    launcher.kind = StripChip::Kind::launcher;
+    launcher.bundleID = "com.example.stopped";
+    EXPECT_EQ(app.chipMenu(launcher)->titles().front(), "Open");
+}
+
+TEST_F(AppDelegateTest, TheStripsChipPressesReachTheAnimationTraceWhenItsSwitchIsOn) {
+    platform.environment.set("VUZE_CHIP_ANIM_TRACE", "1");
+    openDesktop();
+    auto& app = launched();
+    StripHostContext context;
+    context.stripSurfaceID = "strip-test";
+    auto strip = app.makeStripView(context);
+    strip->rebuild();
+    const auto chip = std::ranges::find(strip->chips(), StripChip::Kind::window, &StripChip::kind);
+    ASSERT_NE(chip, strip->chips().end());
+    const auto* slot = strip->rowLayout().slot(chip->entryID);
+    ASSERT_NE(slot, nullptr);
+    const platform::Point centre{slot->frame.origin.x + slot->frame.size.width / 2,
+                                 slot->frame.origin.y + slot->frame.size.height / 2};
+    strip->pointerMoved(centre);
+    strip->pointerPressed(centre);
+    strip->pointerReleased(centre);
+    run(1.0);
+
+    std::ifstream in(platform.paths.logs() / platform::kBundleIdentifier / "chip-animation-trace.jsonl");
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    for (const auto* event : {"hoverEntered", "tapPressed", "tapReleased"}) {
+        EXPECT_NE(text.find(std::string("\"event\":\"") + event + "\""), std::string::npos) << event;
+    }
+}
+
 TEST_F(AppDelegateTest, BecomingActiveRechecksThePermissionAtOnce) {
     desktop.setTrusted(false);
     openDesktop();
@@ -280,12 +401,12 @@ TEST_F(AppDelegateTest, BecomingActiveRechecksThePermissionAtOnce) {
 
     // No time passes: the grant is seen by the re-check, not by the next poll.
     desktop.setTrusted(true);
-    app.didBecomeActive();
+    activation.becomeActive();
     EXPECT_TRUE(app.hasStartedApp());
     EXPECT_EQ(desktop.ownActivationPolicy(), platform::ActivationPolicy::accessory);
 
     // Running, with no episode: nothing to re-check.
-    app.didBecomeActive();
+    activation.becomeActive();
     EXPECT_TRUE(app.runtime().isStarted());
 }
 
@@ -317,6 +438,106 @@ TEST_F(AppDelegateTest, QuitFromThePermissionGuideGoesThroughTheQuitRequest) {
     EXPECT_EQ(app.permissionCoordinator()->phase().kind, PermissionPhase::Kind::terminating);
 }
 
+TEST_F(AppDelegateTest, ChipClickThroughTheRuntimeWritesItsClickLatencyLine) {
+    platform.environment.set("VUZE_CLICK_TRACE", "1");
+    openDesktop();
+    auto& app = launched();
+    const auto& ordered = app.runtime().snapshot().orderedWindowIDs;
+    ASSERT_FALSE(ordered.empty());
+
+    // The call a chip makes when it is clicked: the front window minimizes through the executor.
+    app.runtime().performIntent(UserIntentAction::toggle, ordered.front());
+    run(2.0);
+
+    std::ifstream file(platform.paths.logs() / platform::kBundleIdentifier / "click-latency.jsonl");
+    const std::string text((std::istreambuf_iterator<char>(file)), {});
+    ASSERT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_NE(text.find(R"("kind":"minimizeWindow")"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("success":true)"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("execStartMs":)"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("handleDetail":)"), std::string::npos) << "the executor's own stage: " << text;
+}
+
+TEST_F(AppDelegateTest, RelaunchedApplicationIsKnownByItsNewName) {
+    platform::SimDesktop::ApplicationSpec chat;
+    chat.bundleIdentifier = "com.tinyspeck.slackmacgap";
+    chat.localizedName = "Chatter";
+    auto pid = desktop.launchApplication(chat);
+    open(pid, "Preferences");
+    auto& app = launched();
+    EXPECT_EQ(app.appDisplayName("com.tinyspeck.slackmacgap"), "Chatter");
+    ASSERT_TRUE(app.messagingStore().bundleIDs().empty()) << "no window titled with its name yet";
+
+    // It quits and comes back under another name, showing its main window titled with that name.
+    desktop.quitApplication(pid);
+    run(1.0);
+    chat.localizedName = "Slack";
+    pid = desktop.launchApplication(chat);
+    open(pid, "Slack");
+    run(3.0);
+
+    EXPECT_EQ(app.appDisplayName("com.tinyspeck.slackmacgap"), "Slack");
+    const auto& messaging = app.messagingStore().bundleIDs();
+    EXPECT_NE(std::find(messaging.begin(), messaging.end(), "com.tinyspeck.slackmacgap"), messaging.end());
+}
+
+TEST_F(AppDelegateTest, AppearanceSettingIsAppliedAtLaunchAndOnEveryChange) {
+    const QColor systemWindow = QApplication::palette().color(QPalette::Window);
+    platform.defaults.set("com.corvelle.appearance", std::string("dark"));
+    auto& app = launched();
+    QWidget view;
+    EXPECT_EQ(colorScheme(view.palette()), ColorScheme::dark);
+
+    app.settingsStore().setAppearanceMode(AppearanceMode::light);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(colorScheme(view.palette()), ColorScheme::light);
+    app.settingsStore().setAppearanceMode(AppearanceMode::dark);
+    EXPECT_EQ(colorScheme(QApplication::palette()), ColorScheme::dark);
+    // The system's choice: the platform theme's own colours come back.
+    app.settingsStore().setAppearanceMode(AppearanceMode::system);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), systemWindow);
+}
+
+TEST_F(AppDelegateTest, LaunchMakesStandardOutputLineBuffered) {
+    // Fully buffered, as standard output is when it is a pipe or a file.
+    std::fflush(stdout);
+    std::setvbuf(stdout, nullptr, _IOFBF, BUFSIZ);
+    ASSERT_EQ(__flbf(stdout), 0);
+    launched();
+    EXPECT_NE(__flbf(stdout), 0);
+}
+
+TEST_F(AppDelegateTest, SavedStripOrderSurvivesAWallClockStep) {
+    const auto boot = desktop.processes().bootTime();
+    ASSERT_TRUE(boot.has_value());
+    platform.defaults.set("stripLiveOrder", platform::PropertyArray{"cgw-1", "cgw-2"});
+    platform.defaults.set("stripLiveOrderBootTime", *boot);
+    // The machine slept for an hour: the wall clock moved, the uptime did not.
+    platform.clock.stepDate(3600.0);
+    auto& app = launched();
+    EXPECT_EQ(app.stripOrderStore().liveOrder(), (std::vector<std::string>{"cgw-1", "cgw-2"}));
+}
+
+TEST_F(AppDelegateTest, RelaunchOpensANewInstanceBesideTheRunningCopy) {
+    platform::SimDesktop::InstalledApplication self;
+    self.bundleURL = bundlePath;
+    self.application.bundleIdentifier = std::string(platform::kBundleIdentifier);
+    desktop.installApplication(self);
+    auto& app = launched();
+    platform::SimDesktop::ApplicationSpec running = self.application;
+    running.bundleURL = bundlePath;
+    desktop.launchApplication(running);
+
+    std::optional<PermissionEffectHandler::LaunchResult> result;
+    app.launchNewInstance(PermissionEpisode{1}, [&](PermissionEffectHandler::LaunchResult launched) {
+        result = std::move(launched);
+    });
+    run(1.0);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_TRUE(result->has_value());
+    EXPECT_EQ(workspace.runningApplications(platform::kBundleIdentifier).size(), 2u);
+}
+
 QPushButton* guideButton(const AppDelegate& app, const char* title) {
     for (auto* button : app.permissionWindow()->findChildren<QPushButton*>())
         if (button->text().toStdString() == title)
@@ -346,6 +567,33 @@ TEST_F(AppDelegateTest, PermissionGuideIsOneWindowThatFollowsThePresentation) {
     EXPECT_LE(window->height(), window->screen()->availableGeometry().height() - 80);
 }
 
+TEST_F(AppDelegateTest, PermissionGuideDrawsItsSymbolInTheAccentColour) {
+    desktop.setTrusted(false);
+    auto& app = launched();
+    auto* icon = app.permissionWindow()->findChild<QWidget*>(QStringLiteral("icon"));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->size(), QSize(34, 34));
+
+    // Drawn from the symbol font, tinted with the accent colour: no pixel of text colour, many of the accent.
+    const QImage image = icon->grab().toImage();
+    const QColor accent = icon->palette().color(QPalette::Highlight);
+    const QColor text = icon->palette().color(QPalette::WindowText);
+    int accentPixels = 0;
+    int textPixels = 0;
+    const auto near = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 60;
+    };
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            accentPixels += near(pixel, accent) ? 1 : 0;
+            textPixels += near(pixel, text) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(accentPixels, 100);
+    EXPECT_EQ(textPixels, 0);
+}
+
 TEST_F(AppDelegateTest, PermissionGuideButtonsReachTheCoordinator) {
     desktop.setTrusted(false);
     auto& app = launched();
@@ -364,6 +612,104 @@ TEST_F(AppDelegateTest, PermissionGuideButtonsReachTheCoordinator) {
     app.showGuide();
     EXPECT_NE(app.permissionWindow(), nullptr);
     app.closeGuide();
+}
+
+TEST_F(AppDelegateTest, StartShowsTheTaskbarPanelsAndSuspensionTakesThemAway) {
+    openDesktop();
+    auto& app = launched();
+    ASSERT_NE(app.panelCoordinator(), nullptr);
+    const auto& units = app.panelCoordinator()->units();
+    ASSERT_EQ(units.size(), 1u);
+    EXPECT_EQ(logLines("taskbar-screens", "units rebuilt reason=start count=1"), 1u);
+    const PanelCoordinator& unit = *units.front().coordinator;
+    ASSERT_EQ(unit.taskbarPanels().size(), 3u);
+    for (const TaskbarPanel* panel : unit.taskbarPanels()) EXPECT_TRUE(panel->isVisible());
+    // The strip's band sits 8 pt above the bottom of the 1440 × 900 display.
+    EXPECT_EQ(unit.glassBackgroundPanel()->frame().minY(), 8);
+    EXPECT_EQ(unit.glassBackgroundPanel()->geometry().bottom() + 1, 900 - 8);
+
+    // Growing the strip's height in the settings moves the panels with it.
+    app.settingsStore().setVuzePanelHeight(VuzePanelHeight{70});
+    run(0.5);
+    EXPECT_EQ(unit.dockPanel()->frame().height(), 110);
+
+    app.suspendPanelsAndStores();
+    EXPECT_TRUE(app.panelCoordinator()->isSuspended());
+    EXPECT_TRUE(app.panelCoordinator()->units().empty());
+}
+
+// ---- Window lift in the running taskbar
+
+// A window filling the main display's visible frame, and where window lift puts its bottom (the default strip
+// is 54 points tall).
+const platform::Rect kZoomed(0, 25, 1440, 875);
+const platform::Rect kLifted(0, 25, 1440, 811);
+
+struct AppDelegateWindowLiftTest : AppDelegateTest {
+    platform::Pid editor = launch("com.example.editor");
+    platform::WindowNumber window = open(editor, "Notes", kZoomed);
+
+    AppDelegate& liftedLaunch() {
+        desktop.activateApplication(editor);
+        auto& app = launched();
+        EXPECT_TRUE(isLifted());
+        return app;
+    }
+    bool isLifted() const { return WindowLiftAvoidance::framesMatch(frame(), kLifted, 2); }
+    platform::Rect frame() const { return desktop.window(window)->frame; }
+};
+
+TEST_F(AppDelegateWindowLiftTest, AFirstRunLiftsTheZoomedWindowAndQuittingWaitsUntilItIsBack) {
+    auto& app = liftedLaunch();
+    ASSERT_NE(app.windowLiftController(), nullptr);
+    EXPECT_TRUE(app.settingsStore().windowLiftEnabled()); // seeded on at the first run
+
+    // The quit is held while the window goes back; a second request changes nothing.
+    app.requestTermination();
+    app.requestTermination();
+    EXPECT_EQ(quitCount, 0);
+    run(1.0);
+    EXPECT_EQ(frame(), kZoomed);
+    EXPECT_EQ(quitCount, 1);
+}
+
+TEST_F(AppDelegateWindowLiftTest, QuittingWithoutThePermissionIsNotHeld) {
+    auto& app = liftedLaunch();
+    desktop.setTrusted(false);
+    app.requestTermination();
+    EXPECT_EQ(quitCount, 1);
+}
+
+TEST_F(AppDelegateWindowLiftTest, TheSettingStopsAndStartsWindowLift) {
+    auto& app = liftedLaunch();
+    app.settingsStore().setWindowLiftEnabled(false);
+    run(1.0);
+    EXPECT_EQ(frame(), kZoomed);
+    EXPECT_FALSE(app.windowLiftController()->isEnabled());
+
+    app.settingsStore().setWindowLiftEnabled(true);
+    run(2.0);
+    EXPECT_TRUE(isLifted());
+}
+
+TEST_F(AppDelegateWindowLiftTest, PermissionEffectsFreezeAndPutBackLiftedWindows) {
+    auto& app = liftedLaunch();
+    app.freezeLift();
+    EXPECT_TRUE(app.windowLiftController()->isPermissionFrozen());
+    app.unfreezeLift();
+    run(1.0);
+    EXPECT_TRUE(app.windowLiftController()->isEnabled());
+
+    app.freezeLift();
+    bool restored = false;
+    app.restoreLiftedWindows(1, [&] { restored = true; });
+    run(1.0);
+    EXPECT_TRUE(restored);
+    EXPECT_EQ(frame(), kZoomed);
+    // Window lift is dropped: the recovered permission relaunches the application.
+    EXPECT_EQ(app.windowLiftController(), nullptr);
+    app.requestTermination();
+    EXPECT_EQ(quitCount, 1);
 }
 
 } // namespace

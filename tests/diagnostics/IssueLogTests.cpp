@@ -1,13 +1,18 @@
 #include "DiagnosticsFiles.h"
 
 #include "diagnostics/IssueLog.h"
+#include "support/ChildProcess.h"
 #include "support/TestPlatform.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <sys/stat.h>
+
 using namespace wrenfold;
 using namespace wrenfold::testing;
 using platform::Date;
+using wrenfold::testing::runConcurrently;
 
 namespace {
 
@@ -134,9 +139,18 @@ TEST_F(IssueLogFixture, StartUpDropsOldAndUnreadableLinesAndSortsTheRest) {
         t0.addingTimeInterval(-2 * kDay), IssueKind::phantomHealed, "com.example.b", 1, {}};
     const IssueLogEntry stale{
         t0.addingTimeInterval(-15 * kDay), IssueKind::phantomHealed, "com.example.c", 1, {}};
+    IssueLogEntry toggling{
+        t0.addingTimeInterval(-kDay), IssueKind::fullscreenFlapping, "com.example.d", 1, {}};
+    toggling.detail.toggles = 1;
+    // Integers beyond an int are refused, never wrapped (4294967297 would read back as 1).
+    const auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+        return text.replace(text.find(from), from.size(), to);
+    };
     writeFile(
         file,
         line(yesterday) + line(stale) + "{garbled\n\n" +
+            replaced(line(yesterday), "\"count\":2", "\"count\":4294967297") +
+            replaced(line(toggling), "\"toggles\":1", "\"toggles\":4294967297") +
             R"({"bundleID":"x","count":1,"detail":{},"kind":"mystery","ts":"2026-01-01T00:00:00Z"})"
             "\n" +
             R"({"bundleID":"x","count":1,"detail":{},"kind":"phantomHealed","ts":"2025-12-31T00:00:00.5Z"})"
@@ -168,7 +182,8 @@ TEST_F(IssueLogFixture, AnOversizeAppendKeepsOnlyTheNewestLinesAndRewritesAtomic
     const auto kept = entries();
     EXPECT_EQ(kept.back()["bundleID"], "com.example.last");
     EXPECT_NE(kept.front()["ts"], nlohmann::json::parse(content.substr(0, content.find('\n')))["ts"]);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1) << "no temporary file left";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 2)
+        << "no temporary file left beside the log and its lock file";
     EXPECT_EQ(permissions(file), 0600u);
 }
 
@@ -186,6 +201,44 @@ TEST_F(IssueLogFixture, ALinkPlantedAtTheFileTurnsTheLogOffWithoutWritingThrough
     EXPECT_EQ(readFile(target), "precious\n");
     EXPECT_TRUE(std::filesystem::is_symlink(file));
     EXPECT_TRUE(log->recentEntries().empty());
+}
+
+TEST_F(IssueLogFixture, AFifoAtTheFileNeitherBlocksNorIsWrittenThrough) {
+    WRENFOLD_EXPECT_IN_CHILD([&] {
+        std::filesystem::create_directories(folder);
+        ::mkfifo(file.c_str(), 0600);
+        auto log = start();
+        log->record(IssueOccurrence{IssueKind::phantomHealed, {}}, "com.example.a", t0);
+        platform.settle();
+        log->flushNow();
+        struct stat info {};
+        return failures() == 1 && platform.log.count("not a regular file") == 1 &&
+               ::lstat(file.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
+    });
+}
+
+// Every copy compacts at start and appends at its flush; done at once in two processes, the lock file
+// beside the log keeps a compaction from replacing the file with a copy that misses a line just appended.
+TEST_F(IssueLogFixture, TwoProcessesCompactingAndAppendingAtOnceLoseNoLine) {
+    constexpr int kRounds = 100;
+    const platform::Paths shared = platform.paths;
+    ASSERT_TRUE(runConcurrently(2, [&](int process) {
+        TestPlatform own;
+        for (int round = 0; round < kRounds; ++round) {
+            IssueLog log(own.environment, shared, own.clock, own.scheduler, own.queues, own.log);
+            own.settle();
+            log.record(IssueOccurrence{IssueKind::phantomHealed, {}},
+                       "com.example.p" + std::to_string(process) + "." + std::to_string(round),
+                       own.clock.now());
+            own.settle();
+            log.flushNow();
+        }
+        return own.log.messages().empty();
+    }));
+    std::set<std::string> bundles;
+    for (const auto& entry : entries())
+        bundles.insert(entry["bundleID"].get<std::string>());
+    EXPECT_EQ(bundles.size(), 2u * kRounds);
 }
 
 TEST_F(IssueLogFixture, AnEntryThatCannotBeEncodedTurnsTheLogOffOnce) {

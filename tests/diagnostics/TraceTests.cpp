@@ -22,7 +22,8 @@ struct ClickTrace : ::testing::Test {
 };
 
 TEST_F(ClickTrace, WritesOneLineOfStagesPerFinishedAction) {
-    ClickLatencyTrace trace(platform.environment, platform.paths, platform.clock, platform.queues);
+    ClickLatencyTrace trace(platform.environment, platform.paths, platform.clock, platform.queues,
+                            platform.log);
     trace.begin("cgw-4711", "activateWindow", "inactive", "com.apple.finder");
     platform.clock.advance(0.00035);
     trace.mark("cgw-4711", "execStart");
@@ -43,7 +44,8 @@ TEST_F(ClickTrace, WritesOneLineOfStagesPerFinishedAction) {
 }
 
 TEST_F(ClickTrace, DurationsAreHundredthsOfAMillisecond) {
-    ClickLatencyTrace trace(platform.environment, platform.paths, platform.clock, platform.queues);
+    ClickLatencyTrace trace(platform.environment, platform.paths, platform.clock, platform.queues,
+                            platform.log);
     for (double seconds : {0.000004, 0.0123456, 0.003}) {
         trace.begin("cgw-1", "minimizeWindow", "unknown", std::nullopt);
         platform.clock.advance(seconds);
@@ -56,7 +58,8 @@ TEST_F(ClickTrace, DurationsAreHundredthsOfAMillisecond) {
 }
 
 TEST_F(ClickTrace, MarksAndFinishesWithoutAnOpenSessionAreDropped) {
-    ClickLatencyTrace trace(platform.environment, platform.paths, platform.clock, platform.queues);
+    ClickLatencyTrace trace(platform.environment, platform.paths, platform.clock, platform.queues,
+                            platform.log);
     trace.mark("cgw-9", "execStart");
     trace.finish("cgw-9", true);
     trace.mark(std::nullopt, "execStart");
@@ -74,7 +77,8 @@ TEST_F(ClickTrace, MarksAndFinishesWithoutAnOpenSessionAreDropped) {
 }
 
 TEST_F(ClickTrace, EveryStringIsEscapedSoTheLineStaysOneJsonValue) {
-    ClickLatencyTrace trace(platform.environment, platform.paths, platform.clock, platform.queues);
+    ClickLatencyTrace trace(platform.environment, platform.paths, platform.clock, platform.queues,
+                            platform.log);
     const std::string bundle = "com.example.\"odd\\\nbundle";
     trace.begin("cgw-2", "quitApp", "hidden", bundle);
     trace.mark("cgw-2", "handle", "tab\there");
@@ -90,7 +94,8 @@ TEST_F(ClickTrace, EveryStringIsEscapedSoTheLineStaysOneJsonValue) {
 TEST_F(ClickTrace, AnyValueButOneLeavesItOff) {
     for (const char* value : {"true", "01", ""}) {
         platform.environment.set("VUZE_CLICK_TRACE", value);
-        ClickLatencyTrace trace(platform.environment, platform.paths, platform.clock, platform.queues);
+        ClickLatencyTrace trace(platform.environment, platform.paths, platform.clock, platform.queues,
+                                platform.log);
         EXPECT_FALSE(trace.isEnabled());
         trace.begin("cgw-1", "activateWindow", "active", std::nullopt);
         trace.finish("cgw-1", true);
@@ -110,7 +115,7 @@ struct HoverTraceFixture : ::testing::Test {
             platform.environment.set("VUZE_HOVER_TRACE", *hover);
         if (label)
             platform.environment.set("VUZE_LABEL_PROBE", *label);
-        return HoverTrace(platform.environment, platform.paths, media, platform.queues);
+        return HoverTrace(platform.environment, platform.paths, media, platform.queues, platform.log);
     }
     std::vector<std::string> kinds() {
         std::vector<std::string> result;
@@ -121,6 +126,20 @@ struct HoverTraceFixture : ::testing::Test {
         return result;
     }
 };
+
+TEST_F(HoverTraceFixture, ALinkPlantedAtTheLogsFolderTurnsTheTraceOffWithOneLogLine) {
+    const auto elsewhere = platform.home / "elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    std::filesystem::create_directories(platform.paths.logs());
+    std::filesystem::create_directory_symlink(elsewhere, file.parent_path());
+
+    auto trace = make("1");
+    trace.action("toggle", "begin");
+    trace.action("toggle", "end");
+    platform.settle();
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+    EXPECT_EQ(platform.log.count("hover-trace.jsonl is off"), 1u);
+}
 
 TEST_F(HoverTraceFixture, LinesCarryTheMediaTimeTheKindAndTheirMembersInOrder) {
     auto trace = make("1");
@@ -210,7 +229,7 @@ TEST_F(HoverTraceFixture, TextsAreFullyEscapedAndAbsentValuesAreNull) {
 TEST(MainLoopStallProbe, ReportsOneStallWhenTheMainLoopFallsBehind) {
     TestPlatform platform;
     platform.environment.set("VUZE_HOVER_TRACE", "1");
-    HoverTrace trace(platform.environment, platform.paths, platform.clock, platform.queues);
+    HoverTrace trace(platform.environment, platform.paths, platform.clock, platform.queues, platform.log);
     MainLoopStallProbe probe(platform.scheduler, platform.clock, trace);
     ASSERT_TRUE(probe.isRunning());
     platform.scheduler.advance(0.1);
@@ -238,8 +257,9 @@ TEST(Diagnostics, WithEverySwitchOffNothingIsCreated) {
     WindowInventoryAnomalyLog inventory(config, platform.queues, platform.clock, platform.log, "S");
     IssueLog issues(platform.environment, platform.paths, platform.clock, platform.scheduler, platform.queues,
                     platform.log);
-    ClickLatencyTrace clicks(platform.environment, platform.paths, platform.clock, platform.queues);
-    HoverTrace hover(platform.environment, platform.paths, platform.clock, platform.queues);
+    ClickLatencyTrace clicks(platform.environment, platform.paths, platform.clock, platform.queues,
+                             platform.log);
+    HoverTrace hover(platform.environment, platform.paths, platform.clock, platform.queues, platform.log);
     MainLoopStallProbe probe(platform.scheduler, platform.clock, hover);
 
     inventory.record(InventoryOrderChipPlacedPayload{}, platform.clock.now());

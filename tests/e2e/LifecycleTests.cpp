@@ -6,15 +6,24 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <sys/stat.h>
 
 namespace {
 
-// Starts wrenfold offscreen with a private home and waits until it says it has started.
+// wrenfold running offscreen with a private home, and what it has written to standard error so far.
 struct RunningWrenfold {
     wrenfold::testing::TempDir home;
     QProcess process;
+    std::string err;
 
-    bool start() {
+    std::filesystem::path preferences() const { return home / "Library/Preferences"; }
+    std::filesystem::path logs() const { return home / "Library/Logs/com.ostrel.wrenfold.v2"; }
+
+    bool launch() {
         auto env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), QString::fromStdString(home.path().string()));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -22,24 +31,77 @@ struct RunningWrenfold {
         process.setProcessChannelMode(QProcess::SeparateChannels);
         process.setReadChannel(QProcess::StandardError);
         process.start(QStringLiteral(WRENFOLD_EXECUTABLE), {});
-        if (!process.waitForStarted(30000)) return false;
-        QByteArray err;
-        while (!err.contains("[launch] wrenfold started")) {
-            if (!process.waitForReadyRead(30000)) return false;
-            err += process.readAllStandardError();
+        return process.waitForStarted(30000);
+    }
+    // Waits until standard error holds `text`; false when the process ends or goes quiet for 30 s first.
+    bool waitFor(const std::string& text) {
+        while (err.find(text) == std::string::npos) {
+            if (!process.waitForReadyRead(30000))
+                return false;
+            err += process.readAllStandardError().toStdString();
         }
         return true;
     }
+    bool start() { return launch() && waitFor("[launch] wrenfold started"); }
+    // Sends the signal and waits for the process to end: true when it ended normally with status 0.
+    bool endWith(int signal) {
+        ::kill(static_cast<pid_t>(process.processId()), signal);
+        const bool ended = process.waitForFinished(30000);
+        err += process.readAllStandardError().toStdString();
+        return ended && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    }
 };
 
-TEST(Lifecycle, ExitsCleanlyOnSigtermAndSigint) {
-    for (int signal : {SIGTERM, SIGINT}) {
+TEST(Lifecycle, EachQuitSignalTakesTheShutdownPath) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         RunningWrenfold app;
-        ASSERT_TRUE(app.start()) << app.process.readAllStandardError().toStdString();
-        ::kill(static_cast<pid_t>(app.process.processId()), signal);
-        ASSERT_TRUE(app.process.waitForFinished(30000));
-        EXPECT_EQ(app.process.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(app.process.exitCode(), 0) << "signal " << signal;
+        ASSERT_TRUE(app.start()) << app.err;
+        EXPECT_TRUE(app.endWith(signal)) << "signal " << signal << "\n" << app.err;
+        EXPECT_NE(app.err.find("[terminate] wrenfold stopped"), std::string::npos) << app.err;
+    }
+}
+
+TEST(Lifecycle, ASignalDuringStartUpAlsoTakesTheShutdownPath) {
+    RunningWrenfold app;
+    ASSERT_TRUE(app.launch());
+    // Written while the desktop is being built, before the delegate launches.
+    ASSERT_TRUE(app.waitFor("[scenario]")) << app.err;
+    EXPECT_TRUE(app.endWith(SIGHUP)) << app.err;
+    EXPECT_NE(app.err.find("[terminate] wrenfold stopped"), std::string::npos) << app.err;
+}
+
+// Files nobody should have put where the program keeps its own: it starts, says so, and quits on request.
+TEST(Lifecycle, HostileFilesNeitherCrashNorHangStartOrQuit) {
+    struct Case {
+        const char* name;
+        std::function<void(const RunningWrenfold&)> plant;
+        const char* logged;
+    };
+    const auto fifo = [](const std::filesystem::path& path) {
+        std::filesystem::create_directories(path.parent_path());
+        ::mkfifo(path.c_str(), 0600);
+    };
+    const Case cases[] = {
+        {"a settings file 30,000 levels deep",
+         [](const RunningWrenfold& app) {
+             std::filesystem::create_directories(app.preferences());
+             std::ofstream(app.preferences() / "com.ostrel.wrenfold.v2.json")
+                 << "{\"a\":" << std::string(30'000, '[') << std::string(30'000, ']') << "}";
+         },
+         "was damaged (nested deeper than 128 levels"},
+        {"a FIFO at the settings file",
+         [&](const RunningWrenfold& app) { fifo(app.preferences() / "com.ostrel.wrenfold.v2.json"); },
+         "is kept in memory only"},
+        {"a FIFO at the issue log", [&](const RunningWrenfold& app) { fifo(app.logs() / "issues.jsonl"); },
+         "not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunningWrenfold app;
+        c.plant(app);
+        ASSERT_TRUE(app.start()) << app.err;
+        EXPECT_TRUE(app.endWith(SIGTERM)) << app.err;
+        EXPECT_NE(app.err.find(c.logged), std::string::npos) << app.err;
     }
 }
 

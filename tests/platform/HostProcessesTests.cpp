@@ -123,6 +123,7 @@ TEST_F(FixtureProcessTable, StartTimeIsBootTimePlusTicks) {
     write("4242/stat",
           statLine(12345ULL * static_cast<unsigned long long>(hz) + static_cast<unsigned long long>(hz) / 4));
     HostProcesses processes(root.path());
+    EXPECT_EQ(processes.bootTime(), 1700000000);
     EXPECT_EQ(processes.startTime(4242), (ProcessStartTime{1700012345, 250000}));
 
     const auto before = processes.identity(4242);
@@ -152,7 +153,9 @@ TEST_F(FixtureProcessTable, UnreadableTablesGiveNoStartTime) {
         std::ofstream(table / "stat") << c.procStat;
         if (!c.pidStat.empty())
             std::ofstream(table / "4242" / "stat") << c.pidStat;
-        EXPECT_FALSE(HostProcesses(table.path()).startTime(4242)) << c.name;
+        const HostProcesses processes(table.path());
+        EXPECT_FALSE(processes.startTime(4242)) << c.name;
+        EXPECT_EQ(processes.bootTime().has_value(), c.procStat.starts_with("btime")) << c.name;
     }
 }
 

@@ -36,6 +36,20 @@ TEST(Paths, TemporaryFolderIsPrivateAndRefusesAPlantedLink) {
     EXPECT_FALSE(planted.temporary().has_value());
 }
 
+TEST(Paths, PrivateFoldersAndTheParentsMadeForThemArePrivateWhateverTheUmask) {
+    TempDir root;
+    const Paths paths(root.path(), root / "run");
+    const mode_t saved = ::umask(0);
+    const auto made = makePrivateDirectory(paths.logs() / "com.ostrel.wrenfold.v2");
+    ::umask(saved);
+    ASSERT_TRUE(made.has_value());
+    for (const auto& dir : {paths.library(), paths.logs(), paths.logs() / "com.ostrel.wrenfold.v2"}) {
+        struct stat info {};
+        ASSERT_EQ(::lstat(dir.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0700u) << dir;
+    }
+}
+
 TEST(Environment, SnapshotReadsAndUnset) {
     Environment environment({{"VUZE_CLICK_TRACE", "1"}, {"TERM", "xterm"}});
     EXPECT_EQ(environment.value("VUZE_CLICK_TRACE"), "1");

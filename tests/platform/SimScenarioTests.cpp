@@ -1,13 +1,17 @@
 #include "platform/sim/SimScenario.h"
 
 #include "platform/sim/SimDesktop.h"
+#include "support/ChildProcess.h"
 #include "support/TestPlatform.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
+#include <sys/stat.h>
 
 using namespace wrenfold::platform;
+using wrenfold::testing::TempDir;
 
 namespace {
 
@@ -104,6 +108,7 @@ TEST_F(ScenarioFixture, TimelineEventsFireAtTheirTimeAndStopWithTheRun) {
 }
 
 TEST(SimScenario, MalformedJsonNamesLineAndColumn) {
+    const std::string deep = "{ \"installed\": [ { \"info\": { \"k\": " + std::string(20'000, '[');
     struct Case {
         const char* name;
         std::string_view text;
@@ -115,6 +120,8 @@ TEST(SimScenario, MalformedJsonNamesLineAndColumn) {
         {"trailing comma", "{\n  \"displays\": [\n    { \"frame\": [0, 0, 10, 10] },\n  ]\n}", 4, 3},
         {"cut short", "{\n  \"displays\": [", 2, 16},
         {"characters, not bytes", "{ \"description\": \"Überblick\" x }", 1, 30},
+        {"a number out of range", "{\n  \"displays\": 1e400 }", 2, 19},
+        {"nested too deep", deep, 1, 159},
     };
     for (const auto& c : cases) {
         const auto result = SimScenario::parse(c.text);
@@ -174,10 +181,24 @@ TEST(SimScenario, InvalidScenarioNamesThePath) {
 }
 
 TEST(SimScenario, UnreadableFileSaysWhich) {
-    const auto result = SimScenario::load("/nonexistent/scenario.json");
-    ASSERT_FALSE(result);
-    EXPECT_EQ(result.error().kind, ScenarioError::Kind::unreadable);
-    EXPECT_NE(result.error().describe().find("/nonexistent/scenario.json"), std::string::npos);
+    TempDir dir;
+    ::mkfifo((dir / "fifo.json").c_str(), 0600);
+    const std::pair<std::filesystem::path, std::string_view> cases[] = {
+        {"/nonexistent/scenario.json", "No such file"},
+        {dir.path(), "not a regular file"},
+        // A FIFO nobody writes to: a plain read would wait forever.
+        {dir / "fifo.json", "not a regular file"},
+    };
+    for (const auto& [file, reason] : cases) {
+        SCOPED_TRACE(file);
+        WRENFOLD_EXPECT_IN_CHILD([&] {
+            const auto result = SimScenario::load(file);
+            const std::string said = result ? "loaded" : result.error().describe();
+            std::cerr << said << std::endl;
+            return !result && result.error().kind == ScenarioError::Kind::unreadable &&
+                   said.starts_with("cannot read " + file.string() + ": " + std::string(reason));
+        });
+    }
 }
 
 } // namespace

@@ -1,17 +1,42 @@
 #include "platform/host/FileUserDefaults.h"
 #include "platform/sim/CapturingSystemLog.h"
 #include "platform/sim/MemoryUserDefaults.h"
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
+
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <functional>
+#include <iostream>
+#include <iterator>
+#include <limits>
 #include <sys/stat.h>
 
 using namespace wrenfold::platform;
+using wrenfold::testing::runConcurrently;
 using wrenfold::testing::TempDir;
 
 namespace {
+
+std::string readBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void writeBytes(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Says why a check in a child process failed; the parent shows it.
+bool check(bool ok, const char* what) {
+    if (!ok)
+        std::cerr << "failed: " << what << std::endl;
+    return ok;
+}
 
 PropertyDictionary everyType() {
     return PropertyDictionary{
@@ -101,6 +126,183 @@ TEST(UserDefaults, PersistentDomainTellsAbsentFromEmptyAndReadsCoerceLikeThePlat
     EXPECT_FALSE(defaults.stringForKey("d").has_value());
     EXPECT_FALSE(defaults.arrayForKey("s").has_value());
     EXPECT_FALSE(defaults.boolForKey("missing"));
+}
+
+TEST(FileUserDefaults, HostileFilesAreMovedAsideByteForByteAndTheDomainStartsEmpty) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        // Converting a value recurses once per level: this must be refused before it runs.
+        {"30,000 nested lists", "{\"a\":" + std::string(30'000, '[') + std::string(30'000, ']') + "}"},
+        {"30,000 nested dictionaries", "{\"a\":" + [] {
+             std::string text;
+             for (int i = 0; i < 30'000; ++i) text += "{\"k\":";
+             return text + "1" + std::string(30'000, '}');
+         }() + "}"},
+        // Read as a signed integer it would come back as -1.
+        {"an integer beyond the signed range", "{\"a\": 18446744073709551615}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WRENFOLD_EXPECT_IN_CHILD([&] {
+            TempDir dir;
+            CapturingSystemLog log;
+            const auto file = dir / "com.ostrel.wrenfold.v2.json";
+            writeBytes(file, c.bytes);
+            FileUserDefaults defaults(dir.path(), log);
+            bool ok = check(!defaults.object("a"), "the domain starts empty");
+            ok = check(readBytes(dir / "com.ostrel.wrenfold.v2.json.damaged-1") == c.bytes,
+                       "kept byte for byte") &&
+                 ok;
+            ok = check(log.count("was damaged") == 1, "logged once") && ok;
+            defaults.set("fresh", "start");
+            return check(FileUserDefaults(dir.path(), log).stringForKey("fresh") == "start", "writes land") &&
+                   ok;
+        });
+    }
+}
+
+TEST(FileUserDefaults, WritesAreCompactSoANestedDomainDoesNotGrow) {
+    TempDir dir;
+    CapturingSystemLog log;
+    nlohmann::json nested = 1;
+    for (int i = 0; i < 100; ++i)
+        nested = nlohmann::json::array({nested});
+    const auto file = dir / "com.ostrel.wrenfold.v2.json";
+    writeBytes(file, nlohmann::json{{"nested", nested}}.dump(2));
+    const auto before = std::filesystem::file_size(file);
+
+    FileUserDefaults(dir.path(), log).set("small", 1);
+    const std::string after = readBytes(file);
+    EXPECT_LT(after.size(), before);
+    EXPECT_EQ(after.find('\n'), std::string::npos) << after;
+    EXPECT_EQ(FileUserDefaults(dir.path(), log).persistentDomain("com.ostrel.wrenfold.v2")->size(), 2u);
+}
+
+TEST(FileUserDefaults, BytesThatAreNotUtf8ReadBackIdenticalAndLaterWritesLand) {
+    TempDir dir;
+    CapturingSystemLog log;
+    // A Linux file name may be any bytes; "$text:" and "$text" are what the encoding itself uses.
+    const std::string fileName = "caf\xe9 \xff\xfe.txt";
+    const PropertyDictionary byName{
+        {fileName, 1}, {"$text:aGk=", 2}, {"plain", PropertyDictionary{{"$text", "aGk="}}}};
+    {
+        FileUserDefaults defaults(dir.path(), log);
+        EXPECT_NO_THROW(defaults.set("recent", fileName));
+        EXPECT_NO_THROW(defaults.set("byName", byName));
+        defaults.set("after", true);
+    }
+    FileUserDefaults restarted(dir.path(), log);
+    EXPECT_EQ(restarted.stringForKey("recent"), fileName);
+    EXPECT_EQ(restarted.dictionaryForKey("byName"), byName);
+    EXPECT_TRUE(restarted.boolForKey("after"));
+    EXPECT_TRUE(log.messages().empty());
+}
+
+TEST(FileUserDefaults, NumbersJsonCannotHoldReadBackWithoutDamagingTheFile) {
+    TempDir dir;
+    CapturingSystemLog log;
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    {
+        FileUserDefaults defaults(dir.path(), log);
+        defaults.set("nan", std::numeric_limits<double>::quiet_NaN());
+        defaults.set("list", PropertyArray{kInfinity, -kInfinity, Date{kInfinity}});
+    }
+    FileUserDefaults restarted(dir.path(), log);
+    EXPECT_TRUE(std::isnan(restarted.doubleForKey("nan")));
+    EXPECT_EQ(restarted.arrayForKey("list"), (PropertyArray{kInfinity, -kInfinity, Date{kInfinity}}));
+    EXPECT_TRUE(log.messages().empty());
+}
+
+TEST(FileUserDefaults, ANonFileAtTheDomainPathIsLeftAloneAndNeverBlocks) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> plant;
+        bool (*stillThere)(const struct stat&);
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const auto& path) { ::mkfifo(path.c_str(), 0600); },
+         [](const struct stat& info) { return S_ISFIFO(info.st_mode); }},
+        {"a folder", [](const auto& path) { std::filesystem::create_directory(path); },
+         [](const struct stat& info) { return S_ISDIR(info.st_mode); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WRENFOLD_EXPECT_IN_CHILD([&] {
+            TempDir dir;
+            CapturingSystemLog log;
+            FileUserDefaults defaults(dir.path(), log);
+            const auto path = defaults.fileForDomain("com.ostrel.wrenfold.v2");
+            c.plant(path);
+            bool ok = check(!defaults.object("k"), "reads as empty");
+            defaults.set("k", 7);
+            ok = check(defaults.integerForKey("k") == 7, "kept in memory") && ok;
+            ok = check(log.count("is kept in memory only") == 1, "said once") && ok;
+            struct stat info {};
+            return check(::lstat(path.c_str(), &info) == 0 && c.stillThere(info), "left alone") && ok;
+        });
+    }
+}
+
+TEST(FileUserDefaults, AWriteMergesWhatAnotherWriterStoredMeanwhile) {
+    TempDir dir;
+    CapturingSystemLog log;
+    FileUserDefaults first(dir.path(), log);
+    FileUserDefaults second(dir.path(), log);
+    first.set("a", 1);
+    first.setPersistentDomain({{"x", 1}}, "com.example.other");
+    // Both have read the standard domain before the other wrote.
+    second.set("b", 2);
+    EXPECT_EQ(second.integerForKey("a"), 1) << "the merged domain is what the writer now sees";
+    first.remove("a");
+    second.set("c", 3);
+    second.removePersistentDomain("com.example.other");
+
+    FileUserDefaults restarted(dir.path(), log);
+    EXPECT_EQ(restarted.persistentDomain("com.ostrel.wrenfold.v2"), (PropertyDictionary{{"b", 2}, {"c", 3}}));
+    EXPECT_FALSE(restarted.persistentDomain("com.example.other").has_value());
+    EXPECT_TRUE(log.messages().empty());
+}
+
+TEST(FileUserDefaults, TwoProcessesWritingAtOnceLoseNoKey) {
+    TempDir dir;
+    constexpr int kKeys = 40;
+    ASSERT_TRUE(runConcurrently(2, [&](int process) {
+        CapturingSystemLog log;
+        FileUserDefaults defaults(dir.path(), log);
+        for (int k = 0; k < kKeys; ++k)
+            defaults.set("p" + std::to_string(process) + "." + std::to_string(k), k);
+        return log.messages().empty();
+    }));
+    CapturingSystemLog log;
+    const auto domain = FileUserDefaults(dir.path(), log).persistentDomain("com.ostrel.wrenfold.v2");
+    ASSERT_TRUE(domain.has_value());
+    EXPECT_EQ(domain->size(), 2u * kKeys);
+}
+
+TEST(UserDefaults, IntegerReadsOfNumbersNoIntegerHoldsGiveZero) {
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    struct Case {
+        PropertyValue stored;
+        std::int64_t expected;
+    };
+    const Case cases[] = {
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+        {"nan", 0},
+        {kInfinity, 0},
+        {-kInfinity, 0},
+        {1e300, 0},
+        {9223372036854775808.0, 0},
+        {-9223372036854775808.0, std::numeric_limits<std::int64_t>::min()},
+        {-42.9, -42},
+    };
+    for (const auto& c : cases) {
+        MemoryUserDefaults defaults;
+        defaults.set("n", c.stored);
+        EXPECT_EQ(defaults.integerForKey("n"), c.expected) << defaults.stringForKey("n").value_or("?");
+    }
 }
 
 } // namespace

@@ -29,7 +29,8 @@ protected:
         const auto it = domains_.find(std::string(name));
         return it == domains_.end() ? std::nullopt : std::optional(it->second);
     }
-    void storeDomain(std::string_view name, const platform::PropertyDictionary* values) override {
+    void storeDomain(std::string_view name, const platform::DomainChange&,
+                     std::optional<platform::PropertyDictionary>& values) override {
         ++writes_;
         if (values)
             domains_.insert_or_assign(std::string(name), *values);

@@ -1,11 +1,15 @@
 #include "platform/host/FileUserDefaults.h"
 
+#include "platform/JsonDocument.h"
+#include "platform/LogFile.h"
 #include "platform/Paths.h"
 #include "platform/SystemLog.h"
 
 #include <QByteArray>
-#include <QFile>
-#include <QSaveFile>
+#include <QString>
+
+#include <cmath>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -16,22 +20,82 @@ namespace {
 using nlohmann::json;
 
 // Types JSON lacks are tagged objects; dictionary keys that begin with "$" get one more "$" so that a
-// stored dictionary can never be mistaken for a tag.
+// stored dictionary can never be mistaken for a tag. A string that is not UTF-8 (a Linux file name can be
+// any bytes) cannot be a JSON string: it is kept as its bytes in base64, tagged as a value and prefixed as
+// a key, so it reads back identical.
 constexpr const char* kDataTag = "$data";
 constexpr const char* kDateTag = "$date";
+constexpr const char* kBytesTextTag = "$text";
+constexpr std::string_view kBytesKeyPrefix = "$text:";
+// JSON has no NaN or infinity: written as null, one such double would make the whole file read as damaged.
+constexpr const char* kRealTag = "$real";
 
-std::string escapeKey(const std::string& key) { return key.starts_with('$') ? "$" + key : key; }
-std::string unescapeKey(const std::string& key) { return key.starts_with("$$") ? key.substr(1) : key; }
+bool isUtf8(const std::string& text) {
+    const QByteArray bytes = QByteArray::fromStdString(text);
+    return QString::fromUtf8(bytes).toUtf8() == bytes;
+}
+
+std::string toBase64(std::string_view bytes) {
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())).toBase64().toStdString();
+}
+
+std::string fromBase64(std::string_view text) {
+    return QByteArray::fromBase64(QByteArray(text.data(), static_cast<qsizetype>(text.size()))).toStdString();
+}
+
+std::string escapeKey(const std::string& key) {
+    if (!isUtf8(key))
+        return std::string(kBytesKeyPrefix) + toBase64(key);
+    return key.starts_with('$') ? "$" + key : key;
+}
+
+std::string unescapeKey(const std::string& key) {
+    if (key.starts_with("$$"))
+        return key.substr(1);
+    if (key.starts_with(kBytesKeyPrefix))
+        return fromBase64(std::string_view(key).substr(kBytesKeyPrefix.size()));
+    return key;
+}
+
+// The value of a single-member object whose member is `tag` and holds a string.
+const json* taggedString(const json& value, const char* tag) {
+    if (value.size() != 1)
+        return nullptr;
+    const auto it = value.find(tag);
+    return it != value.end() && it->is_string() ? &*it : nullptr;
+}
+
+json numberJson(double number) {
+    if (std::isfinite(number))
+        return json(number);
+    return json{{kRealTag, std::isnan(number) ? "nan" : number > 0 ? "inf" : "-inf"}};
+}
+
+std::optional<double> numberFromJson(const json& value) {
+    if (value.is_number())
+        return value.get<double>();
+    const json* text = value.is_object() ? taggedString(value, kRealTag) : nullptr;
+    const std::string name = text ? text->get<std::string>() : "";
+    if (name == "nan")
+        return std::numeric_limits<double>::quiet_NaN();
+    if (name == "inf" || name == "-inf")
+        return name == "inf" ? std::numeric_limits<double>::infinity() : -std::numeric_limits<double>::infinity();
+    return std::nullopt;
+}
 
 json toJson(const PropertyValue& value) {
     return std::visit(
         [](const auto& v) -> json {
             using T = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<T, Bytes>) {
-                QByteArray bytes(reinterpret_cast<const char*>(v.data()), static_cast<qsizetype>(v.size()));
-                return json{{kDataTag, bytes.toBase64().toStdString()}};
+                return json{{kDataTag,
+                             toBase64(std::string_view(reinterpret_cast<const char*>(v.data()), v.size()))}};
             } else if constexpr (std::is_same_v<T, Date>) {
-                return json{{kDateTag, v.secondsSince1970}};
+                return json{{kDateTag, numberJson(v.secondsSince1970)}};
+            } else if constexpr (std::is_same_v<T, double>) {
+                return numberJson(v);
+            } else if constexpr (std::is_same_v<T, std::string>) {
+                return isUtf8(v) ? json(v) : json{{kBytesTextTag, toBase64(v)}};
             } else if constexpr (std::is_same_v<T, PropertyArray>) {
                 json array = json::array();
                 for (const auto& element : v) array.push_back(toJson(element));
@@ -47,11 +111,18 @@ json toJson(const PropertyValue& value) {
         value.storage());
 }
 
+// Nothing for a value settings cannot hold: null, or an integer beyond the signed 64-bit range (taken as
+// damage rather than wrapped into another number).
 std::optional<PropertyValue> fromJson(const json& value) {
     switch (value.type()) {
     case json::value_t::boolean: return PropertyValue(value.get<bool>());
     case json::value_t::number_integer: return PropertyValue(value.get<std::int64_t>());
-    case json::value_t::number_unsigned: return PropertyValue(static_cast<std::int64_t>(value.get<std::uint64_t>()));
+    case json::value_t::number_unsigned: {
+        const auto number = value.get<std::uint64_t>();
+        if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+            return std::nullopt;
+        return PropertyValue(static_cast<std::int64_t>(number));
+    }
     case json::value_t::number_float: return PropertyValue(value.get<double>());
     case json::value_t::string: return PropertyValue(value.get<std::string>());
     case json::value_t::array: {
@@ -64,12 +135,18 @@ std::optional<PropertyValue> fromJson(const json& value) {
         return PropertyValue(std::move(array));
     }
     case json::value_t::object: {
-        if (value.size() == 1 && value.contains(kDataTag) && value[kDataTag].is_string()) {
-            const auto decoded = QByteArray::fromBase64(QByteArray::fromStdString(value[kDataTag].get<std::string>()));
+        if (const json* data = taggedString(value, kDataTag)) {
+            const std::string decoded = fromBase64(data->get_ref<const std::string&>());
             return PropertyValue(Bytes(decoded.begin(), decoded.end()));
         }
-        if (value.size() == 1 && value.contains(kDateTag) && value[kDateTag].is_number()) {
-            return PropertyValue(Date{value[kDateTag].get<double>()});
+        if (const json* text = taggedString(value, kBytesTextTag)) {
+            return PropertyValue(fromBase64(text->get_ref<const std::string&>()));
+        }
+        if (auto number = numberFromJson(value))
+            return PropertyValue(*number);
+        if (value.size() == 1 && value.contains(kDateTag)) {
+            if (auto seconds = numberFromJson(value[kDateTag]))
+                return PropertyValue(Date{*seconds});
         }
         PropertyDictionary dictionary;
         for (auto it = value.begin(); it != value.end(); ++it) {
@@ -81,6 +158,23 @@ std::optional<PropertyValue> fromJson(const json& value) {
     }
     default: return std::nullopt;
     }
+}
+
+// Why the bytes are not a domain; nothing when they are one.
+std::expected<PropertyDictionary, std::string> decodeDomain(std::string_view bytes) {
+    auto parsed = parseJsonDocument(bytes);
+    if (!parsed) {
+        return std::unexpected(parsed.error().message + " at byte " +
+                               std::to_string(parsed.error().byteOffset));
+    }
+    if (!parsed->is_object()) {
+        return std::unexpected(std::string("not a dictionary"));
+    }
+    auto value = fromJson(*parsed);
+    if (!value || !value->is<PropertyDictionary>()) {
+        return std::unexpected(std::string("holds a null or a number out of range"));
+    }
+    return std::move(*value->getIf<PropertyDictionary>());
 }
 
 } // namespace
@@ -98,61 +192,90 @@ std::filesystem::path FileUserDefaults::fileForDomain(std::string_view name) con
     return folder_ / (safe + ".json");
 }
 
-std::optional<PropertyDictionary> FileUserDefaults::loadDomain(std::string_view name) const {
+std::expected<std::optional<PropertyDictionary>, std::error_code>
+FileUserDefaults::readDomain(std::string_view name) const {
     const auto path = fileForDomain(name);
-    QFile file(QString::fromStdString(path.string()));
-    if (!file.exists()) {
+    auto bytes = readRegularFile(path);
+    if (!bytes) {
+        return std::unexpected(bytes.error());
+    }
+    if (!*bytes) {
         return std::nullopt;
     }
-    Logger logger(log_, "defaults");
-    if (!file.open(QIODevice::ReadOnly)) {
-        logger.error("[defaults] cannot read {}: {}", {priv(path.string()), pub(file.errorString().toStdString())});
-        return PropertyDictionary{};
+    auto domain = decodeDomain(**bytes);
+    if (domain) {
+        return std::move(*domain);
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
-    const json parsed = json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
-    std::optional<PropertyValue> value;
-    if (!parsed.is_discarded() && parsed.is_object()) {
-        value = fromJson(parsed);
+    // Keep the damaged file for the user: move it aside under a name that is not taken yet.
+    std::filesystem::path aside;
+    for (int n = 1;; ++n) {
+        aside = path;
+        aside += ".damaged-" + std::to_string(n);
+        if (!pathExists(aside))
+            break;
     }
-    if (!value || !value->is<PropertyDictionary>()) {
-        // Keep the damaged file for the user: move it aside under a name that is not taken yet.
-        std::filesystem::path aside;
-        for (int n = 1;; ++n) {
-            aside = path;
-            aside += ".damaged-" + std::to_string(n);
-            if (!std::filesystem::exists(aside)) break;
-        }
-        std::error_code ec;
-        std::filesystem::rename(path, aside, ec);
-        logger.error("[defaults] domain {} was damaged; moved aside to {} ({}); starting empty",
-                     {pub(std::string(name)), priv(aside.string()), pub(ec ? ec.message() : "ok")});
-        return PropertyDictionary{};
-    }
-    return *value->getIf<PropertyDictionary>();
+    const auto moved = movePath(path, aside);
+    Logger(log_, "defaults")
+        .error("[defaults] domain {} was damaged ({}); moved aside to {} ({}); starting empty",
+               {pub(std::string(name)), pub(domain.error()), priv(aside.string()),
+                pub(moved ? "ok" : moved.error().message())});
+    return PropertyDictionary{};
 }
 
-void FileUserDefaults::storeDomain(std::string_view name, const PropertyDictionary* values) {
-    const auto path = fileForDomain(name);
-    Logger logger(log_, "defaults");
-    if (!values) {
-        std::error_code ec;
-        std::filesystem::remove(path, ec);
+std::optional<PropertyDictionary> FileUserDefaults::loadDomain(std::string_view name) const {
+    auto domain = readDomain(name);
+    if (!domain) {
+        inMemoryOnly_.emplace(name);
+        Logger(log_, "defaults")
+            .error(
+                "[defaults] cannot read {}: {}; domain {} is kept in memory only and the file left alone",
+                {priv(fileForDomain(name).string()), pub(domain.error().message()), pub(std::string(name))});
+        return PropertyDictionary{};
+    }
+    return std::move(*domain);
+}
+
+void FileUserDefaults::storeDomain(std::string_view name, const DomainChange& change,
+                                   std::optional<PropertyDictionary>& values) {
+    if (inMemoryOnly_.contains(name)) {
         return;
     }
+    Logger logger(log_, "defaults");
+    const auto path = fileForDomain(name);
     if (auto made = makePrivateDirectory(folder_); !made) {
         logger.error("[defaults] cannot create {}: {}", {priv(folder_.string()), pub(made.error().message())});
         return;
     }
-    const std::string text = toJson(PropertyValue(*values)).dump(2);
-    QSaveFile file(QString::fromStdString(path.string()));
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
-        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || !file.commit()) {
-        logger.error("[defaults] cannot write domain {}: {}",
-                     {pub(std::string(name)), pub(file.errorString().toStdString())});
+    auto fail = [&](std::string_view step, std::error_code error) {
+        logger.error("[defaults] cannot write domain {}: {}: {}",
+                     {pub(std::string(name)), pub(std::string(step)), pub(error.message())});
+    };
+    // Re-read and replace under the lock, so a change another process made in between is merged, not lost.
+    auto lockPath = path;
+    lockPath.replace_extension(".lock");
+    auto lockFile = LogFile::open(lockPath, LogFile::Access::readWrite, 0600);
+    if (!lockFile) {
+        return fail("open lock", lockFile.error());
     }
+    if (auto locked = lockFile->lock(); !locked) {
+        return fail("lock", locked.error());
+    }
+    auto merged = readDomain(name);
+    if (!merged) {
+        return fail("read", merged.error());
+    }
+    applyDomainChange(change, *merged);
+    if (!*merged) {
+        if (auto removed = removePath(path);
+            !removed && removed.error() != std::errc::no_such_file_or_directory) {
+            return fail("remove", removed.error());
+        }
+    } else if (auto replaced = replaceFileAtomically(resolveSymbolicLinks(path),
+                                                     toJson(PropertyValue(**merged)).dump(), 0600);
+               !replaced) {
+        return fail("replace", replaced.error());
+    }
+    values = std::move(*merged);
 }
 
 } // namespace wrenfold::platform

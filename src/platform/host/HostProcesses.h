@@ -18,6 +18,7 @@ public:
     std::optional<ProcessStartTime> startTime(Pid pid) const override;
     bool isAlive(Pid pid) const override;
     Pid currentPid() const override;
+    std::optional<std::int64_t> bootTime() const override { return bootTime_; }
 
 private:
     std::filesystem::path procRoot_;

@@ -7,7 +7,8 @@ std::optional<PropertyDictionary> MemoryUserDefaults::loadDomain(std::string_vie
     return std::nullopt;
 }
 
-void MemoryUserDefaults::storeDomain(std::string_view name, const PropertyDictionary* values) {
+void MemoryUserDefaults::storeDomain(std::string_view name, const DomainChange&,
+                                     std::optional<PropertyDictionary>& values) {
     if (values) {
         storage_.insert_or_assign(std::string(name), *values);
     } else if (auto it = storage_.find(name); it != storage_.end()) {

@@ -17,7 +17,8 @@ public:
 
 protected:
     std::optional<PropertyDictionary> loadDomain(std::string_view name) const override;
-    void storeDomain(std::string_view name, const PropertyDictionary* values) override;
+    void storeDomain(std::string_view name, const DomainChange& change,
+                     std::optional<PropertyDictionary>& values) override;
 
 private:
     Storage storage_;

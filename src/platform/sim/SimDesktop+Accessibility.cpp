@@ -281,7 +281,9 @@ SimDesktop::World::Answer SimDesktop::World::writeAttribute(const AXElement& ele
         if (!point)
             return fail(AXError::illegalArgument);
         const Point drift = window.desc.positionDrift;
+        const Rect before = window.desc.frame;
         setFrame(window, Rect(Point{point->x + drift.x, point->y + drift.y}, window.desc.frame.size));
+        respondToFrameWrite(window, before);
         return AXValue();
     }
     if (attribute == ax::kSize) {
@@ -289,8 +291,10 @@ SimDesktop::World::Answer SimDesktop::World::writeAttribute(const AXElement& ele
         if (!size)
             return fail(AXError::illegalArgument);
         const Size minimum = window.desc.minimumSize.value_or(Size{});
+        const Rect before = window.desc.frame;
         setFrame(window, Rect(window.desc.frame.origin, Size{std::max(size->width, minimum.width),
                                                              std::max(size->height, minimum.height)}));
+        respondToFrameWrite(window, before);
         return AXValue();
     }
     if (!flag)

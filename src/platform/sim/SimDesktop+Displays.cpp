@@ -18,7 +18,7 @@ std::vector<Display> SimDesktop::DisplaysService::displays() const {
     std::lock_guard lock(world_.mutex);
     std::vector<Display> list;
     for (const auto& d : world_.displays)
-        list.push_back(Display{d.id, d.uuid, d.frame, d.visibleFrame, d.isBuiltin});
+        list.push_back(Display{d.id, d.uuid, d.frame, d.visibleFrame, d.isBuiltin, d.backingScaleFactor});
     return list;
 }
 
@@ -137,6 +137,11 @@ std::optional<ProcessStartTime> SimDesktop::ProcessesService::startTime(Pid pid)
     if (it == world_.processes.end() || !it->second.alive)
         return std::nullopt;
     return it->second.startTime;
+}
+
+std::optional<std::int64_t> SimDesktop::ProcessesService::bootTime() const {
+    std::lock_guard lock(world_.mutex);
+    return world_.bootTime;
 }
 
 bool SimDesktop::ProcessesService::isAlive(Pid pid) const {

@@ -5,8 +5,9 @@
 namespace wrenfold::platform {
 
 void SimDesktop::World::openInstalled(
-    const std::filesystem::path& bundleURL, bool activates,
+    const std::filesystem::path& bundleURL, const OpenConfiguration& configuration,
     std::function<void(std::expected<RunningApplication, WorkspaceError>)> completion) {
+    const bool activates = configuration.activates;
     using Result = std::expected<RunningApplication, WorkspaceError>;
     const auto answer = [completion](Result result) {
         return [completion, result = std::move(result)](World&) {
@@ -14,11 +15,11 @@ void SimDesktop::World::openInstalled(
                 completion(result);
         };
     };
-    // A copy that runs already is activated rather than launched again.
+    // A copy that runs already is activated rather than launched again, unless a new instance is asked for.
     if (const auto running = std::ranges::find_if(
             applications,
             [&](const auto& app) { return app.info.bundleURL && *app.info.bundleURL == bundleURL; });
-        running != applications.end()) {
+        running != applications.end() && !configuration.createsNewInstance) {
         if (activates)
             activate(running->info.pid, false);
         later(0, answer(snapshot(*running)));
@@ -153,7 +154,7 @@ void SimDesktop::WorkspaceService::openApplication(
     const std::filesystem::path& bundleURL, const OpenConfiguration& configuration,
     std::function<void(std::expected<RunningApplication, WorkspaceError>)> completion) {
     std::lock_guard lock(world_.mutex);
-    world_.openInstalled(bundleURL, configuration.activates, std::move(completion));
+    world_.openInstalled(bundleURL, configuration, std::move(completion));
 }
 
 std::optional<std::filesystem::path>

@@ -225,7 +225,10 @@ void SimDesktop::setTitle(WindowNumber window, std::optional<std::string> title)
 }
 
 void SimDesktop::setFrame(WindowNumber window, Rect frame) {
-    world_->changeWindow(window, [&](World::WindowRecord& record) { world_->setFrame(record, frame); });
+    world_->changeWindow(window, [&](World::WindowRecord& record) {
+        record.ownFrame.reset();
+        world_->setFrame(record, frame);
+    });
 }
 
 void SimDesktop::setAlpha(WindowNumber window, double alpha) {

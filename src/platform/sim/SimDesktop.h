@@ -56,6 +56,7 @@ public:
         Rect frame{0, 0, 1440, 900};        // window-server coordinates
         std::optional<Rect> visibleFrame{}; // the frame less a 25-point menu bar when absent
         bool isBuiltin = false;
+        double backingScaleFactor = 1;
     };
     // The first display added is the main one. A display starts with one user Space, its current one.
     // Posts screenParametersDidChange.
@@ -157,6 +158,9 @@ public:
         bool resizable = true;                 // "AXSize" accepts writes
         std::optional<Size> minimumSize{};     // size writes are clamped to it
         Point positionDrift{};                 // added to every position written through Accessibility
+        // The application puts the window back at the frame it gave it itself (the frame it opened with or last
+        // got through setFrame) this long after a frame is written through Accessibility.
+        std::optional<TimeInterval> snapsBackAfter{};
         std::optional<std::string> document{}; // "AXDocument"
         std::optional<std::string> url{};      // "AXURL"
         // Joins that window's tab group as a background tab: same frame, off screen, not listed by

@@ -129,6 +129,7 @@ public:
     std::optional<ProcessStartTime> startTime(Pid pid) const override;
     bool isAlive(Pid pid) const override;
     Pid currentPid() const override { return world_.currentPid; }
+    std::optional<std::int64_t> bootTime() const override;
 
 private:
     World& world_;

@@ -16,7 +16,8 @@ void moveToFront(std::vector<std::uint64_t>& order, std::uint64_t serial) {
 } // namespace
 
 SimDesktop::World::World(Clock& clock_, Scheduler& scheduler_, Pid currentPid_)
-    : clock(clock_), scheduler(scheduler_), currentPid(currentPid_) {}
+    : clock(clock_), scheduler(scheduler_), currentPid(currentPid_),
+      bootTime(static_cast<std::int64_t>(std::floor(clock_.now().secondsSince1970 - clock_.uptime()))) {}
 
 // ---- Time and delivery
 
@@ -674,6 +675,7 @@ DisplayID SimDesktop::World::addDisplay(DisplaySpec desc) {
     record.frame = desc.frame;
     record.visibleFrame = desc.visibleFrame.value_or(belowMenuBar(desc.frame));
     record.isBuiltin = desc.isBuiltin;
+    record.backingScaleFactor = desc.backingScaleFactor;
     displays.push_back(record);
     const DisplayID id = record.id;
     display(id)->current = addSpace(id, false, std::nullopt);

@@ -29,6 +29,7 @@ struct SimDesktop::World : std::enable_shared_from_this<SimDesktop::World> {
         Rect frame;
         Rect visibleFrame;
         bool isBuiltin = false;
+        double backingScaleFactor = 1;
         std::vector<SpaceID> spaces; // in order
         SpaceID current = 0;
     };
@@ -62,6 +63,8 @@ struct SimDesktop::World : std::enable_shared_from_this<SimDesktop::World> {
         std::uint64_t tabGroup = 0; // 0: untabbed
         bool selectedTab = true;
         bool lingering = false; // closed, but still in the window-server list
+        // The frame the application gave the window before the first Accessibility write since (snap-back).
+        std::optional<Rect> ownFrame;
     };
     struct CustomElementRecord {
         Pid owner = 0;
@@ -148,6 +151,8 @@ struct SimDesktop::World : std::enable_shared_from_this<SimDesktop::World> {
     void setMinimized(WindowRecord& window, bool minimized);
     void setTitle(WindowRecord& window, std::optional<std::string> title);
     void setFrame(WindowRecord& window, Rect frame);
+    // A frame was written through Accessibility; `before` is the frame the window had (SimDesktop+FrameResponses).
+    void respondToFrameWrite(WindowRecord& window, Rect before);
     void raise(WindowRecord& window);
     void selectTab(WindowRecord& window);
     void setFullScreen(WindowRecord& window, bool fullScreen);
@@ -159,7 +164,7 @@ struct SimDesktop::World : std::enable_shared_from_this<SimDesktop::World> {
     SpaceID addSpace(DisplayID display, bool fullscreen, std::optional<std::size_t> position);
     void removeSpace(SpaceID id);
     void switchToSpace(SpaceID id);
-    void openInstalled(const std::filesystem::path& bundleURL, bool activates,
+    void openInstalled(const std::filesystem::path& bundleURL, const OpenConfiguration& configuration,
                        std::function<void(std::expected<RunningApplication, WorkspaceError>)> completion);
 
     // ---- Accessibility answers (no faults, no latency)
@@ -181,6 +186,9 @@ struct SimDesktop::World : std::enable_shared_from_this<SimDesktop::World> {
     Clock& clock;
     Scheduler& scheduler;
     const Pid currentPid;
+    // The moment the simulated machine booted, fixed when the world is made: stepping the wall clock later
+    // does not move it, as on a real machine.
+    const std::int64_t bootTime;
 
     std::vector<DisplayRecord> displays; // the main display first
     std::map<SpaceID, SpaceRecord> spaces;

@@ -1,16 +1,14 @@
 #include "platform/sim/SimScenario.h"
 
+#include "platform/JsonDocument.h"
+#include "platform/LogFile.h"
 #include "platform/sim/SimDesktop.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <map>
 #include <optional>
@@ -572,6 +570,7 @@ private:
         o.read("resizable", [&](const Node& n) { desc.resizable = n.boolean(); });
         o.read("minimumSize", [&](const Node& n) { desc.minimumSize = n.size(); });
         o.read("positionDrift", [&](const Node& n) { desc.positionDrift = n.offset(); });
+        o.read("snapsBackAfter", [&](const Node& n) { desc.snapsBackAfter = n.nonNegative(); });
         o.read("document", [&](const Node& n) { desc.document = n.string(); });
         o.read("url", [&](const Node& n) { desc.url = n.string(); });
         o.read("tabOf", [&](const Node& n) { window.tabOf = readWindowRef(n, atStart); });
@@ -721,13 +720,6 @@ std::pair<int, int> lineAndColumn(std::string_view text, std::size_t offset) {
     return {line, column};
 }
 
-// nlohmann's message without its own prefix and position, which describe() gives in our terms.
-std::string parseErrorMessage(const std::string& what) {
-    const auto column = what.find("column ");
-    const auto colon = what.find(": ", column == std::string::npos ? 0 : column);
-    return colon == std::string::npos ? what : what.substr(colon + 2);
-}
-
 } // namespace
 
 std::string ScenarioError::describe() const {
@@ -743,18 +735,17 @@ std::string ScenarioError::describe() const {
 }
 
 std::expected<SimScenario, ScenarioError> SimScenario::parse(std::string_view json) {
-    Json document;
-    try {
-        document = Json::parse(json);
-    } catch (const Json::parse_error& error) {
-        // `byte` counts the characters read, the offending one included.
-        const auto [line, column] = lineAndColumn(json, error.byte == 0 ? 0 : error.byte - 1);
+    auto document = parseJsonDocument(json);
+    if (!document) {
+        // The offset counts the bytes read, the offending one included.
+        const auto offset = document.error().byteOffset;
+        const auto [line, column] = lineAndColumn(json, offset == 0 ? 0 : offset - 1);
         return std::unexpected(
-            ScenarioError{ScenarioError::Kind::syntax, parseErrorMessage(error.what()), line, column, {}});
+            ScenarioError{ScenarioError::Kind::syntax, document.error().message, line, column, {}});
     }
     Reader reader;
     try {
-        reader.readScenario(Node(document, "$"));
+        reader.readScenario(Node(*document, "$"));
     } catch (const Invalid& invalid) {
         return std::unexpected(
             ScenarioError{ScenarioError::Kind::invalid, invalid.message, 0, 0, invalid.path});
@@ -763,18 +754,17 @@ std::expected<SimScenario, ScenarioError> SimScenario::parse(std::string_view js
 }
 
 std::expected<SimScenario, ScenarioError> SimScenario::load(const std::filesystem::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    std::string text;
-    if (stream)
-        text.assign(std::istreambuf_iterator<char>(stream), {});
-    if (!stream && !stream.eof()) {
+    // A folder, FIFO or device given as the file is refused without blocking on it.
+    auto text = readRegularFile(file);
+    if (!text || !*text) {
+        const auto error = text ? std::make_error_code(std::errc::no_such_file_or_directory) : text.error();
         return std::unexpected(ScenarioError{ScenarioError::Kind::unreadable,
-                                             "cannot read " + file.string() + ": " + std::strerror(errno),
+                                             "cannot read " + file.string() + ": " + error.message(),
                                              0,
                                              0,
                                              {}});
     }
-    return parse(text);
+    return parse(**text);
 }
 
 std::size_t SimScenario::displayCount() const {

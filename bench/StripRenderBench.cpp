@@ -1,0 +1,154 @@
+#include "appearance/VuzeThemeTokens.h"
+#include "chips/ChipLabelMetrics.h"
+#include "chips/MessagingMainWindowLog.h"
+#include "model/AppDisplayNameCache.h"
+#include "model/AppNameRegistry.h"
+#include "platform/sim/CapturingSystemLog.h"
+#include "strip/StripChip.h"
+#include "strip/StripEntryProjection.h"
+#include "strip/StripRowLayout.h"
+#include "strip/StripRowPainter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <memory>
+
+namespace {
+
+using namespace wrenfold;
+
+// Fonts and painting need the application object; the benchmark runs without a screen.
+void ensureApplication() {
+    static std::unique_ptr<QGuiApplication> application = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "wrenfold_bench";
+        static char* argv[] = {name, nullptr};
+        return std::make_unique<QGuiApplication>(argc, argv);
+    }();
+}
+
+// `count` windows over twenty applications, each with a title, so every chip is a labelled one.
+StripProjectionInput desktopWith(int count) {
+    StripProjectionInput input;
+    for (int i = 0; i < count; ++i) {
+        WindowRecord record;
+        record.id = WindowID::forWindowNumber(static_cast<std::uint32_t>(1000 + i));
+        record.pid = 500 + i % 20;
+        record.bundleIdentifier = "com.example.app" + std::to_string(i % 20);
+        record.appID = AppID(*record.bundleIdentifier);
+        record.title = "Project — Document " + std::to_string(i);
+        record.bounds = platform::Rect(10.0 * i, 20, 800, 600);
+        record.cgWindowID = static_cast<std::uint32_t>(1000 + i);
+        record.isOnDesktop = true;
+        record.groupID = record.id.rawValue;
+        input.snapshot.orderedWindowIDs.push_back(record.id);
+        input.runningBundleIDs.insert(*record.bundleIdentifier);
+        input.snapshot.windows.emplace(record.id, std::move(record));
+    }
+    input.folderPaths = {"/Users/me/Documents", "/Users/me/Downloads"};
+    return input;
+}
+
+// The services one strip surface renders with, over `count` windows.
+struct StripBench {
+    StripProjectionInput input;
+    platform::CapturingSystemLog log;
+    AppDisplayNameCache names;
+    AppNameRegistry appNames{[](const std::string&) { return AppNameRegistry::NameSet{}; },
+                             [](const std::string&) { return std::optional<std::string>{}; }};
+    MessagingMainWindowLog messagingLog{log, appNames};
+    StripProjectionServices services{
+        .projectedOrder = [](const auto& ids, const auto&, const auto&) { return ids; },
+        .displayNames = names,
+        .resolveDisplayName = [](const std::string& id) -> std::optional<std::string> { return id; },
+        .appNames = appNames,
+        .messagingLog = messagingLog};
+    const VuzeThemeTokens& theme = VuzeThemeTokens::light();
+    ChipPaintStyle style{theme, theme.labelInactive, theme.chipPillFill, nullptr};
+    StripRowMetrics metrics = StripRowMetrics::make(54, true);
+    QImage canvas{1, 1, QImage::Format_ARGB32_Premultiplied};
+
+    explicit StripBench(int count) : input(desktopWith(count)) { ensureApplication(); }
+
+    StripProjection project() { return makeStripProjection(input, services); }
+
+    std::vector<StripChip> chips(const StripProjection& projection) {
+        return buildStripChips(projection, {.scale = 1,
+                                            .badgesByBundleID = {},
+                                            .runningBundleIDs = input.runningBundleIDs,
+                                            .launchingBundleIDs = {},
+                                            .messagingBundleIDs = {},
+                                            .optimisticStates = input.optimisticStates,
+                                            .measureLabel = [](const std::string& title) {
+                                                return chipLabelTextWidth(title, 1);
+                                            }});
+    }
+
+    StripRowLayout layout(const std::vector<StripChip>& chips) const {
+        std::vector<std::pair<std::string, double>> widths;
+        for (const auto& chip : chips) {
+            widths.emplace_back(chip.entryID, chip.width(1));
+        }
+        return StripRowLayout::make(widths, metrics);
+    }
+
+    void paint(const StripRowLayout& layout, const std::vector<StripChip>& chips) {
+        if (canvas.width() < int(layout.barSize.width)) {
+            canvas = QImage(int(layout.barSize.width) + 1, 54, QImage::Format_ARGB32_Premultiplied);
+        }
+        QPainter painter(&canvas);
+        paintStripRow(painter, {.layout = layout,
+                                .chips = chips,
+                                .metrics = metrics,
+                                .style = style,
+                                .motion = [](const StripChip&) { return ChipMotion{}; },
+                                .usesLiquidGlass = false});
+    }
+};
+
+// One render of a strip: its projection, its chips with their label widths, the layout and the paint.
+void BM_StripRender(benchmark::State& state) {
+    StripBench bench(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        const auto projection = bench.project();
+        const auto chips = bench.chips(projection);
+        bench.paint(bench.layout(chips), chips);
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_StripRender)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond)->Complexity();
+
+// The stages on their own: the projection, the chips with their label widths, the paint.
+void BM_StripProjection(benchmark::State& state) {
+    StripBench bench(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(bench.project());
+    }
+}
+BENCHMARK(BM_StripProjection)->Arg(100)->Unit(benchmark::kMillisecond);
+
+void BM_StripChips(benchmark::State& state) {
+    StripBench bench(static_cast<int>(state.range(0)));
+    const auto projection = bench.project();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(bench.chips(projection));
+    }
+}
+BENCHMARK(BM_StripChips)->Arg(100)->Unit(benchmark::kMillisecond);
+
+void BM_StripPaint(benchmark::State& state) {
+    StripBench bench(static_cast<int>(state.range(0)));
+    const auto chips = bench.chips(bench.project());
+    const auto layout = bench.layout(chips);
+    for (auto _ : state) {
+        bench.paint(layout, chips);
+    }
+}
+BENCHMARK(BM_StripPaint)->Arg(100)->Unit(benchmark::kMillisecond);
+
+} // namespace

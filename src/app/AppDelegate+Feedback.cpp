@@ -1,0 +1,172 @@
+#include "app/AppDelegate.h"
+
+#include "appearance/AppAppearance.h"
+#include "appearance/icons/AppIconResolver.h"
+#include "appearance/icons/IconBitmapCache.h"
+#include "feedback/DebugConsoleWindow.h"
+#include "feedback/DiagnosticsCollector.h"
+#include "feedback/FeedbackEndpoint.h"
+#include "feedback/WebsiteFeedbackSubmitter.h"
+#include "panels/PanelCoordinator.h"
+#include "panels/TaskbarScreenOrchestrator.h"
+#include "platform/DispatchQueue.h"
+#include "platform/Displays.h"
+#include "platform/Paths.h"
+#include "platform/Screens.h"
+#include "platform/SystemLog.h"
+#include "platform/UserDefaults.h"
+#include "runtime/AppRuntime.h"
+#include "runtime/DebugRuntimeState.h"
+#include "stores/AppSettingsStore.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+
+namespace wrenfold {
+
+namespace {
+
+// The version line the report and feedback carry: "1.2 (34)", or the version alone.
+std::optional<std::string> versionLine(const AppTracker::SessionInfo& session) {
+    if (!session.version) {
+        return std::nullopt;
+    }
+    return session.build ? *session.version + " (" + *session.build + ")" : *session.version;
+}
+
+// This platform has no icon lookup for the console yet: every card shows the generic application icon.
+QImage genericIcon(int pixels) {
+    const auto bitmap = IconBitmapCache::rasterize(AppIconResolver::genericApplicationIcon(), pixels, 1);
+    return bitmap && !bitmap->isEmpty() ? bitmap->representations.front() : QImage();
+}
+
+} // namespace
+
+std::vector<DiagnosticUnit> AppDelegate::diagnosticUnits() const {
+    std::vector<DiagnosticUnit> units;
+    if (!panelCoordinator_ || services_.screens == nullptr) {
+        return units;
+    }
+    const auto screens = services_.screens->screens();
+    const auto mainIndex = services_.screens->mainScreenIndex().value_or(0);
+    for (const auto& unit : panelCoordinator_->units()) {
+        const auto& coordinator = *unit.coordinator;
+        DiagnosticUnit line{.surfaceID = coordinator.stripSurfaceID(),
+                            .screen = std::nullopt,
+                            .visible = coordinator.panelsAreVisible(),
+                            .hideReasons = {},
+                            .fullscreenVerdict = std::nullopt,
+                            .fullscreenSource = std::nullopt};
+        if (const auto* panel = coordinator.dockPanel()) {
+            if (const auto screen = coordinator.screen(*panel)) {
+                const bool isMain = mainIndex < screens.size() && screens[mainIndex] == *screen;
+                line.screen = DiagnosticUnit::Screen{screen->uuid, screen->frame, isMain};
+            }
+        }
+        for (const auto reason : coordinator.visibilityState().hideReasons) {
+            line.hideReasons.emplace_back(diagnosticName(reason));
+        }
+        units.push_back(std::move(line));
+    }
+    return units;
+}
+
+void AppDelegate::showDebugConsole() {
+    if (!debugWindow_) {
+        auto& runtime = this->runtime();
+        debugWindow_ = std::make_unique<DebugConsoleWindow>(
+            runtime, runtime.debugState(),
+            [](const std::string&, int pixels, bool) { return genericIcon(pixels); });
+        // Centred on the main display.
+        const auto displays = services_.displays.displays();
+        if (!displays.empty()) {
+            const auto& frame = displays.front().frame;
+            debugWindow_->move(static_cast<int>(frame.midX() - DebugConsoleWindow::kWidth / 2.0),
+                               static_cast<int>(frame.midY() - DebugConsoleWindow::kHeight / 2.0));
+        }
+    }
+    debugWindow_->show();
+    debugWindow_->raise();
+    debugWindow_->activateWindow();
+}
+
+FeedbackSubmitting* AppDelegate::feedbackSubmitter() {
+    if (!feedbackSubmitter_ && services_.httpClient != nullptr) {
+        feedbackPool_ =
+            services_.queues.make("com.ostrel.wrenfold.v2.feedback", platform::QueueKind::concurrent,
+                                  platform::QualityOfService::userInitiated);
+        const platform::Logger logger(services_.log, "feedback");
+        feedbackSubmitter_ = std::make_unique<WebsiteFeedbackSubmitter>(
+            WebsiteFeedbackSubmitter::Services{*services_.httpClient, *feedbackPool_, services_.scheduler},
+            FeedbackEndpoint::resolve(services_.defaults, logger));
+    } else if (!feedbackSubmitter_ && !feedbackOffLogged_) {
+        feedbackOffLogged_ = true;
+        platform::Logger(services_.log, "feedback")
+            .notice("[feedback] no HTTP client: feedback cannot be sent");
+    }
+    return feedbackSubmitter_.get();
+}
+
+AppDelegate::CollectDiagnostics AppDelegate::collectDiagnostics() {
+    if (!diagnosticsCollector_) {
+        const std::weak_ptr<AppDelegate> weak = weak_from_this();
+        diagnosticsCollector_ = std::make_unique<DiagnosticsCollector>(
+            DiagnosticsCollector::Services{services_.clock, services_.scheduler, services_.queues,
+                                           services_.workspace, services_.windowServer,
+                                           services_.accessibility, services_.paths.home().string()},
+            [weak]() -> std::optional<DiagnosticsCollector::Sources> {
+                const auto self = weak.lock();
+                if (!self) {
+                    return std::nullopt;
+                }
+                DiagnosticEnvironmentInputs environment{
+                    .appVersion = versionLine(self->services_.session),
+                    .systemVersion = self->services_.session.operatingSystem,
+                    .hardwareModel = std::nullopt,
+                    .language = "en",
+                    .darkAppearance = colorScheme(QGuiApplication::palette()) == ColorScheme::dark,
+                    .appearanceFixed = self->settingsStore().appearanceMode() != AppearanceMode::system,
+                    .reduceTransparency = false,
+                    .increaseContrast = false,
+                    .screens = {},
+                    .glass = {}};
+                for (const auto& display : self->services_.displays.displays()) {
+                    environment.screens.push_back(
+                        {display.uuid.empty() ? std::nullopt : std::optional(display.uuid), display.frame,
+                         display.visibleFrame, std::nullopt, display.isBuiltin});
+                }
+                std::optional<std::vector<std::string>> selection;
+                if (const auto languages = self->services_.defaults.arrayForKey("AppleLanguages")) {
+                    selection.emplace();
+                    for (const auto& language : *languages) {
+                        const auto* text = language.getIf<std::string>();
+                        if (text == nullptr) {
+                            selection.reset();
+                            break;
+                        }
+                        selection->push_back(*text);
+                    }
+                }
+                return DiagnosticsCollector::Sources{.runtime = self->runtime(),
+                                                     .settings = self->settingsStore(),
+                                                     .keptApps = self->keptAppStore(),
+                                                     .drawer = self->drawerStore(),
+                                                     .messagingApps = self->messagingStore(),
+                                                     .issueLog = self->issueLog(),
+                                                     .appNames = *self->appNames_,
+                                                     .environment = std::move(environment),
+                                                     .pinnedFolderCount = 0,
+                                                     .languageSelection = std::move(selection),
+                                                     .finderAutomation = {},
+                                                     .units = self->diagnosticUnits(),
+                                                     .visibilityChangeLines = {}};
+            });
+    }
+    return [weak = weak_from_this()](bool includeTitles, std::function<void(std::string)> completion) {
+        if (const auto self = weak.lock()) {
+            self->diagnosticsCollector_->collect(includeTitles, std::move(completion));
+        }
+    };
+}
+
+} // namespace wrenfold

@@ -1,0 +1,100 @@
+#include "app/AppDelegate.h"
+
+#include "appearance/AppearanceOverrides.h"
+#include "appearance/ColorSchemeChoice.h"
+#include "appearance/GlassLook.h"
+#include "appearance/GlassPlatformBridge.h"
+#include "appearance/icons/AppIconResolver.h"
+#include "appearance/icons/IconBitmapCache.h"
+#include "chips/ChipAnimationTrace.h"
+#include "chips/ClosureMenuItem.h"
+#include "chips/MessagingMainWindowLog.h"
+#include "model/AppDisplayNameCache.h"
+#include "model/AppNameRegistry.h"
+#include "panels/StripHost.h"
+#include "platform/Paths.h"
+#include "strip/VuzeStripView.h"
+
+#include <QPainter>
+
+namespace wrenfold {
+
+struct AppDelegate::StripKit {
+    StripKit(platform::SystemLog& log, AppNameRegistry& names, const platform::Environment& environment)
+        : messagingLog(log, names), overrides(environment),
+          glassLook(GlassLook::make(environment, GlassPlatformBridge())) {}
+
+    AppDisplayNameCache displayNames;
+    MessagingMainWindowLog messagingLog;
+    AppearanceOverrides overrides;
+    GlassLook glassLook;
+    // This delegate is given no icon service yet: every chip shows the generic application icon.
+    IconBitmapCache icons{
+        {.appIcon = [](const std::string&) { return AppIconResolver::genericApplicationIcon(); },
+         .namedImage = [](const std::string&, const auto&) { return IconImage{}; },
+         .ejectImage = [](const auto&) { return IconImage{}; }}};
+};
+
+std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext& context) {
+    if (!stripKit_) {
+        stripKit_ = std::make_shared<StripKit>(services_.log, *appNames_, services_.environment);
+    }
+    StripKit& kit = *stripKit_;
+    auto& workspace = services_.workspace;
+    auto& names = *appNames_;
+    return std::make_unique<VuzeStripView>(
+        VuzeStripView::Stores{.runtime = runtime(),
+                              .settings = *settingsStore_,
+                              .kept = *keptAppStore_,
+                              .running = *runningApplicationStore_,
+                              .messaging = *messagingStore_,
+                              .drawer = *drawerStore_,
+                              .badges = *badgeStore_,
+                              .order = stripOrderStore(),
+                              .topology = *displayTopologyStore_},
+        VuzeStripView::Services{
+            .clock = services_.clock,
+            .scheduler = services_.scheduler,
+            .environment = services_.environment,
+            .displayNames = kit.displayNames,
+            .resolveDisplayName =
+                [&workspace, &names](const std::string& bundleID) {
+                    return resolveAppDisplayName(workspace, names, bundleID);
+                },
+            .appNames = names,
+            .messagingLog = kit.messagingLog,
+            .overrides = kit.overrides,
+            .glassLook = kit.glassLook,
+            .icons =
+                [&kit](const std::string& key, double points) {
+                    const auto bitmap = kit.icons.appIconBitmap(
+                        key,
+                        {.appearance = std::nullopt, .exactSize = true, .pointSize = points, .scale = 2});
+                    return bitmap.isEmpty() ? QImage() : bitmap.representations.front();
+                },
+            .printLine = services_.printLine,
+            .workspace = workspace,
+            .home = services_.paths.home().string(),
+            .bundleIdentifierAt = [&workspace](const std::string& path) -> std::optional<std::string> {
+                const auto info = workspace.infoDictionary(path);
+                const auto found = info ? info->find("CFBundleIdentifier") : decltype(info->find("")){};
+                const auto* text =
+                    info && found != info->end() ? found->second.getIf<std::string>() : nullptr;
+                return text && !text->empty() ? std::optional(*text) : std::nullopt;
+            },
+            .animationTrace = &chipAnimationTrace()},
+        VuzeStripView::Surface{.stripSurfaceID = context.stripSurfaceID,
+                               .displayUUID = context.displayUUID,
+                               .colorScheme = colorSchemeFor(settingsStore_->appearanceMode()),
+                               .usesLiquidGlass = context.usesLiquidGlass},
+        VuzeStripView::Callbacks{.onLabelWidthChange = context.onLabelWidthChange,
+                                 .onLabelBoxWidthTick = context.onLabelBoxWidthTick,
+                                 .onRequestTaskbarMenu = {},
+                                 .onNaturalSizeChange = context.onNaturalSizeChange,
+                                 .chipMenu = [weak = weak_from_this()](const StripChip& chip) {
+                                     const auto self = weak.lock();
+                                     return self ? self->chipMenu(chip) : std::nullopt;
+                                 }});
+}
+
+} // namespace wrenfold

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "appearance/VuzeThemeTokens.h"
+#include "stores/AppSettingsStore.h"
+
+class QPalette;
+
+namespace wrenfold {
+
+// The application's appearance, the one setting every window follows: `system` leaves the colours to the
+// platform's theme; `light` and `dark` force that scheme on every window of the process. It is carried by the
+// application palette, so standard widgets follow it and a view reads its scheme from its own palette.
+void applyAppearanceMode(AppearanceMode mode);
+
+// The colour scheme a palette draws in: dark when its window colour is dark.
+ColorScheme colorScheme(const QPalette& palette);
+
+} // namespace wrenfold

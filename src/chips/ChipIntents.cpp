@@ -1,0 +1,50 @@
+#include "chips/ChipIntents.h"
+
+namespace wrenfold {
+
+namespace WindowChipIntents {
+
+void handleTap(const StripItem& item, const std::function<void()>& drawerTap, const IntentSink& sink) {
+    if (drawerTap) {
+        drawerTap();
+        return;
+    }
+    sink(UserIntentAction::toggle, WindowID(item.actionWindowID));
+}
+
+void perform(const StripItem& item, UserIntentAction action, const IntentSink& sink) {
+    sink(action, WindowID(item.actionWindowID));
+}
+
+void activateWindow(const WindowID& windowID, const IntentSink& sink) {
+    sink(UserIntentAction::activate, windowID);
+}
+
+void closeMemberWindows(const StripItem& item, const IntentSink& sink) {
+    for (const std::string& member : item.memberWindowIDs) {
+        sink(UserIntentAction::close, WindowID(member));
+    }
+}
+
+} // namespace WindowChipIntents
+
+LauncherClick clickLauncherChip(bool isLaunching, const std::function<void()>& onTap,
+                                const std::function<bool()>& launch,
+                                const std::function<void()>& onPrimaryAction) {
+    if (isLaunching) {
+        return LauncherClick::ignoredWhileLaunching;
+    }
+    if (onTap) {
+        onTap();
+        return LauncherClick::handledByOwner;
+    }
+    if (!launch()) {
+        return LauncherClick::launchRejected;
+    }
+    if (onPrimaryAction) {
+        onPrimaryAction();
+    }
+    return LauncherClick::launchAccepted;
+}
+
+} // namespace wrenfold

@@ -1,0 +1,162 @@
+#include "chips/ChipPainting.h"
+
+#include "appearance/ThemePainting.h"
+#include "chips/ChipLabelMetrics.h"
+#include "platform/ui/UiFont.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+namespace wrenfold {
+
+namespace {
+
+QColor badgeRed() {
+    return QColor::fromRgbF(1.0F, 0.23F, 0.19F);
+}
+
+VuzeTint mix(const VuzeTintPair& pair, double p) {
+    return {pair.normal.base, pair.normal.opacity + (pair.emphasized.opacity - pair.normal.opacity) * p};
+}
+
+// Scales about the chip's bottom centre (hover growth), then its centre (press).
+void applyMotion(QPainter& painter, const QRectF& slot, const ChipMotion& motion) {
+    const QPointF bottom(slot.center().x(), slot.bottom());
+    painter.translate(bottom);
+    painter.scale(motion.hoverScale, motion.hoverScale);
+    painter.translate(-bottom);
+    painter.translate(slot.center());
+    painter.scale(motion.pressScale, motion.pressScale);
+    painter.translate(-slot.center());
+}
+
+// The front-window bar (12 s × 3 s) or the running dot (4 s), 4 s above the slot's bottom.
+void paintRunningMark(QPainter& painter, const QRectF& slot, bool bar, double s, const VuzeTint& tint) {
+    const QSizeF size = bar ? QSizeF(12 * s, 3 * s) : QSizeF(4 * s, 4 * s);
+    const QRectF mark(slot.center().x() - size.width() / 2, slot.bottom() - 4 * s - size.height(),
+                      size.width(), size.height());
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(tintColor(tint));
+    painter.drawRoundedRect(mark, size.height() / 2, size.height() / 2);
+}
+
+} // namespace
+
+void paintChipIcon(QPainter& painter, const QRectF& square, const std::string& key,
+                   const ChipPaintStyle& style) {
+    const double radius = square.width() / 4;
+    const QImage icon = style.icons ? style.icons(key, square.width()) : QImage();
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    if (icon.isNull()) {
+        painter.setBrush(tintColor(style.theme.runningDot));
+        painter.drawRoundedRect(square, radius, radius);
+    } else {
+        QPainterPath clip;
+        clip.addRoundedRect(square, radius, radius);
+        painter.setClipPath(clip, Qt::IntersectClip);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(square, icon);
+    }
+    painter.restore();
+}
+
+void paintChipBadge(QPainter& painter, QPointF topTrailing, const std::string& text, double scale) {
+    const QFont font = platform::ui::UiFont::font(10 * scale, QFont::Bold);
+    const QString label = QString::fromStdString(text);
+    const double width = std::max(QFontMetricsF(font).horizontalAdvance(label) + 10 * scale, 16 * scale);
+    const double height = 16 * scale;
+    // Aligned to the icon's top trailing corner, then moved down by 5 s.
+    const QRectF pill(topTrailing.x() - width, topTrailing.y() + 5 * scale, width, height);
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(badgeRed());
+    painter.drawRoundedRect(pill, height / 2, height / 2);
+    painter.setPen(QPen(QColor(0, 0, 0, 64), 0.5));
+    painter.setBrush(Qt::NoBrush);
+    const QRectF rim = pill.adjusted(0.25, 0.25, -0.25, -0.25);
+    painter.drawRoundedRect(rim, rim.height() / 2, rim.height() / 2);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(pill, Qt::AlignCenter, label);
+    painter.restore();
+}
+
+void paintWindowChip(QPainter& painter, const QRectF& slot, const WindowChipPresentation& chip,
+                     const ChipMotion& motion, const ChipPaintStyle& style) {
+    const double s = chip.scale;
+    const std::string iconKey = chip.item.bundleIdentifier.value_or(chip.item.appID);
+    painter.save();
+    applyMotion(painter, slot, motion);
+    if (!chip.labelled) {
+        const QRectF icon(slot.center().x() - 20 * s, slot.center().y() - 20 * s, 40 * s, 40 * s);
+        paintChipIcon(painter, icon, iconKey, style);
+        if (chip.showRunningDot) {
+            paintRunningMark(painter, slot, chip.isFrontWindow, s, style.theme.runningDot);
+        }
+        if (chip.badgeText) {
+            paintChipBadge(painter, icon.topRight(), *chip.badgeText, s);
+        }
+        painter.restore();
+        return;
+    }
+    const double labelBox = motion.labelBoxWidth.value_or(chip.labelBoxWidth);
+    const double p = std::clamp(motion.hoverProgress, 0.0, 1.0);
+    const QRectF pill(slot.left() + 4 * s, slot.center().y() - 17 * s, slot.width() - 8 * s, 34 * s);
+    const double radius = 10 * s;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(tintColor(mix(style.pillFill, p)));
+    painter.drawRoundedRect(pill, radius, radius);
+    const QRectF rim = pill.adjusted(0.25, 0.25, -0.25, -0.25);
+    painter.setPen(QPen(QBrush(chipPillRimGradient(style.theme, rim, p)), 0.5, Qt::SolidLine, Qt::FlatCap,
+                        Qt::MiterJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(rim, radius - 0.25, radius - 0.25);
+
+    const QRectF icon(pill.left() + 10 * s, pill.center().y() - 11 * s, 22 * s, 22 * s);
+    paintChipIcon(painter, icon, iconKey, style);
+    if (chip.badgeText) {
+        paintChipBadge(painter, icon.topRight(), *chip.badgeText, 0.8 * s);
+    }
+    // The label box clips the text while it grows or shrinks; a truncated label ends in an ellipsis.
+    const QRectF box(icon.right() + 6 * s, pill.top(), labelBox, pill.height());
+    const QFont font = chipLabelFont(s);
+    const QString title = QString::fromStdString(chip.labelTitle);
+    const QString shown =
+        chip.labelTruncated
+            ? QFontMetricsF(font).elidedText(title, Qt::ElideRight, WindowChipPresentation::kLabelCap * s)
+            : title;
+    painter.save();
+    painter.setClipRect(box, Qt::IntersectClip);
+    painter.setFont(font);
+    painter.setPen(tintColor(chip.labelIsActive ? style.theme.labelActive : style.labelInactive));
+    painter.drawText(QRectF(box.left(), box.top(), std::max(box.width(), 140 * s), box.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+    painter.restore();
+    if (chip.isFrontWindow) {
+        paintRunningMark(painter, slot, true, s, style.theme.runningDot);
+    }
+    painter.restore();
+}
+
+void paintLauncherChip(QPainter& painter, const QRectF& slot, const std::string& bundleID, bool isRunning,
+                       const std::optional<std::string>& badgeText, double scale, const ChipMotion& motion,
+                       const ChipPaintStyle& style) {
+    const double s = scale;
+    painter.save();
+    applyMotion(painter, slot, motion);
+    const QRectF icon(slot.center().x() - 20 * s, slot.center().y() - 20 * s, 40 * s, 40 * s);
+    paintChipIcon(painter, icon, bundleID, style);
+    if (isRunning) {
+        paintRunningMark(painter, slot, false, s, style.theme.runningDot);
+    }
+    if (badgeText) {
+        paintChipBadge(painter, icon.topRight(), *badgeText, s);
+    }
+    painter.restore();
+}
+
+} // namespace wrenfold

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "appearance/VuzeThemeTokens.h"
+#include "chips/WindowChipPresentation.h"
+
+#include <QImage>
+#include <QRectF>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+class QPainter;
+
+namespace wrenfold {
+
+// An application's icon bitmap for a key (bundle identifier, else the application id) at a size in points;
+// a null image draws a plain tile instead.
+using ChipIconProvider = std::function<QImage(const std::string& key, double points)>;
+
+// The colours a chip is drawn with: the theme's, with the overrides the environment sets.
+struct ChipPaintStyle {
+    const VuzeThemeTokens& theme;
+    VuzeTint labelInactive;
+    VuzeTintPair pillFill;
+    ChipIconProvider icons;
+};
+
+// How a chip moves now: hover progress 0...1 (the standard style's pill), the whole chip's scale (quiet
+// hover growth about its bottom centre, times the press scale about its centre).
+struct ChipMotion {
+    double hoverProgress = 0;
+    double hoverScale = 1;
+    double pressScale = 1;
+    // The label box's width as it animates.
+    std::optional<double> labelBoxWidth;
+    // Coming and going: opacity, a scale about the chip's centre, a scale about its landing point (half its
+    // width, 0.8 of its height) and a shift from its slot.
+    double opacity = 1;
+    double transitionScale = 1;
+    double landingScale = 1;
+    double offsetX = 0;
+    double offsetY = 0;
+};
+
+// The window chip in its slot (54 s high): the labelled pill with icon and label, or the bare icon, then
+// the front-window bar or running dot and the badge.
+void paintWindowChip(QPainter& painter, const QRectF& slot, const WindowChipPresentation& chip,
+                     const ChipMotion& motion, const ChipPaintStyle& style);
+// A launcher chip of the strip: the 40 s icon centred in its slot, the running dot and the badge.
+void paintLauncherChip(QPainter& painter, const QRectF& slot, const std::string& bundleID, bool isRunning,
+                       const std::optional<std::string>& badgeText, double scale, const ChipMotion& motion,
+                       const ChipPaintStyle& style);
+// The red badge pill, its top trailing corner at `topTrailing` before the 5 s downward shift.
+void paintChipBadge(QPainter& painter, QPointF topTrailing, const std::string& text, double scale);
+// The application icon clipped to a rounded square of a quarter of its side.
+void paintChipIcon(QPainter& painter, const QRectF& square, const std::string& key,
+                   const ChipPaintStyle& style);
+
+} // namespace wrenfold

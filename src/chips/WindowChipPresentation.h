@@ -1,0 +1,55 @@
+#pragma once
+
+#include "model/OptimisticWindowState.h"
+#include "model/StripItem.h"
+#include "stores/AppSettingsStore.h"
+
+#include <optional>
+#include <string>
+
+namespace wrenfold {
+
+// What a window chip shows and how big it is, decided without drawing: its layout, label, active look,
+// marks and badge, and the sizes that follow from the strip's scale s. Lengths are in points.
+struct WindowChipPresentation {
+    static constexpr double kLabelCap = 140;     // × s
+    static constexpr double kSlotHeight = 54;    // × s
+    static constexpr double kIconOnlyWidth = 40; // × s
+    static constexpr double kPillHeight = 34;    // × s
+    static constexpr double kPillIcon = 22;      // × s
+    static constexpr double kPressScale = 0.93;
+
+    StripItem item;
+    std::string labelTitle;
+    double scale = 1;
+    bool labelled = false;
+    // The box the label sits in: its measured width capped at 140 s and rounded up.
+    double labelBoxWidth = 0;
+    bool labelTruncated = false;
+    bool labelIsActive = false;
+    bool isFrontWindow = false;
+    bool showRunningDot = true;
+    std::optional<std::string> badgeText;
+
+    struct Input {
+        const StripItem& item;
+        std::string labelTitle;
+        double scale = 1;
+        bool iconOnly = false;
+        // The item's application is in the messaging zone's list.
+        bool isMessagingApp = false;
+        bool isFrontWindow = false;
+        bool showRunningDot = true;
+        std::optional<std::string> badgeText;
+        double measuredLabelWidth = 0;
+        const OptimisticStates& optimisticStates;
+    };
+    static WindowChipPresentation make(const Input& input);
+
+    // The whole chip: labelled 4 s + 10 s + icon + 6 s + label box + 10 s + 4 s, icon-only 40 s.
+    double width() const;
+    // The quiet hover's growth about the chip's bottom centre: min(1 + 6 s / w, 1.1), 1.1 without a width.
+    static double quietHoverScale(double chipWidth, double scale);
+};
+
+} // namespace wrenfold

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "model/VuzeSnapshot.h"
+
+#include <set>
+#include <string>
+
+namespace wrenfold {
+
+// The Finder windows that show the Trash, which the Trash chip stands for instead of a window chip: in each
+// Finder window group (fallbacks aside) that holds exactly one window titled with one of `trashNames`, that
+// window. None when nothing matches or when every group would match (then the titles prove nothing).
+std::set<WindowID> finderTrashWindowIDs(const VuzeSnapshot::Windows& windows,
+                                        const std::set<std::string>& trashNames);
+
+// `snapshot` without the given windows, in the map and in the order.
+VuzeSnapshot removingWindows(const VuzeSnapshot& snapshot, const std::set<WindowID>& windowIDs);
+
+} // namespace wrenfold

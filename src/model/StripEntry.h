@@ -1,0 +1,89 @@
+#pragma once
+
+#include "model/StripItem.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace wrenfold {
+
+// The form of a strip slot that drives the row's layout animation: the row animates when a form changes or
+// when entries come, go or move.
+struct StripLayoutKey {
+    enum class Form { zero, single, multi, launcher };
+
+    std::string id;
+    Form form = Form::launcher;
+    bool operator==(const StripLayoutKey&) const = default;
+};
+
+// One slot of a strip. Its id is the identity every consumer (lists, animations, frames, persisted order)
+// names the chip by; the kind prefixes keep the cases apart.
+struct StripEntry {
+    struct Window {
+        StripItem item;
+        bool operator==(const Window&) const = default;
+    };
+    struct MessagingApp {
+        std::string bundleID;
+        // The window the chip acts on; none when none was chosen.
+        std::optional<StripItem> mainWindow;
+        bool operator==(const MessagingApp&) const = default;
+    };
+    struct KeptApp {
+        std::string bundleID;
+        bool operator==(const KeptApp&) const = default;
+    };
+    struct PinnedFolder {
+        std::string path;
+        bool operator==(const PinnedFolder&) const = default;
+    };
+    struct Shelf {
+        bool operator==(const Shelf&) const = default;
+    };
+    struct Trash {
+        bool operator==(const Trash&) const = default;
+    };
+    struct Divider {
+        std::string id;
+        bool operator==(const Divider&) const = default;
+    };
+    struct ExternalDropGhost {
+        std::string key;
+        bool operator==(const ExternalDropGhost&) const = default;
+    };
+    // In this order: the index is the case number that hashing starts with.
+    using Value =
+        std::variant<Window, MessagingApp, KeptApp, PinnedFolder, Shelf, Trash, Divider, ExternalDropGhost>;
+
+    Value value;
+
+    static StripEntry window(StripItem item) { return {Window{std::move(item)}}; }
+    static StripEntry messagingApp(std::string bundleID, std::optional<StripItem> mainWindow) {
+        return {MessagingApp{std::move(bundleID), std::move(mainWindow)}};
+    }
+    static StripEntry keptApp(std::string bundleID) { return {KeptApp{std::move(bundleID)}}; }
+    static StripEntry pinnedFolder(std::string path) { return {PinnedFolder{std::move(path)}}; }
+    static StripEntry shelf() { return {Shelf{}}; }
+    static StripEntry trash() { return {Trash{}}; }
+    static StripEntry divider(std::string id) { return {Divider{std::move(id)}}; }
+    static StripEntry externalDropGhost(std::string key) { return {ExternalDropGhost{std::move(key)}}; }
+
+    std::string id() const;
+    StripLayoutKey layoutKey() const;
+    // The item of a `window` entry, else null.
+    const StripItem* windowItem() const;
+    template <class Case> const Case* as() const { return std::get_if<Case>(&value); }
+    template <class Case> bool is() const { return std::holds_alternative<Case>(value); }
+
+    bool operator==(const StripEntry&) const = default;
+    std::size_t hashValue() const;
+};
+
+} // namespace wrenfold
+
+template <> struct std::hash<wrenfold::StripEntry> {
+    std::size_t operator()(const wrenfold::StripEntry& entry) const { return entry.hashValue(); }
+};

@@ -1,0 +1,286 @@
+#include "panels/PanelCoordinator.h"
+
+#include "appearance/VuzeLiquidGlassConfiguration.h"
+#include "appearance/VuzeTaskbarLiquidGlassBackgroundView.h"
+#include "model/VuzeSnapshot.h"
+#include "panels/SystemResizeCursor.h"
+#include "panels/TaskbarPanel.h"
+#include "platform/Clock.h"
+#include "platform/ui/Interpolation.h"
+#include "runtime/AppRuntime.h"
+#include "stores/AppSettingsStore.h"
+#include "stores/DisplayTopologyStore.h"
+#include "stores/DrawerOrderStore.h"
+#include "stores/DrawerStore.h"
+#include "stores/KeptAppStore.h"
+#include "stores/MessagingAppStore.h"
+#include "stores/RunningApplicationStore.h"
+
+#include <QPointer>
+
+#include <cmath>
+
+namespace wrenfold {
+
+using platform::Rect;
+
+void PanelCoordinator::relayout(bool animated, bool deferDisplay) {
+    if (!dockPanel_)
+        return;
+    // The strip view's natural width includes the panel's 20 pt margin on each side.
+    const QWidget* strip = dockPanel_->content();
+    const QSize natural = !strip                        ? QSize()
+                          : strip->sizeHint().isValid() ? strip->sizeHint()
+                                                        : strip->minimumSize();
+    const double width = natural.width() - 40.0;
+    lastDesiredWidth_ = width;
+    if (const auto target = screen(*dockPanel_))
+        layoutPanels(*target, animated, deferDisplay || heightResizeActive_, width);
+}
+
+void PanelCoordinator::layoutPanels(const platform::Screen& target, bool animated, bool deferDisplay,
+                                    double desiredWidth) {
+    if (!dockPanel_ || !capsulePanel_)
+        return;
+    const bool animate = animated && didInitialLayout_ && !heightResizeActive_;
+    didInitialLayout_ = true;
+    if (onPanelScreenChanged)
+        onPanelScreenChanged();
+
+    const TaskbarLayoutMetrics m = metrics();
+    const Rect dock = taskbarframes::dockPanel(target.frame, m, desiredWidth);
+    const Rect capsule = taskbarframes::capsulePanel(target.frame, m, dock);
+    if (dock != lastVuzeTargetFrame_) {
+        dismissPopup();
+        dismissWindowTitleTooltip(true);
+    }
+    lastVuzeTargetFrame_ = dock;
+    lastCapsuleTargetFrame_ = capsule;
+
+    std::vector<std::pair<TaskbarPanel*, Rect>> frames;
+    if (glassPanel_ && glassView_) {
+        glassView_->applyConfiguration(VuzeLiquidGlassConfiguration::fromEnvironment(services_.environment),
+                                       m.scaled(16));
+        frames.emplace_back(glassPanel_.get(), taskbarframes::glassBand(dock, m));
+    }
+    frames.emplace_back(dockPanel_.get(), dock);
+    frames.emplace_back(capsulePanel_.get(), capsule);
+    if (drawerWantsOpen_ && drawerPanel_ && drawerPanel_->isOrderedIn())
+        frames.emplace_back(drawerPanel_.get(), drawerFrame(target));
+    lastOutcome_ = applyFrames(frames, animate, deferDisplay);
+    if (drawerWantsOpen_)
+        updateDrawerArrow();
+    if (setStripScreenRect_)
+        setStripScreenRect_(taskbarframes::glassBand(dock, m));
+}
+
+PanelCoordinator::FrameApplyOutcome
+PanelCoordinator::applyFrames(const std::vector<std::pair<TaskbarPanel*, Rect>>& frames, bool animated,
+                              bool) {
+    std::vector<Rect> rects;
+    for (const auto& [panel, frame] : frames)
+        rects.push_back(frame);
+    if (rects == lastCommittedFrames_)
+        return FrameApplyOutcome::skipped;
+    lastCommittedFrames_ = rects;
+    const double flipHeight = primaryScreenMaxY();
+    const platform::TimeInterval now = services_.clock.mediaTime();
+    if (animated) {
+        animatedFramesUntil_ = now + kFrameAnimationDuration;
+        std::vector<std::pair<QPointer<TaskbarPanel>, std::pair<Rect, Rect>>> moves;
+        for (const auto& [panel, frame] : frames)
+            moves.push_back({panel, {panel->frame(), frame}});
+        frameTransition_.start(
+            platform::ui::Animation::easeInOut(kFrameAnimationDuration),
+            [moves, flipHeight](double progress) {
+                for (const auto& [panel, fromTo] : moves)
+                    if (panel)
+                        panel->setFrame(platform::ui::interpolate(fromTo.first, fromTo.second, progress),
+                                        flipHeight);
+            });
+        return FrameApplyOutcome::animated;
+    }
+    // A frame set without animation replaces one still running.
+    animatedFramesUntil_ = 0;
+    frameTransition_.cancel();
+    for (const auto& [panel, frame] : frames)
+        panel->setFrame(frame, flipHeight);
+    return FrameApplyOutcome::applied;
+}
+
+// ---- Subscriptions
+
+template <typename Sender, typename Signal>
+void PanelCoordinator::onChange(Sender* sender, Signal signal, std::function<void()> effect) {
+    subscriptions_.push_back(QObject::connect(sender, signal, this, std::move(effect)));
+}
+
+void PanelCoordinator::relayoutSoon() {
+    relayoutNextTurn(true);
+}
+
+void PanelCoordinator::followStripSize() {
+    // The strip animates its own content; the panels follow it frame by frame without an animation of their
+    // own, which would restart at every frame and lag behind.
+    relayoutNextTurn(false);
+}
+
+void PanelCoordinator::relayoutNextTurn(bool animated) {
+    const QPointer<PanelCoordinator> weak(this);
+    services_.scheduler.post([weak, animated] {
+        if (weak && !weak->suspended_)
+            weak->relayout(animated, false);
+    });
+}
+
+void PanelCoordinator::subscribe() {
+    onChange(&services_.runtime, &AppRuntime::snapshotChanged, [this] { relayout(true, false); });
+    onChange(&services_.drawerStore, &DrawerStore::bundleIDsChanged, [this] {
+        services_.drawerOrderStore.sync(services_.drawerStore.bundleIDs());
+        relayoutSoon();
+    });
+    onChange(&services_.messagingStore, &MessagingAppStore::bundleIDsChanged, [this] { relayoutSoon(); });
+    onChange(&services_.keptAppStore, &KeptAppStore::bundleIDsChanged, [this] { relayoutSoon(); });
+    onChange(&services_.runningApplicationStore, &RunningApplicationStore::runningBundleIDsChanged,
+             [this] { relayoutSoon(); });
+    onChange(&services_.settings, &AppSettingsStore::edgeAutoHideDelayChanged, [this] {
+        refreshVisibility();
+        if (onHoverMonitorsNeedReconcile)
+            onHoverMonitorsNeedReconcile();
+    });
+    onChange(&services_.settings, &AppSettingsStore::taskbarScreenPlacementChanged,
+             [this] { placementChanged(); });
+    onChange(&services_.displayTopologyStore, &DisplayTopologyStore::tableChanged,
+             [this] { relayoutSoon(); });
+    onChange(&services_.settings, &AppSettingsStore::showShelfChanged, [this] { relayoutSoon(); });
+    onChange(&services_.settings, &AppSettingsStore::showTrashChanged, [this] { relayoutSoon(); });
+    // Height changes made by this unit's own drag (or the settings preview) are laid out as they happen; only
+    // committed changes arrive here.
+    onChange(&services_.settings, &AppSettingsStore::vuzePanelHeightChanged, [this] {
+        if (!heightResizePresentation_.isActive())
+            heightChanged();
+    });
+    // The subscriptions deliver the current values once: the new unit relayouts and re-evaluates visibility.
+    refreshVisibility();
+    services_.drawerOrderStore.sync(services_.drawerStore.bundleIDs());
+    relayoutSoon();
+}
+
+void PanelCoordinator::placementChanged() {
+    cancelHoverSwitch();
+    if (dockPanel_) {
+        const auto target = pinnedTargetScreen();
+        if (target && target != screen(*dockPanel_))
+            layoutPanels(*target, false, false, lastDesiredWidth_);
+    }
+    if (onHoverMonitorsNeedReconcile)
+        onHoverMonitorsNeedReconcile();
+    refreshVisibility();
+    relayoutSoon();
+}
+
+void PanelCoordinator::heightChanged() {
+    const std::uint64_t generation = ++panelHeightChangeGeneration_;
+    dismissWindowTitleTooltip(false);
+    dismissPopup();
+    closeDrawer();
+    const QPointer<PanelCoordinator> weak(this);
+    services_.scheduler.post([weak, generation] {
+        if (weak && !weak->suspended_ && weak->panelHeightChangeGeneration_ == generation)
+            weak->relayout(false, false);
+    });
+}
+
+// ---- Height resize
+
+void PanelCoordinator::setInteractiveHeightResizeActive(bool active) {
+    if (active == heightResizeActive_)
+        return;
+    heightResizeActive_ = active;
+    heightResizePresentation_.setActive(active);
+    if (!active) {
+        liftContextPanelHeightOverride_.reset();
+    } else {
+        liftContextPanelHeightOverride_ = height();
+        ++panelHeightChangeGeneration_;
+        dismissWindowTitleTooltip(false);
+        dismissPopup();
+        closeDrawer();
+        if (services_.clock.mediaTime() < animatedFramesUntil_) {
+            lastCommittedFrames_.clear();
+            relayout(false, false);
+        }
+    }
+    relayout(false, active);
+}
+
+void PanelCoordinator::beginInteractiveHeightResize(platform::Point pointer) {
+    if (interactiveResize_)
+        return;
+    interactiveResize_ = HeightDrag{height(), pointer.y};
+    applyResizeCursor();
+    setAutoHideInhibitor(EdgeAutoHideInhibitor::interactiveResize, true);
+    if (onInteractiveHeightResizeSession)
+        onInteractiveHeightResizeSession(true);
+    setInteractiveHeightResizeActive(true);
+}
+
+void PanelCoordinator::updateInteractiveHeightResize(platform::Point pointer) {
+    if (!interactiveResize_)
+        return;
+    applyResizeCursor();
+    const double raw = interactiveResize_->startHeight + (pointer.y - interactiveResize_->startPointerY);
+    const double next =
+        std::isfinite(raw) ? std::clamp(std::round(raw), kMinimumHeight, kMaximumHeight) : 54.0;
+    if (next == height())
+        return;
+    services_.settings.setVuzePanelHeight(VuzePanelHeight{next});
+    if (onInteractiveHeightResizeUpdate) {
+        onInteractiveHeightResizeUpdate();
+    } else if (heightResizeActive_) {
+        ++panelHeightChangeGeneration_;
+        relayout(false, true);
+    }
+}
+
+void PanelCoordinator::endInteractiveHeightResize() {
+    if (!interactiveResize_)
+        return;
+    interactiveResize_.reset();
+    // The grip's hover decides the cursor again; off the grip it is the arrow.
+    if (!gripHoverPointer_)
+        releaseResizeCursor();
+    setAutoHideInhibitor(EdgeAutoHideInhibitor::interactiveResize, false);
+    if (onInteractiveHeightResizeSession)
+        onInteractiveHeightResizeSession(false);
+    if (heightResizeActive_) {
+        heightResizeActive_ = false;
+        heightResizePresentation_.setActive(false);
+        liftContextPanelHeightOverride_.reset();
+        relayout(false, false);
+    }
+}
+
+// ---- Resize cursor
+
+void PanelCoordinator::applyResizeCursor() {
+    if (resizeCursorEnabled_ && !suspended_)
+        services_.resizeCursor.applyResize(stripSurfaceID_);
+}
+
+void PanelCoordinator::releaseResizeCursor() {
+    services_.resizeCursor.release(stripSurfaceID_);
+}
+
+void PanelCoordinator::gripHoverChanged(std::optional<platform::Point> pointer) {
+    gripHoverPointer_ = pointer;
+    // The drag sets the cursor itself.
+    if (heightResizeActive_)
+        return;
+    if (pointer)
+        applyResizeCursor();
+    else
+        releaseResizeCursor();
+}
+
+} // namespace wrenfold

@@ -1,0 +1,277 @@
+#pragma once
+
+#include "appearance/VuzeThemeTokens.h"
+#include "panels/ExternalDragSpringLoad.h"
+#include "panels/PanelHeightResizePresentation.h"
+#include "panels/PanelServices.h"
+#include "panels/PanelVisibilityState.h"
+#include "panels/TaskbarLayoutMetrics.h"
+#include "panels/TaskbarScreenMenuPresentation.h"
+#include "panels/WindowTitleTooltip.h"
+#include "platform/Pointer.h"
+#include "platform/Scheduler.h"
+#include "platform/Screens.h"
+#include "platform/SystemLog.h"
+#include "platform/ui/Transition.h"
+#include "windowlift/WindowLiftAvoidanceContext.h"
+
+#include <QMetaObject>
+#include <QObject>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wrenfold {
+
+class DrawerCapsuleView;
+class DrawerPlateView;
+class TaskbarPanel;
+class VuzeTaskbarLiquidGlassBackgroundView;
+class WindowTitleTooltipView;
+
+// One taskbar on one display unit: the strip panel (the dock panel), the glass background panel under it
+// and the capsule panel with the drawer button, with the timers and subscriptions that keep them placed and
+// visible. The orchestrator makes one per unit, runs construct() and tears it down when the unit goes away;
+// after teardown() nothing of it runs again. Main thread only.
+class PanelCoordinator final : public QObject {
+public:
+    enum class AccessoryKind { drawer, popup, tooltip };
+    enum class FrameApplyOutcome { skipped, applied, animated };
+
+    static constexpr platform::TimeInterval kFrameAnimationDuration = 0.22;
+    static constexpr platform::TimeInterval kEdgeIdleHideDelay = 0.2;
+    static constexpr platform::TimeInterval kHoverSwitchDelay = 0.35;
+    static constexpr double kHotZoneHeight = 4;
+    static constexpr double kMinimumHeight = 32;
+    static constexpr double kMaximumHeight = 120;
+    static constexpr platform::TimeInterval kDrawerFadeDuration = 0.13;
+    static constexpr platform::TimeInterval kSpringOpenDelay = 0.4;
+    static constexpr platform::TimeInterval kSpringCloseDelay = 0.35;
+    static constexpr int kSpringLoadedDrawerLevel = 25;
+    static constexpr platform::TimeInterval kTooltipLinger = 0.09;
+    static constexpr platform::TimeInterval kTooltipWatchdogInterval = 0.1;
+
+    PanelCoordinator(PanelServices& services, TaskbarUnitPlacement placement);
+    ~PanelCoordinator() override;
+
+    // ---- Upward callbacks, set by the orchestrator.
+    std::function<void()> onHoverMonitorsNeedReconcile;
+    std::function<void()> onPanelScreenChanged;
+    std::function<void(bool visible)> onLogicalVisibilityChanged;
+    std::function<void(PanelCoordinator& opening, AccessoryKind kind)> onAccessoryWillOpen;
+    std::function<void(bool active)> onInteractiveHeightResizeSession;
+    std::function<void()> onInteractiveHeightResizeUpdate;
+    // A drag from another application started or stopped hovering this unit's capsule or drawer.
+    std::function<void(bool hovering)> onExternalDragHoverChanged;
+
+    // ---- Construction and teardown
+    // Builds the panels, lays them out, orders them in and starts the subscriptions. Nothing without a
+    // screen.
+    void construct();
+    // Idempotent; cancels every timer, monitor and subscription of the unit.
+    void teardown();
+    bool isSuspendedForPermissionLoss() const { return suspended_; }
+
+    // ---- Panels and screens
+    TaskbarPanel* dockPanel() const { return dockPanel_.get(); }
+    TaskbarPanel* glassBackgroundPanel() const { return glassPanel_.get(); }
+    TaskbarPanel* capsulePanel() const { return capsulePanel_.get(); }
+    VuzeTaskbarLiquidGlassBackgroundView* glassBackgroundView() const { return glassView_; }
+    // Glass background, dock and capsule panels, leaving out those not built.
+    std::vector<TaskbarPanel*> taskbarPanels() const;
+    // The screen holding the panel: the one under the middle of the strip's band, else one it overlaps,
+    // else the main screen, else the first; none without screens.
+    std::optional<platform::Screen> screen(const TaskbarPanel& panel) const;
+    // The screen a fixed or pinned unit belongs on; none for a unit that follows the pointer.
+    std::optional<platform::Screen> pinnedTargetScreen() const;
+    double primaryScreenMaxY() const;
+    const TaskbarUnitPlacement& unitPlacement() const { return placement_; }
+    // Where this unit's strip lies, for window lift to keep clear; none while edge auto-hide is on, the unit
+    // is hidden or has no strip panel.
+    std::optional<WindowLiftAvoidanceContext> windowLiftAvoidanceContext() const;
+    const std::string& stripSurfaceID() const { return stripSurfaceID_; }
+
+    // ---- Layout
+    void relayout(bool animated, bool deferDisplay);
+    void layoutPanels(const platform::Screen& screen, bool animated, bool deferDisplay, double desiredWidth);
+    double lastDesiredWidth() const { return lastDesiredWidth_; }
+    std::uint64_t panelHeightChangeGeneration() const { return panelHeightChangeGeneration_; }
+    void bumpPanelHeightChangeGeneration() { ++panelHeightChangeGeneration_; }
+    FrameApplyOutcome lastFrameApplyOutcome() const { return lastOutcome_; }
+
+    // ---- Height resize
+    void setInteractiveHeightResizeActive(bool active);
+    bool interactiveHeightResizeActive() const { return heightResizeActive_; }
+    // The grip's drag, with the pointer in screen coordinates.
+    void beginInteractiveHeightResize(platform::Point pointer);
+    void updateInteractiveHeightResize(platform::Point pointer);
+    void endInteractiveHeightResize();
+    bool hasInteractiveResize() const { return interactiveResize_.has_value(); }
+    // The pointer rests on the strip's resize grip (none: it left); it shows the resize cursor there.
+    void gripHoverChanged(std::optional<platform::Point> pointer);
+    const PanelHeightResizePresentation& heightResizePresentation() const {
+        return heightResizePresentation_;
+    }
+
+    // ---- Visibility
+    void setAutoHideInhibitor(EdgeAutoHideInhibitor inhibitor, bool active);
+    void refreshVisibility();
+    void handlePointerMoved();
+    void cancelHoverSwitch();
+    void cancelEdgeWake();
+    const PanelVisibilityState& visibilityState() const { return visibility_; }
+    bool panelsAreVisible() const { return panelsAreVisible_; }
+
+    // ---- The drawer above the capsule
+    void openDrawer();
+    // Fades the drawer out; nothing unless it is open or opening.
+    void closeDrawer();
+    void toggleDrawer();
+    bool drawerWantsOpen() const { return drawerWantsOpen_; }
+    TaskbarPanel* drawerPanel() const { return drawerPanel_.get(); }
+    const DrawerPlateView* drawerView() const { return drawerView_; }
+    // Spring loading by a drag from another application.
+    void handleExternalDragSpring(ExternalDragSpringLoad::Event event);
+    const ExternalDragSpringLoad::State& externalDragSpring() const { return externalDragSpring_; }
+
+    // ---- The window-title tooltip above the hovered chip
+    void handleWindowTitleTooltipEvent(const WindowTitleTooltipEvent& event);
+    // Hides the tooltip; suppressing keeps the shown chip's tooltip away until the pointer has left the chip.
+    void dismissWindowTitleTooltip(bool suppressingChip);
+    TaskbarPanel* windowTitleTooltipPanel() const { return tooltipPanel_.get(); }
+    const WindowTitleTooltipView* windowTitleTooltipView() const { return tooltipView_; }
+    const std::optional<WindowTitleTooltipRequest>& windowTitleTooltipRequest() const {
+        return tooltipRequest_;
+    }
+    // Over the strip, the capsule or the open drawer's plate.
+    bool isPointerOverTaskbarSurfaces(platform::Point pointer) const;
+
+    // ---- Pop-ups: none is hosted by this unit yet.
+    void dismissPopup();
+
+private:
+    struct HeightDrag {
+        double startHeight;
+        double startPointerY;
+    };
+
+    TaskbarLayoutMetrics metrics() const;
+    ColorScheme colorScheme() const;
+    double height() const;
+    double edgeDelay() const;
+    std::vector<platform::Screen> screens() const;
+    std::optional<platform::Screen> screenUnderPointer() const;
+    bool inHotZone(const platform::Screen& screen, platform::Point pointer) const;
+    bool isFollowMouseUnit() const;
+
+    void buildVuzePanel();
+    void buildCapsulePanel();
+    void makeGlassBackgroundPanel(const platform::Rect& dockFrame);
+    std::unique_ptr<TaskbarPanel> makePanel(const QString& name, bool plain) const;
+    void subscribe();
+    template <typename Sender, typename Signal>
+    void onChange(Sender* sender, Signal signal, std::function<void()> effect);
+    void relayoutSoon();
+    void followStripSize();
+    void relayoutNextTurn(bool animated);
+    void heightChanged();
+    void placementChanged();
+
+    FrameApplyOutcome applyFrames(const std::vector<std::pair<TaskbarPanel*, platform::Rect>>& frames,
+                                  bool animated, bool deferDisplay);
+
+    void applyVisibility();
+    bool pointerIsAwayFromTaskbar() const;
+    void updateEdgeIdleHideTimer();
+    void startEdgeIdleHideTimer();
+    void edgeIdleHideTimerFired();
+    void scheduleEdgeWake(const platform::Screen& screen, bool requiresHotZone);
+    void edgeWakeTimerFired();
+    void hoverSwitchTimerFired();
+    void printEdgeHoverLine(bool visible) const;
+    // Records the flip for the diagnostics report and makes it the applied visibility.
+    void recordDiagnosticVisibilityChange(bool visible);
+
+    void ensureDrawerPanel();
+    platform::Rect drawerFrame(const platform::Screen& screen) const;
+    void updateDrawerArrow();
+    void handleDrawerClickAway(const platform::PointerEvent& event, bool local);
+    void finishDrawerClose();
+    void presentWindowTitleTooltip(const WindowTitleTooltipRequest& request);
+    void applyResizeCursor();
+    void releaseResizeCursor();
+
+    PanelServices& services_;
+    TaskbarUnitPlacement placement_;
+    std::string stripSurfaceID_;
+    platform::Logger logger_;
+    platform::Logger hoverLogger_;
+    std::optional<int> panelLevelOverride_;
+    bool edgeHoverTrace_;
+    bool resizeCursorEnabled_;
+    bool suspended_ = false;
+
+    std::unique_ptr<TaskbarPanel> glassPanel_;
+    VuzeTaskbarLiquidGlassBackgroundView* glassView_ = nullptr;
+    std::unique_ptr<TaskbarPanel> dockPanel_;
+    std::unique_ptr<TaskbarPanel> capsulePanel_;
+    std::function<void(const platform::Rect&)> setStripScreenRect_;
+    std::vector<QMetaObject::Connection> subscriptions_;
+
+    // Layout.
+    double lastDesiredWidth_ = 0;
+    platform::Rect lastVuzeTargetFrame_;
+    platform::Rect lastCapsuleTargetFrame_;
+    std::vector<platform::Rect> lastCommittedFrames_;
+    platform::TimeInterval animatedFramesUntil_ = 0;
+    bool didInitialLayout_ = false;
+    FrameApplyOutcome lastOutcome_ = FrameApplyOutcome::skipped;
+    platform::ui::Transition frameTransition_;
+    std::uint64_t panelHeightChangeGeneration_ = 0;
+    PanelHeightResizePresentation heightResizePresentation_;
+    std::optional<HeightDrag> interactiveResize_;
+    bool heightResizeActive_ = false;
+    std::optional<double> liftContextPanelHeightOverride_;
+    std::optional<platform::Point> gripHoverPointer_;
+
+    // Visibility.
+    PanelVisibilityState visibility_;
+    bool panelsAreVisible_ = true;
+    platform::TimerHandle edgeIdleHideTimer_;
+    platform::TimerHandle edgeWakeTimer_;
+    std::optional<platform::Screen> edgeWakeTargetScreen_;
+    bool edgeWakeRequiresHotZone_ = true;
+    platform::TimerHandle hoverSwitchTimer_;
+    std::optional<platform::Screen> hoverSwitchTargetScreen_;
+
+    // Drawer and spring loading.
+    std::unique_ptr<TaskbarPanel> drawerPanel_;
+    DrawerPlateView* drawerView_ = nullptr;
+    bool drawerWantsOpen_ = false;
+    bool drawerSpringOpened_ = false;
+    platform::Size lastDrawerSize_{457.5, 258};
+    platform::ui::Transition drawerFade_;
+    platform::WorkspaceObservation drawerLocalMonitor_;
+    platform::WorkspaceObservation drawerGlobalMonitor_;
+    // A left press on the strip that becomes a click on the bar when released within 8 pt.
+    std::optional<platform::Point> drawerBarPressOrigin_;
+    ExternalDragSpringLoad::State externalDragSpring_;
+    platform::TimerHandle springOpenTimer_;
+    platform::TimerHandle springCloseTimer_;
+
+    // Window-title tooltip.
+    std::unique_ptr<TaskbarPanel> tooltipPanel_;
+    WindowTitleTooltipView* tooltipView_ = nullptr;
+    std::optional<WindowTitleTooltipRequest> tooltipRequest_;
+    std::optional<std::string> tooltipSuppressedChipID_;
+    platform::TimerHandle tooltipLingerTimer_;
+    platform::TimerHandle tooltipWatchdog_;
+    platform::WorkspaceObservation tooltipLocalMonitor_;
+    platform::WorkspaceObservation tooltipGlobalMonitor_;
+};
+
+} // namespace wrenfold

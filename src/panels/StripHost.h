@@ -1,0 +1,48 @@
+#pragma once
+
+#include "panels/WindowTitleTooltip.h"
+#include "platform/Geometry.h"
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+class QWidget;
+
+namespace wrenfold {
+
+class PanelHeightResizePresentation;
+
+// What a taskbar unit gives the strip view it hosts in its strip panel. The view fills the panel, which is
+// the visible strip outset by 20 pt on every side; its natural width (its size hint, else its minimum size)
+// is the strip's width plus those 40 pt, and the unit lays its panels out from it.
+struct StripHostContext {
+    // The unit's key in the strip projection registry.
+    std::string stripSurfaceID;
+    // The display of a unit bound to one; none for the unit that follows the placement.
+    std::optional<std::string> displayUUID;
+    // The strip sits on the glass background panel.
+    bool usesLiquidGlass = false;
+    // True while the taskbar height is being dragged: nothing inside animates.
+    const PanelHeightResizePresentation* heightResize = nullptr;
+    // The strip's natural width may have changed (a chip or a gap between applications came or went).
+    std::function<void()> onNaturalSizeChange;
+    // Chip label widths, by chip identifier, changed; the panels follow the labels while they animate.
+    std::function<void(const std::map<std::string, double>&)> onLabelWidthChange;
+    std::function<void(const std::string& chipID, double width)> onLabelBoxWidthTick;
+    // The pointer rests on a chip (its title above it), or left it.
+    std::function<void(const WindowTitleTooltipEvent&)> onWindowTitleTooltipEvent;
+};
+
+// The strip view a unit hosts.
+struct HostedStrip {
+    // The strip panel takes ownership.
+    QWidget* view = nullptr;
+    // Where the visible strip lies on screen (screen coordinates), told after every layout of the panels.
+    std::function<void(const platform::Rect& stripOnScreen)> setStripScreenRect;
+};
+
+using StripViewFactory = std::function<HostedStrip(const StripHostContext&)>;
+
+} // namespace wrenfold

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/Geometry.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace wrenfold {
+
+// A taskbar panel: a real top-level window that is frameless, a tool window that stays on top, takes no
+// focus and has a translucent background. It is placed exactly where the program puts it, also partly beyond
+// a screen's edge, and the window manager never moves or resizes it. The panel keeps its level, frame (in
+// screen coordinates), alpha and click-through state so they can be read back.
+//
+// The glass variant draws as the active window whatever the real focus, so the glass look never dims.
+class TaskbarPanel final : public QWidget {
+public:
+    enum class Kind { plain, activeAppearance };
+
+    static constexpr int kStandardLevel = 3;
+
+    explicit TaskbarPanel(Kind kind, QString name);
+
+    Kind kind() const { return kind_; }
+    bool alwaysHasActiveAppearance() const { return kind_ == Kind::activeAppearance; }
+
+    int level() const { return level_; }
+    void setLevel(int level) { level_ = level; }
+
+    // `frame` in screen coordinates; `primaryScreenMaxY` flips it into the window system's.
+    void setFrame(const platform::Rect& frame, double primaryScreenMaxY);
+    const platform::Rect& frame() const { return frame_; }
+
+    double alpha() const { return alpha_; }
+    void setAlpha(double alpha);
+
+    bool ignoresMouseEvents() const { return ignoresMouseEvents_; }
+    void setIgnoresMouseEvents(bool ignores);
+
+    // The widget the panel shows, filling it; the panel owns it. Replacing it deletes the previous one.
+    void setContent(QWidget* content);
+    QWidget* content() const { return content_; }
+
+    // Shows the panel above the other panels without activating it, and takes it off the screen.
+    void orderFront();
+    void orderOut();
+    bool isOrderedIn() const { return isVisible(); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    Kind kind_;
+    int level_ = kStandardLevel;
+    platform::Rect frame_;
+    double alpha_ = 1;
+    bool ignoresMouseEvents_ = false;
+    QPointer<QWidget> content_;
+};
+
+} // namespace wrenfold

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "model/HoverPollThrottle.h"
+#include "panels/PanelCoordinator.h"
+#include "panels/PanelServices.h"
+#include "platform/Scheduler.h"
+#include "platform/SystemLog.h"
+#include "platform/Workspace.h"
+#include "stores/ScreenTopologySnapshot.h"
+
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wrenfold {
+
+class MenuTrackingObserver;
+class TaskbarPerDisplaySeedController;
+
+// Decides how many taskbars exist and on which displays: one unit (a PanelCoordinator) per identified display
+// in the multi-display placements, one unit that follows the pointer or the pinned display otherwise. It
+// rebuilds the list when the displays, the placement or the first multi-display seed change, keeping the
+// units whose display survives, and holds what the units share: the pointer feed, the open-menu inhibitor
+// and the height-resize sessions that span every display. Made once the permission is granted; stop() is
+// final. Main thread only.
+class TaskbarScreenOrchestrator final : public QObject, public WindowLiftAvoidanceHost {
+public:
+    struct Unit {
+        std::optional<std::string> key;
+        std::unique_ptr<PanelCoordinator> coordinator;
+    };
+
+    static constexpr platform::TimeInterval kMenuTrackingPollInterval = 1.0 / 30.0;
+    static constexpr platform::TimeInterval kDragPollInterval = 1.0 / 30.0;
+
+    TaskbarScreenOrchestrator(PanelServices& services,
+                              std::function<ScreenTopologySnapshot()> topologySnapshotProvider);
+    ~TaskbarScreenOrchestrator() override;
+
+    void start();
+    void stop();
+    bool isStarted() const { return started_; }
+    bool isSuspended() const { return suspended_; }
+    const std::vector<Unit>& units() const { return units_; }
+    // Every unit's strip that window lift must keep clear, in unit order.
+    std::vector<WindowLiftAvoidanceContext> windowLiftAvoidanceContexts() const override;
+
+    // The displays were added, removed or moved.
+    void handleScreenParametersChanged();
+
+    // ---- Height sessions: the settings window's preview, and each height it previews.
+    void setSettingsHeightSessionActive(bool active);
+    bool isSettingsHeightSessionActive() const { return settingsHeightSessionActive_; }
+    void settingsHeightPreviewChanged();
+
+    // ---- Pointer feed and menus
+    void updateHoverMonitors();
+    bool hasHoverMonitors() const { return localMonitor_.isActive() || globalMonitor_.isActive(); }
+    void menuTrackingDidBegin();
+    void menuTrackingDidEnd();
+    int menuTrackingDepth() const { return menuTrackingDepth_; }
+    // The status menu opened or closed.
+    void setTaskbarMenuOpen(bool open);
+
+private:
+    void rebuildUnits(const std::string& reason, const std::vector<std::string>& displayUUIDs);
+    Unit makeUnit(std::optional<std::string> key);
+    void endInteractiveHeightResize();
+    void syncBadgeTaskbarVisibility();
+    void accessoryWillOpen(PanelCoordinator& opening, PanelCoordinator::AccessoryKind kind);
+    void interactiveHeightResizeSessionChanged(bool active, PanelCoordinator* origin);
+    void interactiveHeightResizeUpdated();
+    void relayoutUnitsInHeightResize();
+    ScreenTopologySnapshot evaluateTopology();
+    std::unique_ptr<TaskbarPerDisplaySeedController> makeSeedController();
+
+    bool hoverMonitorsWanted() const;
+    void installHoverMonitors();
+    void removeHoverMonitors();
+    void stopHoverTracking();
+    void pointerDidMove();
+    void deliverPointerMoved();
+    void startMenuTrackingPoll();
+    void setInhibitorOnEveryUnit(bool active);
+    PanelCoordinator* unitUnderPointer() const;
+    void externalDragHoverChanged(bool hovering);
+
+    PanelServices& services_;
+    std::function<ScreenTopologySnapshot()> topologySnapshotProvider_;
+    platform::Logger logger_;
+    bool hoverMonitorLean_;
+    bool menuHoverSuspend_;
+    bool edgeHoverTrace_;
+
+    std::vector<Unit> units_;
+    bool started_ = false;
+    bool suspended_ = false;
+    std::unique_ptr<TaskbarPerDisplaySeedController> seedController_;
+    std::vector<QMetaObject::Connection> subscriptions_;
+    platform::WorkspaceObservation screensObservation_;
+    std::unique_ptr<MenuTrackingObserver> menuObserver_;
+
+    platform::WorkspaceObservation localMonitor_;
+    platform::WorkspaceObservation globalMonitor_;
+    HoverPollThrottle hoverPollThrottle_;
+    platform::TimerHandle trailingDelivery_;
+    int menuTrackingDepth_ = 0;
+    platform::TimerHandle menuTrackingPollTimer_;
+    // While a drag from another application hovers a unit the pointer is polled: the window system sends no
+    // move while it rests, and spring loading and the edge wake must still see where it is.
+    int externalDragHovers_ = 0;
+    platform::TimerHandle dragPollTimer_;
+
+    QPointer<PanelCoordinator> heightResizeOrigin_;
+    bool settingsHeightSessionActive_ = false;
+    QPointer<PanelCoordinator> settingsHeightSessionWakeUnit_;
+};
+
+} // namespace wrenfold

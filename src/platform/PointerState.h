@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/Geometry.h"
+#include "platform/Time.h"
+
+#include <cstdint>
+
+namespace wrenfold::platform {
+
+// The pointer as the system's combined session state reports it, read without following events. Safe to call
+// from any thread.
+class PointerState {
+public:
+    virtual ~PointerState() = default;
+    // How many left mouse downs the session has seen; wraps around at 2^32.
+    virtual std::uint32_t leftMouseDownCount() const = 0;
+    // Where the pointer is, in screen coordinates with the origin at the bottom left of the main display, y
+    // up.
+    virtual Point location() const = 0;
+    // The longest gap between the two clicks of a double-click, in seconds.
+    virtual TimeInterval doubleClickInterval() const = 0;
+};
+
+} // namespace wrenfold::platform

@@ -1,0 +1,137 @@
+#include "platform/host/HostPointer.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTimer>
+
+#include <vector>
+
+namespace wrenfold::platform {
+namespace {
+
+Point toScreen(const QPointF& global) {
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const double height = primary ? primary->geometry().y() + primary->geometry().height() : 0;
+    return {global.x(), height - global.y()};
+}
+
+} // namespace
+
+HostPointer::HostPointer() : sampler_(new QTimer(this)) {
+    sampler_->setInterval(1000 / 30);
+    connect(sampler_, &QTimer::timeout, this, [this] {
+        const Point now = location();
+        if (now == lastSampled_)
+            return;
+        lastSampled_ = now;
+        deliver(PointerMonitorScope::global, {PointerEventKind::moved, now});
+    });
+    if (qGuiApp)
+        qGuiApp->installEventFilter(this);
+}
+
+HostPointer::~HostPointer() {
+    while (hideDepth_ > 0)
+        showCursor();
+    if (resizeCursorSet_)
+        QGuiApplication::restoreOverrideCursor();
+}
+
+Point HostPointer::location() const {
+    return toScreen(QCursor::pos());
+}
+
+WorkspaceObservation HostPointer::addMonitor(PointerMonitorScope scope,
+                                             std::function<void(const PointerEvent&)> handler) {
+    const int id = nextMonitorID_++;
+    monitors_->emplace(id, Monitor{scope, std::move(handler)});
+    updateSampling();
+    return WorkspaceObservation([this, weak = std::weak_ptr(monitors_), id] {
+        if (const auto monitors = weak.lock()) {
+            monitors->erase(id);
+            updateSampling();
+        }
+    });
+}
+
+void HostPointer::updateSampling() {
+    bool anyGlobal = false;
+    for (const auto& [id, monitor] : *monitors_)
+        anyGlobal = anyGlobal || monitor.scope == PointerMonitorScope::global;
+    if (anyGlobal && !sampler_->isActive()) {
+        lastSampled_ = location();
+        sampler_->start();
+    } else if (!anyGlobal) {
+        sampler_->stop();
+    }
+}
+
+void HostPointer::deliver(PointerMonitorScope scope, const PointerEvent& event) {
+    std::vector<int> ids;
+    for (const auto& [id, monitor] : *monitors_)
+        if (monitor.scope == scope)
+            ids.push_back(id);
+    for (const int id : ids) {
+        const auto found = monitors_->find(id);
+        if (found == monitors_->end())
+            continue;
+        const auto handler = found->second.handler;
+        handler(event);
+    }
+}
+
+bool HostPointer::eventFilter(QObject* watched, QEvent* event) {
+    // Only the top-level windows' copies, so one event is reported once.
+    if (!watched->isWindowType())
+        return false;
+    const auto* mouse = dynamic_cast<const QMouseEvent*>(event);
+    if (!mouse)
+        return false;
+    PointerEventKind kind;
+    switch (event->type()) {
+    case QEvent::MouseMove:
+        kind = mouse->buttons() & Qt::LeftButton ? PointerEventKind::dragged : PointerEventKind::moved;
+        break;
+    case QEvent::MouseButtonPress:
+        kind = mouse->button() == Qt::LeftButton    ? PointerEventKind::leftDown
+               : mouse->button() == Qt::RightButton ? PointerEventKind::rightDown
+                                                    : PointerEventKind::otherDown;
+        break;
+    case QEvent::MouseButtonRelease:
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        kind = PointerEventKind::leftUp;
+        break;
+    default:
+        return false;
+    }
+    deliver(PointerMonitorScope::local, {kind, toScreen(mouse->globalPosition())});
+    return false;
+}
+
+void HostPointer::setCursor(CursorShape shape) {
+    const bool resize = shape == CursorShape::resizeUpDown;
+    if (resize == resizeCursorSet_)
+        return;
+    resizeCursorSet_ = resize;
+    if (resize)
+        QGuiApplication::setOverrideCursor(QCursor(Qt::SizeVerCursor));
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void HostPointer::hideCursor() {
+    ++hideDepth_;
+    QGuiApplication::setOverrideCursor(QCursor(Qt::BlankCursor));
+}
+
+void HostPointer::showCursor() {
+    if (hideDepth_ == 0)
+        return;
+    --hideDepth_;
+    QGuiApplication::restoreOverrideCursor();
+}
+
+} // namespace wrenfold::platform

@@ -1,0 +1,21 @@
+#include "platform/sim/SimDesktopWorld.h"
+
+namespace wrenfold::platform {
+
+// An application that keeps its window where it put it: a frame written through Accessibility is undone after
+// the application's delay, back to the frame the application gave the window itself.
+void SimDesktop::World::respondToFrameWrite(WindowRecord& window, Rect before) {
+    if (!window.desc.snapsBackAfter)
+        return;
+    if (!window.ownFrame)
+        window.ownFrame = before;
+    const std::uint64_t serial = window.serial;
+    later(*window.desc.snapsBackAfter, [serial](World& world) {
+        std::lock_guard lock(world.mutex);
+        auto* record = world.windowBySerial(serial);
+        if (record && record->ownFrame && record->desc.frame != *record->ownFrame)
+            world.setFrame(*record, *record->ownFrame);
+    });
+}
+
+} // namespace wrenfold::platform

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/FileOpener.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace wrenfold::platform {
+
+// Records what was opened; an application listed in `refusing` does not take its file.
+class SimFileOpener final : public FileOpener {
+public:
+    struct Opened {
+        std::filesystem::path file;
+        std::optional<std::filesystem::path> application;
+        bool operator==(const Opened&) const = default;
+    };
+
+    void open(const std::filesystem::path& file) override { opened.push_back({file, std::nullopt}); }
+    void open(const std::filesystem::path& file, const std::filesystem::path& application,
+              std::function<void(bool opened)> completion) override {
+        const bool refused = std::ranges::find(refusing, application) != refusing.end();
+        if (!refused) {
+            opened.push_back({file, application});
+        }
+        if (completion) {
+            completion(!refused);
+        }
+    }
+
+    std::vector<Opened> opened;
+    std::vector<std::filesystem::path> refusing;
+};
+
+} // namespace wrenfold::platform

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/Clock.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Interpolation.h"
+
+#include <optional>
+
+namespace wrenfold::platform::ui {
+
+// A value that moves to its target over an animation, read on the injected clock's media time. Setting a new
+// target mid-flight starts from what is shown now, so a retargeted animation never jumps.
+template <typename T> class AnimatedValue {
+public:
+    AnimatedValue(const Clock& clock, T initial) : clock_(&clock), from_(initial), target_(initial) {}
+
+    // Without an animation the value is the target at once.
+    void set(T target, std::optional<Animation> animation = std::nullopt) {
+        from_ = value();
+        target_ = std::move(target);
+        animation_ = std::move(animation);
+        startedAt_ = clock_->mediaTime();
+    }
+
+    T value() const {
+        if (!animation_)
+            return target_;
+        const TimeInterval elapsed = clock_->mediaTime() - startedAt_;
+        if (animation_->isFinished(elapsed))
+            return target_;
+        return interpolate(from_, target_, animation_->progress(elapsed));
+    }
+    const T& target() const { return target_; }
+    bool isAnimating() const {
+        return animation_ && !animation_->isFinished(clock_->mediaTime() - startedAt_);
+    }
+
+private:
+    const Clock* clock_;
+    T from_;
+    T target_;
+    std::optional<Animation> animation_;
+    TimeInterval startedAt_ = 0;
+};
+
+} // namespace wrenfold::platform::ui

@@ -1,0 +1,57 @@
+#include "platform/ui/Spring.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace wrenfold::platform::ui {
+namespace {
+
+constexpr double kSettleTolerance = 1e-3;
+constexpr TimeInterval kLongestSettle = 10.0;
+// The scan step for the settling time: finer than any frame, so a spring never snaps visibly.
+constexpr TimeInterval kSettleStep = 1.0 / 600.0;
+
+} // namespace
+
+Spring::Spring(TimeInterval response, double dampingFraction)
+    : response_(std::max(response, 1e-3)), dampingFraction_(std::max(dampingFraction, 0.0)),
+      omega_(2 * std::numbers::pi / response_) {
+    // The last moment the spring is still outside the tolerance, scanning back from the longest settle.
+    TimeInterval lastOutside = 0;
+    for (TimeInterval t = kLongestSettle; t > 0; t -= kSettleStep) {
+        if (std::abs(displacement(t)) >= kSettleTolerance) {
+            lastOutside = t;
+            break;
+        }
+    }
+    settlingDuration_ = lastOutside == 0 ? 0 : std::min(lastOutside + kSettleStep, kLongestSettle);
+}
+
+// The distance from the target, starting at −1 and at rest.
+double Spring::displacement(TimeInterval t) const {
+    const double x0 = -1;
+    const double zeta = dampingFraction_;
+    if (zeta < 1) {
+        const double omegaD = omega_ * std::sqrt(1 - zeta * zeta);
+        return std::exp(-zeta * omega_ * t) *
+               (x0 * std::cos(omegaD * t) + (zeta * omega_ * x0 / omegaD) * std::sin(omegaD * t));
+    }
+    if (zeta == 1)
+        return std::exp(-omega_ * t) * (x0 + omega_ * x0 * t);
+    const double root = std::sqrt(zeta * zeta - 1);
+    const double r1 = -omega_ * (zeta - root);
+    const double r2 = -omega_ * (zeta + root);
+    const double a = (-r2 * x0) / (r1 - r2);
+    return a * std::exp(r1 * t) + (x0 - a) * std::exp(r2 * t);
+}
+
+double Spring::progress(TimeInterval elapsed) const {
+    if (!(elapsed > 0))
+        return 0;
+    if (elapsed >= settlingDuration_)
+        return 1;
+    return 1 + displacement(elapsed);
+}
+
+} // namespace wrenfold::platform::ui

@@ -1,0 +1,41 @@
+#include "platform/ui/UiFont.h"
+
+#include <QFontDatabase>
+#include <QStringList>
+
+namespace wrenfold::platform::ui {
+namespace {
+
+// Qt sizes fonts in typographic points at the screen's logical DPI (96 on every platform plugin this program
+// runs on); the views' points are device-independent pixels.
+constexpr double kQtPointsPerPoint = 72.0 / 96.0;
+
+QString loadBundledFamily() {
+    QString family;
+    for (const char* file : {":/fonts/DejaVuSans.ttf", ":/fonts/DejaVuSans-Bold.ttf"}) {
+        const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(file));
+        const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+        if (family.isEmpty() && !families.isEmpty())
+            family = families.front();
+    }
+    return family;
+}
+
+} // namespace
+
+QString UiFont::family() {
+    // Loaded on first use, on the main thread, once per process.
+    static const QString loaded = loadBundledFamily();
+    return loaded;
+}
+
+QFont UiFont::font(double points, QFont::Weight weight) {
+    QFont font(family());
+    font.setPointSizeF(points * kQtPointsPerPoint);
+    font.setWeight(weight);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+} // namespace wrenfold::platform::ui

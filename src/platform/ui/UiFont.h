@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QFont>
+
+namespace wrenfold::platform::ui {
+
+// The interface font every view draws text with. It is bundled in the executable and loaded once, so text
+// metrics are the same on every machine whatever fonts it has installed.
+class UiFont {
+public:
+    // The family the bundled files register as.
+    static QString family();
+    // The UI font at `points` (one point is one device-independent pixel, as on the system whose sizes the
+    // views use) and the given weight; the bundled bold face serves the heavier weights.
+    static QFont font(double points, QFont::Weight weight = QFont::Normal);
+};
+
+} // namespace wrenfold::platform::ui

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "chips/WindowChipPresentation.h"
+#include "model/StripProjection.h"
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace wrenfold {
+
+// One slot of the row as it is drawn: a window chip, a launcher chip, a divider, an invisible drop slot, or
+// a folder, shelf or Trash chip, with the inputs it is drawn and clicked with.
+struct StripChip {
+    enum class Kind { window, launcher, pinnedFolder, shelf, trash, divider, dropGhost };
+
+    Kind kind = Kind::divider;
+    std::string entryID;
+    // Window chips, and a messaging application's chip with a main window (icon only).
+    std::optional<WindowChipPresentation> window;
+    // Launcher chips: a kept application, a messaging application without a main window.
+    std::string bundleID;
+    bool isRunning = false;
+    bool isLaunching = false;
+    std::optional<std::string> badgeText;
+    // The chip is being dragged: its slot stays but shows nothing.
+    bool slotHidden = false;
+
+    double width(double scale) const;
+};
+
+// What the chips are built from besides the projection, as read in one render.
+struct StripChipContext {
+    double scale = 1;
+    std::map<std::string, std::string> badgesByBundleID;
+    std::set<std::string> runningBundleIDs;
+    std::set<std::string> launchingBundleIDs;
+    std::vector<std::string> messagingBundleIDs;
+    const OptimisticStates& optimisticStates;
+    // The label's width in the chip label font at the scale.
+    std::function<double(const std::string& title)> measureLabel;
+};
+
+// The chip of every entry of the projection, in order.
+std::vector<StripChip> buildStripChips(const StripProjection& projection, const StripChipContext& context);
+
+} // namespace wrenfold

@@ -1,0 +1,409 @@
+#include "strip/StripEntryProjection.h"
+
+#include "chips/MessagingMainWindowLog.h"
+#include "chips/WindowTitleShortening.h"
+#include "model/AppDisplayNameCache.h"
+#include "model/ChipLabelText.h"
+#include "model/FinderTrashWindows.h"
+#include "stores/AppMembershipController.h"
+#include "stores/MessagingMainWindowDecision.h"
+
+#include <algorithm>
+
+namespace wrenfold {
+
+namespace {
+
+constexpr std::string_view kFinderBundleID = "com.apple.finder";
+
+std::string bundleOf(const StripItem& item) {
+    return item.bundleIdentifier.value_or("");
+}
+
+bool contains(const std::vector<std::string>& list, const std::string& value) {
+    return std::ranges::find(list, value) != list.end();
+}
+
+// The entries whose ids `order` names, in that order; the first entry of an id wins.
+std::vector<StripEntry> orderedEntries(const std::vector<StripEntry>& entries,
+                                       const std::vector<std::string>& order) {
+    std::map<std::string, const StripEntry*> byID;
+    for (const StripEntry& entry : entries) {
+        byID.try_emplace(entry.id(), &entry);
+    }
+    std::vector<StripEntry> result;
+    for (const std::string& id : order) {
+        if (const auto it = byID.find(id); it != byID.end()) {
+            result.push_back(*it->second);
+        }
+    }
+    return result;
+}
+
+void insertClamped(std::vector<StripEntry>& zone, int index, StripEntry entry) {
+    const auto at = std::clamp<std::ptrdiff_t>(index, 0, static_cast<std::ptrdiff_t>(zone.size()));
+    zone.insert(zone.begin() + at, std::move(entry));
+}
+
+struct Builder {
+    const StripProjectionInput& in;
+    const StripProjectionServices& services;
+    StripProjection out;
+    // Items of each bundle in inventory order (all of them, not only the visible ones).
+    std::map<std::string, std::vector<const StripItem*>> itemsByBundle;
+
+    std::vector<StripItem> visibleItems(const std::set<std::string>& drawer) const {
+        const bool finderKept = contains(in.keptBundleIDs, std::string(kFinderBundleID));
+        std::vector<StripItem> visible;
+        for (const StripItem& item : out.snapshotItems) {
+            if (drawer.contains(bundleOf(item)) ||
+                (item.isAppLevelFallback && bundleOf(item) == kFinderBundleID && !finderKept)) {
+                continue;
+            }
+            visible.push_back(item);
+        }
+        return visible;
+    }
+
+    void buildMessaging(const std::vector<std::string>& zone, const std::vector<StripItem>& visible) {
+        for (const std::string& bundleID : zone) {
+            std::vector<StripItem> windows;
+            std::vector<MessagingMainWindowDecision::WindowFact> facts;
+            for (const StripItem& item : visible) {
+                if (bundleOf(item) != bundleID || item.isAppLevelFallback) {
+                    continue;
+                }
+                windows.push_back(item);
+                facts.push_back({.id = item.id,
+                                 .title = item.title,
+                                 .isMinimized = item.status == "minimized",
+                                 .area = item.bounds ? item.bounds->width() * item.bounds->height() : 0});
+            }
+            const auto mainID = MessagingMainWindowDecision::mainWindowID(bundleID, facts, services.appNames);
+            std::optional<StripItem> main;
+            if (mainID) {
+                const auto it = std::ranges::find(windows, *mainID, &StripItem::id);
+                if (it != windows.end()) {
+                    main = *it;
+                    out.messagingAbsorbedIDs.insert(it->id);
+                }
+            }
+            if (!windows.empty() && (!main || windows.size() > 1)) {
+                services.messagingLog.record(bundleID, windows,
+                                             main ? std::optional(main->id) : std::nullopt);
+            }
+            out.messaging.push_back(StripEntry::messagingApp(bundleID, main));
+        }
+    }
+
+    std::vector<StripEntry> liveNatural(const std::vector<StripItem>& visible,
+                                        const std::set<std::string>& zone,
+                                        const std::set<std::string>& drawer) {
+        std::vector<StripEntry> windows;
+        for (const StripItem& item : visible) {
+            if (zone.contains(bundleOf(item)) &&
+                (item.isAppLevelFallback || out.messagingAbsorbedIDs.contains(item.id))) {
+                continue;
+            }
+            windows.push_back(StripEntry::window(item));
+        }
+        std::vector<StripEntry> kept;
+        for (const std::string& bundleID : in.keptBundleIDs) {
+            if (drawer.contains(bundleID) || zone.contains(bundleID) || bundleID == kFinderBundleID) {
+                continue;
+            }
+            const auto group = itemsByBundle.find(bundleID);
+            if (group != itemsByBundle.end()) {
+                // A real window shows as a window chip; fallbacks give way to the kept chip.
+                if (std::ranges::any_of(group->second,
+                                        [](const StripItem* i) { return !i->isAppLevelFallback; })) {
+                    continue;
+                }
+                std::erase_if(windows, [&](const StripEntry& e) {
+                    const StripItem* item = e.windowItem();
+                    return item && item->isAppLevelFallback && bundleOf(*item) == bundleID;
+                });
+            }
+            kept.push_back(StripEntry::keptApp(bundleID));
+        }
+        kept.insert(kept.end(), windows.begin(), windows.end());
+        return kept;
+    }
+
+    std::optional<std::string> displayOf(const StripEntry& entry) const {
+        const auto home = [&](const std::string& bundleID) -> std::optional<std::string> {
+            const auto it = in.noWindowHomeByBundle.find(bundleID);
+            return it == in.noWindowHomeByBundle.end() ? std::nullopt : std::optional(it->second);
+        };
+        if (const auto* kept = entry.as<StripEntry::KeptApp>()) {
+            if (auto d = home(kept->bundleID)) {
+                return d;
+            }
+            const auto group = itemsByBundle.find(kept->bundleID);
+            return group == itemsByBundle.end() || group->second.empty() ? std::nullopt
+                                                                         : group->second.front()->displayUUID;
+        }
+        const StripItem& item = *entry.windowItem();
+        if (item.isAppLevelFallback) {
+            if (auto d = home(bundleOf(item))) {
+                return d;
+            }
+        }
+        return item.displayUUID;
+    }
+
+    bool keepsEntryOnThisDisplay(const StripEntry& entry, const StripDisplayFilter& filter,
+                                 const std::optional<std::string>& dragged) const {
+        const auto* kept = entry.as<StripEntry::KeptApp>();
+        if (!kept && !entry.windowItem()) {
+            return true;
+        }
+        if (kept && !in.runningBundleIDs.contains(kept->bundleID)) {
+            return true; // launchers of stopped applications show on every display
+        }
+        if (!filter.displayUUID) {
+            return true;
+        }
+        const auto& surface = in.drag.activeStripSurfaceID;
+        if (dragged && entry.id() == *dragged && surface) {
+            return *surface == in.stripSurfaceID;
+        }
+        const auto display = displayOf(entry);
+        if (display && filter.knownDisplayUUIDs.contains(*display)) {
+            return *display == *filter.displayUUID;
+        }
+        return filter.primaryUUID && *filter.primaryUUID == *filter.displayUUID;
+    }
+
+    std::vector<StripEntry> filtered(const std::vector<StripEntry>& live) {
+        const auto filter = StripDisplayFilter::make(in);
+        const auto& flight = in.drag.inFlightPayload;
+        const std::optional<std::string> dragged =
+            flight && flight->source == StripDragState::Payload::Source::strip ? std::optional(flight->id)
+                                                                               : std::nullopt;
+        std::vector<StripEntry> kept;
+        for (const StripEntry& entry : live) {
+            if (keepsEntryOnThisDisplay(entry, filter, dragged)) {
+                kept.push_back(entry);
+            } else {
+                out.otherDisplayIDs.insert(entry.id());
+            }
+        }
+        return kept;
+    }
+
+    std::string appName(const StripItem& item) const {
+        if (!item.bundleIdentifier) {
+            return item.appID;
+        }
+        return services.displayNames.displayName(*item.bundleIdentifier, services.resolveDisplayName);
+    }
+
+    void labelTitles(const std::vector<StripEntry>& live) {
+        struct Group {
+            std::vector<std::string> ids;
+            std::vector<std::string> titles;
+        };
+        std::map<std::string, Group> groups;
+        std::vector<std::string> groupOrder;
+        for (const StripEntry& entry : live) {
+            const StripItem* item = entry.windowItem();
+            if (!item) {
+                continue;
+            }
+            const std::string name = appName(*item);
+            const auto held = in.heldLabelTitlesByChipID.find(item->id);
+            const std::string& raw = held != in.heldLabelTitlesByChipID.end() ? held->second : item->title;
+            const auto key = item->bundleIdentifier.value_or(item->appID);
+            auto& group = groups[key];
+            if (group.ids.empty()) {
+                groupOrder.push_back(key);
+            }
+            group.ids.push_back(item->id);
+            group.titles.push_back(windowTitleWithoutAppName(chipAppDisplayName(raw, name), name));
+        }
+        // Chips of one application lose the part their titles share; a single chip keeps its title whole.
+        for (const std::string& key : groupOrder) {
+            auto& group = groups[key];
+            if (group.titles.size() > 1) {
+                group.titles = trimCommonTitleSuffix(trimCommonTitlePrefix(group.titles));
+            }
+            for (std::size_t i = 0; i < group.ids.size(); ++i) {
+                out.labelTitleByChipID[group.ids[i]] = group.titles[i];
+            }
+        }
+    }
+
+    std::optional<std::string> collapsedID() const {
+        const auto& drag = in.drag;
+        if ((drag.activeStripSurfaceID && *drag.activeStripSurfaceID != in.stripSurfaceID) ||
+            !drag.stripSlotCollapsed || !drag.slotHiddenPayload) {
+            return std::nullopt;
+        }
+        using Source = StripDragState::Payload::Source;
+        const auto& payload = *drag.slotHiddenPayload;
+        switch (payload.source) {
+        case Source::strip:
+            return payload.id;
+        case Source::folder:
+            return "folder-" + payload.id;
+        case Source::messaging:
+            return "msg-app-" + payload.bundleID;
+        case Source::drawer:
+            break;
+        }
+        return std::nullopt;
+    }
+
+    void joinZones(std::vector<std::vector<StripEntry>> zones) {
+        if (const auto collapsed = collapsedID()) {
+            for (auto& zone : zones) {
+                std::erase_if(zone, [&](const StripEntry& e) { return e.id() == *collapsed; });
+            }
+        }
+        std::erase_if(zones, [](const auto& zone) { return zone.empty(); });
+        for (std::size_t z = 0; z < zones.size(); ++z) {
+            if (z > 0) {
+                const bool trashFirst = zones[z].front().is<StripEntry::Trash>();
+                out.entries.push_back(StripEntry::divider(
+                    trashFirst ? "zone-divider-trash" : "zone-divider-" + std::to_string(z - 1)));
+            }
+            out.entries.insert(out.entries.end(), zones[z].begin(), zones[z].end());
+        }
+    }
+
+    void badgeOwners(const std::set<std::string>& zone) {
+        for (const StripEntry& entry : out.entries) {
+            if (const auto* kept = entry.as<StripEntry::KeptApp>(); kept && !zone.contains(kept->bundleID)) {
+                out.badgeEntryIDByBundle.try_emplace(kept->bundleID, entry.id());
+            } else if (const StripItem* item = entry.windowItem();
+                       item && item->bundleIdentifier && !zone.contains(*item->bundleIdentifier)) {
+                out.badgeEntryIDByBundle.try_emplace(*item->bundleIdentifier, item->id);
+            }
+        }
+    }
+
+    std::optional<std::string> draggingID() const {
+        const auto& drag = in.drag;
+        if (drag.activeStripSurfaceID && *drag.activeStripSurfaceID != in.stripSurfaceID) {
+            return std::nullopt;
+        }
+        const auto& ids = out.liveOrderIDs;
+        const auto& hidden = drag.slotHiddenPayload;
+        if (hidden && hidden->source == StripDragState::Payload::Source::strip && contains(ids, hidden->id)) {
+            return hidden->id;
+        }
+        if (drag.convertedChipID && contains(ids, *drag.convertedChipID)) {
+            return drag.convertedChipID;
+        }
+        if (const auto& b = drag.drawerToStripBundleID) {
+            for (const StripEntry& entry : out.entries) {
+                std::optional<std::string> chip;
+                if (const auto* kept = entry.as<StripEntry::KeptApp>(); kept && kept->bundleID == *b) {
+                    chip = entry.id();
+                } else if (const StripItem* item = entry.windowItem(); item && item->bundleIdentifier == *b) {
+                    chip = item->id;
+                }
+                if (chip && contains(ids, *chip)) {
+                    return chip;
+                }
+            }
+        }
+        return std::nullopt;
+    }
+
+    StripProjection build() {
+        // Trash windows and the snapshot without them.
+        if (in.showTrash) {
+            out.trashAbsorbedIDs = finderTrashWindowIDs(in.snapshot.windows, in.trashDisplayNames);
+        }
+        const VuzeSnapshot snapshot = removingWindows(in.snapshot, out.trashAbsorbedIDs);
+        out.snapshotItems = StripItem::makeItems(snapshot.windows, snapshot.orderedWindowIDs);
+        for (const StripItem& item : out.snapshotItems) {
+            out.snapshotBundleIDs.insert(bundleOf(item));
+            if (item.status == "hidden") {
+                out.hiddenBundleIDs.insert(bundleOf(item));
+            }
+            itemsByBundle[bundleOf(item)].push_back(&item);
+        }
+
+        // Membership.
+        const std::set<std::string> drawer(in.drawerBundleIDs.begin(), in.drawerBundleIDs.end());
+        const auto zoneList = AppMembershipController::messagingZoneBundleIDs(
+            in.messagingBundleIDs, in.drawerBundleIDs, in.keptBundleIDs, in.runningBundleIDs);
+        const std::set<std::string> zone(zoneList.begin(), zoneList.end());
+        const auto visible = visibleItems(drawer);
+        buildMessaging(zoneList, visible);
+
+        // The live zone in the stored strip order.
+        out.liveNatural = liveNatural(visible, zone, drawer);
+        StripOrdering::AppKeys appKeys;
+        for (const StripEntry& entry : out.liveNatural) {
+            const std::string id = entry.id();
+            out.liveOrderIDs.push_back(id);
+            std::string key = id;
+            if (const auto* kept = entry.as<StripEntry::KeptApp>()) {
+                key = kept->bundleID;
+            } else if (const StripItem* item = entry.windowItem()) {
+                key = item->bundleIdentifier.value_or(item->appID);
+            }
+            appKeys.try_emplace(id, key);
+            out.appKeyByChipID.try_emplace(id, key);
+        }
+        const StripOrdering::KeySet messagingSet(in.messagingBundleIDs.begin(), in.messagingBundleIDs.end());
+        const auto order = services.projectedOrder(out.liveOrderIDs, appKeys, messagingSet);
+        auto live = filtered(orderedEntries(out.liveNatural, order));
+        labelTitles(live);
+
+        // Ghosts, zones and dividers.
+        if (const auto& ghost = in.externalDropGhost; ghost && ghost->zone == StripDropGhost::Zone::live) {
+            insertClamped(live, ghost->insertIndex, StripEntry::externalDropGhost(ghost->bundleID));
+        }
+        std::vector<StripEntry> folders;
+        for (const std::string& path : in.folderPaths) {
+            folders.push_back(StripEntry::pinnedFolder(path));
+        }
+        if (const auto& ghost = in.externalDropGhost; ghost && ghost->zone == StripDropGhost::Zone::folder) {
+            insertClamped(folders, ghost->insertIndex, StripEntry::externalDropGhost("folder"));
+        }
+        auto head = out.messaging;
+        if (in.showShelf) {
+            head.push_back(StripEntry::shelf());
+        }
+        if (in.showTrash) {
+            folders.push_back(StripEntry::trash());
+        }
+        joinZones({std::move(head), std::move(live), std::move(folders)});
+
+        for (const StripEntry& entry : out.messaging) {
+            out.messagingIDs.push_back(entry.as<StripEntry::MessagingApp>()->bundleID);
+        }
+        badgeOwners(zone);
+        out.draggingID = draggingID();
+        if (in.frontWindowBar) {
+            out.frontWindowChipIDs =
+                OptimisticWindowState::activeChipIDs(out.snapshotItems, in.optimisticStates);
+        }
+        for (const StripEntry& entry : out.entries) {
+            out.layoutKeys.push_back(entry.layoutKey());
+        }
+        out.drawerBundleIDs = in.drawerBundleIDs;
+        return std::move(out);
+    }
+};
+
+} // namespace
+
+StripDisplayFilter StripDisplayFilter::make(const StripProjectionInput& input) {
+    if (input.placement != TaskbarScreenPlacement::Mode::allScreensPerDisplay || !input.displayUUID) {
+        return {};
+    }
+    return {input.displayUUID, input.displayTable.displayUUIDSet(), input.displayTable.primaryUUID};
+}
+
+StripProjection makeStripProjection(const StripProjectionInput& input,
+                                    const StripProjectionServices& services) {
+    return Builder{input, services, {}, {}}.build();
+}
+
+} // namespace wrenfold

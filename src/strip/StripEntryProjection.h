@@ -1,0 +1,81 @@
+#pragma once
+
+#include "model/OptimisticWindowState.h"
+#include "model/StripOrdering.h"
+#include "model/StripProjection.h"
+#include "model/VuzeSnapshot.h"
+#include "model/WindowDisplayAttribution.h"
+#include "stores/TaskbarScreenPlacement.h"
+#include "strip/StripDragState.h"
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace wrenfold {
+
+class AppDisplayNameCache;
+class AppNameRegistry;
+class MessagingMainWindowLog;
+
+// Everything one strip surface's projection is built from, as read on the main thread in one render.
+struct StripProjectionInput {
+    // The runtime's published values.
+    VuzeSnapshot snapshot;
+    OptimisticStates optimisticStates;
+    std::map<std::string, std::string> heldLabelTitlesByChipID;
+    std::map<std::string, std::string> noWindowHomeByBundle;
+    // Settings.
+    bool showTrash = true;
+    bool showShelf = false;
+    bool frontWindowBar = false;
+    TaskbarScreenPlacement::Mode placement = TaskbarScreenPlacement::Mode::followMouse;
+    // Stores, in their order.
+    std::vector<std::string> keptBundleIDs;
+    std::set<std::string> runningBundleIDs;
+    std::vector<std::string> messagingBundleIDs;
+    std::vector<std::string> drawerBundleIDs;
+    std::vector<std::string> folderPaths;
+    std::set<std::string> trashDisplayNames{"Trash"};
+    WindowDisplayAttribution::Table displayTable;
+    StripDragState drag;
+    // This surface.
+    std::string stripSurfaceID;
+    std::optional<std::string> displayUUID;
+    std::optional<StripDropGhost> externalDropGhost;
+};
+
+// The shared services a projection consults: the strip order store's projection of the live order, the
+// application names and the messaging log.
+struct StripProjectionServices {
+    using ProjectedOrder = std::function<std::vector<std::string>(
+        const std::vector<std::string>& liveIDs, const StripOrdering::AppKeys& appKeyByChip,
+        const StripOrdering::KeySet& headPreferredKeys)>;
+    using NameResolver = std::function<std::optional<std::string>(const std::string& bundleID)>;
+
+    ProjectedOrder projectedOrder;
+    AppDisplayNameCache& displayNames;
+    NameResolver resolveDisplayName;
+    AppNameRegistry& appNames;
+    MessagingMainWindowLog& messagingLog;
+};
+
+// Which display's strip shows an entry in the per-display placement.
+struct StripDisplayFilter {
+    std::optional<std::string> displayUUID;
+    std::set<std::string> knownDisplayUUIDs;
+    std::optional<std::string> primaryUUID;
+
+    static StripDisplayFilter make(const StripProjectionInput& input);
+};
+
+// The strip's complete, ordered slots with their side tables: zones (messaging and shelf; the live chips in
+// the strip order; folders and the Trash) joined by dividers, filtered to this display. Pure but for the
+// name cache and the messaging log.
+StripProjection makeStripProjection(const StripProjectionInput& input,
+                                    const StripProjectionServices& services);
+
+} // namespace wrenfold

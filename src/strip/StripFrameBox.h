@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/Geometry.h"
+#include "strip/StripDragState.h"
+
+#include <map>
+#include <optional>
+#include <string>
+
+namespace wrenfold {
+
+// What a strip reports about itself, shared with its panel and written without redrawing anything. Chip
+// rectangles are in the strip's own space (origin at the bar's top left, y down); the zero rectangle means
+// not laid out yet. Main thread only.
+struct StripFrameBox {
+    using Frames = std::map<std::string, platform::Rect>;
+
+    Frames chipFrames;
+    Frames stripHoverFrames;
+    Frames folderChipFrames;
+    Frames messagingChipFrames;
+    platform::Rect shelfFrame;
+    platform::Rect trashFrame;
+    // The bar on screen (origin bottom left, y up).
+    platform::Rect stripRootScreenRect;
+    bool renderedCollapsed = false;
+    std::optional<StripDropGhost> renderedAppGhost;
+    std::optional<double> dropRightZoneScreenMinX;
+};
+
+// The pointer inside the strip, in the strip's space; none while it is outside.
+struct PointerBox {
+    std::optional<platform::Point> value;
+};
+
+} // namespace wrenfold

@@ -1,0 +1,55 @@
+#include "strip/StripRowLayout.h"
+
+#include <algorithm>
+
+namespace wrenfold {
+
+StripRowMetrics StripRowMetrics::make(double panelHeight, bool balancedInsets) {
+    const double s = panelHeight / kReferenceHeight;
+    const double h = balancedInsets ? 7 : 20;
+    return {.scale = s,
+            .height = panelHeight,
+            .spacing = 2 * s,
+            .inset = h * s,
+            .fade = std::min(h, 16.0) * s,
+            .cornerRadius = 16 * s};
+}
+
+StripRowLayout StripRowLayout::make(const std::vector<std::pair<std::string, double>>& widths,
+                                    const StripRowMetrics& metrics) {
+    StripRowLayout layout;
+    double x = metrics.inset;
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+        if (i > 0) {
+            x += metrics.spacing;
+        }
+        layout.slots.push_back({widths[i].first, platform::Rect(x, 0, widths[i].second, metrics.height)});
+        x += widths[i].second;
+    }
+    layout.barSize = {x + metrics.inset, metrics.height};
+    return layout;
+}
+
+std::optional<std::size_t> StripRowLayout::hitTest(platform::Point point) const {
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        if (slots[i].frame.contains(point)) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+const StripRowLayout::Slot* StripRowLayout::slot(const std::string& id) const {
+    const auto it = std::ranges::find(slots, id, &Slot::id);
+    return it == slots.end() ? nullptr : &*it;
+}
+
+std::map<std::string, platform::Rect> StripRowLayout::frames() const {
+    std::map<std::string, platform::Rect> map;
+    for (const Slot& slot : slots) {
+        map.insert_or_assign(slot.id, slot.frame);
+    }
+    return map;
+}
+
+} // namespace wrenfold

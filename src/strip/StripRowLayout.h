@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/Geometry.h"
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wrenfold {
+
+// The lengths of a strip's row at its height: s = height / 54; chips 2 s apart inside a horizontal inset of
+// H s, faded out over F s at both ends (H 7 and F 7 with balanced insets, else 20 and 16).
+struct StripRowMetrics {
+    static constexpr double kReferenceHeight = 54;
+    // The strip panel is the bar outset by this on every side.
+    static constexpr double kPanelMargin = 20;
+
+    double scale = 1;
+    double height = 54;
+    double spacing = 2;
+    double inset = 7;
+    double fade = 7;
+    double cornerRadius = 16;
+
+    static StripRowMetrics make(double panelHeight, bool balancedInsets);
+};
+
+// Where each slot of a strip sits, in the strip's own space (origin at the bar's top left, y down): slots
+// left to right in entry order, each as high as the bar and vertically centred.
+struct StripRowLayout {
+    struct Slot {
+        std::string id;
+        platform::Rect frame;
+        bool operator==(const Slot&) const = default;
+    };
+
+    std::vector<Slot> slots;
+    platform::Size barSize;
+
+    // `widths`: each slot's id and width, in order.
+    static StripRowLayout make(const std::vector<std::pair<std::string, double>>& widths,
+                               const StripRowMetrics& metrics);
+
+    // The slot under a point of the strip's space; none between slots and outside the bar.
+    std::optional<std::size_t> hitTest(platform::Point point) const;
+    const Slot* slot(const std::string& id) const;
+    std::map<std::string, platform::Rect> frames() const;
+};
+
+} // namespace wrenfold

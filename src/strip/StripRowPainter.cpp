@@ -1,0 +1,134 @@
+#include "strip/StripRowPainter.h"
+
+#include "appearance/ThemePainting.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <type_traits>
+
+namespace wrenfold {
+
+namespace {
+
+void paintChip(QPainter& painter, const QRectF& slot, const StripChip& chip, const StripRowPaint& row) {
+    const double s = row.metrics.scale;
+    const ChipMotion motion = row.motion(chip);
+    painter.save();
+    painter.setOpacity(painter.opacity() * motion.opacity);
+    painter.translate(motion.offsetX, motion.offsetY);
+    const auto scaleAbout = [&painter](QPointF anchor, double factor) {
+        painter.translate(anchor);
+        painter.scale(factor, factor);
+        painter.translate(-anchor);
+    };
+    scaleAbout(slot.center(), motion.transitionScale);
+    scaleAbout(QPointF(slot.center().x(), slot.top() + slot.height() * 0.8009259259259259),
+               motion.landingScale);
+    switch (chip.kind) {
+    case StripChip::Kind::window:
+        paintWindowChip(painter, slot, *chip.window, motion, row.style);
+        break;
+    case StripChip::Kind::launcher:
+        paintLauncherChip(painter, slot, chip.bundleID, chip.isRunning, chip.badgeText, s, motion, row.style);
+        break;
+    case StripChip::Kind::divider: {
+        const double h = 20 * s;
+        painter.fillRect(QRectF(slot.center().x() - 0.5, slot.center().y() - h / 2, 1, h),
+                         tintColor(row.style.theme.zoneDivider));
+        break;
+    }
+    case StripChip::Kind::pinnedFolder:
+    case StripChip::Kind::shelf:
+    case StripChip::Kind::trash: {
+        // Their own chips belong to the folders, shelf and Trash; until then a plain tile holds the slot.
+        const QRectF icon(slot.center().x() - 20 * s, slot.center().y() - 20 * s, 40 * s, 40 * s);
+        paintChipIcon(painter, icon, chip.entryID, {row.style.theme, {}, {}, nullptr});
+        break;
+    }
+    case StripChip::Kind::dropGhost:
+        break;
+    }
+    painter.restore();
+}
+
+// The chips whose slots reach into `zone` (all of them without a zone), clipped to `clip`.
+template <class Clip>
+void paintChips(QPainter& painter, const StripRowPaint& row, const Clip& clip, const QRectF* zone) {
+    painter.save();
+    if constexpr (std::is_same_v<Clip, QRectF>) {
+        painter.setClipRect(clip, Qt::IntersectClip);
+    } else {
+        painter.setClipPath(clip, Qt::IntersectClip);
+    }
+    // Hover growth and press keep a chip within a tenth of its width of its slot.
+    for (std::size_t i = 0; i < row.chips.size(); ++i) {
+        const auto& f = row.layout.slots[i].frame;
+        const QRectF slot(f.origin.x, f.origin.y, f.size.width, f.size.height);
+        const double reach = slot.width() * 0.1;
+        if (row.chips[i].slotHidden || (zone && !slot.adjusted(-reach, 0, reach, 0).intersects(*zone))) {
+            continue;
+        }
+        paintChip(painter, slot, row.chips[i], row);
+    }
+    for (const auto& [chip, slot] : row.departing) {
+        if (!zone || slot.intersects(*zone)) {
+            paintChip(painter, slot, chip, row);
+        }
+    }
+    painter.restore();
+}
+
+} // namespace
+
+void paintStripRow(QPainter& painter, const StripRowPaint& row) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF bar(0, 0, row.layout.barSize.width, row.layout.barSize.height);
+    const double radius = row.metrics.cornerRadius;
+    QPainterPath rounded;
+    rounded.addRoundedRect(bar, radius, radius);
+
+    // The middle is painted directly; only the two ends, where the row fades out over F s, go through a
+    // small layer each, so a long strip never allocates a layer of its whole width.
+    const double fade = std::min(row.metrics.fade, bar.width() / 2);
+    const QRectF left(0, 0, fade, bar.height());
+    const QRectF right(bar.width() - fade, 0, fade, bar.height());
+    // Chips stay 7 s below the top edge, clear of the corners' curve wherever it lies beyond the fades, so
+    // the middle needs only a rectangular clip.
+    paintChips(painter, row, bar.adjusted(fade, 0, -fade, 0), nullptr);
+    const double dpr = painter.device()->devicePixelRatioF();
+    for (const QRectF& zone : {left, right}) {
+        if (zone.width() <= 0) {
+            continue;
+        }
+        QImage layer((zone.size() * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+        layer.setDevicePixelRatio(dpr);
+        layer.fill(Qt::transparent);
+        QPainter edge(&layer);
+        edge.setRenderHint(QPainter::Antialiasing);
+        edge.translate(-zone.topLeft());
+        paintChips(edge, row, rounded, &zone);
+        edge.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        const bool isLeft = zone.left() == 0;
+        QLinearGradient mask(zone.left(), 0, zone.right(), 0);
+        mask.setColorAt(0, isLeft ? Qt::transparent : Qt::black);
+        mask.setColorAt(1, isLeft ? Qt::black : Qt::transparent);
+        edge.fillRect(zone, mask);
+        edge.end();
+        painter.drawImage(zone.topLeft(), layer);
+    }
+
+    // The rim over everything, inset by half its width; the system glass draws its own.
+    const VuzeThemeTokens& theme = row.style.theme;
+    const double line = row.usesLiquidGlass ? 0 : theme.panelRimLineWidth;
+    if (line > 0) {
+        const QRectF rim = bar.adjusted(line / 2, line / 2, -line / 2, -line / 2);
+        painter.setPen(
+            QPen(QBrush(panelRimGradient(theme, rim)), line, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(rim, radius - line / 2, radius - line / 2);
+    }
+}
+
+} // namespace wrenfold

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "chips/ChipPainting.h"
+#include "strip/StripChip.h"
+#include "strip/StripRowLayout.h"
+
+#include <QRectF>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+class QPainter;
+
+namespace wrenfold {
+
+// Everything one paint of a strip's row needs.
+struct StripRowPaint {
+    const StripRowLayout& layout;
+    const std::vector<StripChip>& chips;
+    const StripRowMetrics& metrics;
+    const ChipPaintStyle& style;
+    std::function<ChipMotion(const StripChip&)> motion;
+    bool usesLiquidGlass = false;
+    // Chips whose entries are gone, fading out where they last stood.
+    std::vector<std::pair<StripChip, QRectF>> departing = {};
+};
+
+// The row over the backdrop, in the strip's space: every chip and divider, clipped to the bar's rounded
+// rectangle (radius 16 s) and faded out over F s at both ends, then the rim over everything.
+void paintStripRow(QPainter& painter, const StripRowPaint& row);
+
+} // namespace wrenfold

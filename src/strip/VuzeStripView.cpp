@@ -1,0 +1,761 @@
+#include "strip/VuzeStripView.h"
+
+#include "strip/StripRowPainter.h"
+
+#include "appearance/AppearanceOverrides.h"
+#include "appearance/ColorSchemeChoice.h"
+#include "appearance/VuzePanelBackdrop.h"
+#include "chips/ChipAnimationTrace.h"
+#include "chips/ChipIntents.h"
+#include "chips/ChipLabelMetrics.h"
+#include "chips/NativeMenuHost.h"
+#include "chips/StripFileDropEvents.h"
+#include "model/EnvironmentSwitch.h"
+#include "model/StripProjectionRegistry.h"
+#include "platform/Clock.h"
+#include "runtime/AppRuntime.h"
+#include "stores/AppSettingsStore.h"
+#include "stores/BadgeStore.h"
+#include "stores/DisplayTopologyStore.h"
+#include "stores/DrawerStore.h"
+#include "stores/KeptAppStore.h"
+#include "stores/MessagingAppStore.h"
+#include "stores/RunningApplicationStore.h"
+#include "stores/StripOrderStore.h"
+
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace wrenfold {
+
+namespace {
+
+using platform::ui::Animation;
+
+// How a chip names itself in the animation trace.
+std::string_view traceKind(const StripChip& chip) {
+    if (chip.window) {
+        return chip.window->labelled ? "window" : "icon";
+    }
+    return "launcher";
+}
+
+constexpr platform::TimeInterval kFrameInterval = 1.0 / 60;
+constexpr double kMargin = StripRowMetrics::kPanelMargin;
+
+Animation labelAnimation(const platform::Environment& environment) {
+    const auto curve = LabelAnimationCurve::parse(stringValue(EnvironmentSwitch::labelAnim, environment))
+                           .value_or(LabelAnimationCurve{});
+    return Animation::timed(curve.duration, {curve.x1, curve.y1, curve.x2, curve.y2});
+}
+
+} // namespace
+
+// The animated values of one chip, kept while its entry exists.
+struct VuzeStripView::ChipAnimation {
+    platform::ui::AnimatedValue<double> hover;
+    platform::ui::AnimatedValue<double> quietScale;
+    platform::ui::AnimatedValue<double> press;
+    std::optional<platform::ui::AnimatedValue<double>> labelBox;
+    // Coming and going: 0 gone, 1 in place; the landing grow; the shift from the previous slot.
+    platform::ui::AnimatedValue<double> appear;
+    platform::ui::AnimatedValue<double> landing;
+    platform::ui::AnimatedValue<double> slide;
+    platform::ui::AnimatedValue<double> lift;
+    platform::TimerHandle entrance;
+    ChipPressGesture gesture;
+
+    ChipAnimation(const platform::Clock& clock, platform::Scheduler& scheduler, bool pressDownMode,
+                  std::function<void(bool)> onPress)
+        : hover(clock, 0), quietScale(clock, 1), press(clock, 1), appear(clock, 1), landing(clock, 1),
+          slide(clock, 0), lift(clock, 0), gesture({clock, scheduler, pressDownMode}, std::move(onPress)) {}
+
+    bool isAnimating() const {
+        return hover.isAnimating() || quietScale.isAnimating() || press.isAnimating() ||
+               (labelBox && labelBox->isAnimating()) || appear.isAnimating() || landing.isAnimating() ||
+               slide.isAnimating() || lift.isAnimating() || entrance.isActive();
+    }
+};
+
+// The one widget that paints the row over the backdrop and forwards the pointer in the strip's space.
+class VuzeStripView::Canvas final : public QWidget {
+public:
+    explicit Canvas(VuzeStripView& view) : QWidget(&view), view_(view) {
+        setMouseTracking(true);
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        view_.paintRow(painter);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override { view_.pointerMoved(point(event)); }
+    void leaveEvent(QEvent*) override { view_.pointerMoved(std::nullopt); }
+    void mousePressEvent(QMouseEvent* event) override {
+        // Secondary clicks and Control-clicks open menus; other buttons are left to the gesture monitors.
+        if (NativeMenuHost{}.claims(MenuPointerEvent::fromQt(*event, {}), true)) {
+            view_.secondaryClick(point(event), event->globalPosition().toPoint());
+        } else if (event->button() == Qt::LeftButton) {
+            view_.pointerPressed(point(event));
+        }
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton) {
+            view_.pointerReleased(point(event));
+        }
+    }
+
+private:
+    static platform::Point point(const QMouseEvent* event) {
+        return {event->position().x(), event->position().y()};
+    }
+    VuzeStripView& view_;
+};
+
+VuzeStripView::VuzeStripView(Stores stores, Services services, Surface surface, Callbacks callbacks,
+                             QWidget* parent)
+    : QWidget(parent), stores_(stores), services_(std::move(services)), surface_(std::move(surface)),
+      callbacks_(std::move(callbacks)), theme_(&VuzeThemeTokens::forColorScheme(surface_.colorScheme)),
+      dropInspector_(services_.workspace, services_.home),
+      dropDelegate_(dropInspector_, services_.scheduler, services_.home, nullptr),
+      externalDrop_({.scheduler = services_.scheduler,
+                     .frames = *surface_.frames,
+                     .showTrash = stores.settings.showTrash(),
+                     .changed = [this] { rebuild(); },
+                     .onAppGapPresenceChange = callbacks_.onNaturalSizeChange}) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    backdrop_ = new VuzePanelBackdrop({services_.overrides, services_.glassLook, services_.printLine}, this);
+    canvas_ = new Canvas(*this);
+    // Files and applications dragged from other applications: the delegate routes them over the canvas,
+    // whose space is the strip's.
+    new StripFileDropEvents(*canvas_, dropDelegate_, [](QPointF p) { return platform::Point{p.x(), p.y()}; });
+
+    // Any published change re-renders the strip; the stores signal only when a value changed.
+    const auto re = [this] { rebuild(); };
+    auto& runtime = stores_.runtime;
+    for (auto signal : {&AppRuntime::snapshotChanged, &AppRuntime::optimisticStatesChanged,
+                        &AppRuntime::heldLabelTitlesChanged, &AppRuntime::launchingBundleIDsChanged,
+                        &AppRuntime::noWindowHomeByBundleChanged}) {
+        connect(&runtime, signal, this, re);
+    }
+    for (auto signal :
+         {&AppSettingsStore::showShelfChanged, &AppSettingsStore::showTrashChanged,
+          &AppSettingsStore::frontWindowBarChanged, &AppSettingsStore::vuzePanelHeightChanged,
+          &AppSettingsStore::hoverStyleChanged, &AppSettingsStore::taskbarScreenPlacementChanged}) {
+        connect(&stores_.settings, signal, this, re);
+    }
+    // Kept and messaging applications change how the order store groups the chips: it hears the order again.
+    const auto resync = [this] {
+        syncedLiveOrderIDs_.reset();
+        rebuild();
+    };
+    connect(&stores_.settings, &AppSettingsStore::appearanceModeChanged, this,
+            [this] { setColorScheme(colorSchemeFor(stores_.settings.appearanceMode())); });
+    connect(&stores_.kept, &KeptAppStore::bundleIDsChanged, this, resync);
+    connect(&stores_.running, &RunningApplicationStore::runningBundleIDsChanged, this, re);
+    connect(&stores_.running, &RunningApplicationStore::hiddenBundleIDsChanged, this, re);
+    connect(&stores_.messaging, &MessagingAppStore::bundleIDsChanged, this, resync);
+    connect(&stores_.drawer, &DrawerStore::bundleIDsChanged, this, re);
+    connect(&stores_.badges, &BadgeStore::badgesChanged, this, re);
+    connect(&stores_.order, &StripOrderStore::liveOrderChanged, this, re);
+    connect(&stores_.topology, &DisplayTopologyStore::tableChanged, this, re);
+    rebuild();
+}
+
+VuzeStripView::~VuzeStripView() {
+    StripProjectionRegistry::shared().removeRecord(surface_.stripSurfaceID);
+}
+
+StripProjectionInput VuzeStripView::projectionInput() const {
+    const AppRuntime& runtime = stores_.runtime;
+    const AppSettingsStore& settings = stores_.settings;
+    StripProjectionInput input;
+    input.snapshot = runtime.snapshot();
+    input.optimisticStates = runtime.optimisticStatesByWindowID();
+    input.heldLabelTitlesByChipID = runtime.heldLabelTitlesByChipID();
+    input.noWindowHomeByBundle = runtime.noWindowHomeByBundle();
+    input.showTrash = settings.showTrash();
+    input.showShelf = settings.showShelf();
+    input.frontWindowBar = settings.frontWindowBar();
+    input.placement = settings.taskbarScreenPlacement().mode;
+    input.keptBundleIDs = stores_.kept.bundleIDs();
+    input.runningBundleIDs = stores_.running.runningBundleIDs();
+    input.messagingBundleIDs = stores_.messaging.bundleIDs();
+    input.drawerBundleIDs = stores_.drawer.bundleIDs();
+    input.displayTable = stores_.topology.table();
+    input.stripSurfaceID = surface_.stripSurfaceID;
+    input.displayUUID = surface_.displayUUID;
+    input.externalDropGhost = externalDrop_.ghost();
+    return input;
+}
+
+void VuzeStripView::rebuild() {
+    const auto& order = stores_.order;
+    projection_ = makeStripProjection(
+        projectionInput(),
+        {.projectedOrder = [&order](const auto& ids, const auto& keys,
+                                    const auto& head) { return order.projectedOrder(ids, keys, head); },
+         .displayNames = services_.displayNames,
+         .resolveDisplayName = services_.resolveDisplayName,
+         .appNames = services_.appNames,
+         .messagingLog = services_.messagingLog});
+    StripProjectionRegistry::shared().record(projection_, surface_.displayUUID, surface_.stripSurfaceID);
+    dropDelegate_.setInputs(dropInputs());
+
+    metrics_ = StripRowMetrics::make(
+        stores_.settings.vuzePanelHeight().points,
+        wrenfold::isEnabled(EnvironmentSwitch::stripBalancedInsets, services_.environment));
+    const double scale = metrics_.scale;
+    chips_ = buildStripChips(projection_, {.scale = scale,
+                                           .badgesByBundleID = {stores_.badges.badgesByBundleID().begin(),
+                                                                stores_.badges.badgesByBundleID().end()},
+                                           .runningBundleIDs = stores_.running.runningBundleIDs(),
+                                           .launchingBundleIDs = stores_.runtime.launchingBundleIDs(),
+                                           .messagingBundleIDs = stores_.messaging.bundleIDs(),
+                                           .optimisticStates = stores_.runtime.optimisticStatesByWindowID(),
+                                           .measureLabel = [scale](const std::string& title) {
+                                               return chipLabelTextWidth(title, scale);
+                                           }});
+
+    // Label boxes move to their new widths along the label curve; the owner hears of the change first.
+    std::map<std::string, double> changed;
+    std::map<std::string, double> widths;
+    for (const StripChip& chip : chips_) {
+        if (!chip.window || !chip.window->labelled) {
+            continue;
+        }
+        const double width = chip.window->labelBoxWidth;
+        widths[chip.entryID] = width;
+        const auto previous = labelWidths_.find(chip.entryID);
+        if (previous == labelWidths_.end() || previous->second != width) {
+            changed[chip.entryID] = width;
+        }
+    }
+    if (!changed.empty() && callbacks_.onLabelWidthChange) {
+        callbacks_.onLabelWidthChange(changed);
+    }
+    for (const auto& [id, width] : changed) {
+        auto& box = animation(id).labelBox;
+        if (!box || !labelWidths_.contains(id)) {
+            box.emplace(services_.clock, width);
+        } else {
+            box->set(width, labelAnimation(services_.environment));
+        }
+    }
+    labelWidths_ = std::move(widths);
+    const auto previousFrames = layout_.frames();
+    const auto previousChips = std::exchange(shownChips_, {});
+    relayout();
+    animateTransitions(previousFrames, previousChips);
+    updateHoverTargets();
+    scheduleFrames();
+    if (syncedLiveOrderIDs_ != projection_.liveOrderIDs) {
+        syncStripOrder();
+    }
+}
+
+void VuzeStripView::syncStripOrder() {
+    syncedLiveOrderIDs_ = projection_.liveOrderIDs;
+    const StripOrdering::AppKeys keys(projection_.appKeyByChipID.begin(), projection_.appKeyByChipID.end());
+    const auto& messaging = stores_.messaging.bundleIDs();
+    // Placing may publish a new live order, which renders the strip again.
+    stores_.order.project(projection_.liveOrderIDs, keys, {messaging.begin(), messaging.end()}, std::nullopt);
+}
+
+void VuzeStripView::animateTransitions(const std::map<std::string, platform::Rect>& previousFrames,
+                                       const std::map<std::string, StripChip>& previousChips) {
+    // The row's layout animation: the spring, or ease-in-out when the application placeholder just came or
+    // went.
+    const auto ghost = externalDrop_.ghost() && externalDrop_.ghost()->zone == StripDropGhost::Zone::live
+                           ? externalDrop_.ghost()
+                           : std::nullopt;
+    const auto layoutAnimation =
+        ghost == lastAppGhost_ ? Animation::spring(0.28, 0.82) : Animation::easeInOut(0.22);
+    lastAppGhost_ = ghost;
+    for (std::size_t i = 0; i < chips_.size(); ++i) {
+        const StripChip& chip = chips_[i];
+        shownChips_.insert_or_assign(chip.entryID, chip);
+        const double x = layout_.slots[i].frame.origin.x;
+        if (const auto before = previousFrames.find(chip.entryID); before != previousFrames.end()) {
+            if (before->second.origin.x != x) {
+                auto& slide = animation(chip.entryID).slide;
+                slide.set(slide.value() + before->second.origin.x - x);
+                slide.set(0, layoutAnimation);
+            }
+            continue;
+        }
+        departing_.erase(chip.entryID);
+        if (!hasRendered_) {
+            continue; // the first render shows everything in place
+        }
+        auto& motion = animation(chip.entryID);
+        if (landingEntryIDs_.contains(chip.entryID)) {
+            motion.landing.set(0.01);
+            motion.landing.set(1, Animation::timed(0.23, {0.4, 0.4, 0.7, 1.0}));
+        } else {
+            motion.appear.set(0);
+            motion.appear.set(1, layoutAnimation);
+        }
+        const bool entrance = chip.kind == StripChip::Kind::pinnedFolder ||
+                              chip.kind == StripChip::Kind::shelf || chip.kind == StripChip::Kind::trash;
+        if (entrance && animatedEntryIDs_.insert(chip.entryID).second) {
+            // Rises 8 points into place once per entry for the life of the strip.
+            motion.lift.set(8);
+            motion.appear.set(0);
+            motion.entrance = services_.scheduler.after(0.05, [this, id = chip.entryID] {
+                auto& m = animation(id);
+                m.lift.set(0, Animation::spring(0.3, 0.8));
+                m.appear.set(1, Animation::spring(0.3, 0.8));
+                m.entrance.cancel();
+                scheduleFrames();
+            });
+        }
+    }
+    // Entries that are gone fade and shrink where they stood.
+    for (const auto& [id, chip] : previousChips) {
+        if (shownChips_.contains(id)) {
+            continue;
+        }
+        auto node = animations_.extract(id);
+        auto gone = node.empty() ? std::make_unique<ChipAnimation>(services_.clock, services_.scheduler,
+                                                                   false, nullptr)
+                                 : std::move(node.mapped());
+        gone->appear.set(0, layoutAnimation);
+        const auto& f = previousFrames.at(id);
+        departing_.insert_or_assign(
+            id,
+            Departing{chip, QRectF(f.origin.x, f.origin.y, f.size.width, f.size.height), std::move(gone)});
+    }
+    hasRendered_ = true;
+}
+
+void VuzeStripView::relayout() {
+    std::vector<std::pair<std::string, double>> widths;
+    widths.reserve(chips_.size());
+    for (const StripChip& chip : chips_) {
+        double width = chip.width(metrics_.scale);
+        if (chip.window && chip.window->labelled) {
+            const auto it = animations_.find(chip.entryID);
+            if (it != animations_.end() && it->second->labelBox) {
+                width += it->second->labelBox->value() - chip.window->labelBoxWidth;
+            }
+        }
+        widths.emplace_back(chip.entryID, width);
+    }
+    const auto previousSize = layout_.barSize;
+    layout_ = StripRowLayout::make(widths, metrics_);
+    if (const auto frozen = externalDrop_.frozenStripWidth()) {
+        layout_.barSize.width = *frozen; // held while something from outside hovers the strip
+    }
+
+    StripFrameBox& box = *surface_.frames;
+    box.stripHoverFrames = layout_.frames();
+    box.chipFrames.clear();
+    box.folderChipFrames.clear();
+    box.messagingChipFrames.clear();
+    for (std::size_t i = 0; i < chips_.size(); ++i) {
+        const auto& entry = projection_.entries[i];
+        const auto& frame = layout_.slots[i].frame;
+        if (entry.windowItem() || entry.is<StripEntry::KeptApp>()) {
+            box.chipFrames.insert_or_assign(entry.id(), frame);
+        } else if (const auto* app = entry.as<StripEntry::MessagingApp>()) {
+            box.messagingChipFrames.insert_or_assign(app->bundleID, frame);
+        } else if (entry.is<StripEntry::PinnedFolder>()) {
+            box.folderChipFrames.insert_or_assign(entry.id(), frame);
+        } else if (entry.is<StripEntry::Shelf>()) {
+            box.shelfFrame = frame;
+        } else if (entry.is<StripEntry::Trash>()) {
+            box.trashFrame = frame;
+        }
+    }
+
+    if (previousSize != layout_.barSize) {
+        updateGeometry();
+        if (!parentWidget()) {
+            resize(sizeHint());
+        }
+        if (callbacks_.onNaturalSizeChange) {
+            callbacks_.onNaturalSizeChange();
+        }
+    }
+    const QRect bar = barRect().toAlignedRect();
+    backdrop_->configure(*theme_, surface_.colorScheme, metrics_.cornerRadius, surface_.usesLiquidGlass,
+                         true);
+    backdrop_->setGeometry(bar);
+    canvas_->setGeometry(bar);
+    canvas_->raise();
+    canvas_->update();
+}
+
+QSize VuzeStripView::sizeHint() const {
+    return {static_cast<int>(std::ceil(layout_.barSize.width + 2 * kMargin)),
+            static_cast<int>(std::ceil(layout_.barSize.height + 2 * kMargin))};
+}
+
+QRectF VuzeStripView::barRect() const {
+    return {kMargin, kMargin, layout_.barSize.width, layout_.barSize.height};
+}
+
+void VuzeStripView::setColorScheme(ColorScheme scheme) {
+    surface_.colorScheme = scheme;
+    theme_ = &VuzeThemeTokens::forColorScheme(scheme);
+    relayout();
+}
+
+void VuzeStripView::setStripRootScreenRect(const platform::Rect& screenRect) {
+    surface_.frames->stripRootScreenRect = screenRect;
+}
+
+VuzeStripView::ChipAnimation& VuzeStripView::animation(const std::string& entryID) {
+    auto& slot = animations_[entryID];
+    if (!slot) {
+        slot = std::make_unique<ChipAnimation>(
+            services_.clock, services_.scheduler,
+            wrenfold::isEnabled(EnvironmentSwitch::chipPressDown, services_.environment),
+            [this, entryID](bool pressed) {
+                // Pressing eases out over 0.08 s; releasing springs back.
+                animations_.at(entryID)->press.set(pressed ? WindowChipPresentation::kPressScale : 1.0,
+                                                   pressed ? Animation::easeOut(0.08)
+                                                           : Animation::spring(0.22, 0.5));
+                scheduleFrames();
+            });
+    }
+    return *slot;
+}
+
+bool VuzeStripView::isChipPressed(const std::string& entryID) const {
+    const auto it = animations_.find(entryID);
+    return it != animations_.end() && it->second->gesture.isPressed();
+}
+
+double VuzeStripView::chipScale(const std::string& entryID) const {
+    const auto it = animations_.find(entryID);
+    return it == animations_.end() ? 1.0 : it->second->quietScale.value() * it->second->press.value();
+}
+
+void VuzeStripView::updateHoverTargets() {
+    const bool quiet = stores_.settings.hoverStyle() == HoverStyle::quiet;
+    for (std::size_t i = 0; i < chips_.size(); ++i) {
+        const StripChip& chip = chips_[i];
+        if (chip.kind != StripChip::Kind::window && chip.kind != StripChip::Kind::launcher) {
+            continue;
+        }
+        const bool hovered = hoveredEntryID_ == chip.entryID;
+        const double width = chip.width(metrics_.scale);
+        const double pill = hovered && !quiet ? 1.0 : 0.0;
+        const double grow =
+            hovered && quiet ? WindowChipPresentation::quietHoverScale(width, metrics_.scale) : 1.0;
+        if (!hovered && !animations_.contains(chip.entryID)) {
+            continue; // never hovered: nothing to animate back
+        }
+        auto& motion = animation(chip.entryID);
+        if (motion.hover.target() != pill) {
+            motion.hover.set(pill, Animation::easeInOut(0.18));
+        }
+        if (motion.quietScale.target() != grow) {
+            motion.quietScale.set(grow, Animation::easeOut(0.12));
+        }
+    }
+}
+
+bool VuzeStripView::isAnimating() const {
+    return std::ranges::any_of(animations_, [](const auto& item) { return item.second->isAnimating(); }) ||
+           !departing_.empty();
+}
+
+void VuzeStripView::scheduleFrames() {
+    canvas_->update();
+    if (!isAnimating()) {
+        frameTimer_.cancel();
+        return;
+    }
+    if (frameTimer_.isActive()) {
+        return;
+    }
+    frameTimer_ = services_.scheduler.every(kFrameInterval, [this] {
+        for (const auto& [id, motion] : animations_) {
+            if (motion->labelBox && motion->labelBox->isAnimating() && callbacks_.onLabelBoxWidthTick) {
+                callbacks_.onLabelBoxWidthTick(id, motion->labelBox->value());
+            }
+        }
+        std::erase_if(departing_, [](const auto& item) { return !item.second.animation->isAnimating(); });
+        relayout();
+        if (!isAnimating()) {
+            frameTimer_.cancel();
+        }
+    });
+}
+
+void VuzeStripView::pointerMoved(std::optional<platform::Point> point) {
+    surface_.pointer->value = point;
+    std::optional<std::string> hovered;
+    if (point) {
+        if (const auto index = layout_.hitTest(*point)) {
+            const StripChip& chip = chips_[*index];
+            if (chip.kind != StripChip::Kind::divider && chip.kind != StripChip::Kind::dropGhost) {
+                hovered = chip.entryID;
+            }
+        }
+    }
+    if (hovered == hoveredEntryID_) {
+        return;
+    }
+    traceEvent(hoveredEntryID_, "hoverExited");
+    traceEvent(hovered, "hoverEntered");
+    hoveredEntryID_ = hovered;
+    updateHoverTargets();
+    scheduleFrames();
+}
+
+void VuzeStripView::pointerPressed(platform::Point point) {
+    const auto index = layout_.hitTest(point);
+    if (!index || chips_[*index].kind == StripChip::Kind::divider || chips_[*index].slotHidden) {
+        pressedEntryID_.reset();
+        return;
+    }
+    const StripChip& chip = chips_[*index];
+    pressedEntryID_ = chip.entryID;
+    auto& motion = animation(chip.entryID);
+    motion.gesture.setEnabled(!chip.isLaunching);
+    motion.gesture.pointerDown();
+    traceEvent(chip.entryID, "tapPressed");
+}
+
+void VuzeStripView::pointerReleased(platform::Point point) {
+    const auto pressed = std::exchange(pressedEntryID_, std::nullopt);
+    if (!pressed) {
+        return;
+    }
+    if (const auto it = animations_.find(*pressed); it != animations_.end()) {
+        it->second->gesture.pointerUp();
+    }
+    traceEvent(pressed, "tapReleased");
+    // A click is a release over the chip it pressed.
+    const auto index = layout_.hitTest(point);
+    if (index && chips_[*index].entryID == *pressed) {
+        tap(chips_[*index]);
+    }
+}
+
+void VuzeStripView::secondaryClick(platform::Point point, QPoint global) {
+    const auto hit = layout_.hitTest(point);
+    if (!hit) {
+        if (callbacks_.onRequestTaskbarMenu) {
+            callbacks_.onRequestTaskbarMenu(global);
+        }
+        return;
+    }
+    const auto chip = std::ranges::find(chips_, layout_.slots[*hit].id, &StripChip::entryID);
+    if (callbacks_.chipMenu && chip != chips_.end()) {
+        NativeMenuHost host;
+        host.builder = [&] { return callbacks_.chipMenu(*chip).value_or(MenuModel{}); };
+        host.popUpMenu({MenuPointerEvent::Type::rightDown, false, point}, this, global);
+    }
+}
+
+void VuzeStripView::tap(const StripChip& chip) {
+    AppRuntime& runtime = stores_.runtime;
+    if (chip.window) {
+        WindowChipIntents::handleTap(
+            chip.window->item, nullptr,
+            [&runtime](UserIntentAction action, const WindowID& id) { runtime.performIntent(action, id); });
+        return;
+    }
+    if (chip.kind == StripChip::Kind::launcher) {
+        // Launching reopens a running application without windows, and opens a stopped one.
+        const std::string bundleID = chip.bundleID;
+        clickLauncherChip(
+            chip.isLaunching, nullptr, [&runtime, bundleID] { return runtime.launchApp(bundleID); }, nullptr);
+    }
+}
+
+bool VuzeStripView::dragAddsNewAppChip(const std::string& bundleID) const {
+    return !stores_.running.runningBundleIDs().contains(bundleID) &&
+           std::ranges::find(stores_.messaging.bundleIDs(), bundleID) ==
+               stores_.messaging.bundleIDs().end() &&
+           bundleID != "com.apple.finder" && projection_.chipIDs(bundleID).empty();
+}
+
+StripFileDropDelegate::Inputs VuzeStripView::dropInputs() {
+    using Target = StripDropRouting::Target;
+    const StripFrameBox& box = *surface_.frames;
+    const bool showShelf = stores_.settings.showShelf();
+    const bool showTrash = stores_.settings.showTrash();
+    const auto& ghost = externalDrop_.ghost();
+    const double s = metrics_.scale;
+    StripFileDropDelegate::Inputs inputs;
+    inputs.shelfFrame = [&box, showShelf] {
+        return showShelf ? std::optional(box.shelfFrame) : std::nullopt;
+    };
+    inputs.trashFrame = [&box, showTrash] {
+        return showTrash ? std::optional(box.trashFrame) : std::nullopt;
+    };
+    inputs.folderFrames = [&box] { return box.folderChipFrames; };
+    inputs.headSlack = 8 * s;
+    if (ghost && ghost->zone == StripDropGhost::Zone::folder) {
+        inputs.openFolderGap = StripDropRouting::OpenFolderGap{ghost->insertIndex, 42 * s};
+    }
+    inputs.onHoverBegan = [this](const Target& target) { externalDrop_.beginHover(target); };
+    inputs.onHoverMoved = [this](const Target& target) {
+        if (externalDrop_.isHoverActive()) {
+            externalDrop_.setTarget(target);
+        }
+    };
+    inputs.onHoverEnded = [this](bool committed) { externalDrop_.endHover(committed); };
+    inputs.onGhostMoved = [this](const Target& target, const std::optional<std::string>& bundleID,
+                                 bool pinsFolders, platform::Point location) {
+        // A drag that adds an application chip leaves the width free for it.
+        if (bundleID && dragAddsNewAppChip(*bundleID)) {
+            externalDrop_.keepWidthFree();
+        }
+        externalDrop_.updateGhost(target, bundleID, pinsFolders, location.x);
+    };
+    inputs.onCommitApplications = [this](const std::vector<QUrl>& urls, platform::Point location) {
+        std::vector<std::string> bundleIDs;
+        for (const QUrl& url : urls) {
+            if (const auto id = services_.bundleIdentifierAt(url.toLocalFile().toStdString())) {
+                bundleIDs.push_back(*id);
+            }
+        }
+        if (bundleIDs.empty()) {
+            externalDrop_.clearGhost();
+        } else {
+            keepDroppedApps(bundleIDs, location.x);
+            externalDrop_.clearGhost();
+        }
+        rebuild();
+    };
+    inputs.currentGhostIndex = [this]() -> std::optional<std::int64_t> {
+        const auto& g = externalDrop_.ghost();
+        return g ? std::optional<std::int64_t>(g->insertIndex) : std::nullopt;
+    };
+    inputs.currentFrozenWidth = [this] { return externalDrop_.frozenStripWidth(); };
+    inputs.currentStripRect = [&box] { return box.stripRootScreenRect; };
+    return inputs;
+}
+
+void VuzeStripView::keepDroppedApps(const std::vector<std::string>& bundleIDs, double x) {
+    std::set<std::string> landed;
+    std::optional<std::pair<std::string, bool>> anchor; // chip id, after
+    for (const std::string& bundleID : bundleIDs) {
+        const auto normalized = KeptAppStore::normalizedBundleID(bundleID);
+        if (!normalized) {
+            continue; // blank after trimming
+        }
+        rebuild();
+        const auto existingIDs = projection_.chipIDs(bundleID);
+        const std::set<std::string> existing(existingIDs.begin(), existingIDs.end());
+        if (!anchor) {
+            auto others = surface_.frames->chipFrames;
+            std::erase_if(others, [&](const auto& entry) { return existing.contains(entry.first); });
+            if (const auto [nearest, after] = nearestFrameByMidX(others, x); nearest) {
+                anchor = std::pair(*nearest, after);
+            }
+        }
+        stores_.order.setExternalBlock(StripOrderStore::ExternalBlock{
+            bundleID, anchor ? std::optional(anchor->first) : std::nullopt, anchor && anchor->second, {}});
+        if (std::ranges::find(stores_.drawer.bundleIDs(), bundleID) != stores_.drawer.bundleIDs().end()) {
+            stores_.drawer.remove(bundleID);
+        }
+        stores_.kept.add(bundleID);
+        syncedLiveOrderIDs_.reset();
+        rebuild();
+        stores_.order.setExternalBlock(std::nullopt);
+        std::string last = "app-" + bundleID;
+        for (const std::string& id : projection_.chipIDs(bundleID)) {
+            if (!existing.contains(id)) {
+                landed.insert(id);
+                last = id;
+            }
+        }
+        anchor = std::pair(last, true); // the next application lands right after this one
+    }
+    if (!landed.empty()) {
+        // Landing chips grow in place instead of playing their entrance, for 0.6 s.
+        landingEntryIDs_.insert(landed.begin(), landed.end());
+        landingTimers_.push_back(services_.scheduler.after(0.6, [this, landed] {
+            for (const auto& id : landed) {
+                landingEntryIDs_.erase(id);
+            }
+        }));
+    }
+}
+
+ChipMotion VuzeStripView::chipMotion(const std::string& entryID) const {
+    StripChip chip;
+    chip.entryID = entryID;
+    return motion(chip);
+}
+
+ChipMotion VuzeStripView::motion(const StripChip& chip) const {
+    ChipMotion motion;
+    const ChipAnimation* found = nullptr;
+    if (const auto it = animations_.find(chip.entryID); it != animations_.end()) {
+        found = it->second.get();
+    } else if (const auto gone = departing_.find(chip.entryID); gone != departing_.end()) {
+        found = gone->second.animation.get();
+    }
+    if (!found) {
+        return motion;
+    }
+    const ChipAnimation& animation = *found;
+    motion.hoverProgress = animation.hover.value();
+    motion.hoverScale = animation.quietScale.value();
+    motion.pressScale = animation.press.value();
+    if (animation.labelBox) {
+        motion.labelBoxWidth = animation.labelBox->value();
+    }
+    const double appear = animation.appear.value();
+    motion.opacity = std::clamp(appear, 0.0, 1.0) * std::clamp(animation.landing.value(), 0.0, 1.0);
+    motion.transitionScale = 0.88 + 0.12 * appear;
+    motion.landingScale = std::max(animation.landing.value(), 0.01);
+    motion.offsetX = animation.slide.value();
+    motion.offsetY = animation.lift.value();
+    // Every frame of a hover animation is one sample of the trace.
+    if (auto* trace = services_.animationTrace; trace && trace->isEnabled() && animation.hover.isAnimating()) {
+        const double s = metrics_.scale;
+        const bool pill = chip.window && chip.window->labelled;
+        trace->recordVisual(traceKind(chip), chip.entryID,
+                            {motion.hoverProgress, 40 * s, 34 * s, 22 * s, pill ? motion.hoverProgress : 0},
+                            animation.gesture.isPressed(), hoveredEntryID_ == chip.entryID);
+    }
+    return motion;
+}
+
+void VuzeStripView::traceEvent(const std::optional<std::string>& entryID, std::string_view event) const {
+    auto* trace = services_.animationTrace;
+    if (!trace || !trace->isEnabled() || !entryID) {
+        return;
+    }
+    const auto chip = std::ranges::find(chips_, *entryID, &StripChip::entryID);
+    if (chip != chips_.end()) {
+        trace->recordEvent(traceKind(*chip), chip->entryID, event, isChipPressed(chip->entryID),
+                           hoveredEntryID_ == chip->entryID);
+    }
+}
+
+void VuzeStripView::paintRow(QPainter& painter) const {
+    const ChipPaintStyle style{*theme_, services_.overrides.resolvedLabelInactive(*theme_),
+                               services_.overrides.resolvedChipPillFill(*theme_), services_.icons};
+    paintStripRow(painter, {.layout = layout_,
+                            .chips = chips_,
+                            .metrics = metrics_,
+                            .style = style,
+                            .motion = [this](const StripChip& chip) { return motion(chip); },
+                            .usesLiquidGlass = surface_.usesLiquidGlass,
+                            .departing = departingChips()});
+}
+
+std::vector<std::pair<StripChip, QRectF>> VuzeStripView::departingChips() const {
+    std::vector<std::pair<StripChip, QRectF>> chips;
+    for (const auto& [id, gone] : departing_) {
+        chips.emplace_back(gone.chip, gone.frame);
+    }
+    return chips;
+}
+
+} // namespace wrenfold

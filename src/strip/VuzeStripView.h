@@ -1,0 +1,208 @@
+#pragma once
+
+#include "appearance/VuzeThemeTokens.h"
+#include "chips/ChipPainting.h"
+#include "chips/ChipPressGesture.h"
+#include "chips/ClosureMenuItem.h"
+#include "chips/DragPasteboardInspector.h"
+#include "chips/StripFileDropDelegate.h"
+#include "model/StripProjection.h"
+#include "platform/Scheduler.h"
+#include "platform/ui/AnimatedValue.h"
+#include "strip/StripChip.h"
+#include "strip/StripEntryProjection.h"
+#include "strip/StripExternalDrop.h"
+#include "strip/StripFrameBox.h"
+#include "strip/StripRowLayout.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace wrenfold {
+
+namespace platform {
+class Clock;
+class Environment;
+class Workspace;
+} // namespace platform
+class AppDisplayNameCache;
+class ChipAnimationTrace;
+class AppNameRegistry;
+class AppRuntime;
+class AppSettingsStore;
+class AppearanceOverrides;
+class BadgeStore;
+class DisplayTopologyStore;
+class DrawerStore;
+class KeptAppStore;
+class MessagingAppStore;
+class MessagingMainWindowLog;
+class RunningApplicationStore;
+class StripOrderStore;
+class VuzePanelBackdrop;
+struct GlassLook;
+
+// One strip surface: the rounded bar of chips a strip panel shows on one display. Every change of the
+// runtime or a store rebuilds its projection (recorded in the process-wide registry), lays the chips out
+// without Qt, and one canvas paints every chip, divider, fade and the rim over the backdrop. Clicks become
+// chip intents for the runtime; hover and presses animate on the injected clock. The widget is the bar
+// outset by 20 points on every side. Main thread only.
+class VuzeStripView final : public QWidget {
+public:
+    struct Stores {
+        AppRuntime& runtime;
+        AppSettingsStore& settings;
+        KeptAppStore& kept;
+        RunningApplicationStore& running;
+        MessagingAppStore& messaging;
+        DrawerStore& drawer;
+        BadgeStore& badges;
+        StripOrderStore& order;
+        DisplayTopologyStore& topology;
+    };
+    struct Services {
+        const platform::Clock& clock;
+        platform::Scheduler& scheduler;
+        const platform::Environment& environment;
+        AppDisplayNameCache& displayNames;
+        StripProjectionServices::NameResolver resolveDisplayName;
+        AppNameRegistry& appNames;
+        MessagingMainWindowLog& messagingLog;
+        const AppearanceOverrides& overrides;
+        const GlassLook& glassLook;
+        ChipIconProvider icons;
+        // Where the backdrop's "[glass]" and "[panel]" reports go.
+        std::function<void(const std::string&)> printLine;
+        // What dragged items are, read through the workspace; the user's home folder.
+        const platform::Workspace& workspace;
+        std::string home;
+        // The bundle identifier of the application bundle at a path; none for anything else.
+        std::function<std::optional<std::string>(const std::string& path)> bundleIdentifierAt;
+        // Records the chips' hover and press animations while its switch is on; may be absent.
+        ChipAnimationTrace* animationTrace = nullptr;
+    };
+    struct Surface {
+        std::string stripSurfaceID;
+        // The display the strip is fixed to; none when the placement follows the settings.
+        std::optional<std::string> displayUUID;
+        ColorScheme colorScheme = ColorScheme::light;
+        bool usesLiquidGlass = false;
+        // Shared with the panel, which reads the reported geometry back.
+        std::shared_ptr<StripFrameBox> frames = std::make_shared<StripFrameBox>();
+        std::shared_ptr<PointerBox> pointer = std::make_shared<PointerBox>();
+    };
+    struct Callbacks {
+        // Label box widths about to change, by chip id.
+        std::function<void(const std::map<std::string, double>&)> onLabelWidthChange;
+        // Every animated label box width, frame by frame.
+        std::function<void(const std::string& chipID, double width)> onLabelBoxWidthTick;
+        // A secondary click on the bar outside every chip: the taskbar's menu, at a global position.
+        std::function<void(QPoint global)> onRequestTaskbarMenu;
+        // The bar's natural size changed (the size hint has the new one): the host lays its panels out again.
+        std::function<void()> onNaturalSizeChange;
+        // A secondary or Control click on a chip: its context menu, built at that moment.
+        std::function<std::optional<MenuModel>(const StripChip& chip)> chipMenu;
+    };
+
+    VuzeStripView(Stores stores, Services services, Surface surface, Callbacks callbacks = {},
+                  QWidget* parent = nullptr);
+    ~VuzeStripView() override;
+
+    const StripProjection& projection() const { return projection_; }
+    const std::vector<StripChip>& chips() const { return chips_; }
+    const StripRowLayout& rowLayout() const { return layout_; }
+    const StripRowMetrics& metrics() const { return metrics_; }
+    const StripFrameBox& frames() const { return *surface_.frames; }
+    // The bar's natural size outset by 20 points on every side.
+    QSize sizeHint() const override;
+    // The bar inside the widget's 20-point margin.
+    QRectF barRect() const;
+    const std::optional<std::string>& hoveredEntryID() const { return hoveredEntryID_; }
+    bool isChipPressed(const std::string& entryID) const;
+    // The chip's scale now: quiet hover growth times press.
+    double chipScale(const std::string& entryID) const;
+    // How a shown or departing chip moves now (the resting motion for any other id).
+    ChipMotion chipMotion(const std::string& entryID) const;
+    bool isDeparting(const std::string& entryID) const { return departing_.contains(entryID); }
+
+    void setColorScheme(ColorScheme scheme);
+    // Where the bar is on screen (screen coordinates), as the hosting panel placed it.
+    void setStripRootScreenRect(const platform::Rect& screenRect);
+    // Rebuilds the projection, the chips and the layout from the current stores.
+    void rebuild();
+
+    // Pointer input in the strip's space (the canvas forwards its mouse events here).
+    void pointerMoved(std::optional<platform::Point> point);
+    void pointerPressed(platform::Point point);
+    void pointerReleased(platform::Point point);
+    void secondaryClick(platform::Point point, QPoint global);
+
+    // Something dragged from another application: its placeholder, target and frozen width.
+    const StripExternalDrop& externalDropState() const { return externalDrop_; }
+    const std::set<std::string>& landingEntryIDs() const { return landingEntryIDs_; }
+
+private:
+    class Canvas;
+    struct ChipAnimation;
+
+    StripProjectionInput projectionInput() const;
+    void relayout();
+    void tap(const StripChip& chip);
+    ChipAnimation& animation(const std::string& entryID);
+    void updateHoverTargets();
+    void scheduleFrames();
+    bool isAnimating() const;
+    ChipMotion motion(const StripChip& chip) const;
+    void traceEvent(const std::optional<std::string>& entryID, std::string_view event) const;
+    void paintRow(QPainter& painter) const;
+    void syncStripOrder();
+    void animateTransitions(const std::map<std::string, platform::Rect>& previousFrames,
+                            const std::map<std::string, StripChip>& previousChips);
+    std::vector<std::pair<StripChip, QRectF>> departingChips() const;
+    StripFileDropDelegate::Inputs dropInputs();
+    bool dragAddsNewAppChip(const std::string& bundleID) const;
+    void keepDroppedApps(const std::vector<std::string>& bundleIDs, double x);
+
+    Stores stores_;
+    Services services_;
+    Surface surface_;
+    Callbacks callbacks_;
+    const VuzeThemeTokens* theme_;
+    StripRowMetrics metrics_;
+    StripProjection projection_;
+    std::vector<StripChip> chips_;
+    StripRowLayout layout_;
+    std::map<std::string, std::unique_ptr<ChipAnimation>> animations_;
+    struct Departing {
+        StripChip chip;
+        QRectF frame;
+        std::unique_ptr<ChipAnimation> animation;
+    };
+    std::map<std::string, Departing> departing_;
+    std::map<std::string, StripChip> shownChips_;
+    std::set<std::string> animatedEntryIDs_;
+    std::optional<StripDropGhost> lastAppGhost_;
+    bool hasRendered_ = false;
+    std::map<std::string, double> labelWidths_;
+    std::optional<std::string> hoveredEntryID_;
+    std::optional<std::string> pressedEntryID_;
+    platform::TimerHandle frameTimer_;
+    // The live order last handed to the order store; cleared when kept or messaging applications change.
+    std::optional<std::vector<std::string>> syncedLiveOrderIDs_;
+    DragPasteboardInspector dropInspector_;
+    StripFileDropDelegate dropDelegate_;
+    StripExternalDrop externalDrop_;
+    std::set<std::string> landingEntryIDs_;
+    std::vector<platform::TimerHandle> landingTimers_;
+    VuzePanelBackdrop* backdrop_ = nullptr;
+    Canvas* canvas_ = nullptr;
+};
+
+} // namespace wrenfold

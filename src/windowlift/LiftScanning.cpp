@@ -1,0 +1,251 @@
+#include "windowlift/LiftScanning.h"
+
+#include "accessibility/AXWindowFrameWriter.h"
+#include "accessibility/AXWindowReader.h"
+#include "platform/Clock.h"
+#include "windowlift/LiftTask.h"
+
+#include <array>
+#include <cmath>
+
+namespace wrenfold::LiftScanning {
+
+using platform::Rect;
+using platform::WindowInfo;
+using WindowLiftAvoidance::WindowKey;
+namespace windowlist = platform::windowlist;
+
+namespace {
+
+constexpr std::uint32_t kOnScreen = windowlist::optionOnScreenOnly | windowlist::optionExcludeDesktopElements;
+constexpr std::uint32_t kAllWindows = windowlist::optionExcludeDesktopElements;
+constexpr std::uint32_t kWindowAndAbove = windowlist::optionOnScreenAboveWindow |
+                                          windowlist::optionIncludingWindow |
+                                          windowlist::optionExcludeDesktopElements;
+constexpr double kHandleBudget = 0.1;
+constexpr double kMessagingTimeout = 0.1;
+constexpr std::array<double, 3> kAttemptSchedule{0.0, 0.1, 0.25};
+
+const platform::PropertyValue* value(const WindowInfo& entry, std::string_view key) {
+    const auto it = entry.find(key);
+    return it == entry.end() ? nullptr : &it->second;
+}
+
+std::optional<std::int64_t> integer(const WindowInfo& entry, std::string_view key) {
+    const auto* v = value(entry, key);
+    if (!v)
+        return std::nullopt;
+    if (const auto* i = v->getIf<std::int64_t>())
+        return *i;
+    if (const auto* d = v->getIf<double>(); d && std::isfinite(*d))
+        return static_cast<std::int64_t>(*d);
+    return std::nullopt;
+}
+
+std::optional<WindowKey> keyOf(const WindowInfo& entry) {
+    const auto pid = integer(entry, windowlist::kOwnerPID);
+    const auto number = integer(entry, windowlist::kNumber);
+    if (!pid || !number || *number == 0)
+        return std::nullopt;
+    return WindowKey{static_cast<platform::Pid>(*pid), static_cast<platform::WindowNumber>(*number)};
+}
+
+// Tests 1 to 5 of a lift-sized window over `rect`; the bounds when they pass.
+std::optional<std::pair<WindowKey, Rect>> passesBasics(const WindowInfo& entry, const Rect& rect,
+                                                       platform::Pid ownPID) {
+    if (integer(entry, windowlist::kLayer) != 0)
+        return std::nullopt;
+    const auto key = keyOf(entry);
+    if (!key || key->pid == ownPID)
+        return std::nullopt;
+    const auto bounds = windowBounds(entry);
+    if (!bounds || !bounds->intersects(rect))
+        return std::nullopt;
+    if (bounds->width() < 80 || bounds->height() < 40)
+        return std::nullopt;
+    // A missing or non-numeric alpha does not exclude the window; a numeric one must be above 0.
+    if (const auto* alpha = value(entry, windowlist::kAlpha)) {
+        const auto* d = alpha->getIf<double>();
+        const auto* i = alpha->getIf<std::int64_t>();
+        if ((d && !(*d > 0)) || (i && *i <= 0))
+            return std::nullopt;
+    }
+    return std::pair{*key, *bounds};
+}
+
+bool isWide(const Rect& bounds, const Rect& rect) {
+    return bounds.width() > 0.7 * rect.width();
+}
+
+} // namespace
+
+std::optional<Rect> windowBounds(const WindowInfo& entry) {
+    const auto* bounds = value(entry, windowlist::kBounds);
+    const auto* dictionary = bounds ? bounds->getIf<platform::PropertyDictionary>() : nullptr;
+    return dictionary ? windowlist::rectFromDictionary(*dictionary) : std::nullopt;
+}
+
+std::optional<WindowLiftCGCandidate> liftCandidate(const std::vector<WindowInfo>& list,
+                                                   const WindowLiftAvoidanceContext& context,
+                                                   platform::Pid ownPID, bool includesTiles,
+                                                   const WindowKeySet& sessionKeys) {
+    const Rect& screen = context.screenCGFrame;
+    for (const auto& entry : list) {
+        const auto basics = passesBasics(entry, screen, ownPID);
+        if (!basics)
+            continue;
+        const auto& [key, bounds] = *basics;
+        const bool qualifies =
+            isWide(bounds, screen) ||
+            (includesTiles &&
+             (sessionKeys.contains(key) ||
+              WindowLiftAvoidance::isTileFrame(
+                  WindowLiftAvoidance::convert(bounds, context.primaryScreenHeight), context.geometry, 12)));
+        if (qualifies)
+            return WindowLiftCGCandidate{key, bounds};
+    }
+    return std::nullopt;
+}
+
+std::optional<WindowLiftCGCandidate> frontmostLargeWindow(const std::vector<WindowInfo>& list,
+                                                          const Rect& rect, platform::Pid excludedPID) {
+    for (const auto& entry : list) {
+        if (const auto basics = passesBasics(entry, rect, excludedPID);
+            basics && isWide(basics->second, rect))
+            return WindowLiftCGCandidate{basics->first, basics->second};
+    }
+    return std::nullopt;
+}
+
+WindowLiftScanSnapshot collectScanSnapshot(platform::WindowServer& server,
+                                           const std::vector<WindowLiftAvoidanceContext>& contexts,
+                                           platform::Pid ownPID, bool wantsLiveWindowKeys, bool includesTiles,
+                                           const WindowKeySet& sessionKeys) {
+    WindowLiftScanSnapshot snapshot;
+    const auto onScreen = server.copyWindowInfo(kOnScreen, 0).value_or(std::vector<WindowInfo>{});
+    for (const auto& entry : onScreen) {
+        const auto key = keyOf(entry);
+        const auto bounds = windowBounds(entry);
+        if (key && bounds)
+            snapshot.windowFrames[*key] = *bounds;
+    }
+    if (wantsLiveWindowKeys)
+        snapshot.liveWindowKeys = allWindowKeys(server);
+    for (std::size_t i = 0; i < contexts.size(); ++i) {
+        if (auto candidate = liftCandidate(onScreen, contexts[i], ownPID, includesTiles, sessionKeys))
+            snapshot.candidates[i] = *candidate;
+    }
+    return snapshot;
+}
+
+std::optional<WindowKeySet> allWindowKeys(platform::WindowServer& server) {
+    const auto list = server.copyWindowInfo(kAllWindows, 0);
+    if (!list)
+        return std::nullopt;
+    WindowKeySet keys;
+    for (const auto& entry : *list) {
+        if (const auto key = keyOf(entry))
+            keys.insert(*key);
+    }
+    return keys;
+}
+
+std::map<WindowKey, Rect> currentQuartzFrames(platform::WindowServer& server, const WindowKeySet& keys) {
+    std::map<WindowKey, Rect> frames;
+    for (const auto& key : keys) {
+        const auto list = server.copyWindowInfo(kWindowAndAbove, key.cgWindowID);
+        if (!list)
+            continue;
+        for (const auto& entry : *list) {
+            if (keyOf(entry) != key)
+                continue;
+            if (const auto bounds = windowBounds(entry))
+                frames[key] = *bounds;
+            break;
+        }
+    }
+    return frames;
+}
+
+ValidationOutcome validateCandidate(const LiftAccess& access, platform::WindowServer& server,
+                                    const LiftTask& task, const WindowLiftCGCandidate& candidate,
+                                    double startedAt) {
+    using Kind = ValidationOutcome::Kind;
+    const auto transient = [](ValidationStage stage) {
+        return ValidationOutcome{Kind::transient, {}, stage};
+    };
+    const auto unsupported = [](ValidationStage stage) {
+        return ValidationOutcome{Kind::unsupported, {}, stage};
+    };
+    const auto& reader = access.reader;
+    ValidationStage last = ValidationStage::handleUnavailable;
+    if (task.isCancelled())
+        return transient(last);
+
+    for (std::size_t attempt = 0; attempt < kAttemptSchedule.size(); ++attempt) {
+        const double elapsed = access.clock.uptime() - startedAt;
+        if (std::isfinite(elapsed)) {
+            const double wait = kAttemptSchedule[attempt] - std::max(elapsed, 0.0);
+            if (wait > 0)
+                access.clock.sleep(wait);
+        }
+        if (task.isCancelled())
+            return transient(last);
+
+        const bool finalAttempt = attempt + 1 == kAttemptSchedule.size();
+        const auto stage = [&]() -> std::variant<ValidationStage, ValidationOutcome> {
+            const auto frames = currentQuartzFrames(server, {candidate.key});
+            const auto w = frames.find(candidate.key);
+            if (w == frames.end())
+                return ValidationStage::candidateMoved;
+            const auto handle =
+                reader.windowHandle(candidate.key.pid, candidate.key.cgWindowID, kHandleBudget);
+            if (!handle)
+                return ValidationStage::handleUnavailable;
+            const auto& element = handle->element;
+            const auto role = reader.copyTrimmedString(platform::ax::kRole, element, 1);
+            if (!role)
+                return ValidationStage::roleUnavailable;
+            if (*role != platform::ax::kRoleWindow)
+                return unsupported(ValidationStage::unsupportedRole);
+            const auto flag = [&](std::string_view attribute) {
+                const auto v = reader.copyAttribute(attribute, element, 1);
+                return v && v->number() && v->boolValue().value_or(false);
+            };
+            if (flag(platform::ax::kFullScreen))
+                return finalAttempt ? std::variant<ValidationStage, ValidationOutcome>(
+                                          unsupported(ValidationStage::fullscreen))
+                                    : ValidationStage::fullscreen;
+            if (flag(platform::ax::kMinimized))
+                return finalAttempt ? std::variant<ValidationStage, ValidationOutcome>(
+                                          unsupported(ValidationStage::minimized))
+                                    : ValidationStage::minimized;
+            const auto axFrame = reader.frame(withMessagingTimeout(element, kMessagingTimeout), 1);
+            if (!axFrame)
+                return ValidationStage::frameUnavailable;
+            const auto size = queryAXFrameSettability(reader, element, kMessagingTimeout).second;
+            if (size.kind == AXAttributeSettability::Kind::queryFailed)
+                return ValidationStage::capabilityUnavailable;
+            if (size.kind == AXAttributeSettability::Kind::notSettable)
+                return unsupported(ValidationStage::sizeNotSettable);
+            const Rect& c = candidate.quartzFrame;
+            const bool cw = WindowLiftAvoidance::framesMatch(c, w->second, 2);
+            if (cw && WindowLiftAvoidance::framesMatch(c, *axFrame, 2) &&
+                WindowLiftAvoidance::framesMatch(w->second, *axFrame, 2)) {
+                // A first match is never accepted: the window must hold still until the next attempt.
+                if (attempt == 0)
+                    return ValidationStage::frameMismatch;
+                return ValidationOutcome{Kind::ready, handle, ValidationStage::handleUnavailable};
+            }
+            return cw ? ValidationStage::frameMismatch : ValidationStage::candidateMoved;
+        }();
+        if (const auto* outcome = std::get_if<ValidationOutcome>(&stage))
+            return *outcome;
+        last = std::get<ValidationStage>(stage);
+        if (finalAttempt || task.isCancelled())
+            return transient(last);
+    }
+    return transient(last);
+}
+
+} // namespace wrenfold::LiftScanning

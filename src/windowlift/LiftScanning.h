@@ -1,0 +1,71 @@
+#pragma once
+
+#include "accessibility/AXWindowHandle.h"
+#include "platform/WindowServer.h"
+#include "windowlift/LiftFrameWrites.h"
+#include "windowlift/WindowLiftAvoidanceContext.h"
+
+#include <map>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace wrenfold {
+
+class LiftTask;
+
+// Finding the window worth lifting on each strip's screen, in the window server's list, and proving through
+// Accessibility that it can be resized before anything is written. Touches no controller state; may run on
+// any thread. Window-list frames are Quartz rectangles.
+struct WindowLiftCGCandidate {
+    WindowLiftAvoidance::WindowKey key;
+    platform::Rect quartzFrame;
+    bool operator==(const WindowLiftCGCandidate&) const = default;
+};
+
+struct WindowLiftScanSnapshot {
+    // At most one per context, keyed by the context's index.
+    std::map<std::size_t, WindowLiftCGCandidate> candidates;
+    // Every listed on-screen window with an owner, a number and readable bounds (our own included).
+    std::map<WindowLiftAvoidance::WindowKey, platform::Rect> windowFrames;
+    // Every window of the full list; absent when not asked for or when the list is unavailable.
+    std::optional<std::set<WindowLiftAvoidance::WindowKey>> liveWindowKeys;
+};
+
+struct ValidationOutcome {
+    enum class Kind { ready, transient, unsupported };
+    Kind kind = Kind::transient;
+    std::optional<AXWindowHandle> handle; // ready
+    ValidationStage stage = ValidationStage::handleUnavailable;
+};
+
+namespace LiftScanning {
+
+using WindowKeySet = std::set<WindowLiftAvoidance::WindowKey>;
+
+WindowLiftScanSnapshot collectScanSnapshot(platform::WindowServer& server,
+                                           const std::vector<WindowLiftAvoidanceContext>& contexts,
+                                           platform::Pid ownPID, bool wantsLiveWindowKeys, bool includesTiles,
+                                           const WindowKeySet& sessionKeys);
+std::optional<WindowLiftCGCandidate> liftCandidate(const std::vector<platform::WindowInfo>& list,
+                                                   const WindowLiftAvoidanceContext& context,
+                                                   platform::Pid ownPID, bool includesTiles,
+                                                   const WindowKeySet& sessionKeys);
+// The first lift-sized window over `rect` (Quartz), without the tile alternative.
+std::optional<WindowLiftCGCandidate> frontmostLargeWindow(const std::vector<platform::WindowInfo>& list,
+                                                          const platform::Rect& rect,
+                                                          platform::Pid excludedPID);
+std::optional<WindowKeySet> allWindowKeys(platform::WindowServer& server);
+std::map<WindowLiftAvoidance::WindowKey, platform::Rect> currentQuartzFrames(platform::WindowServer& server,
+                                                                             const WindowKeySet& keys);
+std::optional<platform::Rect> windowBounds(const platform::WindowInfo& entry);
+
+// At most three attempts, 0, 0.1 and 0.25 s after `startedAt`; a first full match is never accepted, so a
+// ready window has held still for at least 0.1 s.
+ValidationOutcome validateCandidate(const LiftAccess& access, platform::WindowServer& server,
+                                    const LiftTask& task, const WindowLiftCGCandidate& candidate,
+                                    double startedAt);
+
+} // namespace LiftScanning
+
+} // namespace wrenfold

@@ -1,0 +1,153 @@
+#include "windowlift/WindowLiftAvoidanceController.h"
+
+#include "model/WindowDisplayAttribution.h"
+#include "platform/PointerState.h"
+
+// What the user does wins over lifting: a frame the user gave a window and kept for half a second is
+// remembered, and a zoom double-click on a lifted window's title band ends its lift and puts it back at that
+// frame.
+namespace wrenfold {
+
+using platform::LogLevel;
+using platform::pub;
+using platform::Rect;
+namespace wla = WindowLiftAvoidance;
+
+namespace {
+constexpr double kDoubleClickSlack = 0.05;
+constexpr double kConfirmationDelay = 0.5;
+constexpr double kToggleWindow = 1.5;
+constexpr double kTitleBand = 100;
+
+std::string pointText(platform::Point p) {
+    char text[96];
+    std::snprintf(text, sizeof text, "x=%f y=%f", p.x, p.y);
+    return text;
+}
+} // namespace
+
+void WindowLiftAvoidanceController::sampleDoubleClick() {
+    if (!pointer_)
+        return;
+    const std::uint32_t count = pointer_->leftMouseDownCount();
+    const auto location = pointer_->location();
+    const double t = now();
+    const double interval = pointer_->doubleClickInterval();
+    auto& sampler = clickSampler_;
+    // The first sample only primes the counter.
+    if (!sampler.lastCount) {
+        sampler.lastCount = count;
+        return;
+    }
+    const std::uint32_t delta = count - *sampler.lastCount;
+    if (delta == 0)
+        return;
+    if (delta == 1 &&
+        (!sampler.pendingClick || t - sampler.pendingClick->at > interval + kDoubleClickSlack)) {
+        sampler.pendingClick = wla::DoubleClick{location, t};
+        sampler.lastCount = count;
+        return;
+    }
+    // The second click of a pair, or two clicks that fell between samples.
+    sampler.pendingClick.reset();
+    sampler.lastCount = count;
+    lastDoubleClick_ = wla::DoubleClick{location, t};
+    if (traceEnabled_)
+        logger_.info("lift trace double-click {}", {pub(pointText(location))});
+}
+
+void WindowLiftAvoidanceController::updateUserFrames(
+    const std::map<WindowKey, Rect>& windowFrames, const std::vector<WindowLiftAvoidanceContext>& contexts) {
+    const double t = now();
+    std::vector<Rect> screens;
+    for (const auto& context : contexts)
+        screens.push_back(context.screenCGFrame);
+    std::erase_if(userFrames_, [&](const auto& entry) {
+        const auto& key = entry.first;
+        return !windowFrames.contains(key) && !states_.contains(key) && !pendingRestorations_.contains(key);
+    });
+    for (const auto& [key, quartz] : windowFrames) {
+        // While a window is under management or waiting to be put back, its memory holds still.
+        if (states_.contains(key) || pendingRestorations_.contains(key))
+            continue;
+        const auto index = WindowDisplayAttribution::bestOverlapIndex(quartz, screens);
+        if (!index)
+            continue;
+        const auto& context = contexts[*index];
+        const Rect f = wla::convert(quartz, context.primaryScreenHeight);
+        if (!wla::isUsableRect(f) || wla::isZoomedFrame(f, context.geometry))
+            continue;
+        if (includesTiles_ && wla::isTileFrame(f, context.geometry, 12))
+            continue;
+        const auto found = userFrames_.find(key);
+        const std::optional<wla::UserFrameMemory> before =
+            found == userFrames_.end() ? std::nullopt : std::optional(found->second);
+        auto memory = before.value_or(wla::UserFrameMemory{std::nullopt, f, t});
+        if (before) {
+            if (wla::framesMatch(f, memory.candidate, 2)) {
+                if (t - memory.candidateSince >= kConfirmationDelay)
+                    memory.confirmed = memory.candidate;
+            } else {
+                // Back within 2 points of the user frame: the memory snaps to that frame exactly.
+                memory.candidate =
+                    memory.confirmed && wla::framesMatch(f, *memory.confirmed, 2) ? *memory.confirmed : f;
+                memory.candidateSince = t;
+            }
+        }
+        userFrames_[key] = memory;
+        if (!traceEnabled_)
+            continue;
+        if (!before || before->candidate != memory.candidate) {
+            logKeyed(LogLevel::info, "lift trace user frame candidate pid={} wid={} was={} now={}", key,
+                     {pub(before ? "Optional(" + wla::describe(before->candidate) + ")" : std::string("nil")),
+                      pub(wla::describe(f))});
+        }
+        if (memory.confirmed && (!before || before->confirmed != memory.confirmed)) {
+            logKeyed(LogLevel::info, "lift trace user frame confirmed pid={} wid={} frame={}", key,
+                     {pub(wla::describe(*memory.confirmed))});
+        }
+    }
+}
+
+bool WindowLiftAvoidanceController::detectUserZoomToggle(const WindowKey& key, const SessionState& state,
+                                                         const ManagedFrames& frames) {
+    const auto* lifted = std::get_if<wla::LiftedSession>(&state);
+    if (!lifted || !lastDoubleClick_ || !wla::isUsableRect(frames.targetAppKit))
+        return false;
+    const auto click = *lastDoubleClick_;
+    const double age = now() - click.at;
+    const Rect& target = frames.targetAppKit;
+    if (!(click.at > lifted->settledAt) || age < 0 || age > kToggleWindow ||
+        !target.contains(click.location) || click.location.y < target.maxY() - kTitleBand) {
+        return false;
+    }
+    lastDoubleClick_.reset();
+    const auto memory = userFrames_.find(key);
+    if (memory != userFrames_.end() && memory->second.confirmed) {
+        handleUserZoomToggle(key, frames, *memory->second.confirmed);
+        return true;
+    }
+    if (traceEnabled_)
+        logKeyed(LogLevel::info, "lift trace zoom toggle without a user frame pid={} wid={}", key);
+    return false;
+}
+
+void WindowLiftAvoidanceController::handleUserZoomToggle(const WindowKey& key, const ManagedFrames& frames,
+                                                         const Rect& userFrame) {
+    if (isPermissionFrozen_)
+        return;
+    clearSession(key, true, "userZoomToggle", ClearDisposition::forget);
+    std::vector<LiftTaskRef> drains;
+    if (const auto it = writeDrainTasks_.find(key); it != writeDrainTasks_.end()) {
+        drains = std::move(it->second);
+        writeDrainTasks_.erase(it);
+    }
+    auto restoration = frames;
+    restoration.userRestoreQuartz = wla::convert(userFrame, frames.primaryScreenHeight);
+    queueRestoration(key, restoration);
+    logKeyed(LogLevel::defaultLevel, "lift user zoom toggle pid={} wid={} restore={}", key,
+             {pub(wla::describe(userFrame))});
+    scheduleRestore(std::move(drains));
+}
+
+} // namespace wrenfold

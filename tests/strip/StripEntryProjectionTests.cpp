@@ -1,0 +1,248 @@
+#include "ProjectionFixture.h"
+
+#include <gmock/gmock.h>
+
+namespace wrenfold::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+
+using Zones = ProjectionTest;
+
+StripDragState::Payload stripPayload(std::string id) {
+    StripDragState::Payload payload;
+    payload.id = std::move(id);
+    return payload;
+}
+
+WindowDisplayAttribution::Display display(std::string uuid) {
+    WindowDisplayAttribution::Display d{};
+    d.uuid = std::move(uuid);
+    return d;
+}
+
+TEST_F(Zones, ZonesFollowInOrderJoinedByNumberedDividersAndTheTrashDivider) {
+    struct Case {
+        const char* name;
+        bool messaging, live, shelf, folders, trash, ghostInFolders;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"every zone",
+         true,
+         true,
+         false,
+         true,
+         true,
+         false,
+         {"msg-app-com.chat", "zone-divider-0", "W", "zone-divider-1", "folder-/Docs", "trash"}},
+        {"no folders: only the Trash follows",
+         true,
+         true,
+         false,
+         false,
+         true,
+         false,
+         {"msg-app-com.chat", "zone-divider-0", "W", "zone-divider-trash", "trash"}},
+        {"a folder ghost keeps the numbered divider",
+         true,
+         true,
+         false,
+         false,
+         true,
+         true,
+         {"msg-app-com.chat", "zone-divider-0", "W", "zone-divider-1", "extghost-folder", "trash"}},
+        {"live zone first", false, true, false, true, false, false, {"W", "zone-divider-0", "folder-/Docs"}},
+        {"shelf heads the strip", false, true, true, false, false, false, {"shelf", "zone-divider-0", "W"}},
+        {"an empty live zone gets no divider",
+         true,
+         false,
+         false,
+         false,
+         true,
+         false,
+         {"msg-app-com.chat", "zone-divider-trash", "trash"}},
+        {"nothing at all", false, false, false, false, false, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        input = {};
+        std::string w;
+        if (c.live)
+            w = window("com.example.editor");
+        if (c.messaging) {
+            input.messagingBundleIDs = {"com.chat"};
+            input.runningBundleIDs.insert("com.chat");
+        }
+        input.showShelf = c.shelf;
+        input.showTrash = c.trash;
+        if (c.folders)
+            input.folderPaths = {"/Docs"};
+        if (c.ghostInFolders)
+            input.externalDropGhost = StripDropGhost{StripDropGhost::Zone::folder, "", 7};
+        auto expected = c.expected;
+        std::ranges::replace(expected, std::string("W"), w);
+        EXPECT_THAT(ids(project().entries), ElementsAreArray(expected));
+    }
+}
+
+TEST_F(ProjectionTest, MembershipDecidesWhichChipsAnApplicationGets) {
+    input.showTrash = true;
+    const auto drawn = window("com.example.drawer");
+    input.drawerBundleIDs = {"com.example.drawer"};
+    fallback("com.apple.finder");
+    const auto trashWindow = window("com.apple.finder", "Trash");
+    const auto finderDocs = window("com.apple.finder", "Documents");
+    fallback("com.example.kept");
+    input.keptBundleIDs = {"com.example.kept", "com.example.stopped", "com.example.withwindow"};
+    const auto realWindow = window("com.example.withwindow", "Report");
+
+    const auto projection = project();
+    EXPECT_THAT(ids(projection.entries), ElementsAre("app-com.example.kept", "app-com.example.stopped",
+                                                     finderDocs, realWindow, "zone-divider-trash", "trash"));
+    EXPECT_EQ(projection.trashAbsorbedIDs, std::set{WindowID(trashWindow)});
+    EXPECT_THAT(projection.drawerBundleIDs, ElementsAre("com.example.drawer"));
+    EXPECT_THAT(projection.liveOrderIDs, ::testing::Not(::testing::Contains(drawn)));
+    EXPECT_EQ(projection.appKeyByChipID.at("app-com.example.kept"), "com.example.kept");
+    EXPECT_EQ(projection.badgeEntryIDByBundle.at("com.apple.finder"), finderDocs);
+
+    // Finder kept: its fallback chip shows (never a kept chip); the Trash window is a chip without the Trash.
+    input.keptBundleIDs.push_back("com.apple.finder");
+    input.showTrash = false;
+    const auto withoutTrash = project();
+    EXPECT_THAT(ids(withoutTrash.entries),
+                ElementsAre("app-com.example.kept", "app-com.example.stopped", "app-com.apple.finder",
+                            trashWindow, finderDocs, realWindow));
+    EXPECT_THAT(withoutTrash.trashAbsorbedIDs, IsEmpty());
+}
+
+TEST_F(ProjectionTest, AMessagingApplicationsMainWindowIsAbsorbedAndItsOtherWindowsStay) {
+    input.messagingBundleIDs = {"com.chat"};
+    appNames.noteRunningName("Chat", "com.chat");
+    fallback("com.chat");
+    const auto main = window("com.chat", "Chat");
+    const auto other = window("com.chat", "Settings export");
+
+    const auto projection = project();
+    EXPECT_THAT(ids(projection.entries),
+                ElementsAre("msg-app-com.chat", "zone-divider-0", other, "zone-divider-trash", "trash"));
+    EXPECT_EQ(projection.entries.front().as<StripEntry::MessagingApp>()->mainWindow->id, main);
+    EXPECT_EQ(projection.messagingAbsorbedIDs, std::set{main});
+    EXPECT_THAT(projection.messagingIDs, ElementsAre("com.chat"));
+    // The zone's applications carry no badge from the strip.
+    EXPECT_FALSE(projection.badgeEntryIDByBundle.contains("com.chat"));
+    // The choice is logged once, titles private.
+    project();
+    ASSERT_EQ(log.count("[msgmain] bid=com.chat"), 1u);
+    EXPECT_EQ(log.count("Settings export"), 0u);
+}
+
+TEST_F(ProjectionTest, ThePerDisplayFilterSendsEachChipToItsDisplaysStrip) {
+    input.placement = TaskbarScreenPlacement::Mode::allScreensPerDisplay;
+    input.displayTable.displays = {display("D1"), display("D2")};
+    input.displayTable.primaryUUID = "D1";
+    const auto onD1 = window("com.example.a", "A", WindowStatus::inactive, "D1");
+    const auto onD2 = window("com.example.b", "B", WindowStatus::inactive, "D2");
+    const auto unknown = window("com.example.c", "C", WindowStatus::inactive, "D9");
+    fallback("com.example.home");
+    input.noWindowHomeByBundle = {{"com.example.home", "D2"}};
+    input.keptBundleIDs = {"com.example.stopped"};
+    input.showTrash = false;
+
+    struct Case {
+        const char* name;
+        std::string display;
+        TaskbarScreenPlacement::Mode mode;
+        std::vector<std::string> expected;
+    };
+    for (const auto& c : std::vector<Case>{
+             {"primary strip",
+              "D1",
+              TaskbarScreenPlacement::Mode::allScreensPerDisplay,
+              {"app-com.example.stopped", onD1, unknown}},
+             {"second strip",
+              "D2",
+              TaskbarScreenPlacement::Mode::allScreensPerDisplay,
+              {"app-com.example.stopped", onD2, "app-com.example.home"}},
+             {"all screens shows everything",
+              "D2",
+              TaskbarScreenPlacement::Mode::allScreens,
+              {"app-com.example.stopped", onD1, onD2, unknown, "app-com.example.home"}},
+         }) {
+        SCOPED_TRACE(c.name);
+        input.displayUUID = c.display;
+        input.placement = c.mode;
+        const auto projection = project();
+        EXPECT_THAT(ids(projection.entries), ElementsAreArray(c.expected));
+        EXPECT_EQ(projection.otherDisplayIDs.size(), 5 - c.expected.size());
+    }
+
+    // A chip dragged from the strip stays on the surface holding the drag only.
+    input.placement = TaskbarScreenPlacement::Mode::allScreensPerDisplay;
+    input.drag.inFlightPayload = stripPayload(onD1);
+    input.drag.activeStripSurfaceID = "strip-2";
+    input.stripSurfaceID = "strip-2";
+    EXPECT_THAT(ids(project().entries), ::testing::Contains(onD1));
+    input.stripSurfaceID = "strip-1";
+    input.displayUUID = "D1";
+    EXPECT_TRUE(project().otherDisplayIDs.contains(onD1));
+}
+
+TEST_F(ProjectionTest, LabelsAreTheTitlesWithoutTheApplicationName) {
+    const auto blank = window("com.example.editor", "  ");
+    const auto named = window("com.example.viewer", "Photo.png - viewer");
+    const auto held = window("com.example.player", "Song 2");
+    input.heldLabelTitlesByChipID = {{held, "Song 1"}};
+    const auto labels = project().labelTitleByChipID;
+    EXPECT_EQ(labels.at(blank), "editor");
+    EXPECT_EQ(labels.at(named), "Photo.png");
+    EXPECT_EQ(labels.at(held), "Song 1");
+
+    // Two chips of one application lose their shared leading part; a single chip is never trimmed.
+    const auto first = window("com.example.writer", "Project — a.txt");
+    const auto second = window("com.example.writer", "Project — b.txt");
+    window("com.example.single", "Project — c.txt");
+    const auto trimmed = project().labelTitleByChipID;
+    EXPECT_EQ(trimmed.at(first), "a.txt");
+    EXPECT_EQ(trimmed.at(second), "b.txt");
+    EXPECT_EQ(trimmed.at("cgw-" + std::to_string(nextNumber - 1)), "Project — c.txt");
+}
+
+TEST_F(ProjectionTest, TheStoredOrderArrangesTheLiveZoneAndGhostsAreClamped) {
+    const auto a = window("com.example.a");
+    const auto b = window("com.example.b");
+    input.showTrash = false;
+    auto reversed = services();
+    reversed.projectedOrder = [](const auto& liveIDs, const auto&, const auto&) {
+        auto order = std::vector<std::string>(liveIDs.rbegin(), liveIDs.rend());
+        order.push_back("gone"); // ids without an entry are dropped
+        return order;
+    };
+    EXPECT_THAT(ids(makeStripProjection(input, reversed).entries), ElementsAre(b, a));
+
+    for (const auto& [index, expected] : std::vector<std::pair<int, std::vector<std::string>>>{
+             {-3, {"extghost-com.x", a, b}}, {1, {a, "extghost-com.x", b}}, {9, {a, b, "extghost-com.x"}}}) {
+        input.externalDropGhost = StripDropGhost{StripDropGhost::Zone::live, "com.x", index};
+        EXPECT_THAT(ids(project().entries), ElementsAreArray(expected)) << index;
+    }
+}
+
+TEST_F(ProjectionTest, ADraggedChipsSlotCollapsesAndIsNamedAsDragging) {
+    const auto a = window("com.example.a");
+    const auto b = window("com.example.b");
+    input.showTrash = false;
+    input.drag.slotHiddenPayload = stripPayload(a);
+    EXPECT_EQ(project().draggingID, a);
+    input.drag.stripSlotCollapsed = true;
+    EXPECT_THAT(ids(project().entries), ElementsAre(b));
+    // Another surface holds the drag: nothing collapses here.
+    input.drag.activeStripSurfaceID = "elsewhere";
+    const auto elsewhere = project();
+    EXPECT_THAT(ids(elsewhere.entries), ElementsAre(a, b));
+    EXPECT_EQ(elsewhere.draggingID, std::nullopt);
+}
+
+} // namespace
+} // namespace wrenfold::testing

@@ -1,0 +1,176 @@
+#include "StripDesktopFixture.h"
+
+#include "stores/KeptAppStore.h"
+#include "strip/StripExternalDrop.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+
+namespace wrenfold::testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+// The drop state over a strip with three 40-point chips from x = 7 and the Trash at x = 200.
+struct ExternalDropTests : ::testing::Test {
+    TestPlatform platform;
+    StripFrameBox frames;
+    int changes = 0;
+    int gapChanges = 0;
+    StripExternalDrop drop{{.scheduler = platform.scheduler,
+                            .frames = frames,
+                            .showTrash = true,
+                            .changed = [this] { ++changes; },
+                            .onAppGapPresenceChange = [this] { ++gapChanges; }}};
+
+    void SetUp() override {
+        frames.chipFrames = {{"a", platform::Rect(7, 0, 40, 54)},
+                             {"b", platform::Rect(49, 0, 40, 54)},
+                             {"c", platform::Rect(91, 0, 40, 54)}};
+        frames.trashFrame = platform::Rect(200, 0, 40, 54);
+        frames.stripRootScreenRect = platform::Rect(100, 0, 300, 54);
+    }
+};
+
+const StripDropRouting::Target keepApp = StripDropRouting::KeepApp{};
+const StripDropRouting::Target none = StripDropRouting::None{};
+const StripDropRouting::Target trash = StripDropRouting::Trash{};
+
+TEST_F(ExternalDropTests, AnApplicationsGhostGoesBeforeOrAfterTheNearestChipButNotOverTheRightZone) {
+    drop.beginHover(keepApp);
+    EXPECT_EQ(frames.dropRightZoneScreenMinX, 300); // the strip's left edge plus the Trash's
+    EXPECT_EQ(drop.frozenStripWidth(), 300);
+    drop.keepWidthFree(); // a new application chip needs the room
+    EXPECT_EQ(drop.frozenStripWidth(), std::nullopt);
+
+    struct Case {
+        double x;
+        std::optional<int> index;
+    };
+    for (const auto& c :
+         {Case{10, 0}, Case{30, 1}, Case{95, 2}, Case{125, 3}, Case{199, 3}, Case{200, std::nullopt}}) {
+        drop.updateGhost(keepApp, "com.x", false, c.x);
+        EXPECT_EQ(drop.ghost() ? std::optional(drop.ghost()->insertIndex) : std::nullopt, c.index) << c.x;
+    }
+    drop.updateGhost(keepApp, "com.x", false, 30);
+    drop.updateGhost(trash, "com.x", false, 30);
+    EXPECT_EQ(drop.ghost(), std::nullopt);
+    // The gap opened and closed with each appearance of the ghost.
+    EXPECT_EQ(gapChanges % 2, 0);
+    EXPECT_GT(gapChanges, 0);
+}
+
+TEST_F(ExternalDropTests, AHoverWithoutTargetsEndsAfterTheWatchdogAndACommittedGhostAfterItsTimeout) {
+    // A document drag holds the strip at its width.
+    drop.beginHover(none);
+    EXPECT_EQ(drop.frozenStripWidth(), 300);
+    drop.updateGhost(StripDropRouting::Pin{2}, std::nullopt, true, 150);
+    EXPECT_EQ(drop.ghost(), (StripDropGhost{StripDropGhost::Zone::folder, "", 2}));
+    platform.scheduler.advance(0.3);
+    drop.setTarget(StripDropRouting::Pin{2}); // re-arms the watchdog
+    platform.scheduler.advance(0.34);
+    EXPECT_TRUE(drop.isHoverActive());
+    platform.scheduler.advance(0.02);
+    EXPECT_FALSE(drop.isHoverActive());
+    EXPECT_EQ(drop.target(), std::nullopt);
+    EXPECT_EQ(drop.ghost(), std::nullopt);
+    EXPECT_EQ(drop.frozenStripWidth(), std::nullopt);
+
+    // A committed drop leaves its ghost for at most 1 s; an uncommitted one clears it at once.
+    drop.beginHover(keepApp);
+    drop.updateGhost(keepApp, "com.x", false, 30);
+    drop.endHover(true);
+    platform.scheduler.advance(0.99);
+    EXPECT_TRUE(drop.ghost());
+    platform.scheduler.advance(0.02);
+    EXPECT_EQ(drop.ghost(), std::nullopt);
+    drop.beginHover(keepApp);
+    drop.updateGhost(keepApp, "com.x", false, 30);
+    drop.endHover(false);
+    EXPECT_EQ(drop.ghost(), std::nullopt);
+}
+
+TEST(NearestFrameTests, TheNearestMiddleWinsAndTheFirstIdentifierOnATie) {
+    const StripFrameBox::Frames frames = {{"b", platform::Rect(0, 0, 10, 10)},
+                                          {"a", platform::Rect(0, 0, 10, 10)},
+                                          {"z", platform::Rect(50, 0, 0, 10)}};
+    EXPECT_EQ(nearestFrameByMidX(frames, 7), (std::pair<std::optional<std::string>, bool>{"a", true}));
+    EXPECT_EQ(nearestFrameByMidX({}, 7), (std::pair<std::optional<std::string>, bool>{std::nullopt, false}));
+}
+
+// Qt drags from another application over the real strip widget.
+struct StripDrops : StripDesktopTest {
+    QMimeData data;
+
+    QWidget& surface() { return *strip->childAt(strip->barRect().center().toPoint()); }
+    QPointF at(double stripX) { return {stripX, strip->barRect().height() / 2}; }
+
+    void dragTo(double stripX, bool enter) {
+        if (enter) {
+            QDragEnterEvent event(at(stripX).toPoint(), Qt::CopyAction, &data, Qt::LeftButton,
+                                  Qt::NoModifier);
+            QCoreApplication::sendEvent(&surface(), &event);
+        } else {
+            QDragMoveEvent event(at(stripX).toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(&surface(), &event);
+        }
+    }
+    bool dropAt(double stripX) {
+        QDropEvent event(at(stripX), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&surface(), &event);
+        platform.settle(); // the commit runs on the next turn
+        return event.isAccepted();
+    }
+    void carry(const std::vector<std::string>& paths) {
+        QList<QUrl> urls;
+        for (const auto& path : paths) {
+            urls.push_back(QUrl::fromLocalFile(QString::fromStdString(path)));
+        }
+        data.setUrls(urls);
+    }
+};
+
+TEST_F(StripDrops, DroppedApplicationsAreKeptWhereTheyLandAndADocumentChangesNothing) {
+    install("com.example.player");
+    install("com.example.radio");
+    open(launch("com.example.editor"), "Notes");
+    auto& view = startStrip();
+    const auto editorChip = view.projection().liveOrderIDs.front();
+    const double leftOfEditor = view.rowLayout().slot(editorChip)->frame.minX() + 2;
+    carry({"/Applications/com.example.player.app", "/Applications/com.example.radio.app"});
+
+    // While hovering, a 40-point placeholder opens before the editor.
+    dragTo(leftOfEditor, true);
+    dragTo(leftOfEditor + 1, false);
+    ASSERT_TRUE(view.externalDropState().ghost());
+    EXPECT_EQ(view.externalDropState().ghost()->insertIndex, 0);
+    const auto ghost = std::ranges::find(view.chips(), StripChip::Kind::dropGhost, &StripChip::kind);
+    ASSERT_NE(ghost, view.chips().end());
+    EXPECT_EQ(view.rowLayout().slot(ghost->entryID)->frame.size.width, 40);
+
+    EXPECT_TRUE(dropAt(leftOfEditor + 1));
+    EXPECT_THAT(view.projection().liveOrderIDs,
+                ElementsAre("app-com.example.player", "app-com.example.radio", editorChip));
+    EXPECT_EQ(view.landingEntryIDs(),
+              (std::set<std::string>{"app-com.example.player", "app-com.example.radio"}));
+    EXPECT_EQ(view.externalDropState().ghost(), std::nullopt);
+    platform.scheduler.advance(0.61);
+    EXPECT_TRUE(view.landingEntryIDs().empty());
+
+    // A document has no place on this strip: the drop is refused and nothing changes.
+    const auto before = view.projection().liveOrderIDs;
+    carry({"/Users/me/notes.txt"});
+    dragTo(leftOfEditor, true);
+    EXPECT_FALSE(dropAt(leftOfEditor));
+    EXPECT_EQ(view.projection().liveOrderIDs, before);
+    platform.scheduler.advance(0.36); // the hover's watchdog ends it
+    EXPECT_FALSE(view.externalDropState().isHoverActive());
+}
+
+} // namespace
+} // namespace wrenfold::testing

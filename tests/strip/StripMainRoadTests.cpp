@@ -1,0 +1,133 @@
+#include "StripDesktopFixture.h"
+
+#include "model/StripProjectionRegistry.h"
+#include "panels/PanelCoordinator.h"
+#include "panels/TaskbarPanel.h"
+#include "panels/TaskbarScreenOrchestrator.h"
+#include "stores/KeptAppStore.h"
+
+#include <gtest/gtest.h>
+
+namespace wrenfold::testing {
+namespace {
+
+using Main = StripDesktopTest;
+
+TEST_F(Main, ClickingAWindowChipMinimizesItAtOnceAndClickingAgainBringsItBack) {
+    const auto editor = launch("com.example.editor");
+    const auto notes = open(editor, "Notes");
+    const auto draft = open(editor, "Draft");
+    desktop.activateApplication(editor);
+    auto& view = startStrip();
+    const auto draftChip = chipOf(draft);
+    const auto notesChip = chipOf(notes);
+    ASSERT_TRUE(chip(draftChip).window);
+    ASSERT_TRUE(chip(draftChip).window->labelIsActive);
+
+    // The click shows the press at once; the chip shows minimized before the window server says so.
+    click(draftChip);
+    EXPECT_TRUE(view.isChipPressed(draftChip));
+    EXPECT_FALSE(chip(draftChip).window->labelIsActive);
+    EXPECT_FALSE(desktop.window(draft)->minimized);
+    run(1.0);
+    EXPECT_TRUE(desktop.window(draft)->minimized);
+    EXPECT_FALSE(view.isChipPressed(draftChip));
+    // Confirmed by the inventory, the chip keeps showing minimized.
+    EXPECT_EQ(delegate->runtime().snapshot().windows.at(WindowID::forWindowNumber(draft)).status,
+              WindowStatus::minimized);
+    EXPECT_FALSE(chip(draftChip).window->labelIsActive);
+    EXPECT_FALSE(desktop.window(notes)->minimized); // the other chip's window is untouched
+    EXPECT_TRUE(view.rowLayout().slot(notesChip));
+
+    // Clicking again restores and activates it.
+    click(draftChip);
+    EXPECT_TRUE(chip(draftChip).window->labelIsActive);
+    run(2.0);
+    EXPECT_FALSE(desktop.window(draft)->minimized);
+    EXPECT_EQ(delegate->runtime().snapshot().windows.at(WindowID::forWindowNumber(draft)).status,
+              WindowStatus::active);
+}
+
+TEST_F(Main, AKeptApplicationsLauncherChipOpensIt) {
+    install("com.example.player");
+    auto& view = startStrip();
+    delegate->keptAppStore().add("com.example.player");
+    const auto& launcher = chip("app-com.example.player");
+    EXPECT_EQ(launcher.kind, StripChip::Kind::launcher);
+    EXPECT_FALSE(launcher.isRunning);
+
+    click("app-com.example.player");
+    EXPECT_TRUE(chip("app-com.example.player").isLaunching);
+    // A second click while it launches opens nothing more.
+    click("app-com.example.player");
+    run(2.0);
+    EXPECT_EQ(workspace.runningApplications("com.example.player").size(), 1u);
+    EXPECT_TRUE(chip("app-com.example.player").isRunning);
+    EXPECT_FALSE(view.isChipPressed("app-com.example.player"));
+}
+
+TEST_F(Main, ARenderIsRecordedForTheDiagnosticsAndRemovedWithTheSurface) {
+    launch("com.example.editor");
+    startStrip();
+    EXPECT_TRUE(StripProjectionRegistry::shared().snapshotRecords().contains("strip-main"));
+    strip.reset();
+    EXPECT_FALSE(StripProjectionRegistry::shared().snapshotRecords().contains("strip-main"));
+}
+
+TEST_F(Main, EachTaskbarUnitHostsAStripSizedToItsChips) {
+    const auto editor = launch("com.example.editor");
+    open(editor, "Notes");
+    startStrip();
+    const auto& units = delegate->panelCoordinator()->units();
+    ASSERT_EQ(units.size(), 1u);
+    auto* panel = units.front().coordinator->dockPanel();
+    auto* hosted = dynamic_cast<VuzeStripView*>(panel->content());
+    ASSERT_NE(hosted, nullptr);
+    EXPECT_EQ(hosted->projection().liveOrderIDs.size(), 1u);
+    EXPECT_EQ(panel->frame().width(), hosted->sizeHint().width());
+    // The bar's place on screen is the panel less its 20-point margin.
+    EXPECT_EQ(hosted->frames().stripRootScreenRect, panel->frame().insetBy(20, 20));
+
+    // A second window widens the strip and the panel follows.
+    open(editor, "Draft");
+    run(2.0);
+    EXPECT_EQ(hosted->projection().liveOrderIDs.size(), 2u);
+    EXPECT_EQ(panel->frame().width(), hosted->sizeHint().width());
+}
+
+} // namespace
+} // namespace wrenfold::testing
+
+namespace wrenfold::testing {
+namespace {
+
+TEST_F(Main, ChipsFadeAndGrowInAndOutWhileTheirNeighboursSlide) {
+    const auto editor = launch("com.example.editor");
+    const auto notes = open(editor, "Notes");
+    auto& view = startStrip();
+    const auto notesChip = chipOf(notes);
+    EXPECT_EQ(view.chipMotion(notesChip).opacity, 1); // the first render shows everything in place
+
+    // A new window's chip fades in from 0.88 of its size.
+    const auto draft = open(editor, "Draft");
+    run(0.15); // the tracker reports it
+    const auto draftChip = chipOf(draft);
+    const auto arriving = view.chipMotion(draftChip);
+    EXPECT_LT(arriving.opacity, 1);
+    EXPECT_LT(arriving.transitionScale, 1);
+    EXPECT_GE(arriving.transitionScale, 0.88);
+    run(1.0);
+    EXPECT_EQ(view.chipMotion(draftChip).opacity, 1);
+    EXPECT_EQ(view.chipMotion(draftChip).transitionScale, 1);
+
+    // A closed window's chip fades out where it stood, then goes.
+    desktop.closeWindow(draft);
+    run(0.15);
+    ASSERT_TRUE(view.isDeparting(draftChip));
+    EXPECT_LT(view.chipMotion(draftChip).opacity, 1);
+    run(1.0);
+    EXPECT_FALSE(view.isDeparting(draftChip));
+}
+
+} // namespace
+} // namespace wrenfold::testing

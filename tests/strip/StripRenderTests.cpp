@@ -1,0 +1,151 @@
+#include "StripDesktopFixture.h"
+
+#include "platform/ui/OffscreenRenderer.h"
+#include "stores/AppSettingsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace wrenfold::testing {
+namespace {
+
+// A pixel compared with a little tolerance for antialiasing and rounding.
+::testing::AssertionResult near(const QColor& actual, std::array<int, 4> expected, int tolerance = 4) {
+    const std::array<int, 4> got{actual.red(), actual.green(), actual.blue(), actual.alpha()};
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (std::abs(got[i] - expected[i]) > tolerance) {
+            return ::testing::AssertionFailure()
+                   << "rgba(" << got[0] << "," << got[1] << "," << got[2] << "," << got[3] << ")";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// An editor with two windows (so its chips show titles), the front one marked, and a viewer with one.
+struct Render : StripDesktopTest {
+    void SetUp() override {
+        StripDesktopTest::SetUp();
+        const auto editor = launch("com.example.editor");
+        open(editor, "Quarterly report.txt");
+        open(editor, "Notes");
+        open(launch("com.example.viewer"), "Photo");
+        desktop.activateApplication(editor);
+        startStrip();
+        delegate->settingsStore().setFrontWindowBar(true);
+    }
+
+    QImage render(double height, ColorScheme scheme) {
+        delegate->settingsStore().setVuzePanelHeight({height});
+        strip->setColorScheme(scheme);
+        run(1.0); // label boxes settle at their new widths
+        return platform::ui::OffscreenRenderer::render(*strip);
+    }
+};
+
+TEST_F(Render, TheBarItsCornersRimAndChipsAtTwoHeightsInLightAndDark) {
+    struct Case {
+        double height;
+        ColorScheme scheme;
+        std::array<int, 4> backdrop, rimTop, pill, frontBar;
+        // Five points in from the bar's corner: inside a 16 s corner at 54, outside it at 81.
+        bool cornerInside;
+    };
+    const std::vector<Case> cases = {
+        {54,
+         ColorScheme::light,
+         {245, 245, 248, 204},
+         {248, 248, 250, 215},
+         {248, 248, 250, 216},
+         {109, 109, 110, 230},
+         true},
+        {54,
+         ColorScheme::dark,
+         {44, 44, 46, 204},
+         {58, 58, 60, 207},
+         {31, 31, 33, 217},
+         {175, 175, 176, 233},
+         true},
+        {81,
+         ColorScheme::light,
+         {245, 245, 248, 204},
+         {247, 247, 249, 216},
+         {248, 248, 250, 216},
+         {109, 109, 110, 230},
+         false},
+        {81,
+         ColorScheme::dark,
+         {44, 44, 46, 204},
+         {58, 58, 60, 207},
+         {31, 31, 33, 217},
+         {175, 175, 176, 233},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.height << (c.scheme == ColorScheme::dark ? " dark" : " light"));
+        const QImage image = render(c.height, c.scheme);
+        const double s = c.height / 54;
+        const auto bar = strip->barRect();
+        const auto at = [&](double x, double y) { return pixel(image, bar.left() + x, bar.top() + y); };
+        // The widget is the bar outset by 20 points; the margin stays clear.
+        EXPECT_EQ(image.size(), (QSize(int(bar.width()) + 40, int(c.height) + 40)));
+        EXPECT_EQ(pixel(image, 5, 5).alpha(), 0);
+        EXPECT_EQ(at(1, 1).alpha(), 0);
+        EXPECT_EQ(at(5, 5).alpha() > 0, c.cornerInside);
+        EXPECT_TRUE(near(at(3 * s, bar.height() / 2), c.backdrop));
+        EXPECT_TRUE(near(at(bar.width() / 2, 0.2), c.rimTop));
+
+        // The first labelled chip: its pill, and its front-window bar 4 s above the slot's bottom.
+        const auto& chipSlot = strip->rowLayout().slots[2].frame;
+        ASSERT_EQ(chipSlot.size.width, chip(strip->rowLayout().slots[2].id).window->width());
+        EXPECT_TRUE(near(at(chipSlot.origin.x + 6 * s, chipSlot.midY()), c.pill));
+        EXPECT_TRUE(near(at(chipSlot.midX(), chipSlot.maxY() - 5.5 * s), c.frontBar));
+    }
+}
+
+TEST_F(Render, HoverBrightensThePillInTheStandardStyleAndGrowsTheChipInTheQuietOne) {
+    for (const auto style : {HoverStyle::standard, HoverStyle::quiet}) {
+        SCOPED_TRACE(style == HoverStyle::quiet ? "quiet" : "standard");
+        delegate->settingsStore().setHoverStyle(style);
+        render(54, ColorScheme::dark);
+        const auto slot = strip->rowLayout().slots[2];
+        const auto bar = strip->barRect();
+        const auto pill = [&] {
+            const QImage image = platform::ui::OffscreenRenderer::render(*strip);
+            return pixel(image, bar.left() + slot.frame.origin.x + 6, bar.top() + slot.frame.midY()).red();
+        };
+        const int resting = pill();
+        strip->pointerMoved(platform::Point{slot.frame.midX(), slot.frame.midY()});
+        EXPECT_EQ(strip->hoveredEntryID(), slot.id);
+        platform.scheduler.advance(0.09);
+        const int halfway = pill();
+        platform.scheduler.advance(0.1);
+        if (style == HoverStyle::standard) {
+            // Dark pills darken towards their emphasized fill over 0.18 s; the chip keeps its size.
+            EXPECT_LT(halfway, resting);
+            EXPECT_LT(pill(), halfway);
+            EXPECT_EQ(strip->chipScale(slot.id), 1.0);
+        } else {
+            EXPECT_DOUBLE_EQ(strip->chipScale(slot.id), 1 + 6 / slot.frame.size.width);
+        }
+        strip->pointerMoved(std::nullopt);
+        platform.scheduler.advance(0.2);
+        EXPECT_EQ(pill(), resting);
+        EXPECT_EQ(strip->chipScale(slot.id), 1.0);
+    }
+}
+
+TEST_F(Render, TheStripFollowsTheAppearanceSetting) {
+    const auto backdrop = [&] {
+        const auto bar = strip->barRect();
+        return pixel(platform::ui::OffscreenRenderer::render(*strip), bar.left() + 3, bar.center().y());
+    };
+    delegate->settingsStore().setAppearanceMode(AppearanceMode::dark);
+    EXPECT_TRUE(near(backdrop(), {44, 44, 46, 204}));
+    delegate->settingsStore().setAppearanceMode(AppearanceMode::light);
+    EXPECT_TRUE(near(backdrop(), {245, 245, 248, 204}));
+}
+
+} // namespace
+} // namespace wrenfold::testing

@@ -1,0 +1,169 @@
+#include "accessibility/AXWindowReader.h"
+#include "windowlift/LiftScanning.h"
+#include "windowlift/LiftTask.h"
+
+#include "support/SimDesktopTest.h"
+
+#include <gtest/gtest.h>
+
+namespace wrenfold {
+namespace {
+
+using platform::PropertyValue;
+using platform::Rect;
+using platform::SimDesktop;
+using platform::WindowInfo;
+namespace windowlist = platform::windowlist;
+
+const WindowLiftAvoidanceContext kContext =
+    WindowLiftAvoidanceHost::contextFor(Rect(0, 0, 1000, 800), Rect(0, 25, 1000, 775), 800, 54);
+constexpr platform::Pid kOwnPID = 90;
+
+WindowInfo entry(platform::Pid pid, platform::WindowNumber number, Rect bounds,
+                 std::optional<double> alpha = 1.0, int layer = 0) {
+    WindowInfo info{{std::string(windowlist::kOwnerPID), PropertyValue(pid)},
+                    {std::string(windowlist::kNumber), PropertyValue(number)},
+                    {std::string(windowlist::kLayer), PropertyValue(layer)},
+                    {std::string(windowlist::kBounds), PropertyValue(windowlist::boundsDictionary(bounds))}};
+    if (alpha)
+        info[std::string(windowlist::kAlpha)] = PropertyValue(*alpha);
+    return info;
+}
+
+TEST(LiftCandidateTest, TheFrontmostLiftSizedWindowOfAnotherApplicationIsTheScreensCandidate) {
+    struct Case {
+        const char* name;
+        std::vector<WindowInfo> list;
+        bool includesTiles;
+        std::optional<platform::WindowNumber> candidate;
+    };
+    const Case cases[] = {
+        {"exactly 0.7 of the screen's width is not wide enough",
+         {entry(5, 1, Rect(0, 25, 700, 700))},
+         false,
+         {}},
+        {"0.7 × width + 1 is", {entry(5, 1, Rect(0, 25, 701, 700))}, false, 1},
+        {"too short", {entry(5, 1, Rect(0, 25, 900, 39))}, false, {}},
+        {"no alpha entry qualifies", {entry(5, 1, Rect(0, 25, 900, 700), std::nullopt)}, false, 1},
+        {"alpha 0 does not", {entry(5, 1, Rect(0, 25, 900, 700), 0.0)}, false, {}},
+        {"another layer does not", {entry(5, 1, Rect(0, 25, 900, 700), 1.0, 3)}, false, {}},
+        {"our own window never does", {entry(kOwnPID, 1, Rect(0, 25, 900, 700))}, false, {}},
+        {"only the frontmost of two",
+         {entry(5, 1, Rect(0, 25, 900, 700)), entry(6, 2, Rect(0, 25, 1000, 775))},
+         false,
+         1},
+        {"a left-half tile only with tiles", {entry(5, 1, Rect(0, 25, 500, 775))}, true, 1},
+        {"a left-half tile without tiles", {entry(5, 1, Rect(0, 25, 500, 775))}, false, {}},
+        {"off the screen", {entry(5, 1, Rect(2000, 25, 900, 700))}, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto found = LiftScanning::liftCandidate(c.list, kContext, kOwnPID, c.includesTiles, {});
+        EXPECT_EQ(found ? std::optional(found->key.cgWindowID) : std::nullopt, c.candidate);
+    }
+    // A window that already has a session stays a candidate with tiles on, whatever its width.
+    EXPECT_TRUE(
+        LiftScanning::liftCandidate({entry(5, 1, Rect(0, 25, 400, 300))}, kContext, kOwnPID, true, {{5, 1}}));
+    // Without the tile alternative, for the fullscreen checks.
+    EXPECT_FALSE(
+        LiftScanning::frontmostLargeWindow({entry(5, 1, Rect(0, 25, 500, 775))}, kContext.screenCGFrame, 9));
+}
+
+struct LiftValidationTest : testing::SimDesktopTest {
+    AXWindowReader reader{ax, platform.clock};
+    LiftAccess access{reader, platform.clock};
+    LiftTask task;
+    platform::Pid pid = launch("com.example.editor");
+    platform::WindowNumber window = open(pid, "Notes", Rect(0, 25, 1440, 875));
+    WindowLiftCGCandidate candidate{{pid, window}, Rect(0, 25, 1440, 875)};
+
+    ValidationOutcome validate() {
+        return LiftScanning::validateCandidate(access, server, task, candidate, platform.clock.uptime());
+    }
+};
+
+TEST_F(LiftValidationTest, AStableWindowIsReadyOnTheSecondAttemptNeverTheFirst) {
+    const double start = platform.clock.uptime();
+    const auto outcome = validate();
+    EXPECT_EQ(outcome.kind, ValidationOutcome::Kind::ready);
+    ASSERT_TRUE(outcome.handle);
+    EXPECT_EQ(outcome.handle->element, desktop.windowElement(window));
+    EXPECT_GE(platform.clock.uptime() - start, 0.1);
+}
+
+TEST_F(LiftValidationTest, StagesThatEndValidation) {
+    struct Case {
+        const char* name;
+        // Sets the situation up; the fault it added, to be removed after the case.
+        std::function<SimDesktop::FaultID()> arrange;
+        ValidationOutcome::Kind kind;
+        ValidationStage stage;
+    };
+    const Case cases[] = {
+        {"a sheet is unsupported at once",
+         [&] {
+             return desktop.addFault(
+                 {.call = SimDesktop::AXCall::copyAttributeValue, .name = "AXRole", .value = "AXSheet"});
+         },
+         ValidationOutcome::Kind::unsupported, ValidationStage::unsupportedRole},
+        {"full screen on all three attempts",
+         [&] {
+             return desktop.addFault(
+                 {.call = SimDesktop::AXCall::copyAttributeValue, .name = "AXFullScreen", .value = true});
+         },
+         ValidationOutcome::Kind::unsupported, ValidationStage::fullscreen},
+        {"a size that cannot be set",
+         [&] {
+             return desktop.addFault(
+                 {.call = SimDesktop::AXCall::isAttributeSettable, .name = "AXSize", .value = false});
+         },
+         ValidationOutcome::Kind::unsupported, ValidationStage::sizeNotSettable},
+        {"the window moved since the scan",
+         [&] {
+             desktop.setFrame(window, Rect(50, 60, 1000, 700));
+             return SimDesktop::FaultID{0};
+         },
+         ValidationOutcome::Kind::transient, ValidationStage::candidateMoved},
+        {"only the Accessibility frame lags",
+         [&] {
+             return desktop.addFault({.call = SimDesktop::AXCall::copyAttributeValue,
+                                      .name = "AXSize",
+                                      .value = platform::Size{1000, 700}});
+         },
+         ValidationOutcome::Kind::transient, ValidationStage::frameMismatch},
+        {"the settability question fails",
+         [&] {
+             return desktop.addFault({.call = SimDesktop::AXCall::isAttributeSettable,
+                                      .name = "AXSize",
+                                      .error = platform::AXError::cannotComplete});
+         },
+         ValidationOutcome::Kind::transient, ValidationStage::capabilityUnavailable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto fault = c.arrange();
+        const auto outcome = validate();
+        EXPECT_EQ(outcome.kind, c.kind);
+        EXPECT_EQ(outcome.stage, c.stage);
+        desktop.removeFault(fault);
+        desktop.setFrame(window, Rect(0, 25, 1440, 875));
+    }
+}
+
+TEST_F(LiftValidationTest, AFullScreenWindowThatLeavesFullScreenStillValidates) {
+    desktop.addFault(
+        {.call = SimDesktop::AXCall::copyAttributeValue, .name = "AXFullScreen", .value = true, .times = 1});
+    EXPECT_EQ(validate().kind, ValidationOutcome::Kind::ready);
+}
+
+TEST_F(LiftValidationTest, ACancelledValidationIsTransient) {
+    task.cancel();
+    const auto outcome = validate();
+    EXPECT_EQ(outcome.kind, ValidationOutcome::Kind::transient);
+    EXPECT_EQ(outcome.stage, ValidationStage::handleUnavailable);
+    EXPECT_EQ(validationStage("frameMismatch"), ValidationStage::frameMismatch);
+    EXPECT_EQ(validationStage("FrameMismatch"), std::nullopt);
+}
+
+} // namespace
+} // namespace wrenfold
