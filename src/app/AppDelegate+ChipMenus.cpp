@@ -25,6 +25,9 @@ ChipAnimationTrace& AppDelegate::chipAnimationTrace() {
 }
 
 std::optional<MenuModel> AppDelegate::chipMenu(const StripChip& chip) {
+    if (chip.kind == StripChip::Kind::pinnedFolder) {
+        return folderChipMenu(chip);
+    }
     if (!services_.fileOpener || !services_.recentDocuments) {
         return std::nullopt;
     }

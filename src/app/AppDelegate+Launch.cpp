@@ -4,6 +4,7 @@
 #include "app/PermissionEvent.h"
 #include "appearance/AppAppearance.h"
 #include "app/PermissionRecoveryCoordinator.h"
+#include "folders/PinnedFolderStore.h"
 #include "platform/Paths.h"
 #include "platform/Processes.h"
 #include "platform/StandardOutput.h"
@@ -50,6 +51,11 @@ void AppDelegate::seedFirstRun() {
     settingsStore_->applyFirstRunWindowLiftDefault(installLineage_);
     settingsStore_->markPerDisplaySeedPendingIfPristine(installLineage_);
     keptAppStore_->seedAppsLauncherOnFreshInstall(installLineage_, services_.workspace);
+    // The user's Downloads folder, when the account has one.
+    const auto downloads = services_.paths.home() / "Downloads";
+    std::error_code error;
+    pinnedFolderStore_->seedDefaultFolder(
+        installLineage_, std::filesystem::is_directory(downloads, error) ? std::optional(downloads.string()) : std::nullopt);
 }
 
 void AppDelegate::subscribeAppearance() {

@@ -9,6 +9,8 @@
 #include "chips/ChipAnimationTrace.h"
 #include "chips/ClosureMenuItem.h"
 #include "chips/MessagingMainWindowLog.h"
+#include "folders/PinnedFolderCoverStore.h"
+#include "folders/PinnedFolderStore.h"
 #include "model/AppDisplayNameCache.h"
 #include "model/AppNameRegistry.h"
 #include "panels/StripHost.h"
@@ -42,7 +44,7 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
     StripKit& kit = *stripKit_;
     auto& workspace = services_.workspace;
     auto& names = *appNames_;
-    return std::make_unique<VuzeStripView>(
+    auto view = std::make_unique<VuzeStripView>(
         VuzeStripView::Stores{.runtime = runtime(),
                               .settings = *settingsStore_,
                               .kept = *keptAppStore_,
@@ -82,7 +84,13 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
                     info && found != info->end() ? found->second.getIf<std::string>() : nullptr;
                 return text && !text->empty() ? std::optional(*text) : std::nullopt;
             },
-            .animationTrace = &chipAnimationTrace()},
+            .animationTrace = &chipAnimationTrace(),
+            .paintFolderChip =
+                [weak = weak_from_this()](QPainter& painter, const QRectF& slot, const StripChip& chip, double scale,
+                                          ColorScheme scheme) {
+                    if (const auto self = weak.lock())
+                        self->paintFolderChip(painter, slot, chip, scale, scheme);
+                }},
         VuzeStripView::Surface{.stripSurfaceID = context.stripSurfaceID,
                                .displayUUID = context.displayUUID,
                                .colorScheme = colorSchemeFor(settingsStore_->appearanceMode()),
@@ -95,6 +103,16 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
                                      const auto self = weak.lock();
                                      return self ? self->chipMenu(chip) : std::nullopt;
                                  }});
+    // The pinned folders' zone follows the store; the view is the connection's context, so it ends with it.
+    auto& folders = *pinnedFolderStore_;
+    view->setPinnedFolderPaths(folders.folderPaths());
+    QObject::connect(&folders, &PinnedFolderStore::folderPathsChanged, view.get(),
+                     [&folders, strip = view.get()] { strip->setPinnedFolderPaths(folders.folderPaths()); });
+    if (auto* covers = pinnedFolderCoverStore()) {
+        QObject::connect(covers, &PinnedFolderCoverStore::coverChanged, view.get(),
+                         [strip = view.get()] { strip->rebuild(); });
+    }
+    return view;
 }
 
 } // namespace wrenfold

@@ -10,6 +10,9 @@
 #include "chips/ChipAnimationTrace.h"
 #include "chips/DocumentUsageStore.h"
 #include "diagnostics/HoverTrace.h"
+#include "folders/FolderIconResolver.h"
+#include "folders/PinnedFolderCoverStore.h"
+#include "folders/PinnedFolderStore.h"
 #include "diagnostics/IssueLog.h"
 #include "diagnostics/MainLoopStallProbe.h"
 #include "diagnostics/RandomUuid.h"
@@ -78,6 +81,8 @@ AppDelegate::AppDelegate(Services services)
       keptAppStore_(std::make_unique<KeptAppStore>(services_.defaults, services_.log)),
       drawerOrderStore_(std::make_unique<DrawerOrderStore>(services_.defaults)),
       settingsStore_(std::make_unique<AppSettingsStore>(services_.defaults)),
+      pinnedFolderStore_(std::make_unique<PinnedFolderStore>(services_.defaults, services_.log,
+                                                             services_.paths.home().string())),
       runningApplicationStore_(std::make_unique<RunningApplicationStore>(
           services_.workspace, services_.scheduler, services_.clock, services_.log,
           RunningApplicationStore::liveGenerationProvider(services_.processes))),

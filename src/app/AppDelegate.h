@@ -10,6 +10,8 @@
 
 #include <QMetaObject>
 
+class QPainter;
+class QRectF;
 class QWidget;
 
 #include <filesystem>
@@ -26,10 +28,12 @@ namespace platform {
 class Accessibility;
 class AppActivation;
 class Clock;
+class DirectoryEvents;
 class Displays;
 class DispatchQueue;
 class DispatchQueues;
 class Environment;
+class FileIcons;
 class HotKeys;
 class HttpClient;
 class Paths;
@@ -71,6 +75,10 @@ class GlobalHotKeyMonitor;
 class HoverTrace;
 class IssueLog;
 class KeptAppStore;
+enum class ColorScheme;
+class FolderIconResolver;
+class PinnedFolderCoverStore;
+class PinnedFolderStore;
 class MainLoopStallProbe;
 class MessagingAppStore;
 class PermissionOnboardingWindow;
@@ -123,6 +131,9 @@ public:
         platform::RecentDocuments* recentDocuments = nullptr;
         // What the chip menus open files with; without it chips have no menu.
         platform::FileOpener* fileOpener = nullptr;
+        // Folder watching and file pictures; without them pinned folders show plain chips that never change.
+        platform::DirectoryEvents* directoryEvents = nullptr;
+        platform::FileIcons* fileIcons = nullptr;
         // The screens and the pointer the taskbar's panels are placed by; without them no panel is built.
         platform::Screens* screens = nullptr;
         platform::Pointer* pointer = nullptr;
@@ -209,6 +220,8 @@ public:
     // The context menu of a strip chip, built now from the runtime and the stores; nothing for a chip without
     // one or without the services menus need.
     std::optional<MenuModel> chipMenu(const StripChip& chip);
+    // The pinned folders' covers, kept in step with the pinned folders; nothing without file pictures.
+    PinnedFolderCoverStore* pinnedFolderCoverStore();
     // The strips' animation trace; it makes nothing while its switch is off.
     ChipAnimationTrace& chipAnimationTrace();
     // A strip surface over the delegate's runtime and stores (the panels host it); the runtime is built if
@@ -230,6 +243,7 @@ public:
     KeptAppStore& keptAppStore() { return *keptAppStore_; }
     DrawerOrderStore& drawerOrderStore() { return *drawerOrderStore_; }
     AppSettingsStore& settingsStore() { return *settingsStore_; }
+    PinnedFolderStore& pinnedFolderStore() { return *pinnedFolderStore_; }
     RunningApplicationStore& runningApplicationStore() { return *runningApplicationStore_; }
     GlobalHotKeyMonitor* edgeToggleHotKey() const { return edgeToggleHotKey_.get(); }
     // The taskbars on screen, from the start of the app until the permission is lost or the process ends.
@@ -290,6 +304,7 @@ private:
     std::unique_ptr<StripOrderStore> stripOrderStore_;
     std::unique_ptr<DrawerOrderStore> drawerOrderStore_;
     std::unique_ptr<AppSettingsStore> settingsStore_;
+    std::unique_ptr<PinnedFolderStore> pinnedFolderStore_;
     std::unique_ptr<RunningApplicationStore> runningApplicationStore_;
     std::unique_ptr<AppMembershipController> appMembershipController_;
     std::unique_ptr<GlobalHotKeyMonitor> edgeToggleHotKey_;
@@ -316,6 +331,12 @@ private:
     // What every strip surface shares: display names, the messaging log, appearance and icons.
     struct StripKit;
     std::shared_ptr<StripKit> stripKit_;
+    // AppDelegate+Folders.cpp
+    std::optional<MenuModel> folderChipMenu(const StripChip& chip);
+    void paintFolderChip(QPainter& painter, const QRectF& slot, const StripChip& chip, double scale,
+                         ColorScheme scheme);
+    std::shared_ptr<FolderIconResolver> folderIcons_;
+    std::unique_ptr<PinnedFolderCoverStore> pinnedFolderCoverStore_;
     bool hasFinishedLaunching_ = false;
     std::unique_ptr<DocumentUsageStore> documentUsageStore_;
     std::unique_ptr<AppMenuFragments> menuFragments_;

@@ -9,6 +9,8 @@
 #include "platform/host/HostClock.h"
 #include "platform/host/QtAppActivation.h"
 #include "platform/host/HostFileOpener.h"
+#include "platform/host/HostFileIcons.h"
+#include "platform/host/InotifyDirectoryEvents.h"
 #include "platform/host/HostPointer.h"
 #include "platform/host/HostRecentDocuments.h"
 #include "platform/host/QtHttpClient.h"
@@ -96,6 +98,8 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
     recentDocuments_ = std::make_unique<platform::HostRecentDocuments>(
         platform::HostRecentDocuments::defaultFile(*environment_, *paths_));
     fileOpener_ = std::make_unique<platform::HostFileOpener>();
+    directoryEvents_ = std::make_unique<platform::InotifyDirectoryEvents>(*scheduler_);
+    fileIcons_ = std::make_unique<platform::HostFileIcons>();
     screens_ = std::make_unique<platform::SimScreens>(desktop_->displays(), desktop_->workspace());
     pointer_ = std::make_unique<platform::HostPointer>();
     httpClient_ = std::make_unique<platform::QtHttpClient>();
@@ -122,6 +126,8 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
         .quit = [] { QCoreApplication::quit(); },
         .recentDocuments = recentDocuments_.get(),
         .fileOpener = fileOpener_.get(),
+        .directoryEvents = directoryEvents_.get(),
+        .fileIcons = fileIcons_.get(),
         .screens = screens_.get(),
         .pointer = pointer_.get(),
         .httpClient = httpClient_.get()});

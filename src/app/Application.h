@@ -17,9 +17,11 @@ class AppDelegate;
 namespace platform {
 class AppActivation;
 class Clock;
+class DirectoryEvents;
 class DispatchQueues;
 class Environment;
 class HttpClient;
+class FileIcons;
 class Paths;
 class Pointer;
 class Scheduler;
@@ -63,6 +65,9 @@ private:
     std::unique_ptr<platform::AppActivation> activation_;
     std::unique_ptr<platform::HostRecentDocuments> recentDocuments_;
     std::unique_ptr<platform::FileOpener> fileOpener_;
+    // Real folders of the user are watched and pictured, whatever desktop is simulated.
+    std::unique_ptr<platform::DirectoryEvents> directoryEvents_;
+    std::unique_ptr<platform::FileIcons> fileIcons_;
     // The scenario's displays as screens; the pointer is the real one, so the panels answer the user.
     std::unique_ptr<platform::Screens> screens_;
     std::unique_ptr<platform::Pointer> pointer_;

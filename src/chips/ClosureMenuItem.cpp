@@ -121,6 +121,9 @@ QMenu* makeQMenu(const MenuModel& model, QWidget* parent) {
                 action->setIcon(icon);
             }
         }
+        if (!item.submenu.empty()) {
+            action->setMenu(makeQMenu(MenuModel{item.submenu}, menu));
+        }
         if (item.kind == ClosureMenuItem::Kind::action && item.handler) {
             QObject::connect(action, &QAction::triggered, menu, [handler = item.handler] { handler(); });
         }

@@ -35,6 +35,8 @@ struct ClosureMenuItem {
     // A file whose icon is the item's 16 × 16 image.
     std::optional<std::string> iconFile;
     std::function<void()> handler;
+    // The items of the submenu this item opens; empty for none.
+    std::vector<ClosureMenuItem> submenu;
 
     static ClosureMenuItem action(std::string title, std::function<void()> handler);
     static ClosureMenuItem heading(std::string title);

@@ -40,6 +40,11 @@ void paintChip(QPainter& painter, const QRectF& slot, const StripChip& chip, con
         break;
     }
     case StripChip::Kind::pinnedFolder:
+        if (row.paintFolderChip) {
+            row.paintFolderChip(painter, slot, chip, s, row.colorScheme);
+            break;
+        }
+        [[fallthrough]];
     case StripChip::Kind::shelf:
     case StripChip::Kind::trash: {
         // Their own chips belong to the folders, shelf and Trash; until then a plain tile holds the slot.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "appearance/VuzeThemeTokens.h"
 #include "chips/ChipPainting.h"
 #include "strip/StripChip.h"
 #include "strip/StripRowLayout.h"
@@ -14,6 +15,10 @@ class QPainter;
 
 namespace wrenfold {
 
+// Draws a pinned folder's chip in its slot, at the row's scale and in its colour scheme.
+using FolderChipPainter =
+    std::function<void(QPainter&, const QRectF& slot, const StripChip& chip, double scale, ColorScheme scheme)>;
+
 // Everything one paint of a strip's row needs.
 struct StripRowPaint {
     const StripRowLayout& layout;
@@ -24,6 +29,9 @@ struct StripRowPaint {
     bool usesLiquidGlass = false;
     // Chips whose entries are gone, fading out where they last stood.
     std::vector<std::pair<StripChip, QRectF>> departing = {};
+    // Pinned folders' own chips; without it a plain tile holds their slots.
+    FolderChipPainter paintFolderChip = {};
+    ColorScheme colorScheme = ColorScheme::light;
 };
 
 // The row over the backdrop, in the strip's space: every chip and divider, clipped to the bar's rounded

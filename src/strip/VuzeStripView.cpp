@@ -190,7 +190,15 @@ StripProjectionInput VuzeStripView::projectionInput() const {
     input.stripSurfaceID = surface_.stripSurfaceID;
     input.displayUUID = surface_.displayUUID;
     input.externalDropGhost = externalDrop_.ghost();
+    input.folderPaths = pinnedFolderPaths_;
     return input;
+}
+
+void VuzeStripView::setPinnedFolderPaths(std::vector<std::string> paths) {
+    if (paths == pinnedFolderPaths_)
+        return;
+    pinnedFolderPaths_ = std::move(paths);
+    rebuild();
 }
 
 void VuzeStripView::rebuild() {
@@ -747,7 +755,9 @@ void VuzeStripView::paintRow(QPainter& painter) const {
                             .style = style,
                             .motion = [this](const StripChip& chip) { return motion(chip); },
                             .usesLiquidGlass = surface_.usesLiquidGlass,
-                            .departing = departingChips()});
+                            .departing = departingChips(),
+                            .paintFolderChip = services_.paintFolderChip,
+                            .colorScheme = surface_.colorScheme});
 }
 
 std::vector<std::pair<StripChip, QRectF>> VuzeStripView::departingChips() const {

@@ -14,6 +14,7 @@
 #include "strip/StripExternalDrop.h"
 #include "strip/StripFrameBox.h"
 #include "strip/StripRowLayout.h"
+#include "strip/StripRowPainter.h"
 
 #include <QWidget>
 
@@ -87,6 +88,8 @@ public:
         std::function<std::optional<std::string>(const std::string& path)> bundleIdentifierAt;
         // Records the chips' hover and press animations while its switch is on; may be absent.
         ChipAnimationTrace* animationTrace = nullptr;
+        // Draws the pinned folders' chips; may be absent.
+        FolderChipPainter paintFolderChip = {};
     };
     struct Surface {
         std::string stripSurfaceID;
@@ -137,6 +140,8 @@ public:
     void setStripRootScreenRect(const platform::Rect& screenRect);
     // Rebuilds the projection, the chips and the layout from the current stores.
     void rebuild();
+    // The pinned folders' zone, in strip order; rebuilds when it changed.
+    void setPinnedFolderPaths(std::vector<std::string> paths);
 
     // Pointer input in the strip's space (the canvas forwards its mouse events here).
     void pointerMoved(std::optional<platform::Point> point);
@@ -173,6 +178,7 @@ private:
     Stores stores_;
     Services services_;
     Surface surface_;
+    std::vector<std::string> pinnedFolderPaths_;
     Callbacks callbacks_;
     const VuzeThemeTokens* theme_;
     StripRowMetrics metrics_;

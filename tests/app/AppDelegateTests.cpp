@@ -1,6 +1,8 @@
 #include "app/AppDelegate.h"
 #include "chips/ClosureMenuItem.h"
 #include "chips/DocumentUsageStore.h"
+#include "folders/PinnedFolderCoverStore.h"
+#include "folders/PinnedFolderStore.h"
 #include "panels/StripHost.h"
 #include "strip/StripChip.h"
 #include "strip/VuzeStripView.h"
@@ -17,6 +19,8 @@
 #include "panels/TaskbarPanel.h"
 #include "panels/TaskbarScreenOrchestrator.h"
 #include "platform/Paths.h"
+#include "platform/host/HostFileIcons.h"
+#include "platform/host/InotifyDirectoryEvents.h"
 #include "platform/sim/SimFileOpener.h"
 #include "platform/sim/SimHotKeys.h"
 #include "platform/sim/SimPointer.h"
@@ -55,6 +59,8 @@ struct AppDelegateTest : testing::SimDesktopTest {
     platform::SimAppActivation activation;
     platform::SimRecentDocuments recentDocuments;
     platform::SimFileOpener fileOpener;
+    platform::InotifyDirectoryEvents directoryEvents{platform.scheduler};
+    platform::HostFileIcons fileIcons;
     std::filesystem::path bundlePath = "/Applications/Wrenfold.app";
     int quitCount = 0;
     std::vector<std::string> printed;
@@ -86,6 +92,8 @@ struct AppDelegateTest : testing::SimDesktopTest {
                                   .quit = [this] { ++quitCount; },
                                   .recentDocuments = &recentDocuments,
                                   .fileOpener = &fileOpener,
+                                  .directoryEvents = &directoryEvents,
+                                  .fileIcons = &fileIcons,
                                   .screens = &screens,
                                   .pointer = &pointer});
         return *delegate;
@@ -636,6 +644,61 @@ TEST_F(AppDelegateTest, StartShowsTheTaskbarPanelsAndSuspensionTakesThemAway) {
     app.suspendPanelsAndStores();
     EXPECT_TRUE(app.panelCoordinator()->isSuspended());
     EXPECT_TRUE(app.panelCoordinator()->units().empty());
+}
+
+// ---- Pinned folders
+
+TEST_F(AppDelegateTest, APristineInstallPinsDownloadsAndTheStripFollowsThePinnedFolders) {
+    const auto downloads = platform.home.path() / "Downloads";
+    const auto documents = platform.home.path() / "Documents";
+    std::filesystem::create_directory(downloads);
+    std::filesystem::create_directory(documents);
+    std::ofstream(downloads / "unseen.txt") << "x";
+    std::ofstream(documents / "notes.txt") << "x";
+    auto& app = launched();
+    auto& folders = app.pinnedFolderStore();
+    EXPECT_EQ(folders.folderPaths(), std::vector{downloads.string()});
+    EXPECT_TRUE(folders.isUnopenedSeed(downloads.string()));
+
+    ASSERT_EQ(app.panelCoordinator()->units().size(), 1u);
+    auto* strip =
+        dynamic_cast<VuzeStripView*>(app.panelCoordinator()->units().front().coordinator->dockPanel()->content());
+    ASSERT_NE(strip, nullptr);
+    auto folderChips = [strip] {
+        std::vector<StripChip> chips;
+        for (const auto& chip : strip->chips())
+            if (chip.kind == StripChip::Kind::pinnedFolder)
+                chips.push_back(chip);
+        return chips;
+    };
+    ASSERT_EQ(folderChips().size(), 1u);
+    EXPECT_EQ(folderChips().front().entryID, "folder-" + downloads.string());
+    // The seed is not read until its pop-up opens: an empty cover.
+    auto* covers = app.pinnedFolderCoverStore();
+    ASSERT_NE(covers, nullptr);
+    EXPECT_TRUE(covers->cover(downloads.string())->layers.empty());
+
+    // Pinning reaches the strip and the new folder gets its cover.
+    folders.insert(documents.string(), 0);
+    run(0.5);
+    ASSERT_EQ(folderChips().size(), 2u);
+    EXPECT_EQ(covers->cover(documents.string())->layers.size(), 1u);
+
+    // A deleted folder is noticed by its watcher and its chip shows it missing.
+    std::filesystem::remove_all(documents);
+    directoryEvents.readPending();
+    run(0.5);
+    EXPECT_TRUE(covers->cover(documents.string())->isMissing);
+
+    // The folder chip's menu changes the store.
+    const auto menu = app.chipMenu(folderChips().front());
+    ASSERT_TRUE(menu);
+    menu->item("Kind")->invoke();
+    EXPECT_EQ(folders.sortOrder(documents.string()), FolderSortOrder::kind);
+    menu->item("Remove from Taskbar")->invoke();
+    run(0.5);
+    ASSERT_EQ(folderChips().size(), 1u);
+    EXPECT_EQ(covers->cover(documents.string()), nullptr);
 }
 
 // ---- Window lift in the running taskbar

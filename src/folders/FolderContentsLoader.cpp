@@ -1,0 +1,174 @@
+#include "folders/FolderContentsLoader.h"
+
+#include "platform/FileListing.h"
+
+#include <QCollator>
+#include <QMimeDatabase>
+#include <QString>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+
+namespace wrenfold::FolderContentsLoader {
+
+namespace {
+
+using platform::FileItemStatus;
+
+// Folders with these extensions are bundles: one item that opens as a whole, never drilled into.
+constexpr std::array<std::string_view, 6> kPackageExtensions{".app",    ".bundle", ".framework",
+                                                             ".plugin", ".pkg",    ".kext"};
+
+bool isPackagePath(const std::filesystem::path& path) {
+    const auto extension = path.extension().string();
+    return std::ranges::any_of(kPackageExtensions, [&](std::string_view known) {
+        return QString::fromStdString(extension).compare(
+                   QString::fromUtf8(known.data(), qsizetype(known.size())), Qt::CaseInsensitive) == 0;
+    });
+}
+
+Entry makeEntry(const FileItemStatus& status) {
+    const bool isDirectory = status.type == FileItemStatus::Type::directory;
+    return Entry{.url = status.path,
+                 .name = status.path.filename().string(),
+                 .isDirectory = isDirectory,
+                 .dateAdded = status.statusChanged,
+                 .dateModified = status.modified,
+                 .isAccessible = true,
+                 .dateCreated = status.created,
+                 .isPackage = isDirectory && isPackagePath(status.path),
+                 .isAlias = status.type == FileItemStatus::Type::symbolicLink};
+}
+
+// Finder-like name order: case-insensitive, digit runs by value, in the user's locale. A collator is not
+// safe to share between threads, so every sort makes its own.
+class NameOrder {
+public:
+    NameOrder() {
+        collator_.setNumericMode(true);
+        collator_.setCaseSensitivity(Qt::CaseInsensitive);
+    }
+    int compare(const std::string& a, const std::string& b) const {
+        return collator_.compare(QString::fromStdString(a), QString::fromStdString(b));
+    }
+
+private:
+    QCollator collator_;
+};
+
+platform::Date dateKey(const std::optional<platform::Date>& first,
+                       const std::optional<platform::Date>& second) {
+    // Undated items go after every dated one.
+    return first.value_or(second.value_or(platform::Date{-1e300}));
+}
+
+} // namespace
+
+std::expected<std::vector<Entry>, std::error_code> listEntries(const std::filesystem::path& folder) {
+    auto listed = platform::listVisibleEntries(folder);
+    if (!listed)
+        return std::unexpected(listed.error());
+    std::vector<Entry> entries;
+    entries.reserve(listed->size());
+    for (const auto& status : *listed)
+        entries.push_back(makeEntry(status));
+    return entries;
+}
+
+std::string kindKey(const Entry& entry) {
+    auto extension = entry.url.extension().string();
+    if (entry.isDirectory || extension.size() <= 1)
+        return {};
+    const auto lower = QString::fromStdString(extension.substr(1)).toLower();
+    static const QMimeDatabase database;
+    const auto type = database.mimeTypeForFile(QStringLiteral("x.") + lower, QMimeDatabase::MatchExtension);
+    if (type.isDefault() || type.comment().isEmpty())
+        return lower.toStdString();
+    return type.comment().toStdString();
+}
+
+std::vector<Entry> sorted(std::vector<Entry> entries, FolderSortOrder order) {
+    const NameOrder names;
+    auto byName = [&](const Entry& a, const Entry& b) { return names.compare(a.name, b.name) < 0; };
+    auto newestFirst = [&](auto key) {
+        return [&, key](const Entry& a, const Entry& b) {
+            const auto ka = key(a);
+            const auto kb = key(b);
+            if (ka != kb)
+                return ka > kb;
+            return byName(a, b);
+        };
+    };
+    switch (order) {
+    case FolderSortOrder::name:
+        std::ranges::stable_sort(entries, byName);
+        break;
+    case FolderSortOrder::dateAdded:
+        std::ranges::stable_sort(
+            entries, newestFirst([](const Entry& e) { return dateKey(e.dateAdded, e.dateModified); }));
+        break;
+    case FolderSortOrder::dateModified:
+        std::ranges::stable_sort(
+            entries, newestFirst([](const Entry& e) { return dateKey(e.dateModified, e.dateAdded); }));
+        break;
+    case FolderSortOrder::dateCreated:
+        std::ranges::stable_sort(
+            entries, newestFirst([](const Entry& e) { return dateKey(e.dateCreated, e.dateModified); }));
+        break;
+    case FolderSortOrder::kind: {
+        struct Keyed {
+            int rank;
+            std::string kind;
+            Entry entry;
+        };
+        std::vector<Keyed> keyed;
+        keyed.reserve(entries.size());
+        for (auto& entry : entries) {
+            const int rank = entry.isDirectory ? 0 : entry.url.extension().string().size() > 1 ? 1 : 2;
+            auto kind = kindKey(entry);
+            keyed.push_back({rank, std::move(kind), std::move(entry)});
+        }
+        std::ranges::stable_sort(keyed, [&](const Keyed& a, const Keyed& b) {
+            if (a.rank != b.rank)
+                return a.rank < b.rank;
+            if (const int byKind = names.compare(a.kind, b.kind); byKind != 0)
+                return byKind < 0;
+            return byName(a.entry, b.entry);
+        });
+        for (std::size_t i = 0; i < keyed.size(); ++i)
+            entries[i] = std::move(keyed[i].entry);
+        break;
+    }
+    }
+    return entries;
+}
+
+void sortEntriesByName(std::vector<Entry>& entries) {
+    entries = sorted(std::move(entries), FolderSortOrder::name);
+}
+
+std::vector<Entry> entriesAtPaths(const std::vector<std::string>& paths) {
+    std::vector<Entry> entries;
+    for (const auto& path : paths) {
+        const auto status = platform::fileItemStatus(path);
+        if (status) {
+            auto entry = makeEntry(*status);
+            entry.isPackage = false;
+            entry.isAlias = false;
+            entries.push_back(std::move(entry));
+            continue;
+        }
+        const int error = status.error().value();
+        if (error == ENOENT || error == ENOTDIR)
+            continue;
+        Entry unreadable;
+        unreadable.url = path;
+        unreadable.name = std::filesystem::path(path).filename().string();
+        unreadable.isAccessible = false;
+        entries.push_back(std::move(unreadable));
+    }
+    return entries;
+}
+
+} // namespace wrenfold::FolderContentsLoader
