@@ -79,6 +79,7 @@ enum class ColorScheme;
 class FolderIconResolver;
 class PinnedFolderCoverStore;
 class PinnedFolderStore;
+class StackPopupSnapshot;
 class MainLoopStallProbe;
 class MessagingAppStore;
 class PermissionOnboardingWindow;
@@ -337,6 +338,9 @@ private:
                          ColorScheme scheme);
     std::shared_ptr<FolderIconResolver> folderIcons_;
     std::unique_ptr<PinnedFolderCoverStore> pinnedFolderCoverStore_;
+    // AppDelegate+Stacks.cpp: the off-screen pop-up picture a developer switch asks for.
+    void runStackPopupSnapshot();
+    std::unique_ptr<StackPopupSnapshot> stackPopupSnapshot_;
     bool hasFinishedLaunching_ = false;
     std::unique_ptr<DocumentUsageStore> documentUsageStore_;
     std::unique_ptr<AppMenuFragments> menuFragments_;

@@ -777,3 +777,26 @@ TEST_F(AppDelegateWindowLiftTest, PermissionEffectsFreezeAndPutBackLiftedWindows
 
 } // namespace
 } // namespace wrenfold
+
+namespace wrenfold {
+namespace {
+
+TEST_F(AppDelegateTest, TheFanSnapshotSwitchWritesThePictureAndGeometryWhileTheTaskbarStarts) {
+    const auto folder = platform.home / "Fanned";
+    std::filesystem::create_directories(folder);
+    for (const auto* name : {"a.txt", "b.txt", "c.txt"})
+        std::ofstream(folder / name) << name;
+    platform.environment.set("VUZE_STACK_POPUP_SNAPSHOT", "fan:" + folder.string());
+    launched();
+    run(2.0);
+
+    const auto out = platform.paths.temporary().value();
+    std::ifstream in(out / "corvelle-stack-popup.txt");
+    std::string first;
+    std::getline(in, first);
+    EXPECT_TRUE(first.starts_with("fan 4 items, box (")) << first;
+    EXPECT_TRUE(std::filesystem::exists(out / "corvelle-stack-popup.png"));
+}
+
+} // namespace
+} // namespace wrenfold
