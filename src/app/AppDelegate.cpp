@@ -49,6 +49,7 @@
 #include "stores/StripOrderStore.h"
 #include "stores/VuzeBadgeReader.h"
 #include "windowlift/WindowLiftAvoidanceController.h"
+#include "stacks/FolderDropper.h"
 #include "stacks/StackPopupSnapshot.h"
 
 

@@ -80,6 +80,7 @@ class FolderIconResolver;
 class PinnedFolderCoverStore;
 class PinnedFolderStore;
 class StackPopupSnapshot;
+class FolderDropper;
 class MainLoopStallProbe;
 class MessagingAppStore;
 class PermissionOnboardingWindow;
@@ -225,6 +226,8 @@ public:
     PinnedFolderCoverStore* pinnedFolderCoverStore();
     // The strips' animation trace; it makes nothing while its switch is off.
     ChipAnimationTrace& chipAnimationTrace();
+    // Files dropped on a pinned folder's chip: moved or copied into the folder, never overwriting anything.
+    void dropIntoFolder(const std::string& folder, const std::vector<std::filesystem::path>& items);
     // A strip surface over the delegate's runtime and stores (the panels host it); the runtime is built if
     // it was not yet.
     std::unique_ptr<VuzeStripView> makeStripView(const StripHostContext& context);
@@ -341,6 +344,7 @@ private:
     // AppDelegate+Stacks.cpp: the off-screen pop-up picture a developer switch asks for.
     void runStackPopupSnapshot();
     std::unique_ptr<StackPopupSnapshot> stackPopupSnapshot_;
+    std::unique_ptr<FolderDropper> folderDropper_;
     bool hasFinishedLaunching_ = false;
     std::unique_ptr<DocumentUsageStore> documentUsageStore_;
     std::unique_ptr<AppMenuFragments> menuFragments_;

@@ -800,3 +800,29 @@ TEST_F(AppDelegateTest, TheFanSnapshotSwitchWritesThePictureAndGeometryWhileTheT
 
 } // namespace
 } // namespace wrenfold
+
+namespace wrenfold {
+namespace {
+
+TEST_F(AppDelegateTest, FilesDroppedOnAPinnedFolderGoInWithoutOverwriting) {
+    auto& app = launched();
+    const auto folder = platform.home / "Pinned";
+    const auto source = platform.home / "Desktop";
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(source);
+    std::ofstream(source / "new.txt") << "new";
+    std::ofstream(source / "taken.txt") << "mine";
+    std::ofstream(folder / "taken.txt") << "theirs";
+
+    app.dropIntoFolder(folder.string(), {source / "new.txt", source / "taken.txt"});
+    run(0.5);
+
+    EXPECT_TRUE(std::filesystem::exists(folder / "new.txt"));
+    EXPECT_FALSE(std::filesystem::exists(source / "new.txt"));
+    std::ifstream taken(folder / "taken.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(taken), {}), "theirs");
+    EXPECT_EQ(logLines("FolderDrop", "not placed"), 1u);
+}
+
+} // namespace
+} // namespace wrenfold

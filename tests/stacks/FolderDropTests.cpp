@@ -1,8 +1,10 @@
 #include "stacks/FileMover.h"
 #include "stacks/FolderDropPlan.h"
+#include "stacks/FolderDropper.h"
 
 #include "platform/host/HostFileMovingFileSystem.h"
 #include "support/TempDir.h"
+#include "support/TestPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -190,6 +192,30 @@ TEST_F(FolderDropTest, CopiesAcrossRealFileSystemsWhenTheMachineHasTwo) {
     EXPECT_TRUE(fs::exists(source / "item.txt"));
     EXPECT_EQ(stagingLeftIn(pinned), std::vector<std::string>{});
     fs::remove_all(source);
+}
+
+} // namespace
+} // namespace wrenfold
+
+namespace wrenfold {
+namespace {
+
+TEST_F(FolderDropTest, DropsRunOnTheirQueueAndBeepOnceWhenAnythingWasNotPlaced) {
+    testing::TestPlatform platform;
+    int beeps = 0;
+    FolderDropper dropper(platform.queues, platform.scheduler,
+                          std::make_shared<platform::HostFileMovingFileSystem>(), [&] { ++beeps; });
+    write(elsewhere / "inside.txt", "other");
+    dropper.drop({elsewhere / "a.txt", elsewhere / "inside.txt"}, pinned);
+    // Nothing happens on the main thread: the work waits for its queue.
+    EXPECT_TRUE(fs::exists(elsewhere / "a.txt"));
+    platform.settle();
+    EXPECT_EQ(read(pinned / "a.txt"), "a");
+    EXPECT_EQ(beeps, 1);
+    // A drop of what is already there plans nothing: no file operation, no beep.
+    dropper.drop({pinned / "a.txt"}, pinned);
+    platform.settle();
+    EXPECT_EQ(beeps, 1);
 }
 
 } // namespace
