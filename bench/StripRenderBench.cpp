@@ -9,9 +9,10 @@
 #include "strip/StripRowLayout.h"
 #include "strip/StripRowPainter.h"
 
+#include "BenchApplication.h"
+
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -20,17 +21,6 @@
 namespace {
 
 using namespace wrenfold;
-
-// Fonts and painting need the application object; the benchmark runs without a screen.
-void ensureApplication() {
-    static std::unique_ptr<QGuiApplication> application = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "wrenfold_bench";
-        static char* argv[] = {name, nullptr};
-        return std::make_unique<QGuiApplication>(argc, argv);
-    }();
-}
 
 // `count` windows over twenty applications, each with a title, so every chip is a labelled one.
 StripProjectionInput desktopWith(int count) {

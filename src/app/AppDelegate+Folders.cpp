@@ -2,14 +2,22 @@
 
 #include "appearance/VuzeThemeTokens.h"
 #include "chips/ClosureMenuItem.h"
+#include "folders/FolderGridPopupView.h"
 #include "folders/FolderIconResolver.h"
 #include "folders/PinnedFolderChip.h"
 #include "folders/PinnedFolderCoverStore.h"
 #include "folders/PinnedFolderStore.h"
+#include "platform/DispatchQueue.h"
+#include "platform/FileListing.h"
 #include "platform/FileOpener.h"
 #include "platform/SystemLog.h"
 #include "stores/AppSettingsStore.h"
 #include "strip/StripChip.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QUrl>
 
 namespace wrenfold {
 
@@ -17,6 +25,11 @@ namespace {
 
 // A pinned folder's chip is the strip entry "folder-" followed by the folder's path.
 constexpr std::string_view kFolderEntryPrefix = "folder-";
+
+// How long a pop-up's opening may hold the main thread for its listing and for its first icons.
+constexpr platform::TimeInterval kFolderListingWait = 0.15;
+constexpr platform::TimeInterval kIconPreloadWait = 0.1;
+constexpr std::size_t kPreloadedIcons = 60;
 
 std::optional<std::string> folderPath(const StripChip& chip) {
     if (chip.kind != StripChip::Kind::pinnedFolder || !chip.entryID.starts_with(kFolderEntryPrefix))
@@ -96,6 +109,78 @@ std::optional<MenuModel> AppDelegate::folderChipMenu(const StripChip& chip) {
     if (auto* opener = services_.fileOpener)
         actions.onOpenInFinder = [opener, path = *path] { opener->open(path); };
     return folder.makeMenu(actions);
+}
+
+std::unique_ptr<FolderGridPopupView>
+AppDelegate::makeFolderGridView(const std::string& path, std::function<void()> onFileOpened,
+                                std::function<void(QSizeF)> onContentResize, ColorScheme scheme,
+                                QWidget* parent) {
+    auto* covers = pinnedFolderCoverStore();
+    auto* opener = services_.fileOpener;
+    if (!covers || !opener)
+        return nullptr;
+    auto& folders = *pinnedFolderStore_;
+    // The first opening of a seeded folder makes it an ordinary one: watched, listed and given a cover.
+    if (folders.isUnopenedSeed(path)) {
+        auto seeds = folders.unopenedSeedPaths();
+        seeds.erase(path);
+        folders.setUnopenedSeedPaths(std::move(seeds));
+        covers->sync(folders.folderPaths());
+    }
+    if (!folderReloadQueue_) {
+        folderReloadQueue_ =
+            services_.queues.make(std::string(FolderPopupModel::kReloadQueueLabel),
+                                  platform::QueueKind::serial, platform::QualityOfService::userInitiated);
+        folderIconQueue_ =
+            services_.queues.make("com.ostrel.wrenfold.v2.folder-icons", platform::QueueKind::concurrent,
+                                  platform::QualityOfService::userInitiated);
+    }
+    const auto order = folders.sortOrder(path);
+    // The cover's listing, else a listing the main thread waits for briefly; the first page's icons are
+    // fetched before the grid is drawn, so its first frame shows them.
+    auto listing = covers->cachedEntries(path, order);
+    if (!listing && services_.completions)
+        listing = FolderContentsLoader::loadWithTimeout(path, order, kFolderListingWait, *folderIconQueue_,
+                                                        *services_.completions);
+    if (listing && services_.completions) {
+        std::vector<std::string> firstPage;
+        for (std::size_t i = 0; i < std::min(kPreloadedIcons, listing->size()); ++i)
+            firstPage.push_back((*listing)[i].url.string());
+        folderIcons_->preloadIcons(firstPage, kIconPreloadWait, *folderIconQueue_, *services_.completions);
+    }
+    return std::make_unique<FolderGridPopupView>(
+        FolderGridPopupView::Services{
+            .model = {.directoryEvents = services_.directoryEvents,
+                      .scheduler = services_.scheduler,
+                      .reloadQueue = folderReloadQueue_},
+            .icons = folderIcons_,
+            .iconQueue = folderIconQueue_,
+            .menu = {
+                .opener = *opener,
+                .applications = {},
+                .defaultApplication = {},
+                .copyItem =
+                    [](const std::filesystem::path& item) {
+                        auto* data = new QMimeData;
+                        data->setUrls({QUrl::fromLocalFile(QString::fromStdString(item.string()))});
+                        QApplication::clipboard()->setMimeData(data);
+                    },
+                .copyText =
+                    [](const std::string& text) {
+                        QApplication::clipboard()->setText(QString::fromStdString(text));
+                    },
+                .moveToTrash = [](const std::filesystem::path& item) { return platform::moveToTrash(item); },
+                .noteItemTrashed = {},
+                .beep = [] { QApplication::beep(); }}},
+        path, order, std::move(listing), FolderGridContent::Limits{},
+        FolderGridPopupView::Callbacks{
+            .onFileOpened = std::move(onFileOpened),
+            .onPinFolder =
+                [&folders](const std::filesystem::path& folder) { folders.append(folder.string()); },
+            .isFolderPinned =
+                [&folders](const std::filesystem::path& folder) { return folders.isPinned(folder.string()); },
+            .onContentResize = std::move(onContentResize)},
+        scheme, parent);
 }
 
 } // namespace wrenfold

@@ -12,6 +12,7 @@
 
 class QPainter;
 class QRectF;
+class QSizeF;
 class QWidget;
 
 #include <filesystem>
@@ -28,6 +29,7 @@ namespace platform {
 class Accessibility;
 class AppActivation;
 class Clock;
+class Completions;
 class DirectoryEvents;
 class Displays;
 class DispatchQueue;
@@ -76,6 +78,7 @@ class HoverTrace;
 class IssueLog;
 class KeptAppStore;
 enum class ColorScheme;
+class FolderGridPopupView;
 class FolderIconResolver;
 class PinnedFolderCoverStore;
 class PinnedFolderStore;
@@ -136,6 +139,9 @@ public:
         // Folder watching and file pictures; without them pinned folders show plain chips that never change.
         platform::DirectoryEvents* directoryEvents = nullptr;
         platform::FileIcons* fileIcons = nullptr;
+        // Bounded waits of the main thread for a pop-up's listing and first icons; without them a pop-up opens
+        // empty and fills as its listing lands.
+        platform::Completions* completions = nullptr;
         // The screens and the pointer the taskbar's panels are placed by; without them no panel is built.
         platform::Screens* screens = nullptr;
         platform::Pointer* pointer = nullptr;
@@ -224,6 +230,12 @@ public:
     std::optional<MenuModel> chipMenu(const StripChip& chip);
     // The pinned folders' covers, kept in step with the pinned folders; nothing without file pictures.
     PinnedFolderCoverStore* pinnedFolderCoverStore();
+    // The grid pop-up content of a pinned folder, for the pop-up panel that hosts it: opened from the cover's
+    // listing when it has one, and a seeded folder stops being unopened. Nothing without the file services.
+    std::unique_ptr<FolderGridPopupView> makeFolderGridView(const std::string& path,
+                                                            std::function<void()> onFileOpened,
+                                                            std::function<void(QSizeF)> onContentResize,
+                                                            ColorScheme scheme, QWidget* parent = nullptr);
     // The strips' animation trace; it makes nothing while its switch is off.
     ChipAnimationTrace& chipAnimationTrace();
     // Files dropped on a pinned folder's chip: moved or copied into the folder, never overwriting anything.
@@ -340,6 +352,8 @@ private:
     void paintFolderChip(QPainter& painter, const QRectF& slot, const StripChip& chip, double scale,
                          ColorScheme scheme);
     std::shared_ptr<FolderIconResolver> folderIcons_;
+    std::shared_ptr<platform::DispatchQueue> folderReloadQueue_;
+    std::shared_ptr<platform::DispatchQueue> folderIconQueue_;
     std::unique_ptr<PinnedFolderCoverStore> pinnedFolderCoverStore_;
     // AppDelegate+Stacks.cpp: the off-screen pop-up picture a developer switch asks for.
     void runStackPopupSnapshot();

@@ -16,6 +16,7 @@
 #include "platform/host/QtHttpClient.h"
 #include "platform/host/ProcessEnvironment.h"
 #include "platform/host/QtScheduler.h"
+#include "platform/host/SemaphoreCompletions.h"
 #include "platform/host/StderrSystemLog.h"
 #include "platform/host/ThreadDispatchQueues.h"
 #include "platform/sim/SimDesktop.h"
@@ -100,6 +101,7 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
     fileOpener_ = std::make_unique<platform::HostFileOpener>();
     directoryEvents_ = std::make_unique<platform::InotifyDirectoryEvents>(*scheduler_);
     fileIcons_ = std::make_unique<platform::HostFileIcons>();
+    completions_ = std::make_unique<platform::SemaphoreCompletions>();
     screens_ = std::make_unique<platform::SimScreens>(desktop_->displays(), desktop_->workspace());
     pointer_ = std::make_unique<platform::HostPointer>();
     httpClient_ = std::make_unique<platform::QtHttpClient>();
@@ -128,6 +130,7 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
         .fileOpener = fileOpener_.get(),
         .directoryEvents = directoryEvents_.get(),
         .fileIcons = fileIcons_.get(),
+        .completions = completions_.get(),
         .screens = screens_.get(),
         .pointer = pointer_.get(),
         .httpClient = httpClient_.get()});

@@ -17,6 +17,7 @@ class AppDelegate;
 namespace platform {
 class AppActivation;
 class Clock;
+class Completions;
 class DirectoryEvents;
 class DispatchQueues;
 class Environment;
@@ -68,6 +69,7 @@ private:
     // Real folders of the user are watched and pictured, whatever desktop is simulated.
     std::unique_ptr<platform::DirectoryEvents> directoryEvents_;
     std::unique_ptr<platform::FileIcons> fileIcons_;
+    std::unique_ptr<platform::Completions> completions_;
     // The scenario's displays as screens; the pointer is the real one, so the panels answer the user.
     std::unique_ptr<platform::Screens> screens_;
     std::unique_ptr<platform::Pointer> pointer_;

@@ -1,11 +1,9 @@
 #include "folders/FileItemMenu.h"
 
 #include "chips/ClosureMenuItem.h"
+#include "folders/FolderContentsLoader.h"
 #include "platform/FileListing.h"
 #include "platform/FileOpener.h"
-
-#include <QCollator>
-#include <QString>
 
 #include <algorithm>
 #include <set>
@@ -45,14 +43,10 @@ ClosureMenuItem openWithItem(const Context& context, const Services& services) {
     const auto isDefault = [&](const Application& app) {
         return defaultApp && app.path.lexically_normal() == defaultApp->lexically_normal();
     };
-    QCollator collator;
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::ranges::stable_sort(apps, [&](const Application& a, const Application& b) {
         if (isDefault(a) != isDefault(b))
             return isDefault(a);
-        return collator.compare(QString::fromStdString(a.displayName),
-                                QString::fromStdString(b.displayName)) < 0;
+        return FolderContentsLoader::compareNames(a.displayName, b.displayName) < 0;
     });
     MenuModel submenu;
     for (const auto& app : apps) {

@@ -1,14 +1,18 @@
 #include "folders/FolderContentsLoader.h"
 
+#include "platform/Completion.h"
+#include "platform/DispatchQueue.h"
 #include "platform/FileListing.h"
 
 #include <QCollator>
+#include <QLocale>
 #include <QMimeDatabase>
 #include <QString>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <map>
 
 namespace wrenfold::FolderContentsLoader {
 
@@ -45,7 +49,8 @@ Entry makeEntry(const FileItemStatus& status) {
 // safe to share between threads, so every sort makes its own.
 class NameOrder {
 public:
-    NameOrder() {
+    // The C locale's collator compares code points only; such a process gets English ordering instead.
+    NameOrder() : collator_(QLocale().language() == QLocale::C ? QLocale(QLocale::English) : QLocale()) {
         collator_.setNumericMode(true);
         collator_.setCaseSensitivity(Qt::CaseInsensitive);
     }
@@ -64,6 +69,10 @@ platform::Date dateKey(const std::optional<platform::Date>& first,
 }
 
 } // namespace
+
+int compareNames(const std::string& a, const std::string& b) {
+    return NameOrder().compare(a, b);
+}
 
 std::expected<std::vector<Entry>, std::error_code> listEntries(const std::filesystem::path& folder) {
     auto listed = platform::listVisibleEntries(folder);
@@ -124,10 +133,15 @@ std::vector<Entry> sorted(std::vector<Entry> entries, FolderSortOrder order) {
         };
         std::vector<Keyed> keyed;
         keyed.reserve(entries.size());
+        // One type lookup per extension, not per item: a folder holds few kinds of many files.
+        std::map<std::string, std::string, std::less<>> kindsByExtension;
         for (auto& entry : entries) {
-            const int rank = entry.isDirectory ? 0 : entry.url.extension().string().size() > 1 ? 1 : 2;
-            auto kind = kindKey(entry);
-            keyed.push_back({rank, std::move(kind), std::move(entry)});
+            const auto extension = entry.url.extension().string();
+            const int rank = entry.isDirectory ? 0 : extension.size() > 1 ? 1 : 2;
+            auto [kind, isNew] = kindsByExtension.try_emplace(entry.isDirectory ? std::string() : extension);
+            if (isNew)
+                kind->second = kindKey(entry);
+            keyed.push_back({rank, kind->second, std::move(entry)});
         }
         std::ranges::stable_sort(keyed, [&](const Keyed& a, const Keyed& b) {
             if (a.rank != b.rank)
@@ -169,6 +183,25 @@ std::vector<Entry> entriesAtPaths(const std::vector<std::string>& paths) {
         entries.push_back(std::move(unreadable));
     }
     return entries;
+}
+
+std::optional<std::vector<Entry>> loadWithTimeout(const std::filesystem::path& folder, FolderSortOrder order,
+                                                  platform::TimeInterval timeout,
+                                                  platform::DispatchQueue& queue,
+                                                  platform::Completions& completions) {
+    struct Box {
+        std::optional<std::vector<Entry>> entries;
+    };
+    auto box = std::make_shared<Box>();
+    auto done = completions.make();
+    queue.async([folder, order, box, done] {
+        if (auto listed = listEntries(folder))
+            box->entries = sorted(std::move(*listed), order);
+        done->signal();
+    });
+    if (!done->wait(timeout))
+        return std::nullopt;
+    return std::move(box->entries);
 }
 
 } // namespace wrenfold::FolderContentsLoader

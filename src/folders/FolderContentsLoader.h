@@ -12,6 +12,11 @@
 
 namespace wrenfold {
 
+namespace platform {
+class Completions;
+class DispatchQueue;
+} // namespace platform
+
 // Lists folders, describes their items and orders them. Pure functions over the file system; any thread.
 namespace FolderContentsLoader {
 
@@ -43,9 +48,21 @@ std::expected<std::vector<Entry>, std::error_code> listEntries(const std::filesy
 std::vector<Entry> sorted(std::vector<Entry> entries, FolderSortOrder order);
 void sortEntriesByName(std::vector<Entry>& entries);
 
+// Finder-like order of names: case-insensitive, digit runs by value, in the user's locale. Negative when `a`
+// goes first.
+int compareNames(const std::string& a, const std::string& b);
+
 // The items at the paths, in their order; missing paths (no such file, a parent that is a file) are left out,
 // paths whose status cannot be read give an entry marked not accessible.
 std::vector<Entry> entriesAtPaths(const std::vector<std::string>& paths);
+
+// The folder listed and sorted on `queue` while the caller waits at most `timeout` seconds: nothing when the
+// listing failed or did not finish in time. A listing that outlives the wait finishes in the background and
+// is dropped; the worker and the caller share only what both own.
+std::optional<std::vector<Entry>> loadWithTimeout(const std::filesystem::path& folder, FolderSortOrder order,
+                                                  platform::TimeInterval timeout,
+                                                  platform::DispatchQueue& queue,
+                                                  platform::Completions& completions);
 
 // The kind an item sorts by: empty for folders, packages and names without an extension; else the type's
 // description, or the lower-cased extension when no type is known for it.

@@ -1,5 +1,7 @@
 #include "folders/FolderIconResolver.h"
 
+#include "platform/Completion.h"
+#include "platform/DispatchQueue.h"
 #include "platform/FileIcons.h"
 
 #include <charconv>
@@ -47,6 +49,24 @@ std::optional<QImage> FolderIconResolver::cachedIcon(const std::string& path) {
 void FolderIconResolver::cacheIcons(const std::vector<std::string>& paths) {
     for (const auto& path : paths)
         iconCache_.insert(path, icon(path, kCachedIconSide));
+}
+
+void FolderIconResolver::preloadIcons(const std::vector<std::string>& paths, platform::TimeInterval wait,
+                                      platform::DispatchQueue& queue, platform::Completions& completions) {
+    std::vector<std::string> missing;
+    for (const auto& path : paths) {
+        if (!iconCache_.find(path))
+            missing.push_back(path);
+    }
+    if (missing.empty())
+        return;
+    auto done = completions.make();
+    // The work holds the resolver, so it may outlive the wait and still fill the cache.
+    queue.async([self = shared_from_this(), missing = std::move(missing), done] {
+        self->cacheIcons(missing);
+        done->signal();
+    });
+    done->wait(wait);
 }
 
 void FolderIconResolver::evictIcon(const std::string& path) {

@@ -5,6 +5,8 @@
 
 #include <QImage>
 
+#include <memory>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,13 +14,15 @@
 namespace wrenfold {
 
 namespace platform {
+class Completions;
+class DispatchQueue;
 class FileIcons;
-}
+} // namespace platform
 
 // The icons and thumbnails the pop-ups, covers and chips draw, with the process's two bounded caches: icons
 // by path (512) and thumbnails by `ThumbnailID` (256). The caches may be read and filled from any thread; the
 // workers that fill them run on queues, never on the main thread.
-class FolderIconResolver {
+class FolderIconResolver : public std::enable_shared_from_this<FolderIconResolver> {
 public:
     static constexpr std::size_t kIconCacheLimit = 512;
     static constexpr std::size_t kThumbnailCacheLimit = 256;
@@ -45,6 +49,10 @@ public:
     std::optional<QImage> cachedIcon(const std::string& path);
     // The icon worker: caches the icon of every path, replacing what was there.
     void cacheIcons(const std::vector<std::string>& paths);
+    // Caches the icons of the items a pop-up shows first, on `queue`, waiting at most `wait` seconds; icons
+    // not ready by then still land in the cache. Paths already cached are not fetched again.
+    void preloadIcons(const std::vector<std::string>& paths, platform::TimeInterval wait,
+                      platform::DispatchQueue& queue, platform::Completions& completions);
     // Forgets a path's icon, so the next request draws it again (an application's icon changed).
     void evictIcon(const std::string& path);
 

@@ -2,25 +2,16 @@
 
 #include "chips/ClosureMenuItem.h"
 
+#include <cctype>
+
 namespace wrenfold {
 namespace {
 
-std::string menuTitle(FolderDisplayMode mode) {
-    return mode == FolderDisplayMode::folder ? "Folder" : "Stack";
-}
-
-std::string menuTitle(FolderViewMode mode) {
-    switch (mode) {
-    case FolderViewMode::fan:
-        return "Fan";
-    case FolderViewMode::grid:
-        return "Grid";
-    case FolderViewMode::list:
-        return "List";
-    case FolderViewMode::automatic:
-        return "Automatic";
-    }
-    return "Automatic";
+// The display and view modes' menu titles are their raw values capitalised ("fan" is "Fan").
+template <class Mode> std::string menuTitle(Mode mode) {
+    std::string title(rawValue(mode));
+    title.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(title.front())));
+    return title;
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QPainterPath>
 
 #include <array>
+#include <cctype>
 
 namespace wrenfold {
 

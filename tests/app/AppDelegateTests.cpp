@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 #include "chips/ClosureMenuItem.h"
 #include "chips/DocumentUsageStore.h"
+#include "folders/FolderGridPopupView.h"
 #include "folders/PinnedFolderCoverStore.h"
 #include "folders/PinnedFolderStore.h"
 #include "panels/StripHost.h"
@@ -21,6 +22,7 @@
 #include "platform/Paths.h"
 #include "platform/host/HostFileIcons.h"
 #include "platform/host/InotifyDirectoryEvents.h"
+#include "platform/sim/ManualCompletions.h"
 #include "platform/sim/SimFileOpener.h"
 #include "platform/sim/SimHotKeys.h"
 #include "platform/sim/SimPointer.h"
@@ -61,6 +63,7 @@ struct AppDelegateTest : testing::SimDesktopTest {
     platform::SimFileOpener fileOpener;
     platform::InotifyDirectoryEvents directoryEvents{platform.scheduler};
     platform::HostFileIcons fileIcons;
+    platform::ManualCompletions completions{platform.queues, platform.clock};
     std::filesystem::path bundlePath = "/Applications/Wrenfold.app";
     int quitCount = 0;
     std::vector<std::string> printed;
@@ -94,6 +97,7 @@ struct AppDelegateTest : testing::SimDesktopTest {
                                   .fileOpener = &fileOpener,
                                   .directoryEvents = &directoryEvents,
                                   .fileIcons = &fileIcons,
+                                  .completions = &completions,
                                   .screens = &screens,
                                   .pointer = &pointer});
         return *delegate;
@@ -677,6 +681,23 @@ TEST_F(AppDelegateTest, APristineInstallPinsDownloadsAndTheStripFollowsThePinned
     auto* covers = app.pinnedFolderCoverStore();
     ASSERT_NE(covers, nullptr);
     EXPECT_TRUE(covers->cover(downloads.string())->layers.empty());
+
+    // Its grid pop-up lists it, and from then on it is an ordinary pinned folder with a cover.
+    int opened = 0;
+    const auto grid = app.makeFolderGridView(downloads.string(), [&] { ++opened; }, {}, ColorScheme::light);
+    ASSERT_NE(grid, nullptr);
+    // Listed and its first icons fetched while the opening waited, so the first frame shows them.
+    ASSERT_EQ(grid->content().cells.size(), 2u);
+    EXPECT_TRUE(grid->hasImage(downloads / "unseen.txt"));
+    grid->appear();
+    run(0.5);
+    ASSERT_EQ(grid->content().cells.size(), 2u);
+    EXPECT_EQ(grid->content().cells.front().label, "unseen.txt");
+    EXPECT_FALSE(folders.isUnopenedSeed(downloads.string()));
+    EXPECT_EQ(covers->cover(downloads.string())->layers.size(), 1u);
+    grid->tap(0);
+    EXPECT_EQ(fileOpener.opened.back().file, downloads / "unseen.txt");
+    EXPECT_EQ(opened, 1);
 
     // Pinning reaches the strip and the new folder gets its cover.
     folders.insert(documents.string(), 0);

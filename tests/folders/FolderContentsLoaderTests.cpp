@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QLocale>
-
 #include <fstream>
 
 namespace wrenfold {
@@ -36,7 +34,6 @@ Entry entry(std::string name, std::optional<Date> added = {}, std::optional<Date
 
 class FolderContentsLoaderTest : public ::testing::Test {
 protected:
-    void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
     void touch(const fs::path& file) { std::ofstream(tree / file) << "x"; }
     testing::TempDir tree;
 };

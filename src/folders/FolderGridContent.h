@@ -1,0 +1,74 @@
+#pragma once
+
+#include "folders/FolderContentsLoader.h"
+#include "platform/Time.h"
+
+#include <QRectF>
+#include <QSizeF>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wrenfold {
+
+// One cell of a grid pop-up: an item with its label, or the trailing "Open in Finder" cell.
+struct FolderGridCell {
+    enum class Kind { item, openInFinder };
+
+    Kind kind = Kind::item;
+    std::filesystem::path path;
+    std::string label;
+    bool isDirectory = false;
+    // Files get a thumbnail of their contents at this modification date; folders do not.
+    bool wantsPreview = false;
+    std::optional<platform::Date> stamp;
+
+    bool operator==(const FolderGridCell&) const = default;
+};
+
+// What the grid shows for the folder on top of its drill-down stack, and where. Lengths in points.
+struct FolderGridContent {
+    static constexpr double kCell = 128;
+    static constexpr double kIcon = 100;
+    static constexpr double kIconTop = 6;
+    static constexpr double kLabelWidth = 120;
+    static constexpr double kLabelHeight = 16;
+    static constexpr double kLabelSize = 13;
+    static constexpr double kSidePadding = 17;
+    static constexpr double kHeaderHeight = 32;
+    static constexpr double kTitleCenterY = 18;
+    static constexpr double kNoteHeight = 20;
+    static constexpr double kBottomPadding = 12;
+
+    // How big a grid may grow on its screen.
+    struct Limits {
+        int maxColumns = 7;
+        int maxRows = 5;
+        bool operator==(const Limits&) const = default;
+    };
+
+    std::string title;
+    std::optional<std::string> note;
+    bool showsBack = false;
+    std::vector<FolderGridCell> cells;
+    int columns = 1;
+    int rows = 1;
+    // The whole plate; taller content scrolls inside the rows that fit.
+    QSizeF size;
+
+    // The items of `folder` (a model's sorted entries) and the Open in Finder cell after them; the note while
+    // the folder cannot be read; a back button below the pinned folder.
+    static FolderGridContent make(const std::filesystem::path& folder,
+                                  const std::vector<FolderContentsLoader::Entry>& entries, bool loadFailed,
+                                  bool isDrilledDown, const Limits& limits);
+    // A cell's square, in the plate's space, scrolled by `scrollY`.
+    QRectF cellFrame(std::size_t index, double scrollY = 0) const;
+    double gridTop() const { return kHeaderHeight + (note ? kNoteHeight : 0); }
+    // The cell under a point of the plate, if any.
+    std::optional<std::size_t> cellAt(QPointF point, double scrollY = 0) const;
+    QRectF backButtonFrame() const { return {kSidePadding - 8, kTitleCenterY - 12, 24, 24}; }
+};
+
+} // namespace wrenfold

@@ -1,0 +1,278 @@
+#include "folders/FolderGridPopupView.h"
+
+#include "appearance/ThemePainting.h"
+#include "chips/ClosureMenuItem.h"
+#include "folders/FolderIconResolver.h"
+#include "folders/StackCellLabel.h"
+#include "platform/DispatchQueue.h"
+#include "platform/FileOpener.h"
+#include "platform/Scheduler.h"
+#include "platform/ui/UiFont.h"
+
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace wrenfold {
+
+namespace {
+
+// Cached thumbnails and icons are made for a display of this scale.
+constexpr double kScale = 2;
+
+void drawFitted(QPainter& painter, const QImage& image, const QRectF& square) {
+    QSizeF size = image.size() / image.devicePixelRatio();
+    size.scale(square.size(), Qt::KeepAspectRatio);
+    painter.drawImage(QRectF(square.center().x() - size.width() / 2, square.center().y() - size.height() / 2,
+                             size.width(), size.height()),
+                      image);
+}
+
+} // namespace
+
+FolderGridPopupView::FolderGridPopupView(
+    Services services, std::filesystem::path root, FolderSortOrder sortOrder,
+    std::optional<std::vector<FolderContentsLoader::Entry>> initialEntries, FolderGridContent::Limits limits,
+    Callbacks callbacks, ColorScheme scheme, QWidget* parent)
+    : QWidget(parent), services_(std::move(services)), root_(std::move(root)), limits_(limits),
+      callbacks_(std::move(callbacks)), scheme_(scheme),
+      model_(std::make_unique<FolderPopupModel>(services_.model, sortOrder, std::move(initialEntries))) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    connect(model_.get(), &FolderPopupModel::entriesChanged, this, [this] { rebuild(); });
+    connect(model_.get(), &FolderPopupModel::loadFailedChanged, this, [this] { rebuild(); });
+    connect(model_.get(), &FolderPopupModel::didFirstLoadChanged, this, [this] {
+        // The first filling is drawn as it is; every later change of the items animates.
+        services_.model.scheduler.post(lifetime_.token(), [this] { animatesGridChanges_ = true; });
+    });
+    rebuild();
+}
+
+FolderGridPopupView::~FolderGridPopupView() {
+    lifetime_.end();
+}
+
+const std::filesystem::path& FolderGridPopupView::currentFolder() const {
+    return drillStack_.empty() ? root_ : drillStack_.back();
+}
+
+bool FolderGridPopupView::hasImage(const std::filesystem::path& path) const {
+    return icons_.contains(path) || thumbnails_.contains(path);
+}
+
+void FolderGridPopupView::appear() {
+    model_->load(root_);
+    if (model_->didFirstLoad())
+        animatesGridChanges_ = true;
+}
+
+void FolderGridPopupView::disappear() {
+    model_->stopWatching();
+}
+
+void FolderGridPopupView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    appear();
+}
+
+void FolderGridPopupView::hideEvent(QHideEvent* event) {
+    disappear();
+    QWidget::hideEvent(event);
+}
+
+void FolderGridPopupView::loadCurrentFolder() {
+    scrollY_ = 0;
+    model_->load(currentFolder());
+    rebuild();
+}
+
+void FolderGridPopupView::rebuild() {
+    const QSizeF before = content_.size;
+    content_ = FolderGridContent::make(currentFolder(), model_->entries(), model_->loadFailed(),
+                                       !drillStack_.empty(), limits_);
+    setFixedSize(content_.size.toSize());
+    if (content_.size != before && callbacks_.onContentResize)
+        callbacks_.onContentResize(content_.size);
+    requestImages();
+    update();
+}
+
+void FolderGridPopupView::requestImages() {
+    auto& resolver = *services_.icons;
+    for (const auto& cell : content_.cells) {
+        const auto path = cell.path;
+        if (cell.kind == FolderGridCell::Kind::openInFinder) {
+            if (!icons_.contains(path))
+                icons_[path] = resolver.icon(path.string(), FolderGridContent::kIcon);
+            continue;
+        }
+        const FolderIconResolver::ThumbnailID id{
+            .path = path.string(), .stamp = cell.stamp, .scale = kScale, .side = FolderGridContent::kIcon};
+        // What the caches hold shows in the first frame (the opener preloaded the first items).
+        if (!icons_.contains(path))
+            if (auto cached = resolver.cachedIcon(path.string()))
+                icons_[path] = *cached;
+        if (cell.wantsPreview && !thumbnails_.contains(path))
+            if (auto cached = resolver.cachedThumbnail(id))
+                thumbnails_[path] = *cached;
+        if (icons_.contains(path) && (!cell.wantsPreview || thumbnails_.contains(path)))
+            continue;
+        if (!requested_.insert(path).second)
+            continue;
+        struct Images {
+            std::optional<QImage> icon;
+            std::optional<QImage> thumbnail;
+        };
+        platform::asyncThenMain(
+            *services_.iconQueue, services_.model.scheduler, lifetime_.token(),
+            [icons = services_.icons, id, wantsPreview = cell.wantsPreview] {
+                Images images;
+                icons->cacheIcons({id.path});
+                images.icon = icons->cachedIcon(id.path);
+                if (wantsPreview)
+                    images.thumbnail = icons->loadThumbnail(id);
+                return images;
+            },
+            [this, path](Images images) {
+                if (images.icon)
+                    icons_[path] = *images.icon;
+                if (images.thumbnail)
+                    thumbnails_[path] = *images.thumbnail;
+                update();
+            });
+    }
+}
+
+void FolderGridPopupView::tap(std::size_t cellIndex) {
+    if (cellIndex >= content_.cells.size())
+        return;
+    const auto& cell = content_.cells[cellIndex];
+    if (cell.kind == FolderGridCell::Kind::openInFinder) {
+        services_.menu.opener.open(currentFolder());
+        if (callbacks_.onFileOpened)
+            callbacks_.onFileOpened();
+        return;
+    }
+    if (cell.isDirectory) {
+        drillStack_.push_back(cell.path);
+        loadCurrentFolder();
+        return;
+    }
+    openItem(services_.menu.opener, cell.path, false);
+    if (callbacks_.onFileOpened)
+        callbacks_.onFileOpened();
+}
+
+void FolderGridPopupView::back() {
+    if (drillStack_.empty())
+        return;
+    drillStack_.pop_back();
+    loadCurrentFolder();
+}
+
+std::optional<MenuModel> FolderGridPopupView::contextMenu(std::size_t cellIndex) {
+    if (cellIndex >= content_.cells.size() || content_.cells[cellIndex].kind != FolderGridCell::Kind::item)
+        return std::nullopt;
+    const auto& cell = content_.cells[cellIndex];
+    FileItemMenuBuilder::Context context{.url = cell.path,
+                                         .isDirectory = cell.isDirectory,
+                                         .closePopup = callbacks_.onFileOpened,
+                                         .pinFolder = {},
+                                         .removeFromShelf = {},
+                                         .onTrashed = {}};
+    if (cell.isDirectory && callbacks_.isFolderPinned && !callbacks_.isFolderPinned(cell.path)) {
+        context.pinFolder = [pin = callbacks_.onPinFolder, path = cell.path] {
+            if (pin)
+                pin(path);
+        };
+    }
+    return FileItemMenuBuilder::makeMenu(context, services_.menu);
+}
+
+void FolderGridPopupView::mousePressEvent(QMouseEvent* event) {
+    const QPointF point = event->position();
+    const bool secondary = event->button() == Qt::RightButton ||
+                           (event->button() == Qt::LeftButton && (event->modifiers() & Qt::MetaModifier));
+    if (!secondary && content_.showsBack && content_.backButtonFrame().contains(point)) {
+        back();
+        return;
+    }
+    const auto index = content_.cellAt(point, scrollY_);
+    if (!index)
+        return;
+    if (!secondary) {
+        tap(*index);
+        return;
+    }
+    if (auto menu = contextMenu(*index); menu && !menu->isEmpty()) {
+        QMenu* shown = makeQMenu(*menu, this);
+        shown->setAttribute(Qt::WA_DeleteOnClose);
+        shown->popup(event->globalPosition().toPoint());
+    }
+}
+
+void FolderGridPopupView::wheelEvent(QWheelEvent* event) {
+    const double contentHeight = content_.rows * FolderGridContent::kCell;
+    const double visible = height() - content_.gridTop() - FolderGridContent::kBottomPadding;
+    scrollY_ =
+        std::clamp(scrollY_ - event->angleDelta().y() / 4.0, 0.0, std::max(0.0, contentHeight - visible));
+    update();
+}
+
+void FolderGridPopupView::paintEvent(QPaintEvent*) {
+    const auto& theme = VuzeThemeTokens::forColorScheme(scheme_);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+
+    // Header: the folder's name, centred, and the back chevron below the pinned folder.
+    painter.setPen(tintColor(theme.stackPopupText));
+    painter.setFont(platform::ui::UiFont::font(13, QFont::Bold));
+    const QRectF titleBox(40, FolderGridContent::kTitleCenterY - 10, width() - 80, 20);
+    painter.drawText(titleBox, Qt::AlignCenter,
+                     painter.fontMetrics().elidedText(QString::fromStdString(content_.title), Qt::ElideMiddle,
+                                                      static_cast<int>(titleBox.width())));
+    if (content_.showsBack) {
+        const QRectF button = content_.backButtonFrame();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(tintColor(theme.stackPopupBackFill));
+        painter.drawEllipse(button);
+        QPainterPath chevron;
+        chevron.moveTo(button.center() + QPointF(2.5, -5));
+        chevron.lineTo(button.center() + QPointF(-2.5, 0));
+        chevron.lineTo(button.center() + QPointF(2.5, 5));
+        painter.setPen(QPen(tintColor(theme.stackPopupText), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(chevron);
+    }
+    if (content_.note) {
+        painter.setPen(tintColor(theme.stackPopupNote));
+        painter.setFont(platform::ui::UiFont::font(12));
+        painter.drawText(QRectF(0, FolderGridContent::kHeaderHeight, width(), FolderGridContent::kNoteHeight),
+                         Qt::AlignCenter, QString::fromStdString(*content_.note));
+    }
+
+    painter.setClipRect(QRectF(0, content_.gridTop(), width(), height() - content_.gridTop()));
+    const StackCellLabel label;
+    const QColor labelColor = tintColor(theme.stackPopupText);
+    for (std::size_t i = 0; i < content_.cells.size(); ++i) {
+        const auto& cell = content_.cells[i];
+        const QRectF frame = content_.cellFrame(i, scrollY_);
+        if (!frame.intersects(rect()))
+            continue;
+        const QRectF image(frame.left() + (FolderGridContent::kCell - FolderGridContent::kIcon) / 2,
+                           frame.top() + FolderGridContent::kIconTop, FolderGridContent::kIcon,
+                           FolderGridContent::kIcon);
+        // A thumbnail replaces the icon once it arrives; without either the label shows alone.
+        if (const auto thumb = thumbnails_.find(cell.path); thumb != thumbnails_.end())
+            drawFitted(painter, thumb->second, image);
+        else if (const auto icon = icons_.find(cell.path); icon != icons_.end())
+            drawFitted(painter, icon->second, image);
+        label.paint(painter, frame.left(), image.bottom(), cell.label, labelColor);
+    }
+}
+
+} // namespace wrenfold

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "appearance/VuzeThemeTokens.h"
+#include "folders/FileItemMenu.h"
+#include "folders/FolderGridContent.h"
+#include "folders/FolderModes.h"
+#include "folders/FolderPopupModel.h"
+#include "platform/Lifetime.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace wrenfold {
+
+namespace platform {
+class DispatchQueue;
+class FileOpener;
+} // namespace platform
+struct MenuModel;
+class FolderIconResolver;
+
+// The content of a folder's grid pop-up: a header with the folder's name (and a back button below the pinned
+// folder), the note "Can’t read this folder" when it cannot be listed, and a grid of 128-point cells, one per
+// item and a last one that opens the folder shown in the file manager. A click opens a file (and closes the
+// pop-up) or drills into a folder; a secondary click gives the item's menu. Icons and thumbnails come from
+// the resolver's caches and are fetched off the main thread when missing. The pop-up panel hosts it and draws
+// the plate behind it. Main thread only.
+class FolderGridPopupView final : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Services {
+        FolderPopupModel::Services model;
+        std::shared_ptr<FolderIconResolver> icons;
+        // Where icons and thumbnails are fetched.
+        std::shared_ptr<platform::DispatchQueue> iconQueue;
+        FileItemMenuBuilder::Services menu;
+    };
+    struct Callbacks {
+        // An item or the folder was opened: the pop-up closes.
+        std::function<void()> onFileOpened;
+        std::function<void(const std::filesystem::path&)> onPinFolder;
+        std::function<bool(const std::filesystem::path&)> isFolderPinned;
+        // The plate's size changed.
+        std::function<void(QSizeF)> onContentResize;
+    };
+
+    FolderGridPopupView(Services services, std::filesystem::path root, FolderSortOrder sortOrder,
+                        std::optional<std::vector<FolderContentsLoader::Entry>> initialEntries,
+                        FolderGridContent::Limits limits, Callbacks callbacks, ColorScheme scheme,
+                        QWidget* parent = nullptr);
+    ~FolderGridPopupView() override;
+
+    const FolderGridContent& content() const { return content_; }
+    const std::filesystem::path& currentFolder() const;
+    const FolderPopupModel& model() const { return *model_; }
+    // Whether the grid animates changes of its items (after its first filling).
+    bool animatesGridChanges() const { return animatesGridChanges_; }
+    bool hasImage(const std::filesystem::path& path) const;
+
+    // The pop-up came on screen: list and follow the pinned folder. Leaving stops following it.
+    void appear();
+    void disappear();
+    void tap(std::size_t cellIndex);
+    void back();
+    std::optional<MenuModel> contextMenu(std::size_t cellIndex);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void rebuild();
+    void loadCurrentFolder();
+    void requestImages();
+
+    Services services_;
+    std::filesystem::path root_;
+    FolderGridContent::Limits limits_;
+    Callbacks callbacks_;
+    ColorScheme scheme_;
+    std::unique_ptr<FolderPopupModel> model_;
+    std::vector<std::filesystem::path> drillStack_;
+    FolderGridContent content_;
+    bool animatesGridChanges_ = false;
+    double scrollY_ = 0;
+    std::map<std::filesystem::path, QImage> icons_;
+    std::map<std::filesystem::path, QImage> thumbnails_;
+    std::set<std::filesystem::path> requested_;
+    platform::Lifetime lifetime_;
+};
+
+} // namespace wrenfold

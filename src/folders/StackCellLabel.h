@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QFont>
+#include <QRectF>
+#include <QString>
+
+#include <string>
+
+class QPainter;
+class QColor;
+
+namespace wrenfold {
+
+// The one-line label under a grid cell: shown whole while it fits the cell's width (even past the label
+// width), else cut in the middle to the label width. Drawn in the bundled UI font.
+struct StackCellLabel {
+    double cellWidth = 128;
+    double labelWidth = 120;
+    double labelHeight = 16;
+    double labelSize = 13;
+
+    QFont font() const;
+    bool fitsOnOneLine(const std::string& text) const;
+    // The text as drawn: whole, or middle-truncated with an ellipsis.
+    QString shownText(const std::string& text) const;
+    // The frame the text is centred in, its top at `top` under a cell starting at `cellLeft`.
+    QRectF frame(double cellLeft, double top, const std::string& text) const;
+    void paint(QPainter& painter, double cellLeft, double top, const std::string& text,
+               const QColor& color) const;
+};
+
+} // namespace wrenfold
