@@ -26,6 +26,7 @@ void AppDelegate::finishLaunching() {
 
     platform::makeStandardOutputLineBuffered();
     issueLog();
+    runStackPopupSnapshot();
     installStallProbe();
     if (installLineage_ == InstallLineage::pristine)
         seedFirstRun();

@@ -51,6 +51,8 @@
 #include "stores/StripOrderStore.h"
 #include "stores/VuzeBadgeReader.h"
 #include "windowlift/WindowLiftAvoidanceController.h"
+#include "stacks/FolderDropper.h"
+#include "stacks/StackPopupSnapshot.h"
 
 
 namespace wrenfold {

@@ -82,6 +82,8 @@ class FolderGridPopupView;
 class FolderIconResolver;
 class PinnedFolderCoverStore;
 class PinnedFolderStore;
+class StackPopupSnapshot;
+class FolderDropper;
 class MainLoopStallProbe;
 class MessagingAppStore;
 class PermissionOnboardingWindow;
@@ -234,6 +236,8 @@ public:
                                                             ColorScheme scheme, QWidget* parent = nullptr);
     // The strips' animation trace; it makes nothing while its switch is off.
     ChipAnimationTrace& chipAnimationTrace();
+    // Files dropped on a pinned folder's chip: moved or copied into the folder, never overwriting anything.
+    void dropIntoFolder(const std::string& folder, const std::vector<std::filesystem::path>& items);
     // A strip surface over the delegate's runtime and stores (the panels host it); the runtime is built if
     // it was not yet.
     std::unique_ptr<VuzeStripView> makeStripView(const StripHostContext& context);
@@ -349,6 +353,10 @@ private:
     std::shared_ptr<platform::DispatchQueue> folderReloadQueue_;
     std::shared_ptr<platform::DispatchQueue> folderIconQueue_;
     std::unique_ptr<PinnedFolderCoverStore> pinnedFolderCoverStore_;
+    // AppDelegate+Stacks.cpp: the off-screen pop-up picture a developer switch asks for.
+    void runStackPopupSnapshot();
+    std::unique_ptr<StackPopupSnapshot> stackPopupSnapshot_;
+    std::unique_ptr<FolderDropper> folderDropper_;
     bool hasFinishedLaunching_ = false;
     std::unique_ptr<DocumentUsageStore> documentUsageStore_;
     std::unique_ptr<AppMenuFragments> menuFragments_;

@@ -11,7 +11,6 @@
 #include "platform/host/QtAppActivation.h"
 #include "platform/host/HostFileOpener.h"
 #include "platform/host/HostFileIcons.h"
-#include "platform/host/HostFileOpener.h"
 #include "platform/host/InotifyDirectoryEvents.h"
 #include "platform/host/HostPointer.h"
 #include "platform/host/HostRecentDocuments.h"

@@ -1,5 +1,7 @@
 #include "folders/PinnedFolderChip.h"
 
+#include "folders/FolderOptionsMenu.h"
+
 #include "appearance/ThemePainting.h"
 #include "chips/ClosureMenuItem.h"
 
@@ -30,13 +32,6 @@ void drawImageFitted(QPainter& painter, const QImage& image, const QRectF& squar
     const QRectF target(square.center().x() - size.width() / 2, square.center().y() - size.height() / 2,
                         size.width(), size.height());
     painter.drawImage(target, image);
-}
-
-// The display and view modes' menu titles are their raw values capitalised ("fan" is "Fan").
-template <class Mode> std::string menuTitle(Mode mode) {
-    std::string title(rawValue(mode));
-    title.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(title.front())));
-    return title;
 }
 
 } // namespace
@@ -199,25 +194,9 @@ MenuModel PinnedFolderChip::makeMenu(const Actions& actions) const {
     add("Preview Contents", actions.onPreview);
     add("Open in Finder", actions.onOpenInFinder);
     menu.addSeparator();
-    menu.add(ClosureMenuItem::heading("Sort by"));
-    for (const auto order : kFolderSortOrders) {
-        menu.add(ClosureMenuItem::action(std::string(title(order)),
-                                         [set = actions.onSetSortOrder, order] { set(order); }))
-            .isOn = order == sortOrder;
-    }
-    menu.addSeparator();
-    menu.add(ClosureMenuItem::heading("Display as"));
-    for (const auto mode : kFolderDisplayModes) {
-        menu.add(ClosureMenuItem::action(menuTitle(mode),
-                                         [set = actions.onSetDisplayMode, mode] { set(mode); }))
-            .isOn = mode == displayMode;
-    }
-    menu.addSeparator();
-    menu.add(ClosureMenuItem::heading("View content as"));
-    for (const auto mode : kFolderViewModes) {
-        menu.add(ClosureMenuItem::action(menuTitle(mode), [set = actions.onSetViewMode, mode] { set(mode); }))
-            .isOn = mode == viewMode;
-    }
+    FolderOptionsMenu{sortOrder, displayMode, viewMode, actions.onSetSortOrder, actions.onSetDisplayMode,
+                      actions.onSetViewMode}
+        .appendTo(menu);
     menu.addSeparator();
     add("Add Folder…", actions.onAddFolder);
     add("Remove from Taskbar", actions.onRemove);

@@ -791,3 +791,52 @@ TEST_F(AppDelegateWindowLiftTest, PermissionEffectsFreezeAndPutBackLiftedWindows
 
 } // namespace
 } // namespace wrenfold
+
+namespace wrenfold {
+namespace {
+
+TEST_F(AppDelegateTest, TheFanSnapshotSwitchWritesThePictureAndGeometryWhileTheTaskbarStarts) {
+    const auto folder = platform.home / "Fanned";
+    std::filesystem::create_directories(folder);
+    for (const auto* name : {"a.txt", "b.txt", "c.txt"})
+        std::ofstream(folder / name) << name;
+    platform.environment.set("VUZE_STACK_POPUP_SNAPSHOT", "fan:" + folder.string());
+    launched();
+    run(2.0);
+
+    const auto out = platform.paths.temporary().value();
+    std::ifstream in(out / "corvelle-stack-popup.txt");
+    std::string first;
+    std::getline(in, first);
+    EXPECT_TRUE(first.starts_with("fan 4 items, box (")) << first;
+    EXPECT_TRUE(std::filesystem::exists(out / "corvelle-stack-popup.png"));
+}
+
+} // namespace
+} // namespace wrenfold
+
+namespace wrenfold {
+namespace {
+
+TEST_F(AppDelegateTest, FilesDroppedOnAPinnedFolderGoInWithoutOverwriting) {
+    auto& app = launched();
+    const auto folder = platform.home / "Pinned";
+    const auto source = platform.home / "Desktop";
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(source);
+    std::ofstream(source / "new.txt") << "new";
+    std::ofstream(source / "taken.txt") << "mine";
+    std::ofstream(folder / "taken.txt") << "theirs";
+
+    app.dropIntoFolder(folder.string(), {source / "new.txt", source / "taken.txt"});
+    run(0.5);
+
+    EXPECT_TRUE(std::filesystem::exists(folder / "new.txt"));
+    EXPECT_FALSE(std::filesystem::exists(source / "new.txt"));
+    std::ifstream taken(folder / "taken.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(taken), {}), "theirs");
+    EXPECT_EQ(logLines("FolderDrop", "not placed"), 1u);
+}
+
+} // namespace
+} // namespace wrenfold

@@ -1,0 +1,102 @@
+#include "stacks/StackPopupListMenu.h"
+
+namespace wrenfold {
+namespace fs = std::filesystem;
+using FolderContentsLoader::Entry;
+
+namespace {
+
+constexpr const char* kMoreTitle = "...";
+
+bool opensAsFolder(const Entry& entry) {
+    return entry.isDirectory && !entry.isPackage;
+}
+
+// The target of a link, examined like any listed item; none when the link is broken.
+std::optional<Entry> linkTarget(const Entry& entry) {
+    std::error_code error;
+    const fs::path target = fs::canonical(entry.url, error);
+    if (error)
+        return std::nullopt;
+    auto examined = FolderContentsLoader::entriesAtPaths({target.string()});
+    if (examined.empty() || !examined.front().isAccessible)
+        return std::nullopt;
+    return examined.front();
+}
+
+} // namespace
+
+std::vector<FolderListMenuPlan::Row> FolderListMenuPlan::rows(const std::vector<Entry>& entries) {
+    std::vector<Row> result;
+    const std::size_t shown = std::min(entries.size(), rowLimit);
+    result.reserve(shown + 1);
+    for (std::size_t i = 0; i < shown; ++i) {
+        const Entry& entry = entries[i];
+        Row row{.kind = Row::Kind::file, .entry = entry, .folder = {}};
+        if (entry.isAlias) {
+            if (const auto target = linkTarget(entry); target && opensAsFolder(*target))
+                row = {.kind = Row::Kind::subfolder, .entry = entry, .folder = target->url};
+        } else if (opensAsFolder(entry)) {
+            row = {.kind = Row::Kind::subfolder, .entry = entry, .folder = entry.url};
+        }
+        result.push_back(std::move(row));
+    }
+    if (entries.size() > rowLimit)
+        result.push_back({});
+    return result;
+}
+
+StackPopupListMenu::StackPopupListMenu(FolderSortOrder sortOrder, Services services)
+    : sortOrder_(sortOrder), services_(std::move(services)) {}
+
+void StackPopupListMenu::populate(MenuModel& menu, const fs::path& folder,
+                                  const std::optional<Entries>& entries) {
+    const auto disabled = [&menu](std::string title) {
+        menu.add(ClosureMenuItem::action(std::move(title), {})).isEnabled = false;
+    };
+    if (!entries) {
+        disabled(kMoreTitle);
+        menu.add(
+            ClosureMenuItem::action("Open in Finder", [open = services_.open, folder] { open(folder); }));
+        return;
+    }
+    for (const auto& row : FolderListMenuPlan::rows(*entries)) {
+        using Kind = FolderListMenuPlan::Row::Kind;
+        if (row.kind == Kind::more) {
+            disabled(kMoreTitle);
+            continue;
+        }
+        const Entry& entry = *row.entry;
+        if (row.kind == Kind::file) {
+            // A link opens as itself, like a double click on it would.
+            menu.add(ClosureMenuItem::action(entry.name,
+                                             [open = services_.open, url = entry.url] { open(url); }))
+                .iconFile = entry.url.string();
+            continue;
+        }
+        auto& item = menu.add(ClosureMenuItem::action(entry.name, {}));
+        item.iconFile = entry.url.string();
+        const ItemKey key{&menu, menu.items.size() - 1};
+        submenuFolders_[key] = row.folder;
+        pendingSubmenus_.insert(key);
+    }
+}
+
+std::optional<fs::path> StackPopupListMenu::submenuFolder(const MenuModel& menu, std::size_t index) const {
+    const auto found = submenuFolders_.find({&menu, index});
+    if (found == submenuFolders_.end())
+        return std::nullopt;
+    return found->second;
+}
+
+bool StackPopupListMenu::fillSubmenu(const MenuModel& menu, std::size_t index, MenuModel& submenu) {
+    if (pendingSubmenus_.erase({&menu, index}) == 0)
+        return false;
+    const fs::path folder = submenuFolders_.at({&menu, index});
+    const auto entries = services_.listWithTimeout(folder, sortOrder_);
+    submenu.items.clear();
+    populate(submenu, folder, entries);
+    return true;
+}
+
+} // namespace wrenfold
