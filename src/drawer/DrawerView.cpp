@@ -36,10 +36,11 @@ const QColor kHoverFill(255, 255, 255, 26);
 
 } // namespace
 
-DrawerView::DrawerView(DrawerApps& apps, DrawerShowingModel& showing, StackGridLayout::Limits limits,
-                       Services services, Callbacks callbacks, QWidget* parent)
-    : QWidget(parent), apps_(apps), showing_(showing), limits_(limits), services_(std::move(services)),
-      callbacks_(std::move(callbacks)) {
+DrawerView::DrawerView(DrawerApps& apps, std::shared_ptr<DrawerShowingModel> showing,
+                       StackGridLayout::Limits limits, Services services, Callbacks callbacks,
+                       QWidget* parent)
+    : QWidget(parent), apps_(apps), showing_(std::move(showing)), limits_(limits),
+      services_(std::move(services)), callbacks_(std::move(callbacks)) {
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
     setAcceptDrops(true);
@@ -52,7 +53,7 @@ DrawerView::DrawerView(DrawerApps& apps, DrawerShowingModel& showing, StackGridL
     connect(&stores.running, &RunningApplicationStore::hiddenBundleIDsChanged, this, refresh);
     connect(&stores.runtime, &AppRuntime::launchingBundleIDsChanged, this, refresh);
     connect(&stores.runtime, &AppRuntime::snapshotChanged, this, refresh);
-    connect(&showing_, &DrawerShowingModel::showingChanged, this, refresh);
+    connect(showing_.get(), &DrawerShowingModel::showingChanged, this, refresh);
     relayout();
 }
 
@@ -93,7 +94,7 @@ QRectF DrawerView::plateRect() const {
 void DrawerView::relayout() {
     displayed_ = drawerIDs();
     const int members = static_cast<int>(displayed_.size());
-    layout_ = showing_.gridLayout(members, members, limits_);
+    layout_ = showing_->gridLayout(members, members, limits_);
     cellFrames_.clear();
     if (layout_) {
         const QRectF plate = plateRect();

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,7 +61,7 @@ public:
         std::function<void(bool over)> onExternalDragHover;
     };
 
-    DrawerView(DrawerApps& apps, DrawerShowingModel& showing, StackGridLayout::Limits limits,
+    DrawerView(DrawerApps& apps, std::shared_ptr<DrawerShowingModel> showing, StackGridLayout::Limits limits,
                Services services, Callbacks callbacks, QWidget* parent = nullptr);
 
     std::vector<std::string> drawerIDs() const;
@@ -98,7 +99,8 @@ private:
     void setDropTargeted(bool targeted);
 
     DrawerApps& apps_;
-    DrawerShowingModel& showing_;
+    // Shared with the unit, which begins and ends the showings.
+    std::shared_ptr<DrawerShowingModel> showing_;
     StackGridLayout::Limits limits_;
     Services services_;
     Callbacks callbacks_;
