@@ -1,0 +1,242 @@
+#include "app/AppDelegate.h"
+#include "chips/ClosureMenuItem.h"
+#include "drawer/DrawerCapsuleButton.h"
+#include "drawer/DrawerView.h"
+#include "panels/PanelCoordinator.h"
+#include "panels/TaskbarPanel.h"
+#include "panels/TaskbarScreenOrchestrator.h"
+#include "platform/UserDefaults.h"
+#include "platform/sim/SimAppActivation.h"
+#include "platform/sim/SimFileOpener.h"
+#include "platform/sim/SimHotKeys.h"
+#include "platform/sim/SimPointer.h"
+#include "platform/sim/SimRecentDocuments.h"
+#include "platform/sim/SimScreens.h"
+#include "platform/ui/OffscreenRenderer.h"
+#include "runtime/AppRuntime.h"
+#include "stores/DrawerOrderStore.h"
+#include "stores/DrawerStore.h"
+#include "stores/KeptAppStore.h"
+#include "stores/MessagingAppStore.h"
+#include "support/SimDesktopTest.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace wrenfold {
+namespace {
+
+// The real application delegate on a simulated desktop, with the drawer views its one taskbar unit hosts.
+struct DrawerDesktopTest : testing::SimDesktopTest {
+    platform::SimHotKeys hotKeys;
+    platform::SimAppActivation activation;
+    platform::SimRecentDocuments recentDocuments;
+    platform::SimFileOpener fileOpener;
+    platform::SimPointer pointer{{720, 450}};
+    platform::SimScreens screens{desktop.displays(), workspace};
+    std::shared_ptr<AppDelegate> delegate;
+
+    AppDelegate& start() {
+        delegate = std::make_shared<AppDelegate>(
+            AppDelegate::Services{.clock = platform.clock,
+                                  .scheduler = platform.scheduler,
+                                  .queues = platform.queues,
+                                  .environment = platform.environment,
+                                  .log = platform.log,
+                                  .defaults = platform.defaults,
+                                  .paths = platform.paths,
+                                  .workspace = workspace,
+                                  .accessibility = ax,
+                                  .windowServer = server,
+                                  .displays = desktop.displays(),
+                                  .processes = desktop.processes(),
+                                  .hotKeys = hotKeys,
+                                  .activation = activation,
+                                  .bundlePath = "/Applications/Wrenfold.app",
+                                  .bundleIdentifier = std::string(platform::kBundleIdentifier),
+                                  .session = {"1.0", "7", "test os"},
+                                  .printLine = [](const std::string&) {},
+                                  .quit = [] {},
+                                  .recentDocuments = &recentDocuments,
+                                  .fileOpener = &fileOpener,
+                                  .screens = &screens,
+                                  .pointer = &pointer});
+        delegate->finishLaunching();
+        run(5.0);
+        return *delegate;
+    }
+
+    void run(platform::TimeInterval seconds) {
+        const auto end = platform.clock.uptime() + seconds;
+        while (platform.clock.uptime() < end) {
+            platform.scheduler.advance(std::min(0.05, end - platform.clock.uptime()));
+            platform.settle();
+        }
+    }
+
+    // An application that can be launched, with one window once it runs.
+    void install(const std::string& bundleID) {
+        platform::SimDesktop::InstalledApplication app;
+        app.bundleURL = bundleURL(bundleID);
+        app.application.bundleIdentifier = bundleID;
+        app.application.localizedName = bundleID.substr(bundleID.rfind('.') + 1);
+        app.application.bundleURL = app.bundleURL;
+        app.infoDictionary = platform::PropertyDictionary{{"CFBundleIdentifier", bundleID}};
+        desktop.installApplication(app);
+    }
+    static std::string bundleURL(const std::string& bundleID) { return "/Applications/" + bundleID + ".app"; }
+
+    PanelCoordinator& unit() { return *delegate->panelCoordinator()->units().front().coordinator; }
+    DrawerCapsuleButton& capsule() {
+        auto* view = dynamic_cast<DrawerCapsuleButton*>(unit().capsulePanel()->content());
+        if (!view)
+            throw std::runtime_error("no capsule");
+        return *view;
+    }
+    DrawerView& openDrawer() {
+        if (!unit().drawerWantsOpen())
+            capsule().clickCell(3); // the preview cell, or any cell of an empty capsule, toggles the drawer
+        run(0.5);
+        auto* view = dynamic_cast<DrawerView*>(unit().drawerPanel()->content());
+        if (!view)
+            throw std::runtime_error("no drawer view");
+        return *view;
+    }
+    std::optional<platform::RunningApplication> running(const std::string& bundleID) const {
+        const auto apps = workspace.runningApplications(bundleID);
+        return apps.empty() ? std::nullopt : std::optional(apps.front());
+    }
+};
+
+TEST_F(DrawerDesktopTest, TheCapsuleShowsKeptOrRunningMembersAndTogglesTheDrawer) {
+    auto& app = start();
+    auto& capsule = this->capsule();
+    EXPECT_TRUE(capsule.displayedBundleIDs().empty());
+    // An empty capsule toggles the drawer from every cell; the drawer opens empty, with its hint.
+    auto& drawer = openDrawer();
+    EXPECT_TRUE(unit().drawerWantsOpen());
+    EXPECT_FALSE(drawer.layout());
+    capsule.clickCell(0);
+    run(0.5);
+    EXPECT_FALSE(unit().drawerWantsOpen());
+
+    for (const auto* id :
+         {"com.example.alpha", "com.example.alpha", "", "com.example.beta", "com.example.gamma"})
+        app.drawerStore().add(id);
+    app.keptAppStore().add("com.example.alpha");
+    app.keptAppStore().add("com.example.gamma");
+    // Beta is neither kept nor running: it stays a member but is not shown.
+    EXPECT_EQ(capsule.displayedBundleIDs(),
+              (std::vector<std::string>{"com.example.alpha", "com.example.gamma"}));
+    EXPECT_EQ(drawer.drawerIDs(), capsule.displayedBundleIDs());
+    EXPECT_FALSE(capsule.scrollInput().isEnabled()); // one page
+    app.keptAppStore().add("com.example.beta");
+    app.drawerStore().add("com.example.delta");
+    app.keptAppStore().add("com.example.delta");
+    EXPECT_TRUE(capsule.scrollInput().isEnabled());
+}
+
+TEST_F(DrawerDesktopTest, ClicksLaunchAStoppedApplicationAndHideOrBringForwardARunningOne) {
+    placeBundlesInApplications = true;
+    install("com.example.alpha");
+    auto& app = start();
+    app.drawerStore().add("com.example.alpha");
+    app.keptAppStore().add("com.example.alpha");
+    auto& capsule = this->capsule();
+
+    // Stopped: the click launches it through the runtime.
+    capsule.clickCell(0);
+    run(1.0);
+    ASSERT_TRUE(running("com.example.alpha"));
+    // While it launches, clicks are refused; its first window ends the launch.
+    open(running("com.example.alpha")->pid, "Main");
+    run(1.0);
+    EXPECT_FALSE(app.runtime().launchingBundleIDs().contains("com.example.alpha"));
+
+    // Running and active: the click hides it.
+    desktop.activateApplication(running("com.example.alpha")->pid);
+    run(0.5);
+    capsule.clickCell(0);
+    run(0.5);
+    EXPECT_TRUE(running("com.example.alpha")->isHidden);
+
+    // Hidden and not active: a click on its drawer cell brings it forward, and the drawer closes after.
+    auto& drawer = openDrawer();
+    ASSERT_TRUE(drawer.cellFrames().contains("com.example.alpha"));
+    drawer.clickCell("com.example.alpha");
+    run(0.5);
+    EXPECT_FALSE(running("com.example.alpha")->isHidden);
+    EXPECT_FALSE(unit().drawerWantsOpen());
+}
+
+TEST_F(DrawerDesktopTest, ADropFromOutsideEntersTheDrawerAtItsPlaceAndIsSaved) {
+    auto& app = start();
+    for (const auto* id : {"com.example.alpha", "com.example.beta"}) {
+        install(id);
+        app.drawerStore().add(id);
+        app.keptAppStore().add(id);
+    }
+    install("com.example.new");
+    auto& drawer = openDrawer();
+    const QRectF beta = drawer.cellFrames().at("com.example.beta");
+    const auto url = [](const std::string& id) {
+        return QUrl::fromLocalFile(QString::fromStdString(bundleURL(id)));
+    };
+
+    // Dropped on beta's left half: before beta, a member and kept from now on.
+    drawer.dropApplications({url("com.example.new")}, beta.center() - QPointF(10, 0));
+    const std::vector<std::string> expected{"com.example.alpha", "com.example.new", "com.example.beta"};
+    EXPECT_EQ(drawer.drawerIDs(), expected);
+    EXPECT_TRUE(app.keptAppStore().contains("com.example.new"));
+    // Saved: the display order in the defaults names them in that order.
+    std::vector<std::string> saved;
+    for (const auto& value :
+         platform.defaults.arrayForKey(DrawerOrderStore::kKey).value_or(platform::PropertyArray{}))
+        saved.push_back(value.getIf<std::string>() ? *value.getIf<std::string>() : "");
+    EXPECT_EQ(saved, expected);
+
+    // One already in the drawer moves: alpha dropped on beta's right half goes after it.
+    drawer.dropApplications({url("com.example.alpha")},
+                            drawer.cellFrames().at("com.example.beta").center() + QPointF(10, 0));
+    EXPECT_EQ(drawer.drawerIDs(),
+              (std::vector<std::string>{"com.example.new", "com.example.beta", "com.example.alpha"}));
+    EXPECT_EQ(app.drawerStore().bundleIDs().size(), 3u);
+}
+
+TEST_F(DrawerDesktopTest, TheCellMenuOffersKeepingAndOnlyTakesMessagingAppsOut) {
+    auto& app = start();
+    for (const auto* id : {"com.apple.finder", "com.example.chat", "com.example.alpha"}) {
+        app.drawerStore().add(id);
+        app.keptAppStore().add(id);
+    }
+    app.messagingStore().add("com.apple.finder");
+    app.messagingStore().add("com.example.chat");
+    auto& drawer = openDrawer();
+    const auto membership = [&drawer](const std::string& id) {
+        std::vector<std::string> titles;
+        for (const auto& title : drawer.menuForCell(id)->titles()) {
+            if (title == "Keep in Vuze" || title == "Pin to Left Side of Taskbar")
+                titles.push_back(title);
+        }
+        return titles;
+    };
+    EXPECT_EQ(membership("com.apple.finder"), (std::vector<std::string>{"Keep in Vuze"}));
+    EXPECT_EQ(membership("com.example.alpha"), (std::vector<std::string>{"Keep in Vuze"}));
+    EXPECT_EQ(membership("com.example.chat"),
+              (std::vector<std::string>{"Keep in Vuze", "Pin to Left Side of Taskbar"}));
+    EXPECT_EQ(drawer.menuForCell("com.example.chat")->item("Pin to Left Side of Taskbar")->isOn, true);
+
+    drawer.menuForCell("com.example.chat")->item("Pin to Left Side of Taskbar")->invoke();
+    EXPECT_EQ(std::ranges::count(app.messagingStore().bundleIDs(), "com.example.chat"), 0);
+    // Unkeeping a stopped application takes its cell away; it stays a member.
+    EXPECT_EQ(drawer.menuForCell("com.example.alpha")->item("Keep in Vuze")->isOn, true);
+    drawer.menuForCell("com.example.alpha")->item("Keep in Vuze")->invoke();
+    EXPECT_FALSE(drawer.cellFrames().contains("com.example.alpha"));
+    EXPECT_EQ(app.drawerStore().bundleIDs().size(), 3u);
+}
+
+} // namespace
+} // namespace wrenfold
