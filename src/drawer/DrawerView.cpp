@@ -15,6 +15,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -85,10 +86,9 @@ QSizeF DrawerView::fittingSize() const {
 }
 
 QRectF DrawerView::plateRect() const {
+    // The plate keeps its fitting size; the unit sizes the panel to it.
     const QSizeF size = fittingSize();
-    // The plate keeps its fitting size, anchored at the bottom of the panel above the capsule.
-    return QRectF(kMargin, height() - size.height() + kMargin, size.width() - 2 * kMargin,
-                  size.height() - 2 * kMargin);
+    return QRectF(kMargin, kMargin, size.width() - 2 * kMargin, size.height() - 2 * kMargin);
 }
 
 void DrawerView::relayout() {
@@ -98,11 +98,13 @@ void DrawerView::relayout() {
     cellFrames_.clear();
     if (layout_) {
         const QRectF plate = plateRect();
+        const int rows = (members + layout_->columns - 1) / layout_->columns;
+        firstRow_ = std::clamp(firstRow_, 0, std::max(rows - layout_->visibleRows, 0));
         for (std::size_t i = 0; i < displayed_.size(); ++i) {
             const int column = static_cast<int>(i) % layout_->columns;
-            const int row = static_cast<int>(i) / layout_->columns;
-            if (row >= layout_->visibleRows)
-                break; // rows past the visible ones wait for scrolling
+            const int row = static_cast<int>(i) / layout_->columns - firstRow_;
+            if (row < 0 || row >= layout_->visibleRows)
+                continue; // rows outside the visible ones wait for scrolling
             cellFrames_[displayed_[i]] =
                 QRectF(plate.left() + kSidePadding + column * kCellWidth,
                        plate.top() + kGridTop + row * kCellHeight, kCellWidth, kCellHeight);
@@ -171,6 +173,31 @@ void DrawerView::mouseReleaseEvent(QMouseEvent* event) {
     update();
     if (pressed && pressed == cellAt(event->position()))
         clickCell(*pressed);
+}
+
+void DrawerView::scrollRows(int by) {
+    const int before = firstRow_;
+    firstRow_ += by;
+    relayout();
+    if (firstRow_ != before)
+        hoveredCell_.reset();
+}
+
+void DrawerView::wheelEvent(QWheelEvent* event) {
+    if (!layout_ || !layout_->scrolls) {
+        event->ignore();
+        return;
+    }
+    // A row per wheel notch, or per cell height of trackpad travel.
+    const double delta = event->pixelDelta().isNull() ? event->angleDelta().y() / 120.0 * kCellHeight
+                                                      : event->pixelDelta().y();
+    wheelTravel_ += delta;
+    const int rows = static_cast<int>(wheelTravel_ / kCellHeight);
+    if (rows != 0) {
+        wheelTravel_ -= rows * kCellHeight;
+        scrollRows(-rows);
+    }
+    event->accept();
 }
 
 void DrawerView::contextMenuEvent(QContextMenuEvent* event) {

@@ -80,6 +80,9 @@ public:
     // one already in the drawer moves there. The order is persisted.
     void dropApplications(const std::vector<QUrl>& bundles, QPointF point);
     std::optional<MenuModel> menuForCell(const std::string& bundleID) const;
+    // A grid taller than its room scrolls by whole rows.
+    void scrollRows(int by);
+    int firstRow() const { return firstRow_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -87,6 +90,7 @@ protected:
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -111,6 +115,8 @@ private:
     std::optional<std::string> pressedCell_;
     bool dropTargeted_ = false;
     double arrowOffset_ = 0;
+    int firstRow_ = 0;
+    double wheelTravel_ = 0;
     QSizeF lastFittingSize_;
 };
 

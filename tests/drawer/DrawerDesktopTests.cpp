@@ -240,3 +240,98 @@ TEST_F(DrawerDesktopTest, TheCellMenuOffersKeepingAndOnlyTakesMessagingAppsOut) 
 
 } // namespace
 } // namespace wrenfold
+
+namespace wrenfold {
+namespace {
+
+struct DrawerRenderTest : DrawerDesktopTest {
+    static QImage rendered(QWidget& view, QSize size) {
+        view.resize(size);
+        QImage image = platform::ui::OffscreenRenderer::render(view, 1.0);
+        image.save(QString::fromStdString(::testing::TempDir()) +
+                   QString::fromLatin1(view.metaObject()->className()) + QString::number(size.height()) +
+                   QStringLiteral(".png"));
+        return image;
+    }
+    static bool near(QColor a, QColor b, int tolerance = 24) {
+        return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+               std::abs(a.blue() - b.blue()) <= tolerance && std::abs(a.alpha() - b.alpha()) <= tolerance;
+    }
+};
+
+TEST_F(DrawerRenderTest, TheCapsuleDrawsAPageOfIconsWithThePreviewInItsCorner) {
+    auto& app = start();
+    for (const auto* id :
+         {"com.example.a", "com.example.b", "com.example.c", "com.example.d", "com.example.e"}) {
+        app.drawerStore().add(id);
+        app.keptAppStore().add(id);
+    }
+    auto& capsule = this->capsule();
+    // The standard strip: a 54 pt capsule inside the 20 pt margin.
+    const QImage image = rendered(capsule, {94, 94});
+    // Outside the capsule nothing is drawn; the rounded corner leaves the plate's corner clear.
+    EXPECT_EQ(image.pixelColor(5, 5).alpha(), 0);
+    EXPECT_EQ(image.pixelColor(21, 21).alpha(), 0);
+    // Big cell 0's icon is centred 10.5 units left of and above the centre, 21 units wide.
+    const QColor big = image.pixelColor(47 - 10, 47 - 10);
+    EXPECT_GT(big.alpha(), 200);
+    // The preview corner shows the fourth and fifth icons small, with a gap of plate between them.
+    EXPECT_FALSE(near(image.pixelColor(47 + 6, 47 + 6), image.pixelColor(47 + 10, 47 + 10), 2));
+
+    // A page further on, the fourth icon has grown into big cell 0.
+    capsule.pager().setPointerAway(false);
+    capsule.pager().step(1, 2);
+    run(1.0);
+    EXPECT_DOUBLE_EQ(capsule.pagePosition(), 1.0);
+    EXPECT_TRUE(near(rendered(capsule, {94, 94}).pixelColor(37, 37), big));
+}
+
+TEST_F(DrawerRenderTest, TheDrawerPageIsADarkGridThatScrollsWhenItsRoomIsShort) {
+    auto& app = start();
+    for (int i = 0; i < 8; ++i) {
+        const auto id = "com.example.app" + std::to_string(i);
+        app.drawerStore().add(id);
+        app.keptAppStore().add(id);
+    }
+    auto& drawer = openDrawer();
+    struct Case {
+        double roomHeight;
+        StackGridLayout::Result layout;
+    };
+    for (const Case& c : {Case{600, {4, 2, false}}, Case{200, {7, 1, true}}}) {
+        unit().closeDrawer();
+        run(0.5);
+        drawer.setLimits(StackGridLayout::Limits::drawer(1440, c.roomHeight));
+        openDrawer();
+        ASSERT_EQ(drawer.layout(), c.layout) << c.roomHeight;
+        const QSizeF fitting = drawer.fittingSize();
+        // Cells of 112.5 pt, the side paddings (the scroller's gutter when it scrolls) and the margins.
+        EXPECT_DOUBLE_EQ(fitting.width(),
+                         c.layout.columns * 112.5 + 20 + (c.layout.scrolls ? 36.5 : 20) + 80);
+        EXPECT_DOUBLE_EQ(fitting.height(), 61.5 + c.layout.visibleRows * 102 + 6.5 + 80);
+        const QImage image = rendered(drawer, fitting.toSize());
+        const QRectF plate = drawer.plateRect();
+        // The plate is dark in the light appearance too; the margin around it is clear.
+        const QColor fill = image.pixelColor(int(plate.left() + 8), int(plate.top() + 40));
+        EXPECT_LT(fill.lightness(), 60);
+        EXPECT_GT(fill.alpha(), 200);
+        EXPECT_EQ(image.pixelColor(10, 10).alpha(), 0);
+        // Every visible cell shows its icon 5 pt below its top.
+        for (const auto& [id, frame] : drawer.cellFrames()) {
+            EXPECT_GT(image.pixelColor(int(frame.center().x()), int(frame.top() + 5 + 38)).lightness(), 90)
+                << id;
+        }
+        EXPECT_EQ(drawer.cellFrames().size(),
+                  static_cast<std::size_t>(c.layout.columns * c.layout.visibleRows));
+        for (const auto& [id, frame] : drawer.cellFrames())
+            EXPECT_TRUE(plate.contains(frame)) << id;
+    }
+    // The short room scrolls by whole rows to the eighth application, and no further.
+    EXPECT_FALSE(drawer.cellFrames().contains("com.example.app7"));
+    drawer.scrollRows(5);
+    EXPECT_EQ(drawer.firstRow(), 1);
+    EXPECT_TRUE(drawer.cellFrames().contains("com.example.app7"));
+}
+
+} // namespace
+} // namespace wrenfold
