@@ -20,7 +20,10 @@
 #include "stores/MessagingAppStore.h"
 #include "support/SimDesktopTest.h"
 
+#include <QApplication>
+#include <QDropEvent>
 #include <QImage>
+#include <QMimeData>
 
 #include <gtest/gtest.h>
 
@@ -204,6 +207,38 @@ TEST_F(DrawerDesktopTest, ADropFromOutsideEntersTheDrawerAtItsPlaceAndIsSaved) {
     EXPECT_EQ(drawer.drawerIDs(),
               (std::vector<std::string>{"com.example.new", "com.example.beta", "com.example.alpha"}));
     EXPECT_EQ(app.drawerStore().bundleIDs().size(), 3u);
+}
+
+TEST_F(DrawerDesktopTest, ApplicationsDroppedOnTheCapsuleEnterAtTheFrontAndOthersAreRefused) {
+    auto& app = start();
+    install("com.example.alpha");
+    install("com.example.new");
+    app.drawerStore().add("com.example.alpha");
+    app.keptAppStore().add("com.example.alpha");
+    auto& capsule = this->capsule();
+    capsule.resize(94, 94);
+    const auto drop = [&capsule](const std::vector<QString>& paths) {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const auto& path : paths)
+            urls.push_back(QUrl::fromLocalFile(path));
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(47, 47), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&capsule, &enter);
+        const bool accepted = enter.isAccepted() && capsule.isAppDropTargeted();
+        QDropEvent event(QPointF(47, 47), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&capsule, &event);
+        return accepted;
+    };
+    // A plain document is no application: the capsule does not take it.
+    EXPECT_FALSE(drop({QStringLiteral("/Users/me/notes.txt")}));
+    EXPECT_TRUE(
+        drop({QStringLiteral("/Users/me/notes.txt"), QStringLiteral("/Applications/com.example.new.app")}));
+    EXPECT_FALSE(capsule.isAppDropTargeted());
+    run(0.1);
+    EXPECT_EQ(capsule.displayedBundleIDs(),
+              (std::vector<std::string>{"com.example.new", "com.example.alpha"}));
+    EXPECT_EQ(app.drawerOrderStore().order().front(), "com.example.new");
 }
 
 TEST_F(DrawerDesktopTest, TheCellMenuOffersKeepingAndOnlyTakesMessagingAppsOut) {
