@@ -50,13 +50,10 @@ HostedDrawer AppDelegate::makeDrawerViews(const DrawerHostContext& context) {
         return resolveDroppedApplicationURL(url, home);
     };
     DrawerApps& apps = *drawerApps_;
+    const DrawerViewServices views{
+        .icons = chipIcons(), .displayName = displayName, .resolveApplication = resolveApplication};
     auto* capsule = new DrawerCapsuleButton(
-        apps,
-        {.clock = services_.clock,
-         .scheduler = services_.scheduler,
-         .icons = chipIcons(),
-         .resolveApplication = resolveApplication,
-         .displayName = displayName},
+        apps, {.clock = services_.clock, .scheduler = services_.scheduler, .views = views},
         {.scheme = context.scheme, .usesLiquidGlass = context.usesLiquidGlass},
         {.action = context.toggleDrawer,
          .onPrimaryAction = context.onPrimaryAction,
@@ -79,13 +76,10 @@ HostedDrawer AppDelegate::makeDrawerViews(const DrawerHostContext& context) {
     const auto limits = StackGridLayout::Limits::drawer(context.room.width, context.room.height);
     return HostedDrawer{
         .capsule = capsule,
-        .makeDrawerContent = [weak, &apps, &workspace, showing, view, limits, context, displayName,
-                              resolveApplication, icons = chipIcons()]() -> QWidget* {
+        .makeDrawerContent = [weak, &apps, &workspace, showing, view, limits, context, views]() -> QWidget* {
             auto* drawer = new DrawerView(
                 apps, showing, limits,
-                {.icons = icons,
-                 .displayName = displayName,
-                 .resolveApplication = resolveApplication,
+                {.views = views,
                  .bundleIdentifier =
                      [&workspace](const QUrl& bundle) {
                          return bundleIdentifierAt(workspace, bundle.toLocalFile().toStdString());

@@ -12,8 +12,17 @@
 
 namespace wrenfold {
 
-DrawerApps::DrawerApps(DrawerStores stores, AppActivationServices activation)
-    : stores_(stores), activation_(std::move(activation)) {}
+DrawerApps::DrawerApps(DrawerStores stores, AppActivationServices activation, QObject* parent)
+    : QObject(parent), stores_(stores), activation_(std::move(activation)) {
+    const auto changed = [this] { Q_EMIT this->changed(); };
+    connect(&stores_.drawer, &DrawerStore::bundleIDsChanged, this, changed);
+    connect(&stores_.order, &DrawerOrderStore::orderChanged, this, changed);
+    connect(&stores_.kept, &KeptAppStore::bundleIDsChanged, this, changed);
+    connect(&stores_.running, &RunningApplicationStore::runningBundleIDsChanged, this, changed);
+    connect(&stores_.running, &RunningApplicationStore::hiddenBundleIDsChanged, this, changed);
+    connect(&stores_.runtime, &AppRuntime::launchingBundleIDsChanged, this, changed);
+    connect(&stores_.runtime, &AppRuntime::snapshotChanged, this, changed);
+}
 
 std::vector<std::string> DrawerApps::listedBundleIDs() const {
     const auto unique = AppMembershipController::orderedUniqueBundleIDs(stores_.drawer.bundleIDs(), {});

@@ -4,7 +4,11 @@
 #include "chips/ChipMenus.h"
 #include "drawer/DrawerAppDrop.h"
 
+#include <QObject>
+#include <QUrl>
+
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,10 +32,21 @@ struct DrawerStores {
     RunningApplicationStore& running;
 };
 
-// What the drawer's two views show and do with its applications.
-class DrawerApps {
+// What the drawer's two views need of the system besides the stores.
+struct DrawerViewServices {
+    // Application icons by bundle identifier at a size in points; a null image draws a plain tile.
+    std::function<QImage(const std::string& key, double points)> icons;
+    std::function<std::string(const std::string& bundleID)> displayName;
+    DrawerAppDrop::ApplicationResolver resolveApplication;
+};
+
+// What the drawer's two views show and do with its applications. `changed` is emitted whenever a store the
+// views draw from changed.
+class DrawerApps final : public QObject {
+    Q_OBJECT
+
 public:
-    DrawerApps(DrawerStores stores, AppActivationServices activation);
+    DrawerApps(DrawerStores stores, AppActivationServices activation, QObject* parent = nullptr);
 
     const DrawerStores& stores() const { return stores_; }
 
@@ -57,6 +72,9 @@ public:
                                 const DrawerAppDrop::Placement& placement);
     // What a cell's context menu is built from; its owner adds the window list it can name.
     LauncherChipMenuInput cellMenuInput(const std::string& bundleID) const;
+
+Q_SIGNALS:
+    void changed();
 
 private:
     DrawerStores stores_;

@@ -4,11 +4,6 @@
 #include "drawer/DrawerApps.h"
 #include "drawer/DrawerCapsulePaging.h"
 #include "platform/ui/SymbolFont.h"
-#include "runtime/AppRuntime.h"
-#include "stores/DrawerOrderStore.h"
-#include "stores/DrawerStore.h"
-#include "stores/KeptAppStore.h"
-#include "stores/RunningApplicationStore.h"
 
 #include <QDropEvent>
 #include <QMimeData>
@@ -74,13 +69,7 @@ DrawerCapsuleButton::DrawerCapsuleButton(DrawerApps& apps, Services services, Ap
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
     setAcceptDrops(true);
-    const auto& stores = apps_.stores();
-    const auto refresh = [this] { contentChanged(); };
-    connect(&stores.drawer, &DrawerStore::bundleIDsChanged, this, refresh);
-    connect(&stores.order, &DrawerOrderStore::orderChanged, this, refresh);
-    connect(&stores.kept, &KeptAppStore::bundleIDsChanged, this, refresh);
-    connect(&stores.running, &RunningApplicationStore::runningBundleIDsChanged, this, refresh);
-    connect(&stores.runtime, &AppRuntime::launchingBundleIDsChanged, this, refresh);
+    connect(&apps_, &DrawerApps::changed, this, [this] { contentChanged(); });
     connect(&pager_, &DrawerCapsulePager::changed, this, [this] { pagerChanged(); });
     contentChanged();
 }
@@ -152,9 +141,9 @@ void DrawerCapsuleButton::setHoveredCell(std::optional<int> cell) {
         pager_.setPointerAway(!cell);
     const auto items = drawerCapsulePageItems(displayed_, drawerCapsulePage(pager_.page(), pageCount(), 0));
     const bool hasApp = cell && *cell < static_cast<int>(items.size());
-    setToolTip(hasApp && services_.displayName
-                   ? QString::fromStdString(services_.displayName(items[static_cast<std::size_t>(*cell)]))
-                   : QString());
+    setToolTip(hasApp && services_.views.displayName ? QString::fromStdString(services_.views.displayName(
+                                                           items[static_cast<std::size_t>(*cell)]))
+                                                     : QString());
     update();
 }
 
@@ -230,7 +219,7 @@ void DrawerCapsuleButton::setAppDropTargeted(bool targeted) {
 
 void DrawerCapsuleButton::dragEnterEvent(QDragEnterEvent* event) {
     // Only drags that carry an application bundle aim at the capsule.
-    if (DrawerAppDrop::applicationBundles(*event->mimeData(), services_.resolveApplication).empty())
+    if (DrawerAppDrop::applicationBundles(*event->mimeData(), services_.views.resolveApplication).empty())
         return;
     event->acceptProposedAction();
     setAppDropTargeted(true);
@@ -246,7 +235,7 @@ void DrawerCapsuleButton::dragLeaveEvent(QDragLeaveEvent*) {
 }
 
 void DrawerCapsuleButton::dropEvent(QDropEvent* event) {
-    auto bundles = DrawerAppDrop::applicationBundles(*event->mimeData(), services_.resolveApplication);
+    auto bundles = DrawerAppDrop::applicationBundles(*event->mimeData(), services_.views.resolveApplication);
     setAppDropTargeted(false);
     if (bundles.empty())
         return;
@@ -351,7 +340,7 @@ void DrawerCapsuleButton::paintIcons(QPainter& painter, const QRectF& square, do
         const QRectF iconRect(centre.x() - size / 2, centre.y() - size / 2, size, size);
         QPainterPath clip;
         clip.addRoundedRect(iconRect, size * 0.25, size * 0.25);
-        const QImage image = services_.icons ? services_.icons(bundleID, 21 * unit) : QImage();
+        const QImage image = services_.views.icons ? services_.views.icons(bundleID, 21 * unit) : QImage();
         if (image.isNull()) {
             painter.fillPath(clip, QColor(142, 142, 147));
         } else {

@@ -1,13 +1,11 @@
 #pragma once
 
 #include "appearance/VuzeThemeTokens.h"
-#include "chips/ChipPainting.h"
-#include "drawer/DrawerAppDrop.h"
+#include "drawer/DrawerApps.h"
 #include "drawer/DrawerCapsulePager.h"
 #include "drawer/DrawerCapsuleScrollInput.h"
 #include "platform/ui/AnimatedValue.h"
 
-#include <QUrl>
 #include <QWidget>
 
 #include <functional>
@@ -16,8 +14,6 @@
 #include <vector>
 
 namespace wrenfold {
-
-class DrawerApps;
 
 // The drawer's capsule on the strip: one canvas that draws the drawer's kept or running applications three
 // to a page, with the next ones previewed in the bottom-right quadrant, pages by wheel and swipe, launches or
@@ -30,11 +26,7 @@ public:
     struct Services {
         const platform::Clock& clock;
         platform::Scheduler& scheduler;
-        ChipIconProvider icons;
-        // A dropped location's application bundle, none when it names no application.
-        DrawerAppDrop::ApplicationResolver resolveApplication;
-        // The application's name for the cell's tooltip.
-        std::function<std::string(const std::string& bundleID)> displayName;
+        DrawerViewServices views;
     };
     struct Appearance {
         ColorScheme scheme = ColorScheme::light;

@@ -4,11 +4,6 @@
 #include "drawer/DrawerAppDrop.h"
 #include "drawer/DrawerApps.h"
 #include "platform/ui/UiFont.h"
-#include "runtime/AppRuntime.h"
-#include "stores/DrawerOrderStore.h"
-#include "stores/DrawerStore.h"
-#include "stores/KeptAppStore.h"
-#include "stores/RunningApplicationStore.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -45,16 +40,8 @@ DrawerView::DrawerView(DrawerApps& apps, std::shared_ptr<DrawerShowingModel> sho
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
     setAcceptDrops(true);
-    const auto& stores = apps_.stores();
-    const auto refresh = [this] { relayout(); };
-    connect(&stores.drawer, &DrawerStore::bundleIDsChanged, this, refresh);
-    connect(&stores.order, &DrawerOrderStore::orderChanged, this, refresh);
-    connect(&stores.kept, &KeptAppStore::bundleIDsChanged, this, refresh);
-    connect(&stores.running, &RunningApplicationStore::runningBundleIDsChanged, this, refresh);
-    connect(&stores.running, &RunningApplicationStore::hiddenBundleIDsChanged, this, refresh);
-    connect(&stores.runtime, &AppRuntime::launchingBundleIDsChanged, this, refresh);
-    connect(&stores.runtime, &AppRuntime::snapshotChanged, this, refresh);
-    connect(showing_.get(), &DrawerShowingModel::showingChanged, this, refresh);
+    connect(&apps_, &DrawerApps::changed, this, [this] { relayout(); });
+    connect(showing_.get(), &DrawerShowingModel::showingChanged, this, [this] { relayout(); });
     relayout();
 }
 
@@ -149,8 +136,9 @@ void DrawerView::mouseMoveEvent(QMouseEvent* event) {
     if (cell == hoveredCell_)
         return;
     hoveredCell_ = cell;
-    setToolTip(cell && services_.displayName ? QString::fromStdString(services_.displayName(*cell))
-                                             : QString());
+    setToolTip(cell && services_.views.displayName
+                   ? QString::fromStdString(services_.views.displayName(*cell))
+                   : QString());
     update();
 }
 
@@ -220,7 +208,7 @@ void DrawerView::setDropTargeted(bool targeted) {
 }
 
 void DrawerView::dragEnterEvent(QDragEnterEvent* event) {
-    if (DrawerAppDrop::applicationBundles(*event->mimeData(), services_.resolveApplication).empty() ||
+    if (DrawerAppDrop::applicationBundles(*event->mimeData(), services_.views.resolveApplication).empty() ||
         !plateRect().contains(event->position()))
         return;
     event->acceptProposedAction();
@@ -241,7 +229,8 @@ void DrawerView::dragLeaveEvent(QDragLeaveEvent*) {
 }
 
 void DrawerView::dropEvent(QDropEvent* event) {
-    const auto bundles = DrawerAppDrop::applicationBundles(*event->mimeData(), services_.resolveApplication);
+    const auto bundles =
+        DrawerAppDrop::applicationBundles(*event->mimeData(), services_.views.resolveApplication);
     setDropTargeted(false);
     if (bundles.empty())
         return;
@@ -308,7 +297,7 @@ void DrawerView::paintCell(QPainter& painter, const std::string& bundleID, const
             }(),
             kHoverFill);
     const QRectF icon(frame.center().x() - kIconSize / 2, frame.top() + kIconTop, kIconSize, kIconSize);
-    const QImage image = services_.icons ? services_.icons(bundleID, kIconSize) : QImage();
+    const QImage image = services_.views.icons ? services_.views.icons(bundleID, kIconSize) : QImage();
     QPainterPath clip;
     clip.addRoundedRect(icon, kIconSize * 0.25, kIconSize * 0.25);
     // A hidden application's icon is dimmed, as on the strip.
@@ -329,7 +318,7 @@ void DrawerView::paintCell(QPainter& painter, const std::string& bundleID, const
     const QFont label = platform::ui::UiFont::font(kLabelSize, QFont::Normal);
     painter.setFont(label);
     painter.setPen(kLabelColor);
-    const std::string name = services_.displayName ? services_.displayName(bundleID) : bundleID;
+    const std::string name = services_.views.displayName ? services_.views.displayName(bundleID) : bundleID;
     const QString elided =
         QFontMetricsF(label).elidedText(QString::fromStdString(name), Qt::ElideRight, kLabelWidth);
     painter.drawText(

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "chips/ChipPainting.h"
 #include "chips/ClosureMenuItem.h"
-#include "drawer/DrawerAppDrop.h"
+#include "drawer/DrawerApps.h"
 #include "drawer/DrawerShowingModel.h"
 #include "drawer/StackGridLayout.h"
 
@@ -17,8 +16,6 @@
 #include <vector>
 
 namespace wrenfold {
-
-class DrawerApps;
 
 // The drawer panel's content: a dark plate (dark in both appearances) inside the panel's 40 pt margin, with
 // the header "Drawer", a grid of large application cells and the arrow pointing down at the capsule; the
@@ -45,9 +42,7 @@ public:
     static constexpr double kNoteHeight = 36;
 
     struct Services {
-        ChipIconProvider icons;
-        std::function<std::string(const std::string& bundleID)> displayName;
-        DrawerAppDrop::ApplicationResolver resolveApplication;
+        DrawerViewServices views;
         // A dropped bundle's identifier.
         std::function<std::optional<std::string>(const QUrl&)> bundleIdentifier;
         // The cell's context menu; none shows no menu.
