@@ -6,19 +6,13 @@
 #include "panels/TaskbarPanel.h"
 #include "panels/TaskbarScreenOrchestrator.h"
 #include "platform/UserDefaults.h"
-#include "platform/sim/SimAppActivation.h"
-#include "platform/sim/SimFileOpener.h"
-#include "platform/sim/SimHotKeys.h"
-#include "platform/sim/SimPointer.h"
-#include "platform/sim/SimRecentDocuments.h"
-#include "platform/sim/SimScreens.h"
 #include "platform/ui/OffscreenRenderer.h"
 #include "runtime/AppRuntime.h"
 #include "stores/DrawerOrderStore.h"
 #include "stores/DrawerStore.h"
 #include "stores/KeptAppStore.h"
 #include "stores/MessagingAppStore.h"
-#include "support/SimDesktopTest.h"
+#include "support/DelegateDesktopTest.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -33,64 +27,9 @@ namespace wrenfold {
 namespace {
 
 // The real application delegate on a simulated desktop, with the drawer views its one taskbar unit hosts.
-struct DrawerDesktopTest : testing::SimDesktopTest {
-    platform::SimHotKeys hotKeys;
-    platform::SimAppActivation activation;
-    platform::SimRecentDocuments recentDocuments;
-    platform::SimFileOpener fileOpener;
-    platform::SimPointer pointer{{720, 450}};
-    platform::SimScreens screens{desktop.displays(), workspace};
-    std::shared_ptr<AppDelegate> delegate;
-
-    AppDelegate& start() {
-        delegate = std::make_shared<AppDelegate>(
-            AppDelegate::Services{.clock = platform.clock,
-                                  .scheduler = platform.scheduler,
-                                  .queues = platform.queues,
-                                  .environment = platform.environment,
-                                  .log = platform.log,
-                                  .defaults = platform.defaults,
-                                  .paths = platform.paths,
-                                  .workspace = workspace,
-                                  .accessibility = ax,
-                                  .windowServer = server,
-                                  .displays = desktop.displays(),
-                                  .processes = desktop.processes(),
-                                  .hotKeys = hotKeys,
-                                  .activation = activation,
-                                  .bundlePath = "/Applications/Wrenfold.app",
-                                  .bundleIdentifier = std::string(platform::kBundleIdentifier),
-                                  .session = {"1.0", "7", "test os"},
-                                  .printLine = [](const std::string&) {},
-                                  .quit = [] {},
-                                  .recentDocuments = &recentDocuments,
-                                  .fileOpener = &fileOpener,
-                                  .screens = &screens,
-                                  .pointer = &pointer});
-        delegate->finishLaunching();
-        run(5.0);
-        return *delegate;
-    }
-
-    void run(platform::TimeInterval seconds) {
-        const auto end = platform.clock.uptime() + seconds;
-        while (platform.clock.uptime() < end) {
-            platform.scheduler.advance(std::min(0.05, end - platform.clock.uptime()));
-            platform.settle();
-        }
-    }
-
-    // An application that can be launched, with one window once it runs.
-    void install(const std::string& bundleID) {
-        platform::SimDesktop::InstalledApplication app;
-        app.bundleURL = bundleURL(bundleID);
-        app.application.bundleIdentifier = bundleID;
-        app.application.localizedName = bundleID.substr(bundleID.rfind('.') + 1);
-        app.application.bundleURL = app.bundleURL;
-        app.infoDictionary = platform::PropertyDictionary{{"CFBundleIdentifier", bundleID}};
-        desktop.installApplication(app);
-    }
-    static std::string bundleURL(const std::string& bundleID) { return "/Applications/" + bundleID + ".app"; }
+struct DrawerDesktopTest : testing::DelegateDesktopTest {
+    void SetUp() override { withMenuServices = true; }
+    AppDelegate& start() { return startDelegate(); }
 
     PanelCoordinator& unit() { return *delegate->panelCoordinator()->units().front().coordinator; }
     DrawerCapsuleButton& capsule() {
