@@ -18,9 +18,6 @@
 namespace wrenfold {
 namespace {
 
-constexpr double kCornerRadius = 16;
-constexpr double kArrowWidth = 18;
-constexpr double kArrowHeight = 8;
 constexpr double kPressedScale = 0.93;
 // The drawer is dark in both appearances.
 const QColor kPlateFill(30, 30, 32, 235);
@@ -246,20 +243,11 @@ void DrawerView::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
 
-    QPainterPath outline;
-    outline.addRoundedRect(plate, kCornerRadius, kCornerRadius);
-    // The arrow hangs from the plate's bottom edge towards the capsule, kept clear of the corners.
-    const double limit = std::max(plate.width() / 2 - kCornerRadius - kArrowWidth / 2, 0.0);
-    const double x = plate.center().x() + std::clamp(arrowOffset_, -limit, limit);
-    QPainterPath arrow;
-    arrow.moveTo(x - kArrowWidth / 2, plate.bottom() - 1);
-    arrow.lineTo(x, plate.bottom() + kArrowHeight);
-    arrow.lineTo(x + kArrowWidth / 2, plate.bottom() - 1);
-    arrow.closeSubpath();
-    painter.fillPath(outline.united(arrow), kPlateFill);
+    const QPainterPath outline = popupPlateOutline(plate, arrowOffset_);
+    painter.fillPath(outline, kPlateFill);
     const VuzeThemeTokens& theme = VuzeThemeTokens::forColorScheme(ColorScheme::dark);
     painter.setPen(QPen(QBrush(panelRimGradient(theme, plate)), theme.panelRimLineWidth));
-    painter.drawPath(outline.united(arrow));
+    painter.drawPath(outline);
 
     QFont title = platform::ui::UiFont::font(15, QFont::DemiBold);
     painter.setFont(title);
