@@ -10,8 +10,10 @@
 #include "support/SimDesktopTest.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace wrenfold::testing {
 
@@ -23,12 +25,15 @@ struct DelegateDesktopTest : SimDesktopTest {
     platform::SimFileOpener fileOpener;
     platform::SimPointer pointer{{720, 450}};
     platform::SimScreens screens{desktop.displays(), workspace};
+    std::filesystem::path bundlePath = "/Applications/Wrenfold.app";
     std::shared_ptr<AppDelegate> delegate;
     // Chip and cell menus need the recent-documents and file-opening services.
     bool withMenuServices = false;
+    // What the delegate printed, and how often it asked to quit.
+    std::vector<std::string> printed;
+    int quitCount = 0;
 
-    // Builds the delegate, finishes launching and lets it settle.
-    AppDelegate& startDelegate() {
+    AppDelegate& makeDelegate() {
         delegate = std::make_shared<AppDelegate>(
             AppDelegate::Services{.clock = platform.clock,
                                   .scheduler = platform.scheduler,
@@ -44,16 +49,21 @@ struct DelegateDesktopTest : SimDesktopTest {
                                   .processes = desktop.processes(),
                                   .hotKeys = hotKeys,
                                   .activation = activation,
-                                  .bundlePath = "/Applications/Wrenfold.app",
+                                  .bundlePath = bundlePath,
                                   .bundleIdentifier = std::string(platform::kBundleIdentifier),
                                   .session = {"1.0", "7", "test os"},
-                                  .printLine = [](const std::string&) {},
-                                  .quit = [] {},
+                                  .printLine = [this](const std::string& line) { printed.push_back(line); },
+                                  .quit = [this] { ++quitCount; },
                                   .recentDocuments = withMenuServices ? &recentDocuments : nullptr,
                                   .fileOpener = withMenuServices ? &fileOpener : nullptr,
                                   .screens = &screens,
                                   .pointer = &pointer});
-        delegate->finishLaunching();
+        return *delegate;
+    }
+
+    // Builds the delegate, finishes launching and lets it settle.
+    AppDelegate& startDelegate() {
+        makeDelegate().finishLaunching();
         run(5.0);
         return *delegate;
     }
