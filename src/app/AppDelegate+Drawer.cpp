@@ -9,6 +9,7 @@
 #include "model/AppDisplayNameCache.h"
 #include "model/AppNameRegistry.h"
 #include "panels/DrawerHost.h"
+#include "panels/PanelHeightResizePresentation.h"
 #include "platform/DispatchQueue.h"
 #include "platform/Paths.h"
 
@@ -69,6 +70,11 @@ HostedDrawer AppDelegate::makeDrawerViews(const DrawerHostContext& context) {
                      onDrop();
              },
          .onExternalDragHover = context.onCapsuleDragHover});
+
+    if (const auto* resize = context.heightResize) {
+        QObject::connect(resize, &PanelHeightResizePresentation::activeChanged, capsule,
+                         [capsule, resize] { capsule->setPanelHeightResizing(resize->isActive()); });
+    }
 
     auto showing = std::make_shared<DrawerShowingModel>();
     auto view = std::make_shared<QPointer<DrawerView>>();

@@ -9,11 +9,15 @@ class QWidget;
 
 namespace wrenfold {
 
+class PanelHeightResizePresentation;
+
 // What a taskbar unit gives the drawer views it hosts: the capsule in its capsule panel (drawn 20 pt inside
 // the panel) and the drawer's content in its drawer panel (the plate 40 pt inside the panel).
 struct DrawerHostContext {
     bool usesLiquidGlass = false;
     ColorScheme scheme = ColorScheme::light;
+    // True while the taskbar height is being dragged: the capsule neither highlights nor pages.
+    const PanelHeightResizePresentation* heightResize = nullptr;
     // The room the drawer may take: the visible frame of the unit's screen.
     platform::Size room;
     // A click on the capsule that holds no application: the drawer opens or closes.

@@ -242,6 +242,7 @@ void PanelCoordinator::buildCapsulePanel() {
         hostedDrawer_ = services_.drawerViewFactory(DrawerHostContext{
             .usesLiquidGlass = glassPanel_ != nullptr,
             .scheme = colorScheme(),
+            .heightResize = &heightResizePresentation_,
             .room = target ? target->visibleFrame.size : platform::Size{},
             .toggleDrawer = toggle,
             // Closed a moment later, unless it was opened again in between.

@@ -79,6 +79,11 @@ TEST_F(DrawerDesktopTest, TheCapsuleShowsKeptOrRunningMembersAndTogglesTheDrawer
     app.drawerStore().add("com.example.delta");
     app.keptAppStore().add("com.example.delta");
     EXPECT_TRUE(capsule.scrollInput().isEnabled());
+    // While the strip's height is dragged the capsule does not page.
+    unit().setInteractiveHeightResizeActive(true);
+    EXPECT_FALSE(capsule.scrollInput().isEnabled());
+    unit().setInteractiveHeightResizeActive(false);
+    EXPECT_TRUE(capsule.scrollInput().isEnabled());
 }
 
 TEST_F(DrawerDesktopTest, ClicksLaunchAStoppedApplicationAndHideOrBringForwardARunningOne) {
