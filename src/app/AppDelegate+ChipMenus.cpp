@@ -24,12 +24,9 @@ ChipAnimationTrace& AppDelegate::chipAnimationTrace() {
     return *chipAnimationTrace_;
 }
 
-std::optional<MenuModel> AppDelegate::chipMenu(const StripChip& chip) {
-    if (chip.kind == StripChip::Kind::pinnedFolder) {
-        return folderChipMenu(chip);
-    }
+AppMenuFragments* AppDelegate::menuFragments() {
     if (!services_.fileOpener || !services_.recentDocuments) {
-        return std::nullopt;
+        return nullptr;
     }
     if (!menuFragments_) {
         menuFragments_ = std::make_unique<AppMenuFragments>(
@@ -42,15 +39,27 @@ std::optional<MenuModel> AppDelegate::chipMenu(const StripChip& chip) {
                                        .documentUsage = documentUsageStore(),
                                        .ownBundleID = services_.bundleIdentifier});
     }
+    return menuFragments_.get();
+}
+
+std::vector<WindowMenuEntry> AppDelegate::windowEntries(const std::string& bundleID) {
+    const auto& snapshot = runtime().snapshot();
+    const auto name = resolveAppDisplayName(services_.workspace, *appNames_, bundleID).value_or(bundleID);
+    return windowMenuEntries(snapshot.windows, snapshot.orderedWindowIDs, bundleID, name);
+}
+
+std::optional<MenuModel> AppDelegate::chipMenu(const StripChip& chip) {
+    if (chip.kind == StripChip::Kind::pinnedFolder) {
+        return folderChipMenu(chip);
+    }
+    if (!menuFragments()) {
+        return std::nullopt;
+    }
     AppRuntime& runtime = this->runtime();
     const IntentSink sink = [&runtime](UserIntentAction action, const WindowID& id) {
         runtime.performIntent(action, id);
     };
-    const auto windowEntries = [&runtime, this](const std::string& bundleID) {
-        const auto& snapshot = runtime.snapshot();
-        const auto name = resolveAppDisplayName(services_.workspace, *appNames_, bundleID).value_or(bundleID);
-        return windowMenuEntries(snapshot.windows, snapshot.orderedWindowIDs, bundleID, name);
-    };
+    const auto windowEntries = [this](const std::string& bundleID) { return this->windowEntries(bundleID); };
     auto& kept = *keptAppStore_;
     auto& messaging = *messagingStore_;
 

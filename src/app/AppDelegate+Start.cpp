@@ -74,6 +74,10 @@ void AppDelegate::startScreenOrchestrator() {
             VuzeStripView* strip = self->makeStripView(context).release();
             return HostedStrip{strip, [strip](const platform::Rect& rect) { strip->setStripRootScreenRect(rect); }};
         },
+        .drawerViewFactory = [weak = weak_from_this()](const DrawerHostContext& context) -> HostedDrawer {
+            const auto self = weak.lock();
+            return self ? self->makeDrawerViews(context) : HostedDrawer{};
+        },
         .printLine = services_.printLine,
     });
     panelCoordinator_ = std::make_shared<TaskbarScreenOrchestrator>(

@@ -37,11 +37,32 @@ struct AppDelegate::StripKit {
          .ejectImage = [](const auto&) { return IconImage{}; }}};
 };
 
-std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext& context) {
+AppDelegate::StripKit& AppDelegate::stripKit() {
     if (!stripKit_) {
         stripKit_ = std::make_shared<StripKit>(services_.log, *appNames_, services_.environment);
     }
-    StripKit& kit = *stripKit_;
+    return *stripKit_;
+}
+
+ChipIconProvider AppDelegate::chipIcons() {
+    stripKit();
+    return [kit = stripKit_](const std::string& key, double points) {
+        const auto bitmap = kit->icons.appIconBitmap(
+            key, {.appearance = std::nullopt, .exactSize = true, .pointSize = points, .scale = 2});
+        return bitmap.isEmpty() ? QImage() : bitmap.representations.front();
+    };
+}
+
+std::optional<std::string> AppDelegate::bundleIdentifierAt(const platform::Workspace& workspace,
+                                                           const std::string& path) {
+    const auto info = workspace.infoDictionary(path);
+    const auto found = info ? info->find("CFBundleIdentifier") : decltype(info->find("")){};
+    const auto* text = info && found != info->end() ? found->second.getIf<std::string>() : nullptr;
+    return text && !text->empty() ? std::optional(*text) : std::nullopt;
+}
+
+std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext& context) {
+    StripKit& kit = stripKit();
     auto& workspace = services_.workspace;
     auto& names = *appNames_;
     auto view = std::make_unique<VuzeStripView>(
@@ -67,23 +88,11 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
             .messagingLog = kit.messagingLog,
             .overrides = kit.overrides,
             .glassLook = kit.glassLook,
-            .icons =
-                [&kit](const std::string& key, double points) {
-                    const auto bitmap = kit.icons.appIconBitmap(
-                        key,
-                        {.appearance = std::nullopt, .exactSize = true, .pointSize = points, .scale = 2});
-                    return bitmap.isEmpty() ? QImage() : bitmap.representations.front();
-                },
+            .icons = chipIcons(),
             .printLine = services_.printLine,
             .workspace = workspace,
             .home = services_.paths.home().string(),
-            .bundleIdentifierAt = [&workspace](const std::string& path) -> std::optional<std::string> {
-                const auto info = workspace.infoDictionary(path);
-                const auto found = info ? info->find("CFBundleIdentifier") : decltype(info->find("")){};
-                const auto* text =
-                    info && found != info->end() ? found->second.getIf<std::string>() : nullptr;
-                return text && !text->empty() ? std::optional(*text) : std::nullopt;
-            },
+            .bundleIdentifierAt = [&workspace](const std::string& path) { return bundleIdentifierAt(workspace, path); },
             .animationTrace = &chipAnimationTrace(),
             .paintFolderChip =
                 [weak = weak_from_this()](QPainter& painter, const QRectF& slot, const StripChip& chip, double scale,

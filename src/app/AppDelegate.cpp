@@ -41,6 +41,7 @@
 #include "stores/AppSettingsStore.h"
 #include "stores/BadgeStore.h"
 #include "stores/DisplayTopologyStore.h"
+#include "drawer/DrawerApps.h"
 #include "stores/DrawerOrderStore.h"
 #include "stores/DrawerStore.h"
 #include "stores/GlobalHotKeyMonitor.h"

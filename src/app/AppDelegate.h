@@ -13,6 +13,7 @@
 class QPainter;
 class QRectF;
 class QSizeF;
+class QImage;
 class QWidget;
 
 #include <filesystem>
@@ -56,6 +57,10 @@ class AppMembershipController;
 class AppNameRegistry;
 class VuzeStripView;
 struct StripHostContext;
+struct DrawerHostContext;
+struct HostedDrawer;
+class DrawerApps;
+struct WindowMenuEntry;
 class AppRuntime;
 class AppSettingsStore;
 class AXElementCache;
@@ -241,6 +246,8 @@ public:
     // A strip surface over the delegate's runtime and stores (the panels host it); the runtime is built if
     // it was not yet.
     std::unique_ptr<VuzeStripView> makeStripView(const StripHostContext& context);
+    // A unit's capsule and drawer views over the delegate's runtime and stores (AppDelegate+Drawer.cpp).
+    HostedDrawer makeDrawerViews(const DrawerHostContext& context);
 
     // ---- State
     InstallLineage installLineage() const { return installLineage_; }
@@ -357,6 +364,17 @@ private:
     void runStackPopupSnapshot();
     std::unique_ptr<StackPopupSnapshot> stackPopupSnapshot_;
     std::unique_ptr<FolderDropper> folderDropper_;
+    StripKit& stripKit();
+    // Application icons for chips and drawer cells, shared by every view.
+    std::function<QImage(const std::string& key, double points)> chipIcons();
+    static std::optional<std::string> bundleIdentifierAt(const platform::Workspace& workspace,
+                                                         const std::string& path);
+    AppMenuFragments* menuFragments();
+    std::vector<WindowMenuEntry> windowEntries(const std::string& bundleID);
+    std::optional<MenuModel> drawerCellMenu(const std::string& bundleID);
+    // The drawer's launch and membership rules over the stores, shared by every unit's drawer views.
+    std::unique_ptr<DrawerApps> drawerApps_;
+    std::shared_ptr<platform::DispatchQueue> drawerActionQueue_;
     bool hasFinishedLaunching_ = false;
     std::unique_ptr<DocumentUsageStore> documentUsageStore_;
     std::unique_ptr<AppMenuFragments> menuFragments_;

@@ -101,6 +101,22 @@ QColor rgbColor(const VuzeRGB& rgb, double opacity) {
                      opacity);
 }
 
+QPainterPath popupPlateOutline(const QRectF& plate, double arrowOffset) {
+    constexpr double kCornerRadius = 16;
+    constexpr double kArrowWidth = 18;
+    constexpr double kArrowHeight = 8;
+    QPainterPath outline;
+    outline.addRoundedRect(plate, kCornerRadius, kCornerRadius);
+    const double limit = std::max(plate.width() / 2 - kCornerRadius - kArrowWidth / 2, 0.0);
+    const double x = plate.center().x() + std::clamp(arrowOffset, -limit, limit);
+    QPainterPath arrow;
+    arrow.moveTo(x - kArrowWidth / 2, plate.bottom() - 1);
+    arrow.lineTo(x, plate.bottom() + kArrowHeight);
+    arrow.lineTo(x + kArrowWidth / 2, plate.bottom() - 1);
+    arrow.closeSubpath();
+    return outline.united(arrow);
+}
+
 QLinearGradient panelRimGradient(const VuzeThemeTokens& theme, const QRectF& rect) {
     return verticalGradient(rect, rect.top(), rect.bottom(), tintColor(theme.panelRimTop),
                             tintColor(theme.panelRimBottom));

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class QPainter;
+class QPainterPath;
 class QRectF;
 
 namespace wrenfold {
@@ -27,6 +28,10 @@ QLinearGradient shelfTileGradient(VuzeShelfTileStyle style, bool highlighted, co
 // edge, fading in), each stroked just inside the rounded rectangle and blurred by its token.
 void paintPanelInnerEdgeOverlay(QPainter& painter, const VuzeThemeTokens& theme, const QRectF& rect,
                                 double cornerRadius);
+
+// A pop-up plate's outline: the rounded plate with its arrow hanging from the bottom edge, offset from the
+// plate's centre towards what it points at and kept clear of the corners.
+QPainterPath popupPlateOutline(const QRectF& plate, double arrowOffset);
 
 // A drop shadow of a token that leaves itself out while its widget renders into a drag carrier snapshot.
 class VuzeShadowEffect final : public QGraphicsDropShadowEffect {

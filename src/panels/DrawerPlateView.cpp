@@ -9,9 +9,6 @@ namespace wrenfold {
 namespace {
 
 constexpr double kMargin = 40;
-constexpr double kCornerRadius = 16;
-constexpr double kArrowWidth = 18;
-constexpr double kArrowHeight = 8;
 
 } // namespace
 
@@ -31,17 +28,7 @@ void DrawerPlateView::paintEvent(QPaintEvent*) {
     if (plate.isEmpty())
         return;
     const VuzeThemeTokens& theme = VuzeThemeTokens::forColorScheme(scheme_);
-    QPainterPath outline;
-    outline.addRoundedRect(plate, kCornerRadius, kCornerRadius);
-    // The arrow hangs from the plate's bottom edge towards the capsule, kept clear of the corners.
-    const double limit = plate.width() / 2 - kCornerRadius - kArrowWidth / 2;
-    const double x = plate.center().x() + std::clamp(arrowOffset_, -limit, limit);
-    QPainterPath arrow;
-    arrow.moveTo(x - kArrowWidth / 2, plate.bottom() - 1);
-    arrow.lineTo(x, plate.bottom() + kArrowHeight);
-    arrow.lineTo(x + kArrowWidth / 2, plate.bottom() - 1);
-    arrow.closeSubpath();
-    outline = outline.united(arrow);
+    const QPainterPath outline = popupPlateOutline(plate, arrowOffset_);
 
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -37,6 +37,10 @@ void PanelCoordinator::ensureDrawerPanel() {
     drawerPanel_ = std::make_unique<TaskbarPanel>(glassPanel_ ? TaskbarPanel::Kind::activeAppearance
                                                               : TaskbarPanel::Kind::plain,
                                                   QStringLiteral("Wrenfold drawer"));
+    if (hostedDrawer_.makeDrawerContent) {
+        drawerPanel_->setContent(hostedDrawer_.makeDrawerContent());
+        return;
+    }
     auto* view = new DrawerPlateView(colorScheme());
     drawerPanel_->setContent(view);
     drawerView_ = view;
@@ -55,11 +59,15 @@ void PanelCoordinator::openDrawer() {
     if (onAccessoryWillOpen)
         onAccessoryWillOpen(*this, AccessoryKind::drawer);
     dismissPopup();
+    drawerActionCloseTimer_.cancel();
+    const bool panelVisible = drawerPanel_ && drawerPanel_->isOrderedIn() && drawerPanel_->alpha() > 0;
     drawerWantsOpen_ = true;
     setAutoHideInhibitor(EdgeAutoHideInhibitor::drawerOpen, true);
     drawerSpringOpened_ = false;
     ensureDrawerPanel();
     drawerFade_.cancel();
+    if (hostedDrawer_.beginShowing)
+        hostedDrawer_.beginShowing(panelVisible);
     drawerPanel_->setLevel(TaskbarPanel::kStandardLevel);
     const auto target = screen(*dockPanel_);
     if (!target)
@@ -114,13 +122,19 @@ void PanelCoordinator::finishDrawerClose() {
         return;
     drawerPanel_->orderOut();
     drawerPanel_->setLevel(TaskbarPanel::kStandardLevel);
+    if (hostedDrawer_.endShowing)
+        hostedDrawer_.endShowing();
 }
 
 void PanelCoordinator::updateDrawerArrow() {
-    if (!drawerView_ || !drawerPanel_ || !capsulePanel_)
+    if (!drawerPanel_ || !capsulePanel_)
         return;
     const Rect capsule = lastCapsuleTargetFrame_.isEmpty() ? capsulePanel_->frame() : lastCapsuleTargetFrame_;
-    drawerView_->setArrowOffset(capsule.midX() - drawerPanel_->frame().midX());
+    const double offset = capsule.midX() - drawerPanel_->frame().midX();
+    if (hostedDrawer_.setArrowOffset)
+        hostedDrawer_.setArrowOffset(offset);
+    else if (drawerView_)
+        drawerView_->setArrowOffset(offset);
 }
 
 void PanelCoordinator::handleDrawerClickAway(const platform::PointerEvent& event, bool local) {

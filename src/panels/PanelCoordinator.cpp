@@ -223,25 +223,60 @@ void PanelCoordinator::buildCapsulePanel() {
     capsulePanel_ = makePanel(QStringLiteral("Wrenfold capsule"), false);
     capsulePanel_->setFrame(platform::Rect(0, 0, side, side), primaryScreenMaxY());
     const QPointer<PanelCoordinator> weak(this);
+    const auto spring = [weak](ExternalDragSpringLoad::EventKind kind) {
+        return [weak, kind](bool over) {
+            if (weak)
+                weak->handleExternalDragSpring({kind, over});
+        };
+    };
+    const auto toggle = [weak] {
+        if (weak)
+            weak->toggleDrawer();
+    };
+    const auto dropped = [weak] {
+        if (weak)
+            weak->handleExternalDragSpring({ExternalDragSpringLoad::EventKind::dragEnded});
+    };
+    if (services_.drawerViewFactory) {
+        const auto target = screen(*dockPanel_);
+        hostedDrawer_ = services_.drawerViewFactory(DrawerHostContext{
+            .usesLiquidGlass = glassPanel_ != nullptr,
+            .scheme = colorScheme(),
+            .heightResize = &heightResizePresentation_,
+            .room = target ? target->visibleFrame.size : platform::Size{},
+            .toggleDrawer = toggle,
+            // Closed a moment later, unless it was opened again in between.
+            .onPrimaryAction =
+                [weak] {
+                    if (!weak)
+                        return;
+                    weak->drawerActionCloseTimer_ =
+                        weak->services_.scheduler.after(kDrawerActionCloseDelay, [weak] {
+                            if (weak)
+                                weak->closeDrawer();
+                        });
+                },
+            .onCapsuleDragHover = spring(ExternalDragSpringLoad::EventKind::capsuleHover),
+            .onDrawerDragHover = spring(ExternalDragSpringLoad::EventKind::drawerHover),
+            .onDrop = dropped,
+            .onDrawerSizeChange =
+                [weak](platform::Size size) {
+                    if (!weak)
+                        return;
+                    weak->lastDrawerSize_ = size;
+                    if (weak->drawerWantsOpen_)
+                        weak->relayout(false, false);
+                },
+        });
+        capsulePanel_->setContent(hostedDrawer_.capsule);
+        return;
+    }
     capsulePanel_->setContent(new DrawerCapsuleView(
         glassPanel_ != nullptr, colorScheme(),
         DrawerCapsuleView::Callbacks{
-            .action =
-                [weak] {
-                    if (weak)
-                        weak->toggleDrawer();
-                },
-            .onExternalDragHover =
-                [weak](bool over) {
-                    if (weak)
-                        weak->handleExternalDragSpring(
-                            {ExternalDragSpringLoad::EventKind::capsuleHover, over});
-                },
-            .onDrop =
-                [weak] {
-                    if (weak)
-                        weak->handleExternalDragSpring({ExternalDragSpringLoad::EventKind::dragEnded});
-                },
+            .action = toggle,
+            .onExternalDragHover = spring(ExternalDragSpringLoad::EventKind::capsuleHover),
+            .onDrop = dropped,
         }));
 }
 
@@ -283,6 +318,8 @@ void PanelCoordinator::teardown() {
         onExternalDragHoverChanged(false);
     glassView_ = nullptr;
     drawerView_ = nullptr;
+    hostedDrawer_ = {};
+    drawerActionCloseTimer_.cancel();
     tooltipView_ = nullptr;
     for (auto* panel : {&glassPanel_, &dockPanel_, &capsulePanel_, &drawerPanel_, &tooltipPanel_}) {
         if (!*panel)

@@ -49,6 +49,7 @@ public:
     static constexpr double kMinimumHeight = 32;
     static constexpr double kMaximumHeight = 120;
     static constexpr platform::TimeInterval kDrawerFadeDuration = 0.13;
+    static constexpr platform::TimeInterval kDrawerActionCloseDelay = 0.05;
     static constexpr platform::TimeInterval kSpringOpenDelay = 0.4;
     static constexpr platform::TimeInterval kSpringCloseDelay = 0.35;
     static constexpr int kSpringLoadedDrawerLevel = 25;
@@ -251,6 +252,10 @@ private:
     // Drawer and spring loading.
     std::unique_ptr<TaskbarPanel> drawerPanel_;
     DrawerPlateView* drawerView_ = nullptr;
+    // The drawer views the factory built; empty without a factory.
+    HostedDrawer hostedDrawer_;
+    // A primary action in the drawer closes it a moment later.
+    platform::TimerHandle drawerActionCloseTimer_;
     bool drawerWantsOpen_ = false;
     bool drawerSpringOpened_ = false;
     platform::Size lastDrawerSize_{457.5, 258};

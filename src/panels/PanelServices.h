@@ -1,5 +1,6 @@
 #pragma once
 
+#include "panels/DrawerHost.h"
 #include "panels/StripHost.h"
 
 #include <functional>
@@ -51,6 +52,8 @@ struct PanelServices {
     DiagnosticVisibilityRecorder& visibilityRecorder;
     // Builds the strip view each unit hosts; without one the strip panel shows only its glass band.
     StripViewFactory stripViewFactory;
+    // Builds the capsule and drawer views each unit hosts; without one the capsule only toggles an empty plate.
+    DrawerViewFactory drawerViewFactory;
     // Standard output: the "[glass]" and "[edgehover]" lines.
     std::function<void(const std::string&)> printLine;
 };

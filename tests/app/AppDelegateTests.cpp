@@ -36,7 +36,7 @@
 #include "stores/MessagingAppStore.h"
 #include "stores/RunningApplicationStore.h"
 #include "stores/StripOrderStore.h"
-#include "support/SimDesktopTest.h"
+#include "support/DelegateDesktopTest.h"
 #include "windowlift/WindowLiftAvoidanceController.h"
 
 #include <gtest/gtest.h>
@@ -57,58 +57,10 @@ namespace {
 constexpr std::uint32_t kDKey = 2;
 constexpr std::uint32_t kOptionShiftCommand = 0xB00;
 
-struct AppDelegateTest : testing::SimDesktopTest {
-    platform::SimHotKeys hotKeys;
-    platform::SimAppActivation activation;
-    platform::SimRecentDocuments recentDocuments;
-    platform::SimFileOpener fileOpener;
-    platform::InotifyDirectoryEvents directoryEvents{platform.scheduler};
-    platform::HostFileIcons fileIcons;
-    platform::ManualCompletions completions{platform.queues, platform.clock};
-    std::filesystem::path bundlePath = "/Applications/Wrenfold.app";
-    int quitCount = 0;
-    std::vector<std::string> printed;
-    // The desktop's display as a screen, and a pointer in its middle: the delegate builds its panels there.
-    platform::SimScreens screens{desktop.displays(), workspace};
-    platform::SimPointer pointer{{720, 450}};
-    std::shared_ptr<AppDelegate> delegate;
-
-    AppDelegate& make() {
-        delegate = std::make_shared<AppDelegate>(
-            AppDelegate::Services{.clock = platform.clock,
-                                  .scheduler = platform.scheduler,
-                                  .queues = platform.queues,
-                                  .environment = platform.environment,
-                                  .log = platform.log,
-                                  .defaults = platform.defaults,
-                                  .paths = platform.paths,
-                                  .workspace = workspace,
-                                  .accessibility = ax,
-                                  .windowServer = server,
-                                  .displays = desktop.displays(),
-                                  .processes = desktop.processes(),
-                                  .hotKeys = hotKeys,
-                                  .activation = activation,
-                                  .bundlePath = bundlePath,
-                                  .bundleIdentifier = std::string(platform::kBundleIdentifier),
-                                  .session = {"1.0", "7", "test os"},
-                                  .printLine = [this](const std::string& line) { printed.push_back(line); },
-                                  .quit = [this] { ++quitCount; },
-                                  .recentDocuments = &recentDocuments,
-                                  .fileOpener = &fileOpener,
-                                  .directoryEvents = &directoryEvents,
-                                  .fileIcons = &fileIcons,
-                                  .completions = &completions,
-                                  .screens = &screens,
-                                  .pointer = &pointer});
-        return *delegate;
-    }
-
-    AppDelegate& launched() {
-        make().finishLaunching();
-        run(5.0);
-        return *delegate;
-    }
+struct AppDelegateTest : testing::DelegateDesktopTest {
+    void SetUp() override { withMenuServices = true; }
+    AppDelegate& make() { return makeDelegate(); }
+    AppDelegate& launched() { return startDelegate(); }
 
     // Two applications with three windows between them, the editor in front.
     void openDesktop() {

@@ -125,6 +125,7 @@ TEST(Screen, TheStripBandAndCapsuleSitAtTheBottomOfTheDisplay) {
     const int bandMiddle = bandTop + kBand / 2;
     QImage image;
     std::optional<std::pair<int, int>> span;
+    std::optional<std::pair<int, int>> previous;
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < 60000) {
@@ -133,9 +134,11 @@ TEST(Screen, TheStripBandAndCapsuleSitAtTheBottomOfTheDisplay) {
         grab.start(QStringLiteral(WRENFOLD_SCREEN_GRAB), {shot});
         if (grab.waitForFinished(30000) && grab.exitCode() == 0 && image.load(shot)) {
             span = litSpan(image, bandMiddle);
-            if (span && span->second - span->first > 200 &&
+            // Settled: the same centred span in two grabs running, not a frame caught mid-move.
+            if (span && span == previous && span->second - span->first > 200 &&
                 std::abs((span->first + span->second) / 2 - kScreenWidth / 2) <= 2)
                 break;
+            previous = span;
         }
         QThread::msleep(250);
     }

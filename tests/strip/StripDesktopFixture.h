@@ -1,14 +1,9 @@
 #pragma once
 
-#include "app/AppDelegate.h"
-#include "platform/sim/SimAppActivation.h"
 #include "panels/StripHost.h"
-#include "platform/sim/SimHotKeys.h"
-#include "platform/sim/SimPointer.h"
-#include "platform/sim/SimScreens.h"
 #include "runtime/AppRuntime.h"
 #include "strip/VuzeStripView.h"
-#include "support/SimDesktopTest.h"
+#include "support/DelegateDesktopTest.h"
 
 #include <QImage>
 
@@ -21,64 +16,17 @@ namespace wrenfold::testing {
 
 // The real application delegate on a simulated desktop, trusted, with one strip surface over its runtime
 // and stores.
-struct StripDesktopTest : SimDesktopTest {
-    platform::SimHotKeys hotKeys;
-    platform::SimAppActivation activation;
-    platform::SimPointer pointer{{720, 450}};
-    platform::SimScreens screens{desktop.displays(), workspace};
-    std::shared_ptr<AppDelegate> delegate;
+struct StripDesktopTest : DelegateDesktopTest {
     std::unique_ptr<VuzeStripView> strip;
 
     void SetUp() override { placeBundlesInApplications = true; }
 
     VuzeStripView& startStrip() {
-        delegate = std::make_shared<AppDelegate>(
-            AppDelegate::Services{.clock = platform.clock,
-                                  .scheduler = platform.scheduler,
-                                  .queues = platform.queues,
-                                  .environment = platform.environment,
-                                  .log = platform.log,
-                                  .defaults = platform.defaults,
-                                  .paths = platform.paths,
-                                  .workspace = workspace,
-                                  .accessibility = ax,
-                                  .windowServer = server,
-                                  .displays = desktop.displays(),
-                                  .processes = desktop.processes(),
-                                  .hotKeys = hotKeys,
-                                  .activation = activation,
-                                  .bundlePath = "/Applications/Wrenfold.app",
-                                  .bundleIdentifier = std::string(platform::kBundleIdentifier),
-                                  .session = {"1.0", "7", "test os"},
-                                  .printLine = [](const std::string&) {},
-                                  .quit = [] {},
-                                  .screens = &screens,
-                                  .pointer = &pointer});
-        delegate->finishLaunching();
-        run(5.0);
+        startDelegate();
         StripHostContext context;
         context.stripSurfaceID = "strip-main";
         strip = delegate->makeStripView(context);
         return *strip;
-    }
-
-    void run(platform::TimeInterval seconds) {
-        const auto end = platform.clock.uptime() + seconds;
-        while (platform.clock.uptime() < end) {
-            platform.scheduler.advance(std::min(0.05, end - platform.clock.uptime()));
-            platform.settle();
-        }
-    }
-
-    void install(const std::string& bundleID) {
-        platform::SimDesktop::InstalledApplication app;
-        app.bundleURL = "/Applications/" + bundleID + ".app";
-        app.application.bundleIdentifier = bundleID;
-        app.application.localizedName = bundleID.substr(bundleID.rfind('.') + 1);
-        app.application.bundleURL = app.bundleURL;
-        app.infoDictionary = platform::PropertyDictionary{{"CFBundleIdentifier", bundleID}};
-        app.launchDelay = 0.2;
-        desktop.installApplication(app);
     }
 
     const StripChip& chip(const std::string& entryID) const {

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "appearance/VuzeThemeTokens.h"
+#include "drawer/DrawerApps.h"
+#include "drawer/DrawerCapsulePager.h"
+#include "drawer/DrawerCapsuleScrollInput.h"
+#include "platform/ui/AnimatedValue.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wrenfold {
+
+// The drawer's capsule on the strip: one canvas that draws the drawer's kept or running applications three
+// to a page, with the next ones previewed in the bottom-right quadrant, pages by wheel and swipe, launches or
+// brings forward an application on click, and takes application bundles dropped from other programs. The
+// capsule is drawn 20 pt inside the widget, whose whole area, margin included, is its four hit cells.
+class DrawerCapsuleButton final : public QWidget {
+public:
+    static constexpr double kMargin = 20;
+
+    struct Services {
+        const platform::Clock& clock;
+        platform::Scheduler& scheduler;
+        DrawerViewServices views;
+    };
+    struct Appearance {
+        ColorScheme scheme = ColorScheme::light;
+        bool usesLiquidGlass = false;
+    };
+    struct Callbacks {
+        // A click on a cell that holds no application: the drawer opens or closes.
+        std::function<void()> action;
+        // After the capsule launched or brought forward an application.
+        std::function<void()> onPrimaryAction;
+        // Application bundles were dropped, in order.
+        std::function<void(const std::vector<QUrl>&)> onDropApplications;
+        std::function<void(bool over)> onExternalDragHover;
+    };
+
+    DrawerCapsuleButton(DrawerApps& apps, Services services, Appearance appearance, Callbacks callbacks,
+                        QWidget* parent = nullptr);
+    ~DrawerCapsuleButton() override;
+
+    std::vector<std::string> displayedBundleIDs() const;
+    DrawerCapsulePager& pager() { return pager_; }
+    DrawerCapsuleScrollInput& scrollInput() { return scrollInput_; }
+    std::optional<int> hoveredCell() const { return hoveredCell_; }
+    bool isAppDropTargeted() const { return isAppDropTargeted_; }
+    // The page position the icons are drawn at now (animated).
+    double pagePosition() const { return position_.value(); }
+    // Not idle while the strip's height is dragged: no hover highlight and no paging.
+    void setPanelHeightResizing(bool resizing);
+    // The hit cell at a point of the widget: 0 top left, 1 top right, 2 bottom left, 3 bottom right.
+    std::optional<int> cellAt(QPointF point) const;
+    void clickCell(int cell);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    QRectF capsuleRect() const;
+    int pageCount() const;
+    bool isIdle() const { return !heightResizing_; }
+    void setHoveredCell(std::optional<int> cell);
+    void setAppDropTargeted(bool targeted);
+    void contentChanged();
+    void pagerChanged();
+    void keepAnimating();
+    void paintIcons(QPainter& painter, const QRectF& square, double unit);
+
+    DrawerApps& apps_;
+    Services services_;
+    Appearance appearance_;
+    Callbacks callbacks_;
+    DrawerCapsulePager pager_;
+    DrawerCapsuleScrollInput scrollInput_;
+    platform::ui::AnimatedValue<double> position_;
+    std::vector<std::string> displayed_;
+    std::optional<int> hoveredCell_;
+    std::optional<int> pressedCell_;
+    bool isAppDropTargeted_ = false;
+    bool heightResizing_ = false;
+    platform::TimerHandle frameTimer_;
+};
+
+} // namespace wrenfold

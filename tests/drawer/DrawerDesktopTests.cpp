@@ -1,0 +1,316 @@
+#include "app/AppDelegate.h"
+#include "chips/ClosureMenuItem.h"
+#include "drawer/DrawerCapsuleButton.h"
+#include "drawer/DrawerView.h"
+#include "panels/PanelCoordinator.h"
+#include "panels/TaskbarPanel.h"
+#include "panels/TaskbarScreenOrchestrator.h"
+#include "platform/UserDefaults.h"
+#include "platform/ui/OffscreenRenderer.h"
+#include "runtime/AppRuntime.h"
+#include "stores/DrawerOrderStore.h"
+#include "stores/DrawerStore.h"
+#include "stores/KeptAppStore.h"
+#include "stores/MessagingAppStore.h"
+#include "support/DelegateDesktopTest.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QImage>
+#include <QMimeData>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace wrenfold {
+namespace {
+
+// The real application delegate on a simulated desktop, with the drawer views its one taskbar unit hosts.
+struct DrawerDesktopTest : testing::DelegateDesktopTest {
+    void SetUp() override { withMenuServices = true; }
+    AppDelegate& start() { return startDelegate(); }
+
+    PanelCoordinator& unit() { return *delegate->panelCoordinator()->units().front().coordinator; }
+    DrawerCapsuleButton& capsule() {
+        auto* view = dynamic_cast<DrawerCapsuleButton*>(unit().capsulePanel()->content());
+        if (!view)
+            throw std::runtime_error("no capsule");
+        return *view;
+    }
+    DrawerView& openDrawer() {
+        if (!unit().drawerWantsOpen())
+            capsule().clickCell(3); // the preview cell, or any cell of an empty capsule, toggles the drawer
+        run(0.5);
+        auto* view = dynamic_cast<DrawerView*>(unit().drawerPanel()->content());
+        if (!view)
+            throw std::runtime_error("no drawer view");
+        return *view;
+    }
+    std::optional<platform::RunningApplication> running(const std::string& bundleID) const {
+        const auto apps = workspace.runningApplications(bundleID);
+        return apps.empty() ? std::nullopt : std::optional(apps.front());
+    }
+};
+
+TEST_F(DrawerDesktopTest, TheCapsuleShowsKeptOrRunningMembersAndTogglesTheDrawer) {
+    auto& app = start();
+    auto& capsule = this->capsule();
+    EXPECT_TRUE(capsule.displayedBundleIDs().empty());
+    // An empty capsule toggles the drawer from every cell; the drawer opens empty, with its hint.
+    auto& drawer = openDrawer();
+    EXPECT_TRUE(unit().drawerWantsOpen());
+    EXPECT_FALSE(drawer.layout());
+    capsule.clickCell(0);
+    run(0.5);
+    EXPECT_FALSE(unit().drawerWantsOpen());
+
+    for (const auto* id :
+         {"com.example.alpha", "com.example.alpha", "", "com.example.beta", "com.example.gamma"})
+        app.drawerStore().add(id);
+    app.keptAppStore().add("com.example.alpha");
+    app.keptAppStore().add("com.example.gamma");
+    // Beta is neither kept nor running: it stays a member but is not shown.
+    EXPECT_EQ(capsule.displayedBundleIDs(),
+              (std::vector<std::string>{"com.example.alpha", "com.example.gamma"}));
+    EXPECT_EQ(drawer.drawerIDs(), capsule.displayedBundleIDs());
+    EXPECT_FALSE(capsule.scrollInput().isEnabled()); // one page
+    app.keptAppStore().add("com.example.beta");
+    app.drawerStore().add("com.example.delta");
+    app.keptAppStore().add("com.example.delta");
+    EXPECT_TRUE(capsule.scrollInput().isEnabled());
+    // While the strip's height is dragged the capsule does not page.
+    unit().setInteractiveHeightResizeActive(true);
+    EXPECT_FALSE(capsule.scrollInput().isEnabled());
+    unit().setInteractiveHeightResizeActive(false);
+    EXPECT_TRUE(capsule.scrollInput().isEnabled());
+}
+
+TEST_F(DrawerDesktopTest, ClicksLaunchAStoppedApplicationAndHideOrBringForwardARunningOne) {
+    placeBundlesInApplications = true;
+    install("com.example.alpha");
+    auto& app = start();
+    app.drawerStore().add("com.example.alpha");
+    app.keptAppStore().add("com.example.alpha");
+    auto& capsule = this->capsule();
+
+    // Stopped: the click launches it through the runtime.
+    capsule.clickCell(0);
+    run(1.0);
+    ASSERT_TRUE(running("com.example.alpha"));
+    // While it launches, clicks are refused; its first window ends the launch.
+    open(running("com.example.alpha")->pid, "Main");
+    run(1.0);
+    EXPECT_FALSE(app.runtime().launchingBundleIDs().contains("com.example.alpha"));
+
+    // Running and active: the click hides it.
+    desktop.activateApplication(running("com.example.alpha")->pid);
+    run(0.5);
+    capsule.clickCell(0);
+    run(0.5);
+    EXPECT_TRUE(running("com.example.alpha")->isHidden);
+
+    // Hidden and not active: a click on its drawer cell brings it forward, and the drawer closes after.
+    auto& drawer = openDrawer();
+    ASSERT_TRUE(drawer.cellFrames().contains("com.example.alpha"));
+    drawer.clickCell("com.example.alpha");
+    run(0.5);
+    EXPECT_FALSE(running("com.example.alpha")->isHidden);
+    EXPECT_FALSE(unit().drawerWantsOpen());
+}
+
+TEST_F(DrawerDesktopTest, ADropFromOutsideEntersTheDrawerAtItsPlaceAndIsSaved) {
+    auto& app = start();
+    for (const auto* id : {"com.example.alpha", "com.example.beta"}) {
+        install(id);
+        app.drawerStore().add(id);
+        app.keptAppStore().add(id);
+    }
+    install("com.example.new");
+    auto& drawer = openDrawer();
+    const QRectF beta = drawer.cellFrames().at("com.example.beta");
+    const auto url = [](const std::string& id) {
+        return QUrl::fromLocalFile(QString::fromStdString(bundleURL(id)));
+    };
+
+    // Dropped on beta's left half: before beta, a member and kept from now on.
+    drawer.dropApplications({url("com.example.new")}, beta.center() - QPointF(10, 0));
+    const std::vector<std::string> expected{"com.example.alpha", "com.example.new", "com.example.beta"};
+    EXPECT_EQ(drawer.drawerIDs(), expected);
+    EXPECT_TRUE(app.keptAppStore().contains("com.example.new"));
+    // Saved: the display order in the defaults names them in that order.
+    std::vector<std::string> saved;
+    for (const auto& value :
+         platform.defaults.arrayForKey(DrawerOrderStore::kKey).value_or(platform::PropertyArray{}))
+        saved.push_back(value.getIf<std::string>() ? *value.getIf<std::string>() : "");
+    EXPECT_EQ(saved, expected);
+
+    // One already in the drawer moves: alpha dropped on beta's right half goes after it.
+    drawer.dropApplications({url("com.example.alpha")},
+                            drawer.cellFrames().at("com.example.beta").center() + QPointF(10, 0));
+    EXPECT_EQ(drawer.drawerIDs(),
+              (std::vector<std::string>{"com.example.new", "com.example.beta", "com.example.alpha"}));
+    EXPECT_EQ(app.drawerStore().bundleIDs().size(), 3u);
+}
+
+TEST_F(DrawerDesktopTest, ApplicationsDroppedOnTheCapsuleEnterAtTheFrontAndOthersAreRefused) {
+    auto& app = start();
+    install("com.example.alpha");
+    install("com.example.new");
+    app.drawerStore().add("com.example.alpha");
+    app.keptAppStore().add("com.example.alpha");
+    auto& capsule = this->capsule();
+    capsule.resize(94, 94);
+    const auto drop = [&capsule](const std::vector<QString>& paths) {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const auto& path : paths)
+            urls.push_back(QUrl::fromLocalFile(path));
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(47, 47), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&capsule, &enter);
+        const bool accepted = enter.isAccepted() && capsule.isAppDropTargeted();
+        QDropEvent event(QPointF(47, 47), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&capsule, &event);
+        return accepted;
+    };
+    // A plain document is no application: the capsule does not take it.
+    EXPECT_FALSE(drop({QStringLiteral("/Users/me/notes.txt")}));
+    EXPECT_TRUE(
+        drop({QStringLiteral("/Users/me/notes.txt"), QStringLiteral("/Applications/com.example.new.app")}));
+    EXPECT_FALSE(capsule.isAppDropTargeted());
+    run(0.1);
+    EXPECT_EQ(capsule.displayedBundleIDs(),
+              (std::vector<std::string>{"com.example.new", "com.example.alpha"}));
+    EXPECT_EQ(app.drawerOrderStore().order().front(), "com.example.new");
+}
+
+TEST_F(DrawerDesktopTest, TheCellMenuOffersKeepingAndOnlyTakesMessagingAppsOut) {
+    auto& app = start();
+    for (const auto* id : {"com.apple.finder", "com.example.chat", "com.example.alpha"}) {
+        app.drawerStore().add(id);
+        app.keptAppStore().add(id);
+    }
+    app.messagingStore().add("com.apple.finder");
+    app.messagingStore().add("com.example.chat");
+    auto& drawer = openDrawer();
+    const auto membership = [&drawer](const std::string& id) {
+        std::vector<std::string> titles;
+        for (const auto& title : drawer.menuForCell(id)->titles()) {
+            if (title == "Keep in Vuze" || title == "Pin to Left Side of Taskbar")
+                titles.push_back(title);
+        }
+        return titles;
+    };
+    EXPECT_EQ(membership("com.apple.finder"), (std::vector<std::string>{"Keep in Vuze"}));
+    EXPECT_EQ(membership("com.example.alpha"), (std::vector<std::string>{"Keep in Vuze"}));
+    EXPECT_EQ(membership("com.example.chat"),
+              (std::vector<std::string>{"Keep in Vuze", "Pin to Left Side of Taskbar"}));
+    EXPECT_EQ(drawer.menuForCell("com.example.chat")->item("Pin to Left Side of Taskbar")->isOn, true);
+
+    drawer.menuForCell("com.example.chat")->item("Pin to Left Side of Taskbar")->invoke();
+    EXPECT_EQ(std::ranges::count(app.messagingStore().bundleIDs(), "com.example.chat"), 0);
+    // Unkeeping a stopped application takes its cell away; it stays a member.
+    EXPECT_EQ(drawer.menuForCell("com.example.alpha")->item("Keep in Vuze")->isOn, true);
+    drawer.menuForCell("com.example.alpha")->item("Keep in Vuze")->invoke();
+    EXPECT_FALSE(drawer.cellFrames().contains("com.example.alpha"));
+    EXPECT_EQ(app.drawerStore().bundleIDs().size(), 3u);
+}
+
+} // namespace
+} // namespace wrenfold
+
+namespace wrenfold {
+namespace {
+
+struct DrawerRenderTest : DrawerDesktopTest {
+    static QImage rendered(QWidget& view, QSize size) {
+        view.resize(size);
+        QImage image = platform::ui::OffscreenRenderer::render(view, 1.0);
+        image.save(QString::fromStdString(::testing::TempDir()) +
+                   QString::fromLatin1(view.metaObject()->className()) + QString::number(size.height()) +
+                   QStringLiteral(".png"));
+        return image;
+    }
+    static bool near(QColor a, QColor b, int tolerance = 24) {
+        return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+               std::abs(a.blue() - b.blue()) <= tolerance && std::abs(a.alpha() - b.alpha()) <= tolerance;
+    }
+};
+
+TEST_F(DrawerRenderTest, TheCapsuleDrawsAPageOfIconsWithThePreviewInItsCorner) {
+    auto& app = start();
+    for (const auto* id :
+         {"com.example.a", "com.example.b", "com.example.c", "com.example.d", "com.example.e"}) {
+        app.drawerStore().add(id);
+        app.keptAppStore().add(id);
+    }
+    auto& capsule = this->capsule();
+    // The standard strip: a 54 pt capsule inside the 20 pt margin.
+    const QImage image = rendered(capsule, {94, 94});
+    // Outside the capsule nothing is drawn; the rounded corner leaves the plate's corner clear.
+    EXPECT_EQ(image.pixelColor(5, 5).alpha(), 0);
+    EXPECT_EQ(image.pixelColor(21, 21).alpha(), 0);
+    // Big cell 0's icon is centred 10.5 units left of and above the centre, 21 units wide.
+    const QColor big = image.pixelColor(47 - 10, 47 - 10);
+    EXPECT_GT(big.alpha(), 200);
+    // The preview corner shows the fourth and fifth icons small, with a gap of plate between them.
+    EXPECT_FALSE(near(image.pixelColor(47 + 6, 47 + 6), image.pixelColor(47 + 10, 47 + 10), 2));
+
+    // A page further on, the fourth icon has grown into big cell 0.
+    capsule.pager().setPointerAway(false);
+    capsule.pager().step(1, 2);
+    run(1.0);
+    EXPECT_DOUBLE_EQ(capsule.pagePosition(), 1.0);
+    EXPECT_TRUE(near(rendered(capsule, {94, 94}).pixelColor(37, 37), big));
+}
+
+TEST_F(DrawerRenderTest, TheDrawerPageIsADarkGridThatScrollsWhenItsRoomIsShort) {
+    auto& app = start();
+    for (int i = 0; i < 8; ++i) {
+        const auto id = "com.example.app" + std::to_string(i);
+        app.drawerStore().add(id);
+        app.keptAppStore().add(id);
+    }
+    auto& drawer = openDrawer();
+    struct Case {
+        double roomHeight;
+        StackGridLayout::Result layout;
+    };
+    for (const Case& c : {Case{600, {4, 2, false}}, Case{200, {7, 1, true}}}) {
+        unit().closeDrawer();
+        run(0.5);
+        drawer.setLimits(StackGridLayout::Limits::drawer(1440, c.roomHeight));
+        openDrawer();
+        ASSERT_EQ(drawer.layout(), c.layout) << c.roomHeight;
+        const QSizeF fitting = drawer.fittingSize();
+        // Cells of 112.5 pt, the side paddings (the scroller's gutter when it scrolls) and the margins.
+        EXPECT_DOUBLE_EQ(fitting.width(),
+                         c.layout.columns * 112.5 + 20 + (c.layout.scrolls ? 36.5 : 20) + 80);
+        EXPECT_DOUBLE_EQ(fitting.height(), 61.5 + c.layout.visibleRows * 102 + 6.5 + 80);
+        const QImage image = rendered(drawer, fitting.toSize());
+        const QRectF plate = drawer.plateRect();
+        // The plate is dark in the light appearance too; the margin around it is clear.
+        const QColor fill = image.pixelColor(int(plate.left() + 8), int(plate.top() + 40));
+        EXPECT_LT(fill.lightness(), 60);
+        EXPECT_GT(fill.alpha(), 200);
+        EXPECT_EQ(image.pixelColor(10, 10).alpha(), 0);
+        // Every visible cell shows its icon 5 pt below its top.
+        for (const auto& [id, frame] : drawer.cellFrames()) {
+            EXPECT_GT(image.pixelColor(int(frame.center().x()), int(frame.top() + 5 + 38)).lightness(), 90)
+                << id;
+        }
+        EXPECT_EQ(drawer.cellFrames().size(),
+                  static_cast<std::size_t>(c.layout.columns * c.layout.visibleRows));
+        for (const auto& [id, frame] : drawer.cellFrames())
+            EXPECT_TRUE(plate.contains(frame)) << id;
+    }
+    // The short room scrolls by whole rows to the eighth application, and no further.
+    EXPECT_FALSE(drawer.cellFrames().contains("com.example.app7"));
+    drawer.scrollRows(5);
+    EXPECT_EQ(drawer.firstRow(), 1);
+    EXPECT_TRUE(drawer.cellFrames().contains("com.example.app7"));
+}
+
+} // namespace
+} // namespace wrenfold

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "app/AppDelegate.h"
+#include "platform/host/HostFileIcons.h"
+#include "platform/host/InotifyDirectoryEvents.h"
+#include "platform/sim/ManualCompletions.h"
+#include "platform/sim/SimAppActivation.h"
+#include "platform/sim/SimFileOpener.h"
+#include "platform/sim/SimHotKeys.h"
+#include "platform/sim/SimPointer.h"
+#include "platform/sim/SimRecentDocuments.h"
+#include "platform/sim/SimScreens.h"
+#include "support/SimDesktopTest.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace wrenfold::testing {
+
+// The real application delegate on a simulated desktop, trusted, with the desktop's display as its screen.
+struct DelegateDesktopTest : SimDesktopTest {
+    platform::SimHotKeys hotKeys;
+    platform::SimAppActivation activation;
+    platform::SimRecentDocuments recentDocuments;
+    platform::SimFileOpener fileOpener;
+    // Pinned folders are real folders: watched and pictured as on this machine.
+    platform::InotifyDirectoryEvents directoryEvents{platform.scheduler};
+    platform::HostFileIcons fileIcons;
+    platform::ManualCompletions completions{platform.queues, platform.clock};
+    platform::SimPointer pointer{{720, 450}};
+    platform::SimScreens screens{desktop.displays(), workspace};
+    std::filesystem::path bundlePath = "/Applications/Wrenfold.app";
+    std::shared_ptr<AppDelegate> delegate;
+    // Chip and cell menus need the recent-documents and file-opening services.
+    bool withMenuServices = false;
+    // What the delegate printed, and how often it asked to quit.
+    std::vector<std::string> printed;
+    int quitCount = 0;
+
+    AppDelegate& makeDelegate() {
+        delegate = std::make_shared<AppDelegate>(
+            AppDelegate::Services{.clock = platform.clock,
+                                  .scheduler = platform.scheduler,
+                                  .queues = platform.queues,
+                                  .environment = platform.environment,
+                                  .log = platform.log,
+                                  .defaults = platform.defaults,
+                                  .paths = platform.paths,
+                                  .workspace = workspace,
+                                  .accessibility = ax,
+                                  .windowServer = server,
+                                  .displays = desktop.displays(),
+                                  .processes = desktop.processes(),
+                                  .hotKeys = hotKeys,
+                                  .activation = activation,
+                                  .bundlePath = bundlePath,
+                                  .bundleIdentifier = std::string(platform::kBundleIdentifier),
+                                  .session = {"1.0", "7", "test os"},
+                                  .printLine = [this](const std::string& line) { printed.push_back(line); },
+                                  .quit = [this] { ++quitCount; },
+                                  .recentDocuments = withMenuServices ? &recentDocuments : nullptr,
+                                  .fileOpener = withMenuServices ? &fileOpener : nullptr,
+                                  .directoryEvents = &directoryEvents,
+                                  .fileIcons = &fileIcons,
+                                  .completions = &completions,
+                                  .screens = &screens,
+                                  .pointer = &pointer});
+        return *delegate;
+    }
+
+    // Builds the delegate, finishes launching and lets it settle.
+    AppDelegate& startDelegate() {
+        makeDelegate().finishLaunching();
+        run(5.0);
+        return *delegate;
+    }
+
+    void run(platform::TimeInterval seconds) {
+        const auto end = platform.clock.uptime() + seconds;
+        while (platform.clock.uptime() < end) {
+            platform.scheduler.advance(std::min(0.05, end - platform.clock.uptime()));
+            platform.settle();
+        }
+    }
+
+    static std::string bundleURL(const std::string& bundleID) { return "/Applications/" + bundleID + ".app"; }
+
+    // An application that can be launched; it finishes launching 0.2 s after the request.
+    void install(const std::string& bundleID) {
+        platform::SimDesktop::InstalledApplication app;
+        app.bundleURL = bundleURL(bundleID);
+        app.application.bundleIdentifier = bundleID;
+        app.application.localizedName = bundleID.substr(bundleID.rfind('.') + 1);
+        app.application.bundleURL = app.bundleURL;
+        app.infoDictionary = platform::PropertyDictionary{{"CFBundleIdentifier", bundleID}};
+        app.launchDelay = 0.2;
+        desktop.installApplication(app);
+    }
+};
+
+} // namespace wrenfold::testing
