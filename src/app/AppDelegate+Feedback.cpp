@@ -27,7 +27,7 @@ namespace wrenfold {
 namespace {
 
 // The version line the report and feedback carry: "1.2 (34)", or the version alone.
-std::optional<std::string> versionLine(const AppTracker::SessionInfo& session) {
+std::optional<std::string> versionLine(const SessionInfo& session) {
     if (!session.version) {
         return std::nullopt;
     }

@@ -65,7 +65,8 @@ AppDelegate::AppDelegate(Services services)
           makeInventoryLogConfiguration(services_.environment, services_.defaults, services_.paths),
           services_.queues, services_.clock, services_.log, randomUuidString())),
       elementCache_(std::make_unique<AXElementCache>()),
-      clickTrace_(std::make_unique<ClickLatencyTrace>(services_.environment, services_.paths, services_.clock,
+      clickTrace_(std::make_unique<ClickLatencyTrace>(DiagnosticsSwitches::fromEnvironment(services_.environment),
+                                                      services_.paths, services_.clock,
                                                       services_.queues, services_.log)),
       displayTopologyStore_(
           std::make_unique<DisplayTopologyStore>(captureScreenTopology(services_.displays))),
@@ -146,7 +147,7 @@ AppRuntime& AppDelegate::runtime() {
         .issueLog = issueLog(),
         .elementCache = *elementCache_,
         .subscriptionInstanceIDs = std::make_shared<WindowSubscriptionInstanceIDs>(),
-        .session = {services_.session.version, services_.session.build, services_.session.operatingSystem},
+        .session = services_.session,
         .printLine = services_.printLine,
         .displayTableProvider = [store = displayTopologyStore_.get()] { return store->table(); }};
     runtime_ = std::make_unique<AppRuntime>(AppRuntime::Services{.inventory = std::move(inventory),

@@ -308,7 +308,7 @@ void DrawerCapsuleButton::paintEvent(QPaintEvent*) {
         painter.setBrush(Qt::NoBrush);
         for (int ring = 1; ring <= 6; ++ring) {
             const double grow = ring * kGlowOutset / 12;
-            glow.setAlphaF(baseAlpha * (1 - ring / 7.0));
+            glow.setAlphaF(static_cast<float>(baseAlpha * (1 - ring / 7.0)));
             painter.setPen(QPen(glow, kGlowOutset / 12));
             painter.drawRoundedRect(capsule.adjusted(-grow, -grow, grow, grow), radius + grow, radius + grow);
         }

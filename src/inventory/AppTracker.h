@@ -1,5 +1,6 @@
 #pragma once
 
+#include "diagnostics/SessionInfo.h"
 #include "accessibility/AXWindowReader.h"
 #include "accessibility/AppTrackerWindowEligibility.h"
 #include "accessibility/WindowSubscriptionLedger.h"
@@ -64,11 +65,7 @@ class AppTracker final : public QObject {
 
 public:
     // What the sessionStart event says about this program.
-    struct SessionInfo {
-        std::optional<std::string> version;
-        std::optional<std::string> build;
-        std::string operatingSystem;
-    };
+    using SessionInfo = wrenfold::SessionInfo;
 
     struct Services {
         platform::Clock& clock;

@@ -26,15 +26,15 @@ TEST_F(DrawerTest, OpensAboveTheCapsuleAndFadesOutOnAClickElsewhere) {
     EXPECT_TRUE(unit->drawerWantsOpen());
     EXPECT_TRUE(unit->visibilityState().autoHideInhibitors.contains(EdgeAutoHideInhibitor::drawerOpen));
     const platform::Rect capsule = unit->capsulePanel()->frame();
-    const platform::Rect drawer = unit->drawerPanel()->frame();
+    const platform::Rect plate = unit->drawerPanel()->frame();
     // The plate (the panel less its 40 pt margin) starts 3 pt above the visible capsule, centred on it.
-    EXPECT_DOUBLE_EQ(drawer.minY() + 40, capsule.maxY() - 20 + 3);
-    EXPECT_DOUBLE_EQ(drawer.width(), 457.5);
-    EXPECT_DOUBLE_EQ(unit->drawerView()->arrowOffset(), capsule.midX() - drawer.midX());
+    EXPECT_DOUBLE_EQ(plate.minY() + 40, capsule.maxY() - 20 + 3);
+    EXPECT_DOUBLE_EQ(plate.width(), 457.5);
+    EXPECT_DOUBLE_EQ(unit->drawerView()->arrowOffset(), capsule.midX() - plate.midX());
     EXPECT_EQ(unit->drawerPanel()->level(), 3);
 
     // A press on the drawer's own plate keeps it; a press in another application closes it with a fade.
-    pointer.send({PointerEventKind::leftDown, {drawer.midX(), drawer.midY()}}, PointerMonitorScope::local);
+    pointer.send({PointerEventKind::leftDown, {plate.midX(), plate.midY()}}, PointerMonitorScope::local);
     EXPECT_TRUE(unit->drawerWantsOpen());
     pointer.send({PointerEventKind::leftDown, {100, 600}});
     EXPECT_FALSE(unit->drawerWantsOpen());

@@ -58,8 +58,7 @@ struct PanelsTest : RuntimeTest {
                       platform.scheduler,
                       platform.clock,
                       platform.log,
-                      true,
-                      true};
+                      BadgeSwitches{}};
     AppSettingsStore settings{platform.defaults};
     SystemResizeCursor resizeCursor{pointer};
     DiagnosticVisibilityRecorder visibilityRecorder{nullptr};
@@ -93,6 +92,7 @@ struct PanelsTest : RuntimeTest {
                     return {new FixedWidthStrip(stripWidth),
                             [this](const platform::Rect& rect) { stripScreenRect = rect; }};
                 },
+                .drawerViewFactory = {},
                 .printLine = [this](const std::string& line) { printed.push_back(line); },
             });
         }
