@@ -44,6 +44,7 @@ void AppDelegate::finishLaunching() {
     permissionCoordinator_ = std::make_unique<PermissionRecoveryCoordinator>(
         weak_from_this(), *permissionService_, installLocation_, services_.clock, services_.scheduler);
     permissionCoordinator_->send(PermissionEvent::launched(installLocation_, trusted));
+    statusMenuController();
 }
 
 void AppDelegate::seedFirstRun() {

@@ -43,6 +43,13 @@
 #include "stores/StripOrderStore.h"
 #include "stores/VuzeBadgeReader.h"
 #include "windowlift/WindowLiftAvoidanceController.h"
+#include "platform/LoginItems.h"
+#include "platform/sim/SimNativeVuze.h"
+#include "statusmenu/LaunchAtLoginService.h"
+#include "statusmenu/NativeVuzePreferencesService.h"
+#include "statusmenu/SettingsCoordinator.h"
+#include "statusmenu/StatusMenuController.h"
+#include "statusmenu/StatusMenuView.h"
 
 
 namespace wrenfold {

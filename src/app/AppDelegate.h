@@ -10,6 +10,7 @@
 
 #include <QMetaObject>
 
+class QPoint;
 class QWidget;
 
 #include <filesystem>
@@ -42,9 +43,16 @@ class SystemLog;
 class UserDefaults;
 class WindowServer;
 class Workspace;
+class LoginItems;
+class SimNativeVuze;
 } // namespace platform
 
 class AppDisplayNameCache;
+class LaunchAtLoginService;
+class NativeVuzePreferencesService;
+class SettingsCoordinator;
+class StatusMenuController;
+class StatusMenuView;
 class AppMembershipController;
 class AppNameRegistry;
 class VuzeStripView;
@@ -121,6 +129,10 @@ public:
         // The screens and the pointer the taskbar's panels are placed by; without them no panel is built.
         platform::Screens* screens = nullptr;
         platform::Pointer* pointer = nullptr;
+        // Whether a system tray hosts the status item; without one the menu only pops up from the taskbar.
+        bool hasSystemTray = false;
+        // A modal warning of a title, a message and "OK"; without it the alert is logged.
+        std::function<void(const std::string& title, const std::string& message)> presentAlert;
     };
 
     static constexpr std::string_view kAppsLauncherBundleID = "com.apple.apps.launcher";
@@ -194,6 +206,16 @@ public:
     // A strip surface over the delegate's runtime and stores (the panels host it); the runtime is built if
     // it was not yet.
     std::unique_ptr<VuzeStripView> makeStripView(const StripHostContext& context);
+
+    // ---- Status menu (AppDelegate+StatusMenu.cpp)
+    SettingsCoordinator& settingsCoordinator();
+    StatusMenuController& statusMenuController();
+    StatusMenuView* statusMenuView() const { return statusMenuView_.get(); }
+    // The taskbar asked for its menu: refreshed, then popped up at `global`.
+    void presentTaskbarMenu(const QPoint& global);
+    // The native Vuze: a simulated peer on this platform, reached through its programs.
+    platform::SimNativeVuze& nativeVuze() { return *nativeVuze_; }
+    void presentAlert(const std::string& title, const std::string& message);
 
     // ---- State
     InstallLineage installLineage() const { return installLineage_; }
@@ -315,6 +337,13 @@ private:
     std::unique_ptr<DiagnosticVisibilityRecorder> visibilityRecorder_;
     std::unique_ptr<PanelServices> panelServices_;
     std::unique_ptr<TaskbarScreenOrchestrator> panelCoordinator_;
+    std::unique_ptr<platform::SimNativeVuze> nativeVuze_;
+    std::unique_ptr<platform::LoginItems> loginItems_;
+    std::unique_ptr<LaunchAtLoginService> launchAtLoginService_;
+    std::unique_ptr<NativeVuzePreferencesService> nativeVuzePreferencesService_;
+    std::unique_ptr<SettingsCoordinator> settingsCoordinator_;
+    std::unique_ptr<StatusMenuController> statusMenuController_;
+    std::unique_ptr<StatusMenuView> statusMenuView_;
     // Last, so it goes before the coordinator it observes.
     std::shared_ptr<PermissionOnboardingWindow> permissionWindow_;
 };

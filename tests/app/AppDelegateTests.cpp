@@ -58,6 +58,7 @@ struct AppDelegateTest : testing::SimDesktopTest {
     std::filesystem::path bundlePath = "/Applications/Wrenfold.app";
     int quitCount = 0;
     std::vector<std::string> printed;
+    std::vector<std::string> alerts;
     // The desktop's display as a screen, and a pointer in its middle: the delegate builds its panels there.
     platform::SimScreens screens{desktop.displays(), workspace};
     platform::SimPointer pointer{{720, 450}};
@@ -87,7 +88,12 @@ struct AppDelegateTest : testing::SimDesktopTest {
                                   .recentDocuments = &recentDocuments,
                                   .fileOpener = &fileOpener,
                                   .screens = &screens,
-                                  .pointer = &pointer});
+                                  .pointer = &pointer,
+                                  .hasSystemTray = false,
+                                  .presentAlert =
+                                      [this](const std::string& title, const std::string& message) {
+                                          alerts.push_back(title + ": " + message);
+                                      }});
         return *delegate;
     }
 

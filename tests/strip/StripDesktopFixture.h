@@ -53,7 +53,9 @@ struct StripDesktopTest : SimDesktopTest {
                                   .printLine = [](const std::string&) {},
                                   .quit = [] {},
                                   .screens = &screens,
-                                  .pointer = &pointer});
+                                  .pointer = &pointer,
+                                  .hasSystemTray = false,
+                                  .presentAlert = {}});
         delegate->finishLaunching();
         run(5.0);
         StripHostContext context;

@@ -1,0 +1,125 @@
+#include "app/AppDelegate.h"
+
+#include "panels/TaskbarScreenMenuPresentation.h"
+#include "panels/TaskbarScreenOrchestrator.h"
+#include "platform/Paths.h"
+#include "platform/Screens.h"
+#include "platform/SystemLog.h"
+#include "platform/host/XdgAutostartLoginItems.h"
+#include "platform/sim/SimNativeVuze.h"
+#include "statusmenu/LaunchAtLoginService.h"
+#include "statusmenu/NativeVuzePreferencesService.h"
+#include "statusmenu/SettingsCoordinator.h"
+#include "statusmenu/StatusMenuController.h"
+#include "statusmenu/StatusMenuView.h"
+#include "stores/AppSettingsStore.h"
+#include "stores/GlobalHotKeyMonitor.h"
+
+#include <QPoint>
+
+#include <type_traits>
+
+namespace wrenfold {
+
+SettingsCoordinator& AppDelegate::settingsCoordinator() {
+    if (settingsCoordinator_)
+        return *settingsCoordinator_;
+    nativeVuze_ = std::make_unique<platform::SimNativeVuze>();
+    loginItems_ = std::make_unique<platform::XdgAutostartLoginItems>(
+        services_.paths.home() / ".config" / "autostart", services_.bundleIdentifier.value_or(""),
+        services_.bundlePath / "wrenfold");
+    launchAtLoginService_ =
+        std::make_unique<LaunchAtLoginService>(*loginItems_, services_.queues, services_.scheduler);
+    auto& vuze = *nativeVuze_;
+    nativeVuzePreferencesService_ = std::make_unique<NativeVuzePreferencesService>(
+        false, vuze,
+        VuzePreferenceDomain{[&vuze] { return vuze.synchronizes(); },
+                             [&vuze](const std::string& key) { return vuze.value(key); }},
+        // This desktop has no settings pane of the Vuze to open.
+        [](const std::string&) { return false; }, services_.queues, services_.scheduler);
+    settingsCoordinator_ = std::make_unique<SettingsCoordinator>(*settingsStore_, *launchAtLoginService_,
+                                                                 *nativeVuzePreferencesService_);
+    return *settingsCoordinator_;
+}
+
+StatusMenuController& AppDelegate::statusMenuController() {
+    if (statusMenuController_)
+        return *statusMenuController_;
+    const std::weak_ptr<AppDelegate> weak = weak_from_this();
+    // Callbacks hold the delegate weakly and answer a default value once it is gone.
+    const auto withSelf = [weak](auto work) {
+        return [weak, work](auto&&... args) {
+            using Result = std::invoke_result_t<decltype(work)&, AppDelegate&, decltype(args)...>;
+            if (const auto self = weak.lock())
+                return work(*self, std::forward<decltype(args)>(args)...);
+            return Result();
+        };
+    };
+    StatusMenuController::Callbacks callbacks{
+        .isAccessibilityTrusted =
+            withSelf([](AppDelegate& self) { return self.cachedAccessibilityTrusted_; }),
+        .onShowDebugConsole = {},
+        .onExportDebugSnapshot = {},
+        .onShowSettings = {},
+        .onMenuVisibilityChanged = withSelf([](AppDelegate& self, bool visible) {
+            if (self.panelCoordinator_)
+                self.panelCoordinator_->setTaskbarMenuOpen(visible);
+        }),
+        .onQuit = withSelf([](AppDelegate& self) { self.requestTermination(); }),
+        .hotKeyGlyphs = [] { return std::string("⌥⇧⌘D"); },
+        .isToggleHotKeyRegistered = withSelf([](AppDelegate& self) {
+            return self.edgeToggleHotKey_ && self.edgeToggleHotKey_->isRegistered();
+        }),
+        .connectedScreens = withSelf([](AppDelegate& self) {
+            std::vector<StatusMenuController::ConnectedScreen> connected;
+            if (!self.services_.screens)
+                return connected;
+            std::vector<std::string> uuids;
+            std::vector<std::string> names;
+            for (const auto& screen : self.services_.screens->screens()) {
+                if (!screen.uuid)
+                    continue;
+                uuids.push_back(*screen.uuid);
+                names.push_back(screen.name);
+            }
+            const auto unique = disambiguatedDisplayNames(names);
+            for (std::size_t i = 0; i < uuids.size(); ++i)
+                connected.push_back({uuids[i], unique[i]});
+            return connected;
+        }),
+        .openAccessibilitySettings = withSelf([](AppDelegate& self) { self.openAccessibilitySettings(); }),
+        .presentAlert = withSelf([](AppDelegate& self, const std::string& title, const std::string& message) {
+            self.presentAlert(title, message);
+        }),
+        .closeMenu = withSelf([](AppDelegate& self) {
+            if (self.statusMenuView_)
+                self.statusMenuView_->close();
+        }),
+        .post = [&scheduler =
+                     services_.scheduler](std::function<void()> work) { scheduler.post(std::move(work)); },
+    };
+    statusMenuController_ =
+        std::make_unique<StatusMenuController>(*settingsStore_, settingsCoordinator(), std::move(callbacks));
+    statusMenuView_ = std::make_unique<StatusMenuView>(*statusMenuController_, services_.hasSystemTray);
+    if (!statusMenuView_->hasTrayIcon())
+        platform::Logger(services_.log, "status-menu")
+            .notice("no system tray: the status item is absent; the menu pops up from the taskbar");
+    return *statusMenuController_;
+}
+
+void AppDelegate::presentTaskbarMenu(const QPoint& global) {
+    auto& controller = statusMenuController();
+    controller.isPresentedFromTaskbar = true;
+    controller.refreshMenuState();
+    controller.isPreparedForTaskbarPresentation = true;
+    statusMenuView_->popUp(global);
+}
+
+void AppDelegate::presentAlert(const std::string& title, const std::string& message) {
+    platform::Logger(services_.log, "alerts")
+        .notice("{}: {}", {platform::pub(title), platform::pub(message)});
+    if (services_.presentAlert)
+        services_.presentAlert(title, message);
+}
+
+} // namespace wrenfold
