@@ -29,12 +29,17 @@
 #include "stores/MessagingAppStore.h"
 #include "stores/RunningApplicationStore.h"
 #include "stores/StripOrderStore.h"
+#include "platform/sim/SimNativeVuze.h"
+#include "statusmenu/StatusMenuController.h"
+#include "statusmenu/StatusMenuView.h"
 #include "support/SimDesktopTest.h"
 #include "windowlift/WindowLiftAvoidanceController.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 
@@ -716,6 +721,74 @@ TEST_F(AppDelegateWindowLiftTest, PermissionEffectsFreezeAndPutBackLiftedWindows
     EXPECT_EQ(app.windowLiftController(), nullptr);
     app.requestTermination();
     EXPECT_EQ(quitCount, 1);
+}
+
+// ---- The status menu
+
+// The visible QActions of a menu by their text, submenus included.
+QAction* findAction(QMenu& menu, const QString& text) {
+    for (auto* action : menu.actions()) {
+        if (action->text() == text)
+            return action;
+        if (action->menu())
+            if (auto* found = findAction(*action->menu(), text))
+                return found;
+    }
+    return nullptr;
+}
+
+TEST_F(AppDelegateTest, LaunchBuildsTheStatusMenuWhoseItemsReachTheStore) {
+    auto& delegate = launched();
+    ASSERT_NE(delegate.statusMenuView(), nullptr);
+    // No tray host on the offscreen platform: said once, and the menu still exists for the taskbar.
+    EXPECT_FALSE(delegate.statusMenuView()->hasTrayIcon());
+    EXPECT_EQ(logLines("status-menu", "no system tray"), 1u);
+
+    auto& menu = delegate.statusMenuView()->menu();
+    Q_EMIT menu.aboutToShow();
+    auto* trash = findAction(menu, QStringLiteral("Show Trash"));
+    ASSERT_NE(trash, nullptr);
+    const bool before = delegate.settingsStore().showTrash();
+    trash->trigger();
+    EXPECT_EQ(delegate.settingsStore().showTrash(), !before);
+    // The menu follows: the rebuilt row carries the new check mark.
+    EXPECT_EQ(findAction(menu, QStringLiteral("Show Trash"))->isChecked(), !before);
+    Q_EMIT menu.aboutToHide();
+}
+
+TEST_F(AppDelegateTest, TaskbarPopsTheStatusMenuUpAndItsVuzeRowWritesTheSimulatedVuze) {
+    openDesktop();
+    auto& delegate = launched();
+    auto& vuze = delegate.nativeVuze();
+    vuze.setValue("autohide", true);
+    vuze.setValue("autohide-delay", 1.0);
+
+    delegate.presentTaskbarMenu(QPoint(100, 100));
+    auto& controller = delegate.statusMenuController();
+    EXPECT_TRUE(delegate.statusMenuView()->menu().isVisible());
+    EXPECT_TRUE(controller.isMenuOpen());
+    EXPECT_TRUE(controller.isPresentedFromTaskbar);
+
+    controller.nativeVuzeSliderChanged(31);
+    controller.applyNativeVuze();
+    run(0.5);
+    EXPECT_FALSE(delegate.statusMenuView()->menu().isVisible());
+    EXPECT_EQ(vuze.value("autohide-delay"), platform::PropertyValue(999.0));
+    EXPECT_EQ(delegate.settingsStore().nativeVuzeAutoHideDelay(), 999);
+    EXPECT_TRUE(alerts.empty());
+}
+
+TEST_F(AppDelegateTest, OpenAtLoginFromTheStatusMenuWritesTheAutostartEntry) {
+    auto& delegate = launched();
+    auto& menu = delegate.statusMenuView()->menu();
+    Q_EMIT menu.aboutToShow();
+    run(0.5);
+    findAction(menu, QStringLiteral("Open at Login"))->trigger();
+    const auto entry = platform.paths.home() / ".config" / "autostart" / "com.ostrel.wrenfold.v2.desktop";
+    EXPECT_TRUE(std::filesystem::exists(entry));
+    EXPECT_TRUE(delegate.settingsStore().launchAtLogin());
+    EXPECT_TRUE(findAction(menu, QStringLiteral("Open at Login"))->isChecked());
+    Q_EMIT menu.aboutToHide();
 }
 
 } // namespace
