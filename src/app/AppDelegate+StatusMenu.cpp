@@ -12,6 +12,7 @@
 #include "statusmenu/SettingsCoordinator.h"
 #include "statusmenu/StatusMenuController.h"
 #include "statusmenu/StatusMenuView.h"
+#include "statusmenu/WelcomeGuideWindow.h"
 #include "stores/AppSettingsStore.h"
 #include "stores/GlobalHotKeyMonitor.h"
 
@@ -120,6 +121,79 @@ void AppDelegate::presentAlert(const std::string& title, const std::string& mess
         .notice("{}: {}", {platform::pub(title), platform::pub(message)});
     if (services_.presentAlert)
         services_.presentAlert(title, message);
+}
+
+void AppDelegate::showWelcomeIfNeeded() {
+    if (settingsStore_->hasSeenWelcome())
+        return;
+    settingsCoordinator();
+    if (nativeVuzePreferencesService_->isSandboxed()) {
+        settingsStore_->setHasSeenWelcome(true);
+        return;
+    }
+    const std::weak_ptr<AppDelegate> weak = weak_from_this();
+    nativeVuzePreferencesService_->currentAutohideState([weak](std::optional<NativeVuzeAutohideState> state) {
+        const auto self = weak.lock();
+        // Unreadable: asked again at the next start.
+        if (!self || !state || self->settingsStore_->hasSeenWelcome())
+            return;
+        if (state->enabled)
+            self->settingsStore_->setHasSeenWelcome(true);
+        else
+            self->showWelcomeWindow();
+    });
+}
+
+void AppDelegate::showWelcomeWindow() {
+    if (welcomeWindow_) {
+        welcomeWindow_->raise();
+        welcomeWindow_->activateWindow();
+        return;
+    }
+    std::optional<double> visibleHeight;
+    if (services_.screens) {
+        const auto screens = services_.screens->screens();
+        if (!screens.empty())
+            visibleHeight = screens[services_.screens->mainScreenIndex().value_or(0)].visibleFrame.height();
+    }
+    const std::weak_ptr<AppDelegate> weak = weak_from_this();
+    welcomeWindow_ = std::make_unique<WelcomeGuideWindow>(
+        QStringLiteral("Corvelle"),
+        [weak](WelcomeGuideSelection selection) {
+            if (const auto self = weak.lock())
+                self->applyWelcomeSelection(selection);
+        },
+        [weak] {
+            if (const auto self = weak.lock())
+                self->dismissWelcome();
+        },
+        visibleHeight);
+    welcomeWindow_->show();
+    welcomeWindow_->raise();
+    welcomeWindow_->activateWindow();
+}
+
+void AppDelegate::dismissWelcome() {
+    settingsStore_->setHasSeenWelcome(true);
+    if (auto window = std::move(welcomeWindow_)) {
+        window->closeQuietly();
+        // The click that got here is still being delivered to the window's button.
+        window.release()->deleteLater();
+    }
+}
+
+void AppDelegate::applyWelcomeSelection(const WelcomeGuideSelection& selection) {
+    dismissWelcome();
+    if (selection.isEmpty())
+        return;
+    const std::weak_ptr<AppDelegate> weak = weak_from_this();
+    settingsCoordinator().applyNativeVuzePreferences(
+        selection.hidesVuze ? std::optional<double>(AppSettingsStore::kAutoHideNever) : std::nullopt,
+        selection.usesScaleMinimizeEffect, selection.minimizesIntoAppIcon,
+        [weak](SettingsCoordinator::VuzeApplyResult result) {
+            if (const auto self = weak.lock(); self && result.error)
+                self->presentAlert("Couldn’t Change Vuze Settings", result.error->description());
+        });
 }
 
 } // namespace wrenfold

@@ -50,6 +50,7 @@
 #include "statusmenu/SettingsCoordinator.h"
 #include "statusmenu/StatusMenuController.h"
 #include "statusmenu/StatusMenuView.h"
+#include "statusmenu/WelcomeGuideWindow.h"
 
 
 namespace wrenfold {

@@ -53,6 +53,8 @@ class NativeVuzePreferencesService;
 class SettingsCoordinator;
 class StatusMenuController;
 class StatusMenuView;
+class WelcomeGuideWindow;
+struct WelcomeGuideSelection;
 class AppMembershipController;
 class AppNameRegistry;
 class VuzeStripView;
@@ -216,6 +218,12 @@ public:
     // The native Vuze: a simulated peer on this platform, reached through its programs.
     platform::SimNativeVuze& nativeVuze() { return *nativeVuze_; }
     void presentAlert(const std::string& title, const std::string& message);
+    // The welcome guide: offered once after the taskbar started while the Vuze does not auto-hide.
+    void showWelcomeIfNeeded();
+    void showWelcomeWindow();
+    void applyWelcomeSelection(const WelcomeGuideSelection& selection);
+    void dismissWelcome();
+    WelcomeGuideWindow* welcomeWindow() const { return welcomeWindow_.get(); }
 
     // ---- State
     InstallLineage installLineage() const { return installLineage_; }
@@ -344,6 +352,7 @@ private:
     std::unique_ptr<SettingsCoordinator> settingsCoordinator_;
     std::unique_ptr<StatusMenuController> statusMenuController_;
     std::unique_ptr<StatusMenuView> statusMenuView_;
+    std::unique_ptr<WelcomeGuideWindow> welcomeWindow_;
     // Last, so it goes before the coordinator it observes.
     std::shared_ptr<PermissionOnboardingWindow> permissionWindow_;
 };

@@ -32,6 +32,7 @@
 #include "platform/sim/SimNativeVuze.h"
 #include "statusmenu/StatusMenuController.h"
 #include "statusmenu/StatusMenuView.h"
+#include "statusmenu/WelcomeGuideWindow.h"
 #include "support/SimDesktopTest.h"
 #include "windowlift/WindowLiftAvoidanceController.h"
 
@@ -789,6 +790,53 @@ TEST_F(AppDelegateTest, OpenAtLoginFromTheStatusMenuWritesTheAutostartEntry) {
     EXPECT_TRUE(delegate.settingsStore().launchAtLogin());
     EXPECT_TRUE(findAction(menu, QStringLiteral("Open at Login"))->isChecked());
     Q_EMIT menu.aboutToHide();
+}
+
+TEST_F(AppDelegateTest, WelcomeGuideIsOfferedOnceWhileTheVuzeIsAlwaysShown) {
+    auto& delegate = launched();
+    ASSERT_NE(delegate.welcomeWindow(), nullptr); // the simulated Vuze starts without auto-hide
+    EXPECT_FALSE(delegate.settingsStore().hasSeenWelcome());
+    delegate.showWelcomeWindow(); // a second request brings the same window
+    auto* window = delegate.welcomeWindow();
+
+    window->guide().dismissButton().click();
+    EXPECT_EQ(delegate.welcomeWindow(), nullptr);
+    EXPECT_TRUE(delegate.settingsStore().hasSeenWelcome());
+    EXPECT_TRUE(delegate.nativeVuze().commands().empty());
+    delegate.showWelcomeIfNeeded();
+    run(0.5);
+    EXPECT_EQ(delegate.welcomeWindow(), nullptr);
+}
+
+TEST_F(AppDelegateTest, WelcomeGuideIsSkippedWhenTheVuzeAlreadyAutoHides) {
+    auto& delegate = make();
+    delegate.settingsCoordinator();
+    delegate.nativeVuze().setValue("autohide", true);
+    delegate.finishLaunching();
+    run(5.0);
+    EXPECT_EQ(delegate.welcomeWindow(), nullptr);
+    EXPECT_TRUE(delegate.settingsStore().hasSeenWelcome());
+}
+
+TEST_F(AppDelegateTest, ApplyingTheWelcomeGuideWritesTheVuzeAndAFailureShowsOneAlert) {
+    auto& delegate = launched();
+    ASSERT_NE(delegate.welcomeWindow(), nullptr);
+    delegate.welcomeWindow()->guide().applyButton().click();
+    run(0.5);
+    EXPECT_EQ(delegate.welcomeWindow(), nullptr);
+    EXPECT_EQ(delegate.nativeVuze().commands().size(), 5u);
+    EXPECT_EQ(delegate.nativeVuze().value("autohide-delay"), platform::PropertyValue(999.0));
+    EXPECT_EQ(delegate.settingsStore().nativeVuzeAutoHideDelay(), 999);
+
+    // Shown again from the settings, with only the scale effect chosen, and the write fails.
+    delegate.showWelcomeWindow();
+    delegate.nativeVuze().failCommand(0, 1);
+    delegate.welcomeWindow()->guide().setSelection({false, true, false});
+    delegate.welcomeWindow()->guide().applyButton().click();
+    run(0.5);
+    EXPECT_EQ(alerts, std::vector<std::string>{
+                          "Couldn’t Change Vuze Settings: /usr/bin/defaults failed (status code 1)."});
+    EXPECT_EQ(delegate.nativeVuze().commands().back().arguments[2], "mineffect");
 }
 
 } // namespace
