@@ -40,6 +40,7 @@ void AppDelegate::startApp() {
         documentUsage->start();
     startScreenOrchestrator();
     startWindowLift();
+    applyScrollReverserSetting(settingsStore_->scrollReverserEnabled());
     showWelcomeIfNeeded();
 }
 

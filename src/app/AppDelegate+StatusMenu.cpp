@@ -1,7 +1,9 @@
 #include "app/AppDelegate.h"
 
+#include "model/EnvironmentSwitch.h"
 #include "panels/TaskbarScreenMenuPresentation.h"
 #include "panels/TaskbarScreenOrchestrator.h"
+#include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "platform/Screens.h"
 #include "platform/SystemLog.h"
@@ -9,6 +11,7 @@
 #include "platform/sim/SimNativeVuze.h"
 #include "statusmenu/LaunchAtLoginService.h"
 #include "statusmenu/NativeVuzePreferencesService.h"
+#include "statusmenu/ScrollReverserMonitor.h"
 #include "statusmenu/SettingsCoordinator.h"
 #include "statusmenu/StatusMenuController.h"
 #include "statusmenu/StatusMenuView.h"
@@ -194,6 +197,36 @@ void AppDelegate::applyWelcomeSelection(const WelcomeGuideSelection& selection) 
             if (const auto self = weak.lock(); self && result.error)
                 self->presentAlert("Couldn’t Change Vuze Settings", result.error->description());
         });
+}
+
+void AppDelegate::applyScrollReverserSetting(bool enabled) {
+    if (!hasSubscribedScrollReverser_) {
+        hasSubscribedScrollReverser_ = true;
+        auto* store = settingsStore_.get();
+        QObject::connect(store, &AppSettingsStore::scrollReverserEnabledChanged, store,
+                         [weak = weak_from_this(), store] {
+                             if (const auto self = weak.lock())
+                                 self->applyScrollReverserSetting(store->scrollReverserEnabled());
+                         });
+    }
+    if (!enabled || !isEnabled(EnvironmentSwitch::scrollReverser, services_.environment)) {
+        scrollReverser_.reset();
+        return;
+    }
+    if (!services_.eventTaps) {
+        if (!std::exchange(hasLoggedNoEventTaps_, true))
+            platform::Logger(services_.log, "scroll-reverser")
+                .notice("no event taps on this desktop: scroll reversal is off");
+        return;
+    }
+    if (!scrollReverser_)
+        scrollReverser_ = std::make_unique<ScrollReverserMonitor>(ScrollReverserMonitor::Services{
+            .taps = *services_.eventTaps,
+            .clock = services_.clock,
+            .log = services_.log,
+            .traces = isEnabled(EnvironmentSwitch::scrollReverserTrace, services_.environment),
+            .printLine = services_.printLine});
+    scrollReverser_->start();
 }
 
 } // namespace wrenfold

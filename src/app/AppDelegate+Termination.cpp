@@ -2,6 +2,7 @@
 
 #include "app/AccessibilityPermissionModel.h"
 #include "app/PermissionEvent.h"
+#include "statusmenu/ScrollReverserMonitor.h"
 #include "app/PermissionOnboardingWindow.h"
 #include "app/PermissionRecoveryCoordinator.h"
 #include "app/PermissionWatchdog.h"
@@ -28,6 +29,7 @@ void AppDelegate::suspendPanelsAndStores() {
         runtime_->shutdown();
     runningApplicationStore_->stop();
     stopDocumentUsage();
+    scrollReverser_.reset();
 }
 
 void AppDelegate::didBecomeActive() {
@@ -78,6 +80,7 @@ void AppDelegate::willTerminate() {
     if (runtime_)
         runtime_->shutdown();
     stopDocumentUsage();
+    scrollReverser_.reset();
 }
 
 void AppDelegate::setActivationPolicy(PermissionActivationPolicy policy) {

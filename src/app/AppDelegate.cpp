@@ -49,6 +49,7 @@
 #include "statusmenu/NativeVuzePreferencesService.h"
 #include "statusmenu/SettingsCoordinator.h"
 #include "statusmenu/StatusMenuController.h"
+#include "statusmenu/ScrollReverserMonitor.h"
 #include "statusmenu/StatusMenuView.h"
 #include "statusmenu/WelcomeGuideWindow.h"
 

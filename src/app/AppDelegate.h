@@ -43,6 +43,7 @@ class SystemLog;
 class UserDefaults;
 class WindowServer;
 class Workspace;
+class EventTaps;
 class LoginItems;
 class SimNativeVuze;
 } // namespace platform
@@ -53,6 +54,7 @@ class NativeVuzePreferencesService;
 class SettingsCoordinator;
 class StatusMenuController;
 class StatusMenuView;
+class ScrollReverserMonitor;
 class WelcomeGuideWindow;
 struct WelcomeGuideSelection;
 class AppMembershipController;
@@ -135,6 +137,8 @@ public:
         bool hasSystemTray = false;
         // A modal warning of a title, a message and "OK"; without it the alert is logged.
         std::function<void(const std::string& title, const std::string& message)> presentAlert;
+        // Session-wide input taps; without them the scroll reverser is off.
+        platform::EventTaps* eventTaps = nullptr;
     };
 
     static constexpr std::string_view kAppsLauncherBundleID = "com.apple.apps.launcher";
@@ -224,6 +228,9 @@ public:
     void applyWelcomeSelection(const WelcomeGuideSelection& selection);
     void dismissWelcome();
     WelcomeGuideWindow* welcomeWindow() const { return welcomeWindow_.get(); }
+    // On with the setting and the environment switch, where the session can be tapped; off otherwise.
+    void applyScrollReverserSetting(bool enabled);
+    ScrollReverserMonitor* scrollReverser() const { return scrollReverser_.get(); }
 
     // ---- State
     InstallLineage installLineage() const { return installLineage_; }
@@ -353,6 +360,9 @@ private:
     std::unique_ptr<StatusMenuController> statusMenuController_;
     std::unique_ptr<StatusMenuView> statusMenuView_;
     std::unique_ptr<WelcomeGuideWindow> welcomeWindow_;
+    std::unique_ptr<ScrollReverserMonitor> scrollReverser_;
+    bool hasSubscribedScrollReverser_ = false;
+    bool hasLoggedNoEventTaps_ = false;
     // Last, so it goes before the coordinator it observes.
     std::shared_ptr<PermissionOnboardingWindow> permissionWindow_;
 };

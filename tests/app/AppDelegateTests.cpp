@@ -29,6 +29,7 @@
 #include "stores/MessagingAppStore.h"
 #include "stores/RunningApplicationStore.h"
 #include "stores/StripOrderStore.h"
+#include "platform/sim/SimEventTaps.h"
 #include "platform/sim/SimNativeVuze.h"
 #include "statusmenu/StatusMenuController.h"
 #include "statusmenu/StatusMenuView.h"
@@ -65,6 +66,7 @@ struct AppDelegateTest : testing::SimDesktopTest {
     int quitCount = 0;
     std::vector<std::string> printed;
     std::vector<std::string> alerts;
+    platform::SimEventTaps eventTaps;
     // The desktop's display as a screen, and a pointer in its middle: the delegate builds its panels there.
     platform::SimScreens screens{desktop.displays(), workspace};
     platform::SimPointer pointer{{720, 450}};
@@ -99,7 +101,8 @@ struct AppDelegateTest : testing::SimDesktopTest {
                                   .presentAlert =
                                       [this](const std::string& title, const std::string& message) {
                                           alerts.push_back(title + ": " + message);
-                                      }});
+                                      },
+                                  .eventTaps = &eventTaps});
         return *delegate;
     }
 
@@ -837,6 +840,23 @@ TEST_F(AppDelegateTest, ApplyingTheWelcomeGuideWritesTheVuzeAndAFailureShowsOneA
     EXPECT_EQ(alerts, std::vector<std::string>{
                           "Couldn’t Change Vuze Settings: /usr/bin/defaults failed (status code 1)."});
     EXPECT_EQ(delegate.nativeVuze().commands().back().arguments[2], "mineffect");
+}
+
+TEST_F(AppDelegateTest, ScrollReverserFollowsItsSettingAndStopsAtTermination) {
+    auto& delegate = launched();
+    EXPECT_EQ(delegate.scrollReverser(), nullptr); // off by default
+
+    delegate.settingsStore().setScrollReverserEnabled(true);
+    ASSERT_NE(delegate.scrollReverser(), nullptr);
+    EXPECT_EQ(eventTaps.scroll({false, 3, 0, 0, 0, 0, 0}).deltaAxis1, -3);
+
+    delegate.settingsStore().setScrollReverserEnabled(false);
+    EXPECT_EQ(delegate.scrollReverser(), nullptr);
+    EXPECT_EQ(eventTaps.liveTaps(), 0u);
+
+    delegate.settingsStore().setScrollReverserEnabled(true);
+    delegate.willTerminate();
+    EXPECT_EQ(eventTaps.liveTaps(), 0u);
 }
 
 } // namespace

@@ -55,7 +55,8 @@ struct StripDesktopTest : SimDesktopTest {
                                   .screens = &screens,
                                   .pointer = &pointer,
                                   .hasSystemTray = false,
-                                  .presentAlert = {}});
+                                  .presentAlert = {},
+                                  .eventTaps = nullptr});
         delegate->finishLaunching();
         run(5.0);
         StripHostContext context;
