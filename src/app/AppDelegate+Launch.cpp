@@ -4,6 +4,7 @@
 #include "app/PermissionEvent.h"
 #include "appearance/AppAppearance.h"
 #include "app/PermissionRecoveryCoordinator.h"
+#include "statusmenu/AppUpdateService.h"
 #include "platform/Paths.h"
 #include "platform/Processes.h"
 #include "platform/StandardOutput.h"
@@ -39,6 +40,7 @@ void AppDelegate::finishLaunching() {
     if (isUsable(installLocation_)) {
         terminateOtherInstances();
         createEdgeToggleHotKey();
+        updateService().start();
     }
 
     permissionCoordinator_ = std::make_unique<PermissionRecoveryCoordinator>(

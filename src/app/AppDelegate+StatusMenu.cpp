@@ -7,8 +7,10 @@
 #include "platform/Paths.h"
 #include "platform/Screens.h"
 #include "platform/SystemLog.h"
+#include "platform/host/NoUpdatesFramework.h"
 #include "platform/host/XdgAutostartLoginItems.h"
 #include "platform/sim/SimNativeVuze.h"
+#include "statusmenu/AppUpdateService.h"
 #include "statusmenu/LaunchAtLoginService.h"
 #include "statusmenu/NativeVuzePreferencesService.h"
 #include "statusmenu/ScrollReverserMonitor.h"
@@ -41,8 +43,8 @@ SettingsCoordinator& AppDelegate::settingsCoordinator() {
                              [&vuze](const std::string& key) { return vuze.value(key); }},
         // This desktop has no settings pane of the Vuze to open.
         [](const std::string&) { return false; }, services_.queues, services_.scheduler);
-    settingsCoordinator_ = std::make_unique<SettingsCoordinator>(*settingsStore_, *launchAtLoginService_,
-                                                                 *nativeVuzePreferencesService_);
+    settingsCoordinator_ = std::make_unique<SettingsCoordinator>(
+        *settingsStore_, *launchAtLoginService_, *nativeVuzePreferencesService_, &updateService());
     return *settingsCoordinator_;
 }
 
@@ -227,6 +229,25 @@ void AppDelegate::applyScrollReverserSetting(bool enabled) {
             .traces = isEnabled(EnvironmentSwitch::scrollReverserTrace, services_.environment),
             .printLine = services_.printLine});
     scrollReverser_->start();
+}
+
+AppUpdateService& AppDelegate::updateService() {
+    if (updateService_)
+        return *updateService_;
+    if (!services_.updates)
+        ownUpdateFramework_ = std::make_unique<platform::NoUpdatesFramework>();
+#ifdef NDEBUG
+    constexpr bool kDevelopmentBuild = false;
+#else
+    constexpr bool kDevelopmentBuild = true;
+#endif
+    updateService_ = std::make_unique<AppUpdateService>(
+        AppUpdateService::Services{.framework = services_.updates ? *services_.updates : *ownUpdateFramework_,
+                                   .environment = services_.environment,
+                                   .log = services_.log,
+                                   .activate = {},
+                                   .allowsFeedOverride = kDevelopmentBuild});
+    return *updateService_;
 }
 
 } // namespace wrenfold

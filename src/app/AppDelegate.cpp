@@ -49,6 +49,8 @@
 #include "statusmenu/NativeVuzePreferencesService.h"
 #include "statusmenu/SettingsCoordinator.h"
 #include "statusmenu/StatusMenuController.h"
+#include "platform/UpdateFramework.h"
+#include "statusmenu/AppUpdateService.h"
 #include "statusmenu/ScrollReverserMonitor.h"
 #include "statusmenu/StatusMenuView.h"
 #include "statusmenu/WelcomeGuideWindow.h"

@@ -44,6 +44,7 @@ class UserDefaults;
 class WindowServer;
 class Workspace;
 class EventTaps;
+class UpdateFramework;
 class LoginItems;
 class SimNativeVuze;
 } // namespace platform
@@ -55,6 +56,7 @@ class SettingsCoordinator;
 class StatusMenuController;
 class StatusMenuView;
 class ScrollReverserMonitor;
+class AppUpdateService;
 class WelcomeGuideWindow;
 struct WelcomeGuideSelection;
 class AppMembershipController;
@@ -139,6 +141,8 @@ public:
         std::function<void(const std::string& title, const std::string& message)> presentAlert;
         // Session-wide input taps; without them the scroll reverser is off.
         platform::EventTaps* eventTaps = nullptr;
+        // The software-update framework; without one no update is ever found.
+        platform::UpdateFramework* updates = nullptr;
     };
 
     static constexpr std::string_view kAppsLauncherBundleID = "com.apple.apps.launcher";
@@ -231,6 +235,8 @@ public:
     // On with the setting and the environment switch, where the session can be tapped; off otherwise.
     void applyScrollReverserSetting(bool enabled);
     ScrollReverserMonitor* scrollReverser() const { return scrollReverser_.get(); }
+    // The update wrapper, started once by the launch when the copy runs from a usable place.
+    AppUpdateService& updateService();
 
     // ---- State
     InstallLineage installLineage() const { return installLineage_; }
@@ -361,6 +367,8 @@ private:
     std::unique_ptr<StatusMenuView> statusMenuView_;
     std::unique_ptr<WelcomeGuideWindow> welcomeWindow_;
     std::unique_ptr<ScrollReverserMonitor> scrollReverser_;
+    std::unique_ptr<platform::UpdateFramework> ownUpdateFramework_;
+    std::unique_ptr<AppUpdateService> updateService_;
     bool hasSubscribedScrollReverser_ = false;
     bool hasLoggedNoEventTaps_ = false;
     // Last, so it goes before the coordinator it observes.

@@ -1,5 +1,6 @@
 #include "statusmenu/SettingsCoordinator.h"
 
+#include "statusmenu/AppUpdateService.h"
 #include "statusmenu/NativeVuzeDelayPresentation.h"
 #include "stores/AppSettingsStore.h"
 
@@ -8,9 +9,12 @@
 namespace wrenfold {
 
 SettingsCoordinator::SettingsCoordinator(AppSettingsStore& store, LaunchAtLoginService& launchAtLogin,
-                                         NativeVuzePreferencesService& nativeVuze)
-    : store_(store), launchAtLogin_(launchAtLogin), nativeVuze_(nativeVuze),
-      launchAtLoginState_(store.launchAtLogin() ? LaunchAtLoginState::on : LaunchAtLoginState::off) {}
+                                         NativeVuzePreferencesService& nativeVuze, AppUpdateService* updates)
+    : store_(store), launchAtLogin_(launchAtLogin), nativeVuze_(nativeVuze), updates_(updates),
+      launchAtLoginState_(store.launchAtLogin() ? LaunchAtLoginState::on : LaunchAtLoginState::off) {
+    if (updates_)
+        connect(updates_, &AppUpdateService::changed, this, &SettingsCoordinator::updatesChanged);
+}
 
 void SettingsCoordinator::publish(LaunchAtLoginState state) {
     if (state == launchAtLoginState_)

@@ -15,6 +15,7 @@
 namespace wrenfold {
 
 class AppSettingsStore;
+class AppUpdateService;
 
 // The one way the status menu (and the welcome guide) changes things outside the settings store: Open at
 // Login and the native Vuze's preferences. Publishes the launch-at-login state; stale reads are dropped by
@@ -28,12 +29,14 @@ public:
         std::optional<NativeVuzePreferencesError> error;
     };
 
+    // `updates` may be absent: no update row, no badge.
     SettingsCoordinator(AppSettingsStore& store, LaunchAtLoginService& launchAtLogin,
-                        NativeVuzePreferencesService& nativeVuze);
+                        NativeVuzePreferencesService& nativeVuze, AppUpdateService* updates);
 
     LaunchAtLoginState launchAtLoginState() const { return launchAtLoginState_; }
     LaunchAtLoginService& launchAtLoginService() { return launchAtLogin_; }
     NativeVuzePreferencesService& nativeVuzePreferencesService() { return nativeVuze_; }
+    AppUpdateService* updateService() const { return updates_; }
     bool isNativeVuzeWriteInFlight() const { return nativeVuzeWriteInFlight_; }
 
     // Each answers whether its fresh result was taken.
@@ -52,6 +55,8 @@ public:
 
 Q_SIGNALS:
     void launchAtLoginStateChanged();
+    // The update service changed.
+    void updatesChanged();
 
 private:
     double reconcileNativeVuzeDelay(const std::optional<NativeVuzeAutohideState>& state);
@@ -60,6 +65,7 @@ private:
     AppSettingsStore& store_;
     LaunchAtLoginService& launchAtLogin_;
     NativeVuzePreferencesService& nativeVuze_;
+    AppUpdateService* updates_;
     LaunchAtLoginState launchAtLoginState_;
     std::uint64_t launchRefreshGeneration_ = 0;
     std::uint64_t nativeVuzeRefreshGeneration_ = 0;

@@ -1,6 +1,7 @@
 #include "statusmenu/StatusMenuController.h"
 
 #include "panels/TaskbarScreenMenuPresentation.h"
+#include "statusmenu/AppUpdateService.h"
 #include "statusmenu/NativeVuzeDelayPresentation.h"
 #include "statusmenu/SettingsCoordinator.h"
 #include "stores/AppSettingsStore.h"
@@ -79,6 +80,12 @@ StatusMenuController::StatusMenuController(AppSettingsStore& store, SettingsCoor
         changed();
     });
     connect(&coordinator_, &SettingsCoordinator::launchAtLoginStateChanged, this, [this] { changed(); });
+    showsUpdateRow_ = hasPendingUpdate();
+    connect(&coordinator_, &SettingsCoordinator::updatesChanged, this, [this] {
+        if (!isMenuOpen_)
+            showsUpdateRow_ = hasPendingUpdate();
+        changed();
+    });
     for (const auto signal :
          {&AppSettingsStore::showShelfChanged, &AppSettingsStore::showTrashChanged,
           &AppSettingsStore::hoverStyleChanged, &AppSettingsStore::windowLiftEnabledChanged,
@@ -161,6 +168,20 @@ StatusMenuModel StatusMenuController::model() const {
     settings.keyEquivalent = ",";
     rows.push_back(settings);
     rows.push_back(action(StatusMenuItem::openNativeVuzeSettings, "Vuze Settings…"));
+    const auto* updates = coordinator_.updateService();
+    auto update = action(StatusMenuItem::installUpdate, {});
+    update.isVisible = showsUpdateRow_;
+    if (updates && updates->pendingUpdateVersion()) {
+        const auto& version = *updates->pendingUpdateVersion();
+        const bool ready = updates->isPendingUpdateReadyToInstall();
+        update.title = ready ? "Restart to Update to " + version + "…" : "Install " + version + "…";
+        update.accessibilityLabel = ready ? "Restart to update to " + version + " — update downloaded"
+                                          : "Install " + version + " — update available";
+        update.symbol = "●";
+    }
+    update.isEnabled = updates && updates->canCheckForUpdates();
+    rows.push_back(update);
+    menu.updateAvailable = hasPendingUpdate();
     auto quit = action(StatusMenuItem::quit, "Quit Corvelle");
     quit.keyEquivalent = "q";
     rows.push_back(quit);
@@ -177,7 +198,13 @@ void StatusMenuController::refreshMenuState() {
     showsNativeVuzeApply_ = false;
     edgeDelay_ = store_.edgeAutoHideDelay();
     taskbarHeight_ = static_cast<int>(std::lround(store_.vuzePanelHeight().points));
+    showsUpdateRow_ = hasPendingUpdate();
     changed();
+}
+
+bool StatusMenuController::hasPendingUpdate() const {
+    const auto* updates = coordinator_.updateService();
+    return updates && updates->pendingUpdateVersion().has_value();
 }
 
 void StatusMenuController::menuWillOpen() {
@@ -273,6 +300,12 @@ void StatusMenuController::activate(StatusMenuItem item, const std::string& repr
     case StatusMenuItem::permissionWarning:
         if (callbacks_.openAccessibilitySettings)
             callbacks_.openAccessibilitySettings();
+        return;
+    case StatusMenuItem::installUpdate:
+        if (callbacks_.closeMenu)
+            callbacks_.closeMenu();
+        if (auto* updates = coordinator_.updateService())
+            updates->checkForUpdates();
         return;
     case StatusMenuItem::quit:
         if (callbacks_.onQuit)

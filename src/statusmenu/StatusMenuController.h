@@ -90,6 +90,7 @@ private:
     void commitNativeVuzeDelay(double delay);
     void nativeVuzeDraftChanged(double delay);
     void changed() { Q_EMIT modelChanged(); }
+    bool hasPendingUpdate() const;
 
     AppSettingsStore& store_;
     SettingsCoordinator& coordinator_;
@@ -105,6 +106,8 @@ private:
     std::string nativeVuzeApplyTitle_;
     bool accessibilityTrusted_ = true;
     bool showsLoginItemsSettings_ = false;
+    // The update row changes its visibility only while the menu is closed.
+    bool showsUpdateRow_ = false;
     std::uint64_t systemTruthGeneration_ = 0;
     platform::Lifetime lifetime_;
 };

@@ -27,6 +27,7 @@ enum class StatusMenuItem {
     windowLift,
     settings,
     openNativeVuzeSettings,
+    installUpdate,
     quit,
 };
 
@@ -56,6 +57,8 @@ struct StatusMenuRow {
 
 struct StatusMenuModel {
     std::vector<StatusMenuRow> rows;
+    // The status icon carries a dot while an update waits.
+    bool updateAvailable = false;
 
     // The row of `item` (the first one), searching submenus too.
     const StatusMenuRow* row(StatusMenuItem item) const;

@@ -16,6 +16,8 @@
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
+#include <algorithm>
+
 namespace wrenfold {
 
 namespace {
@@ -24,9 +26,11 @@ QString text(const std::string& value) {
     return QString::fromStdString(value);
 }
 
-// The status icon: three stacked bars, drawn here so it needs no image file.
-QIcon statusIcon() {
-    QPixmap pixmap(22, 22);
+// The status icon: three stacked bars, drawn here so it needs no image file. A waiting update adds a dot in
+// the top-right corner (0.24 of the width, at least 3.5), set off from the bars by a cleared ring of 1.2.
+QIcon statusIcon(bool updateAvailable) {
+    constexpr double kSize = 22;
+    QPixmap pixmap(static_cast<int>(kSize), static_cast<int>(kSize));
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -34,10 +38,29 @@ QIcon statusIcon() {
     painter.setPen(Qt::NoPen);
     for (int i = 0; i < 3; ++i)
         painter.drawRoundedRect(QRectF(3, 4 + i * 5.5, 16, 3.5), 1.5, 1.5);
+    if (updateAvailable) {
+        const double diameter = std::max(kSize * 0.24, 3.5);
+        const QRectF dot(kSize - diameter, 0, diameter, diameter);
+        painter.setCompositionMode(QPainter::CompositionMode_Clear);
+        painter.drawEllipse(dot.adjusted(-1.2, -1.2, 1.2, 1.2));
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.drawEllipse(dot);
+    }
     painter.end();
     QIcon icon(pixmap);
     icon.setIsMask(true);
     return icon;
+}
+
+QIcon redDot() {
+    QPixmap pixmap(8, 8);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 59, 48));
+    painter.drawEllipse(QRectF(1, 1, 6, 6));
+    return QIcon(pixmap);
 }
 
 QLabel* smallLabel(const QString& value, QWidget* parent) {
@@ -88,7 +111,7 @@ StatusMenuView::StatusMenuView(StatusMenuController& controller, bool hasTray)
     connect(&controller_, &StatusMenuController::modelChanged, this, [this] { sync(); });
 
     if (hasTray) {
-        tray_ = new QSystemTrayIcon(statusIcon(), this);
+        tray_ = new QSystemTrayIcon(statusIcon(false), this);
         tray_->setToolTip(QStringLiteral("Corvelle"));
         tray_->setContextMenu(menu_);
         tray_->show();
@@ -137,6 +160,12 @@ void StatusMenuView::sync() {
     const auto model = controller_.model();
     menu_->clear();
     addRows(*menu_, model.rows);
+    if (tray_ && tray_->property("badged").toBool() != model.updateAvailable) {
+        tray_->setProperty("badged", model.updateAvailable);
+        tray_->setIcon(statusIcon(model.updateAvailable));
+        tray_->setToolTip(model.updateAvailable ? QStringLiteral("Corvelle — update available")
+                                                : QStringLiteral("Corvelle"));
+    }
 }
 
 void StatusMenuView::addRows(QMenu& menu, const std::vector<StatusMenuRow>& rows) {
@@ -181,6 +210,10 @@ void StatusMenuView::addRows(QMenu& menu, const std::vector<StatusMenuRow>& rows
         case StatusMenuRow::Kind::action: {
             QAction* action = menu.addAction(text(row.title));
             action->setEnabled(row.isEnabled);
+            if (row.symbol == "●")
+                action->setIcon(redDot());
+            if (!row.accessibilityLabel.empty())
+                action->setToolTip(text(row.accessibilityLabel));
             action->setCheckable(row.isChecked);
             action->setChecked(row.isChecked);
             if (!row.keyEquivalent.empty())

@@ -31,6 +31,7 @@
 #include "stores/StripOrderStore.h"
 #include "platform/sim/SimEventTaps.h"
 #include "platform/sim/SimNativeVuze.h"
+#include "platform/sim/SimUpdateFramework.h"
 #include "statusmenu/StatusMenuController.h"
 #include "statusmenu/StatusMenuView.h"
 #include "statusmenu/WelcomeGuideWindow.h"
@@ -67,6 +68,7 @@ struct AppDelegateTest : testing::SimDesktopTest {
     std::vector<std::string> printed;
     std::vector<std::string> alerts;
     platform::SimEventTaps eventTaps;
+    platform::SimUpdateFramework updateFramework;
     // The desktop's display as a screen, and a pointer in its middle: the delegate builds its panels there.
     platform::SimScreens screens{desktop.displays(), workspace};
     platform::SimPointer pointer{{720, 450}};
@@ -102,7 +104,8 @@ struct AppDelegateTest : testing::SimDesktopTest {
                                       [this](const std::string& title, const std::string& message) {
                                           alerts.push_back(title + ": " + message);
                                       },
-                                  .eventTaps = &eventTaps});
+                                  .eventTaps = &eventTaps,
+                                  .updates = &updateFramework});
         return *delegate;
     }
 

@@ -2,6 +2,8 @@
 
 #include "platform/LoginItems.h"
 #include "platform/sim/SimNativeVuze.h"
+#include "platform/sim/SimUpdateFramework.h"
+#include "statusmenu/AppUpdateService.h"
 #include "statusmenu/LaunchAtLoginService.h"
 #include "statusmenu/NativeVuzePreferencesService.h"
 #include "statusmenu/SettingsCoordinator.h"
@@ -44,6 +46,11 @@ struct StatusMenuFixture : ::testing::Test {
     bool sandboxed = false;
     LaunchAtLoginService launchAtLogin{loginItems, platform.queues, platform.scheduler};
     std::unique_ptr<NativeVuzePreferencesService> nativeVuze;
+    platform::SimUpdateFramework updateFramework;
+    int activations = 0;
+    bool allowsFeedOverride = true;
+    AppUpdateService updates{
+        {updateFramework, platform.environment, platform.log, [this] { ++activations; }, allowsFeedOverride}};
     std::unique_ptr<SettingsCoordinator> coordinator;
     std::unique_ptr<StatusMenuController> controller;
     std::vector<std::string> alerts;
@@ -59,7 +66,7 @@ struct StatusMenuFixture : ::testing::Test {
             VuzePreferenceDomain{[this] { return vuze.synchronizes(); },
                                  [this](const std::string& key) { return vuze.value(key); }},
             [](const std::string&) { return false; }, platform.queues, platform.scheduler);
-        coordinator = std::make_unique<SettingsCoordinator>(store, launchAtLogin, *nativeVuze);
+        coordinator = std::make_unique<SettingsCoordinator>(store, launchAtLogin, *nativeVuze, &updates);
         return *coordinator;
     }
 

@@ -56,7 +56,8 @@ struct StripDesktopTest : SimDesktopTest {
                                   .pointer = &pointer,
                                   .hasSystemTray = false,
                                   .presentAlert = {},
-                                  .eventTaps = nullptr});
+                                  .eventTaps = nullptr,
+                                  .updates = nullptr});
         delegate->finishLaunching();
         run(5.0);
         StripHostContext context;
