@@ -862,5 +862,19 @@ TEST_F(AppDelegateTest, ScrollReverserFollowsItsSettingAndStopsAtTermination) {
     EXPECT_EQ(eventTaps.liveTaps(), 0u);
 }
 
+TEST_F(AppDelegateTest, LaunchStartsTheUpdateWrapperAndAPendingUpdateShowsInTheStatusMenu) {
+    auto& delegate = launched();
+    ASSERT_TRUE(updateFramework.isStarted());
+    updateFramework.publish({{"2.0"}});
+    updateFramework.checkInBackground();
+
+    auto& menu = delegate.statusMenuView()->menu();
+    Q_EMIT menu.aboutToShow();
+    auto* row = findAction(menu, QStringLiteral("Install 2.0…"));
+    ASSERT_NE(row, nullptr);
+    row->trigger(); // the user's own check shows the framework's interface again
+    EXPECT_EQ(updateFramework.events(), (std::vector<std::string>{"shown 2.0", "shown 2.0"}));
+}
+
 } // namespace
 } // namespace wrenfold

@@ -37,12 +37,15 @@ void SimUpdateFramework::runCheck(UpdateCheckKind kind) {
         return;
     }
     const bool userInitiated = kind == UpdateCheckKind::userInitiated;
-    if (automaticallyDownloads_ && !userInitiated) {
+    if (automaticallyDownloads_ && !userInitiated && prepared_ != feed_->version) {
+        prepared_ = feed_->version;
         events_.push_back("prepared " + feed_->version);
         delegate_->willInstallOnQuit(feed_->version);
     } else {
         events_.push_back("shown " + feed_->version);
-        delegate_->willShowUpdate(feed_->version, userInitiated, UpdateStage::notDownloaded);
+        delegate_->willShowUpdate(feed_->version, userInitiated,
+                                  prepared_ == feed_->version ? UpdateStage::installing
+                                                              : UpdateStage::notDownloaded);
     }
     delegate_->didFinishUpdateCycle();
 }

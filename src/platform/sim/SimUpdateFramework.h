@@ -44,6 +44,8 @@ public:
 private:
     UpdateFrameworkDelegate* delegate_ = nullptr;
     std::optional<Update> feed_;
+    // The version downloaded and prepared to install on quit.
+    std::optional<std::string> prepared_;
     bool canCheck_ = true;
     bool automaticallyChecks_ = true;
     bool automaticallyDownloads_ = false;
