@@ -1,7 +1,6 @@
 #include "app/AppDelegate.h"
 
 #include "model/EnvironmentSwitch.h"
-#include "panels/TaskbarScreenMenuPresentation.h"
 #include "panels/TaskbarScreenOrchestrator.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
@@ -77,21 +76,8 @@ StatusMenuController& AppDelegate::statusMenuController() {
             return self.edgeToggleHotKey_ && self.edgeToggleHotKey_->isRegistered();
         }),
         .connectedScreens = withSelf([](AppDelegate& self) {
-            std::vector<StatusMenuController::ConnectedScreen> connected;
-            if (!self.services_.screens)
-                return connected;
-            std::vector<std::string> uuids;
-            std::vector<std::string> names;
-            for (const auto& screen : self.services_.screens->screens()) {
-                if (!screen.uuid)
-                    continue;
-                uuids.push_back(*screen.uuid);
-                names.push_back(screen.name);
-            }
-            const auto unique = disambiguatedDisplayNames(names);
-            for (std::size_t i = 0; i < uuids.size(); ++i)
-                connected.push_back({uuids[i], unique[i]});
-            return connected;
+            return self.services_.screens ? connectedScreens(self.services_.screens->screens())
+                                          : std::vector<ConnectedScreen>{};
         }),
         .openAccessibilitySettings = withSelf([](AppDelegate& self) { self.openAccessibilitySettings(); }),
         .presentAlert = withSelf([](AppDelegate& self, const std::string& title, const std::string& message) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Lifetime.h"
+#include "statusmenu/ScreenIdentity.h"
 #include "statusmenu/StatusMenuModel.h"
 
 #include <QObject>
@@ -24,10 +25,7 @@ class StatusMenuController final : public QObject {
     Q_OBJECT
 
 public:
-    struct ConnectedScreen {
-        std::string uuid;
-        std::string title;
-    };
+    using ConnectedScreen = wrenfold::ConnectedScreen;
     struct Callbacks {
         std::function<bool()> isAccessibilityTrusted;
         std::function<void()> onShowDebugConsole;
