@@ -38,7 +38,9 @@ void WelcomeGuideWindow::closeQuietly() {
 
 void WelcomeGuideWindow::closeEvent(QCloseEvent* event) {
     event->accept();
-    if (!quiet_ && onDismiss_)
+    // Only the user's own close (the title bar's button, from the window system) declines the guide; the
+    // application closing its windows as it quits does not.
+    if (!quiet_ && event->spontaneous() && onDismiss_)
         onDismiss_();
 }
 

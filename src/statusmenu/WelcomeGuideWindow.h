@@ -10,7 +10,8 @@
 namespace wrenfold {
 
 // The welcome guide's window: titled and closable, 520 points wide, its guide in a vertical scroll view and
-// as tall as the guide or the screen allows. Closing it by its close button counts as "Not Now".
+// as tall as the guide or the screen allows. Closing it by its close button counts as "Not Now"; quitting
+// does not.
 class WelcomeGuideWindow final : public QWidget {
 public:
     WelcomeGuideWindow(const QString& title, std::function<void(WelcomeGuideSelection)> onApply,
