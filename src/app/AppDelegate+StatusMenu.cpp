@@ -9,6 +9,7 @@
 #include "platform/host/NoUpdatesFramework.h"
 #include "platform/host/XdgAutostartLoginItems.h"
 #include "platform/sim/SimNativeVuze.h"
+#include "runtime/AppRuntime.h"
 #include "statusmenu/AppUpdateService.h"
 #include "statusmenu/LaunchAtLoginService.h"
 #include "statusmenu/NativeVuzePreferencesService.h"
@@ -64,7 +65,7 @@ StatusMenuController& AppDelegate::statusMenuController() {
         .isAccessibilityTrusted =
             withSelf([](AppDelegate& self) { return self.cachedAccessibilityTrusted_; }),
         .onShowDebugConsole = {},
-        .onExportDebugSnapshot = {},
+        .onExportDebugSnapshot = withSelf([](AppDelegate& self) { self.runtime().exportDebugSnapshot(); }),
         .onShowSettings = {},
         .onMenuVisibilityChanged = withSelf([](AppDelegate& self, bool visible) {
             if (self.panelCoordinator_)

@@ -316,6 +316,16 @@ void StatusMenuController::activate(StatusMenuItem item, const std::string& repr
     }
 }
 
+void StatusMenuController::showDebugConsole() {
+    if (callbacks_.onShowDebugConsole)
+        callbacks_.onShowDebugConsole();
+}
+
+void StatusMenuController::exportDebugSnapshot() {
+    if (callbacks_.onExportDebugSnapshot)
+        callbacks_.onExportDebugSnapshot();
+}
+
 void StatusMenuController::toggleLaunchAtLogin() {
     const auto state = coordinator_.launchAtLoginState();
     if (state == LaunchAtLoginState::unsupported)

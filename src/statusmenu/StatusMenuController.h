@@ -64,6 +64,9 @@ public:
     void nativeVuzeSliderChanged(int step);
     void nativeVuzeSliderTracking(bool tracking);
     void applyNativeVuze();
+    // Developer actions: no menu item carries them.
+    void showDebugConsole();
+    void exportDebugSnapshot();
 
     bool isMenuOpen() const { return isMenuOpen_; }
     // Written by the application delegate around a pop-up from the taskbar.

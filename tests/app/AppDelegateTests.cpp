@@ -751,6 +751,11 @@ TEST_F(AppDelegateTest, LaunchBuildsTheStatusMenuWhoseItemsReachTheStore) {
     EXPECT_FALSE(delegate.statusMenuView()->hasTrayIcon());
     EXPECT_EQ(logLines("status-menu", "no system tray"), 1u);
 
+    // The developer action exports the runtime's debug snapshot.
+    delegate.statusMenuController().exportDebugSnapshot();
+    platform.settle();
+    EXPECT_EQ(platform.log.count("exported debug snapshot"), 1u);
+
     auto& menu = delegate.statusMenuView()->menu();
     Q_EMIT menu.aboutToShow();
     auto* trash = findAction(menu, QStringLiteral("Show Trash"));
