@@ -9,6 +9,7 @@
 #include "platform/host/NoUpdatesFramework.h"
 #include "platform/host/XdgAutostartLoginItems.h"
 #include "platform/sim/SimNativeVuze.h"
+#include "platform/ui/ScreenCoordinates.h"
 #include "runtime/AppRuntime.h"
 #include "statusmenu/AppUpdateService.h"
 #include "statusmenu/LaunchAtLoginService.h"
@@ -142,11 +143,14 @@ void AppDelegate::showWelcomeWindow() {
         welcomeWindow_->activateWindow();
         return;
     }
-    std::optional<double> visibleHeight;
+    std::optional<platform::Rect> visibleFrame;
+    std::optional<double> primaryMaxY;
     if (services_.screens) {
         const auto screens = services_.screens->screens();
-        if (!screens.empty())
-            visibleHeight = screens[services_.screens->mainScreenIndex().value_or(0)].visibleFrame.height();
+        if (!screens.empty()) {
+            visibleFrame = screens[services_.screens->mainScreenIndex().value_or(0)].visibleFrame;
+            primaryMaxY = screens.front().frame.maxY();
+        }
     }
     const std::weak_ptr<AppDelegate> weak = weak_from_this();
     welcomeWindow_ = std::make_unique<WelcomeGuideWindow>(
@@ -159,7 +163,13 @@ void AppDelegate::showWelcomeWindow() {
             if (const auto self = weak.lock())
                 self->dismissWelcome();
         },
-        visibleHeight);
+        visibleFrame ? std::optional(visibleFrame->height()) : std::nullopt);
+    if (visibleFrame) {
+        // Centred on the screen the user works on.
+        const auto area = platform::ui::ScreenCoordinates(*primaryMaxY).toQt(*visibleFrame);
+        welcomeWindow_->move(
+            (area.center() - QPointF(welcomeWindow_->width(), welcomeWindow_->height()) / 2).toPoint());
+    }
     welcomeWindow_->show();
     welcomeWindow_->raise();
     welcomeWindow_->activateWindow();

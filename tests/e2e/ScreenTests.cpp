@@ -10,9 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include <optional>
 
 namespace {
@@ -109,10 +106,6 @@ TEST(Screen, TheStripBandAndCapsuleSitAtTheBottomOfTheDisplay) {
     VirtualScreen screen;
     ASSERT_TRUE(screen.start()) << "Xvfb could not start";
     wrenfold::testing::TempDir home;
-    // A first start offers the welcome guide over the desktop; this test looks at the taskbar alone.
-    std::filesystem::create_directories(home.path() / "Library/Preferences");
-    std::ofstream(home.path() / "Library/Preferences/com.ostrel.wrenfold.v2.json")
-        << R"({"com.corvelle.hasSeenWelcome":true})";
     QProcess app;
     auto env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), QString::fromStdString(home.path().string()));
