@@ -120,6 +120,8 @@ StatusMenuView::StatusMenuView(StatusMenuController& controller, bool hasTray)
 }
 
 StatusMenuView::~StatusMenuView() {
+    // The tray icon refers to the menu: it goes first.
+    delete tray_;
     delete menu_;
 }
 
