@@ -5,6 +5,7 @@
 #include "appearance/AppAppearance.h"
 #include "app/PermissionRecoveryCoordinator.h"
 #include "folders/PinnedFolderStore.h"
+#include "statusmenu/AppUpdateService.h"
 #include "platform/Paths.h"
 #include "platform/Processes.h"
 #include "platform/StandardOutput.h"
@@ -41,11 +42,13 @@ void AppDelegate::finishLaunching() {
     if (isUsable(installLocation_)) {
         terminateOtherInstances();
         createEdgeToggleHotKey();
+        updateService().start();
     }
 
     permissionCoordinator_ = std::make_unique<PermissionRecoveryCoordinator>(
         weak_from_this(), *permissionService_, installLocation_, services_.clock, services_.scheduler);
     permissionCoordinator_->send(PermissionEvent::launched(installLocation_, trusted));
+    statusMenuController();
 }
 
 void AppDelegate::seedFirstRun() {

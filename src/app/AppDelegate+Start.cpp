@@ -39,6 +39,8 @@ void AppDelegate::startApp() {
         documentUsage->start();
     startScreenOrchestrator();
     startWindowLift();
+    applyScrollReverserSetting(settingsStore_->scrollReverserEnabled());
+    showWelcomeIfNeeded();
 }
 
 void AppDelegate::startScreenOrchestrator() {

@@ -106,7 +106,11 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
                                .usesLiquidGlass = context.usesLiquidGlass},
         VuzeStripView::Callbacks{.onLabelWidthChange = context.onLabelWidthChange,
                                  .onLabelBoxWidthTick = context.onLabelBoxWidthTick,
-                                 .onRequestTaskbarMenu = {},
+                                 .onRequestTaskbarMenu =
+                                     [weak = weak_from_this()](QPoint global) {
+                                         if (const auto self = weak.lock())
+                                             self->presentTaskbarMenu(global);
+                                     },
                                  .onNaturalSizeChange = context.onNaturalSizeChange,
                                  .chipMenu = [weak = weak_from_this()](const StripChip& chip) {
                                      const auto self = weak.lock();

@@ -2,6 +2,9 @@
 
 #include "app/AccessibilityPermissionModel.h"
 #include "app/PermissionEvent.h"
+#include "statusmenu/ScrollReverserMonitor.h"
+#include "statusmenu/SettingsCoordinator.h"
+#include "statusmenu/WelcomeGuideWindow.h"
 #include "app/PermissionOnboardingWindow.h"
 #include "app/PermissionRecoveryCoordinator.h"
 #include "app/PermissionWatchdog.h"
@@ -28,9 +31,14 @@ void AppDelegate::suspendPanelsAndStores() {
         runtime_->shutdown();
     runningApplicationStore_->stop();
     stopDocumentUsage();
+    scrollReverser_.reset();
+    if (auto window = std::move(welcomeWindow_))
+        window->closeQuietly();
 }
 
 void AppDelegate::didBecomeActive() {
+    if (settingsCoordinator_)
+        settingsCoordinator_->refreshLaunchAtLoginState();
     if (!permissionCoordinator_)
         return;
     if (const auto model = permissionCoordinator_->model())
@@ -78,6 +86,10 @@ void AppDelegate::willTerminate() {
     if (runtime_)
         runtime_->shutdown();
     stopDocumentUsage();
+    scrollReverser_.reset();
+    // Quitting is no answer to the welcome guide: it is offered again at the next start.
+    if (auto window = std::move(welcomeWindow_))
+        window->closeQuietly();
 }
 
 void AppDelegate::setActivationPolicy(PermissionActivationPolicy policy) {

@@ -54,6 +54,17 @@
 #include "windowlift/WindowLiftAvoidanceController.h"
 #include "stacks/FolderDropper.h"
 #include "stacks/StackPopupSnapshot.h"
+#include "platform/LoginItems.h"
+#include "platform/sim/SimNativeVuze.h"
+#include "statusmenu/LaunchAtLoginService.h"
+#include "statusmenu/NativeVuzePreferencesService.h"
+#include "statusmenu/SettingsCoordinator.h"
+#include "statusmenu/StatusMenuController.h"
+#include "platform/UpdateFramework.h"
+#include "statusmenu/AppUpdateService.h"
+#include "statusmenu/ScrollReverserMonitor.h"
+#include "statusmenu/StatusMenuView.h"
+#include "statusmenu/WelcomeGuideWindow.h"
 
 
 namespace wrenfold {

@@ -14,6 +14,7 @@ class QPainter;
 class QRectF;
 class QSizeF;
 class QImage;
+class QPoint;
 class QWidget;
 
 #include <filesystem>
@@ -50,9 +51,22 @@ class SystemLog;
 class UserDefaults;
 class WindowServer;
 class Workspace;
+class EventTaps;
+class UpdateFramework;
+class LoginItems;
+class SimNativeVuze;
 } // namespace platform
 
 class AppDisplayNameCache;
+class LaunchAtLoginService;
+class NativeVuzePreferencesService;
+class SettingsCoordinator;
+class StatusMenuController;
+class StatusMenuView;
+class ScrollReverserMonitor;
+class AppUpdateService;
+class WelcomeGuideWindow;
+struct WelcomeGuideSelection;
 class AppMembershipController;
 class AppNameRegistry;
 class VuzeStripView;
@@ -152,6 +166,14 @@ public:
         platform::Pointer* pointer = nullptr;
         // Where feedback is posted; without one, feedback cannot be sent (said once in the log).
         platform::HttpClient* httpClient = nullptr;
+        // Whether a system tray hosts the status item; without one the menu only pops up from the taskbar.
+        bool hasSystemTray = false;
+        // A modal warning of a title, a message and "OK"; without it the alert is logged.
+        std::function<void(const std::string& title, const std::string& message)> presentAlert;
+        // Session-wide input taps; without them the scroll reverser is off.
+        platform::EventTaps* eventTaps = nullptr;
+        // The software-update framework; without one no update is ever found.
+        platform::UpdateFramework* updates = nullptr;
     };
 
     static constexpr platform::TimeInterval kForceTerminateDelay = 3.0;
@@ -248,6 +270,27 @@ public:
     std::unique_ptr<VuzeStripView> makeStripView(const StripHostContext& context);
     // A unit's capsule and drawer views over the delegate's runtime and stores (AppDelegate+Drawer.cpp).
     HostedDrawer makeDrawerViews(const DrawerHostContext& context);
+
+    // ---- Status menu (AppDelegate+StatusMenu.cpp)
+    SettingsCoordinator& settingsCoordinator();
+    StatusMenuController& statusMenuController();
+    StatusMenuView* statusMenuView() const { return statusMenuView_.get(); }
+    // The taskbar asked for its menu: refreshed, then popped up at `global`.
+    void presentTaskbarMenu(const QPoint& global);
+    // The native Vuze: a simulated peer on this platform, reached through its programs.
+    platform::SimNativeVuze& nativeVuze() { return *nativeVuze_; }
+    void presentAlert(const std::string& title, const std::string& message);
+    // The welcome guide: offered once after the taskbar started while the Vuze does not auto-hide.
+    void showWelcomeIfNeeded();
+    void showWelcomeWindow();
+    void applyWelcomeSelection(const WelcomeGuideSelection& selection);
+    void dismissWelcome();
+    WelcomeGuideWindow* welcomeWindow() const { return welcomeWindow_.get(); }
+    // On with the setting and the environment switch, where the session can be tapped; off otherwise.
+    void applyScrollReverserSetting(bool enabled);
+    ScrollReverserMonitor* scrollReverser() const { return scrollReverser_.get(); }
+    // The update wrapper, started once by the launch when the copy runs from a usable place.
+    AppUpdateService& updateService();
 
     // ---- State
     InstallLineage installLineage() const { return installLineage_; }
@@ -392,6 +435,19 @@ private:
     std::unique_ptr<PanelServices> panelServices_;
     // Shared so that window lift can hold it weakly as the host that says where the strips lie.
     std::shared_ptr<TaskbarScreenOrchestrator> panelCoordinator_;
+    std::unique_ptr<platform::SimNativeVuze> nativeVuze_;
+    std::unique_ptr<platform::LoginItems> loginItems_;
+    std::unique_ptr<LaunchAtLoginService> launchAtLoginService_;
+    std::unique_ptr<NativeVuzePreferencesService> nativeVuzePreferencesService_;
+    std::unique_ptr<SettingsCoordinator> settingsCoordinator_;
+    std::unique_ptr<StatusMenuController> statusMenuController_;
+    std::unique_ptr<StatusMenuView> statusMenuView_;
+    std::unique_ptr<WelcomeGuideWindow> welcomeWindow_;
+    std::unique_ptr<ScrollReverserMonitor> scrollReverser_;
+    std::unique_ptr<platform::UpdateFramework> ownUpdateFramework_;
+    std::unique_ptr<AppUpdateService> updateService_;
+    bool hasSubscribedScrollReverser_ = false;
+    bool hasLoggedNoEventTaps_ = false;
     // Last, so it goes before the coordinator it observes.
     std::shared_ptr<PermissionOnboardingWindow> permissionWindow_;
     // Feedback and diagnostics: built on first use, kept for the process; they go before the runtime and the

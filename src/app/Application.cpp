@@ -26,6 +26,8 @@
 #include "platform/sim/SimScreens.h"
 
 #include <QCoreApplication>
+#include <QMessageBox>
+#include <QSystemTrayIcon>
 #include <QFile>
 #include <QSocketNotifier>
 
@@ -134,7 +136,14 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
         .completions = completions_.get(),
         .screens = screens_.get(),
         .pointer = pointer_.get(),
-        .httpClient = httpClient_.get()});
+        .httpClient = httpClient_.get(),
+        .hasSystemTray = QSystemTrayIcon::isSystemTrayAvailable(),
+        .presentAlert = [](const std::string& title, const std::string& message) {
+            QMessageBox alert(QMessageBox::Warning, QString::fromStdString(title), QString::fromStdString(title),
+                              QMessageBox::Ok);
+            alert.setInformativeText(QString::fromStdString(message));
+            alert.exec();
+        }});
     delegate_->finishLaunching();
     return {};
 }

@@ -37,11 +37,20 @@
 #include "stores/RunningApplicationStore.h"
 #include "stores/StripOrderStore.h"
 #include "support/DelegateDesktopTest.h"
+#include "platform/sim/SimEventTaps.h"
+#include "platform/sim/SimNativeVuze.h"
+#include "platform/sim/SimUpdateFramework.h"
+#include "statusmenu/StatusMenuController.h"
+#include "statusmenu/StatusMenuView.h"
+#include "statusmenu/WelcomeGuideWindow.h"
+#include "support/SimDesktopTest.h"
 #include "windowlift/WindowLiftAvoidanceController.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 
@@ -739,6 +748,157 @@ TEST_F(AppDelegateWindowLiftTest, PermissionEffectsFreezeAndPutBackLiftedWindows
     EXPECT_EQ(app.windowLiftController(), nullptr);
     app.requestTermination();
     EXPECT_EQ(quitCount, 1);
+}
+
+// ---- The status menu
+
+// The visible QActions of a menu by their text, submenus included.
+QAction* findAction(QMenu& menu, const QString& text) {
+    for (auto* action : menu.actions()) {
+        if (action->text() == text)
+            return action;
+        if (action->menu())
+            if (auto* found = findAction(*action->menu(), text))
+                return found;
+    }
+    return nullptr;
+}
+
+TEST_F(AppDelegateTest, LaunchBuildsTheStatusMenuWhoseItemsReachTheStore) {
+    auto& delegate = launched();
+    ASSERT_NE(delegate.statusMenuView(), nullptr);
+    // No tray host on the offscreen platform: said once, and the menu still exists for the taskbar.
+    EXPECT_FALSE(delegate.statusMenuView()->hasTrayIcon());
+    EXPECT_EQ(logLines("status-menu", "no system tray"), 1u);
+
+    // The developer action exports the runtime's debug snapshot.
+    delegate.statusMenuController().exportDebugSnapshot();
+    platform.settle();
+    EXPECT_EQ(platform.log.count("exported debug snapshot"), 1u);
+
+    auto& menu = delegate.statusMenuView()->menu();
+    Q_EMIT menu.aboutToShow();
+    auto* trash = findAction(menu, QStringLiteral("Show Trash"));
+    ASSERT_NE(trash, nullptr);
+    const bool before = delegate.settingsStore().showTrash();
+    trash->trigger();
+    EXPECT_EQ(delegate.settingsStore().showTrash(), !before);
+    // The menu follows: the rebuilt row carries the new check mark.
+    EXPECT_EQ(findAction(menu, QStringLiteral("Show Trash"))->isChecked(), !before);
+    Q_EMIT menu.aboutToHide();
+}
+
+TEST_F(AppDelegateTest, TaskbarPopsTheStatusMenuUpAndItsVuzeRowWritesTheSimulatedVuze) {
+    openDesktop();
+    auto& delegate = launched();
+    auto& vuze = delegate.nativeVuze();
+    vuze.setValue("autohide", true);
+    vuze.setValue("autohide-delay", 1.0);
+
+    delegate.presentTaskbarMenu(QPoint(100, 100));
+    auto& controller = delegate.statusMenuController();
+    EXPECT_TRUE(delegate.statusMenuView()->menu().isVisible());
+    EXPECT_TRUE(controller.isMenuOpen());
+    EXPECT_TRUE(controller.isPresentedFromTaskbar);
+
+    controller.nativeVuzeSliderChanged(31);
+    controller.applyNativeVuze();
+    run(0.5);
+    EXPECT_FALSE(delegate.statusMenuView()->menu().isVisible());
+    EXPECT_EQ(vuze.value("autohide-delay"), platform::PropertyValue(999.0));
+    EXPECT_EQ(delegate.settingsStore().nativeVuzeAutoHideDelay(), 999);
+    EXPECT_TRUE(alerts.empty());
+}
+
+TEST_F(AppDelegateTest, OpenAtLoginFromTheStatusMenuWritesTheAutostartEntry) {
+    auto& delegate = launched();
+    auto& menu = delegate.statusMenuView()->menu();
+    Q_EMIT menu.aboutToShow();
+    run(0.5);
+    findAction(menu, QStringLiteral("Open at Login"))->trigger();
+    const auto entry = platform.paths.home() / ".config" / "autostart" / "com.ostrel.wrenfold.v2.desktop";
+    EXPECT_TRUE(std::filesystem::exists(entry));
+    EXPECT_TRUE(delegate.settingsStore().launchAtLogin());
+    EXPECT_TRUE(findAction(menu, QStringLiteral("Open at Login"))->isChecked());
+    Q_EMIT menu.aboutToHide();
+}
+
+TEST_F(AppDelegateTest, WelcomeGuideIsOfferedOnceWhileTheVuzeIsAlwaysShown) {
+    auto& delegate = launched();
+    ASSERT_NE(delegate.welcomeWindow(), nullptr); // the simulated Vuze starts without auto-hide
+    EXPECT_FALSE(delegate.settingsStore().hasSeenWelcome());
+    delegate.showWelcomeWindow(); // a second request brings the same window
+    auto* window = delegate.welcomeWindow();
+
+    window->guide().dismissButton().click();
+    EXPECT_EQ(delegate.welcomeWindow(), nullptr);
+    EXPECT_TRUE(delegate.settingsStore().hasSeenWelcome());
+    EXPECT_TRUE(delegate.nativeVuze().commands().empty());
+    delegate.showWelcomeIfNeeded();
+    run(0.5);
+    EXPECT_EQ(delegate.welcomeWindow(), nullptr);
+}
+
+TEST_F(AppDelegateTest, WelcomeGuideIsSkippedWhenTheVuzeAlreadyAutoHides) {
+    auto& delegate = make();
+    delegate.settingsCoordinator();
+    delegate.nativeVuze().setValue("autohide", true);
+    delegate.finishLaunching();
+    run(5.0);
+    EXPECT_EQ(delegate.welcomeWindow(), nullptr);
+    EXPECT_TRUE(delegate.settingsStore().hasSeenWelcome());
+}
+
+TEST_F(AppDelegateTest, ApplyingTheWelcomeGuideWritesTheVuzeAndAFailureShowsOneAlert) {
+    auto& delegate = launched();
+    ASSERT_NE(delegate.welcomeWindow(), nullptr);
+    delegate.welcomeWindow()->guide().applyButton().click();
+    run(0.5);
+    EXPECT_EQ(delegate.welcomeWindow(), nullptr);
+    EXPECT_EQ(delegate.nativeVuze().commands().size(), 5u);
+    EXPECT_EQ(delegate.nativeVuze().value("autohide-delay"), platform::PropertyValue(999.0));
+    EXPECT_EQ(delegate.settingsStore().nativeVuzeAutoHideDelay(), 999);
+
+    // Shown again from the settings, with only the scale effect chosen, and the write fails.
+    delegate.showWelcomeWindow();
+    delegate.nativeVuze().failCommand(0, 1);
+    delegate.welcomeWindow()->guide().setSelection({false, true, false});
+    delegate.welcomeWindow()->guide().applyButton().click();
+    run(0.5);
+    EXPECT_EQ(alerts, std::vector<std::string>{
+                          "Couldn’t Change Vuze Settings: /usr/bin/defaults failed (status code 1)."});
+    EXPECT_EQ(delegate.nativeVuze().commands().back().arguments[2], "mineffect");
+}
+
+TEST_F(AppDelegateTest, ScrollReverserFollowsItsSettingAndStopsAtTermination) {
+    auto& delegate = launched();
+    EXPECT_EQ(delegate.scrollReverser(), nullptr); // off by default
+
+    delegate.settingsStore().setScrollReverserEnabled(true);
+    ASSERT_NE(delegate.scrollReverser(), nullptr);
+    EXPECT_EQ(eventTaps.scroll({false, 3, 0, 0, 0, 0, 0}).deltaAxis1, -3);
+
+    delegate.settingsStore().setScrollReverserEnabled(false);
+    EXPECT_EQ(delegate.scrollReverser(), nullptr);
+    EXPECT_EQ(eventTaps.liveTaps(), 0u);
+
+    delegate.settingsStore().setScrollReverserEnabled(true);
+    delegate.willTerminate();
+    EXPECT_EQ(eventTaps.liveTaps(), 0u);
+}
+
+TEST_F(AppDelegateTest, LaunchStartsTheUpdateWrapperAndAPendingUpdateShowsInTheStatusMenu) {
+    auto& delegate = launched();
+    ASSERT_TRUE(updateFramework.isStarted());
+    updateFramework.publish({{"2.0"}});
+    updateFramework.checkInBackground();
+
+    auto& menu = delegate.statusMenuView()->menu();
+    Q_EMIT menu.aboutToShow();
+    auto* row = findAction(menu, QStringLiteral("Install 2.0…"));
+    ASSERT_NE(row, nullptr);
+    row->trigger(); // the user's own check shows the framework's interface again
+    EXPECT_EQ(updateFramework.events(), (std::vector<std::string>{"shown 2.0", "shown 2.0"}));
 }
 
 } // namespace

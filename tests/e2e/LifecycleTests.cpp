@@ -102,4 +102,15 @@ TEST(Lifecycle, HostileFilesNeitherCrashNorHangStartOrQuit) {
     }
 }
 
+TEST(Lifecycle, WithoutATrayTheStatusMenuSaysSoOnceAndTheWelcomeGuideIsOffered) {
+    RunningWrenfold app;
+    ASSERT_TRUE(app.start()) << app.err;
+    EXPECT_TRUE(app.waitFor("no system tray")) << app.err;
+    EXPECT_TRUE(app.endWith(SIGTERM)) << app.err;
+    // The guide was offered, not yet answered: the next start offers it again.
+    std::ifstream preferences(app.preferences() / "com.ostrel.wrenfold.v2.json");
+    const std::string stored((std::istreambuf_iterator<char>(preferences)), {});
+    EXPECT_EQ(stored.find("hasSeenWelcome"), std::string::npos) << stored;
+}
+
 } // namespace

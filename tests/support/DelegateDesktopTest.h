@@ -5,6 +5,8 @@
 #include "platform/host/InotifyDirectoryEvents.h"
 #include "platform/sim/ManualCompletions.h"
 #include "platform/sim/SimAppActivation.h"
+#include "platform/sim/SimEventTaps.h"
+#include "platform/sim/SimUpdateFramework.h"
 #include "platform/sim/SimFileOpener.h"
 #include "platform/sim/SimHotKeys.h"
 #include "platform/sim/SimPointer.h"
@@ -26,6 +28,10 @@ struct DelegateDesktopTest : SimDesktopTest {
     platform::SimAppActivation activation;
     platform::SimRecentDocuments recentDocuments;
     platform::SimFileOpener fileOpener;
+    platform::SimEventTaps eventTaps;
+    platform::SimUpdateFramework updateFramework;
+    // The alerts the delegate presented, as "title: message".
+    std::vector<std::string> alerts;
     // Pinned folders are real folders: watched and pictured as on this machine.
     platform::InotifyDirectoryEvents directoryEvents{platform.scheduler};
     platform::HostFileIcons fileIcons;
@@ -67,7 +73,14 @@ struct DelegateDesktopTest : SimDesktopTest {
                                   .fileIcons = &fileIcons,
                                   .completions = &completions,
                                   .screens = &screens,
-                                  .pointer = &pointer});
+                                  .pointer = &pointer,
+                                  .hasSystemTray = false,
+                                  .presentAlert =
+                                      [this](const std::string& title, const std::string& message) {
+                                          alerts.push_back(title + ": " + message);
+                                      },
+                                  .eventTaps = &eventTaps,
+                                  .updates = &updateFramework});
         return *delegate;
     }
 
