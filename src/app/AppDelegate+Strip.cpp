@@ -5,6 +5,7 @@
 #include "appearance/GlassLook.h"
 #include "appearance/GlassPlatformBridge.h"
 #include "appearance/icons/AppIconResolver.h"
+#include "appearance/icons/AppIconRevision.h"
 #include "appearance/icons/IconBitmapCache.h"
 #include "chips/ChipAnimationTrace.h"
 #include "chips/ClosureMenuItem.h"
@@ -13,6 +14,7 @@
 #include "model/AppNameRegistry.h"
 #include "panels/StripHost.h"
 #include "platform/Paths.h"
+#include "platform/SystemLog.h"
 #include "strip/VuzeStripView.h"
 
 #include <QPainter>
@@ -20,29 +22,44 @@
 namespace wrenfold {
 
 struct AppDelegate::StripKit {
-    StripKit(platform::SystemLog& log, AppNameRegistry& names, const platform::Environment& environment)
-        : messagingLog(log, names), overrides(environment),
-          glassLook(GlassLook::make(environment, GlassPlatformBridge())) {}
+    StripKit(const Services& services, AppNameRegistry& names)
+        : messagingLog(services.log, names), overrides(services.environment),
+          glassLook(GlassLook::make(services.environment, GlassPlatformBridge())) {
+        if (services.appIcons) {
+            resolver.emplace(AppIconResolver::Services{.workspace = services.workspace,
+                                                       .icons = *services.appIcons,
+                                                       .scheduler = services.scheduler,
+                                                       .queues = services.queues,
+                                                       .log = services.log},
+                             icons, revision);
+        } else {
+            platform::Logger(services.log, "strip").notice("no icon service: chips show the generic icon");
+        }
+    }
 
     AppDisplayNameCache displayNames;
     MessagingMainWindowLog messagingLog;
     AppearanceOverrides overrides;
     GlassLook glassLook;
-    // This delegate is given no icon service yet: every chip shows the generic application icon.
+    AppIconRevision revision;
     IconBitmapCache icons{
-        {.appIcon = [](const std::string&) { return AppIconResolver::genericApplicationIcon(); },
+        {.appIcon =
+             [this](const std::string& bundleID) {
+                 return resolver ? resolver->icon(bundleID) : AppIconResolver::genericApplicationIcon();
+             },
          .namedImage = [](const std::string&, const auto&) { return IconImage{}; },
          .ejectImage = [](const auto&) { return IconImage{}; }}};
+    std::optional<AppIconResolver> resolver;
 };
 
 std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext& context) {
     if (!stripKit_) {
-        stripKit_ = std::make_shared<StripKit>(services_.log, *appNames_, services_.environment);
+        stripKit_ = std::make_shared<StripKit>(services_, *appNames_);
     }
     StripKit& kit = *stripKit_;
     auto& workspace = services_.workspace;
     auto& names = *appNames_;
-    return std::make_unique<VuzeStripView>(
+    auto view = std::make_unique<VuzeStripView>(
         VuzeStripView::Stores{.runtime = runtime(),
                               .settings = *settingsStore_,
                               .kept = *keptAppStore_,
@@ -95,6 +112,10 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
                                      const auto self = weak.lock();
                                      return self ? self->chipMenu(chip) : std::nullopt;
                                  }});
+    // An application's icon changed on disk: the strip draws it again.
+    QObject::connect(&kit.revision, &AppIconRevision::revisionChanged, view.get(),
+                     [strip = view.get()] { strip->update(); });
+    return view;
 }
 
 } // namespace wrenfold

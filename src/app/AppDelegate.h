@@ -25,6 +25,7 @@ namespace wrenfold {
 namespace platform {
 class Accessibility;
 class AppActivation;
+class AppIcons;
 class Clock;
 class Displays;
 class DispatchQueue;
@@ -121,6 +122,8 @@ public:
         // The screens and the pointer the taskbar's panels are placed by; without them no panel is built.
         platform::Screens* screens = nullptr;
         platform::Pointer* pointer = nullptr;
+        // Application icons; without them every chip shows the generic application icon.
+        const platform::AppIcons* appIcons = nullptr;
     };
 
     static constexpr std::string_view kAppsLauncherBundleID = "com.apple.apps.launcher";

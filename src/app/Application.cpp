@@ -15,6 +15,7 @@
 #include "platform/host/QtScheduler.h"
 #include "platform/host/StderrSystemLog.h"
 #include "platform/host/ThreadDispatchQueues.h"
+#include "platform/sim/SimAppIcons.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimHotKeys.h"
 #include "platform/ui/SymbolFont.h"
@@ -97,6 +98,8 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
     fileOpener_ = std::make_unique<platform::HostFileOpener>();
     screens_ = std::make_unique<platform::SimScreens>(desktop_->displays(), desktop_->workspace());
     pointer_ = std::make_unique<platform::HostPointer>();
+    // The desktop's applications are simulated, and so are their bundles and icons.
+    appIcons_ = std::make_unique<platform::SimAppIcons>(&desktop_->workspace());
     const auto version = QCoreApplication::applicationVersion().toStdString();
     delegate_ = std::make_shared<AppDelegate>(AppDelegate::Services{
         .clock = *clock_,
@@ -121,7 +124,8 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
         .recentDocuments = recentDocuments_.get(),
         .fileOpener = fileOpener_.get(),
         .screens = screens_.get(),
-        .pointer = pointer_.get()});
+        .pointer = pointer_.get(),
+        .appIcons = appIcons_.get()});
     delegate_->finishLaunching();
     return {};
 }

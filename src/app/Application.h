@@ -16,6 +16,7 @@ class AppDelegate;
 
 namespace platform {
 class AppActivation;
+class AppIcons;
 class Clock;
 class DispatchQueues;
 class Environment;
@@ -65,6 +66,7 @@ private:
     // The scenario's displays as screens; the pointer is the real one, so the panels answer the user.
     std::unique_ptr<platform::Screens> screens_;
     std::unique_ptr<platform::Pointer> pointer_;
+    std::unique_ptr<platform::AppIcons> appIcons_;
     // Declared after the desktop, so it goes before the services it runs on.
     std::shared_ptr<AppDelegate> delegate_;
     std::unique_ptr<QSocketNotifier> signalNotifier_;

@@ -27,6 +27,7 @@
 #include "stores/BadgeStore.h"
 #include "stores/KeptAppStore.h"
 #include "stores/MessagingAppStore.h"
+#include "platform/sim/SimAppIcons.h"
 #include "stores/RunningApplicationStore.h"
 #include "stores/StripOrderStore.h"
 #include "support/SimDesktopTest.h"
@@ -61,6 +62,7 @@ struct AppDelegateTest : testing::SimDesktopTest {
     // The desktop's display as a screen, and a pointer in its middle: the delegate builds its panels there.
     platform::SimScreens screens{desktop.displays(), workspace};
     platform::SimPointer pointer{{720, 450}};
+    platform::SimAppIcons appIcons{&workspace};
     std::shared_ptr<AppDelegate> delegate;
 
     AppDelegate& make() {
@@ -87,7 +89,8 @@ struct AppDelegateTest : testing::SimDesktopTest {
                                   .recentDocuments = &recentDocuments,
                                   .fileOpener = &fileOpener,
                                   .screens = &screens,
-                                  .pointer = &pointer});
+                                  .pointer = &pointer,
+                                  .appIcons = &appIcons});
         return *delegate;
     }
 

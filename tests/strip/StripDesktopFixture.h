@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "platform/sim/SimAppActivation.h"
+#include "platform/sim/SimAppIcons.h"
 #include "panels/StripHost.h"
 #include "platform/sim/SimHotKeys.h"
 #include "platform/sim/SimPointer.h"
@@ -26,6 +27,7 @@ struct StripDesktopTest : SimDesktopTest {
     platform::SimAppActivation activation;
     platform::SimPointer pointer{{720, 450}};
     platform::SimScreens screens{desktop.displays(), workspace};
+    platform::SimAppIcons appIcons{&workspace};
     std::shared_ptr<AppDelegate> delegate;
     std::unique_ptr<VuzeStripView> strip;
 
@@ -53,7 +55,8 @@ struct StripDesktopTest : SimDesktopTest {
                                   .printLine = [](const std::string&) {},
                                   .quit = [] {},
                                   .screens = &screens,
-                                  .pointer = &pointer});
+                                  .pointer = &pointer,
+                                  .appIcons = &appIcons});
         delegate->finishLaunching();
         run(5.0);
         StripHostContext context;

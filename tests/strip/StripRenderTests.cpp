@@ -24,12 +24,17 @@ namespace {
 
 // An editor with two windows (so its chips show titles), the front one marked, and a viewer with one.
 struct Render : StripDesktopTest {
+    platform::Pid viewer = 0;
+    platform::WindowNumber photo = 0;
+
     void SetUp() override {
         StripDesktopTest::SetUp();
         const auto editor = launch("com.example.editor");
         open(editor, "Quarterly report.txt");
         open(editor, "Notes");
-        open(launch("com.example.viewer"), "Photo");
+        install("com.example.viewer"); // its bundle, and so its icon
+        viewer = launch("com.example.viewer");
+        photo = open(viewer, "Photo");
         desktop.activateApplication(editor);
         startStrip();
         delegate->settingsStore().setFrontWindowBar(true);
@@ -145,6 +150,34 @@ TEST_F(Render, TheStripFollowsTheAppearanceSetting) {
     EXPECT_TRUE(near(backdrop(), {44, 44, 46, 204}));
     delegate->settingsStore().setAppearanceMode(AppearanceMode::light);
     EXPECT_TRUE(near(backdrop(), {245, 245, 248, 204}));
+}
+
+TEST_F(Render, ChipsShowTheirApplicationsIconsAndDrawThemAgainWhenABundleIsUpdated) {
+    const auto viewerPath = workspace.urlForApplication("com.example.viewer").value_or("");
+    const auto id = chipOf(photo);
+    // A quarter of the way into the icon, clear of the initial drawn in its middle.
+    const auto iconPixel = [&] {
+        const auto slot = strip->rowLayout().slot(id)->frame;
+        const auto bar = strip->barRect();
+        const double s = strip->metrics().scale;
+        return pixel(platform::ui::OffscreenRenderer::render(*strip), bar.left() + slot.midX() - 10 * s,
+                     bar.top() + slot.midY() - 10 * s);
+    };
+    const auto bundleColour = [&] {
+        const QImage icon = appIcons.iconForFile(viewerPath).value_or(QImage(1, 1, QImage::Format_ARGB32));
+        const QColor c = icon.pixelColor(icon.width() / 4, icon.height() / 4);
+        return std::array{c.red(), c.green(), c.blue(), 255};
+    };
+    ASSERT_FALSE(chip(id).window->labelled);
+    const auto before = bundleColour();
+    EXPECT_TRUE(near(iconPixel(), before, 8));
+
+    // The bundle is updated in place; the next activation of any application finds it and redraws.
+    appIcons.updateBundle(viewerPath);
+    ASSERT_NE(bundleColour(), before);
+    desktop.activateApplication(viewer);
+    run(1.0);
+    EXPECT_TRUE(near(iconPixel(), bundleColour(), 8));
 }
 
 } // namespace
