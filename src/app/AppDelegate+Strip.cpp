@@ -42,13 +42,13 @@ struct AppDelegate::StripKit {
     AppearanceOverrides overrides;
     GlassLook glassLook;
     AppIconRevision revision;
-    IconBitmapCache icons{
-        {.appIcon =
-             [this](const std::string& bundleID) {
-                 return resolver ? resolver->icon(bundleID) : AppIconResolver::genericApplicationIcon();
-             },
-         .namedImage = [](const std::string&, const auto&) { return IconImage{}; },
-         .ejectImage = [](const auto&) { return IconImage{}; }}};
+    IconBitmapCache icons{{.appIcon =
+                               [this](const std::string& bundleID) {
+                                   return resolver ? resolver->icon(bundleID)
+                                                   : AppIconResolver::genericApplicationIcon();
+                               },
+                           .namedImage = [](const std::string&, const auto&) { return IconImage{}; },
+                           .ejectImage = [](const auto&) { return IconImage{}; }}};
     std::optional<AppIconResolver> resolver;
 };
 
@@ -59,59 +59,62 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
     StripKit& kit = *stripKit_;
     auto& workspace = services_.workspace;
     auto& names = *appNames_;
-    auto view = std::make_unique<VuzeStripView>(
-        VuzeStripView::Stores{.runtime = runtime(),
-                              .settings = *settingsStore_,
-                              .kept = *keptAppStore_,
-                              .running = *runningApplicationStore_,
-                              .messaging = *messagingStore_,
-                              .drawer = *drawerStore_,
-                              .badges = *badgeStore_,
-                              .order = stripOrderStore(),
-                              .topology = *displayTopologyStore_},
-        VuzeStripView::Services{
-            .clock = services_.clock,
-            .scheduler = services_.scheduler,
-            .environment = services_.environment,
-            .displayNames = kit.displayNames,
-            .resolveDisplayName =
-                [&workspace, &names](const std::string& bundleID) {
-                    return resolveAppDisplayName(workspace, names, bundleID);
+    auto view =
+        std::make_unique<VuzeStripView>(
+            VuzeStripView::Stores{.runtime = runtime(),
+                                  .settings = *settingsStore_,
+                                  .kept = *keptAppStore_,
+                                  .running = *runningApplicationStore_,
+                                  .messaging = *messagingStore_,
+                                  .drawer = *drawerStore_,
+                                  .badges = *badgeStore_,
+                                  .order = stripOrderStore(),
+                                  .topology = *displayTopologyStore_},
+            VuzeStripView::Services{
+                .clock = services_.clock,
+                .scheduler = services_.scheduler,
+                .environment = services_.environment,
+                .displayNames = kit.displayNames,
+                .resolveDisplayName =
+                    [&workspace, &names](const std::string& bundleID) {
+                        return resolveAppDisplayName(workspace, names, bundleID);
+                    },
+                .appNames = names,
+                .messagingLog = kit.messagingLog,
+                .overrides = kit.overrides,
+                .glassLook = kit.glassLook,
+                .icons =
+                    [&kit](const std::string& key, double points) {
+                        const auto bitmap = kit.icons.appIconBitmap(
+                            key,
+                            {.appearance = std::nullopt, .exactSize = true, .pointSize = points, .scale = 2});
+                        return bitmap.isEmpty() ? QImage() : bitmap.representations.front();
+                    },
+                .printLine = services_.printLine,
+                .workspace = workspace,
+                .home = services_.paths.home().string(),
+                .bundleIdentifierAt = [&workspace](const std::string& path) -> std::optional<std::string> {
+                    const auto info = workspace.infoDictionary(path);
+                    const auto found = info ? info->find("CFBundleIdentifier") : decltype(info->find("")){};
+                    const auto* text =
+                        info && found != info->end() ? found->second.getIf<std::string>() : nullptr;
+                    return text && !text->empty() ? std::optional(*text) : std::nullopt;
                 },
-            .appNames = names,
-            .messagingLog = kit.messagingLog,
-            .overrides = kit.overrides,
-            .glassLook = kit.glassLook,
-            .icons =
-                [&kit](const std::string& key, double points) {
-                    const auto bitmap = kit.icons.appIconBitmap(
-                        key,
-                        {.appearance = std::nullopt, .exactSize = true, .pointSize = points, .scale = 2});
-                    return bitmap.isEmpty() ? QImage() : bitmap.representations.front();
-                },
-            .printLine = services_.printLine,
-            .workspace = workspace,
-            .home = services_.paths.home().string(),
-            .bundleIdentifierAt = [&workspace](const std::string& path) -> std::optional<std::string> {
-                const auto info = workspace.infoDictionary(path);
-                const auto found = info ? info->find("CFBundleIdentifier") : decltype(info->find("")){};
-                const auto* text =
-                    info && found != info->end() ? found->second.getIf<std::string>() : nullptr;
-                return text && !text->empty() ? std::optional(*text) : std::nullopt;
-            },
-            .animationTrace = &chipAnimationTrace()},
-        VuzeStripView::Surface{.stripSurfaceID = context.stripSurfaceID,
-                               .displayUUID = context.displayUUID,
-                               .colorScheme = colorSchemeFor(settingsStore_->appearanceMode()),
-                               .usesLiquidGlass = context.usesLiquidGlass},
-        VuzeStripView::Callbacks{.onLabelWidthChange = context.onLabelWidthChange,
-                                 .onLabelBoxWidthTick = context.onLabelBoxWidthTick,
-                                 .onRequestTaskbarMenu = {},
-                                 .onNaturalSizeChange = context.onNaturalSizeChange,
-                                 .chipMenu = [weak = weak_from_this()](const StripChip& chip) {
-                                     const auto self = weak.lock();
-                                     return self ? self->chipMenu(chip) : std::nullopt;
-                                 }});
+                .animationTrace = &chipAnimationTrace()},
+            VuzeStripView::Surface{.stripSurfaceID = context.stripSurfaceID,
+                                   .displayUUID = context.displayUUID,
+                                   .colorScheme = colorSchemeFor(settingsStore_->appearanceMode()),
+                                   .usesLiquidGlass = context.usesLiquidGlass},
+            VuzeStripView::Callbacks{.onLabelWidthChange = context.onLabelWidthChange,
+                                     .onLabelBoxWidthTick = context.onLabelBoxWidthTick,
+                                     .onRequestTaskbarMenu = {},
+                                     .onNaturalSizeChange = context.onNaturalSizeChange,
+                                     .chipMenu =
+                                         [weak = weak_from_this()](const StripChip& chip) {
+                                             const auto self = weak.lock();
+                                             return self ? self->chipMenu(chip) : std::nullopt;
+                                         },
+                                     .onWindowTitleTooltipEvent = context.onWindowTitleTooltipEvent});
     // An application's icon changed on disk: the strip draws it again.
     QObject::connect(&kit.revision, &AppIconRevision::revisionChanged, view.get(),
                      [strip = view.get()] { strip->update(); });

@@ -10,6 +10,7 @@
 #include "chips/ChipLabelMetrics.h"
 #include "chips/NativeMenuHost.h"
 #include "chips/StripFileDropEvents.h"
+#include "model/AppDisplayNameCache.h"
 #include "model/EnvironmentSwitch.h"
 #include "model/StripProjectionRegistry.h"
 #include "platform/Clock.h"
@@ -28,6 +29,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <filesystem>
 
 namespace wrenfold {
 
@@ -252,6 +254,7 @@ void VuzeStripView::rebuild() {
     relayout();
     animateTransitions(previousFrames, previousChips);
     updateHoverTargets();
+    refreshHover();
     scheduleFrames();
     if (syncedLiveOrderIDs_ != projection_.liveOrderIDs) {
         syncStripOrder();
@@ -408,6 +411,104 @@ void VuzeStripView::setColorScheme(ColorScheme scheme) {
 
 void VuzeStripView::setStripRootScreenRect(const platform::Rect& screenRect) {
     surface_.frames->stripRootScreenRect = screenRect;
+    refreshHover();
+}
+
+std::optional<platform::Rect> VuzeStripView::screenRect(const platform::Rect& stripRect) const {
+    const platform::Rect& root = surface_.frames->stripRootScreenRect;
+    if (root == platform::Rect{}) {
+        return std::nullopt;
+    }
+    // The strip's space is y down from the bar's top; the screen's is y up from the bottom.
+    return platform::Rect(root.minX() + stripRect.minX(), root.maxY() - stripRect.maxY(), stripRect.width(),
+                          stripRect.height());
+}
+
+std::optional<WindowTitleTooltipRequest> VuzeStripView::titleTooltipRequest() const {
+    if (stores_.settings.hoverStyle() != HoverStyle::standard || !hoveredEntryID_ || !hoveredAnchor_) {
+        return std::nullopt;
+    }
+    const auto entry = std::ranges::find(projection_.entries, *hoveredEntryID_, &StripEntry::id);
+    if (entry == projection_.entries.end()) {
+        return std::nullopt;
+    }
+    auto title = tooltipTitle(*entry);
+    if (!title) {
+        return std::nullopt;
+    }
+    return WindowTitleTooltipRequest{*hoveredEntryID_, std::move(*title), *hoveredAnchor_};
+}
+
+std::optional<std::string> VuzeStripView::tooltipTitle(const StripEntry& entry) const {
+    const auto appName = [this](const std::string& bundleID) {
+        std::string name = services_.displayNames.displayName(bundleID, services_.resolveDisplayName);
+        // This program's own chip names the taskbar rather than its process.
+        return name == "wrenfold-v2" ? std::string("Taskbar") : name;
+    };
+    if (const auto* item = entry.windowItem()) {
+        return appName(item->bundleIdentifier.value_or(item->appID));
+    }
+    if (const auto* app = entry.as<StripEntry::MessagingApp>()) {
+        return appName(app->bundleID);
+    }
+    if (const auto* app = entry.as<StripEntry::KeptApp>()) {
+        return appName(app->bundleID);
+    }
+    if (const auto* folder = entry.as<StripEntry::PinnedFolder>()) {
+        const std::filesystem::path path(folder->path);
+        const auto name = path.filename().empty() ? path.parent_path().filename() : path.filename();
+        return name.empty() ? folder->path : name.string();
+    }
+    if (entry.is<StripEntry::Shelf>()) {
+        return "Shelf";
+    }
+    if (entry.is<StripEntry::Trash>()) {
+        return "Trash";
+    }
+    return std::nullopt;
+}
+
+void VuzeStripView::refreshHover() {
+    std::optional<std::string> hovered;
+    const auto& ghost = externalDrop_.ghost();
+    const auto& point = surface_.pointer->value;
+    // Something dragged from outside over the strip hovers nothing; a placeholder among the folders does not
+    // stop hovering.
+    const bool dropHovering = externalDrop_.isHoverActive() || (ghost && ghost->zone == StripDropGhost::Zone::live);
+    if (point && !dropHovering) {
+        if (const auto index = layout_.hitTest(*point)) {
+            const StripChip& chip = chips_[*index];
+            if (chip.kind != StripChip::Kind::divider && chip.kind != StripChip::Kind::dropGhost) {
+                hovered = chip.entryID;
+            }
+        }
+    }
+    if (hovered != hoveredEntryID_) {
+        traceEvent(hoveredEntryID_, "hoverExited");
+        traceEvent(hovered, "hoverEntered");
+        hoveredEntryID_ = hovered;
+        updateHoverTargets();
+        scheduleFrames();
+    }
+    const auto* slot = hovered ? layout_.slot(*hovered) : nullptr;
+    hoveredAnchor_ = slot ? screenRect(slot->frame) : std::nullopt;
+    refreshTitleTooltip();
+}
+
+void VuzeStripView::refreshTitleTooltip() {
+    auto request = titleTooltipRequest();
+    if (request == shownTooltip_) {
+        return;
+    }
+    const auto previous = std::exchange(shownTooltip_, request);
+    if (!callbacks_.onWindowTitleTooltipEvent) {
+        return;
+    }
+    if (request) {
+        callbacks_.onWindowTitleTooltipEvent(*request);
+    } else {
+        callbacks_.onWindowTitleTooltipEvent(WindowTitleTooltipExit{previous->chipID});
+    }
 }
 
 VuzeStripView::ChipAnimation& VuzeStripView::animation(const std::string& entryID) {
@@ -492,23 +593,7 @@ void VuzeStripView::scheduleFrames() {
 
 void VuzeStripView::pointerMoved(std::optional<platform::Point> point) {
     surface_.pointer->value = point;
-    std::optional<std::string> hovered;
-    if (point) {
-        if (const auto index = layout_.hitTest(*point)) {
-            const StripChip& chip = chips_[*index];
-            if (chip.kind != StripChip::Kind::divider && chip.kind != StripChip::Kind::dropGhost) {
-                hovered = chip.entryID;
-            }
-        }
-    }
-    if (hovered == hoveredEntryID_) {
-        return;
-    }
-    traceEvent(hoveredEntryID_, "hoverExited");
-    traceEvent(hovered, "hoverEntered");
-    hoveredEntryID_ = hovered;
-    updateHoverTargets();
-    scheduleFrames();
+    refreshHover();
 }
 
 void VuzeStripView::pointerPressed(platform::Point point) {

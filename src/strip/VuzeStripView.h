@@ -7,6 +7,7 @@
 #include "chips/DragPasteboardInspector.h"
 #include "chips/StripFileDropDelegate.h"
 #include "model/StripProjection.h"
+#include "panels/WindowTitleTooltip.h"
 #include "platform/Scheduler.h"
 #include "platform/ui/AnimatedValue.h"
 #include "strip/StripChip.h"
@@ -109,6 +110,8 @@ public:
         std::function<void()> onNaturalSizeChange;
         // A secondary or Control click on a chip: its context menu, built at that moment.
         std::function<std::optional<MenuModel>(const StripChip& chip)> chipMenu;
+        // The pointer rests on a chip (its title in a bubble above it), or left it.
+        std::function<void(const WindowTitleTooltipEvent&)> onWindowTitleTooltipEvent;
     };
 
     VuzeStripView(Stores stores, Services services, Surface surface, Callbacks callbacks = {},
@@ -135,6 +138,14 @@ public:
     void setColorScheme(ColorScheme scheme);
     // Where the bar is on screen (screen coordinates), as the hosting panel placed it.
     void setStripRootScreenRect(const platform::Rect& screenRect);
+    // A rectangle of the strip's space on screen; none until the panel has told where the strip is.
+    std::optional<platform::Rect> screenRect(const platform::Rect& stripRect) const;
+    // The hovered chip on screen, kept with the hovered entry.
+    const std::optional<platform::Rect>& hoveredAnchor() const { return hoveredAnchor_; }
+    // The bubble the hovered chip asks for: only in the standard hover style, for a chip that has a title.
+    std::optional<WindowTitleTooltipRequest> titleTooltipRequest() const;
+    // What a chip's bubble says: its application's name, the folder's name, "Shelf" or "Trash".
+    std::optional<std::string> tooltipTitle(const StripEntry& entry) const;
     // Rebuilds the projection, the chips and the layout from the current stores.
     void rebuild();
 
@@ -157,6 +168,8 @@ private:
     void tap(const StripChip& chip);
     ChipAnimation& animation(const std::string& entryID);
     void updateHoverTargets();
+    void refreshHover();
+    void refreshTitleTooltip();
     void scheduleFrames();
     bool isAnimating() const;
     ChipMotion motion(const StripChip& chip) const;
@@ -192,6 +205,9 @@ private:
     bool hasRendered_ = false;
     std::map<std::string, double> labelWidths_;
     std::optional<std::string> hoveredEntryID_;
+    std::optional<platform::Rect> hoveredAnchor_;
+    // The bubble last asked of the panel; its end is told once.
+    std::optional<WindowTitleTooltipRequest> shownTooltip_;
     std::optional<std::string> pressedEntryID_;
     platform::TimerHandle frameTimer_;
     // The live order last handed to the order store; cleared when kept or messaging applications change.

@@ -17,6 +17,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace wrenfold::testing {
 
@@ -30,6 +31,8 @@ struct StripDesktopTest : SimDesktopTest {
     platform::SimAppIcons appIcons{&workspace};
     std::shared_ptr<AppDelegate> delegate;
     std::unique_ptr<VuzeStripView> strip;
+    // What the strip asked of its panel's title bubble.
+    std::vector<WindowTitleTooltipEvent> tooltipEvents;
 
     void SetUp() override { placeBundlesInApplications = true; }
 
@@ -61,6 +64,9 @@ struct StripDesktopTest : SimDesktopTest {
         run(5.0);
         StripHostContext context;
         context.stripSurfaceID = "strip-main";
+        context.onWindowTitleTooltipEvent = [this](const WindowTitleTooltipEvent& event) {
+            tooltipEvents.push_back(event);
+        };
         strip = delegate->makeStripView(context);
         return *strip;
     }
