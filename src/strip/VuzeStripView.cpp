@@ -26,6 +26,7 @@
 
 #include <QMenu>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -110,6 +111,15 @@ protected:
             view_.pointerReleased(point(event));
         }
     }
+    void wheelEvent(QWheelEvent* event) override {
+        // Touchpads give pixels; a wheel gives eighths of a degree, 120 to a notch, which count as lines.
+        const bool precise = !event->pixelDelta().isNull();
+        const QPointF delta = precise ? QPointF(event->pixelDelta()) : QPointF(event->angleDelta()) / 120;
+        event->setAccepted(view_.wheel({.deltaX = delta.x(),
+                                        .deltaY = delta.y(),
+                                        .hasPreciseDeltas = precise,
+                                        .isInverted = event->inverted()}));
+    }
 
 private:
     static platform::Point point(const QMouseEvent* event) {
@@ -128,7 +138,18 @@ VuzeStripView::VuzeStripView(Stores stores, Services services, Surface surface, 
                      .frames = *surface_.frames,
                      .showTrash = stores.settings.showTrash(),
                      .changed = [this] { rebuild(); },
-                     .onAppGapPresenceChange = callbacks_.onNaturalSizeChange}) {
+                     .onAppGapPresenceChange = callbacks_.onNaturalSizeChange}),
+      wheelScroll_(services_.environment,
+                   {.scrollArea = [this] -> std::optional<ScrollGeometry> {
+                        return ScrollGeometry{layout_.contentWidth, layout_.barSize.width, scrollOriginX_};
+                    },
+                    .scrollTo =
+                        [this](double originX) {
+                            scrollOriginX_ = originX;
+                            relayout();
+                            refreshHover();
+                        },
+                    .printLine = services_.printLine}) {
     setAttribute(Qt::WA_TranslucentBackground);
     backdrop_ = new VuzePanelBackdrop({services_.overrides, services_.glassLook, services_.printLine}, this);
     canvas_ = new Canvas(*this);
@@ -349,10 +370,19 @@ void VuzeStripView::relayout() {
         }
         widths.emplace_back(chip.entryID, width);
     }
-    const auto previousSize = layout_.barSize;
+    const auto previousSize = sizeHint();
     layout_ = StripRowLayout::make(widths, metrics_);
     if (const auto frozen = externalDrop_.frozenStripWidth()) {
-        layout_.barSize.width = *frozen; // held while something from outside hovers the strip
+        // held while something from outside hovers the strip
+        layout_.barSize.width = *frozen;
+        layout_.contentWidth = *frozen;
+    }
+    // Hosted in a panel narrower than the row, the row scrolls inside the bar the panel gives.
+    if (parentWidget()) {
+        layout_.scroll(width() - 2 * kMargin, scrollOriginX_);
+        scrollOriginX_ = std::clamp(scrollOriginX_, 0.0, layout_.scrollRange());
+    } else {
+        scrollOriginX_ = 0;
     }
 
     StripFrameBox& box = *surface_.frames;
@@ -376,7 +406,7 @@ void VuzeStripView::relayout() {
         }
     }
 
-    if (previousSize != layout_.barSize) {
+    if (previousSize != sizeHint()) {
         updateGeometry();
         if (!parentWidget()) {
             resize(sizeHint());
@@ -395,7 +425,7 @@ void VuzeStripView::relayout() {
 }
 
 QSize VuzeStripView::sizeHint() const {
-    return {static_cast<int>(std::ceil(layout_.barSize.width + 2 * kMargin)),
+    return {static_cast<int>(std::ceil(layout_.contentWidth + 2 * kMargin)),
             static_cast<int>(std::ceil(layout_.barSize.height + 2 * kMargin))};
 }
 
@@ -526,6 +556,16 @@ VuzeStripView::ChipAnimation& VuzeStripView::animation(const std::string& entryI
             });
     }
     return *slot;
+}
+
+bool VuzeStripView::wheel(const WheelEventInfo& event) {
+    return wheelScroll_.claims(event) && wheelScroll_.scrollWheel(event);
+}
+
+void VuzeStripView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    relayout();
+    refreshHover();
 }
 
 bool VuzeStripView::isChipPressed(const std::string& entryID) const {

@@ -6,6 +6,7 @@
 #include "chips/ClosureMenuItem.h"
 #include "chips/DragPasteboardInspector.h"
 #include "chips/StripFileDropDelegate.h"
+#include "chips/WheelScrollInterceptor.h"
 #include "model/StripProjection.h"
 #include "panels/WindowTitleTooltip.h"
 #include "platform/Scheduler.h"
@@ -159,6 +160,14 @@ public:
     const StripExternalDrop& externalDropState() const { return externalDrop_; }
     const std::set<std::string>& landingEntryIDs() const { return landingEntryIDs_; }
 
+    // A row wider than the bar its panel could give scrolls sideways; a mostly vertical wheel scrolls it.
+    double scrollOriginX() const { return scrollOriginX_; }
+    // Whether the strip took the wheel event (it scrolls an overflowing row).
+    bool wheel(const WheelEventInfo& event);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     class Canvas;
     struct ChipAnimation;
@@ -217,6 +226,8 @@ private:
     StripExternalDrop externalDrop_;
     std::set<std::string> landingEntryIDs_;
     std::vector<platform::TimerHandle> landingTimers_;
+    double scrollOriginX_ = 0;
+    WheelScrollInterceptor wheelScroll_;
     VuzePanelBackdrop* backdrop_ = nullptr;
     Canvas* canvas_ = nullptr;
 };
