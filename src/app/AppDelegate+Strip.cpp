@@ -52,6 +52,36 @@ struct AppDelegate::StripKit {
     std::optional<AppIconResolver> resolver;
 };
 
+namespace {
+
+// The grip's drag and hover, as the hosting unit takes them.
+void forwardResizeGripEvent(const StripHostContext& context, const StripResizeGripEvent& event) {
+    using Kind = StripResizeGripEvent::Kind;
+    const auto call = [](const auto& callback, auto... arguments) {
+        if (callback) {
+            callback(arguments...);
+        }
+    };
+    switch (event.kind) {
+    case Kind::began:
+        call(context.onHeightResizeBegan, event.pointer.value_or(platform::Point{}));
+        break;
+    case Kind::changed:
+        call(context.onHeightResizeChanged, event.pointer.value_or(platform::Point{}));
+        break;
+    case Kind::ended:
+        call(context.onHeightResizeEnded);
+        break;
+    case Kind::hover:
+        call(context.onGripHover, event.pointer);
+        break;
+    case Kind::pointerEnteredBar:
+        break; // the unit tracks the bar's pointer itself
+    }
+}
+
+} // namespace
+
 std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext& context) {
     if (!stripKit_) {
         stripKit_ = std::make_shared<StripKit>(services_, *appNames_);
@@ -114,7 +144,10 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
                                              const auto self = weak.lock();
                                              return self ? self->chipMenu(chip) : std::nullopt;
                                          },
-                                     .onWindowTitleTooltipEvent = context.onWindowTitleTooltipEvent});
+                                     .onWindowTitleTooltipEvent = context.onWindowTitleTooltipEvent,
+                                 .onInteractiveResize = [context](const StripResizeGripEvent& event) {
+                                     forwardResizeGripEvent(context, event);
+                                 }});
     // An application's icon changed on disk: the strip draws it again.
     QObject::connect(&kit.revision, &AppIconRevision::revisionChanged, view.get(),
                      [strip = view.get()] { strip->update(); });

@@ -1,5 +1,6 @@
 #include "strip/VuzeStripView.h"
 
+#include "strip/StripGapGeometry.h"
 #include "strip/StripRowPainter.h"
 
 #include "appearance/AppearanceOverrides.h"
@@ -153,6 +154,13 @@ VuzeStripView::VuzeStripView(Stores stores, Services services, Surface surface, 
     setAttribute(Qt::WA_TranslucentBackground);
     backdrop_ = new VuzePanelBackdrop({services_.overrides, services_.glassLook, services_.printLine}, this);
     canvas_ = new Canvas(*this);
+    grip_ = std::make_shared<StripResizeGripView>(StripResizeGripView::Services{
+        .mouseLocation = [this] { return pointerOnScreen_; },
+        .visibleScreenRect = [this] {
+            return isVisible() ? screenRect({0, 0, layout_.barSize.width, layout_.barSize.height}) : std::nullopt;
+        }});
+    grip_->shouldClaim = [this](platform::Point point) { return isInResizeGripZone(point); };
+    grip_->onEvent = callbacks_.onInteractiveResize;
     // Files and applications dragged from other applications: the delegate routes them over the canvas,
     // whose space is the strip's.
     new StripFileDropEvents(*canvas_, dropDelegate_, [](QPointF p) { return platform::Point{p.x(), p.y()}; });
@@ -190,6 +198,7 @@ VuzeStripView::VuzeStripView(Stores stores, Services services, Surface surface, 
 }
 
 VuzeStripView::~VuzeStripView() {
+    grip_->detach(); // a drag in progress ends with the strip
     StripProjectionRegistry::shared().removeRecord(surface_.stripSurfaceID);
 }
 
@@ -631,12 +640,77 @@ void VuzeStripView::scheduleFrames() {
     });
 }
 
+platform::Point VuzeStripView::notePointer(platform::Point stripPoint) {
+    const platform::Rect& root = surface_.frames->stripRootScreenRect;
+    pointerOnScreen_ = {root.minX() + stripPoint.x, root.maxY() - stripPoint.y};
+    return pointerOnScreen_;
+}
+
 void VuzeStripView::pointerMoved(std::optional<platform::Point> point) {
     surface_.pointer->value = point;
+    if (point) {
+        notePointer(*point);
+    }
+    if (grip_->isDragActive()) {
+        grip_->mouseDragged();
+    }
     refreshHover();
+    refreshGripHover();
+}
+
+void VuzeStripView::refreshGripHover() {
+    const bool hovered = surface_.pointer->value && isResizeGripHoverPoint(pointerOnScreen_);
+    if (hovered == gripHovered_ || grip_->isDragActive()) {
+        return; // the drag reports where it ends itself
+    }
+    gripHovered_ = hovered;
+    if (callbacks_.onInteractiveResize) {
+        callbacks_.onInteractiveResize(
+            {.kind = StripResizeGripEvent::Kind::hover,
+             .pointer = hovered ? std::optional(pointerOnScreen_) : std::nullopt,
+             .hitTest = {}});
+    }
+}
+
+std::vector<platform::Rect> VuzeStripView::allChipFrames() const {
+    const StripFrameBox& box = *surface_.frames;
+    std::vector<platform::Rect> frames;
+    for (const auto* map : {&box.chipFrames, &box.folderChipFrames, &box.messagingChipFrames}) {
+        for (const auto& [id, frame] : *map) {
+            frames.push_back(frame);
+        }
+    }
+    if (box.shelfFrame != platform::Rect{}) {
+        frames.push_back(box.shelfFrame);
+    }
+    if (stores_.settings.showTrash() && box.trashFrame != platform::Rect{}) {
+        frames.push_back(box.trashFrame);
+    }
+    return frames;
+}
+
+bool VuzeStripView::isInResizeGripZone(platform::Point screenPoint) const {
+    const platform::Rect& root = surface_.frames->stripRootScreenRect;
+    if (externalDrop_.ghost() || root == platform::Rect{}) {
+        return false;
+    }
+    const double s = metrics_.scale;
+    return stripgap::isPointInStripGap({screenPoint.x - root.minX(), root.maxY() - screenPoint.y},
+                                       {0, 0, root.width(), root.height()}, allChipFrames(), 5 * s, 2.5 * s);
+}
+
+bool VuzeStripView::isResizeGripHoverPoint(platform::Point screenPoint) const {
+    return !mouseButtonDown_ && isInResizeGripZone(screenPoint);
 }
 
 void VuzeStripView::pointerPressed(platform::Point point) {
+    notePointer(point);
+    mouseButtonDown_ = true;
+    // A press in the grip zone drags the taskbar's height instead of pressing a chip.
+    if (grip_->claims(StripResizeGripView::MouseEventType::leftDown, false)) {
+        grip_->mouseDown();
+        return;
+    }
     const auto index = layout_.hitTest(point);
     if (!index || chips_[*index].kind == StripChip::Kind::divider || chips_[*index].slotHidden) {
         pressedEntryID_.reset();
@@ -651,6 +725,13 @@ void VuzeStripView::pointerPressed(platform::Point point) {
 }
 
 void VuzeStripView::pointerReleased(platform::Point point) {
+    notePointer(point);
+    mouseButtonDown_ = false;
+    if (grip_->isDragActive()) {
+        grip_->mouseUp();
+        gripHovered_ = isResizeGripHoverPoint(pointerOnScreen_);
+        return;
+    }
     const auto pressed = std::exchange(pressedEntryID_, std::nullopt);
     if (!pressed) {
         return;

@@ -6,6 +6,7 @@
 #include "chips/ClosureMenuItem.h"
 #include "chips/DragPasteboardInspector.h"
 #include "chips/StripFileDropDelegate.h"
+#include "chips/StripResizeGripView.h"
 #include "chips/WheelScrollInterceptor.h"
 #include "model/StripProjection.h"
 #include "panels/WindowTitleTooltip.h"
@@ -113,6 +114,8 @@ public:
         std::function<std::optional<MenuModel>(const StripChip& chip)> chipMenu;
         // The pointer rests on a chip (its title in a bubble above it), or left it.
         std::function<void(const WindowTitleTooltipEvent&)> onWindowTitleTooltipEvent;
+        // The resize grip's drag and the pointer resting on the grip (screen coordinates).
+        std::function<void(const StripResizeGripEvent&)> onInteractiveResize;
     };
 
     VuzeStripView(Stores stores, Services services, Surface surface, Callbacks callbacks = {},
@@ -160,6 +163,13 @@ public:
     const StripExternalDrop& externalDropState() const { return externalDrop_; }
     const std::set<std::string>& landingEntryIDs() const { return landingEntryIDs_; }
 
+    // The resize grip: empty strip space, kept clear of the chips (screen points).
+    std::vector<platform::Rect> allChipFrames() const;
+    bool isInResizeGripZone(platform::Point screenPoint) const;
+    // The grip zone, but not while the mouse button is down.
+    bool isResizeGripHoverPoint(platform::Point screenPoint) const;
+    bool isResizeDragActive() const { return grip_->isDragActive(); }
+
     // A row wider than the bar its panel could give scrolls sideways; a mostly vertical wheel scrolls it.
     double scrollOriginX() const { return scrollOriginX_; }
     // Whether the strip took the wheel event (it scrolls an overflowing row).
@@ -179,6 +189,9 @@ private:
     void updateHoverTargets();
     void refreshHover();
     void refreshTitleTooltip();
+    // The pointer's last position on screen, from the strip's space; records it first.
+    platform::Point notePointer(platform::Point stripPoint);
+    void refreshGripHover();
     void scheduleFrames();
     bool isAnimating() const;
     ChipMotion motion(const StripChip& chip) const;
@@ -227,6 +240,10 @@ private:
     std::set<std::string> landingEntryIDs_;
     std::vector<platform::TimerHandle> landingTimers_;
     double scrollOriginX_ = 0;
+    platform::Point pointerOnScreen_;
+    bool mouseButtonDown_ = false;
+    bool gripHovered_ = false;
+    std::shared_ptr<StripResizeGripView> grip_;
     WheelScrollInterceptor wheelScroll_;
     VuzePanelBackdrop* backdrop_ = nullptr;
     Canvas* canvas_ = nullptr;

@@ -131,3 +131,49 @@ TEST_F(Main, ChipsFadeAndGrowInAndOutWhileTheirNeighboursSlide) {
 
 } // namespace
 } // namespace wrenfold::testing
+
+namespace wrenfold::testing {
+namespace {
+
+TEST_F(Main, DraggingFromAGapBetweenTheStripsZonesChangesTheTaskbarsHeight) {
+    platform.environment.set("VUZE_RESIZE_CURSOR", "1");
+    open(launch("com.example.editor"), "Notes");
+    startStrip();
+    auto& unit = *delegate->panelCoordinator()->units().front().coordinator;
+    auto* hosted = dynamic_cast<VuzeStripView*>(unit.dockPanel()->content());
+    ASSERT_NE(hosted, nullptr);
+    // Pointer events come in the strip's space, which moves on screen as the bar grows.
+    const auto at = [&](platform::Point screen) {
+        const auto& root = hosted->frames().stripRootScreenRect;
+        return platform::Point{screen.x - root.minX(), root.maxY() - screen.y};
+    };
+    // The divider between two zones leaves the widest gap between chips: the grip is there.
+    const auto divider = std::ranges::find(hosted->chips(), StripChip::Kind::divider, &StripChip::kind);
+    ASSERT_NE(divider, hosted->chips().end());
+    const auto gap = hosted->screenRect(hosted->rowLayout().slot(divider->entryID)->frame);
+    ASSERT_TRUE(gap);
+    const platform::Point grip{gap->midX(), gap->midY()};
+
+    // Resting there shows the resize cursor.
+    hosted->pointerMoved(at(grip));
+    ASSERT_FALSE(pointer.cursorChanges().empty());
+    EXPECT_EQ(pointer.cursorChanges().back(), platform::CursorShape::resizeUpDown);
+
+    // Pressed and dragged 20 points up, the taskbar grows by 20; releasing ends the drag.
+    hosted->pointerPressed(at(grip));
+    EXPECT_TRUE(unit.hasInteractiveResize());
+    hosted->pointerMoved(at({grip.x, grip.y + 20}));
+    EXPECT_EQ(delegate->settingsStore().vuzePanelHeight().points, 74);
+    hosted->pointerReleased(at({grip.x, grip.y + 20}));
+    EXPECT_FALSE(unit.hasInteractiveResize());
+    EXPECT_FALSE(hosted->isResizeDragActive());
+
+    // A press on a chip is the chip's, not the grip's.
+    const auto& chip = hosted->rowLayout().slots.back().frame;
+    hosted->pointerPressed({chip.midX(), chip.midY()});
+    EXPECT_FALSE(unit.hasInteractiveResize());
+    hosted->pointerReleased({chip.midX(), chip.midY()});
+}
+
+} // namespace
+} // namespace wrenfold::testing
