@@ -70,17 +70,22 @@ struct VuzeStripView::ChipAnimation {
     platform::ui::AnimatedValue<double> slide;
     platform::ui::AnimatedValue<double> lift;
     platform::TimerHandle entrance;
+    // A launching application's icon rises and falls every 0.25 s: 1 raised, 0 resting.
+    platform::ui::AnimatedValue<double> bounce;
+    platform::TimerHandle bounceTimer;
+    bool bounceUp = false;
     ChipPressGesture gesture;
 
     ChipAnimation(const platform::Clock& clock, platform::Scheduler& scheduler, bool pressDownMode,
                   std::function<void(bool)> onPress)
         : hover(clock, 0), quietScale(clock, 1), press(clock, 1), appear(clock, 1), landing(clock, 1),
-          slide(clock, 0), lift(clock, 0), gesture({clock, scheduler, pressDownMode}, std::move(onPress)) {}
+          slide(clock, 0), lift(clock, 0), bounce(clock, 0), gesture({clock, scheduler, pressDownMode}, std::move(onPress)) {}
 
     bool isAnimating() const {
         return hover.isAnimating() || quietScale.isAnimating() || press.isAnimating() ||
                (labelBox && labelBox->isAnimating()) || appear.isAnimating() || landing.isAnimating() ||
-               slide.isAnimating() || lift.isAnimating() || entrance.isActive();
+               slide.isAnimating() || lift.isAnimating() || entrance.isActive() || bounce.isAnimating() ||
+               bounceTimer.isActive();
     }
 };
 
@@ -283,6 +288,7 @@ void VuzeStripView::rebuild() {
     const auto previousChips = std::exchange(shownChips_, {});
     relayout();
     animateTransitions(previousFrames, previousChips);
+    updateLaunchBounces();
     updateHoverTargets();
     refreshHover();
     scheduleFrames();
@@ -358,6 +364,7 @@ void VuzeStripView::animateTransitions(const std::map<std::string, platform::Rec
                                                                    false, nullptr)
                                  : std::move(node.mapped());
         gone->appear.set(0, layoutAnimation);
+        gone->bounceTimer.cancel(); // a chip leaving the screen stops bouncing where it is
         const auto& f = previousFrames.at(id);
         departing_.insert_or_assign(
             id,
@@ -565,6 +572,32 @@ VuzeStripView::ChipAnimation& VuzeStripView::animation(const std::string& entryI
             });
     }
     return *slot;
+}
+
+void VuzeStripView::updateLaunchBounces() {
+    for (const StripChip& chip : chips_) {
+        if (chip.kind != StripChip::Kind::launcher) {
+            continue;
+        }
+        const auto found = animations_.find(chip.entryID);
+        if (chip.isLaunching && (found == animations_.end() || !found->second->bounceTimer.isActive())) {
+            auto& motion = animation(chip.entryID);
+            const auto toggle = [&motion] {
+                motion.bounceUp = !motion.bounceUp;
+                motion.bounce.set(motion.bounceUp ? 1 : 0, Animation::easeInOut(0.25));
+            };
+            toggle(); // starts raised
+            motion.bounceTimer = services_.scheduler.every(0.25, [this, toggle] {
+                toggle();
+                scheduleFrames();
+            });
+        } else if (!chip.isLaunching && found != animations_.end() && found->second->bounceTimer.isActive()) {
+            auto& motion = *found->second;
+            motion.bounceTimer.cancel();
+            motion.bounceUp = false;
+            motion.bounce.set(0, Animation::easeInOut(0.25));
+        }
+    }
 }
 
 bool VuzeStripView::wheel(const WheelEventInfo& event) {
@@ -920,7 +953,8 @@ ChipMotion VuzeStripView::motion(const StripChip& chip) const {
     motion.transitionScale = 0.88 + 0.12 * appear;
     motion.landingScale = std::max(animation.landing.value(), 0.01);
     motion.offsetX = animation.slide.value();
-    motion.offsetY = animation.lift.value();
+    // The launch bounce lifts the icon 6 points, unscaled.
+    motion.offsetY = animation.lift.value() - 6 * animation.bounce.value();
     // Every frame of a hover animation is one sample of the trace.
     if (auto* trace = services_.animationTrace; trace && trace->isEnabled() && animation.hover.isAnimating()) {
         const double s = metrics_.scale;

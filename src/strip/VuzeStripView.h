@@ -187,6 +187,8 @@ private:
     void tap(const StripChip& chip);
     ChipAnimation& animation(const std::string& entryID);
     void updateHoverTargets();
+    // Launcher chips of launching applications bounce until the launch ends.
+    void updateLaunchBounces();
     void refreshHover();
     void refreshTitleTooltip();
     // The pointer's last position on screen, from the strip's space; records it first.

@@ -177,3 +177,38 @@ TEST_F(Main, DraggingFromAGapBetweenTheStripsZonesChangesTheTaskbarsHeight) {
 
 } // namespace
 } // namespace wrenfold::testing
+
+namespace wrenfold::testing {
+namespace {
+
+TEST_F(Main, ALaunchingApplicationsChipBouncesUntilTheLaunchEnds) {
+    platform::SimDesktop::InstalledApplication app;
+    app.bundleURL = "/Applications/Player.app";
+    app.application.bundleIdentifier = "com.example.player";
+    app.application.localizedName = "Player";
+    app.application.bundleURL = app.bundleURL;
+    app.infoDictionary = platform::PropertyDictionary{{"CFBundleIdentifier", "com.example.player"}};
+    app.launchDelay = 1.6; // a slow start
+    desktop.installApplication(app);
+    auto& view = startStrip();
+    delegate->keptAppStore().add("com.example.player");
+    const std::string id = "app-com.example.player";
+
+    // Raised, lowered, raised again: each move takes 0.25 s and the next begins at once.
+    click(id);
+    ASSERT_TRUE(chip(id).isLaunching);
+    for (const double expected : {-6.0, 0.0, -6.0, 0.0}) {
+        platform.scheduler.advance(0.25);
+        EXPECT_NEAR(view.chipMotion(id).offsetY, expected, 0.05);
+    }
+    // Running without a window, the application's launch ends after its 20 s: the icon comes to rest and
+    // stays there.
+    run(21.0);
+    ASSERT_FALSE(chip(id).isLaunching);
+    EXPECT_EQ(view.chipMotion(id).offsetY, 0);
+    platform.scheduler.advance(0.25);
+    EXPECT_EQ(view.chipMotion(id).offsetY, 0);
+}
+
+} // namespace
+} // namespace wrenfold::testing
