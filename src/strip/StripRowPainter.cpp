@@ -124,10 +124,24 @@ void paintStripRow(QPainter& painter, const StripRowPaint& row) {
     const double line = row.usesLiquidGlass ? 0 : theme.panelRimLineWidth;
     if (line > 0) {
         const QRectF rim = bar.adjusted(line / 2, line / 2, -line / 2, -line / 2);
-        painter.setPen(
-            QPen(QBrush(panelRimGradient(theme, rim)), line, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        const QBrush brush(panelRimGradient(theme, rim));
+        painter.setPen(QPen(brush, line, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(rim, radius - line / 2, radius - line / 2);
+        // Stroking the outline of a long bar costs more than all its chips: only the rounded ends are
+        // stroked, and the straight runs between them are filled.
+        const double cap = std::min(radius + line, bar.width() / 2);
+        for (const QRectF& end :
+             {QRectF(0, 0, cap, bar.height()), QRectF(bar.width() - cap, 0, cap, bar.height())}) {
+            painter.save();
+            painter.setClipRect(end, Qt::IntersectClip);
+            painter.drawRoundedRect(rim, radius - line / 2, radius - line / 2);
+            painter.restore();
+        }
+        const double run = bar.width() - 2 * cap;
+        if (run > 0) {
+            painter.fillRect(QRectF(cap, 0, run, line), brush);
+            painter.fillRect(QRectF(cap, bar.height() - line, run, line), brush);
+        }
     }
 }
 
