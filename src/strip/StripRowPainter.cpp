@@ -128,7 +128,7 @@ void paintStripRow(QPainter& painter, const StripRowPaint& row) {
         painter.setPen(QPen(brush, line, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
         painter.setBrush(Qt::NoBrush);
         // Stroking the outline of a long bar costs more than all its chips: only the rounded ends are
-        // stroked, and the straight runs between them are filled.
+        // stroked, and the straight runs between them are drawn as lines.
         const double cap = std::min(radius + line, bar.width() / 2);
         for (const QRectF& end :
              {QRectF(0, 0, cap, bar.height()), QRectF(bar.width() - cap, 0, cap, bar.height())}) {
@@ -137,10 +137,9 @@ void paintStripRow(QPainter& painter, const StripRowPaint& row) {
             painter.drawRoundedRect(rim, radius - line / 2, radius - line / 2);
             painter.restore();
         }
-        const double run = bar.width() - 2 * cap;
-        if (run > 0) {
-            painter.fillRect(QRectF(cap, 0, run, line), brush);
-            painter.fillRect(QRectF(cap, bar.height() - line, run, line), brush);
+        if (bar.width() > 2 * cap) {
+            painter.drawLine(QLineF(cap, rim.top(), bar.width() - cap, rim.top()));
+            painter.drawLine(QLineF(cap, rim.bottom(), bar.width() - cap, rim.bottom()));
         }
     }
 }
