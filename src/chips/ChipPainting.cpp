@@ -110,11 +110,12 @@ void paintWindowChip(QPainter& painter, const QRectF& slot, const WindowChipPres
     painter.setPen(Qt::NoPen);
     painter.setBrush(tintColor(mix(style.pillFill, p)));
     painter.drawRoundedRect(pill, radius, radius);
+    // The half-point rim along the pill's edge, filled as a ring: stroking it was most of a chip's paint.
     const QRectF rim = pill.adjusted(0.25, 0.25, -0.25, -0.25);
-    painter.setPen(QPen(QBrush(chipPillRimGradient(style.theme, rim, p)), 0.5, Qt::SolidLine, Qt::FlatCap,
-                        Qt::MiterJoin));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(rim, radius - 0.25, radius - 0.25);
+    QPainterPath ring;
+    ring.addRoundedRect(pill, radius, radius);
+    ring.addRoundedRect(pill.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
+    painter.fillPath(ring, chipPillRimGradient(style.theme, rim, p));
 
     const QRectF icon(pill.left() + 10 * s, pill.center().y() - 11 * s, 22 * s, 22 * s);
     paintChipIcon(painter, icon, iconKey, style);
