@@ -123,24 +123,12 @@ void paintStripRow(QPainter& painter, const StripRowPaint& row) {
     const VuzeThemeTokens& theme = row.style.theme;
     const double line = row.usesLiquidGlass ? 0 : theme.panelRimLineWidth;
     if (line > 0) {
+        // Filled as a ring rather than stroked: stroking the outline of a long bar cost more than its chips.
         const QRectF rim = bar.adjusted(line / 2, line / 2, -line / 2, -line / 2);
-        const QBrush brush(panelRimGradient(theme, rim));
-        painter.setPen(QPen(brush, line, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-        painter.setBrush(Qt::NoBrush);
-        // Stroking the outline of a long bar costs more than all its chips: only the rounded ends are
-        // stroked, and the straight runs between them are drawn as lines.
-        const double cap = std::min(radius + line, bar.width() / 2);
-        for (const QRectF& end :
-             {QRectF(0, 0, cap, bar.height()), QRectF(bar.width() - cap, 0, cap, bar.height())}) {
-            painter.save();
-            painter.setClipRect(end, Qt::IntersectClip);
-            painter.drawRoundedRect(rim, radius - line / 2, radius - line / 2);
-            painter.restore();
-        }
-        if (bar.width() > 2 * cap) {
-            painter.drawLine(QLineF(cap, rim.top(), bar.width() - cap, rim.top()));
-            painter.drawLine(QLineF(cap, rim.bottom(), bar.width() - cap, rim.bottom()));
-        }
+        QPainterPath ring;
+        ring.addRoundedRect(bar, radius, radius);
+        ring.addRoundedRect(bar.adjusted(line, line, -line, -line), radius - line, radius - line);
+        painter.fillPath(ring, panelRimGradient(theme, rim));
     }
 }
 
