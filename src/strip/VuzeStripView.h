@@ -247,6 +247,8 @@ private:
     bool gripHovered_ = false;
     std::shared_ptr<StripResizeGripView> grip_;
     WheelScrollInterceptor wheelScroll_;
+    // Label layouts kept between paints.
+    mutable ChipLabelCache labelCache_;
     VuzePanelBackdrop* backdrop_ = nullptr;
     Canvas* canvas_ = nullptr;
 };
