@@ -106,6 +106,10 @@ TEST_F(Render, TheBarItsCornersRimAndChipsAtTwoHeightsInLightAndDark) {
         ASSERT_EQ(chipSlot.size.width, chip(strip->rowLayout().slots[2].id).window->width());
         EXPECT_TRUE(near(at(chipSlot.origin.x + 6 * s, chipSlot.midY()), c.pill));
         EXPECT_TRUE(near(at(chipSlot.midX(), chipSlot.maxY() - 5.5 * s), c.frontBar));
+        // The viewer's icon chip: its running dot, 4 s across and 4 s above the slot's bottom.
+        const auto dotSlot = strip->rowLayout().slot(chipOf(photo))->frame;
+        EXPECT_TRUE(near(at(dotSlot.midX(), dotSlot.maxY() - 6 * s), c.frontBar));
+        EXPECT_TRUE(near(at(dotSlot.midX() + 3 * s, dotSlot.maxY() - 6 * s), c.backdrop));
     }
 }
 
