@@ -16,7 +16,6 @@
 #include <QImage>
 #include <QPainter>
 
-#include <memory>
 
 namespace {
 
@@ -59,7 +58,9 @@ struct StripBench {
         .appNames = appNames,
         .messagingLog = messagingLog};
     const VuzeThemeTokens& theme = VuzeThemeTokens::light();
-    ChipPaintStyle style{theme, theme.labelInactive, theme.chipPillFill, nullptr};
+    // Kept between paints, as a strip keeps it.
+    ChipLabelCache labels;
+    ChipPaintStyle style{theme, theme.labelInactive, theme.chipPillFill, nullptr, &labels};
     StripRowMetrics metrics = StripRowMetrics::make(54, true);
     QImage canvas{1, 1, QImage::Format_ARGB32_Premultiplied};
 

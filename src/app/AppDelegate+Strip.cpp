@@ -5,6 +5,7 @@
 #include "appearance/GlassLook.h"
 #include "appearance/GlassPlatformBridge.h"
 #include "appearance/icons/AppIconResolver.h"
+#include "appearance/icons/AppIconRevision.h"
 #include "appearance/icons/IconBitmapCache.h"
 #include "chips/ChipAnimationTrace.h"
 #include "chips/ClosureMenuItem.h"
@@ -15,6 +16,7 @@
 #include "model/AppNameRegistry.h"
 #include "panels/StripHost.h"
 #include "platform/Paths.h"
+#include "platform/SystemLog.h"
 #include "strip/VuzeStripView.h"
 
 #include <QPainter>
@@ -22,24 +24,39 @@
 namespace wrenfold {
 
 struct AppDelegate::StripKit {
-    StripKit(platform::SystemLog& log, AppNameRegistry& names, const platform::Environment& environment)
-        : messagingLog(log, names), overrides(environment),
-          glassLook(GlassLook::make(environment, GlassPlatformBridge())) {}
+    StripKit(const Services& services, AppNameRegistry& names)
+        : messagingLog(services.log, names), overrides(services.environment),
+          glassLook(GlassLook::make(services.environment, GlassPlatformBridge())) {
+        if (services.appIcons) {
+            resolver.emplace(AppIconResolver::Services{.workspace = services.workspace,
+                                                       .icons = *services.appIcons,
+                                                       .scheduler = services.scheduler,
+                                                       .queues = services.queues,
+                                                       .log = services.log},
+                             icons, revision);
+        } else {
+            platform::Logger(services.log, "strip").notice("no icon service: chips show the generic icon");
+        }
+    }
 
     AppDisplayNameCache displayNames;
     MessagingMainWindowLog messagingLog;
     AppearanceOverrides overrides;
     GlassLook glassLook;
-    // This delegate is given no icon service yet: every chip shows the generic application icon.
-    IconBitmapCache icons{
-        {.appIcon = [](const std::string&) { return AppIconResolver::genericApplicationIcon(); },
-         .namedImage = [](const std::string&, const auto&) { return IconImage{}; },
-         .ejectImage = [](const auto&) { return IconImage{}; }}};
+    AppIconRevision revision;
+    IconBitmapCache icons{{.appIcon =
+                               [this](const std::string& bundleID) {
+                                   return resolver ? resolver->icon(bundleID)
+                                                   : AppIconResolver::genericApplicationIcon();
+                               },
+                           .namedImage = [](const std::string&, const auto&) { return IconImage{}; },
+                           .ejectImage = [](const auto&) { return IconImage{}; }}};
+    std::optional<AppIconResolver> resolver;
 };
 
 AppDelegate::StripKit& AppDelegate::stripKit() {
     if (!stripKit_) {
-        stripKit_ = std::make_shared<StripKit>(services_.log, *appNames_, services_.environment);
+        stripKit_ = std::make_shared<StripKit>(services_, *appNames_);
     }
     return *stripKit_;
 }
@@ -60,6 +77,36 @@ std::optional<std::string> AppDelegate::bundleIdentifierAt(const platform::Works
     const auto* text = info && found != info->end() ? found->second.getIf<std::string>() : nullptr;
     return text && !text->empty() ? std::optional(*text) : std::nullopt;
 }
+
+namespace {
+
+// The grip's drag and hover, as the hosting unit takes them.
+void forwardResizeGripEvent(const StripHostContext& context, const StripResizeGripEvent& event) {
+    using Kind = StripResizeGripEvent::Kind;
+    const auto call = [](const auto& callback, auto... arguments) {
+        if (callback) {
+            callback(arguments...);
+        }
+    };
+    switch (event.kind) {
+    case Kind::began:
+        call(context.onHeightResizeBegan, event.pointer.value_or(platform::Point{}));
+        break;
+    case Kind::changed:
+        call(context.onHeightResizeChanged, event.pointer.value_or(platform::Point{}));
+        break;
+    case Kind::ended:
+        call(context.onHeightResizeEnded);
+        break;
+    case Kind::hover:
+        call(context.onGripHover, event.pointer);
+        break;
+    case Kind::pointerEnteredBar:
+        break; // the unit tracks the bar's pointer itself
+    }
+}
+
+} // namespace
 
 std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext& context) {
     StripKit& kit = stripKit();
@@ -112,10 +159,18 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
                                              self->presentTaskbarMenu(global);
                                      },
                                  .onNaturalSizeChange = context.onNaturalSizeChange,
-                                 .chipMenu = [weak = weak_from_this()](const StripChip& chip) {
-                                     const auto self = weak.lock();
-                                     return self ? self->chipMenu(chip) : std::nullopt;
+                                 .chipMenu =
+                                     [weak = weak_from_this()](const StripChip& chip) {
+                                         const auto self = weak.lock();
+                                         return self ? self->chipMenu(chip) : std::nullopt;
+                                     },
+                                 .onWindowTitleTooltipEvent = context.onWindowTitleTooltipEvent,
+                                 .onInteractiveResize = [context](const StripResizeGripEvent& event) {
+                                     forwardResizeGripEvent(context, event);
                                  }});
+    // An application's icon changed on disk: the strip draws it again.
+    QObject::connect(&kit.revision, &AppIconRevision::revisionChanged, view.get(),
+                     [strip = view.get()] { strip->update(); });
     // The pinned folders' zone follows the store; the view is the connection's context, so it ends with it.
     auto& folders = *pinnedFolderStore_;
     view->setPinnedFolderPaths(folders.folderPaths());

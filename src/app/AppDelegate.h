@@ -30,6 +30,7 @@ namespace wrenfold {
 namespace platform {
 class Accessibility;
 class AppActivation;
+class AppIcons;
 class Clock;
 class Completions;
 class DirectoryEvents;
@@ -174,6 +175,8 @@ public:
         platform::EventTaps* eventTaps = nullptr;
         // The software-update framework; without one no update is ever found.
         platform::UpdateFramework* updates = nullptr;
+        // Application icons; without them every chip shows the generic application icon.
+        const platform::AppIcons* appIcons = nullptr;
     };
 
     static constexpr platform::TimeInterval kForceTerminateDelay = 3.0;

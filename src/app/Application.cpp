@@ -20,6 +20,7 @@
 #include "platform/host/SemaphoreCompletions.h"
 #include "platform/host/StderrSystemLog.h"
 #include "platform/host/ThreadDispatchQueues.h"
+#include "platform/sim/SimAppIcons.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimHotKeys.h"
 #include "platform/ui/SymbolFont.h"
@@ -108,6 +109,8 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
     screens_ = std::make_unique<platform::SimScreens>(desktop_->displays(), desktop_->workspace());
     pointer_ = std::make_unique<platform::HostPointer>();
     httpClient_ = std::make_unique<platform::QtHttpClient>();
+    // The desktop's applications are simulated, and so are their bundles and icons.
+    appIcons_ = std::make_unique<platform::SimAppIcons>(&desktop_->workspace());
     const auto version = QCoreApplication::applicationVersion().toStdString();
     delegate_ = std::make_shared<AppDelegate>(AppDelegate::Services{
         .clock = *clock_,
@@ -143,7 +146,8 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
                               QMessageBox::Ok);
             alert.setInformativeText(QString::fromStdString(message));
             alert.exec();
-        }});
+        },
+        .appIcons = appIcons_.get()});
     delegate_->finishLaunching();
     return {};
 }

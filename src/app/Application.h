@@ -16,6 +16,7 @@ class AppDelegate;
 
 namespace platform {
 class AppActivation;
+class AppIcons;
 class Clock;
 class Completions;
 class DirectoryEvents;
@@ -74,6 +75,7 @@ private:
     std::unique_ptr<platform::Screens> screens_;
     std::unique_ptr<platform::Pointer> pointer_;
     std::unique_ptr<platform::HttpClient> httpClient_;
+    std::unique_ptr<platform::AppIcons> appIcons_;
     // Declared after the desktop, so it goes before the services it runs on.
     std::shared_ptr<AppDelegate> delegate_;
     std::unique_ptr<QSocketNotifier> signalNotifier_;

@@ -45,6 +45,24 @@ void paintRunningMark(QPainter& painter, const QRectF& slot, bool bar, double s,
 
 } // namespace
 
+const QStaticText& ChipLabelCache::label(const std::string& title, bool truncated, double scale) {
+    const auto key = std::tuple(title, truncated, scale);
+    if (const auto found = labels_.find(key); found != labels_.end()) {
+        return found->second;
+    }
+    if (labels_.size() >= kCapacity) {
+        labels_.clear();
+    }
+    const QFont font = chipLabelFont(scale);
+    const QString text = QString::fromStdString(title);
+    QStaticText label(truncated ? QFontMetricsF(font).elidedText(text, Qt::ElideRight,
+                                                                 WindowChipPresentation::kLabelCap * scale)
+                                : text);
+    label.setTextFormat(Qt::PlainText);
+    label.prepare(QTransform(), font);
+    return labels_.emplace(key, std::move(label)).first->second;
+}
+
 void paintChipIcon(QPainter& painter, const QRectF& square, const std::string& key,
                    const ChipPaintStyle& style) {
     const double radius = square.width() / 4;
@@ -110,11 +128,12 @@ void paintWindowChip(QPainter& painter, const QRectF& slot, const WindowChipPres
     painter.setPen(Qt::NoPen);
     painter.setBrush(tintColor(mix(style.pillFill, p)));
     painter.drawRoundedRect(pill, radius, radius);
+    // The half-point rim along the pill's edge, filled as a ring: stroking it was most of a chip's paint.
     const QRectF rim = pill.adjusted(0.25, 0.25, -0.25, -0.25);
-    painter.setPen(QPen(QBrush(chipPillRimGradient(style.theme, rim, p)), 0.5, Qt::SolidLine, Qt::FlatCap,
-                        Qt::MiterJoin));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(rim, radius - 0.25, radius - 0.25);
+    QPainterPath ring;
+    ring.addRoundedRect(pill, radius, radius);
+    ring.addRoundedRect(pill.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
+    painter.fillPath(ring, chipPillRimGradient(style.theme, rim, p));
 
     const QRectF icon(pill.left() + 10 * s, pill.center().y() - 11 * s, 22 * s, 22 * s);
     paintChipIcon(painter, icon, iconKey, style);
@@ -123,18 +142,15 @@ void paintWindowChip(QPainter& painter, const QRectF& slot, const WindowChipPres
     }
     // The label box clips the text while it grows or shrinks; a truncated label ends in an ellipsis.
     const QRectF box(icon.right() + 6 * s, pill.top(), labelBox, pill.height());
-    const QFont font = chipLabelFont(s);
-    const QString title = QString::fromStdString(chip.labelTitle);
-    const QString shown =
-        chip.labelTruncated
-            ? QFontMetricsF(font).elidedText(title, Qt::ElideRight, WindowChipPresentation::kLabelCap * s)
-            : title;
+    ChipLabelCache ownLabels;
+    const QStaticText& label =
+        (style.labels ? *style.labels : ownLabels).label(chip.labelTitle, chip.labelTruncated, s);
     painter.save();
     painter.setClipRect(box, Qt::IntersectClip);
-    painter.setFont(font);
+    painter.setFont(chipLabelFont(s));
     painter.setPen(tintColor(chip.labelIsActive ? style.theme.labelActive : style.labelInactive));
-    painter.drawText(QRectF(box.left(), box.top(), std::max(box.width(), 140 * s), box.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+    // Vertically centred in the box, from its leading edge.
+    painter.drawStaticText(QPointF(box.left(), box.center().y() - label.size().height() / 2), label);
     painter.restore();
     if (chip.isFrontWindow) {
         paintRunningMark(painter, slot, true, s, style.theme.runningDot);

@@ -5,10 +5,13 @@
 
 #include <QImage>
 #include <QRectF>
+#include <QStaticText>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 
 class QPainter;
 
@@ -18,12 +21,25 @@ namespace wrenfold {
 // a null image draws a plain tile instead.
 using ChipIconProvider = std::function<QImage(const std::string& key, double points)>;
 
+// Chip labels laid out once (elided when truncated) and drawn again from that layout while their title
+// and size stay the same: laying text out is a large part of a chip's paint. Bounded by emptying it.
+class ChipLabelCache {
+public:
+    static constexpr std::size_t kCapacity = 512;
+    const QStaticText& label(const std::string& title, bool truncated, double scale);
+
+private:
+    std::map<std::tuple<std::string, bool, double>, QStaticText> labels_;
+};
+
 // The colours a chip is drawn with: the theme's, with the overrides the environment sets.
 struct ChipPaintStyle {
     const VuzeThemeTokens& theme;
     VuzeTint labelInactive;
     VuzeTintPair pillFill;
     ChipIconProvider icons;
+    // Where labels keep their layouts between paints; without one they are laid out on every paint.
+    ChipLabelCache* labels = nullptr;
 };
 
 // How a chip moves now: hover progress 0...1 (the standard style's pill), the whole chip's scale (quiet

@@ -191,6 +191,26 @@ void PanelCoordinator::buildVuzePanel() {
                     if (weak)
                         weak->handleWindowTitleTooltipEvent(event);
                 },
+            .onHeightResizeBegan =
+                [weak](platform::Point pointer) {
+                    if (weak)
+                        weak->beginInteractiveHeightResize(pointer);
+                },
+            .onHeightResizeChanged =
+                [weak](platform::Point pointer) {
+                    if (weak)
+                        weak->updateInteractiveHeightResize(pointer);
+                },
+            .onHeightResizeEnded =
+                [weak] {
+                    if (weak)
+                        weak->endInteractiveHeightResize();
+                },
+            .onGripHover =
+                [weak](std::optional<platform::Point> pointer) {
+                    if (weak)
+                        weak->gripHoverChanged(pointer);
+                },
         });
         dockPanel_->setContent(strip.view);
         setStripScreenRect_ = std::move(strip.setStripScreenRect);

@@ -33,6 +33,12 @@ struct StripHostContext {
     std::function<void(const std::string& chipID, double width)> onLabelBoxWidthTick;
     // The pointer rests on a chip (its title above it), or left it.
     std::function<void(const WindowTitleTooltipEvent&)> onWindowTitleTooltipEvent;
+    // A drag from the strip's resize grip changes the taskbar's height (pointer in screen coordinates).
+    std::function<void(platform::Point pointer)> onHeightResizeBegan;
+    std::function<void(platform::Point pointer)> onHeightResizeChanged;
+    std::function<void()> onHeightResizeEnded;
+    // The pointer rests on the grip (none: it left it), where the unit shows the resize cursor.
+    std::function<void(std::optional<platform::Point> pointer)> onGripHover;
 };
 
 // The strip view a unit hosts.

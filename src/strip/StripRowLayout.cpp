@@ -27,10 +27,22 @@ StripRowLayout StripRowLayout::make(const std::vector<std::pair<std::string, dou
         x += widths[i].second;
     }
     layout.barSize = {x + metrics.inset, metrics.height};
+    layout.contentWidth = layout.barSize.width;
     return layout;
 }
 
+void StripRowLayout::scroll(double visibleWidth, double originX) {
+    barSize.width = std::clamp(visibleWidth, 0.0, contentWidth);
+    const double offset = std::clamp(originX, 0.0, scrollRange());
+    for (Slot& slot : slots) {
+        slot.frame.origin.x -= offset;
+    }
+}
+
 std::optional<std::size_t> StripRowLayout::hitTest(platform::Point point) const {
+    if (point.x < 0 || point.x > barSize.width) {
+        return std::nullopt; // a slot scrolled out of the bar
+    }
     for (std::size_t i = 0; i < slots.size(); ++i) {
         if (slots[i].frame.contains(point)) {
             return i;

@@ -3,6 +3,7 @@
 #include "platform/Geometry.h"
 
 #include <cstddef>
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -37,11 +38,20 @@ struct StripRowLayout {
     };
 
     std::vector<Slot> slots;
+    // The visible bar; narrower than the row while the row overflows it.
     platform::Size barSize;
+    // The whole row's width, what the bar would need to show every slot.
+    double contentWidth = 0;
 
     // `widths`: each slot's id and width, in order.
     static StripRowLayout make(const std::vector<std::pair<std::string, double>>& widths,
                                const StripRowMetrics& metrics);
+
+    // Shows the row in a bar `visibleWidth` wide (at most the row's width), scrolled `originX` points in
+    // (kept within the row): the slots move left by the scroll.
+    void scroll(double visibleWidth, double originX);
+    // How far the row scrolls at most.
+    double scrollRange() const { return std::max(0.0, contentWidth - barSize.width); }
 
     // The slot under a point of the strip's space; none between slots and outside the bar.
     std::optional<std::size_t> hitTest(platform::Point point) const;

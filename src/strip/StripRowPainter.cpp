@@ -128,11 +128,12 @@ void paintStripRow(QPainter& painter, const StripRowPaint& row) {
     const VuzeThemeTokens& theme = row.style.theme;
     const double line = row.usesLiquidGlass ? 0 : theme.panelRimLineWidth;
     if (line > 0) {
+        // Filled as a ring rather than stroked: stroking the outline of a long bar cost more than its chips.
         const QRectF rim = bar.adjusted(line / 2, line / 2, -line / 2, -line / 2);
-        painter.setPen(
-            QPen(QBrush(panelRimGradient(theme, rim)), line, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(rim, radius - line / 2, radius - line / 2);
+        QPainterPath ring;
+        ring.addRoundedRect(bar, radius, radius);
+        ring.addRoundedRect(bar.adjusted(line, line, -line, -line), radius - line, radius - line);
+        painter.fillPath(ring, panelRimGradient(theme, rim));
     }
 }
 

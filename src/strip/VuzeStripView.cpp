@@ -1,5 +1,6 @@
 #include "strip/VuzeStripView.h"
 
+#include "strip/StripGapGeometry.h"
 #include "strip/StripRowPainter.h"
 
 #include "appearance/AppearanceOverrides.h"
@@ -10,6 +11,7 @@
 #include "chips/ChipLabelMetrics.h"
 #include "chips/NativeMenuHost.h"
 #include "chips/StripFileDropEvents.h"
+#include "model/AppDisplayNameCache.h"
 #include "model/EnvironmentSwitch.h"
 #include "model/StripProjectionRegistry.h"
 #include "platform/Clock.h"
@@ -25,9 +27,11 @@
 
 #include <QMenu>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 
 #include <cmath>
+#include <filesystem>
 
 namespace wrenfold {
 
@@ -66,17 +70,22 @@ struct VuzeStripView::ChipAnimation {
     platform::ui::AnimatedValue<double> slide;
     platform::ui::AnimatedValue<double> lift;
     platform::TimerHandle entrance;
+    // A launching application's icon rises and falls every 0.25 s: 1 raised, 0 resting.
+    platform::ui::AnimatedValue<double> bounce;
+    platform::TimerHandle bounceTimer;
+    bool bounceUp = false;
     ChipPressGesture gesture;
 
     ChipAnimation(const platform::Clock& clock, platform::Scheduler& scheduler, bool pressDownMode,
                   std::function<void(bool)> onPress)
         : hover(clock, 0), quietScale(clock, 1), press(clock, 1), appear(clock, 1), landing(clock, 1),
-          slide(clock, 0), lift(clock, 0), gesture({clock, scheduler, pressDownMode}, std::move(onPress)) {}
+          slide(clock, 0), lift(clock, 0), bounce(clock, 0), gesture({clock, scheduler, pressDownMode}, std::move(onPress)) {}
 
     bool isAnimating() const {
         return hover.isAnimating() || quietScale.isAnimating() || press.isAnimating() ||
                (labelBox && labelBox->isAnimating()) || appear.isAnimating() || landing.isAnimating() ||
-               slide.isAnimating() || lift.isAnimating() || entrance.isActive();
+               slide.isAnimating() || lift.isAnimating() || entrance.isActive() || bounce.isAnimating() ||
+               bounceTimer.isActive();
     }
 };
 
@@ -108,6 +117,15 @@ protected:
             view_.pointerReleased(point(event));
         }
     }
+    void wheelEvent(QWheelEvent* event) override {
+        // Touchpads give pixels; a wheel gives eighths of a degree, 120 to a notch, which count as lines.
+        const bool precise = !event->pixelDelta().isNull();
+        const QPointF delta = precise ? QPointF(event->pixelDelta()) : QPointF(event->angleDelta()) / 120;
+        event->setAccepted(view_.wheel({.deltaX = delta.x(),
+                                        .deltaY = delta.y(),
+                                        .hasPreciseDeltas = precise,
+                                        .isInverted = event->inverted()}));
+    }
 
 private:
     static platform::Point point(const QMouseEvent* event) {
@@ -126,10 +144,28 @@ VuzeStripView::VuzeStripView(Stores stores, Services services, Surface surface, 
                      .frames = *surface_.frames,
                      .showTrash = stores.settings.showTrash(),
                      .changed = [this] { rebuild(); },
-                     .onAppGapPresenceChange = callbacks_.onNaturalSizeChange}) {
+                     .onAppGapPresenceChange = callbacks_.onNaturalSizeChange}),
+      wheelScroll_(services_.environment,
+                   {.scrollArea = [this] -> std::optional<ScrollGeometry> {
+                        return ScrollGeometry{layout_.contentWidth, layout_.barSize.width, scrollOriginX_};
+                    },
+                    .scrollTo =
+                        [this](double originX) {
+                            scrollOriginX_ = originX;
+                            relayout();
+                            refreshHover();
+                        },
+                    .printLine = services_.printLine}) {
     setAttribute(Qt::WA_TranslucentBackground);
     backdrop_ = new VuzePanelBackdrop({services_.overrides, services_.glassLook, services_.printLine}, this);
     canvas_ = new Canvas(*this);
+    grip_ = std::make_shared<StripResizeGripView>(StripResizeGripView::Services{
+        .mouseLocation = [this] { return pointerOnScreen_; },
+        .visibleScreenRect = [this] {
+            return isVisible() ? screenRect({0, 0, layout_.barSize.width, layout_.barSize.height}) : std::nullopt;
+        }});
+    grip_->shouldClaim = [this](platform::Point point) { return isInResizeGripZone(point); };
+    grip_->onEvent = callbacks_.onInteractiveResize;
     // Files and applications dragged from other applications: the delegate routes them over the canvas,
     // whose space is the strip's.
     new StripFileDropEvents(*canvas_, dropDelegate_, [](QPointF p) { return platform::Point{p.x(), p.y()}; });
@@ -167,6 +203,7 @@ VuzeStripView::VuzeStripView(Stores stores, Services services, Surface surface, 
 }
 
 VuzeStripView::~VuzeStripView() {
+    grip_->detach(); // a drag in progress ends with the strip
     StripProjectionRegistry::shared().removeRecord(surface_.stripSurfaceID);
 }
 
@@ -259,7 +296,9 @@ void VuzeStripView::rebuild() {
     const auto previousChips = std::exchange(shownChips_, {});
     relayout();
     animateTransitions(previousFrames, previousChips);
+    updateLaunchBounces();
     updateHoverTargets();
+    refreshHover();
     scheduleFrames();
     if (syncedLiveOrderIDs_ != projection_.liveOrderIDs) {
         syncStripOrder();
@@ -333,6 +372,7 @@ void VuzeStripView::animateTransitions(const std::map<std::string, platform::Rec
                                                                    false, nullptr)
                                  : std::move(node.mapped());
         gone->appear.set(0, layoutAnimation);
+        gone->bounceTimer.cancel(); // a chip leaving the screen stops bouncing where it is
         const auto& f = previousFrames.at(id);
         departing_.insert_or_assign(
             id,
@@ -354,10 +394,19 @@ void VuzeStripView::relayout() {
         }
         widths.emplace_back(chip.entryID, width);
     }
-    const auto previousSize = layout_.barSize;
+    const auto previousSize = sizeHint();
     layout_ = StripRowLayout::make(widths, metrics_);
     if (const auto frozen = externalDrop_.frozenStripWidth()) {
-        layout_.barSize.width = *frozen; // held while something from outside hovers the strip
+        // held while something from outside hovers the strip
+        layout_.barSize.width = *frozen;
+        layout_.contentWidth = *frozen;
+    }
+    // Hosted in a panel narrower than the row, the row scrolls inside the bar the panel gives.
+    if (parentWidget()) {
+        layout_.scroll(width() - 2 * kMargin, scrollOriginX_);
+        scrollOriginX_ = std::clamp(scrollOriginX_, 0.0, layout_.scrollRange());
+    } else {
+        scrollOriginX_ = 0;
     }
 
     StripFrameBox& box = *surface_.frames;
@@ -381,7 +430,7 @@ void VuzeStripView::relayout() {
         }
     }
 
-    if (previousSize != layout_.barSize) {
+    if (previousSize != sizeHint()) {
         updateGeometry();
         if (!parentWidget()) {
             resize(sizeHint());
@@ -400,7 +449,7 @@ void VuzeStripView::relayout() {
 }
 
 QSize VuzeStripView::sizeHint() const {
-    return {static_cast<int>(std::ceil(layout_.barSize.width + 2 * kMargin)),
+    return {static_cast<int>(std::ceil(layout_.contentWidth + 2 * kMargin)),
             static_cast<int>(std::ceil(layout_.barSize.height + 2 * kMargin))};
 }
 
@@ -416,6 +465,104 @@ void VuzeStripView::setColorScheme(ColorScheme scheme) {
 
 void VuzeStripView::setStripRootScreenRect(const platform::Rect& screenRect) {
     surface_.frames->stripRootScreenRect = screenRect;
+    refreshHover();
+}
+
+std::optional<platform::Rect> VuzeStripView::screenRect(const platform::Rect& stripRect) const {
+    const platform::Rect& root = surface_.frames->stripRootScreenRect;
+    if (root == platform::Rect{}) {
+        return std::nullopt;
+    }
+    // The strip's space is y down from the bar's top; the screen's is y up from the bottom.
+    return platform::Rect(root.minX() + stripRect.minX(), root.maxY() - stripRect.maxY(), stripRect.width(),
+                          stripRect.height());
+}
+
+std::optional<WindowTitleTooltipRequest> VuzeStripView::titleTooltipRequest() const {
+    if (stores_.settings.hoverStyle() != HoverStyle::standard || !hoveredEntryID_ || !hoveredAnchor_) {
+        return std::nullopt;
+    }
+    const auto entry = std::ranges::find(projection_.entries, *hoveredEntryID_, &StripEntry::id);
+    if (entry == projection_.entries.end()) {
+        return std::nullopt;
+    }
+    auto title = tooltipTitle(*entry);
+    if (!title) {
+        return std::nullopt;
+    }
+    return WindowTitleTooltipRequest{*hoveredEntryID_, std::move(*title), *hoveredAnchor_};
+}
+
+std::optional<std::string> VuzeStripView::tooltipTitle(const StripEntry& entry) const {
+    const auto appName = [this](const std::string& bundleID) {
+        std::string name = services_.displayNames.displayName(bundleID, services_.resolveDisplayName);
+        // This program's own chip names the taskbar rather than its process.
+        return name == "wrenfold-v2" ? std::string("Taskbar") : name;
+    };
+    if (const auto* item = entry.windowItem()) {
+        return appName(item->bundleIdentifier.value_or(item->appID));
+    }
+    if (const auto* app = entry.as<StripEntry::MessagingApp>()) {
+        return appName(app->bundleID);
+    }
+    if (const auto* app = entry.as<StripEntry::KeptApp>()) {
+        return appName(app->bundleID);
+    }
+    if (const auto* folder = entry.as<StripEntry::PinnedFolder>()) {
+        const std::filesystem::path path(folder->path);
+        const auto name = path.filename().empty() ? path.parent_path().filename() : path.filename();
+        return name.empty() ? folder->path : name.string();
+    }
+    if (entry.is<StripEntry::Shelf>()) {
+        return "Shelf";
+    }
+    if (entry.is<StripEntry::Trash>()) {
+        return "Trash";
+    }
+    return std::nullopt;
+}
+
+void VuzeStripView::refreshHover() {
+    std::optional<std::string> hovered;
+    const auto& ghost = externalDrop_.ghost();
+    const auto& point = surface_.pointer->value;
+    // Something dragged from outside over the strip hovers nothing; a placeholder among the folders does not
+    // stop hovering.
+    const bool dropHovering = externalDrop_.isHoverActive() || (ghost && ghost->zone == StripDropGhost::Zone::live);
+    if (point && !dropHovering) {
+        if (const auto index = layout_.hitTest(*point)) {
+            const StripChip& chip = chips_[*index];
+            if (chip.kind != StripChip::Kind::divider && chip.kind != StripChip::Kind::dropGhost) {
+                hovered = chip.entryID;
+            }
+        }
+    }
+    if (hovered != hoveredEntryID_) {
+        traceEvent(hoveredEntryID_, "hoverExited");
+        traceEvent(hovered, "hoverEntered");
+        hoveredEntryID_ = hovered;
+        updateHoverTargets();
+        scheduleFrames();
+    }
+    const auto* slot = hovered ? layout_.slot(*hovered) : nullptr;
+    hoveredAnchor_ = slot ? screenRect(slot->frame) : std::nullopt;
+    refreshTitleTooltip();
+}
+
+void VuzeStripView::refreshTitleTooltip() {
+    auto request = titleTooltipRequest();
+    if (request == shownTooltip_) {
+        return;
+    }
+    const auto previous = std::exchange(shownTooltip_, request);
+    if (!callbacks_.onWindowTitleTooltipEvent) {
+        return;
+    }
+    if (request) {
+        callbacks_.onWindowTitleTooltipEvent(*request);
+    } else {
+        callbacks_.onWindowTitleTooltipEvent(WindowTitleTooltipExit{previous->chipID});
+    }
 }
 
 VuzeStripView::ChipAnimation& VuzeStripView::animation(const std::string& entryID) {
@@ -433,6 +580,42 @@ VuzeStripView::ChipAnimation& VuzeStripView::animation(const std::string& entryI
             });
     }
     return *slot;
+}
+
+void VuzeStripView::updateLaunchBounces() {
+    for (const StripChip& chip : chips_) {
+        if (chip.kind != StripChip::Kind::launcher) {
+            continue;
+        }
+        const auto found = animations_.find(chip.entryID);
+        if (chip.isLaunching && (found == animations_.end() || !found->second->bounceTimer.isActive())) {
+            auto& motion = animation(chip.entryID);
+            const auto toggle = [&motion] {
+                motion.bounceUp = !motion.bounceUp;
+                motion.bounce.set(motion.bounceUp ? 1 : 0, Animation::easeInOut(0.25));
+            };
+            toggle(); // starts raised
+            motion.bounceTimer = services_.scheduler.every(0.25, [this, toggle] {
+                toggle();
+                scheduleFrames();
+            });
+        } else if (!chip.isLaunching && found != animations_.end() && found->second->bounceTimer.isActive()) {
+            auto& motion = *found->second;
+            motion.bounceTimer.cancel();
+            motion.bounceUp = false;
+            motion.bounce.set(0, Animation::easeInOut(0.25));
+        }
+    }
+}
+
+bool VuzeStripView::wheel(const WheelEventInfo& event) {
+    return wheelScroll_.claims(event) && wheelScroll_.scrollWheel(event);
+}
+
+void VuzeStripView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    relayout();
+    refreshHover();
 }
 
 bool VuzeStripView::isChipPressed(const std::string& entryID) const {
@@ -498,28 +681,77 @@ void VuzeStripView::scheduleFrames() {
     });
 }
 
+platform::Point VuzeStripView::notePointer(platform::Point stripPoint) {
+    const platform::Rect& root = surface_.frames->stripRootScreenRect;
+    pointerOnScreen_ = {root.minX() + stripPoint.x, root.maxY() - stripPoint.y};
+    return pointerOnScreen_;
+}
+
 void VuzeStripView::pointerMoved(std::optional<platform::Point> point) {
     surface_.pointer->value = point;
-    std::optional<std::string> hovered;
     if (point) {
-        if (const auto index = layout_.hitTest(*point)) {
-            const StripChip& chip = chips_[*index];
-            if (chip.kind != StripChip::Kind::divider && chip.kind != StripChip::Kind::dropGhost) {
-                hovered = chip.entryID;
-            }
+        notePointer(*point);
+    }
+    if (grip_->isDragActive()) {
+        grip_->mouseDragged();
+    }
+    refreshHover();
+    refreshGripHover();
+}
+
+void VuzeStripView::refreshGripHover() {
+    const bool hovered = surface_.pointer->value && isResizeGripHoverPoint(pointerOnScreen_);
+    if (hovered == gripHovered_ || grip_->isDragActive()) {
+        return; // the drag reports where it ends itself
+    }
+    gripHovered_ = hovered;
+    if (callbacks_.onInteractiveResize) {
+        callbacks_.onInteractiveResize(
+            {.kind = StripResizeGripEvent::Kind::hover,
+             .pointer = hovered ? std::optional(pointerOnScreen_) : std::nullopt,
+             .hitTest = {}});
+    }
+}
+
+std::vector<platform::Rect> VuzeStripView::allChipFrames() const {
+    const StripFrameBox& box = *surface_.frames;
+    std::vector<platform::Rect> frames;
+    for (const auto* map : {&box.chipFrames, &box.folderChipFrames, &box.messagingChipFrames}) {
+        for (const auto& [id, frame] : *map) {
+            frames.push_back(frame);
         }
     }
-    if (hovered == hoveredEntryID_) {
-        return;
+    if (box.shelfFrame != platform::Rect{}) {
+        frames.push_back(box.shelfFrame);
     }
-    traceEvent(hoveredEntryID_, "hoverExited");
-    traceEvent(hovered, "hoverEntered");
-    hoveredEntryID_ = hovered;
-    updateHoverTargets();
-    scheduleFrames();
+    if (stores_.settings.showTrash() && box.trashFrame != platform::Rect{}) {
+        frames.push_back(box.trashFrame);
+    }
+    return frames;
+}
+
+bool VuzeStripView::isInResizeGripZone(platform::Point screenPoint) const {
+    const platform::Rect& root = surface_.frames->stripRootScreenRect;
+    if (externalDrop_.ghost() || root == platform::Rect{}) {
+        return false;
+    }
+    const double s = metrics_.scale;
+    return stripgap::isPointInStripGap({screenPoint.x - root.minX(), root.maxY() - screenPoint.y},
+                                       {0, 0, root.width(), root.height()}, allChipFrames(), 5 * s, 2.5 * s);
+}
+
+bool VuzeStripView::isResizeGripHoverPoint(platform::Point screenPoint) const {
+    return !mouseButtonDown_ && isInResizeGripZone(screenPoint);
 }
 
 void VuzeStripView::pointerPressed(platform::Point point) {
+    notePointer(point);
+    mouseButtonDown_ = true;
+    // A press in the grip zone drags the taskbar's height instead of pressing a chip.
+    if (grip_->claims(StripResizeGripView::MouseEventType::leftDown, false)) {
+        grip_->mouseDown();
+        return;
+    }
     const auto index = layout_.hitTest(point);
     if (!index || chips_[*index].kind == StripChip::Kind::divider || chips_[*index].slotHidden) {
         pressedEntryID_.reset();
@@ -534,6 +766,13 @@ void VuzeStripView::pointerPressed(platform::Point point) {
 }
 
 void VuzeStripView::pointerReleased(platform::Point point) {
+    notePointer(point);
+    mouseButtonDown_ = false;
+    if (grip_->isDragActive()) {
+        grip_->mouseUp();
+        gripHovered_ = isResizeGripHoverPoint(pointerOnScreen_);
+        return;
+    }
     const auto pressed = std::exchange(pressedEntryID_, std::nullopt);
     if (!pressed) {
         return;
@@ -722,7 +961,8 @@ ChipMotion VuzeStripView::motion(const StripChip& chip) const {
     motion.transitionScale = 0.88 + 0.12 * appear;
     motion.landingScale = std::max(animation.landing.value(), 0.01);
     motion.offsetX = animation.slide.value();
-    motion.offsetY = animation.lift.value();
+    // The launch bounce lifts the icon 6 points, unscaled.
+    motion.offsetY = animation.lift.value() - 6 * animation.bounce.value();
     // Every frame of a hover animation is one sample of the trace.
     if (auto* trace = services_.animationTrace; trace && trace->isEnabled() && animation.hover.isAnimating()) {
         const double s = metrics_.scale;
@@ -748,7 +988,8 @@ void VuzeStripView::traceEvent(const std::optional<std::string>& entryID, std::s
 
 void VuzeStripView::paintRow(QPainter& painter) const {
     const ChipPaintStyle style{*theme_, services_.overrides.resolvedLabelInactive(*theme_),
-                               services_.overrides.resolvedChipPillFill(*theme_), services_.icons};
+                               services_.overrides.resolvedChipPillFill(*theme_), services_.icons,
+                               &labelCache_};
     paintStripRow(painter, {.layout = layout_,
                             .chips = chips_,
                             .metrics = metrics_,

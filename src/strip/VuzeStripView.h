@@ -6,7 +6,10 @@
 #include "chips/ClosureMenuItem.h"
 #include "chips/DragPasteboardInspector.h"
 #include "chips/StripFileDropDelegate.h"
+#include "chips/StripResizeGripView.h"
+#include "chips/WheelScrollInterceptor.h"
 #include "model/StripProjection.h"
+#include "panels/WindowTitleTooltip.h"
 #include "platform/Scheduler.h"
 #include "platform/ui/AnimatedValue.h"
 #include "strip/StripChip.h"
@@ -112,6 +115,10 @@ public:
         std::function<void()> onNaturalSizeChange;
         // A secondary or Control click on a chip: its context menu, built at that moment.
         std::function<std::optional<MenuModel>(const StripChip& chip)> chipMenu;
+        // The pointer rests on a chip (its title in a bubble above it), or left it.
+        std::function<void(const WindowTitleTooltipEvent&)> onWindowTitleTooltipEvent;
+        // The resize grip's drag and the pointer resting on the grip (screen coordinates).
+        std::function<void(const StripResizeGripEvent&)> onInteractiveResize;
     };
 
     VuzeStripView(Stores stores, Services services, Surface surface, Callbacks callbacks = {},
@@ -138,6 +145,14 @@ public:
     void setColorScheme(ColorScheme scheme);
     // Where the bar is on screen (screen coordinates), as the hosting panel placed it.
     void setStripRootScreenRect(const platform::Rect& screenRect);
+    // A rectangle of the strip's space on screen; none until the panel has told where the strip is.
+    std::optional<platform::Rect> screenRect(const platform::Rect& stripRect) const;
+    // The hovered chip on screen, kept with the hovered entry.
+    const std::optional<platform::Rect>& hoveredAnchor() const { return hoveredAnchor_; }
+    // The bubble the hovered chip asks for: only in the standard hover style, for a chip that has a title.
+    std::optional<WindowTitleTooltipRequest> titleTooltipRequest() const;
+    // What a chip's bubble says: its application's name, the folder's name, "Shelf" or "Trash".
+    std::optional<std::string> tooltipTitle(const StripEntry& entry) const;
     // Rebuilds the projection, the chips and the layout from the current stores.
     void rebuild();
     // The pinned folders' zone, in strip order; rebuilds when it changed.
@@ -153,6 +168,21 @@ public:
     const StripExternalDrop& externalDropState() const { return externalDrop_; }
     const std::set<std::string>& landingEntryIDs() const { return landingEntryIDs_; }
 
+    // The resize grip: empty strip space, kept clear of the chips (screen points).
+    std::vector<platform::Rect> allChipFrames() const;
+    bool isInResizeGripZone(platform::Point screenPoint) const;
+    // The grip zone, but not while the mouse button is down.
+    bool isResizeGripHoverPoint(platform::Point screenPoint) const;
+    bool isResizeDragActive() const { return grip_->isDragActive(); }
+
+    // A row wider than the bar its panel could give scrolls sideways; a mostly vertical wheel scrolls it.
+    double scrollOriginX() const { return scrollOriginX_; }
+    // Whether the strip took the wheel event (it scrolls an overflowing row).
+    bool wheel(const WheelEventInfo& event);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     class Canvas;
     struct ChipAnimation;
@@ -162,6 +192,13 @@ private:
     void tap(const StripChip& chip);
     ChipAnimation& animation(const std::string& entryID);
     void updateHoverTargets();
+    // Launcher chips of launching applications bounce until the launch ends.
+    void updateLaunchBounces();
+    void refreshHover();
+    void refreshTitleTooltip();
+    // The pointer's last position on screen, from the strip's space; records it first.
+    platform::Point notePointer(platform::Point stripPoint);
+    void refreshGripHover();
     void scheduleFrames();
     bool isAnimating() const;
     ChipMotion motion(const StripChip& chip) const;
@@ -198,6 +235,9 @@ private:
     bool hasRendered_ = false;
     std::map<std::string, double> labelWidths_;
     std::optional<std::string> hoveredEntryID_;
+    std::optional<platform::Rect> hoveredAnchor_;
+    // The bubble last asked of the panel; its end is told once.
+    std::optional<WindowTitleTooltipRequest> shownTooltip_;
     std::optional<std::string> pressedEntryID_;
     platform::TimerHandle frameTimer_;
     // The live order last handed to the order store; cleared when kept or messaging applications change.
@@ -207,6 +247,14 @@ private:
     StripExternalDrop externalDrop_;
     std::set<std::string> landingEntryIDs_;
     std::vector<platform::TimerHandle> landingTimers_;
+    double scrollOriginX_ = 0;
+    platform::Point pointerOnScreen_;
+    bool mouseButtonDown_ = false;
+    bool gripHovered_ = false;
+    std::shared_ptr<StripResizeGripView> grip_;
+    WheelScrollInterceptor wheelScroll_;
+    // Label layouts kept between paints.
+    mutable ChipLabelCache labelCache_;
     VuzePanelBackdrop* backdrop_ = nullptr;
     Canvas* canvas_ = nullptr;
 };

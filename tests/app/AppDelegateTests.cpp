@@ -34,6 +34,7 @@
 #include "stores/BadgeStore.h"
 #include "stores/KeptAppStore.h"
 #include "stores/MessagingAppStore.h"
+#include "platform/sim/SimAppIcons.h"
 #include "stores/RunningApplicationStore.h"
 #include "stores/StripOrderStore.h"
 #include "support/DelegateDesktopTest.h"

@@ -11,6 +11,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace wrenfold::testing {
 
@@ -18,6 +19,8 @@ namespace wrenfold::testing {
 // and stores.
 struct StripDesktopTest : DelegateDesktopTest {
     std::unique_ptr<VuzeStripView> strip;
+    // What the strip asked of its panel's title bubble.
+    std::vector<WindowTitleTooltipEvent> tooltipEvents;
 
     void SetUp() override { placeBundlesInApplications = true; }
 
@@ -25,6 +28,9 @@ struct StripDesktopTest : DelegateDesktopTest {
         startDelegate();
         StripHostContext context;
         context.stripSurfaceID = "strip-main";
+        context.onWindowTitleTooltipEvent = [this](const WindowTitleTooltipEvent& event) {
+            tooltipEvents.push_back(event);
+        };
         strip = delegate->makeStripView(context);
         return *strip;
     }

@@ -131,3 +131,84 @@ TEST_F(Main, ChipsFadeAndGrowInAndOutWhileTheirNeighboursSlide) {
 
 } // namespace
 } // namespace wrenfold::testing
+
+namespace wrenfold::testing {
+namespace {
+
+TEST_F(Main, DraggingFromAGapBetweenTheStripsZonesChangesTheTaskbarsHeight) {
+    platform.environment.set("VUZE_RESIZE_CURSOR", "1");
+    open(launch("com.example.editor"), "Notes");
+    startStrip();
+    auto& unit = *delegate->panelCoordinator()->units().front().coordinator;
+    auto* hosted = dynamic_cast<VuzeStripView*>(unit.dockPanel()->content());
+    ASSERT_NE(hosted, nullptr);
+    // Pointer events come in the strip's space, which moves on screen as the bar grows.
+    const auto at = [&](platform::Point screen) {
+        const auto& root = hosted->frames().stripRootScreenRect;
+        return platform::Point{screen.x - root.minX(), root.maxY() - screen.y};
+    };
+    // The divider between two zones leaves the widest gap between chips: the grip is there.
+    const auto divider = std::ranges::find(hosted->chips(), StripChip::Kind::divider, &StripChip::kind);
+    ASSERT_NE(divider, hosted->chips().end());
+    const auto gap = hosted->screenRect(hosted->rowLayout().slot(divider->entryID)->frame);
+    ASSERT_TRUE(gap);
+    const platform::Point grip{gap->midX(), gap->midY()};
+
+    // Resting there shows the resize cursor.
+    hosted->pointerMoved(at(grip));
+    ASSERT_FALSE(pointer.cursorChanges().empty());
+    EXPECT_EQ(pointer.cursorChanges().back(), platform::CursorShape::resizeUpDown);
+
+    // Pressed and dragged 20 points up, the taskbar grows by 20; releasing ends the drag.
+    hosted->pointerPressed(at(grip));
+    EXPECT_TRUE(unit.hasInteractiveResize());
+    hosted->pointerMoved(at({grip.x, grip.y + 20}));
+    EXPECT_EQ(delegate->settingsStore().vuzePanelHeight().points, 74);
+    hosted->pointerReleased(at({grip.x, grip.y + 20}));
+    EXPECT_FALSE(unit.hasInteractiveResize());
+    EXPECT_FALSE(hosted->isResizeDragActive());
+
+    // A press on a chip is the chip's, not the grip's.
+    const auto& chip = hosted->rowLayout().slots.back().frame;
+    hosted->pointerPressed({chip.midX(), chip.midY()});
+    EXPECT_FALSE(unit.hasInteractiveResize());
+    hosted->pointerReleased({chip.midX(), chip.midY()});
+}
+
+} // namespace
+} // namespace wrenfold::testing
+
+namespace wrenfold::testing {
+namespace {
+
+TEST_F(Main, ALaunchingApplicationsChipBouncesUntilTheLaunchEnds) {
+    platform::SimDesktop::InstalledApplication app;
+    app.bundleURL = "/Applications/Player.app";
+    app.application.bundleIdentifier = "com.example.player";
+    app.application.localizedName = "Player";
+    app.application.bundleURL = app.bundleURL;
+    app.infoDictionary = platform::PropertyDictionary{{"CFBundleIdentifier", "com.example.player"}};
+    app.launchDelay = 1.6; // a slow start
+    desktop.installApplication(app);
+    auto& view = startStrip();
+    delegate->keptAppStore().add("com.example.player");
+    const std::string id = "app-com.example.player";
+
+    // Raised, lowered, raised again: each move takes 0.25 s and the next begins at once.
+    click(id);
+    ASSERT_TRUE(chip(id).isLaunching);
+    for (const double expected : {-6.0, 0.0, -6.0, 0.0}) {
+        platform.scheduler.advance(0.25);
+        EXPECT_NEAR(view.chipMotion(id).offsetY, expected, 0.05);
+    }
+    // Running without a window, the application's launch ends after its 20 s: the icon comes to rest and
+    // stays there.
+    run(21.0);
+    ASSERT_FALSE(chip(id).isLaunching);
+    EXPECT_EQ(view.chipMotion(id).offsetY, 0);
+    platform.scheduler.advance(0.25);
+    EXPECT_EQ(view.chipMotion(id).offsetY, 0);
+}
+
+} // namespace
+} // namespace wrenfold::testing

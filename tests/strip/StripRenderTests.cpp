@@ -24,12 +24,17 @@ namespace {
 
 // An editor with two windows (so its chips show titles), the front one marked, and a viewer with one.
 struct Render : StripDesktopTest {
+    platform::Pid viewer = 0;
+    platform::WindowNumber photo = 0;
+
     void SetUp() override {
         StripDesktopTest::SetUp();
         const auto editor = launch("com.example.editor");
         open(editor, "Quarterly report.txt");
         open(editor, "Notes");
-        open(launch("com.example.viewer"), "Photo");
+        install("com.example.viewer"); // its bundle, and so its icon
+        viewer = launch("com.example.viewer");
+        photo = open(viewer, "Photo");
         desktop.activateApplication(editor);
         startStrip();
         delegate->settingsStore().setFrontWindowBar(true);
@@ -62,7 +67,7 @@ TEST_F(Render, TheBarItsCornersRimAndChipsAtTwoHeightsInLightAndDark) {
         {54,
          ColorScheme::dark,
          {44, 44, 46, 204},
-         {58, 58, 60, 207},
+         {63, 63, 65, 208},
          {31, 31, 33, 217},
          {175, 175, 176, 233},
          true},
@@ -76,7 +81,7 @@ TEST_F(Render, TheBarItsCornersRimAndChipsAtTwoHeightsInLightAndDark) {
         {81,
          ColorScheme::dark,
          {44, 44, 46, 204},
-         {58, 58, 60, 207},
+         {63, 63, 65, 208},
          {31, 31, 33, 217},
          {175, 175, 176, 233},
          false},
@@ -101,6 +106,10 @@ TEST_F(Render, TheBarItsCornersRimAndChipsAtTwoHeightsInLightAndDark) {
         ASSERT_EQ(chipSlot.size.width, chip(strip->rowLayout().slots[2].id).window->width());
         EXPECT_TRUE(near(at(chipSlot.origin.x + 6 * s, chipSlot.midY()), c.pill));
         EXPECT_TRUE(near(at(chipSlot.midX(), chipSlot.maxY() - 5.5 * s), c.frontBar));
+        // The viewer's icon chip: its running dot, 4 s across and 4 s above the slot's bottom.
+        const auto dotSlot = strip->rowLayout().slot(chipOf(photo))->frame;
+        EXPECT_TRUE(near(at(dotSlot.midX(), dotSlot.maxY() - 6 * s), c.frontBar));
+        EXPECT_TRUE(near(at(dotSlot.midX() + 3 * s, dotSlot.maxY() - 6 * s), c.backdrop));
     }
 }
 
@@ -145,6 +154,34 @@ TEST_F(Render, TheStripFollowsTheAppearanceSetting) {
     EXPECT_TRUE(near(backdrop(), {44, 44, 46, 204}));
     delegate->settingsStore().setAppearanceMode(AppearanceMode::light);
     EXPECT_TRUE(near(backdrop(), {245, 245, 248, 204}));
+}
+
+TEST_F(Render, ChipsShowTheirApplicationsIconsAndDrawThemAgainWhenABundleIsUpdated) {
+    const auto viewerPath = workspace.urlForApplication("com.example.viewer").value_or("");
+    const auto id = chipOf(photo);
+    // A quarter of the way into the icon, clear of the initial drawn in its middle.
+    const auto iconPixel = [&] {
+        const auto slot = strip->rowLayout().slot(id)->frame;
+        const auto bar = strip->barRect();
+        const double s = strip->metrics().scale;
+        return pixel(platform::ui::OffscreenRenderer::render(*strip), bar.left() + slot.midX() - 10 * s,
+                     bar.top() + slot.midY() - 10 * s);
+    };
+    const auto bundleColour = [&] {
+        const QImage icon = appIcons.iconForFile(viewerPath).value_or(QImage(1, 1, QImage::Format_ARGB32));
+        const QColor c = icon.pixelColor(icon.width() / 4, icon.height() / 4);
+        return std::array{c.red(), c.green(), c.blue(), 255};
+    };
+    ASSERT_FALSE(chip(id).window->labelled);
+    const auto before = bundleColour();
+    EXPECT_TRUE(near(iconPixel(), before, 8));
+
+    // The bundle is updated in place; the next activation of any application finds it and redraws.
+    appIcons.updateBundle(viewerPath);
+    ASSERT_NE(bundleColour(), before);
+    desktop.activateApplication(viewer);
+    run(1.0);
+    EXPECT_TRUE(near(iconPixel(), bundleColour(), 8));
 }
 
 } // namespace

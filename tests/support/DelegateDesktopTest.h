@@ -5,6 +5,7 @@
 #include "platform/host/InotifyDirectoryEvents.h"
 #include "platform/sim/ManualCompletions.h"
 #include "platform/sim/SimAppActivation.h"
+#include "platform/sim/SimAppIcons.h"
 #include "platform/sim/SimEventTaps.h"
 #include "platform/sim/SimUpdateFramework.h"
 #include "platform/sim/SimFileOpener.h"
@@ -38,6 +39,7 @@ struct DelegateDesktopTest : SimDesktopTest {
     platform::ManualCompletions completions{platform.queues, platform.clock};
     platform::SimPointer pointer{{720, 450}};
     platform::SimScreens screens{desktop.displays(), workspace};
+    platform::SimAppIcons appIcons{&workspace};
     std::filesystem::path bundlePath = "/Applications/Wrenfold.app";
     std::shared_ptr<AppDelegate> delegate;
     // Chip and cell menus need the recent-documents and file-opening services.
@@ -80,7 +82,8 @@ struct DelegateDesktopTest : SimDesktopTest {
                                           alerts.push_back(title + ": " + message);
                                       },
                                   .eventTaps = &eventTaps,
-                                  .updates = &updateFramework});
+                                  .updates = &updateFramework,
+                                  .appIcons = &appIcons});
         return *delegate;
     }
 
