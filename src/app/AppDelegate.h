@@ -170,7 +170,7 @@ public:
         // Whether a system tray hosts the status item; without one the menu only pops up from the taskbar.
         bool hasSystemTray = false;
         // A modal warning of a title, a message and "OK"; without it the alert is logged.
-        std::function<void(const std::string& title, const std::string& message)> presentAlert;
+        std::function<void(const std::string& title, const std::string& message)> presentAlert = {};
         // Session-wide input taps; without them the scroll reverser is off.
         platform::EventTaps* eventTaps = nullptr;
         // The software-update framework; without one no update is ever found.

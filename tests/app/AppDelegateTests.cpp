@@ -766,24 +766,24 @@ QAction* findAction(QMenu& menu, const QString& text) {
 }
 
 TEST_F(AppDelegateTest, LaunchBuildsTheStatusMenuWhoseItemsReachTheStore) {
-    auto& delegate = launched();
-    ASSERT_NE(delegate.statusMenuView(), nullptr);
+    auto& app = launched();
+    ASSERT_NE(app.statusMenuView(), nullptr);
     // No tray host on the offscreen platform: said once, and the menu still exists for the taskbar.
-    EXPECT_FALSE(delegate.statusMenuView()->hasTrayIcon());
+    EXPECT_FALSE(app.statusMenuView()->hasTrayIcon());
     EXPECT_EQ(logLines("status-menu", "no system tray"), 1u);
 
     // The developer action exports the runtime's debug snapshot.
-    delegate.statusMenuController().exportDebugSnapshot();
+    app.statusMenuController().exportDebugSnapshot();
     platform.settle();
     EXPECT_EQ(platform.log.count("exported debug snapshot"), 1u);
 
-    auto& menu = delegate.statusMenuView()->menu();
+    auto& menu = app.statusMenuView()->menu();
     Q_EMIT menu.aboutToShow();
     auto* trash = findAction(menu, QStringLiteral("Show Trash"));
     ASSERT_NE(trash, nullptr);
-    const bool before = delegate.settingsStore().showTrash();
+    const bool before = app.settingsStore().showTrash();
     trash->trigger();
-    EXPECT_EQ(delegate.settingsStore().showTrash(), !before);
+    EXPECT_EQ(app.settingsStore().showTrash(), !before);
     // The menu follows: the rebuilt row carries the new check mark.
     EXPECT_EQ(findAction(menu, QStringLiteral("Show Trash"))->isChecked(), !before);
     Q_EMIT menu.aboutToHide();
@@ -791,110 +791,110 @@ TEST_F(AppDelegateTest, LaunchBuildsTheStatusMenuWhoseItemsReachTheStore) {
 
 TEST_F(AppDelegateTest, TaskbarPopsTheStatusMenuUpAndItsVuzeRowWritesTheSimulatedVuze) {
     openDesktop();
-    auto& delegate = launched();
-    auto& vuze = delegate.nativeVuze();
+    auto& app = launched();
+    auto& vuze = app.nativeVuze();
     vuze.setValue("autohide", true);
     vuze.setValue("autohide-delay", 1.0);
 
-    delegate.presentTaskbarMenu(QPoint(100, 100));
-    auto& controller = delegate.statusMenuController();
-    EXPECT_TRUE(delegate.statusMenuView()->menu().isVisible());
+    app.presentTaskbarMenu(QPoint(100, 100));
+    auto& controller = app.statusMenuController();
+    EXPECT_TRUE(app.statusMenuView()->menu().isVisible());
     EXPECT_TRUE(controller.isMenuOpen());
     EXPECT_TRUE(controller.isPresentedFromTaskbar);
 
     controller.nativeVuzeSliderChanged(31);
     controller.applyNativeVuze();
     run(0.5);
-    EXPECT_FALSE(delegate.statusMenuView()->menu().isVisible());
+    EXPECT_FALSE(app.statusMenuView()->menu().isVisible());
     EXPECT_EQ(vuze.value("autohide-delay"), platform::PropertyValue(999.0));
-    EXPECT_EQ(delegate.settingsStore().nativeVuzeAutoHideDelay(), 999);
+    EXPECT_EQ(app.settingsStore().nativeVuzeAutoHideDelay(), 999);
     EXPECT_TRUE(alerts.empty());
 }
 
 TEST_F(AppDelegateTest, OpenAtLoginFromTheStatusMenuWritesTheAutostartEntry) {
-    auto& delegate = launched();
-    auto& menu = delegate.statusMenuView()->menu();
+    auto& app = launched();
+    auto& menu = app.statusMenuView()->menu();
     Q_EMIT menu.aboutToShow();
     run(0.5);
     findAction(menu, QStringLiteral("Open at Login"))->trigger();
     const auto entry = platform.paths.home() / ".config" / "autostart" / "com.ostrel.wrenfold.v2.desktop";
     EXPECT_TRUE(std::filesystem::exists(entry));
-    EXPECT_TRUE(delegate.settingsStore().launchAtLogin());
+    EXPECT_TRUE(app.settingsStore().launchAtLogin());
     EXPECT_TRUE(findAction(menu, QStringLiteral("Open at Login"))->isChecked());
     Q_EMIT menu.aboutToHide();
 }
 
 TEST_F(AppDelegateTest, WelcomeGuideIsOfferedOnceWhileTheVuzeIsAlwaysShown) {
-    auto& delegate = launched();
-    ASSERT_NE(delegate.welcomeWindow(), nullptr); // the simulated Vuze starts without auto-hide
-    EXPECT_FALSE(delegate.settingsStore().hasSeenWelcome());
-    delegate.showWelcomeWindow(); // a second request brings the same window
-    auto* window = delegate.welcomeWindow();
+    auto& app = launched();
+    ASSERT_NE(app.welcomeWindow(), nullptr); // the simulated Vuze starts without auto-hide
+    EXPECT_FALSE(app.settingsStore().hasSeenWelcome());
+    app.showWelcomeWindow(); // a second request brings the same window
+    auto* window = app.welcomeWindow();
 
     window->guide().dismissButton().click();
-    EXPECT_EQ(delegate.welcomeWindow(), nullptr);
-    EXPECT_TRUE(delegate.settingsStore().hasSeenWelcome());
-    EXPECT_TRUE(delegate.nativeVuze().commands().empty());
-    delegate.showWelcomeIfNeeded();
+    EXPECT_EQ(app.welcomeWindow(), nullptr);
+    EXPECT_TRUE(app.settingsStore().hasSeenWelcome());
+    EXPECT_TRUE(app.nativeVuze().commands().empty());
+    app.showWelcomeIfNeeded();
     run(0.5);
-    EXPECT_EQ(delegate.welcomeWindow(), nullptr);
+    EXPECT_EQ(app.welcomeWindow(), nullptr);
 }
 
 TEST_F(AppDelegateTest, WelcomeGuideIsSkippedWhenTheVuzeAlreadyAutoHides) {
-    auto& delegate = make();
-    delegate.settingsCoordinator();
-    delegate.nativeVuze().setValue("autohide", true);
-    delegate.finishLaunching();
+    auto& app = make();
+    app.settingsCoordinator();
+    app.nativeVuze().setValue("autohide", true);
+    app.finishLaunching();
     run(5.0);
-    EXPECT_EQ(delegate.welcomeWindow(), nullptr);
-    EXPECT_TRUE(delegate.settingsStore().hasSeenWelcome());
+    EXPECT_EQ(app.welcomeWindow(), nullptr);
+    EXPECT_TRUE(app.settingsStore().hasSeenWelcome());
 }
 
 TEST_F(AppDelegateTest, ApplyingTheWelcomeGuideWritesTheVuzeAndAFailureShowsOneAlert) {
-    auto& delegate = launched();
-    ASSERT_NE(delegate.welcomeWindow(), nullptr);
-    delegate.welcomeWindow()->guide().applyButton().click();
+    auto& app = launched();
+    ASSERT_NE(app.welcomeWindow(), nullptr);
+    app.welcomeWindow()->guide().applyButton().click();
     run(0.5);
-    EXPECT_EQ(delegate.welcomeWindow(), nullptr);
-    EXPECT_EQ(delegate.nativeVuze().commands().size(), 5u);
-    EXPECT_EQ(delegate.nativeVuze().value("autohide-delay"), platform::PropertyValue(999.0));
-    EXPECT_EQ(delegate.settingsStore().nativeVuzeAutoHideDelay(), 999);
+    EXPECT_EQ(app.welcomeWindow(), nullptr);
+    EXPECT_EQ(app.nativeVuze().commands().size(), 5u);
+    EXPECT_EQ(app.nativeVuze().value("autohide-delay"), platform::PropertyValue(999.0));
+    EXPECT_EQ(app.settingsStore().nativeVuzeAutoHideDelay(), 999);
 
     // Shown again from the settings, with only the scale effect chosen, and the write fails.
-    delegate.showWelcomeWindow();
-    delegate.nativeVuze().failCommand(0, 1);
-    delegate.welcomeWindow()->guide().setSelection({false, true, false});
-    delegate.welcomeWindow()->guide().applyButton().click();
+    app.showWelcomeWindow();
+    app.nativeVuze().failCommand(0, 1);
+    app.welcomeWindow()->guide().setSelection({false, true, false});
+    app.welcomeWindow()->guide().applyButton().click();
     run(0.5);
     EXPECT_EQ(alerts, std::vector<std::string>{
                           "Couldn’t Change Vuze Settings: /usr/bin/defaults failed (status code 1)."});
-    EXPECT_EQ(delegate.nativeVuze().commands().back().arguments[2], "mineffect");
+    EXPECT_EQ(app.nativeVuze().commands().back().arguments[2], "mineffect");
 }
 
 TEST_F(AppDelegateTest, ScrollReverserFollowsItsSettingAndStopsAtTermination) {
-    auto& delegate = launched();
-    EXPECT_EQ(delegate.scrollReverser(), nullptr); // off by default
+    auto& app = launched();
+    EXPECT_EQ(app.scrollReverser(), nullptr); // off by default
 
-    delegate.settingsStore().setScrollReverserEnabled(true);
-    ASSERT_NE(delegate.scrollReverser(), nullptr);
+    app.settingsStore().setScrollReverserEnabled(true);
+    ASSERT_NE(app.scrollReverser(), nullptr);
     EXPECT_EQ(eventTaps.scroll({false, 3, 0, 0, 0, 0, 0}).deltaAxis1, -3);
 
-    delegate.settingsStore().setScrollReverserEnabled(false);
-    EXPECT_EQ(delegate.scrollReverser(), nullptr);
+    app.settingsStore().setScrollReverserEnabled(false);
+    EXPECT_EQ(app.scrollReverser(), nullptr);
     EXPECT_EQ(eventTaps.liveTaps(), 0u);
 
-    delegate.settingsStore().setScrollReverserEnabled(true);
-    delegate.willTerminate();
+    app.settingsStore().setScrollReverserEnabled(true);
+    app.willTerminate();
     EXPECT_EQ(eventTaps.liveTaps(), 0u);
 }
 
 TEST_F(AppDelegateTest, LaunchStartsTheUpdateWrapperAndAPendingUpdateShowsInTheStatusMenu) {
-    auto& delegate = launched();
+    auto& app = launched();
     ASSERT_TRUE(updateFramework.isStarted());
     updateFramework.publish({{"2.0"}});
     updateFramework.checkInBackground();
 
-    auto& menu = delegate.statusMenuView()->menu();
+    auto& menu = app.statusMenuView()->menu();
     Q_EMIT menu.aboutToShow();
     auto* row = findAction(menu, QStringLiteral("Install 2.0…"));
     ASSERT_NE(row, nullptr);

@@ -6,9 +6,9 @@ namespace wrenfold::platform {
 
 class SimEventTaps::Tap final : public ScrollTap {
 public:
-    Tap(SimEventTaps& owner, std::function<void(ScrollWheelEvent&)> onScroll,
-        std::function<void(TapDisableReason)> onDisabled)
-        : owner_(&owner), onScroll(std::move(onScroll)), onDisabled(std::move(onDisabled)) {}
+    Tap(SimEventTaps& owner, std::function<void(ScrollWheelEvent&)> scrolled,
+        std::function<void(TapDisableReason)> disabled)
+        : owner_(&owner), onScroll(std::move(scrolled)), onDisabled(std::move(disabled)) {}
     ~Tap() override {
         if (!owner_)
             return;
