@@ -65,7 +65,7 @@ StatusMenuController& AppDelegate::statusMenuController() {
     StatusMenuController::Callbacks callbacks{
         .isAccessibilityTrusted =
             withSelf([](AppDelegate& self) { return self.cachedAccessibilityTrusted_; }),
-        .onShowDebugConsole = {},
+        .onShowDebugConsole = withSelf([](AppDelegate& self) { self.showDebugConsole(); }),
         .onExportDebugSnapshot = withSelf([](AppDelegate& self) { self.runtime().exportDebugSnapshot(); }),
         .onShowSettings = {},
         .onMenuVisibilityChanged = withSelf([](AppDelegate& self, bool visible) {

@@ -11,6 +11,7 @@
 #include "accessibility/PermissionService.h"
 #include "app/PermissionEvent.h"
 #include "app/PermissionOnboardingWindow.h"
+#include "feedback/DebugConsoleWindow.h"
 #include "app/PermissionRecoveryCoordinator.h"
 #include "app/PermissionWatchdog.h"
 #include "appearance/AppAppearance.h"
@@ -772,10 +773,13 @@ TEST_F(AppDelegateTest, LaunchBuildsTheStatusMenuWhoseItemsReachTheStore) {
     EXPECT_FALSE(app.statusMenuView()->hasTrayIcon());
     EXPECT_EQ(logLines("status-menu", "no system tray"), 1u);
 
-    // The developer action exports the runtime's debug snapshot.
+    // The developer actions export the runtime's debug snapshot and open the debug console.
     app.statusMenuController().exportDebugSnapshot();
     platform.settle();
     EXPECT_EQ(platform.log.count("exported debug snapshot"), 1u);
+    app.statusMenuController().showDebugConsole();
+    ASSERT_NE(app.debugWindow(), nullptr);
+    EXPECT_TRUE(app.debugWindow()->isVisible());
 
     auto& menu = app.statusMenuView()->menu();
     Q_EMIT menu.aboutToShow();
