@@ -1,6 +1,6 @@
 #pragma once
 
-#include "drawer/StackGridLayout.h"
+#include "stacks/StackGridLayout.h"
 
 #include <QObject>
 

@@ -3,7 +3,7 @@
 #include "chips/ClosureMenuItem.h"
 #include "drawer/DrawerApps.h"
 #include "drawer/DrawerShowingModel.h"
-#include "drawer/StackGridLayout.h"
+#include "stacks/StackGridLayout.h"
 
 #include <QUrl>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "drawer/DrawerAppDrop.h"
 #include "drawer/DrawerShowingModel.h"
-#include "drawer/StackGridLayout.h"
+#include "stacks/StackGridLayout.h"
 
 #include <gtest/gtest.h>
 
