@@ -82,13 +82,7 @@ struct DemoDesktopTest : ::testing::Test {
         }
     }
 
-    void run(platform::TimeInterval seconds) {
-        const auto end = platform.clock.uptime() + seconds;
-        while (platform.clock.uptime() < end) {
-            platform.scheduler.advance(std::min(0.05, end - platform.clock.uptime()));
-            platform.settle();
-        }
-    }
+    void run(platform::TimeInterval seconds) { platform.run(seconds); }
 
     std::optional<std::string> collect(bool includeTitles) {
         std::optional<std::string> text;

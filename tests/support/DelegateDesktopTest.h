@@ -94,14 +94,6 @@ struct DelegateDesktopTest : SimDesktopTest {
         return *delegate;
     }
 
-    void run(platform::TimeInterval seconds) {
-        const auto end = platform.clock.uptime() + seconds;
-        while (platform.clock.uptime() < end) {
-            platform.scheduler.advance(std::min(0.05, end - platform.clock.uptime()));
-            platform.settle();
-        }
-    }
-
     static std::string bundleURL(const std::string& bundleID) { return "/Applications/" + bundleID + ".app"; }
 
     // An application that can be launched; it finishes launching 0.2 s after the request.

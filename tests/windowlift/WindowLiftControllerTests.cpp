@@ -70,14 +70,6 @@ struct WindowLiftControllerTest : testing::SimDesktopTest {
             for (const auto& line : platform.log.lines("WindowLiftAvoidance"))
                 std::printf("%s\n", line.c_str());
     }
-    void run(platform::TimeInterval seconds) {
-        const auto end = platform.clock.uptime() + seconds;
-        while (platform.clock.uptime() < end) {
-            platform.scheduler.advance(std::min(0.05, end - platform.clock.uptime()));
-            platform.settle();
-        }
-    }
-
     Rect frame(platform::WindowNumber window) const { return desktop.window(window)->frame; }
     std::string pidText() const { return "pid=" + std::to_string(pid); }
     std::vector<IssueLogEntry> liftIssues() {
