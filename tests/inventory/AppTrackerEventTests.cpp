@@ -91,9 +91,17 @@ TEST_F(AppTrackerEventTest, AReadThatOutlivesTheTrackerIsDropped) {
     started();
     desktop.setTitle(window, "Renamed");
     deliver();
+    ASSERT_TRUE(tracker->hasPendingEventRead(notes));
     tracker.reset();
+    const auto publishedBefore = published.size();
+    const auto loggedBefore = platform.log.messages().size();
+    const auto eventsBefore = events().size();
+
+    // The read lands after its tracker is gone: it must touch nothing, publish nothing, log nothing.
     platform.settle();
-    SUCCEED();
+    EXPECT_EQ(published.size(), publishedBefore);
+    EXPECT_EQ(platform.log.messages().size(), loggedBefore);
+    EXPECT_EQ(events().size(), eventsBefore);
 }
 
 TEST_F(AppTrackerEventTest, WithoutBackgroundReadsACallbackReconcilesAtOnce) {
