@@ -2,6 +2,7 @@
 #include "inventory/AppTracker.h"
 #include "inventory/PeriodicReconcileSkipDecision.h"
 #include "platform/Accessibility.h"
+#include "platform/BundleIdentifiers.h"
 #include "platform/Clock.h"
 #include "platform/DispatchQueue.h"
 #include "platform/Processes.h"
@@ -31,7 +32,7 @@ void AppTracker::periodicReconcile() {
     for (const auto pid : appOrder_) {
         if (pid >= 1 && services_.processes.isAlive(pid))
             continue;
-        if (const auto* app = tracked(pid); app && app->entry.bundleIdentifier == kFinderBundleIdentifier)
+        if (const auto* app = tracked(pid); app && app->entry.bundleIdentifier == platform::kFinderBundleIdentifier)
             continue;
         gone.push_back(pid);
         logger_.info("reconcile: pid={} no longer exists (POSIX kill(0) == ESRCH), removing stale entry",

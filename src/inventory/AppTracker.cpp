@@ -8,6 +8,7 @@
 #include "model/EnvironmentSwitch.h"
 #include "model/SwitchValues.h"
 #include "platform/Accessibility.h"
+#include "platform/BundleIdentifiers.h"
 #include "platform/Clock.h"
 #include "platform/DispatchQueue.h"
 #include "platform/Processes.h"
@@ -76,7 +77,7 @@ AppTracker::AppTracker(Services services, QObject* parent)
       captureCache_(WindowListCaptureCache::reuseEnabled(services_.environment), services_.clock,
                     defaultCGSnapshotProvider(services_.windowServer),
                     defaultOnScreenWindowIDsProvider(services_.windowServer)),
-      readQueue_(services_.queues.make(std::string(kOwnBundleIdentifier) + ".app-tracker.event-read",
+      readQueue_(services_.queues.make(std::string(platform::kBundleIdentifier) + ".app-tracker.event-read",
                                        platform::QueueKind::concurrent, platform::QualityOfService::utility)),
       eventAXAsyncEnabled_(isEnabled(EnvironmentSwitch::eventAxAsync, services_.environment)),
       periodicReconcileTimeout_(switchvalues::reconcileAxTimeout(services_.environment)),

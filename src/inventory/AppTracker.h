@@ -89,8 +89,6 @@ public:
         DisplayTableProvider displayTableProvider;
     };
 
-    static constexpr std::string_view kOwnBundleIdentifier = "com.ostrel.wrenfold.v2";
-    static constexpr std::string_view kFinderBundleIdentifier = "com.apple.finder";
     // A window destroyed at most this long ago counts as gone although the window list still has it.
     static constexpr platform::TimeInterval kDestroyedRecently = 3.0;
     static constexpr platform::TimeInterval kEventReadTimeout = 0.1;

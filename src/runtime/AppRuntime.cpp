@@ -214,7 +214,7 @@ void AppRuntime::mirrorFeedbackEntries() {
 
 platform::DispatchQueue& AppRuntime::windowActionQueue() {
     if (!windowActionQueue_) {
-        windowActionQueue_ = queues_.make(std::string(kWindowActionQueueLabel),
+        windowActionQueue_ = queues_.make(kWindowActionQueueLabel,
                                                              platform::QueueKind::concurrent,
                                                              platform::QualityOfService::userInitiated);
     }

@@ -12,6 +12,7 @@
 #include "model/VuzeSnapshot.h"
 #include "model/WindowDisplayAttribution.h"
 #include "model/WindowTitleSettle.h"
+#include "platform/BundleIdentifiers.h"
 #include "platform/Lifetime.h"
 #include "platform/Processes.h"
 #include "platform/Scheduler.h"
@@ -65,7 +66,9 @@ public:
     };
 
     static constexpr platform::TimeInterval kFeedbackInterval = 0.5;
-    static constexpr std::string_view kWindowActionQueueLabel = "com.ostrel.wrenfold.v2.window-action";
+    // Under this program's bundle identifier, like every queue label it owns.
+    static inline const std::string kWindowActionQueueLabel =
+        std::string(platform::kBundleIdentifier) + ".window-action";
 
     // `debugState` may be null, and then the runtime makes its own. Construction starts nothing.
     AppRuntime(Services services, std::function<bool()> isAccessibilityTrusted,

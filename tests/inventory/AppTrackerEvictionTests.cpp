@@ -1,4 +1,5 @@
 #include "AppTrackerFixture.h"
+#include "platform/BundleIdentifiers.h"
 
 namespace wrenfold::testing {
 namespace {
@@ -58,7 +59,7 @@ TEST_F(AppTrackerEvictionTest, AWindowThatComesBackEndsTheWatchAndTheNextLossSta
 }
 
 TEST_F(AppTrackerEvictionTest, TheSweepEvictsSeatlessAccessoryApplicationsButNeverTheFinder) {
-    const auto finder = launch(std::string(AppTracker::kFinderBundleIdentifier));
+    const auto finder = launch(std::string(platform::kFinderBundleIdentifier));
     const auto helper = launch("com.example.helper");
     const auto bare = launch("com.example.bare");
     auto& subject = started();

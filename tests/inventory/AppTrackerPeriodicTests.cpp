@@ -1,6 +1,7 @@
 #include "AppTrackerFixture.h"
 
 #include "inventory/PeriodicReconcileSkipDecision.h"
+#include "platform/BundleIdentifiers.h"
 
 namespace wrenfold::testing {
 namespace {
@@ -18,7 +19,7 @@ struct AppTrackerPeriodicTest : AppTrackerTest {
 };
 
 TEST_F(AppTrackerPeriodicTest, ThePassRemovesExitedProcessesButKeepsTheFinder) {
-    const auto finder = launch(std::string(AppTracker::kFinderBundleIdentifier));
+    const auto finder = launch(std::string(platform::kFinderBundleIdentifier));
     open(finder, "Home");
     const auto notes = launch("com.example.notes");
     const auto window = open(notes, "One");
@@ -97,7 +98,7 @@ TEST(PeriodicReconcileSkipDecisionTest, NamesTheFirstReasonToRead) {
     const auto quiet = [] {
         PeriodicReconcileSkipDecision::Input input;
         input.currentCGIDs = {1, 2};
-        input.lastObservedCGIDs = std::set<std::uint32_t>{1, 2};
+        input.lastObservedCGIDs = platform::WindowNumberSet{1, 2};
         input.dirtySinceLastRead = false;
         input.lastReadWasUnread = false;
         input.lastRoundChanged = false;

@@ -1,6 +1,7 @@
 #include "AppTrackerFixture.h"
 
 #include "diagnostics/InventoryLogVocabulary.h"
+#include "platform/BundleIdentifiers.h"
 
 namespace wrenfold::testing {
 namespace {
@@ -13,7 +14,7 @@ TEST_F(AppTrackerTest, SeedScanAdmitsRegularApplicationsWithEligibleWindowsAndPu
     const auto second = open(notes, "Recipes", platform::Rect(300, 200, 600, 400));
     const auto bare = launch("com.example.bare");
     desktop.setActivationPolicy(launch("com.example.helper"), ActivationPolicy::accessory);
-    launch(std::string(AppTracker::kOwnBundleIdentifier));
+    launch(std::string(platform::kBundleIdentifier));
     desktop.activateApplication(notes);
 
     auto& subject = started();
@@ -102,7 +103,7 @@ TEST_F(AppTrackerTest, HidingTurnsEveryRecordHiddenAndUnhidingRestoresTheStatuse
 }
 
 TEST_F(AppTrackerTest, TerminationForgetsTheApplicationButTheFinderKeepsItsPlaceAsAFallbackChip) {
-    const auto finder = launch(std::string(AppTracker::kFinderBundleIdentifier));
+    const auto finder = launch(std::string(platform::kFinderBundleIdentifier));
     open(finder, "Home");
     const auto notes = launch("com.example.notes");
     open(notes, "One");
@@ -129,7 +130,7 @@ TEST_F(AppTrackerTest, TerminationForgetsTheApplicationButTheFinderKeepsItsPlace
 }
 
 TEST_F(AppTrackerTest, ARelaunchedFinderReplacesTheOldEntryWithoutLoggingItsSeats) {
-    const auto oldFinder = launch(std::string(AppTracker::kFinderBundleIdentifier));
+    const auto oldFinder = launch(std::string(platform::kFinderBundleIdentifier));
     open(oldFinder, "Home");
     const auto notes = launch("com.example.notes");
     open(notes, "One");
@@ -137,7 +138,7 @@ TEST_F(AppTrackerTest, ARelaunchedFinderReplacesTheOldEntryWithoutLoggingItsSeat
 
     // The old process is gone without its termination having been seen.
     platform::SimDesktop::ApplicationSpec desc;
-    desc.bundleIdentifier = std::string(AppTracker::kFinderBundleIdentifier);
+    desc.bundleIdentifier = std::string(platform::kFinderBundleIdentifier);
     const auto newFinder = desktop.launchApplication(desc);
     platform.settle();
 
@@ -191,7 +192,7 @@ TEST_F(AppTrackerTest, LaunchesOfAccessoryApplicationsAndOfThisProgramAreIgnored
     accessory.activationPolicy = ActivationPolicy::accessory;
     const auto helper = desktop.launchApplication(accessory);
     open(helper, "Helper");
-    open(launch(std::string(AppTracker::kOwnBundleIdentifier)), "Strip");
+    open(launch(std::string(platform::kBundleIdentifier)), "Strip");
     platform.scheduler.advance(2.0);
     platform.settle();
     EXPECT_TRUE(subject.lastAdmissionVerdictByPID().empty());
@@ -300,7 +301,7 @@ TEST_F(AppTrackerTest, SeedEventsCarryTheReadModeOfTheSeedTimeout) {
 
 TEST_F(AppTrackerTest, AnUnreadableFinderIsAdmittedAndNamedAmongTheUnread) {
     platform::SimDesktop::ApplicationSpec desc;
-    desc.bundleIdentifier = std::string(AppTracker::kFinderBundleIdentifier);
+    desc.bundleIdentifier = std::string(platform::kFinderBundleIdentifier);
     desc.latency = std::numeric_limits<double>::infinity();
     const auto finder = desktop.launchApplication(desc);
     platform::SimDesktop::ApplicationSpec unnamed;
