@@ -37,7 +37,7 @@ std::vector<AppTracker::ScanCandidate> AppTracker::buildScanCandidates() const {
 void AppTracker::scanCandidates(const std::optional<AppTrackerCGWindowSnapshot>& cgSnapshot) {
     if (isScanningCandidates_)
         return;
-    const bool gated = cgSnapshot && scanGateEnabled_;
+    const bool gated = cgSnapshot && switches_.scanGateEnabled;
     bool slowFullScanDue = false;
     if (gated) {
         const auto uptime = services_.clock.uptime();

@@ -79,15 +79,8 @@ AppTracker::AppTracker(Services services, QObject* parent)
                     defaultOnScreenWindowIDsProvider(services_.windowServer)),
       readQueue_(services_.queues.make(std::string(platform::kBundleIdentifier) + ".app-tracker.event-read",
                                        platform::QueueKind::concurrent, platform::QualityOfService::utility)),
-      eventAXAsyncEnabled_(isEnabled(EnvironmentSwitch::eventAxAsync, services_.environment)),
-      periodicReconcileTimeout_(switchvalues::reconcileAxTimeout(services_.environment)),
-      reconcileSkipEnabled_(isEnabled(EnvironmentSwitch::reconcileSkip, services_.environment)),
-      scanGateEnabled_(isEnabled(EnvironmentSwitch::scanGate, services_.environment)),
-      frontmostCacheEnabled_(isEnabled(EnvironmentSwitch::frontmostCache, services_.environment)),
-      // Release needs the evidence that only background event reads gather.
-      absentSeatReleaseEnabled_(isEnabled(EnvironmentSwitch::absentSeatRelease, services_.environment) &&
-                                eventAXAsyncEnabled_),
-      elementCacheEnabled_(isEnabled(EnvironmentSwitch::axElementCache, services_.environment)) {}
+      switches_(AppTrackerSwitches::fromEnvironment(services_.environment)),
+      periodicReconcileTimeout_(switchvalues::reconcileAxTimeout(services_.environment)) {}
 
 AppTracker::~AppTracker() = default;
 
@@ -188,11 +181,11 @@ std::vector<AppEntry> AppTracker::orderedAppEntries() const {
 }
 
 std::optional<platform::Pid> AppTracker::frontmostPID() {
-    if (frontmostCacheEnabled_ && cachedFrontmostPID_)
+    if (switches_.frontmostCacheEnabled && cachedFrontmostPID_)
         return cachedFrontmostPID_;
     const auto frontmost = services_.workspace.frontmostApplication();
     const std::optional<platform::Pid> pid = frontmost ? std::optional(frontmost->pid) : std::nullopt;
-    if (frontmostCacheEnabled_)
+    if (switches_.frontmostCacheEnabled)
         cachedFrontmostPID_ = pid;
     return pid;
 }

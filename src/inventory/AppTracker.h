@@ -10,6 +10,7 @@
 #include "inventory/AbsentSeatProber.h"
 #include "inventory/AppEntry.h"
 #include "inventory/AppTrackerCGWindowSnapshot.h"
+#include "inventory/AppTrackerSwitches.h"
 #include "inventory/DiagnosticAdmissionRecord.h"
 #include "inventory/ReconcileDiagnostics.h"
 #include "inventory/ReconcileGateState.h"
@@ -130,7 +131,7 @@ public:
     std::optional<platform::TimeInterval> periodicReconcileTimeout() const {
         return periodicReconcileTimeout_;
     }
-    bool absentSeatReleaseEnabled() const { return absentSeatReleaseEnabled_; }
+    bool absentSeatReleaseEnabled() const { return switches_.absentSeatReleaseEnabled; }
 
     // ---- Snapshot and tracking
     void rebuildSnapshot(std::optional<WindowNumberSet> onScreenWindowIDs = std::nullopt);
@@ -381,13 +382,8 @@ private:
     std::optional<platform::TimeInterval> lastFullScanUptime_;
     std::optional<std::vector<ScanCandidate>> scanCandidateCache_;
 
-    bool eventAXAsyncEnabled_;
+    AppTrackerSwitches switches_;
     std::optional<platform::TimeInterval> periodicReconcileTimeout_;
-    bool reconcileSkipEnabled_;
-    bool scanGateEnabled_;
-    bool frontmostCacheEnabled_;
-    bool absentSeatReleaseEnabled_;
-    bool elementCacheEnabled_;
 };
 
 } // namespace wrenfold
