@@ -19,6 +19,7 @@
 #include "platform/SystemLog.h"
 #include "runtime/LaunchSessions.h"
 #include "runtime/MinimizeSettleHolds.h"
+#include "runtime/RuntimeSwitches.h"
 
 #include <QObject>
 
@@ -242,13 +243,7 @@ private:
     std::map<std::string, std::string> noWindowHomeByBundle_;
 
     // Read once, when the runtime is built.
-    bool titleSettleEnabled_;
-    bool launchTraceEnabled_;
-    bool chipProbeEnabled_;
-    bool handoffActiveGraceEnabled_;
-    bool minimizeSettleGateEnabled_;
-    bool handoffActivePredictionEnabled_;
-    bool displayTraceEnabled_;
+    RuntimeSwitches switches_;
 
     std::unique_ptr<AppTracker> tracker_;
 };
