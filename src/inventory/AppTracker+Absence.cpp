@@ -11,7 +11,7 @@ namespace wrenfold {
 
 std::vector<AbsentSeatProbeRequest> AppTracker::takeDueAbsenceProbes(platform::Pid pid) {
     auto* app = tracked(pid);
-    if (!absentSeatReleaseEnabled_ || !app)
+    if (!switches_.absentSeatReleaseEnabled || !app)
         return {};
     const auto now = services_.clock.uptime();
     std::vector<WindowEntry*> due;
@@ -47,7 +47,7 @@ void AppTracker::rearmAbsenceProbeTimer(platform::Pid pid) {
     if (!app)
         return;
     app->absenceProbeTimer.cancel();
-    if (!absentSeatReleaseEnabled_)
+    if (!switches_.absentSeatReleaseEnabled)
         return;
     std::optional<double> next;
     for (const auto* seat : app->entry.orderedSeats()) {
@@ -78,7 +78,7 @@ bool AppTracker::evaluateHiddenSeat(WindowEntry& seat, const AppEntry& app, bool
                                     const std::optional<platform::WindowNumberSet>& readWindowIDs,
                                     const AbsentSeatProbeEvidence* evidence,
                                     const std::optional<InventoryReconcileContext>& context) {
-    if (!readWindowIDs || !absentSeatReleaseEnabled_)
+    if (!readWindowIDs || !switches_.absentSeatReleaseEnabled)
         return false;
     if (isOnScreen || readWindowIDs->contains(seat.cgWindowID)) {
         seat.absentProbe.reset();

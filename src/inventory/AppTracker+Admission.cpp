@@ -5,6 +5,7 @@
 #include "model/SwitchValues.h"
 #include "platform/Accessibility.h"
 #include "platform/ApplicationHandle.h"
+#include "platform/BundleIdentifiers.h"
 #include "platform/Clock.h"
 #include "platform/DispatchQueue.h"
 #include "platform/Processes.h"
@@ -95,7 +96,7 @@ void AppTracker::runSeedScan() {
 
     for (const auto& application : services_.workspace.runningApplications()) {
         if (application.activationPolicy != platform::ActivationPolicy::regular ||
-            application.bundleIdentifier == kOwnBundleIdentifier)
+            application.bundleIdentifier == platform::kBundleIdentifier)
             continue;
         const auto pid = application.pid;
         const auto eligibility = eligibilityApplication(application);
@@ -105,7 +106,7 @@ void AppTracker::runSeedScan() {
         auto eligible = eligibleWindows(read, eligibility, cgSnapshot);
         if (!read)
             unreadNames.push_back(applicationDisplayName(application));
-        const auto verdict = application.bundleIdentifier == kFinderBundleIdentifier
+        const auto verdict = application.bundleIdentifier == platform::kFinderBundleIdentifier
                                  ? InventoryAdmissionProbeVerdict::admitFinderPersistent
                                  : readVerdict(read, eligible.size());
         recordAdmission(pid, verdict, "seed");

@@ -109,7 +109,7 @@ void AppTracker::requestEventRefresh(platform::Pid pid, InventoryReconcileSource
     auto* app = tracked(pid);
     if (!app)
         return;
-    if (!eventAXAsyncEnabled_) {
+    if (!switches_.eventAXAsyncEnabled) {
         reconcileTrackedApp(pid, source);
         return;
     }

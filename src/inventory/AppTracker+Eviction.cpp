@@ -1,5 +1,6 @@
 #include "accessibility/AXElementCache.h"
 #include "inventory/AppTracker.h"
+#include "platform/BundleIdentifiers.h"
 
 namespace wrenfold {
 
@@ -22,7 +23,7 @@ AppTracker::EvictionCheck AppTracker::checkEviction(platform::Pid pid,
     const auto* app = tracked(pid);
     if (!app)
         return EvictionCheck::untracked;
-    if (app->entry.bundleIdentifier == kFinderBundleIdentifier)
+    if (app->entry.bundleIdentifier == platform::kFinderBundleIdentifier)
         return EvictionCheck::finder;
     if (!app->entry.windowOrder.empty())
         return EvictionCheck::hasSeats;

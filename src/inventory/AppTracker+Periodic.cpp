@@ -2,6 +2,7 @@
 #include "inventory/AppTracker.h"
 #include "inventory/PeriodicReconcileSkipDecision.h"
 #include "platform/Accessibility.h"
+#include "platform/BundleIdentifiers.h"
 #include "platform/Clock.h"
 #include "platform/DispatchQueue.h"
 #include "platform/Processes.h"
@@ -22,7 +23,7 @@ void AppTracker::periodicReconcile() {
     const auto at = now();
     std::erase_if(destroyedCGIDs_,
                   [&](const auto& entry) { return at.timeIntervalSince(entry.second) > kDestroyedRecently; });
-    if (frontmostCacheEnabled_) {
+    if (switches_.frontmostCacheEnabled) {
         if (const auto frontmost = services_.workspace.frontmostApplication())
             cachedFrontmostPID_ = frontmost->pid;
     }
@@ -31,7 +32,7 @@ void AppTracker::periodicReconcile() {
     for (const auto pid : appOrder_) {
         if (pid >= 1 && services_.processes.isAlive(pid))
             continue;
-        if (const auto* app = tracked(pid); app && app->entry.bundleIdentifier == kFinderBundleIdentifier)
+        if (const auto* app = tracked(pid); app && app->entry.bundleIdentifier == platform::kFinderBundleIdentifier)
             continue;
         gone.push_back(pid);
         logger_.info("reconcile: pid={} no longer exists (POSIX kill(0) == ESRCH), removing stale entry",
@@ -47,7 +48,7 @@ void AppTracker::periodicReconcile() {
     bool changed = !gone.empty();
     if (!cgSnapshot.captureFailed)
         changed = reattributeDisplays(cgSnapshot) || changed;
-    if (!periodicReconcileTimeout_ || !eventAXAsyncEnabled_) {
+    if (!periodicReconcileTimeout_ || !switches_.eventAXAsyncEnabled) {
         const auto order = appOrder_;
         for (const auto pid : order)
             changed = reconcileWindows(pid, cgSnapshot, at, InventoryReconcileSource::periodicReconcile) || changed;
@@ -56,7 +57,7 @@ void AppTracker::periodicReconcile() {
     } else {
         if (changed)
             rebuildSnapshot(cgSnapshot.onScreenWindowIDs);
-        if (absentSeatReleaseEnabled_)
+        if (switches_.absentSeatReleaseEnabled)
             requestDueAbsenceProbes();
         dispatchPeriodicReads(cgSnapshot, periodicReconcileTimeout_);
     }
@@ -106,7 +107,7 @@ bool AppTracker::shouldSkipPeriodicRead(platform::Pid pid, const AppEntry& app,
         input.lastReadWasUnread = gate.lastReadWasUnread;
         input.lastRoundChanged = gate.lastRoundChanged;
         input.uptimeSinceLastFullRead = services_.clock.uptime() - gate.lastFullReadUptime;
-        if (absentSeatReleaseEnabled_) {
+        if (switches_.absentSeatReleaseEnabled) {
             platform::WindowNumberSet onScreen;
             for (const auto number : app.windowOrder) {
                 if (cgSnapshot.onScreenWindowIDs.contains(number))
@@ -125,7 +126,7 @@ void AppTracker::dispatchPeriodicReads(const AppTrackerCGWindowSnapshot& cgSnaps
         auto* app = tracked(pid);
         if (!app || app->reads.isReading())
             continue;
-        if (reconcileSkipEnabled_ && shouldSkipPeriodicRead(pid, app->entry, cgSnapshot))
+        if (switches_.reconcileSkipEnabled && shouldSkipPeriodicRead(pid, app->entry, cgSnapshot))
             continue;
         auto pending = app->reads.begin({.token = ++nextEventReadToken_,
                                          .mutationGeneration = 0,
@@ -173,7 +174,7 @@ void AppTracker::pollFrontmost() {
 void AppTracker::refreshFrontmost(platform::Pid pid) {
     if (!apps_.contains(pid))
         return;
-    if (eventAXAsyncEnabled_) {
+    if (switches_.eventAXAsyncEnabled) {
         requestEventRefresh(pid, InventoryReconcileSource::frontmostPoll);
         return;
     }

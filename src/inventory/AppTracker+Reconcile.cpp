@@ -162,7 +162,7 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
             axWindowNumbers.insert(*window->cgWindowID);
         }
     }
-    if (elementCacheEnabled_) {
+    if (switches_.elementCacheEnabled) {
         for (const auto& [number, window] : axWindows)
             services_.elementCache.store(window->element, pid, number);
         services_.elementCache.prune(pid, cgSnapshot.allWindowIDs);

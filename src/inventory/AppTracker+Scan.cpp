@@ -3,6 +3,7 @@
 #include "diagnostics/WindowInventoryAnomalyLog.h"
 #include "inventory/AppTracker.h"
 #include "platform/Accessibility.h"
+#include "platform/BundleIdentifiers.h"
 #include "platform/Clock.h"
 #include "platform/DispatchQueue.h"
 #include "platform/Processes.h"
@@ -13,7 +14,7 @@ namespace {
 
 bool isCandidate(const platform::RunningApplication& application) {
     return application.activationPolicy == platform::ActivationPolicy::regular &&
-           application.bundleIdentifier != AppTracker::kOwnBundleIdentifier && !application.isTerminated;
+           application.bundleIdentifier != platform::kBundleIdentifier && !application.isTerminated;
 }
 
 } // namespace
@@ -36,7 +37,7 @@ std::vector<AppTracker::ScanCandidate> AppTracker::buildScanCandidates() const {
 void AppTracker::scanCandidates(const std::optional<AppTrackerCGWindowSnapshot>& cgSnapshot) {
     if (isScanningCandidates_)
         return;
-    const bool gated = cgSnapshot && scanGateEnabled_;
+    const bool gated = cgSnapshot && switches_.scanGateEnabled;
     bool slowFullScanDue = false;
     if (gated) {
         const auto uptime = services_.clock.uptime();
@@ -136,7 +137,7 @@ void AppTracker::admitProbedCandidates(const std::vector<ProbeJob>& probes, cons
         auto eligible = eligibleWindows(read, eligibility, cgSnapshot);
         auto verdict = readVerdict(read, eligible.size());
         if (application->activationPolicy != platform::ActivationPolicy::regular ||
-            application->bundleIdentifier == kOwnBundleIdentifier)
+            application->bundleIdentifier == platform::kBundleIdentifier)
             verdict = InventoryAdmissionProbeVerdict::skipNotRegular;
         else if (application->isTerminated)
             verdict = InventoryAdmissionProbeVerdict::skipTerminated;

@@ -2,6 +2,7 @@
 #include "diagnostics/InventorySeatEvents.h"
 #include "diagnostics/WindowInventoryAnomalyLog.h"
 #include "inventory/AppTracker.h"
+#include "platform/BundleIdentifiers.h"
 
 #include <algorithm>
 
@@ -10,12 +11,12 @@ namespace wrenfold {
 namespace {
 
 bool isFinder(const std::optional<std::string>& bundleIdentifier) {
-    return bundleIdentifier == AppTracker::kFinderBundleIdentifier;
+    return bundleIdentifier == platform::kFinderBundleIdentifier;
 }
 
 bool isOwnOrNotRegular(const platform::RunningApplication& application) {
     return application.activationPolicy != platform::ActivationPolicy::regular ||
-           application.bundleIdentifier == AppTracker::kOwnBundleIdentifier;
+           application.bundleIdentifier == platform::kBundleIdentifier;
 }
 
 } // namespace

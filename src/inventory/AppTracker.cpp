@@ -8,6 +8,7 @@
 #include "model/EnvironmentSwitch.h"
 #include "model/SwitchValues.h"
 #include "platform/Accessibility.h"
+#include "platform/BundleIdentifiers.h"
 #include "platform/Clock.h"
 #include "platform/DispatchQueue.h"
 #include "platform/Processes.h"
@@ -76,17 +77,10 @@ AppTracker::AppTracker(Services services, QObject* parent)
       captureCache_(WindowListCaptureCache::reuseEnabled(services_.environment), services_.clock,
                     defaultCGSnapshotProvider(services_.windowServer),
                     defaultOnScreenWindowIDsProvider(services_.windowServer)),
-      readQueue_(services_.queues.make(std::string(kOwnBundleIdentifier) + ".app-tracker.event-read",
+      readQueue_(services_.queues.make(std::string(platform::kBundleIdentifier) + ".app-tracker.event-read",
                                        platform::QueueKind::concurrent, platform::QualityOfService::utility)),
-      eventAXAsyncEnabled_(isEnabled(EnvironmentSwitch::eventAxAsync, services_.environment)),
-      periodicReconcileTimeout_(switchvalues::reconcileAxTimeout(services_.environment)),
-      reconcileSkipEnabled_(isEnabled(EnvironmentSwitch::reconcileSkip, services_.environment)),
-      scanGateEnabled_(isEnabled(EnvironmentSwitch::scanGate, services_.environment)),
-      frontmostCacheEnabled_(isEnabled(EnvironmentSwitch::frontmostCache, services_.environment)),
-      // Release needs the evidence that only background event reads gather.
-      absentSeatReleaseEnabled_(isEnabled(EnvironmentSwitch::absentSeatRelease, services_.environment) &&
-                                eventAXAsyncEnabled_),
-      elementCacheEnabled_(isEnabled(EnvironmentSwitch::axElementCache, services_.environment)) {}
+      switches_(AppTrackerSwitches::fromEnvironment(services_.environment)),
+      periodicReconcileTimeout_(switchvalues::reconcileAxTimeout(services_.environment)) {}
 
 AppTracker::~AppTracker() = default;
 
@@ -187,11 +181,11 @@ std::vector<AppEntry> AppTracker::orderedAppEntries() const {
 }
 
 std::optional<platform::Pid> AppTracker::frontmostPID() {
-    if (frontmostCacheEnabled_ && cachedFrontmostPID_)
+    if (switches_.frontmostCacheEnabled && cachedFrontmostPID_)
         return cachedFrontmostPID_;
     const auto frontmost = services_.workspace.frontmostApplication();
     const std::optional<platform::Pid> pid = frontmost ? std::optional(frontmost->pid) : std::nullopt;
-    if (frontmostCacheEnabled_)
+    if (switches_.frontmostCacheEnabled)
         cachedFrontmostPID_ = pid;
     return pid;
 }

@@ -10,6 +10,7 @@
 #include "inventory/AbsentSeatProber.h"
 #include "inventory/AppEntry.h"
 #include "inventory/AppTrackerCGWindowSnapshot.h"
+#include "inventory/AppTrackerSwitches.h"
 #include "inventory/DiagnosticAdmissionRecord.h"
 #include "inventory/ReconcileDiagnostics.h"
 #include "inventory/ReconcileGateState.h"
@@ -89,8 +90,6 @@ public:
         DisplayTableProvider displayTableProvider;
     };
 
-    static constexpr std::string_view kOwnBundleIdentifier = "com.ostrel.wrenfold.v2";
-    static constexpr std::string_view kFinderBundleIdentifier = "com.apple.finder";
     // A window destroyed at most this long ago counts as gone although the window list still has it.
     static constexpr platform::TimeInterval kDestroyedRecently = 3.0;
     static constexpr platform::TimeInterval kEventReadTimeout = 0.1;
@@ -132,7 +131,7 @@ public:
     std::optional<platform::TimeInterval> periodicReconcileTimeout() const {
         return periodicReconcileTimeout_;
     }
-    bool absentSeatReleaseEnabled() const { return absentSeatReleaseEnabled_; }
+    bool absentSeatReleaseEnabled() const { return switches_.absentSeatReleaseEnabled; }
 
     // ---- Snapshot and tracking
     void rebuildSnapshot(std::optional<WindowNumberSet> onScreenWindowIDs = std::nullopt);
@@ -383,13 +382,8 @@ private:
     std::optional<platform::TimeInterval> lastFullScanUptime_;
     std::optional<std::vector<ScanCandidate>> scanCandidateCache_;
 
-    bool eventAXAsyncEnabled_;
+    AppTrackerSwitches switches_;
     std::optional<platform::TimeInterval> periodicReconcileTimeout_;
-    bool reconcileSkipEnabled_;
-    bool scanGateEnabled_;
-    bool frontmostCacheEnabled_;
-    bool absentSeatReleaseEnabled_;
-    bool elementCacheEnabled_;
 };
 
 } // namespace wrenfold

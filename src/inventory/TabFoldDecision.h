@@ -2,10 +2,10 @@
 
 #include "platform/Geometry.h"
 #include "platform/Processes.h"
+#include "platform/WindowNumber.h"
 #include "platform/WindowServer.h"
 
 #include <optional>
-#include <set>
 #include <span>
 #include <vector>
 
@@ -20,7 +20,7 @@ struct TabFoldDecision {
         std::optional<platform::Rect> bounds;
         bool isMinimized = false;
         // Window numbers that backed this seat before: its former tabs.
-        std::set<platform::WindowNumber> formerCgIDs;
+        platform::WindowNumberSet formerCgIDs;
         bool operator==(const PlacedSeat&) const = default;
     };
 

@@ -10,7 +10,7 @@ void AppRuntime::activateWhenWindowAppears(AppearanceFinder finder, platform::Ti
     const auto generation = ++appearanceGeneration_;
     pendingAppearanceFind_ = nullptr;
     if (const auto windowID = finder(snapshot_)) {
-        if (chipProbeEnabled_)
+        if (switches_.chipProbeEnabled)
             chipProbeLogger_.info("appear-activate immediate windowID={}",
                                   {platform::pub(windowID->rawValue)});
         performIntent(UserIntentAction::activate, *windowID);
@@ -32,7 +32,7 @@ void AppRuntime::resolvePendingAppearance() {
     if (!windowID)
         return;
     pendingAppearanceFind_ = nullptr;
-    if (chipProbeEnabled_) {
+    if (switches_.chipProbeEnabled) {
         chipProbeLogger_.info("appear-activate found windowID={} afterMs={}",
                               {platform::pub(windowID->rawValue),
                                platform::pub(wholeMilliseconds(clock_.uptime() -
@@ -45,7 +45,7 @@ void AppRuntime::expirePendingAppearance(std::uint64_t generation, platform::Tim
     if (generation != appearanceGeneration_ || !pendingAppearanceFind_)
         return;
     pendingAppearanceFind_ = nullptr;
-    if (chipProbeEnabled_)
+    if (switches_.chipProbeEnabled)
         chipProbeLogger_.info("appear-activate dropped after {}ms",
                               {platform::pub(wholeMilliseconds(timeout))});
 }

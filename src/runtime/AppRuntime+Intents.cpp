@@ -27,7 +27,7 @@ void AppRuntime::performIntent(UserIntentAction action, const WindowID& windowID
         const auto record = snapshot_.windows.find(windowID);
         const WindowRecord* recordPtr = record == snapshot_.windows.end() ? nullptr : &record->second;
 
-        if (action == UserIntentAction::toggle && chipProbeEnabled_ && recordPtr) {
+        if (action == UserIntentAction::toggle && switches_.chipProbeEnabled && recordPtr) {
             const auto application = workspace_.runningApplication(recordPtr->pid);
             const auto optimistic = optimisticStatesByWindowID_.find(windowID.rawValue);
             chipProbeLogger_.info(
@@ -90,7 +90,7 @@ bool AppRuntime::recordShowsMinimized(const WindowID& windowID) const {
 }
 
 void AppRuntime::dispatchPlannedAction(const PlatformActionRequest& request, const UserIntent& intent) {
-    if (!request.windowID || !minimizeSettleGateEnabled_) {
+    if (!request.windowID || !switches_.minimizeSettleGateEnabled) {
         sendPlannedAction(request, intent);
         return;
     }
@@ -124,7 +124,7 @@ void AppRuntime::sendPlannedAction(const PlatformActionRequest& request, const U
         // minimized before its record says so.
         treatAsMinimized = settleHolds_.wasRecentlyMinimized(*request.windowID, clock_.uptime());
     } else if ((request.kind == ActionKind::minimizeWindow || request.kind == ActionKind::closeWindow) &&
-               handoffActivePredictionEnabled_) {
+               switches_.handoffActivePredictionEnabled) {
         handoff = [&scheduler,
                    predict = weakly([this](const WindowID& next) { predictActiveHandoff(next); })](
                       const WindowID& next) { scheduler.post([predict, next]() mutable { predict(next); }); };

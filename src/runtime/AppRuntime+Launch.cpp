@@ -16,7 +16,7 @@ std::optional<AppLaunchTargetDecision::Candidate> candidateFor(const platform::W
 } // namespace
 
 void AppRuntime::traceLaunch(const std::string& line) const {
-    if (launchTraceEnabled_ && printLine_)
+    if (switches_.launchTraceEnabled && printLine_)
         printLine_("[launch] " + line);
 }
 

@@ -68,7 +68,7 @@ std::string pubNumber(auto value) { return std::to_string(value); }
 void AppRuntime::moveWindow(const std::optional<StripItem>& item, const std::string& chipID,
                             const std::string& bundleID, const std::string& targetDisplayUUID) {
     if (item && !item->isAppLevelFallback) {
-        if (displayTraceEnabled_) {
+        if (switches_.displayTraceEnabled) {
             displayTraceLogger_.info("drop window id={} pid={} cg={} from={} to={}",
                                      {platform::pub(item->id), platform::pub(pubNumber(item->pid)),
                                       platform::pub(pubNumber(item->cgWindowID.value_or(0))),
@@ -78,7 +78,7 @@ void AppRuntime::moveWindow(const std::optional<StripItem>& item, const std::str
         moveWindowItem(*item, targetDisplayUUID);
         return;
     }
-    if (displayTraceEnabled_) {
+    if (switches_.displayTraceEnabled) {
         displayTraceLogger_.info("drop no-window bundle={} id={} to={}",
                                  {platform::pub(bundleID), platform::pub(chipID), platform::pub(targetDisplayUUID)});
     }
@@ -114,7 +114,7 @@ void AppRuntime::moveWindowItem(const StripItem& item, const std::string& target
 
     const bool noted = tracker_->noteWindowMoved(item.pid, window, targetDisplayUUID,
                                                  WindowMoveBookkeeping::DisplayKeyHold::brief);
-    if (displayTraceEnabled_) {
+    if (switches_.displayTraceEnabled) {
         displayTraceLogger_.info("moveWindow optimistic noted={} pid={} cg={} to={}",
                                  {platform::pub(noted ? "true" : "false"), platform::pub(pubNumber(item.pid)),
                                   platform::pub(pubNumber(window)), platform::pub(targetDisplayUUID)});
@@ -124,7 +124,7 @@ void AppRuntime::moveWindowItem(const StripItem& item, const std::string& target
 
     WindowMove move{.pid = item.pid,
                     .window = window,
-                    .logger = displayTraceEnabled_ ? std::optional(displayTraceLogger_) : std::nullopt,
+                    .logger = switches_.displayTraceEnabled ? std::optional(displayTraceLogger_) : std::nullopt,
                     .targetUUID = targetDisplayUUID,
                     .source = source ? std::optional(*source) : std::nullopt,
                     .target = *target,

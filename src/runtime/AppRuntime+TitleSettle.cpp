@@ -6,7 +6,7 @@
 namespace wrenfold {
 
 void AppRuntime::applyTitleSettle(const Windows& windows, const std::vector<WindowID>& orderedWindowIDs) {
-    if (!titleSettleEnabled_)
+    if (!switches_.titleSettleEnabled)
         return;
     std::map<std::string, std::string> rawTitles;
     for (const auto& item : StripItem::makeItems(windows, orderedWindowIDs)) {

@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/DispatchQueue.h"
 #include "runtime/DebugRuntimeState.h"
+#include "runtime/RuntimeSwitches.h"
 
 #include <cmath>
 #include <utility>
@@ -59,16 +60,7 @@ AppRuntime::AppRuntime(Services services, std::function<bool()> isAccessibilityT
       launchLogger_(systemLog_, "Launch"),
       debugSnapshotLogger_(systemLog_, "debug-snapshot"),
       displayTraceLogger_(systemLog_, "display-trace"),
-      titleSettleEnabled_(isEnabled(EnvironmentSwitch::titleSettle, environment_)),
-      launchTraceEnabled_(isEnabled(EnvironmentSwitch::launchTrace, environment_)),
-      chipProbeEnabled_(isEnabled(EnvironmentSwitch::chipProbe, environment_)),
-      handoffActiveGraceEnabled_(
-          isEnabled(EnvironmentSwitch::handoffActiveGrace, environment_)),
-      minimizeSettleGateEnabled_(
-          isEnabled(EnvironmentSwitch::minimizeSettleGate, environment_)),
-      handoffActivePredictionEnabled_(
-          isEnabled(EnvironmentSwitch::handoffActivePrediction, environment_)),
-      displayTraceEnabled_(isEnabled(EnvironmentSwitch::displayTrace, environment_)),
+      switches_(RuntimeSwitches::fromEnvironment(environment_)),
       tracker_(std::make_unique<AppTracker>(std::move(services.inventory))) {
     pendingAppearanceStartedAt_ = clock_.uptime();
 }
@@ -156,10 +148,10 @@ bool AppRuntime::shouldKeepOptimisticState(const std::string& windowID, const Op
                                            platform::TimeInterval now) const {
     const auto reason =
         OptimisticWindowState::clearReason(WindowID(windowID), state, now, snapshot_.windows,
-                                           optimisticStatesByWindowID_, handoffActiveGraceEnabled_);
+                                           optimisticStatesByWindowID_, switches_.handoffActiveGraceEnabled);
     if (!reason)
         return true;
-    if (chipProbeEnabled_) {
+    if (switches_.chipProbeEnabled) {
         chipProbeLogger_.info("optimistic-cleared windowID={} predicted={} ageMs={} reason={}",
                               {platform::pub(windowID), platform::pub(std::string(rawValue(state.status))),
                                platform::pub(wholeMilliseconds(now - state.createdAt)),
@@ -214,7 +206,7 @@ void AppRuntime::mirrorFeedbackEntries() {
 
 platform::DispatchQueue& AppRuntime::windowActionQueue() {
     if (!windowActionQueue_) {
-        windowActionQueue_ = queues_.make(std::string(kWindowActionQueueLabel),
+        windowActionQueue_ = queues_.make(kWindowActionQueueLabel,
                                                              platform::QueueKind::concurrent,
                                                              platform::QualityOfService::userInitiated);
     }

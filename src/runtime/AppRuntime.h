@@ -12,12 +12,14 @@
 #include "model/VuzeSnapshot.h"
 #include "model/WindowDisplayAttribution.h"
 #include "model/WindowTitleSettle.h"
+#include "platform/BundleIdentifiers.h"
 #include "platform/Lifetime.h"
 #include "platform/Processes.h"
 #include "platform/Scheduler.h"
 #include "platform/SystemLog.h"
 #include "runtime/LaunchSessions.h"
 #include "runtime/MinimizeSettleHolds.h"
+#include "runtime/RuntimeSwitches.h"
 
 #include <QObject>
 
@@ -65,7 +67,9 @@ public:
     };
 
     static constexpr platform::TimeInterval kFeedbackInterval = 0.5;
-    static constexpr std::string_view kWindowActionQueueLabel = "com.ostrel.wrenfold.v2.window-action";
+    // Under this program's bundle identifier, like every queue label it owns.
+    static inline const std::string kWindowActionQueueLabel =
+        std::string(platform::kBundleIdentifier) + ".window-action";
 
     // `debugState` may be null, and then the runtime makes its own. Construction starts nothing.
     AppRuntime(Services services, std::function<bool()> isAccessibilityTrusted,
@@ -239,13 +243,7 @@ private:
     std::map<std::string, std::string> noWindowHomeByBundle_;
 
     // Read once, when the runtime is built.
-    bool titleSettleEnabled_;
-    bool launchTraceEnabled_;
-    bool chipProbeEnabled_;
-    bool handoffActiveGraceEnabled_;
-    bool minimizeSettleGateEnabled_;
-    bool handoffActivePredictionEnabled_;
-    bool displayTraceEnabled_;
+    RuntimeSwitches switches_;
 
     std::unique_ptr<AppTracker> tracker_;
 };

@@ -29,16 +29,16 @@ TEST_F(AppTrackerDisplayTest, ASeatTakesTheDisplayOfItsFrameAndTheFallbackChipKe
 
 TEST_F(AppTrackerDisplayTest, TheWindowListMovesAKeyOnlyAfterTwoPassesOnTheSameDisplay) {
     displayTable.displays.push_back({"third", {2000, 0, 1000, 1000}, {2000, 0, 1000, 1000}});
-    auto& tracker = started();
-    const auto displayKey = [&] { return tracker.orderedAppEntries()[0].windowsByID.at(window).displayUUID; };
+    auto& subject = started();
+    const auto displayKey = [&] { return subject.orderedAppEntries()[0].windowsByID.at(window).displayUUID; };
     const platform::Rect onRight(1200, 100, 400, 300);
     const platform::Rect onThird(2200, 100, 400, 300);
 
-    EXPECT_FALSE(tracker.reattributeDisplays(listedAt(onRight)));
-    EXPECT_FALSE(tracker.reattributeDisplays(listedAt(onThird))) << "another display starts the count again";
-    EXPECT_FALSE(tracker.reattributeDisplays(listedAt(onRight)));
+    EXPECT_FALSE(subject.reattributeDisplays(listedAt(onRight)));
+    EXPECT_FALSE(subject.reattributeDisplays(listedAt(onThird))) << "another display starts the count again";
+    EXPECT_FALSE(subject.reattributeDisplays(listedAt(onRight)));
     EXPECT_EQ(displayKey(), "left");
-    EXPECT_TRUE(tracker.reattributeDisplays(listedAt(onRight)));
+    EXPECT_TRUE(subject.reattributeDisplays(listedAt(onRight)));
     EXPECT_EQ(displayKey(), "right");
 }
 
@@ -51,13 +51,13 @@ TEST_F(AppTrackerDisplayTest, AScreenChangeReattributesEverySeatAndRepublishes) 
 }
 
 TEST_F(AppTrackerDisplayTest, AHeldKeyIsLeftAloneByBothAttributions) {
-    auto& tracker = started();
-    ASSERT_TRUE(tracker.noteWindowMoved(notes, window, "right", WindowMoveBookkeeping::DisplayKeyHold::brief));
+    auto& subject = started();
+    ASSERT_TRUE(subject.noteWindowMoved(notes, window, "right", WindowMoveBookkeeping::DisplayKeyHold::brief));
     platform.settle();
     EXPECT_EQ(record(window)->displayUUID, "right");
-    tracker.handleScreenParametersChange();
-    tracker.reattributeDisplays(listedAt(platform::Rect(100, 100, 400, 300)));
-    EXPECT_FALSE(tracker.reattributeDisplays(listedAt(platform::Rect(100, 100, 400, 300))));
+    subject.handleScreenParametersChange();
+    subject.reattributeDisplays(listedAt(platform::Rect(100, 100, 400, 300)));
+    EXPECT_FALSE(subject.reattributeDisplays(listedAt(platform::Rect(100, 100, 400, 300))));
     EXPECT_EQ(record(window)->displayUUID, "right");
 }
 

@@ -22,55 +22,55 @@ struct AppTrackerEventTest : AppTrackerTest {
 };
 
 TEST_F(AppTrackerEventTest, RequestsDuringAReadFoldIntoOneTrailingRead) {
-    auto& tracker = started();
+    auto& subject = started();
     desktop.setTitle(window, "One");
     deliver();
-    ASSERT_TRUE(tracker.hasPendingEventRead(notes));
+    ASSERT_TRUE(subject.hasPendingEventRead(notes));
     desktop.setTitle(window, "Two");
     desktop.setTitle(window, "Three");
     deliver();
 
     finishReads();
-    EXPECT_TRUE(tracker.hasPendingEventRead(notes)) << "one trailing read";
+    EXPECT_TRUE(subject.hasPendingEventRead(notes)) << "one trailing read";
     finishReads();
-    EXPECT_FALSE(tracker.hasPendingEventRead(notes)) << "and no more";
+    EXPECT_FALSE(subject.hasPendingEventRead(notes)) << "and no more";
     EXPECT_EQ(record(window)->title, "Three");
 }
 
 TEST_F(AppTrackerEventTest, AMinimizeDuringAReadShowsAtOnceAndTheStaleReadIsFollowedByAFreshOne) {
-    auto& tracker = started();
+    auto& subject = started();
     desktop.setTitle(window, "Renamed");
     deliver();
-    ASSERT_TRUE(tracker.hasPendingEventRead(notes));
+    ASSERT_TRUE(subject.hasPendingEventRead(notes));
     desktop.setMinimized(window, true);
     deliver();
     EXPECT_EQ(record(window)->status, WindowStatus::minimized);
     EXPECT_EQ(record(window)->title, "Draft") << "the read in flight has not landed";
 
     finishReads();
-    EXPECT_TRUE(tracker.hasPendingEventRead(notes)) << "the skipped read runs again";
+    EXPECT_TRUE(subject.hasPendingEventRead(notes)) << "the skipped read runs again";
     platform.settle();
     EXPECT_EQ(record(window)->title, "Renamed");
     EXPECT_EQ(record(window)->status, WindowStatus::minimized);
 }
 
 TEST_F(AppTrackerEventTest, AReadThatOutlivesAStopAndStartIsDroppedWithoutATrailingRead) {
-    auto& tracker = started();
+    auto& subject = started();
     desktop.setTitle(window, "Renamed");
     deliver();
     desktop.setTitle(window, "Again");
     deliver();
-    tracker.stop();
-    tracker.start();
+    subject.stop();
+    subject.start();
     finishReads();
-    EXPECT_FALSE(tracker.hasPendingEventRead(notes));
+    EXPECT_FALSE(subject.hasPendingEventRead(notes));
 }
 
 TEST_F(AppTrackerEventTest, ALaterProcessUnderTheSamePidInheritsNoReadOfTheOldOne) {
-    auto& tracker = started();
+    auto& subject = started();
     desktop.setTitle(window, "Renamed");
     deliver();
-    ASSERT_TRUE(tracker.hasPendingEventRead(notes));
+    ASSERT_TRUE(subject.hasPendingEventRead(notes));
     desktop.quitApplication(notes);
     platform::SimDesktop::ApplicationSpec successor;
     successor.bundleIdentifier = "com.example.sketch";
@@ -78,30 +78,38 @@ TEST_F(AppTrackerEventTest, ALaterProcessUnderTheSamePidInheritsNoReadOfTheOldOn
     ASSERT_EQ(desktop.launchApplication(successor), notes);
     desktop.activateApplication(notes);
     deliver();
-    ASSERT_EQ(tracker.orderedAppEntries().size(), 1u);
-    EXPECT_EQ(tracker.orderedAppEntries()[0].bundleIdentifier, "com.example.sketch");
-    EXPECT_FALSE(tracker.hasPendingEventRead(notes)) << "the old read went with the old process";
+    ASSERT_EQ(subject.orderedAppEntries().size(), 1u);
+    EXPECT_EQ(subject.orderedAppEntries()[0].bundleIdentifier, "com.example.sketch");
+    EXPECT_FALSE(subject.hasPendingEventRead(notes)) << "the old read went with the old process";
 
     // The old read lands on nothing; the newcomer keeps its fallback chip.
     finishReads();
-    EXPECT_EQ(tracker.orderedAppEntries()[0].bundleIdentifier, "com.example.sketch");
+    EXPECT_EQ(subject.orderedAppEntries()[0].bundleIdentifier, "com.example.sketch");
 }
 
 TEST_F(AppTrackerEventTest, AReadThatOutlivesTheTrackerIsDropped) {
     started();
     desktop.setTitle(window, "Renamed");
     deliver();
+    ASSERT_TRUE(tracker->hasPendingEventRead(notes));
     tracker.reset();
+    const auto publishedBefore = published.size();
+    const auto loggedBefore = platform.log.messages().size();
+    const auto eventsBefore = events().size();
+
+    // The read lands after its tracker is gone: it must touch nothing, publish nothing, log nothing.
     platform.settle();
-    SUCCEED();
+    EXPECT_EQ(published.size(), publishedBefore);
+    EXPECT_EQ(platform.log.messages().size(), loggedBefore);
+    EXPECT_EQ(events().size(), eventsBefore);
 }
 
 TEST_F(AppTrackerEventTest, WithoutBackgroundReadsACallbackReconcilesAtOnce) {
     platform.environment.set("VUZE_EVENT_AX_ASYNC", "0");
-    auto& tracker = started();
+    auto& subject = started();
     desktop.setTitle(window, "Renamed");
     deliver();
-    EXPECT_FALSE(tracker.hasPendingEventRead(notes));
+    EXPECT_FALSE(subject.hasPendingEventRead(notes));
     EXPECT_EQ(record(window)->title, "Renamed");
 }
 
@@ -135,7 +143,7 @@ TEST_F(AppTrackerEventTest, ASeatFollowsItsTabbedWindowAndKeepsItsToken) {
     EXPECT_EQ(record(tab)->groupID, token);
     EXPECT_EQ(record(tab)->title, "Second tab");
     const auto entries = tracker->orderedAppEntries();
-    EXPECT_EQ(entries[0].windowsByID.at(tab).formerCgIDs, std::set<std::uint32_t>{window});
+    EXPECT_EQ(entries[0].windowsByID.at(tab).formerCgIDs, platform::WindowNumberSet{window});
 }
 
 TEST_F(AppTrackerEventTest, AClosedWindowWhoseNumberLingersInTheListIsReleasedOnlyWhileItsDestroyIsRecent) {

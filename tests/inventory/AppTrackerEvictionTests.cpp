@@ -1,4 +1,5 @@
 #include "AppTrackerFixture.h"
+#include "platform/BundleIdentifiers.h"
 
 namespace wrenfold::testing {
 namespace {
@@ -58,21 +59,21 @@ TEST_F(AppTrackerEvictionTest, AWindowThatComesBackEndsTheWatchAndTheNextLossSta
 }
 
 TEST_F(AppTrackerEvictionTest, TheSweepEvictsSeatlessAccessoryApplicationsButNeverTheFinder) {
-    const auto finder = launch(std::string(AppTracker::kFinderBundleIdentifier));
+    const auto finder = launch(std::string(platform::kFinderBundleIdentifier));
     const auto helper = launch("com.example.helper");
     const auto bare = launch("com.example.bare");
-    auto& tracker = started();
+    auto& subject = started();
     for (const auto pid : {helper, bare}) {
         desktop.activateApplication(pid);
         platform.settle();
     }
-    ASSERT_EQ(tracker.orderedAppEntries().size(), 3u);
+    ASSERT_EQ(subject.orderedAppEntries().size(), 3u);
     desktop.setActivationPolicy(helper, platform::ActivationPolicy::accessory);
     desktop.setActivationPolicy(finder, platform::ActivationPolicy::accessory);
 
-    tracker.sweepSeatlessApps();
+    subject.sweepSeatlessApps();
     std::vector<platform::Pid> left;
-    for (const auto& entry : tracker.orderedAppEntries())
+    for (const auto& entry : subject.orderedAppEntries())
         left.push_back(entry.pid);
     EXPECT_EQ(left, (std::vector<platform::Pid>{finder, bare}));
 }

@@ -1,6 +1,7 @@
 #include "AppTrackerFixture.h"
 
 #include "inventory/PeriodicReconcileSkipDecision.h"
+#include "platform/BundleIdentifiers.h"
 
 namespace wrenfold::testing {
 namespace {
@@ -18,21 +19,21 @@ struct AppTrackerPeriodicTest : AppTrackerTest {
 };
 
 TEST_F(AppTrackerPeriodicTest, ThePassRemovesExitedProcessesButKeepsTheFinder) {
-    const auto finder = launch(std::string(AppTracker::kFinderBundleIdentifier));
+    const auto finder = launch(std::string(platform::kFinderBundleIdentifier));
     open(finder, "Home");
     const auto notes = launch("com.example.notes");
     const auto window = open(notes, "One");
-    auto& tracker = started();
+    auto& subject = started();
 
     // The process is gone before its termination notification is handled.
     desktop.endProcess(notes);
     desktop.endProcess(finder);
-    tracker.periodicReconcile();
+    subject.periodicReconcile();
 
-    ASSERT_EQ(tracker.orderedAppEntries().size(), 1u);
-    EXPECT_EQ(tracker.orderedAppEntries()[0].pid, finder);
+    ASSERT_EQ(subject.orderedAppEntries().size(), 1u);
+    EXPECT_EQ(subject.orderedAppEntries()[0].pid, finder);
     EXPECT_EQ(record(window), nullptr);
-    EXPECT_FALSE(tracker.gateState(notes).has_value());
+    EXPECT_FALSE(subject.gateState(notes).has_value());
     EXPECT_FALSE(elementCache.element(notes, window).has_value());
     EXPECT_EQ(platform.log.count("reconcile: pid=" + std::to_string(notes) + " no longer exists"), 1u);
     EXPECT_EQ(events("seatReleased").size(), 1u);
@@ -58,15 +59,15 @@ TEST_F(AppTrackerPeriodicTest, WithoutBackgroundReadsThePassAndThePollReconcileO
     const auto notes = launch("com.example.notes");
     open(notes, "One");
     desktop.activateApplication(notes);
-    auto& tracker = started();
+    auto& subject = started();
     desktop.clearMessages();
 
-    tracker.pollFrontmost();
+    subject.pollFrontmost();
     EXPECT_GT(windowListReads(notes), 0u) << "read before any queue ran";
     desktop.clearMessages();
-    tracker.periodicReconcile();
+    subject.periodicReconcile();
     EXPECT_GT(windowListReads(notes), 0u);
-    EXPECT_FALSE(tracker.hasPendingEventRead(notes));
+    EXPECT_FALSE(subject.hasPendingEventRead(notes));
 }
 
 TEST_F(AppTrackerPeriodicTest, TheFrontmostPollRefreshesTheFrontmostApplicationInTheBackground) {
@@ -97,7 +98,7 @@ TEST(PeriodicReconcileSkipDecisionTest, NamesTheFirstReasonToRead) {
     const auto quiet = [] {
         PeriodicReconcileSkipDecision::Input input;
         input.currentCGIDs = {1, 2};
-        input.lastObservedCGIDs = std::set<std::uint32_t>{1, 2};
+        input.lastObservedCGIDs = platform::WindowNumberSet{1, 2};
         input.dirtySinceLastRead = false;
         input.lastReadWasUnread = false;
         input.lastRoundChanged = false;

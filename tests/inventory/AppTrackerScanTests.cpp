@@ -25,15 +25,15 @@ struct AppTrackerScanTest : AppTrackerTest {
 
 TEST_F(AppTrackerScanTest, AStartUpScanAdmitsAnApplicationThatGainedAWindowAfterTheSeed) {
     const auto notes = launch("com.example.notes");
-    auto& tracker = started();
-    EXPECT_EQ(tracker.lastAdmissionVerdictByPID().at(notes).verdict, "skipNoEligible");
+    auto& subject = started();
+    EXPECT_EQ(subject.lastAdmissionVerdictByPID().at(notes).verdict, "skipNoEligible");
 
     // Opened without the application's notifications reaching anyone: only a scan finds it.
     desktop.dropNotifications({.pid = notes});
     const auto window = open(notes, "Late");
     advance(0.5);
-    EXPECT_EQ(tracker.lastAdmissionVerdictByPID().at(notes).source, "scan");
-    EXPECT_EQ(tracker.lastAdmissionVerdictByPID().at(notes).verdict, "admit");
+    EXPECT_EQ(subject.lastAdmissionVerdictByPID().at(notes).source, "scan");
+    EXPECT_EQ(subject.lastAdmissionVerdictByPID().at(notes).verdict, "admit");
     EXPECT_NE(record(window), nullptr);
     EXPECT_EQ(platform.log.count("scan: admitted pid=" + std::to_string(notes) + " (notes)"), 1u);
     EXPECT_EQ(events("admissionProbe").back()["payload"]["source"], "scan");
@@ -42,10 +42,10 @@ TEST_F(AppTrackerScanTest, AStartUpScanAdmitsAnApplicationThatGainedAWindowAfter
 TEST_F(AppTrackerScanTest, TheGatedScanSkipsAnUnchangedApplicationWithoutEligibleWindowsUntilItsWindowsChange) {
     const auto tools = launch("com.example.tools");
     openPanel(tools);
-    auto& tracker = started();
+    auto& subject = started();
     advance(4.0); // the start-up scans
     advance(AppTracker::kReconcileInterval - 4.0); // first periodic pass: a full scan
-    ASSERT_TRUE(tracker.scanMemos().contains(tools));
+    ASSERT_TRUE(subject.scanMemos().contains(tools));
     desktop.clearMessages();
 
     advance(AppTracker::kReconcileInterval);
@@ -55,18 +55,18 @@ TEST_F(AppTrackerScanTest, TheGatedScanSkipsAnUnchangedApplicationWithoutEligibl
     const auto window = open(tools, "Document");
     advance(AppTracker::kReconcileInterval);
     EXPECT_NE(record(window), nullptr);
-    EXPECT_FALSE(tracker.scanMemos().contains(tools));
+    EXPECT_FALSE(subject.scanMemos().contains(tools));
 }
 
 TEST_F(AppTrackerScanTest, AScanWhileAProbeIsInFlightDoesNothing) {
     const auto notes = launch("com.example.notes");
-    auto& tracker = started();
+    auto& subject = started();
     desktop.clearMessages();
-    tracker.scanCandidates(std::nullopt);
-    ASSERT_TRUE(tracker.isScanningCandidates());
-    tracker.scanCandidates(AppTrackerCGWindowSnapshot{});
+    subject.scanCandidates(std::nullopt);
+    ASSERT_TRUE(subject.isScanningCandidates());
+    subject.scanCandidates(AppTrackerCGWindowSnapshot{});
     platform.settle();
-    EXPECT_FALSE(tracker.isScanningCandidates());
+    EXPECT_FALSE(subject.isScanningCandidates());
     // The second scan would have been a full one and probed the application again.
     EXPECT_EQ(desktop.messageCount(notes, AXCall::copyAttributeValue, platform::ax::kWindows), 1u);
 }

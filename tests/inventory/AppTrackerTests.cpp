@@ -1,6 +1,7 @@
 #include "AppTrackerFixture.h"
 
 #include "diagnostics/InventoryLogVocabulary.h"
+#include "platform/BundleIdentifiers.h"
 
 namespace wrenfold::testing {
 namespace {
@@ -13,10 +14,10 @@ TEST_F(AppTrackerTest, SeedScanAdmitsRegularApplicationsWithEligibleWindowsAndPu
     const auto second = open(notes, "Recipes", platform::Rect(300, 200, 600, 400));
     const auto bare = launch("com.example.bare");
     desktop.setActivationPolicy(launch("com.example.helper"), ActivationPolicy::accessory);
-    launch(std::string(AppTracker::kOwnBundleIdentifier));
+    launch(std::string(platform::kBundleIdentifier));
     desktop.activateApplication(notes);
 
-    auto& tracker = started();
+    auto& subject = started();
 
     // Accessibility lists the front window first.
     EXPECT_EQ(orderedIDs(), (std::vector<std::string>{"cgw-" + std::to_string(second), "cgw-" + std::to_string(first)}));
@@ -31,12 +32,12 @@ TEST_F(AppTrackerTest, SeedScanAdmitsRegularApplicationsWithEligibleWindowsAndPu
     EXPECT_TRUE(focused->isOnDesktop);
 
     // Only regular applications other than this program get a verdict.
-    const auto& verdicts = tracker.lastAdmissionVerdictByPID();
+    const auto& verdicts = subject.lastAdmissionVerdictByPID();
     ASSERT_EQ(verdicts.size(), 2u);
     EXPECT_EQ(verdicts.at(notes).verdict, "admit");
     EXPECT_EQ(verdicts.at(bare).verdict, "skipNoEligible");
     EXPECT_EQ(verdicts.at(bare).source, "seed");
-    EXPECT_EQ(tracker.orderedAppEntries().size(), 1u);
+    EXPECT_EQ(subject.orderedAppEntries().size(), 1u);
 
     EXPECT_EQ(events("sessionStart").size(), 1u);
     EXPECT_EQ(events("admissionProbe").size(), 2u);
@@ -72,12 +73,12 @@ TEST_F(AppTrackerTest, FollowsWindowsCreatedMinimizedAndClosed) {
 TEST_F(AppTrackerTest, PublishesOnlyWhenTheSnapshotChanges) {
     const auto notes = launch("com.example.notes");
     open(notes, "One");
-    auto& tracker = started();
+    auto& subject = started();
     const auto count = published.size();
-    tracker.rebuildSnapshot();
-    tracker.rebuildSnapshot();
+    subject.rebuildSnapshot();
+    subject.rebuildSnapshot();
     EXPECT_EQ(published.size(), count);
-    EXPECT_EQ(published.back(), tracker.snapshot());
+    EXPECT_EQ(published.back(), subject.snapshot());
 }
 
 TEST_F(AppTrackerTest, HidingTurnsEveryRecordHiddenAndUnhidingRestoresTheStatuses) {
@@ -102,23 +103,23 @@ TEST_F(AppTrackerTest, HidingTurnsEveryRecordHiddenAndUnhidingRestoresTheStatuse
 }
 
 TEST_F(AppTrackerTest, TerminationForgetsTheApplicationButTheFinderKeepsItsPlaceAsAFallbackChip) {
-    const auto finder = launch(std::string(AppTracker::kFinderBundleIdentifier));
+    const auto finder = launch(std::string(platform::kFinderBundleIdentifier));
     open(finder, "Home");
     const auto notes = launch("com.example.notes");
     open(notes, "One");
-    auto& tracker = started();
-    ASSERT_EQ(tracker.orderedAppEntries().size(), 2u);
+    auto& subject = started();
+    ASSERT_EQ(subject.orderedAppEntries().size(), 2u);
 
     desktop.quitApplication(notes);
     desktop.quitApplication(finder);
     platform.settle();
 
-    const auto entries = tracker.orderedAppEntries();
+    const auto entries = subject.orderedAppEntries();
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].pid, finder);
     EXPECT_TRUE(entries[0].windowOrder.empty());
     EXPECT_EQ(orderedIDs(), std::vector<std::string>{"app-com.apple.finder"});
-    EXPECT_FALSE(tracker.lastAdmissionVerdictByPID().contains(notes));
+    EXPECT_FALSE(subject.lastAdmissionVerdictByPID().contains(notes));
 
     const auto released = events("seatReleased");
     ASSERT_EQ(released.size(), 2u);
@@ -129,19 +130,19 @@ TEST_F(AppTrackerTest, TerminationForgetsTheApplicationButTheFinderKeepsItsPlace
 }
 
 TEST_F(AppTrackerTest, ARelaunchedFinderReplacesTheOldEntryWithoutLoggingItsSeats) {
-    const auto oldFinder = launch(std::string(AppTracker::kFinderBundleIdentifier));
+    const auto oldFinder = launch(std::string(platform::kFinderBundleIdentifier));
     open(oldFinder, "Home");
     const auto notes = launch("com.example.notes");
     open(notes, "One");
-    auto& tracker = started();
+    auto& subject = started();
 
     // The old process is gone without its termination having been seen.
     platform::SimDesktop::ApplicationSpec desc;
-    desc.bundleIdentifier = std::string(AppTracker::kFinderBundleIdentifier);
+    desc.bundleIdentifier = std::string(platform::kFinderBundleIdentifier);
     const auto newFinder = desktop.launchApplication(desc);
     platform.settle();
 
-    const auto entries = tracker.orderedAppEntries();
+    const auto entries = subject.orderedAppEntries();
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].pid, notes);
     EXPECT_EQ(entries[1].pid, newFinder);
@@ -149,25 +150,25 @@ TEST_F(AppTrackerTest, ARelaunchedFinderReplacesTheOldEntryWithoutLoggingItsSeat
 }
 
 TEST_F(AppTrackerTest, ALaunchedApplicationIsAdmittedByTheFirstRetryThatSeesAnEligibleWindow) {
-    auto& tracker = started();
+    auto& subject = started();
     const auto notes = launch("com.example.notes");
     platform.settle();
     platform.scheduler.advance(0.2);
     platform.settle();
-    EXPECT_EQ(tracker.lastAdmissionVerdictByPID().at(notes).verdict, "skipNoEligible");
-    EXPECT_TRUE(tracker.orderedAppEntries().empty());
+    EXPECT_EQ(subject.lastAdmissionVerdictByPID().at(notes).verdict, "skipNoEligible");
+    EXPECT_TRUE(subject.orderedAppEntries().empty());
 
     const auto window = open(notes, "Draft");
     platform.scheduler.advance(0.3);
     platform.settle();
-    EXPECT_EQ(tracker.lastAdmissionVerdictByPID().at(notes).verdict, "admit");
-    EXPECT_EQ(tracker.lastAdmissionVerdictByPID().at(notes).source, "launchRetry");
+    EXPECT_EQ(subject.lastAdmissionVerdictByPID().at(notes).verdict, "admit");
+    EXPECT_EQ(subject.lastAdmissionVerdictByPID().at(notes).source, "launchRetry");
     EXPECT_NE(record(window), nullptr);
 
     // The later attempts only reconcile the tracked application.
     platform.scheduler.advance(2.0);
     platform.settle();
-    EXPECT_EQ(tracker.orderedAppEntries().size(), 1u);
+    EXPECT_EQ(subject.orderedAppEntries().size(), 1u);
 }
 
 TEST_F(AppTrackerTest, TheRetryAdmitsTheApplicationAsItIsThenNotAsItWasAtLaunch) {
@@ -185,27 +186,27 @@ TEST_F(AppTrackerTest, TheRetryAdmitsTheApplicationAsItIsThenNotAsItWasAtLaunch)
 }
 
 TEST_F(AppTrackerTest, LaunchesOfAccessoryApplicationsAndOfThisProgramAreIgnored) {
-    auto& tracker = started();
+    auto& subject = started();
     platform::SimDesktop::ApplicationSpec accessory;
     accessory.bundleIdentifier = "com.example.helper";
     accessory.activationPolicy = ActivationPolicy::accessory;
     const auto helper = desktop.launchApplication(accessory);
     open(helper, "Helper");
-    open(launch(std::string(AppTracker::kOwnBundleIdentifier)), "Strip");
+    open(launch(std::string(platform::kBundleIdentifier)), "Strip");
     platform.scheduler.advance(2.0);
     platform.settle();
-    EXPECT_TRUE(tracker.lastAdmissionVerdictByPID().empty());
-    EXPECT_TRUE(tracker.orderedAppEntries().empty());
+    EXPECT_TRUE(subject.lastAdmissionVerdictByPID().empty());
+    EXPECT_TRUE(subject.orderedAppEntries().empty());
 }
 
 TEST_F(AppTrackerTest, ActivationTracksAnApplicationWithoutWindowsAndSetsTheFrontmostPid) {
-    auto& tracker = started();
+    auto& subject = started();
     const auto bare = launch("com.example.bare");
     desktop.activateApplication(bare);
     platform.settle();
-    ASSERT_EQ(tracker.orderedAppEntries().size(), 1u);
-    EXPECT_EQ(tracker.frontmostPID(), bare);
-    const auto* fallback = tracker.snapshot().windows.empty() ? nullptr : &tracker.snapshot().windows.begin()->second;
+    ASSERT_EQ(subject.orderedAppEntries().size(), 1u);
+    EXPECT_EQ(subject.frontmostPID(), bare);
+    const auto* fallback = subject.snapshot().windows.empty() ? nullptr : &subject.snapshot().windows.begin()->second;
     ASSERT_NE(fallback, nullptr);
     EXPECT_EQ(fallback->id.rawValue, "app-com.example.bare");
     EXPECT_EQ(fallback->status, WindowStatus::inactive);
@@ -215,21 +216,21 @@ TEST_F(AppTrackerTest, ActivationTracksAnApplicationWithoutWindowsAndSetsTheFron
 TEST_F(AppTrackerTest, StopEmptiesTheInventoryAndAStartAfterItBeginsAgainWithFreshSerials) {
     const auto notes = launch("com.example.notes");
     const auto window = open(notes, "One");
-    auto& tracker = started();
-    ASSERT_FALSE(tracker.snapshot().isEmpty());
+    auto& subject = started();
+    ASSERT_FALSE(subject.snapshot().isEmpty());
 
-    tracker.stop();
-    EXPECT_TRUE(tracker.snapshot().isEmpty());
+    subject.stop();
+    EXPECT_TRUE(subject.snapshot().isEmpty());
     EXPECT_TRUE(published.back().isEmpty());
-    EXPECT_TRUE(tracker.orderedAppEntries().empty());
-    EXPECT_FALSE(tracker.isStarted());
+    EXPECT_TRUE(subject.orderedAppEntries().empty());
+    EXPECT_FALSE(subject.isStarted());
     desktop.quitApplication(notes);
     platform.settle();
 
     const auto other = launch("com.example.other");
     const auto next = open(other, "Two");
-    tracker.start();
-    tracker.start();
+    subject.start();
+    subject.start();
     platform.settle();
     EXPECT_EQ(record(window), nullptr);
     // Serials keep counting across stop and start.
@@ -238,8 +239,8 @@ TEST_F(AppTrackerTest, StopEmptiesTheInventoryAndAStartAfterItBeginsAgainWithFre
 }
 
 TEST_F(AppTrackerTest, StopOnATrackerThatNeverStartedPublishesAnEmptySnapshot) {
-    auto& tracker = make();
-    tracker.stop();
+    auto& subject = make();
+    subject.stop();
     ASSERT_EQ(published.size(), 1u);
     EXPECT_TRUE(published[0].isEmpty());
 }
@@ -263,9 +264,9 @@ TEST_F(AppTrackerTest, ReadsTheSwitchesOnceWhenBuilt) {
             platform.environment.set("VUZE_RECONCILE_AX_TIMEOUT_MS", *c.timeout);
         if (c.eventAsync)
             platform.environment.set("VUZE_EVENT_AX_ASYNC", *c.eventAsync);
-        auto& tracker = make();
-        EXPECT_EQ(tracker.periodicReconcileTimeout(), c.expectedTimeout) << c.timeout.value_or("(unset)");
-        EXPECT_EQ(tracker.absentSeatReleaseEnabled(), c.expectedAbsentRelease);
+        auto& subject = make();
+        EXPECT_EQ(subject.periodicReconcileTimeout(), c.expectedTimeout) << c.timeout.value_or("(unset)");
+        EXPECT_EQ(subject.absentSeatReleaseEnabled(), c.expectedAbsentRelease);
     }
 }
 
@@ -300,20 +301,20 @@ TEST_F(AppTrackerTest, SeedEventsCarryTheReadModeOfTheSeedTimeout) {
 
 TEST_F(AppTrackerTest, AnUnreadableFinderIsAdmittedAndNamedAmongTheUnread) {
     platform::SimDesktop::ApplicationSpec desc;
-    desc.bundleIdentifier = std::string(AppTracker::kFinderBundleIdentifier);
+    desc.bundleIdentifier = std::string(platform::kFinderBundleIdentifier);
     desc.latency = std::numeric_limits<double>::infinity();
     const auto finder = desktop.launchApplication(desc);
     platform::SimDesktop::ApplicationSpec unnamed;
     unnamed.latency = std::numeric_limits<double>::infinity();
     const auto anonymous = desktop.launchApplication(unnamed);
 
-    auto& tracker = started();
-    EXPECT_EQ(tracker.lastAdmissionVerdictByPID().at(finder).verdict, "admitFinderPersistent");
-    EXPECT_EQ(tracker.lastAdmissionVerdictByPID().at(anonymous).verdict, "skipUnread");
+    auto& subject = started();
+    EXPECT_EQ(subject.lastAdmissionVerdictByPID().at(finder).verdict, "admitFinderPersistent");
+    EXPECT_EQ(subject.lastAdmissionVerdictByPID().at(anonymous).verdict, "skipUnread");
     EXPECT_EQ(platform.log.count("seed done: 1 admitted, 2 unread [com.apple.finder, " + std::to_string(anonymous) +
                                  "], elapsed="),
               1u);
-    EXPECT_TRUE(tracker.orderedAppEntries()[0].windowOrder.empty());
+    EXPECT_TRUE(subject.orderedAppEntries()[0].windowOrder.empty());
     EXPECT_EQ(events("reconcileUnread").size(), 1u);
 }
 

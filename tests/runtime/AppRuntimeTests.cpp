@@ -45,8 +45,8 @@ TEST_F(AppRuntimeTests, ConstructionStartsNothingAndStartingTwiceSubscribesOnce)
     EXPECT_TRUE(runtime->snapshot().isEmpty());
     EXPECT_EQ(runtime->debugState().observationStatusText(), "正在启动");
 
-    int published = 0;
-    QObject::connect(runtime.get(), &AppRuntime::snapshotChanged, [&] { ++published; });
+    int publications = 0;
+    QObject::connect(runtime.get(), &AppRuntime::snapshotChanged, [&] { ++publications; });
     runtime->start();
     runtime->start();
     EXPECT_TRUE(runtime->hasRequiredPermissions());
@@ -54,11 +54,11 @@ TEST_F(AppRuntimeTests, ConstructionStartsNothingAndStartingTwiceSubscribesOnce)
     EXPECT_TRUE(runtime->tracker().isStarted());
     run(5.0);
     EXPECT_FALSE(runtime->snapshot().isEmpty());
-    const int afterSettling = published;
+    const int afterSettling = publications;
 
     // An unchanged inventory republishes nothing.
     runtime->applySnapshot(runtime->snapshot());
-    EXPECT_EQ(published, afterSettling);
+    EXPECT_EQ(publications, afterSettling);
 }
 
 TEST_F(AppRuntimeTests, ObservationStatusIsComputedOnceAfterEachStart) {

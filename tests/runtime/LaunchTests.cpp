@@ -112,10 +112,10 @@ TEST_F(LaunchTests, TheCheckpointsJudgeTheApplicationAsItIsThenNotAsTheOpenRetur
     };
     const std::vector<Case> cases{
         {"an agent finishing its launch", platform::ActivationPolicy::accessory, false, 1.0,
-         [](platform::SimDesktop& sim, platform::Pid pid) { sim.setFinishedLaunching(pid, true); }},
+         [](platform::SimDesktop& sim, platform::Pid launched) { sim.setFinishedLaunching(launched, true); }},
         {"an application turning accessory", platform::ActivationPolicy::regular, true, 0.5,
-         [](platform::SimDesktop& sim, platform::Pid pid) {
-             sim.setActivationPolicy(pid, platform::ActivationPolicy::accessory);
+         [](platform::SimDesktop& sim, platform::Pid launched) {
+             sim.setActivationPolicy(launched, platform::ActivationPolicy::accessory);
          }},
     };
     startedRuntime();
