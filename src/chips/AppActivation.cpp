@@ -1,3 +1,4 @@
+#include "platform/BundleIdentifiers.h"
 #include "chips/AppActivation.h"
 
 #include "platform/DispatchQueue.h"
@@ -56,7 +57,7 @@ void activateOrLaunch(AppActivationServices& services, const std::string& bundle
     }
     auto& workspace = services.workspace;
     const auto instances = runningRegularApps(workspace, services.processes, bundleID);
-    if (bundleID != kFinderBundleIdentifier) {
+    if (bundleID != platform::kFinderBundleIdentifier) {
         if (std::ranges::any_of(instances,
                                 [](const platform::RunningApplication& app) { return app.isActive; })) {
             hideEach(workspace, instances);

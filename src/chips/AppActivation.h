@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/BundleIdentifiers.h"
 #include "platform/Workspace.h"
 
 #include <functional>
@@ -13,7 +14,6 @@ class DispatchQueue;
 class Processes;
 } // namespace platform
 
-inline constexpr const char* kFinderBundleIdentifier = "com.apple.finder";
 
 // The live regular instances of an application, in the system's order: a pid below 1 and a process the
 // kernel no longer knows are left out; one we may not signal still counts.

@@ -1,3 +1,4 @@
+#include "platform/BundleIdentifiers.h"
 #include "chips/AppMenuFragments.h"
 
 #include "chips/AppActivation.h"
@@ -98,7 +99,7 @@ void AppMenuFragments::appendFinderEntries(MenuModel& menu) {
 }
 
 void AppMenuFragments::sendFinderShortcut(bool goToFolder) {
-    const auto finders = services_.workspace.runningApplications(kFinderBundleIdentifier);
+    const auto finders = services_.workspace.runningApplications(platform::kFinderBundleIdentifier);
     if (finders.empty()) {
         return;
     }

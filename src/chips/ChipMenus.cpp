@@ -1,3 +1,4 @@
+#include "platform/BundleIdentifiers.h"
 #include "chips/ChipMenus.h"
 
 #include "chips/AppActivation.h"
@@ -15,7 +16,7 @@ constexpr const char* kKeepTitle = "Keep in Vuze";
 constexpr const char* kMessagingTitle = "Pin to Left Side of Taskbar";
 
 bool isFinder(const std::optional<std::string>& bundleID) {
-    return bundleID == kFinderBundleIdentifier;
+    return bundleID == platform::kFinderBundleIdentifier;
 }
 
 void appendMembershipRows(MenuModel& menu, const std::vector<LauncherMembershipItem>& items) {
@@ -44,7 +45,7 @@ void toggleMessagingMembership(bool isMessaging, MessagingAppStore& messaging, K
         messaging.remove(bundleID);
         return;
     }
-    if (bundleID.empty() || bundleID == kFinderBundleIdentifier) {
+    if (bundleID.empty() || bundleID == platform::kFinderBundleIdentifier) {
         return;
     }
     // A new messaging application also joins the kept apps.
@@ -62,7 +63,7 @@ std::vector<LauncherMembershipItem> membershipItems(KeptAppStore& kept, Messagin
     std::vector<LauncherMembershipItem> items;
     items.push_back(
         {kKeepTitle, isKept, [&kept, bundleID, isKept] { toggleKeptMembership(kept, bundleID, isKept); }});
-    if (bundleID != kFinderBundleIdentifier) {
+    if (bundleID != platform::kFinderBundleIdentifier) {
         items.push_back({kMessagingTitle, isMessaging, [&messaging, &kept, bundleID, isMessaging] {
                              toggleMessagingMembership(isMessaging, messaging, kept, bundleID);
                          }});

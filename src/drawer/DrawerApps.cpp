@@ -1,3 +1,4 @@
+#include "platform/BundleIdentifiers.h"
 #include "drawer/DrawerApps.h"
 
 #include "model/StripItem.h"
@@ -59,7 +60,7 @@ void DrawerApps::primaryClick(const std::string& bundleID, const std::function<v
     if (isLaunching(bundleID))
         return;
     const bool finderHasRealWindow =
-        bundleID == kFinderBundleIdentifier && windowedBundleIDs().contains(bundleID);
+        bundleID == platform::kFinderBundleIdentifier && windowedBundleIDs().contains(bundleID);
     const bool running = stores_.running.runningBundleIDs().contains(bundleID);
     auto& runtime = stores_.runtime;
     activateOrLaunch(

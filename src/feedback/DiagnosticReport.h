@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/WindowNumber.h"
 #include "platform/Time.h"
 
 #include <cstdint>
@@ -69,7 +70,7 @@ struct DiagnosticReport {
 struct DiagnosticSeatIdentity {
     std::string token;
     std::uint32_t cgID = 0;
-    std::set<std::uint32_t> formerCgIDs;
+    platform::WindowNumberSet formerCgIDs;
     bool minimized = false;
     bool operator==(const DiagnosticSeatIdentity&) const = default;
 };

@@ -1,3 +1,4 @@
+#include "platform/BundleIdentifiers.h"
 #include "feedback/DiagnosticsCollector.h"
 
 #include "accessibility/AXWindowReader.h"
@@ -334,7 +335,7 @@ void DiagnosticsCollector::buildInventory(std::shared_ptr<Collection> collection
             " bundle=" + (app.bundleIdentifier ? dt::redacted(bundle, home) : "?") +
             " pid=" + std::to_string(app.pid) + " policy=" + policyName(app.activationPolicy) +
             " hidden=" + dt::boolean(app.isHidden) + " messaging=" + dt::boolean(isMessaging) +
-            " finder=" + dt::boolean(bundle == "com.apple.finder") +
+            " finder=" + dt::boolean(bundle == platform::kFinderBundleIdentifier) +
             " kept=" + dt::boolean(app.bundleIdentifier && collection->kept.contains(bundle)) +
             " admission: " +
             (admission == collection->admissions.end()

@@ -1,3 +1,4 @@
+#include "platform/BundleIdentifiers.h"
 #include "model/FinderTrashWindows.h"
 
 #include <map>
@@ -9,7 +10,7 @@ std::set<WindowID> finderTrashWindowIDs(const VuzeSnapshot::Windows& windows,
                                         const std::set<std::string>& trashNames) {
     std::map<std::string, std::vector<const WindowRecord*>> groups;
     for (const auto& [id, record] : windows) {
-        if (record.bundleIdentifier == "com.apple.finder" && !record.groupID.starts_with("app-")) {
+        if (record.bundleIdentifier == platform::kFinderBundleIdentifier && !record.groupID.starts_with("app-")) {
             groups[record.groupID].push_back(&record);
         }
     }

@@ -1,3 +1,4 @@
+#include "platform/BundleIdentifiers.h"
 #include "strip/StripEntryProjection.h"
 
 #include "chips/MessagingMainWindowLog.h"
@@ -14,7 +15,7 @@ namespace wrenfold {
 
 namespace {
 
-constexpr std::string_view kFinderBundleID = "com.apple.finder";
+constexpr std::string_view kFinderBundleID = platform::kFinderBundleIdentifier;
 
 std::string bundleOf(const StripItem& item) {
     return item.bundleIdentifier.value_or("");

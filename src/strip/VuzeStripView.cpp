@@ -1,3 +1,4 @@
+#include "platform/BundleIdentifiers.h"
 #include "strip/VuzeStripView.h"
 
 #include "strip/StripGapGeometry.h"
@@ -824,7 +825,7 @@ bool VuzeStripView::dragAddsNewAppChip(const std::string& bundleID) const {
     return !stores_.running.runningBundleIDs().contains(bundleID) &&
            std::ranges::find(stores_.messaging.bundleIDs(), bundleID) ==
                stores_.messaging.bundleIDs().end() &&
-           bundleID != "com.apple.finder" && projection_.chipIDs(bundleID).empty();
+           bundleID != platform::kFinderBundleIdentifier && projection_.chipIDs(bundleID).empty();
 }
 
 StripFileDropDelegate::Inputs VuzeStripView::dropInputs() {
