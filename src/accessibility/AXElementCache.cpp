@@ -8,7 +8,8 @@ std::optional<platform::AXElement> AXElementCache::element(platform::Pid pid,
         return std::nullopt;
     std::lock_guard guard(lock_);
     const auto it = elements_.find(Key{pid, windowNumber});
-    if (it == elements_.end()) return std::nullopt;
+    if (it == elements_.end())
+        return std::nullopt;
     return it->second;
 }
 

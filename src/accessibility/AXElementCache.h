@@ -12,8 +12,8 @@
 namespace wrenfold {
 
 // The window elements the tracker read, by process and window number, so that an action can reach its window
-// without a search. One instance is shared by the tracker (main thread) and the executor (its queue). It never
-// checks an element: a user verifies one before acting on it.
+// without a search. One instance is shared by the tracker (main thread) and the executor (its queue). It
+// never checks an element: a user verifies one before acting on it.
 class AXElementCache {
 public:
     struct Key {

@@ -34,7 +34,8 @@ Failure Failure::of(Kind kind) {
 
 bool Failure::mayHaveChangedWindow() const {
     // A failed position write can follow a size write that landed.
-    return kind == Kind::writeFailed || kind == Kind::verificationMismatch || kind == Kind::verificationUnavailable;
+    return kind == Kind::writeFailed || kind == Kind::verificationMismatch ||
+           kind == Kind::verificationUnavailable;
 }
 
 AXWindowFrameRollbackResult AXWindowFrameRollbackResult::restored(platform::Rect actualFrame) {

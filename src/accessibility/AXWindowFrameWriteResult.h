@@ -30,7 +30,8 @@ struct AXWindowFrameWriteFailure {
     std::optional<platform::Rect> actual;
 
     static AXWindowFrameWriteFailure initialFrameMismatch(platform::Rect expected, platform::Rect actual);
-    static AXWindowFrameWriteFailure capabilityQueryFailed(AXWindowFrameAttribute attribute, platform::AXError error);
+    static AXWindowFrameWriteFailure capabilityQueryFailed(AXWindowFrameAttribute attribute,
+                                                           platform::AXError error);
     static AXWindowFrameWriteFailure attributeNotSettable(AXWindowFrameAttribute attribute);
     static AXWindowFrameWriteFailure valueCreationFailed(AXWindowFrameAttribute attribute);
     static AXWindowFrameWriteFailure writeFailed(AXWindowFrameAttribute attribute, platform::AXError error);
@@ -48,8 +49,8 @@ struct AXWindowFrameRollbackResult {
     enum class Kind { restored, failed, notRequested };
 
     Kind kind = Kind::notRequested;
-    std::optional<platform::Rect> actualFrame;        // restored: where it landed; failed: as read afterwards
-    std::optional<AXWindowFrameWriteFailure> reason;  // failed only
+    std::optional<platform::Rect> actualFrame;       // restored: where it landed; failed: as read afterwards
+    std::optional<AXWindowFrameWriteFailure> reason; // failed only
 
     static AXWindowFrameRollbackResult restored(platform::Rect actualFrame);
     static AXWindowFrameRollbackResult failed(AXWindowFrameWriteFailure reason,
@@ -61,12 +62,13 @@ struct AXWindowFrameRollbackResult {
 
 // A caller's whole outcome of a move: the frame the window has, or the failure with its rollback.
 struct AXWindowFrameWriteResult {
-    std::optional<platform::Rect> actualFrame;        // success only
-    std::optional<AXWindowFrameWriteFailure> reason;  // failure only
-    AXWindowFrameRollbackResult rollback;             // failure only
+    std::optional<platform::Rect> actualFrame;       // success only
+    std::optional<AXWindowFrameWriteFailure> reason; // failure only
+    AXWindowFrameRollbackResult rollback;            // failure only
 
     static AXWindowFrameWriteResult success(platform::Rect actualFrame) { return {actualFrame, {}, {}}; }
-    static AXWindowFrameWriteResult failure(AXWindowFrameWriteFailure reason, AXWindowFrameRollbackResult rollback) {
+    static AXWindowFrameWriteResult failure(AXWindowFrameWriteFailure reason,
+                                            AXWindowFrameRollbackResult rollback) {
         return {{}, std::move(reason), std::move(rollback)};
     }
     bool isSuccess() const { return !reason.has_value(); }

@@ -16,7 +16,9 @@ namespace ax = platform::ax;
 namespace {
 
 // NaN is never close.
-bool close(double a, double b, double tolerance) { return std::abs(a - b) <= tolerance; }
+bool close(double a, double b, double tolerance) {
+    return std::abs(a - b) <= tolerance;
+}
 
 bool sizeClose(const Rect& a, const Rect& b, double tolerance) {
     return close(a.size.width, b.size.width, tolerance) && close(a.size.height, b.size.height, tolerance);
@@ -28,20 +30,29 @@ bool frameClose(const Rect& a, const Rect& b, double tolerance) {
     return originClose(a, b, tolerance) && sizeClose(a, b, tolerance);
 }
 
-std::string_view nameOf(Attribute attribute) { return attribute == Attribute::size ? ax::kSize : ax::kPosition; }
-
-AXAttributeSettability settability(const AXWindowReader& reader, const AXElement& element, Attribute attribute) {
-    const auto settable = reader.accessibility().isAttributeSettable(element, nameOf(attribute));
-    if (!settable) return {AXAttributeSettability::Kind::queryFailed, settable.error()};
-    return {*settable ? AXAttributeSettability::Kind::settable : AXAttributeSettability::Kind::notSettable, {}};
+std::string_view nameOf(Attribute attribute) {
+    return attribute == Attribute::size ? ax::kSize : ax::kPosition;
 }
 
-std::optional<Failure> requireSettable(const AXWindowReader& reader, const AXElement& element, Attribute attribute) {
+AXAttributeSettability settability(const AXWindowReader& reader, const AXElement& element,
+                                   Attribute attribute) {
+    const auto settable = reader.accessibility().isAttributeSettable(element, nameOf(attribute));
+    if (!settable)
+        return {AXAttributeSettability::Kind::queryFailed, settable.error()};
+    return {*settable ? AXAttributeSettability::Kind::settable : AXAttributeSettability::Kind::notSettable,
+            {}};
+}
+
+std::optional<Failure> requireSettable(const AXWindowReader& reader, const AXElement& element,
+                                       Attribute attribute) {
     const auto answer = settability(reader, element, attribute);
     switch (answer.kind) {
-    case AXAttributeSettability::Kind::queryFailed: return Failure::capabilityQueryFailed(attribute, *answer.error);
-    case AXAttributeSettability::Kind::notSettable: return Failure::attributeNotSettable(attribute);
-    case AXAttributeSettability::Kind::settable: break;
+    case AXAttributeSettability::Kind::queryFailed:
+        return Failure::capabilityQueryFailed(attribute, *answer.error);
+    case AXAttributeSettability::Kind::notSettable:
+        return Failure::attributeNotSettable(attribute);
+    case AXAttributeSettability::Kind::settable:
+        break;
     }
     return std::nullopt;
 }
@@ -50,7 +61,8 @@ std::optional<Failure> requireSettable(const AXWindowReader& reader, const AXEle
 AXWindowFrameWriteOutcome readExpected(const AXWindowReader& reader, const AXElement& element,
                                        const std::optional<Rect>& expected, double tolerance) {
     const auto current = reader.frame(element, 1);
-    if (!current) return std::unexpected(Failure::of(Failure::Kind::initialFrameUnavailable));
+    if (!current)
+        return std::unexpected(Failure::of(Failure::Kind::initialFrameUnavailable));
     if (expected && !frameClose(*current, *expected, tolerance)) {
         return std::unexpected(Failure::initialFrameMismatch(*expected, *current));
     }
@@ -58,35 +70,45 @@ AXWindowFrameWriteOutcome readExpected(const AXWindowReader& reader, const AXEle
 }
 
 // Everything after the first read: `current` is the frame read then.
-AXWindowFrameWriteOutcome writeFrom(const AXWindowReader& reader, const AXElement& element, const Rect& current,
-                                    const Rect& target, const std::optional<Rect>& expected, double tolerance) {
-    if (frameClose(current, target, tolerance)) return current;
+AXWindowFrameWriteOutcome writeFrom(const AXWindowReader& reader, const AXElement& element,
+                                    const Rect& current, const Rect& target,
+                                    const std::optional<Rect>& expected, double tolerance) {
+    if (frameClose(current, target, tolerance))
+        return current;
     const bool writeSize = !sizeClose(current, target, tolerance);
     const bool writePosition = !originClose(current, target, tolerance);
     if (writeSize) {
-        if (auto failure = requireSettable(reader, element, Attribute::size)) return std::unexpected(*failure);
+        if (auto failure = requireSettable(reader, element, Attribute::size))
+            return std::unexpected(*failure);
     }
     if (writePosition) {
-        if (auto failure = requireSettable(reader, element, Attribute::position)) return std::unexpected(*failure);
+        if (auto failure = requireSettable(reader, element, Attribute::position))
+            return std::unexpected(*failure);
     }
     // The user may have moved the window while we asked.
     if (expected) {
         const auto again = readExpected(reader, element, expected, tolerance);
-        if (!again) return again;
+        if (!again)
+            return again;
     }
     auto& accessibility = reader.accessibility();
     if (writeSize) {
-        const AXError error = accessibility.setAttributeValue(element, ax::kSize, platform::AXValue(target.size));
-        if (error != AXError::success) return std::unexpected(Failure::writeFailed(Attribute::size, error));
+        const AXError error =
+            accessibility.setAttributeValue(element, ax::kSize, platform::AXValue(target.size));
+        if (error != AXError::success)
+            return std::unexpected(Failure::writeFailed(Attribute::size, error));
     }
     if (writePosition) {
         const AXError error =
             accessibility.setAttributeValue(element, ax::kPosition, platform::AXValue(target.origin));
-        if (error != AXError::success) return std::unexpected(Failure::writeFailed(Attribute::position, error));
+        if (error != AXError::success)
+            return std::unexpected(Failure::writeFailed(Attribute::position, error));
     }
     const auto landed = reader.frame(element, 1);
-    if (!landed) return std::unexpected(Failure::of(Failure::Kind::verificationUnavailable));
-    if (!frameClose(*landed, target, tolerance)) return std::unexpected(Failure::verificationMismatch(target, *landed));
+    if (!landed)
+        return std::unexpected(Failure::of(Failure::Kind::verificationUnavailable));
+    if (!frameClose(*landed, target, tolerance))
+        return std::unexpected(Failure::verificationMismatch(target, *landed));
     return *landed;
 }
 
@@ -96,7 +118,8 @@ AXWindowFrameWriteOutcome writeAXWindowFrame(const AXWindowReader& reader, const
                                              const Rect& target, const std::optional<Rect>& expected,
                                              double tolerance) {
     const auto current = readExpected(reader, element, expected, tolerance);
-    if (!current) return current;
+    if (!current)
+        return current;
     return writeFrom(reader, element, *current, target, expected, tolerance);
 }
 
@@ -104,28 +127,31 @@ AXWindowFrameWriteOutcome writeAXWindowSize(const AXWindowReader& reader, const 
                                             const std::optional<Rect>& expected, double width, double height,
                                             double tolerance) {
     const auto current = readExpected(reader, element, expected, tolerance);
-    if (!current) return current;
-    return writeFrom(reader, element, *current, Rect(current->origin, platform::Size{width, height}), expected,
-                     tolerance);
+    if (!current)
+        return current;
+    return writeFrom(reader, element, *current, Rect(current->origin, platform::Size{width, height}),
+                     expected, tolerance);
 }
 
 AXWindowFrameRollbackResult rollBackAXWindowFrame(const AXWindowReader& reader, const AXElement& element,
                                                   const Rect& previous, double tolerance) {
     const auto restored = writeAXWindowFrame(reader, element, previous, std::nullopt, tolerance);
-    if (restored) return AXWindowFrameRollbackResult::restored(*restored);
+    if (restored)
+        return AXWindowFrameRollbackResult::restored(*restored);
     return AXWindowFrameRollbackResult::failed(restored.error(), reader.frame(element, 1));
 }
 
 std::pair<AXAttributeSettability, AXAttributeSettability>
-queryAXFrameSettability(const AXWindowReader& reader, const AXElement& element, platform::TimeInterval timeout) {
+queryAXFrameSettability(const AXWindowReader& reader, const AXElement& element,
+                        platform::TimeInterval timeout) {
     const AXElement timed = withMessagingTimeout(element, timeout);
     auto position = settability(reader, timed, Attribute::position);
     return {position, settability(reader, timed, Attribute::size)};
 }
 
 bool isWritableAXGeometry(double x, double y, double width, double height) {
-    return std::isfinite(x) && std::isfinite(y) && std::isfinite(width) && std::isfinite(height) && width > 0 &&
-           height > 0;
+    return std::isfinite(x) && std::isfinite(y) && std::isfinite(width) && std::isfinite(height) &&
+           width > 0 && height > 0;
 }
 
 } // namespace wrenfold

@@ -30,14 +30,15 @@ using AXWindowFrameWriteOutcome = std::expected<platform::Rect, AXWindowFrameWri
 
 // The frame the window has afterwards (the one read at the start when nothing had to be written).
 AXWindowFrameWriteOutcome writeAXWindowFrame(const AXWindowReader& reader, const platform::AXElement& element,
-                                             const platform::Rect& target, const std::optional<platform::Rect>& expected,
-                                             double tolerance);
+                                             const platform::Rect& target,
+                                             const std::optional<platform::Rect>& expected, double tolerance);
 // Resizes in place: the target is the current origin with the wanted size.
 AXWindowFrameWriteOutcome writeAXWindowSize(const AXWindowReader& reader, const platform::AXElement& element,
-                                            const std::optional<platform::Rect>& expected, double width, double height,
-                                            double tolerance);
+                                            const std::optional<platform::Rect>& expected, double width,
+                                            double height, double tolerance);
 // Puts the window back at `previous` after a failed write (without an expected frame).
-AXWindowFrameRollbackResult rollBackAXWindowFrame(const AXWindowReader& reader, const platform::AXElement& element,
+AXWindowFrameRollbackResult rollBackAXWindowFrame(const AXWindowReader& reader,
+                                                  const platform::AXElement& element,
                                                   const platform::Rect& previous, double tolerance);
 // Position first, then size; the element's time-out is set to `timeout`.
 std::pair<AXAttributeSettability, AXAttributeSettability>

@@ -18,9 +18,10 @@ struct AXWindowMatchPolicy {
         bool operator==(const Candidate&) const = default;
     };
 
-    // The one candidate with the lowest score: 0 for the same title (ignoring case and surrounding blanks), 25
-    // when one title contains the other, plus the frame's whole-point distance (each value within 24 points).
-    // A candidate that fails a given title or frame is dropped; a tie for the lowest score gives no match.
+    // The one candidate with the lowest score: 0 for the same title (ignoring case and surrounding blanks),
+    // 25 when one title contains the other, plus the frame's whole-point distance (each value within 24
+    // points). A candidate that fails a given title or frame is dropped; a tie for the lowest score gives no
+    // match.
     static std::optional<std::size_t> bestMatchIndex(const std::optional<std::string>& title,
                                                      const std::optional<platform::Rect>& bounds,
                                                      const std::vector<Candidate>& candidates);

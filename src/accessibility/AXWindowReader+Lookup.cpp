@@ -9,25 +9,30 @@ namespace wrenfold {
 using platform::AXElement;
 namespace ax = platform::ax;
 
-std::optional<AXElement> AXWindowReader::copyElementAttribute(std::string_view attribute, const AXElement& element,
+std::optional<AXElement> AXWindowReader::copyElementAttribute(std::string_view attribute,
+                                                              const AXElement& element,
                                                               platform::TimeInterval deadline) const {
     const platform::TimeInterval left = deadline - clock_.uptime();
-    if (!(left > 0)) return std::nullopt;
+    if (!(left > 0))
+        return std::nullopt;
     const auto value = copyAttribute(attribute, withMessagingTimeout(element, left), 1);
     const AXElement* found = value ? value->element() : nullptr;
-    if (!found) return std::nullopt;
+    if (!found)
+        return std::nullopt;
     return *found;
 }
 
 bool AXWindowReader::windowMatches(const AXElement& element, platform::WindowNumber wanted,
                                    platform::TimeInterval deadline) const {
     platform::TimeInterval left = deadline - clock_.uptime();
-    if (!(left > 0)) return false;
+    if (!(left > 0))
+        return false;
     if (const auto number = privateWindowID(withMessagingTimeout(element, left)))
         return *number == wanted;
     for (const auto attribute : kWindowNumberAttributes) {
         left = deadline - clock_.uptime();
-        if (!(left > 0)) return false;
+        if (!(left > 0))
+            return false;
         const auto value = copyAttribute(attribute, withMessagingTimeout(element, left), 1);
         if (value && windowNumber(*value) == wanted)
             return true;
@@ -52,31 +57,38 @@ std::optional<AXWindowHandle> AXWindowReader::windowHandle(platform::Pid pid,
     }
 
     const platform::TimeInterval left = deadline - clock_.uptime();
-    if (!(left > 0)) return std::nullopt;
+    if (!(left > 0))
+        return std::nullopt;
     const auto listed = copyAttribute(ax::kWindows, withMessagingTimeout(application, left), 1);
     const auto windows = listed ? listed->elementList() : std::nullopt;
-    if (!windows) return std::nullopt;
+    if (!windows)
+        return std::nullopt;
     for (const AXElement& window : *windows) {
-        if (!(deadline - clock_.uptime() > 0)) break;
+        if (!(deadline - clock_.uptime() > 0))
+            break;
         if (windowMatches(window, windowNumber, deadline))
             return handle(window);
     }
     return std::nullopt;
 }
 
-std::optional<AXWindowHandle> AXWindowReader::matchWindowHandle(const ExpectedWindow& expected, int attempts,
-                                                                std::uint32_t retryDelayMicroseconds,
-                                                                std::optional<platform::TimeInterval> timeout) const {
-    if (!accessibility_.isProcessTrusted()) return std::nullopt;
+std::optional<AXWindowHandle>
+AXWindowReader::matchWindowHandle(const ExpectedWindow& expected, int attempts,
+                                  std::uint32_t retryDelayMicroseconds,
+                                  std::optional<platform::TimeInterval> timeout) const {
+    if (!accessibility_.isProcessTrusted())
+        return std::nullopt;
     attempts = std::max(attempts, 1);
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         const auto read = readWindows(expected.pid, timeout);
         const std::vector<AXWindowSnapshot> windows = read.value_or(std::vector<AXWindowSnapshot>{});
-        if (const auto index = AXWindowMatchPolicy::bestMatchIndex(expected.title, expected.bounds, windows)) {
+        if (const auto index =
+                AXWindowMatchPolicy::bestMatchIndex(expected.title, expected.bounds, windows)) {
             const auto& window = windows[*index];
             return AXWindowHandle{expected.pid, window.titleRead.text(), window.bounds, window.element};
         }
-        if (attempt < attempts && retryDelayMicroseconds != 0) clock_.sleep(retryDelayMicroseconds / 1e6);
+        if (attempt < attempts && retryDelayMicroseconds != 0)
+            clock_.sleep(retryDelayMicroseconds / 1e6);
     }
     return std::nullopt;
 }

@@ -33,11 +33,11 @@ public:
 
     // The attribute's value (which may be empty) after at most `attempts` tries; nothing on any other error,
     // and nothing without a message when `attempts` is below 1.
-    std::optional<platform::AXValue> copyAttribute(std::string_view attribute, const platform::AXElement& element,
-                                                   int attempts) const;
+    std::optional<platform::AXValue> copyAttribute(std::string_view attribute,
+                                                   const platform::AXElement& element, int attempts) const;
     // A string attribute trimmed; nothing when it is missing, not a string, or blank.
-    std::optional<std::string> copyTrimmedString(std::string_view attribute, const platform::AXElement& element,
-                                                 int attempts) const;
+    std::optional<std::string> copyTrimmedString(std::string_view attribute,
+                                                 const platform::AXElement& element, int attempts) const;
     // The window number through the private function, else the fallback attributes.
     std::optional<platform::WindowNumber> windowID(const platform::AXElement& element, int attempts) const;
     // The window number through the private function alone.
@@ -69,7 +69,8 @@ public:
         std::optional<platform::Rect> bounds;
     };
     // Reads the application's windows up to `attempts` times, pausing `retryDelayMicroseconds` between tries,
-    // and picks the window through AXWindowMatchPolicy. The handle carries the matched window's title and frame.
+    // and picks the window through AXWindowMatchPolicy. The handle carries the matched window's title and
+    // frame.
     std::optional<AXWindowHandle> matchWindowHandle(const ExpectedWindow& expected, int attempts,
                                                     std::uint32_t retryDelayMicroseconds,
                                                     std::optional<platform::TimeInterval> timeout) const;
@@ -80,9 +81,8 @@ private:
                                                                              platform::ax::kWindowNumber};
 
     // One attribute read, retried while it answers -25204; the last answer.
-    std::expected<platform::AXValue, platform::AXError> copyRetrying(std::string_view attribute,
-                                                                     const platform::AXElement& element,
-                                                                     int attempts) const;
+    std::expected<platform::AXValue, platform::AXError>
+    copyRetrying(std::string_view attribute, const platform::AXElement& element, int attempts) const;
     AXWindowTitleRead readTitle(const platform::AXElement& element, int attempts) const;
 
     platform::Accessibility& accessibility_;

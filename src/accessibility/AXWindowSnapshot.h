@@ -18,8 +18,12 @@ public:
     enum class Kind { value, unread, empty };
 
     // `text` must already be trimmed and non-empty.
-    static AXWindowTitleRead value(std::string text) { return AXWindowTitleRead(Kind::value, std::move(text), {}); }
-    static AXWindowTitleRead unread(platform::AXError error) { return AXWindowTitleRead(Kind::unread, {}, error); }
+    static AXWindowTitleRead value(std::string text) {
+        return AXWindowTitleRead(Kind::value, std::move(text), {});
+    }
+    static AXWindowTitleRead unread(platform::AXError error) {
+        return AXWindowTitleRead(Kind::unread, {}, error);
+    }
     static AXWindowTitleRead empty() { return AXWindowTitleRead(Kind::empty, {}, {}); }
 
     Kind kind() const { return kind_; }
@@ -44,9 +48,10 @@ struct AXWindowSnapshot {
     platform::Pid pid = 0;
     std::optional<platform::WindowNumber> cgWindowID; // absent when no route gave a non-zero number
     AXWindowTitleRead titleRead = AXWindowTitleRead::empty();
-    std::optional<platform::Rect> bounds; // Accessibility coordinates; absent unless position and size were read
-    std::optional<std::string> role;      // trimmed, never blank
-    std::optional<std::string> subrole;   // trimmed, never blank
+    std::optional<platform::Rect>
+        bounds;                      // Accessibility coordinates; absent unless position and size were read
+    std::optional<std::string> role; // trimmed, never blank
+    std::optional<std::string> subrole; // trimmed, never blank
     bool isMinimized = false;
     bool isFocusedWindow = false;
     platform::AXElement element;

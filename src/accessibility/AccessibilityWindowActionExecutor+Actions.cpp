@@ -26,14 +26,20 @@ constexpr platform::TimeInterval kNewWindowPause = 0.08;
 constexpr std::uint16_t kKeyN = 45;
 constexpr platform::TimeInterval kOpenReadTimeout = 0.3;
 
-std::string text(const std::optional<std::string>& value) { return value.value_or("nil"); }
+std::string text(const std::optional<std::string>& value) {
+    return value.value_or("nil");
+}
 
 std::string_view policyName(std::optional<platform::ActivationPolicy> policy) {
-    if (!policy) return "nil";
+    if (!policy)
+        return "nil";
     switch (*policy) {
-    case platform::ActivationPolicy::regular: return "regular";
-    case platform::ActivationPolicy::accessory: return "accessory";
-    case platform::ActivationPolicy::prohibited: return "prohibited";
+    case platform::ActivationPolicy::regular:
+        return "regular";
+    case platform::ActivationPolicy::accessory:
+        return "accessory";
+    case platform::ActivationPolicy::prohibited:
+        return "prohibited";
     }
     return "nil";
 }
@@ -42,13 +48,15 @@ std::string_view policyName(std::optional<platform::ActivationPolicy> policy) {
 
 // ---- Minimize
 
-std::optional<platform::AXValue> AccessibilityWindowActionExecutor::copyAttributePausing(std::string_view attribute,
-                                                                                         const AXElement& element,
-                                                                                         int attempts) const {
+std::optional<platform::AXValue>
+AccessibilityWindowActionExecutor::copyAttributePausing(std::string_view attribute, const AXElement& element,
+                                                        int attempts) const {
     for (int attempt = 0; attempt < attempts; ++attempt) {
         auto answer = services_.accessibility.copyAttributeValue(element, attribute);
-        if (answer) return std::move(*answer);
-        if (answer.error() != AXError::cannotComplete) return std::nullopt;
+        if (answer)
+            return std::move(*answer);
+        if (answer.error() != AXError::cannotComplete)
+            return std::nullopt;
         services_.clock.sleep(kAttributePause);
     }
     return std::nullopt;
@@ -66,20 +74,24 @@ void AccessibilityWindowActionExecutor::logMinimizeProbe(const WindowHandle& han
     const auto current = reader_.copyAttribute(ax::kMinimized, handle.element, 1);
     const auto settable = services_.accessibility.isAttributeSettable(handle.element, ax::kMinimized);
     const auto app = application(handle.pid);
-    log_.info("minimize-ax-probe app={} bundleID={} activationPolicy={} role={} subrole={} hasMinimizeButton={} "
-              "currentMinimized={} minimizedSettable={}",
-              {pub(app && app->localizedName ? *app->localizedName : "(unknown)"),
-               pub(app && app->bundleIdentifier ? *app->bundleIdentifier : "(none)"),
-               pub(std::string(policyName(app ? std::optional(app->activationPolicy) : std::nullopt))),
-               pub(text(role)), pub(text(subrole)), pub(logText(button && button->element())),
-               pub(logText(current ? current->boolValue() : std::nullopt)), pub(logText(settable.value_or(false)))});
+    log_.info(
+        "minimize-ax-probe app={} bundleID={} activationPolicy={} role={} subrole={} hasMinimizeButton={} "
+        "currentMinimized={} minimizedSettable={}",
+        {pub(app && app->localizedName ? *app->localizedName : "(unknown)"),
+         pub(app && app->bundleIdentifier ? *app->bundleIdentifier : "(none)"),
+         pub(std::string(policyName(app ? std::optional(app->activationPolicy) : std::nullopt))),
+         pub(text(role)), pub(text(subrole)), pub(logText(button && button->element())),
+         pub(logText(current ? current->boolValue() : std::nullopt)),
+         pub(logText(settable.value_or(false)))});
 }
 
 MinimizeAttempt AccessibilityWindowActionExecutor::minimize(const WindowHandle& handle, bool probe) const {
-    if (probe) logMinimizeProbe(handle);
+    if (probe)
+        logMinimizeProbe(handle);
     auto& accessibility = services_.accessibility;
     if (accessibility.setAttributeValue(handle.element, ax::kMinimized, true) == AXError::success) {
-        if (readMinimized(handle.element) == true) return {true, "set-minimized-attribute", true};
+        if (readMinimized(handle.element) == true)
+            return {true, "set-minimized-attribute", true};
     }
     const auto button = copyAttributePausing(ax::kMinimizeButton, handle.element, 2);
     if (!button || !button->element()) {
@@ -89,15 +101,16 @@ MinimizeAttempt AccessibilityWindowActionExecutor::minimize(const WindowHandle& 
     const AXError pressed = accessibility.performAction(*button->element(), ax::kActionPress);
     const auto read = readMinimized(handle.element);
     // A window that reads back as minimized is minimized, whatever the press answered.
-    return {read.value_or(false), pressed == AXError::success ? "press-minimize-button" : "press-minimize-button-failed",
-            read};
+    return {read.value_or(false),
+            pressed == AXError::success ? "press-minimize-button" : "press-minimize-button-failed", read};
 }
 
-void AccessibilityWindowActionExecutor::logMinimizeResult(const WindowRecord& record, const MinimizeAttempt& attempt,
-                                                          bool success, bool preSwitched) const {
+void AccessibilityWindowActionExecutor::logMinimizeResult(const WindowRecord& record,
+                                                          const MinimizeAttempt& attempt, bool success,
+                                                          bool preSwitched) const {
     log_.info("minimize-exec-result windowID={} success={} preSwitched={} mechanism={} verifiedMinimized={}",
-              {pub(record.id.rawValue), pub(logText(success)), pub(logText(preSwitched)), pub(attempt.mechanism),
-               pub(logText(attempt.verifiedMinimized))});
+              {pub(record.id.rawValue), pub(logText(success)), pub(logText(preSwitched)),
+               pub(attempt.mechanism), pub(logText(attempt.verifiedMinimized))});
 }
 
 bool AccessibilityWindowActionExecutor::reportMinimizeSuccess(const MinimizeAttempt& attempt,
@@ -105,25 +118,29 @@ bool AccessibilityWindowActionExecutor::reportMinimizeSuccess(const MinimizeAtte
                                                               const Handoff& handoff,
                                                               const WindowRecord& record) const {
     backgroundFocusFallback(handoff, switches);
-    if (switches.chipProbeEnabled) logMinimizeResult(record, attempt, true, handoff.preSwitched);
+    if (switches.chipProbeEnabled)
+        logMinimizeResult(record, attempt, true, handoff.preSwitched);
     return true;
 }
 
 bool AccessibilityWindowActionExecutor::minimizeWindow(const WindowHandle& handle, const WindowRecord& record,
-                                                       const Windows& windows, const FocusSuccessor& onFocusSuccessor,
+                                                       const Windows& windows,
+                                                       const FocusSuccessor& onFocusSuccessor,
                                                        bool finderWasHidden,
                                                        const ActionExecutionSwitches& switches) const {
     const Handoff handoff =
         handOffFocus(handle, record, windows, kMinimizeGateTimeout, kMinimizeSwitchTimeout, onFocusSuccessor);
     const bool probe = switches.chipProbeEnabled;
     const MinimizeAttempt first = minimize(handle, probe);
-    if (first.success) return reportMinimizeSuccess(first, switches, handoff, record);
+    if (first.success)
+        return reportMinimizeSuccess(first, switches, handoff, record);
 
     if (finderWasHidden) {
         services_.clock.sleep(kRefindPause);
         if (const auto again = refind(record, kRefindAttempts, kRefindPauseMicroseconds)) {
             const MinimizeAttempt attempt = minimize(*again, probe);
-            if (probe) logMinimizeResult(record, attempt, attempt.success, handoff.preSwitched);
+            if (probe)
+                logMinimizeResult(record, attempt, attempt.success, handoff.preSwitched);
             return attempt.success;
         }
     }
@@ -135,9 +152,11 @@ bool AccessibilityWindowActionExecutor::minimizeWindow(const WindowHandle& handl
                       {pub(std::to_string(retry)), pub(record.id.rawValue), pub(logText(attempt.success)),
                        pub(attempt.mechanism), pub(logText(attempt.verifiedMinimized))});
         }
-        if (attempt.success) return reportMinimizeSuccess(attempt, switches, handoff, record);
+        if (attempt.success)
+            return reportMinimizeSuccess(attempt, switches, handoff, record);
     }
-    if (probe) logMinimizeResult(record, first, false, handoff.preSwitched);
+    if (probe)
+        logMinimizeResult(record, first, false, handoff.preSwitched);
     return false;
 }
 
@@ -158,11 +177,15 @@ bool AccessibilityWindowActionExecutor::close(const WindowHandle& handle) const 
                 log_.info("close-button-read failed pid={} error={}", {pub(pid), pub(std::to_string(error))});
                 return false;
             }
-            const AXError pressed = services_.accessibility.performAction(*button->element(), ax::kActionPress);
-            log_.info("close-press pid={} error={} attempt={}",
-                      {pub(pid), pub(std::to_string(platform::code(pressed))), pub(std::to_string(attempts))});
-            if (pressed == AXError::success) return true;
-            if (pressed != AXError::cannotComplete) return false;
+            const AXError pressed =
+                services_.accessibility.performAction(*button->element(), ax::kActionPress);
+            log_.info(
+                "close-press pid={} error={} attempt={}",
+                {pub(pid), pub(std::to_string(platform::code(pressed))), pub(std::to_string(attempts))});
+            if (pressed == AXError::success)
+                return true;
+            if (pressed != AXError::cannotComplete)
+                return false;
         }
         clock.sleep(kClosePause);
         if (clock.uptime() >= deadline) {
@@ -173,15 +196,18 @@ bool AccessibilityWindowActionExecutor::close(const WindowHandle& handle) const 
 }
 
 bool AccessibilityWindowActionExecutor::closeWindow(const WindowHandle& handle, const WindowRecord& record,
-                                                    const Windows& windows, const FocusSuccessor& onFocusSuccessor,
+                                                    const Windows& windows,
+                                                    const FocusSuccessor& onFocusSuccessor,
                                                     bool finderWasHidden,
                                                     const ActionExecutionSwitches& switches) const {
-    const Handoff handoff = handOffFocus(handle, record, windows, kCloseTimeout, kCloseTimeout, onFocusSuccessor);
+    const Handoff handoff =
+        handOffFocus(handle, record, windows, kCloseTimeout, kCloseTimeout, onFocusSuccessor);
     if (close(handle)) {
         backgroundFocusFallback(handoff, switches);
         return true;
     }
-    if (!finderWasHidden) return false;
+    if (!finderWasHidden)
+        return false;
     services_.clock.sleep(kRefindPause);
     const auto again = refind(record, kRefindAttempts, kRefindPauseMicroseconds);
     return again && close(*again);
@@ -191,7 +217,8 @@ bool AccessibilityWindowActionExecutor::closeWindow(const WindowHandle& handle, 
 
 bool AccessibilityWindowActionExecutor::openNewWindow(Pid pid) const {
     const auto app = application(pid);
-    if (!app) return false;
+    if (!app)
+        return false;
     services_.workspace.activate(*app, platform::kActivateIgnoringOtherApps);
     services_.clock.sleep(kNewWindowPause);
     return postNewWindowKeyCommand(pid);
@@ -200,9 +227,11 @@ bool AccessibilityWindowActionExecutor::openNewWindow(Pid pid) const {
 bool AccessibilityWindowActionExecutor::postNewWindowKeyCommand(Pid pid) const {
     auto& server = services_.windowServer;
     auto down = server.createKeyboardEvent(kKeyN, true);
-    if (!down) return false;
+    if (!down)
+        return false;
     auto up = server.createKeyboardEvent(kKeyN, false);
-    if (!up) return false;
+    if (!up)
+        return false;
     down->flags = platform::kCommandFlag;
     up->flags = platform::kCommandFlag;
     server.postKeyboardEvent(pid, *down);
@@ -214,13 +243,16 @@ bool AccessibilityWindowActionExecutor::openOrActivateApplication(
     Pid pid, const std::optional<platform::RunningApplication>& app) const {
     const auto windows = reader_.readWindows(pid, kOpenReadTimeout).value_or(std::vector<AXWindowSnapshot>{});
     for (const auto& window : windows) {
-        if (window.isMinimized) continue;
+        if (window.isMinimized)
+            continue;
         services_.accessibility.performAction(window.element, ax::kActionRaise);
         return app && services_.workspace.activate(*app, platform::kActivateIgnoringOtherApps);
     }
-    if (!app || !app->bundleURL) return false;
+    if (!app || !app->bundleURL)
+        return false;
     // Reopening an application whose windows are all minimized brings one back.
-    services_.workspace.openApplication(*app->bundleURL, platform::OpenConfiguration{.activates = true}, nullptr);
+    services_.workspace.openApplication(*app->bundleURL, platform::OpenConfiguration{.activates = true},
+                                        nullptr);
     return true;
 }
 

@@ -20,8 +20,10 @@ constexpr platform::TimeInterval kOnScreenPoll = 0.002;
 constexpr platform::TimeInterval kOnScreenWait = 0.9;
 constexpr platform::TimeInterval kVerifyReadTimeout = 0.5;
 
-void putLittleEndian(platform::EventRecord& record, std::size_t offset, std::uint64_t value, std::size_t bytes) {
-    for (std::size_t i = 0; i < bytes; ++i) record[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+void putLittleEndian(platform::EventRecord& record, std::size_t offset, std::uint64_t value,
+                     std::size_t bytes) {
+    for (std::size_t i = 0; i < bytes; ++i)
+        record[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
 // The key-window event the focus route posts to the target process.
@@ -37,11 +39,12 @@ platform::EventRecord keyWindowEventRecord(platform::WindowNumber windowNumber) 
     return record;
 }
 
-template <class T>
-std::optional<T> entry(const platform::WindowInfo& info, std::string_view key) {
+template <class T> std::optional<T> entry(const platform::WindowInfo& info, std::string_view key) {
     const auto it = info.find(key);
-    if (it == info.end()) return std::nullopt;
-    if (const auto* value = it->second.getIf<T>()) return *value;
+    if (it == info.end())
+        return std::nullopt;
+    if (const auto* value = it->second.getIf<T>())
+        return *value;
     return std::nullopt;
 }
 
@@ -59,26 +62,32 @@ bool AccessibilityWindowActionExecutor::activate(const WindowHandle& handle, con
         unminimize = minimized && minimized->boolValue() == true;
     }
     if (unminimize) {
-        if (othersAllMinimized && record.cgWindowID) setFrontProcess(handle.pid, *record.cgWindowID, kFocusMode);
+        if (othersAllMinimized && record.cgWindowID)
+            setFrontProcess(handle.pid, *record.cgWindowID, kFocusMode);
         accessibility.setAttributeValue(handle.element, ax::kMinimized, false);
         if (record.cgWindowID) {
             // Right after our own minimize the window may still be animating away.
-            if (minimizeDispatchedRecently && !othersAllMinimized) waitUntilOnScreen(*record.cgWindowID, kOnScreenWait);
+            if (minimizeDispatchedRecently && !othersAllMinimized)
+                waitUntilOnScreen(*record.cgWindowID, kOnScreenWait);
             focusThroughWindowServer(handle.pid, *record.cgWindowID);
         }
         accessibility.setAttributeValue(handle.element, ax::kMain, true);
     }
     const bool focused = focusThroughWindowServer(handle.pid, handle.element);
     const AXError raised = accessibility.performAction(handle.element, ax::kActionRaise);
-    if (app && !focused && !isActive(handle.pid)) services_.workspace.activate(*app, platform::kActivateIgnoringOtherApps);
-    if (isFinder) return verifyFocus(handle, 100000, 0.6);
-    if (focused || raised == AXError::success) return true;
+    if (app && !focused && !isActive(handle.pid))
+        services_.workspace.activate(*app, platform::kActivateIgnoringOtherApps);
+    if (isFinder)
+        return verifyFocus(handle, 100000, 0.6);
+    if (focused || raised == AXError::success)
+        return true;
     return app && isActive(handle.pid);
 }
 
 bool AccessibilityWindowActionExecutor::focusRouteGated() const {
     const auto& server = services_.windowServer;
-    return !skyLightFocusEnabled_ || !server.hasFocusFunction(platform::FocusFunction::setFrontProcessWithOptions) ||
+    return !skyLightFocusEnabled_ ||
+           !server.hasFocusFunction(platform::FocusFunction::setFrontProcessWithOptions) ||
            !server.hasFocusFunction(platform::FocusFunction::postEventRecordTo) ||
            !server.hasFocusFunction(platform::FocusFunction::getProcessForPID);
 }
@@ -89,31 +98,37 @@ std::optional<platform::ProcessSerialNumber> AccessibilityWindowActionExecutor::
         serialNumbers_->store(*looked, pid);
         return *looked;
     }
-    // The lookup can fail for a live process; the number it had before still holds while it is the same process.
+    // The lookup can fail for a live process; the number it had before still holds while it is the same
+    // process.
     return serialNumbers_->value(pid);
 }
 
 bool AccessibilityWindowActionExecutor::postKeyWindowEvent(Pid pid,
                                                            platform::WindowNumber windowNumber) const {
-    if (focusRouteGated()) return false;
+    if (focusRouteGated())
+        return false;
     const auto number = serialNumber(pid);
-    if (!number) return false;
+    if (!number)
+        return false;
     services_.windowServer.postEventRecordTo(*number, keyWindowEventRecord(windowNumber));
     return true;
 }
 
 bool AccessibilityWindowActionExecutor::setFrontProcess(Pid pid, platform::WindowNumber windowNumber,
                                                         std::uint32_t mode) const {
-    if (focusRouteGated()) return false;
+    if (focusRouteGated())
+        return false;
     const auto number = serialNumber(pid);
-    if (!number) return false;
+    if (!number)
+        return false;
     services_.windowServer.setFrontProcessWithOptions(*number, windowNumber, mode);
     return true;
 }
 
 bool AccessibilityWindowActionExecutor::focusThroughWindowServer(Pid pid,
                                                                  platform::WindowNumber windowNumber) const {
-    if (!skyLightFocusEnabled_) return false;
+    if (!skyLightFocusEnabled_)
+        return false;
     if (focusRouteGated()) {
         log_.info("skylight-focus unavailable pid={}", {platform::pub(std::to_string(pid))});
         return false;
@@ -128,13 +143,15 @@ bool AccessibilityWindowActionExecutor::focusThroughWindowServer(Pid pid,
 }
 
 bool AccessibilityWindowActionExecutor::focusThroughWindowServer(Pid pid, const AXElement& element) const {
-    if (!skyLightFocusEnabled_) return false;
+    if (!skyLightFocusEnabled_)
+        return false;
     const auto number = reader_.windowID(element, kWindowIDAttempts);
     if (!number) {
         log_.info("skylight-focus unavailable pid={}", {platform::pub(std::to_string(pid))});
         return false;
     }
-    if (!focusThroughWindowServer(pid, *number)) return false;
+    if (!focusThroughWindowServer(pid, *number))
+        return false;
     services_.accessibility.performAction(element, ax::kActionRaise);
     return true;
 }
@@ -154,18 +171,22 @@ bool AccessibilityWindowActionExecutor::waitUntilOnScreen(platform::WindowNumber
             }
         }
         clock.sleep(kOnScreenPoll);
-        if (clock.uptime() >= deadline) return false;
+        if (clock.uptime() >= deadline)
+            return false;
     }
 }
 
-bool AccessibilityWindowActionExecutor::otherWindowsAllMinimized(const Windows& windows, const WindowRecord& record) {
+bool AccessibilityWindowActionExecutor::otherWindowsAllMinimized(const Windows& windows,
+                                                                 const WindowRecord& record) {
     for (const auto& [id, other] : windows) {
-        if (other.pid == record.pid && id != record.id && other.status != WindowStatus::minimized) return false;
+        if (other.pid == record.pid && id != record.id && other.status != WindowStatus::minimized)
+            return false;
     }
     return true;
 }
 
-bool AccessibilityWindowActionExecutor::verifyFocus(const WindowHandle& handle, std::uint32_t pauseMicroseconds,
+bool AccessibilityWindowActionExecutor::verifyFocus(const WindowHandle& handle,
+                                                    std::uint32_t pauseMicroseconds,
                                                     platform::TimeInterval timeout) const {
     auto& clock = services_.clock;
     const platform::TimeInterval deadline = clock.uptime() + timeout;
@@ -175,15 +196,19 @@ bool AccessibilityWindowActionExecutor::verifyFocus(const WindowHandle& handle, 
         return focused && focused->element() && *focused->element() == window;
     };
     for (;;) {
-        if (focusedIs(handle.element)) return true;
+        if (focusedIs(handle.element))
+            return true;
         // The Finder may have replaced the element: look for the window by title and frame.
         if (services_.accessibility.isProcessTrusted()) {
-            const auto windows = reader_.readWindows(handle.pid, kVerifyReadTimeout).value_or(std::vector<AXWindowSnapshot>{});
+            const auto windows =
+                reader_.readWindows(handle.pid, kVerifyReadTimeout).value_or(std::vector<AXWindowSnapshot>{});
             const auto index = AXWindowMatchPolicy::bestMatchIndex(handle.title, handle.bounds, windows);
-            if (index && focusedIs(windows[*index].element)) return true;
+            if (index && focusedIs(windows[*index].element))
+                return true;
         }
         clock.sleep(pauseMicroseconds / 1e6);
-        if (clock.uptime() >= deadline) return false;
+        if (clock.uptime() >= deadline)
+            return false;
     }
 }
 

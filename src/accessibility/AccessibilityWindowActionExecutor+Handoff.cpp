@@ -29,7 +29,8 @@ AccessibilityWindowActionExecutor::handOffFocus(const WindowHandle& handle, cons
                                                 const FocusSuccessor& onFocusSuccessor) const {
     Handoff handoff;
     const auto outcome = postActivateTarget(handle, record, windows, gateTimeout);
-    if (outcome.windowID && onFocusSuccessor) onFocusSuccessor(*outcome.windowID);
+    if (outcome.windowID && onFocusSuccessor)
+        onFocusSuccessor(*outcome.windowID);
     if (outcome.kind == MinimizeHandoffTarget::Outcome::Kind::candidate) {
         handoff.candidatePid = outcome.pid;
         handoff.candidateWindow = outcome.cgWindowID;
@@ -38,12 +39,13 @@ AccessibilityWindowActionExecutor::handOffFocus(const WindowHandle& handle, cons
     return handoff;
 }
 
-MinimizeHandoffTarget::Outcome AccessibilityWindowActionExecutor::postActivateTarget(const WindowHandle& handle,
-                                                                                     const WindowRecord& record,
-                                                                                     const Windows& windows,
-                                                                                     platform::TimeInterval timeout) const {
+MinimizeHandoffTarget::Outcome
+AccessibilityWindowActionExecutor::postActivateTarget(const WindowHandle& handle, const WindowRecord& record,
+                                                      const Windows& windows,
+                                                      platform::TimeInterval timeout) const {
     using Outcome = MinimizeHandoffTarget::Outcome;
-    if (!isActive(handle.pid)) return Outcome::noEligibleCandidate();
+    if (!isActive(handle.pid))
+        return Outcome::noEligibleCandidate();
     auto& clock = services_.clock;
     const AXElement appElement =
         withMessagingTimeout(services_.accessibility.createApplication(handle.pid), kApplicationTimeout);
@@ -63,8 +65,10 @@ MinimizeHandoffTarget::Outcome AccessibilityWindowActionExecutor::postActivateTa
     }
 
     namespace list = platform::windowlist;
-    const auto listed = services_.windowServer.copyWindowInfo(list::optionOnScreenOnly | list::optionExcludeDesktopElements, 0);
-    if (!listed) return Outcome::noEligibleCandidate();
+    const auto listed = services_.windowServer.copyWindowInfo(
+        list::optionOnScreenOnly | list::optionExcludeDesktopElements, 0);
+    if (!listed)
+        return Outcome::noEligibleCandidate();
     const Pid self = services_.processes.currentPid();
     std::vector<MinimizeHandoffTarget::ZOrderedWindow> zOrdered;
     for (const auto& info : *listed) {
@@ -86,10 +90,11 @@ MinimizeHandoffTarget::Outcome AccessibilityWindowActionExecutor::postActivateTa
     switch (outcome.kind) {
     case Outcome::Kind::candidate: {
         const auto candidateApp = application(outcome.pid);
-        log_.info("postactivate-target candidate={} pid={} wid={} windowID={}",
-                  {pub(candidateApp && candidateApp->localizedName ? *candidateApp->localizedName : "(unknown)"),
-                   pub(std::to_string(outcome.pid)), pub(std::to_string(outcome.cgWindowID)),
-                   pub(outcome.windowID->rawValue)});
+        log_.info(
+            "postactivate-target candidate={} pid={} wid={} windowID={}",
+            {pub(candidateApp && candidateApp->localizedName ? *candidateApp->localizedName : "(unknown)"),
+             pub(std::to_string(outcome.pid)), pub(std::to_string(outcome.cgWindowID)),
+             pub(outcome.windowID->rawValue)});
         break;
     }
     case Outcome::Kind::siblingTakesOver:
@@ -110,7 +115,8 @@ bool AccessibilityWindowActionExecutor::switchFrontmost(Pid toPid, platform::Win
     std::string route = "skylight";
     if (!setFrontProcess(toPid, windowNumber, kFrontmostHandoffMode)) {
         route = "ax-frontmost";
-        const AXElement target = withMessagingTimeout(accessibility.createApplication(toPid), kApplicationTimeout);
+        const AXElement target =
+            withMessagingTimeout(accessibility.createApplication(toPid), kApplicationTimeout);
         if (accessibility.setAttributeValue(target, ax::kFrontmost, true) != AXError::success) {
             log_.info("switch-frontmost-handoff unavailable pid={}", {pub(std::to_string(toPid))});
             return false;
@@ -124,25 +130,30 @@ bool AccessibilityWindowActionExecutor::switchFrontmost(Pid toPid, platform::Win
     for (;;) {
         const auto frontmost = accessibility.copyAttributeValue(leaving, ax::kFrontmost);
         stillFrontmost = frontmost ? frontmost->boolValue() : std::nullopt;
-        if (!frontmost) lastError = platform::code(frontmost.error());
-        if (stillFrontmost == false) break;
+        if (!frontmost)
+            lastError = platform::code(frontmost.error());
+        if (stillFrontmost == false)
+            break;
         clock.sleep(kFrontmostPoll);
-        if (clock.uptime() >= start + timeout) break;
+        if (clock.uptime() >= start + timeout)
+            break;
     }
     const auto waitMs = static_cast<long>((clock.uptime() - start) * 1000);
     log_.info("switch-frontmost-handoff pid={} route={} targetStillFrontmost={} axError={} waitMs={}",
-              {pub(std::to_string(toPid)), pub(route), pub(logText(stillFrontmost)), pub(std::to_string(lastError)),
-               pub(std::to_string(waitMs))});
+              {pub(std::to_string(toPid)), pub(route), pub(logText(stillFrontmost)),
+               pub(std::to_string(lastError)), pub(std::to_string(waitMs))});
     return true;
 }
 
-void AccessibilityWindowActionExecutor::backgroundFocusFallback(const Handoff& handoff,
-                                                                const ActionExecutionSwitches& switches) const {
+void AccessibilityWindowActionExecutor::backgroundFocusFallback(
+    const Handoff& handoff, const ActionExecutionSwitches& switches) const {
     if (handoff.preSwitched) {
-        if (handoff.candidatePid && handoff.candidateWindow) postKeyWindowEvent(*handoff.candidatePid, *handoff.candidateWindow);
+        if (handoff.candidatePid && handoff.candidateWindow)
+            postKeyWindowEvent(*handoff.candidatePid, *handoff.candidateWindow);
         return;
     }
-    if (!handoff.candidatePid) return;
+    if (!handoff.candidatePid)
+        return;
     services_.clock.sleep(kBackgroundFallbackPause);
     const auto app = application(*handoff.candidatePid);
     const bool activated = app && services_.workspace.activate(*app, platform::kActivateIgnoringOtherApps);

@@ -21,29 +21,34 @@ AccessibilityWindowActionExecutor::AccessibilityWindowActionExecutor(Services se
                                                                      const platform::Environment& environment)
     : services_(services), reader_(services.accessibility, services.clock), log_(services.log, "ChipProbe"),
       skyLightFocusEnabled_(isEnabled(EnvironmentSwitch::skylightFocus, environment)),
-      serialNumbers_(std::make_unique<platform::ProcessGenerationCache<platform::ProcessSerialNumber>>(services.processes)) {}
+      serialNumbers_(std::make_unique<platform::ProcessGenerationCache<platform::ProcessSerialNumber>>(
+          services.processes)) {}
 
 bool AccessibilityWindowActionExecutor::execute(const PlatformActionRequest& request, const Windows& windows,
                                                 bool minimizeDispatchedRecently,
                                                 const FocusSuccessor& onFocusSuccessor,
                                                 const ActionExecutionSwitches& switches) const {
-    if (!request.windowID || windows.empty()) return false;
+    if (!request.windowID || windows.empty())
+        return false;
     const auto found = windows.find(*request.windowID);
-    if (found == windows.end()) return false;
+    if (found == windows.end())
+        return false;
     const WindowRecord& record = found->second;
     const bool treatAsMinimized = minimizeDispatchedRecently || record.status == WindowStatus::minimized;
     const bool isFinder = record.bundleIdentifier == platform::kFinderBundleIdentifier;
 
     // Application actions never need the window's element.
-    const bool applicationAction = request.kind == ActionKind::hideApp || request.kind == ActionKind::quitApp ||
+    const bool applicationAction = request.kind == ActionKind::hideApp ||
+                                   request.kind == ActionKind::quitApp ||
                                    request.kind == ActionKind::newWindow;
-    if (record.id.isAppLevelFallback() || applicationAction) return executeAppLevel(request.kind, record, isFinder);
+    if (record.id.isAppLevelFallback() || applicationAction)
+        return executeAppLevel(request.kind, record, isFinder);
 
     // Move the window server's focus before the slower element search when the application is in the
     // background.
     const bool onScreen = record.status == WindowStatus::active || record.status == WindowStatus::inactive;
-    if (request.kind == ActionKind::activateWindow && !minimizeDispatchedRecently && record.cgWindowID && onScreen &&
-        !isActive(record.pid)) {
+    if (request.kind == ActionKind::activateWindow && !minimizeDispatchedRecently && record.cgWindowID &&
+        onScreen && !isActive(record.pid)) {
         focusThroughWindowServer(record.pid, *record.cgWindowID);
         mark(record, "earlyFocus");
     }
@@ -51,12 +56,15 @@ bool AccessibilityWindowActionExecutor::execute(const PlatformActionRequest& req
     const bool finderWasHidden = isFinder && unhideFinder(record.pid);
     const auto handle = findHandle(record, isFinder, finderWasHidden, switches);
     if (!handle) {
-        if (isFinder) return false;
+        if (isFinder)
+            return false;
         switch (request.kind) {
         case ActionKind::activateWindow:
             return !treatAsMinimized && openOrActivateApplication(record.pid, application(record.pid));
-        case ActionKind::minimizeWindow: return switches.minimizeAppFallbackEnabled && hide(record.pid);
-        default: return false;
+        case ActionKind::minimizeWindow:
+            return switches.minimizeAppFallbackEnabled && hide(record.pid);
+        default:
+            return false;
         }
     }
     switch (request.kind) {
@@ -64,7 +72,8 @@ bool AccessibilityWindowActionExecutor::execute(const PlatformActionRequest& req
         return activate(*handle, record, windows, treatAsMinimized, minimizeDispatchedRecently, isFinder);
     case ActionKind::minimizeWindow:
         return minimizeWindow(*handle, record, windows, onFocusSuccessor, finderWasHidden, switches);
-    default: return closeWindow(*handle, record, windows, onFocusSuccessor, finderWasHidden, switches);
+    default:
+        return closeWindow(*handle, record, windows, onFocusSuccessor, finderWasHidden, switches);
     }
 }
 
@@ -73,16 +82,20 @@ bool AccessibilityWindowActionExecutor::executeAppLevel(ActionKind kind, const W
     switch (kind) {
     case ActionKind::activateWindow:
         // A new Finder window needs the Finder's own opener, which this build does not have yet.
-        if (isFinder) return false;
+        if (isFinder)
+            return false;
         return openOrActivateApplication(record.pid, application(record.pid));
     case ActionKind::minimizeWindow:
-    case ActionKind::hideApp: return hide(record.pid);
-    case ActionKind::closeWindow: return false;
+    case ActionKind::hideApp:
+        return hide(record.pid);
+    case ActionKind::closeWindow:
+        return false;
     case ActionKind::quitApp: {
         const auto app = application(record.pid);
         return app && services_.workspace.terminate(*app);
     }
-    case ActionKind::newWindow: return openNewWindow(record.pid);
+    case ActionKind::newWindow:
+        return openNewWindow(record.pid);
     }
     return false;
 }
@@ -90,12 +103,14 @@ bool AccessibilityWindowActionExecutor::executeAppLevel(ActionKind kind, const W
 // Unhides a hidden Finder and waits briefly for it to show; true when it was hidden.
 bool AccessibilityWindowActionExecutor::unhideFinder(Pid pid) const {
     const auto app = application(pid);
-    if (!app || !app->isHidden) return false;
+    if (!app || !app->isHidden)
+        return false;
     services_.workspace.unhide(*app);
     const platform::TimeInterval deadline = services_.clock.uptime() + kUnhideWait;
     for (;;) {
         const auto now = application(pid);
-        if (!now || !now->isHidden || services_.clock.uptime() >= deadline) break;
+        if (!now || !now->isHidden || services_.clock.uptime() >= deadline)
+            break;
         services_.clock.sleep(kUnhidePoll);
     }
     return true;
@@ -112,13 +127,15 @@ AccessibilityWindowActionExecutor::findHandle(const WindowRecord& record, bool i
         const platform::WindowNumber number = *record.cgWindowID;
         if (switches.axElementCacheEnabled) {
             if (const auto cached = services_.elementCache.element(record.pid, number)) {
-                const auto confirmed = reader_.privateWindowID(withMessagingTimeout(*cached, kCachedElementTimeout));
+                const auto confirmed =
+                    reader_.privateWindowID(withMessagingTimeout(*cached, kCachedElementTimeout));
                 if (confirmed == number) {
                     mark(record, "handle", "cached");
                     // The short time-out was for the check; the action waits as long as the system allows.
                     return fromRecord(withMessagingTimeout(*cached, 0));
                 }
-                if (confirmed) services_.elementCache.remove(record.pid, number);
+                if (confirmed)
+                    services_.elementCache.remove(record.pid, number);
             }
         }
         if (switches.fastWindowHandleEnabled) {
@@ -143,7 +160,8 @@ AccessibilityWindowActionExecutor::refind(const WindowRecord& record, int attemp
 
 void AccessibilityWindowActionExecutor::mark(const WindowRecord& record, const std::string& stage,
                                              const std::optional<std::string>& detail) const {
-    if (services_.clickTrace) services_.clickTrace->mark(record.id.rawValue, stage, detail);
+    if (services_.clickTrace)
+        services_.clickTrace->mark(record.id.rawValue, stage, detail);
 }
 
 std::optional<platform::RunningApplication> AccessibilityWindowActionExecutor::application(Pid pid) const {

@@ -4,10 +4,10 @@
 #include "accessibility/AXWindowReader.h"
 #include "accessibility/ActionExecutionSwitches.h"
 #include "accessibility/MinimizeHandoffTarget.h"
-#include "platform/ProcessGenerationCache.h"
 #include "model/PlatformActionRequest.h"
 #include "model/VuzeSnapshot.h"
 #include "model/WindowRecord.h"
+#include "platform/ProcessGenerationCache.h"
 #include "platform/SystemLog.h"
 #include "platform/WindowServer.h"
 #include "platform/Workspace.h"
@@ -62,8 +62,9 @@ public:
     // Reads VUZE_SKYLIGHT_FOCUS once: the window-server focus route is used unless it is "0".
     AccessibilityWindowActionExecutor(Services services, const platform::Environment& environment);
 
-    bool execute(const PlatformActionRequest& request, const Windows& windows, bool minimizeDispatchedRecently,
-                 const FocusSuccessor& onFocusSuccessor, const ActionExecutionSwitches& switches) const;
+    bool execute(const PlatformActionRequest& request, const Windows& windows,
+                 bool minimizeDispatchedRecently, const FocusSuccessor& onFocusSuccessor,
+                 const ActionExecutionSwitches& switches) const;
 
 private:
     // The focus successor chosen before a minimize or close, and whether it was brought to the front already.
@@ -78,7 +79,8 @@ private:
     bool unhideFinder(platform::Pid pid) const;
     std::optional<WindowHandle> findHandle(const WindowRecord& record, bool isFinder, bool finderWasHidden,
                                            const ActionExecutionSwitches& switches) const;
-    std::optional<WindowHandle> refind(const WindowRecord& record, int attempts, std::uint32_t pauseMicroseconds) const;
+    std::optional<WindowHandle> refind(const WindowRecord& record, int attempts,
+                                       std::uint32_t pauseMicroseconds) const;
     void mark(const WindowRecord& record, const std::string& stage,
               const std::optional<std::string>& detail = std::nullopt) const;
     std::optional<platform::RunningApplication> application(platform::Pid pid) const;
@@ -99,14 +101,16 @@ private:
     std::optional<platform::ProcessSerialNumber> serialNumber(platform::Pid pid) const;
     bool waitUntilOnScreen(platform::WindowNumber windowNumber, platform::TimeInterval timeout) const;
     static bool otherWindowsAllMinimized(const Windows& windows, const WindowRecord& record);
-    bool verifyFocus(const WindowHandle& handle, std::uint32_t pauseMicroseconds, platform::TimeInterval timeout) const;
+    bool verifyFocus(const WindowHandle& handle, std::uint32_t pauseMicroseconds,
+                     platform::TimeInterval timeout) const;
 
     // ---- +Handoff.cpp: who takes focus when a window goes
     Handoff handOffFocus(const WindowHandle& handle, const WindowRecord& record, const Windows& windows,
                          platform::TimeInterval gateTimeout, platform::TimeInterval switchTimeout,
                          const FocusSuccessor& onFocusSuccessor) const;
     MinimizeHandoffTarget::Outcome postActivateTarget(const WindowHandle& handle, const WindowRecord& record,
-                                                      const Windows& windows, platform::TimeInterval timeout) const;
+                                                      const Windows& windows,
+                                                      platform::TimeInterval timeout) const;
     bool switchFrontmost(platform::Pid toPid, platform::WindowNumber windowNumber, platform::Pid fromPid,
                          platform::TimeInterval timeout) const;
     void backgroundFocusFallback(const Handoff& handoff, const ActionExecutionSwitches& switches) const;
@@ -127,9 +131,10 @@ private:
     bool close(const WindowHandle& handle) const;
     bool openNewWindow(platform::Pid pid) const;
     bool postNewWindowKeyCommand(platform::Pid pid) const;
-    bool openOrActivateApplication(platform::Pid pid, const std::optional<platform::RunningApplication>& app) const;
-    std::optional<platform::AXValue> copyAttributePausing(std::string_view attribute,
-                                                          const platform::AXElement& element, int attempts) const;
+    bool openOrActivateApplication(platform::Pid pid,
+                                   const std::optional<platform::RunningApplication>& app) const;
+    std::optional<platform::AXValue>
+    copyAttributePausing(std::string_view attribute, const platform::AXElement& element, int attempts) const;
     std::optional<bool> readMinimized(const platform::AXElement& element) const;
 
     Services services_;

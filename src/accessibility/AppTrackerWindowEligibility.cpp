@@ -2,8 +2,8 @@
 
 namespace wrenfold {
 
-VuzeWindowEligibilityPolicy::Window AppTrackerWindowEligibility::facts(const AXWindowSnapshot& window,
-                                                                    const WindowServerFacts& windowServer) {
+VuzeWindowEligibilityPolicy::Window
+AppTrackerWindowEligibility::facts(const AXWindowSnapshot& window, const WindowServerFacts& windowServer) {
     VuzeWindowEligibilityPolicy::Window facts{
         .title = window.titleRead.text(),
         .role = window.role,
@@ -23,10 +23,12 @@ VuzeWindowEligibilityPolicy::Window AppTrackerWindowEligibility::facts(const AXW
     return facts;
 }
 
-bool AppTrackerWindowEligibility::isWindowEligible(const AXWindowSnapshot& window, const Application& application,
+bool AppTrackerWindowEligibility::isWindowEligible(const AXWindowSnapshot& window,
+                                                   const Application& application,
                                                    const WindowServerFacts& windowServer) const {
     const auto windowFacts = facts(window, windowServer);
-    if (windowFacts.isBelowNormalLayer) return false;
+    if (windowFacts.isBelowNormalLayer)
+        return false;
     return policy.evaluate(windowFacts, application) == VuzeWindowEligibilityPolicy::Verdict::eligible;
 }
 

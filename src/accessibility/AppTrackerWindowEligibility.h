@@ -15,8 +15,8 @@ namespace wrenfold {
 struct AppTrackerWindowEligibility {
     using Application = VuzeWindowEligibilityPolicy::Application;
 
-    // The window-server list's view of the windows: each normal-layer window's alpha, and the windows that lie
-    // below the normal layer.
+    // The window-server list's view of the windows: each normal-layer window's alpha, and the windows that
+    // lie below the normal layer.
     struct WindowServerFacts {
         const std::map<platform::WindowNumber, double>& alphaByWindowID;
         const platform::WindowNumberSet& belowNormalLayerWindowIDs;

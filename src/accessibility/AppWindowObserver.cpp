@@ -58,17 +58,20 @@ AppWindowObserver::~AppWindowObserver() {
 }
 
 void AppWindowObserver::start() {
-    if (observer_ || !services_.accessibility.isProcessTrusted()) return;
+    if (observer_ || !services_.accessibility.isProcessTrusted())
+        return;
     auto& scheduler = services_.scheduler;
     const std::uint64_t id = liveID_;
     auto created = services_.accessibility.createObserver(
         pid_, [&scheduler, id](const AXElement& element, const std::string& name) {
             // Handled on a later main-loop turn, never inside the platform's callback.
             scheduler.post([id, element, name] {
-                if (auto* observer = LiveObservers::find(id)) observer->handleNotification(name, element);
+                if (auto* observer = LiveObservers::find(id))
+                    observer->handleNotification(name, element);
             });
         });
-    if (!created || !*created) return;
+    if (!created || !*created)
+        return;
     const AXElement application = services_.accessibility.createApplication(pid_);
     // The application-level registrations are best effort: the periodic pass covers what they miss.
     (*created)->addNotification(application, ax::kWindowCreated);
@@ -83,9 +86,11 @@ void AppWindowObserver::stop() {
 
 AppWindowObserver::Registration AppWindowObserver::subscribeWindow(const AXElement& element,
                                                                    platform::WindowNumber windowNumber) {
-    if (!observer_) return std::monostate{};
+    if (!observer_)
+        return std::monostate{};
     const auto kind = subscriptions_.nextAttemptKind(windowNumber, element, services_.clock.uptime());
-    if (!kind) return std::monostate{};
+    if (!kind)
+        return std::monostate{};
     if (*kind == WindowSubscriptionAttemptKind::retry) {
         return WindowSubscriptionRetryCandidate{pid_, windowNumber, element,
                                                 subscriptions_.record(windowNumber)->retryAt};
@@ -95,10 +100,12 @@ AppWindowObserver::Registration AppWindowObserver::subscribeWindow(const AXEleme
 
 std::optional<WindowSubscriptionAttemptReport>
 AppWindowObserver::retrySubscription(const WindowSubscriptionRetryCandidate& candidate) {
-    if (!observer_ || candidate.pid != pid_) return std::nullopt;
+    if (!observer_ || candidate.pid != pid_)
+        return std::nullopt;
     const auto kind =
         subscriptions_.nextAttemptKind(candidate.cgWindowID, candidate.element, services_.clock.uptime());
-    if (kind != WindowSubscriptionAttemptKind::retry) return std::nullopt;
+    if (kind != WindowSubscriptionAttemptKind::retry)
+        return std::nullopt;
     return attemptSubscription(candidate.element, candidate.cgWindowID, *kind, kRetryTimeLimit);
 }
 
@@ -140,7 +147,8 @@ AppWindowObserver::attemptSubscription(const AXElement& element, platform::Windo
         const AXError error = observer_->addNotification(element, notificationName(item));
         report.results[item] = error;
         subscriptions_.recordResult(windowNumber, item, error);
-        if (error == AXError::invalidUIElement) stop = WindowSubscriptionStop::dead;
+        if (error == AXError::invalidUIElement)
+            stop = WindowSubscriptionStop::dead;
         hadFailure |= error != AXError::success && error != AXError::notificationUnsupported &&
                       error != AXError::notificationAlreadyRegistered;
         timedOut |= error == AXError::cannotComplete;
@@ -155,27 +163,33 @@ AppWindowObserver::attemptSubscription(const AXElement& element, platform::Windo
 }
 
 std::optional<platform::WindowNumber> AppWindowObserver::windowNumberOf(const AXElement& element) const {
-    if (const auto number = reader_.privateWindowID(element)) return number;
+    if (const auto number = reader_.privateWindowID(element))
+        return number;
     return subscriptions_.windowNumber(element);
 }
 
 void AppWindowObserver::handleNotification(const std::string& name, const AXElement& element) {
     const auto call = [](const auto& callback, auto... arguments) {
-        if (callback) callback(arguments...);
+        if (callback)
+            callback(arguments...);
     };
     if (name == ax::kWindowCreated) {
         call(onWindowCreated, pid_);
     } else if (name == ax::kFocusedWindowChanged) {
         call(onFocusedWindowChanged, pid_);
     } else if (name == ax::kUIElementDestroyed) {
-        if (services_.simulateNoDestroy) return;
+        if (services_.simulateNoDestroy)
+            return;
         const auto removal = subscriptions_.removeOnDestroy(element);
-        if (!removal) return;
+        if (!removal)
+            return;
         call(onSubscriptionDestroyNotified, pid_, removal->cgWindowID, removal->instanceID);
         call(onWindowDestroyed, pid_, removal->cgWindowID);
-    } else if (name == ax::kWindowMiniaturized || name == ax::kWindowDeminiaturized || name == ax::kTitleChanged) {
+    } else if (name == ax::kWindowMiniaturized || name == ax::kWindowDeminiaturized ||
+               name == ax::kTitleChanged) {
         const auto number = windowNumberOf(element);
-        if (!number) return;
+        if (!number)
+            return;
         const auto& callback = name == ax::kWindowMiniaturized     ? onWindowMinimized
                                : name == ax::kWindowDeminiaturized ? onWindowDeminiaturized
                                                                    : onTitleChanged;

@@ -26,7 +26,7 @@ struct WindowSubscriptionAttemptReport {
     platform::WindowNumber cgWindowID = 0;
     WindowSubscriptionAttemptKind kind = WindowSubscriptionAttemptKind::initial;
     std::uint64_t instanceID = 0;
-    std::optional<std::uint64_t> previousInstanceID; // renewals only
+    std::optional<std::uint64_t> previousInstanceID;             // renewals only
     std::map<WindowSubscriptionItem, platform::AXError> results; // every registration made
     WindowSubscriptionStop stop = WindowSubscriptionStop::completed;
     bool covered = false;
@@ -50,9 +50,10 @@ public:
         bool simulateNoDestroy = false;
     };
 
-    // The answer to asking for a window's subscription: an attempt ran now, a retry is due (the caller runs it
-    // later through retrySubscription), or nothing is to be done.
-    using Registration = std::variant<std::monostate, WindowSubscriptionAttemptReport, WindowSubscriptionRetryCandidate>;
+    // The answer to asking for a window's subscription: an attempt ran now, a retry is due (the caller runs
+    // it later through retrySubscription), or nothing is to be done.
+    using Registration =
+        std::variant<std::monostate, WindowSubscriptionAttemptReport, WindowSubscriptionRetryCandidate>;
 
     // A retry stops registering further items once this much time has passed.
     static constexpr platform::TimeInterval kRetryTimeLimit = 0.05;
@@ -78,7 +79,8 @@ public:
         return subscriptions_.removeAllExcept(keeping);
     }
     // Runs a due retry for a candidate of this application; nothing otherwise.
-    std::optional<WindowSubscriptionAttemptReport> retrySubscription(const WindowSubscriptionRetryCandidate& candidate);
+    std::optional<WindowSubscriptionAttemptReport>
+    retrySubscription(const WindowSubscriptionRetryCandidate& candidate);
 
     std::function<void(platform::Pid)> onWindowCreated;
     std::function<void(platform::Pid, platform::WindowNumber)> onWindowDestroyed;

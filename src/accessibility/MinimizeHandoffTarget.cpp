@@ -11,18 +11,23 @@ MinimizeHandoffTarget::Outcome MinimizeHandoffTarget::candidate(const std::vecto
     auto from = windows.begin();
     if (record.cgWindowID) {
         const auto own = std::ranges::find(windows, *record.cgWindowID, &ZOrderedWindow::cgWindowID);
-        if (own != windows.end()) from = std::next(own);
+        if (own != windows.end())
+            from = std::next(own);
     }
     std::map<platform::WindowNumber, const WindowRecord*> byNumber;
     for (const auto& [id, other] : records) {
-        if (other.cgWindowID && id != record.id) byNumber.emplace(*other.cgWindowID, &other);
+        if (other.cgWindowID && id != record.id)
+            byNumber.emplace(*other.cgWindowID, &other);
     }
     for (auto it = from; it != windows.end(); ++it) {
         const auto found = byNumber.find(it->cgWindowID);
-        if (found == byNumber.end()) continue;
+        if (found == byNumber.end())
+            continue;
         const WindowRecord& next = *found->second;
-        if (next.status == WindowStatus::minimized || next.status == WindowStatus::hidden) continue;
-        if (next.pid == record.pid) return Outcome::siblingTakesOver(next.id);
+        if (next.status == WindowStatus::minimized || next.status == WindowStatus::hidden)
+            continue;
+        if (next.pid == record.pid)
+            return Outcome::siblingTakesOver(next.id);
         return Outcome::candidate(it->pid, it->cgWindowID, next.id);
     }
     return Outcome::noEligibleCandidate();

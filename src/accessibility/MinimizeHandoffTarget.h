@@ -25,9 +25,9 @@ struct MinimizeHandoffTarget {
     struct Outcome {
         enum class Kind { candidate, siblingTakesOver, noEligibleCandidate };
         Kind kind = Kind::noEligibleCandidate;
-        platform::Pid pid = 0;          // candidate only
+        platform::Pid pid = 0;                 // candidate only
         platform::WindowNumber cgWindowID = 0; // candidate only
-        std::optional<WindowID> windowID; // candidate and siblingTakesOver
+        std::optional<WindowID> windowID;      // candidate and siblingTakesOver
 
         static Outcome candidate(platform::Pid pid, platform::WindowNumber windowNumber, WindowID windowID) {
             return {Kind::candidate, pid, windowNumber, std::move(windowID)};

@@ -79,7 +79,8 @@ struct VuzeWindowEligibilityPolicy {
     Verdict evaluate(const Window& window, const Application& application) const;
     // `eligible` here only means that no preliminary rule rejected the window.
     Verdict preliminaryVerdict(const Candidate& candidate) const;
-    static WindowShape windowShape(const std::optional<std::string>& role, const std::optional<std::string>& subrole,
+    static WindowShape windowShape(const std::optional<std::string>& role,
+                                   const std::optional<std::string>& subrole,
                                    const std::optional<platform::Rect>& bounds);
     // Whether a Finder window's title is only Finder's own name (any case), which shows no folder.
     static bool isFinderGenericTitle(std::string_view title);

@@ -9,10 +9,14 @@ using platform::AXError;
 
 std::string_view notificationName(WindowSubscriptionItem item) {
     switch (item) {
-    case WindowSubscriptionItem::destroyed: return platform::ax::kUIElementDestroyed;
-    case WindowSubscriptionItem::miniaturized: return platform::ax::kWindowMiniaturized;
-    case WindowSubscriptionItem::deminiaturized: return platform::ax::kWindowDeminiaturized;
-    case WindowSubscriptionItem::titleChanged: return platform::ax::kTitleChanged;
+    case WindowSubscriptionItem::destroyed:
+        return platform::ax::kUIElementDestroyed;
+    case WindowSubscriptionItem::miniaturized:
+        return platform::ax::kWindowMiniaturized;
+    case WindowSubscriptionItem::deminiaturized:
+        return platform::ax::kWindowDeminiaturized;
+    case WindowSubscriptionItem::titleChanged:
+        return platform::ax::kTitleChanged;
     }
     return {};
 }
@@ -28,10 +32,14 @@ WindowSubscriptionLedger::nextAttemptKind(platform::WindowNumber windowNumber,
                                           const platform::AXElement& element,
                                           platform::TimeInterval now) const {
     const Record* found = record(windowNumber);
-    if (!found) return WindowSubscriptionAttemptKind::initial;
-    if (found->element != element) return WindowSubscriptionAttemptKind::renewal;
-    if (found->isDead || found->isCovered()) return std::nullopt;
-    if (now >= found->retryAt) return WindowSubscriptionAttemptKind::retry;
+    if (!found)
+        return WindowSubscriptionAttemptKind::initial;
+    if (found->element != element)
+        return WindowSubscriptionAttemptKind::renewal;
+    if (found->isDead || found->isCovered())
+        return std::nullopt;
+    if (now >= found->retryAt)
+        return WindowSubscriptionAttemptKind::retry;
     return std::nullopt;
 }
 
@@ -46,15 +54,21 @@ WindowSubscriptionLedger::Attempt WindowSubscriptionLedger::beginAttempt(platfor
             attempt.previousInstanceID = it->second.instanceID;
             numberByElement_.erase(it->second.element);
         }
-        Record fresh{.element = element, .instanceID = instanceIDs_->next(), .items = {}, .step = 0,
-                     .retryAt = now, .isDead = false};
-        for (const auto item : kWindowSubscriptionItems) fresh.items.emplace(item, State::pending);
+        Record fresh{.element = element,
+                     .instanceID = instanceIDs_->next(),
+                     .items = {},
+                     .step = 0,
+                     .retryAt = now,
+                     .isDead = false};
+        for (const auto item : kWindowSubscriptionItems)
+            fresh.items.emplace(item, State::pending);
         it = records_.insert_or_assign(windowNumber, std::move(fresh)).first;
         numberByElement_.insert_or_assign(element, windowNumber);
     }
     attempt.instanceID = it->second.instanceID;
     for (const auto& [item, state] : it->second.items) {
-        if (state == State::pending || state == State::failed) attempt.items.push_back(item);
+        if (state == State::pending || state == State::failed)
+            attempt.items.push_back(item);
     }
     return attempt;
 }
@@ -62,24 +76,32 @@ WindowSubscriptionLedger::Attempt WindowSubscriptionLedger::beginAttempt(platfor
 void WindowSubscriptionLedger::recordResult(platform::WindowNumber windowNumber, WindowSubscriptionItem item,
                                             AXError error) {
     const auto it = records_.find(windowNumber);
-    if (it == records_.end()) return;
+    if (it == records_.end())
+        return;
     Record& found = it->second;
     switch (error) {
     case AXError::success:
-    case AXError::notificationAlreadyRegistered: found.items[item] = State::done; break;
-    case AXError::notificationUnsupported: found.items[item] = State::unsupported; break;
+    case AXError::notificationAlreadyRegistered:
+        found.items[item] = State::done;
+        break;
+    case AXError::notificationUnsupported:
+        found.items[item] = State::unsupported;
+        break;
     case AXError::invalidUIElement:
         found.items[item] = State::failed;
         found.isDead = true;
         break;
-    default: found.items[item] = State::failed; break;
+    default:
+        found.items[item] = State::failed;
+        break;
     }
 }
 
 void WindowSubscriptionLedger::finishAttempt(platform::WindowNumber windowNumber, bool hadFailure,
                                              platform::TimeInterval now) {
     const auto it = records_.find(windowNumber);
-    if (it == records_.end()) return;
+    if (it == records_.end())
+        return;
     Record& found = it->second;
     if (found.isDead) {
         found.step = 0;
@@ -90,7 +112,8 @@ void WindowSubscriptionLedger::finishAttempt(platform::WindowNumber windowNumber
     } else {
         // A clean attempt cut short by the retry time limit may go on at once.
         found.retryAt = now;
-        if (found.isCovered()) found.step = 0;
+        if (found.isCovered())
+            found.step = 0;
     }
 }
 

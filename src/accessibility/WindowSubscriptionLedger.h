@@ -20,8 +20,8 @@ namespace wrenfold {
 // The four per-window notifications, in the order they are registered; the log writes them by name.
 using WindowSubscriptionItem = WindowSubscriptionNotification;
 inline constexpr std::array<WindowSubscriptionItem, 4> kWindowSubscriptionItems{
-    WindowSubscriptionItem::destroyed, WindowSubscriptionItem::miniaturized, WindowSubscriptionItem::deminiaturized,
-    WindowSubscriptionItem::titleChanged};
+    WindowSubscriptionItem::destroyed, WindowSubscriptionItem::miniaturized,
+    WindowSubscriptionItem::deminiaturized, WindowSubscriptionItem::titleChanged};
 // The Accessibility notification an item registers.
 std::string_view notificationName(WindowSubscriptionItem item);
 
@@ -49,16 +49,17 @@ struct WindowSubscriptionRetryCandidate {
 
 // The bookkeeping of one application's per-window notification registrations: which items are registered for
 // which window under which element, when a failed registration may be retried, and which elements are dead.
-// Pure: times are handed in (uptime seconds) and elements compare by the window they denote. Main thread only.
+// Pure: times are handed in (uptime seconds) and elements compare by the window they denote. Main thread
+// only.
 class WindowSubscriptionLedger {
 public:
     struct Record {
         platform::AXElement element;
         std::uint64_t instanceID = 0;
         std::map<WindowSubscriptionItem, WindowSubscriptionItemState> items; // always all four
-        int step = 0;                          // consecutive failed attempts, indexes the retry delays
+        int step = 0; // consecutive failed attempts, indexes the retry delays
         platform::TimeInterval retryAt = 0;
-        bool isDead = false;                   // the element answered "invalid element"
+        bool isDead = false; // the element answered "invalid element"
 
         // Every item done or unsupported, and not dead.
         bool isCovered() const;
@@ -93,7 +94,8 @@ public:
                          WindowSubscriptionAttemptKind kind, platform::TimeInterval now);
     void recordResult(platform::WindowNumber windowNumber, WindowSubscriptionItem item,
                       platform::AXError error);
-    // `hadFailure`: some registration answered an error other than success, unsupported or already registered.
+    // `hadFailure`: some registration answered an error other than success, unsupported or already
+    // registered.
     void finishAttempt(platform::WindowNumber windowNumber, bool hadFailure, platform::TimeInterval now);
     bool isCovered(platform::WindowNumber windowNumber) const;
     std::optional<Removal> removeOnDestroy(const platform::AXElement& element);

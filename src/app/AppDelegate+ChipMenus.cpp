@@ -18,8 +18,9 @@ namespace wrenfold {
 
 ChipAnimationTrace& AppDelegate::chipAnimationTrace() {
     if (!chipAnimationTrace_) {
-        chipAnimationTrace_ = std::make_unique<ChipAnimationTrace>(services_.environment, services_.paths, services_.clock,
-                                                                   services_.scheduler, services_.queues, services_.log);
+        chipAnimationTrace_ =
+            std::make_unique<ChipAnimationTrace>(services_.environment, services_.paths, services_.clock,
+                                                 services_.scheduler, services_.queues, services_.log);
     }
     return *chipAnimationTrace_;
 }

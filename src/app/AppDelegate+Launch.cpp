@@ -2,15 +2,15 @@
 
 #include "accessibility/PermissionService.h"
 #include "app/PermissionEvent.h"
-#include "appearance/AppAppearance.h"
 #include "app/PermissionRecoveryCoordinator.h"
+#include "appearance/AppAppearance.h"
 #include "folders/PinnedFolderStore.h"
-#include "statusmenu/AppUpdateService.h"
 #include "platform/Paths.h"
 #include "platform/Processes.h"
 #include "platform/StandardOutput.h"
 #include "platform/SystemLog.h"
 #include "platform/Workspace.h"
+#include "statusmenu/AppUpdateService.h"
 #include "stores/AppSettingsStore.h"
 #include "stores/GlobalHotKeyMonitor.h"
 #include "stores/GlobalHotKeyShortcut.h"
@@ -58,8 +58,9 @@ void AppDelegate::seedFirstRun() {
     // The user's Downloads folder, when the account has one.
     const auto downloads = services_.paths.home() / "Downloads";
     std::error_code error;
-    pinnedFolderStore_->seedDefaultFolder(
-        installLineage_, std::filesystem::is_directory(downloads, error) ? std::optional(downloads.string()) : std::nullopt);
+    pinnedFolderStore_->seedDefaultFolder(installLineage_, std::filesystem::is_directory(downloads, error)
+                                                               ? std::optional(downloads.string())
+                                                               : std::nullopt);
 }
 
 void AppDelegate::subscribeAppearance() {

@@ -6,7 +6,6 @@
 #include "panels/PanelServices.h"
 #include "panels/SystemResizeCursor.h"
 #include "panels/TaskbarScreenOrchestrator.h"
-#include "strip/VuzeStripView.h"
 #include "platform/BundleIdentifiers.h"
 #include "runtime/AppRuntime.h"
 #include "stores/AppMembershipController.h"
@@ -16,6 +15,7 @@
 #include "stores/MessagingAppStore.h"
 #include "stores/MessagingZoneAdmission.h"
 #include "stores/RunningApplicationStore.h"
+#include "strip/VuzeStripView.h"
 
 #include <algorithm>
 
@@ -74,7 +74,8 @@ void AppDelegate::startScreenOrchestrator() {
                 return {};
             }
             VuzeStripView* strip = self->makeStripView(context).release();
-            return HostedStrip{strip, [strip](const platform::Rect& rect) { strip->setStripRootScreenRect(rect); }};
+            return HostedStrip{strip,
+                               [strip](const platform::Rect& rect) { strip->setStripRootScreenRect(rect); }};
         },
         .drawerViewFactory = [weak = weak_from_this()](const DrawerHostContext& context) -> HostedDrawer {
             const auto self = weak.lock();
@@ -88,7 +89,8 @@ void AppDelegate::startScreenOrchestrator() {
 }
 
 void AppDelegate::stopScreenOrchestrator() {
-    if (panelCoordinator_) panelCoordinator_->stop();
+    if (panelCoordinator_)
+        panelCoordinator_->stop();
 }
 
 void AppDelegate::subscribeMessagingAndBadges() {

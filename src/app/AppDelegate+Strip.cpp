@@ -139,11 +139,12 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
             .printLine = services_.printLine,
             .workspace = workspace,
             .home = services_.paths.home().string(),
-            .bundleIdentifierAt = [&workspace](const std::string& path) { return bundleIdentifierAt(workspace, path); },
+            .bundleIdentifierAt =
+                [&workspace](const std::string& path) { return bundleIdentifierAt(workspace, path); },
             .animationTrace = &chipAnimationTrace(),
             .paintFolderChip =
-                [weak = weak_from_this()](QPainter& painter, const QRectF& slot, const StripChip& chip, double scale,
-                                          ColorScheme scheme) {
+                [weak = weak_from_this()](QPainter& painter, const QRectF& slot, const StripChip& chip,
+                                          double scale, ColorScheme scheme) {
                     if (const auto self = weak.lock())
                         self->paintFolderChip(painter, slot, chip, scale, scheme);
                 }},
@@ -151,23 +152,23 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
                                .displayUUID = context.displayUUID,
                                .colorScheme = colorSchemeFor(settingsStore_->appearanceMode()),
                                .usesLiquidGlass = context.usesLiquidGlass},
-        VuzeStripView::Callbacks{.onLabelWidthChange = context.onLabelWidthChange,
-                                 .onLabelBoxWidthTick = context.onLabelBoxWidthTick,
-                                 .onRequestTaskbarMenu =
-                                     [weak = weak_from_this()](QPoint global) {
-                                         if (const auto self = weak.lock())
-                                             self->presentTaskbarMenu(global);
-                                     },
-                                 .onNaturalSizeChange = context.onNaturalSizeChange,
-                                 .chipMenu =
-                                     [weak = weak_from_this()](const StripChip& chip) {
-                                         const auto self = weak.lock();
-                                         return self ? self->chipMenu(chip) : std::nullopt;
-                                     },
-                                 .onWindowTitleTooltipEvent = context.onWindowTitleTooltipEvent,
-                                 .onInteractiveResize = [context](const StripResizeGripEvent& event) {
-                                     forwardResizeGripEvent(context, event);
-                                 }});
+        VuzeStripView::Callbacks{
+            .onLabelWidthChange = context.onLabelWidthChange,
+            .onLabelBoxWidthTick = context.onLabelBoxWidthTick,
+            .onRequestTaskbarMenu =
+                [weak = weak_from_this()](QPoint global) {
+                    if (const auto self = weak.lock())
+                        self->presentTaskbarMenu(global);
+                },
+            .onNaturalSizeChange = context.onNaturalSizeChange,
+            .chipMenu =
+                [weak = weak_from_this()](const StripChip& chip) {
+                    const auto self = weak.lock();
+                    return self ? self->chipMenu(chip) : std::nullopt;
+                },
+            .onWindowTitleTooltipEvent = context.onWindowTitleTooltipEvent,
+            .onInteractiveResize =
+                [context](const StripResizeGripEvent& event) { forwardResizeGripEvent(context, event); }});
     // An application's icon changed on disk: the strip draws it again.
     QObject::connect(&kit.revision, &AppIconRevision::revisionChanged, view.get(),
                      [strip = view.get()] { strip->update(); });

@@ -5,43 +5,56 @@
 #include "accessibility/WindowSubscriptionLedger.h"
 #include "app/PermissionRecoveryCoordinator.h"
 #include "app/PermissionWatchdog.h"
-#include "diagnostics/ClickLatencyTrace.h"
 #include "chips/AppMenuFragments.h"
 #include "chips/ChipAnimationTrace.h"
 #include "chips/DocumentUsageStore.h"
+#include "diagnostics/ClickLatencyTrace.h"
 #include "diagnostics/DiagnosticsSwitches.h"
 #include "diagnostics/HoverTrace.h"
-#include "folders/FolderIconResolver.h"
-#include "folders/PinnedFolderCoverStore.h"
-#include "folders/PinnedFolderStore.h"
 #include "diagnostics/IssueLog.h"
 #include "diagnostics/MainLoopStallProbe.h"
 #include "diagnostics/RandomUuid.h"
 #include "diagnostics/WindowInventoryAnomalyLog.h"
 #include "diagnostics/WindowInventoryLogConfiguration.h"
+#include "drawer/DrawerApps.h"
 #include "feedback/DebugConsoleWindow.h"
 #include "feedback/DiagnosticsCollector.h"
 #include "feedback/WebsiteFeedbackSubmitter.h"
+#include "folders/FolderIconResolver.h"
+#include "folders/PinnedFolderCoverStore.h"
+#include "folders/PinnedFolderStore.h"
 #include "model/AppDisplayNameCache.h"
 #include "model/AppNameRegistry.h"
 #include "model/EnvironmentSwitch.h"
-#include "platform/AppActivation.h"
 #include "panels/DiagnosticVisibilityRecorder.h"
 #include "panels/PanelServices.h"
 #include "panels/SystemResizeCursor.h"
 #include "panels/TaskbarScreenOrchestrator.h"
+#include "platform/AppActivation.h"
 #include "platform/BundleIdentifiers.h"
 #include "platform/Clock.h"
 #include "platform/DispatchQueue.h"
 #include "platform/Displays.h"
 #include "platform/Environment.h"
+#include "platform/LoginItems.h"
 #include "platform/Paths.h"
+#include "platform/UpdateFramework.h"
+#include "platform/sim/SimNativeVuze.h"
 #include "runtime/AppRuntime.h"
+#include "stacks/FolderDropper.h"
+#include "stacks/StackPopupSnapshot.h"
+#include "statusmenu/AppUpdateService.h"
+#include "statusmenu/LaunchAtLoginService.h"
+#include "statusmenu/NativeVuzePreferencesService.h"
+#include "statusmenu/ScrollReverserMonitor.h"
+#include "statusmenu/SettingsCoordinator.h"
+#include "statusmenu/StatusMenuController.h"
+#include "statusmenu/StatusMenuView.h"
+#include "statusmenu/WelcomeGuideWindow.h"
 #include "stores/AppMembershipController.h"
 #include "stores/AppSettingsStore.h"
 #include "stores/BadgeStore.h"
 #include "stores/DisplayTopologyStore.h"
-#include "drawer/DrawerApps.h"
 #include "stores/DrawerOrderStore.h"
 #include "stores/DrawerStore.h"
 #include "stores/GlobalHotKeyMonitor.h"
@@ -52,20 +65,6 @@
 #include "stores/StripOrderStore.h"
 #include "stores/VuzeBadgeReader.h"
 #include "windowlift/WindowLiftAvoidanceController.h"
-#include "stacks/FolderDropper.h"
-#include "stacks/StackPopupSnapshot.h"
-#include "platform/LoginItems.h"
-#include "platform/sim/SimNativeVuze.h"
-#include "statusmenu/LaunchAtLoginService.h"
-#include "statusmenu/NativeVuzePreferencesService.h"
-#include "statusmenu/SettingsCoordinator.h"
-#include "statusmenu/StatusMenuController.h"
-#include "platform/UpdateFramework.h"
-#include "statusmenu/AppUpdateService.h"
-#include "statusmenu/ScrollReverserMonitor.h"
-#include "statusmenu/StatusMenuView.h"
-#include "statusmenu/WelcomeGuideWindow.h"
-
 
 namespace wrenfold {
 
@@ -76,9 +75,9 @@ AppDelegate::AppDelegate(Services services)
           makeInventoryLogConfiguration(services_.environment, services_.defaults, services_.paths),
           services_.queues, services_.clock, services_.log, randomUuidString())),
       elementCache_(std::make_unique<AXElementCache>()),
-      clickTrace_(std::make_unique<ClickLatencyTrace>(DiagnosticsSwitches::fromEnvironment(services_.environment),
-                                                      services_.paths, services_.clock,
-                                                      services_.queues, services_.log)),
+      clickTrace_(std::make_unique<ClickLatencyTrace>(
+          DiagnosticsSwitches::fromEnvironment(services_.environment), services_.paths, services_.clock,
+          services_.queues, services_.log)),
       displayTopologyStore_(
           std::make_unique<DisplayTopologyStore>(captureScreenTopology(services_.displays))),
       drawerStore_(std::make_unique<DrawerStore>(services_.defaults, services_.log)),
@@ -210,8 +209,9 @@ AppMembershipController& AppDelegate::appMembershipController() {
 }
 
 void AppDelegate::installStallProbe() {
-    hoverTrace_ = std::make_unique<HoverTrace>(DiagnosticsSwitches::fromEnvironment(services_.environment),
-                                               services_.paths, services_.clock, services_.queues, services_.log);
+    hoverTrace_ =
+        std::make_unique<HoverTrace>(DiagnosticsSwitches::fromEnvironment(services_.environment),
+                                     services_.paths, services_.clock, services_.queues, services_.log);
     if (!hoverTrace_->isEnabled())
         return;
     mainLoopStallProbe_ =

@@ -159,8 +159,8 @@ public:
         // Folder watching and file pictures; without them pinned folders show plain chips that never change.
         platform::DirectoryEvents* directoryEvents = nullptr;
         platform::FileIcons* fileIcons = nullptr;
-        // Bounded waits of the main thread for a pop-up's listing and first icons; without them a pop-up opens
-        // empty and fills as its listing lands.
+        // Bounded waits of the main thread for a pop-up's listing and first icons; without them a pop-up
+        // opens empty and fills as its listing lands.
         platform::Completions* completions = nullptr;
         // The screens and the pointer the taskbar's panels are placed by; without them no panel is built.
         platform::Screens* screens = nullptr;
@@ -241,7 +241,8 @@ public:
     FeedbackSubmitting* feedbackSubmitter();
     // What the settings window collects the diagnostics report with. It holds the delegate weakly: once the
     // delegate is gone it does nothing and never calls the completion.
-    using CollectDiagnostics = std::function<void(bool includeTitles, std::function<void(std::string)> completion)>;
+    using CollectDiagnostics =
+        std::function<void(bool includeTitles, std::function<void(std::string)> completion)>;
     CollectDiagnostics collectDiagnostics();
     // The taskbar units as the report lists them; none before the panels exist.
     std::vector<DiagnosticUnit> diagnosticUnits() const;
@@ -323,7 +324,9 @@ public:
     const PermissionWatchdog& permissionWatchdog() const { return *permissionWatchdog_; }
     bool hasMainLoopStallProbe() const { return mainLoopStallProbe_ != nullptr; }
     // Window lift, from the start of the taskbar until a permission recovery has put its windows back.
-    WindowLiftAvoidanceController* windowLiftController() const { return windowLiftAvoidanceController_.get(); }
+    WindowLiftAvoidanceController* windowLiftController() const {
+        return windowLiftAvoidanceController_.get();
+    }
     // The setting's rule: off stops window lift (putting windows back), on starts it unless frozen.
     void applyWindowLiftSetting(bool enabled);
     bool hasMessagingSubscriptions() const {

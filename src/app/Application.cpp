@@ -8,14 +8,14 @@
 #include "platform/SystemLog.h"
 #include "platform/host/FileUserDefaults.h"
 #include "platform/host/HostClock.h"
-#include "platform/host/QtAppActivation.h"
-#include "platform/host/HostFileOpener.h"
 #include "platform/host/HostFileIcons.h"
-#include "platform/host/InotifyDirectoryEvents.h"
+#include "platform/host/HostFileOpener.h"
 #include "platform/host/HostPointer.h"
 #include "platform/host/HostRecentDocuments.h"
-#include "platform/host/QtHttpClient.h"
+#include "platform/host/InotifyDirectoryEvents.h"
 #include "platform/host/ProcessEnvironment.h"
+#include "platform/host/QtAppActivation.h"
+#include "platform/host/QtHttpClient.h"
 #include "platform/host/QtScheduler.h"
 #include "platform/host/SemaphoreCompletions.h"
 #include "platform/host/StderrSystemLog.h"
@@ -23,14 +23,14 @@
 #include "platform/sim/SimAppIcons.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimHotKeys.h"
-#include "platform/ui/SymbolFont.h"
 #include "platform/sim/SimScreens.h"
+#include "platform/ui/SymbolFont.h"
 
 #include <QCoreApplication>
-#include <QMessageBox>
-#include <QSystemTrayIcon>
 #include <QFile>
+#include <QMessageBox>
 #include <QSocketNotifier>
+#include <QSystemTrayIcon>
 
 #include <csignal>
 #include <cstdio>
@@ -141,12 +141,13 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
         .pointer = pointer_.get(),
         .httpClient = httpClient_.get(),
         .hasSystemTray = QSystemTrayIcon::isSystemTrayAvailable(),
-        .presentAlert = [](const std::string& title, const std::string& message) {
-            QMessageBox alert(QMessageBox::Warning, QString::fromStdString(title), QString::fromStdString(title),
-                              QMessageBox::Ok);
-            alert.setInformativeText(QString::fromStdString(message));
-            alert.exec();
-        },
+        .presentAlert =
+            [](const std::string& title, const std::string& message) {
+                QMessageBox alert(QMessageBox::Warning, QString::fromStdString(title),
+                                  QString::fromStdString(title), QMessageBox::Ok);
+                alert.setInformativeText(QString::fromStdString(message));
+                alert.exec();
+            },
         .appIcons = appIcons_.get()});
     delegate_->finishLaunching();
     return {};

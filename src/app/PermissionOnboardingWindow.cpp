@@ -33,8 +33,8 @@ QLabel* wrappingLabel(const QString& text, QWidget* parent, bool secondary) {
     return label;
 }
 
-// The header's symbol, drawn from the symbol font in the accent colour: 28-point symbols stand about 34 pixels
-// tall.
+// The header's symbol, drawn from the symbol font in the accent colour: 28-point symbols stand about 34
+// pixels tall.
 class SymbolView final : public QWidget {
 public:
     static constexpr int kSize = 34;

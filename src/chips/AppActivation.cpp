@@ -1,5 +1,5 @@
-#include "platform/BundleIdentifiers.h"
 #include "chips/AppActivation.h"
+#include "platform/BundleIdentifiers.h"
 
 #include "platform/DispatchQueue.h"
 #include "platform/Processes.h"

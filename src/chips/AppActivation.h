@@ -14,7 +14,6 @@ class DispatchQueue;
 class Processes;
 } // namespace platform
 
-
 // The live regular instances of an application, in the system's order: a pid below 1 and a process the
 // kernel no longer knows are left out; one we may not signal still counts.
 std::vector<platform::RunningApplication> runningRegularApps(const platform::Workspace& workspace,

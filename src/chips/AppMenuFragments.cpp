@@ -1,5 +1,5 @@
-#include "platform/BundleIdentifiers.h"
 #include "chips/AppMenuFragments.h"
+#include "platform/BundleIdentifiers.h"
 
 #include "chips/AppActivation.h"
 #include "chips/DocumentUsageStore.h"

@@ -22,8 +22,8 @@ class SystemLog;
 // each operation reads the uptime on the calling thread and hands the rest to the trace's serial queue.
 class ClickLatencyTrace {
 public:
-    ClickLatencyTrace(const DiagnosticsSwitches& switches, const platform::Paths& paths, platform::Clock& clock,
-                      platform::DispatchQueues& queues, platform::SystemLog& log);
+    ClickLatencyTrace(const DiagnosticsSwitches& switches, const platform::Paths& paths,
+                      platform::Clock& clock, platform::DispatchQueues& queues, platform::SystemLog& log);
     ~ClickLatencyTrace();
     ClickLatencyTrace(const ClickLatencyTrace&) = delete;
     ClickLatencyTrace& operator=(const ClickLatencyTrace&) = delete;

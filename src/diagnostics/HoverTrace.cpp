@@ -19,11 +19,11 @@ constexpr double kThresholdNoise = 1e-6;
 HoverTrace::HoverTrace(const DiagnosticsSwitches& switches, const platform::Paths& paths,
                        platform::Clock& clock, platform::DispatchQueues& queues, platform::SystemLog& log)
     : enabled_(switches.hoverTraceEnabled), labelEnabled_(enabled_ || switches.labelProbeEnabled),
-      clock_(clock),
-      queue_(std::make_unique<TraceQueue<TraceFile>>(
-          queues, std::string(platform::kBundleIdentifier) + ".hovertrace", [folder = logsFolder(paths), &log] {
-              return std::make_shared<TraceFile>(folder, "hover-trace.jsonl", log);
-          })) {}
+      clock_(clock), queue_(std::make_unique<TraceQueue<TraceFile>>(
+                         queues, std::string(platform::kBundleIdentifier) + ".hovertrace",
+                         [folder = logsFolder(paths), &log] {
+                             return std::make_shared<TraceFile>(folder, "hover-trace.jsonl", log);
+                         })) {}
 
 HoverTrace::~HoverTrace() = default;
 

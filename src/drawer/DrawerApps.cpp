@@ -1,5 +1,5 @@
-#include "platform/BundleIdentifiers.h"
 #include "drawer/DrawerApps.h"
+#include "platform/BundleIdentifiers.h"
 
 #include "model/StripItem.h"
 #include "runtime/AppRuntime.h"

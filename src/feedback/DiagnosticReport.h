@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/WindowNumber.h"
 #include "platform/Time.h"
+#include "platform/WindowNumber.h"
 
 #include <cstdint>
 #include <optional>

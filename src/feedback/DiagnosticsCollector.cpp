@@ -1,5 +1,5 @@
-#include "platform/BundleIdentifiers.h"
 #include "feedback/DiagnosticsCollector.h"
+#include "platform/BundleIdentifiers.h"
 
 #include "accessibility/AXWindowReader.h"
 #include "accessibility/AppTrackerWindowEligibility.h"

@@ -167,7 +167,8 @@ void PinnedFolderChip::paint(QPainter& painter, const QRectF& frame) const {
         if (look.brightness < 1) {
             // Multiplying by a grey keeps the square's transparency: black over it, only where it has alpha.
             content.setCompositionMode(QPainter::CompositionMode_SourceAtop);
-            content.fillRect(look.iconSquare, QColor::fromRgbF(0, 0, 0, static_cast<float>(1 - look.brightness)));
+            content.fillRect(look.iconSquare,
+                             QColor::fromRgbF(0, 0, 0, static_cast<float>(1 - look.brightness)));
         }
     }
     painter.drawImage(look.iconSquare, square);
@@ -194,7 +195,11 @@ MenuModel PinnedFolderChip::makeMenu(const Actions& actions) const {
     add("Preview Contents", actions.onPreview);
     add("Open in Finder", actions.onOpenInFinder);
     menu.addSeparator();
-    FolderOptionsMenu{sortOrder, displayMode, viewMode, actions.onSetSortOrder, actions.onSetDisplayMode,
+    FolderOptionsMenu{sortOrder,
+                      displayMode,
+                      viewMode,
+                      actions.onSetSortOrder,
+                      actions.onSetDisplayMode,
                       actions.onSetViewMode}
         .appendTo(menu);
     menu.addSeparator();

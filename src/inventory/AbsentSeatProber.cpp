@@ -26,11 +26,13 @@ bool AbsentSeatProber::spaceFunctionsAvailable() const {
            displays_->hasSpaceFunction(platform::SpaceFunction::copyManagedDisplaySpaces);
 }
 
-std::vector<AbsentSeatProbeEvidence> AbsentSeatProber::probe(const std::vector<AbsentSeatProbeRequest>& requests) const {
+std::vector<AbsentSeatProbeEvidence>
+AbsentSeatProber::probe(const std::vector<AbsentSeatProbeRequest>& requests) const {
     std::vector<AbsentSeatProbeEvidence> evidence;
     const auto current = currentSpaceIDs();
     for (const auto& request : requests) {
-        AbsentSeatProbeEvidence record{.request = request, .element = {}, .windowSpaceIDs = {}, .currentSpaceIDs = {}};
+        AbsentSeatProbeEvidence record{
+            .request = request, .element = {}, .windowSpaceIDs = {}, .currentSpaceIDs = {}};
         auto element = request.element;
         element.setMessagingTimeout(static_cast<float>(kElementTimeout));
         const auto minimized = accessibility_->copyAttributeValue(element, platform::ax::kMinimized);
@@ -77,11 +79,13 @@ std::optional<std::set<std::int64_t>> AbsentSeatProber::currentSpaceIDs() const 
         if (!dictionary)
             return std::nullopt;
         const auto current = dictionary->find(platform::spacekeys::kCurrentSpace);
-        const auto* space = current == dictionary->end() ? nullptr : current->second.getIf<platform::PropertyDictionary>();
+        const auto* space =
+            current == dictionary->end() ? nullptr : current->second.getIf<platform::PropertyDictionary>();
         if (!space)
             continue;
-        if (const auto id = integer(*space, platform::spacekeys::kManagedSpaceID).or_else(
-                [&] { return integer(*space, platform::spacekeys::kId64); }))
+        if (const auto id = integer(*space, platform::spacekeys::kManagedSpaceID).or_else([&] {
+                return integer(*space, platform::spacekeys::kId64);
+            }))
             ids.insert(*id);
     }
     return ids;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/WindowServer.h"
 #include "inventory/AbsentSeatReleaseDecision.h"
+#include "platform/WindowServer.h"
 
 #include <vector>
 

@@ -9,7 +9,8 @@ InventoryAbsenceSpaceClass AbsentSeatProbeEvidence::spaceClass() const {
         return InventoryAbsenceSpaceClass::unknown;
     if (windowSpaceIDs->empty())
         return InventoryAbsenceSpaceClass::none;
-    return std::ranges::all_of(*windowSpaceIDs, [&](std::int64_t space) { return currentSpaceIDs->contains(space); })
+    return std::ranges::all_of(*windowSpaceIDs,
+                               [&](std::int64_t space) { return currentSpaceIDs->contains(space); })
                ? InventoryAbsenceSpaceClass::onlyCurrent
                : InventoryAbsenceSpaceClass::includesNonCurrent;
 }

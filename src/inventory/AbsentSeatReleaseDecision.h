@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/WindowServer.h"
 #include "diagnostics/InventoryLogVocabulary.h"
 #include "inventory/AbsentSeatProbeState.h"
 #include "platform/Accessibility.h"
+#include "platform/WindowServer.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/WindowServer.h"
 #include "inventory/WindowEntry.h"
 #include "platform/Processes.h"
+#include "platform/WindowServer.h"
 #include "platform/Workspace.h"
 
 #include <cstdint>

@@ -21,23 +21,28 @@ std::vector<AbsentSeatProbeRequest> AppTracker::takeDueAbsenceProbes(platform::P
             seat->second.absentProbe->nextProbeUptime <= now)
             due.push_back(&seat->second);
     }
-    std::ranges::stable_sort(due, {}, [](const WindowEntry* seat) { return seat->absentProbe->nextProbeUptime; });
+    std::ranges::stable_sort(due, {},
+                             [](const WindowEntry* seat) { return seat->absentProbe->nextProbeUptime; });
     if (due.size() > kMaxProbesPerRead)
         due.resize(kMaxProbesPerRead);
 
     std::vector<AbsentSeatProbeRequest> requests;
     for (auto* seat : due) {
-        const auto* record = app->observer ? app->observer->subscriptions().record(seat->cgWindowID) : nullptr;
+        const auto* record =
+            app->observer ? app->observer->subscriptions().record(seat->cgWindowID) : nullptr;
         if (!record) {
             seat->absentProbe.reset();
             continue;
         }
         auto& state = *seat->absentProbe;
-        // Advanced now, so a read that turns out stale or unread does not repeat the probe before its back-off.
+        // Advanced now, so a read that turns out stale or unread does not repeat the probe before its
+        // back-off.
         state.nextProbeUptime =
-            now + kAbsenceProbeBackoff[std::min<std::size_t>(state.probeCount, kAbsenceProbeBackoff.size() - 1)];
+            now +
+            kAbsenceProbeBackoff[std::min<std::size_t>(state.probeCount, kAbsenceProbeBackoff.size() - 1)];
         ++state.probeCount;
-        requests.push_back({seat->cgWindowID, seat->token, record->element, record->instanceID, state.probeCount});
+        requests.push_back(
+            {seat->cgWindowID, seat->token, record->element, record->instanceID, state.probeCount});
     }
     return requests;
 }
@@ -52,7 +57,8 @@ void AppTracker::rearmAbsenceProbeTimer(platform::Pid pid) {
     std::optional<double> next;
     for (const auto* seat : app->entry.orderedSeats()) {
         if (seat->absentProbe)
-            next = std::min(next.value_or(seat->absentProbe->nextProbeUptime), seat->absentProbe->nextProbeUptime);
+            next = std::min(next.value_or(seat->absentProbe->nextProbeUptime),
+                            seat->absentProbe->nextProbeUptime);
     }
     if (!next)
         return;
@@ -85,21 +91,24 @@ bool AppTracker::evaluateHiddenSeat(WindowEntry& seat, const AppEntry& app, bool
         return false;
     }
     const auto* tracking = tracked(app.pid);
-    const auto* record =
-        tracking && tracking->observer ? tracking->observer->subscriptions().record(seat.cgWindowID) : nullptr;
+    const auto* record = tracking && tracking->observer
+                             ? tracking->observer->subscriptions().record(seat.cgWindowID)
+                             : nullptr;
     if (!record) {
         seat.absentProbe.reset();
         return false;
     }
     const auto now = services_.clock.uptime();
-    auto state = seat.absentProbe.value_or(AbsentSeatProbeState{.nextProbeUptime = now, .probeCount = 0, .firstHidden = {}});
+    auto state = seat.absentProbe.value_or(
+        AbsentSeatProbeState{.nextProbeUptime = now, .probeCount = 0, .firstHidden = {}});
     if (!evidence) {
         seat.absentProbe = state;
         return false;
     }
     const auto previousMark = state.firstHidden;
     const auto verdict = AbsentSeatReleaseDecision::decide(
-        {.evidenceMatches = evidence->request.seatToken == seat.token && evidence->request.cgWindowID == seat.cgWindowID &&
+        {.evidenceMatches = evidence->request.seatToken == seat.token &&
+                            evidence->request.cgWindowID == seat.cgWindowID &&
                             evidence->request.instanceID == record->instanceID,
          .element = evidence->element,
          .spaceClass = evidence->spaceClass(),
@@ -109,7 +118,8 @@ bool AppTracker::evaluateHiddenSeat(WindowEntry& seat, const AppEntry& app, bool
          .nowUptime = now});
     switch (verdict) {
     case InventoryAbsenceProbeVerdict::markFirst:
-        state.firstHidden = AbsentSeatProbeState::FirstHiddenMark{now, seat.cgWindowID, evidence->request.instanceID};
+        state.firstHidden =
+            AbsentSeatProbeState::FirstHiddenMark{now, seat.cgWindowID, evidence->request.instanceID};
         state.nextProbeUptime = now + AbsentSeatReleaseDecision::kConfirmAfter;
         break;
     case InventoryAbsenceProbeVerdict::holdMark:
@@ -123,7 +133,8 @@ bool AppTracker::evaluateHiddenSeat(WindowEntry& seat, const AppEntry& app, bool
     }
     seat.absentProbe = state;
     logAbsenceProbe(app.pid, *evidence, verdict, context,
-                    previousMark ? std::optional(static_cast<std::int64_t>(std::llround((now - previousMark->uptime) * 1000)))
+                    previousMark ? std::optional(static_cast<std::int64_t>(
+                                       std::llround((now - previousMark->uptime) * 1000)))
                                  : std::nullopt);
     return verdict == InventoryAbsenceProbeVerdict::release;
 }
@@ -149,7 +160,8 @@ void AppTracker::logAbsenceProbe(platform::Pid pid, const AbsentSeatProbeEvidenc
                                    : evidence.element.errorCode;
     payload.windowSpaceIDs = evidence.windowSpaceIDs;
     if (evidence.currentSpaceIDs)
-        payload.currentSpaceIDs = std::vector<std::int64_t>(evidence.currentSpaceIDs->begin(), evidence.currentSpaceIDs->end());
+        payload.currentSpaceIDs =
+            std::vector<std::int64_t>(evidence.currentSpaceIDs->begin(), evidence.currentSpaceIDs->end());
     payload.spaceClass = evidence.spaceClass();
     payload.verdict = verdict;
     payload.probeCount = evidence.request.probeCount;

@@ -12,8 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <cstdio>
+#include <limits>
 
 namespace wrenfold {
 
@@ -22,8 +22,8 @@ namespace {
 // The event's field holds an int; a time-out too large for it is written as the largest one.
 int eventMilliseconds(platform::TimeInterval seconds) {
     const double milliseconds = std::round(seconds * 1000);
-    return static_cast<int>(std::clamp<double>(milliseconds, std::numeric_limits<int>::min(),
-                                               std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<double>(milliseconds, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 std::string joined(const std::vector<std::string>& names) {
@@ -46,9 +46,8 @@ AppTracker::eligibilityApplication(const platform::RunningApplication& applicati
     return {.bundleIdentifier = application.bundleIdentifier,
             .appName = applicationDisplayName(application),
             .activationPolicy = application.activationPolicy,
-            .executablePath = application.executableURL
-                                  ? std::optional(application.executableURL->string())
-                                  : std::nullopt};
+            .executablePath = application.executableURL ? std::optional(application.executableURL->string())
+                                                        : std::nullopt};
 }
 
 bool AppTracker::isWindowEligible(const AXWindowSnapshot& window,
@@ -62,9 +61,10 @@ AppTrackerWindowEligibility::Application AppTracker::eligibilityApplication(cons
     return {app.bundleIdentifier, app.appName, app.activationPolicy, app.executablePath};
 }
 
-std::vector<AXWindowSnapshot> AppTracker::eligibleWindows(const AXWindowReadResult& read,
-                                                          const AppTrackerWindowEligibility::Application& application,
-                                                          const AppTrackerCGWindowSnapshot& cgSnapshot) const {
+std::vector<AXWindowSnapshot>
+AppTracker::eligibleWindows(const AXWindowReadResult& read,
+                            const AppTrackerWindowEligibility::Application& application,
+                            const AppTrackerCGWindowSnapshot& cgSnapshot) const {
     std::vector<AXWindowSnapshot> eligible;
     if (read) {
         for (const auto& window : *read) {
@@ -75,13 +75,16 @@ std::vector<AXWindowSnapshot> AppTracker::eligibleWindows(const AXWindowReadResu
     return eligible;
 }
 
-InventoryAdmissionProbeVerdict AppTracker::readVerdict(const AXWindowReadResult& read, std::size_t eligibleCount) {
+InventoryAdmissionProbeVerdict AppTracker::readVerdict(const AXWindowReadResult& read,
+                                                       std::size_t eligibleCount) {
     if (!read)
         return InventoryAdmissionProbeVerdict::skipUnread;
-    return eligibleCount == 0 ? InventoryAdmissionProbeVerdict::skipNoEligible : InventoryAdmissionProbeVerdict::admit;
+    return eligibleCount == 0 ? InventoryAdmissionProbeVerdict::skipNoEligible
+                              : InventoryAdmissionProbeVerdict::admit;
 }
 
-void AppTracker::recordAdmission(platform::Pid pid, InventoryAdmissionProbeVerdict verdict, std::string_view source) {
+void AppTracker::recordAdmission(platform::Pid pid, InventoryAdmissionProbeVerdict verdict,
+                                 std::string_view source) {
     lastAdmissionVerdictByPID_.insert_or_assign(
         pid, DiagnosticAdmissionRecord{std::string(rawValue(verdict)), std::string(source), now()});
 }
@@ -136,11 +139,12 @@ void AppTracker::runSeedScan() {
             verdict != InventoryAdmissionProbeVerdict::admitFinderPersistent)
             continue;
         ++admitted;
-        admitApplication(application, std::move(eligible),
-                         {.kind = read ? InventoryAXReadOutcomeKind::success : InventoryAXReadOutcomeKind::unread,
-                          .rawWindowCount = rawCount,
-                          .errorCode = errorCode},
-                         cgSnapshot, InventoryReconcileSource::seed, readMode);
+        admitApplication(
+            application, std::move(eligible),
+            {.kind = read ? InventoryAXReadOutcomeKind::success : InventoryAXReadOutcomeKind::unread,
+             .rawWindowCount = rawCount,
+             .errorCode = errorCode},
+            cgSnapshot, InventoryReconcileSource::seed, readMode);
     }
     rebuildSnapshot(cgSnapshot.onScreenWindowIDs);
     logger_.info("seed done: {} admitted, {} unread [{}], elapsed={}s",
@@ -150,9 +154,10 @@ void AppTracker::runSeedScan() {
 }
 
 void AppTracker::admitApplication(const platform::RunningApplication& application,
-                                  std::vector<AXWindowSnapshot> eligible, const InventoryAXReadOutcome& outcome,
-                                  const AppTrackerCGWindowSnapshot& cgSnapshot, InventoryReconcileSource source,
-                                  InventoryReconcileReadMode readMode) {
+                                  std::vector<AXWindowSnapshot> eligible,
+                                  const InventoryAXReadOutcome& outcome,
+                                  const AppTrackerCGWindowSnapshot& cgSnapshot,
+                                  InventoryReconcileSource source, InventoryReconcileReadMode readMode) {
     trackApplication(application, std::nullopt);
     // The read admission made is handed on, so the windows are not read twice.
     reconcileWindows(application.pid, cgSnapshot, now(), source,
@@ -166,7 +171,8 @@ void AppTracker::admitApplication(const platform::RunningApplication& applicatio
 void AppTracker::scheduleRetryAdmission(const platform::RunningApplication& application,
                                         std::span<const platform::TimeInterval> delays) {
     // Each attempt waits its own delay from now; they are never cancelled, only dropped with the tracker. The
-    // application is held by a handle, so an attempt sees it as it is then (hidden since, say), not as launched.
+    // application is held by a handle, so an attempt sees it as it is then (hidden since, say), not as
+    // launched.
     const platform::ApplicationHandle handle(services_.workspace, application);
     for (const auto delay : delays)
         afterDetached(delay, [this, handle] { attemptRetryAdmission(handle); });
@@ -190,14 +196,14 @@ void AppTracker::attemptRetryAdmission(const platform::ApplicationHandle& handle
             const auto application = handle.current();
             if (!application || !services_.processes.isAlive(application->pid))
                 return;
-            if (!ScanAdmissionDecision::isSameProcess(before,
-                                                      identity(application->pid, application->bundleIdentifier)))
+            if (!ScanAdmissionDecision::isSameProcess(
+                    before, identity(application->pid, application->bundleIdentifier)))
                 return;
             const auto cgSnapshot = captureCache_.snapshotProvider()();
             const auto eligibility = eligibilityApplication(*application);
             const bool anyEligible = read && std::ranges::any_of(*read, [&](const AXWindowSnapshot& window) {
-                return isWindowEligible(window, eligibility, cgSnapshot);
-            });
+                                         return isWindowEligible(window, eligibility, cgSnapshot);
+                                     });
             const auto verdict = readVerdict(read, anyEligible ? 1 : 0);
             recordAdmission(application->pid, verdict, "launchRetry");
             if (verdict != InventoryAdmissionProbeVerdict::admit)

@@ -4,10 +4,12 @@
 namespace wrenfold {
 
 WindowDisplayAttribution::Table AppTracker::readDisplayTable() const {
-    return services_.displayTableProvider ? services_.displayTableProvider() : WindowDisplayAttribution::Table{};
+    return services_.displayTableProvider ? services_.displayTableProvider()
+                                          : WindowDisplayAttribution::Table{};
 }
 
-bool AppTracker::forEachAttributableSeat(platform::Date now, const std::function<bool(WindowEntry&)>& attribute) {
+bool AppTracker::forEachAttributableSeat(platform::Date now,
+                                         const std::function<bool(WindowEntry&)>& attribute) {
     bool changed = false;
     for (const auto pid : appOrder_) {
         auto* app = tracked(pid);
@@ -67,10 +69,12 @@ bool AppTracker::noteWindowMoved(platform::Pid pid, platform::WindowNumber windo
     return moveBookkeeping_.noteWindowMoved(pid, window, displayUUID, hold, entryLookup());
 }
 
-WindowMoveBookkeeping::FailedMoveVerdict AppTracker::noteMoveFailed(
-    platform::Pid pid, platform::WindowNumber window, const std::optional<std::string>& targetDisplayUUID,
-    const std::optional<std::string>& originDisplayUUID) {
-    return moveBookkeeping_.noteMoveFailed(pid, window, targetDisplayUUID, originDisplayUUID, lastOnScreenCGIDs_, entryLookup());
+WindowMoveBookkeeping::FailedMoveVerdict
+AppTracker::noteMoveFailed(platform::Pid pid, platform::WindowNumber window,
+                           const std::optional<std::string>& targetDisplayUUID,
+                           const std::optional<std::string>& originDisplayUUID) {
+    return moveBookkeeping_.noteMoveFailed(pid, window, targetDisplayUUID, originDisplayUUID,
+                                           lastOnScreenCGIDs_, entryLookup());
 }
 
 void AppTracker::noteNoWindowHome(std::string_view bundleIdentifier, const std::string& displayUUID) {

@@ -15,7 +15,9 @@ namespace wrenfold {
 
 namespace {
 
-double roundedToTenth(double value) { return std::round(value * 10) / 10; }
+double roundedToTenth(double value) {
+    return std::round(value * 10) / 10;
+}
 
 } // namespace
 
@@ -140,23 +142,24 @@ void AppTracker::requestEventRefresh(platform::Pid pid, InventoryReconcileSource
                 evidence = prober.probe(pending.absenceProbes);
             acquisition = WindowListCaptureCache::acquireFresh(ticket, snapshotProvider);
         }
-        scheduler->post(owner, [this, pid, pending, read = std::move(read), acquisition = std::move(*acquisition),
-                                evidence = std::move(evidence)] {
+        scheduler->post(owner, [this, pid, pending, read = std::move(read),
+                                acquisition = std::move(*acquisition), evidence = std::move(evidence)] {
             completeEventRead(pid, pending, read, acquisition, evidence);
         });
     });
 }
 
-void AppTracker::completeEventRead(platform::Pid pid, const PendingEventRead& pending, const AXWindowReadResult& read,
-                                   const CGSnapshotAcquisition& acquisition,
+void AppTracker::completeEventRead(platform::Pid pid, const PendingEventRead& pending,
+                                   const AXWindowReadResult& read, const CGSnapshotAcquisition& acquisition,
                                    const std::vector<AbsentSeatProbeEvidence>& evidence) {
     captureCache_.adopt(acquisition);
     const auto outcome = applyEventRead(pid, pending, read, acquisition.snapshot, evidence);
     if (outcome == EventReadOutcome::staleToken || outcome == EventReadOutcome::skipped) {
         for (const auto& record : evidence) {
             logAbsenceProbe(pid, record,
-                            outcome == EventReadOutcome::staleToken ? InventoryAbsenceProbeVerdict::discardedStaleToken
-                                                                    : InventoryAbsenceProbeVerdict::discardedSkipped,
+                            outcome == EventReadOutcome::staleToken
+                                ? InventoryAbsenceProbeVerdict::discardedStaleToken
+                                : InventoryAbsenceProbeVerdict::discardedSkipped,
                             std::nullopt, std::nullopt);
         }
     }
@@ -170,10 +173,10 @@ void AppTracker::completeEventRead(platform::Pid pid, const PendingEventRead& pe
     rearmAbsenceProbeTimer(pid);
 }
 
-AppTracker::EventReadOutcome AppTracker::applyEventRead(platform::Pid pid, const PendingEventRead& pending,
-                                                        const AXWindowReadResult& read,
-                                                        const AppTrackerCGWindowSnapshot& cgSnapshot,
-                                                        const std::vector<AbsentSeatProbeEvidence>& evidence) {
+AppTracker::EventReadOutcome
+AppTracker::applyEventRead(platform::Pid pid, const PendingEventRead& pending, const AXWindowReadResult& read,
+                           const AppTrackerCGWindowSnapshot& cgSnapshot,
+                           const std::vector<AbsentSeatProbeEvidence>& evidence) {
     auto* app = tracked(pid);
     // A process forgotten while its read was out: the read went with it.
     if (!app)
@@ -198,15 +201,17 @@ AppTracker::EventReadOutcome AppTracker::applyEventRead(platform::Pid pid, const
                 seen.insert(*window.cgWindowID);
         }
         preloaded.windows = eligibleWindows(read, eligibilityApplication(app->entry), cgSnapshot);
-        preloaded.outcome = {InventoryAXReadOutcomeKind::success, static_cast<int>(read->size()), std::nullopt};
+        preloaded.outcome = {InventoryAXReadOutcomeKind::success, static_cast<int>(read->size()),
+                             std::nullopt};
         preloaded.readWindowIDs = std::move(seen);
     } else {
         preloaded.outcome = {InventoryAXReadOutcomeKind::unread, 0, platform::code(read.error())};
     }
     for (const auto& record : evidence)
         preloaded.absenceEvidence.insert_or_assign(record.request.cgWindowID, record);
-    return reconcileWindows(pid, cgSnapshot, now(), pending.source, std::move(preloaded)) ? EventReadOutcome::changed
-                                                                                         : EventReadOutcome::unchanged;
+    return reconcileWindows(pid, cgSnapshot, now(), pending.source, std::move(preloaded))
+               ? EventReadOutcome::changed
+               : EventReadOutcome::unchanged;
 }
 
 void AppTracker::flushTrailingEventSource(platform::Pid pid) {

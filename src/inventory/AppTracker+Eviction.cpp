@@ -18,8 +18,9 @@ void AppTracker::startEvictionWatch(platform::Pid pid) {
         });
 }
 
-AppTracker::EvictionCheck AppTracker::checkEviction(platform::Pid pid,
-                                                    const std::optional<ScanAdmissionDecision::ProcessIdentity>& remembered) {
+AppTracker::EvictionCheck
+AppTracker::checkEviction(platform::Pid pid,
+                          const std::optional<ScanAdmissionDecision::ProcessIdentity>& remembered) {
     const auto* app = tracked(pid);
     if (!app)
         return EvictionCheck::untracked;

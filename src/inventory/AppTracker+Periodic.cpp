@@ -32,7 +32,8 @@ void AppTracker::periodicReconcile() {
     for (const auto pid : appOrder_) {
         if (pid >= 1 && services_.processes.isAlive(pid))
             continue;
-        if (const auto* app = tracked(pid); app && app->entry.bundleIdentifier == platform::kFinderBundleIdentifier)
+        if (const auto* app = tracked(pid);
+            app && app->entry.bundleIdentifier == platform::kFinderBundleIdentifier)
             continue;
         gone.push_back(pid);
         logger_.info("reconcile: pid={} no longer exists (POSIX kill(0) == ESRCH), removing stale entry",
@@ -51,7 +52,8 @@ void AppTracker::periodicReconcile() {
     if (!periodicReconcileTimeout_ || !switches_.eventAXAsyncEnabled) {
         const auto order = appOrder_;
         for (const auto pid : order)
-            changed = reconcileWindows(pid, cgSnapshot, at, InventoryReconcileSource::periodicReconcile) || changed;
+            changed =
+                reconcileWindows(pid, cgSnapshot, at, InventoryReconcileSource::periodicReconcile) || changed;
         if (changed)
             rebuildSnapshot(cgSnapshot.onScreenWindowIDs);
     } else {
@@ -90,8 +92,10 @@ bool AppTracker::shouldSkipPeriodicRead(platform::Pid pid, const AppEntry& app,
     input.maxSkipInterval = kMaxSkipInterval;
     input.uptimeSinceLastFullRead = std::numeric_limits<double>::infinity();
     const auto seats = app.orderedSeats();
-    input.hasAbsenceClock = std::ranges::any_of(seats, [](const WindowEntry* seat) { return seat->minAbsentSince.has_value(); });
-    input.hasPhantomCandidate = std::ranges::any_of(seats, [](const WindowEntry* seat) { return !seat->everSeenVisible; });
+    input.hasAbsenceClock =
+        std::ranges::any_of(seats, [](const WindowEntry* seat) { return seat->minAbsentSince.has_value(); });
+    input.hasPhantomCandidate =
+        std::ranges::any_of(seats, [](const WindowEntry* seat) { return !seat->everSeenVisible; });
     input.allSeatsSubscribed = true;
     if (input.observerActive && !app.windowOrder.empty()) {
         const auto& ledger = tracking->observer->subscriptions();

@@ -32,9 +32,9 @@ std::string AppTracker::seatListFingerprint(const AppEntry& app) {
         const WindowEntry* seat = it == app.windowsByID.end() ? nullptr : &it->second;
         text += first ? "" : "|";
         first = false;
-        text += std::to_string(number) + ":" + (seat ? seat->token : "") + ":" + (seat ? seat->title : "") + ":" +
-                (seat && seat->isMinimized ? "1" : "0") + ":" + (seat && seat->isFocused ? "1" : "0") + ":" +
-                (seat && seat->displayUUID ? *seat->displayUUID : "");
+        text += std::to_string(number) + ":" + (seat ? seat->token : "") + ":" + (seat ? seat->title : "") +
+                ":" + (seat && seat->isMinimized ? "1" : "0") + ":" + (seat && seat->isFocused ? "1" : "0") +
+                ":" + (seat && seat->displayUUID ? *seat->displayUUID : "");
     }
     return text;
 }
@@ -42,7 +42,8 @@ std::string AppTracker::seatListFingerprint(const AppEntry& app) {
 ReconcileDiagnostics::ReleasedSeat AppTracker::releaseRecord(const WindowEntry& seat,
                                                              InventorySeatReleasedReason reason,
                                                              std::optional<platform::Date> destroyedAt) {
-    return {.seat = {seat.token, seat.cgWindowID, seat.isMinimized, seat.isFocused, seat.everSeenVisible, seat.bounds},
+    return {.seat = {seat.token, seat.cgWindowID, seat.isMinimized, seat.isFocused, seat.everSeenVisible,
+                     seat.bounds},
             .reason = reason,
             .createdAt = seat.createdAt,
             .destroyedAt = destroyedAt};
@@ -54,8 +55,8 @@ bool AppTracker::wasDestroyedRecently(platform::WindowNumber cgWindowID) const {
 }
 
 WindowEntry AppTracker::makeWindowEntry(const std::string& token, const AXWindowSnapshot& window,
-                                        const std::optional<std::string>& previousTitle, const WindowEntry* previous,
-                                        const WindowNumberSet& allWindowIDs,
+                                        const std::optional<std::string>& previousTitle,
+                                        const WindowEntry* previous, const WindowNumberSet& allWindowIDs,
                                         const std::map<std::string, platform::Date>& creationDates,
                                         bool appHidden, platform::Date at) const {
     WindowEntry entry;
@@ -82,7 +83,8 @@ WindowEntry AppTracker::makeWindowEntry(const std::string& token, const AXWindow
         }
     }
     // The window's own display counts only while it is visible; a move's hold outranks it.
-    const auto found = !window.isMinimized && !appHidden ? displayTable_.displayUUID(window.bounds) : std::nullopt;
+    const auto found =
+        !window.isMinimized && !appHidden ? displayTable_.displayUUID(window.bounds) : std::nullopt;
     const auto previousUUID = previous ? previous->displayUUID : std::nullopt;
     const auto previousHold = previous ? previous->displayUUIDHoldUntil : std::nullopt;
     if (previousHold == WindowMoveBookkeeping::kDistantFuture) {
@@ -99,7 +101,8 @@ WindowEntry AppTracker::makeWindowEntry(const std::string& token, const AXWindow
     return entry;
 }
 
-void AppTracker::subscribeSeatWindow(platform::Pid pid, const platform::AXElement& element, platform::WindowNumber cgWindowID,
+void AppTracker::subscribeSeatWindow(platform::Pid pid, const platform::AXElement& element,
+                                     platform::WindowNumber cgWindowID,
                                      const std::optional<InventoryReconcileContext>& context) {
     auto* app = tracked(pid);
     if (!app || !app->observer)
@@ -136,9 +139,10 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
     } else {
         const auto read = reader_.readWindows(pid, std::nullopt);
         eligibleSnapshots = eligibleWindows(read, eligibilityApplication(app), cgSnapshot);
-        outcome = read ? InventoryAXReadOutcome{InventoryAXReadOutcomeKind::success, static_cast<int>(read->size()),
-                                                std::nullopt}
-                       : InventoryAXReadOutcome{InventoryAXReadOutcomeKind::unread, 0, platform::code(read.error())};
+        outcome = read ? InventoryAXReadOutcome{InventoryAXReadOutcomeKind::success,
+                                                static_cast<int>(read->size()), std::nullopt}
+                       : InventoryAXReadOutcome{InventoryAXReadOutcomeKind::unread, 0,
+                                                platform::code(read.error())};
     }
     std::vector<const AXWindowSnapshot*> eligible;
     for (const auto& window : eligibleSnapshots)
@@ -231,7 +235,8 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
         WindowEntry seat = seatIt->second;
         const auto seatKey = frameKey(pid, seat.bounds);
 
-        if (const auto present = axWindows.find(number); present != axWindows.end() && !claimed.contains(number)) {
+        if (const auto present = axWindows.find(number);
+            present != axWindows.end() && !claimed.contains(number)) {
             const auto& window = *present->second;
             endAbsence(seat);
             const bool holdActive = WindowMoveBookkeeping::isDisplayKeyHeld(seat, now);
@@ -239,7 +244,8 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
             if (seatKey && (!windowKey || *windowKey != *seatKey) && !holdActive) {
                 // The seat's frame now belongs to another window: the chip follows the frame, and the window
                 // it leaves is judged as a new one.
-                if (const auto* moved = windowAtFrame(*seatKey, [&](platform::WindowNumber n) { return n != number; })) {
+                if (const auto* moved =
+                        windowAtFrame(*seatKey, [&](platform::WindowNumber n) { return n != number; })) {
                     place(makeWindowEntry(seat.token, *moved, std::nullopt, &seat, cgSnapshot.allWindowIDs,
                                           creationDates, app.isHidden, now),
                           moved->element);
@@ -249,7 +255,8 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
             }
             if (const auto error = window.titleRead.error())
                 diagnostics_.titleHeld(context, pid, bundleID, seat.token, number, platform::code(*error));
-            place(makeWindowEntry(seat.token, window, seat.title, &seat, cgSnapshot.allWindowIDs, creationDates, app.isHidden, now),
+            place(makeWindowEntry(seat.token, window, seat.title, &seat, cgSnapshot.allWindowIDs,
+                                  creationDates, app.isHidden, now),
                   window.element);
             continue;
         }
@@ -257,13 +264,13 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
         if (seatKey && std::ranges::count_if(app.orderedSeats(), [&](const WindowEntry* other) {
                            return frameKey(pid, other->bounds) == seatKey;
                        }) == 1) {
-            if (const auto* moved =
-                    windowAtFrame(*seatKey, [&](platform::WindowNumber n) { return !seatNumbersBefore.contains(n); })) {
+            if (const auto* moved = windowAtFrame(
+                    *seatKey, [&](platform::WindowNumber n) { return !seatNumbersBefore.contains(n); })) {
                 endAbsence(seat);
                 if (!wasDestroyedRecently(number))
                     seat.formerCgIDs.insert(number);
-                place(makeWindowEntry(seat.token, *moved, std::nullopt, &seat, cgSnapshot.allWindowIDs, creationDates,
-                                      app.isHidden, now),
+                place(makeWindowEntry(seat.token, *moved, std::nullopt, &seat, cgSnapshot.allWindowIDs,
+                                      creationDates, app.isHidden, now),
                       moved->element);
                 continue;
             }
@@ -275,7 +282,8 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
         }
 
         // Listed by the window server, not reported by Accessibility.
-        std::erase_if(seat.formerCgIDs, [&](platform::WindowNumber n) { return !cgSnapshot.allWindowIDs.contains(n); });
+        std::erase_if(seat.formerCgIDs,
+                      [&](platform::WindowNumber n) { return !cgSnapshot.allWindowIDs.contains(n); });
         if (seat.isMinimized || app.isHidden) {
             ensureAbsenceEpisode(seat.minAbsentSince, seat.absenceEpisodeID, now);
             const auto absentFor = now.timeIntervalSince(*seat.minAbsentSince);
@@ -309,13 +317,15 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
         }
         std::vector<TabMergeDecision::AXPresentSeat> presentSeats;
         for (const auto* other : app.orderedSeats()) {
-            if (const auto it = axWindows.find(other->cgWindowID); other->cgWindowID != number && it != axWindows.end())
+            if (const auto it = axWindows.find(other->cgWindowID);
+                other->cgWindowID != number && it != axWindows.end())
                 presentSeats.push_back({other->cgWindowID, it->second->bounds, it->second->isMinimized});
         }
         const auto cgBounds = cgSnapshot.boundsByWindowID.find(number);
         const auto merge = TabMergeDecision::evaluate(
             {.isOnScreen = cgSnapshot.onScreenWindowIDs.contains(number),
-             .cgBounds = cgBounds == cgSnapshot.boundsByWindowID.end() ? std::nullopt : std::optional(cgBounds->second),
+             .cgBounds = cgBounds == cgSnapshot.boundsByWindowID.end() ? std::nullopt
+                                                                       : std::optional(cgBounds->second),
              .seatBounds = seat.bounds,
              .axPresentSeats = presentSeats,
              .pid = pid});
@@ -342,16 +352,18 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
         placed.push_back({number, seat.bounds, seat.isMinimized, seat.formerCgIDs});
     }
     for (const auto* window : eligible) {
-        if (!window->cgWindowID || claimed.contains(*window->cgWindowID) || newSeats.contains(*window->cgWindowID))
+        if (!window->cgWindowID || claimed.contains(*window->cgWindowID) ||
+            newSeats.contains(*window->cgWindowID))
             continue;
         const auto number = *window->cgWindowID;
-        const auto fold = TabFoldDecision::evaluate({.cgWindowID = number,
-                                                     .bounds = window->bounds,
-                                                     .isMinimized = window->isMinimized,
-                                                     .isOnScreen = cgSnapshot.onScreenWindowIDs.contains(number),
-                                                     .isKnownShadow = app.shadowTabCgIDs.contains(number),
-                                                     .placedSeats = placed,
-                                                     .pid = pid});
+        const auto fold =
+            TabFoldDecision::evaluate({.cgWindowID = number,
+                                       .bounds = window->bounds,
+                                       .isMinimized = window->isMinimized,
+                                       .isOnScreen = cgSnapshot.onScreenWindowIDs.contains(number),
+                                       .isKnownShadow = app.shadowTabCgIDs.contains(number),
+                                       .placedSeats = placed,
+                                       .pid = pid});
         if (fold.folds()) {
             foldIntoOwner(fold, number, claimed, formerNumbers);
             continue;
@@ -362,9 +374,10 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
         std::vector<InventoryRelatedSeat> existing;
         for (const auto seatNumber : newOrder) {
             const auto& seat = newSeats.at(seatNumber);
-            existing.push_back({seat.token, seatNumber, seat.isMinimized, seat.everSeenVisible, seat.bounds,
-                                std::vector<platform::WindowNumber>(seat.formerCgIDs.begin(), seat.formerCgIDs.end()),
-                                seat.title});
+            existing.push_back(
+                {seat.token, seatNumber, seat.isMinimized, seat.everSeenVisible, seat.bounds,
+                 std::vector<platform::WindowNumber>(seat.formerCgIDs.begin(), seat.formerCgIDs.end()),
+                 seat.title});
         }
         diagnostics_.seatCreated(context, source,
                                  {.pid = pid,
@@ -375,7 +388,8 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
                                   .tornOut = reboundFrom.contains(number),
                                   .appHidden = app.isHidden},
                                  round, existing, now);
-        auto seat = makeWindowEntry(token, *window, std::nullopt, nullptr, cgSnapshot.allWindowIDs, creationDates, app.isHidden, now);
+        auto seat = makeWindowEntry(token, *window, std::nullopt, nullptr, cgSnapshot.allWindowIDs,
+                                    creationDates, app.isHidden, now);
         placed.push_back({number, seat.bounds, seat.isMinimized, seat.formerCgIDs});
         place(std::move(seat), window->element);
     }
@@ -393,11 +407,12 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
 
     for (const auto& [seat, reason] : released) {
         const auto destroyed = destroyedCGIDs_.find(seat.cgWindowID);
-        diagnostics_.seatReleased(
-            context, pid, bundleID, app.isHidden,
-            releaseRecord(seat, reason,
-                          destroyed == destroyedCGIDs_.end() ? std::nullopt : std::optional(destroyed->second)),
-            now);
+        diagnostics_.seatReleased(context, pid, bundleID, app.isHidden,
+                                  releaseRecord(seat, reason,
+                                                destroyed == destroyedCGIDs_.end()
+                                                    ? std::nullopt
+                                                    : std::optional(destroyed->second)),
+                                  now);
     }
 
     std::vector<ShadowPool::EligibleWindow> poolWindows;

@@ -93,8 +93,9 @@ void AppTracker::scanCandidates(const std::optional<AppTrackerCGWindowSnapshot>&
     });
 }
 
-void AppTracker::recordScanProbe(const ScanAdmissionDecision::ProcessIdentity& probed, const AXWindowReadResult* read,
-                                 std::optional<int> eligibleCount, InventoryAdmissionProbeVerdict verdict) {
+void AppTracker::recordScanProbe(const ScanAdmissionDecision::ProcessIdentity& probed,
+                                 const AXWindowReadResult* read, std::optional<int> eligibleCount,
+                                 InventoryAdmissionProbeVerdict verdict) {
     if (!isLoggingInventory())
         return;
     InventoryAdmissionProbePayload payload{
@@ -115,13 +116,15 @@ void AppTracker::recordScanProbe(const ScanAdmissionDecision::ProcessIdentity& p
     services_.inventoryLog.record(std::move(payload), now());
 }
 
-void AppTracker::admitProbedCandidates(const std::vector<ProbeJob>& probes, const std::vector<AXWindowReadResult>& reads,
-                                       const std::optional<AppTrackerCGWindowSnapshot>& handedOver, double elapsed) {
+void AppTracker::admitProbedCandidates(const std::vector<ProbeJob>& probes,
+                                       const std::vector<AXWindowReadResult>& reads,
+                                       const std::optional<AppTrackerCGWindowSnapshot>& handedOver,
+                                       double elapsed) {
     if (probes.empty())
         return;
     // A slow probe no longer trusts the window list it started from.
-    const auto cgSnapshot = handedOver && elapsed <= kScanSnapshotTrust ? *handedOver
-                                                                         : captureCache_.snapshotProvider()();
+    const auto cgSnapshot =
+        handedOver && elapsed <= kScanSnapshotTrust ? *handedOver : captureCache_.snapshotProvider()();
     bool admitted = false;
     for (std::size_t i = 0; i < probes.size(); ++i) {
         const auto pid = probes[i].pid;
@@ -130,7 +133,8 @@ void AppTracker::admitProbedCandidates(const std::vector<ProbeJob>& probes, cons
         if (!application) {
             scanMemos_.erase(pid);
             recordAdmission(pid, InventoryAdmissionProbeVerdict::skipProcessUnavailable, "scan");
-            recordScanProbe(probes[i].identity, &read, std::nullopt, InventoryAdmissionProbeVerdict::skipProcessUnavailable);
+            recordScanProbe(probes[i].identity, &read, std::nullopt,
+                            InventoryAdmissionProbeVerdict::skipProcessUnavailable);
             continue;
         }
         const auto eligibility = eligibilityApplication(*application);
@@ -143,24 +147,29 @@ void AppTracker::admitProbedCandidates(const std::vector<ProbeJob>& probes, cons
             verdict = InventoryAdmissionProbeVerdict::skipTerminated;
         else if (apps_.contains(pid))
             verdict = InventoryAdmissionProbeVerdict::skipAlreadyTracked;
-        else if (!ScanAdmissionDecision::isSameProcess(probes[i].identity, identity(pid, application->bundleIdentifier)))
+        else if (!ScanAdmissionDecision::isSameProcess(probes[i].identity,
+                                                       identity(pid, application->bundleIdentifier)))
             verdict = InventoryAdmissionProbeVerdict::skipIdentityMismatch;
         recordAdmission(pid, verdict, "scan");
-        recordScanProbe(probes[i].identity, &read, read ? std::optional(static_cast<int>(eligible.size())) : std::nullopt,
-                        verdict);
+        recordScanProbe(probes[i].identity, &read,
+                        read ? std::optional(static_cast<int>(eligible.size())) : std::nullopt, verdict);
         if (verdict == InventoryAdmissionProbeVerdict::skipNoEligible)
-            scanMemos_.insert_or_assign(pid, ScanProbeGateDecision::Memo{probes[i].identity, cgSnapshot.windowIDs(pid), true});
+            scanMemos_.insert_or_assign(
+                pid, ScanProbeGateDecision::Memo{probes[i].identity, cgSnapshot.windowIDs(pid), true});
         else
             scanMemos_.erase(pid);
         if (verdict != InventoryAdmissionProbeVerdict::admit)
             continue;
         const int rawCount = static_cast<int>(read->size());
         admitApplication(*application, std::move(eligible),
-                         {.kind = InventoryAXReadOutcomeKind::success, .rawWindowCount = rawCount, .errorCode = std::nullopt},
-                         cgSnapshot, InventoryReconcileSource::initialEnumeration, InventoryReconcileReadMode::timed);
+                         {.kind = InventoryAXReadOutcomeKind::success,
+                          .rawWindowCount = rawCount,
+                          .errorCode = std::nullopt},
+                         cgSnapshot, InventoryReconcileSource::initialEnumeration,
+                         InventoryReconcileReadMode::timed);
         logger_.info("scan: admitted pid={} ({})",
-                     {platform::pub(std::to_string(pid)),
-                      platform::pub(application->localizedName.value_or(application->bundleIdentifier.value_or("?")))});
+                     {platform::pub(std::to_string(pid)), platform::pub(application->localizedName.value_or(
+                                                              application->bundleIdentifier.value_or("?")))});
         admitted = true;
     }
     if (admitted)

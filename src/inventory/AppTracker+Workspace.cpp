@@ -115,8 +115,9 @@ void AppTracker::advanceMutationGeneration(platform::Pid pid) {
 void AppTracker::logSeatsReleasedOnExit(const AppEntry& app) {
     const auto at = now();
     for (const auto* seat : app.orderedSeats()) {
-        diagnostics_.seatReleased(std::nullopt, app.pid, app.bundleIdentifier, app.isHidden,
-                                  releaseRecord(*seat, InventorySeatReleasedReason::processGone, std::nullopt), at);
+        diagnostics_.seatReleased(
+            std::nullopt, app.pid, app.bundleIdentifier, app.isHidden,
+            releaseRecord(*seat, InventorySeatReleasedReason::processGone, std::nullopt), at);
     }
 }
 

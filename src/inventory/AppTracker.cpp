@@ -68,9 +68,10 @@ AppTracker::AppTracker(Services services, QObject* parent)
     : QObject(parent), services_(std::move(services)), logger_(services_.systemLog, "app-tracker"),
       reader_(services_.accessibility, services_.clock),
       absentSeatProber_(services_.accessibility, services_.displays),
-      diagnostics_(services_.inventoryLog.configuration().enabled,
-                   ReconcileDiagnostics::Sinks::of(services_.inventoryLog, services_.issueLog, services_.printLine),
-                   services_.clock),
+      diagnostics_(
+          services_.inventoryLog.configuration().enabled,
+          ReconcileDiagnostics::Sinks::of(services_.inventoryLog, services_.issueLog, services_.printLine),
+          services_.clock),
       moveBookkeeping_(services_.clock, services_.environment, services_.systemLog,
                        [this] { rebuildSnapshot(lastOnScreenCGIDs_); }),
       displayTable_(readDisplayTable()),
@@ -137,17 +138,16 @@ void AppTracker::start() {
     });
 
     screenParametersObserver_ = services_.workspace.observe(
-        platform::WorkspaceEvent::screenParametersDidChange,
-        [this](const platform::WorkspaceNotification&) { postWeak([this] { handleScreenParametersChange(); }); });
+        platform::WorkspaceEvent::screenParametersDidChange, [this](const platform::WorkspaceNotification&) {
+            postWeak([this] { handleScreenParametersChange(); });
+        });
     displayTable_ = readDisplayTable();
     runSeedScan();
     // Ticks only post the work, so a handler never runs inside the timer callback.
-    reconcileTimer_ = services_.scheduler.every(kReconcileInterval, [this] {
-        postWeak([this] { periodicReconcile(); });
-    });
-    frontmostPollTimer_ = services_.scheduler.every(kFrontmostPollInterval, [this] {
-        postWeak([this] { pollFrontmost(); });
-    });
+    reconcileTimer_ =
+        services_.scheduler.every(kReconcileInterval, [this] { postWeak([this] { periodicReconcile(); }); });
+    frontmostPollTimer_ =
+        services_.scheduler.every(kFrontmostPollInterval, [this] { postWeak([this] { pollFrontmost(); }); });
     for (const auto delay : kStartupScanDelays)
         afterDetached(delay, [this] { scanCandidates(std::nullopt); });
 }
@@ -283,13 +283,19 @@ void AppTracker::startObserver(platform::Pid pid) {
     // The observer delivers on a later turn of the main loop and only while it lives; it lives no longer than
     // the tracker, so these may refer to the tracker directly.
     observer->onWindowCreated = [this](platform::Pid p) { handleWindowCreated(p); };
-    observer->onWindowDestroyed = [this](platform::Pid p, platform::WindowNumber n) { handleWindowDestroyed(p, n); };
-    observer->onWindowMinimized = [this](platform::Pid p, platform::WindowNumber n) { handleWindowMinimized(p, n); };
+    observer->onWindowDestroyed = [this](platform::Pid p, platform::WindowNumber n) {
+        handleWindowDestroyed(p, n);
+    };
+    observer->onWindowMinimized = [this](platform::Pid p, platform::WindowNumber n) {
+        handleWindowMinimized(p, n);
+    };
     observer->onWindowDeminiaturized = [this](platform::Pid p, platform::WindowNumber n) {
         handleWindowDeminiaturized(p, n);
     };
     observer->onFocusedWindowChanged = [this](platform::Pid p) { handleFocusedWindowChanged(p); };
-    observer->onTitleChanged = [this](platform::Pid p, platform::WindowNumber n) { handleTitleChanged(p, n); };
+    observer->onTitleChanged = [this](platform::Pid p, platform::WindowNumber n) {
+        handleTitleChanged(p, n);
+    };
     observer->onSubscriptionDestroyNotified = [this](platform::Pid p, platform::WindowNumber n,
                                                      std::optional<std::uint64_t> instance) {
         handleSubscriptionDestroyNotified(p, n, instance);

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "diagnostics/SessionInfo.h"
 #include "accessibility/AXWindowReader.h"
 #include "accessibility/AppTrackerWindowEligibility.h"
 #include "accessibility/WindowSubscriptionLedger.h"
 #include "diagnostics/InventoryLogRecords.h"
 #include "diagnostics/InventoryPhantomHeldDeduplicator.h"
 #include "diagnostics/IssueUnreadStreak.h"
+#include "diagnostics/SessionInfo.h"
 #include "inventory/AbsentSeatProber.h"
 #include "inventory/AppEntry.h"
 #include "inventory/AppTrackerCGWindowSnapshot.h"
@@ -14,8 +14,8 @@
 #include "inventory/DiagnosticAdmissionRecord.h"
 #include "inventory/ReconcileDiagnostics.h"
 #include "inventory/ReconcileGateState.h"
-#include "inventory/ScanProbeGateDecision.h"
 #include "inventory/ScanAdmissionDecision.h"
+#include "inventory/ScanProbeGateDecision.h"
 #include "inventory/TrackedApp.h"
 #include "inventory/WindowListCaptureCache.h"
 #include "inventory/WindowMoveBookkeeping.h"
@@ -110,7 +110,15 @@ public:
     static constexpr platform::TimeInterval kScanSnapshotTrust = 1.0;
 
     enum class EventReadOutcome { unchanged, changed, staleToken, skipped };
-    enum class EvictionCheck { evicted, untracked, finder, hasSeats, processReplaced, notRunning, stillRegular };
+    enum class EvictionCheck {
+        evicted,
+        untracked,
+        finder,
+        hasSeats,
+        processReplaced,
+        notRunning,
+        stillRegular
+    };
 
     explicit AppTracker(Services services, QObject* parent = nullptr);
     ~AppTracker() override;
@@ -153,12 +161,14 @@ public:
     // True when a seat's display key changed; a key seen on a new display is taken on the second pass.
     bool reattributeDisplays(const AppTrackerCGWindowSnapshot& cgSnapshot);
     // The runtime's window moves tell the tracker their displays through this.
-    bool noteWindowMoved(platform::Pid pid, platform::WindowNumber window, const std::optional<std::string>& displayUUID,
+    bool noteWindowMoved(platform::Pid pid, platform::WindowNumber window,
+                         const std::optional<std::string>& displayUUID,
                          WindowMoveBookkeeping::DisplayKeyHold hold);
     // A move that did not land: the seat goes back to `originDisplayUUID` or stays pinned to the target.
-    WindowMoveBookkeeping::FailedMoveVerdict noteMoveFailed(platform::Pid pid, platform::WindowNumber window,
-                                                            const std::optional<std::string>& targetDisplayUUID,
-                                                            const std::optional<std::string>& originDisplayUUID);
+    WindowMoveBookkeeping::FailedMoveVerdict
+    noteMoveFailed(platform::Pid pid, platform::WindowNumber window,
+                   const std::optional<std::string>& targetDisplayUUID,
+                   const std::optional<std::string>& originDisplayUUID);
     // A windowless application's chip dropped on another display shows there.
     void noteNoWindowHome(std::string_view bundleIdentifier, const std::string& displayUUID);
 
@@ -284,17 +294,20 @@ private:
     static AppTrackerWindowEligibility::Application
     eligibilityApplication(const platform::RunningApplication& application);
     static AppTrackerWindowEligibility::Application eligibilityApplication(const AppEntry& app);
-    void admitApplication(const platform::RunningApplication& application, std::vector<AXWindowSnapshot> eligible,
-                          const InventoryAXReadOutcome& outcome, const AppTrackerCGWindowSnapshot& cgSnapshot,
-                          InventoryReconcileSource source, InventoryReconcileReadMode readMode);
+    void admitApplication(const platform::RunningApplication& application,
+                          std::vector<AXWindowSnapshot> eligible, const InventoryAXReadOutcome& outcome,
+                          const AppTrackerCGWindowSnapshot& cgSnapshot, InventoryReconcileSource source,
+                          InventoryReconcileReadMode readMode);
     std::vector<AXWindowSnapshot> eligibleWindows(const AXWindowReadResult& read,
                                                   const AppTrackerWindowEligibility::Application& application,
                                                   const AppTrackerCGWindowSnapshot& cgSnapshot) const;
     // What a window read alone says: unread, no eligible window, or admit.
-    static InventoryAdmissionProbeVerdict readVerdict(const AXWindowReadResult& read, std::size_t eligibleCount);
+    static InventoryAdmissionProbeVerdict readVerdict(const AXWindowReadResult& read,
+                                                      std::size_t eligibleCount);
     void attemptRetryAdmission(const platform::ApplicationHandle& handle);
     void forgetScanState(platform::Pid pid);
-    void admitProbedCandidates(const std::vector<ProbeJob>& probes, const std::vector<AXWindowReadResult>& reads,
+    void admitProbedCandidates(const std::vector<ProbeJob>& probes,
+                               const std::vector<AXWindowReadResult>& reads,
                                const std::optional<AppTrackerCGWindowSnapshot>& handedOver, double elapsed);
     void recordScanProbe(const ScanAdmissionDecision::ProcessIdentity& probed, const AXWindowReadResult* read,
                          std::optional<int> eligibleCount, InventoryAdmissionProbeVerdict verdict);
@@ -306,10 +319,12 @@ private:
                                 const WindowNumberSet& allWindowIDs,
                                 const std::map<std::string, platform::Date>& creationDates, bool appHidden,
                                 platform::Date at) const;
-    void subscribeSeatWindow(platform::Pid pid, const platform::AXElement& element, platform::WindowNumber cgWindowID,
+    void subscribeSeatWindow(platform::Pid pid, const platform::AXElement& element,
+                             platform::WindowNumber cgWindowID,
                              const std::optional<InventoryReconcileContext>& context);
     bool wasDestroyedRecently(platform::WindowNumber cgWindowID) const;
-    static ReconcileDiagnostics::ReleasedSeat releaseRecord(const WindowEntry& seat, InventorySeatReleasedReason reason,
+    static ReconcileDiagnostics::ReleasedSeat releaseRecord(const WindowEntry& seat,
+                                                            InventorySeatReleasedReason reason,
                                                             std::optional<platform::Date> destroyedAt);
     void logSubscriptionAttempt(const WindowSubscriptionAttemptReport& report,
                                 const std::optional<InventoryReconcileContext>& context,
@@ -324,14 +339,16 @@ private:
                            const CGSnapshotAcquisition& acquisition,
                            const std::vector<AbsentSeatProbeEvidence>& evidence);
     EventReadOutcome applyEventRead(platform::Pid pid, const PendingEventRead& pending,
-                                    const AXWindowReadResult& read, const AppTrackerCGWindowSnapshot& cgSnapshot,
+                                    const AXWindowReadResult& read,
+                                    const AppTrackerCGWindowSnapshot& cgSnapshot,
                                     const std::vector<AbsentSeatProbeEvidence>& evidence);
     bool evaluateHiddenSeat(WindowEntry& seat, const AppEntry& app, bool isOnScreen,
                             const std::optional<platform::WindowNumberSet>& readWindowIDs,
                             const AbsentSeatProbeEvidence* evidence,
                             const std::optional<InventoryReconcileContext>& context);
     void logAbsenceProbe(platform::Pid pid, const AbsentSeatProbeEvidence& evidence,
-                         InventoryAbsenceProbeVerdict verdict, const std::optional<InventoryReconcileContext>& context,
+                         InventoryAbsenceProbeVerdict verdict,
+                         const std::optional<InventoryReconcileContext>& context,
                          std::optional<std::int64_t> firstHiddenAgeMs);
     void flushTrailingEventSource(platform::Pid pid);
     void dispatchPeriodicReads(const AppTrackerCGWindowSnapshot& cgSnapshot,

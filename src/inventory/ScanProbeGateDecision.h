@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/WindowServer.h"
 #include "inventory/ScanAdmissionDecision.h"
+#include "platform/WindowServer.h"
 
 #include <cstdint>
 #include <optional>

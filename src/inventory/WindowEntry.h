@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/WindowServer.h"
 #include "inventory/AbsentSeatProbeState.h"
 #include "platform/Geometry.h"
 #include "platform/Time.h"
+#include "platform/WindowServer.h"
 
 #include <cstdint>
 #include <optional>

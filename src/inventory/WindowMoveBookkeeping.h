@@ -49,8 +49,7 @@ public:
     // Every tracked application with the bundle identifier (in `appOrder`) now shows its fallback chip on the
     // display. An empty bundle identifier does nothing.
     void noteNoWindowHome(std::string_view bundleIdentifier, const std::string& displayUUID,
-                          const std::vector<platform::Pid>& appOrder,
-                          const AppLookup& apps);
+                          const std::vector<platform::Pid>& appOrder, const AppLookup& apps);
     // False, changing nothing, when the tracker has no such seat. The hold is always replaced, even when the
     // display stays the same.
     bool noteWindowMoved(platform::Pid pid, platform::WindowNumber window,
@@ -61,13 +60,11 @@ public:
     FailedMoveVerdict noteMoveFailed(platform::Pid pid, platform::WindowNumber window,
                                      const std::optional<std::string>& targetDisplayUUID,
                                      const std::optional<std::string>& originDisplayUUID,
-                                     const WindowNumberSet& lastOnScreenCGIDs,
-                                     const AppLookup& apps);
+                                     const WindowNumberSet& lastOnScreenCGIDs, const AppLookup& apps);
 
 private:
     bool displayTraceEnabled();
-    WindowEntry* seat(platform::Pid pid, platform::WindowNumber window,
-                      const AppLookup& apps) const;
+    WindowEntry* seat(platform::Pid pid, platform::WindowNumber window, const AppLookup& apps) const;
 
     const platform::Clock& clock_;
     const platform::Environment& environment_;

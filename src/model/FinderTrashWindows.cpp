@@ -1,5 +1,5 @@
-#include "platform/BundleIdentifiers.h"
 #include "model/FinderTrashWindows.h"
+#include "platform/BundleIdentifiers.h"
 
 #include <map>
 #include <vector>
@@ -10,7 +10,8 @@ std::set<WindowID> finderTrashWindowIDs(const VuzeSnapshot::Windows& windows,
                                         const std::set<std::string>& trashNames) {
     std::map<std::string, std::vector<const WindowRecord*>> groups;
     for (const auto& [id, record] : windows) {
-        if (record.bundleIdentifier == platform::kFinderBundleIdentifier && !record.groupID.starts_with("app-")) {
+        if (record.bundleIdentifier == platform::kFinderBundleIdentifier &&
+            !record.groupID.starts_with("app-")) {
             groups[record.groupID].push_back(&record);
         }
     }

@@ -12,12 +12,15 @@ bool isUsable(const platform::Rect& r) {
            std::isfinite(r.size.height) && r.size.width > 0 && r.size.height > 0;
 }
 
-double area(const platform::Rect& r) { return r.width() * r.height(); }
+double area(const platform::Rect& r) {
+    return r.width() * r.height();
+}
 
 } // namespace
 
-std::optional<std::size_t> WindowDisplayAttribution::bestOverlapIndex(const platform::Rect& window,
-                                                                      const std::vector<platform::Rect>& frames) {
+std::optional<std::size_t>
+WindowDisplayAttribution::bestOverlapIndex(const platform::Rect& window,
+                                           const std::vector<platform::Rect>& frames) {
     if (!isUsable(window))
         return std::nullopt;
     const double half = area(window) / 2;
@@ -39,8 +42,8 @@ std::optional<std::size_t> WindowDisplayAttribution::bestOverlapIndex(const plat
     return best;
 }
 
-std::optional<std::string> WindowDisplayAttribution::Table::displayUUID(
-    const std::optional<platform::Rect>& windowFrame) const {
+std::optional<std::string>
+WindowDisplayAttribution::Table::displayUUID(const std::optional<platform::Rect>& windowFrame) const {
     if (!windowFrame)
         return std::nullopt;
     std::vector<platform::Rect> frames;
@@ -60,7 +63,8 @@ std::set<std::string> WindowDisplayAttribution::Table::displayUUIDSet() const {
     return uuids;
 }
 
-platform::Rect WindowDisplayAttribution::relocate(const platform::Rect& frame, const std::optional<Display>& source,
+platform::Rect WindowDisplayAttribution::relocate(const platform::Rect& frame,
+                                                  const std::optional<Display>& source,
                                                   const Display& target) {
     const platform::Rect& visible = target.visibleCGFrame;
     const double width = std::min(frame.width(), visible.width());

@@ -22,7 +22,8 @@ struct WindowDisplayAttribution {
         bool operator==(const Display&) const = default;
     };
 
-    // The connected displays in screen order. Compared display by display, then by the primary display's UUID.
+    // The connected displays in screen order. Compared display by display, then by the primary display's
+    // UUID.
     struct Table {
         std::vector<Display> displays;
         // The first screen, the one with the menu bar.
@@ -40,8 +41,8 @@ struct WindowDisplayAttribution {
     static std::optional<std::size_t> bestOverlapIndex(const platform::Rect& window,
                                                        const std::vector<platform::Rect>& frames);
 
-    // `frame` moved onto `target`'s visible frame: shrunk to fit, keeping its offset from the source's visible
-    // frame (centred without a source), clamped inside and its origin rounded to whole points.
+    // `frame` moved onto `target`'s visible frame: shrunk to fit, keeping its offset from the source's
+    // visible frame (centred without a source), clamped inside and its origin rounded to whole points.
     static platform::Rect relocate(const platform::Rect& frame, const std::optional<Display>& source,
                                    const Display& target);
 };

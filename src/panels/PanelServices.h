@@ -52,7 +52,8 @@ struct PanelServices {
     DiagnosticVisibilityRecorder& visibilityRecorder;
     // Builds the strip view each unit hosts; without one the strip panel shows only its glass band.
     StripViewFactory stripViewFactory;
-    // Builds the capsule and drawer views each unit hosts; without one the capsule only toggles an empty plate.
+    // Builds the capsule and drawer views each unit hosts; without one the capsule only toggles an empty
+    // plate.
     DrawerViewFactory drawerViewFactory;
     // Standard output: the "[glass]" and "[edgehover]" lines.
     std::function<void(const std::string&)> printLine;

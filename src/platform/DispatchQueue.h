@@ -29,8 +29,7 @@ public:
     virtual bool isCurrent() const = 0;
 
     // sync() that returns the block's value.
-    template <class F>
-    auto syncValue(F&& work) -> std::invoke_result_t<F&> {
+    template <class F> auto syncValue(F&& work) -> std::invoke_result_t<F&> {
         using R = std::invoke_result_t<F&>;
         if constexpr (std::is_void_v<R>) {
             sync(std::forward<F>(work));

@@ -11,14 +11,30 @@ void appendQuoted(std::string& out, std::string_view text) {
     out += '"';
     for (unsigned char c : text) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '/': out += "\\/"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '/':
+            out += "\\/";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (c < 0x20 || c == 0x7f) {
                 char buffer[8];
@@ -60,7 +76,8 @@ std::string number(double value) {
     }
     std::string digits;
     for (char c : mantissa) {
-        if (c != '.') digits += c;
+        if (c != '.')
+            digits += c;
     }
     if (exponent >= -4 && exponent < 16) {
         std::string out;
@@ -84,23 +101,37 @@ std::string number(double value) {
 }
 
 namespace {
-template <class Json>
-void appendValue(std::string& out, const Json& value) {
+template <class Json> void appendValue(std::string& out, const Json& value) {
     using Type = nlohmann::detail::value_t;
     switch (value.type()) {
     case Type::null:
-    case Type::discarded: out += "null"; break;
-    case Type::boolean: out += value.template get<bool>() ? "true" : "false"; break;
-    case Type::number_integer: out += std::to_string(value.template get<std::int64_t>()); break;
-    case Type::number_unsigned: out += std::to_string(value.template get<std::uint64_t>()); break;
-    case Type::number_float: out += number(value.template get<double>()); break;
-    case Type::string: appendQuoted(out, value.template get_ref<const std::string&>()); break;
-    case Type::binary: out += "null"; break;
+    case Type::discarded:
+        out += "null";
+        break;
+    case Type::boolean:
+        out += value.template get<bool>() ? "true" : "false";
+        break;
+    case Type::number_integer:
+        out += std::to_string(value.template get<std::int64_t>());
+        break;
+    case Type::number_unsigned:
+        out += std::to_string(value.template get<std::uint64_t>());
+        break;
+    case Type::number_float:
+        out += number(value.template get<double>());
+        break;
+    case Type::string:
+        appendQuoted(out, value.template get_ref<const std::string&>());
+        break;
+    case Type::binary:
+        out += "null";
+        break;
     case Type::array: {
         out += '[';
         bool first = true;
         for (const auto& element : value) {
-            if (!first) out += ',';
+            if (!first)
+                out += ',';
             first = false;
             appendValue(out, element);
         }
@@ -111,7 +142,8 @@ void appendValue(std::string& out, const Json& value) {
         out += '{';
         bool first = true;
         for (auto it = value.begin(); it != value.end(); ++it) {
-            if (!first) out += ',';
+            if (!first)
+                out += ',';
             first = false;
             appendQuoted(out, it.key());
             out += ':';

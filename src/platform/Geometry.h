@@ -48,7 +48,8 @@ struct Rect {
     }
     // The overlap, or an empty rectangle at the origin when there is none.
     Rect intersection(const Rect& other) const {
-        if (!intersects(other)) return Rect();
+        if (!intersects(other))
+            return Rect();
         const double x0 = std::max(minX(), other.minX());
         const double y0 = std::max(minY(), other.minY());
         return Rect(x0, y0, std::min(maxX(), other.maxX()) - x0, std::min(maxY(), other.maxY()) - y0);
@@ -57,7 +58,9 @@ struct Rect {
         const Rect s = standardized();
         return Rect(s.origin.x + dx, s.origin.y + dy, s.size.width - 2 * dx, s.size.height - 2 * dy);
     }
-    Rect offsetBy(double dx, double dy) const { return Rect(origin.x + dx, origin.y + dy, size.width, size.height); }
+    Rect offsetBy(double dx, double dy) const {
+        return Rect(origin.x + dx, origin.y + dy, size.width, size.height);
+    }
 };
 
 } // namespace wrenfold::platform

@@ -37,6 +37,7 @@ std::filesystem::path resolveSymbolicLinks(const std::filesystem::path& path);
 
 // Creates `dir` and its missing parents with `mode` whatever the umask; `dir` itself gets `mode` set again
 // when it already exists.
-std::expected<void, std::error_code> makePrivateDirectory(const std::filesystem::path& dir, unsigned mode = 0700);
+std::expected<void, std::error_code> makePrivateDirectory(const std::filesystem::path& dir,
+                                                          unsigned mode = 0700);
 
 } // namespace wrenfold::platform

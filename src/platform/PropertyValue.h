@@ -20,8 +20,8 @@ using Bytes = std::vector<std::uint8_t>;
 // A typed settings value. Types are kept apart exactly: true is a bool, 1 an integer, 1.0 a double.
 class PropertyValue {
 public:
-    using Storage = std::variant<bool, std::int64_t, double, std::string, Bytes, Date, PropertyArray,
-                                 PropertyDictionary>;
+    using Storage =
+        std::variant<bool, std::int64_t, double, std::string, Bytes, Date, PropertyArray, PropertyDictionary>;
 
     PropertyValue() : storage_(false) {}
     PropertyValue(bool value) : storage_(value) {}
@@ -37,11 +37,9 @@ public:
 
     const Storage& storage() const { return storage_; }
 
-    template <class T>
-    bool is() const { return std::holds_alternative<T>(storage_); }
+    template <class T> bool is() const { return std::holds_alternative<T>(storage_); }
     // The value when it has exactly type T.
-    template <class T>
-    const T* getIf() const { return std::get_if<T>(&storage_); }
+    template <class T> const T* getIf() const { return std::get_if<T>(&storage_); }
 
     bool operator==(const PropertyValue& other) const { return storage_ == other.storage_; }
 

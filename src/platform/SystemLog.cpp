@@ -7,19 +7,26 @@ namespace wrenfold::platform {
 
 std::string_view logLevelName(LogLevel level) {
     switch (level) {
-    case LogLevel::debug: return "debug";
-    case LogLevel::info: return "info";
-    case LogLevel::defaultLevel: return "default";
-    case LogLevel::error: return "error";
-    case LogLevel::fault: return "fault";
+    case LogLevel::debug:
+        return "debug";
+    case LogLevel::info:
+        return "info";
+    case LogLevel::defaultLevel:
+        return "default";
+    case LogLevel::error:
+        return "error";
+    case LogLevel::fault:
+        return "fault";
     }
     return "default";
 }
 
 std::string LogArg::rendered() const {
     switch (privacy) {
-    case Privacy::publicValue: return text;
-    case Privacy::privateValue: return "<private>";
+    case Privacy::publicValue:
+        return text;
+    case Privacy::privateValue:
+        return "<private>";
     case Privacy::hashedValue: {
         // FNV-1a: stable across runs, so equal values correlate without being readable.
         std::uint64_t hash = 1469598103934665603ull;

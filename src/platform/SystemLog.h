@@ -24,14 +24,20 @@ struct LogArg {
     std::string rendered() const;
 };
 
-inline LogArg pub(std::string text) { return {std::move(text), LogArg::Privacy::publicValue}; }
-inline LogArg priv(std::string text) { return {std::move(text), LogArg::Privacy::privateValue}; }
-inline LogArg hashed(std::string text) { return {std::move(text), LogArg::Privacy::hashedValue}; }
+inline LogArg pub(std::string text) {
+    return {std::move(text), LogArg::Privacy::publicValue};
+}
+inline LogArg priv(std::string text) {
+    return {std::move(text), LogArg::Privacy::privateValue};
+}
+inline LogArg hashed(std::string text) {
+    return {std::move(text), LogArg::Privacy::hashedValue};
+}
 
 struct LogMessage {
     LogLevel level = LogLevel::defaultLevel;
     std::string category;
-    std::string format;         // "{}" marks where each argument goes
+    std::string format; // "{}" marks where each argument goes
     std::vector<LogArg> args;
 
     // The message as it may leave the process: private values redacted.
@@ -45,7 +51,8 @@ public:
     virtual void write(const LogMessage& message) = 0;
 };
 
-// A category-bound front end: Logger log(systemLog, "app-tracker"); log.info("[seat] {} windows", {pub("3")}).
+// A category-bound front end: Logger log(systemLog, "app-tracker"); log.info("[seat] {} windows",
+// {pub("3")}).
 class Logger {
 public:
     Logger(SystemLog& log, std::string category) : log_(&log), category_(std::move(category)) {}

@@ -91,20 +91,27 @@ std::optional<double> parseNumber(const std::string& text) {
 }
 
 std::optional<double> numericValue(const PropertyValue& value) {
-    if (auto b = value.getIf<bool>()) return *b ? 1.0 : 0.0;
-    if (auto i = value.getIf<std::int64_t>()) return static_cast<double>(*i);
-    if (auto d = value.getIf<double>()) return *d;
+    if (auto b = value.getIf<bool>())
+        return *b ? 1.0 : 0.0;
+    if (auto i = value.getIf<std::int64_t>())
+        return static_cast<double>(*i);
+    if (auto d = value.getIf<double>())
+        return *d;
     if (auto s = value.getIf<std::string>()) {
-        if (*s == "YES" || *s == "true") return 1.0;
-        if (*s == "NO" || *s == "false") return 0.0;
+        if (*s == "YES" || *s == "true")
+            return 1.0;
+        if (*s == "NO" || *s == "false")
+            return 0.0;
         return parseNumber(*s);
     }
     return std::nullopt;
 }
 
 std::string numberDescription(const PropertyValue& value) {
-    if (auto b = value.getIf<bool>()) return *b ? "1" : "0";
-    if (auto i = value.getIf<std::int64_t>()) return std::to_string(*i);
+    if (auto b = value.getIf<bool>())
+        return *b ? "1" : "0";
+    if (auto i = value.getIf<std::int64_t>())
+        return std::to_string(*i);
     char buffer[32];
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, *value.getIf<double>());
     return std::string(buffer, end);
@@ -136,27 +143,33 @@ double UserDefaults::doubleForKey(std::string_view key) const {
 
 std::optional<std::string> UserDefaults::stringForKey(std::string_view key) const {
     auto value = object(key);
-    if (!value) return std::nullopt;
-    if (auto s = value->getIf<std::string>()) return *s;
-    if (value->is<bool>() || value->is<std::int64_t>() || value->is<double>()) return numberDescription(*value);
+    if (!value)
+        return std::nullopt;
+    if (auto s = value->getIf<std::string>())
+        return *s;
+    if (value->is<bool>() || value->is<std::int64_t>() || value->is<double>())
+        return numberDescription(*value);
     return std::nullopt;
 }
 
 std::optional<Bytes> UserDefaults::dataForKey(std::string_view key) const {
     auto value = object(key);
-    if (auto d = value ? value->getIf<Bytes>() : nullptr) return *d;
+    if (auto d = value ? value->getIf<Bytes>() : nullptr)
+        return *d;
     return std::nullopt;
 }
 
 std::optional<PropertyArray> UserDefaults::arrayForKey(std::string_view key) const {
     auto value = object(key);
-    if (auto a = value ? value->getIf<PropertyArray>() : nullptr) return *a;
+    if (auto a = value ? value->getIf<PropertyArray>() : nullptr)
+        return *a;
     return std::nullopt;
 }
 
 std::optional<PropertyDictionary> UserDefaults::dictionaryForKey(std::string_view key) const {
     auto value = object(key);
-    if (auto d = value ? value->getIf<PropertyDictionary>() : nullptr) return *d;
+    if (auto d = value ? value->getIf<PropertyDictionary>() : nullptr)
+        return *d;
     return std::nullopt;
 }
 

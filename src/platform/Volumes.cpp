@@ -18,7 +18,9 @@ bool isExistingDirectory(const std::filesystem::path& path) {
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-std::vector<std::filesystem::path> removableVolumeRoots() { return {"/Volumes", "/media", "/run/media", "/mnt"}; }
+std::vector<std::filesystem::path> removableVolumeRoots() {
+    return {"/Volumes", "/media", "/run/media", "/mnt"};
+}
 
 namespace {
 

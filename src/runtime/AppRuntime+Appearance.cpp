@@ -33,10 +33,10 @@ void AppRuntime::resolvePendingAppearance() {
         return;
     pendingAppearanceFind_ = nullptr;
     if (switches_.chipProbeEnabled) {
-        chipProbeLogger_.info("appear-activate found windowID={} afterMs={}",
-                              {platform::pub(windowID->rawValue),
-                               platform::pub(wholeMilliseconds(clock_.uptime() -
-                                                               pendingAppearanceStartedAt_))});
+        chipProbeLogger_.info(
+            "appear-activate found windowID={} afterMs={}",
+            {platform::pub(windowID->rawValue),
+             platform::pub(wholeMilliseconds(clock_.uptime() - pendingAppearanceStartedAt_))});
     }
     performIntent(UserIntentAction::activate, *windowID);
 }

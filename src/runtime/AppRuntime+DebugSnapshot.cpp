@@ -38,8 +38,8 @@ void AppRuntime::exportDebugSnapshot() const {
         .workspace = workspace_,
         .windowServer = windowServer_,
         .processes = processes_};
-    const auto written = TaskbarDebugReport::exportSnapshot(
-        sources, paths_, snapshot_.windows, snapshot_.orderedWindowIDs, clock_.now());
+    const auto written = TaskbarDebugReport::exportSnapshot(sources, paths_, snapshot_.windows,
+                                                            snapshot_.orderedWindowIDs, clock_.now());
     if (written)
         debugSnapshotLogger_.info("exported debug snapshot path={}", {platform::pub(written->string())});
     else

@@ -47,8 +47,8 @@ void AppRuntime::performIntent(UserIntentAction action, const WindowID& windowID
 
         if (clickTrace_ && clickTrace_->isEnabled() && request.windowID) {
             clickTrace_->begin(request.windowID->rawValue, std::string(rawValue(request.kind)),
-                                        recordPtr ? std::string(rawValue(recordPtr->status)) : "unknown",
-                                        recordPtr ? recordPtr->bundleIdentifier : std::nullopt);
+                               recordPtr ? std::string(rawValue(recordPtr->status)) : "unknown",
+                               recordPtr ? recordPtr->bundleIdentifier : std::nullopt);
         }
 
         const bool grace = request.windowID && effectiveStatus(*request.windowID) == WindowStatus::minimized;
@@ -73,8 +73,7 @@ void AppRuntime::recordOptimisticState(ActionKind kind, const std::optional<Wind
         return;
     // The model grants an activation its grace when the window's effective status was minimized.
     const auto state = OptimisticWindowState::forPlannedAction(
-        kind, focusHandoffGrace ? std::optional(WindowStatus::minimized) : std::nullopt,
-        clock_.uptime());
+        kind, focusHandoffGrace ? std::optional(WindowStatus::minimized) : std::nullopt, clock_.uptime());
     if (!state)
         return;
     auto states = optimisticStatesByWindowID_;
@@ -100,7 +99,8 @@ void AppRuntime::dispatchPlannedAction(const PlatformActionRequest& request, con
 void AppRuntime::cancelHeldAction(const WindowID& windowID, UserIntentAction incomingAction) {
     const auto heldWindowID = settleHolds_.cancel(windowID);
     // The held activation's pending entry must not block the close or quit that replaces it.
-    if (heldWindowID && (incomingAction == UserIntentAction::close || incomingAction == UserIntentAction::quit))
+    if (heldWindowID &&
+        (incomingAction == UserIntentAction::close || incomingAction == UserIntentAction::quit))
         intentPipeline_.setPhase(*heldWindowID, IntentFeedbackState::FeedbackPhase::failure, clock_.uptime());
 }
 
@@ -134,9 +134,8 @@ void AppRuntime::sendPlannedAction(const PlatformActionRequest& request, const U
         completePlannedAction(windowID, kind, succeeded);
     });
     windowActionQueue().async([executor = std::move(executor), request, windows = std::move(windows),
-                               treatAsMinimized, handoff = std::move(handoff),
-                               clickTrace = clickTrace_, &scheduler, complete = std::move(complete),
-                               intentWindowID = intent.windowID] {
+                               treatAsMinimized, handoff = std::move(handoff), clickTrace = clickTrace_,
+                               &scheduler, complete = std::move(complete), intentWindowID = intent.windowID] {
         const std::optional<std::string> sessionKey =
             request.windowID ? std::optional(request.windowID->rawValue) : std::nullopt;
         if (clickTrace)

@@ -54,8 +54,8 @@ bool AppRuntime::launchApp(const std::string& bundleID) {
     }
     const auto target = LaunchSessions::quotedPath(AppLaunchTargetDecision::resolvedLocation(candidate->url));
     if (const auto running = runningNonRegularInstance(bundleID, candidate->declaresNoWindow)) {
-        traceLaunch("REOPEN bid=" + bundleID + " pid=" + std::to_string(running->pid) + " policy=" +
-                    std::string(LaunchSessions::policyText(running)) + " target=" + target +
+        traceLaunch("REOPEN bid=" + bundleID + " pid=" + std::to_string(running->pid) +
+                    " policy=" + std::string(LaunchSessions::policyText(running)) + " target=" + target +
                     " reason=running-non-regular");
         workspace_.openApplication(candidate->url, platform::OpenConfiguration{}, nullptr);
         return true;

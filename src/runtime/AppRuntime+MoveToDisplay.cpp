@@ -12,24 +12,36 @@ namespace {
 
 std::string describe(const platform::Rect& r) {
     std::ostringstream text;
-    text << "((" << r.origin.x << ", " << r.origin.y << "), (" << r.size.width << ", " << r.size.height << "))";
+    text << "((" << r.origin.x << ", " << r.origin.y << "), (" << r.size.width << ", " << r.size.height
+         << "))";
     return text.str();
 }
 
-std::string describe(const std::optional<platform::Rect>& r) { return r ? describe(*r) : "nil"; }
+std::string describe(const std::optional<platform::Rect>& r) {
+    return r ? describe(*r) : "nil";
+}
 
 std::string_view failureName(AXWindowFrameWriteFailure::Kind kind) {
     using Kind = AXWindowFrameWriteFailure::Kind;
     switch (kind) {
-    case Kind::initialFrameMismatch: return "initialFrameMismatch";
-    case Kind::capabilityQueryFailed: return "capabilityQueryFailed";
-    case Kind::attributeNotSettable: return "attributeNotSettable";
-    case Kind::valueCreationFailed: return "valueCreationFailed";
-    case Kind::writeFailed: return "writeFailed";
-    case Kind::verificationMismatch: return "verificationMismatch";
-    case Kind::invalidGeometry: return "invalidGeometry";
-    case Kind::initialFrameUnavailable: return "initialFrameUnavailable";
-    case Kind::verificationUnavailable: return "verificationUnavailable";
+    case Kind::initialFrameMismatch:
+        return "initialFrameMismatch";
+    case Kind::capabilityQueryFailed:
+        return "capabilityQueryFailed";
+    case Kind::attributeNotSettable:
+        return "attributeNotSettable";
+    case Kind::valueCreationFailed:
+        return "valueCreationFailed";
+    case Kind::writeFailed:
+        return "writeFailed";
+    case Kind::verificationMismatch:
+        return "verificationMismatch";
+    case Kind::invalidGeometry:
+        return "invalidGeometry";
+    case Kind::initialFrameUnavailable:
+        return "initialFrameUnavailable";
+    case Kind::verificationUnavailable:
+        return "verificationUnavailable";
     }
     return "invalidGeometry";
 }
@@ -42,9 +54,12 @@ std::string describe(const AXWindowFrameWriteOutcome& outcome) {
 
 std::string_view verdictName(WindowMoveBookkeeping::FailedMoveVerdict verdict) {
     switch (verdict) {
-    case WindowMoveBookkeeping::FailedMoveVerdict::rolledBack: return "rolledBack";
-    case WindowMoveBookkeeping::FailedMoveVerdict::pinnedToTarget: return "pinnedToTarget";
-    case WindowMoveBookkeeping::FailedMoveVerdict::seatGone: return "seatGone";
+    case WindowMoveBookkeeping::FailedMoveVerdict::rolledBack:
+        return "rolledBack";
+    case WindowMoveBookkeeping::FailedMoveVerdict::pinnedToTarget:
+        return "pinnedToTarget";
+    case WindowMoveBookkeeping::FailedMoveVerdict::seatGone:
+        return "seatGone";
     }
     return "seatGone";
 }
@@ -61,7 +76,9 @@ const WindowDisplayAttribution::Display* findDisplay(const WindowDisplayAttribut
     return found == table.displays.end() ? nullptr : &*found;
 }
 
-std::string pubNumber(auto value) { return std::to_string(value); }
+std::string pubNumber(auto value) {
+    return std::to_string(value);
+}
 
 } // namespace
 
@@ -79,8 +96,9 @@ void AppRuntime::moveWindow(const std::optional<StripItem>& item, const std::str
         return;
     }
     if (switches_.displayTraceEnabled) {
-        displayTraceLogger_.info("drop no-window bundle={} id={} to={}",
-                                 {platform::pub(bundleID), platform::pub(chipID), platform::pub(targetDisplayUUID)});
+        displayTraceLogger_.info(
+            "drop no-window bundle={} id={} to={}",
+            {platform::pub(bundleID), platform::pub(chipID), platform::pub(targetDisplayUUID)});
     }
     if (bundleID.empty())
         return;
@@ -104,8 +122,7 @@ void AppRuntime::moveWindowItem(const StripItem& item, const std::string& target
     if (window == 0)
         return;
 
-    auto table = displayTableProvider_ ? displayTableProvider_()
-                                                          : WindowDisplayAttribution::Table{};
+    auto table = displayTableProvider_ ? displayTableProvider_() : WindowDisplayAttribution::Table{};
     const auto* target = findDisplay(table, targetDisplayUUID);
     if (!target)
         return;
@@ -124,19 +141,20 @@ void AppRuntime::moveWindowItem(const StripItem& item, const std::string& target
 
     WindowMove move{.pid = item.pid,
                     .window = window,
-                    .logger = switches_.displayTraceEnabled ? std::optional(displayTraceLogger_) : std::nullopt,
+                    .logger =
+                        switches_.displayTraceEnabled ? std::optional(displayTraceLogger_) : std::nullopt,
                     .targetUUID = targetDisplayUUID,
                     .source = source ? std::optional(*source) : std::nullopt,
                     .target = *target,
                     .table = std::move(table), // after the displays above, which point into it
                     .sourceUUID = sourceUUID};
     auto& scheduler = scheduler_;
-    auto onMain = [&scheduler, back = weakly([this](const MainThreadStep& step) { step(*this); })](
-                      MainThreadStep step) {
+    auto onMain = [&scheduler,
+                   back = weakly([this](const MainThreadStep& step) { step(*this); })](MainThreadStep step) {
         scheduler.post([back, step = std::move(step)]() mutable { back(step); });
     };
-    windowActionQueue().async([&accessibility = accessibility_, &clock = clock_,
-                               move = std::move(move), onMain = std::move(onMain)]() mutable {
+    windowActionQueue().async([&accessibility = accessibility_, &clock = clock_, move = std::move(move),
+                               onMain = std::move(onMain)]() mutable {
         performWindowMove(AXWindowReader(accessibility, clock), std::move(move), onMain);
     });
 }
@@ -167,7 +185,8 @@ void AppRuntime::performWindowMove(const AXWindowReader& reader, WindowMove move
     element.setMessagingTimeout(kMoveMessagingTimeout);
     const AXWindowFrameWriteOutcome written =
         isWritable(target) ? writeAXWindowFrame(reader, element, target, std::nullopt, kMoveFrameTolerance)
-                           : std::unexpected(AXWindowFrameWriteFailure::of(AXWindowFrameWriteFailure::Kind::invalidGeometry));
+                           : std::unexpected(AXWindowFrameWriteFailure::of(
+                                 AXWindowFrameWriteFailure::Kind::invalidGeometry));
     std::optional<platform::Rect> landed;
     if (written) {
         landed = *written;
@@ -207,7 +226,8 @@ void AppRuntime::forgetNoWindowHomes(const VuzeSnapshot& snapshot) {
     if (noWindowHomeByBundle_.empty())
         return;
     for (const auto& [id, record] : snapshot.windows) {
-        if (record.cgWindowID && record.bundleIdentifier && noWindowHomeByBundle_.erase(*record.bundleIdentifier))
+        if (record.cgWindowID && record.bundleIdentifier &&
+            noWindowHomeByBundle_.erase(*record.bundleIdentifier))
             Q_EMIT noWindowHomeByBundleChanged();
     }
 }

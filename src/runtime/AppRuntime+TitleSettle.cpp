@@ -24,11 +24,11 @@ void AppRuntime::applyTitleSettle(const Windows& windows, const std::vector<Wind
     const auto release = titleSettle_.nextReleaseTime();
     if (!release)
         return;
-    titleSettleTimer_ = scheduler_.after(
-        WindowTitleSettle::timerDelay(*release, now), weakly([this] {
-            if (isStarted())
-                applyTitleSettle(snapshot_.windows, snapshot_.orderedWindowIDs);
-        }));
+    titleSettleTimer_ =
+        scheduler_.after(WindowTitleSettle::timerDelay(*release, now), weakly([this] {
+                             if (isStarted())
+                                 applyTitleSettle(snapshot_.windows, snapshot_.orderedWindowIDs);
+                         }));
 }
 
 } // namespace wrenfold

@@ -20,32 +20,31 @@ AppRuntime::AppRuntime(Services services, std::function<bool()> isAccessibilityT
       accessibility_(services.inventory.accessibility), windowServer_(services.inventory.windowServer),
       processes_(services.inventory.processes), elementCache_(services.inventory.elementCache),
       paths_(services.paths), clickTrace_(services.clickTrace), hoverTrace_(services.hoverTrace),
-      printLine_(services.inventory.printLine), displayTableProvider_(services.inventory.displayTableProvider),
+      printLine_(services.inventory.printLine),
+      displayTableProvider_(services.inventory.displayTableProvider),
       debugState_(debugState ? std::move(debugState) : std::make_shared<DebugRuntimeState>()),
       intentPipeline_(
-          LifecycleActionPlanner(environment_,
-                                 LifecycleActionPlanner::askingWorkspace(workspace_)),
-          clock_, systemLog_),
-      actionExecutor_{
-          std::make_shared<const AccessibilityWindowActionExecutor>(
-              AccessibilityWindowActionExecutor::Services{.accessibility = accessibility_,
-                                                          .windowServer = windowServer_,
-                                                          .workspace = workspace_,
-                                                          .processes = processes_,
-                                                          .clock = clock_,
-                                                          .log = systemLog_,
-                                                          .elementCache = elementCache_,
-                                                          .clickTrace = clickTrace_},
-              environment_),
-          ActionExecutionSwitches::fromEnvironment(environment_)},
-      isAccessibilityTrusted_(std::move(isAccessibilityTrusted)),
-      chipProbeLogger_(systemLog_, "ChipProbe"),
-      settleHolds_(clock_, scheduler_,
-                   {.showsMinimized = [this](const WindowID& windowID) { return recordShowsMinimized(windowID); },
-                    .send = [this](const PlatformActionRequest& request,
-                                   const UserIntent& intent) { sendPlannedAction(request, intent); },
-                    .mark = [this](const std::optional<WindowID>& windowID, const std::string& stage,
-                                   const std::string& detail) { mark(windowID, stage, detail); }}),
+          LifecycleActionPlanner(environment_, LifecycleActionPlanner::askingWorkspace(workspace_)), clock_,
+          systemLog_),
+      actionExecutor_{std::make_shared<const AccessibilityWindowActionExecutor>(
+                          AccessibilityWindowActionExecutor::Services{.accessibility = accessibility_,
+                                                                      .windowServer = windowServer_,
+                                                                      .workspace = workspace_,
+                                                                      .processes = processes_,
+                                                                      .clock = clock_,
+                                                                      .log = systemLog_,
+                                                                      .elementCache = elementCache_,
+                                                                      .clickTrace = clickTrace_},
+                          environment_),
+                      ActionExecutionSwitches::fromEnvironment(environment_)},
+      isAccessibilityTrusted_(std::move(isAccessibilityTrusted)), chipProbeLogger_(systemLog_, "ChipProbe"),
+      settleHolds_(
+          clock_, scheduler_,
+          {.showsMinimized = [this](const WindowID& windowID) { return recordShowsMinimized(windowID); },
+           .send = [this](const PlatformActionRequest& request,
+                          const UserIntent& intent) { sendPlannedAction(request, intent); },
+           .mark = [this](const std::optional<WindowID>& windowID, const std::string& stage,
+                          const std::string& detail) { mark(windowID, stage, detail); }}),
       launchSessions_({.clock = clock_,
                        .scheduler = scheduler_,
                        .workspace = workspace_,
@@ -57,8 +56,7 @@ AppRuntime::AppRuntime(Services services, std::function<bool()> isAccessibilityT
                                     : nullptr,
                        .published = [this]() -> const VuzeSnapshot& { return snapshot_; },
                        .bundleIDsChanged = [this] { Q_EMIT launchingBundleIDsChanged(); }}),
-      launchLogger_(systemLog_, "Launch"),
-      debugSnapshotLogger_(systemLog_, "debug-snapshot"),
+      launchLogger_(systemLog_, "Launch"), debugSnapshotLogger_(systemLog_, "debug-snapshot"),
       displayTraceLogger_(systemLog_, "display-trace"),
       switches_(RuntimeSwitches::fromEnvironment(environment_)),
       tracker_(std::make_unique<AppTracker>(std::move(services.inventory))) {
@@ -168,8 +166,7 @@ void AppRuntime::updateFeedbackTimer() {
         return;
     }
     if (!feedbackTimer_.isActive())
-        feedbackTimer_ =
-            scheduler_.every(kFeedbackInterval, weakly([this] { feedbackTick(); }));
+        feedbackTimer_ = scheduler_.every(kFeedbackInterval, weakly([this] { feedbackTick(); }));
 }
 
 void AppRuntime::feedbackTick() {
@@ -206,9 +203,8 @@ void AppRuntime::mirrorFeedbackEntries() {
 
 platform::DispatchQueue& AppRuntime::windowActionQueue() {
     if (!windowActionQueue_) {
-        windowActionQueue_ = queues_.make(kWindowActionQueueLabel,
-                                                             platform::QueueKind::concurrent,
-                                                             platform::QualityOfService::userInitiated);
+        windowActionQueue_ = queues_.make(kWindowActionQueueLabel, platform::QueueKind::concurrent,
+                                          platform::QualityOfService::userInitiated);
     }
     return *windowActionQueue_;
 }

@@ -7,8 +7,8 @@
 #include "model/IntentPipeline.h"
 #include "model/OptimisticWindowState.h"
 #include "model/PlatformActionRequest.h"
-#include "model/UserIntent.h"
 #include "model/StripItem.h"
+#include "model/UserIntent.h"
 #include "model/VuzeSnapshot.h"
 #include "model/WindowDisplayAttribution.h"
 #include "model/WindowTitleSettle.h"
@@ -147,8 +147,8 @@ public:
 
     // The dragged chip: its strip item when it has one, its identifier and its bundle identifier. A window
     // chip moves its window; a windowless chip makes the display its application's home.
-    void moveWindow(const std::optional<StripItem>& item, const std::string& chipID, const std::string& bundleID,
-                    const std::string& targetDisplayUUID);
+    void moveWindow(const std::optional<StripItem>& item, const std::string& chipID,
+                    const std::string& bundleID, const std::string& targetDisplayUUID);
     void moveWindowItem(const StripItem& item, const std::string& targetDisplayUUID);
     // The display each windowless application's chip was dropped on, until a window of it appears.
     const std::map<std::string, std::string>& noWindowHomeByBundle() const { return noWindowHomeByBundle_; }

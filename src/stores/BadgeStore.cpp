@@ -50,8 +50,8 @@ void BadgeStore::updatePolling() {
     }
     if (timer_.isActive())
         return;
-    timer_ = scheduler_.every(kPollInterval,
-                              [owner = lifetime_.token(), this] { scheduler_.post(owner, [this] { tick(); }); });
+    timer_ = scheduler_.every(
+        kPollInterval, [owner = lifetime_.token(), this] { scheduler_.post(owner, [this] { tick(); }); });
     tick();
 }
 
@@ -80,7 +80,8 @@ void BadgeStore::tick() {
 template <class Read, class Apply> void BadgeStore::readThenApply(Read read, Apply apply) {
     isReading_ = true;
     platform::asyncThenMain(
-        readerQueue_, scheduler_, lifetime_.token(), [reader = reader_, read = std::move(read)] { return read(*reader); },
+        readerQueue_, scheduler_, lifetime_.token(),
+        [reader = reader_, read = std::move(read)] { return read(*reader); },
         [this, apply = std::move(apply)](auto result) {
             isReading_ = false;
             apply(*this, std::move(result));

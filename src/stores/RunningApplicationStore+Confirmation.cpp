@@ -99,8 +99,8 @@ void RunningApplicationStore::schedulePolicyStep(const ProcessIdentity& identity
     const auto entry = policyRechecksByPID_.find(pid);
     if (entry == policyRechecksByPID_.end() || entry->second.token != token)
         return;
-    entry->second.task = scheduler_.after(
-        kPolicyDelays[step], [owner = lifetime_.token(), this, identity, token, step] {
+    entry->second.task =
+        scheduler_.after(kPolicyDelays[step], [owner = lifetime_.token(), this, identity, token, step] {
             if (!owner.isAlive() || !runPolicyRecheckStep(identity, token))
                 return;
             if (step + 1 < kPolicyDelays.size())

@@ -251,13 +251,12 @@ void RunningApplicationStore::requestWorkspaceSweep(bool immediate) {
         if (pendingWorkspaceSweepTask_.isActive())
             return;
         const double remaining = std::max(0.0, kSweepWindow - (now - *lastWorkspaceSweepAt_));
-        pendingWorkspaceSweepTask_ =
-            scheduler_.after(remaining, [owner = lifetime_.token(), this] {
-                if (!owner.isAlive() || !isStarted_)
-                    return;
-                pendingWorkspaceSweepTask_ = {};
-                applySweep();
-            });
+        pendingWorkspaceSweepTask_ = scheduler_.after(remaining, [owner = lifetime_.token(), this] {
+            if (!owner.isAlive() || !isStarted_)
+                return;
+            pendingWorkspaceSweepTask_ = {};
+            applySweep();
+        });
         return;
     }
     pendingWorkspaceSweepTask_ = {};

@@ -1,5 +1,5 @@
-#include "platform/BundleIdentifiers.h"
 #include "strip/StripEntryProjection.h"
+#include "platform/BundleIdentifiers.h"
 
 #include "chips/MessagingMainWindowLog.h"
 #include "chips/WindowTitleShortening.h"

@@ -2,8 +2,8 @@
 
 #include "platform/Geometry.h"
 
-#include <cstddef>
 #include <algorithm>
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>

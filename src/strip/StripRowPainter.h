@@ -16,8 +16,8 @@ class QPainter;
 namespace wrenfold {
 
 // Draws a pinned folder's chip in its slot, at the row's scale and in its colour scheme.
-using FolderChipPainter =
-    std::function<void(QPainter&, const QRectF& slot, const StripChip& chip, double scale, ColorScheme scheme)>;
+using FolderChipPainter = std::function<void(QPainter&, const QRectF& slot, const StripChip& chip,
+                                             double scale, ColorScheme scheme)>;
 
 // Everything one paint of a strip's row needs.
 struct StripRowPaint {

@@ -1,5 +1,5 @@
-#include "platform/BundleIdentifiers.h"
 #include "strip/VuzeStripView.h"
+#include "platform/BundleIdentifiers.h"
 
 #include "strip/StripGapGeometry.h"
 #include "strip/StripRowPainter.h"
@@ -28,8 +28,8 @@
 
 #include <QMenu>
 #include <QMouseEvent>
-#include <QWheelEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include <cmath>
 #include <filesystem>
@@ -80,7 +80,8 @@ struct VuzeStripView::ChipAnimation {
     ChipAnimation(const platform::Clock& clock, platform::Scheduler& scheduler, bool pressDownMode,
                   std::function<void(bool)> onPress)
         : hover(clock, 0), quietScale(clock, 1), press(clock, 1), appear(clock, 1), landing(clock, 1),
-          slide(clock, 0), lift(clock, 0), bounce(clock, 0), gesture({clock, scheduler, pressDownMode}, std::move(onPress)) {}
+          slide(clock, 0), lift(clock, 0), bounce(clock, 0),
+          gesture({clock, scheduler, pressDownMode}, std::move(onPress)) {}
 
     bool isAnimating() const {
         return hover.isAnimating() || quietScale.isAnimating() || press.isAnimating() ||
@@ -162,9 +163,11 @@ VuzeStripView::VuzeStripView(Stores stores, Services services, Surface surface, 
     canvas_ = new Canvas(*this);
     grip_ = std::make_shared<StripResizeGripView>(StripResizeGripView::Services{
         .mouseLocation = [this] { return pointerOnScreen_; },
-        .visibleScreenRect = [this] {
-            return isVisible() ? screenRect({0, 0, layout_.barSize.width, layout_.barSize.height}) : std::nullopt;
-        }});
+        .visibleScreenRect =
+            [this] {
+                return isVisible() ? screenRect({0, 0, layout_.barSize.width, layout_.barSize.height})
+                                   : std::nullopt;
+            }});
     grip_->shouldClaim = [this](platform::Point point) { return isInResizeGripZone(point); };
     grip_->onEvent = callbacks_.onInteractiveResize;
     // Files and applications dragged from other applications: the delegate routes them over the canvas,
@@ -529,7 +532,8 @@ void VuzeStripView::refreshHover() {
     const auto& point = surface_.pointer->value;
     // Something dragged from outside over the strip hovers nothing; a placeholder among the folders does not
     // stop hovering.
-    const bool dropHovering = externalDrop_.isHoverActive() || (ghost && ghost->zone == StripDropGhost::Zone::live);
+    const bool dropHovering =
+        externalDrop_.isHoverActive() || (ghost && ghost->zone == StripDropGhost::Zone::live);
     if (point && !dropHovering) {
         if (const auto index = layout_.hitTest(*point)) {
             const StripChip& chip = chips_[*index];
@@ -707,10 +711,9 @@ void VuzeStripView::refreshGripHover() {
     }
     gripHovered_ = hovered;
     if (callbacks_.onInteractiveResize) {
-        callbacks_.onInteractiveResize(
-            {.kind = StripResizeGripEvent::Kind::hover,
-             .pointer = hovered ? std::optional(pointerOnScreen_) : std::nullopt,
-             .hitTest = {}});
+        callbacks_.onInteractiveResize({.kind = StripResizeGripEvent::Kind::hover,
+                                        .pointer = hovered ? std::optional(pointerOnScreen_) : std::nullopt,
+                                        .hitTest = {}});
     }
 }
 
@@ -965,7 +968,8 @@ ChipMotion VuzeStripView::motion(const StripChip& chip) const {
     // The launch bounce lifts the icon 6 points, unscaled.
     motion.offsetY = animation.lift.value() - 6 * animation.bounce.value();
     // Every frame of a hover animation is one sample of the trace.
-    if (auto* trace = services_.animationTrace; trace && trace->isEnabled() && animation.hover.isAnimating()) {
+    if (auto* trace = services_.animationTrace;
+        trace && trace->isEnabled() && animation.hover.isAnimating()) {
         const double s = metrics_.scale;
         const bool pill = chip.window && chip.window->labelled;
         trace->recordVisual(traceKind(chip), chip.entryID,

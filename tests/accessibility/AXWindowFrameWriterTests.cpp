@@ -27,7 +27,9 @@ struct AXWindowFrameWriterTest : AccessibilityTest {
         return desktop.openWindow(desc);
     }
     AXElement element(WindowNumber number) { return desktop.windowElement(number); }
-    std::size_t calls(AXCall call, std::string_view name = {}) { return desktop.messageCount(mail, call, name); }
+    std::size_t calls(AXCall call, std::string_view name = {}) {
+        return desktop.messageCount(mail, call, name);
+    }
 };
 
 TEST_F(AXWindowFrameWriterTest, MovesAndResizesOnlyWhatDiffers) {
@@ -43,8 +45,10 @@ TEST_F(AXWindowFrameWriterTest, MovesAndResizesOnlyWhatDiffers) {
     EXPECT_EQ(calls(AXCall::setAttributeValue, "AXSize"), 0u);
     EXPECT_EQ(calls(AXCall::setAttributeValue, "AXPosition"), 1u);
 
-    EXPECT_EQ(writeAXWindowSize(reader, element(window), std::nullopt, 500, 400, 2), Rect(300, 200, 500, 400));
-    EXPECT_EQ(calls(AXCall::isAttributeSettable, "AXPosition"), 1u) << "a pure resize asks only about the size";
+    EXPECT_EQ(writeAXWindowSize(reader, element(window), std::nullopt, 500, 400, 2),
+              Rect(300, 200, 500, 400));
+    EXPECT_EQ(calls(AXCall::isAttributeSettable, "AXPosition"), 1u)
+        << "a pure resize asks only about the size";
     EXPECT_EQ(desktop.window(window)->frame, Rect(300, 200, 500, 400));
 }
 
@@ -79,8 +83,9 @@ TEST_F(AXWindowFrameWriterTest, RefusesWhatCannotBeWritten) {
 
 TEST_F(AXWindowFrameWriterTest, VerificationCatchesAWindowThatClampsOrDrifts) {
     const WindowNumber clamped = openWindow([](auto& desc) { desc.minimumSize = Size{600, 500}; });
-    EXPECT_EQ(writeAXWindowFrame(reader, element(clamped), Rect(100, 100, 400, 300), std::nullopt, 8),
-              std::unexpected(Failure::verificationMismatch(Rect(100, 100, 400, 300), Rect(100, 100, 600, 500))));
+    EXPECT_EQ(
+        writeAXWindowFrame(reader, element(clamped), Rect(100, 100, 400, 300), std::nullopt, 8),
+        std::unexpected(Failure::verificationMismatch(Rect(100, 100, 400, 300), Rect(100, 100, 600, 500))));
 
     const WindowNumber drifting = openWindow([](auto& desc) { desc.positionDrift = Point{0, 30}; });
     EXPECT_EQ(writeAXWindowFrame(reader, element(drifting), Rect(0, 0, 800, 600), std::nullopt, 8),
@@ -115,9 +120,10 @@ TEST_F(AXWindowFrameWriterTest, RollbackPutsTheWindowBackOrSaysWhereItIs) {
 
     // Putting back a size below the minimum fails, and the result says where the window is.
     const Rect tooSmall(100, 100, 200, 100);
-    EXPECT_EQ(rollBackAXWindowFrame(reader, element(clamped), tooSmall, 8),
-              AXWindowFrameRollbackResult::failed(Failure::verificationMismatch(tooSmall, Rect(100, 100, 600, 500)),
-                                                  Rect(100, 100, 600, 500)));
+    EXPECT_EQ(
+        rollBackAXWindowFrame(reader, element(clamped), tooSmall, 8),
+        AXWindowFrameRollbackResult::failed(Failure::verificationMismatch(tooSmall, Rect(100, 100, 600, 500)),
+                                            Rect(100, 100, 600, 500)));
 }
 
 TEST_F(AXWindowFrameWriterTest, SettabilityQuery) {
@@ -129,7 +135,8 @@ TEST_F(AXWindowFrameWriterTest, SettabilityQuery) {
 
     desktop.setHung(mail, true);
     const auto [hungPosition, hungSize] = queryAXFrameSettability(reader, element(window), 0.1);
-    EXPECT_EQ(hungPosition, (AXAttributeSettability{AXAttributeSettability::Kind::queryFailed, AXError::cannotComplete}));
+    EXPECT_EQ(hungPosition,
+              (AXAttributeSettability{AXAttributeSettability::Kind::queryFailed, AXError::cannotComplete}));
     EXPECT_EQ(hungSize.kind, AXAttributeSettability::Kind::queryFailed);
 }
 

@@ -22,7 +22,8 @@ TEST_F(AXWindowReaderTest, ReadsEveryWindowWithTitleValueUnreadAndEmpty) {
     ASSERT_EQ(read->size(), 3u);
     // The application lists its windows front to back; a minimized one still belongs to it.
     std::map<WindowNumber, AXWindowSnapshot> byNumber;
-    for (const auto& snapshot : *read) byNumber.emplace(snapshot.cgWindowID.value(), snapshot);
+    for (const auto& snapshot : *read)
+        byNumber.emplace(snapshot.cgWindowID.value(), snapshot);
 
     const auto& inbox = byNumber.at(titled);
     EXPECT_EQ(inbox.titleRead, AXWindowTitleRead::value("Inbox"));
@@ -47,7 +48,8 @@ TEST_F(AXWindowReaderTest, WindowListCannotCompleteIsRetriedOnceOnlyWithoutATime
     EXPECT_TRUE(reader.readWindows(mail, std::nullopt).has_value()) << "second attempt answers";
 
     failRead("AXWindows", AXError::cannotComplete, 1);
-    EXPECT_EQ(reader.readWindows(mail, 0.5), std::unexpected(AXError::cannotComplete)) << "one attempt when timed";
+    EXPECT_EQ(reader.readWindows(mail, 0.5), std::unexpected(AXError::cannotComplete))
+        << "one attempt when timed";
 
     const auto both = failRead("AXWindows", AXError::cannotComplete, 2);
     desktop.clearMessages();
@@ -64,7 +66,8 @@ TEST_F(AXWindowReaderTest, WindowListCannotCompleteIsRetriedOnceOnlyWithoutATime
 TEST_F(AXWindowReaderTest, WindowListWithoutAListIsUnreadWithCodeZero) {
     answerRead("AXWindows", AXValue());
     EXPECT_EQ(reader.readWindows(mail, std::nullopt), std::unexpected(AXError::success));
-    EXPECT_EQ(reader.readWindows(launch("com.example.empty"), std::nullopt), std::unexpected(AXError::success));
+    EXPECT_EQ(reader.readWindows(launch("com.example.empty"), std::nullopt),
+              std::unexpected(AXError::success));
 }
 
 TEST_F(AXWindowReaderTest, ApplicationWithoutWindowsReadsEmpty) {
@@ -170,7 +173,8 @@ TEST(AXWindowReader, WindowNumberFromAttributeValue) {
         {AXValue(), std::nullopt},
     };
     for (const auto& [value, expected] : cases) {
-        EXPECT_EQ(AXWindowReader::windowNumber(value), expected) << (value.string() ? *value.string() : "number");
+        EXPECT_EQ(AXWindowReader::windowNumber(value), expected)
+            << (value.string() ? *value.string() : "number");
     }
 }
 

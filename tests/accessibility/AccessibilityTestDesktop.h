@@ -22,7 +22,8 @@ struct AccessibilityTest : SimDesktopTest {
                                            platform::AXElement element = {}) {
         platform::SimDesktop::AXFault fault;
         fault.call = AXCall::copyAttributeValue;
-        if (!element.isNull()) fault.element = element;
+        if (!element.isNull())
+            fault.element = element;
         fault.name = std::move(attribute);
         fault.error = error;
         fault.times = times;
@@ -32,7 +33,8 @@ struct AccessibilityTest : SimDesktopTest {
                                              platform::AXElement element = {}, int times = -1) {
         platform::SimDesktop::AXFault fault;
         fault.call = AXCall::copyAttributeValue;
-        if (!element.isNull()) fault.element = element;
+        if (!element.isNull())
+            fault.element = element;
         fault.name = std::move(attribute);
         fault.value = std::move(value);
         fault.times = times;

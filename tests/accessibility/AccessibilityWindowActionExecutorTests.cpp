@@ -33,8 +33,8 @@ struct Executor : ExecutorTest {
     std::size_t actions(Pid pid, std::string_view name = {}) {
         return desktop.messageCount(pid, AXCall::performAction, name);
     }
-    void addFault(AXCall call, std::string name, std::optional<AXError> error, std::optional<AXValue> value = {},
-                  int times = -1) {
+    void addFault(AXCall call, std::string name, std::optional<AXError> error,
+                  std::optional<AXValue> value = {}, int times = -1) {
         SimDesktop::AXFault fault;
         fault.call = call;
         fault.name = std::move(name);
@@ -49,13 +49,14 @@ struct Executor : ExecutorTest {
 using FrontRequest = std::tuple<Pid, WindowNumber, std::uint32_t>;
 std::vector<FrontRequest> frontRequests(const SimDesktop& desktop) {
     std::vector<FrontRequest> requests;
-    for (const auto& request : desktop.frontProcessRequests()) requests.emplace_back(request.pid, request.window, request.mode);
+    for (const auto& request : desktop.frontProcessRequests())
+        requests.emplace_back(request.pid, request.window, request.mode);
     return requests;
 }
 
 TEST_F(Executor, RefusesARequestWithoutAKnownWindowAndSendsNothing) {
-    EXPECT_FALSE(built().execute(PlatformActionRequest{ActionKind::activateWindow, std::nullopt}, windows, false, {},
-                                 switches));
+    EXPECT_FALSE(built().execute(PlatformActionRequest{ActionKind::activateWindow, std::nullopt}, windows,
+                                 false, {}, switches));
     EXPECT_FALSE(run(ActionKind::closeWindow, WindowID("cgw-999")));
     const auto all = windows;
     windows.clear();
@@ -80,7 +81,8 @@ TEST_F(Executor, ActivatesABackgroundWindowThroughTheWindowServerFirst) {
     expectedRecord[0x04] = 0xF8;
     expectedRecord[0x08] = 0x01;
     const std::uint8_t location[8] = {0x00, 0x00, 0x00, 0x00, 0x80, 0x4F, 0x12, 0x41};
-    for (std::size_t i = 0; i < 8; ++i) expectedRecord[0x20 + i] = expectedRecord[0x28 + i] = location[i];
+    for (std::size_t i = 0; i < 8; ++i)
+        expectedRecord[0x20 + i] = expectedRecord[0x28 + i] = location[i];
     expectedRecord[0x3A] = 0x10;
     expectedRecord[0x3C] = static_cast<std::uint8_t>(drafts);
     expectedRecord[0x3D] = static_cast<std::uint8_t>(drafts >> 8);
@@ -171,12 +173,15 @@ TEST_F(Executor, MinimizeTakesOneWriteWhenTheWindowComplies) {
     EXPECT_TRUE(desktop.window(inbox)->minimized);
     EXPECT_EQ(desktop.messageCount(mail, AXCall::setAttributeValue, "AXMinimized"), 1u);
     EXPECT_EQ(actions(mail, "AXPress"), 0u);
-    EXPECT_EQ(logged("minimize-ax-probe app=mail bundleID=com.example.mail activationPolicy=regular role=AXWindow "
-                     "subrole=AXStandardWindow hasMinimizeButton=true currentMinimized=false minimizedSettable=true"),
-              1u);
-    EXPECT_EQ(logged("minimize-exec-result windowID=cgw-" + std::to_string(inbox) +
-                     " success=true preSwitched=true mechanism=set-minimized-attribute verifiedMinimized=true"),
-              1u);
+    EXPECT_EQ(
+        logged(
+            "minimize-ax-probe app=mail bundleID=com.example.mail activationPolicy=regular role=AXWindow "
+            "subrole=AXStandardWindow hasMinimizeButton=true currentMinimized=false minimizedSettable=true"),
+        1u);
+    EXPECT_EQ(
+        logged("minimize-exec-result windowID=cgw-" + std::to_string(inbox) +
+               " success=true preSwitched=true mechanism=set-minimized-attribute verifiedMinimized=true"),
+        1u);
 }
 
 TEST_F(Executor, MinimizePressesTheButtonWhenTheAttributeIsRefused) {
@@ -196,10 +201,12 @@ TEST_F(Executor, MinimizeRetriesEightTimes120MillisecondsApartThenGivesUp) {
     EXPECT_FALSE(run(ActionKind::minimizeWindow, stubborn));
     std::vector<double> presses;
     for (const auto& message : desktop.axMessages()) {
-        if (message.call == AXCall::performAction && message.name == "AXPress") presses.push_back(message.at);
+        if (message.call == AXCall::performAction && message.name == "AXPress")
+            presses.push_back(message.at);
     }
     ASSERT_EQ(presses.size(), 9u);
-    for (std::size_t i = 1; i < presses.size(); ++i) EXPECT_NEAR(presses[i] - presses[i - 1], 0.12, 1e-9);
+    for (std::size_t i = 1; i < presses.size(); ++i)
+        EXPECT_NEAR(presses[i] - presses[i - 1], 0.12, 1e-9);
     EXPECT_EQ(logged("minimize-retry attempt="), 8u);
     EXPECT_EQ(logged("minimize-retry attempt=8 windowID=cgw-" + std::to_string(stubborn) +
                      " success=false mechanism=press-minimize-button-failed verifiedMinimized=false"),
@@ -354,8 +361,8 @@ TEST_F(Executor, MinimizeHandsFocusToTheWindowBehindInAnotherApplication) {
     desktop.clearMessages();
     ASSERT_TRUE(run(ActionKind::minimizeWindow, inbox));
     EXPECT_EQ(successors, std::vector<WindowID>{WindowID::forWindowNumber(memo)});
-    EXPECT_EQ(logged("postactivate-target candidate=notes pid=" + std::to_string(notes) + " wid=" +
-                     std::to_string(memo) + " windowID=cgw-" + std::to_string(memo)),
+    EXPECT_EQ(logged("postactivate-target candidate=notes pid=" + std::to_string(notes) +
+                     " wid=" + std::to_string(memo) + " windowID=cgw-" + std::to_string(memo)),
               1u);
     EXPECT_EQ(frontRequests(desktop).front(), (FrontRequest{notes, memo, 0x400}));
     EXPECT_EQ(logged("switch-frontmost-handoff pid=" + std::to_string(notes) +
@@ -389,7 +396,8 @@ TEST_F(Executor, HandOffOnlyFromTheFocusedWindowOfTheActiveApplication) {
     publish({memo, drafts, inbox});
     ASSERT_TRUE(run(ActionKind::closeWindow, drafts)) << "drafts is not mail's focused window";
     EXPECT_TRUE(successors.empty());
-    EXPECT_EQ(logged("postactivate-target focused-gate failed pid=" + std::to_string(mail) + " readError=0"), 1u);
+    EXPECT_EQ(logged("postactivate-target focused-gate failed pid=" + std::to_string(mail) + " readError=0"),
+              1u);
 }
 
 TEST_F(Executor, FrontmostHandOffThroughAccessibilityWhenTheWindowServerRouteIsOff) {
@@ -435,7 +443,8 @@ TEST_F(Executor, ElementSourcesAndClickLatencyStages) {
 
     std::ifstream file(platform.paths.logs() / kBundleIdentifier / "click-latency.jsonl");
     std::vector<std::string> lines;
-    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    for (std::string line; std::getline(file, line);)
+        lines.push_back(line);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_NE(lines[0].find("\"handleDetail\":\"cached\""), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find("\"earlyFocusMs\""), std::string::npos) << lines[0];

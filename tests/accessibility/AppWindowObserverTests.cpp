@@ -19,26 +19,32 @@ struct AppWindowObserverTest : AccessibilityTest {
 
     std::unique_ptr<AppWindowObserver> makeObserver(bool simulateNoDestroy = false) {
         auto observer = std::make_unique<AppWindowObserver>(
-            mail, AppWindowObserver::Services{ax, platform.scheduler, platform.clock, ids, simulateNoDestroy});
+            mail,
+            AppWindowObserver::Services{ax, platform.scheduler, platform.clock, ids, simulateNoDestroy});
         const auto note = [this](std::string what) {
             return [this, what](Pid pid, std::uint32_t number) {
                 events.push_back(what + " " + std::to_string(pid) + " " + std::to_string(number));
             };
         };
         observer->onWindowCreated = [this](Pid pid) { events.push_back("created " + std::to_string(pid)); };
-        observer->onFocusedWindowChanged = [this](Pid pid) { events.push_back("focus " + std::to_string(pid)); };
+        observer->onFocusedWindowChanged = [this](Pid pid) {
+            events.push_back("focus " + std::to_string(pid));
+        };
         observer->onWindowDestroyed = note("destroyed");
         observer->onWindowMinimized = note("minimized");
         observer->onWindowDeminiaturized = note("restored");
         observer->onTitleChanged = note("title");
-        observer->onSubscriptionDestroyNotified = [this](Pid, std::uint32_t number, std::optional<std::uint64_t> id) {
-            events.push_back("unsubscribed " + std::to_string(number) + " #" + std::to_string(id.value_or(0)));
+        observer->onSubscriptionDestroyNotified = [this](Pid, std::uint32_t number,
+                                                         std::optional<std::uint64_t> id) {
+            events.push_back("unsubscribed " + std::to_string(number) + " #" +
+                             std::to_string(id.value_or(0)));
         };
         observer->start();
         return observer;
     }
 
-    static const WindowSubscriptionAttemptReport& report(const AppWindowObserver::Registration& registration) {
+    static const WindowSubscriptionAttemptReport&
+    report(const AppWindowObserver::Registration& registration) {
         return std::get<WindowSubscriptionAttemptReport>(registration);
     }
 
@@ -46,7 +52,8 @@ struct AppWindowObserverTest : AccessibilityTest {
         SimDesktop::AXFault fault;
         fault.call = AXCall::addNotification;
         fault.name = std::move(name);
-        if (error != AXError::success) fault.error = error;
+        if (error != AXError::success)
+            fault.error = error;
         fault.latency = latency;
         fault.times = times;
         desktop.addFault(fault);
@@ -62,7 +69,8 @@ TEST_F(AppWindowObserverTest, DeliversNotificationsOnlyForRegisteredWindowsOnALa
     EXPECT_EQ(first.stop, Stop::completed);
     EXPECT_TRUE(first.covered);
     EXPECT_EQ(first.results.size(), 4u);
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(observer->subscribeWindow(desktop.windowElement(inbox), inbox)))
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(
+        observer->subscribeWindow(desktop.windowElement(inbox), inbox)))
         << "a covered window needs nothing more";
     platform.settle();
     events.clear();
@@ -73,8 +81,9 @@ TEST_F(AppWindowObserverTest, DeliversNotificationsOnlyForRegisteredWindowsOnALa
     EXPECT_TRUE(events.empty());
     platform.settle();
     const std::string pid = std::to_string(mail);
-    EXPECT_EQ(events, (std::vector<std::string>{"focus " + pid, "minimized " + pid + " " + std::to_string(inbox),
-                                                "title " + pid + " " + std::to_string(inbox)}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"focus " + pid, "minimized " + pid + " " + std::to_string(inbox),
+                                        "title " + pid + " " + std::to_string(inbox)}));
 
     events.clear();
     desktop.closeWindow(inbox);
@@ -132,7 +141,8 @@ TEST_F(AppWindowObserverTest, TimedOutRegistrationKeepsOnlyTheEssentialItemsAndB
     EXPECT_EQ(retried->stop, Stop::timeoutSkippedRest);
     EXPECT_EQ(retried->results.size(), 1u);
     EXPECT_EQ(retried->previousInstanceID, std::nullopt);
-    EXPECT_EQ(observer->subscriptions().record(inbox)->retryAt, platform.clock.uptime() + 5) << "second back-off";
+    EXPECT_EQ(observer->subscriptions().record(inbox)->retryAt, platform.clock.uptime() + 5)
+        << "second back-off";
 }
 
 TEST_F(AppWindowObserverTest, SlowRetryStopsAfterItsTimeLimit) {
@@ -142,7 +152,8 @@ TEST_F(AppWindowObserverTest, SlowRetryStopsAfterItsTimeLimit) {
     const AXElement element = desktop.windowElement(inbox);
     observer->subscribeWindow(element, inbox);
     platform.clock.advance(1);
-    const auto candidate = std::get<WindowSubscriptionRetryCandidate>(observer->subscribeWindow(element, inbox));
+    const auto candidate =
+        std::get<WindowSubscriptionRetryCandidate>(observer->subscribeWindow(element, inbox));
 
     failRegistration(AXError::success, std::nullopt, 1, 0.06);
     const auto retried = observer->retrySubscription(candidate);
@@ -150,7 +161,8 @@ TEST_F(AppWindowObserverTest, SlowRetryStopsAfterItsTimeLimit) {
     EXPECT_EQ(retried->stop, Stop::retryTimeLimit);
     EXPECT_EQ(retried->results, (std::map<Item, AXError>{{Item::deminiaturized, AXError::success}}));
     EXPECT_NEAR(retried->durationMs, 60, 1e-6);
-    EXPECT_TRUE(std::holds_alternative<WindowSubscriptionRetryCandidate>(observer->subscribeWindow(element, inbox)))
+    EXPECT_TRUE(
+        std::holds_alternative<WindowSubscriptionRetryCandidate>(observer->subscribeWindow(element, inbox)))
         << "cut short without a failure: due again at once";
 }
 
@@ -162,7 +174,8 @@ TEST_F(AppWindowObserverTest, DeadElementEndsTheAttempt) {
     EXPECT_FALSE(attempt.covered);
     EXPECT_EQ(attempt.results.size(), 2u);
     platform.clock.advance(120);
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(observer->subscribeWindow(desktop.windowElement(inbox), inbox)));
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(
+        observer->subscribeWindow(desktop.windowElement(inbox), inbox)));
 }
 
 TEST_F(AppWindowObserverTest, WindowRecreatedUnderTheSameNumberIsRenewed) {
@@ -188,7 +201,8 @@ TEST_F(AppWindowObserverTest, FallsBackToTheRegisteredWindowNumber) {
     desktop.setWindowNumberFunctionAvailable(false);
     desktop.setMinimized(inbox, true);
     platform.settle();
-    EXPECT_EQ(events, std::vector<std::string>{"minimized " + std::to_string(mail) + " " + std::to_string(inbox)});
+    EXPECT_EQ(events,
+              std::vector<std::string>{"minimized " + std::to_string(mail) + " " + std::to_string(inbox)});
 }
 
 TEST_F(AppWindowObserverTest, SimulatedMissingDestroyKeepsTheRecord) {
@@ -207,7 +221,8 @@ TEST_F(AppWindowObserverTest, UntrustedObserverStaysInert) {
     desktop.setTrusted(false);
     auto observer = makeObserver();
     EXPECT_FALSE(observer->isStarted());
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(observer->subscribeWindow(desktop.windowElement(inbox), inbox)));
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(
+        observer->subscribeWindow(desktop.windowElement(inbox), inbox)));
     desktop.setTrusted(true);
     observer->start();
     EXPECT_TRUE(observer->isStarted()) << "start may be called again";

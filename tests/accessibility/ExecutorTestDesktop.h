@@ -13,8 +13,8 @@
 
 namespace wrenfold::testing {
 
-// The executor over the simulated desktop, with the runtime's side played by the test: a map of window records
-// read from the desktop, and the switches.
+// The executor over the simulated desktop, with the runtime's side played by the test: a map of window
+// records read from the desktop, and the switches.
 struct ExecutorTest : AccessibilityTest {
     AXElementCache cache;
     ActionExecutionSwitches switches;
@@ -31,8 +31,8 @@ struct ExecutorTest : AccessibilityTest {
                 platform.queues, platform.log);
             executor = std::make_unique<AccessibilityWindowActionExecutor>(
                 AccessibilityWindowActionExecutor::Services{ax, desktop.windowServer(), desktop.workspace(),
-                                                            desktop.processes(), platform.clock, platform.log, cache,
-                                                            trace.get()},
+                                                            desktop.processes(), platform.clock, platform.log,
+                                                            cache, trace.get()},
                 platform.environment);
         }
         return *executor;
@@ -49,8 +49,8 @@ struct ExecutorTest : AccessibilityTest {
         record.bundleIdentifier = app.bundleIdentifier;
         record.title = state.title.value_or("");
         record.bounds = state.frame;
-        record.status = state.minimized       ? WindowStatus::minimized
-                        : app.isHidden        ? WindowStatus::hidden
+        record.status = state.minimized                 ? WindowStatus::minimized
+                        : app.isHidden                  ? WindowStatus::hidden
                         : state.focused && app.isActive ? WindowStatus::active
                                                         : WindowStatus::inactive;
         record.cgWindowID = number;
@@ -60,12 +60,14 @@ struct ExecutorTest : AccessibilityTest {
     // Publishes the windows' current records, as a snapshot would.
     void publish(std::initializer_list<platform::WindowNumber> numbers) {
         windows.clear();
-        for (const auto number : numbers) windows.insert_or_assign(WindowID::forWindowNumber(number), record(number));
+        for (const auto number : numbers)
+            windows.insert_or_assign(WindowID::forWindowNumber(number), record(number));
     }
 
     bool run(ActionKind kind, const WindowID& id, bool minimizeDispatchedRecently = false) {
-        return built().execute(PlatformActionRequest{kind, id}, windows, minimizeDispatchedRecently,
-                               [this](const WindowID& successor) { successors.push_back(successor); }, switches);
+        return built().execute(
+            PlatformActionRequest{kind, id}, windows, minimizeDispatchedRecently,
+            [this](const WindowID& successor) { successors.push_back(successor); }, switches);
     }
     bool run(ActionKind kind, platform::WindowNumber number, bool minimizeDispatchedRecently = false) {
         return run(kind, WindowID::forWindowNumber(number), minimizeDispatchedRecently);

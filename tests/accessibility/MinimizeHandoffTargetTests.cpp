@@ -20,11 +20,13 @@ WindowRecord window(std::uint32_t number, std::int32_t pid, WindowStatus status 
 TEST(MinimizeHandoffTarget, FirstKnownVisibleWindowBehindTheLeavingOne) {
     const WindowRecord leaving = window(10, 1, WindowStatus::active);
     VuzeSnapshot::Windows records;
-    for (const auto& r : {leaving, window(11, 1, WindowStatus::minimized), window(12, 2, WindowStatus::hidden),
-                          window(13, 2), window(14, 1), window(15, 3)}) {
+    for (const auto& r : {leaving, window(11, 1, WindowStatus::minimized),
+                          window(12, 2, WindowStatus::hidden), window(13, 2), window(14, 1), window(15, 3)}) {
         records.emplace(r.id, r);
     }
-    const auto pick = [&](std::vector<Z> order) { return MinimizeHandoffTarget::candidate(order, leaving, records); };
+    const auto pick = [&](std::vector<Z> order) {
+        return MinimizeHandoffTarget::candidate(order, leaving, records);
+    };
 
     EXPECT_EQ(pick({{3, 15}, {1, 10}, {1, 11}, {2, 12}, {9, 99}, {2, 13}}),
               Outcome::candidate(2, 13, WindowID::forWindowNumber(13)))

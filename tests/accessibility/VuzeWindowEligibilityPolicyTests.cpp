@@ -52,28 +52,33 @@ TEST(VuzeWindowEligibilityPolicy, VerdictTable) {
     const Window finderDialog = with(standardWindow("Documents", Rect(0, 0, 40, 40)), subrole("AXDialog"));
 
     const Case cases[] = {
-        {"self even when transparent", with(titled, alpha(0)), app("com.ostrel.wrenfold.v2"), Verdict::selfApp},
+        {"self even when transparent", with(titled, alpha(0)), app("com.ostrel.wrenfold.v2"),
+         Verdict::selfApp},
         {"transparent", with(titled, alpha(0)), mail, Verdict::transparent},
         {"transparent without bundle", with(titled, alpha(0)), app(std::nullopt), Verdict::transparent},
         {"alpha 0.01 is visible", with(titled, alpha(0.01)), mail, Verdict::eligible},
         {"negative alpha is not transparent", with(titled, alpha(-1)), mail, Verdict::eligible},
-        {"feishu skips the filters", titled, app("com.feishu.app", ActivationPolicy::prohibited, "Control Center"),
-         Verdict::eligible},
+        {"feishu skips the filters", titled,
+         app("com.feishu.app", ActivationPolicy::prohibited, "Control Center"), Verdict::eligible},
         {"feishu needs a proper window", with(titled, role("AXSheet")), app("com.feishu.app"),
          Verdict::feishuNotMainWindow},
         {"filtered bundle", titled, app("com.apple.controlcenter"), Verdict::systemSurfaceBundle},
         {"filtered name", titled, app("com.example.x", ActivationPolicy::regular, "Notification Center"),
          Verdict::systemSurfaceAppName},
         {"extension executable", titled,
-         app("com.example.x", ActivationPolicy::regular, "X", "/Apps/X.app/Contents/PlugIns/W.appex/Contents/MacOS/W"),
+         app("com.example.x", ActivationPolicy::regular, "X",
+             "/Apps/X.app/Contents/PlugIns/W.appex/Contents/MacOS/W"),
          Verdict::systemSurfaceExtension},
         {"filtered executable", titled,
-         app("com.example.x", ActivationPolicy::regular, "X", "/System/VuzeHelper.xpc/Contents/MacOS/VuzeHelper"),
+         app("com.example.x", ActivationPolicy::regular, "X",
+             "/System/VuzeHelper.xpc/Contents/MacOS/VuzeHelper"),
          Verdict::systemSurfaceExecutable},
-        {"filtered title with blanks", standardWindow("  Notification Center \n"), mail, Verdict::systemSurfaceTitle},
+        {"filtered title with blanks", standardWindow("  Notification Center \n"), mail,
+         Verdict::systemSurfaceTitle},
         {"filtered title is case-sensitive", standardWindow("notification center"), mail, Verdict::eligible},
         {"prohibited", titled, app("com.example.x", ActivationPolicy::prohibited), Verdict::prohibitedPolicy},
-        {"untitled standard 80x40", standardWindow(std::nullopt, Rect(0, 0, 80, 40)), mail, Verdict::eligible},
+        {"untitled standard 80x40", standardWindow(std::nullopt, Rect(0, 0, 80, 40)), mail,
+         Verdict::eligible},
         {"untitled standard 79.5x40", standardWindow(std::nullopt, Rect(0, 0, 79.5, 40)), mail,
          Verdict::emptyTitleNotStandardOrTooSmall},
         {"blank title without subrole", with(standardWindow("  "), subrole(std::nullopt)), mail,
@@ -83,10 +88,10 @@ TEST(VuzeWindowEligibilityPolicy, VerdictTable) {
         {"accessory titled 80x40", standardWindow("Palette", Rect(0, 0, 80, 40)),
          app("com.example.x", ActivationPolicy::accessory), Verdict::eligible},
         {"floating panel", with(titled, subrole("AXFloatingWindow")), mail, Verdict::notMainWindow},
-        {"plain window too small", with(with(titled, subrole(std::nullopt)), bounds(Rect(0, 0, 79, 40))), mail,
-         Verdict::notMainWindow},
-        {"plain window large enough", with(with(titled, subrole(std::nullopt)), bounds(Rect(0, 0, 80, 40))), mail,
-         Verdict::eligible},
+        {"plain window too small", with(with(titled, subrole(std::nullopt)), bounds(Rect(0, 0, 79, 40))),
+         mail, Verdict::notMainWindow},
+        {"plain window large enough", with(with(titled, subrole(std::nullopt)), bounds(Rect(0, 0, 80, 40))),
+         mail, Verdict::eligible},
         {"no role", with(titled, role(std::nullopt)), mail, Verdict::notMainWindow},
         {"below normal layer, even self", with(titled, below), app("com.ostrel.wrenfold.v2"),
          Verdict::belowNormalLayer},
@@ -98,9 +103,9 @@ TEST(VuzeWindowEligibilityPolicy, VerdictTable) {
         {"finder 80x40 folder", standardWindow("Documents", Rect(0, 0, 80, 40)), finder, Verdict::eligible},
         {"finder dialog", finderDialog, finder, Verdict::finderNotTrackable},
         {"finder minimized dialog", with(finderDialog, minimized), finder, Verdict::eligible},
-        {"finder minimized dialog, generic title", with(with(finderDialog, minimized), [](Window& w) {
-             w.title = "Finder";
-         }), finder, Verdict::finderNotTrackable},
+        {"finder minimized dialog, generic title",
+         with(with(finderDialog, minimized), [](Window& w) { w.title = "Finder"; }), finder,
+         Verdict::finderNotTrackable},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(rawValue(policy.evaluate(c.window, c.application)), rawValue(c.expected)) << c.name;
@@ -139,7 +144,8 @@ TEST(AppTrackerWindowEligibility, UsesTheWindowServerOnlyForNumberedWindows) {
     window.cgWindowID = 9;
     window.subrole = std::nullopt;
     EXPECT_TRUE(eligibility.isWindowEligible(window, mail, facts));
-    for (const auto& unreadable : {AXWindowTitleRead::empty(), AXWindowTitleRead::unread(platform::AXError::failure)}) {
+    for (const auto& unreadable :
+         {AXWindowTitleRead::empty(), AXWindowTitleRead::unread(platform::AXError::failure)}) {
         window.titleRead = unreadable;
         EXPECT_FALSE(eligibility.isWindowEligible(window, mail, facts)) << "a title not read counts as none";
     }

@@ -19,7 +19,8 @@ struct Ledger : ::testing::Test {
     WindowSubscriptionLedger ledger{ids};
 
     // One attempt answering `errors` for the items it registers, in order (missing answers are 0).
-    WindowSubscriptionLedger::Attempt attempt(const AXElement& element, double now, std::vector<AXError> errors = {}) {
+    WindowSubscriptionLedger::Attempt attempt(const AXElement& element, double now,
+                                              std::vector<AXError> errors = {}) {
         const auto kind = ledger.nextAttemptKind(kNumber, element, now);
         EXPECT_TRUE(kind.has_value());
         auto opened = ledger.beginAttempt(kNumber, element, *kind, now);
@@ -39,15 +40,17 @@ TEST_F(Ledger, InitialAttemptThenCovered) {
     ids->next();
     ids->next();
     EXPECT_EQ(ledger.nextAttemptKind(kNumber, kWindow, 0), Kind::initial);
-    const auto opened = attempt(kWindow, 0, {AXError::success, AXError::notificationAlreadyRegistered,
-                                             AXError::success, AXError::notificationUnsupported});
+    const auto opened = attempt(kWindow, 0,
+                                {AXError::success, AXError::notificationAlreadyRegistered, AXError::success,
+                                 AXError::notificationUnsupported});
     EXPECT_EQ(opened.instanceID, 3u);
     EXPECT_EQ(opened.previousInstanceID, std::nullopt);
     EXPECT_EQ(opened.items, (std::vector<Item>{Item::destroyed, Item::miniaturized, Item::deminiaturized,
                                                Item::titleChanged}));
     EXPECT_TRUE(ledger.isCovered(kNumber));
     const AXElement sameWindow(401, AXElement::Kind::window, 1);
-    EXPECT_EQ(ledger.nextAttemptKind(kNumber, sameWindow, 1000), std::nullopt) << "an equal element is no renewal";
+    EXPECT_EQ(ledger.nextAttemptKind(kNumber, sameWindow, 1000), std::nullopt)
+        << "an equal element is no renewal";
 }
 
 TEST_F(Ledger, RetryBacksOffOneFiveFifteenThenSixty) {
@@ -58,7 +61,8 @@ TEST_F(Ledger, RetryBacksOffOneFiveFifteenThenSixty) {
         now += delay;
         ASSERT_EQ(ledger.nextAttemptKind(kNumber, kWindow, now), Kind::retry) << delay;
         const auto retried = attempt(kWindow, now, {AXError::cannotComplete});
-        EXPECT_EQ(retried.items, std::vector<Item>{Item::miniaturized}) << "only what failed is registered again";
+        EXPECT_EQ(retried.items, std::vector<Item>{Item::miniaturized})
+            << "only what failed is registered again";
         EXPECT_EQ(retried.previousInstanceID, std::nullopt);
         EXPECT_EQ(retried.instanceID, 1u);
     }
@@ -95,7 +99,6 @@ TEST_F(Ledger, DestroyRemovesOnlyTheCurrentElementsRecord) {
     EXPECT_EQ(ledger.removeOnDestroy(kRecreated), (WindowSubscriptionLedger::Removal{kNumber, 2}));
     EXPECT_EQ(ledger.record(kNumber), nullptr);
     EXPECT_EQ(ledger.nextAttemptKind(kNumber, kRecreated, 2), Kind::initial);
-
 }
 
 TEST_F(Ledger, InstanceIDsRiseAcrossLedgersAndEmptying) {

@@ -11,40 +11,39 @@
 #include "accessibility/PermissionService.h"
 #include "app/PermissionEvent.h"
 #include "app/PermissionOnboardingWindow.h"
-#include "feedback/DebugConsoleWindow.h"
 #include "app/PermissionRecoveryCoordinator.h"
 #include "app/PermissionWatchdog.h"
 #include "appearance/AppAppearance.h"
-#include "platform/BundleIdentifiers.h"
-#include "platform/Paths.h"
-#include "platform/sim/SimAppActivation.h"
+#include "feedback/DebugConsoleWindow.h"
 #include "panels/PanelCoordinator.h"
 #include "panels/TaskbarPanel.h"
 #include "panels/TaskbarScreenOrchestrator.h"
+#include "platform/BundleIdentifiers.h"
 #include "platform/Paths.h"
 #include "platform/host/HostFileIcons.h"
 #include "platform/host/InotifyDirectoryEvents.h"
 #include "platform/sim/ManualCompletions.h"
+#include "platform/sim/SimAppActivation.h"
+#include "platform/sim/SimAppIcons.h"
+#include "platform/sim/SimEventTaps.h"
 #include "platform/sim/SimFileOpener.h"
 #include "platform/sim/SimHotKeys.h"
+#include "platform/sim/SimNativeVuze.h"
 #include "platform/sim/SimPointer.h"
 #include "platform/sim/SimRecentDocuments.h"
 #include "platform/sim/SimScreens.h"
+#include "platform/sim/SimUpdateFramework.h"
 #include "runtime/AppRuntime.h"
+#include "statusmenu/StatusMenuController.h"
+#include "statusmenu/StatusMenuView.h"
+#include "statusmenu/WelcomeGuideWindow.h"
 #include "stores/AppSettingsStore.h"
 #include "stores/BadgeStore.h"
 #include "stores/KeptAppStore.h"
 #include "stores/MessagingAppStore.h"
-#include "platform/sim/SimAppIcons.h"
 #include "stores/RunningApplicationStore.h"
 #include "stores/StripOrderStore.h"
 #include "support/DelegateDesktopTest.h"
-#include "platform/sim/SimEventTaps.h"
-#include "platform/sim/SimNativeVuze.h"
-#include "platform/sim/SimUpdateFramework.h"
-#include "statusmenu/StatusMenuController.h"
-#include "statusmenu/StatusMenuView.h"
-#include "statusmenu/WelcomeGuideWindow.h"
 #include "support/SimDesktopTest.h"
 #include "windowlift/WindowLiftAvoidanceController.h"
 
@@ -549,7 +548,8 @@ TEST_F(AppDelegateTest, PermissionGuideDrawsItsSymbolInTheAccentColour) {
     int accentPixels = 0;
     int textPixels = 0;
     const auto near = [](const QColor& a, const QColor& b) {
-        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 60;
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) <
+               60;
     };
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
@@ -591,7 +591,8 @@ TEST_F(AppDelegateTest, StartShowsTheTaskbarPanelsAndSuspensionTakesThemAway) {
     EXPECT_EQ(logLines("taskbar-screens", "units rebuilt reason=start count=1"), 1u);
     const PanelCoordinator& unit = *units.front().coordinator;
     ASSERT_EQ(unit.taskbarPanels().size(), 3u);
-    for (const TaskbarPanel* panel : unit.taskbarPanels()) EXPECT_TRUE(panel->isVisible());
+    for (const TaskbarPanel* panel : unit.taskbarPanels())
+        EXPECT_TRUE(panel->isVisible());
     // The strip's band sits 8 pt above the bottom of the 1440 × 900 display.
     EXPECT_EQ(unit.glassBackgroundPanel()->frame().minY(), 8);
     EXPECT_EQ(unit.glassBackgroundPanel()->geometry().bottom() + 1, 900 - 8);
@@ -621,8 +622,8 @@ TEST_F(AppDelegateTest, APristineInstallPinsDownloadsAndTheStripFollowsThePinned
     EXPECT_TRUE(folders.isUnopenedSeed(downloads.string()));
 
     ASSERT_EQ(app.panelCoordinator()->units().size(), 1u);
-    auto* strip =
-        dynamic_cast<VuzeStripView*>(app.panelCoordinator()->units().front().coordinator->dockPanel()->content());
+    auto* strip = dynamic_cast<VuzeStripView*>(
+        app.panelCoordinator()->units().front().coordinator->dockPanel()->content());
     ASSERT_NE(strip, nullptr);
     auto folderChips = [strip] {
         std::vector<StripChip> chips;
@@ -640,7 +641,8 @@ TEST_F(AppDelegateTest, APristineInstallPinsDownloadsAndTheStripFollowsThePinned
 
     // Its grid pop-up lists it, and from then on it is an ordinary pinned folder with a cover.
     int opened = 0;
-    const auto grid = app.makeFolderGridView(downloads.string(), [&] { ++opened; }, {}, ColorScheme::light);
+    const auto grid = app.makeFolderGridView(
+        downloads.string(), [&] { ++opened; }, {}, ColorScheme::light);
     ASSERT_NE(grid, nullptr);
     // Listed and its first icons fetched while the opening waited, so the first frame shows them.
     ASSERT_EQ(grid->content().cells.size(), 2u);

@@ -31,7 +31,8 @@ struct AppTrackerAbsenceTest : AppTrackerTest {
 TEST_F(AppTrackerAbsenceTest, AWindowClosedWithoutItsNotificationIsReleasedOnceASecondProbeConfirmsIt) {
     started();
     desktop.closeWindow(lost, {.notify = false, .lingerInWindowList = true});
-    advance(AppTracker::kFrontmostPollInterval); // a read that no longer sees the window starts its probe state
+    advance(
+        AppTracker::kFrontmostPollInterval); // a read that no longer sees the window starts its probe state
     advance(AppTracker::kFrontmostPollInterval);
     ASSERT_NE(record(lost), nullptr);
     advance(AbsentSeatReleaseDecision::kConfirmAfter);
@@ -58,8 +59,8 @@ TEST(AbsentSeatReleaseDecisionTest, ReleasesOnlyADeadElementOnNoOtherSpaceConfir
     using Element = InventoryAbsenceProbeElement;
     using Space = InventoryAbsenceSpaceClass;
     const AbsentSeatProbeState::FirstHiddenMark mark{100, 7, 3};
-    const auto input = [&](Element element, Space space, double now, std::optional<AbsentSeatProbeState::FirstHiddenMark> m,
-                           bool matches = true) {
+    const auto input = [&](Element element, Space space, double now,
+                           std::optional<AbsentSeatProbeState::FirstHiddenMark> m, bool matches = true) {
         return AbsentSeatReleaseDecision::Input{.evidenceMatches = matches,
                                                 .element = {element, std::nullopt, std::nullopt},
                                                 .spaceClass = space,
@@ -75,7 +76,8 @@ TEST(AbsentSeatReleaseDecisionTest, ReleasesOnlyADeadElementOnNoOtherSpaceConfir
         {input(Element::dead, Space::unknown, 102, mark), Verdict::notHiddenSpaceUnknown},
         {input(Element::dead, Space::includesNonCurrent, 102, mark), Verdict::notHiddenOnNonCurrentSpace},
         {input(Element::dead, Space::onlyCurrent, 102, std::nullopt), Verdict::markFirst},
-        {input(Element::dead, Space::none, 102, AbsentSeatProbeState::FirstHiddenMark{100, 7, 4}), Verdict::markFirst},
+        {input(Element::dead, Space::none, 102, AbsentSeatProbeState::FirstHiddenMark{100, 7, 4}),
+         Verdict::markFirst},
         {input(Element::dead, Space::none, 101.5, mark), Verdict::holdMark},
         {input(Element::dead, Space::none, 102, mark), Verdict::release},
         {input(Element::dead, Space::onlyCurrent, 110, mark), Verdict::release},
@@ -86,7 +88,8 @@ TEST(AbsentSeatReleaseDecisionTest, ReleasesOnlyADeadElementOnNoOtherSpaceConfir
 }
 
 TEST(AbsentSeatProbeEvidenceTest, ClassifiesTheWindowsSpaces) {
-    const auto classOf = [](std::optional<std::vector<std::int64_t>> window, std::optional<std::set<std::int64_t>> current) {
+    const auto classOf = [](std::optional<std::vector<std::int64_t>> window,
+                            std::optional<std::set<std::int64_t>> current) {
         AbsentSeatProbeEvidence evidence;
         evidence.windowSpaceIDs = std::move(window);
         evidence.currentSpaceIDs = std::move(current);
@@ -94,8 +97,10 @@ TEST(AbsentSeatProbeEvidenceTest, ClassifiesTheWindowsSpaces) {
     };
     EXPECT_EQ(classOf(std::nullopt, std::set<std::int64_t>{1}), InventoryAbsenceSpaceClass::unknown);
     EXPECT_EQ(classOf(std::vector<std::int64_t>{1}, std::nullopt), InventoryAbsenceSpaceClass::unknown);
-    EXPECT_EQ(classOf(std::vector<std::int64_t>{}, std::set<std::int64_t>{1}), InventoryAbsenceSpaceClass::none);
-    EXPECT_EQ(classOf(std::vector<std::int64_t>{1, 2}, std::set<std::int64_t>{1, 2}), InventoryAbsenceSpaceClass::onlyCurrent);
+    EXPECT_EQ(classOf(std::vector<std::int64_t>{}, std::set<std::int64_t>{1}),
+              InventoryAbsenceSpaceClass::none);
+    EXPECT_EQ(classOf(std::vector<std::int64_t>{1, 2}, std::set<std::int64_t>{1, 2}),
+              InventoryAbsenceSpaceClass::onlyCurrent);
     EXPECT_EQ(classOf(std::vector<std::int64_t>{1, 3}, std::set<std::int64_t>{1, 2}),
               InventoryAbsenceSpaceClass::includesNonCurrent);
 }

@@ -52,7 +52,8 @@ TEST_F(AppTrackerDisplayTest, AScreenChangeReattributesEverySeatAndRepublishes) 
 
 TEST_F(AppTrackerDisplayTest, AHeldKeyIsLeftAloneByBothAttributions) {
     auto& subject = started();
-    ASSERT_TRUE(subject.noteWindowMoved(notes, window, "right", WindowMoveBookkeeping::DisplayKeyHold::brief));
+    ASSERT_TRUE(
+        subject.noteWindowMoved(notes, window, "right", WindowMoveBookkeeping::DisplayKeyHold::brief));
     platform.settle();
     EXPECT_EQ(record(window)->displayUUID, "right");
     subject.handleScreenParametersChange();

@@ -159,7 +159,6 @@ TEST_F(AppTrackerEventTest, AClosedWindowWhoseNumberLingersInTheListIsReleasedOn
     EXPECT_EQ(released[0]["payload"]["context"]["source"], "windowDestroyed");
 }
 
-
 TEST_F(AppTrackerEventTest, AWindowGoneWithoutItsNotificationLosesItsSeatAndItsRegistrations) {
     started();
     desktop.closeWindow(window, {.notify = false, .lingerInWindowList = false});

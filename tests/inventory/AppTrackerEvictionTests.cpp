@@ -35,7 +35,8 @@ TEST_F(AppTrackerEvictionTest, AnApplicationThatTurnsAccessoryAfterItsLastWindow
     EXPECT_TRUE(tracker->orderedAppEntries().empty());
     EXPECT_TRUE(tracker->snapshot().isEmpty());
     EXPECT_FALSE(tracker->hasEvictionWatch(notes));
-    EXPECT_EQ(platform.log.count("evict: pid=" + std::to_string(notes) + " notes left .regular with no seats"), 1u);
+    EXPECT_EQ(
+        platform.log.count("evict: pid=" + std::to_string(notes) + " notes left .regular with no seats"), 1u);
 }
 
 TEST_F(AppTrackerEvictionTest, ARegularApplicationIsCheckedFiveTimesAndKept) {

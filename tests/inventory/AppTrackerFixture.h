@@ -34,24 +34,24 @@ struct AppTrackerTest : SimDesktopTest {
 
     // The services a tracker over this desktop runs with.
     AppTracker::Services services() {
-        return AppTracker::Services{
-            .clock = platform.clock,
-            .scheduler = platform.scheduler,
-            .queues = platform.queues,
-            .environment = platform.environment,
-            .systemLog = platform.log,
-            .workspace = workspace,
-            .accessibility = ax,
-            .windowServer = server,
-            .displays = desktop.displays(),
-            .processes = desktop.processes(),
-            .inventoryLog = inventoryLog,
-            .issueLog = issueLog,
-            .elementCache = elementCache,
-            .subscriptionInstanceIDs = std::make_shared<WindowSubscriptionInstanceIDs>(),
-            .session = {"1.0", "7", "test os"},
-            .printLine = [this](const std::string& line) { printed.push_back(line); },
-            .displayTableProvider = [this] { return displayTable; }};
+        return AppTracker::Services{.clock = platform.clock,
+                                    .scheduler = platform.scheduler,
+                                    .queues = platform.queues,
+                                    .environment = platform.environment,
+                                    .systemLog = platform.log,
+                                    .workspace = workspace,
+                                    .accessibility = ax,
+                                    .windowServer = server,
+                                    .displays = desktop.displays(),
+                                    .processes = desktop.processes(),
+                                    .inventoryLog = inventoryLog,
+                                    .issueLog = issueLog,
+                                    .elementCache = elementCache,
+                                    .subscriptionInstanceIDs =
+                                        std::make_shared<WindowSubscriptionInstanceIDs>(),
+                                    .session = {"1.0", "7", "test os"},
+                                    .printLine = [this](const std::string& line) { printed.push_back(line); },
+                                    .displayTableProvider = [this] { return displayTable; }};
     }
 
     AppTracker& make() {

@@ -110,17 +110,61 @@ TEST(PeriodicReconcileSkipDecisionTest, NamesTheFirstReasonToRead) {
     using Input = PeriodicReconcileSkipDecision::Input;
     const std::vector<std::pair<std::function<void(Input&)>, Verdict>> cases{
         {[](Input&) {}, Verdict::skip},
-        {[](Input& i) { i.captureFailed = true; i.lastObservedCGIDs.reset(); }, Verdict::captureFailed},
-        {[](Input& i) { i.lastObservedCGIDs.reset(); i.uptimeSinceLastFullRead = 99; }, Verdict::noBaseline},
-        {[](Input& i) { i.uptimeSinceLastFullRead = 30; i.observerActive = false; }, Verdict::fullReadDue},
-        {[](Input& i) { i.observerActive = false; i.allSeatsSubscribed = false; }, Verdict::observerInactive},
-        {[](Input& i) { i.allSeatsSubscribed = false; i.lastReadWasUnread = true; }, Verdict::subscriptionsIncomplete},
-        {[](Input& i) { i.lastReadWasUnread = true; i.dirtySinceLastRead = true; }, Verdict::lastReadUnread},
-        {[](Input& i) { i.dirtySinceLastRead = true; i.currentCGIDs = {3}; }, Verdict::dirty},
-        {[](Input& i) { i.currentCGIDs = {3}; i.seatOnScreenChanged = true; }, Verdict::windowSetChanged},
-        {[](Input& i) { i.seatOnScreenChanged = true; i.hasAbsenceClock = true; }, Verdict::seatOnScreenChanged},
-        {[](Input& i) { i.hasAbsenceClock = true; i.hasPhantomCandidate = true; }, Verdict::absenceClockRunning},
-        {[](Input& i) { i.hasPhantomCandidate = true; i.lastRoundChanged = true; }, Verdict::phantomCandidate},
+        {[](Input& i) {
+             i.captureFailed = true;
+             i.lastObservedCGIDs.reset();
+         },
+         Verdict::captureFailed},
+        {[](Input& i) {
+             i.lastObservedCGIDs.reset();
+             i.uptimeSinceLastFullRead = 99;
+         },
+         Verdict::noBaseline},
+        {[](Input& i) {
+             i.uptimeSinceLastFullRead = 30;
+             i.observerActive = false;
+         },
+         Verdict::fullReadDue},
+        {[](Input& i) {
+             i.observerActive = false;
+             i.allSeatsSubscribed = false;
+         },
+         Verdict::observerInactive},
+        {[](Input& i) {
+             i.allSeatsSubscribed = false;
+             i.lastReadWasUnread = true;
+         },
+         Verdict::subscriptionsIncomplete},
+        {[](Input& i) {
+             i.lastReadWasUnread = true;
+             i.dirtySinceLastRead = true;
+         },
+         Verdict::lastReadUnread},
+        {[](Input& i) {
+             i.dirtySinceLastRead = true;
+             i.currentCGIDs = {3};
+         },
+         Verdict::dirty},
+        {[](Input& i) {
+             i.currentCGIDs = {3};
+             i.seatOnScreenChanged = true;
+         },
+         Verdict::windowSetChanged},
+        {[](Input& i) {
+             i.seatOnScreenChanged = true;
+             i.hasAbsenceClock = true;
+         },
+         Verdict::seatOnScreenChanged},
+        {[](Input& i) {
+             i.hasAbsenceClock = true;
+             i.hasPhantomCandidate = true;
+         },
+         Verdict::absenceClockRunning},
+        {[](Input& i) {
+             i.hasPhantomCandidate = true;
+             i.lastRoundChanged = true;
+         },
+         Verdict::phantomCandidate},
         {[](Input& i) { i.lastRoundChanged = true; }, Verdict::lastRoundChanged},
     };
     for (std::size_t n = 0; n < cases.size(); ++n) {

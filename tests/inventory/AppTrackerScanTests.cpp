@@ -39,11 +39,12 @@ TEST_F(AppTrackerScanTest, AStartUpScanAdmitsAnApplicationThatGainedAWindowAfter
     EXPECT_EQ(events("admissionProbe").back()["payload"]["source"], "scan");
 }
 
-TEST_F(AppTrackerScanTest, TheGatedScanSkipsAnUnchangedApplicationWithoutEligibleWindowsUntilItsWindowsChange) {
+TEST_F(AppTrackerScanTest,
+       TheGatedScanSkipsAnUnchangedApplicationWithoutEligibleWindowsUntilItsWindowsChange) {
     const auto tools = launch("com.example.tools");
     openPanel(tools);
     auto& subject = started();
-    advance(4.0); // the start-up scans
+    advance(4.0);                                  // the start-up scans
     advance(AppTracker::kReconcileInterval - 4.0); // first periodic pass: a full scan
     ASSERT_TRUE(subject.scanMemos().contains(tools));
     desktop.clearMessages();
@@ -86,12 +87,23 @@ TEST(ScanProbeGateDecisionTest, ProbesOnlyWhatMayHaveChanged) {
     const std::vector<std::pair<std::function<void(Input&)>, bool>> cases{
         {[](Input&) {}, false},
         {[](Input& i) { i.cgWindowIDs.clear(); }, false},
-        {[](Input& i) { i.cgWindowIDs.clear(); i.workspaceDirty = true; }, true},
-        {[](Input& i) { i.cgWindowIDs.clear(); i.captureFailed = true; }, true},
+        {[](Input& i) {
+             i.cgWindowIDs.clear();
+             i.workspaceDirty = true;
+         },
+         true},
+        {[](Input& i) {
+             i.cgWindowIDs.clear();
+             i.captureFailed = true;
+         },
+         true},
         {[](Input& i) { i.slowFullScanDue = true; }, true},
         {[](Input& i) { i.memo.reset(); }, true},
         {[](Input& i) { i.cgWindowIDs.insert(12); }, true},
-        {[&](Input& i) { i.currentIdentity = Identity::of(7, platform::ProcessStartTime{1, 3}, "com.example.a"); }, true},
+        {[&](Input& i) {
+             i.currentIdentity = Identity::of(7, platform::ProcessStartTime{1, 3}, "com.example.a");
+         },
+         true},
         {[&](Input& i) { i.currentIdentity = Identity::of(7, std::nullopt, "com.example.a"); }, true},
         {[](Input& i) { i.memo->verdictWasNoEligible = false; }, true},
     };

@@ -20,7 +20,8 @@ TEST_F(AppTrackerTest, SeedScanAdmitsRegularApplicationsWithEligibleWindowsAndPu
     auto& subject = started();
 
     // Accessibility lists the front window first.
-    EXPECT_EQ(orderedIDs(), (std::vector<std::string>{"cgw-" + std::to_string(second), "cgw-" + std::to_string(first)}));
+    EXPECT_EQ(orderedIDs(),
+              (std::vector<std::string>{"cgw-" + std::to_string(second), "cgw-" + std::to_string(first)}));
     const auto* focused = record(second);
     ASSERT_NE(focused, nullptr);
     EXPECT_EQ(focused->title, "Recipes");
@@ -206,7 +207,8 @@ TEST_F(AppTrackerTest, ActivationTracksAnApplicationWithoutWindowsAndSetsTheFron
     platform.settle();
     ASSERT_EQ(subject.orderedAppEntries().size(), 1u);
     EXPECT_EQ(subject.frontmostPID(), bare);
-    const auto* fallback = subject.snapshot().windows.empty() ? nullptr : &subject.snapshot().windows.begin()->second;
+    const auto* fallback =
+        subject.snapshot().windows.empty() ? nullptr : &subject.snapshot().windows.begin()->second;
     ASSERT_NE(fallback, nullptr);
     EXPECT_EQ(fallback->id.rawValue, "app-com.example.bare");
     EXPECT_EQ(fallback->status, WindowStatus::inactive);
@@ -277,8 +279,10 @@ TEST_F(AppTrackerTest, SeedEventsCarryTheReadModeOfTheSeedTimeout) {
         std::optional<int> timeoutMs;
         int maxAttempts;
     };
-    for (const auto& c : std::vector<Case>{{{}, "timed", 100, 1}, {"abc", "timed", 100, 1},
-                                           {"250", "timed", 250, 1}, {"0", "untimed", std::nullopt, 2},
+    for (const auto& c : std::vector<Case>{{{}, "timed", 100, 1},
+                                           {"abc", "timed", 100, 1},
+                                           {"250", "timed", 250, 1},
+                                           {"0", "untimed", std::nullopt, 2},
                                            {"99999999999", "timed", std::numeric_limits<int>::max(), 1}}) {
         platform.environment.unset("VUZE_SEED_AX_TIMEOUT_MS");
         if (c.value)
@@ -311,8 +315,8 @@ TEST_F(AppTrackerTest, AnUnreadableFinderIsAdmittedAndNamedAmongTheUnread) {
     auto& subject = started();
     EXPECT_EQ(subject.lastAdmissionVerdictByPID().at(finder).verdict, "admitFinderPersistent");
     EXPECT_EQ(subject.lastAdmissionVerdictByPID().at(anonymous).verdict, "skipUnread");
-    EXPECT_EQ(platform.log.count("seed done: 1 admitted, 2 unread [com.apple.finder, " + std::to_string(anonymous) +
-                                 "], elapsed="),
+    EXPECT_EQ(platform.log.count("seed done: 1 admitted, 2 unread [com.apple.finder, " +
+                                 std::to_string(anonymous) + "], elapsed="),
               1u);
     EXPECT_TRUE(subject.orderedAppEntries()[0].windowOrder.empty());
     EXPECT_EQ(events("reconcileUnread").size(), 1u);
@@ -323,10 +327,12 @@ TEST(ScanAdmissionDecisionTest, TheSameProcessNeedsEqualStartTimesThatWereRead) 
     const auto start = platform::ProcessStartTime{100, 5};
     const auto a = Identity::of(7, start, "com.example.a");
     EXPECT_TRUE(ScanAdmissionDecision::isSameProcess(a, a));
-    EXPECT_FALSE(ScanAdmissionDecision::isSameProcess(a, Identity::of(7, platform::ProcessStartTime{100, 6}, "com.example.a")));
+    EXPECT_FALSE(ScanAdmissionDecision::isSameProcess(
+        a, Identity::of(7, platform::ProcessStartTime{100, 6}, "com.example.a")));
     EXPECT_FALSE(ScanAdmissionDecision::isSameProcess(a, Identity::of(7, start, std::nullopt)));
     EXPECT_FALSE(ScanAdmissionDecision::isSameProcess(a, Identity::of(8, start, "com.example.a")));
-    EXPECT_TRUE(ScanAdmissionDecision::isSameProcess(Identity::of(7, start, std::nullopt), Identity::of(7, start, std::nullopt)));
+    EXPECT_TRUE(ScanAdmissionDecision::isSameProcess(Identity::of(7, start, std::nullopt),
+                                                     Identity::of(7, start, std::nullopt)));
     const auto unreadable = Identity::of(7, std::nullopt, "com.example.a");
     EXPECT_EQ(unreadable, unreadable);
     EXPECT_FALSE(ScanAdmissionDecision::isSameProcess(unreadable, unreadable));

@@ -66,16 +66,49 @@ TEST(TabMergeDecisionTest, MergesIntoTheSinglePresentSeatWithTheSameFrame) {
     const Seat minimizedTwin{7, frame, true};
     const Seat unbounded{8, std::nullopt, false};
 
-    EXPECT_EQ(TabMergeDecision::evaluate({.isOnScreen = true, .cgBounds = frame, .seatBounds = frame, .axPresentSeats = {owner}, .pid = 1}), V::keep());
-    EXPECT_EQ(TabMergeDecision::evaluate({.isOnScreen = false, .cgBounds = frame, .seatBounds = other, .axPresentSeats = {owner, minimizedTwin, unbounded}, .pid = 1}),
+    EXPECT_EQ(TabMergeDecision::evaluate({.isOnScreen = true,
+                                          .cgBounds = frame,
+                                          .seatBounds = frame,
+                                          .axPresentSeats = {owner},
+                                          .pid = 1}),
+              V::keep());
+    EXPECT_EQ(TabMergeDecision::evaluate({.isOnScreen = false,
+                                          .cgBounds = frame,
+                                          .seatBounds = other,
+                                          .axPresentSeats = {owner, minimizedTwin, unbounded},
+                                          .pid = 1}),
               V::merge(5));
     // The window server's frame wins over the stored one; without it the stored one is used.
-    EXPECT_EQ(TabMergeDecision::evaluate({.isOnScreen = false, .cgBounds = other, .seatBounds = frame, .axPresentSeats = {owner}, .pid = 1}), V::keep());
-    EXPECT_EQ(TabMergeDecision::evaluate({.isOnScreen = false, .cgBounds = std::nullopt, .seatBounds = frame, .axPresentSeats = {owner}, .pid = 1}), V::merge(5));
-    EXPECT_EQ(TabMergeDecision::evaluate({.isOnScreen = false, .cgBounds = std::nullopt, .seatBounds = std::nullopt, .axPresentSeats = {owner}, .pid = 1}), V::keep());
-    EXPECT_EQ(TabMergeDecision::evaluate({.isOnScreen = false, .cgBounds = frame, .seatBounds = std::nullopt, .axPresentSeats = {owner, twin}, .pid = 1}),
+    EXPECT_EQ(TabMergeDecision::evaluate({.isOnScreen = false,
+                                          .cgBounds = other,
+                                          .seatBounds = frame,
+                                          .axPresentSeats = {owner},
+                                          .pid = 1}),
+              V::keep());
+    EXPECT_EQ(TabMergeDecision::evaluate({.isOnScreen = false,
+                                          .cgBounds = std::nullopt,
+                                          .seatBounds = frame,
+                                          .axPresentSeats = {owner},
+                                          .pid = 1}),
+              V::merge(5));
+    EXPECT_EQ(TabMergeDecision::evaluate({.isOnScreen = false,
+                                          .cgBounds = std::nullopt,
+                                          .seatBounds = std::nullopt,
+                                          .axPresentSeats = {owner},
+                                          .pid = 1}),
+              V::keep());
+    EXPECT_EQ(TabMergeDecision::evaluate({.isOnScreen = false,
+                                          .cgBounds = frame,
+                                          .seatBounds = std::nullopt,
+                                          .axPresentSeats = {owner, twin},
+                                          .pid = 1}),
               V::merge(std::nullopt));
-    EXPECT_EQ(TabMergeDecision::evaluate({.isOnScreen = false, .cgBounds = frame, .seatBounds = std::nullopt, .axPresentSeats = {minimizedTwin}, .pid = 1}), V::keep());
+    EXPECT_EQ(TabMergeDecision::evaluate({.isOnScreen = false,
+                                          .cgBounds = frame,
+                                          .seatBounds = std::nullopt,
+                                          .axPresentSeats = {minimizedTwin},
+                                          .pid = 1}),
+              V::keep());
 }
 
 TEST(TabFoldDecisionTest, FoldsMinimizedWindowsByTheFirstStepThatMatches) {

@@ -50,7 +50,8 @@ TEST(ShadowPoolDiagnosticStateTest, LogsFirstUpdatesChangesAndOneSkipUntilResume
         std::uint64_t round = 0;
         for (const auto& step : steps) {
             ++round;
-            EXPECT_EQ(ShadowPoolDiagnosticState::advance(state, step.update, round), step.statuses) << "round " << round;
+            EXPECT_EQ(ShadowPoolDiagnosticState::advance(state, step.update, round), step.statuses)
+                << "round " << round;
             EXPECT_EQ(state, step.after) << "round " << round;
         }
     };

@@ -44,11 +44,12 @@ TEST(WindowDisplayAttribution, AttributesAWindowToTheDisplayHoldingHalfOrMostOfI
 
 TEST(WindowDisplayAttribution, NeverChoosesADisplayWithoutAUsableFrame) {
     // The window lies wholly inside the degenerate displays' rectangles and only partly on "real".
-    const WindowDisplayAttribution::Table table{{{"empty", Rect(0, 0, 0, 900), {}},
-                                                 {"flipped", Rect(0, 900, 1440, -900), {}},
-                                                 {"unbounded", Rect(0, 0, std::numeric_limits<double>::infinity(), 900), {}},
-                                                 {"real", Rect(300, 0, 1440, 900), {}}},
-                                                std::nullopt};
+    const WindowDisplayAttribution::Table table{
+        {{"empty", Rect(0, 0, 0, 900), {}},
+         {"flipped", Rect(0, 900, 1440, -900), {}},
+         {"unbounded", Rect(0, 0, std::numeric_limits<double>::infinity(), 900), {}},
+         {"real", Rect(300, 0, 1440, 900), {}}},
+        std::nullopt};
     EXPECT_EQ(table.displayUUID(Rect(100, 100, 400, 300)), "real");
     EXPECT_EQ(WindowDisplayAttribution::Table{}.displayUUID(Rect(100, 100, 400, 300)), std::nullopt);
 }
@@ -103,9 +104,12 @@ TEST(WindowDisplayAttribution, RelocatesAWindowOntoTheTargetsVisibleFrame) {
 
 TEST(WindowDisplayAttribution, RoundsHalfPointsAwayFromZero) {
     // A target reaching left of the first screen, so a rounded origin can be negative.
-    const WindowDisplayAttribution::Display wide{"W", Rect(-1000, -1000, 3000, 3000), Rect(-1000, -1000, 3000, 3000)};
-    EXPECT_EQ(WindowDisplayAttribution::relocate(Rect(10.5, -10.5, 50, 50), wide, wide), Rect(11, -11, 50, 50));
-    EXPECT_EQ(WindowDisplayAttribution::relocate(Rect(-10.5, 10.5, 50, 50), wide, wide), Rect(-11, 11, 50, 50));
+    const WindowDisplayAttribution::Display wide{"W", Rect(-1000, -1000, 3000, 3000),
+                                                 Rect(-1000, -1000, 3000, 3000)};
+    EXPECT_EQ(WindowDisplayAttribution::relocate(Rect(10.5, -10.5, 50, 50), wide, wide),
+              Rect(11, -11, 50, 50));
+    EXPECT_EQ(WindowDisplayAttribution::relocate(Rect(-10.5, 10.5, 50, 50), wide, wide),
+              Rect(-11, 11, 50, 50));
 }
 
 } // namespace

@@ -23,7 +23,10 @@ TEST(ManualDispatchQueue, AsyncWaitsForDrainAndSyncReturnsItsValue) {
     EXPECT_EQ(queue->label(), "com.ostrel.wrenfold.v2.test");
 
     std::vector<int> order;
-    queue->async([&] { order.push_back(1); queue->async([&] { order.push_back(3); }); });
+    queue->async([&] {
+        order.push_back(1);
+        queue->async([&] { order.push_back(3); });
+    });
     queue->async([&] { order.push_back(2); });
     EXPECT_TRUE(order.empty());
 
@@ -47,11 +50,14 @@ TEST(ManualDispatchQueue, ResultsPostedBackRunOnTheMainSchedulerInOrder) {
     VirtualClock clock;
     VirtualScheduler scheduler(clock);
     ManualDispatchQueues queues;
-    auto queue = queues.make("com.ostrel.wrenfold.v2.work", QueueKind::concurrent, QualityOfService::defaultQoS);
+    auto queue =
+        queues.make("com.ostrel.wrenfold.v2.work", QueueKind::concurrent, QualityOfService::defaultQoS);
 
     std::vector<std::string> results;
-    asyncThenMain(*queue, scheduler, [] { return std::string("first"); }, [&](std::string r) { results.push_back(r); });
-    asyncThenMain(*queue, scheduler, [] {}, [&] { results.push_back("second"); });
+    asyncThenMain(
+        *queue, scheduler, [] { return std::string("first"); }, [&](std::string r) { results.push_back(r); });
+    asyncThenMain(
+        *queue, scheduler, [] {}, [&] { results.push_back("second"); });
     queues.drainAll();
     EXPECT_TRUE(results.empty()) << "results wait for the main thread";
     scheduler.runDue();
@@ -64,7 +70,8 @@ struct HostQueues : ::testing::Test {
         static int argc = 1;
         static char name[] = "wrenfold_platform_tests";
         static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+        if (!QCoreApplication::instance())
+            new QCoreApplication(argc, argv);
     }
 };
 
@@ -73,7 +80,8 @@ TEST_F(HostQueues, SerialSyncFromMainReturnsValueAndIsCurrentOnlyInside) {
     auto queue = queues.make("com.ostrel.wrenfold.v2.serial", QueueKind::serial, QualityOfService::utility);
     EXPECT_FALSE(queue->isCurrent());
     const auto [inside, sameThread] = queue->syncValue([&] {
-        return std::pair{queue->isCurrent(), QThread::currentThread() == QCoreApplication::instance()->thread()};
+        return std::pair{queue->isCurrent(),
+                         QThread::currentThread() == QCoreApplication::instance()->thread()};
     });
     EXPECT_TRUE(inside);
     EXPECT_FALSE(sameThread) << "the block runs on the queue's own thread";
@@ -91,23 +99,28 @@ TEST_F(HostQueues, SerialQueueKeepsOrderAndResultsReturnToTheMainThread) {
     for (int i = 0; i < 50; ++i) {
         queue->async([&seen, i] { seen.push_back(i); });
     }
-    asyncThenMain(*queue, scheduler, [] { return 1; }, [&](int) {
-        onMain = QThread::currentThread() == QCoreApplication::instance()->thread();
-        QCoreApplication::quit();
-    });
+    asyncThenMain(
+        *queue, scheduler, [] { return 1; },
+        [&](int) {
+            onMain = QThread::currentThread() == QCoreApplication::instance()->thread();
+            QCoreApplication::quit();
+        });
     QTimer::singleShot(10000, [] { QCoreApplication::exit(1); }); // safety net only; never expected to fire
     EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_TRUE(onMain);
     ASSERT_EQ(seen.size(), 50u);
-    for (int i = 0; i < 50; ++i) EXPECT_EQ(seen[std::size_t(i)], i);
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(seen[std::size_t(i)], i);
 }
 
 TEST_F(HostQueues, ConcurrentQueueRunsEveryBlock) {
     ThreadDispatchQueues queues;
     std::atomic<int> count{0};
     {
-        auto queue = queues.make("com.ostrel.wrenfold.v2.pool", QueueKind::concurrent, QualityOfService::defaultQoS);
-        for (int i = 0; i < 100; ++i) queue->async([&] { ++count; });
+        auto queue =
+            queues.make("com.ostrel.wrenfold.v2.pool", QueueKind::concurrent, QualityOfService::defaultQoS);
+        for (int i = 0; i < 100; ++i)
+            queue->async([&] { ++count; });
     } // destruction finishes queued work
     EXPECT_EQ(count.load(), 100);
 }

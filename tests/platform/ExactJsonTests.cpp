@@ -31,9 +31,10 @@ TEST(ExactJson, NumbersInShortestRoundTripForm) {
         double in;
         const char* out;
     } cases[] = {
-        {0.1, "0.1"},       {1e-7, "1e-07"},       {123456789.0, "123456789"}, {1.5, "1.5"},
-        {-2.25, "-2.25"},   {0.0001, "0.0001"},    {1.5e-5, "1.5e-05"},        {1e16, "1e+16"},
-        {1e15, "1000000000000000"}, {0.0, "0"},    {1048576.0, "1048576"},     {3.3333333333333335, "3.3333333333333335"},
+        {0.1, "0.1"},        {1e-7, "1e-07"},        {123456789.0, "123456789"},
+        {1.5, "1.5"},        {-2.25, "-2.25"},       {0.0001, "0.0001"},
+        {1.5e-5, "1.5e-05"}, {1e16, "1e+16"},        {1e15, "1000000000000000"},
+        {0.0, "0"},          {1048576.0, "1048576"}, {3.3333333333333335, "3.3333333333333335"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(exactjson::number(c.in), c.out);
@@ -43,10 +44,12 @@ TEST(ExactJson, NumbersInShortestRoundTripForm) {
 }
 
 TEST(ExactJson, ObjectsSortKeysByCodePointAtEveryLevelOrKeepFixedOrder) {
-    json sorted = {{"zeta", 1}, {"Alpha", true}, {"\xc3\xa9t\xc3\xa9", nullptr},
+    json sorted = {{"zeta", 1},
+                   {"Alpha", true},
+                   {"\xc3\xa9t\xc3\xa9", nullptr},
                    {"alpha", {{"b", 0.5}, {"a", json::array({1, "x/y"})}}}};
-    EXPECT_EQ(exactjson::write(sorted),
-              R"({"Alpha":true,"alpha":{"a":[1,"x\/y"],"b":0.5},"zeta":1,)" "\"\xc3\xa9t\xc3\xa9\":null}");
+    EXPECT_EQ(exactjson::write(sorted), R"({"Alpha":true,"alpha":{"a":[1,"x\/y"],"b":0.5},"zeta":1,)"
+                                        "\"\xc3\xa9t\xc3\xa9\":null}");
 
     nlohmann::ordered_json fixed;
     fixed["ts"] = "2026-01-01T00:00:00Z";

@@ -32,7 +32,8 @@ TEST(Paths, TemporaryFolderIsPrivateAndRefusesAPlantedLink) {
     TempDir other;
     Paths planted(other.path(), other / "run");
     std::filesystem::create_directories(other / "run");
-    std::filesystem::create_directory_symlink(root.path(), other / "run" / ("wrenfold-" + std::to_string(::getuid())));
+    std::filesystem::create_directory_symlink(root.path(),
+                                              other / "run" / ("wrenfold-" + std::to_string(::getuid())));
     EXPECT_FALSE(planted.temporary().has_value());
 }
 

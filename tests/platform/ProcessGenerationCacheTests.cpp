@@ -12,10 +12,11 @@ using platform::ProcessStartTime;
 
 struct ProcessGenerationCacheTest : ::testing::Test {
     std::map<platform::Pid, ProcessStartTime> table{{42, {100, 5}}};
-    platform::ProcessGenerationCache<std::string> cache{[this](platform::Pid pid) -> std::optional<ProcessStartTime> {
-        const auto it = table.find(pid);
-        return it == table.end() ? std::nullopt : std::optional(it->second);
-    }};
+    platform::ProcessGenerationCache<std::string> cache{
+        [this](platform::Pid pid) -> std::optional<ProcessStartTime> {
+            const auto it = table.find(pid);
+            return it == table.end() ? std::nullopt : std::optional(it->second);
+        }};
 };
 
 TEST_F(ProcessGenerationCacheTest, AReusedPidDropsTheEntryForGood) {

@@ -13,7 +13,8 @@ namespace {
 TEST(SystemLog, PrivateValuesNeverReachTheOutput) {
     CapturingSystemLog log;
     Logger logger(log, "issue-log");
-    logger.error("[issue-log] cannot open {} for {} ({})", {priv("/home/u/secret"), pub("com.example.app"), hashed("/x")});
+    logger.error("[issue-log] cannot open {} for {} ({})",
+                 {priv("/home/u/secret"), pub("com.example.app"), hashed("/x")});
     const auto lines = log.lines("issue-log");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].find("/home/u/secret"), std::string::npos);
@@ -37,7 +38,8 @@ TEST(SystemLog, HostWritesOneLinePerMessageWithSubsystemAndCategory) {
     ::close(fds[0]);
     const std::string line(buffer, std::size_t(n));
     EXPECT_EQ(line.find('\n'), line.size() - 1) << line;
-    EXPECT_NE(line.find("<default> [com.ostrel.wrenfold.v2:hotkey] two lines <private>"), std::string::npos) << line;
+    EXPECT_NE(line.find("<default> [com.ostrel.wrenfold.v2:hotkey] two lines <private>"), std::string::npos)
+        << line;
     EXPECT_EQ(line.rfind("2026-01-01T00:00:00.000Z", 0), 0u) << line;
 }
 

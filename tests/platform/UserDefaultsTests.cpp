@@ -56,7 +56,8 @@ TEST(FileUserDefaults, EveryTypeSurvivesARestartExactly) {
     CapturingSystemLog log;
     {
         FileUserDefaults defaults(dir.path(), log);
-        for (const auto& [key, value] : everyType()) defaults.set(key, value);
+        for (const auto& [key, value] : everyType())
+            defaults.set(key, value);
         defaults.setPersistentDomain({{"autohide", true}}, "com.example.other");
     }
     FileUserDefaults restarted(dir.path(), log);
@@ -136,11 +137,14 @@ TEST(FileUserDefaults, HostileFilesAreMovedAsideByteForByteAndTheDomainStartsEmp
     const Case cases[] = {
         // Converting a value recurses once per level: this must be refused before it runs.
         {"30,000 nested lists", "{\"a\":" + std::string(30'000, '[') + std::string(30'000, ']') + "}"},
-        {"30,000 nested dictionaries", "{\"a\":" + [] {
-             std::string text;
-             for (int i = 0; i < 30'000; ++i) text += "{\"k\":";
-             return text + "1" + std::string(30'000, '}');
-         }() + "}"},
+        {"30,000 nested dictionaries", "{\"a\":" +
+                                           [] {
+                                               std::string text;
+                                               for (int i = 0; i < 30'000; ++i)
+                                                   text += "{\"k\":";
+                                               return text + "1" + std::string(30'000, '}');
+                                           }() +
+                                           "}"},
         // Read as a signed integer it would come back as -1.
         {"an integer beyond the signed range", "{\"a\": 18446744073709551615}"},
     };

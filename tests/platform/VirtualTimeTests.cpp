@@ -17,7 +17,8 @@ struct VirtualTime : ::testing::Test {
 };
 
 TEST_F(VirtualTime, TimersFireInDeadlineOrderWithTiesInPostingOrder) {
-    auto late = scheduler.after(3, [&] { fired.push_back("late@" + std::to_string(int(clock.uptime() - 1000))); });
+    auto late =
+        scheduler.after(3, [&] { fired.push_back("late@" + std::to_string(int(clock.uptime() - 1000))); });
     auto tieA = scheduler.after(1, [&] { fired.push_back("tieA"); });
     auto tieB = scheduler.after(1, [&] { fired.push_back("tieB"); });
     scheduler.post([&] { fired.push_back("posted"); });
@@ -31,7 +32,9 @@ TEST_F(VirtualTime, TimersFireInDeadlineOrderWithTiesInPostingOrder) {
 TEST_F(VirtualTime, CancelledAndDroppedTimersNeverFire) {
     auto cancelled = scheduler.after(1, [&] { fired.push_back("cancelled"); });
     cancelled.cancel();
-    { auto dropped = scheduler.after(1, [&] { fired.push_back("dropped"); }); }
+    {
+        auto dropped = scheduler.after(1, [&] { fired.push_back("dropped"); });
+    }
     auto replaced = scheduler.after(1, [&] { fired.push_back("replaced"); });
     replaced = scheduler.after(2, [&] { fired.push_back("replacement"); });
     auto repeating = scheduler.every(1, [&] { fired.push_back("tick"); });
@@ -60,7 +63,8 @@ TEST_F(VirtualTime, WorkScheduledWhileFiringRunsAtItsOwnDeadline) {
     });
     TimerHandle inner;
     auto chain = scheduler.after(2, [&] {
-        inner = scheduler.after(0.5, [&] { fired.push_back("inner@" + std::to_string(clock.uptime() - 1000)); });
+        inner =
+            scheduler.after(0.5, [&] { fired.push_back("inner@" + std::to_string(clock.uptime() - 1000)); });
     });
     scheduler.advance(3);
     EXPECT_EQ(fired, (std::vector<std::string>{"outer", "posted-inside", "inner@2.500000"}));

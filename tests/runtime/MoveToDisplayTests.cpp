@@ -96,7 +96,9 @@ TEST_F(MoveToDisplayTest, ADropThatResolvesToNoKnownWindowOrDisplayTouchesNothin
 
 TEST_F(MoveToDisplayTest, AFailedWriteOfAWindowStillOnScreenRollsTheChipBack) {
     startedRuntime();
-    desktop.addFault({.call = Call::setAttributeValue, .pid = pid, .name = "AXPosition",
+    desktop.addFault({.call = Call::setAttributeValue,
+                      .pid = pid,
+                      .name = "AXPosition",
                       .error = platform::AXError::cannotComplete});
     drop(chip(front));
     run(1.0);
@@ -124,8 +126,11 @@ TEST_F(MoveToDisplayTest, AFailedWriteThatStillLandsOnTheTargetCountsAsLanded) {
     displayTable.displays[1].visibleCGFrame = platform::Rect(1000, 0, 1000, 500);
     startedRuntime();
     // The window keeps reading at its old size, so the write's check fails, though it moved.
-    desktop.addFault({.call = Call::copyAttributeValue, .pid = pid, .element = desktop.windowElement(front),
-                      .name = "AXSize", .value = platform::AXValue(platform::Size{800, 600})});
+    desktop.addFault({.call = Call::copyAttributeValue,
+                      .pid = pid,
+                      .element = desktop.windowElement(front),
+                      .name = "AXSize",
+                      .value = platform::AXValue(platform::Size{800, 600})});
     drop(chip(front));
     run(1.0);
     EXPECT_EQ(frameOf(front).origin, (platform::Point{1100, 0}));
@@ -136,8 +141,8 @@ TEST_F(MoveToDisplayTest, AFailedWriteThatStillLandsOnTheTargetCountsAsLanded) {
 
 TEST_F(MoveToDisplayTest, AnUnreachableWindowStaysOnTheTargetUntilItIsSeen) {
     startedRuntime();
-    const auto unreadable =
-        desktop.addFault({.call = Call::copyAttributeValue, .pid = pid, .error = platform::AXError::cannotComplete});
+    const auto unreadable = desktop.addFault(
+        {.call = Call::copyAttributeValue, .pid = pid, .error = platform::AXError::cannotComplete});
     desktop.setWindowNumberFunctionAvailable(false);
     drop(chip(front));
     platform.settle();
@@ -163,7 +168,8 @@ TEST_F(MoveToDisplayTest, AWindowlessChipMakesTheDisplayItsApplicationsHomeUntil
     runtime->moveWindow(fallback, fallback.id, "com.example.notes", "right");
     runtime->moveWindow(std::nullopt, "app-", "", "right");
     run(1.0);
-    EXPECT_EQ(runtime->noWindowHomeByBundle(), (std::map<std::string, std::string>{{"com.example.notes", "right"}}));
+    EXPECT_EQ(runtime->noWindowHomeByBundle(),
+              (std::map<std::string, std::string>{{"com.example.notes", "right"}}));
     EXPECT_EQ(runtime->snapshot().windows.at(WindowID("app-com.example.notes")).displayUUID, "right");
     EXPECT_EQ(frameWrites(), 0U);
     EXPECT_TRUE(traced("drop no-window bundle= id=app- to=right"));

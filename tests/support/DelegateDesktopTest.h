@@ -7,12 +7,12 @@
 #include "platform/sim/SimAppActivation.h"
 #include "platform/sim/SimAppIcons.h"
 #include "platform/sim/SimEventTaps.h"
-#include "platform/sim/SimUpdateFramework.h"
 #include "platform/sim/SimFileOpener.h"
 #include "platform/sim/SimHotKeys.h"
 #include "platform/sim/SimPointer.h"
 #include "platform/sim/SimRecentDocuments.h"
 #include "platform/sim/SimScreens.h"
+#include "platform/sim/SimUpdateFramework.h"
 #include "support/SimDesktopTest.h"
 
 #include <algorithm>
@@ -49,41 +49,39 @@ struct DelegateDesktopTest : SimDesktopTest {
     int quitCount = 0;
 
     AppDelegate& makeDelegate() {
-        delegate = std::make_shared<AppDelegate>(
-            AppDelegate::Services{.clock = platform.clock,
-                                  .scheduler = platform.scheduler,
-                                  .queues = platform.queues,
-                                  .environment = platform.environment,
-                                  .log = platform.log,
-                                  .defaults = platform.defaults,
-                                  .paths = platform.paths,
-                                  .workspace = workspace,
-                                  .accessibility = ax,
-                                  .windowServer = server,
-                                  .displays = desktop.displays(),
-                                  .processes = desktop.processes(),
-                                  .hotKeys = hotKeys,
-                                  .activation = activation,
-                                  .bundlePath = bundlePath,
-                                  .bundleIdentifier = std::string(platform::kBundleIdentifier),
-                                  .session = {"1.0", "7", "test os"},
-                                  .printLine = [this](const std::string& line) { printed.push_back(line); },
-                                  .quit = [this] { ++quitCount; },
-                                  .recentDocuments = withMenuServices ? &recentDocuments : nullptr,
-                                  .fileOpener = withMenuServices ? &fileOpener : nullptr,
-                                  .directoryEvents = &directoryEvents,
-                                  .fileIcons = &fileIcons,
-                                  .completions = &completions,
-                                  .screens = &screens,
-                                  .pointer = &pointer,
-                                  .hasSystemTray = false,
-                                  .presentAlert =
-                                      [this](const std::string& title, const std::string& message) {
-                                          alerts.push_back(title + ": " + message);
-                                      },
-                                  .eventTaps = &eventTaps,
-                                  .updates = &updateFramework,
-                                  .appIcons = &appIcons});
+        delegate = std::make_shared<AppDelegate>(AppDelegate::Services{
+            .clock = platform.clock,
+            .scheduler = platform.scheduler,
+            .queues = platform.queues,
+            .environment = platform.environment,
+            .log = platform.log,
+            .defaults = platform.defaults,
+            .paths = platform.paths,
+            .workspace = workspace,
+            .accessibility = ax,
+            .windowServer = server,
+            .displays = desktop.displays(),
+            .processes = desktop.processes(),
+            .hotKeys = hotKeys,
+            .activation = activation,
+            .bundlePath = bundlePath,
+            .bundleIdentifier = std::string(platform::kBundleIdentifier),
+            .session = {"1.0", "7", "test os"},
+            .printLine = [this](const std::string& line) { printed.push_back(line); },
+            .quit = [this] { ++quitCount; },
+            .recentDocuments = withMenuServices ? &recentDocuments : nullptr,
+            .fileOpener = withMenuServices ? &fileOpener : nullptr,
+            .directoryEvents = &directoryEvents,
+            .fileIcons = &fileIcons,
+            .completions = &completions,
+            .screens = &screens,
+            .pointer = &pointer,
+            .hasSystemTray = false,
+            .presentAlert = [this](const std::string& title,
+                                   const std::string& message) { alerts.push_back(title + ": " + message); },
+            .eventTaps = &eventTaps,
+            .updates = &updateFramework,
+            .appIcons = &appIcons});
         return *delegate;
     }
 

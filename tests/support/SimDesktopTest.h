@@ -28,7 +28,8 @@ struct SimDesktopTest : ::testing::Test {
         platform::SimDesktop::ApplicationSpec desc;
         desc.localizedName = bundleIdentifier.substr(bundleIdentifier.rfind('.') + 1);
         desc.bundleIdentifier = std::move(bundleIdentifier);
-        if (placeBundlesInApplications) desc.bundleURL = "/Applications/" + *desc.localizedName + ".app";
+        if (placeBundlesInApplications)
+            desc.bundleURL = "/Applications/" + *desc.localizedName + ".app";
         desc.latency = latency;
         return desktop.launchApplication(desc);
     }

@@ -14,8 +14,8 @@ using platform::SimDesktop;
 struct FrontmostWindowGeometryObserverTest : testing::SimDesktopTest {
     FrontmostWindowGeometryObserver observer{
         ax, platform.scheduler,
-        platform.queues.make("com.ostrel.wrenfold.v2.frontmost-ax-registration",
-                             platform::QueueKind::serial, platform::QualityOfService::defaultQoS)};
+        platform.queues.make("com.ostrel.wrenfold.v2.frontmost-ax-registration", platform::QueueKind::serial,
+                             platform::QualityOfService::defaultQoS)};
     std::vector<Event> events;
     platform::Pid pid = launch("com.example.editor");
     platform::WindowNumber first = open(pid, "Notes");

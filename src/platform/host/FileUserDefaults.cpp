@@ -79,7 +79,8 @@ std::optional<double> numberFromJson(const json& value) {
     if (name == "nan")
         return std::numeric_limits<double>::quiet_NaN();
     if (name == "inf" || name == "-inf")
-        return name == "inf" ? std::numeric_limits<double>::infinity() : -std::numeric_limits<double>::infinity();
+        return name == "inf" ? std::numeric_limits<double>::infinity()
+                             : -std::numeric_limits<double>::infinity();
     return std::nullopt;
 }
 
@@ -98,11 +99,13 @@ json toJson(const PropertyValue& value) {
                 return isUtf8(v) ? json(v) : json{{kBytesTextTag, toBase64(v)}};
             } else if constexpr (std::is_same_v<T, PropertyArray>) {
                 json array = json::array();
-                for (const auto& element : v) array.push_back(toJson(element));
+                for (const auto& element : v)
+                    array.push_back(toJson(element));
                 return array;
             } else if constexpr (std::is_same_v<T, PropertyDictionary>) {
                 json object = json::object();
-                for (const auto& [key, element] : v) object[escapeKey(key)] = toJson(element);
+                for (const auto& [key, element] : v)
+                    object[escapeKey(key)] = toJson(element);
                 return object;
             } else {
                 return json(v);
@@ -115,21 +118,26 @@ json toJson(const PropertyValue& value) {
 // damage rather than wrapped into another number).
 std::optional<PropertyValue> fromJson(const json& value) {
     switch (value.type()) {
-    case json::value_t::boolean: return PropertyValue(value.get<bool>());
-    case json::value_t::number_integer: return PropertyValue(value.get<std::int64_t>());
+    case json::value_t::boolean:
+        return PropertyValue(value.get<bool>());
+    case json::value_t::number_integer:
+        return PropertyValue(value.get<std::int64_t>());
     case json::value_t::number_unsigned: {
         const auto number = value.get<std::uint64_t>();
         if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
             return std::nullopt;
         return PropertyValue(static_cast<std::int64_t>(number));
     }
-    case json::value_t::number_float: return PropertyValue(value.get<double>());
-    case json::value_t::string: return PropertyValue(value.get<std::string>());
+    case json::value_t::number_float:
+        return PropertyValue(value.get<double>());
+    case json::value_t::string:
+        return PropertyValue(value.get<std::string>());
     case json::value_t::array: {
         PropertyArray array;
         for (const auto& element : value) {
             auto converted = fromJson(element);
-            if (!converted) return std::nullopt;
+            if (!converted)
+                return std::nullopt;
             array.push_back(std::move(*converted));
         }
         return PropertyValue(std::move(array));
@@ -151,12 +159,14 @@ std::optional<PropertyValue> fromJson(const json& value) {
         PropertyDictionary dictionary;
         for (auto it = value.begin(); it != value.end(); ++it) {
             auto converted = fromJson(it.value());
-            if (!converted) return std::nullopt;
+            if (!converted)
+                return std::nullopt;
             dictionary.emplace(unescapeKey(it.key()), std::move(*converted));
         }
         return PropertyValue(std::move(dictionary));
     }
-    default: return std::nullopt;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -179,16 +189,19 @@ std::expected<PropertyDictionary, std::string> decodeDomain(std::string_view byt
 
 } // namespace
 
-FileUserDefaults::FileUserDefaults(std::filesystem::path preferencesFolder, SystemLog& log, std::string standardDomain)
+FileUserDefaults::FileUserDefaults(std::filesystem::path preferencesFolder, SystemLog& log,
+                                   std::string standardDomain)
     : UserDefaults(std::move(standardDomain)), folder_(std::move(preferencesFolder)), log_(log) {}
 
 std::filesystem::path FileUserDefaults::fileForDomain(std::string_view name) const {
     // A domain name is a reverse-DNS identifier; anything that could leave the folder is replaced.
     std::string safe(name);
     for (char& c : safe) {
-        if (c == '/' || c == '\\' || c == '\0') c = '_';
+        if (c == '/' || c == '\\' || c == '\0')
+            c = '_';
     }
-    if (safe.empty() || safe == "." || safe == "..") safe = "_" + safe;
+    if (safe.empty() || safe == "." || safe == "..")
+        safe = "_" + safe;
     return folder_ / (safe + ".json");
 }
 
@@ -243,7 +256,8 @@ void FileUserDefaults::storeDomain(std::string_view name, const DomainChange& ch
     Logger logger(log_, "defaults");
     const auto path = fileForDomain(name);
     if (auto made = makePrivateDirectory(folder_); !made) {
-        logger.error("[defaults] cannot create {}: {}", {priv(folder_.string()), pub(made.error().message())});
+        logger.error("[defaults] cannot create {}: {}",
+                     {priv(folder_.string()), pub(made.error().message())});
         return;
     }
     auto fail = [&](std::string_view step, std::error_code error) {

@@ -12,7 +12,9 @@ TimeInterval HostClock::uptime() const {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
-TimeInterval HostClock::mediaTime() const { return uptime(); }
+TimeInterval HostClock::mediaTime() const {
+    return uptime();
+}
 
 Date HostClock::now() const {
     const auto since = std::chrono::system_clock::now().time_since_epoch();

@@ -14,7 +14,8 @@ Environment::Variables readProcessEnvironment() {
     for (char** entry = environ; entry && *entry; ++entry) {
         const char* equals = std::strchr(*entry, '=');
         if (equals) {
-            variables.emplace(std::string(*entry, static_cast<std::size_t>(equals - *entry)), std::string(equals + 1));
+            variables.emplace(std::string(*entry, static_cast<std::size_t>(equals - *entry)),
+                              std::string(equals + 1));
         }
     }
     return variables;
@@ -23,6 +24,8 @@ Environment::Variables readProcessEnvironment() {
 
 ProcessEnvironment::ProcessEnvironment() : Environment(readProcessEnvironment()) {}
 
-void ProcessEnvironment::didUnset(std::string_view name) { ::unsetenv(std::string(name).c_str()); }
+void ProcessEnvironment::didUnset(std::string_view name) {
+    ::unsetenv(std::string(name).c_str());
+}
 
 } // namespace wrenfold::platform

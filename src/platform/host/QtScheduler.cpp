@@ -54,7 +54,9 @@ private:
 
 QtScheduler::QtScheduler() : context_(new Context) {}
 
-QtScheduler::~QtScheduler() { delete context_; }
+QtScheduler::~QtScheduler() {
+    delete context_;
+}
 
 void QtScheduler::post(std::function<void()> work) {
     context_->post(std::move(work));

@@ -16,7 +16,8 @@ void StderrSystemLog::write(const LogMessage& message) {
     line += ":" + message.category + "] " + message.rendered();
     // A message must stay one line, whatever its arguments hold.
     for (char& c : line) {
-        if (c == '\n' || c == '\r') c = ' ';
+        if (c == '\n' || c == '\r')
+            c = ' ';
     }
     line += '\n';
     std::lock_guard lock(mutex_);
@@ -25,7 +26,8 @@ void StderrSystemLog::write(const LogMessage& message) {
     while (left > 0) {
         const ssize_t written = ::write(fd_, data, left);
         if (written < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return;
         }
         data += written;

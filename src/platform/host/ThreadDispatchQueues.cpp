@@ -89,7 +89,8 @@ private:
 
 } // namespace
 
-std::shared_ptr<DispatchQueue> ThreadDispatchQueues::make(std::string label, QueueKind kind, QualityOfService) {
+std::shared_ptr<DispatchQueue> ThreadDispatchQueues::make(std::string label, QueueKind kind,
+                                                          QualityOfService) {
     return std::make_shared<ThreadDispatchQueue>(std::move(label), kind);
 }
 

@@ -26,7 +26,8 @@ std::vector<std::string> CapturingSystemLog::lines(std::string_view category) co
 std::size_t CapturingSystemLog::count(std::string_view text) const {
     std::size_t n = 0;
     for (const auto& line : lines()) {
-        if (line.find(text) != std::string::npos) ++n;
+        if (line.find(text) != std::string::npos)
+            ++n;
     }
     return n;
 }

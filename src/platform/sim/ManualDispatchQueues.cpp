@@ -31,7 +31,8 @@ std::size_t ManualDispatchQueue::drain() {
         std::function<void()> work;
         {
             std::lock_guard lock(mutex_);
-            if (pending_.empty()) return count;
+            if (pending_.empty())
+                return count;
             work = std::move(pending_.front());
             pending_.pop_front();
         }
@@ -45,7 +46,8 @@ std::size_t ManualDispatchQueue::pendingCount() const {
     return pending_.size();
 }
 
-std::shared_ptr<DispatchQueue> ManualDispatchQueues::make(std::string label, QueueKind kind, QualityOfService) {
+std::shared_ptr<DispatchQueue> ManualDispatchQueues::make(std::string label, QueueKind kind,
+                                                          QualityOfService) {
     auto queue = std::make_shared<ManualDispatchQueue>(std::move(label), kind);
     std::lock_guard lock(mutex_);
     queues_.push_back(queue);
@@ -64,7 +66,8 @@ std::size_t ManualDispatchQueues::drainAll() {
         for (auto& queue : queues) {
             ran += queue->drain();
         }
-        if (ran == 0) return total;
+        if (ran == 0)
+            return total;
         total += ran;
     }
 }
@@ -72,7 +75,8 @@ std::size_t ManualDispatchQueues::drainAll() {
 std::shared_ptr<ManualDispatchQueue> ManualDispatchQueues::queue(std::string_view label) const {
     std::lock_guard lock(mutex_);
     for (const auto& queue : queues_) {
-        if (queue->label() == label) return queue;
+        if (queue->label() == label)
+            return queue;
     }
     return nullptr;
 }

@@ -3,7 +3,8 @@
 namespace wrenfold::platform {
 
 std::optional<PropertyDictionary> MemoryUserDefaults::loadDomain(std::string_view name) const {
-    if (auto it = storage_.find(name); it != storage_.end()) return it->second;
+    if (auto it = storage_.find(name); it != storage_.end())
+        return it->second;
     return std::nullopt;
 }
 

@@ -153,13 +153,13 @@ public:
         bool hasCloseButton = true;
         bool hasZoomButton = true;
         bool hasFullScreenButton = true;
-        bool minimizedSettable = true;         // "AXMinimized" accepts writes
-        bool movable = true;                   // "AXPosition" accepts writes
-        bool resizable = true;                 // "AXSize" accepts writes
-        std::optional<Size> minimumSize{};     // size writes are clamped to it
-        Point positionDrift{};                 // added to every position written through Accessibility
-        // The application puts the window back at the frame it gave it itself (the frame it opened with or last
-        // got through setFrame) this long after a frame is written through Accessibility.
+        bool minimizedSettable = true;     // "AXMinimized" accepts writes
+        bool movable = true;               // "AXPosition" accepts writes
+        bool resizable = true;             // "AXSize" accepts writes
+        std::optional<Size> minimumSize{}; // size writes are clamped to it
+        Point positionDrift{};             // added to every position written through Accessibility
+        // The application puts the window back at the frame it gave it itself (the frame it opened with or
+        // last got through setFrame) this long after a frame is written through Accessibility.
         std::optional<TimeInterval> snapsBackAfter{};
         std::optional<std::string> document{}; // "AXDocument"
         std::optional<std::string> url{};      // "AXURL"

@@ -151,7 +151,8 @@ struct SimDesktop::World : std::enable_shared_from_this<SimDesktop::World> {
     void setMinimized(WindowRecord& window, bool minimized);
     void setTitle(WindowRecord& window, std::optional<std::string> title);
     void setFrame(WindowRecord& window, Rect frame);
-    // A frame was written through Accessibility; `before` is the frame the window had (SimDesktop+FrameResponses).
+    // A frame was written through Accessibility; `before` is the frame the window had
+    // (SimDesktop+FrameResponses).
     void respondToFrameWrite(WindowRecord& window, Rect before);
     void raise(WindowRecord& window);
     void selectTab(WindowRecord& window);

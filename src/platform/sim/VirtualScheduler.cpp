@@ -8,14 +8,16 @@
 namespace wrenfold::platform {
 
 std::shared_ptr<std::atomic<bool>> VirtualScheduler::schedule(TimeInterval deadline, TimeInterval interval,
-                                                               std::function<void()> work) {
+                                                              std::function<void()> work) {
     auto cancelled = std::make_shared<std::atomic<bool>>(false);
     std::lock_guard lock(mutex_);
     entries_.emplace(Key{deadline, nextSequence_++}, Entry{std::move(work), cancelled, interval});
     return cancelled;
 }
 
-void VirtualScheduler::post(std::function<void()> work) { schedule(clock_.uptime(), 0, std::move(work)); }
+void VirtualScheduler::post(std::function<void()> work) {
+    schedule(clock_.uptime(), 0, std::move(work));
+}
 
 TimerHandle VirtualScheduler::after(TimeInterval delay, std::function<void()> work) {
     return TimerHandle(schedule(clock_.uptime() + std::max(0.0, delay), 0, std::move(work)));
@@ -32,13 +34,16 @@ bool VirtualScheduler::runOneUpTo(TimeInterval limit) {
     {
         std::lock_guard lock(mutex_);
         for (;;) {
-            if (entries_.empty()) return false;
+            if (entries_.empty())
+                return false;
             auto it = entries_.begin();
-            if (std::get<0>(it->first) > limit) return false;
+            if (std::get<0>(it->first) > limit)
+                return false;
             deadline = std::get<0>(it->first);
             entry = std::move(it->second);
             entries_.erase(it);
-            if (!entry.cancelled->load()) break;
+            if (!entry.cancelled->load())
+                break;
         }
         if (entry.interval > 0) {
             // Keep the cadence: the next firing is one interval after this deadline.
@@ -72,8 +77,8 @@ bool VirtualScheduler::runNext() {
 
 std::size_t VirtualScheduler::pendingCount() const {
     std::lock_guard lock(mutex_);
-    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(),
-                                                  [](const auto& kv) { return !kv.second.cancelled->load(); }));
+    return static_cast<std::size_t>(std::count_if(
+        entries_.begin(), entries_.end(), [](const auto& kv) { return !kv.second.cancelled->load(); }));
 }
 
 } // namespace wrenfold::platform
