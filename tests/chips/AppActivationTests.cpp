@@ -28,10 +28,10 @@ struct AppActivationTest : testing::SimDesktopTest {
         app.bundleURL = "/Applications/" + bundleID + ".app";
         app.application.bundleIdentifier = bundleID;
         desktop.installApplication(app);
-        platform::SimDesktop::ApplicationSpec spec;
-        spec.bundleIdentifier = bundleID;
-        spec.bundleURL = app.bundleURL;
-        return desktop.launchApplication(spec);
+        platform::SimDesktop::ApplicationSpec desc;
+        desc.bundleIdentifier = bundleID;
+        desc.bundleURL = app.bundleURL;
+        return desktop.launchApplication(desc);
     }
 };
 

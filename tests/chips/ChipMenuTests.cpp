@@ -402,10 +402,10 @@ TEST_F(ChipMenuTest, MostUsedFilesRankCountedDocumentsAndAPickIsCountedAndOpened
     recent.setList("com.example.editor", twenty, platform::Date{1});
     usage.recordOpen("com.example.editor", "/docs/d7.txt");
     usage.recordOpen("com.example.editor", "/docs/d7.txt");
-    platform::SimDesktop::ApplicationSpec spec;
-    spec.bundleIdentifier = "com.example.editor";
-    spec.bundleURL = "/Applications/Editor.app";
-    desktop.launchApplication(spec);
+    platform::SimDesktop::ApplicationSpec desc;
+    desc.bundleIdentifier = "com.example.editor";
+    desc.bundleURL = "/Applications/Editor.app";
+    desktop.launchApplication(desc);
 
     MenuModel menu;
     fragments.appendMostUsedFiles(menu, "com.example.editor");

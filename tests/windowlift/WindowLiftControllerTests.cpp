@@ -56,11 +56,11 @@ struct WindowLiftControllerTest : testing::SimDesktopTest {
         return *lift;
     }
 
-    platform::WindowNumber openZoomed(SimDesktop::WindowSpec spec = {}) {
-        spec.owner = pid;
-        spec.title = "Notes";
-        spec.frame = kZoomed;
-        const auto window = desktop.openWindow(spec);
+    platform::WindowNumber openZoomed(SimDesktop::WindowSpec desc = {}) {
+        desc.owner = pid;
+        desc.title = "Notes";
+        desc.frame = kZoomed;
+        const auto window = desktop.openWindow(desc);
         desktop.activateApplication(pid);
         return window;
     }
@@ -192,8 +192,8 @@ TEST_F(WindowLiftControllerTest, AWindowThatSnapsBackIsRelitOnceThenRecordedAsRe
 
 TEST_F(WindowLiftControllerTest, AZoomToggleByTheUserIsHonouredWithTheAnimatedRestore) {
     const Rect user(100, 100, 800, 600);
-    SimDesktop::WindowSpec spec;
-    const auto window = openZoomed(spec);
+    SimDesktop::WindowSpec desc;
+    const auto window = openZoomed(desc);
     desktop.setFrame(window, user);
     auto& controller = started();
     run(2.5); // the user's frame holds still long enough to be remembered
