@@ -46,7 +46,7 @@ Point HostPointer::location() const {
 WorkspaceObservation HostPointer::addMonitor(PointerMonitorScope scope,
                                              std::function<void(const PointerEvent&)> handler) {
     const int id = nextMonitorID_++;
-    monitors_->emplace(id, Monitor{scope, std::move(handler)});
+    monitors_->emplace(id, PointerMonitor{scope, std::move(handler)});
     updateSampling();
     return WorkspaceObservation([this, weak = std::weak_ptr(monitors_), id] {
         if (const auto monitors = weak.lock()) {
@@ -69,17 +69,7 @@ void HostPointer::updateSampling() {
 }
 
 void HostPointer::deliver(PointerMonitorScope scope, const PointerEvent& event) {
-    std::vector<int> ids;
-    for (const auto& [id, monitor] : *monitors_)
-        if (monitor.scope == scope)
-            ids.push_back(id);
-    for (const int id : ids) {
-        const auto found = monitors_->find(id);
-        if (found == monitors_->end())
-            continue;
-        const auto handler = found->second.handler;
-        handler(event);
-    }
+    deliverToMonitors(*monitors_, scope, event);
 }
 
 bool HostPointer::eventFilter(QObject* watched, QEvent* event) {

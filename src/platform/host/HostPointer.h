@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Pointer.h"
+#include "platform/PointerMonitors.h"
 
 #include <QObject>
 
@@ -30,15 +31,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct Monitor {
-        PointerMonitorScope scope;
-        std::function<void(const PointerEvent&)> handler;
-    };
     void deliver(PointerMonitorScope scope, const PointerEvent& event);
     void updateSampling();
 
     int nextMonitorID_ = 0;
-    std::shared_ptr<std::map<int, Monitor>> monitors_ = std::make_shared<std::map<int, Monitor>>();
+    std::shared_ptr<PointerMonitors> monitors_ = std::make_shared<PointerMonitors>();
     QTimer* sampler_ = nullptr;
     Point lastSampled_;
     bool resizeCursorSet_ = false;

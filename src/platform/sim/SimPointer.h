@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Pointer.h"
+#include "platform/PointerMonitors.h"
 
 #include <map>
 #include <memory>
@@ -35,14 +36,10 @@ public:
     int cursorHideDepth() const { return hideDepth_; }
 
 private:
-    struct Monitor {
-        PointerMonitorScope scope;
-        std::function<void(const PointerEvent&)> handler;
-    };
     Point location_;
     int nextMonitorID_ = 0;
     // Shared with the registrations, which may outlive the pointer.
-    std::shared_ptr<std::map<int, Monitor>> monitors_ = std::make_shared<std::map<int, Monitor>>();
+    std::shared_ptr<PointerMonitors> monitors_ = std::make_shared<PointerMonitors>();
     std::vector<CursorShape> cursors_;
     int hideDepth_ = 0;
 };
