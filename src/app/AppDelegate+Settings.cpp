@@ -1,8 +1,8 @@
 #include "app/AppDelegate.h"
 
 #include "diagnostics/IssueLog.h"
-#include "settings/SettingsWindowController.h"
 #include "settings/InterfaceLanguage.h"
+#include "settings/SettingsWindowController.h"
 #include "statusmenu/SettingsCoordinator.h"
 
 #include <QClipboard>
@@ -29,32 +29,37 @@ SettingsWindowController& AppDelegate::settingsWindowController() {
         .issueLog = &issueLog(),
         .zone = QTimeZone::systemTimeZone(),
         .bundleLocalization = "en",
-        .appDisplayName = [weak](const std::string& bundleID) {
-            const auto self = weak.lock();
-            return self ? self->appDisplayName(bundleID) : bundleID;
-        },
-        .copyToPasteboard = [](const std::string& text) {
-            QGuiApplication::clipboard()->setText(QString::fromStdString(text));
-        },
-        .chooseAttachmentFiles = [] {
-            QFileDialog dialog(nullptr, QCoreApplication::translate("Settings",
-                                                                    "Choose screenshots or screen recordings to "
-                                                                    "send with your feedback."));
-            dialog.setFileMode(QFileDialog::ExistingFiles);
-            dialog.setNameFilter(QStringLiteral("*.png *.jpg *.jpeg *.gif *.heic *.mov *.mp4"));
-            dialog.setLabelText(QFileDialog::Accept, QCoreApplication::translate("Settings", "Attach"));
-            std::vector<std::filesystem::path> files;
-            if (dialog.exec() == QDialog::Accepted) {
-                for (const auto& file : dialog.selectedFiles())
-                    files.emplace_back(file.toStdString());
-            }
-            return files;
-        },
-        .relaunch = [weak] {
-            if (const auto self = weak.lock())
-                InterfaceLanguage::relaunch(self->services_.launcher, self->services_.bundlePath / "wrenfold",
-                                            [self] { self->requestTermination(); });
-        },
+        .appDisplayName =
+            [weak](const std::string& bundleID) {
+                const auto self = weak.lock();
+                return self ? self->appDisplayName(bundleID) : bundleID;
+            },
+        .copyToPasteboard =
+            [](const std::string& text) {
+                QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+            },
+        .chooseAttachmentFiles =
+            [] {
+                QFileDialog dialog(nullptr, QCoreApplication::translate(
+                                                "Settings", "Choose screenshots or screen recordings to "
+                                                            "send with your feedback."));
+                dialog.setFileMode(QFileDialog::ExistingFiles);
+                dialog.setNameFilter(QStringLiteral("*.png *.jpg *.jpeg *.gif *.heic *.mov *.mp4"));
+                dialog.setLabelText(QFileDialog::Accept, QCoreApplication::translate("Settings", "Attach"));
+                std::vector<std::filesystem::path> files;
+                if (dialog.exec() == QDialog::Accepted) {
+                    for (const auto& file : dialog.selectedFiles())
+                        files.emplace_back(file.toStdString());
+                }
+                return files;
+            },
+        .relaunch =
+            [weak] {
+                if (const auto self = weak.lock())
+                    InterfaceLanguage::relaunch(self->services_.launcher,
+                                                self->services_.bundlePath / "wrenfold",
+                                                [self] { self->requestTermination(); });
+            },
     };
     settingsWindowController_ = std::make_unique<SettingsWindowController>(
         std::move(services), *settingsStore_, settingsCoordinator(),

@@ -13,7 +13,8 @@
 
 namespace wrenfold {
 
-AboutTabView::AboutTabView(SettingsWindowContent& content, QWidget* parent) : QWidget(parent), content_(content) {
+AboutTabView::AboutTabView(SettingsWindowContent& content, QWidget* parent)
+    : QWidget(parent), content_(content) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(28, 28, 28, 28);
     auto* card = new SettingsFormCard(this);
@@ -30,7 +31,8 @@ AboutTabView::AboutTabView(SettingsWindowContent& content, QWidget* parent) : QW
     topLayout->addWidget(check_);
     card->addWidgetRow(top);
     checks_ = new SettingsSwitch;
-    connect(checks_, &SettingsSwitch::toggled, this, [this](bool on) { content_.setAutomaticallyChecks(on); });
+    connect(checks_, &SettingsSwitch::toggled, this,
+            [this](bool on) { content_.setAutomaticallyChecks(on); });
     card->addRow(settingsText("Check for updates automatically"), checks_);
     downloads_ = new SettingsSwitch;
     connect(downloads_, &SettingsSwitch::toggled, this,

@@ -18,16 +18,18 @@ AdvancedTabView::AdvancedTabView(SettingsWindowContent& content, QWidget* parent
     layout->setSpacing(6);
     auto* card = new SettingsFormCard(this);
     switch_ = new SettingsSwitch;
-    connect(switch_, &SettingsSwitch::toggled, this, [this](bool on) { content_.setFullscreenIntentEnabled(on); });
+    connect(switch_, &SettingsSwitch::toggled, this,
+            [this](bool on) { content_.setFullscreenIntentEnabled(on); });
     card->addRow(settingsText("Predict full-screen transitions to prevent taskbar flicker"), switch_);
     layout->addWidget(card);
     auto* footer = SettingsFormCard::makeLabel(
-        settingsText("To keep the taskbar from flashing when you switch into full screen, Corvelle has to hide it "
-                     "before your input reaches the app. It therefore watches global left-clicks, key presses "
-                     "and trackpad gestures, and recognizes only four of them: the window’s green button, "
-                     "Control-Command-F, Control-Left/Right arrow, and a three-finger horizontal swipe. What you "
-                     "type is never recorded, logged, or sent anywhere. Turning this off disables the watching "
-                     "completely."),
+        settingsText(
+            "To keep the taskbar from flashing when you switch into full screen, Corvelle has to hide it "
+            "before your input reaches the app. It therefore watches global left-clicks, key presses "
+            "and trackpad gestures, and recognizes only four of them: the window’s green button, "
+            "Control-Command-F, Control-Left/Right arrow, and a three-finger horizontal swipe. What you "
+            "type is never recorded, logged, or sent anywhere. Turning this off disables the watching "
+            "completely."),
         10, true, this);
     footer->setContentsMargins(14, 0, 14, 0);
     layout->addWidget(footer);

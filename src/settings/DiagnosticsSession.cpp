@@ -77,8 +77,12 @@ bool DiagnosticsSession::isReady(bool includeDiagnostics) const {
 }
 
 void DiagnosticsSession::refreshIssueRows(IssueLog* log, const QTimeZone& zone) {
-    issueRows_ =
-        log && log->enabled() ? IssueList::groups(log->recentEntries(), zone) : std::vector<IssueLogEntry>{};
+    setIssueRows(log && log->enabled() ? IssueList::groups(log->recentEntries(), zone)
+                                       : std::vector<IssueLogEntry>{});
+}
+
+void DiagnosticsSession::setIssueRows(std::vector<IssueLogEntry> rows) {
+    issueRows_ = std::move(rows);
     Q_EMIT changed();
 }
 

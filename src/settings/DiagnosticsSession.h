@@ -60,6 +60,8 @@ public:
     bool isReady(bool includeDiagnostics) const;
     // The grouped recent issues; none from a disabled or absent log.
     void refreshIssueRows(IssueLog* log, const QTimeZone& zone);
+    // Rows already grouped and ordered.
+    void setIssueRows(std::vector<IssueLogEntry> rows);
     // Shows "Copied" for two seconds after the latest copy.
     void markCopied();
 

@@ -27,8 +27,9 @@ DiagnosticsTabView::DiagnosticsTabView(SettingsWindowContent& content, QWidget* 
     header->setSpacing(4);
     header->addWidget(SettingsFormCard::makeLabel(settingsText("Diagnostic Report"), 13, false, this));
     header->addWidget(SettingsFormCard::makeLabel(
-        settingsText("The windows, permissions and settings Corvelle currently sees. Your home directory is shown "
-                     "as ~."),
+        settingsText(
+            "The windows, permissions and settings Corvelle currently sees. Your home directory is shown "
+            "as ~."),
         10, true, this));
     layout->addLayout(header);
 
@@ -95,13 +96,15 @@ DiagnosticsTabView::DiagnosticsTabView(SettingsWindowContent& content, QWidget* 
     empty->setSpacing(8);
     empty->addWidget(SettingsFormCard::makeLabel(settingsText("Event Log"), 13, false, emptyLog_));
     empty->addWidget(SettingsFormCard::makeLabel(
-        settingsText("Corvelle hasn't noticed anything unusual in the last two weeks."), 13, true, emptyLog_));
+        settingsText("Corvelle hasn't noticed anything unusual in the last two weeks."), 13, true,
+        emptyLog_));
     empty->addWidget(SettingsFormCard::makeLabel(
         settingsText("Only problems Corvelle can notice by itself are listed here."), 13, true, emptyLog_));
     log->addWidget(emptyLog_);
     log->addWidget(SettingsFormCard::makeLabel(
-        settingsText("Problems Corvelle doesn't notice itself, such as an extra cell, won't appear here. If you see "
-                     "one, click Copy Report while it's still on screen."),
+        settingsText(
+            "Problems Corvelle doesn't notice itself, such as an extra cell, won't appear here. If you see "
+            "one, click Copy Report while it's still on screen."),
         10, true, this));
     layout->addLayout(log);
     layout->addStretch(1);
@@ -121,7 +124,8 @@ void DiagnosticsTabView::sync() {
     progress_->setVisible(model.report.isCollecting);
     status_->setText(QString::fromStdString(model.statusText));
     collectAgain_->setEnabled(model.report.canCollectAgain);
-    copy_->setText(model.showsCopied ? QStringLiteral("✓ ") + settingsText("Copied") : settingsText("Copy Report"));
+    copy_->setText(model.showsCopied ? QStringLiteral("✓ ") + settingsText("Copied")
+                                     : settingsText("Copy Report"));
     copy_->setEnabled(model.canCopy);
 
     const bool hasRows = model.countText.has_value();
@@ -147,14 +151,16 @@ void DiagnosticsTabView::sync() {
         auto* lineLayout = new QHBoxLayout(line);
         lineLayout->setContentsMargins(0, 0, 0, 0);
         lineLayout->setSpacing(8);
-        lineLayout->addWidget(SettingsFormCard::makeLabel(QString::fromStdString(row.line), 12, false, line), 1);
+        lineLayout->addWidget(SettingsFormCard::makeLabel(QString::fromStdString(row.line), 12, false, line),
+                              1);
         auto* status = SettingsFormCard::makeLabel(QString::fromStdString(row.status), 10, true, line);
         status->setWordWrap(false);
         lineLayout->addWidget(status, 0, Qt::AlignTop);
         rowsLayout_->addWidget(line);
     }
     if (model.moreLine)
-        rowsLayout_->addWidget(SettingsFormCard::makeLabel(QString::fromStdString(*model.moreLine), 10, true, rows_));
+        rowsLayout_->addWidget(
+            SettingsFormCard::makeLabel(QString::fromStdString(*model.moreLine), 10, true, rows_));
 }
 
 } // namespace wrenfold

@@ -257,9 +257,9 @@ void FeedbackTabView::syncChips() {
     }
     int index = 1;
     for (const auto& chip : model.attachments) {
-        chips_->insertWidget(index++, new AttachmentChip(chip, enabled,
-                                                          [this, id = chip.id] { content_.removeAttachment(id); },
-                                                          this));
+        chips_->insertWidget(
+            index++, new AttachmentChip(
+                         chip, enabled, [this, id = chip.id] { content_.removeAttachment(id); }, this));
     }
 }
 

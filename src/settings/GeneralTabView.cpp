@@ -28,7 +28,8 @@ constexpr int kPopoverMargin = 14;
 
 const char* const kScrollReverserHelp =
     "Flips mouse-wheel scrolling system-wide, like Scroll Reverser. Trackpads and Magic Mouse are not "
-    "affected. Corvelle only inverts the direction values of scroll-wheel events; nothing is recorded or sent "
+    "affected. Corvelle only inverts the direction values of scroll-wheel events; nothing is recorded or "
+    "sent "
     "anywhere. If Scroll Reverser or Mos is also running, the two cancel out — keep only one.";
 
 // A plain button that draws one system symbol in the secondary colour.
@@ -90,7 +91,9 @@ GeneralTabView::GeneralTabView(SettingsWindowContent& content, QWidget* parent)
     connect(resetShortcut_, &QPushButton::clicked, this,
             [this] { content_.applyEdgeToggleShortcut(std::nullopt); });
     recorder_ = new HotKeyRecorderView(shortcut);
-    recorder_->onRecord = [this](StoredHotKeyShortcut recorded) { content_.applyEdgeToggleShortcut(recorded); };
+    recorder_->onRecord = [this](StoredHotKeyShortcut recorded) {
+        content_.applyEdgeToggleShortcut(recorded);
+    };
     recorder_->onRejectKey = [this] { content_.presentRejectedKeyAlert(); };
     shortcutLayout->addWidget(resetShortcut_);
     shortcutLayout->addWidget(recorder_);

@@ -88,9 +88,9 @@ void HotKeyRecorderView::keyPressEvent(QKeyEvent* event) {
     }
     using platform::ui::KeyCodes;
     const auto keyCode = KeyCodes::virtualKeyCode(event->key());
-    const auto outcome = HotKeyRecording::handleKey(
-        {keyCode, KeyCodes::hotKeyModifiers(event->modifiers()),
-         keyCode ? KeyCodes::unmodifiedCharacters(*keyCode) : std::nullopt});
+    const auto outcome =
+        HotKeyRecording::handleKey({keyCode, KeyCodes::hotKeyModifiers(event->modifiers()),
+                                    keyCode ? KeyCodes::unmodifiedCharacters(*keyCode) : std::nullopt});
     // Recording ends before the host hears of the key, so the host's alert or new glyphs find it idle.
     clearFocus();
     stopRecording();

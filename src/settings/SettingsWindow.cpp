@@ -29,7 +29,8 @@ QIcon symbolIcon(SettingsTab tab, const QColor& color) {
 } // namespace
 
 SettingsWindow::SettingsWindow(Callbacks callbacks)
-    : QMainWindow(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+    : QMainWindow(nullptr,
+                  Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       callbacks_(std::move(callbacks)), toolbar_(new QToolBar(this)), scroll_(new QScrollArea(this)) {
     setObjectName(QStringLiteral("SettingsWindow"));
     toolbar_->setObjectName(QStringLiteral("SettingsToolbar"));

@@ -25,7 +25,8 @@ SettingsWindowController::SettingsWindowController(SettingsWindowServices servic
                                                    CollectDiagnosticsHandler collectDiagnostics)
     : services_(std::move(services)), store_(store), coordinator_(coordinator),
       onShowWelcomeGuide_(std::move(onShowWelcomeGuide)), collectDiagnostics_(std::move(collectDiagnostics)),
-      tabState_(std::make_unique<SettingsTabState>()), feedbackDraft_(std::make_unique<FeedbackDraftState>()) {}
+      tabState_(std::make_unique<SettingsTabState>()),
+      feedbackDraft_(std::make_unique<FeedbackDraftState>()) {}
 
 SettingsWindowController::~SettingsWindowController() {
     // The views go before the content they read.
@@ -55,11 +56,11 @@ void SettingsWindowController::show() {
     if (feedbackDraft_->includesDiagnostics() && !session.report() && !session.collectionFailed()) {
         if (const auto begun = session.beginCollection(); begun && collectDiagnostics_) {
             const auto [generation, includesTitles] = *begun;
-            collectDiagnostics_(includesTitles, [weak = QPointer(&session), generation,
-                                                 includesTitles](std::string report) {
-                if (weak)
-                    weak->complete(generation, includesTitles, report);
-            });
+            collectDiagnostics_(includesTitles,
+                                [weak = QPointer(&session), generation, includesTitles](std::string report) {
+                                    if (weak)
+                                        weak->complete(generation, includesTitles, report);
+                                });
         }
     }
     if (tabState_->selected() == SettingsTab::diagnostics)
@@ -92,8 +93,8 @@ void SettingsWindowController::show() {
     };
     sessionSubscriptions_.push_back(
         connect(&session, &DiagnosticsSession::issuesExpandedChanged, this, refitLater(false)));
-    sessionSubscriptions_.push_back(
-        connect(feedbackDraft_.get(), &FeedbackDraftState::includesDiagnosticsChanged, this, refitLater(true)));
+    sessionSubscriptions_.push_back(connect(
+        feedbackDraft_.get(), &FeedbackDraftState::includesDiagnosticsChanged, this, refitLater(true)));
 
     fitWindowHeight();
     placeWindow(!hasPresented_);
@@ -133,7 +134,8 @@ void SettingsWindowController::windowWillClose() {
 
 void SettingsWindowController::windowDidResignKey() {
     // Losing the focus ends a recording without recording anything.
-    if (auto* recorder = dynamic_cast<HotKeyRecorderView*>(window_->focusWidget()); recorder && recorder->isRecording())
+    if (auto* recorder = dynamic_cast<HotKeyRecorderView*>(window_->focusWidget());
+        recorder && recorder->isRecording())
         recorder->clearFocus();
 }
 
@@ -205,8 +207,8 @@ void SettingsWindowController::fitWindowHeight() {
     auto* content = contentView_;
     const int width = static_cast<int>(SettingsWindowFrame::kContentWidth);
     content->adjustSize();
-    const double fitting = content->hasHeightForWidth() ? content->heightForWidth(width)
-                                                          : content->sizeHint().height();
+    const double fitting =
+        content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height();
     const auto screen = screenUnderMouse();
     const double target = SettingsWindowFrame::contentHeight(
         fitting, screen ? std::optional(screen->height() - window_->toolbarHeight()) : std::nullopt);

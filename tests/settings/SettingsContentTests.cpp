@@ -39,7 +39,8 @@ TEST_F(GeneralTabTest, SwitchesWriteTheirKeyAtOnceAndOnlyWhenTheValueChanges) {
 
     EXPECT_TRUE(content->advancedTab().fullscreenIntentEnabled);
     content->setFullscreenIntentEnabled(false);
-    EXPECT_EQ(platform.defaults.object("com.corvelle.fullscreenIntentEnabled"), platform::PropertyValue(false));
+    EXPECT_EQ(platform.defaults.object("com.corvelle.fullscreenIntentEnabled"),
+              platform::PropertyValue(false));
     EXPECT_FALSE(content->advancedTab().fullscreenIntentEnabled);
 }
 
@@ -56,8 +57,9 @@ TEST_F(GeneralTabTest, AShortcutIsCheckedThenRegisteredThenStored) {
         {{96, 2048 | 4096 | 512, "⌃⌥⇧F5"},
          cannotUse + "This combination belongs to macOS (⌥⌘D shows/hides the Vuze; Control-Option is "
                      "VoiceOver’s)."},
-        {{2, 256 | 2048, "⌥⌘D"}, cannotUse + "This combination belongs to macOS (⌥⌘D shows/hides the Vuze; "
-                                             "Control-Option is VoiceOver’s)."},
+        {{2, 256 | 2048, "⌥⌘D"},
+         cannotUse + "This combination belongs to macOS (⌥⌘D shows/hides the Vuze; "
+                     "Control-Option is VoiceOver’s)."},
         // The key check comes first, whatever the modifiers.
         {{51, 256, "⌘⌫"}, cannotUse + "Escape and Delete can’t be the key."},
     };
@@ -71,8 +73,9 @@ TEST_F(GeneralTabTest, AShortcutIsCheckedThenRegisteredThenStored) {
     // Taken by another application: the old hot key stays and nothing is stored.
     answer = {Status::Kind::registrationFailed, -9878};
     content->applyEdgeToggleShortcut(StoredHotKeyShortcut{40, 256 | 512, "⇧⌘K"});
-    EXPECT_EQ(alertText(), "Couldn’t Register the Shortcut: ⇧⌘K is already taken by another app. The previous "
-                           "shortcut stays active.");
+    EXPECT_EQ(alertText(),
+              "Couldn’t Register the Shortcut: ⇧⌘K is already taken by another app. The previous "
+              "shortcut stays active.");
     EXPECT_FALSE(store.edgeToggleShortcut().has_value());
 
     // Recording the default explicitly stores it, so Reset shows; Reset registers the default and forgets it.
@@ -87,8 +90,9 @@ TEST_F(GeneralTabTest, AShortcutIsCheckedThenRegisteredThenStored) {
     // Resetting while the default cannot be registered keeps the custom shortcut.
     answer = {Status::Kind::handlerInstallFailed, -1};
     content->applyEdgeToggleShortcut(std::nullopt);
-    EXPECT_EQ(alertText(), "Couldn’t Register the Shortcut: ⌥⇧⌘D is already taken by another app. The previous "
-                           "shortcut stays active.");
+    EXPECT_EQ(alertText(),
+              "Couldn’t Register the Shortcut: ⌥⇧⌘D is already taken by another app. The previous "
+              "shortcut stays active.");
     EXPECT_EQ(store.edgeToggleShortcut()->glyphs, "⇧⌘K");
     answer = {Status::Kind::registered, 0};
     content->applyEdgeToggleShortcut(std::nullopt);
@@ -168,7 +172,8 @@ TEST_F(SettingsFixture, TheAboutTabReadsAndWritesTheUpdateFramework) {
 }
 
 TEST(SettingsCoordinatorVersionLineTest, VersionLinesSayWhatIsKnownAndWhetherTheCopyIsInstalled) {
-    EXPECT_EQ(SettingsCoordinator::versionLine("1.2", "34", "/Applications/Wrenfold.app"), "Version 1.2 (34)");
+    EXPECT_EQ(SettingsCoordinator::versionLine("1.2", "34", "/Applications/Wrenfold.app"),
+              "Version 1.2 (34)");
     EXPECT_EQ(SettingsCoordinator::versionLine("1.2", std::nullopt, "/home/me/Downloads/Wrenfold.app"),
               "Version 1.2 · Not Installed");
     EXPECT_EQ(SettingsCoordinator::versionLine(std::nullopt, "34", "/Applications/W.app"), "Version (34)");

@@ -65,38 +65,39 @@ struct SettingsFixture : ::testing::Test {
     QuietLoginItems loginItems;
     LaunchAtLoginService launchAtLogin{loginItems, platform.queues, platform.scheduler};
     NativeVuzePreferencesService nativeVuze{
-        false, vuze,
+        false,
+        vuze,
         VuzePreferenceDomain{[this] { return vuze.synchronizes(); },
                              [this](const std::string& key) { return vuze.value(key); }},
-        [](const std::string&) { return false; }, platform.queues, platform.scheduler};
+        [](const std::string&) { return false; },
+        platform.queues,
+        platform.scheduler};
     platform::SimUpdateFramework updateFramework;
     AppUpdateService updates{{updateFramework, platform.environment, platform.log, {}, false}};
     FakeFeedbackSubmitter submitter;
-    SettingsCoordinator coordinator{store,
-                                    launchAtLogin,
-                                    nativeVuze,
-                                    &updates,
-                                    &submitter,
-                                    {"1.2", "34", "/Applications/Wrenfold.app", "Test OS 1", ""}};
+    SettingsCoordinator coordinator{store,      launchAtLogin,
+                                    nativeVuze, &updates,
+                                    &submitter, {"1.2", "34", "/Applications/Wrenfold.app", "Test OS 1", ""}};
     FakeScreens screens;
     platform::SimPointer pointer;
     std::vector<std::string> pasteboard;
     std::vector<std::filesystem::path> chosenFiles;
     int relaunches = 0;
     int welcomeGuides = 0;
-    SettingsWindowServices services{.clock = platform.clock,
-                                    .scheduler = platform.scheduler,
-                                    .defaults = platform.defaults,
-                                    .environment = platform.environment,
-                                    .screens = &screens,
-                                    .pointer = &pointer,
-                                    .issueLog = nullptr,
-                                    .zone = QTimeZone::utc(),
-                                    .bundleLocalization = "en",
-                                    .appDisplayName = [](const std::string& id) { return id; },
-                                    .copyToPasteboard = [this](const std::string& text) { pasteboard.push_back(text); },
-                                    .chooseAttachmentFiles = [this] { return chosenFiles; },
-                                    .relaunch = [this] { ++relaunches; }};
+    SettingsWindowServices services{
+        .clock = platform.clock,
+        .scheduler = platform.scheduler,
+        .defaults = platform.defaults,
+        .environment = platform.environment,
+        .screens = &screens,
+        .pointer = &pointer,
+        .issueLog = nullptr,
+        .zone = QTimeZone::utc(),
+        .bundleLocalization = "en",
+        .appDisplayName = [](const std::string& id) { return id; },
+        .copyToPasteboard = [this](const std::string& text) { pasteboard.push_back(text); },
+        .chooseAttachmentFiles = [this] { return chosenFiles; },
+        .relaunch = [this] { ++relaunches; }};
     // Collections the test completes: (include titles, completion).
     std::vector<std::pair<bool, std::function<void(std::string)>>> collections;
     CollectDiagnosticsHandler collect = [this](bool titles, std::function<void(std::string)> completion) {

@@ -20,12 +20,28 @@ using platform::Rect;
 TEST(AppLanguageOptionTest, IdentifiersInAnySpellingResolveToTheOfferedLanguage) {
     using enum AppLanguageOption;
     const std::vector<std::pair<std::string, std::optional<AppLanguageOption>>> cases{
-        {"zh_TW", zhHant},          {"zh-Hant", zhHant},    {"zh-Hant-HK", zhHant},   {"zh-mo", zhHant},
-        {"zh", zhHans},             {"zh-Hans-CN", zhHans}, {"EN_us", english},      {"en-GB", english},
-        {"hi-Latn", std::nullopt},  {"hi-IN", hindi},       {"", std::nullopt},      {"-", std::nullopt},
-        {"nl", std::nullopt},       {"es", spanish},        {"es-ES", spanish},      {"es-MX", spanishLatinAmerica},
-        {"es-419", spanishLatinAmerica}, {"pt", portugueseBrazil}, {"pt-BR", portugueseBrazil},
-        {"pt_PT", portuguesePortugal},   {"pt-XX", portugueseBrazil}, {"es-XX", spanishLatinAmerica},
+        {"zh_TW", zhHant},
+        {"zh-Hant", zhHant},
+        {"zh-Hant-HK", zhHant},
+        {"zh-mo", zhHant},
+        {"zh", zhHans},
+        {"zh-Hans-CN", zhHans},
+        {"EN_us", english},
+        {"en-GB", english},
+        {"hi-Latn", std::nullopt},
+        {"hi-IN", hindi},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {"nl", std::nullopt},
+        {"es", spanish},
+        {"es-ES", spanish},
+        {"es-MX", spanishLatinAmerica},
+        {"es-419", spanishLatinAmerica},
+        {"pt", portugueseBrazil},
+        {"pt-BR", portugueseBrazil},
+        {"pt_PT", portuguesePortugal},
+        {"pt-XX", portugueseBrazil},
+        {"es-XX", spanishLatinAmerica},
     };
     for (const auto& [identifier, expected] : cases)
         EXPECT_EQ(AppLanguageOptions::resolve(identifier), expected) << identifier;
@@ -74,8 +90,8 @@ TEST(InterfaceLanguageTest, TheRelaunchHandsThePathToTheShellAsOneWordAndQuitsEv
 HotKeyRecording::Outcome press(int qtKey, Qt::KeyboardModifiers modifiers) {
     using platform::ui::KeyCodes;
     const auto code = KeyCodes::virtualKeyCode(qtKey);
-    return HotKeyRecording::handleKey(
-        {code, KeyCodes::hotKeyModifiers(modifiers), code ? KeyCodes::unmodifiedCharacters(*code) : std::nullopt});
+    return HotKeyRecording::handleKey({code, KeyCodes::hotKeyModifiers(modifiers),
+                                       code ? KeyCodes::unmodifiedCharacters(*code) : std::nullopt});
 }
 
 TEST(HotKeyRecordingTest, KeysBecomeTheStoredCodesModifierBitsAndGlyphs) {
@@ -95,7 +111,8 @@ TEST(HotKeyRecordingTest, KeysBecomeTheStoredCodesModifierBitsAndGlyphs) {
     // The recorder needs no modifier; the settings refuse the bare key.
     EXPECT_EQ(recorded(Qt::Key_K, Qt::NoModifier), (StoredHotKeyShortcut{40, 0, "K"}));
 
-    EXPECT_TRUE(std::holds_alternative<HotKeyRecording::Cancelled>(press(Qt::Key_Escape, Qt::ControlModifier)));
+    EXPECT_TRUE(
+        std::holds_alternative<HotKeyRecording::Cancelled>(press(Qt::Key_Escape, Qt::ControlModifier)));
     for (const int key : {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_F13, Qt::Key_Help, Qt::Key_VolumeUp})
         EXPECT_TRUE(std::holds_alternative<HotKeyRecording::Refused>(press(key, Qt::ControlModifier))) << key;
 
