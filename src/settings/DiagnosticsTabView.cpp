@@ -34,8 +34,8 @@ DiagnosticsTabView::DiagnosticsTabView(SettingsWindowContent& content, QWidget* 
     layout->addLayout(header);
 
     auto* titlesRow = new QHBoxLayout;
-    titlesRow->addWidget(SettingsFormCard::makeLabel(settingsText("Include Window Titles"), 13, false, this));
-    titlesRow->addStretch(1);
+    titlesRow->addWidget(SettingsFormCard::makeLabel(settingsText("Include Window Titles"), 13, false, this),
+                         1);
     includeTitles_ = new SettingsSwitch(this);
     connect(includeTitles_, &SettingsSwitch::toggled, this,
             [this](bool on) { content_.setIncludesWindowTitles(on); });
@@ -157,10 +157,13 @@ void DiagnosticsTabView::sync() {
         status->setWordWrap(false);
         lineLayout->addWidget(status, 0, Qt::AlignTop);
         rowsLayout_->addWidget(line);
+        line->show();
     }
-    if (model.moreLine)
-        rowsLayout_->addWidget(
-            SettingsFormCard::makeLabel(QString::fromStdString(*model.moreLine), 10, true, rows_));
+    if (model.moreLine) {
+        auto* more = SettingsFormCard::makeLabel(QString::fromStdString(*model.moreLine), 10, true, rows_);
+        rowsLayout_->addWidget(more);
+        more->show();
+    }
 }
 
 } // namespace wrenfold

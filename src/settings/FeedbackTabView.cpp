@@ -129,7 +129,7 @@ FeedbackTabView::FeedbackTabView(SettingsWindowContent& content, QWidget* parent
     placeholder_->setAttribute(Qt::WA_TransparentForMouseEvents);
     placeholder_->setContentsMargins(5 + 4, 4, 5, 0);
     editorGrid->addWidget(message_, 0, 0);
-    editorGrid->addWidget(placeholder_, 0, 0, Qt::AlignTop | Qt::AlignLeft);
+    editorGrid->addWidget(placeholder_, 0, 0, Qt::AlignTop);
     outer->addWidget(editorBox);
 
     auto* attachmentRow = new QWidget(this);
@@ -152,8 +152,7 @@ FeedbackTabView::FeedbackTabView(SettingsWindowContent& content, QWidget* parent
     panel->setContentsMargins(0, 0, 0, 0);
     panel->setSpacing(8);
     auto* titlesRow = new QHBoxLayout;
-    titlesRow->addWidget(SettingsFormCard::makeLabel(settingsText("Include Window Titles"), 13, false));
-    titlesRow->addStretch(1);
+    titlesRow->addWidget(SettingsFormCard::makeLabel(settingsText("Include Window Titles"), 13, false), 1);
     includeTitles_ = new SettingsSwitch(diagnosticsPanel_);
     connect(includeTitles_, &SettingsSwitch::toggled, this,
             [this](bool on) { content_.setIncludesWindowTitles(on); });
@@ -257,9 +256,10 @@ void FeedbackTabView::syncChips() {
     }
     int index = 1;
     for (const auto& chip : model.attachments) {
-        chips_->insertWidget(
-            index++, new AttachmentChip(
-                         chip, enabled, [this, id = chip.id] { content_.removeAttachment(id); }, this));
+        auto* widget = new AttachmentChip(
+            chip, enabled, [this, id = chip.id] { content_.removeAttachment(id); }, this);
+        chips_->insertWidget(index++, widget);
+        widget->show();
     }
 }
 

@@ -105,23 +105,8 @@ void HotKeyRecorderView::keyPressEvent(QKeyEvent* event) {
 
 void HotKeyRecorderView::keyReleaseEvent(QKeyEvent* event) {
     if (isRecording_ && isModifierKey(event->key())) {
-        // The release event still carries the released modifier; drop it.
-        Qt::KeyboardModifiers held = event->modifiers();
-        switch (event->key()) {
-        case Qt::Key_Shift:
-            held &= ~Qt::ShiftModifier;
-            break;
-        case Qt::Key_Control:
-            held &= ~Qt::ControlModifier;
-            break;
-        case Qt::Key_Alt:
-            held &= ~Qt::AltModifier;
-            break;
-        default:
-            held &= ~Qt::MetaModifier;
-            break;
-        }
-        showHeldModifiers(held);
+        // Qt reports a modifier key's own events with the state after them, so this is what is still held.
+        showHeldModifiers(event->modifiers());
         return;
     }
     QWidget::keyReleaseEvent(event);

@@ -49,6 +49,8 @@ void SettingsContentView::showSelectedTab() {
         break;
     }
     layout_->addWidget(tabView_);
+    // At once, so the window measures the new tab (a layout would show it only at the next turn).
+    tabView_->show();
 }
 
 void SettingsContentView::showAlert() {

@@ -54,7 +54,6 @@ QWidget* SettingsFormCard::addRow(QWidget* leading, QWidget* control) {
     leading->setParent(row);
     rowLayout->addWidget(leading, 1);
     rowLayout->addSpacing(12);
-    rowLayout->addStretch(1);
     control->setParent(row);
     rowLayout->addWidget(control, 0, Qt::AlignVCenter);
     addDividerIfNeeded();

@@ -45,6 +45,8 @@ void SettingsWindowController::makeWindow() {
         .didResignKey = [this] { windowDidResignKey(); },
     });
     window_->setSelectedTab(tabState_->selected());
+    // The native window exists from now on, so its frame (title bar included) is known before placement.
+    window_->winId();
 }
 
 void SettingsWindowController::show() {
@@ -195,10 +197,15 @@ void SettingsWindowController::setWindowFrame(const Rect& frame) {
     const auto maxY = primaryScreenMaxY();
     if (!maxY)
         return;
-    const QRect qt = platform::ui::ScreenCoordinates(*maxY).toQtAligned(frame);
-    const int decoration = window_->frameGeometry().height() - window_->geometry().height();
-    window_->move(qt.topLeft());
-    window_->setFixedHeight(std::max(1, qt.height() - decoration));
+    const QRect outer = platform::ui::ScreenCoordinates(*maxY).toQtAligned(frame);
+    const QRect client = window_->geometry();
+    const QRect decorated = window_->frameGeometry();
+    // The client area, inside the frame's margins as the window system draws them.
+    const QMargins margins(client.left() - decorated.left(), client.top() - decorated.top(),
+                           decorated.right() - client.right(), decorated.bottom() - client.bottom());
+    const QRect inner = outer.marginsRemoved(margins);
+    window_->setFixedHeight(std::max(1, inner.height()));
+    window_->setGeometry(inner.x(), inner.y(), window_->width(), window_->height());
 }
 
 void SettingsWindowController::fitWindowHeight() {
