@@ -1,7 +1,9 @@
 #include "settings/AppearanceModeCards.h"
 
+#include "platform/ui/SecondaryText.h"
 #include "platform/ui/SymbolFont.h"
 #include "platform/ui/UiFont.h"
+#include "settings/SettingsText.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -66,8 +68,7 @@ void AppearanceModeCards::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor accent = palette().color(QPalette::Highlight);
     const QColor text = palette().color(QPalette::WindowText);
-    QColor secondary = text;
-    secondary.setAlphaF(0.55f);
+    const QColor secondary = platform::ui::secondaryTextColor(palette());
     for (const auto mode : kModes) {
         const bool selected = mode == selection_;
         const QRectF card = cardRect(mode);
@@ -93,9 +94,9 @@ void AppearanceModeCards::paintEvent(QPaintEvent*) {
                              selected ? accent : secondary);
         painter.setFont(font);
         painter.setPen(text);
+        // The store's titles are literals, so their text is the translation key.
         painter.drawText(QRectF(card.left(), top + 18 + 5, card.width(), titleHeight), Qt::AlignCenter,
-                         QString::fromUtf8(appearanceModeTitle(mode).data(),
-                                           static_cast<qsizetype>(appearanceModeTitle(mode).size())));
+                         settingsText(appearanceModeTitle(mode).data()));
     }
 }
 

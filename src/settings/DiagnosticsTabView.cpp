@@ -1,15 +1,13 @@
 #include "settings/DiagnosticsTabView.h"
 
-#include "settings/DiagnosticsReportTextView.h"
+#include "settings/DiagnosticsReportPreview.h"
 #include "settings/SettingsFormCard.h"
 #include "settings/SettingsSwitch.h"
 #include "settings/SettingsText.h"
 #include "settings/SettingsWindowContent.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QToolButton>
@@ -33,28 +31,15 @@ DiagnosticsTabView::DiagnosticsTabView(SettingsWindowContent& content, QWidget* 
         10, true, this));
     layout->addLayout(header);
 
-    auto* titlesRow = new QHBoxLayout;
-    titlesRow->addWidget(SettingsFormCard::makeLabel(settingsText("Include Window Titles"), 13, false, this),
-                         1);
-    includeTitles_ = new SettingsSwitch(this);
+    includeTitles_ = new SettingsSwitch;
     connect(includeTitles_, &SettingsSwitch::toggled, this,
             [this](bool on) { content_.setIncludesWindowTitles(on); });
-    titlesRow->addWidget(includeTitles_);
-    layout->addLayout(titlesRow);
+    layout->addWidget(SettingsFormCard::makeSwitchRow(settingsText("Include Window Titles"), includeTitles_));
 
     auto* reportArea = new QVBoxLayout;
     reportArea->setSpacing(8);
-    auto* reportBox = new QWidget(this);
-    auto* reportGrid = new QGridLayout(reportBox);
-    reportGrid->setContentsMargins(0, 0, 0, 0);
-    report_ = new DiagnosticsReportTextView(reportBox);
-    progress_ = new QProgressBar(reportBox);
-    progress_->setRange(0, 0);
-    progress_->setFixedWidth(60);
-    progress_->setTextVisible(false);
-    reportGrid->addWidget(report_, 0, 0);
-    reportGrid->addWidget(progress_, 0, 0, Qt::AlignCenter);
-    reportArea->addWidget(reportBox);
+    report_ = new DiagnosticsReportPreview(this);
+    reportArea->addWidget(report_);
     auto* actions = new QHBoxLayout;
     actions->setSpacing(12);
     status_ = SettingsFormCard::makeLabel({}, 10, true, this);
@@ -120,8 +105,7 @@ void DiagnosticsTabView::sync() {
         const QSignalBlocker blocker(includeTitles_);
         includeTitles_->setChecked(model.report.includesTitles);
     }
-    report_->setReport(model.report.text);
-    progress_->setVisible(model.report.isCollecting);
+    report_->setModel(model.report);
     status_->setText(QString::fromStdString(model.statusText));
     collectAgain_->setEnabled(model.report.canCollectAgain);
     copy_->setText(model.showsCopied ? QStringLiteral("✓ ") + settingsText("Copied")

@@ -3,14 +3,13 @@
 #include <QWidget>
 
 class QLabel;
-class QProgressBar;
 class QPushButton;
 class QToolButton;
 class QVBoxLayout;
 
 namespace wrenfold {
 
-class DiagnosticsReportTextView;
+class DiagnosticsReportPreview;
 class SettingsSwitch;
 class SettingsWindowContent;
 
@@ -20,7 +19,7 @@ class DiagnosticsTabView final : public QWidget {
 public:
     explicit DiagnosticsTabView(SettingsWindowContent& content, QWidget* parent = nullptr);
 
-    DiagnosticsReportTextView& report() { return *report_; }
+    DiagnosticsReportPreview& report() { return *report_; }
     QPushButton& copyButton() { return *copy_; }
     QPushButton& collectAgainButton() { return *collectAgain_; }
     QLabel& statusLabel() { return *status_; }
@@ -31,8 +30,7 @@ private:
 
     SettingsWindowContent& content_;
     SettingsSwitch* includeTitles_;
-    DiagnosticsReportTextView* report_;
-    QProgressBar* progress_;
+    DiagnosticsReportPreview* report_;
     QLabel* status_;
     QPushButton* collectAgain_;
     QPushButton* copy_;

@@ -2,7 +2,7 @@
 
 #include "platform/ui/SymbolFont.h"
 #include "platform/ui/UiFont.h"
-#include "settings/DiagnosticsReportTextView.h"
+#include "settings/DiagnosticsReportPreview.h"
 #include "settings/FeedbackDraftState.h"
 #include "settings/SettingsFormCard.h"
 #include "settings/SettingsSwitch.h"
@@ -18,7 +18,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -151,24 +150,12 @@ FeedbackTabView::FeedbackTabView(SettingsWindowContent& content, QWidget* parent
     auto* panel = new QVBoxLayout(diagnosticsPanel_);
     panel->setContentsMargins(0, 0, 0, 0);
     panel->setSpacing(8);
-    auto* titlesRow = new QHBoxLayout;
-    titlesRow->addWidget(SettingsFormCard::makeLabel(settingsText("Include Window Titles"), 13, false), 1);
-    includeTitles_ = new SettingsSwitch(diagnosticsPanel_);
+    includeTitles_ = new SettingsSwitch;
     connect(includeTitles_, &SettingsSwitch::toggled, this,
             [this](bool on) { content_.setIncludesWindowTitles(on); });
-    titlesRow->addWidget(includeTitles_);
-    panel->addLayout(titlesRow);
-    auto* reportBox = new QWidget(diagnosticsPanel_);
-    auto* reportGrid = new QGridLayout(reportBox);
-    reportGrid->setContentsMargins(0, 0, 0, 0);
-    report_ = new DiagnosticsReportTextView(reportBox);
-    progress_ = new QProgressBar(reportBox);
-    progress_->setRange(0, 0);
-    progress_->setFixedWidth(60);
-    progress_->setTextVisible(false);
-    reportGrid->addWidget(report_, 0, 0);
-    reportGrid->addWidget(progress_, 0, 0, Qt::AlignCenter);
-    panel->addWidget(reportBox);
+    panel->addWidget(SettingsFormCard::makeSwitchRow(settingsText("Include Window Titles"), includeTitles_));
+    report_ = new DiagnosticsReportPreview(diagnosticsPanel_);
+    panel->addWidget(report_);
     auto* statusRow = new QHBoxLayout;
     diagnosticsStatus_ = SettingsFormCard::makeLabel({}, 10, true, diagnosticsPanel_);
     statusRow->addWidget(diagnosticsStatus_, 1, Qt::AlignTop);
@@ -224,8 +211,7 @@ void FeedbackTabView::sync() {
         const QSignalBlocker blocker(includeTitles_);
         includeTitles_->setChecked(model.report.includesTitles);
     }
-    report_->setReport(model.report.text);
-    progress_->setVisible(model.report.isCollecting);
+    report_->setModel(model.report);
     diagnosticsStatus_->setText(QString::fromStdString(model.diagnosticsStatus));
     collectAgain_->setEnabled(model.report.canCollectAgain);
     if (contact_->text().toStdString() != model.contact)

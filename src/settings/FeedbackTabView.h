@@ -11,12 +11,11 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QProgressBar;
 class QPushButton;
 
 namespace wrenfold {
 
-class DiagnosticsReportTextView;
+class DiagnosticsReportPreview;
 class SettingsSwitch;
 class SettingsWindowContent;
 
@@ -50,8 +49,7 @@ private:
     QCheckBox* attachDiagnostics_;
     QWidget* diagnosticsPanel_;
     SettingsSwitch* includeTitles_;
-    DiagnosticsReportTextView* report_;
-    QProgressBar* progress_;
+    DiagnosticsReportPreview* report_;
     QLabel* diagnosticsStatus_;
     QPushButton* collectAgain_;
     QLineEdit* contact_;

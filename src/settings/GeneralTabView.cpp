@@ -1,5 +1,6 @@
 #include "settings/GeneralTabView.h"
 
+#include "platform/ui/SecondaryText.h"
 #include "platform/ui/SymbolFont.h"
 #include "settings/AppLanguageOption.h"
 #include "settings/AppearanceModeCards.h"
@@ -44,9 +45,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        QColor color = palette().color(QPalette::WindowText);
-        color.setAlphaF(0.55f);
-        platform::drawSymbol(painter, symbol_, QRectF(rect()), color);
+        platform::drawSymbol(painter, symbol_, QRectF(rect()), platform::ui::secondaryTextColor(palette()));
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "settings/SettingsFormCard.h"
 
+#include "platform/ui/SecondaryText.h"
 #include "platform/ui/UiFont.h"
 
 #include <QHBoxLayout>
@@ -75,14 +76,19 @@ QLabel* SettingsFormCard::makeLabel(const QString& text, double points, bool sec
     auto* label = new QLabel(text, parent);
     label->setFont(platform::ui::UiFont::font(points));
     label->setWordWrap(true);
-    if (secondary) {
-        QPalette palette = label->palette();
-        QColor color = palette.color(QPalette::WindowText);
-        color.setAlphaF(0.55f);
-        palette.setColor(QPalette::WindowText, color);
-        label->setPalette(palette);
-    }
+    if (secondary)
+        platform::ui::useSecondaryTextColor(*label);
     return label;
+}
+
+QWidget* SettingsFormCard::makeSwitchRow(const QString& title, QWidget* toggle) {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(makeLabel(title, 13, false, row), 1);
+    toggle->setParent(row);
+    layout->addWidget(toggle);
+    return row;
 }
 
 void SettingsFormCard::paintEvent(QPaintEvent*) {

@@ -20,6 +20,8 @@ public:
     // A row holding `content` alone.
     void addWidgetRow(QWidget* content);
 
+    // A title taking the width, then a switch.
+    static QWidget* makeSwitchRow(const QString& title, QWidget* toggle);
     // The shared text styles.
     static QLabel* makeLabel(const QString& text, double points, bool secondary, QWidget* parent = nullptr);
 

@@ -1,5 +1,6 @@
 #include "statusmenu/NativeVuzeApplyRowView.h"
 
+#include "platform/ui/SecondaryText.h"
 #include "platform/ui/UiFont.h"
 #include "statusmenu/MenuActionButton.h"
 
@@ -15,11 +16,7 @@ NativeVuzeApplyRowView::NativeVuzeApplyRowView(QWidget* parent)
       hint_(new QLabel(QCoreApplication::translate("StatusMenu", "The Vuze will restart"), this)),
       button_(new MenuActionButton(QCoreApplication::translate("StatusMenu", "Apply"), this)) {
     hint_->setFont(platform::ui::UiFont::font(11));
-    QPalette palette = hint_->palette();
-    QColor secondary = palette.color(QPalette::WindowText);
-    secondary.setAlphaF(0.55f);
-    palette.setColor(QPalette::WindowText, secondary);
-    hint_->setPalette(palette);
+    platform::ui::useSecondaryTextColor(*hint_);
     button_->onClick = [this] {
         if (onApply)
             onApply();

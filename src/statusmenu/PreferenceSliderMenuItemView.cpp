@@ -1,5 +1,6 @@
 #include "statusmenu/PreferenceSliderMenuItemView.h"
 
+#include "platform/ui/SecondaryText.h"
 #include "platform/ui/UiFont.h"
 #include "statusmenu/EndpointDotView.h"
 #include "statusmenu/MenuTrackingSlider.h"
@@ -28,10 +29,10 @@ QLabel* makeLabel(const QString& text, double points, QWidget* parent) {
 // From the row's own colours, so an earlier tint never carries over.
 void tint(QLabel& label, bool accent) {
     const QPalette& row = label.parentWidget()->palette();
+    QColor accentColor = row.color(QPalette::Highlight);
+    accentColor.setAlphaF(0.7f);
     QPalette palette = label.palette();
-    QColor color = row.color(accent ? QPalette::Highlight : QPalette::WindowText);
-    color.setAlphaF(accent ? 0.7f : 0.55f);
-    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::WindowText, accent ? accentColor : platform::ui::secondaryTextColor(row));
     label.setPalette(palette);
 }
 

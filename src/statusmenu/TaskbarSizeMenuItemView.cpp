@@ -1,5 +1,6 @@
 #include "statusmenu/TaskbarSizeMenuItemView.h"
 
+#include "platform/ui/SecondaryText.h"
 #include "platform/ui/UiFont.h"
 #include "statusmenu/MenuTrackingSlider.h"
 
@@ -18,11 +19,7 @@ QLabel* makeLabel(const char* text, QWidget* parent) {
     auto* label = new QLabel(QCoreApplication::translate("StatusMenu", text), parent);
     label->setFont(platform::ui::UiFont::font(9));
     label->setAlignment(Qt::AlignCenter);
-    QPalette palette = label->palette();
-    QColor secondary = palette.color(QPalette::WindowText);
-    secondary.setAlphaF(0.55f);
-    palette.setColor(QPalette::WindowText, secondary);
-    label->setPalette(palette);
+    platform::ui::useSecondaryTextColor(*label);
     return label;
 }
 
