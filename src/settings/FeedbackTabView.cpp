@@ -106,7 +106,7 @@ FeedbackTabView::FeedbackTabView(SettingsWindowContent& content, QWidget* parent
     typeRow->addWidget(typeLabel);
     categories_ = new QButtonGroup(this);
     for (const auto category : FeedbackCategories::all) {
-        auto* button = new QRadioButton(QString::fromStdString(FeedbackCategories::title(category)), this);
+        auto* button = new QRadioButton(settingsText(FeedbackCategories::title(category).c_str()), this);
         categories_->addButton(button, static_cast<int>(category));
         typeRow->addWidget(button);
     }

@@ -44,7 +44,8 @@ SettingsAlert SettingsAlert::rejectedKey() {
 }
 
 SettingsAlert SettingsAlert::notice(const FeedbackNotice& notice) {
-    return make(notice.title, notice.message);
+    // The feedback texts are English; they are the keys of their translations.
+    return make(settingsString(notice.title.c_str()), settingsString(notice.message.c_str()));
 }
 
 } // namespace wrenfold

@@ -25,9 +25,10 @@ FeedbackTabModel SettingsWindowContent::feedbackTab() const {
     FeedbackTabModel model{
         .category = draft.category(),
         .message = draft.message(),
-        .placeholder = draft.message().empty()
-                           ? std::optional(FeedbackCategories::placeholder(draft.category()))
-                           : std::nullopt,
+        .placeholder =
+            draft.message().empty()
+                ? std::optional(settingsString(FeedbackCategories::placeholder(draft.category()).c_str()))
+                : std::nullopt,
         .attachments = {},
         .canAddAttachments = enabled && draft.attachments().size() < FeedbackAttachmentCheck::kMaxAttachments,
         .isFormEnabled = enabled,
