@@ -39,6 +39,7 @@ public:
                    QWidget* parent)
         : QWidget(parent) {
         setMaximumWidth(kChipMaximumWidth);
+        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
         auto* layout = new QHBoxLayout(this);
         layout->setContentsMargins(8, 4, 8, 4);
         layout->setSpacing(4);
@@ -244,7 +245,7 @@ void FeedbackTabView::syncChips() {
     for (const auto& chip : model.attachments) {
         auto* widget = new AttachmentChip(
             chip, enabled, [this, id = chip.id] { content_.removeAttachment(id); }, this);
-        chips_->insertWidget(index++, widget);
+        chips_->insertWidget(index++, widget, 0, Qt::AlignVCenter);
         widget->show();
     }
 }

@@ -102,8 +102,11 @@ GeneralTabView::GeneralTabView(SettingsWindowContent& content, QWidget* parent)
     auto* scrollTitleLayout = new QHBoxLayout(scrollTitle);
     scrollTitleLayout->setContentsMargins(0, 0, 0, 0);
     scrollTitleLayout->setSpacing(6);
-    scrollTitleLayout->addWidget(
-        SettingsFormCard::makeLabel(settingsText("Reverse mouse scroll direction"), 13, false, scrollTitle));
+    auto* scrollLabel =
+        SettingsFormCard::makeLabel(settingsText("Reverse mouse scroll direction"), 13, false, scrollTitle);
+    // The help button sits right after the title, so the title keeps its one line.
+    scrollLabel->setWordWrap(false);
+    scrollTitleLayout->addWidget(scrollLabel);
     help_ = new SymbolButton("questionmark.circle", scrollTitle);
     help_->setAccessibleName(settingsText(kScrollReverserHelp));
     connect(help_, &QToolButton::clicked, this, [this] { content_.setShowsScrollReverserHelp(true); });

@@ -1,7 +1,9 @@
 #include "SettingsFixture.h"
 
 #include "appearance/AppAppearance.h"
+#include "diagnostics/IssueLogEntry.h"
 #include "platform/ui/OffscreenRenderer.h"
+#include "settings/AppearanceModeCards.h"
 #include "settings/FeedbackTabView.h"
 #include "settings/GeneralTabView.h"
 #include "settings/HotKeyRecorderView.h"
@@ -13,11 +15,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <cstdlib>
 
@@ -34,13 +38,15 @@ struct SettingsWindowTest : SettingsFixture {
         screens.list = {{"MAIN", "Built-in", Rect(0, 0, 1440, 900), Rect(0, 0, 1440, 875), 0},
                         {"SIDE", "Studio", Rect(1440, 0, 1920, 1080), Rect(1440, 0, 1920, 1055), 0}};
         pointer.warpTo({2000, 500});
-        controller = std::make_unique<SettingsWindowController>(services, store, coordinator,
-                                                                [this] { ++welcomeGuides; }, collect);
+        controller = std::make_unique<SettingsWindowController>(
+            services, store, coordinator, [this] { ++welcomeGuides; }, collect);
     }
     void TearDown() override {
         controller.reset();
         applyAppearanceMode(AppearanceMode::system);
     }
+
+    SettingsWindowContent& content() { return *controller->content(); }
 
     template <class View> View& tabView() {
         auto* view = dynamic_cast<View*>(controller->contentView()->tabView());
@@ -117,6 +123,17 @@ TEST_F(SettingsWindowTest, TheGeneralTabsControlsReachTheStore) {
     EXPECT_FALSE(general.resetShortcutButton().isVisibleTo(&general));
     general.setupGuideButton().click();
     EXPECT_EQ(welcomeGuides, 1);
+    // A card press sets the appearance.
+    general.appearanceCards().onSelect(AppearanceMode::dark);
+    EXPECT_EQ(store.appearanceMode(), AppearanceMode::dark);
+    // The help popover opens under its button; closing it clears the state.
+    general.scrollReverserHelpButton().click();
+    ASSERT_NE(general.helpPopover(), nullptr);
+    EXPECT_TRUE(content().generalTab().showsScrollReverserHelp);
+    general.helpPopover()->close();
+    QApplication::processEvents();
+    EXPECT_EQ(general.helpPopover(), nullptr);
+    EXPECT_FALSE(content().generalTab().showsScrollReverserHelp);
     // A language change shows the restart alert, window-modal.
     general.languageMenu().setCurrentIndex(3);
     Q_EMIT general.languageMenu().activated(3);
@@ -176,11 +193,25 @@ TEST_F(SettingsWindowTest, TheRecorderShowsHeldModifiersAndReportsTheKey) {
 // window follows the appearance.
 TEST_F(SettingsWindowTest, EveryTabRendersInLightAndDark) {
     const char* directory = std::getenv("WRENFOLD_RENDER_DIR");
+    // A draft with attachments and a report, and a noticed issue, so every part shows.
+    controller->feedbackDraft().setAttachments(
+        {{"1", "/tmp/Screen Shot 2026-12-12 at 10.41.07.png", "Screen Shot 2026-12-12 at 10.41.07.png",
+          2'400'000, "image/png"},
+         {"2", "/tmp/clip.mov", "clip.mov", 800, "video/quicktime"}});
+    controller->feedbackDraft().setIncludesDiagnostics(true);
     controller->show();
+    collections.back().second("Corvelle diagnostics\nscreens: 2\nwindows: 3 (titles hidden)");
+
     for (const auto mode : {AppearanceMode::light, AppearanceMode::dark}) {
         applyAppearanceMode(mode);
         for (const auto tab : kSettingsTabs) {
             controller->selectTab(tab);
+            // Selecting the tab reads the (absent) issue log; the rows come after.
+            if (tab == SettingsTab::diagnostics) {
+                controller->diagnosticsSession()->setIssueRows({IssueLogEntry{
+                    platform::Date{1773065100}, IssueKind::phantomHealed, "com.example.mail", 3, {}}});
+                controller->diagnosticsSession()->setIssuesExpanded(true);
+            }
             QApplication::processEvents();
             auto* window = controller->window();
             const QImage image = platform::ui::OffscreenRenderer::render(*window);
@@ -193,11 +224,11 @@ TEST_F(SettingsWindowTest, EveryTabRendersInLightAndDark) {
             else
                 EXPECT_GT(background.lightness(), 180) << SettingsTabs::title(tab);
             if (directory) {
-                const auto name = QStringLiteral("%1/settings-%2-%3.png")
-                                      .arg(QString::fromUtf8(directory),
-                                           QString::fromUtf8(kSettingsTabRawValues.rawValue(tab).data()),
-                                           mode == AppearanceMode::dark ? QStringLiteral("dark")
-                                                                        : QStringLiteral("light"));
+                const auto name =
+                    QStringLiteral("%1/settings-%2-%3.png")
+                        .arg(QString::fromUtf8(directory),
+                             QString::fromUtf8(kSettingsTabRawValues.rawValue(tab).data()),
+                             mode == AppearanceMode::dark ? QStringLiteral("dark") : QStringLiteral("light"));
                 ASSERT_TRUE(platform::ui::OffscreenRenderer::writePng(image, name).has_value());
             }
         }
