@@ -40,6 +40,7 @@ class DispatchQueues;
 class Environment;
 class FileIcons;
 class HotKeys;
+class ProcessLauncher;
 class HttpClient;
 class Paths;
 class Pointer;
@@ -62,6 +63,7 @@ class AppDisplayNameCache;
 class LaunchAtLoginService;
 class NativeVuzePreferencesService;
 class SettingsCoordinator;
+class SettingsWindowController;
 class StatusMenuController;
 class StatusMenuView;
 class ScrollReverserMonitor;
@@ -177,6 +179,9 @@ public:
         platform::UpdateFramework* updates = nullptr;
         // Application icons; without them every chip shows the generic application icon.
         const platform::AppIcons* appIcons = nullptr;
+        // Starts programs that outlive this process; without it a language change cannot restart the
+        // application (it still quits).
+        platform::ProcessLauncher* launcher = nullptr;
     };
 
     static constexpr platform::TimeInterval kForceTerminateDelay = 3.0;
@@ -295,6 +300,12 @@ public:
     ScrollReverserMonitor* scrollReverser() const { return scrollReverser_.get(); }
     // The update wrapper, started once by the launch when the copy runs from a usable place.
     AppUpdateService& updateService();
+
+    // ---- Settings window (AppDelegate+Settings.cpp)
+    // The application's "Settings…": the one settings window, made on first use.
+    void showSettings();
+    SettingsWindowController& settingsWindowController();
+    SettingsWindowController* settingsWindow() const { return settingsWindowController_.get(); }
 
     // ---- State
     InstallLineage installLineage() const { return installLineage_; }
@@ -463,6 +474,8 @@ private:
     bool feedbackOffLogged_ = false;
     std::unique_ptr<DiagnosticsCollector> diagnosticsCollector_;
     std::unique_ptr<DebugConsoleWindow> debugWindow_;
+    // Last: it reads the stores, the coordinator and the issue log until it goes.
+    std::unique_ptr<SettingsWindowController> settingsWindowController_;
 };
 
 } // namespace wrenfold
