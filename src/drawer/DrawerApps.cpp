@@ -1,4 +1,6 @@
 #include "drawer/DrawerApps.h"
+
+#include "chips/ChipIntents.h"
 #include "platform/BundleIdentifiers.h"
 
 #include "model/StripItem.h"
@@ -66,8 +68,8 @@ void DrawerApps::primaryClick(const std::string& bundleID, const std::function<v
     activateOrLaunch(
         activation_, bundleID, running, finderHasRealWindow,
         [&runtime, bundleID, onPrimaryAction] {
-            if (runtime.launchApp(bundleID) && onPrimaryAction)
-                onPrimaryAction();
+            launchFromLauncherChip([&runtime, &bundleID] { return runtime.launchApp(bundleID); },
+                                   onPrimaryAction);
         },
         onPrimaryAction);
 }
