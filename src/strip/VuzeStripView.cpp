@@ -153,7 +153,7 @@ VuzeStripView::VuzeStripView(Stores stores, Services services, Surface surface, 
       dropDelegate_(dropInspector_, services_.scheduler, services_.home, nullptr),
       externalDrop_({.scheduler = services_.scheduler,
                      .frames = *surface_.frames,
-                     .showTrash = stores.settings.showTrash(),
+                     .showTrash = [&settings = stores.settings] { return settings.showTrash(); },
                      .changed = [this] { rebuild(); },
                      .onAppGapPresenceChange = callbacks_.onNaturalSizeChange}),
       wheelScroll_(services_.environment,
@@ -219,6 +219,10 @@ VuzeStripView::VuzeStripView(Stores stores, Services services, Surface surface, 
         syncedLiveOrderIDs_.reset();
         rebuild();
     };
+    connect(&stores_.settings, &AppSettingsStore::showShelfChanged, this,
+            [this] { accessoryVisibilityChanged(stores_.settings.showShelf(), "shelf"); });
+    connect(&stores_.settings, &AppSettingsStore::showTrashChanged, this,
+            [this] { accessoryVisibilityChanged(stores_.settings.showTrash(), "trash"); });
     connect(&stores_.settings, &AppSettingsStore::appearanceModeChanged, this,
             [this] { setColorScheme(colorSchemeFor(stores_.settings.appearanceMode())); });
     connect(&stores_.kept, &KeptAppStore::bundleIDsChanged, this, resync);
@@ -270,7 +274,22 @@ void VuzeStripView::setPinnedFolderPaths(std::vector<std::string> paths) {
     if (paths == pinnedFolderPaths_)
         return;
     pinnedFolderPaths_ = std::move(paths);
+    // An unpinned folder plays its entrance again when it is pinned again; the shelf and Trash keep theirs.
+    std::erase_if(animatedEntryIDs_, [this](const std::string& id) {
+        return id != "shelf" && id != "trash" &&
+               std::ranges::none_of(pinnedFolderPaths_,
+                                    [&id](const std::string& path) { return id == "folder-" + path; });
+    });
     rebuild();
+}
+
+void VuzeStripView::accessoryVisibilityChanged(bool shown, const std::string& entryID) {
+    // A hidden shelf or Trash plays its entrance again when shown again.
+    if (!shown) {
+        animatedEntryIDs_.erase(entryID);
+    }
+    // The drop routing's frames changed under any hover from outside.
+    externalDrop_.endHover(false);
 }
 
 void VuzeStripView::rebuild() {
@@ -388,7 +407,16 @@ void VuzeStripView::animateTransitions(const std::map<std::string, platform::Rec
             // Rises 8 points into place once per entry for the life of the strip.
             motion.lift.set(8);
             motion.appear.set(0);
-            motion.entrance = services_.scheduler.after(0.05, [this, id = chip.entryID] {
+            // Folders arrive one after another, 18 ms apart by their place, from the sixth on together.
+            double delay = 0;
+            if (chip.kind == StripChip::Kind::pinnedFolder) {
+                const auto place = std::ranges::find_if(pinnedFolderPaths_, [&](const std::string& path) {
+                    return chip.entryID == "folder-" + path;
+                });
+                const auto position = place == pinnedFolderPaths_.end() ? 1 : place - pinnedFolderPaths_.begin() + 1;
+                delay = static_cast<double>(std::min<std::ptrdiff_t>(position, 6)) * 0.018;
+            }
+            motion.entrance = services_.scheduler.after(0.05 + delay, [this, id = chip.entryID] {
                 auto& m = animation(id);
                 m.lift.set(0, Animation::spring(0.3, 0.8));
                 m.appear.set(1, Animation::spring(0.3, 0.8));

@@ -156,6 +156,8 @@ public:
     // How a shown or departing chip moves now (the resting motion for any other id).
     ChipMotion chipMotion(const std::string& entryID) const;
     bool isDeparting(const std::string& entryID) const { return departing_.contains(entryID); }
+    // The folder, shelf and Trash chips that have played their entrance in this strip.
+    const std::set<std::string>& animatedEntryIDs() const { return animatedEntryIDs_; }
 
     void setColorScheme(ColorScheme scheme);
     // Where the bar is on screen (screen coordinates), as the hosting panel placed it.
@@ -214,6 +216,7 @@ private:
     void relayout();
     void tap(const StripChip& chip);
     void toggleFolderPopup(const std::string& entryID);
+    void accessoryVisibilityChanged(bool shown, const std::string& entryID);
     // The canvas's mouse events, in the strip's space, for the pointer tracker.
     void trackerEvent(platform::Point stripPoint, void (StripPointerTracker::*report)());
     ChipAnimation& animation(const std::string& entryID);

@@ -2,10 +2,13 @@
 
 #include "platform/ui/OffscreenRenderer.h"
 #include "stores/AppSettingsStore.h"
+#include "chips/GestureMonitorInstaller.h"
 #include "stores/KeptAppStore.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEnterEvent>
 #include <QWidget>
 
 #include <cmath>
@@ -80,6 +83,74 @@ TEST_F(Hover, NoBubbleInTheQuietStyleOrBeforeTheStripIsPlaced) {
     EXPECT_FALSE(strip->hoveredAnchor());
     ASSERT_EQ(tooltipEvents.size(), 2u);
     EXPECT_TRUE(std::holds_alternative<WindowTitleTooltipExit>(tooltipEvents[1]));
+}
+
+// The pointer service on screen at a point of the strip's space.
+struct Tracking : Hover {
+    void SetUp() override {
+        Hover::SetUp();
+        strip->show(); // the tracker samples only a strip that is on screen
+    }
+    platform::Point onScreen(platform::Point stripPoint) const {
+        return {kScreenX + stripPoint.x, kScreenY + strip->rowLayout().barSize.height - stripPoint.y};
+    }
+    // The canvas hears the pointer come in over a chip.
+    void enterAt(platform::Point stripPoint) {
+        pointer.warpTo(onScreen(stripPoint));
+        QWidget* canvas = strip->childAt(strip->barRect().center().toPoint());
+        ASSERT_NE(canvas, nullptr);
+        QEnterEvent enter(QPointF(stripPoint.x, stripPoint.y), QPointF(stripPoint.x, stripPoint.y), QPointF());
+        QCoreApplication::sendEvent(canvas, &enter);
+    }
+};
+
+TEST_F(Tracking, HoverFollowsThePointerBetweenEventsAndEndsWhenItLeavesWithoutOne) {
+    enterAt(centreOf(editorChip));
+    EXPECT_EQ(strip->hoveredEntryID(), editorChip);
+    EXPECT_TRUE(strip->pointerTracker().isPolling());
+    ASSERT_EQ(tooltipEvents.size(), 1u);
+
+    // Resting: the samples report nothing new.
+    platform.scheduler.advance(0.5);
+    EXPECT_EQ(tooltipEvents.size(), 1u);
+    // Moving to the kept player's chip without a move event: the next sample finds it there.
+    pointer.warpTo(onScreen(centreOf("app-com.example.player")));
+    platform.scheduler.advance(1.0 / 60);
+    EXPECT_EQ(strip->hoveredEntryID(), "app-com.example.player");
+    // Leaving fast, without an exit event: the next sample ends the hover and the polling.
+    pointer.warpTo({kScreenX - 50, kScreenY});
+    platform.scheduler.advance(1.0 / 60);
+    EXPECT_FALSE(strip->hoveredEntryID());
+    EXPECT_FALSE(strip->pointerTracker().isPolling());
+    EXPECT_TRUE(std::holds_alternative<WindowTitleTooltipExit>(tooltipEvents.back()));
+
+    // The strip hiding under a resting pointer ends the hover too.
+    enterAt(centreOf(editorChip));
+    strip->hide();
+    platform.scheduler.advance(1.0 / 60);
+    EXPECT_FALSE(strip->hoveredEntryID());
+    EXPECT_FALSE(strip->pointerTracker().isPolling());
+}
+
+TEST_F(Tracking, AMiddleClickOnAFinderWindowsChipPulsesItAndOnOtherChipsDoesNothing) {
+    const auto finder = launch("com.apple.finder");
+    const auto downloads = open(finder, "Downloads");
+    run(1.0);
+    const auto finderChip = chipOf(downloads);
+    const auto bar = strip->rowLayout().barSize;
+    strip->setStripRootScreenRect({kScreenX, kScreenY, bar.width, bar.height});
+    auto& gestures = strip->gestureMonitor();
+
+    pointer.warpTo(onScreen(centreOf(editorChip)));
+    gestures.otherMouseDown(2);
+    EXPECT_FALSE(strip->isChipPressed(editorChip));
+    pointer.warpTo(onScreen(centreOf(finderChip)));
+    gestures.otherMouseDown(3); // a fourth button is no gesture
+    EXPECT_FALSE(strip->isChipPressed(finderChip));
+    gestures.otherMouseDown(2);
+    EXPECT_TRUE(strip->isChipPressed(finderChip));
+    run(1.0);
+    EXPECT_FALSE(strip->isChipPressed(finderChip));
 }
 
 TEST_F(Hover, TitlesOfTheOtherChips) {
