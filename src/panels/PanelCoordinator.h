@@ -20,8 +20,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -104,6 +106,11 @@ public:
     void bumpPanelHeightChangeGeneration() { ++panelHeightChangeGeneration_; }
     FrameApplyOutcome lastFrameApplyOutcome() const { return lastOutcome_; }
 
+    // ---- Label follow: while chip labels animate their widths, the panels follow them frame by frame.
+    void labelWidthsChanged(const std::map<std::string, double>& widths);
+    void labelBoxWidthTick(const std::string& chipID, double width);
+    bool isFollowingLabels() const { return labelFollowTimer_.isActive(); }
+
     // ---- Height resize
     void setInteractiveHeightResizeActive(bool active);
     bool interactiveHeightResizeActive() const { return heightResizeActive_; }
@@ -181,6 +188,10 @@ private:
     void relayoutNextTurn(bool animated);
     void heightChanged();
     void placementChanged();
+    void stopLabelFollow();
+    void labelFollowTick();
+    // The last four characters of the strip's surface identifier, which name the unit in the traces.
+    std::string traceSuffix() const;
 
     FrameApplyOutcome applyFrames(const std::vector<std::pair<TaskbarPanel*, platform::Rect>>& frames,
                                   bool animated, bool deferDisplay);
@@ -238,6 +249,13 @@ private:
     bool heightResizeActive_ = false;
     std::optional<double> liftContextPanelHeightOverride_;
     std::optional<platform::Point> gripHoverPointer_;
+    // Label follow: the strip width before the labels moved, each moving label box's start and live width.
+    platform::TimerHandle labelFollowTimer_;
+    double labelFollowRestWidth_ = 0;
+    std::map<std::string, double> labelBoxStart_;
+    std::map<std::string, double> labelBoxLive_;
+    platform::TimeInterval labelFollowDeadline_ = 0;
+    std::optional<std::set<std::string>> lastSnapshotWindowIDs_;
 
     // Visibility.
     PanelVisibilityState visibility_;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace wrenfold::testing {
 namespace {
 
@@ -285,6 +287,57 @@ TEST_F(Main, AStripRemovedWhileItsBubbleShowsEndsTheBubble) {
     strip.reset();
     ASSERT_EQ(tooltipEvents.size(), 2u);
     EXPECT_EQ(std::get<WindowTitleTooltipExit>(tooltipEvents[1]).chipID, chipID);
+}
+
+} // namespace
+} // namespace wrenfold::testing
+
+namespace wrenfold::testing {
+namespace {
+
+TEST_F(Main, ThePanelsFollowALabelAsItGrowsAndSettleOnTheStripsWidth) {
+    const auto editor = launch("com.example.editor");
+    open(editor, "Notes");
+    const auto draft = open(editor, "Draft"); // two windows: their chips carry titles
+    platform.environment.set("VUZE_LABEL_PROBE", "1");
+    startDelegate();
+    run(2.0);
+    auto& unit = *delegate->panelCoordinator()->units().front().coordinator;
+    auto* panel = unit.dockPanel();
+    auto* hosted = dynamic_cast<VuzeStripView*>(panel->content());
+    ASSERT_NE(hosted, nullptr);
+    const double before = panel->frame().width();
+
+    // A longer title: the label box grows over 0.6 s and the panel grows with it, frame by frame.
+    desktop.setTitle(draft, "Draft of the quarterly report");
+    run(0.15);
+    ASSERT_TRUE(unit.isFollowingLabels());
+    platform.scheduler.advance(0.3);
+    const double midway = panel->frame().width();
+    EXPECT_GT(midway, before);
+    EXPECT_NEAR(midway, hosted->sizeHint().width(), 1); // the strip's width at this frame
+
+    // After the label's 0.6 s and 0.1 s more the follow ends on the strip's own width.
+    run(1.0);
+    EXPECT_FALSE(unit.isFollowingLabels());
+    EXPECT_GT(panel->frame().width(), midway);
+    EXPECT_EQ(panel->frame().width(), hosted->sizeHint().width());
+
+    // The label probe saw the unit's layouts, standard and following, and the widths it set.
+    platform.settle();
+    std::ifstream trace(platform.paths.logs() / "com.ostrel.wrenfold.v2" / "hover-trace.jsonl");
+    std::string line;
+    std::set<std::string> seen;
+    const std::string suffix = unit.stripSurfaceID().substr(unit.stripSurfaceID().size() - 4);
+    while (std::getline(trace, line)) {
+        for (const std::string& mark : {"\"timing\":\"standard:" + suffix + "\"}",
+                                       "\"timing\":\"follow:" + suffix + "\"}",
+                                       "\"kind\":\"width\",\"who\":\"panel:" + suffix + "\""}) {
+            if (line.find(mark) != std::string::npos)
+                seen.insert(mark);
+        }
+    }
+    EXPECT_EQ(seen.size(), 3u);
 }
 
 } // namespace
