@@ -151,6 +151,7 @@ void PanelCoordinator::construct() {
     for (auto* panel : taskbarPanels())
         panel->orderFront();
     subscribe();
+    scheduleDrawerPrewarm();
 }
 
 void PanelCoordinator::buildVuzePanel() {

@@ -9,6 +9,7 @@
 #include "panels/TaskbarLayoutMetrics.h"
 #include "panels/TaskbarScreenMenuPresentation.h"
 #include "panels/WindowTitleTooltip.h"
+#include "stores/AppMembershipTypes.h"
 #include "platform/Pointer.h"
 #include "platform/Scheduler.h"
 #include "platform/Screens.h"
@@ -141,6 +142,9 @@ public:
     void closeDrawer();
     void toggleDrawer();
     bool drawerWantsOpen() const { return drawerWantsOpen_; }
+    // Where a drag from `source` may drop on this unit (screen coordinates): the bar for a drawer icon; the
+    // capsule and, while it shows, the drawer's plate up to the usable top for a strip or messaging chip.
+    std::vector<platform::Rect> dropZones(DragSource source) const;
     TaskbarPanel* drawerPanel() const { return drawerPanel_.get(); }
     const DrawerPlateView* drawerView() const { return drawerView_; }
     // Spring loading by a drag from another application.
@@ -210,6 +214,9 @@ private:
     void recordDiagnosticVisibilityChange(bool visible);
 
     void ensureDrawerPanel();
+    // A second after the unit is built, the drawer's panel and view are built and measured once, so the
+    // first open finds them ready.
+    void scheduleDrawerPrewarm();
     platform::Rect drawerFrame(const platform::Screen& screen) const;
     void updateDrawerArrow();
     void handleDrawerClickAway(const platform::PointerEvent& event, bool local);
@@ -274,6 +281,7 @@ private:
     HostedDrawer hostedDrawer_;
     // A primary action in the drawer closes it a moment later.
     platform::TimerHandle drawerActionCloseTimer_;
+    platform::TimerHandle drawerPrewarmTimer_;
     bool drawerWantsOpen_ = false;
     bool drawerSpringOpened_ = false;
     platform::Size lastDrawerSize_{457.5, 258};

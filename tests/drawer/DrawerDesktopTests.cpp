@@ -86,6 +86,14 @@ TEST_F(DrawerDesktopTest, TheCapsuleShowsKeptOrRunningMembersAndTogglesTheDrawer
     EXPECT_TRUE(capsule.scrollInput().isEnabled());
 }
 
+TEST_F(DrawerDesktopTest, TheDrawerViewIsBuiltASecondAfterStartBeforeAnyOpen) {
+    start();
+    run(1.1);
+    ASSERT_NE(unit().drawerPanel(), nullptr);
+    EXPECT_NE(dynamic_cast<DrawerView*>(unit().drawerPanel()->content()), nullptr);
+    EXPECT_FALSE(unit().drawerPanel()->isOrderedIn());
+}
+
 TEST_F(DrawerDesktopTest, ClicksLaunchAStoppedApplicationAndHideOrBringForwardARunningOne) {
     placeBundlesInApplications = true;
     install("com.example.alpha");
