@@ -322,3 +322,70 @@ TEST_F(DrawerRenderTest, TheDrawerPageIsADarkGridThatScrollsWhenItsRoomIsShort) 
 
 } // namespace
 } // namespace wrenfold
+
+namespace wrenfold {
+namespace {
+
+TEST_F(DrawerRenderTest, AnApplicationDragAimedAtTheCapsuleFadesInASoftHaloOutsideItsOutline) {
+    auto& app = start();
+    app.drawerStore().add("com.example.alpha");
+    app.keptAppStore().add("com.example.alpha");
+    auto& capsule = this->capsule();
+    capsule.resize(94, 94);
+    const QImage resting = rendered(capsule, {94, 94});
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/Applications/com.example.new.app"))});
+    install("com.example.new");
+    QDragEnterEvent enter(QPoint(47, 47), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&capsule, &enter);
+    ASSERT_TRUE(capsule.isAppDropTargeted());
+
+    // Halfway through the 0.22 s fade the halo is fainter than at its end.
+    platform.scheduler.advance(0.11);
+    const QImage midway = rendered(capsule, {94, 94});
+    run(0.3);
+    const QImage full = rendered(capsule, {94, 94});
+    // The capsule (54 pt, grown to 1.04) ends near x = 75 at its middle height.
+    const auto alpha = [](const QImage& image, int x) { return image.pixelColor(x, 47).alpha(); };
+    EXPECT_EQ(alpha(resting, 78), 0);
+    EXPECT_GT(alpha(full, 76), alpha(midway, 76));
+    EXPECT_GT(alpha(midway, 76), 0);
+    // It fades with the distance and is gone well before 15 pt out.
+    EXPECT_GT(alpha(full, 76), alpha(full, 79));
+    EXPECT_GT(alpha(full, 79), 0);
+    EXPECT_EQ(alpha(full, 91), 0);
+
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(&capsule, &leave);
+    run(0.3);
+    EXPECT_EQ(alpha(rendered(capsule, {94, 94}), 78), 0);
+}
+
+TEST_F(DrawerDesktopTest, ALaunchingIconRisesAndFallsEasedEveryQuarterSecondUntilItsLaunchEnds) {
+    auto& app = start();
+    platform::SimDesktop::InstalledApplication slow;
+    slow.bundleURL = "/Applications/Player.app";
+    slow.application.bundleIdentifier = "com.example.player";
+    slow.application.bundleURL = slow.bundleURL;
+    slow.infoDictionary = platform::PropertyDictionary{{"CFBundleIdentifier", "com.example.player"}};
+    slow.launchDelay = 1.6;
+    desktop.installApplication(slow);
+    app.drawerStore().add("com.example.player");
+    app.keptAppStore().add("com.example.player");
+    auto& capsule = this->capsule();
+    capsule.resize(94, 94);
+    capsule.clickCell(0);
+    ASSERT_TRUE(app.runtime().launchingBundleIDs().contains("com.example.player"));
+    const double startedAt = platform.clock.mediaTime();
+    // Each move eases over the quarter second: halfway up after 1/8 s, up after 1/4, down again after 1/2.
+    for (const auto& [at, lift] : std::vector<std::pair<double, double>>{{0.125, 0.5}, {0.25, 1}, {0.5, 0}}) {
+        platform.scheduler.advance(startedAt + at - platform.clock.mediaTime());
+        EXPECT_NEAR(capsule.bounceLift("com.example.player"), lift, 0.05) << at;
+    }
+    // Running without a window, its launch ends after 20 s; the icon settles and stays down.
+    run(21.0);
+    EXPECT_EQ(capsule.bounceLift("com.example.player"), 0);
+}
+
+} // namespace
+} // namespace wrenfold
