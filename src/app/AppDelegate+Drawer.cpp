@@ -87,7 +87,8 @@ HostedDrawer AppDelegate::makeDrawerViews(const DrawerHostContext& context) {
     const auto limits = StackGridLayout::Limits::drawer(context.room.width, context.room.height);
     return HostedDrawer{
         .capsule = capsule,
-        .makeDrawerContent = [weak, &apps, &workspace, showing, view, limits, context, views]() -> QWidget* {
+        .makeDrawerContent = [weak, &apps, &workspace, &scheduler = services_.scheduler, showing, view, limits,
+                              context, views]() -> QWidget* {
             auto* drawer = new DrawerView(
                 apps, showing, limits,
                 {.views = views,
@@ -98,7 +99,8 @@ HostedDrawer AppDelegate::makeDrawerViews(const DrawerHostContext& context) {
                  .cellMenu = [weak](const std::string& bundleID) -> std::optional<MenuModel> {
                      const auto self = weak.lock();
                      return self ? self->drawerCellMenu(bundleID) : std::nullopt;
-                 }},
+                 },
+                 .scheduler = scheduler},
                 {.onPanelSizeChange =
                      [onSize = context.onDrawerSizeChange](QSizeF size) {
                          if (onSize)

@@ -161,6 +161,57 @@ TEST_F(DrawerDesktopTest, ADropFromOutsideEntersTheDrawerAtItsPlaceAndIsSaved) {
     EXPECT_EQ(app.drawerStore().bundleIDs().size(), 3u);
 }
 
+TEST_F(DrawerDesktopTest, ApplicationsDraggedFromOutsideOpenGhostCellsThatTheirDropFills) {
+    auto& app = start();
+    for (const auto* id : {"com.example.alpha", "com.example.beta", "com.example.new", "com.example.other"})
+        install(id);
+    for (const auto* id : {"com.example.alpha", "com.example.beta"}) {
+        app.drawerStore().add(id);
+        app.keptAppStore().add(id);
+    }
+    auto& drawer = openDrawer();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(bundleURL("com.example.new"))),
+                  QUrl::fromLocalFile(QString::fromStdString(bundleURL("com.example.other")))});
+    const auto move = [&](QPointF at) {
+        QDragMoveEvent event(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&drawer, &event);
+    };
+    const std::vector<std::string> ghosted{"com.example.alpha", "com.example.new", "com.example.other",
+                                           "com.example.beta"};
+    const std::vector<std::string> listed{"com.example.alpha", "com.example.beta"};
+
+    // Over beta's left half: two empty slots open before beta.
+    const QPointF beta = drawer.cellFrames().at("com.example.beta").center() - QPointF(10, 0);
+    QDragEnterEvent enter(beta.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&drawer, &enter);
+    EXPECT_EQ(drawer.displayedIDs(), ghosted);
+    EXPECT_EQ(drawer.drawerIDs(), listed); // nothing is a member yet
+    // Moving over the ghost slots keeps them where they are.
+    move(drawer.cellFrames().at("com.example.new").center());
+    EXPECT_EQ(drawer.displayedIDs(), ghosted);
+
+    // A drag that hears nothing for a second loses its ghost; leaving the plate loses it at once.
+    run(1.1);
+    EXPECT_FALSE(drawer.externalGhost());
+    EXPECT_EQ(drawer.displayedIDs(), listed);
+    move(beta);
+    ASSERT_TRUE(drawer.externalGhost());
+    move(QPointF(2, 2));
+    EXPECT_FALSE(drawer.externalGhost());
+
+    // Dropped on the ghost: the applications take its slots and become members there.
+    move(beta);
+    QDropEvent drop(drawer.cellFrames().at("com.example.other").center(), Qt::CopyAction, &data,
+                    Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&drawer, &drop);
+    EXPECT_TRUE(drawer.externalGhost()); // until the next turn
+    run(0.1);
+    EXPECT_FALSE(drawer.externalGhost());
+    EXPECT_EQ(drawer.drawerIDs(), ghosted);
+    EXPECT_TRUE(app.keptAppStore().contains("com.example.other"));
+}
+
 TEST_F(DrawerDesktopTest, ApplicationsDroppedOnTheCapsuleEnterAtTheFrontAndOthersAreRefused) {
     auto& app = start();
     install("com.example.alpha");
