@@ -1,4 +1,5 @@
 #include "chips/ChipPainting.h"
+#include "support/PixelAssertions.h"
 
 #include <gtest/gtest.h>
 
@@ -6,21 +7,11 @@
 #include <QPainter>
 
 #include <array>
-#include <cstdlib>
 
 namespace wrenfold {
 namespace {
 
-::testing::AssertionResult near(const QColor& actual, std::array<int, 4> expected, int tolerance = 4) {
-    const std::array<int, 4> got{actual.red(), actual.green(), actual.blue(), actual.alpha()};
-    for (std::size_t i = 0; i < 4; ++i) {
-        if (std::abs(got[i] - expected[i]) > tolerance) {
-            return ::testing::AssertionFailure()
-                   << "rgba(" << got[0] << "," << got[1] << "," << got[2] << "," << got[3] << ")";
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
+using testing::near;
 
 // A launcher chip painted alone on a clear canvas, its slot 40 s wide and 54 s high at the origin.
 QImage paintLauncher(double s, bool isRunning, const std::optional<std::string>& badge,

@@ -235,12 +235,6 @@ TEST_F(Main, ALaunchingApplicationsChipBouncesUntilTheLaunchEnds) {
     EXPECT_EQ(view.chipMotion(id).offsetY, 0);
 }
 
-} // namespace
-} // namespace wrenfold::testing
-
-namespace wrenfold::testing {
-namespace {
-
 TEST_F(Main, PinnedFoldersEnterOneAfterAnotherAndOnlyOncePerPin) {
     auto& view = startStrip();
     view.setPinnedFolderPaths({"/Users/me/A", "/Users/me/B", "/Users/me/C"});
@@ -288,12 +282,6 @@ TEST_F(Main, AStripRemovedWhileItsBubbleShowsEndsTheBubble) {
     ASSERT_EQ(tooltipEvents.size(), 2u);
     EXPECT_EQ(std::get<WindowTitleTooltipExit>(tooltipEvents[1]).chipID, chipID);
 }
-
-} // namespace
-} // namespace wrenfold::testing
-
-namespace wrenfold::testing {
-namespace {
 
 TEST_F(Main, ThePanelsFollowALabelAsItGrowsAndSettleOnTheStripsWidth) {
     const auto editor = launch("com.example.editor");
