@@ -150,6 +150,7 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
             .log = services_.log,
             .mouseLocation = mouseLocation,
             .animationTrace = &chipAnimationTrace(),
+            .hoverTrace = hoverTrace_.get(),
             .paintFolderChip =
                 [weak = weak_from_this()](QPainter& painter, const QRectF& slot, const StripChip& chip,
                                           double scale, ColorScheme scheme) {

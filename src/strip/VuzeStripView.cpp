@@ -13,6 +13,7 @@
 #include "chips/GestureMonitorInstaller.h"
 #include "chips/NativeMenuHost.h"
 #include "chips/StripFileDropEvents.h"
+#include "diagnostics/HoverTrace.h"
 #include "model/AppDisplayNameCache.h"
 #include "model/EnvironmentSwitch.h"
 #include "model/StripProjectionRegistry.h"
@@ -527,6 +528,13 @@ void VuzeStripView::setColorScheme(ColorScheme scheme) {
 }
 
 void VuzeStripView::setStripRootScreenRect(const platform::Rect& screenRect) {
+    if (auto* trace = services_.hoverTrace) {
+        trace->stripInput("stripRect", surface_.stripSurfaceID,
+                          [&] { return screenRect != surface_.frames->stripRootScreenRect; });
+    }
+    if (screenRect == surface_.frames->stripRootScreenRect) {
+        return;
+    }
     surface_.frames->stripRootScreenRect = screenRect;
     refreshHover();
 }
@@ -767,6 +775,9 @@ std::optional<platform::Point> VuzeStripView::stripLocalPoint(platform::Point sc
 
 void VuzeStripView::handlePointerMove(std::optional<platform::Point> screenPoint) {
     pointerMoved(screenPoint ? stripLocalPoint(*screenPoint) : std::nullopt);
+    if (auto* trace = services_.hoverTrace) {
+        trace->pointer(screenPoint ? screenPoint->x : -1, hoveredEntryID_);
+    }
 }
 
 void VuzeStripView::pointerMoved(std::optional<platform::Point> point) {

@@ -42,6 +42,7 @@ class Workspace;
 class AppDisplayNameCache;
 class ChipAnimationTrace;
 class GestureMonitorInstaller;
+class HoverTrace;
 class AppNameRegistry;
 class AppRuntime;
 class AppSettingsStore;
@@ -101,6 +102,8 @@ public:
         std::function<platform::Point()> mouseLocation = {};
         // Records the chips' hover and press animations while its switch is on; may be absent.
         ChipAnimationTrace* animationTrace = nullptr;
+        // The developer's hover trace: the pointer and the strip's place on screen; may be absent.
+        HoverTrace* hoverTrace = nullptr;
         // Draws the pinned folders' chips; may be absent.
         FolderChipPainter paintFolderChip = {};
     };

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <fstream>
 
 namespace wrenfold::testing {
 namespace {
@@ -151,6 +152,30 @@ TEST_F(Tracking, AMiddleClickOnAFinderWindowsChipPulsesItAndOnOtherChipsDoesNoth
     EXPECT_TRUE(strip->isChipPressed(finderChip));
     run(1.0);
     EXPECT_FALSE(strip->isChipPressed(finderChip));
+}
+
+TEST_F(StripDesktopTest, TheHoverTraceFollowsThePointerAndTheStripsPlace) {
+    platform.environment.set("VUZE_HOVER_TRACE", "1");
+    open(launch("com.example.editor"), "Draft");
+    startStrip();
+    const auto bar = strip->rowLayout().barSize;
+    strip->setStripRootScreenRect({100, 30, bar.width, bar.height});
+    strip->setStripRootScreenRect({100, 30, bar.width, bar.height}); // the same place: traced, unchanged
+    strip->handlePointerMove(platform::Point{110, 40}); // over the shelf, the strip's first chip
+    strip->handlePointerMove(std::nullopt);
+    platform.settle();
+    std::ifstream file(platform.paths.logs() / "com.ostrel.wrenfold.v2" / "hover-trace.jsonl");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) {
+        // The units' own strips trace their places too; this one is "strip-main".
+        if (line.find("strip-main") != std::string::npos || line.find("\"pointer\"") != std::string::npos)
+            lines.push_back(line.substr(line.find("\"kind\"")));
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         R"("kind":"stripInput","name":"stripRect","surface":"strip-main","changed":true})",
+                         R"("kind":"stripInput","name":"stripRect","surface":"strip-main","changed":false})",
+                         R"("kind":"pointer","x":110.0,"chip":"shelf"})",
+                         R"("kind":"pointer","x":-1.0,"chip":null})"}));
 }
 
 TEST_F(Hover, TitlesOfTheOtherChips) {
