@@ -16,6 +16,7 @@
 #include "model/AppNameRegistry.h"
 #include "panels/StripHost.h"
 #include "platform/Paths.h"
+#include "platform/Pointer.h"
 #include "platform/SystemLog.h"
 #include "strip/VuzeStripView.h"
 
@@ -112,6 +113,10 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
     StripKit& kit = stripKit();
     auto& workspace = services_.workspace;
     auto& names = *appNames_;
+    std::function<platform::Point()> mouseLocation;
+    if (auto* pointer = services_.pointer) {
+        mouseLocation = [pointer] { return pointer->location(); };
+    }
     auto view = std::make_unique<VuzeStripView>(
         VuzeStripView::Stores{.runtime = runtime(),
                               .settings = *settingsStore_,
@@ -141,7 +146,11 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
             .home = services_.paths.home().string(),
             .bundleIdentifierAt =
                 [&workspace](const std::string& path) { return bundleIdentifierAt(workspace, path); },
+            .activation = appActivationServices(),
+            .log = services_.log,
+            .mouseLocation = mouseLocation,
             .animationTrace = &chipAnimationTrace(),
+            .hoverTrace = hoverTrace_.get(),
             .paintFolderChip =
                 [weak = weak_from_this()](QPainter& painter, const QRectF& slot, const StripChip& chip,
                                           double scale, ColorScheme scheme) {
@@ -168,7 +177,10 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
                 },
             .onWindowTitleTooltipEvent = context.onWindowTitleTooltipEvent,
             .onInteractiveResize =
-                [context](const StripResizeGripEvent& event) { forwardResizeGripEvent(context, event); }});
+                [context](const StripResizeGripEvent& event) { forwardResizeGripEvent(context, event); },
+            // Folder pop-ups have no host in the units yet: folder chips and Finder previews open nothing.
+            .onFolderPopupToggle = {},
+            .onFinderWindowPreview = {}});
     // An application's icon changed on disk: the strip draws it again.
     QObject::connect(&kit.revision, &AppIconRevision::revisionChanged, view.get(),
                      [strip = view.get()] { strip->update(); });

@@ -27,6 +27,8 @@ class QWidget;
 
 namespace wrenfold {
 
+struct AppActivationServices;
+
 namespace platform {
 class Accessibility;
 class AppActivation;
@@ -425,6 +427,8 @@ private:
     std::unique_ptr<StackPopupSnapshot> stackPopupSnapshot_;
     std::unique_ptr<FolderDropper> folderDropper_;
     StripKit& stripKit();
+    // What launcher chips and drawer cells activate, reopen and launch applications with.
+    AppActivationServices appActivationServices();
     // Application icons for chips and drawer cells, shared by every view.
     std::function<QImage(const std::string& key, double points)> chipIcons();
     static std::optional<std::string> bundleIdentifierAt(const platform::Workspace& workspace,

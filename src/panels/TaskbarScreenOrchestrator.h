@@ -49,6 +49,8 @@ public:
     bool isStarted() const { return started_; }
     bool isSuspended() const { return suspended_; }
     const std::vector<Unit>& units() const { return units_; }
+    // Every unit's drop zones for a drag from `source`, in unit order: what the drag controller aims at.
+    std::vector<platform::Rect> dropZones(DragSource source) const;
     // Every unit's strip that window lift must keep clear, in unit order.
     std::vector<WindowLiftAvoidanceContext> windowLiftAvoidanceContexts() const override;
 
