@@ -29,6 +29,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSocketNotifier>
 #include <QSystemTrayIcon>
 
@@ -148,7 +149,18 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
                 alert.setInformativeText(QString::fromStdString(message));
                 alert.exec();
             },
-        .appIcons = appIcons_.get()});
+        .appIcons = appIcons_.get(),
+        .confirmAlert =
+            [](const std::string& message, const std::string& informative, const std::string& button) {
+                QMessageBox alert(QMessageBox::NoIcon, QString::fromStdString(message),
+                                  QString::fromStdString(message));
+                alert.setInformativeText(QString::fromStdString(informative));
+                QPushButton* confirm =
+                    alert.addButton(QString::fromStdString(button), QMessageBox::DestructiveRole);
+                alert.setEscapeButton(alert.addButton(QMessageBox::Cancel));
+                alert.exec();
+                return alert.clickedButton() == confirm;
+            }});
     delegate_->finishLaunching();
     return {};
 }

@@ -31,6 +31,8 @@ struct StripRowPaint {
     std::vector<std::pair<StripChip, QRectF>> departing = {};
     // Pinned folders' own chips; without it a plain tile holds their slots.
     FolderChipPainter paintFolderChip = {};
+    // The shelf's and the Trash's own chips; without it a plain tile holds their slots.
+    FolderChipPainter paintZoneChip = {};
     ColorScheme colorScheme = ColorScheme::light;
 };
 

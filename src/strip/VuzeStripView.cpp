@@ -809,6 +809,16 @@ void VuzeStripView::secondaryClick(platform::Point point, QPoint global) {
 }
 
 void VuzeStripView::tap(const StripChip& chip) {
+    if ((chip.kind == StripChip::Kind::shelf || chip.kind == StripChip::Kind::trash) && callbacks_.onZoneChipTap) {
+        const auto slot = std::ranges::find(layout_.slots, chip.entryID, &StripRowLayout::Slot::id);
+        if (slot != layout_.slots.end()) {
+            const auto& f = slot->frame;
+            const QRect local(QPoint(int(f.origin.x), int(f.origin.y)),
+                              QSize(int(f.size.width), int(f.size.height)));
+            callbacks_.onZoneChipTap(chip, QRect(mapToGlobal(local.topLeft()), local.size()));
+        }
+        return;
+    }
     AppRuntime& runtime = stores_.runtime;
     if (chip.window) {
         WindowChipIntents::handleTap(
@@ -865,6 +875,8 @@ StripFileDropDelegate::Inputs VuzeStripView::dropInputs() {
         }
         externalDrop_.updateGhost(target, bundleID, pinsFolders, location.x);
     };
+    inputs.onCommitTrash = callbacks_.onCommitTrash;
+    inputs.onCommit = callbacks_.onCommitDrop;
     inputs.onCommitApplications = [this](const std::vector<QUrl>& urls, platform::Point location) {
         std::vector<std::string> bundleIDs;
         for (const QUrl& url : urls) {
@@ -1003,6 +1015,7 @@ void VuzeStripView::paintRow(QPainter& painter) const {
                             .usesLiquidGlass = surface_.usesLiquidGlass,
                             .departing = departingChips(),
                             .paintFolderChip = services_.paintFolderChip,
+                            .paintZoneChip = services_.paintZoneChip,
                             .colorScheme = surface_.colorScheme});
 }
 

@@ -93,6 +93,8 @@ public:
         ChipAnimationTrace* animationTrace = nullptr;
         // Draws the pinned folders' chips; may be absent.
         FolderChipPainter paintFolderChip = {};
+        // Draws the shelf and Trash chips; may be absent.
+        FolderChipPainter paintZoneChip = {};
     };
     struct Surface {
         std::string stripSurfaceID;
@@ -119,6 +121,11 @@ public:
         std::function<void(const WindowTitleTooltipEvent&)> onWindowTitleTooltipEvent;
         // The resize grip's drag and the pointer resting on the grip (screen coordinates).
         std::function<void(const StripResizeGripEvent&)> onInteractiveResize;
+        // A click on the shelf or Trash chip, with the chip's slot in Qt's global coordinates.
+        std::function<void(const StripChip& chip, const QRect& globalSlot)> onZoneChipTap;
+        // Files dropped from outside: on the Trash, and on any other target (a folder, a new pin, the shelf).
+        std::function<void(const std::vector<QUrl>&)> onCommitTrash;
+        std::function<void(const StripDropRouting::Target&, const std::vector<QUrl>&)> onCommitDrop;
     };
 
     VuzeStripView(Stores stores, Services services, Surface surface, Callbacks callbacks = {},

@@ -2,6 +2,7 @@
 
 #include "platform/Lifetime.h"
 #include "platform/Workspace.h"
+#include "trash/TrashDirectoryWatcher.h"
 #include "trash/TrashModel.h"
 #include "trash/TrashStateReducer.h"
 
@@ -30,7 +31,6 @@ class FreedesktopFinderScripting;
 
 class AppRuntime;
 class FinderTrashClienting;
-class TrashDirectoryObserving;
 
 // Why Finder's permission is asked for; every purpose may bring up the consent prompt.
 enum class TrashPermissionPurpose { moveItems, emptyTrash, listItems };
