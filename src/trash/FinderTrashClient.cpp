@@ -54,12 +54,16 @@ FinderTrashOutcome FinderTrashClient::reply(std::int32_t code, bool expectsCount
     return outcome;
 }
 
-// Each queued block holds the client, so a request outlives a client that goes meanwhile.
+// Queued blocks hold the client only while they run: a client that went drops what it had queued (its
+// store went with it), and no queue keeps it alive.
 void FinderTrashClient::checkPermission(bool askUserIfNeeded,
                                         std::function<void(FinderAutomationStatus)> completion) {
     const auto ticket = generation();
-    stateQueue_->async([this, self = shared_from_this(), ticket, askUserIfNeeded,
+    stateQueue_->async([this, weak = weak_from_this(), ticket, askUserIfNeeded,
                         completion = std::move(completion)]() mutable {
+        const auto self = weak.lock();
+        if (!self)
+            return; // the client went; so did the store waiting for the answer
         if (generation() != ticket) {
             deliver(std::move(completion), FinderAutomationStatus::unavailable);
             return;
@@ -73,26 +77,31 @@ void FinderTrashClient::checkPermission(bool askUserIfNeeded,
 
 void FinderTrashClient::countItems(std::function<void(FinderTrashOutcome)> completion) {
     const auto ticket = generation();
-    stateQueue_->async(
-        [this, self = shared_from_this(), ticket, completion = std::move(completion)]() mutable {
-            if (generation() != ticket) {
-                deliver(std::move(completion), FinderTrashOutcome::of(FinderTrashOutcome::Kind::cancelled));
-                return;
-            }
-            const auto count = services_.finder.countTrashItems();
-            FinderTrashOutcome outcome =
-                count ? (*count >= 0 ? FinderTrashOutcome::count(*count)
-                                     : FinderTrashOutcome::failed(platform::appleevent::kCoercionFail))
-                      : finderTrashOutcome(count.error());
-            log_.info("废纸篓回复 count={} outcome={}", {pub("1"), pub(outcome.text())});
-            deliver(std::move(completion), outcome);
-        });
+    stateQueue_->async([this, weak = weak_from_this(), ticket, completion = std::move(completion)]() mutable {
+        const auto self = weak.lock();
+        if (!self)
+            return; // the client went; so did the store waiting for the answer
+        if (generation() != ticket) {
+            deliver(std::move(completion), FinderTrashOutcome::of(FinderTrashOutcome::Kind::cancelled));
+            return;
+        }
+        const auto count = services_.finder.countTrashItems();
+        FinderTrashOutcome outcome =
+            count ? (*count >= 0 ? FinderTrashOutcome::count(*count)
+                                 : FinderTrashOutcome::failed(platform::appleevent::kCoercionFail))
+                  : finderTrashOutcome(count.error());
+        log_.info("废纸篓回复 count={} outcome={}", {pub("1"), pub(outcome.text())});
+        deliver(std::move(completion), outcome);
+    });
 }
 
 void FinderTrashClient::emptyTrash(bool interactive, std::function<void(FinderTrashOutcome)> completion) {
     const auto ticket = generation();
     commandQueue_->async(
-        [this, self = shared_from_this(), ticket, interactive, completion = std::move(completion)]() mutable {
+        [this, weak = weak_from_this(), ticket, interactive, completion = std::move(completion)]() mutable {
+            const auto self = weak.lock();
+            if (!self)
+                return; // the client went; so did the store waiting for the answer
             if (generation() != ticket) {
                 deliver(std::move(completion), FinderTrashOutcome::of(FinderTrashOutcome::Kind::cancelled));
                 return;
@@ -104,8 +113,11 @@ void FinderTrashClient::emptyTrash(bool interactive, std::function<void(FinderTr
 void FinderTrashClient::deleteItems(const std::vector<std::string>& paths, bool interactive,
                                     std::function<void(FinderTrashOutcome)> completion) {
     const auto ticket = generation();
-    commandQueue_->async([this, self = shared_from_this(), ticket, paths, interactive,
+    commandQueue_->async([this, weak = weak_from_this(), ticket, paths, interactive,
                           completion = std::move(completion)]() mutable {
+        const auto self = weak.lock();
+        if (!self)
+            return; // the client went; so did the store waiting for the answer
         if (generation() != ticket) {
             deliver(std::move(completion), FinderTrashOutcome::of(FinderTrashOutcome::Kind::cancelled));
             return;
@@ -117,7 +129,10 @@ void FinderTrashClient::deleteItems(const std::vector<std::string>& paths, bool 
 void FinderTrashClient::activateFinder(std::function<void()> completion) {
     const auto ticket = generation();
     commandQueue_->async(
-        [this, self = shared_from_this(), ticket, completion = std::move(completion)]() mutable {
+        [this, weak = weak_from_this(), ticket, completion = std::move(completion)]() mutable {
+            const auto self = weak.lock();
+            if (!self)
+                return; // the client went; so did the store waiting for the answer
             if (generation() == ticket)
                 reply(services_.finder.activate(), false);
             services_.scheduler.post(std::move(completion));
@@ -126,7 +141,10 @@ void FinderTrashClient::activateFinder(std::function<void()> completion) {
 
 void FinderTrashClient::openTrash() {
     const auto ticket = generation();
-    listQueue_->async([this, self = shared_from_this(), ticket] {
+    listQueue_->async([this, weak = weak_from_this(), ticket] {
+        const auto self = weak.lock();
+        if (!self)
+            return; // the client went; so did the store waiting for the answer
         if (generation() != ticket)
             return;
         const auto outcome = reply(services_.finder.openTrash(), false);
@@ -142,8 +160,10 @@ void FinderTrashClient::openTrash() {
 
 void FinderTrashClient::listItems(std::function<void(std::optional<std::vector<std::string>>)> completion) {
     const auto ticket = generation();
-    listQueue_->async([this, self = shared_from_this(), ticket,
-                       completion = std::move(completion)]() mutable {
+    listQueue_->async([this, weak = weak_from_this(), ticket, completion = std::move(completion)]() mutable {
+        const auto self = weak.lock();
+        if (!self)
+            return; // the client went; so did the store waiting for the answer
         if (generation() != ticket) {
             deliver(std::move(completion), std::optional<std::vector<std::string>>{});
             return;
@@ -164,7 +184,10 @@ void FinderTrashClient::listItems(std::function<void(std::optional<std::vector<s
 
 void FinderTrashClient::reveal(const std::string& url) {
     const auto ticket = generation();
-    listQueue_->async([this, self = shared_from_this(), ticket, path = pathOf(url)] {
+    listQueue_->async([this, weak = weak_from_this(), ticket, path = pathOf(url)] {
+        const auto self = weak.lock();
+        if (!self)
+            return; // the client went; so did the store waiting for the answer
         if (generation() == ticket)
             reply(services_.finder.reveal(path), false);
     });

@@ -44,7 +44,7 @@ public:
 // queues (permission and counts; empty, move and activate; open, list and reveal), so a long empty never
 // holds up a count, and each answer comes back on the main thread. A generation counter taken when a request
 // is made and checked when it runs drops everything queued before invalidate(). Log category "FinderTrash".
-// Made with std::make_shared: queued requests hold it.
+// Made with std::make_shared: a queued request holds it while it runs.
 class FinderTrashClient final : public FinderTrashClienting,
                                 public std::enable_shared_from_this<FinderTrashClient> {
 public:
