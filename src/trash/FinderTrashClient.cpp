@@ -56,37 +56,38 @@ FinderTrashOutcome FinderTrashClient::reply(std::int32_t code, bool expectsCount
 
 // Queued blocks hold the client only while they run: a client that went drops what it had queued (its
 // store went with it), and no queue keeps it alive.
-void FinderTrashClient::checkPermission(bool askUserIfNeeded,
-                                        std::function<void(FinderAutomationStatus)> completion) {
+template <class Body> void FinderTrashClient::enqueue(platform::DispatchQueue& queue, Body body) {
     const auto ticket = generation();
-    stateQueue_->async([this, weak = weak_from_this(), ticket, askUserIfNeeded,
-                        completion = std::move(completion)]() mutable {
-        const auto self = weak.lock();
-        if (!self)
-            return; // the client went; so did the store waiting for the answer
-        if (generation() != ticket) {
-            deliver(std::move(completion), FinderAutomationStatus::unavailable);
-            return;
-        }
-        const auto status = services_.finder.automationPermission(askUserIfNeeded);
-        log_.info("废纸篓授权检查 ask={} status={}",
-                  {pub(boolText(askUserIfNeeded)), pub(std::to_string(status))});
-        deliver(std::move(completion), finderAutomationStatus(status));
+    queue.async([weak = weak_from_this(), ticket, body = std::move(body)]() mutable {
+        if (const auto self = weak.lock())
+            body([&self, ticket] { return self->generation() == ticket; });
     });
 }
 
+void FinderTrashClient::checkPermission(bool askUserIfNeeded,
+                                        std::function<void(FinderAutomationStatus)> completion) {
+    enqueue(*stateQueue_,
+            [this, askUserIfNeeded, completion = std::move(completion)](const auto& fresh) mutable {
+                if (!fresh()) {
+                    deliver(std::move(completion), FinderAutomationStatus::unavailable);
+                    return;
+                }
+                const auto status = services_.finder.automationPermission(askUserIfNeeded);
+                log_.info("废纸篓授权检查 ask={} status={}",
+                          {pub(boolText(askUserIfNeeded)), pub(std::to_string(status))});
+                deliver(std::move(completion), finderAutomationStatus(status));
+            });
+}
+
 void FinderTrashClient::countItems(std::function<void(FinderTrashOutcome)> completion) {
-    const auto ticket = generation();
-    stateQueue_->async([this, weak = weak_from_this(), ticket, completion = std::move(completion)]() mutable {
-        const auto self = weak.lock();
-        if (!self)
-            return; // the client went; so did the store waiting for the answer
-        if (generation() != ticket) {
+    enqueue(*stateQueue_, [this, completion = std::move(completion)](const auto& fresh) mutable {
+        if (!fresh()) {
             deliver(std::move(completion), FinderTrashOutcome::of(FinderTrashOutcome::Kind::cancelled));
             return;
         }
         const auto count = services_.finder.countTrashItems();
-        FinderTrashOutcome outcome =
+        // A count that is not a usable number is a failed coercion.
+        const FinderTrashOutcome outcome =
             count ? (*count >= 0 ? FinderTrashOutcome::count(*count)
                                  : FinderTrashOutcome::failed(platform::appleevent::kCoercionFail))
                   : finderTrashOutcome(count.error());
@@ -96,56 +97,34 @@ void FinderTrashClient::countItems(std::function<void(FinderTrashOutcome)> compl
 }
 
 void FinderTrashClient::emptyTrash(bool interactive, std::function<void(FinderTrashOutcome)> completion) {
-    const auto ticket = generation();
-    commandQueue_->async(
-        [this, weak = weak_from_this(), ticket, interactive, completion = std::move(completion)]() mutable {
-            const auto self = weak.lock();
-            if (!self)
-                return; // the client went; so did the store waiting for the answer
-            if (generation() != ticket) {
-                deliver(std::move(completion), FinderTrashOutcome::of(FinderTrashOutcome::Kind::cancelled));
-                return;
-            }
-            deliver(std::move(completion), reply(services_.finder.emptyTrash(interactive), false));
-        });
+    enqueue(*commandQueue_, [this, interactive,
+                             completion = std::move(completion)](const auto& fresh) mutable {
+        deliver(std::move(completion), fresh() ? reply(services_.finder.emptyTrash(interactive), false)
+                                               : FinderTrashOutcome::of(FinderTrashOutcome::Kind::cancelled));
+    });
 }
 
 void FinderTrashClient::deleteItems(const std::vector<std::string>& paths, bool interactive,
                                     std::function<void(FinderTrashOutcome)> completion) {
-    const auto ticket = generation();
-    commandQueue_->async([this, weak = weak_from_this(), ticket, paths, interactive,
-                          completion = std::move(completion)]() mutable {
-        const auto self = weak.lock();
-        if (!self)
-            return; // the client went; so did the store waiting for the answer
-        if (generation() != ticket) {
-            deliver(std::move(completion), FinderTrashOutcome::of(FinderTrashOutcome::Kind::cancelled));
-            return;
-        }
-        deliver(std::move(completion), reply(services_.finder.deleteItems(paths, interactive), false));
-    });
+    enqueue(*commandQueue_,
+            [this, paths, interactive, completion = std::move(completion)](const auto& fresh) mutable {
+                deliver(std::move(completion),
+                        fresh() ? reply(services_.finder.deleteItems(paths, interactive), false)
+                                : FinderTrashOutcome::of(FinderTrashOutcome::Kind::cancelled));
+            });
 }
 
 void FinderTrashClient::activateFinder(std::function<void()> completion) {
-    const auto ticket = generation();
-    commandQueue_->async(
-        [this, weak = weak_from_this(), ticket, completion = std::move(completion)]() mutable {
-            const auto self = weak.lock();
-            if (!self)
-                return; // the client went; so did the store waiting for the answer
-            if (generation() == ticket)
-                reply(services_.finder.activate(), false);
-            services_.scheduler.post(std::move(completion));
-        });
+    enqueue(*commandQueue_, [this, completion = std::move(completion)](const auto& fresh) mutable {
+        if (fresh())
+            reply(services_.finder.activate(), false);
+        services_.scheduler.post(std::move(completion));
+    });
 }
 
 void FinderTrashClient::openTrash() {
-    const auto ticket = generation();
-    listQueue_->async([this, weak = weak_from_this(), ticket] {
-        const auto self = weak.lock();
-        if (!self)
-            return; // the client went; so did the store waiting for the answer
-        if (generation() != ticket)
+    enqueue(*listQueue_, [this](const auto& fresh) {
+        if (!fresh())
             return;
         const auto outcome = reply(services_.finder.openTrash(), false);
         log_.info("打开废纸篓 odoc outcome={}", {pub(outcome.text())});
@@ -153,18 +132,15 @@ void FinderTrashClient::openTrash() {
         if (outcome.kind == Kind::succeeded || outcome.kind == Kind::cancelled ||
             outcome.kind == Kind::timedOut)
             return;
-        if (generation() == ticket && services_.openTrashFolder)
+        // Finder could not show it: the Trash folder opens in the file manager instead.
+        if (fresh() && services_.openTrashFolder)
             services_.scheduler.post(services_.openTrashFolder);
     });
 }
 
 void FinderTrashClient::listItems(std::function<void(std::optional<std::vector<std::string>>)> completion) {
-    const auto ticket = generation();
-    listQueue_->async([this, weak = weak_from_this(), ticket, completion = std::move(completion)]() mutable {
-        const auto self = weak.lock();
-        if (!self)
-            return; // the client went; so did the store waiting for the answer
-        if (generation() != ticket) {
+    enqueue(*listQueue_, [this, completion = std::move(completion)](const auto& fresh) mutable {
+        if (!fresh()) {
             deliver(std::move(completion), std::optional<std::vector<std::string>>{});
             return;
         }
@@ -177,18 +153,14 @@ void FinderTrashClient::listItems(std::function<void(std::optional<std::vector<s
         }
         log_.info("废纸篓列表 count={}", {pub(std::to_string(result ? std::int64_t(result->size()) : -1))});
         // A listing invalidated while it ran is dropped without an answer.
-        if (generation() == ticket)
+        if (fresh())
             deliver(std::move(completion), std::move(result));
     });
 }
 
 void FinderTrashClient::reveal(const std::string& url) {
-    const auto ticket = generation();
-    listQueue_->async([this, weak = weak_from_this(), ticket, path = pathOf(url)] {
-        const auto self = weak.lock();
-        if (!self)
-            return; // the client went; so did the store waiting for the answer
-        if (generation() == ticket)
+    enqueue(*listQueue_, [this, path = pathOf(url)](const auto& fresh) {
+        if (fresh())
             reply(services_.finder.reveal(path), false);
     });
 }

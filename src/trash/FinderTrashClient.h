@@ -76,6 +76,9 @@ private:
     // Maps an event's error code (0: done) and logs the reply.
     FinderTrashOutcome reply(std::int32_t code, bool expectsCount) const;
     template <class T, class F> void deliver(F completion, T value);
+    // Runs `body(fresh)` on `queue` while the client lives; fresh() says whether no invalidate() came since
+    // the request was made.
+    template <class Body> void enqueue(platform::DispatchQueue& queue, Body body);
 
     Services services_;
     platform::Logger log_;
