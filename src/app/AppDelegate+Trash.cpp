@@ -156,10 +156,10 @@ void AppDelegate::stopTrashAndShelf() {
         trashStore_->stop();
 }
 
-void AppDelegate::openFinderWindow() {
+std::function<void()> AppDelegate::finderWindowOpener() {
+    if (!services_.fileOpener || !services_.completions)
+        return {};
     if (!finderNewWindowOpener_) {
-        if (!services_.fileOpener || !services_.completions)
-            return;
         finderNewWindowOpener_ = std::make_shared<FinderNewWindowOpener>(
             FinderNewWindowOpener::Services{.finder = trashFinder(),
                                             .workspace = services_.workspace,
@@ -172,7 +172,8 @@ void AppDelegate::openFinderWindow() {
                                             .completions = *services_.completions,
                                             .home = services_.paths.home()});
     }
-    finderNewWindowOpener_->openNewWindow();
+    // Built here on the main thread; the worker that runs it keeps it and the Finder it talks to alive.
+    return [opener = finderNewWindowOpener_, finder = trashFinder_] { opener->openNewWindow(); };
 }
 
 // ---- Drops

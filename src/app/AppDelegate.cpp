@@ -169,11 +169,7 @@ AppRuntime& AppDelegate::runtime() {
                                                                  .paths = services_.paths,
                                                                  .clickTrace = clickTrace_.get(),
                                                                  .hoverTrace = hoverTrace_.get(),
-                                                                 .openFinderWindow =
-                                                                     [weak = weak_from_this()] {
-                                                                         if (const auto self = weak.lock())
-                                                                             self->openFinderWindow();
-                                                                     }},
+                                                                 .openFinderWindow = finderWindowOpener()},
                                             [weak = weak_from_this()] {
                                                 const auto self = weak.lock();
                                                 return self && self->cachedAccessibilityTrusted_;

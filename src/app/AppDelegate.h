@@ -305,8 +305,9 @@ public:
     // Files dropped from outside on a strip target other than the Trash: the shelf, a pinned folder (moved
     // into it) or the folder zone (pinned there). AppDelegate+Strip.cpp.
     void commitStripDrop(const StripDropRouting::Target& target, const std::vector<std::string>& paths);
-    // Opens a new Finder window the way Finder would; blocking, for the window-action queue.
-    void openFinderWindow();
+    // What opens a new Finder window the way Finder would: blocking, for the window-action queue, and
+    // holding what it uses. Nothing without the file-opening and bounded-wait services.
+    std::function<void()> finderWindowOpener();
 
     // ---- Status menu (AppDelegate+StatusMenu.cpp)
     SettingsCoordinator& settingsCoordinator();

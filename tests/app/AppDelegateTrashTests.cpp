@@ -4,6 +4,7 @@
 #include "panels/TaskbarScreenOrchestrator.h"
 #include "platform/host/FreedesktopFinderScripting.h"
 #include "platform/sim/SimFinderScripting.h"
+#include "runtime/AppRuntime.h"
 #include "stores/AppSettingsStore.h"
 #include "strip/StripChip.h"
 #include "strip/VuzeStripView.h"
@@ -166,9 +167,15 @@ TEST_F(AppDelegateTrashTest, activatingFinderWithoutAWindowOpensItsPreferredFold
     std::filesystem::create_directories(home() / "Documents");
     platform.defaults.setPersistentDomain({{"NewWindowTarget", platform::PropertyValue(std::string("PfDo"))}},
                                           "com.apple.finder");
-    // No Finder answers the reopen event on this machine: the preference decides.
-    app.openFinderWindow();
-    run(1.0);
+    launch("com.apple.finder");
+    run(2.0);
+    const WindowID finderChip = WindowID::fallback("com.apple.finder");
+    ASSERT_TRUE(app.runtime().snapshot().windows.contains(finderChip));
+
+    // A click on Finder's application chip: no Finder answers the reopen event on this machine, so the
+    // preference decides.
+    app.runtime().performIntent(UserIntentAction::activate, finderChip);
+    run(2.0);
     ASSERT_FALSE(fileOpener.opened.empty());
     EXPECT_EQ(fileOpener.opened.back().file, home() / "Documents");
 }
