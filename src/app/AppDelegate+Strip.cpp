@@ -19,6 +19,7 @@
 #include "platform/SystemLog.h"
 #include "strip/VuzeStripView.h"
 #include "trash/ShelfStore.h"
+#include "trash/TrashChips.h"
 #include "trash/TrashStateStore.h"
 
 #include <QPainter>
@@ -165,7 +166,8 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
                                           double scale, ColorScheme scheme) {
                     if (const auto self = weak.lock())
                         self->paintZoneChip(painter, slot, chip, scale, scheme);
-                }},
+                },
+            .shelfTooltip = [&shelf = shelfStore()] { return shelfTooltip(shelf.itemPaths().size()); }},
         VuzeStripView::Surface{.stripSurfaceID = context.stripSurfaceID,
                                .displayUUID = context.displayUUID,
                                .colorScheme = colorSchemeFor(settingsStore_->appearanceMode()),

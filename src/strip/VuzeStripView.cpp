@@ -518,7 +518,7 @@ std::optional<std::string> VuzeStripView::tooltipTitle(const StripEntry& entry) 
         return name.empty() ? folder->path : name.string();
     }
     if (entry.is<StripEntry::Shelf>()) {
-        return "Shelf";
+        return services_.shelfTooltip ? services_.shelfTooltip() : "Shelf";
     }
     if (entry.is<StripEntry::Trash>()) {
         return "Trash";

@@ -95,6 +95,8 @@ public:
         FolderChipPainter paintFolderChip = {};
         // Draws the shelf and Trash chips; may be absent.
         FolderChipPainter paintZoneChip = {};
+        // The shelf chip's bubble, with the number of parked items; absent: "Shelf".
+        std::function<std::string()> shelfTooltip = {};
     };
     struct Surface {
         std::string stripSurfaceID;
@@ -158,7 +160,7 @@ public:
     const std::optional<platform::Rect>& hoveredAnchor() const { return hoveredAnchor_; }
     // The bubble the hovered chip asks for: only in the standard hover style, for a chip that has a title.
     std::optional<WindowTitleTooltipRequest> titleTooltipRequest() const;
-    // What a chip's bubble says: its application's name, the folder's name, "Shelf" or "Trash".
+    // What a chip's bubble says: its application's name, the folder's name, the shelf's line or "Trash".
     std::optional<std::string> tooltipTitle(const StripEntry& entry) const;
     // Rebuilds the projection, the chips and the layout from the current stores.
     void rebuild();
