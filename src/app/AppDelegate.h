@@ -42,6 +42,7 @@ class DispatchQueues;
 class Environment;
 class FileIcons;
 class HotKeys;
+class ProcessLauncher;
 class HttpClient;
 class Paths;
 class Pointer;
@@ -65,6 +66,7 @@ class AppDisplayNameCache;
 class LaunchAtLoginService;
 class NativeVuzePreferencesService;
 class SettingsCoordinator;
+class SettingsWindowController;
 class StatusMenuController;
 class StatusMenuView;
 class ScrollReverserMonitor;
@@ -184,6 +186,9 @@ public:
         platform::UpdateFramework* updates = nullptr;
         // Application icons; without them every chip shows the generic application icon.
         const platform::AppIcons* appIcons = nullptr;
+        // Starts programs that outlive this process; without it a language change cannot restart the
+        // application (it still quits).
+        platform::ProcessLauncher* launcher = nullptr;
         // A modal question of a message, an informative text and a destructive button beside "Cancel"; true
         // for the button. Without it the question is declined (and logged).
         std::function<bool(const std::string& message, const std::string& informative,
@@ -329,6 +334,12 @@ public:
     ScrollReverserMonitor* scrollReverser() const { return scrollReverser_.get(); }
     // The update wrapper, started once by the launch when the copy runs from a usable place.
     AppUpdateService& updateService();
+
+    // ---- Settings window (AppDelegate+Settings.cpp)
+    // The application's "Settings…": the one settings window, made on first use.
+    void showSettings();
+    SettingsWindowController& settingsWindowController();
+    SettingsWindowController* settingsWindow() const { return settingsWindowController_.get(); }
 
     // ---- State
     InstallLineage installLineage() const { return installLineage_; }
@@ -517,9 +528,10 @@ private:
     QMetaObject::Connection showTrashSubscription_;
     std::unique_ptr<GridPopupWindow> trashPopup_;
     std::unique_ptr<GridPopupWindow> shelfPopup_;
-    std::vector<QMetaObject::Connection> popupSubscriptions_;
     QRect shelfAnchor_;
     std::uint64_t shelfLoadGeneration_ = 0;
+    // Last: it reads the stores, the coordinator and the issue log until it goes.
+    std::unique_ptr<SettingsWindowController> settingsWindowController_;
 };
 
 } // namespace wrenfold
