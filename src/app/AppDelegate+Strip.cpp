@@ -163,9 +163,9 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
                 },
             .paintZoneChip =
                 [weak = weak_from_this()](QPainter& painter, const QRectF& slot, const StripChip& chip,
-                                          double scale, ColorScheme scheme) {
+                                          double scale, ColorScheme scheme, bool dropTargeted) {
                     if (const auto self = weak.lock())
-                        self->paintZoneChip(painter, slot, chip, scale, scheme);
+                        self->paintZoneChip(painter, slot, chip, scale, scheme, dropTargeted);
                 },
             .shelfTooltip = [&shelf = shelfStore()] { return shelfTooltip(shelf.itemPaths().size()); }},
         VuzeStripView::Surface{.stripSurfaceID = context.stripSurfaceID,

@@ -201,14 +201,16 @@ void AppDelegate::dropOnShelf(const std::vector<std::string>& paths) {
 // ---- Chips
 
 void AppDelegate::paintZoneChip(QPainter& painter, const QRectF& slot, const StripChip& chip, double scale,
-                                ColorScheme scheme) {
+                                ColorScheme scheme, bool dropTargeted) {
     if (chip.kind == StripChip::Kind::trash) {
-        paintTrashChip(painter, slot, {.isFull = trashStore().isFull()}, scale);
+        paintTrashChip(painter, slot, {.isFull = trashStore().isFull(), .isDropTargeted = dropTargeted},
+                       scale);
         return;
     }
     const auto& theme = VuzeThemeTokens::forColorScheme(scheme);
     paintShelfChip(painter, slot,
                    {.itemCount = shelfStore().itemPaths().size(),
+                    .isDropTargeted = dropTargeted,
                     .tileStyle = AppearanceOverrides(services_.environment).resolvedShelfTile(theme)},
                    scale, scheme);
 }

@@ -459,7 +459,7 @@ private:
     void startTrashAndShelf();
     void stopTrashAndShelf();
     void paintZoneChip(QPainter& painter, const QRectF& slot, const StripChip& chip, double scale,
-                       ColorScheme scheme);
+                       ColorScheme scheme, bool dropTargeted);
     std::optional<MenuModel> zoneChipMenu(const StripChip& chip);
     void closeTrashPopup();
     void closeShelfPopup();

@@ -841,6 +841,17 @@ bool VuzeStripView::dragAddsNewAppChip(const std::string& bundleID) const {
            bundleID != platform::kFinderBundleIdentifier && projection_.chipIDs(bundleID).empty();
 }
 
+std::optional<StripChip::Kind> VuzeStripView::dropTargetKind() const {
+    const auto& target = externalDrop_.target();
+    if (!externalDrop_.isHoverActive() || !target)
+        return std::nullopt;
+    if (std::holds_alternative<StripDropRouting::Trash>(*target))
+        return StripChip::Kind::trash;
+    if (std::holds_alternative<StripDropRouting::Stash>(*target))
+        return StripChip::Kind::shelf;
+    return std::nullopt;
+}
+
 StripFileDropDelegate::Inputs VuzeStripView::dropInputs() {
     using Target = StripDropRouting::Target;
     const StripFrameBox& box = *surface_.frames;
@@ -1016,6 +1027,7 @@ void VuzeStripView::paintRow(QPainter& painter) const {
                             .departing = departingChips(),
                             .paintFolderChip = services_.paintFolderChip,
                             .paintZoneChip = services_.paintZoneChip,
+                            .dropTargetKind = dropTargetKind(),
                             .colorScheme = surface_.colorScheme});
 }
 

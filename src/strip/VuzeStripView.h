@@ -94,7 +94,7 @@ public:
         // Draws the pinned folders' chips; may be absent.
         FolderChipPainter paintFolderChip = {};
         // Draws the shelf and Trash chips; may be absent.
-        FolderChipPainter paintZoneChip = {};
+        ZoneChipPainter paintZoneChip = {};
         // The shelf chip's bubble, with the number of parked items; absent: "Shelf".
         std::function<std::string()> shelfTooltip = {};
     };
@@ -217,6 +217,8 @@ private:
     void animateTransitions(const std::map<std::string, platform::Rect>& previousFrames,
                             const std::map<std::string, StripChip>& previousChips);
     std::vector<std::pair<StripChip, QRectF>> departingChips() const;
+    // The shelf or the Trash while files dragged from outside hover it.
+    std::optional<StripChip::Kind> dropTargetKind() const;
     StripFileDropDelegate::Inputs dropInputs();
     bool dragAddsNewAppChip(const std::string& bundleID) const;
     void keepDroppedApps(const std::vector<std::string>& bundleIDs, double x);

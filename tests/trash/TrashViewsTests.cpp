@@ -109,6 +109,12 @@ TEST(TrashChipTests, chipsDrawInTheirSlot) {
     EXPECT_NE(empty, full);
     EXPECT_EQ(qAlpha(empty.pixel(20, 2)), 0) << "the 40-point icon leaves the slot's top free";
     EXPECT_GT(qAlpha(empty.pixel(20, 27)), 200);
+    // As the drop target it grows by 1.08 from its bottom centre.
+    const auto targeted =
+        render([](QPainter& p, const QRectF& slot) { paintTrashChip(p, slot, {.isDropTargeted = true}, 1); });
+    EXPECT_EQ(qAlpha(empty.pixel(20, 7)), 0);
+    EXPECT_GT(qAlpha(targeted.pixel(20, 7)), 200);
+    EXPECT_EQ(qAlpha(targeted.pixel(20, 46)), qAlpha(empty.pixel(20, 46)));
 
     const auto shelf =
         render([](QPainter& p, const QRectF& slot) { paintShelfChip(p, slot, {}, 1, ColorScheme::light); });
