@@ -33,6 +33,7 @@ void AppDelegate::startApp() {
 
     runningApplicationStore_->start();
     runtime().start();
+    startTrashAndShelf();
     subscribeMessagingAndBadges();
     badgeStore_->start();
     if (auto* documentUsage = documentUsageStore())

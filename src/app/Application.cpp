@@ -30,6 +30,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSocketNotifier>
 #include <QSystemTrayIcon>
 
@@ -151,7 +152,18 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
                 alert.exec();
             },
         .appIcons = appIcons_.get(),
-        .launcher = launcher_.get()});
+        .launcher = launcher_.get(),
+        .confirmAlert =
+            [](const std::string& message, const std::string& informative, const std::string& button) {
+                QMessageBox alert(QMessageBox::NoIcon, QString::fromStdString(message),
+                                  QString::fromStdString(message));
+                alert.setInformativeText(QString::fromStdString(informative));
+                QPushButton* confirm =
+                    alert.addButton(QString::fromStdString(button), QMessageBox::DestructiveRole);
+                alert.setEscapeButton(alert.addButton(QMessageBox::Cancel));
+                alert.exec();
+                return alert.clickedButton() == confirm;
+            }});
     delegate_->finishLaunching();
     return {};
 }

@@ -585,7 +585,7 @@ std::optional<std::string> VuzeStripView::tooltipTitle(const StripEntry& entry) 
         return name.empty() ? folder->path : name.string();
     }
     if (entry.is<StripEntry::Shelf>()) {
-        return "Shelf";
+        return services_.shelfTooltip ? services_.shelfTooltip() : "Shelf";
     }
     if (entry.is<StripEntry::Trash>()) {
         return "Trash";
@@ -908,6 +908,16 @@ void VuzeStripView::secondaryClick(platform::Point point, QPoint global) {
 }
 
 void VuzeStripView::tap(const StripChip& chip) {
+    if ((chip.kind == StripChip::Kind::shelf || chip.kind == StripChip::Kind::trash) && callbacks_.onZoneChipTap) {
+        const auto slot = std::ranges::find(layout_.slots, chip.entryID, &StripRowLayout::Slot::id);
+        if (slot != layout_.slots.end()) {
+            const auto& f = slot->frame;
+            const QRect local(QPoint(int(f.origin.x), int(f.origin.y)),
+                              QSize(int(f.size.width), int(f.size.height)));
+            callbacks_.onZoneChipTap(chip, QRect(mapToGlobal(local.topLeft()), local.size()));
+        }
+        return;
+    }
     AppRuntime& runtime = stores_.runtime;
     if (chip.window) {
         WindowChipIntents::handleTap(
@@ -985,6 +995,17 @@ bool VuzeStripView::dragAddsNewAppChip(const std::string& bundleID) const {
            bundleID != platform::kFinderBundleIdentifier && projection_.chipIDs(bundleID).empty();
 }
 
+std::optional<StripChip::Kind> VuzeStripView::dropTargetKind() const {
+    const auto& target = externalDrop_.target();
+    if (!externalDrop_.isHoverActive() || !target)
+        return std::nullopt;
+    if (std::holds_alternative<StripDropRouting::Trash>(*target))
+        return StripChip::Kind::trash;
+    if (std::holds_alternative<StripDropRouting::Stash>(*target))
+        return StripChip::Kind::shelf;
+    return std::nullopt;
+}
+
 StripFileDropDelegate::Inputs VuzeStripView::dropInputs() {
     using Target = StripDropRouting::Target;
     const StripFrameBox& box = *surface_.frames;
@@ -1019,6 +1040,8 @@ StripFileDropDelegate::Inputs VuzeStripView::dropInputs() {
         }
         externalDrop_.updateGhost(target, bundleID, pinsFolders, location.x);
     };
+    inputs.onCommitTrash = callbacks_.onCommitTrash;
+    inputs.onCommit = callbacks_.onCommitDrop;
     inputs.onCommitApplications = [this](const std::vector<QUrl>& urls, platform::Point location) {
         std::vector<std::string> bundleIDs;
         for (const QUrl& url : urls) {
@@ -1157,6 +1180,8 @@ void VuzeStripView::paintRow(QPainter& painter) const {
                             .usesLiquidGlass = surface_.usesLiquidGlass,
                             .departing = departingChips(),
                             .paintFolderChip = services_.paintFolderChip,
+                            .paintZoneChip = services_.paintZoneChip,
+                            .dropTargetKind = dropTargetKind(),
                             .colorScheme = surface_.colorScheme});
 }
 

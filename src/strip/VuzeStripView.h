@@ -106,6 +106,10 @@ public:
         HoverTrace* hoverTrace = nullptr;
         // Draws the pinned folders' chips; may be absent.
         FolderChipPainter paintFolderChip = {};
+        // Draws the shelf and Trash chips; may be absent.
+        ZoneChipPainter paintZoneChip = {};
+        // The shelf chip's bubble, with the number of parked items; absent: "Shelf".
+        std::function<std::string()> shelfTooltip = {};
     };
     struct Surface {
         std::string stripSurfaceID;
@@ -137,6 +141,11 @@ public:
         std::function<void(const std::string& path, const platform::Rect& anchor)> onFolderPopupToggle;
         // A force or middle click on a Finder window's chip: the folder that window shows, as a pop-up.
         std::function<void(const StripItem& item, const platform::Rect& anchor)> onFinderWindowPreview;
+        // A click on the shelf or Trash chip, with the chip's slot in Qt's global coordinates.
+        std::function<void(const StripChip& chip, const QRect& globalSlot)> onZoneChipTap;
+        // Files dropped from outside: on the Trash, and on any other target (a folder, a new pin, the shelf).
+        std::function<void(const std::vector<QUrl>&)> onCommitTrash;
+        std::function<void(const StripDropRouting::Target&, const std::vector<QUrl>&)> onCommitDrop;
     };
 
     VuzeStripView(Stores stores, Services services, Surface surface, Callbacks callbacks = {},
@@ -171,7 +180,7 @@ public:
     const std::optional<platform::Rect>& hoveredAnchor() const { return hoveredAnchor_; }
     // The bubble the hovered chip asks for: only in the standard hover style, for a chip that has a title.
     std::optional<WindowTitleTooltipRequest> titleTooltipRequest() const;
-    // What a chip's bubble says: its application's name, the folder's name, "Shelf" or "Trash".
+    // What a chip's bubble says: its application's name, the folder's name, the shelf's line or "Trash".
     std::optional<std::string> tooltipTitle(const StripEntry& entry) const;
     // Rebuilds the projection, the chips and the layout from the current stores.
     void rebuild();
@@ -240,6 +249,8 @@ private:
     void animateTransitions(const std::map<std::string, platform::Rect>& previousFrames,
                             const std::map<std::string, StripChip>& previousChips);
     std::vector<std::pair<StripChip, QRectF>> departingChips() const;
+    // The shelf or the Trash while files dragged from outside hover it.
+    std::optional<StripChip::Kind> dropTargetKind() const;
     StripFileDropDelegate::Inputs dropInputs();
     bool dragAddsNewAppChip(const std::string& bundleID) const;
     void keepDroppedApps(const std::vector<std::string>& bundleIDs, double x);
