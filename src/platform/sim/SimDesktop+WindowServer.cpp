@@ -18,9 +18,8 @@ PropertyDictionary SimDesktop::World::windowInfo(const WindowRecord& window) con
         {std::string(windowlist::kAlpha), window.desc.alpha},
         {std::string(windowlist::kBounds), windowlist::boundsDictionary(window.desc.frame)},
     };
-    const auto app =
-        std::ranges::find_if(applications, [&](const auto& a) { return a.info.pid == window.desc.owner; });
-    if (app != applications.end() && app->info.localizedName) {
+    const auto* app = application(window.desc.owner);
+    if (app && app->info.localizedName) {
         info[std::string(windowlist::kOwnerName)] = *app->info.localizedName;
     }
     if (window.desc.title)
