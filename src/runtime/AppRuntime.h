@@ -99,7 +99,7 @@ public:
     const PlatformActionExecutor& actionExecutor() const { return actionExecutor_; }
 
     // ---- Snapshot application and feedback
-    void applySnapshot(const VuzeSnapshot& snapshot);
+    void applySnapshot(VuzeSnapshot snapshot);
     void pruneOptimisticStates(platform::TimeInterval now);
     bool shouldKeepOptimisticState(const std::string& windowID, const OptimisticWindowState& state,
                                    platform::TimeInterval now) const;
