@@ -1,6 +1,14 @@
 #include "accessibility/AXElementCache.h"
 
+#include <limits>
+
 namespace wrenfold {
+
+namespace {
+
+constexpr platform::WindowNumber kLastWindowNumber = std::numeric_limits<platform::WindowNumber>::max();
+
+} // namespace
 
 std::optional<platform::AXElement> AXElementCache::element(platform::Pid pid,
                                                            platform::WindowNumber windowNumber) const {
@@ -26,14 +34,16 @@ void AXElementCache::remove(platform::Pid pid, platform::WindowNumber windowNumb
 
 void AXElementCache::prune(platform::Pid pid, const platform::WindowNumberSet& keeping) {
     std::lock_guard guard(lock_);
-    std::erase_if(elements_, [&](const auto& entry) {
-        return entry.first.pid == pid && !keeping.contains(entry.first.cgWindowID);
-    });
+    // Only this process's range is walked: a pass prunes every application, so a whole-map walk would make
+    // it quadratic in windows.
+    const auto end = elements_.upper_bound(Key{pid, kLastWindowNumber});
+    for (auto it = elements_.lower_bound(Key{pid, 0}); it != end;)
+        it = keeping.contains(it->first.cgWindowID) ? std::next(it) : elements_.erase(it);
 }
 
 void AXElementCache::removeAll(platform::Pid pid) {
     std::lock_guard guard(lock_);
-    std::erase_if(elements_, [pid](const auto& entry) { return entry.first.pid == pid; });
+    elements_.erase(elements_.lower_bound(Key{pid, 0}), elements_.upper_bound(Key{pid, kLastWindowNumber}));
 }
 
 } // namespace wrenfold

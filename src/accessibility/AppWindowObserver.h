@@ -75,8 +75,9 @@ public:
 
     Registration subscribeWindow(const platform::AXElement& element, platform::WindowNumber windowNumber);
     // Drops the registrations of windows whose numbers are not kept (they left the window list).
-    std::vector<WindowSubscriptionLedger::Removal> forgetWindows(const platform::WindowNumberSet& keeping) {
-        return subscriptions_.removeAllExcept(keeping);
+    std::vector<WindowSubscriptionLedger::Removal>
+    forgetWindows(const std::function<bool(platform::WindowNumber)>& keeps) {
+        return subscriptions_.removeAllExcept(keeps);
     }
     // Runs a due retry for a candidate of this application; nothing otherwise.
     std::optional<WindowSubscriptionAttemptReport>

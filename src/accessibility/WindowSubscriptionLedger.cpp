@@ -143,10 +143,10 @@ void WindowSubscriptionLedger::removeAll() {
 }
 
 std::vector<WindowSubscriptionLedger::Removal>
-WindowSubscriptionLedger::removeAllExcept(const platform::WindowNumberSet& keeping) {
+WindowSubscriptionLedger::removeAllExcept(const std::function<bool(platform::WindowNumber)>& keeps) {
     std::vector<Removal> removed;
     for (auto it = records_.begin(); it != records_.end();) {
-        if (keeping.contains(it->first)) {
+        if (keeps(it->first)) {
             ++it;
             continue;
         }

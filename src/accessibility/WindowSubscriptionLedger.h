@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -102,7 +103,7 @@ public:
     // Forgets every record and element; the instance counter goes on.
     void removeAll();
     // Forgets the records of every window number not kept, with their elements; the removed ones ascending.
-    std::vector<Removal> removeAllExcept(const platform::WindowNumberSet& keeping);
+    std::vector<Removal> removeAllExcept(const std::function<bool(platform::WindowNumber)>& keeps);
 
     const Record* record(platform::WindowNumber windowNumber) const;
     // The window number the element was registered under by an initial or renewal attempt.

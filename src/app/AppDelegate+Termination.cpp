@@ -9,6 +9,7 @@
 #include "chips/DocumentUsageStore.h"
 #include "diagnostics/IssueLog.h"
 #include "platform/SystemLog.h"
+#include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
 #include "runtime/AppRuntime.h"
 #include "statusmenu/ScrollReverserMonitor.h"
@@ -35,6 +36,8 @@ void AppDelegate::suspendPanelsAndStores() {
     scrollReverser_.reset();
     if (auto window = std::move(welcomeWindow_))
         window->closeQuietly();
+    // What was saved while stopping is on disk before the process goes.
+    services_.defaults.flush();
 }
 
 void AppDelegate::didBecomeActive() {
@@ -92,6 +95,8 @@ void AppDelegate::willTerminate() {
     // Quitting is no answer to the welcome guide: it is offered again at the next start.
     if (auto window = std::move(welcomeWindow_))
         window->closeQuietly();
+    // What was saved while stopping is on disk before the process goes.
+    services_.defaults.flush();
 }
 
 void AppDelegate::setActivationPolicy(PermissionActivationPolicy policy) {

@@ -23,6 +23,7 @@
 #include "folders/FolderIconResolver.h"
 #include "folders/PinnedFolderCoverStore.h"
 #include "folders/PinnedFolderStore.h"
+#include "inventory/AppTracker.h"
 #include "model/AppDisplayNameCache.h"
 #include "model/AppNameRegistry.h"
 #include "model/EnvironmentSwitch.h"

@@ -73,7 +73,8 @@ Application::Application()
       queues_(std::make_unique<platform::ThreadDispatchQueues>()) {
     LaunchEnvironmentScrub::unsetInheritedTerminalVariables(*environment_);
     paths_ = std::make_unique<platform::Paths>(platform::Paths::fromEnvironment(*environment_));
-    defaults_ = std::make_unique<platform::FileUserDefaults>(paths_->preferences(), *log_);
+    defaults_ = std::make_unique<platform::FileUserDefaults>(paths_->preferences(), *log_,
+                                                             platform::FileUserDefaults::Writes::background);
     platform::setSymbolLog(log_.get());
 }
 

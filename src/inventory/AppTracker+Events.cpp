@@ -167,8 +167,8 @@ void AppTracker::completeEventRead(platform::Pid pid, const PendingEventRead& pe
         return;
     if (outcome == EventReadOutcome::changed ||
         (pending.source == InventoryReconcileSource::frontmostPoll &&
-         acquisition.snapshot.onScreenWindowIDs != lastOnScreenCGIDs_))
-        rebuildSnapshot(acquisition.snapshot.onScreenWindowIDs);
+         acquisition.snapshot->onScreenWindowIDs != lastOnScreenCGIDs_))
+        rebuildSnapshot(acquisition.snapshot->onScreenWindowIDs);
     flushTrailingEventSource(pid);
     rearmAbsenceProbeTimer(pid);
 }

@@ -425,11 +425,12 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
 
     // Registrations of windows that left the list; a failed capture proves nothing.
     if (!cgSnapshot.captureFailed && tracking->observer) {
-        auto keeping = cgSnapshot.allWindowIDs;
-        keeping.insert(newOrder.begin(), newOrder.end());
-        keeping.insert(axWindowNumbers.begin(), axWindowNumbers.end());
+        const WindowNumberSet seated(newOrder.begin(), newOrder.end());
+        const auto keeps = [&](platform::WindowNumber n) {
+            return cgSnapshot.allWindowIDs.contains(n) || seated.contains(n) || axWindowNumbers.contains(n);
+        };
         std::vector<std::pair<platform::WindowNumber, std::uint64_t>> removed;
-        for (const auto& removal : tracking->observer->forgetWindows(keeping))
+        for (const auto& removal : tracking->observer->forgetWindows(keeps))
             removed.emplace_back(removal.cgWindowID, removal.instanceID.value_or(0));
         diagnostics_.registrationsLeftCG(context, pid, bundleID, std::move(removed));
     }

@@ -10,6 +10,7 @@
 #include "inventory/AbsentSeatProber.h"
 #include "inventory/AppEntry.h"
 #include "inventory/AppTrackerCGWindowSnapshot.h"
+#include "inventory/AppTrackerServices.h"
 #include "inventory/AppTrackerSwitches.h"
 #include "inventory/DiagnosticAdmissionRecord.h"
 #include "inventory/ReconcileDiagnostics.h"
@@ -68,27 +69,7 @@ public:
     // What the sessionStart event says about this program.
     using SessionInfo = wrenfold::SessionInfo;
 
-    struct Services {
-        platform::Clock& clock;
-        platform::Scheduler& scheduler;
-        platform::DispatchQueues& queues;
-        const platform::Environment& environment;
-        platform::SystemLog& systemLog;
-        platform::Workspace& workspace;
-        platform::Accessibility& accessibility;
-        platform::WindowServer& windowServer;
-        platform::Displays& displays;
-        platform::Processes& processes;
-        WindowInventoryAnomalyLog& inventoryLog;
-        IssueLog& issueLog;
-        AXElementCache& elementCache;
-        std::shared_ptr<WindowSubscriptionInstanceIDs> subscriptionInstanceIDs;
-        SessionInfo session;
-        // One line of standard output (the reconcile's tab-fold lines).
-        std::function<void(const std::string&)> printLine;
-        // The display topology store's current table; without one the tracker knows no displays.
-        DisplayTableProvider displayTableProvider;
-    };
+    using Services = AppTrackerServices;
 
     // A window destroyed at most this long ago counts as gone although the window list still has it.
     static constexpr platform::TimeInterval kDestroyedRecently = 3.0;

@@ -99,12 +99,13 @@ public:
                            const std::optional<std::string>& absenceEpisodeID);
 
     // The round's windows as the creation records describe them.
+    // Views of the round's own data, read only by the lines that are written; nothing is copied for a round.
     struct RoundWindows {
-        std::vector<AXWindowSnapshot> eligible;
-        WindowNumberSet onScreen;
+        const std::vector<AXWindowSnapshot>& eligible;
+        const WindowNumberSet& onScreen;
         // The application's numbers in the round's window list.
-        WindowNumberSet listed;
-        WindowNumberSet shadowPoolBefore;
+        const WindowNumberSet& listed;
+        const WindowNumberSet& shadowPoolBefore;
     };
     struct SeatCreation {
         platform::Pid pid = 0;

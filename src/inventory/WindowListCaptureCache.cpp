@@ -23,7 +23,7 @@ CGSnapshotReuseTicket WindowListCaptureCache::makeTicket(const ApplicationState&
     ticket.input = {
         .reuseEnabled = reuseEnabled_,
         .hasCache = cachedSnapshot_.has_value() && cachedProbeIDs_.has_value(),
-        .cachedCaptureFailed = !cachedSnapshot_ || cachedSnapshot_->captureFailed,
+        .cachedCaptureFailed = !cachedSnapshot_ || (*cachedSnapshot_)->captureFailed,
         .cacheAge = now - cachedAtUptime_,
         .generationMatches = eventGeneration_ == cachedGeneration_,
         .hasAbsenceClock = application.hasAbsenceClock,
@@ -61,7 +61,7 @@ CGSnapshotAcquisition WindowListCaptureCache::acquire(const CGSnapshotReuseTicke
     if (verdict == Verdict::reuse && ticket.cachedSnapshot &&
         probeIDs == ticket.cachedProbeIDs.value_or(WindowNumberSet{})) {
         // A window of the read that the cached list had below the normal layer may have moved up since.
-        const auto& below = ticket.cachedSnapshot->belowNormalLayerWindowIDs;
+        const auto& below = (*ticket.cachedSnapshot)->belowNormalLayerWindowIDs;
         const bool readWindowBelow =
             axRead && std::ranges::any_of(*axRead, [&below](const AXWindowSnapshot& window) {
                 return window.cgWindowID && below.contains(*window.cgWindowID);

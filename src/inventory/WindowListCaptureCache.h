@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 
 namespace wrenfold {
@@ -15,11 +16,31 @@ class Clock;
 class Environment;
 } // namespace platform
 
+// One capture held by the cache, the tickets made from it and the reads that reuse it. It never changes once
+// made, so handing it on copies a pointer, not the whole window list; it compares by what it holds.
+class SharedCGWindowSnapshot {
+public:
+    SharedCGWindowSnapshot(AppTrackerCGWindowSnapshot snapshot)
+        : snapshot_(std::make_shared<const AppTrackerCGWindowSnapshot>(std::move(snapshot))) {}
+
+    const AppTrackerCGWindowSnapshot& get() const { return *snapshot_; }
+    operator const AppTrackerCGWindowSnapshot&() const { return *snapshot_; }
+    const AppTrackerCGWindowSnapshot* operator->() const { return snapshot_.get(); }
+
+    bool operator==(const SharedCGWindowSnapshot& other) const {
+        return snapshot_ == other.snapshot_ || *snapshot_ == *other.snapshot_;
+    }
+    bool operator==(const AppTrackerCGWindowSnapshot& other) const { return *snapshot_ == other; }
+
+private:
+    std::shared_ptr<const AppTrackerCGWindowSnapshot> snapshot_;
+};
+
 // What an event read takes off the main thread: the reuse decision's input and copies of the cache as it was
 // when the read started.
 struct CGSnapshotReuseTicket {
     CGSnapshotReuseDecision::Input input;
-    std::optional<AppTrackerCGWindowSnapshot> cachedSnapshot;
+    std::optional<SharedCGWindowSnapshot> cachedSnapshot;
     std::optional<WindowNumberSet> cachedProbeIDs;
     double uptime = 0;
     std::uint64_t generation = 0;
@@ -28,7 +49,7 @@ struct CGSnapshotReuseTicket {
 
 // The capture a read ended up with.
 struct CGSnapshotAcquisition {
-    AppTrackerCGWindowSnapshot snapshot;
+    SharedCGWindowSnapshot snapshot;
     // The on-screen window numbers read with it; none when they were not read.
     std::optional<WindowNumberSet> probeIDs;
     // Captured now rather than reused.
@@ -87,7 +108,7 @@ private:
     CGSnapshotProvider snapshotProvider_;
     OnScreenWindowIDsProvider onScreenProvider_;
     std::uint64_t eventGeneration_ = 0;
-    std::optional<AppTrackerCGWindowSnapshot> cachedSnapshot_;
+    std::optional<SharedCGWindowSnapshot> cachedSnapshot_;
     std::optional<WindowNumberSet> cachedProbeIDs_;
     double cachedAtUptime_ = -std::numeric_limits<double>::infinity();
     std::uint64_t cachedGeneration_ = 0;

@@ -3,6 +3,8 @@
 #include "model/WindowID.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace wrenfold {
 
@@ -10,85 +12,150 @@ namespace {
 
 using Order = std::vector<std::string>;
 
-// Insertion into the order being built, recording the placement.
+// Insertion into the order being built, recording the placement. The order is a linked list and every
+// chip's application is resolved once, so placing a chip costs a lookup rather than a walk of the order;
+// only a kept rank still walks it, once per newly seen ranked application.
 class Placer {
 public:
-    Placer(Order order, const StripOrdering::AppKeys& appKeys, const StripOrdering::KeySet& headPreferred,
-           const StripOrdering::KeptRanks& ranks)
-        : order_(std::move(order)), appKeys_(appKeys), headPreferred_(headPreferred), ranks_(ranks) {}
+    Placer(const Order& kept, const StripOrdering::AppKeys& appKeys,
+           const StripOrdering::KeySet& headPreferred, const StripOrdering::KeptRanks& ranks)
+        : appKeys_(appKeys), headPreferred_(headPreferred), ranks_(ranks) {
+        nodes_.push_back({}); // the sentinel: its `next` is the first chip, its `prev` the last
+        for (const auto& chipID : kept) {
+            const auto node = makeNode(chipID);
+            link(node, nodes_[kSentinel].prev);
+            if (nodes_[node].key >= 0)
+                lastOfKey_.insert_or_assign(nodes_[node].key, node);
+            if (nodes_[node].headPreferred)
+                lastHeadPreferred_ = node;
+        }
+        keptCount_ = nodes_.size() - 1;
+    }
 
     void place(const std::string& chipID) {
         using Reason = StripOrdering::PlacementReason;
-        const std::optional<std::string> key = keyOf(chipID);
-        if (!key) {
-            insert(chipID, order_.size(), Reason::tail);
-        } else if (const auto sibling = lastWhere([&](const auto& k) { return k == *key; })) {
-            insert(chipID, *sibling + 1, Reason::sameAppSibling);
-        } else if (headPreferred_.contains(*key)) {
-            insert(chipID, afterLastHeadPreferred(), Reason::headPreferred);
-        } else if (const auto rank = ranks_.find(*key); rank != ranks_.end()) {
-            insert(chipID, rankedPosition(rank->second), Reason::stableKeptRank);
+        const auto node = makeNode(chipID);
+        const auto& chip = nodes_[node];
+        const auto last = nodes_[kSentinel].prev;
+        if (chip.key < 0) {
+            insert(node, last, Reason::tail);
+        } else if (const auto sibling = lastOfKey_.find(chip.key); sibling != lastOfKey_.end()) {
+            insert(node, sibling->second, Reason::sameAppSibling);
+        } else if (chip.headPreferred) {
+            insert(node, lastHeadPreferred_, Reason::headPreferred);
+        } else if (chip.rank) {
+            insert(node, rankedPredecessor(*chip.rank), Reason::stableKeptRank);
         } else {
-            insert(chipID, order_.size(), Reason::tail);
+            insert(node, last, Reason::tail);
         }
     }
 
-    StripOrdering::PlaceResult result() && { return {std::move(order_), std::move(placements_)}; }
+    StripOrdering::PlaceResult result() && {
+        StripOrdering::PlaceResult result;
+        std::vector<std::size_t> position(nodes_.size());
+        result.order.reserve(nodes_.size() - 1);
+        for (auto node = nodes_[kSentinel].next; node != kSentinel; node = nodes_[node].next) {
+            position[node] = result.order.size();
+            result.order.push_back(std::move(nodes_[node].chipID));
+        }
+        // A placement's index is where it went in the order as it stood then: the chips already there that
+        // end up before it, counted over final positions.
+        std::vector<std::size_t> counts(result.order.size() + 1, 0);
+        const auto add = [&](std::size_t at) {
+            for (auto i = at + 1; i < counts.size(); i += i & (~i + 1))
+                ++counts[i];
+        };
+        const auto countBefore = [&](std::size_t at) {
+            std::size_t total = 0;
+            for (auto i = at; i > 0; i -= i & (~i + 1))
+                total += counts[i];
+            return total;
+        };
+        for (std::size_t node = 1; node <= keptCount_; ++node)
+            add(position[node]);
+        for (const auto& [node, reason] : insertions_) {
+            const auto at = position[node];
+            result.placements.push_back(
+                {result.order[at], static_cast<std::int64_t>(countBefore(at)), reason});
+            add(at);
+        }
+        return result;
+    }
 
 private:
-    std::optional<std::string> keyOf(const std::string& chipID) const {
-        const auto it = appKeys_.find(chipID);
-        return it == appKeys_.end() ? std::nullopt : std::optional(it->second);
-    }
+    static constexpr std::size_t kSentinel = 0;
 
-    std::optional<std::int64_t> rankOf(const std::string& chipID) const {
-        const std::optional<std::string> key = keyOf(chipID);
-        if (!key) {
-            return std::nullopt;
+    struct Node {
+        std::string chipID;
+        // The application's number in this placement (-1: none), whether it is head-preferred, its rank.
+        int key = -1;
+        bool headPreferred = false;
+        std::optional<std::int64_t> rank;
+        std::size_t prev = kSentinel;
+        std::size_t next = kSentinel;
+    };
+
+    std::size_t makeNode(const std::string& chipID) {
+        Node node;
+        node.chipID = chipID;
+        if (const auto key = appKeys_.find(chipID); key != appKeys_.end()) {
+            node.key =
+                keyNumbers_.try_emplace(key->second, static_cast<int>(keyNumbers_.size())).first->second;
+            node.headPreferred = headPreferred_.contains(key->second);
+            if (const auto rank = ranks_.find(key->second); rank != ranks_.end())
+                node.rank = rank->second;
         }
-        const auto it = ranks_.find(*key);
-        return it == ranks_.end() ? std::nullopt : std::optional(it->second);
+        nodes_.push_back(std::move(node));
+        return nodes_.size() - 1;
     }
 
-    // The index of the last chip with an application key that satisfies `matches`.
-    template <class Predicate> std::optional<std::size_t> lastWhere(Predicate matches) const {
-        for (std::size_t i = order_.size(); i-- > 0;) {
-            if (const std::optional<std::string> key = keyOf(order_[i]); key && matches(*key)) {
-                return i;
-            }
+    void link(std::size_t node, std::size_t after) {
+        const auto before = nodes_[after].next;
+        nodes_[node].prev = after;
+        nodes_[node].next = before;
+        nodes_[after].next = node;
+        nodes_[before].prev = node;
+    }
+
+    // The chip is the last of its application (it went right after the former last, or is its first), and
+    // the last head-preferred one when it follows the former last or is the first.
+    void noteLinked(std::size_t node) {
+        const auto& chip = nodes_[node];
+        if (chip.key >= 0)
+            lastOfKey_.insert_or_assign(chip.key, node);
+        if (chip.headPreferred && (lastHeadPreferred_ == kSentinel || chip.prev == lastHeadPreferred_))
+            lastHeadPreferred_ = node;
+    }
+
+    // After the last chip ranked at or below `rank`; else before the first ranked chip; else after the
+    // last head-preferred chip.
+    std::size_t rankedPredecessor(std::int64_t rank) const {
+        for (auto node = nodes_[kSentinel].prev; node != kSentinel; node = nodes_[node].prev) {
+            if (nodes_[node].rank && *nodes_[node].rank <= rank)
+                return node;
         }
-        return std::nullopt;
-    }
-
-    std::size_t afterLastHeadPreferred() const {
-        const auto last = lastWhere([&](const auto& key) { return headPreferred_.contains(key); });
-        return last ? *last + 1 : 0;
-    }
-
-    std::size_t rankedPosition(std::int64_t rank) const {
-        for (std::size_t i = order_.size(); i-- > 0;) {
-            if (const auto other = rankOf(order_[i]); other && *other <= rank) {
-                return i + 1;
-            }
+        for (auto node = nodes_[kSentinel].next; node != kSentinel; node = nodes_[node].next) {
+            if (nodes_[node].rank)
+                return nodes_[node].prev;
         }
-        const auto firstRanked =
-            std::find_if(order_.begin(), order_.end(), [&](const std::string& chip) { return rankOf(chip); });
-        if (firstRanked != order_.end()) {
-            return static_cast<std::size_t>(firstRanked - order_.begin());
-        }
-        return afterLastHeadPreferred();
+        return lastHeadPreferred_;
     }
 
-    void insert(const std::string& chipID, std::size_t index, StripOrdering::PlacementReason reason) {
-        order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(index), chipID);
-        placements_.push_back({chipID, static_cast<std::int64_t>(index), reason});
+    void insert(std::size_t node, std::size_t after, StripOrdering::PlacementReason reason) {
+        link(node, after);
+        noteLinked(node);
+        insertions_.emplace_back(node, reason);
     }
 
-    Order order_;
-    std::vector<StripOrdering::Placement> placements_;
     const StripOrdering::AppKeys& appKeys_;
     const StripOrdering::KeySet& headPreferred_;
     const StripOrdering::KeptRanks& ranks_;
+    std::vector<Node> nodes_;
+    std::size_t keptCount_ = 0;
+    std::map<std::string_view, int, std::less<>> keyNumbers_;
+    std::unordered_map<int, std::size_t> lastOfKey_;
+    std::size_t lastHeadPreferred_ = kSentinel;
+    std::vector<std::pair<std::size_t, StripOrdering::PlacementReason>> insertions_;
 };
 
 bool contains(const Order& order, const std::string& id) {
@@ -100,13 +167,13 @@ bool contains(const Order& order, const std::string& id) {
 StripOrdering::PlaceResult StripOrdering::place(const Order& previousOrder, const Order& liveIDs,
                                                 const AppKeys& appKeyByChip, const KeySet& headPreferredKeys,
                                                 const KeptRanks& keptRankByKey) {
-    const KeySet live(liveIDs.begin(), liveIDs.end());
-    const KeySet previous(previousOrder.begin(), previousOrder.end());
+    const std::unordered_set<std::string_view> live(liveIDs.begin(), liveIDs.end());
+    const std::unordered_set<std::string_view> previous(previousOrder.begin(), previousOrder.end());
     Order kept;
     std::copy_if(previousOrder.begin(), previousOrder.end(), std::back_inserter(kept),
                  [&](const std::string& id) { return live.contains(id); });
 
-    Placer placer(std::move(kept), appKeyByChip, headPreferredKeys, keptRankByKey);
+    Placer placer(kept, appKeyByChip, headPreferredKeys, keptRankByKey);
     for (const std::string& id : liveIDs) {
         if (!previous.contains(id)) {
             placer.place(id);

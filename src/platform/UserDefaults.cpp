@@ -60,6 +60,13 @@ void UserDefaults::changeLocked(std::string_view name, DomainChange change) {
     storeDomain(name, change, domain.values);
 }
 
+void UserDefaults::updateLoadedDomain(std::string_view name,
+                                      const std::function<void(std::optional<PropertyDictionary>&)>& update) {
+    std::lock_guard lock(mutex_);
+    if (const auto it = domains_.find(name); it != domains_.end() && it->second.loaded)
+        update(it->second.values);
+}
+
 void UserDefaults::set(std::string_view key, PropertyValue value) {
     std::lock_guard lock(mutex_);
     changeLocked(standardDomain_, SetDomainKey{std::string(key), std::move(value)});

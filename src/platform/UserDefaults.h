@@ -2,6 +2,7 @@
 
 #include "platform/PropertyValue.h"
 
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -62,6 +63,10 @@ public:
     void setPersistentDomain(PropertyDictionary values, std::string_view name);
     void removePersistentDomain(std::string_view name);
 
+    // Returns once every change made so far is in storage; storage that stores each change as it is made
+    // has nothing to wait for.
+    virtual void flush() {}
+
 protected:
     // Reads a domain from storage: nothing when it is absent.
     virtual std::optional<PropertyDictionary> loadDomain(std::string_view name) const = 0;
@@ -69,6 +74,10 @@ protected:
     // other writers stored since it was read replaces it with the merged domain it now keeps.
     virtual void storeDomain(std::string_view name, const DomainChange& change,
                              std::optional<PropertyDictionary>& values) = 0;
+    // Lets storage that stores later replace a loaded domain with what it now keeps; an unloaded domain is
+    // left to be read when first used.
+    void updateLoadedDomain(std::string_view name,
+                            const std::function<void(std::optional<PropertyDictionary>&)>& update);
 
 private:
     struct Domain {

@@ -1,5 +1,6 @@
 #include "accessibility/AXWindowFrameWriter.h"
 #include "accessibility/AXWindowReader.h"
+#include "inventory/AppTracker.h"
 #include "platform/DispatchQueue.h"
 #include "runtime/AppRuntime.h"
 

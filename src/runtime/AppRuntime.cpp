@@ -1,5 +1,6 @@
 #include "runtime/AppRuntime.h"
 
+#include "inventory/AppTracker.h"
 #include "model/EnvironmentSwitch.h"
 #include "model/LifecycleActionPlanner.h"
 #include "platform/Clock.h"
@@ -82,16 +83,18 @@ void AppRuntime::start() {
     // Snapshots reach the runtime on a later main-thread turn; one posted before a shutdown and delivered
     // after it belongs to the old subscription and is dropped.
     const auto generation = ++subscriptionGeneration_;
-    auto deliver = weakly([this, generation](const VuzeSnapshot& snapshot) {
+    // The one copy a publication costs is the one the posted turn carries; it is moved on from there.
+    auto deliver = weakly([this, generation](VuzeSnapshot&& snapshot) {
         if (generation == subscriptionGeneration_)
-            applySnapshot(snapshot);
+            applySnapshot(std::move(snapshot));
     });
     auto& scheduler = scheduler_;
-    snapshotSubscription_ = connect(tracker_.get(), &AppTracker::snapshotChanged, this,
-                                    [&scheduler, deliver](const VuzeSnapshot& snapshot) {
-                                        scheduler.post([deliver, snapshot]() mutable { deliver(snapshot); });
-                                    });
-    scheduler.post([deliver, snapshot = tracker_->snapshot()]() mutable { deliver(snapshot); });
+    snapshotSubscription_ =
+        connect(tracker_.get(), &AppTracker::snapshotChanged, this,
+                [&scheduler, deliver](const VuzeSnapshot& snapshot) {
+                    scheduler.post([deliver, copy = snapshot]() mutable { deliver(std::move(copy)); });
+                });
+    scheduler.post([deliver, snapshot = tracker_->snapshot()]() mutable { deliver(std::move(snapshot)); });
     updateFeedbackTimer();
 }
 
@@ -109,15 +112,15 @@ void AppRuntime::shutdown() {
     launchSessions_.cancelAll();
 }
 
-void AppRuntime::applySnapshot(const VuzeSnapshot& snapshot) {
+void AppRuntime::applySnapshot(VuzeSnapshot snapshot) {
     if (snapshot != snapshot_) {
-        snapshot_ = snapshot;
+        snapshot_ = std::move(snapshot);
         Q_EMIT snapshotChanged();
     }
 
-    forgetNoWindowHomes(snapshot);
-    launchSessions_.reevaluate(snapshot);
-    applyTitleSettle(snapshot.windows, snapshot.orderedWindowIDs);
+    forgetNoWindowHomes(snapshot_);
+    launchSessions_.reevaluate(snapshot_);
+    applyTitleSettle(snapshot_.windows, snapshot_.orderedWindowIDs);
     refreshPermissions();
 
     // The snapshot is the published one by now, so the feedback steps are those of a tick.

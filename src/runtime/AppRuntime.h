@@ -2,7 +2,7 @@
 
 #include "accessibility/AccessibilityWindowActionExecutor.h"
 #include "accessibility/ActionExecutionSwitches.h"
-#include "inventory/AppTracker.h"
+#include "inventory/AppTrackerServices.h"
 #include "model/CanonicalText.h"
 #include "model/IntentPipeline.h"
 #include "model/OptimisticWindowState.h"
@@ -37,6 +37,7 @@ namespace platform {
 class DispatchQueue;
 class Paths;
 } // namespace platform
+class AppTracker;
 class ClickLatencyTrace;
 class DebugRuntimeState;
 class HoverTrace;
@@ -60,7 +61,7 @@ public:
 
     struct Services {
         // What the tracker runs with; the executor shares its services and its element cache.
-        AppTracker::Services inventory;
+        AppTrackerServices inventory;
         const platform::Paths& paths;
         ClickLatencyTrace* clickTrace = nullptr;
         HoverTrace* hoverTrace = nullptr;
@@ -100,7 +101,7 @@ public:
     const PlatformActionExecutor& actionExecutor() const { return actionExecutor_; }
 
     // ---- Snapshot application and feedback
-    void applySnapshot(const VuzeSnapshot& snapshot);
+    void applySnapshot(VuzeSnapshot snapshot);
     void pruneOptimisticStates(platform::TimeInterval now);
     bool shouldKeepOptimisticState(const std::string& windowID, const OptimisticWindowState& state,
                                    platform::TimeInterval now) const;

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace wrenfold {
 
@@ -304,12 +306,19 @@ void StripOrderStore::project(const std::vector<std::string>& liveIDs, const App
                                                                 ms > 0 ? static_cast<std::int64_t>(ms) : 0},
                              now);
     }
-    std::vector<std::string> visible = order;
-    std::erase_if(visible, [&](const std::string& id) { return !live.contains(id); });
+    // Each placed chip's place among the visible ones, found in one pass rather than a search per chip.
+    std::unordered_map<std::string_view, int> visibleIndexOf;
+    if (!result.placements.empty()) {
+        for (const auto& id : order) {
+            if (live.contains(id))
+                visibleIndexOf.emplace(id, static_cast<int>(visibleIndexOf.size()));
+        }
+    }
     for (const auto& placement : result.placements) {
         if (!live.contains(placement.chipID))
             continue;
-        const int visibleIndex = indexOf(visible, placement.chipID);
+        const auto found = visibleIndexOf.find(placement.chipID);
+        const int visibleIndex = found == visibleIndexOf.end() ? -1 : found->second;
         inventoryLog_.record(
             InventoryOrderChipPlacedPayload{placement.chipID, entry(stickyAppKeys_, placement.chipID),
                                             visibleIndex >= 0 ? visibleIndex
@@ -325,8 +334,9 @@ void StripOrderStore::project(const std::vector<std::string>& liveIDs, const App
         liveOrderDidChange(liveOrder_);
         persistLiveOrder();
     }
+    const std::unordered_set<std::string_view> ordered(liveOrder_.begin(), liveOrder_.end());
     std::erase_if(stickyAppKeys_, [&](const auto& item) {
-        return !live.contains(item.first) && indexOf(liveOrder_, item.first) < 0;
+        return !live.contains(item.first) && !ordered.contains(item.first);
     });
 }
 

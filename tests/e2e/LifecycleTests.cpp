@@ -77,4 +77,15 @@ TEST(Lifecycle, WithoutATrayTheStatusMenuSaysSoOnceAndTheWelcomeGuideIsOffered) 
     EXPECT_EQ(stored.find("hasSeenWelcome"), std::string::npos) << stored;
 }
 
+TEST(Lifecycle, TheStripOrderSavedWhileRunningIsOnDiskOnceTheProgramHasQuit) {
+    RunningWrenfold app;
+    ASSERT_TRUE(app.start()) << app.err;
+    EXPECT_TRUE(app.waitFor("no system tray")) << app.err;
+    EXPECT_TRUE(app.endWith(SIGTERM)) << app.err;
+    // Settings are written off the main thread; quitting waits for them.
+    std::ifstream preferences(app.preferences() / "com.ostrel.wrenfold.v2.json");
+    const std::string stored((std::istreambuf_iterator<char>(preferences)), {});
+    EXPECT_NE(stored.find("stripLiveOrderBootTime"), std::string::npos) << stored;
+}
+
 } // namespace

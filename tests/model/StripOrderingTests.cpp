@@ -46,6 +46,20 @@ TEST(StripOrdering, HeadPreferredChipsGoFirstOrAfterTheLastHeadPreferredChip) {
     EXPECT_EQ(result.placements, (std::vector<Placement>{{"t2", 1, Reason::headPreferred}}));
 }
 
+TEST(StripOrdering, EachPlacementsIndexIsWhereItWentInTheOrderAsItStoodThen) {
+    // The kept head-preferred chip is not first, later chips land before earlier ones, and every reason
+    // occurs once.
+    const StripOrdering::AppKeys keys{{"a1", "A"},  {"b1", "B"}, {"h1", "H"}, {"n1", "N"},
+                                      {"h2", "H2"}, {"c1", "C"}, {"a2", "A"}};
+    const auto result = StripOrdering::place({"a1", "b1", "h1"}, {"a1", "b1", "h1", "n1", "h2", "c1", "a2"},
+                                             keys, {"H", "H2"}, {{"A", 3}, {"C", 4}});
+    EXPECT_EQ(result.order, (Order{"a1", "a2", "c1", "b1", "h1", "h2", "n1"}));
+    EXPECT_EQ(result.placements, (std::vector<Placement>{{"n1", 3, Reason::tail},
+                                                         {"h2", 3, Reason::headPreferred},
+                                                         {"c1", 1, Reason::stableKeptRank},
+                                                         {"a2", 1, Reason::sameAppSibling}}));
+}
+
 TEST(StripOrdering, KeptRanksPlaceChipsAmongTheRankedOnes) {
     const StripOrdering::AppKeys keys{{"a", "A"}, {"b", "B"}, {"c", "C"}, {"d", "D"},
                                       {"e", "E"}, {"h", "H"}, {"n", "N"}};

@@ -270,6 +270,56 @@ TEST(FileUserDefaults, AWriteMergesWhatAnotherWriterStoredMeanwhile) {
     EXPECT_TRUE(log.messages().empty());
 }
 
+TEST(FileUserDefaults, BackgroundWritesAreReadAtOnceAndAllReachTheFileByFlushOrClose) {
+    TempDir dir;
+    CapturingSystemLog log;
+    const PropertyDictionary expected{{"k0", 0}, {"k2", 2}, {"k3", 3}, {"k4", 4}};
+    for (const bool closeInsteadOfFlush : {false, true}) {
+        SCOPED_TRACE(closeInsteadOfFlush ? "closed" : "flushed");
+        std::filesystem::remove_all(dir.path() / "prefs");
+        {
+            FileUserDefaults defaults(dir.path() / "prefs", log, FileUserDefaults::Writes::background);
+            for (int k = 0; k < 5; ++k)
+                defaults.set("k" + std::to_string(k), k);
+            defaults.remove("k1");
+            defaults.setPersistentDomain({{"x", 1}}, "com.example.other");
+            defaults.removePersistentDomain("com.example.other");
+            EXPECT_EQ(defaults.persistentDomain("com.ostrel.wrenfold.v2"), expected) << "served from memory";
+            if (!closeInsteadOfFlush) {
+                defaults.flush();
+                EXPECT_EQ(
+                    FileUserDefaults(dir.path() / "prefs", log).persistentDomain("com.ostrel.wrenfold.v2"),
+                    expected);
+                defaults.set("after", true);
+            }
+        }
+        FileUserDefaults restarted(dir.path() / "prefs", log);
+        auto stored = expected;
+        if (!closeInsteadOfFlush)
+            stored.emplace("after", true);
+        EXPECT_EQ(restarted.persistentDomain("com.ostrel.wrenfold.v2"), stored);
+        EXPECT_FALSE(restarted.persistentDomain("com.example.other").has_value());
+    }
+    EXPECT_TRUE(log.messages().empty());
+}
+
+TEST(FileUserDefaults, ABackgroundWriteMergesAnotherWritersKeysIntoMemoryAndKeepsLaterChanges) {
+    TempDir dir;
+    CapturingSystemLog log;
+    FileUserDefaults background(dir.path(), log, FileUserDefaults::Writes::background);
+    EXPECT_FALSE(background.object("a"));
+    FileUserDefaults(dir.path(), log).set("a", 1);
+    background.set("b", 2);
+    background.flush();
+    EXPECT_EQ(background.integerForKey("a"), 1) << "the merged domain is what the writer now sees";
+    background.set("c", 3);
+    EXPECT_EQ(background.persistentDomain("com.ostrel.wrenfold.v2"),
+              (PropertyDictionary{{"a", 1}, {"b", 2}, {"c", 3}}));
+    background.flush();
+    EXPECT_EQ(FileUserDefaults(dir.path(), log).persistentDomain("com.ostrel.wrenfold.v2"),
+              (PropertyDictionary{{"a", 1}, {"b", 2}, {"c", 3}}));
+}
+
 TEST(FileUserDefaults, TwoProcessesWritingAtOnceLoseNoKey) {
     TempDir dir;
     constexpr int kKeys = 40;

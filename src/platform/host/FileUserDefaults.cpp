@@ -189,9 +189,67 @@ std::expected<PropertyDictionary, std::string> decodeDomain(std::string_view byt
 
 } // namespace
 
-FileUserDefaults::FileUserDefaults(std::filesystem::path preferencesFolder, SystemLog& log,
+FileUserDefaults::FileUserDefaults(std::filesystem::path preferencesFolder, SystemLog& log, Writes writes,
                                    std::string standardDomain)
-    : UserDefaults(std::move(standardDomain)), folder_(std::move(preferencesFolder)), log_(log) {}
+    : UserDefaults(std::move(standardDomain)), folder_(std::move(preferencesFolder)), log_(log) {
+    if (writes == Writes::background)
+        writer_ = std::thread([this] { runWriter(); });
+}
+
+FileUserDefaults::~FileUserDefaults() {
+    if (!writer_.joinable())
+        return;
+    {
+        std::lock_guard lock(pendingLock_);
+        stopping_ = true;
+    }
+    wakeWriter_.notify_one();
+    writer_.join();
+}
+
+void FileUserDefaults::flush() {
+    std::unique_lock lock(pendingLock_);
+    writerIdle_.wait(lock, [this] { return pending_.empty() && !writing_; });
+}
+
+void FileUserDefaults::runWriter() {
+    for (;;) {
+        std::vector<PendingChange> batch;
+        {
+            std::unique_lock lock(pendingLock_);
+            wakeWriter_.wait(lock, [this] { return stopping_ || !pending_.empty(); });
+            // Stopping still writes what is pending.
+            if (pending_.empty())
+                return;
+            batch = std::exchange(pending_, {});
+            writing_ = true;
+        }
+        // One replacement per domain for the whole batch, its changes in the order they were made.
+        std::map<std::string, std::vector<DomainChange>, std::less<>> byDomain;
+        for (auto& pending : batch)
+            byDomain[pending.domain].push_back(std::move(pending.change));
+        for (const auto& [name, changes] : byDomain) {
+            const auto written = writeDomain(name, changes);
+            if (!written)
+                continue;
+            // Memory takes what the file now holds (other writers' keys included), with the changes made
+            // since this batch was taken replayed on top.
+            updateLoadedDomain(name, [&](std::optional<PropertyDictionary>& values) {
+                values = *written;
+                std::lock_guard lock(pendingLock_);
+                for (const auto& later : pending_) {
+                    if (later.domain == name)
+                        applyDomainChange(later.change, values);
+                }
+            });
+        }
+        {
+            std::lock_guard lock(pendingLock_);
+            writing_ = false;
+        }
+        writerIdle_.notify_all();
+    }
+}
 
 std::filesystem::path FileUserDefaults::fileForDomain(std::string_view name) const {
     // A domain name is a reverse-DNS identifier; anything that could leave the folder is replaced.
@@ -253,16 +311,32 @@ void FileUserDefaults::storeDomain(std::string_view name, const DomainChange& ch
     if (inMemoryOnly_.contains(name)) {
         return;
     }
+    if (writer_.joinable()) {
+        {
+            std::lock_guard lock(pendingLock_);
+            pending_.push_back({std::string(name), change});
+        }
+        wakeWriter_.notify_one();
+        return;
+    }
+    if (auto written = writeDomain(name, {change}))
+        values = std::move(*written);
+}
+
+std::optional<std::optional<PropertyDictionary>>
+FileUserDefaults::writeDomain(std::string_view name, const std::vector<DomainChange>& changes) {
     Logger logger(log_, "defaults");
     const auto path = fileForDomain(name);
     if (auto made = makePrivateDirectory(folder_); !made) {
         logger.error("[defaults] cannot create {}: {}",
                      {priv(folder_.string()), pub(made.error().message())});
-        return;
+        return std::nullopt;
     }
-    auto fail = [&](std::string_view step, std::error_code error) {
+    auto fail = [&](std::string_view step,
+                    std::error_code error) -> std::optional<std::optional<PropertyDictionary>> {
         logger.error("[defaults] cannot write domain {}: {}: {}",
                      {pub(std::string(name)), pub(std::string(step)), pub(error.message())});
+        return std::nullopt;
     };
     // Re-read and replace under the lock, so a change another process made in between is merged, not lost.
     auto lockPath = path;
@@ -278,7 +352,8 @@ void FileUserDefaults::storeDomain(std::string_view name, const DomainChange& ch
     if (!merged) {
         return fail("read", merged.error());
     }
-    applyDomainChange(change, *merged);
+    for (const auto& change : changes)
+        applyDomainChange(change, *merged);
     if (!*merged) {
         if (auto removed = removePath(path);
             !removed && removed.error() != std::errc::no_such_file_or_directory) {
@@ -289,7 +364,7 @@ void FileUserDefaults::storeDomain(std::string_view name, const DomainChange& ch
                !replaced) {
         return fail("replace", replaced.error());
     }
-    values = std::move(*merged);
+    return std::move(*merged);
 }
 
 } // namespace wrenfold::platform

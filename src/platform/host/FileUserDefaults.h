@@ -2,10 +2,14 @@
 
 #include "platform/UserDefaults.h"
 
+#include <condition_variable>
 #include <expected>
 #include <filesystem>
+#include <mutex>
 #include <set>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 namespace wrenfold::platform {
 
@@ -19,10 +23,19 @@ class SystemLog;
 // domain lives in memory only.
 class FileUserDefaults final : public UserDefaults {
 public:
+    // When changes reach the file: each before the call that made it returns, or on a writer thread of its
+    // own that folds every change made while it was writing into its next replacement (the running program,
+    // whose main thread must not wait on the disk). Reads are always served from memory.
+    enum class Writes { immediate, background };
+
     FileUserDefaults(std::filesystem::path preferencesFolder, SystemLog& log,
+                     Writes writes = Writes::immediate,
                      std::string standardDomain = "com.ostrel.wrenfold.v2");
+    // Writes what is still pending first.
+    ~FileUserDefaults() override;
 
     std::filesystem::path fileForDomain(std::string_view name) const;
+    void flush() override;
 
 protected:
     std::optional<PropertyDictionary> loadDomain(std::string_view name) const override;
@@ -33,11 +46,30 @@ private:
     // The domain as the disk holds it now: nothing when it has no file; a damaged file is moved aside and
     // reads as empty. An error when the file cannot be read.
     std::expected<std::optional<PropertyDictionary>, std::error_code> readDomain(std::string_view name) const;
+    // Replays the changes onto the file as it stands, under its lock, and replaces it: the domain the file
+    // now holds, or nothing when it could not be written (logged).
+    std::optional<std::optional<PropertyDictionary>> writeDomain(std::string_view name,
+                                                                 const std::vector<DomainChange>& changes);
+    void runWriter();
+
+    struct PendingChange {
+        std::string domain;
+        DomainChange change;
+    };
 
     std::filesystem::path folder_;
     SystemLog& log_;
     // Domains whose file could not be read: never written, so whatever stands there is left alone.
     mutable std::set<std::string, std::less<>> inMemoryOnly_;
+
+    // Background writes: the changes not yet taken by the writer, in the order they were made.
+    std::mutex pendingLock_;
+    std::condition_variable wakeWriter_;
+    std::condition_variable writerIdle_;
+    std::vector<PendingChange> pending_;
+    bool writing_ = false;
+    bool stopping_ = false;
+    std::thread writer_;
 };
 
 } // namespace wrenfold::platform

@@ -18,9 +18,8 @@ PropertyDictionary SimDesktop::World::windowInfo(const WindowRecord& window) con
         {std::string(windowlist::kAlpha), window.desc.alpha},
         {std::string(windowlist::kBounds), windowlist::boundsDictionary(window.desc.frame)},
     };
-    const auto app =
-        std::ranges::find_if(applications, [&](const auto& a) { return a.info.pid == window.desc.owner; });
-    if (app != applications.end() && app->info.localizedName) {
+    const auto* app = application(window.desc.owner);
+    if (app && app->info.localizedName) {
         info[std::string(windowlist::kOwnerName)] = *app->info.localizedName;
     }
     if (window.desc.title)
@@ -31,16 +30,26 @@ PropertyDictionary SimDesktop::World::windowInfo(const WindowRecord& window) con
 }
 
 std::vector<const SimDesktop::World::WindowRecord*> SimDesktop::World::frontToBack() const {
-    std::vector<const WindowRecord*> ordered;
-    for (const auto serial : zOrder)
-        ordered.push_back(&windows.at(serial));
-    std::ranges::stable_sort(ordered, [this](const WindowRecord* a, const WindowRecord* b) {
-        const bool aOn = isOnScreen(*a);
-        const bool bOn = isOnScreen(*b);
-        if (aOn != bOn)
-            return aOn;
-        return a->desc.layer > b->desc.layer;
+    // Whether a window is on screen is worked out once per window, not at every comparison of the sort.
+    struct Entry {
+        const WindowRecord* window;
+        bool onScreen;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(zOrder.size());
+    for (const auto serial : zOrder) {
+        const auto& window = windows.at(serial);
+        entries.push_back({&window, isOnScreen(window)});
+    }
+    std::ranges::stable_sort(entries, [](const Entry& a, const Entry& b) {
+        if (a.onScreen != b.onScreen)
+            return a.onScreen;
+        return a.window->desc.layer > b.window->desc.layer;
     });
+    std::vector<const WindowRecord*> ordered;
+    ordered.reserve(entries.size());
+    for (const auto& entry : entries)
+        ordered.push_back(entry.window);
     return ordered;
 }
 

@@ -108,14 +108,19 @@ void SimDesktop::World::notifyWindow(const WindowRecord& window, std::string_vie
 // ---- Lookups
 
 SimDesktop::World::ApplicationRecord* SimDesktop::World::application(Pid pid) {
-    const auto it =
-        std::ranges::find_if(applications, [pid](const auto& app) { return app.info.pid == pid; });
-    return it == applications.end() ? nullptr : &*it;
+    const auto it = applicationIndex.find(pid);
+    return it == applicationIndex.end() ? nullptr : &applications[it->second];
+}
+
+const SimDesktop::World::ApplicationRecord* SimDesktop::World::application(Pid pid) const {
+    const auto it = applicationIndex.find(pid);
+    return it == applicationIndex.end() ? nullptr : &applications[it->second];
 }
 
 SimDesktop::World::WindowRecord* SimDesktop::World::windowByNumber(WindowNumber number) {
-    for (auto& [serial, window] : windows) {
-        if (window.number == number && !window.lingering)
+    const auto [first, last] = serialsByNumber.equal_range(number);
+    for (auto entry = first; entry != last; ++entry) {
+        if (auto& window = windows.at(entry->second); !window.lingering)
             return &window;
     }
     return nullptr;
@@ -209,9 +214,8 @@ bool SimDesktop::World::isOnCurrentSpace(const WindowRecord& window) const {
 }
 
 bool SimDesktop::World::isOnScreen(const WindowRecord& window) const {
-    const auto app =
-        std::ranges::find_if(applications, [&](const auto& a) { return a.info.pid == window.desc.owner; });
-    const bool hidden = app != applications.end() && app->info.isHidden;
+    const auto* app = application(window.desc.owner);
+    const bool hidden = app && app->info.isHidden;
     return !window.lingering && window.desc.orderedIn && !window.desc.minimized && !hidden &&
            window.selectedTab && isOnCurrentSpace(window);
 }
@@ -222,11 +226,22 @@ bool SimDesktop::World::isListedByAccessibility(const WindowRecord& window) cons
 }
 
 std::vector<SimDesktop::World::WindowRecord*> SimDesktop::World::accessibilityWindows(Pid pid) {
+    // Comparing the order with the copy the split was made from costs one pass of plain numbers; every
+    // application read between two changes of the order then walks only its own windows.
+    if (zOrderByOwnerSource != zOrder) {
+        zOrderByOwnerSource = zOrder;
+        zOrderByOwner.clear();
+        for (const auto serial : zOrder)
+            zOrderByOwner[windows.at(serial).desc.owner].push_back(serial);
+    }
     std::vector<WindowRecord*> visible;
     std::vector<WindowRecord*> minimized;
-    for (const auto serial : zOrder) {
+    const auto owned = zOrderByOwner.find(pid);
+    if (owned == zOrderByOwner.end())
+        return visible;
+    for (const auto serial : owned->second) {
         auto* window = windowBySerial(serial);
-        if (!window || window->desc.owner != pid || !isListedByAccessibility(*window))
+        if (!window || !isListedByAccessibility(*window))
             continue;
         (window->desc.minimized ? minimized : visible).push_back(window);
     }
@@ -250,9 +265,8 @@ SimDesktop::WindowState SimDesktop::World::state(const WindowRecord& window) con
     state.alpha = window.desc.alpha;
     state.minimized = window.desc.minimized;
     state.onScreen = isOnScreen(window);
-    const auto app =
-        std::ranges::find_if(applications, [&](const auto& a) { return a.info.pid == window.desc.owner; });
-    state.focused = app != applications.end() && app->focused == window.serial;
+    const auto* app = application(window.desc.owner);
+    state.focused = app && app->focused == window.serial;
     state.fullScreen = window.fullScreen;
     state.spaces = window.spaces;
     if (window.tabGroup != 0) {
@@ -308,11 +322,8 @@ void SimDesktop::World::endProcess(Pid pid) {
         if (window.desc.owner == pid)
             owned.push_back(serial);
     }
-    for (const auto serial : owned) {
-        windows.erase(serial);
-        std::erase(zOrder, serial);
-        forgetRegistrations(serial);
-    }
+    for (const auto serial : owned)
+        eraseWindow(serial);
     it->second.alive = false;
 }
 
@@ -334,6 +345,7 @@ Pid SimDesktop::World::launch(const ApplicationSpec& desc) {
     app.latency = desc.latency;
     app.hung = !std::isfinite(desc.latency);
     app.ignoresTerminate = desc.ignoresTerminate;
+    applicationIndex.insert_or_assign(pid, applications.size());
     applications.push_back(app);
     postWorkspace(WorkspaceEvent::didLaunchApplication, snapshot(app));
     return pid;
@@ -346,6 +358,22 @@ void SimDesktop::World::forgetRegistrations(std::uint64_t windowSerial) {
                    registration.first.object() == windowSerial;
         });
     }
+}
+
+void SimDesktop::World::eraseWindow(std::uint64_t serial) {
+    const auto it = windows.find(serial);
+    if (it == windows.end())
+        return;
+    const auto [first, last] = serialsByNumber.equal_range(it->second.number);
+    for (auto entry = first; entry != last; ++entry) {
+        if (entry->second == serial) {
+            serialsByNumber.erase(entry);
+            break;
+        }
+    }
+    windows.erase(it);
+    std::erase(zOrder, serial);
+    forgetRegistrations(serial);
 }
 
 void SimDesktop::World::terminate(Pid pid) {
@@ -361,14 +389,15 @@ void SimDesktop::World::terminate(Pid pid) {
         auto& window = windows.at(serial);
         if (!window.lingering)
             notifyWindow(window, ax::kUIElementDestroyed);
-        windows.erase(serial);
-        std::erase(zOrder, serial);
-        forgetRegistrations(serial);
+        eraseWindow(serial);
     }
     RunningApplication gone = snapshot(*app);
     gone.isTerminated = true;
     gone.isActive = false;
     std::erase_if(applications, [pid](const auto& a) { return a.info.pid == pid; });
+    applicationIndex.clear();
+    for (std::size_t i = 0; i < applications.size(); ++i)
+        applicationIndex.emplace(applications[i].info.pid, i);
     std::erase_if(customElements, [pid](const auto& entry) { return entry.second.owner == pid; });
     applicationChildren.erase(pid);
     processes[pid].alive = false;
@@ -459,16 +488,13 @@ WindowNumber SimDesktop::World::openWindow(WindowSpec desc) {
     WindowNumber number = 0;
     if (desc.number) {
         number = *desc.number;
-        const bool taken =
-            std::ranges::any_of(windows, [number](const auto& w) { return w.second.number == number; });
+        const bool taken = serialsByNumber.contains(number);
         if (number == 0 || taken)
             return 0;
         nextNumber = std::max(nextNumber, number + 1);
     } else {
-        while (
-            std::ranges::any_of(windows, [this](const auto& w) { return w.second.number == nextNumber; })) {
+        while (serialsByNumber.contains(nextNumber))
             ++nextNumber;
-        }
         number = nextNumber++;
     }
     WindowRecord window;
@@ -498,6 +524,7 @@ WindowNumber SimDesktop::World::openWindow(WindowSpec desc) {
         zOrder.push_back(serial);
     }
     auto& stored = windows.emplace(serial, std::move(window)).first->second;
+    serialsByNumber.emplace(number, serial);
     if (application(stored.desc.owner)) {
         notify(applicationElement(stored.desc.owner), ax::kWindowCreated, elementOf(stored));
     }
@@ -546,11 +573,10 @@ void SimDesktop::World::closeWindow(WindowRecord& window, const CloseOptions& op
         window.tabGroup = 0;
         if (std::ranges::find(zOrder, serial) == zOrder.end())
             zOrder.push_back(serial);
+        forgetRegistrations(serial);
     } else {
-        windows.erase(serial);
-        std::erase(zOrder, serial);
+        eraseWindow(serial);
     }
-    forgetRegistrations(serial);
     auto* app = application(pid);
     if (!app || app->focused != serial)
         return;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <unordered_map>
 #include <utility>
 
 namespace wrenfold::platform {
@@ -107,6 +108,7 @@ struct SimDesktop::World : std::enable_shared_from_this<SimDesktop::World> {
 
     // ---- Lookups
     ApplicationRecord* application(Pid pid);
+    const ApplicationRecord* application(Pid pid) const;
     WindowRecord* windowByNumber(WindowNumber number); // open windows only
     WindowRecord* windowBySerial(std::uint64_t serial);
     WindowRecord* windowOf(const AXElement& element); // open windows only
@@ -137,6 +139,8 @@ struct SimDesktop::World : std::enable_shared_from_this<SimDesktop::World> {
     // A closed window's element never sends again: every observer's registrations on it go, so that long
     // runs of opening and closing stay flat in memory.
     void forgetRegistrations(std::uint64_t windowSerial);
+    // Removes a window for good: its record, its place in the order, its number and its registrations.
+    void eraseWindow(std::uint64_t serial);
     void setHidden(Pid pid, bool hidden);
     void activate(Pid pid, bool allWindows);
     // After the active application went away or hid: the application of the frontmost visible window becomes
@@ -202,12 +206,20 @@ struct SimDesktop::World : std::enable_shared_from_this<SimDesktop::World> {
     std::uint32_t nextProcessSerial = 1;
 
     std::vector<ApplicationRecord> applications; // running ones, in launch order
+    // Where each running application's record sits in `applications`.
+    std::unordered_map<Pid, std::size_t> applicationIndex;
     Pid activePid = 0;
     std::uint64_t nextInstance = 1;
     std::vector<InstalledApplication> installed;
 
     std::map<std::uint64_t, WindowRecord> windows; // open and lingering windows by serial
     std::vector<std::uint64_t> zOrder;             // the same windows, front to back within their layers
+    // The serials of `windows` by number (a closed window lingering in the list may share its number).
+    std::unordered_multimap<WindowNumber, std::uint64_t> serialsByNumber;
+    // `zOrder` split by owner, rebuilt when `zOrder` is found changed, so that reading one application's
+    // windows does not walk every window of the desktop.
+    std::vector<std::uint64_t> zOrderByOwnerSource;
+    std::unordered_map<Pid, std::vector<std::uint64_t>> zOrderByOwner;
     WindowNumber nextNumber = 101;
     std::uint64_t nextSerial = 1;
 
