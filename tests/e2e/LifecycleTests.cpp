@@ -78,10 +78,10 @@ TEST(Lifecycle, WithoutATrayTheStatusMenuSaysSoOnceAndTheWelcomeGuideIsOffered) 
 }
 
 TEST(Lifecycle, TheStripOrderSavedWhileRunningIsOnDiskOnceTheProgramHasQuit) {
-    RunningWrenfold app;
-    ASSERT_TRUE(app.start()) << app.err;
-    EXPECT_TRUE(app.waitFor("no system tray")) << app.err;
-    EXPECT_TRUE(app.endWith(SIGTERM)) << app.err;
+    WrenfoldProcess app;
+    ASSERT_TRUE(app.startAndLaunch()) << app.errors();
+    EXPECT_TRUE(app.waitFor({"no system tray"})) << app.errors();
+    EXPECT_TRUE(app.endWith(SIGTERM)) << app.errors();
     // Settings are written off the main thread; quitting waits for them.
     std::ifstream preferences(app.preferences() / "com.ostrel.wrenfold.v2.json");
     const std::string stored((std::istreambuf_iterator<char>(preferences)), {});
