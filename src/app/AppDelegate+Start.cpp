@@ -82,6 +82,7 @@ void AppDelegate::startScreenOrchestrator() {
             return self ? self->makeDrawerViews(context) : HostedDrawer{};
         },
         .printLine = services_.printLine,
+        .fullscreen = makeFullscreenServices(),
     });
     panelCoordinator_ = std::make_shared<TaskbarScreenOrchestrator>(
         *panelServices_, [&displays = services_.displays] { return captureScreenTopology(displays); });
@@ -91,6 +92,7 @@ void AppDelegate::startScreenOrchestrator() {
 void AppDelegate::stopScreenOrchestrator() {
     if (panelCoordinator_)
         panelCoordinator_->stop();
+    teardownOverlaySpace();
 }
 
 void AppDelegate::subscribeMessagingAndBadges() {

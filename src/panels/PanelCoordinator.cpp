@@ -43,7 +43,8 @@ PanelCoordinator::PanelCoordinator(PanelServices& services, TaskbarUnitPlacement
       panelLevelOverride_(parsePanelLevel(stringValue(EnvironmentSwitch::panelLevel, services.environment))),
       edgeHoverTrace_(isEnabled(EnvironmentSwitch::edgehoverTrace, services.environment)),
       resizeCursorEnabled_(isEnabled(EnvironmentSwitch::resizeCursor, services.environment)),
-      frameTransition_(services.scheduler, services.clock), drawerFade_(services.scheduler, services.clock) {}
+      frameTransition_(services.scheduler, services.clock), drawerFade_(services.scheduler, services.clock),
+      fullscreenIntentLogger_(services.log, "FullscreenIntent") {}
 
 PanelCoordinator::~PanelCoordinator() {
     teardown();
@@ -315,6 +316,7 @@ void PanelCoordinator::teardown() {
     services_.visibilityRecorder.forget(stripSurfaceID_);
     if (suspended_)
         return;
+    teardownFullscreen();
     suspended_ = true;
     if (interactiveResize_)
         endInteractiveHeightResize();
