@@ -173,7 +173,9 @@ void PanelCoordinator::beginSpaceSwitchIntent(SpaceSwitchDirection direction) {
     for (auto* panel : panels)
         panel->setAlpha(0);
     fullscreenSpaceIntentFade_ = services_.scheduler.after(kSpaceIntentFade, [this, generation, panels] {
-        if (fullscreenSpaceIntentGeneration_ == generation)
+        // Confirmed before the fade ended, the panels stay hidden for the full-screen window as well.
+        if (fullscreenSpaceIntentGeneration_ == generation ||
+            visibility_.hideReasons.contains(PanelVisibilityReason::fullscreen))
             hidePanelsForFullscreenTransition();
         for (auto* panel : panels)
             panel->setAlpha(1);
