@@ -169,5 +169,125 @@ TEST_F(FullscreenDelegateTest, TheSettingTurnedOffStopsTheTapAndCancelsAnOpenPre
     EXPECT_TRUE(stripVisible());
 }
 
+TEST_F(FullscreenDelegateTest, AScreenFillingWindowIsWatchedAndItsClosingBringsTheStripBack) {
+    const auto presenter = launch("com.example.slides");
+    platform::SimDesktop::WindowSpec desc;
+    desc.owner = presenter;
+    desc.title = "Presentation";
+    desc.frame = platform::Rect(0, 0, 1440, 900);
+    const auto slides = desktop.openWindow(desc);
+    desktop.activateApplication(presenter);
+    run(0.3);
+    EXPECT_FALSE(stripVisible());
+    EXPECT_EQ(unit().overlayWindowWatchID(), slides);
+
+    desktop.closeWindow(slides);
+    run(0.5);
+    EXPECT_EQ(unit().overlayWindowWatchID(), std::nullopt);
+    EXPECT_EQ(unit().diagnosticFullscreenSource(), "overlay-gone-ax");
+    EXPECT_TRUE(stripVisible());
+}
+
+TEST_F(FullscreenDelegateTest, ThePanelsLiveInTheOverlaySpace) {
+    for (const TaskbarPanel* panel : unit().taskbarPanels()) {
+        const auto spaces = desktop.windowSpaces(panel->windowNumber());
+        ASSERT_EQ(spaces.size(), 1u);
+        EXPECT_EQ(spaces.front(), desktop.windowSpaces(unit().dockPanel()->windowNumber()).front());
+        EXPECT_NE(spaces.front(), *desktop.currentSpace(display)) << "a private Space, not the desktop";
+    }
+    EXPECT_EQ(logLines("vuze-panel", "[overlay-space] pin failed"), 0u);
+}
+
+// Without the overlay Space the panels rely on joining every Space, and are put back when they fall out.
+struct SpaceMembershipTest : FullscreenDelegateTest {
+    void SetUp() override {
+        platform.environment.set("VUZE_OVERLAY_SPACE", "0");
+        FullscreenDelegateTest::SetUp();
+    }
+};
+
+TEST_F(SpaceMembershipTest, APanelMissingFromASpaceIsPutBackOnIt) {
+    const auto first = *desktop.currentSpace(display);
+    const auto second = desktop.addSpace(display);
+    const auto glass = unit().taskbarPanels().front()->windowNumber();
+    desktop.setWindowSpaces(glass, {first});
+
+    desktop.switchToSpace(second);
+    run(0.05);
+    EXPECT_TRUE(unit().spaceMembershipRepairInFlight());
+    run(0.5);
+    EXPECT_FALSE(unit().spaceMembershipRepairInFlight());
+    const auto spaces = desktop.windowSpaces(glass);
+    EXPECT_TRUE(spaces.empty()) << "back on every Space";
+    EXPECT_EQ(logLines("vuze-panel", "[space-membership] repaired attempts=1"), 1u);
+    EXPECT_EQ(unit().taskbarPanels().front()->collectionBehavior(), PanelCoordinator::kPanelCollectionBehavior);
+}
+
+TEST_F(FullscreenDelegateTest, AThreeFingerSwipeIntoAFullScreenSpaceHidesTheStripAhead) {
+    const auto video = open(editor, "Video");
+    desktop.setFullScreen(video, true);
+    run(0.5);
+    desktop.switchToSpace(desktop.spaces(display).front());
+    desktop.activateApplication(editor);
+    run(1.0);
+    ASSERT_TRUE(stripVisible());
+
+    // Natural scrolling: three fingers moving left switch to the Space on the right.
+    const auto swipe = [&](double x) {
+        InputEvent event;
+        event.type = InputEventType::gesture;
+        event.touches.assign(3, platform::TouchSample{platform::TouchSample::Phase::moved, x, 0.5});
+        eventTaps.send(event);
+        run(0.02);
+    };
+    swipe(0.6);
+    swipe(0.58);
+    EXPECT_FALSE(unit().fullscreenSpaceIntentGeneration().has_value()) << "not past the threshold yet";
+    swipe(0.5);
+    ASSERT_TRUE(unit().fullscreenSpaceIntentGeneration().has_value());
+    EXPECT_EQ(logLines("FullscreenIntent", "space-swipe direction=right"), 1u);
+    swipe(0.4);
+    EXPECT_EQ(logLines("FullscreenIntent", "space-swipe direction=right"), 1u) << "one swipe per burst";
+
+    run(0.2);
+    EXPECT_FALSE(stripVisible()) << "faded out and ordered out ahead of the switch";
+    // The switch never comes: the intent ends 2 s after it began and the strip returns.
+    run(2.0);
+    EXPECT_EQ(logLines("FullscreenIntent", "space-cancelled reason=timeout"), 1u);
+    EXPECT_TRUE(stripVisible());
+    for (const TaskbarPanel* panel : unit().taskbarPanels())
+        EXPECT_EQ(panel->alpha(), 1);
+}
+
+TEST_F(FullscreenDelegateTest, ASpaceIntentOvertakenByAPredictionIsStillForgotten) {
+    const auto video = open(editor, "Video");
+    desktop.setFullScreen(video, true);
+    run(0.5);
+    desktop.switchToSpace(desktop.spaces(display).front());
+    desktop.activateApplication(editor);
+    run(1.0);
+    eventTaps.send(key(124, 0x40000));
+    const auto spaceIntent = unit().fullscreenSpaceIntentGeneration();
+    ASSERT_TRUE(spaceIntent.has_value());
+
+    // A full-screen prediction takes the visibility mark over; the intent's own time-out must still end it.
+    desktop.raiseWindow(window);
+    run(0.5);
+    eventTaps.send(key(3, 0x140000));
+    run(2.0);
+    EXPECT_FALSE(unit().fullscreenSpaceIntentGeneration().has_value());
+    run(1.0);
+    EXPECT_TRUE(stripVisible());
+    eventTaps.send(key(124, 0x40000));
+    EXPECT_TRUE(unit().fullscreenSpaceIntentGeneration().has_value()) << "a new intent can open";
+}
+
+TEST_F(FullscreenDelegateTest, ATapTheSystemKeepsDisablingIsReenabledThreeTimesAMinuteThenLeftOff) {
+    for (int i = 0; i < 4; ++i)
+        eventTaps.disableInputTaps(platform::TapDisableReason::timeout);
+    EXPECT_EQ(logLines("FullscreenIntent", "event-tap-reenabled type=4294967294"), 3u);
+    EXPECT_EQ(logLines("FullscreenIntent", "event-tap-fused type=4294967294"), 1u);
+}
+
 } // namespace
 } // namespace wrenfold

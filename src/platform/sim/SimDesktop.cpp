@@ -117,8 +117,10 @@ void SimDesktop::setWindowSpaces(WindowNumber window, std::vector<SpaceID> space
 
 std::vector<SpaceID> SimDesktop::windowSpaces(WindowNumber window) const {
     std::lock_guard lock(world_->mutex);
-    const auto* record = world_->windowByNumber(window);
-    return record ? record->spaces : std::vector<SpaceID>{};
+    if (const auto* record = world_->windowByNumber(window))
+        return record->spaces;
+    const auto own = world_->ownWindowSpaces.find(window);
+    return own != world_->ownWindowSpaces.end() ? own->second : std::vector<SpaceID>{};
 }
 
 void SimDesktop::setSpaceFunctionAvailable(SpaceFunction function, bool available) {
