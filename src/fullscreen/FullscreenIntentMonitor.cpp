@@ -2,6 +2,7 @@
 
 #include "accessibility/AXWindowReader.h"
 #include "fullscreen/FullscreenIntentRecognition.h"
+#include "fullscreen/FullscreenVerdictProbes.h"
 #include "fullscreen/SpaceLayouts.h"
 #include "platform/Clock.h"
 #include "platform/DispatchQueue.h"
@@ -478,17 +479,11 @@ void FullscreenIntentMonitor::startSnapshotRead(std::uint64_t token, Pid pid) {
             if (!buttonFrame)
                 return std::nullopt;
             const auto fullScreen = reader.copyAttribute(ax::kFullScreen, window, 1);
-            bool isFullscreen = false;
-            if (fullScreen && fullScreen->boolValue().value_or(false)) {
-                const Rect overlap = frame->intersection(*chosen);
-                isFullscreen = area(*frame) > 0 && !overlap.isEmpty() && area(overlap) >= 0.5 * area(*frame);
-            } else {
-                constexpr double kTolerance = 8;
-                isFullscreen = std::abs(frame->width() - chosen->width()) < kTolerance &&
-                               std::abs(frame->height() - chosen->height()) < kTolerance &&
-                               std::abs(frame->minX() - chosen->minX()) < kTolerance &&
-                               std::abs(frame->minY() - chosen->minY()) < kTolerance;
-            }
+            // Native full screen counts when the window is mostly on its screen; otherwise a window that
+            // fills its screen counts as well.
+            const bool isFullscreen = fullScreen && fullScreen->boolValue().value_or(false)
+                                          ? fullscreenprobes::mostlyOn(*frame, *chosen)
+                                          : fullscreenprobes::fills(*frame, *chosen);
             const auto enabled = reader.copyAttribute(ax::kEnabled, buttonWithTimeout, 1);
             return ReadResult{
                 *element, pid,     *number,      *buttonFrame,

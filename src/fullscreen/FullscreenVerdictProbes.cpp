@@ -21,14 +21,9 @@ double area(const Rect& r) {
     return r.width() * r.height();
 }
 
-// The verdict of a frame mostly on the display (or mostly elsewhere).
+// The verdict of a frame mostly on the display; one mostly elsewhere, or without an area, is undecided.
 FullscreenProbeVerdict byOverlap(const Rect& frame, const Rect& screen, FullscreenProbeVerdict mostlyHere) {
-    if (!(area(frame) > 0))
-        return FullscreenProbeVerdict::undetermined;
-    const Rect overlap = frame.intersection(screen);
-    if (overlap.isEmpty())
-        return FullscreenProbeVerdict::undetermined;
-    return area(overlap) >= 0.5 * area(frame) ? mostlyHere : FullscreenProbeVerdict::undetermined;
+    return mostlyOn(frame, screen) ? mostlyHere : FullscreenProbeVerdict::undetermined;
 }
 
 std::optional<platform::WindowInfo> entryOf(platform::WindowServer& server, platform::WindowNumber window) {
@@ -52,6 +47,11 @@ bool fills(const Rect& frame, const Rect& screen) {
            std::abs(frame.height() - screen.height()) < kTolerance &&
            std::abs(frame.minX() - screen.minX()) < kTolerance &&
            std::abs(frame.minY() - screen.minY()) < kTolerance;
+}
+
+bool mostlyOn(const Rect& frame, const Rect& screen) {
+    const Rect overlap = frame.intersection(screen);
+    return area(frame) > 0 && !overlap.isEmpty() && area(overlap) >= 0.5 * area(frame);
 }
 
 bool frontmostWindowFillsScreen(platform::WindowServer& server, platform::Pid ownPID,

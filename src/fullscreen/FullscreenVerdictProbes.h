@@ -30,6 +30,8 @@ inline constexpr double kTolerance = 8;
 
 // Whether `frame` matches `screen` within the tolerance in width, height, minX and minY.
 bool fills(const platform::Rect& frame, const platform::Rect& screen);
+// Whether at least half of a frame with an area lies on `screen`.
+bool mostlyOn(const platform::Rect& frame, const platform::Rect& screen);
 
 // The frontmost large window of another process on screen fills the display. Cheap; main thread.
 bool frontmostWindowFillsScreen(platform::WindowServer& server, platform::Pid ownPID,

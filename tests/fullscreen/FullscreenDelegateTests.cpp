@@ -53,6 +53,17 @@ struct FullscreenDelegateTest : testing::DelegateDesktopTest {
         ASSERT_EQ(delegate->panelCoordinator()->units().size(), 1u);
     }
 
+    // A second editor window full screen on a Space to the right of the desktop, back on the desktop.
+    platform::WindowNumber fullScreenSpaceToTheRight() {
+        const auto video = open(editor, "Video");
+        desktop.setFullScreen(video, true);
+        run(0.5);
+        desktop.switchToSpace(desktop.spaces(display).front());
+        desktop.activateApplication(editor);
+        run(1.0);
+        return video;
+    }
+
     // The full-screen button of the editor's window, in window-server coordinates.
     platform::Rect greenButton() {
         const auto button = desktop.buttonElement(window, platform::SimDesktop::Button::fullScreen);
@@ -135,13 +146,7 @@ TEST_F(FullscreenDelegateTest, ABusyMainThreadLetsTheClickGoAndTheRequestIsNever
 }
 
 TEST_F(FullscreenDelegateTest, ControlArrowIntoAFullScreenSpaceFadesTheStripOutAndTheSpaceConfirmsIt) {
-    // A second window full screen on a Space to the right of the desktop, then back to the desktop.
-    const auto video = open(editor, "Video");
-    desktop.setFullScreen(video, true);
-    run(0.5);
-    desktop.switchToSpace(desktop.spaces(display).front());
-    desktop.activateApplication(editor);
-    run(1.0);
+    const auto video = fullScreenSpaceToTheRight();
     ASSERT_TRUE(stripVisible());
 
     eventTaps.send(key(124, 0x40000));
@@ -220,16 +225,12 @@ TEST_F(SpaceMembershipTest, APanelMissingFromASpaceIsPutBackOnIt) {
     const auto spaces = desktop.windowSpaces(glass);
     EXPECT_TRUE(spaces.empty()) << "back on every Space";
     EXPECT_EQ(logLines("vuze-panel", "[space-membership] repaired attempts=1"), 1u);
-    EXPECT_EQ(unit().taskbarPanels().front()->collectionBehavior(), PanelCoordinator::kPanelCollectionBehavior);
+    EXPECT_EQ(unit().taskbarPanels().front()->collectionBehavior(),
+              PanelCoordinator::kPanelCollectionBehavior);
 }
 
 TEST_F(FullscreenDelegateTest, AThreeFingerSwipeIntoAFullScreenSpaceHidesTheStripAhead) {
-    const auto video = open(editor, "Video");
-    desktop.setFullScreen(video, true);
-    run(0.5);
-    desktop.switchToSpace(desktop.spaces(display).front());
-    desktop.activateApplication(editor);
-    run(1.0);
+    fullScreenSpaceToTheRight();
     ASSERT_TRUE(stripVisible());
 
     // Natural scrolling: three fingers moving left switch to the Space on the right.
@@ -260,12 +261,7 @@ TEST_F(FullscreenDelegateTest, AThreeFingerSwipeIntoAFullScreenSpaceHidesTheStri
 }
 
 TEST_F(FullscreenDelegateTest, ASpaceIntentOvertakenByAPredictionIsStillForgotten) {
-    const auto video = open(editor, "Video");
-    desktop.setFullScreen(video, true);
-    run(0.5);
-    desktop.switchToSpace(desktop.spaces(display).front());
-    desktop.activateApplication(editor);
-    run(1.0);
+    fullScreenSpaceToTheRight();
     eventTaps.send(key(124, 0x40000));
     const auto spaceIntent = unit().fullscreenSpaceIntentGeneration();
     ASSERT_TRUE(spaceIntent.has_value());
@@ -287,6 +283,37 @@ TEST_F(FullscreenDelegateTest, ATapTheSystemKeepsDisablingIsReenabledThreeTimesA
         eventTaps.disableInputTaps(platform::TapDisableReason::timeout);
     EXPECT_EQ(logLines("FullscreenIntent", "event-tap-reenabled type=4294967294"), 3u);
     EXPECT_EQ(logLines("FullscreenIntent", "event-tap-fused type=4294967294"), 1u);
+}
+
+TEST_F(FullscreenDelegateTest, TheFocusedWindowSnapshotFollowsMovesAndActivations) {
+    const auto* monitor = delegate->panelCoordinator()->fullscreenIntentMonitor();
+    ASSERT_NE(monitor, nullptr);
+    const auto first = monitor->atomicState().currentSnapshot();
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->pid, editor);
+    EXPECT_EQ(first->focusedWindowID, window);
+    EXPECT_EQ(first->panelScreenCGFrames, std::vector{platform::Rect(0, 0, 1440, 900)});
+    EXPECT_FALSE(first->isFullscreen);
+    EXPECT_TRUE(first->buttonEnabled);
+
+    // A move invalidates the snapshot at once and a fresh read replaces it under a newer generation.
+    desktop.setFrame(window, platform::Rect(200, 150, 800, 600));
+    run(0.2);
+    const auto moved = monitor->atomicState().currentSnapshot();
+    ASSERT_TRUE(moved.has_value());
+    EXPECT_GT(moved->generation, first->generation);
+    EXPECT_EQ(moved->windowFrame, platform::Rect(200, 150, 800, 600));
+
+    // Another application in front: its window is read instead.
+    const auto other = launch("com.example.browser");
+    const auto page = open(other, "Start Page");
+    desktop.activateApplication(other);
+    run(0.2);
+    const auto switched = monitor->atomicState().currentSnapshot();
+    ASSERT_TRUE(switched.has_value());
+    EXPECT_EQ(switched->pid, other);
+    EXPECT_EQ(switched->focusedWindowID, page);
+    EXPECT_EQ(unit().lastActiveApplicationPID(), other);
 }
 
 } // namespace

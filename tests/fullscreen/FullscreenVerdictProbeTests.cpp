@@ -64,7 +64,8 @@ TEST_F(FullscreenProbeTest, TheWindowServerCheckLooksAtTheFrontmostLargeWindowOf
     EXPECT_FALSE(fullscreenprobes::frontmostWindowFillsScreen(server, 90, screen));
     desktop.setFullScreen(window, true);
     EXPECT_TRUE(fullscreenprobes::frontmostWindowFillsScreen(server, 90, screen));
-    EXPECT_FALSE(fullscreenprobes::frontmostWindowFillsScreen(server, app, screen)) << "own windows never count";
+    EXPECT_FALSE(fullscreenprobes::frontmostWindowFillsScreen(server, app, screen))
+        << "own windows never count";
 }
 
 } // namespace
