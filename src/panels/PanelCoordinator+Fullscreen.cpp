@@ -141,6 +141,13 @@ void PanelCoordinator::cancelFullscreenIntentIfContextChanged(std::optional<Pid>
         cancelFullscreenIntent(transaction.generation, "context-changed");
 }
 
+void PanelCoordinator::cancelFullscreenIntentIfPanelMoves(const platform::Screen& target) {
+    if (!fullscreenIntentTransaction_ || !dockPanel_)
+        return;
+    if (const auto from = screen(*dockPanel_); from && !(*from == target))
+        cancelFullscreenIntent(fullscreenIntentTransaction_->generation, "panel-screen-changed");
+}
+
 bool PanelCoordinator::fullscreenIntentContextHolds(const FullscreenIntentTransaction& transaction) const {
     if (!services_.fullscreen)
         return false;

@@ -257,6 +257,8 @@ private:
     std::optional<std::string> dockScreenDisplayUUID() const;
     void closeDrawerImmediately();
     void teardownFullscreen();
+    // An open prediction is for the display the strip is on; the strip moving to another ends it.
+    void cancelFullscreenIntentIfPanelMoves(const platform::Screen& target);
 
     struct HeightDrag {
         double startHeight;

@@ -76,7 +76,7 @@ void TaskbarScreenOrchestrator::stop() {
         fullscreenIntentMonitor_->stop();
     fullscreenIntentMonitor_.reset();
     for (auto& unit : units_) {
-        applyFullscreenRouting(*unit.coordinator);
+        withdrawFullscreenRouting(*unit.coordinator);
         unit.coordinator->teardown();
     }
     units_.clear();
@@ -145,10 +145,12 @@ void TaskbarScreenOrchestrator::rebuildUnits(const std::string& reason,
 
     std::vector<Unit> kept;
     for (auto& unit : units_) {
-        if (std::ranges::find(keys, unit.key) != keys.end())
+        if (std::ranges::find(keys, unit.key) != keys.end()) {
             kept.push_back(std::move(unit));
-        else
+        } else {
+            withdrawFullscreenRouting(*unit.coordinator);
             unit.coordinator->teardown();
+        }
     }
     units_.clear();
     std::vector<Unit> next;
@@ -159,6 +161,8 @@ void TaskbarScreenOrchestrator::rebuildUnits(const std::string& reason,
     units_ = std::move(next);
     logger_.info("units rebuilt reason={} count={}",
                  {platform::pub(reason), platform::pub(std::to_string(units_.size()))});
+    if (fullscreenIntentMonitor_)
+        fullscreenIntentMonitor_->updatePanelScreenFrames(panelScreenCGFrames());
     syncBadgeTaskbarVisibility();
 }
 
@@ -189,6 +193,14 @@ TaskbarScreenOrchestrator::Unit TaskbarScreenOrchestrator::makeUnit(std::optiona
         if (weak)
             weak->interactiveHeightResizeSessionChanged(active, unit);
     };
+    // Layout tells before it moves the panels; the monitor reads their screens once they have moved.
+    unit->onPanelScreenChanged = [weak] {
+        if (weak && weak->fullscreenIntentMonitor_)
+            weak->services_.scheduler.post([weak] {
+                if (weak && weak->fullscreenIntentMonitor_)
+                    weak->fullscreenIntentMonitor_->updatePanelScreenFrames(weak->panelScreenCGFrames());
+            });
+    };
     unit->construct();
     unit->startFullscreenObservation();
     applyFullscreenRouting(*unit);
@@ -202,10 +214,14 @@ TaskbarScreenOrchestrator::Unit TaskbarScreenOrchestrator::makeUnit(std::optiona
 }
 
 void TaskbarScreenOrchestrator::applyFullscreenRouting(PanelCoordinator& unit) {
-    const bool routed = !unit.isSuspendedForPermissionLoss() && fullscreenIntentMonitorRunning();
-    unit.setFullscreenIntentRoutingEnabled(routed);
-    if (routed)
-        return;
+    if (!unit.isSuspendedForPermissionLoss() && fullscreenIntentMonitorRunning())
+        unit.setFullscreenIntentRoutingEnabled(true);
+    else
+        withdrawFullscreenRouting(unit);
+}
+
+void TaskbarScreenOrchestrator::withdrawFullscreenRouting(PanelCoordinator& unit) {
+    unit.setFullscreenIntentRoutingEnabled(false);
     if (const auto& transaction = unit.fullscreenIntentTransaction())
         unit.cancelFullscreenIntent(transaction->generation, "disabled");
     if (const auto generation = unit.fullscreenSpaceIntentGeneration())

@@ -72,6 +72,8 @@ public:
 private:
     // A unit acts on predicted full-screen and Space transitions only while a monitor predicts them.
     void applyFullscreenRouting(PanelCoordinator& unit);
+    // Routing off, and the unit's open prediction and Space-switch intent cancelled with "disabled".
+    void withdrawFullscreenRouting(PanelCoordinator& unit);
     bool fullscreenIntentMonitorRunning() const { return fullscreenIntentMonitor_ != nullptr; }
     // Makes or drops the monitor as the setting and the switches say, and sets every unit's routing.
     void applyFullscreenIntentSetting();
