@@ -1,5 +1,8 @@
 #include "fullscreen/FullscreenIntentRecognition.h"
 #include "fullscreen/FullscreenIntentRecords.h"
+#include "fullscreen/SpaceLayouts.h"
+#include "platform/sim/SimDesktop.h"
+#include "support/SimDesktopTest.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +135,32 @@ TEST(FullscreenRecognitionTest, AThreeFingerSwipeFiresOncePerBurstInTheScrolling
     SpaceSwipeTracker two;
     fullscreenrecognition::advanceSwipe(two, fingers(2, 0.5), 1.0, true);
     EXPECT_EQ(fullscreenrecognition::advanceSwipe(two, fingers(2, 0.1), 1.1, true).result, R::ignored);
+}
+
+TEST(SpaceLayoutsTest, ASpaceIsKnownByItsManagedIdentifierElseItsId64) {
+    using platform::PropertyDictionary;
+    EXPECT_EQ(spacelayouts::spaceID(PropertyDictionary{{"ManagedSpaceID", 4}, {"id64", 9}}), 4);
+    EXPECT_EQ(spacelayouts::spaceID(PropertyDictionary{{"ManagedSpaceID", "4"}, {"id64", 9}}), 9);
+    EXPECT_EQ(spacelayouts::spaceID(PropertyDictionary{{"type", 4}}), std::nullopt);
+    EXPECT_EQ(spacelayouts::expectedSpaceIDs(SpaceLayoutSnapshot{{1, 2, 3, 4}, {2, 4}, 1}),
+              (std::vector<std::int64_t>{1, 3}));
+}
+
+struct SpaceLayoutReadTest : testing::SimDesktopTest {};
+
+TEST_F(SpaceLayoutReadTest, TheWindowServerListsEachDisplaysSpacesInOrderWithItsFullScreenOnes) {
+    const auto uuid = desktop.displays().displays().front().uuid;
+    const auto app = launch("com.example.player");
+    const auto window = open(app, "Movie");
+    desktop.setFullScreen(window, true);
+    const auto layout = spacelayouts::spaceLayout(desktop.displays(), uuid);
+    ASSERT_TRUE(layout.has_value());
+    ASSERT_EQ(layout->orderedSpaceIDs.size(), 2u);
+    EXPECT_EQ(layout->fullscreenSpaceIDs, std::set{layout->orderedSpaceIDs[1]});
+    EXPECT_EQ(layout->currentSpaceID, layout->orderedSpaceIDs[1]);
+    EXPECT_FALSE(spacelayouts::spaceLayout(desktop.displays(), "unknown").has_value());
+    desktop.setSpaceFunctionAvailable(platform::SpaceFunction::copyManagedDisplaySpaces, false);
+    EXPECT_FALSE(spacelayouts::spaceLayout(desktop.displays(), uuid).has_value());
 }
 
 } // namespace
