@@ -176,17 +176,25 @@ void PanelCoordinator::beginSpaceSwitchIntent(SpaceSwitchDirection direction) {
         onLogicalVisibilityChanged(false);
     // The panels fade out first; once the fade is over they are ordered out and made opaque again, ready
     // for their next showing (or shown at once when the intent was cancelled meanwhile).
-    const auto panels = taskbarPanels();
-    for (auto* panel : panels)
-        panel->setAlpha(0);
-    fullscreenSpaceIntentFade_ = services_.scheduler.after(kSpaceIntentFade, [this, generation, panels] {
-        // Confirmed before the fade ended, the panels stay hidden for the full-screen window as well.
-        if (fullscreenSpaceIntentGeneration_ == generation ||
-            visibility_.hideReasons.contains(PanelVisibilityReason::fullscreen))
-            hidePanelsForFullscreenTransition();
-        for (auto* panel : panels)
-            panel->setAlpha(1);
-    });
+    std::vector<QPointer<TaskbarPanel>> panels;
+    for (auto* panel : taskbarPanels())
+        panels.emplace_back(panel);
+    fullscreenSpaceIntentFade_.start(
+        platform::ui::Animation::easeIn(kSpaceIntentFade),
+        [panels](double progress) {
+            for (const auto& panel : panels)
+                if (panel)
+                    panel->setAlpha(1 - progress);
+        },
+        [this, generation, panels] {
+            // Confirmed before the fade ended, the panels stay hidden for the full-screen window as well.
+            if (fullscreenSpaceIntentGeneration_ == generation ||
+                visibility_.hideReasons.contains(PanelVisibilityReason::fullscreen))
+                hidePanelsForFullscreenTransition();
+            for (const auto& panel : panels)
+                if (panel)
+                    panel->setAlpha(1);
+        });
     fullscreenIntentLogger_.notice("space-pending generation={} direction={}",
                                    {pub(std::to_string(generation)), pub(std::string(rawValue(direction)))});
     fullscreenSpaceIntentTimer_ = services_.scheduler.after(

@@ -44,7 +44,8 @@ PanelCoordinator::PanelCoordinator(PanelServices& services, TaskbarUnitPlacement
       edgeHoverTrace_(isEnabled(EnvironmentSwitch::edgehoverTrace, services.environment)),
       resizeCursorEnabled_(isEnabled(EnvironmentSwitch::resizeCursor, services.environment)),
       frameTransition_(services.scheduler, services.clock), drawerFade_(services.scheduler, services.clock),
-      fullscreenIntentLogger_(services.log, "FullscreenIntent") {}
+      fullscreenIntentLogger_(services.log, "FullscreenIntent"),
+      fullscreenSpaceIntentFade_(services.scheduler, services.clock) {}
 
 PanelCoordinator::~PanelCoordinator() {
     teardown();

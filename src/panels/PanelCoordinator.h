@@ -397,7 +397,7 @@ private:
     std::optional<std::uint64_t> fullscreenSpaceIntentGeneration_;
     platform::TimerHandle fullscreenSpaceIntentTimer_;
     platform::TimerHandle fullscreenSpaceIntentVerdictTimer_;
-    platform::TimerHandle fullscreenSpaceIntentFade_;
+    platform::ui::Transition fullscreenSpaceIntentFade_;
     std::uint64_t fullscreenSpaceHoldGeneration_ = 0;
     std::optional<FullscreenSpaceHold> fullscreenSpaceHold_;
     platform::TimerHandle fullscreenSpaceHoldTimer_;

@@ -153,6 +153,10 @@ TEST_F(FullscreenDelegateTest, ControlArrowIntoAFullScreenSpaceFadesTheStripOutA
     ASSERT_TRUE(unit().fullscreenSpaceIntentGeneration().has_value());
     EXPECT_EQ(logLines("FullscreenIntent", "space-pending generation="), 1u);
     EXPECT_EQ(unit().diagnosticFullscreenSource(), "space-intent-right");
+    run(0.07);
+    const double alpha = unit().dockPanel()->alpha();
+    EXPECT_GT(alpha, 0);
+    EXPECT_LT(alpha, 1) << "the strip fades out over 0.15 s";
 
     // The switch happens: the Space's full-screen window confirms the intent.
     desktop.switchToSpace(desktop.spaces(display)[1]);

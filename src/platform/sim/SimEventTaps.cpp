@@ -95,7 +95,8 @@ public:
         std::unique_lock lock(owner_.inputMutex_);
         owner_.handOffs_.push_back(handOff);
         owner_.inputChanged_.notify_all();
-        owner_.inputChanged_.wait(lock, [&] { return handOff->done || handOff->timedOut; });
+        // A tap being destroyed lets its event go rather than wait for a main thread that is stopping it.
+        owner_.inputChanged_.wait(lock, [&] { return handOff->done || handOff->timedOut || stopping_; });
         return handOff->done;
     }
 
