@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "feedback/DiagnosticEnvironment.h"
 #include "fullscreen/FullscreenIntentMonitor.h"
 #include "panels/PanelCoordinator.h"
 #include "panels/TaskbarPanel.h"
@@ -93,6 +94,9 @@ TEST_F(FullscreenDelegateTest, AWindowGoingFullScreenHidesTheStripUntilItLeaves)
     run(0.5);
     EXPECT_TRUE(stripVisible());
     EXPECT_EQ(unit().diagnosticFullscreenSource(), "space-hold-final-ax");
+    const auto report = delegate->diagnosticUnits().front();
+    EXPECT_EQ(report.fullscreenSource, "space-hold-final-ax");
+    EXPECT_EQ(report.fullscreenVerdict, false);
     EXPECT_EQ(logLines("vuze-panel", "[fullscreen] active=0 source=space-hold-final-ax reasons=none"), 1u);
 }
 
