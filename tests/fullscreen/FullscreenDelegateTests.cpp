@@ -237,6 +237,22 @@ TEST_F(SpaceMembershipTest, APanelMissingFromASpaceIsPutBackOnIt) {
               PanelCoordinator::kPanelCollectionBehavior);
 }
 
+TEST_F(SpaceMembershipTest, APanelThatStaysMissingIsGivenUpOnAfterThreeTriesAndANewCycleMayStart) {
+    const auto second = desktop.addSpace(display);
+    // Held in a Space of no display, which joining every Space does not undo.
+    const auto elsewhere = desktop.displays().spaceCreate(1, 0);
+    const auto glass = unit().taskbarPanels().front()->windowNumber();
+    desktop.setWindowSpaces(glass, {elsewhere});
+
+    desktop.switchToSpace(second);
+    run(1.0);
+    EXPECT_EQ(logLines("vuze-panel", "[space-membership] give up after 3 attempts"), 1u);
+    EXPECT_FALSE(unit().spaceMembershipRepairInFlight());
+    desktop.switchToSpace(desktop.spaces(display).front());
+    run(1.0);
+    EXPECT_EQ(logLines("vuze-panel", "[space-membership] give up after 3 attempts"), 2u);
+}
+
 TEST_F(FullscreenDelegateTest, AThreeFingerSwipeIntoAFullScreenSpaceHidesTheStripAhead) {
     fullScreenSpaceToTheRight();
     ASSERT_TRUE(stripVisible());
