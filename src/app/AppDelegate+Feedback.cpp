@@ -55,8 +55,11 @@ std::vector<DiagnosticUnit> AppDelegate::diagnosticUnits() const {
                             .screen = std::nullopt,
                             .visible = coordinator.panelsAreVisible(),
                             .hideReasons = {},
-                            .fullscreenVerdict = std::nullopt,
+                            .fullscreenVerdict = coordinator.diagnosticFullscreenVerdict(),
                             .fullscreenSource = std::nullopt};
+        // Until a unit decides anything about full screen, its source reads as unknown.
+        if (coordinator.diagnosticFullscreenSource() != "not recorded")
+            line.fullscreenSource = coordinator.diagnosticFullscreenSource();
         if (const auto* panel = coordinator.dockPanel()) {
             if (const auto screen = coordinator.screen(*panel)) {
                 const bool isMain = mainIndex < screens.size() && screens[mainIndex] == *screen;

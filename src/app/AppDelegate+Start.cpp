@@ -84,6 +84,7 @@ void AppDelegate::startScreenOrchestrator() {
         },
         .printLine = services_.printLine,
         .hoverTrace = hoverTrace_.get(),
+        .fullscreen = makeFullscreenServices(),
     });
     panelCoordinator_ = std::make_shared<TaskbarScreenOrchestrator>(
         *panelServices_, [&displays = services_.displays] { return captureScreenTopology(displays); });
@@ -93,6 +94,7 @@ void AppDelegate::startScreenOrchestrator() {
 void AppDelegate::stopScreenOrchestrator() {
     if (panelCoordinator_)
         panelCoordinator_->stop();
+    teardownOverlaySpace();
 }
 
 void AppDelegate::subscribeMessagingAndBadges() {

@@ -28,6 +28,7 @@
 #include "model/AppNameRegistry.h"
 #include "model/EnvironmentSwitch.h"
 #include "panels/DiagnosticVisibilityRecorder.h"
+#include "fullscreen/OverlaySpaceHost.h"
 #include "panels/PanelServices.h"
 #include "panels/SystemResizeCursor.h"
 #include "panels/TaskbarScreenOrchestrator.h"

@@ -126,6 +126,9 @@ class DiagnosticVisibilityRecorder;
 class SystemResizeCursor;
 class TaskbarScreenOrchestrator;
 struct PanelServices;
+struct PanelFullscreenServices;
+class OverlaySpaceHost;
+class AXWindowReader;
 class WindowInventoryAnomalyLog;
 class WindowLiftAvoidanceController;
 class WindowLiftAvoidanceHost;
@@ -400,6 +403,9 @@ private:
     void stopDocumentUsage();
     void startScreenOrchestrator();
     void stopScreenOrchestrator();
+    // AppDelegate+Fullscreen.cpp: what the units need to follow full-screen windows, and the overlay Space.
+    const PanelFullscreenServices* makeFullscreenServices();
+    void teardownOverlaySpace();
 
     Services services_;
 
@@ -499,6 +505,11 @@ private:
     std::unique_ptr<SystemResizeCursor> resizeCursor_;
     std::unique_ptr<DiagnosticVisibilityRecorder> visibilityRecorder_;
     std::unique_ptr<PanelServices> panelServices_;
+    std::unique_ptr<AXWindowReader> fullscreenReader_;
+    std::shared_ptr<platform::DispatchQueue> fullscreenQueue_;
+    std::shared_ptr<platform::DispatchQueue> fullscreenRegistrationQueue_;
+    std::unique_ptr<OverlaySpaceHost> overlaySpaceHost_;
+    std::unique_ptr<PanelFullscreenServices> fullscreenServices_;
     // Shared so that window lift can hold it weakly as the host that says where the strips lie.
     std::shared_ptr<TaskbarScreenOrchestrator> panelCoordinator_;
     std::unique_ptr<platform::SimNativeVuze> nativeVuze_;

@@ -124,6 +124,7 @@ void PanelCoordinator::openDrawer() {
     updateDrawerArrow();
     drawerPanel_->setAlpha(1);
     drawerPanel_->orderFront();
+    pinToOverlaySpace(*drawerPanel_);
     // The second turn lays every panel out with the drawer shown.
     const QPointer<PanelCoordinator> weak(this);
     services_.scheduler.post([weak] {

@@ -60,6 +60,7 @@ void PanelCoordinator::layoutPanels(const platform::Screen& target, bool animate
         return;
     const bool animate = animated && didInitialLayout_ && !heightResizeActive_;
     didInitialLayout_ = true;
+    cancelFullscreenIntentIfPanelMoves(target);
     if (onPanelScreenChanged)
         onPanelScreenChanged();
 

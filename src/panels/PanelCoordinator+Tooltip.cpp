@@ -111,8 +111,10 @@ void PanelCoordinator::presentWindowTitleTooltip(const WindowTitleTooltipRequest
     if (drawerWantsOpen_ && drawerPanel_)
         level = std::max(level, drawerPanel_->level());
     tooltipPanel_->setLevel(level);
-    if (!tooltipPanel_->isOrderedIn())
+    if (!tooltipPanel_->isOrderedIn()) {
         tooltipPanel_->orderFront();
+        pinToOverlaySpace(*tooltipPanel_);
+    }
     if (!tooltipWatchdog_.isActive()) {
         tooltipWatchdog_ = services_.scheduler.every(kTooltipWatchdogInterval, [this] {
             if (tooltipPanel_ && tooltipPanel_->isOrderedIn() && tooltipRequest_) {

@@ -259,6 +259,9 @@ void PanelCoordinator::applyVisibility() {
     }
     for (auto* panel : taskbarPanels())
         panel->orderFront();
+    lastHideWasForFullscreen_ = false;
+    pinTaskbarPanelsToOverlaySpace();
+    repairSpaceMembership(1);
 }
 
 void PanelCoordinator::recordDiagnosticVisibilityChange(bool visible) {
@@ -271,9 +274,7 @@ void PanelCoordinator::recordDiagnosticVisibilityChange(bool visible) {
         reasons.emplace_back(diagnosticName(reason));
     std::ranges::sort(reasons);
     services_.visibilityRecorder.record({services_.clock.now(), stripSurfaceID_, screenUUID, visible,
-                                         std::move(reasons),
-                                         // No fullscreen decision names its source on this platform yet.
-                                         "not recorded"},
+                                         std::move(reasons), diagnosticFullscreenSource_},
                                         panelsAreVisible_, visibility_.hidesForFullscreen());
     panelsAreVisible_ = visible;
 }

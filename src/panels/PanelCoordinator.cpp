@@ -42,7 +42,9 @@ PanelCoordinator::PanelCoordinator(PanelServices& services, TaskbarUnitPlacement
       logger_(services.log, "vuze-panel"), hoverLogger_(services.log, "HoverSwitch"),
       panelLevelOverride_(parsePanelLevel(stringValue(EnvironmentSwitch::panelLevel, services.environment))),
       switches_(PanelSwitches::fromEnvironment(services.environment)),
-      frameTransition_(services.scheduler, services.clock), drawerFade_(services.scheduler, services.clock) {}
+      frameTransition_(services.scheduler, services.clock), drawerFade_(services.scheduler, services.clock),
+      fullscreenIntentLogger_(services.log, "FullscreenIntent"),
+      fullscreenSpaceIntentFade_(services.scheduler, services.clock) {}
 
 PanelCoordinator::~PanelCoordinator() {
     teardown();
@@ -323,6 +325,7 @@ void PanelCoordinator::teardown() {
     services_.visibilityRecorder.forget(stripSurfaceID_);
     if (suspended_)
         return;
+    teardownFullscreen();
     suspended_ = true;
     if (interactiveResize_)
         endInteractiveHeightResize();

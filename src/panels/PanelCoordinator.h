@@ -1,6 +1,8 @@
 #pragma once
 
 #include "appearance/VuzeThemeTokens.h"
+#include "fullscreen/FullscreenIntentRecords.h"
+#include "fullscreen/FullscreenVerdictProbes.h"
 #include "panels/ExternalDragSpringLoad.h"
 #include "panels/PanelHeightResizePresentation.h"
 #include "panels/PanelServices.h"
@@ -166,7 +168,110 @@ public:
     // ---- Pop-ups: none is hosted by this unit yet.
     void dismissPopup();
 
+    // ---- Full-screen windows and Spaces (PanelCoordinator+Fullscreen.cpp)
+    struct FullscreenIntentTransaction {
+        std::uint64_t generation = 0;
+        platform::Pid pid = 0;
+        platform::WindowNumber focusedWindowID = 0;
+        platform::Rect screenCGFrame;
+        bool operator==(const FullscreenIntentTransaction&) const = default;
+    };
+    struct FullscreenSpaceHold {
+        std::uint64_t generation = 0;
+        std::optional<platform::Pid> pid;
+        std::optional<platform::Rect> screenCGFrame;
+    };
+    static constexpr platform::TimeInterval kFullscreenIntentTimeout = 1.2;
+    static constexpr platform::TimeInterval kSpaceIntentTimeout = 2.0;
+    static constexpr platform::TimeInterval kSpaceIntentFade = 0.15;
+    static constexpr platform::TimeInterval kSpaceIntentVerdictDelay = 0.12;
+    static constexpr platform::TimeInterval kSpaceChangeHold = 0.12;
+    static constexpr platform::TimeInterval kActivationHold = 0.5;
+    static constexpr platform::TimeInterval kFullscreenRecheckInterval = 5.0;
+    static constexpr platform::TimeInterval kOverlayWindowWatchInterval = 0.25;
+    static constexpr platform::TimeInterval kSpaceMembershipRecheckDelay = 0.12;
+    static constexpr int kPanelCollectionBehavior = 337;
+
+    // Follows Space changes and activations and re-checks every 5 s while hidden for a full-screen window.
+    void startFullscreenObservation();
+    void setFullscreenIntentRoutingEnabled(bool enabled) { fullscreenIntentRoutingEnabled_ = enabled; }
+    bool fullscreenIntentRoutingEnabled() const { return fullscreenIntentRoutingEnabled_; }
+    // A predicted full-screen transition; acted on only by the unit of the request's display.
+    void beginFullscreenIntent(const FullscreenIntentRequest& request);
+    void cancelFullscreenIntent(std::uint64_t generation, std::string_view reason);
+    void cancelFullscreenIntentIfContextChanged(std::optional<platform::Pid> activatedPID);
+    void beginSpaceSwitchIntent(SpaceSwitchDirection direction);
+    void cancelSpaceSwitchIntent(std::uint64_t generation, std::string_view reason);
+    const std::optional<FullscreenIntentTransaction>& fullscreenIntentTransaction() const {
+        return fullscreenIntentTransaction_;
+    }
+    std::optional<std::uint64_t> fullscreenSpaceIntentGeneration() const { return fullscreenSpaceIntentGeneration_; }
+    const std::optional<FullscreenSpaceHold>& fullscreenSpaceHold() const { return fullscreenSpaceHold_; }
+    std::optional<platform::Pid> lastActiveApplicationPID() const { return lastActiveApplicationPID_; }
+    void setLastActiveApplicationPID(std::optional<platform::Pid> pid) { lastActiveApplicationPID_ = pid; }
+    // The frame of the screen holding the strip, in window-server coordinates; none without a strip.
+    std::optional<platform::Rect> panelScreenCGFrame() const;
+    const std::string& diagnosticFullscreenSource() const { return diagnosticFullscreenSource_; }
+    std::optional<bool> diagnosticFullscreenVerdict() const { return diagnosticFullscreenVerdict_; }
+    std::optional<platform::WindowNumber> overlayWindowWatchID() const { return overlayWindowWatchID_; }
+    void stopOverlayWindowWatch();
+    // Puts the taskbar panels back on every ordinary Space of their display when they fell out of one.
+    void repairSpaceMembership(int attempt);
+    bool spaceMembershipRepairInFlight() const { return spaceMembershipRepairInFlight_; }
+    void pinTaskbarPanelsToOverlaySpace();
+    void pinToOverlaySpace(TaskbarPanel& panel);
+
 private:
+    struct FullscreenProbeRequest {
+        std::optional<platform::Pid> pid;
+        platform::Rect screenCGFrame;
+        std::uint64_t probeGeneration = 0;
+        std::string source;
+        bool holdFinal = false;
+        bool spaceIntentFinal = false;
+        std::optional<std::uint64_t> transactionGeneration;
+        std::optional<std::uint64_t> holdGeneration;
+    };
+    struct FullscreenVerdict {
+        bool fullscreen = false;
+        std::string source;
+        std::optional<std::uint64_t> transactionGeneration;
+        std::optional<platform::Pid> pid;
+        std::optional<platform::Rect> screenCGFrame;
+        std::optional<std::uint64_t> holdGeneration;
+        bool holdFinal = false;
+        bool spaceIntentFinal = false;
+    };
+    void hidePanelsForFullscreenTransition();
+    void clearFullscreenIntentTransaction();
+    void clearSpaceSwitchIntent();
+    bool fullscreenIntentContextHolds(const FullscreenIntentTransaction& transaction) const;
+    bool frontmostWindowFillsPanelScreen() const;
+    void handleActiveSpaceChange();
+    void handleApplicationActivation(std::optional<platform::Pid> pid);
+    void reconcileFullscreenState();
+    void startFullscreenProbe(std::string source, bool holdFinal, bool spaceIntentFinal,
+                              std::optional<std::uint64_t> holdGeneration, std::optional<platform::Pid> pid = {});
+    void completeFullscreenProbe(const FullscreenProbeRequest& request, const FullscreenProbeOutcome& outcome);
+    void applyFullscreenVerdict(const FullscreenVerdict& verdict);
+    // The Space-intent rules of a verdict; true when they settled it.
+    bool applySpaceIntentRules(const FullscreenVerdict& verdict);
+    void confirmSpaceSwitchIntent(std::uint64_t generation, const std::string& source);
+    void logFullscreenState(bool active, const std::string& source) const;
+    std::optional<std::uint64_t> beginFullscreenSpaceHold(std::optional<platform::Pid> pid,
+                                                          platform::TimeInterval delay);
+    void armFullscreenSpaceHoldTimer(std::uint64_t generation, platform::TimeInterval delay);
+    void handleFullscreenSpaceHoldTimer(std::uint64_t generation);
+    void endFullscreenSpaceHold(std::uint64_t generation);
+    void handleSpaceIntentVerdictTimer(std::uint64_t generation);
+    void startOverlayWindowWatch(platform::WindowNumber window);
+    void checkOverlayWindow();
+    std::optional<std::string> dockScreenDisplayUUID() const;
+    void closeDrawerImmediately();
+    void teardownFullscreen();
+    // An open prediction is for the display the strip is on; the strip moving to another ends it.
+    void cancelFullscreenIntentIfPanelMoves(const platform::Screen& target);
+
     struct HeightDrag {
         double startHeight;
         double startPointerY;
@@ -303,6 +408,31 @@ private:
     platform::TimerHandle tooltipWatchdog_;
     platform::WorkspaceObservation tooltipLocalMonitor_;
     platform::WorkspaceObservation tooltipGlobalMonitor_;
+
+    // Full-screen windows and Spaces.
+    platform::Logger fullscreenIntentLogger_;
+    bool fullscreenIntentRoutingEnabled_ = false;
+    platform::TimerHandle fullscreenIntentTimeoutTimer_;
+    std::uint64_t fullscreenIntentGeneration_ = 0;
+    std::optional<FullscreenIntentTransaction> fullscreenIntentTransaction_;
+    std::uint64_t fullscreenProbeGeneration_ = 0;
+    std::optional<platform::Pid> lastActiveApplicationPID_;
+    bool lastHideWasForFullscreen_ = false;
+    std::string diagnosticFullscreenSource_ = "not recorded";
+    std::optional<bool> diagnosticFullscreenVerdict_;
+    std::optional<std::uint64_t> fullscreenSpaceIntentGeneration_;
+    platform::TimerHandle fullscreenSpaceIntentTimer_;
+    platform::TimerHandle fullscreenSpaceIntentVerdictTimer_;
+    platform::ui::Transition fullscreenSpaceIntentFade_;
+    std::uint64_t fullscreenSpaceHoldGeneration_ = 0;
+    std::optional<FullscreenSpaceHold> fullscreenSpaceHold_;
+    platform::TimerHandle fullscreenSpaceHoldTimer_;
+    platform::TimerHandle fullscreenReconcileTimer_;
+    std::vector<platform::WorkspaceObservation> workspaceObservations_;
+    platform::TimerHandle overlayWindowWatchTimer_;
+    std::optional<platform::WindowNumber> overlayWindowWatchID_;
+    bool spaceMembershipRepairInFlight_ = false;
+    platform::TimerHandle spaceMembershipRepairTimer_;
 };
 
 } // namespace wrenfold

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "fullscreen/FullscreenIntentMonitor.h"
 #include "panels/DrawerHost.h"
 #include "panels/StripHost.h"
+#include "platform/Processes.h"
 
 #include <functional>
 #include <string>
@@ -12,6 +14,10 @@ class HoverTrace;
 
 namespace platform {
 class Clock;
+class DispatchQueue;
+class Displays;
+class WindowServer;
+class Workspace;
 class Environment;
 class Pointer;
 class Scheduler;
@@ -20,6 +26,8 @@ class SystemLog;
 } // namespace platform
 
 class AppRuntime;
+class AXWindowReader;
+class OverlaySpaceHost;
 class AppSettingsStore;
 class BadgeStore;
 class DiagnosticVisibilityRecorder;
@@ -30,6 +38,20 @@ class KeptAppStore;
 class MessagingAppStore;
 class RunningApplicationStore;
 class SystemResizeCursor;
+
+// What a unit needs to follow full-screen windows and Spaces; without it the panels never hide for them.
+struct PanelFullscreenServices {
+    platform::Workspace& workspace;
+    platform::WindowServer& windowServer;
+    platform::Displays& displays;
+    const AXWindowReader& reader;
+    // Where the Accessibility probes of the front window run.
+    platform::DispatchQueue& probeQueue;
+    platform::Pid ownPID;
+    OverlaySpaceHost* overlaySpaceHost = nullptr;
+    // What the fullscreen-intent monitor watches input with; none when this desktop has no event taps.
+    std::optional<FullscreenIntentMonitor::Services> monitor;
+};
 
 // What every taskbar unit shares: the platform services and the application delegate's long-lived stores.
 struct PanelServices {
@@ -61,6 +83,7 @@ struct PanelServices {
     std::function<void(const std::string&)> printLine;
     // The developer's hover and label trace; may be absent.
     HoverTrace* hoverTrace = nullptr;
+    const PanelFullscreenServices* fullscreen = nullptr;
 };
 
 } // namespace wrenfold

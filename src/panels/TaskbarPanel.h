@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Geometry.h"
+#include "platform/WindowNumber.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -46,6 +47,12 @@ public:
     void orderOut();
     bool isOrderedIn() const { return isVisible(); }
 
+    // The window system's number for the panel; 0 until it has been ordered in once.
+    platform::WindowNumber windowNumber() const { return static_cast<platform::WindowNumber>(internalWinId()); }
+    // The system's Space collection bits the panel carries (can join all Spaces 1, stationary 16, ...).
+    int collectionBehavior() const { return collectionBehavior_; }
+    void setCollectionBehavior(int behavior) { collectionBehavior_ = behavior; }
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -55,6 +62,7 @@ private:
     platform::Rect frame_;
     double alpha_ = 1;
     bool ignoresMouseEvents_ = false;
+    int collectionBehavior_ = 337;
     QPointer<QWidget> content_;
 };
 

@@ -35,6 +35,9 @@ void TaskbarScreenOrchestrator::start() {
     seedController_ = makeSeedController();
     const ScreenTopologySnapshot snapshot = evaluateTopology();
     rebuildUnits("start", snapshot.identifiedDisplayUUIDs);
+    applyFullscreenIntentSetting();
+    subscriptions_.push_back(QObject::connect(&services_.settings, &AppSettingsStore::fullscreenIntentEnabledChanged,
+                                              this, [this] { applyFullscreenIntentSetting(); }));
     menuObserver_ = std::make_unique<MenuTrackingObserver>([this] { menuTrackingDidBegin(); },
                                                            [this] { menuTrackingDidEnd(); });
     updateHoverMonitors();
@@ -66,8 +69,13 @@ void TaskbarScreenOrchestrator::stop() {
     stopHoverTracking();
     menuTrackingPollTimer_.cancel();
     dragPollTimer_.cancel();
-    for (auto& unit : units_)
+    if (fullscreenIntentMonitor_)
+        fullscreenIntentMonitor_->stop();
+    fullscreenIntentMonitor_.reset();
+    for (auto& unit : units_) {
+        withdrawFullscreenRouting(*unit.coordinator);
         unit.coordinator->teardown();
+    }
     units_.clear();
     if (seedController_)
         seedController_->cancelRetries(true);
@@ -134,10 +142,12 @@ void TaskbarScreenOrchestrator::rebuildUnits(const std::string& reason,
 
     std::vector<Unit> kept;
     for (auto& unit : units_) {
-        if (std::ranges::find(keys, unit.key) != keys.end())
+        if (std::ranges::find(keys, unit.key) != keys.end()) {
             kept.push_back(std::move(unit));
-        else
+        } else {
+            withdrawFullscreenRouting(*unit.coordinator);
             unit.coordinator->teardown();
+        }
     }
     units_.clear();
     std::vector<Unit> next;
@@ -148,6 +158,8 @@ void TaskbarScreenOrchestrator::rebuildUnits(const std::string& reason,
     units_ = std::move(next);
     logger_.info("units rebuilt reason={} count={}",
                  {platform::pub(reason), platform::pub(std::to_string(units_.size()))});
+    if (fullscreenIntentMonitor_)
+        fullscreenIntentMonitor_->updatePanelScreenFrames(panelScreenCGFrames());
     syncBadgeTaskbarVisibility();
 }
 
@@ -178,7 +190,17 @@ TaskbarScreenOrchestrator::Unit TaskbarScreenOrchestrator::makeUnit(std::optiona
         if (weak)
             weak->interactiveHeightResizeSessionChanged(active, unit);
     };
+    // Layout tells before it moves the panels; the monitor reads their screens once they have moved.
+    unit->onPanelScreenChanged = [weak] {
+        if (weak && weak->fullscreenIntentMonitor_)
+            weak->services_.scheduler.post([weak] {
+                if (weak && weak->fullscreenIntentMonitor_)
+                    weak->fullscreenIntentMonitor_->updatePanelScreenFrames(weak->panelScreenCGFrames());
+            });
+    };
     unit->construct();
+    unit->startFullscreenObservation();
+    applyFullscreenRouting(*unit);
     if (heightResizeOrigin_ || settingsHeightSessionActive_)
         unit->setInteractiveHeightResizeActive(true);
     unit->onInteractiveHeightResizeUpdate = [weak] {
@@ -186,6 +208,108 @@ TaskbarScreenOrchestrator::Unit TaskbarScreenOrchestrator::makeUnit(std::optiona
             weak->interactiveHeightResizeUpdated();
     };
     return Unit{std::move(key), std::move(coordinator)};
+}
+
+void TaskbarScreenOrchestrator::applyFullscreenRouting(PanelCoordinator& unit) {
+    if (!unit.isSuspendedForPermissionLoss() && fullscreenIntentMonitorRunning())
+        unit.setFullscreenIntentRoutingEnabled(true);
+    else
+        withdrawFullscreenRouting(unit);
+}
+
+void TaskbarScreenOrchestrator::withdrawFullscreenRouting(PanelCoordinator& unit) {
+    unit.setFullscreenIntentRoutingEnabled(false);
+    if (const auto& transaction = unit.fullscreenIntentTransaction())
+        unit.cancelFullscreenIntent(transaction->generation, "disabled");
+    if (const auto generation = unit.fullscreenSpaceIntentGeneration())
+        unit.cancelSpaceSwitchIntent(*generation, "disabled");
+}
+
+void TaskbarScreenOrchestrator::applyFullscreenIntentSetting() {
+    const auto* fullscreen = services_.fullscreen;
+    const bool wanted = services_.settings.fullscreenIntentEnabled() &&
+                        isEnabled(EnvironmentSwitch::fullscreenIntent, services_.environment) && !suspended_ &&
+                        fullscreen;
+    if (wanted && !fullscreenIntentMonitor_) {
+        if (!fullscreen->monitor) {
+            if (!std::exchange(hasLoggedNoEventTaps_, true))
+                logger_.notice("no event taps on this desktop: full-screen prediction is off");
+        } else {
+            const QPointer<TaskbarScreenOrchestrator> weak(this);
+            fullscreenIntentMonitor_ = std::make_unique<FullscreenIntentMonitor>(
+                *fullscreen->monitor, isEnabled(EnvironmentSwitch::spaceIntent, services_.environment),
+                [weak](const FullscreenIntentRequest& request) {
+                    if (weak)
+                        for (auto& unit : weak->units_)
+                            unit.coordinator->beginFullscreenIntent(request);
+                },
+                [weak](SpaceSwitchDirection direction, const std::string& uuid) {
+                    if (weak)
+                        weak->routeSpaceSwitchIntent(direction, uuid);
+                },
+                [weak](const FullscreenIntentMonitor::ContextChange& change) {
+                    if (weak)
+                        weak->routeContextChange(change);
+                });
+            fullscreenIntentMonitor_->updatePanelScreenFrames(panelScreenCGFrames());
+            fullscreenIntentMonitor_->start();
+        }
+    } else if (!wanted && fullscreenIntentMonitor_) {
+        fullscreenIntentMonitor_->stop();
+        fullscreenIntentMonitor_.reset();
+    }
+    for (auto& unit : units_)
+        applyFullscreenRouting(*unit.coordinator);
+}
+
+std::vector<platform::Rect> TaskbarScreenOrchestrator::panelScreenCGFrames() const {
+    std::vector<platform::Rect> frames;
+    for (const auto& unit : units_)
+        if (const auto frame = unit.coordinator->panelScreenCGFrame())
+            frames.push_back(*frame);
+    return frames;
+}
+
+void TaskbarScreenOrchestrator::routeSpaceSwitchIntent(SpaceSwitchDirection direction,
+                                                       const std::string& displayUUID) {
+    if (units_.empty())
+        return;
+    PanelCoordinator* target = nullptr;
+    for (auto& unit : units_)
+        if (unit.key == displayUUID) {
+            target = unit.coordinator.get();
+            break;
+        }
+    for (auto& unit : units_) {
+        if (target)
+            break;
+        if (const auto* dock = unit.coordinator->dockPanel())
+            if (const auto screen = unit.coordinator->screen(*dock); screen && screen->uuid == displayUUID)
+                target = unit.coordinator.get();
+    }
+    if (!target)
+        target = unitUnderPointer();
+    target->beginSpaceSwitchIntent(direction);
+}
+
+void TaskbarScreenOrchestrator::routeContextChange(const FullscreenIntentMonitor::ContextChange& change) {
+    for (auto& unit : units_) {
+        PanelCoordinator& c = *unit.coordinator;
+        if (const auto* active = std::get_if<FullscreenIntentMonitor::ActiveApplication>(&change))
+            c.setLastActiveApplicationPID(active->pid);
+        const auto& transaction = c.fullscreenIntentTransaction();
+        if (!transaction)
+            continue;
+        if (const auto* active = std::get_if<FullscreenIntentMonitor::ActiveApplication>(&change)) {
+            if (!active->pid || *active->pid != transaction->pid)
+                c.cancelFullscreenIntent(transaction->generation, "app-changed");
+        } else if (const auto* destroyed = std::get_if<FullscreenIntentMonitor::WindowDestroyed>(&change)) {
+            if (!destroyed->window || *destroyed->window == transaction->focusedWindowID)
+                c.cancelFullscreenIntent(transaction->generation, "window-destroyed");
+        } else {
+            c.cancelFullscreenIntent(transaction->generation, "focus-changed");
+        }
+    }
 }
 
 void TaskbarScreenOrchestrator::handleScreenParametersChanged() {
@@ -206,7 +330,12 @@ void TaskbarScreenOrchestrator::handleScreenParametersChanged() {
             c.relayout(false, false);
             c.refreshVisibility();
         }
+        if (const auto& transaction = c.fullscreenIntentTransaction();
+            transaction && (c.panelScreenCGFrame() != transaction->screenCGFrame))
+            c.cancelFullscreenIntent(transaction->generation, "context-changed");
     }
+    if (fullscreenIntentMonitor_)
+        fullscreenIntentMonitor_->updatePanelScreenFrames(panelScreenCGFrames());
     updateHoverMonitors();
 }
 

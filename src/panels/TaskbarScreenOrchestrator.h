@@ -32,6 +32,7 @@ class TaskbarPerDisplaySeedController;
 // final. Main thread only.
 class TaskbarScreenOrchestrator final : public QObject, public WindowLiftAvoidanceHost {
 public:
+    const FullscreenIntentMonitor* fullscreenIntentMonitor() const { return fullscreenIntentMonitor_.get(); }
     struct Unit {
         std::optional<std::string> key;
         std::unique_ptr<PanelCoordinator> coordinator;
@@ -72,6 +73,16 @@ public:
     void setTaskbarMenuOpen(bool open);
 
 private:
+    // A unit acts on predicted full-screen and Space transitions only while a monitor predicts them.
+    void applyFullscreenRouting(PanelCoordinator& unit);
+    // Routing off, and the unit's open prediction and Space-switch intent cancelled with "disabled".
+    void withdrawFullscreenRouting(PanelCoordinator& unit);
+    bool fullscreenIntentMonitorRunning() const { return fullscreenIntentMonitor_ != nullptr; }
+    // Makes or drops the monitor as the setting and the switches say, and sets every unit's routing.
+    void applyFullscreenIntentSetting();
+    void routeContextChange(const FullscreenIntentMonitor::ContextChange& change);
+    void routeSpaceSwitchIntent(SpaceSwitchDirection direction, const std::string& displayUUID);
+    std::vector<platform::Rect> panelScreenCGFrames() const;
     void rebuildUnits(const std::string& reason, const std::vector<std::string>& displayUUIDs);
     Unit makeUnit(std::optional<std::string> key);
     void endInteractiveHeightResize();
@@ -100,6 +111,8 @@ private:
     const PanelSwitches switches_;
 
     std::vector<Unit> units_;
+    std::unique_ptr<FullscreenIntentMonitor> fullscreenIntentMonitor_;
+    bool hasLoggedNoEventTaps_ = false;
     bool started_ = false;
     bool suspended_ = false;
     std::unique_ptr<TaskbarPerDisplaySeedController> seedController_;

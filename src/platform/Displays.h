@@ -77,6 +77,9 @@ public:
     virtual void hideSpaces(const std::vector<SpaceID>& spaces) = 0;
     virtual void spaceAddWindowsAndRemoveFromSpaces(SpaceID space, const std::vector<WindowNumber>& windows,
                                                     int mask) = 0;
+    // The collection behaviour (the system's bits: can join all Spaces 1, stationary 16, ...) of one of this
+    // process's own windows, as the window server applies it to the window's Spaces.
+    virtual void setOwnWindowCollectionBehavior(WindowNumber /*window*/, int /*behavior*/) {}
 };
 
 } // namespace wrenfold::platform

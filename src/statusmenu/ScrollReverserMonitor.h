@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/EventTaps.h"
-#include "statusmenu/FullscreenEventTapRecoveryPolicy.h"
+#include "fullscreen/FullscreenEventTapRecoveryPolicy.h"
 
 #include <atomic>
 #include <functional>

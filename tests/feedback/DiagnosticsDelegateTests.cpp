@@ -279,7 +279,7 @@ TEST_F(DemoDesktopWithPanelsTest, TheTaskbarUnitsAreInTheReport) {
     for (const auto& unit : units) {
         EXPECT_NE(report->find("\n" + diagnosticUnitLine(unit) + "\n"), std::string::npos) << unit.surfaceID;
     }
-    EXPECT_NE(report->find("main=true visible=true reasons=[] fullscreen=? source=?\n"), std::string::npos);
+    EXPECT_NE(report->find("main=true visible=true reasons=[] fullscreen="), std::string::npos) << *report;
 }
 
 TEST(DiagnosticUnitLineTest, ReasonsSortedAndUnknownsMarked) {

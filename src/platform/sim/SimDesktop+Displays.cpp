@@ -1,5 +1,7 @@
 #include "platform/sim/SimDesktopServices.h"
 
+#include <algorithm>
+
 namespace wrenfold::platform {
 
 namespace {
@@ -42,8 +44,19 @@ SimDesktop::DisplaysService::copySpacesForWindows(int, const std::vector<WindowN
     PropertyArray ids;
     for (const auto number : windows) {
         const auto* window = world_.windowByNumber(number);
-        if (!window)
+        if (!window) {
+            if (number < 1)
+                continue;
+            if (const auto own = world_.ownWindowSpaces.find(number); own != world_.ownWindowSpaces.end()) {
+                for (const auto id : own->second)
+                    ids.emplace_back(static_cast<std::int64_t>(id));
+            } else {
+                for (const auto& d : world_.displays)
+                    for (const auto id : d.spaces)
+                        ids.emplace_back(static_cast<std::int64_t>(id));
+            }
             continue;
+        }
         if (!window->spaces.empty()) {
             for (const auto id : window->spaces)
                 ids.emplace_back(static_cast<std::int64_t>(id));
@@ -126,7 +139,24 @@ void SimDesktop::DisplaysService::spaceAddWindowsAndRemoveFromSpaces(SpaceID spa
     for (const auto number : windows) {
         if (auto* window = world_.windowByNumber(number))
             window->spaces = {space};
+        else if (number > 0)
+            world_.ownWindowSpaces[number] = {space};
     }
+}
+
+void SimDesktop::DisplaysService::setOwnWindowCollectionBehavior(WindowNumber window, int behavior) {
+    constexpr int kCanJoinAllSpaces = 1;
+    std::lock_guard lock(world_.mutex);
+    const auto own = world_.ownWindowSpaces.find(window);
+    if (own == world_.ownWindowSpaces.end() || !(behavior & kCanJoinAllSpaces))
+        return;
+    // Joining every Space does not take a window out of a Space that belongs to no display.
+    const bool inPrivateSpace = std::ranges::any_of(own->second, [this](SpaceID id) {
+        const auto* record = world_.space(id);
+        return record && record->display == 0;
+    });
+    if (!inPrivateSpace)
+        world_.ownWindowSpaces.erase(own);
 }
 
 std::optional<ProcessStartTime> SimDesktop::ProcessesService::startTime(Pid pid) const {

@@ -108,16 +108,19 @@ std::optional<DisplayID> SimDesktop::mainDisplay() const {
 
 void SimDesktop::setWindowSpaces(WindowNumber window, std::vector<SpaceID> spaces) {
     std::lock_guard lock(world_->mutex);
-    if (auto* record = world_->windowByNumber(window)) {
-        std::erase_if(spaces, [this](SpaceID id) { return !world_->space(id); });
+    std::erase_if(spaces, [this](SpaceID id) { return !world_->space(id); });
+    if (auto* record = world_->windowByNumber(window))
         record->spaces = std::move(spaces);
-    }
+    else if (window > 0)
+        world_->ownWindowSpaces[window] = std::move(spaces);
 }
 
 std::vector<SpaceID> SimDesktop::windowSpaces(WindowNumber window) const {
     std::lock_guard lock(world_->mutex);
-    const auto* record = world_->windowByNumber(window);
-    return record ? record->spaces : std::vector<SpaceID>{};
+    if (const auto* record = world_->windowByNumber(window))
+        return record->spaces;
+    const auto own = world_->ownWindowSpaces.find(window);
+    return own != world_->ownWindowSpaces.end() ? own->second : std::vector<SpaceID>{};
 }
 
 void SimDesktop::setSpaceFunctionAvailable(SpaceFunction function, bool available) {

@@ -73,7 +73,9 @@ public:
     std::vector<SpaceID> spaces(DisplayID display) const;
     std::optional<SpaceID> currentSpace(DisplayID display) const;
     std::optional<DisplayID> mainDisplay() const;
+    // A number the world does not list names one of the taskbar's own windows.
     void setWindowSpaces(WindowNumber window, std::vector<SpaceID> spaces);
+    // Empty for a window on every Space.
     std::vector<SpaceID> windowSpaces(WindowNumber window) const;
     void setSpaceFunctionAvailable(SpaceFunction function, bool available);
 

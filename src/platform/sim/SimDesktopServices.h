@@ -114,6 +114,7 @@ public:
     void hideSpaces(const std::vector<SpaceID>& spaces) override;
     void spaceAddWindowsAndRemoveFromSpaces(SpaceID space, const std::vector<WindowNumber>& windows,
                                             int mask) override;
+    void setOwnWindowCollectionBehavior(WindowNumber window, int behavior) override;
 
 private:
     bool has(SpaceFunction function) const { return !world_.missingSpaceFunctions.contains(function); }

@@ -197,6 +197,9 @@ struct SimDesktop::World : std::enable_shared_from_this<SimDesktop::World> {
 
     std::vector<DisplayRecord> displays; // the main display first
     std::map<SpaceID, SpaceRecord> spaces;
+    // The taskbar's own windows are real windows the world does not list; each is on every Space of every
+    // display unless it was moved into a Space of its own or a test took it off some.
+    std::map<WindowNumber, std::vector<SpaceID>> ownWindowSpaces;
     std::set<SpaceFunction> missingSpaceFunctions;
     DisplayID nextDisplay = 1;
     SpaceID nextSpace = 1;

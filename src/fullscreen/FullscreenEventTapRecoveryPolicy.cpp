@@ -1,4 +1,4 @@
-#include "statusmenu/FullscreenEventTapRecoveryPolicy.h"
+#include "fullscreen/FullscreenEventTapRecoveryPolicy.h"
 
 #include <algorithm>
 
