@@ -10,6 +10,8 @@ PanelSwitches PanelSwitches::fromEnvironment(const platform::Environment& enviro
         .menuHoverSuspend = isEnabled(EnvironmentSwitch::menuHoverSuspend, environment),
         .edgeHoverTrace = isEnabled(EnvironmentSwitch::edgehoverTrace, environment),
         .resizeCursorEnabled = isEnabled(EnvironmentSwitch::resizeCursor, environment),
+        .fullscreenIntent = isEnabled(EnvironmentSwitch::fullscreenIntent, environment),
+        .spaceIntent = isEnabled(EnvironmentSwitch::spaceIntent, environment),
     };
 }
 

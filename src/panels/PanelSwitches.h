@@ -13,6 +13,8 @@ struct PanelSwitches {
     bool menuHoverSuspend = true;    // VUZE_MENU_HOVER_SUSPEND: no hover deliveries while a menu tracks
     bool edgeHoverTrace = false;     // VUZE_EDGEHOVER_TRACE: the "[edgehover]" lines
     bool resizeCursorEnabled = true; // VUZE_RESIZE_CURSOR: the resize cursor over the grip
+    bool fullscreenIntent = true;    // VUZE_FULLSCREEN_INTENT: predict full-screen requests from input
+    bool spaceIntent = true;         // VUZE_SPACE_INTENT: predict switches into full-screen Spaces
 
     static PanelSwitches fromEnvironment(const platform::Environment& environment);
 };

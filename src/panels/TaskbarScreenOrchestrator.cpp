@@ -228,7 +228,7 @@ void TaskbarScreenOrchestrator::withdrawFullscreenRouting(PanelCoordinator& unit
 void TaskbarScreenOrchestrator::applyFullscreenIntentSetting() {
     const auto* fullscreen = services_.fullscreen;
     const bool wanted = services_.settings.fullscreenIntentEnabled() &&
-                        isEnabled(EnvironmentSwitch::fullscreenIntent, services_.environment) && !suspended_ &&
+                        switches_.fullscreenIntent && !suspended_ &&
                         fullscreen;
     if (wanted && !fullscreenIntentMonitor_) {
         if (!fullscreen->monitor) {
@@ -237,7 +237,7 @@ void TaskbarScreenOrchestrator::applyFullscreenIntentSetting() {
         } else {
             const QPointer<TaskbarScreenOrchestrator> weak(this);
             fullscreenIntentMonitor_ = std::make_unique<FullscreenIntentMonitor>(
-                *fullscreen->monitor, isEnabled(EnvironmentSwitch::spaceIntent, services_.environment),
+                *fullscreen->monitor, switches_.spaceIntent,
                 [weak](const FullscreenIntentRequest& request) {
                     if (weak)
                         for (auto& unit : weak->units_)
