@@ -12,6 +12,7 @@
 #include "platform/FileOpener.h"
 #include "platform/SystemLog.h"
 #include "stores/AppSettingsStore.h"
+#include "stacks/StackPopupCoordinator.h"
 #include "strip/StripChip.h"
 
 #include <QApplication>
@@ -66,7 +67,7 @@ PinnedFolderCoverStore* AppDelegate::pinnedFolderCoverStore() {
 }
 
 void AppDelegate::paintFolderChip(QPainter& painter, const QRectF& slot, const StripChip& chip, double scale,
-                                  ColorScheme scheme) {
+                                  ColorScheme scheme, const FolderPopupPresence* presence) {
     const auto path = folderPath(chip);
     auto* covers = pinnedFolderCoverStore();
     if (!path || !covers)
@@ -83,6 +84,8 @@ void AppDelegate::paintFolderChip(QPainter& painter, const QRectF& slot, const S
     folder.scale = scale;
     folder.hoverStyle = settingsStore_->hoverStyle();
     folder.colorScheme = scheme;
+    if (presence)
+        folder.openStyle = presence->openStyle(*path);
     folder.paint(painter, slot);
 }
 
@@ -111,15 +114,29 @@ std::optional<MenuModel> AppDelegate::folderChipMenu(const StripChip& chip) {
     return folder.makeMenu(actions);
 }
 
-std::unique_ptr<FolderGridPopupView>
-AppDelegate::makeFolderGridView(const std::string& path, std::function<void()> onFileOpened,
-                                std::function<void(QSizeF)> onContentResize, ColorScheme scheme,
-                                QWidget* parent) {
-    auto* covers = pinnedFolderCoverStore();
-    auto* opener = services_.fileOpener;
-    if (!covers || !opener)
-        return nullptr;
+std::optional<PopupContent> AppDelegate::popupContent(const StripChip& chip) {
+    switch (chip.kind) {
+    case StripChip::Kind::pinnedFolder:
+        if (const auto path = folderPath(chip))
+            return PopupContent::folder(*path);
+        return std::nullopt;
+    case StripChip::Kind::shelf:
+        return PopupContent::shelf();
+    case StripChip::Kind::trash:
+        return PopupContent::trash();
+    default:
+        return std::nullopt;
+    }
+}
+
+StackFolderOpening AppDelegate::openPinnedFolder(const std::string& path) {
     auto& folders = *pinnedFolderStore_;
+    StackFolderOpening opening{.listing = std::nullopt,
+                               .sortOrder = folders.sortOrder(path),
+                               .viewMode = folders.viewMode(path)};
+    auto* covers = pinnedFolderCoverStore();
+    if (!covers)
+        return opening;
     // The first opening of a seeded folder makes it an ordinary one: watched, listed and given a cover.
     if (folders.isUnopenedSeed(path)) {
         auto seeds = folders.unopenedSeedPaths();
@@ -135,19 +152,45 @@ AppDelegate::makeFolderGridView(const std::string& path, std::function<void()> o
             services_.queues.make("com.ostrel.wrenfold.v2.folder-icons", platform::QueueKind::concurrent,
                                   platform::QualityOfService::userInitiated);
     }
-    const auto order = folders.sortOrder(path);
     // The cover's listing, else a listing the main thread waits for briefly; the first page's icons are
-    // fetched before the grid is drawn, so its first frame shows them.
-    auto listing = covers->cachedEntries(path, order);
-    if (!listing && services_.completions)
-        listing = FolderContentsLoader::loadWithTimeout(path, order, kFolderListingWait, *folderIconQueue_,
-                                                        *services_.completions);
-    if (listing && services_.completions) {
+    // fetched before the pop-up is drawn, so its first frame shows them.
+    opening.listing = covers->cachedEntries(path, opening.sortOrder);
+    if (!opening.listing && services_.completions)
+        opening.listing = FolderContentsLoader::loadWithTimeout(path, opening.sortOrder, kFolderListingWait,
+                                                                *folderIconQueue_, *services_.completions);
+    if (opening.listing && services_.completions) {
         std::vector<std::string> firstPage;
-        for (std::size_t i = 0; i < std::min(kPreloadedIcons, listing->size()); ++i)
-            firstPage.push_back((*listing)[i].url.string());
+        for (std::size_t i = 0; i < std::min(kPreloadedIcons, opening.listing->size()); ++i)
+            firstPage.push_back((*opening.listing)[i].url.string());
         folderIcons_->preloadIcons(firstPage, kIconPreloadWait, *folderIconQueue_, *services_.completions);
     }
+    return opening;
+}
+
+FileItemMenuBuilder::Services AppDelegate::fileItemMenuServices(platform::FileOpener& opener) {
+    return {.opener = opener,
+            .applications = {},
+            .defaultApplication = {},
+            .copyItem =
+                [](const std::filesystem::path& item) {
+                    auto* data = new QMimeData;
+                    data->setUrls({QUrl::fromLocalFile(QString::fromStdString(item.string()))});
+                    QApplication::clipboard()->setMimeData(data);
+                },
+            .copyText = [](const std::string& text) { QApplication::clipboard()->setText(QString::fromStdString(text)); },
+            .moveToTrash = [](const std::filesystem::path& item) { return platform::moveToTrash(item); },
+            .noteItemTrashed = {},
+            .beep = [] { QApplication::beep(); }};
+}
+
+std::unique_ptr<FolderGridPopupView> AppDelegate::makeFolderGridView(const std::string& path,
+                                                                 const StackPopupGridRequest& request) {
+    auto* opener = services_.fileOpener;
+    if (!pinnedFolderCoverStore() || !opener)
+        return nullptr;
+    auto& folders = *pinnedFolderStore_;
+    auto opening = request.folder ? *request.folder : openPinnedFolder(path);
+    const auto order = opening.sortOrder;
     return std::make_unique<FolderGridPopupView>(
         FolderGridPopupView::Services{
             .model = {.directoryEvents = services_.directoryEvents,
@@ -155,32 +198,20 @@ AppDelegate::makeFolderGridView(const std::string& path, std::function<void()> o
                       .reloadQueue = folderReloadQueue_},
             .icons = folderIcons_,
             .iconQueue = folderIconQueue_,
-            .menu = {
-                .opener = *opener,
-                .applications = {},
-                .defaultApplication = {},
-                .copyItem =
-                    [](const std::filesystem::path& item) {
-                        auto* data = new QMimeData;
-                        data->setUrls({QUrl::fromLocalFile(QString::fromStdString(item.string()))});
-                        QApplication::clipboard()->setMimeData(data);
-                    },
-                .copyText =
-                    [](const std::string& text) {
-                        QApplication::clipboard()->setText(QString::fromStdString(text));
-                    },
-                .moveToTrash = [](const std::filesystem::path& item) { return platform::moveToTrash(item); },
-                .noteItemTrashed = {},
-                .beep = [] { QApplication::beep(); }}},
-        path, order, std::move(listing), FolderGridContent::Limits{},
+            .menu = fileItemMenuServices(*opener)},
+        path, order, std::move(opening.listing), request.limits,
         FolderGridPopupView::Callbacks{
-            .onFileOpened = std::move(onFileOpened),
+            .onFileOpened = request.closePopup,
             .onPinFolder =
                 [&folders](const std::filesystem::path& folder) { folders.append(folder.string()); },
             .isFolderPinned =
                 [&folders](const std::filesystem::path& folder) { return folders.isPinned(folder.string()); },
-            .onContentResize = std::move(onContentResize)},
-        scheme, parent);
+            .onContentResize =
+                [resize = request.onContentResize](QSizeF plate) {
+                    if (resize)
+                        resize({plate.width(), plate.height()});
+                }},
+        request.scheme);
 }
 
 } // namespace wrenfold

@@ -17,9 +17,11 @@
 #include "panels/StripHost.h"
 #include "platform/Paths.h"
 #include "platform/SystemLog.h"
+#include "stacks/StackPopupCoordinator.h"
 #include "strip/VuzeStripView.h"
 
 #include <QPainter>
+#include <QPointer>
 
 namespace wrenfold {
 
@@ -112,6 +114,8 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
     StripKit& kit = stripKit();
     auto& workspace = services_.workspace;
     auto& names = *appNames_;
+    // The pop-ups of the strip's folder, shelf and Trash chips; the view owns them.
+    const QPointer<StackPopupCoordinator> popups(makeStackPopups(context));
     auto view = std::make_unique<VuzeStripView>(
         VuzeStripView::Stores{.runtime = runtime(),
                               .settings = *settingsStore_,
@@ -143,10 +147,11 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
                 [&workspace](const std::string& path) { return bundleIdentifierAt(workspace, path); },
             .animationTrace = &chipAnimationTrace(),
             .paintFolderChip =
-                [weak = weak_from_this()](QPainter& painter, const QRectF& slot, const StripChip& chip,
-                                          double scale, ColorScheme scheme) {
+                [weak = weak_from_this(), popups](QPainter& painter, const QRectF& slot, const StripChip& chip,
+                                                  double scale, ColorScheme scheme) {
                     if (const auto self = weak.lock())
-                        self->paintFolderChip(painter, slot, chip, scale, scheme);
+                        self->paintFolderChip(painter, slot, chip, scale, scheme,
+                                              popups ? &popups->presence() : nullptr);
                 }},
         VuzeStripView::Surface{.stripSurfaceID = context.stripSurfaceID,
                                .displayUUID = context.displayUUID,
@@ -168,7 +173,15 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
                 },
             .onWindowTitleTooltipEvent = context.onWindowTitleTooltipEvent,
             .onInteractiveResize =
-                [context](const StripResizeGripEvent& event) { forwardResizeGripEvent(context, event); }});
+                [context](const StripResizeGripEvent& event) { forwardResizeGripEvent(context, event); },
+            .onPopupChipTap =
+                [popups](const StripChip& chip, const platform::Rect& chipOnScreen) {
+                    if (const auto content = popupContent(chip); content && popups)
+                        popups->toggle(*content, FolderPopupOrigin::pinnedFolder, chipOnScreen);
+                }});
+    popups->setParent(view.get());
+    QObject::connect(&popups->presence(), &FolderPopupPresence::changed, view.get(),
+                     [strip = view.get()] { strip->update(); });
     // An application's icon changed on disk: the strip draws it again.
     QObject::connect(&kit.revision, &AppIconRevision::revisionChanged, view.get(),
                      [strip = view.get()] { strip->update(); });

@@ -71,6 +71,15 @@ struct WelcomeGuideSelection;
 class AppMembershipController;
 class AppNameRegistry;
 class VuzeStripView;
+struct StackFolderOpening;
+struct StackPopupGridRequest;
+struct StackPopupContentProvider;
+class StackPopupCoordinator;
+struct PopupContent;
+namespace FileItemMenuBuilder {
+struct Services;
+}
+class FolderPopupPresence;
 struct StripHostContext;
 struct DrawerHostContext;
 struct HostedDrawer;
@@ -262,9 +271,12 @@ public:
     // The grid pop-up content of a pinned folder, for the pop-up panel that hosts it: opened from the cover's
     // listing when it has one, and a seeded folder stops being unopened. Nothing without the file services.
     std::unique_ptr<FolderGridPopupView> makeFolderGridView(const std::string& path,
-                                                            std::function<void()> onFileOpened,
-                                                            std::function<void(QSizeF)> onContentResize,
-                                                            ColorScheme scheme, QWidget* parent = nullptr);
+                                                            const StackPopupGridRequest& request);
+    // A pinned folder about to show its pop-up: its modes and listing, its first icons fetched, and no
+    // longer an unopened seed.
+    StackFolderOpening openPinnedFolder(const std::string& path);
+    // What a chip's pop-up shows; none for chips without one.
+    static std::optional<PopupContent> popupContent(const StripChip& chip);
     // The strips' animation trace; it makes nothing while its switch is off.
     ChipAnimationTrace& chipAnimationTrace();
     // Files dropped on a pinned folder's chip: moved or copied into the folder, never overwriting anything.
@@ -404,7 +416,7 @@ private:
     // AppDelegate+Folders.cpp
     std::optional<MenuModel> folderChipMenu(const StripChip& chip);
     void paintFolderChip(QPainter& painter, const QRectF& slot, const StripChip& chip, double scale,
-                         ColorScheme scheme);
+                         ColorScheme scheme, const FolderPopupPresence* presence);
     std::shared_ptr<FolderIconResolver> folderIcons_;
     std::shared_ptr<platform::DispatchQueue> folderReloadQueue_;
     std::shared_ptr<platform::DispatchQueue> folderIconQueue_;
@@ -413,6 +425,11 @@ private:
     void runStackPopupSnapshot();
     std::unique_ptr<StackPopupSnapshot> stackPopupSnapshot_;
     std::unique_ptr<FolderDropper> folderDropper_;
+    // The stack pop-ups of one strip, which owns them; and what they show.
+    StackPopupCoordinator* makeStackPopups(const StripHostContext& context);
+    StackPopupContentProvider stackPopupContent();
+    // What a pop-up item's file menu acts with.
+    FileItemMenuBuilder::Services fileItemMenuServices(platform::FileOpener& opener);
     StripKit& stripKit();
     // Application icons for chips and drawer cells, shared by every view.
     std::function<QImage(const std::string& key, double points)> chipIcons();

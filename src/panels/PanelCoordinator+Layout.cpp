@@ -182,7 +182,7 @@ void PanelCoordinator::placementChanged() {
 void PanelCoordinator::heightChanged() {
     const std::uint64_t generation = ++panelHeightChangeGeneration_;
     dismissWindowTitleTooltip(false);
-    dismissPopup();
+    dismissPopup(true);
     closeDrawer();
     const QPointer<PanelCoordinator> weak(this);
     services_.scheduler.post([weak, generation] {
@@ -204,7 +204,7 @@ void PanelCoordinator::setInteractiveHeightResizeActive(bool active) {
         liftContextPanelHeightOverride_ = height();
         ++panelHeightChangeGeneration_;
         dismissWindowTitleTooltip(false);
-        dismissPopup();
+        dismissPopup(true);
         closeDrawer();
         if (services_.clock.mediaTime() < animatedFramesUntil_) {
             lastCommittedFrames_.clear();

@@ -816,6 +816,19 @@ void VuzeStripView::tap(const StripChip& chip) {
             [&runtime](UserIntentAction action, const WindowID& id) { runtime.performIntent(action, id); });
         return;
     }
+    if (chip.kind == StripChip::Kind::pinnedFolder || chip.kind == StripChip::Kind::shelf ||
+        chip.kind == StripChip::Kind::trash) {
+        const StripFrameBox& box = *surface_.frames;
+        const auto folder = box.folderChipFrames.find(chip.entryID);
+        const platform::Rect frame = chip.kind == StripChip::Kind::shelf   ? box.shelfFrame
+                                     : chip.kind == StripChip::Kind::trash ? box.trashFrame
+                                     : folder != box.folderChipFrames.end() ? folder->second
+                                                                            : platform::Rect{};
+        const auto onScreen = screenRect(frame);
+        if (callbacks_.onPopupChipTap && onScreen)
+            callbacks_.onPopupChipTap(chip, *onScreen);
+        return;
+    }
     if (chip.kind == StripChip::Kind::launcher) {
         // Launching reopens a running application without windows, and opens a stopped one.
         const std::string bundleID = chip.bundleID;

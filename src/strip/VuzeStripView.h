@@ -119,6 +119,9 @@ public:
         std::function<void(const WindowTitleTooltipEvent&)> onWindowTitleTooltipEvent;
         // The resize grip's drag and the pointer resting on the grip (screen coordinates).
         std::function<void(const StripResizeGripEvent&)> onInteractiveResize;
+        // A click on a pinned folder's, the shelf's or the Trash's chip, with the chip's frame on screen: its
+        // pop-up opens or closes.
+        std::function<void(const StripChip& chip, const platform::Rect& chipOnScreen)> onPopupChipTap;
     };
 
     VuzeStripView(Stores stores, Services services, Surface surface, Callbacks callbacks = {},
