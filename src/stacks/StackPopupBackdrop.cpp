@@ -34,11 +34,12 @@ QPainterPath StackPopupBackdrop::shape(platform::Size plateSize, double arrowCen
     path.moveTo(r, 0);
     path.arcTo(w - 2 * r, 0, 2 * r, 2 * r, 90, -90);
     path.arcTo(w - 2 * r, h - 2 * r, 2 * r, 2 * r, 0, -90);
-    // The arrow: a concave fillet down from the bottom edge, a rounded tip, and a fillet back.
+    // The arrow's sides run at 45 degrees from a 19.5-point base, with fillets onto the bottom edge and a
+    // rounded tip about 8 points down.
     path.lineTo(x + 9.75 + 5, h);
     path.quadTo(x + 9.75, h, x + 9.75 - 3.5, h + 3.5);
-    path.lineTo(x + 1.5, h + 9.75 - 1.5 - 0.3);
-    path.quadTo(x, h + 9.75 - 1.2, x - 1.5, h + 9.75 - 1.5 - 0.3);
+    path.lineTo(x + 2.5, h + 7.25);
+    path.quadTo(x, h + 9.75, x - 2.5, h + 7.25);
     path.lineTo(x - 9.75 + 3.5, h + 3.5);
     path.quadTo(x - 9.75, h, x - 9.75 - 5, h);
     path.arcTo(0, h - 2 * r, 2 * r, 2 * r, 270, -90);

@@ -1,0 +1,92 @@
+#include "folders/PinnedFolderStore.h"
+#include "panels/PanelCoordinator.h"
+#include "panels/TaskbarPanel.h"
+#include "panels/TaskbarScreenOrchestrator.h"
+#include "stacks/StackPopupBackdrop.h"
+#include "stacks/StackPopupCoordinator.h"
+#include "stacks/StackPopupPlacement.h"
+#include "strip/VuzeStripView.h"
+#include "support/DelegateDesktopTest.h"
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+namespace wrenfold {
+namespace {
+
+// The running taskbar with the user's Downloads pinned (a pristine install pins it) holding two files.
+struct StackPopupAppTest : testing::DelegateDesktopTest {
+    std::filesystem::path downloads = platform.home.path() / "Downloads";
+    PanelCoordinator* unit = nullptr;
+    VuzeStripView* strip = nullptr;
+    StackPopupCoordinator* popups = nullptr;
+
+    void SetUp() override {
+        std::filesystem::create_directory(downloads);
+        std::ofstream(downloads / "report.pdf") << "x";
+        std::ofstream(downloads / "notes.txt") << "x";
+        withMenuServices = true;
+        startDelegate();
+        ASSERT_EQ(delegate->panelCoordinator()->units().size(), 1u);
+        unit = delegate->panelCoordinator()->units().front().coordinator.get();
+        strip = dynamic_cast<VuzeStripView*>(unit->dockPanel()->content());
+        ASSERT_NE(strip, nullptr);
+        popups = strip->findChild<StackPopupCoordinator*>();
+        ASSERT_NE(popups, nullptr);
+    }
+
+    // Clicks the folder's chip as the user does, and lets the pop-up show.
+    platform::Rect clickFolderChip() {
+        const auto* slot = strip->rowLayout().slot("folder-" + downloads.string());
+        EXPECT_NE(slot, nullptr);
+        const platform::Point centre{slot->frame.midX(), slot->frame.midY()};
+        strip->pointerPressed(centre);
+        strip->pointerReleased(centre);
+        run(0.5);
+        return *strip->screenRect(strip->frames().folderChipFrames.at("folder-" + downloads.string()));
+    }
+};
+
+TEST_F(StackPopupAppTest, ClickingAFolderChipOpensItsPopUpAboveTheChipAndAClickOutsideClosesIt) {
+    delegate->pinnedFolderStore().setViewMode(FolderViewMode::grid, downloads.string());
+    const platform::Rect chip = clickFolderChip();
+    ASSERT_TRUE(popups->sessions().active());
+    EXPECT_EQ(popups->sessions().active()->presentation, PopupPresentation::grid);
+    // The grid stands over the chip on the strip's screen, fully shown, with the folder listed.
+    auto* panel = popups->activePanel();
+    ASSERT_NE(panel, nullptr);
+    auto* backdrop = dynamic_cast<StackPopupBackdrop*>(panel->content());
+    ASSERT_NE(backdrop, nullptr);
+    const auto screen = screens.screens().front();
+    EXPECT_EQ(panel->frame(),
+              stackplacement::gridFrame(screen, chip, StackPopupBackdrop::panelSize(backdrop->plateSize())));
+    EXPECT_EQ(panel->alpha(), 1);
+    EXPECT_TRUE(panel->isOrderedIn());
+    EXPECT_EQ(popups->presence().openStyle(downloads.string()), FolderChipOpenStyle::pileArrow);
+    // Opening made the seeded folder an ordinary one.
+    EXPECT_FALSE(delegate->pinnedFolderStore().isUnopenedSeed(downloads.string()));
+    // The strip stays up while it is open.
+    EXPECT_TRUE(unit->visibilityState().autoHideInhibitors.contains(EdgeAutoHideInhibitor::folderPopupOpen));
+
+    pointer.send({platform::PointerEventKind::leftDown, {20, 700}});
+    EXPECT_FALSE(popups->sessions().active());
+    run(1.0);
+    EXPECT_EQ(popups->exitingPanel(), nullptr);
+    EXPECT_FALSE(panel == popups->activePanel());
+    EXPECT_FALSE(popups->presence().openStyle(downloads.string()));
+}
+
+TEST_F(StackPopupAppTest, AFewItemsRiseAsAFanAndTheDrawerClosesIt) {
+    // The automatic mode with room for both files and "Open in Finder".
+    clickFolderChip();
+    ASSERT_TRUE(popups->sessions().active());
+    EXPECT_EQ(popups->sessions().active()->presentation, PopupPresentation::fan);
+    EXPECT_NE(popups->activePanel(), nullptr);
+
+    unit->openDrawer();
+    EXPECT_FALSE(popups->sessions().active());
+}
+
+} // namespace
+} // namespace wrenfold
