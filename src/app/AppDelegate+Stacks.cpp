@@ -116,7 +116,6 @@ StackPopupContentProvider AppDelegate::stackPopupContent() {
 }
 
 StackPopupCoordinator* AppDelegate::makeStackPopups(const StripHostContext& context) {
-    const auto scheme = colorSchemeFor(settingsStore_->appearanceMode());
     auto& settings = *settingsStore_;
     return new StackPopupCoordinator(
         {.clock = services_.clock,
@@ -131,7 +130,7 @@ StackPopupCoordinator* AppDelegate::makeStackPopups(const StripHostContext& cont
          .primaryScreenMaxY = context.primaryScreenMaxY,
          .stripHeight = [&settings] { return settings.vuzePanelHeight().points; },
          .usesLiquidGlass = context.usesLiquidGlass,
-         .scheme = scheme},
+         .scheme = [&settings] { return colorSchemeFor(settings.appearanceMode()); }},
         stackPopupContent());
 }
 

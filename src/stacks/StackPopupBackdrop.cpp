@@ -3,9 +3,10 @@
 #include "appearance/ThemePainting.h"
 
 #include <QPainter>
-#include <QPainterPathStroker>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace wrenfold {
 
@@ -14,6 +15,32 @@ namespace {
 // The frosted materials this platform stands in with: the light pop-over and the dark heads-up plate.
 QColor plateFill(ColorScheme scheme) {
     return scheme == ColorScheme::dark ? QColor(38, 38, 40, 240) : QColor(244, 244, 246, 245);
+}
+
+// One pass of a box blur of the alpha channel along rows (`horizontal`) or columns.
+void boxBlur(QImage& image, int radius, bool horizontal) {
+    const int lines = horizontal ? image.height() : image.width();
+    const int length = horizontal ? image.width() : image.height();
+    std::vector<int> values(static_cast<std::size_t>(length));
+    for (int line = 0; line < lines; ++line) {
+        const auto at = [&](int i) -> QRgb& {
+            auto* row = reinterpret_cast<QRgb*>(image.scanLine(horizontal ? line : i));
+            return row[horizontal ? i : line];
+        };
+        for (int i = 0; i < length; ++i)
+            values[static_cast<std::size_t>(i)] = qAlpha(at(i));
+        int sum = 0;
+        for (int i = -radius; i <= radius; ++i)
+            sum += i >= 0 && i < length ? values[static_cast<std::size_t>(i)] : 0;
+        for (int i = 0; i < length; ++i) {
+            const int alpha = sum / (2 * radius + 1);
+            at(i) = qRgba(0, 0, 0, alpha);
+            const int leaving = i - radius;
+            const int entering = i + radius + 1;
+            sum -= leaving >= 0 ? values[static_cast<std::size_t>(leaving)] : 0;
+            sum += entering < length ? values[static_cast<std::size_t>(entering)] : 0;
+        }
+    }
 }
 
 } // namespace
@@ -88,6 +115,36 @@ void StackPopupBackdrop::placeContent() {
         content_->setGeometry(QRectF(kMargin, kMargin, plateSize_.width, plateSize_.height).toRect());
 }
 
+// The plate's drop shadow over the whole panel: the outline moved down, blurred three times by a third of the
+// shadow's radius (close to a Gaussian), in the shadow's colour. Kept until the outline or size changes.
+const QImage& StackPopupBackdrop::shadow(const QPainterPath& outline, const VuzeShadow& token) {
+    if (shadowCache_.size() == size() && shadowOutline_ == outline)
+        return shadowCache_;
+    QImage image(size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(kMargin, kMargin + token.y);
+        painter.fillPath(outline, Qt::black);
+    }
+    const int radius = std::max(1, static_cast<int>(std::lround(token.radius / 3)));
+    for (int pass = 0; pass < 3; ++pass) {
+        boxBlur(image, radius, true);
+        boxBlur(image, radius, false);
+    }
+    const QColor color = tintColor(token.tint);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            row[x] = qRgba(color.red(), color.green(), color.blue(),
+                           static_cast<int>(qAlpha(row[x]) * token.tint.opacity));
+    }
+    shadowCache_ = std::move(image);
+    shadowOutline_ = outline;
+    return shadowCache_;
+}
+
 void StackPopupBackdrop::paintEvent(QPaintEvent*) {
     if (plateSize_.width <= 0 || plateSize_.height <= 0)
         return;
@@ -97,20 +154,7 @@ void StackPopupBackdrop::paintEvent(QPaintEvent*) {
     painter.translate(kMargin, kMargin);
     const QPainterPath outline = shape(plateSize_, plateSize_.width / 2 + arrowOffset_);
 
-    // A soft shadow under the plate: rings of the outline, fainter as they spread.
-    const VuzeShadow& shadow = theme.stackPopupShadow;
-    constexpr int kRings = 6;
-    painter.save();
-    painter.translate(0, shadow.y);
-    for (int ring = kRings; ring >= 1; --ring) {
-        QPainterPathStroker stroker;
-        stroker.setWidth(shadow.radius * ring / kRings);
-        QColor color = tintColor(shadow.tint);
-        color.setAlphaF(static_cast<float>(shadow.tint.opacity / kRings / 1.5));
-        painter.fillPath(stroker.createStroke(outline).united(outline), color);
-    }
-    painter.restore();
-
+    painter.drawImage(QPointF(-kMargin, -kMargin), shadow(outline, theme.stackPopupShadow));
     painter.fillPath(outline, plateFill(scheme_));
     painter.setPen(QPen(tintColor(theme.stackPopupHairline), 0.5));
     painter.drawPath(outline);

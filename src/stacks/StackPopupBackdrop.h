@@ -3,6 +3,7 @@
 #include "appearance/VuzeThemeTokens.h"
 #include "platform/Geometry.h"
 
+#include <QImage>
 #include <QPainterPath>
 #include <QPointer>
 #include <QWidget>
@@ -42,11 +43,14 @@ protected:
 
 private:
     void placeContent();
+    const QImage& shadow(const QPainterPath& outline, const VuzeShadow& token);
 
     QPointer<QWidget> content_;
     ColorScheme scheme_;
     platform::Size plateSize_;
     double arrowOffset_ = 0;
+    QImage shadowCache_;
+    QPainterPath shadowOutline_;
 };
 
 } // namespace wrenfold

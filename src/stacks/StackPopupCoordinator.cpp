@@ -88,6 +88,10 @@ std::optional<platform::Screen> StackPopupCoordinator::screen() const {
     return host_.screen ? host_.screen() : std::nullopt;
 }
 
+ColorScheme StackPopupCoordinator::scheme() const {
+    return host_.scheme ? host_.scheme() : ColorScheme::light;
+}
+
 StackPopupCoordinator::Shown* StackPopupCoordinator::shown(int sessionID) const {
     const auto it = shown_.find(sessionID);
     return it == shown_.end() ? nullptr : it->second.get();
@@ -268,7 +272,7 @@ void StackPopupCoordinator::openGrid(const PopupContent& content, FolderPopupOri
                               .content = content,
                               .folder = std::move(folder),
                               .limits = {.maxColumns = limits.maxColumns, .maxRows = limits.fitRows},
-                              .scheme = host_.scheme,
+                              .scheme = scheme(),
                               .closePopup =
                                   [weak, id] {
                                       if (weak)
@@ -289,7 +293,7 @@ void StackPopupCoordinator::openGrid(const PopupContent& content, FolderPopupOri
     s.panel = makePanel();
     machine_.panelAttached(id);
     const Size plate{static_cast<double>(view->width()), static_cast<double>(view->height())};
-    auto* backdrop = new StackPopupBackdrop(view, host_.scheme);
+    auto* backdrop = new StackPopupBackdrop(view, scheme());
     s.backdrop = backdrop;
     s.panel->setContent(backdrop);
     const Size measured = StackPopupBackdrop::panelSize(plate);
@@ -359,7 +363,7 @@ void StackPopupCoordinator::openFan(const std::string& path, const StackFolderOp
     Shown& s = *shown(id);
     s.fanLayout = layout;
     auto* fan = new StackPopupFanView(items, std::move(layout), rest, std::move(actions),
-                                      host_.scheme == ColorScheme::dark);
+                                      scheme() == ColorScheme::dark);
     if (content_.icon) {
         for (std::size_t i = 0; i < entries.size(); ++i)
             fan->setIcon(static_cast<int>(i), content_.icon(entries[i].url));

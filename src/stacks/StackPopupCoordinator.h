@@ -119,7 +119,8 @@ public:
         // The strip's height in points: the fan follows the chips' size.
         std::function<double()> stripHeight;
         bool usesLiquidGlass = false;
-        ColorScheme scheme = ColorScheme::light;
+        // The appearance a pop-up takes when it opens.
+        std::function<ColorScheme()> scheme;
     };
 
     StackPopupCoordinator(Services services, Host host, StackPopupContentProvider content,
@@ -168,6 +169,7 @@ private:
     Shown* shown(int sessionID) const;
     double now() const;
     std::optional<platform::Screen> screen() const;
+    ColorScheme scheme() const;
 
     Services services_;
     Host host_;

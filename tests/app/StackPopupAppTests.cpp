@@ -2,9 +2,11 @@
 #include "panels/PanelCoordinator.h"
 #include "panels/TaskbarPanel.h"
 #include "panels/TaskbarScreenOrchestrator.h"
+#include "platform/ui/OffscreenRenderer.h"
 #include "stacks/StackPopupBackdrop.h"
 #include "stacks/StackPopupCoordinator.h"
 #include "stacks/StackPopupPlacement.h"
+#include "stores/AppSettingsStore.h"
 #include "strip/VuzeStripView.h"
 #include "support/DelegateDesktopTest.h"
 
@@ -75,6 +77,38 @@ TEST_F(StackPopupAppTest, ClickingAFolderChipOpensItsPopUpAboveTheChipAndAClickO
     EXPECT_EQ(popups->exitingPanel(), nullptr);
     EXPECT_FALSE(panel == popups->activePanel());
     EXPECT_FALSE(popups->presence().openStyle(downloads.string()));
+}
+
+TEST_F(StackPopupAppTest, TheGridPopUpDrawsItsPlateArrowAndCellsInLightAndDark) {
+    delegate->pinnedFolderStore().setViewMode(FolderViewMode::grid, downloads.string());
+    for (const auto mode : {AppearanceMode::light, AppearanceMode::dark}) {
+        delegate->settingsStore().setAppearanceMode(mode);
+        run(0.5);
+        const platform::Rect chip = clickFolderChip();
+        auto* panel = popups->activePanel();
+        ASSERT_NE(panel, nullptr);
+        auto* backdrop = dynamic_cast<StackPopupBackdrop*>(panel->content());
+        const QImage image = platform::ui::OffscreenRenderer::render(*panel, 1.0);
+        const auto plate = backdrop->plateSize();
+        const auto pixel = [&image](double x, double y) { return image.pixelColor(int(x), int(y)); };
+        // The margin is clear, the plate is light or dark, and the arrow points down at the chip.
+        EXPECT_EQ(pixel(2, 2).alpha(), 0);
+        const QColor body = pixel(40 + plate.width / 2, 40 + plate.height - 6);
+        EXPECT_GT(body.alpha(), 230);
+        if (mode == AppearanceMode::dark)
+            EXPECT_LT(body.lightness(), 80);
+        else
+            EXPECT_GT(body.lightness(), 220);
+        const double arrowX = 40 + plate.width / 2 + backdrop->arrowOffset();
+        EXPECT_NEAR(panel->frame().minX() + arrowX, chip.midX(), 0.5);
+        const QColor arrow = pixel(arrowX, 40 + plate.height + 5);
+        EXPECT_NEAR(arrow.lightness(), body.lightness(), 8);
+        EXPECT_GT(arrow.alpha(), 230);
+        // Beside it only the soft shadow shows.
+        EXPECT_LT(pixel(arrowX + 15, 40 + plate.height + 5).alpha(), 100);
+        popups->dismiss(true);
+        run(0.2);
+    }
 }
 
 TEST_F(StackPopupAppTest, AFewItemsRiseAsAFanAndTheDrawerClosesIt) {

@@ -76,7 +76,7 @@ struct StackPopupCoordinatorTest : ::testing::Test {
                 .primaryScreenMaxY = [] { return 900.0; },
                 .stripHeight = [] { return 54.0; },
                 .usesLiquidGlass = false,
-                .scheme = ColorScheme::light},
+                .scheme = [] { return ColorScheme::light; }},
             std::move(content));
     }
 
