@@ -117,7 +117,7 @@ StackPopupContentProvider AppDelegate::stackPopupContent() {
 
 StackPopupCoordinator* AppDelegate::makeStackPopups(const StripHostContext& context) {
     auto& settings = *settingsStore_;
-    return new StackPopupCoordinator(
+    auto* popups = new StackPopupCoordinator(
         {.clock = services_.clock,
          .scheduler = services_.scheduler,
          .log = services_.log,
@@ -132,6 +132,15 @@ StackPopupCoordinator* AppDelegate::makeStackPopups(const StripHostContext& cont
          .usesLiquidGlass = context.usesLiquidGlass,
          .scheme = [&settings] { return colorSchemeFor(settings.appearanceMode()); }},
         stackPopupContent());
+    // The open folder's pop-up follows its pinning and its modes.
+    auto& folders = *pinnedFolderStore_;
+    QObject::connect(&folders, &PinnedFolderStore::folderPathsChanged, popups,
+                     [popups, &folders] { popups->pinnedFoldersChanged(folders.folderPaths()); });
+    QObject::connect(&folders, &PinnedFolderStore::sortOrdersChanged, popups,
+                     [popups] { popups->refreshActiveFolder(); });
+    QObject::connect(&folders, &PinnedFolderStore::viewModesChanged, popups,
+                     [popups] { popups->refreshActiveFolder(); });
+    return popups;
 }
 
 } // namespace wrenfold

@@ -265,25 +265,7 @@ void StackPopupCoordinator::openGrid(const PopupContent& content, FolderPopupOri
         log_.notice("[popup] no screen for the strip: the pop-up is not shown");
         return;
     }
-    const auto limits = stackplacement::gridLimits(*target, anchor);
-    const QPointer<StackPopupCoordinator> weak(this);
-    QWidget* view = content_.makeGrid
-                        ? content_.makeGrid(StackPopupGridRequest{
-                              .content = content,
-                              .folder = std::move(folder),
-                              .limits = {.maxColumns = limits.maxColumns, .maxRows = limits.fitRows},
-                              .scheme = scheme(),
-                              .closePopup =
-                                  [weak, id] {
-                                      if (weak)
-                                          weak->closeIfCurrent(id);
-                                  },
-                              .onContentResize =
-                                  [weak, id](Size plate) {
-                                      if (weak)
-                                          weak->relayoutGrid(id, plate);
-                                  }})
-                        : nullptr;
+    QWidget* view = makeGrid(id, content, std::move(folder));
     if (!view) {
         log_.error("[popup] the pop-up's contents could not be made");
         perform(machine_.sessionLost(id, now()));
@@ -296,14 +278,36 @@ void StackPopupCoordinator::openGrid(const PopupContent& content, FolderPopupOri
     auto* backdrop = new StackPopupBackdrop(view, scheme());
     s.backdrop = backdrop;
     s.panel->setContent(backdrop);
-    const Size measured = StackPopupBackdrop::panelSize(plate);
-    if (measured.width >= stackplacement::kMinimumContentSize.width &&
-        measured.height >= stackplacement::kMinimumContentSize.height)
-        lastPopupSize_ = measured;
+    acceptMeasuredPlate(plate);
     setFrame(s, stackplacement::gridFrame(*target, anchor, lastPopupSize_));
     s.panel->orderFront();
     installMonitors(id);
     reveal(id);
+}
+
+QWidget* StackPopupCoordinator::makeGrid(int sessionID, const PopupContent& content,
+                                         std::optional<StackFolderOpening> folder) {
+    const auto target = screen();
+    const auto& session = machine_.active();
+    if (!content_.makeGrid || !target || !session)
+        return nullptr;
+    const auto limits = stackplacement::gridLimits(*target, session->anchor);
+    const QPointer<StackPopupCoordinator> weak(this);
+    return content_.makeGrid(
+        StackPopupGridRequest{.content = content,
+                              .folder = std::move(folder),
+                              .limits = {.maxColumns = limits.maxColumns, .maxRows = limits.fitRows},
+                              .scheme = scheme(),
+                              .closePopup =
+                                  [weak, sessionID] {
+                                      if (weak)
+                                          weak->closeIfCurrent(sessionID);
+                                  },
+                              .onContentResize =
+                                  [weak, sessionID](Size plate) {
+                                      if (weak)
+                                          weak->relayoutGrid(sessionID, plate);
+                                  }});
 }
 
 void StackPopupCoordinator::openFan(const std::string& path, const StackFolderOpening& opening,
@@ -462,22 +466,75 @@ void StackPopupCoordinator::relayoutGrid(int sessionID, std::optional<Size> plat
         setFrame(*s, frame);
         return;
     }
-    tween_ = PopupFrameTween::begin(
-        {.start = s->panel->frame(),
-         .target = frame,
-         .anchor = session->anchor,
-         .screen = target->frame,
-         .curve = running ? PopupFrameTween::kContentCurve : kLateCurve,
-         .duration = running ? PopupFrameTween::kContentDuration : PopupFrameTween::kLateDuration,
-         .startTime = now()});
+    if (running)
+        tweenTo(*s, frame, PopupFrameTween::kContentCurve, PopupFrameTween::kContentDuration);
+    else
+        tweenTo(*s, frame, kLateCurve, PopupFrameTween::kLateDuration);
+}
+
+void StackPopupCoordinator::tweenTo(Shown& s, const Rect& frame, const platform::ui::TimingCurve& curve,
+                                    double duration) {
+    const auto& session = machine_.active();
+    const auto target = screen();
+    if (!session || !target)
+        return;
+    tween_ = PopupFrameTween::begin({.start = s.panel->frame(),
+                                     .target = frame,
+                                     .anchor = session->anchor,
+                                     .screen = target->frame,
+                                     .curve = curve,
+                                     .duration = duration,
+                                     .startTime = now()});
     if (!tween_) {
         tweenTimer_.cancel();
-        setFrame(*s, frame);
+        setFrame(s, frame);
         return;
     }
-    if (!running)
+    if (!tweenTimer_.isActive())
         tweenTimer_ =
             services_.scheduler.every(platform::ui::Transition::kFrameInterval, [this] { stepTween(); });
+}
+
+void StackPopupCoordinator::acceptMeasuredPlate(Size plate) {
+    const Size measured = StackPopupBackdrop::panelSize(plate);
+    if (measured.width >= stackplacement::kMinimumContentSize.width &&
+        measured.height >= stackplacement::kMinimumContentSize.height)
+        lastPopupSize_ = measured;
+}
+
+void StackPopupCoordinator::pinnedFoldersChanged(const std::vector<std::string>& paths) {
+    const auto& session = machine_.active();
+    if (session && session->content.kind == PopupContent::Kind::folder &&
+        std::ranges::find(paths, session->content.path) == paths.end())
+        dismiss(false);
+}
+
+void StackPopupCoordinator::refreshActiveFolder() {
+    const auto session = machine_.active();
+    if (!session || session->content.kind != PopupContent::Kind::folder ||
+        session->presentation == PopupPresentation::list || !content_.openFolder)
+        return;
+    StackFolderOpening opening = content_.openFolder(session->content.path);
+    const bool staysGrid =
+        session->presentation == PopupPresentation::grid &&
+        std::holds_alternative<StackGridChoice>(choosePresentation(session->origin, opening));
+    if (!staysGrid) {
+        dismiss(true);
+        open(session->content, session->origin, session->anchor);
+        return;
+    }
+    auto* s = shown(session->id);
+    const auto target = screen();
+    if (!s || !s->backdrop || !target)
+        return;
+    QWidget* view = makeGrid(session->id, session->content, std::move(opening));
+    if (!view)
+        return;
+    const Size plate{static_cast<double>(view->width()), static_cast<double>(view->height())};
+    s->backdrop->setContent(view);
+    acceptMeasuredPlate(plate);
+    tweenTo(*s, stackplacement::gridFrame(*target, session->anchor, lastPopupSize_),
+            PopupFrameTween::kContentCurve, PopupFrameTween::kContentDuration);
 }
 
 void StackPopupCoordinator::stepTween() {

@@ -130,6 +130,11 @@ public:
     // A press on a chip: its own open pop-up closes, another opens.
     void toggle(const PopupContent& content, FolderPopupOrigin origin, const platform::Rect& anchor);
     void dismiss(bool immediately);
+    // The pinned folders changed: the pop-up of a folder no longer pinned closes.
+    void pinnedFoldersChanged(const std::vector<std::string>& paths);
+    // A pinned folder's sort order or view mode changed: an open grid of it takes the new listing in place,
+    // and a fan, or a grid that must become a fan or a list, is reopened as what it must be now.
+    void refreshActiveFolder();
     // Whether a screen point lies on the open pop-up: a grid's plate, a fan's item.
     bool activeContains(platform::Point point) const;
 
@@ -160,6 +165,11 @@ private:
     void reveal(int sessionID);
     void relayoutGrid(int sessionID, std::optional<platform::Size> plate);
     void setFrame(Shown& shown, const platform::Rect& frame);
+    // A content's measured plate sizes the next frames, unless it was measured before it laid itself out.
+    void acceptMeasuredPlate(platform::Size plate);
+    void tweenTo(Shown& shown, const platform::Rect& frame, const platform::ui::TimingCurve& curve,
+                 double duration);
+    QWidget* makeGrid(int sessionID, const PopupContent& content, std::optional<StackFolderOpening> folder);
     void stepTween();
     void installMonitors(int sessionID);
     void mouseDown(const platform::PointerEvent& event);

@@ -42,6 +42,7 @@ struct StackPopupCoordinatorTest : ::testing::Test {
     std::vector<MenuModel> listsShown;
     std::function<void()> listDone;
     bool gridFails = false;
+    Size plate = kPlate;
     std::unique_ptr<StackPopupCoordinator> popups = make();
 
     std::unique_ptr<StackPopupCoordinator> make() {
@@ -51,7 +52,7 @@ struct StackPopupCoordinatorTest : ::testing::Test {
                 return nullptr;
             request = r;
             auto* view = new QWidget;
-            view->setFixedSize(static_cast<int>(kPlate.width), static_cast<int>(kPlate.height));
+            view->setFixedSize(static_cast<int>(plate.width), static_cast<int>(plate.height));
             return view;
         };
         content.openFolder = [this](const std::string&) { return folder; };
@@ -225,6 +226,43 @@ TEST_F(StackPopupCoordinatorTest, AFolderOpensAsAFanAGridOrAListByItsViewModeAnd
     listDone();
     EXPECT_FALSE(popups->sessions().active());
     EXPECT_EQ(host.back(), "list cancelled");
+}
+
+TEST_F(StackPopupCoordinatorTest, TheOpenFolderFollowsItsPinningAndModes) {
+    const auto docs = PopupContent::folder("/home/u/Docs");
+    folder = {.listing = std::vector{entry("a.txt")},
+              .sortOrder = FolderSortOrder::name,
+              .viewMode = FolderViewMode::grid};
+    popups->toggle(docs, FolderPopupOrigin::pinnedFolder, kChip);
+    platform.run(0.5);
+    auto* panel = popups->activePanel();
+    const int grid = popups->sessions().active()->id;
+
+    // Still a grid: the same panel takes the new listing and slides to its size.
+    folder.listing = std::vector{entry("a.txt"), entry("b.txt")};
+    folder.sortOrder = FolderSortOrder::kind;
+    plate = {296, 260};
+    popups->refreshActiveFolder();
+    EXPECT_EQ(popups->sessions().active()->id, grid);
+    EXPECT_EQ(popups->activePanel(), panel);
+    EXPECT_EQ(request->folder->sortOrder, FolderSortOrder::kind);
+    platform.run(0.3);
+    EXPECT_EQ(panel->frame(), stackplacement::gridFrame(screen, kChip, StackPopupBackdrop::panelSize(plate)));
+
+    // Now a fan: the grid goes at once and the fan opens in its place.
+    folder.viewMode = FolderViewMode::fan;
+    popups->refreshActiveFolder();
+    EXPECT_EQ(popups->exitingPanel(), nullptr);
+    ASSERT_TRUE(popups->sessions().active());
+    EXPECT_EQ(popups->sessions().active()->presentation, PopupPresentation::fan);
+    platform.run(0.3);
+
+    // Unpinning another folder leaves it; unpinning this one closes it with its animation.
+    popups->pinnedFoldersChanged({"/home/u/Docs", "/home/u/Pics"});
+    EXPECT_TRUE(popups->sessions().active());
+    popups->pinnedFoldersChanged({"/home/u/Pics"});
+    EXPECT_FALSE(popups->sessions().active());
+    EXPECT_NE(popups->exitingPanel(), nullptr);
 }
 
 TEST_F(StackPopupCoordinatorTest, ContentThatCannotBeMadeEndsTheSessionAndSaysWhy) {
