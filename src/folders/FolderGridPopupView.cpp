@@ -9,10 +9,15 @@
 #include "platform/Scheduler.h"
 #include "platform/ui/UiFont.h"
 
+#include <QApplication>
+#include <QDrag>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
+#include <QUrl>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -204,7 +209,8 @@ void FolderGridPopupView::mousePressEvent(QMouseEvent* event) {
     if (!index)
         return;
     if (!secondary) {
-        tap(*index);
+        pressedCell_ = index;
+        pressPoint_ = point;
         return;
     }
     if (auto menu = contextMenu(*index); menu && !menu->isEmpty()) {
@@ -212,6 +218,38 @@ void FolderGridPopupView::mousePressEvent(QMouseEvent* event) {
         shown->setAttribute(Qt::WA_DeleteOnClose);
         shown->popup(event->globalPosition().toPoint());
     }
+}
+
+void FolderGridPopupView::mouseMoveEvent(QMouseEvent* event) {
+    if (!pressedCell_ ||
+        (event->position() - pressPoint_).manhattanLength() < QApplication::startDragDistance())
+        return;
+    const std::size_t index = *std::exchange(pressedCell_, std::nullopt);
+    auto carried = dragData(index);
+    if (!carried)
+        return;
+    auto* drag = new QDrag(this);
+    const auto found = icons_.find(content_.cells[index].path);
+    if (found != icons_.end() && !found->second.isNull())
+        drag->setPixmap(
+            QPixmap::fromImage(found->second.scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    drag->setMimeData(carried.release());
+    // Other programs copy or move the item as they decide; the pop-up never deletes it itself.
+    drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction);
+}
+
+void FolderGridPopupView::mouseReleaseEvent(QMouseEvent* event) {
+    const auto pressed = std::exchange(pressedCell_, std::nullopt);
+    if (pressed && content_.cellAt(event->position(), scrollY_) == pressed)
+        tap(*pressed);
+}
+
+std::unique_ptr<QMimeData> FolderGridPopupView::dragData(std::size_t cellIndex) const {
+    if (cellIndex >= content_.cells.size() || content_.cells[cellIndex].kind != FolderGridCell::Kind::item)
+        return nullptr;
+    auto carried = std::make_unique<QMimeData>();
+    carried->setUrls({QUrl::fromLocalFile(QString::fromStdString(content_.cells[cellIndex].path.string()))});
+    return carried;
 }
 
 void FolderGridPopupView::wheelEvent(QWheelEvent* event) {

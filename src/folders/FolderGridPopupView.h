@@ -8,6 +8,7 @@
 #include "platform/Lifetime.h"
 
 #include <QImage>
+#include <QPointF>
 #include <QWidget>
 
 #include <functional>
@@ -16,6 +17,8 @@
 #include <optional>
 #include <set>
 #include <vector>
+
+class QMimeData;
 
 namespace wrenfold {
 
@@ -71,12 +74,17 @@ public:
     void tap(std::size_t cellIndex);
     void back();
     std::optional<MenuModel> contextMenu(std::size_t cellIndex);
+    // What a drag of the cell carries to other programs: the item's location (a text/uri-list); none for
+    // the "Open in Finder" cell.
+    std::unique_ptr<QMimeData> dragData(std::size_t cellIndex) const;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
@@ -94,6 +102,9 @@ private:
     FolderGridContent content_;
     bool animatesGridChanges_ = false;
     double scrollY_ = 0;
+    // A primary press on a cell: a release there clicks it, a move away drags its item out.
+    std::optional<std::size_t> pressedCell_;
+    QPointF pressPoint_;
     std::map<std::filesystem::path, QImage> icons_;
     std::map<std::filesystem::path, QImage> thumbnails_;
     std::set<std::filesystem::path> requested_;

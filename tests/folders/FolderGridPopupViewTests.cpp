@@ -11,7 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QUrl>
 
 #include <fstream>
 
@@ -135,6 +139,32 @@ TEST_F(FolderGridPopupViewTest, DrillingDownAndBackAndOpening) {
     view->tap(index(*view, "notes.txt"));
     EXPECT_EQ(opener.opened.back(), (Opened{tree / "Root" / "notes.txt", std::nullopt}));
     EXPECT_EQ(closed, closedBefore + 1);
+}
+
+TEST_F(FolderGridPopupViewTest, AClickOpensOnReleaseAndACellDragsItsLocationOut) {
+    auto view = make(tree / "Root");
+    const auto send = [&view](QEvent::Type type, QPointF at) {
+        QMouseEvent event(type, at, view->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view.get(), &event);
+    };
+    const auto notes = view->content().cellFrame(index(*view, "notes.txt")).center();
+    const auto other = view->content().cellFrame(index(*view, "Sub")).center();
+    // A press that is released over another cell opens nothing; a press and release on one cell opens it.
+    const auto openedBefore = opener.opened.size();
+    send(QEvent::MouseButtonPress, notes);
+    send(QEvent::MouseButtonRelease, other);
+    EXPECT_EQ(opener.opened.size(), openedBefore);
+    send(QEvent::MouseButtonPress, notes);
+    send(QEvent::MouseButtonRelease, notes);
+    EXPECT_EQ(opener.opened.back(), (Opened{tree / "Root" / "notes.txt", std::nullopt}));
+
+    // A drag carries the item's location as a URI list; the trailing "Open in Finder" cell has none.
+    const auto carried = view->dragData(index(*view, "notes.txt"));
+    ASSERT_NE(carried, nullptr);
+    EXPECT_TRUE(carried->hasFormat(QStringLiteral("text/uri-list")));
+    EXPECT_EQ(carried->urls().front().toLocalFile().toStdString(), (tree / "Root" / "notes.txt").string());
+    EXPECT_EQ(view->dragData(index(*view, "Open in Finder")), nullptr);
 }
 
 TEST_F(FolderGridPopupViewTest, OnlyUnpinnedSubFoldersOfferPinning) {
