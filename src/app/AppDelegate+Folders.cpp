@@ -55,7 +55,8 @@ PinnedFolderCoverStore* AppDelegate::pinnedFolderCoverStore() {
                                          .scheduler = services_.scheduler,
                                          .queues = services_.queues,
                                          .icons = folderIcons_,
-                                         .log = services_.log},
+                                         .log = services_.log,
+                                         .appIcons = services_.appIcons},
         [&folders](const std::string& path) { return folders.sortOrder(path); },
         [&folders](const std::string& path) { return folders.isUnopenedSeed(path); });
     auto* covers = pinnedFolderCoverStore_.get();
@@ -63,6 +64,12 @@ PinnedFolderCoverStore* AppDelegate::pinnedFolderCoverStore() {
     QObject::connect(&folders, &PinnedFolderStore::folderPathsChanged, covers, sync);
     QObject::connect(&folders, &PinnedFolderStore::sortOrdersChanged, covers, sync);
     sync();
+    // A replaced or updated application shown in a cover shows its new icon once an application comes
+    // forward.
+    coverIconActivation_ = services_.workspace.observe(
+        platform::WorkspaceEvent::didActivateApplication, [covers](const platform::WorkspaceNotification&) {
+            covers->checkIconFreshness();
+        });
     return covers;
 }
 

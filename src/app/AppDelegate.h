@@ -421,6 +421,7 @@ private:
     std::shared_ptr<platform::DispatchQueue> folderReloadQueue_;
     std::shared_ptr<platform::DispatchQueue> folderIconQueue_;
     std::unique_ptr<PinnedFolderCoverStore> pinnedFolderCoverStore_;
+    platform::WorkspaceObservation coverIconActivation_;
     // AppDelegate+Stacks.cpp: the off-screen pop-up picture a developer switch asks for.
     void runStackPopupSnapshot();
     std::unique_ptr<StackPopupSnapshot> stackPopupSnapshot_;
