@@ -38,20 +38,6 @@ constexpr double kStripMargin = 8;
 // This platform offers no Reduce Motion setting: pop-ups always animate.
 constexpr bool kReduceMotion = false;
 
-bool contains(const Rect& rect, Point point) {
-    return point.x >= rect.minX() && point.x < rect.maxX() && point.y >= rect.minY() && point.y < rect.maxY();
-}
-
-Rect inset(const Rect& rect, double d) {
-    return {rect.minX() + d, rect.minY() + d, rect.width() - 2 * d, rect.height() - 2 * d};
-}
-
-Rect unite(const Rect& a, const Rect& b) {
-    const double x = std::min(a.minX(), b.minX());
-    const double y = std::min(a.minY(), b.minY());
-    return {x, y, std::max(a.maxX(), b.maxX()) - x, std::max(a.maxY(), b.maxY()) - y};
-}
-
 } // namespace
 
 // What a session put on screen.
@@ -133,7 +119,9 @@ bool StackPopupCoordinator::activeContains(Point point) const {
         return false;
     switch (active->presentation) {
     case PopupPresentation::grid:
-        return contains(inset(s->panel->frame(), stackplacement::kPlateMargin), point);
+        return s->panel->frame()
+            .insetBy(stackplacement::kPlateMargin, stackplacement::kPlateMargin)
+            .contains(point);
     case PopupPresentation::fan:
         return s->fanLayout && s->fanLayout->itemIndex(point).has_value();
     case PopupPresentation::list:
@@ -327,7 +315,7 @@ void StackPopupCoordinator::openFan(const std::string& path, const StackFolderOp
     const double side = kChipIcon * scale;
     Rect flight{center.x - side / 2, center.y - side / 2, side, side};
     if (const auto bounds = layout.bounds())
-        flight = unite(flight, *bounds);
+        flight = StackFanLayout::unite(flight, *bounds);
     flight = Rect(std::floor(flight.minX() - kFanOutset), std::floor(flight.minY() - kFanOutset),
                   std::ceil(flight.maxX() + kFanOutset) - std::floor(flight.minX() - kFanOutset),
                   std::ceil(flight.maxY() + kFanOutset) - std::floor(flight.minY() - kFanOutset));
@@ -575,7 +563,7 @@ void StackPopupCoordinator::mouseDown(const platform::PointerEvent& event) {
         return;
     // A plain click on the pop-up's own chip is left to the chip, which closes it by its toggle.
     if (event.kind == Kind::leftDown &&
-        contains(inset(machine_.active()->anchor, -kAnchorSlack), event.location))
+        machine_.active()->anchor.insetBy(-kAnchorSlack, -kAnchorSlack).contains(event.location))
         return;
     dismiss(false);
 }
