@@ -2,6 +2,7 @@
 
 #include "appearance/ThemePainting.h"
 
+#include <QGraphicsEffect>
 #include <QPainter>
 
 #include <algorithm>
@@ -42,6 +43,31 @@ void boxBlur(QImage& image, int radius, bool horizontal) {
         }
     }
 }
+
+// Scales a widget's whole drawing, its children's included, about one point.
+class GrowthEffect final : public QGraphicsEffect {
+public:
+    using QGraphicsEffect::QGraphicsEffect;
+    double scale = 1;
+    QPointF origin;
+
+protected:
+    void draw(QPainter* painter) override {
+        if (scale >= 1) {
+            drawSource(painter);
+            return;
+        }
+        QPoint offset;
+        const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
+        painter->save();
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter->translate(origin);
+        painter->scale(scale, scale);
+        painter->translate(-origin);
+        painter->drawPixmap(offset, pixmap);
+        painter->restore();
+    }
+};
 
 } // namespace
 
@@ -104,6 +130,20 @@ void StackPopupBackdrop::setArrowOffset(double offset) {
         return;
     arrowOffset_ = offset;
     update();
+}
+
+void StackPopupBackdrop::setGrowth(double scale, QPointF origin) {
+    auto* effect = dynamic_cast<GrowthEffect*>(graphicsEffect());
+    if (!effect && scale >= 1)
+        return;
+    if (!effect) {
+        effect = new GrowthEffect;
+        setGraphicsEffect(effect);
+    }
+    growth_ = scale;
+    effect->scale = scale;
+    effect->origin = origin;
+    effect->update();
 }
 
 void StackPopupBackdrop::resizeEvent(QResizeEvent*) {

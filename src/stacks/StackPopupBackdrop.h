@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QPainterPath>
+#include <QPointF>
 #include <QPointer>
 #include <QWidget>
 
@@ -36,6 +37,10 @@ public:
     // The arrow's tip relative to the plate's centre (positive: to the right).
     void setArrowOffset(double offset);
     double arrowOffset() const { return arrowOffset_; }
+    // Draws the whole pop-up, content included, scaled by `scale` about `origin` (widget coordinates): how
+    // it grows out of its chip and shrinks back into it. 1 draws it as it is.
+    void setGrowth(double scale, QPointF origin);
+    double growth() const { return growth_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -49,6 +54,7 @@ private:
     ColorScheme scheme_;
     platform::Size plateSize_;
     double arrowOffset_ = 0;
+    double growth_ = 1;
     QImage shadowCache_;
     QPainterPath shadowOutline_;
 };

@@ -35,8 +35,17 @@ constexpr double kFanOutset = 2;
 // The share of the height above the strip a fan may take, and what the strip itself keeps.
 constexpr double kFanHeightShare = 0.8;
 constexpr double kStripMargin = 8;
+// A pop-up grows from, and shrinks to, almost nothing.
+constexpr double kSmallestGrowth = 0.00001;
 // This platform offers no Reduce Motion setting: pop-ups always animate.
 constexpr bool kReduceMotion = false;
+
+// The chip's centre in the panel's own coordinates (y down), never below the panel's bottom edge.
+QPointF chipPoint(const Rect& panel, const Rect& anchor) {
+    const double dx = anchor.midX() - panel.minX();
+    const double dy = std::max(0.0, anchor.midY() - panel.minY());
+    return {dx, panel.height() - dy};
+}
 
 } // namespace
 
@@ -418,8 +427,15 @@ void StackPopupCoordinator::reveal(int sessionID) {
         }
         TaskbarPanel* panel = s->panel.get();
         s->openedAt = weak->now();
+        // A grid grows out of its chip as it fades in.
+        const QPointer<StackPopupBackdrop> backdrop = s->backdrop;
+        const QPointF origin = chipPoint(panel->frame(), session.anchor);
         s->fade.start(platform::ui::Animation::timed(kOpenDuration, kOpenCurve),
-                      [panel](double progress) { panel->setAlpha(progress); });
+                      [panel, backdrop, origin](double progress) {
+                          panel->setAlpha(progress);
+                          if (backdrop)
+                              backdrop->setGrowth(std::max(progress, kSmallestGrowth), origin);
+                      });
     });
 }
 
@@ -586,10 +602,19 @@ void StackPopupCoordinator::animateClose(int sessionID) {
     panel->setLevel(std::max(TaskbarPanel::kStandardLevel, strip) + 1);
     panel->orderFront();
     const double from = panel->alpha();
+    const QPointer<StackPopupBackdrop> backdrop = s->backdrop;
+    // A closing grid shrinks back into its chip from wherever its opening stands.
+    const double grownFrom = backdrop ? backdrop->growth() : 1;
+    const auto& exiting = machine_.exiting();
+    const QPointF origin = chipPoint(panel->frame(), exiting ? exiting->anchor : panel->frame());
     const QPointer<StackPopupCoordinator> weak(this);
     s->fade.start(
         platform::ui::Animation::timed(kOpenDuration, kOpenCurve),
-        [panel, from](double progress) { panel->setAlpha(from + (kCloseOpacity - from) * progress); },
+        [panel, from, backdrop, grownFrom, origin](double progress) {
+            panel->setAlpha(from + (kCloseOpacity - from) * progress);
+            if (backdrop)
+                backdrop->setGrowth(grownFrom + (kSmallestGrowth - grownFrom) * progress, origin);
+        },
         [weak, sessionID] {
             if (weak)
                 weak->perform(weak->machine_.closeFinished(sessionID));

@@ -99,8 +99,16 @@ TEST_F(StackPopupCoordinatorTest, AGridStandsOverItsChipFadesInAndFadesOutOnACli
     EXPECT_TRUE(panel->isOrderedIn());
     EXPECT_EQ(panel->alpha(), 0);
     EXPECT_EQ(request->limits.maxColumns, stackplacement::gridLimits(screen, kChip).maxColumns);
+    // It grows out of the chip as it fades in.
+    auto* backdrop = dynamic_cast<StackPopupBackdrop*>(panel->content());
+    ASSERT_NE(backdrop, nullptr);
+    platform.run(0.1);
+    EXPECT_GT(backdrop->growth(), 0);
+    EXPECT_LT(backdrop->growth(), 1);
+    EXPECT_GT(panel->alpha(), 0);
     platform.run(0.3);
     EXPECT_EQ(panel->alpha(), 1);
+    EXPECT_EQ(backdrop->growth(), 1);
 
     // Clicks on the plate, and plain clicks on its chip (which toggles it itself), leave it open.
     click({720, 200});
@@ -116,6 +124,7 @@ TEST_F(StackPopupCoordinatorTest, AGridStandsOverItsChipFadesInAndFadesOutOnACli
     EXPECT_EQ(host.back(), "closed");
     platform.run(0.1);
     EXPECT_LT(panel->alpha(), 1);
+    EXPECT_LT(backdrop->growth(), 1);
     platform.run(0.3);
     EXPECT_EQ(popups->exitingPanel(), nullptr);
 }
