@@ -205,7 +205,8 @@ std::unique_ptr<FolderGridPopupView> AppDelegate::makeFolderGridView(const std::
                       .reloadQueue = folderReloadQueue_},
             .icons = folderIcons_,
             .iconQueue = folderIconQueue_,
-            .menu = fileItemMenuServices(*opener)},
+            .menu = fileItemMenuServices(*opener),
+            .clock = &services_.clock},
         path, order, std::move(opening.listing), request.limits,
         FolderGridPopupView::Callbacks{
             .onFileOpened = request.closePopup,

@@ -6,6 +6,7 @@
 #include "folders/FolderModes.h"
 #include "folders/FolderPopupModel.h"
 #include "platform/Lifetime.h"
+#include "platform/ui/Transition.h"
 
 #include <QImage>
 #include <QPointF>
@@ -23,6 +24,7 @@ class QMimeData;
 namespace wrenfold {
 
 namespace platform {
+class Clock;
 class DispatchQueue;
 class FileOpener;
 } // namespace platform
@@ -45,6 +47,8 @@ public:
         // Where icons and thumbnails are fetched.
         std::shared_ptr<platform::DispatchQueue> iconQueue;
         FileItemMenuBuilder::Services menu;
+        // Animates changes of the items; none: they jump.
+        const platform::Clock* clock = nullptr;
     };
     struct Callbacks {
         // An item or the folder was opened: the pop-up closes.
@@ -64,8 +68,10 @@ public:
     const FolderGridContent& content() const { return content_; }
     const std::filesystem::path& currentFolder() const;
     const FolderPopupModel& model() const { return *model_; }
-    // Whether the grid animates changes of its items (after its first filling).
+    // Whether the grid animates changes of its items (after its first filling): kept cells slide to their
+    // new places and new ones fade in over 0.22 s.
     bool animatesGridChanges() const { return animatesGridChanges_; }
+    bool isAnimatingGridChange() const { return gridProgress_ < 1; }
     bool hasImage(const std::filesystem::path& path) const;
 
     // The pop-up came on screen: list and follow the pinned folder. Leaving stops following it.
@@ -102,6 +108,10 @@ private:
     FolderGridContent content_;
     bool animatesGridChanges_ = false;
     double scrollY_ = 0;
+    // A change of the items under way: where the kept cells come from (unscrolled) and how far it is.
+    std::map<std::filesystem::path, QRectF> cellsFrom_;
+    double gridProgress_ = 1;
+    std::unique_ptr<platform::ui::Transition> gridTransition_;
     // A primary press on a cell: a release there clicks it, a move away drags its item out.
     std::optional<std::size_t> pressedCell_;
     QPointF pressPoint_;

@@ -26,7 +26,6 @@ namespace E = PopupEffect;
 namespace {
 
 constexpr platform::ui::TimingCurve kOpenCurve{0.25, 0.1, 0.25, 1.0};
-constexpr platform::ui::TimingCurve kLateCurve{0.42, 0.0, 0.58, 1.0};
 // The fan's items fly from a chip of 54 points; a taller strip scales them.
 constexpr double kReferenceStripHeight = 54;
 constexpr double kFanBaseOffset = 32.5;
@@ -473,7 +472,7 @@ void StackPopupCoordinator::relayoutGrid(int sessionID, std::optional<Size> plat
     if (running)
         tweenTo(*s, frame, PopupFrameTween::kContentCurve, PopupFrameTween::kContentDuration);
     else
-        tweenTo(*s, frame, kLateCurve, PopupFrameTween::kLateDuration);
+        tweenTo(*s, frame, platform::ui::TimingCurve::easeInOut(), PopupFrameTween::kLateDuration);
 }
 
 void StackPopupCoordinator::tweenTo(Shown& s, const Rect& frame, const platform::ui::TimingCurve& curve,

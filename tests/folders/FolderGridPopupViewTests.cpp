@@ -55,7 +55,8 @@ protected:
                          .copyText = [](const std::string&) {},
                          .moveToTrash = [](const fs::path&) { return false; },
                          .noteItemTrashed = {},
-                         .beep = {}}},
+                         .beep = {}},
+                .clock = &platform.clock},
             root, FolderSortOrder::name, std::nullopt, FolderGridContent::Limits{},
             FolderGridPopupView::Callbacks{
                 .onFileOpened = [this] { ++closed; },
@@ -111,6 +112,19 @@ TEST_F(FolderGridPopupViewTest, ItemsThenOpenInFinderAndTheUnreadableState) {
     EXPECT_EQ(unreadable->content().note, "Can’t read this folder");
     EXPECT_EQ(labels(*unreadable), std::vector<std::string>{"Open in Finder"});
     EXPECT_EQ(unreadable->content().columns, 3); // room for the note
+}
+
+TEST_F(FolderGridPopupViewTest, ALaterChangeOfTheItemsAnimatesButTheFirstFillingDoesNot) {
+    auto view = make(tree / "Root");
+    EXPECT_FALSE(view->isAnimatingGridChange());
+    std::ofstream(tree / "Root" / "b new.txt") << "x";
+    events.readPending();
+    platform.scheduler.advance(0.31);
+    platform.settle(); // the watcher's notice and the reload
+    ASSERT_EQ(labels(*view)[1], "b new.txt");
+    EXPECT_TRUE(view->isAnimatingGridChange());
+    platform.run(0.3);
+    EXPECT_FALSE(view->isAnimatingGridChange());
 }
 
 TEST_F(FolderGridPopupViewTest, DrillingDownAndBackAndOpening) {
