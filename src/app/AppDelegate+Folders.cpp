@@ -136,6 +136,26 @@ std::optional<PopupContent> AppDelegate::popupContent(const StripChip& chip) {
     }
 }
 
+void AppDelegate::makeFolderQueues() {
+    if (folderReloadQueue_)
+        return;
+    folderReloadQueue_ = services_.queues.make(std::string(FolderPopupModel::kReloadQueueLabel),
+                                               platform::QueueKind::serial,
+                                               platform::QualityOfService::userInitiated);
+    folderIconQueue_ =
+        services_.queues.make("com.ostrel.wrenfold.v2.folder-icons", platform::QueueKind::concurrent,
+                              platform::QualityOfService::userInitiated);
+}
+
+std::optional<std::vector<FolderContentsLoader::Entry>> AppDelegate::listFolderBriefly(const std::filesystem::path& folder,
+                                                                                      FolderSortOrder order) {
+    if (!services_.completions)
+        return std::nullopt;
+    makeFolderQueues();
+    return FolderContentsLoader::loadWithTimeout(folder, order, kFolderListingWait, *folderIconQueue_,
+                                                 *services_.completions);
+}
+
 StackFolderOpening AppDelegate::openPinnedFolder(const std::string& path) {
     auto& folders = *pinnedFolderStore_;
     StackFolderOpening opening{.listing = std::nullopt,
@@ -151,20 +171,12 @@ StackFolderOpening AppDelegate::openPinnedFolder(const std::string& path) {
         folders.setUnopenedSeedPaths(std::move(seeds));
         covers->sync(folders.folderPaths());
     }
-    if (!folderReloadQueue_) {
-        folderReloadQueue_ =
-            services_.queues.make(std::string(FolderPopupModel::kReloadQueueLabel),
-                                  platform::QueueKind::serial, platform::QualityOfService::userInitiated);
-        folderIconQueue_ =
-            services_.queues.make("com.ostrel.wrenfold.v2.folder-icons", platform::QueueKind::concurrent,
-                                  platform::QualityOfService::userInitiated);
-    }
+    makeFolderQueues();
     // The cover's listing, else a listing the main thread waits for briefly; the first page's icons are
     // fetched before the pop-up is drawn, so its first frame shows them.
     opening.listing = covers->cachedEntries(path, opening.sortOrder);
-    if (!opening.listing && services_.completions)
-        opening.listing = FolderContentsLoader::loadWithTimeout(path, opening.sortOrder, kFolderListingWait,
-                                                                *folderIconQueue_, *services_.completions);
+    if (!opening.listing)
+        opening.listing = listFolderBriefly(path, opening.sortOrder);
     if (opening.listing && services_.completions) {
         std::vector<std::string> firstPage;
         for (std::size_t i = 0; i < std::min(kPreloadedIcons, opening.listing->size()); ++i)

@@ -72,16 +72,21 @@ StackPopupContentProvider AppDelegate::stackPopupContent() {
                                                            services));
     };
     content.listMenu = [weak, opener](const std::string& path,
-                                      const StackFolderOpening& opening) -> std::optional<MenuModel> {
+                                      const StackFolderOpening& opening) -> std::shared_ptr<StackPopupListMenu> {
         const auto self = weak.lock();
         if (!self)
-            return std::nullopt;
+            return nullptr;
         auto& folders = *self->pinnedFolderStore_;
         auto list = std::make_shared<StackPopupListMenu>(
             opening.sortOrder,
-            StackPopupListMenu::Services{.open = [opener](const std::filesystem::path& item) { opener->open(item); },
-                                         .listWithTimeout = {}});
-        MenuModel menu;
+            StackPopupListMenu::Services{
+                .open = [opener](const std::filesystem::path& item) { opener->open(item); },
+                .listWithTimeout =
+                    [weak](const std::filesystem::path& folder, FolderSortOrder order) {
+                        const auto owner = weak.lock();
+                        return owner ? owner->listFolderBriefly(folder, order) : std::nullopt;
+                    }});
+        MenuModel& menu = list->menu();
         list->populate(menu, path, opening.listing);
         menu.addSeparator();
         FolderOptionsMenu options{
@@ -91,14 +96,13 @@ StackPopupContentProvider AppDelegate::stackPopupContent() {
             .onSetSortOrder = [&folders, path](FolderSortOrder order) { folders.setSortOrder(order, path); },
             .onSetDisplayMode = [&folders, path](FolderDisplayMode mode) { folders.setDisplayMode(mode, path); },
             .onSetViewMode = [&folders, path](FolderViewMode mode) { folders.setViewMode(mode, path); }};
-        auto& item = menu.add(ClosureMenuItem::action("Options", {}));
-        item.submenu = options.make().items;
+        menu.add(ClosureMenuItem::action("Options", {})).submenu = options.make().items;
         menu.add(ClosureMenuItem::action("Open in Finder", [opener, path] { opener->open(path); }));
-        return menu;
+        return list;
     };
-    content.showMenu = [](const MenuModel& menu, QPoint global,
+    content.showMenu = [](StackPopupListMenu& list, QPoint global,
                           std::function<void()> done) -> std::function<void()> {
-        QPointer<QMenu> shown = makeQMenu(menu, nullptr);
+        QPointer<QMenu> shown = list.makeQMenu(nullptr);
         shown->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(shown.data(), &QMenu::aboutToHide, shown.data(), std::move(done));
         shown->popup(global);

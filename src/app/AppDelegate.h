@@ -79,6 +79,10 @@ struct PopupContent;
 namespace FileItemMenuBuilder {
 struct Services;
 }
+namespace FolderContentsLoader {
+struct Entry;
+}
+enum class FolderSortOrder;
 class FolderPopupPresence;
 struct StripHostContext;
 struct DrawerHostContext;
@@ -275,6 +279,10 @@ public:
     // A pinned folder about to show its pop-up: its modes and listing, its first icons fetched, and no
     // longer an unopened seed.
     StackFolderOpening openPinnedFolder(const std::string& path);
+    // A folder listed while the main thread waits briefly; none when that was not enough or it failed.
+    std::optional<std::vector<FolderContentsLoader::Entry>> listFolderBriefly(const std::filesystem::path& folder,
+                                                                            FolderSortOrder order);
+    void makeFolderQueues();
     // What a chip's pop-up shows; none for chips without one.
     static std::optional<PopupContent> popupContent(const StripChip& chip);
     // The strips' animation trace; it makes nothing while its switch is off.

@@ -7,6 +7,7 @@
 #include "stacks/StackFanLayout.h"
 #include "stacks/StackPopupBackdrop.h"
 #include "stacks/StackPopupFanView.h"
+#include "stacks/StackPopupListMenu.h"
 #include "stacks/StackPopupPlacement.h"
 
 #include <QPoint>
@@ -54,7 +55,7 @@ struct StackPopupCoordinator::Shown {
     QPointer<StackPopupBackdrop> backdrop;
     QPointer<StackPopupFanView> fan;
     std::optional<StackFanLayout> fanLayout;
-    std::optional<MenuModel> listMenu;
+    std::shared_ptr<StackPopupListMenu> listMenu;
     platform::ui::Transition fade;
     platform::TimerHandle closeFallback;
     std::function<void()> cancelMenu;
@@ -383,7 +384,7 @@ void StackPopupCoordinator::openList(const std::string& path, const StackFolderO
                                      const Rect& anchor) {
     const int id = beginSession(PopupContent::folder(path), FolderPopupOrigin::pinnedFolder,
                                 PopupPresentation::list, anchor);
-    auto menu = content_.listMenu ? content_.listMenu(path, opening) : std::nullopt;
+    auto menu = content_.listMenu ? content_.listMenu(path, opening) : nullptr;
     if (!menu || !content_.showMenu) {
         log_.error("[popup] the folder's list could not be shown");
         perform(machine_.sessionLost(id, now()));

@@ -37,6 +37,7 @@ class Clock;
 } // namespace platform
 class StackPopupBackdrop;
 class StackPopupFanView;
+class StackPopupListMenu;
 class TaskbarPanel;
 
 // How a pinned folder opens: its listing (none when it was not ready in time) and its modes.
@@ -76,11 +77,12 @@ struct StackPopupContentProvider {
                                            std::function<void()> closePopup)>
         itemMenu;
     // A list pop-up: the folder's menu (rows, options and "Open in Finder"); none for no list.
-    std::function<std::optional<MenuModel>(const std::string& path, const StackFolderOpening& opening)>
+    std::function<std::shared_ptr<StackPopupListMenu>(const std::string& path,
+                                                      const StackFolderOpening& opening)>
         listMenu;
     // Shows a list menu at a global position (Qt's) and calls `done` once it has closed; answers what
     // closes it early.
-    std::function<std::function<void()>(const MenuModel& menu, QPoint global, std::function<void()> done)>
+    std::function<std::function<void()>(StackPopupListMenu& menu, QPoint global, std::function<void()> done)>
         showMenu;
     // Shows an item's file menu at a global position.
     std::function<void(const MenuModel& menu, QWidget* over, QPoint global)> showItemMenu;

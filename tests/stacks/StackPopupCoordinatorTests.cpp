@@ -4,6 +4,7 @@
 #include "platform/sim/SimPointer.h"
 #include "stacks/StackPopupBackdrop.h"
 #include "stacks/StackPopupFanView.h"
+#include "stacks/StackPopupListMenu.h"
 #include "stacks/StackPopupPlacement.h"
 #include "support/TestPlatform.h"
 
@@ -56,13 +57,14 @@ struct StackPopupCoordinatorTest : ::testing::Test {
             return view;
         };
         content.openFolder = [this](const std::string&) { return folder; };
-        content.listMenu = [](const std::string&, const StackFolderOpening&) {
-            MenuModel menu;
-            menu.add(ClosureMenuItem::action("notes.txt", {}));
-            return std::optional(menu);
+        content.listMenu = [](const std::string& path, const StackFolderOpening& opening) {
+            auto list =
+                std::make_shared<StackPopupListMenu>(opening.sortOrder, StackPopupListMenu::Services{});
+            list->populate(list->menu(), path, std::vector{entry("notes.txt")});
+            return list;
         };
-        content.showMenu = [this](const MenuModel& menu, QPoint, std::function<void()> done) {
-            listsShown.push_back(menu);
+        content.showMenu = [this](StackPopupListMenu& list, QPoint, std::function<void()> done) {
+            listsShown.push_back(list.menu());
             listDone = std::move(done);
             return std::function<void()>([this] { host.push_back("list cancelled"); });
         };
