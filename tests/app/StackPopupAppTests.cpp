@@ -10,6 +10,10 @@
 #include "strip/VuzeStripView.h"
 #include "support/DelegateDesktopTest.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -109,6 +113,22 @@ TEST_F(StackPopupAppTest, TheGridPopUpDrawsItsPlateArrowAndCellsInLightAndDark) 
         popups->dismiss(true);
         run(0.2);
     }
+}
+
+TEST_F(StackPopupAppTest, AFolderShownAsAListIsAMenuAtItsChipAndClosingTheMenuEndsIt) {
+    delegate->pinnedFolderStore().setViewMode(FolderViewMode::list, downloads.string());
+    clickFolderChip();
+    ASSERT_TRUE(popups->sessions().active());
+    EXPECT_EQ(popups->presence().openStyle(downloads.string()), FolderChipOpenStyle::dimmedOnly);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    std::vector<std::string> titles;
+    for (const QAction* action : menu->actions())
+        titles.push_back(action->isSeparator() ? "---" : action->text().toStdString());
+    EXPECT_EQ(titles,
+              (std::vector<std::string>{"notes.txt", "report.pdf", "---", "Options", "Open in Finder"}));
+    menu->close();
+    EXPECT_FALSE(popups->sessions().active());
 }
 
 TEST_F(StackPopupAppTest, AFewItemsRiseAsAFanAndTheDrawerClosesIt) {
