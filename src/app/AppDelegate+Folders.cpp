@@ -121,21 +121,6 @@ std::optional<MenuModel> AppDelegate::folderChipMenu(const StripChip& chip) {
     return folder.makeMenu(actions);
 }
 
-std::optional<PopupContent> AppDelegate::popupContent(const StripChip& chip) {
-    switch (chip.kind) {
-    case StripChip::Kind::pinnedFolder:
-        if (const auto path = folderPath(chip))
-            return PopupContent::folder(*path);
-        return std::nullopt;
-    case StripChip::Kind::shelf:
-        return PopupContent::shelf();
-    case StripChip::Kind::trash:
-        return PopupContent::trash();
-    default:
-        return std::nullopt;
-    }
-}
-
 void AppDelegate::makeFolderQueues() {
     if (folderReloadQueue_)
         return;

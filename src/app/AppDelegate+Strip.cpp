@@ -16,6 +16,7 @@
 #include "model/AppNameRegistry.h"
 #include "panels/StripHost.h"
 #include "platform/Paths.h"
+#include "platform/Pointer.h"
 #include "platform/SystemLog.h"
 #include "stacks/StackPopupCoordinator.h"
 #include "strip/VuzeStripView.h"
@@ -114,8 +115,12 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
     StripKit& kit = stripKit();
     auto& workspace = services_.workspace;
     auto& names = *appNames_;
-    // The pop-ups of the strip's folder, shelf and Trash chips; the view owns them.
+    // The pop-ups of the strip's chips; the view owns them.
     const QPointer<StackPopupCoordinator> popups(makeStackPopups(context));
+    std::function<platform::Point()> mouseLocation;
+    if (auto* pointer = services_.pointer) {
+        mouseLocation = [pointer] { return pointer->location(); };
+    }
     auto view = std::make_unique<VuzeStripView>(
         VuzeStripView::Stores{.runtime = runtime(),
                               .settings = *settingsStore_,
@@ -145,7 +150,11 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
             .home = services_.paths.home().string(),
             .bundleIdentifierAt =
                 [&workspace](const std::string& path) { return bundleIdentifierAt(workspace, path); },
+            .activation = appActivationServices(),
+            .log = services_.log,
+            .mouseLocation = mouseLocation,
             .animationTrace = &chipAnimationTrace(),
+            .hoverTrace = hoverTrace_.get(),
             .paintFolderChip =
                 [weak = weak_from_this(), popups](QPainter& painter, const QRectF& slot, const StripChip& chip,
                                                   double scale, ColorScheme scheme) {
@@ -174,11 +183,13 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
             .onWindowTitleTooltipEvent = context.onWindowTitleTooltipEvent,
             .onInteractiveResize =
                 [context](const StripResizeGripEvent& event) { forwardResizeGripEvent(context, event); },
-            .onPopupChipTap =
-                [popups](const StripChip& chip, const platform::Rect& chipOnScreen) {
-                    if (const auto content = popupContent(chip); content && popups)
-                        popups->toggle(*content, FolderPopupOrigin::pinnedFolder, chipOnScreen);
-                }});
+            .onFolderPopupToggle =
+                [popups](const std::string& path, const platform::Rect& anchor) {
+                    if (popups)
+                        popups->toggle(PopupContent::folder(path), FolderPopupOrigin::pinnedFolder, anchor);
+                },
+            // Finder previews need the folder a Finder window shows, which nothing resolves yet.
+            .onFinderWindowPreview = {}});
     popups->setParent(view.get());
     QObject::connect(&popups->presence(), &FolderPopupPresence::changed, view.get(),
                      [strip = view.get()] { strip->update(); });

@@ -43,6 +43,7 @@
 #include "runtime/AppRuntime.h"
 #include "stacks/FolderDropper.h"
 #include "stacks/StackPopupSnapshot.h"
+#include "settings/SettingsWindowController.h"
 #include "statusmenu/AppUpdateService.h"
 #include "statusmenu/LaunchAtLoginService.h"
 #include "statusmenu/NativeVuzePreferencesService.h"

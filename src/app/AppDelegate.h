@@ -27,6 +27,8 @@ class QWidget;
 
 namespace wrenfold {
 
+struct AppActivationServices;
+
 namespace platform {
 class Accessibility;
 class AppActivation;
@@ -40,6 +42,7 @@ class DispatchQueues;
 class Environment;
 class FileIcons;
 class HotKeys;
+class ProcessLauncher;
 class HttpClient;
 class Paths;
 class Pointer;
@@ -62,6 +65,7 @@ class AppDisplayNameCache;
 class LaunchAtLoginService;
 class NativeVuzePreferencesService;
 class SettingsCoordinator;
+class SettingsWindowController;
 class StatusMenuController;
 class StatusMenuView;
 class ScrollReverserMonitor;
@@ -75,7 +79,6 @@ struct StackFolderOpening;
 struct StackPopupGridRequest;
 struct StackPopupContentProvider;
 class StackPopupCoordinator;
-struct PopupContent;
 namespace FileItemMenuBuilder {
 struct Services;
 }
@@ -190,6 +193,9 @@ public:
         platform::UpdateFramework* updates = nullptr;
         // Application icons; without them every chip shows the generic application icon.
         const platform::AppIcons* appIcons = nullptr;
+        // Starts programs that outlive this process; without it a language change cannot restart the
+        // application (it still quits).
+        platform::ProcessLauncher* launcher = nullptr;
     };
 
     static constexpr platform::TimeInterval kForceTerminateDelay = 3.0;
@@ -283,8 +289,6 @@ public:
     std::optional<std::vector<FolderContentsLoader::Entry>> listFolderBriefly(const std::filesystem::path& folder,
                                                                             FolderSortOrder order);
     void makeFolderQueues();
-    // What a chip's pop-up shows; none for chips without one.
-    static std::optional<PopupContent> popupContent(const StripChip& chip);
     // The strips' animation trace; it makes nothing while its switch is off.
     ChipAnimationTrace& chipAnimationTrace();
     // Files dropped on a pinned folder's chip: moved or copied into the folder, never overwriting anything.
@@ -315,6 +319,12 @@ public:
     ScrollReverserMonitor* scrollReverser() const { return scrollReverser_.get(); }
     // The update wrapper, started once by the launch when the copy runs from a usable place.
     AppUpdateService& updateService();
+
+    // ---- Settings window (AppDelegate+Settings.cpp)
+    // The application's "Settings…": the one settings window, made on first use.
+    void showSettings();
+    SettingsWindowController& settingsWindowController();
+    SettingsWindowController* settingsWindow() const { return settingsWindowController_.get(); }
 
     // ---- State
     InstallLineage installLineage() const { return installLineage_; }
@@ -440,6 +450,8 @@ private:
     // What a pop-up item's file menu acts with.
     FileItemMenuBuilder::Services fileItemMenuServices(platform::FileOpener& opener);
     StripKit& stripKit();
+    // What launcher chips and drawer cells activate, reopen and launch applications with.
+    AppActivationServices appActivationServices();
     // Application icons for chips and drawer cells, shared by every view.
     std::function<QImage(const std::string& key, double points)> chipIcons();
     static std::optional<std::string> bundleIdentifierAt(const platform::Workspace& workspace,
@@ -489,6 +501,8 @@ private:
     bool feedbackOffLogged_ = false;
     std::unique_ptr<DiagnosticsCollector> diagnosticsCollector_;
     std::unique_ptr<DebugConsoleWindow> debugWindow_;
+    // Last: it reads the stores, the coordinator and the issue log until it goes.
+    std::unique_ptr<SettingsWindowController> settingsWindowController_;
 };
 
 } // namespace wrenfold

@@ -41,8 +41,7 @@ PanelCoordinator::PanelCoordinator(PanelServices& services, TaskbarUnitPlacement
     : services_(services), placement_(std::move(placement)), stripSurfaceID_("strip-" + randomUuidString()),
       logger_(services.log, "vuze-panel"), hoverLogger_(services.log, "HoverSwitch"),
       panelLevelOverride_(parsePanelLevel(stringValue(EnvironmentSwitch::panelLevel, services.environment))),
-      edgeHoverTrace_(isEnabled(EnvironmentSwitch::edgehoverTrace, services.environment)),
-      resizeCursorEnabled_(isEnabled(EnvironmentSwitch::resizeCursor, services.environment)),
+      switches_(PanelSwitches::fromEnvironment(services.environment)),
       frameTransition_(services.scheduler, services.clock), drawerFade_(services.scheduler, services.clock) {}
 
 PanelCoordinator::~PanelCoordinator() {
@@ -152,6 +151,7 @@ void PanelCoordinator::construct() {
     for (auto* panel : taskbarPanels())
         panel->orderFront();
     subscribe();
+    scheduleDrawerPrewarm();
 }
 
 void PanelCoordinator::buildVuzePanel() {
@@ -184,8 +184,16 @@ void PanelCoordinator::buildVuzePanel() {
             .usesLiquidGlass = glassPanel_ != nullptr,
             .heightResize = &heightResizePresentation_,
             .onNaturalSizeChange = followStrip,
-            .onLabelWidthChange = [followStrip](const auto&) { followStrip(); },
-            .onLabelBoxWidthTick = {},
+            .onLabelWidthChange =
+                [weak](const std::map<std::string, double>& widths) {
+                    if (weak)
+                        weak->labelWidthsChanged(widths);
+                },
+            .onLabelBoxWidthTick =
+                [weak](const std::string& chipID, double width) {
+                    if (weak)
+                        weak->labelBoxWidthTick(chipID, width);
+                },
             .onWindowTitleTooltipEvent =
                 [weak](const WindowTitleTooltipEvent& event) {
                     if (weak)

@@ -4,10 +4,12 @@
 #include "panels/ExternalDragSpringLoad.h"
 #include "panels/PanelHeightResizePresentation.h"
 #include "panels/PanelServices.h"
+#include "panels/PanelSwitches.h"
 #include "panels/PanelVisibilityState.h"
 #include "panels/TaskbarLayoutMetrics.h"
 #include "panels/TaskbarScreenMenuPresentation.h"
 #include "panels/WindowTitleTooltip.h"
+#include "stores/AppMembershipTypes.h"
 #include "platform/Pointer.h"
 #include "platform/Scheduler.h"
 #include "platform/Screens.h"
@@ -20,8 +22,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -104,6 +108,11 @@ public:
     void bumpPanelHeightChangeGeneration() { ++panelHeightChangeGeneration_; }
     FrameApplyOutcome lastFrameApplyOutcome() const { return lastOutcome_; }
 
+    // ---- Label follow: while chip labels animate their widths, the panels follow them frame by frame.
+    void labelWidthsChanged(const std::map<std::string, double>& widths);
+    void labelBoxWidthTick(const std::string& chipID, double width);
+    bool isFollowingLabels() const { return labelFollowTimer_.isActive(); }
+
     // ---- Height resize
     void setInteractiveHeightResizeActive(bool active);
     bool interactiveHeightResizeActive() const { return heightResizeActive_; }
@@ -133,6 +142,9 @@ public:
     void closeDrawer();
     void toggleDrawer();
     bool drawerWantsOpen() const { return drawerWantsOpen_; }
+    // Where a drag from `source` may drop on this unit (screen coordinates): the bar for a drawer icon; the
+    // capsule and, while it shows, the drawer's plate up to the usable top for a strip or messaging chip.
+    std::vector<platform::Rect> dropZones(DragSource source) const;
     TaskbarPanel* drawerPanel() const { return drawerPanel_.get(); }
     const DrawerPlateView* drawerView() const { return drawerView_; }
     // Spring loading by a drag from another application.
@@ -181,6 +193,10 @@ private:
     void relayoutNextTurn(bool animated);
     void heightChanged();
     void placementChanged();
+    void stopLabelFollow();
+    void labelFollowTick();
+    // The last four characters of the strip's surface identifier, which name the unit in the traces.
+    std::string traceSuffix() const;
 
     FrameApplyOutcome applyFrames(const std::vector<std::pair<TaskbarPanel*, platform::Rect>>& frames,
                                   bool animated, bool deferDisplay);
@@ -198,6 +214,9 @@ private:
     void recordDiagnosticVisibilityChange(bool visible);
 
     void ensureDrawerPanel();
+    // A second after the unit is built, the drawer's panel and view are built and measured once, so the
+    // first open finds them ready.
+    void scheduleDrawerPrewarm();
     platform::Rect drawerFrame(const platform::Screen& screen) const;
     void updateDrawerArrow();
     void handleDrawerClickAway(const platform::PointerEvent& event, bool local);
@@ -212,8 +231,7 @@ private:
     platform::Logger logger_;
     platform::Logger hoverLogger_;
     std::optional<int> panelLevelOverride_;
-    bool edgeHoverTrace_;
-    bool resizeCursorEnabled_;
+    const PanelSwitches switches_;
     bool suspended_ = false;
 
     std::unique_ptr<TaskbarPanel> glassPanel_;
@@ -239,6 +257,13 @@ private:
     bool heightResizeActive_ = false;
     std::optional<double> liftContextPanelHeightOverride_;
     std::optional<platform::Point> gripHoverPointer_;
+    // Label follow: the strip width before the labels moved, each moving label box's start and live width.
+    platform::TimerHandle labelFollowTimer_;
+    double labelFollowRestWidth_ = 0;
+    std::map<std::string, double> labelBoxStart_;
+    std::map<std::string, double> labelBoxLive_;
+    platform::TimeInterval labelFollowDeadline_ = 0;
+    std::optional<std::set<std::string>> lastSnapshotWindowIDs_;
 
     // Visibility.
     PanelVisibilityState visibility_;
@@ -257,6 +282,7 @@ private:
     HostedDrawer hostedDrawer_;
     // A primary action in the drawer closes it a moment later.
     platform::TimerHandle drawerActionCloseTimer_;
+    platform::TimerHandle drawerPrewarmTimer_;
     bool drawerWantsOpen_ = false;
     bool drawerSpringOpened_ = false;
     platform::Size lastDrawerSize_{457.5, 258};

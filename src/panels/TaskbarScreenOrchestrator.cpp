@@ -1,6 +1,5 @@
 #include "panels/TaskbarScreenOrchestrator.h"
 
-#include "model/EnvironmentSwitch.h"
 #include "panels/MenuTrackingObserver.h"
 #include "panels/TaskbarPanel.h"
 #include "platform/Clock.h"
@@ -21,9 +20,7 @@ TaskbarScreenOrchestrator::TaskbarScreenOrchestrator(
     PanelServices& services, std::function<ScreenTopologySnapshot()> topologySnapshotProvider)
     : services_(services), topologySnapshotProvider_(std::move(topologySnapshotProvider)),
       logger_(services.log, "taskbar-screens"),
-      hoverMonitorLean_(isEnabled(EnvironmentSwitch::hoverMonitorLean, services.environment)),
-      menuHoverSuspend_(isEnabled(EnvironmentSwitch::menuHoverSuspend, services.environment)),
-      edgeHoverTrace_(isEnabled(EnvironmentSwitch::edgehoverTrace, services.environment)) {}
+      switches_(PanelSwitches::fromEnvironment(services.environment)) {}
 
 TaskbarScreenOrchestrator::~TaskbarScreenOrchestrator() {
     stop();
@@ -319,14 +316,14 @@ void TaskbarScreenOrchestrator::setSettingsHeightSessionActive(bool active) {
 // ---- Pointer feed
 
 bool TaskbarScreenOrchestrator::hoverMonitorsWanted() const {
-    if (!hoverMonitorLean_)
+    if (!switches_.hoverMonitorLean)
         return true;
     if (services_.screens.screens().size() >= 2 &&
         services_.settings.taskbarScreenPlacement().mode == Mode::followMouse)
         return true;
     if (services_.settings.edgeAutoHideDelay() != -1)
         return true;
-    return edgeHoverTrace_;
+    return switches_.edgeHoverTrace;
 }
 
 void TaskbarScreenOrchestrator::updateHoverMonitors() {
@@ -375,7 +372,7 @@ void TaskbarScreenOrchestrator::deliverPointerMoved() {
 }
 
 void TaskbarScreenOrchestrator::pointerDidMove() {
-    if (!hoverMonitorLean_) {
+    if (!switches_.hoverMonitorLean) {
         deliverPointerMoved();
         return;
     }
@@ -402,7 +399,7 @@ void TaskbarScreenOrchestrator::menuTrackingDidBegin() {
     if (++menuTrackingDepth_ != 1)
         return;
     setInhibitorOnEveryUnit(true);
-    if (menuHoverSuspend_) {
+    if (switches_.menuHoverSuspend) {
         removeHoverMonitors();
         startMenuTrackingPoll();
     }
@@ -436,6 +433,15 @@ void TaskbarScreenOrchestrator::externalDragHoverChanged(bool hovering) {
 
 void TaskbarScreenOrchestrator::setTaskbarMenuOpen(bool open) {
     setInhibitorOnEveryUnit(open);
+}
+
+std::vector<platform::Rect> TaskbarScreenOrchestrator::dropZones(DragSource source) const {
+    std::vector<platform::Rect> zones;
+    for (const Unit& unit : units_) {
+        const auto own = unit.coordinator->dropZones(source);
+        zones.insert(zones.end(), own.begin(), own.end());
+    }
+    return zones;
 }
 
 } // namespace wrenfold

@@ -3,6 +3,7 @@
 #include "model/HoverPollThrottle.h"
 #include "panels/PanelCoordinator.h"
 #include "panels/PanelServices.h"
+#include "panels/PanelSwitches.h"
 #include "platform/Scheduler.h"
 #include "platform/SystemLog.h"
 #include "platform/Workspace.h"
@@ -48,6 +49,8 @@ public:
     bool isStarted() const { return started_; }
     bool isSuspended() const { return suspended_; }
     const std::vector<Unit>& units() const { return units_; }
+    // Every unit's drop zones for a drag from `source`, in unit order: what the drag controller aims at.
+    std::vector<platform::Rect> dropZones(DragSource source) const;
     // Every unit's strip that window lift must keep clear, in unit order.
     std::vector<WindowLiftAvoidanceContext> windowLiftAvoidanceContexts() const override;
 
@@ -94,9 +97,7 @@ private:
     PanelServices& services_;
     std::function<ScreenTopologySnapshot()> topologySnapshotProvider_;
     platform::Logger logger_;
-    bool hoverMonitorLean_;
-    bool menuHoverSuspend_;
-    bool edgeHoverTrace_;
+    const PanelSwitches switches_;
 
     std::vector<Unit> units_;
     bool started_ = false;

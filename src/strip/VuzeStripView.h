@@ -1,11 +1,13 @@
 #pragma once
 
 #include "appearance/VuzeThemeTokens.h"
+#include "chips/AppActivation.h"
 #include "chips/ChipPainting.h"
 #include "chips/ChipPressGesture.h"
 #include "chips/ClosureMenuItem.h"
 #include "chips/DragPasteboardInspector.h"
 #include "chips/StripFileDropDelegate.h"
+#include "chips/StripPointerTracker.h"
 #include "chips/StripResizeGripView.h"
 #include "chips/WheelScrollInterceptor.h"
 #include "model/StripProjection.h"
@@ -34,10 +36,13 @@ namespace wrenfold {
 namespace platform {
 class Clock;
 class Environment;
+class SystemLog;
 class Workspace;
 } // namespace platform
 class AppDisplayNameCache;
 class ChipAnimationTrace;
+class GestureMonitorInstaller;
+class HoverTrace;
 class AppNameRegistry;
 class AppRuntime;
 class AppSettingsStore;
@@ -89,8 +94,16 @@ public:
         std::string home;
         // The bundle identifier of the application bundle at a path; none for anything else.
         std::function<std::optional<std::string>(const std::string& path)> bundleIdentifierAt;
+        // Launcher chips' clicks: activate, hide, reopen or launch their applications.
+        AppActivationServices activation;
+        // Hears once that force clicks are off.
+        platform::SystemLog& log;
+        // The pointer on screen now; without it the strip's own mouse events tell where the pointer is.
+        std::function<platform::Point()> mouseLocation = {};
         // Records the chips' hover and press animations while its switch is on; may be absent.
         ChipAnimationTrace* animationTrace = nullptr;
+        // The developer's hover trace: the pointer and the strip's place on screen; may be absent.
+        HoverTrace* hoverTrace = nullptr;
         // Draws the pinned folders' chips; may be absent.
         FolderChipPainter paintFolderChip = {};
     };
@@ -119,9 +132,11 @@ public:
         std::function<void(const WindowTitleTooltipEvent&)> onWindowTitleTooltipEvent;
         // The resize grip's drag and the pointer resting on the grip (screen coordinates).
         std::function<void(const StripResizeGripEvent&)> onInteractiveResize;
-        // A click on a pinned folder's, the shelf's or the Trash's chip, with the chip's frame on screen: its
-        // pop-up opens or closes.
-        std::function<void(const StripChip& chip, const platform::Rect& chipOnScreen)> onPopupChipTap;
+        // A pinned folder's chip was clicked, force clicked or middle clicked: its pop-up opens or closes,
+        // anchored at the chip on screen.
+        std::function<void(const std::string& path, const platform::Rect& anchor)> onFolderPopupToggle;
+        // A force or middle click on a Finder window's chip: the folder that window shows, as a pop-up.
+        std::function<void(const StripItem& item, const platform::Rect& anchor)> onFinderWindowPreview;
     };
 
     VuzeStripView(Stores stores, Services services, Surface surface, Callbacks callbacks = {},
@@ -144,6 +159,8 @@ public:
     // How a shown or departing chip moves now (the resting motion for any other id).
     ChipMotion chipMotion(const std::string& entryID) const;
     bool isDeparting(const std::string& entryID) const { return departing_.contains(entryID); }
+    // The folder, shelf and Trash chips that have played their entrance in this strip.
+    const std::set<std::string>& animatedEntryIDs() const { return animatedEntryIDs_; }
 
     void setColorScheme(ColorScheme scheme);
     // Where the bar is on screen (screen coordinates), as the hosting panel placed it.
@@ -161,7 +178,15 @@ public:
     // The pinned folders' zone, in strip order; rebuilds when it changed.
     void setPinnedFolderPaths(std::vector<std::string> paths);
 
-    // Pointer input in the strip's space (the canvas forwards its mouse events here).
+    // The pointer over the strip on screen, or none when it left, as the pointer tracker reports it.
+    void handlePointerMove(std::optional<platform::Point> screenPoint);
+    // A force click or middle click at a screen point: a folder chip's pop-up, or a Finder window's folder.
+    void handleGesture(platform::Point screenPoint);
+    // A screen point in the strip's space; none until the panel has told where the strip is.
+    std::optional<platform::Point> stripLocalPoint(platform::Point screenPoint) const;
+    const StripPointerTracker& pointerTracker() const { return pointerTracker_; }
+    GestureMonitorInstaller& gestureMonitor() const { return *gestures_; }
+    // Pointer input in the strip's space.
     void pointerMoved(std::optional<platform::Point> point);
     void pointerPressed(platform::Point point);
     void pointerReleased(platform::Point point);
@@ -193,6 +218,10 @@ private:
     StripProjectionInput projectionInput() const;
     void relayout();
     void tap(const StripChip& chip);
+    void toggleFolderPopup(const std::string& entryID);
+    void accessoryVisibilityChanged(bool shown, const std::string& entryID);
+    // The canvas's mouse events, in the strip's space, for the pointer tracker.
+    void trackerEvent(platform::Point stripPoint, void (StripPointerTracker::*report)());
     ChipAnimation& animation(const std::string& entryID);
     void updateHoverTargets();
     // Launcher chips of launching applications bounce until the launch ends.
@@ -256,6 +285,10 @@ private:
     bool gripHovered_ = false;
     std::shared_ptr<StripResizeGripView> grip_;
     WheelScrollInterceptor wheelScroll_;
+    // Where the canvas's last mouse event put the pointer on screen, when no pointer service tells it.
+    platform::Point eventPointOnScreen_;
+    StripPointerTracker pointerTracker_;
+    GestureMonitorInstaller* gestures_ = nullptr;
     // Label layouts kept between paints.
     mutable ChipLabelCache labelCache_;
     VuzePanelBackdrop* backdrop_ = nullptr;
