@@ -14,6 +14,7 @@
 #include "trash/TrashStateStore.h"
 #include "platform/SystemLog.h"
 #include "stores/AppSettingsStore.h"
+#include "stacks/StackPopupCoordinator.h"
 #include "strip/StripChip.h"
 
 #include <QApplication>
@@ -56,7 +57,8 @@ PinnedFolderCoverStore* AppDelegate::pinnedFolderCoverStore() {
                                          .scheduler = services_.scheduler,
                                          .queues = services_.queues,
                                          .icons = folderIcons_,
-                                         .log = services_.log},
+                                         .log = services_.log,
+                                         .appIcons = services_.appIcons},
         [&folders](const std::string& path) { return folders.sortOrder(path); },
         [&folders](const std::string& path) { return folders.isUnopenedSeed(path); });
     auto* covers = pinnedFolderCoverStore_.get();
@@ -64,11 +66,17 @@ PinnedFolderCoverStore* AppDelegate::pinnedFolderCoverStore() {
     QObject::connect(&folders, &PinnedFolderStore::folderPathsChanged, covers, sync);
     QObject::connect(&folders, &PinnedFolderStore::sortOrdersChanged, covers, sync);
     sync();
+    // A replaced or updated application shown in a cover shows its new icon once an application comes
+    // forward.
+    coverIconActivation_ = services_.workspace.observe(
+        platform::WorkspaceEvent::didActivateApplication, [covers](const platform::WorkspaceNotification&) {
+            covers->checkIconFreshness();
+        });
     return covers;
 }
 
 void AppDelegate::paintFolderChip(QPainter& painter, const QRectF& slot, const StripChip& chip, double scale,
-                                  ColorScheme scheme) {
+                                  ColorScheme scheme, const FolderPopupPresence* presence) {
     const auto path = folderPath(chip);
     auto* covers = pinnedFolderCoverStore();
     if (!path || !covers)
@@ -85,6 +93,8 @@ void AppDelegate::paintFolderChip(QPainter& painter, const QRectF& slot, const S
     folder.scale = scale;
     folder.hoverStyle = settingsStore_->hoverStyle();
     folder.colorScheme = scheme;
+    if (presence)
+        folder.openStyle = presence->openStyle(*path);
     folder.paint(painter, slot);
 }
 
@@ -113,15 +123,34 @@ std::optional<MenuModel> AppDelegate::folderChipMenu(const StripChip& chip) {
     return folder.makeMenu(actions);
 }
 
-std::unique_ptr<FolderGridPopupView>
-AppDelegate::makeFolderGridView(const std::string& path, std::function<void()> onFileOpened,
-                                std::function<void(QSizeF)> onContentResize, ColorScheme scheme,
-                                QWidget* parent) {
-    auto* covers = pinnedFolderCoverStore();
-    auto* opener = services_.fileOpener;
-    if (!covers || !opener)
-        return nullptr;
+void AppDelegate::makeFolderQueues() {
+    if (folderReloadQueue_)
+        return;
+    folderReloadQueue_ = services_.queues.make(std::string(FolderPopupModel::kReloadQueueLabel),
+                                               platform::QueueKind::serial,
+                                               platform::QualityOfService::userInitiated);
+    folderIconQueue_ =
+        services_.queues.make("com.ostrel.wrenfold.v2.folder-icons", platform::QueueKind::concurrent,
+                              platform::QualityOfService::userInitiated);
+}
+
+std::optional<std::vector<FolderContentsLoader::Entry>> AppDelegate::listFolderBriefly(const std::filesystem::path& folder,
+                                                                                      FolderSortOrder order) {
+    if (!services_.completions)
+        return std::nullopt;
+    makeFolderQueues();
+    return FolderContentsLoader::loadWithTimeout(folder, order, kFolderListingWait, *folderIconQueue_,
+                                                 *services_.completions);
+}
+
+StackFolderOpening AppDelegate::openPinnedFolder(const std::string& path) {
     auto& folders = *pinnedFolderStore_;
+    StackFolderOpening opening{.listing = std::nullopt,
+                               .sortOrder = folders.sortOrder(path),
+                               .viewMode = folders.viewMode(path)};
+    auto* covers = pinnedFolderCoverStore();
+    if (!covers)
+        return opening;
     // The first opening of a seeded folder makes it an ordinary one: watched, listed and given a cover.
     if (folders.isUnopenedSeed(path)) {
         auto seeds = folders.unopenedSeedPaths();
@@ -129,27 +158,47 @@ AppDelegate::makeFolderGridView(const std::string& path, std::function<void()> o
         folders.setUnopenedSeedPaths(std::move(seeds));
         covers->sync(folders.folderPaths());
     }
-    if (!folderReloadQueue_) {
-        folderReloadQueue_ =
-            services_.queues.make(std::string(FolderPopupModel::kReloadQueueLabel),
-                                  platform::QueueKind::serial, platform::QualityOfService::userInitiated);
-        folderIconQueue_ =
-            services_.queues.make("com.ostrel.wrenfold.v2.folder-icons", platform::QueueKind::concurrent,
-                                  platform::QualityOfService::userInitiated);
-    }
-    const auto order = folders.sortOrder(path);
+    makeFolderQueues();
     // The cover's listing, else a listing the main thread waits for briefly; the first page's icons are
-    // fetched before the grid is drawn, so its first frame shows them.
-    auto listing = covers->cachedEntries(path, order);
-    if (!listing && services_.completions)
-        listing = FolderContentsLoader::loadWithTimeout(path, order, kFolderListingWait, *folderIconQueue_,
-                                                        *services_.completions);
-    if (listing && services_.completions) {
+    // fetched before the pop-up is drawn, so its first frame shows them.
+    opening.listing = covers->cachedEntries(path, opening.sortOrder);
+    if (!opening.listing)
+        opening.listing = listFolderBriefly(path, opening.sortOrder);
+    if (opening.listing && services_.completions) {
         std::vector<std::string> firstPage;
-        for (std::size_t i = 0; i < std::min(kPreloadedIcons, listing->size()); ++i)
-            firstPage.push_back((*listing)[i].url.string());
+        for (std::size_t i = 0; i < std::min(kPreloadedIcons, opening.listing->size()); ++i)
+            firstPage.push_back((*opening.listing)[i].url.string());
         folderIcons_->preloadIcons(firstPage, kIconPreloadWait, *folderIconQueue_, *services_.completions);
     }
+    return opening;
+}
+
+FileItemMenuBuilder::Services AppDelegate::fileItemMenuServices(platform::FileOpener& opener) {
+    return {.opener = opener,
+            .applications = {},
+            .defaultApplication = {},
+            .copyItem =
+                [](const std::filesystem::path& item) {
+                    auto* data = new QMimeData;
+                    data->setUrls({QUrl::fromLocalFile(QString::fromStdString(item.string()))});
+                    QApplication::clipboard()->setMimeData(data);
+                },
+            .copyText = [](const std::string& text) { QApplication::clipboard()->setText(QString::fromStdString(text)); },
+            // Into the Trash the Trash chip shows, which then shows full at once.
+            .moveToTrash = [&trash = trashFinder()](
+                               const std::filesystem::path& item) { return trash.trashItem(item).has_value(); },
+            .noteItemTrashed = [&store = trashStore()] { store.noteItemTrashed(); },
+            .beep = [] { QApplication::beep(); }};
+}
+
+std::unique_ptr<FolderGridPopupView> AppDelegate::makeFolderGridView(const std::string& path,
+                                                                 const StackPopupGridRequest& request) {
+    auto* opener = services_.fileOpener;
+    if (!pinnedFolderCoverStore() || !opener)
+        return nullptr;
+    auto& folders = *pinnedFolderStore_;
+    auto opening = request.folder ? *request.folder : openPinnedFolder(path);
+    const auto order = opening.sortOrder;
     return std::make_unique<FolderGridPopupView>(
         FolderGridPopupView::Services{
             .model = {.directoryEvents = services_.directoryEvents,
@@ -157,34 +206,21 @@ AppDelegate::makeFolderGridView(const std::string& path, std::function<void()> o
                       .reloadQueue = folderReloadQueue_},
             .icons = folderIcons_,
             .iconQueue = folderIconQueue_,
-            .menu = {
-                .opener = *opener,
-                .applications = {},
-                .defaultApplication = {},
-                .copyItem =
-                    [](const std::filesystem::path& item) {
-                        auto* data = new QMimeData;
-                        data->setUrls({QUrl::fromLocalFile(QString::fromStdString(item.string()))});
-                        QApplication::clipboard()->setMimeData(data);
-                    },
-                .copyText =
-                    [](const std::string& text) {
-                        QApplication::clipboard()->setText(QString::fromStdString(text));
-                    },
-                // Into the Trash the Trash chip shows, which then shows full at once.
-                .moveToTrash = [&trash = trashFinder()](
-                                   const std::filesystem::path& item) { return trash.trashItem(item).has_value(); },
-                .noteItemTrashed = [&store = trashStore()] { store.noteItemTrashed(); },
-                .beep = [] { QApplication::beep(); }}},
-        path, order, std::move(listing), FolderGridContent::Limits{},
+            .menu = fileItemMenuServices(*opener),
+            .clock = &services_.clock},
+        path, order, std::move(opening.listing), request.limits,
         FolderGridPopupView::Callbacks{
-            .onFileOpened = std::move(onFileOpened),
+            .onFileOpened = request.closePopup,
             .onPinFolder =
                 [&folders](const std::filesystem::path& folder) { folders.append(folder.string()); },
             .isFolderPinned =
                 [&folders](const std::filesystem::path& folder) { return folders.isPinned(folder.string()); },
-            .onContentResize = std::move(onContentResize)},
-        scheme, parent);
+            .onContentResize =
+                [resize = request.onContentResize](QSizeF plate) {
+                    if (resize)
+                        resize({plate.width(), plate.height()});
+                }},
+        request.scheme);
 }
 
 } // namespace wrenfold

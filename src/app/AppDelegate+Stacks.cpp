@@ -1,11 +1,25 @@
 #include "app/AppDelegate.h"
 
+#include "appearance/ColorSchemeChoice.h"
+#include "folders/FileItemMenu.h"
+#include "folders/FolderGridPopupView.h"
+#include "folders/FolderOptionsMenu.h"
+#include "folders/PinnedFolderStore.h"
+#include "panels/StripHost.h"
+#include "platform/FileIcons.h"
+#include "platform/FileOpener.h"
+#include "stacks/StackPopupListMenu.h"
+#include "stores/AppSettingsStore.h"
+
 #include "platform/SystemLog.h"
 #include "platform/host/HostFileMovingFileSystem.h"
 #include "stacks/FolderDropper.h"
+#include "stacks/StackPopupCoordinator.h"
 #include "stacks/StackPopupSnapshot.h"
 
 #include <QApplication>
+#include <QMenu>
+#include <QPointer>
 
 namespace wrenfold {
 
@@ -26,6 +40,111 @@ void AppDelegate::dropIntoFolder(const std::string& folder, const std::vector<st
             });
     }
     folderDropper_->drop(items, folder);
+}
+
+StackPopupContentProvider AppDelegate::stackPopupContent() {
+    StackPopupContentProvider content;
+    const std::weak_ptr<AppDelegate> weak = weak_from_this();
+    content.makeGrid = [weak](const StackPopupGridRequest& request) -> QWidget* {
+        const auto self = weak.lock();
+        if (!self || request.content.kind != PopupContent::Kind::folder)
+            return nullptr;
+        return self->makeFolderGridView(request.content.path, request).release();
+    };
+    content.openFolder = [weak](const std::string& path) {
+        const auto self = weak.lock();
+        return self ? self->openPinnedFolder(path) : StackFolderOpening{};
+    };
+    if (const auto* icons = services_.fileIcons)
+        content.icon = [icons](const std::filesystem::path& item) { return icons->icon(item, 128); };
+    auto* opener = services_.fileOpener;
+    if (!opener)
+        return content;
+    content.open = [opener](const std::filesystem::path& item) { opener->open(item); };
+    content.itemMenu = [services = fileItemMenuServices(*opener)](const FolderContentsLoader::Entry& entry,
+                                                                  std::function<void()> closePopup) {
+        return std::optional(FileItemMenuBuilder::makeMenu({.url = entry.url,
+                                                            .isDirectory = entry.isDirectory,
+                                                            .closePopup = std::move(closePopup),
+                                                            .pinFolder = {},
+                                                            .removeFromShelf = {},
+                                                            .onTrashed = {}},
+                                                           services));
+    };
+    content.listMenu = [weak, opener](const std::string& path,
+                                      const StackFolderOpening& opening) -> std::shared_ptr<StackPopupListMenu> {
+        const auto self = weak.lock();
+        if (!self)
+            return nullptr;
+        auto& folders = *self->pinnedFolderStore_;
+        auto list = std::make_shared<StackPopupListMenu>(
+            opening.sortOrder,
+            StackPopupListMenu::Services{
+                .open = [opener](const std::filesystem::path& item) { opener->open(item); },
+                .listWithTimeout =
+                    [weak](const std::filesystem::path& folder, FolderSortOrder order) {
+                        const auto owner = weak.lock();
+                        return owner ? owner->listFolderBriefly(folder, order) : std::nullopt;
+                    }});
+        MenuModel& menu = list->menu();
+        list->populate(menu, path, opening.listing);
+        menu.addSeparator();
+        FolderOptionsMenu options{
+            .sortOrder = opening.sortOrder,
+            .displayMode = folders.displayMode(path),
+            .viewMode = opening.viewMode,
+            .onSetSortOrder = [&folders, path](FolderSortOrder order) { folders.setSortOrder(order, path); },
+            .onSetDisplayMode = [&folders, path](FolderDisplayMode mode) { folders.setDisplayMode(mode, path); },
+            .onSetViewMode = [&folders, path](FolderViewMode mode) { folders.setViewMode(mode, path); }};
+        menu.add(ClosureMenuItem::action("Options", {})).submenu = options.make().items;
+        menu.add(ClosureMenuItem::action("Open in Finder", [opener, path] { opener->open(path); }));
+        return list;
+    };
+    content.showMenu = [](StackPopupListMenu& list, QPoint global,
+                          std::function<void()> done) -> std::function<void()> {
+        QPointer<QMenu> shown = list.makeQMenu(nullptr);
+        shown->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(shown.data(), &QMenu::aboutToHide, shown.data(), std::move(done));
+        shown->popup(global);
+        return [shown] {
+            if (shown)
+                shown->close();
+        };
+    };
+    content.showItemMenu = [](const MenuModel& menu, QWidget* over, QPoint global) {
+        auto* shown = makeQMenu(menu, over);
+        shown->setAttribute(Qt::WA_DeleteOnClose);
+        shown->popup(global);
+    };
+    return content;
+}
+
+StackPopupCoordinator* AppDelegate::makeStackPopups(const StripHostContext& context) {
+    auto& settings = *settingsStore_;
+    auto* popups = new StackPopupCoordinator(
+        {.clock = services_.clock,
+         .scheduler = services_.scheduler,
+         .log = services_.log,
+         .pointer = services_.pointer},
+        {.willOpen = context.onPopupWillOpen,
+         .openChanged = context.onPopupOpenChanged,
+         .folderTooltip = {},
+         .screen = context.stripScreen,
+         .stripLevel = context.stripPanelLevel,
+         .primaryScreenMaxY = context.primaryScreenMaxY,
+         .stripHeight = [&settings] { return settings.vuzePanelHeight().points; },
+         .usesLiquidGlass = context.usesLiquidGlass,
+         .scheme = [&settings] { return colorSchemeFor(settings.appearanceMode()); }},
+        stackPopupContent());
+    // The open folder's pop-up follows its pinning and its modes.
+    auto& folders = *pinnedFolderStore_;
+    QObject::connect(&folders, &PinnedFolderStore::folderPathsChanged, popups,
+                     [popups, &folders] { popups->pinnedFoldersChanged(folders.folderPaths()); });
+    QObject::connect(&folders, &PinnedFolderStore::sortOrdersChanged, popups,
+                     [popups] { popups->refreshActiveFolder(); });
+    QObject::connect(&folders, &PinnedFolderStore::viewModesChanged, popups,
+                     [popups] { popups->refreshActiveFolder(); });
+    return popups;
 }
 
 } // namespace wrenfold

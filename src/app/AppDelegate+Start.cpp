@@ -15,9 +15,12 @@
 #include "stores/MessagingAppStore.h"
 #include "stores/MessagingZoneAdmission.h"
 #include "stores/RunningApplicationStore.h"
+#include "stacks/StackPopupCoordinator.h"
 #include "strip/VuzeStripView.h"
 
 #include <algorithm>
+
+#include <QPointer>
 
 namespace wrenfold {
 
@@ -75,8 +78,12 @@ void AppDelegate::startScreenOrchestrator() {
                 return {};
             }
             VuzeStripView* strip = self->makeStripView(context).release();
-            return HostedStrip{strip,
-                               [strip](const platform::Rect& rect) { strip->setStripRootScreenRect(rect); }};
+            const QPointer<StackPopupCoordinator> popups(strip->findChild<StackPopupCoordinator*>());
+            return HostedStrip{strip, [strip](const platform::Rect& rect) { strip->setStripRootScreenRect(rect); },
+                               [popups](bool immediately) {
+                                   if (popups)
+                                       popups->dismiss(immediately);
+                               }};
         },
         .drawerViewFactory = [weak = weak_from_this()](const DrawerHostContext& context) -> HostedDrawer {
             const auto self = weak.lock();

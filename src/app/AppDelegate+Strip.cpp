@@ -18,12 +18,14 @@
 #include "platform/Paths.h"
 #include "platform/Pointer.h"
 #include "platform/SystemLog.h"
+#include "stacks/StackPopupCoordinator.h"
 #include "strip/VuzeStripView.h"
 #include "trash/ShelfStore.h"
 #include "trash/TrashChips.h"
 #include "trash/TrashStateStore.h"
 
 #include <QPainter>
+#include <QPointer>
 #include <QUrl>
 
 namespace wrenfold {
@@ -126,6 +128,8 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
     StripKit& kit = stripKit();
     auto& workspace = services_.workspace;
     auto& names = *appNames_;
+    // The pop-ups of the strip's chips; the view owns them.
+    const QPointer<StackPopupCoordinator> popups(makeStackPopups(context));
     std::function<platform::Point()> mouseLocation;
     if (auto* pointer = services_.pointer) {
         mouseLocation = [pointer] { return pointer->location(); };
@@ -165,10 +169,11 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
             .animationTrace = &chipAnimationTrace(),
             .hoverTrace = hoverTrace_.get(),
             .paintFolderChip =
-                [weak = weak_from_this()](QPainter& painter, const QRectF& slot, const StripChip& chip,
-                                          double scale, ColorScheme scheme) {
+                [weak = weak_from_this(), popups](QPainter& painter, const QRectF& slot, const StripChip& chip,
+                                                  double scale, ColorScheme scheme) {
                     if (const auto self = weak.lock())
-                        self->paintFolderChip(painter, slot, chip, scale, scheme);
+                        self->paintFolderChip(painter, slot, chip, scale, scheme,
+                                              popups ? &popups->presence() : nullptr);
                 },
             .paintZoneChip =
                 [weak = weak_from_this()](QPainter& painter, const QRectF& slot, const StripChip& chip,
@@ -198,8 +203,12 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
             .onWindowTitleTooltipEvent = context.onWindowTitleTooltipEvent,
             .onInteractiveResize =
                 [context](const StripResizeGripEvent& event) { forwardResizeGripEvent(context, event); },
-            // Folder pop-ups have no host in the units yet: folder chips and Finder previews open nothing.
-            .onFolderPopupToggle = {},
+            .onFolderPopupToggle =
+                [popups](const std::string& path, const platform::Rect& anchor) {
+                    if (popups)
+                        popups->toggle(PopupContent::folder(path), FolderPopupOrigin::pinnedFolder, anchor);
+                },
+            // Finder previews need the folder a Finder window shows, which nothing resolves yet.
             .onFinderWindowPreview = {},
             .onZoneChipTap =
                 [weak = weak_from_this()](const StripChip& chip, const QRect& slot) {
@@ -221,6 +230,9 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
                     if (const auto self = weak.lock())
                         self->commitStripDrop(target, localPaths(urls));
                 }});
+    popups->setParent(view.get());
+    QObject::connect(&popups->presence(), &FolderPopupPresence::changed, view.get(),
+                     [strip = view.get()] { strip->update(); });
     // An application's icon changed on disk: the strip draws it again.
     QObject::connect(&kit.revision, &AppIconRevision::revisionChanged, view.get(),
                      [strip = view.get()] { strip->update(); });

@@ -383,31 +383,8 @@ void AppDelegate::toggleShelfPopup(const QRect& anchor) {
                                                          .onTrashed = remove};
                     if (cell.isDirectory && !folders.isPinned(cell.location))
                         context.pinFolder = [&folders, path = cell.location] { folders.append(path); };
-                    auto& trash = self->trashFinder();
-                    auto& store = self->trashStore();
                     self->showPopupMenu(
-                        FileItemMenuBuilder::makeMenu(
-                            context,
-                            {.opener = *self->services_.fileOpener,
-                             .applications = {},
-                             .defaultApplication = {},
-                             .copyItem =
-                                 [](const std::filesystem::path& item) {
-                                     auto* data = new QMimeData;
-                                     data->setUrls(
-                                         {QUrl::fromLocalFile(QString::fromStdString(item.string()))});
-                                     QApplication::clipboard()->setMimeData(data);
-                                 },
-                             .copyText =
-                                 [](const std::string& text) {
-                                     QApplication::clipboard()->setText(QString::fromStdString(text));
-                                 },
-                             .moveToTrash =
-                                 [&trash](const std::filesystem::path& item) {
-                                     return trash.trashItem(item).has_value();
-                                 },
-                             .noteItemTrashed = [&store] { store.noteItemTrashed(); },
-                             .beep = [] { QApplication::beep(); }}),
+                        FileItemMenuBuilder::makeMenu(context, self->fileItemMenuServices(*self->services_.fileOpener)),
                         global);
                 }},
         colorSchemeFor(settingsStore_->appearanceMode()));

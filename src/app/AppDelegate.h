@@ -78,6 +78,18 @@ struct WelcomeGuideSelection;
 class AppMembershipController;
 class AppNameRegistry;
 class VuzeStripView;
+struct StackFolderOpening;
+struct StackPopupGridRequest;
+struct StackPopupContentProvider;
+class StackPopupCoordinator;
+namespace FileItemMenuBuilder {
+struct Services;
+}
+namespace FolderContentsLoader {
+struct Entry;
+}
+enum class FolderSortOrder;
+class FolderPopupPresence;
 struct StripHostContext;
 struct DrawerHostContext;
 struct HostedDrawer;
@@ -284,9 +296,14 @@ public:
     // The grid pop-up content of a pinned folder, for the pop-up panel that hosts it: opened from the cover's
     // listing when it has one, and a seeded folder stops being unopened. Nothing without the file services.
     std::unique_ptr<FolderGridPopupView> makeFolderGridView(const std::string& path,
-                                                            std::function<void()> onFileOpened,
-                                                            std::function<void(QSizeF)> onContentResize,
-                                                            ColorScheme scheme, QWidget* parent = nullptr);
+                                                            const StackPopupGridRequest& request);
+    // A pinned folder about to show its pop-up: its modes and listing, its first icons fetched, and no
+    // longer an unopened seed.
+    StackFolderOpening openPinnedFolder(const std::string& path);
+    // A folder listed while the main thread waits briefly; none when that was not enough or it failed.
+    std::optional<std::vector<FolderContentsLoader::Entry>> listFolderBriefly(const std::filesystem::path& folder,
+                                                                            FolderSortOrder order);
+    void makeFolderQueues();
     // The strips' animation trace; it makes nothing while its switch is off.
     ChipAnimationTrace& chipAnimationTrace();
     // Files dropped on a pinned folder's chip: moved or copied into the folder, never overwriting anything.
@@ -457,11 +474,12 @@ private:
     // AppDelegate+Folders.cpp
     std::optional<MenuModel> folderChipMenu(const StripChip& chip);
     void paintFolderChip(QPainter& painter, const QRectF& slot, const StripChip& chip, double scale,
-                         ColorScheme scheme);
+                         ColorScheme scheme, const FolderPopupPresence* presence);
     std::shared_ptr<FolderIconResolver> folderIcons_;
     std::shared_ptr<platform::DispatchQueue> folderReloadQueue_;
     std::shared_ptr<platform::DispatchQueue> folderIconQueue_;
     std::unique_ptr<PinnedFolderCoverStore> pinnedFolderCoverStore_;
+    platform::WorkspaceObservation coverIconActivation_;
     // AppDelegate+Stacks.cpp: the off-screen pop-up picture a developer switch asks for.
     void runStackPopupSnapshot();
     void startTrashAndShelf();
@@ -477,6 +495,11 @@ private:
     platform::FreedesktopFinderScripting& trashFinder();
     std::unique_ptr<StackPopupSnapshot> stackPopupSnapshot_;
     std::unique_ptr<FolderDropper> folderDropper_;
+    // The stack pop-ups of one strip, which owns them; and what they show.
+    StackPopupCoordinator* makeStackPopups(const StripHostContext& context);
+    StackPopupContentProvider stackPopupContent();
+    // What a pop-up item's file menu acts with.
+    FileItemMenuBuilder::Services fileItemMenuServices(platform::FileOpener& opener);
     StripKit& stripKit();
     // What launcher chips and drawer cells activate, reopen and launch applications with.
     AppActivationServices appActivationServices();

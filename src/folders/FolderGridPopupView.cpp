@@ -9,10 +9,15 @@
 #include "platform/Scheduler.h"
 #include "platform/ui/UiFont.h"
 
+#include <QApplication>
+#include <QDrag>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
+#include <QUrl>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -21,6 +26,8 @@ namespace wrenfold {
 
 namespace {
 
+// How long a change of the items animates.
+constexpr platform::TimeInterval kGridChangeDuration = 0.22;
 // Cached thumbnails and icons are made for a display of this scale.
 constexpr double kScale = 2;
 
@@ -91,8 +98,28 @@ void FolderGridPopupView::loadCurrentFolder() {
 
 void FolderGridPopupView::rebuild() {
     const QSizeF before = content_.size;
+    const FolderGridContent previous = std::move(content_);
     content_ = FolderGridContent::make(currentFolder(), model_->entries(), model_->loadFailed(),
                                        !drillStack_.empty(), limits_);
+    const auto paths = [](const FolderGridContent& content) {
+        std::vector<std::filesystem::path> list;
+        for (const auto& cell : content.cells)
+            list.push_back(cell.path);
+        return list;
+    };
+    if (animatesGridChanges_ && services_.clock && paths(previous) != paths(content_)) {
+        cellsFrom_.clear();
+        for (std::size_t i = 0; i < previous.cells.size(); ++i)
+            cellsFrom_[previous.cells[i].path] = previous.cellFrame(i);
+        gridTransition_ =
+            std::make_unique<platform::ui::Transition>(services_.model.scheduler, *services_.clock);
+        gridProgress_ = 0;
+        gridTransition_->start(platform::ui::Animation::easeInOut(kGridChangeDuration),
+                               [this](double progress) {
+                                   gridProgress_ = progress;
+                                   update();
+                               });
+    }
     setFixedSize(content_.size.toSize());
     if (content_.size != before && callbacks_.onContentResize)
         callbacks_.onContentResize(content_.size);
@@ -204,7 +231,8 @@ void FolderGridPopupView::mousePressEvent(QMouseEvent* event) {
     if (!index)
         return;
     if (!secondary) {
-        tap(*index);
+        pressedCell_ = index;
+        pressPoint_ = point;
         return;
     }
     if (auto menu = contextMenu(*index); menu && !menu->isEmpty()) {
@@ -212,6 +240,38 @@ void FolderGridPopupView::mousePressEvent(QMouseEvent* event) {
         shown->setAttribute(Qt::WA_DeleteOnClose);
         shown->popup(event->globalPosition().toPoint());
     }
+}
+
+void FolderGridPopupView::mouseMoveEvent(QMouseEvent* event) {
+    if (!pressedCell_ ||
+        (event->position() - pressPoint_).manhattanLength() < QApplication::startDragDistance())
+        return;
+    const std::size_t index = *std::exchange(pressedCell_, std::nullopt);
+    auto carried = dragData(index);
+    if (!carried)
+        return;
+    auto* drag = new QDrag(this);
+    const auto found = icons_.find(content_.cells[index].path);
+    if (found != icons_.end() && !found->second.isNull())
+        drag->setPixmap(
+            QPixmap::fromImage(found->second.scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    drag->setMimeData(carried.release());
+    // Other programs copy or move the item as they decide; the pop-up never deletes it itself.
+    drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction);
+}
+
+void FolderGridPopupView::mouseReleaseEvent(QMouseEvent* event) {
+    const auto pressed = std::exchange(pressedCell_, std::nullopt);
+    if (pressed && content_.cellAt(event->position(), scrollY_) == pressed)
+        tap(*pressed);
+}
+
+std::unique_ptr<QMimeData> FolderGridPopupView::dragData(std::size_t cellIndex) const {
+    if (cellIndex >= content_.cells.size() || content_.cells[cellIndex].kind != FolderGridCell::Kind::item)
+        return nullptr;
+    auto carried = std::make_unique<QMimeData>();
+    carried->setUrls({QUrl::fromLocalFile(QString::fromStdString(content_.cells[cellIndex].path.string()))});
+    return carried;
 }
 
 void FolderGridPopupView::wheelEvent(QWheelEvent* event) {
@@ -260,7 +320,17 @@ void FolderGridPopupView::paintEvent(QPaintEvent*) {
     const QColor labelColor = tintColor(theme.stackPopupText);
     for (std::size_t i = 0; i < content_.cells.size(); ++i) {
         const auto& cell = content_.cells[i];
-        const QRectF frame = content_.cellFrame(i, scrollY_);
+        QRectF frame = content_.cellFrame(i, scrollY_);
+        // While the items change, kept cells slide from where they were and new ones fade in.
+        painter.setOpacity(1);
+        if (gridProgress_ < 1) {
+            if (const auto from = cellsFrom_.find(cell.path); from != cellsFrom_.end()) {
+                const QRectF start = from->second.translated(0, -scrollY_);
+                frame.moveTopLeft(start.topLeft() + (frame.topLeft() - start.topLeft()) * gridProgress_);
+            } else {
+                painter.setOpacity(gridProgress_);
+            }
+        }
         if (!frame.intersects(rect()))
             continue;
         const QRectF image(frame.left() + (FolderGridContent::kCell - FolderGridContent::kIcon) / 2,

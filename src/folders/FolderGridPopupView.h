@@ -6,8 +6,10 @@
 #include "folders/FolderModes.h"
 #include "folders/FolderPopupModel.h"
 #include "platform/Lifetime.h"
+#include "platform/ui/Transition.h"
 
 #include <QImage>
+#include <QPointF>
 #include <QWidget>
 
 #include <functional>
@@ -17,9 +19,12 @@
 #include <set>
 #include <vector>
 
+class QMimeData;
+
 namespace wrenfold {
 
 namespace platform {
+class Clock;
 class DispatchQueue;
 class FileOpener;
 } // namespace platform
@@ -42,6 +47,8 @@ public:
         // Where icons and thumbnails are fetched.
         std::shared_ptr<platform::DispatchQueue> iconQueue;
         FileItemMenuBuilder::Services menu;
+        // Animates changes of the items; none: they jump.
+        const platform::Clock* clock = nullptr;
     };
     struct Callbacks {
         // An item or the folder was opened: the pop-up closes.
@@ -61,8 +68,10 @@ public:
     const FolderGridContent& content() const { return content_; }
     const std::filesystem::path& currentFolder() const;
     const FolderPopupModel& model() const { return *model_; }
-    // Whether the grid animates changes of its items (after its first filling).
+    // Whether the grid animates changes of its items (after its first filling): kept cells slide to their
+    // new places and new ones fade in over 0.22 s.
     bool animatesGridChanges() const { return animatesGridChanges_; }
+    bool isAnimatingGridChange() const { return gridProgress_ < 1; }
     bool hasImage(const std::filesystem::path& path) const;
 
     // The pop-up came on screen: list and follow the pinned folder. Leaving stops following it.
@@ -71,12 +80,17 @@ public:
     void tap(std::size_t cellIndex);
     void back();
     std::optional<MenuModel> contextMenu(std::size_t cellIndex);
+    // What a drag of the cell carries to other programs: the item's location (a text/uri-list); none for
+    // the "Open in Finder" cell.
+    std::unique_ptr<QMimeData> dragData(std::size_t cellIndex) const;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
@@ -94,6 +108,13 @@ private:
     FolderGridContent content_;
     bool animatesGridChanges_ = false;
     double scrollY_ = 0;
+    // A change of the items under way: where the kept cells come from (unscrolled) and how far it is.
+    std::map<std::filesystem::path, QRectF> cellsFrom_;
+    double gridProgress_ = 1;
+    std::unique_ptr<platform::ui::Transition> gridTransition_;
+    // A primary press on a cell: a release there clicks it, a move away drags its item out.
+    std::optional<std::size_t> pressedCell_;
+    QPointF pressPoint_;
     std::map<std::filesystem::path, QImage> icons_;
     std::map<std::filesystem::path, QImage> thumbnails_;
     std::set<std::filesystem::path> requested_;

@@ -21,6 +21,7 @@ struct PinnedFolderCoverStore::Build {
     FolderSortOrder order = FolderSortOrder::dateAdded;
     std::vector<FolderContentsLoader::Entry> entries;
     FolderCover cover;
+    AppIconFreshnessChecker::StampsByPath stamps;
 };
 
 PinnedFolderCoverStore::PinnedFolderCoverStore(Services services,
@@ -31,7 +32,19 @@ PinnedFolderCoverStore::PinnedFolderCoverStore(Services services,
       isUnopenedSeed_(std::move(isUnopenedSeed)),
       queue_(services_.queues.make(std::string(kQueueLabel), platform::QueueKind::concurrent,
                                    platform::QualityOfService::utility)),
-      logger_(services_.log, "PinnedFolderCoverStore") {}
+      logger_(services_.log, "PinnedFolderCoverStore") {
+    if (services_.appIcons)
+        iconChecker_ = std::make_unique<AppIconFreshnessChecker>(
+            *services_.appIcons, services_.scheduler, services_.queues,
+            [this] {
+                std::vector<AppIconFreshnessChecker::Entry> entries;
+                for (const auto& [folder, stamps] : layerStamps_)
+                    for (const auto& [package, stamp] : stamps)
+                        entries.push_back({folder, package, stamp});
+                return entries;
+            },
+            [this](std::vector<AppIconFreshnessChecker::Entry> entries) { iconsChecked(entries); });
+}
 
 PinnedFolderCoverStore::~PinnedFolderCoverStore() {
     lifetime_.end();
@@ -51,9 +64,11 @@ void PinnedFolderCoverStore::sync(const std::vector<std::string>& paths) {
     std::erase_if(covers_, unwanted);
     std::erase_if(cache_, unwanted);
     std::erase_if(generations_, unwanted);
+    std::erase_if(layerStamps_, unwanted);
 
     for (const auto& path : paths) {
         if (isUnopenedSeed_(path)) {
+            layerStamps_.erase(path);
             publish(path, FolderCover{});
             continue;
         }
@@ -73,13 +88,34 @@ void PinnedFolderCoverStore::refresh(const std::string& path) {
     startBuild(path);
 }
 
+void PinnedFolderCoverStore::checkIconFreshness() {
+    if (iconChecker_)
+        iconChecker_->check();
+}
+
+void PinnedFolderCoverStore::iconsChecked(const std::vector<AppIconFreshnessChecker::Entry>& entries) {
+    for (const auto& folder : AppIconFreshnessChecker::changedKeys(layerStamps_, entries)) {
+        auto& stamps = layerStamps_[folder];
+        for (const auto& entry : entries) {
+            const auto stored = stamps.find(entry.path.string());
+            if (entry.key != folder || stored == stamps.end() || stored->second == entry.stamp)
+                continue;
+            stored->second = entry.stamp;
+            // Pop-ups draw the new icon too.
+            services_.icons->evictIcon(stored->first);
+        }
+        logger_.debug("封面图标变了：{}", {platform::pub(folder)});
+        refresh(folder);
+    }
+}
+
 void PinnedFolderCoverStore::startBuild(const std::string& path) {
     const auto generation = ++lastGeneration_;
     generations_[path] = generation;
     const FolderSortOrder order = sortOrder_(path);
     platform::asyncThenMain(
         *queue_, services_.scheduler, lifetime_.token(),
-        [path, order, icons = services_.icons, thumbnails = thumbnails_] {
+        [path, order, icons = services_.icons, thumbnails = thumbnails_, appIcons = services_.appIcons] {
             Build build;
             build.order = order;
             auto listed = FolderContentsLoader::listEntries(path);
@@ -107,6 +143,9 @@ void PinnedFolderCoverStore::startBuild(const std::string& path) {
                     }
                 }
                 build.cover.layers.push_back({icons->icon(itemPath, kLayerSide), false});
+                // An application's icon changes when it is replaced or updated: remember how it looked.
+                if (entry.isPackage && appIcons)
+                    build.stamps[itemPath] = AppIconStamp::read(*appIcons, entry.url);
             }
             return build;
         },
@@ -120,6 +159,10 @@ void PinnedFolderCoverStore::apply(const std::string& path, std::int64_t generat
     if (build.cover.isMissing && !(covers_.contains(path) && covers_[path].isMissing))
         logger_.notice("pinned folder {} is missing", {platform::priv(path)});
     cache_[path] = CacheEntry{build.order, std::move(build.entries)};
+    if (build.stamps.empty())
+        layerStamps_.erase(path);
+    else
+        layerStamps_[path] = std::move(build.stamps);
     publish(path, std::move(build.cover));
 }
 

@@ -2,6 +2,7 @@
 
 #include "folders/BoundedCache.h"
 #include "folders/FolderContentsLoader.h"
+#include "appearance/icons/AppIconFreshnessChecker.h"
 #include "folders/FolderCover.h"
 #include "folders/FolderModes.h"
 #include "platform/Lifetime.h"
@@ -51,6 +52,9 @@ public:
         // Shared with builds still running on their queue.
         std::shared_ptr<FolderIconResolver> icons;
         platform::SystemLog& log;
+        // Reads the stamps of applications shown in covers; none: covers keep the icons they were built with
+        // until their folder changes.
+        const platform::AppIcons* appIcons = nullptr;
     };
 
     PinnedFolderCoverStore(Services services, std::function<FolderSortOrder(const std::string&)> sortOrder,
@@ -66,6 +70,10 @@ public:
     // The folder's complete listing from its last build, when it was sorted in `order`.
     std::optional<std::vector<FolderContentsLoader::Entry>> cachedEntries(const std::string& path,
                                                                           FolderSortOrder order) const;
+    // Applications shown in covers are stamped again (off the main thread); a folder showing one that was
+    // replaced or updated gets its cover made again with the new icon. Called when an application comes
+    // forward.
+    void checkIconFreshness();
     // The folder's own icon; the same image (same cache key) on every call while it looks the same.
     QImage folderIcon(const std::string& path, bool dark);
 
@@ -85,6 +93,7 @@ private:
     void startBuild(const std::string& path);
     void apply(const std::string& path, std::int64_t generation, Build build);
     void publish(const std::string& path, FolderCover cover);
+    void iconsChecked(const std::vector<AppIconFreshnessChecker::Entry>& entries);
 
     Services services_;
     std::function<FolderSortOrder(const std::string&)> sortOrder_;
@@ -100,6 +109,9 @@ private:
     std::map<std::string, std::int64_t> generations_;
     std::int64_t lastGeneration_ = 0;
     std::map<std::string, HeldIcon> folderIcons_;
+    // The stamps of the applications among each folder's cover items.
+    std::map<std::string, AppIconFreshnessChecker::StampsByPath> layerStamps_;
+    std::unique_ptr<AppIconFreshnessChecker> iconChecker_;
     platform::Lifetime lifetime_;
 };
 

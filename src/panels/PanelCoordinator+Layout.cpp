@@ -214,7 +214,7 @@ void PanelCoordinator::heightChanged() {
     const std::uint64_t generation = ++panelHeightChangeGeneration_;
     stopLabelFollow();
     dismissWindowTitleTooltip(false);
-    dismissPopup();
+    dismissPopup(true);
     closeDrawer();
     const QPointer<PanelCoordinator> weak(this);
     services_.scheduler.post([weak, generation] {
@@ -292,7 +292,7 @@ void PanelCoordinator::setInteractiveHeightResizeActive(bool active) {
         ++panelHeightChangeGeneration_;
         stopLabelFollow();
         dismissWindowTitleTooltip(false);
-        dismissPopup();
+        dismissPopup(true);
         closeDrawer();
         if (services_.clock.mediaTime() < animatedFramesUntil_) {
             lastCommittedFrames_.clear();

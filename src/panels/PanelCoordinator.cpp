@@ -221,9 +221,34 @@ void PanelCoordinator::buildVuzePanel() {
                     if (weak)
                         weak->gripHoverChanged(pointer);
                 },
+            .onPopupWillOpen =
+                [weak] {
+                    if (!weak)
+                        return;
+                    if (weak->onAccessoryWillOpen)
+                        weak->onAccessoryWillOpen(*weak, AccessoryKind::popup);
+                    weak->closeDrawer();
+                    weak->dismissWindowTitleTooltip(true);
+                },
+            .onPopupOpenChanged =
+                [weak](bool open) {
+                    if (weak)
+                        weak->setAutoHideInhibitor(EdgeAutoHideInhibitor::folderPopupOpen, open);
+                },
+            .stripScreen =
+                [weak]() -> std::optional<platform::Screen> {
+                    return weak && weak->dockPanel_ ? weak->screen(*weak->dockPanel_) : std::nullopt;
+                },
+            .stripPanelFrame = [weak] { return weak && weak->dockPanel_ ? weak->dockPanel_->frame() : platform::Rect{}; },
+            .stripPanelLevel =
+                [weak] {
+                    return weak && weak->dockPanel_ ? weak->dockPanel_->level() : TaskbarPanel::kStandardLevel;
+                },
+            .primaryScreenMaxY = [weak] { return weak ? weak->primaryScreenMaxY() : 0.0; },
         });
         dockPanel_->setContent(strip.view);
         setStripScreenRect_ = std::move(strip.setStripScreenRect);
+        dismissHostedPopup_ = std::move(strip.dismissPopup);
     }
 }
 
@@ -334,7 +359,8 @@ void PanelCoordinator::teardown() {
         QObject::disconnect(connection);
     subscriptions_.clear();
     closeDrawer();
-    dismissPopup();
+    dismissPopup(true);
+    dismissHostedPopup_ = {};
     dismissWindowTitleTooltip(false);
     cancelHoverSwitch();
     cancelEdgeWake();
@@ -362,8 +388,9 @@ void PanelCoordinator::teardown() {
     lastCommittedFrames_.clear();
 }
 
-// ---- Pop-ups are not hosted by this unit yet, so there is nothing open to close.
-
-void PanelCoordinator::dismissPopup() {}
+void PanelCoordinator::dismissPopup(bool immediately) {
+    if (dismissHostedPopup_)
+        dismissHostedPopup_(immediately);
+}
 
 } // namespace wrenfold

@@ -165,8 +165,8 @@ public:
     // Over the strip, the capsule or the open drawer's plate.
     bool isPointerOverTaskbarSurfaces(platform::Point pointer) const;
 
-    // ---- Pop-ups: none is hosted by this unit yet.
-    void dismissPopup();
+    // ---- The pop-up the hosted strip opened above one of its chips.
+    void dismissPopup(bool immediately = false);
 
     // ---- Full-screen windows and Spaces (PanelCoordinator+Fullscreen.cpp)
     struct FullscreenIntentTransaction {
@@ -344,6 +344,7 @@ private:
     std::unique_ptr<TaskbarPanel> dockPanel_;
     std::unique_ptr<TaskbarPanel> capsulePanel_;
     std::function<void(const platform::Rect&)> setStripScreenRect_;
+    std::function<void(bool immediately)> dismissHostedPopup_;
     std::vector<QMetaObject::Connection> subscriptions_;
 
     // Layout.

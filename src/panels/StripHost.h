@@ -2,6 +2,7 @@
 
 #include "panels/WindowTitleTooltip.h"
 #include "platform/Geometry.h"
+#include "platform/Screens.h"
 
 #include <functional>
 #include <map>
@@ -39,6 +40,16 @@ struct StripHostContext {
     std::function<void()> onHeightResizeEnded;
     // The pointer rests on the grip (none: it left it), where the unit shows the resize cursor.
     std::function<void(std::optional<platform::Point> pointer)> onGripHover;
+    // A pop-up opens from one of the strip's chips: the drawer, the tooltip and every other unit's pop-ups
+    // close. While one is open (true) the strip stays up.
+    std::function<void()> onPopupWillOpen;
+    std::function<void(bool open)> onPopupOpenChanged;
+    // The screen the strip stands on and the strip panel's frame and level (screen coordinates).
+    std::function<std::optional<platform::Screen>()> stripScreen;
+    std::function<platform::Rect()> stripPanelFrame;
+    std::function<int()> stripPanelLevel;
+    // The primary screen's top, which turns screen coordinates into the window system's.
+    std::function<double()> primaryScreenMaxY;
 };
 
 // The strip view a unit hosts.
@@ -47,6 +58,8 @@ struct HostedStrip {
     QWidget* view = nullptr;
     // Where the visible strip lies on screen (screen coordinates), told after every layout of the panels.
     std::function<void(const platform::Rect& stripOnScreen)> setStripScreenRect;
+    // Closes the pop-up open above the strip's chips, with its animation unless `immediately`.
+    std::function<void(bool immediately)> dismissPopup;
 };
 
 using StripViewFactory = std::function<HostedStrip(const StripHostContext&)>;

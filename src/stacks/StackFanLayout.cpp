@@ -13,13 +13,13 @@ using platform::Size;
 
 constexpr double kRadius = 3000;
 
-Rect unite(const Rect& a, const Rect& b) {
+} // namespace
+
+Rect StackFanLayout::unite(const Rect& a, const Rect& b) {
     const double x0 = std::min(a.minX(), b.minX());
     const double y0 = std::min(a.minY(), b.minY());
     return Rect(x0, y0, std::max(a.maxX(), b.maxX()) - x0, std::max(a.maxY(), b.maxY()) - y0);
 }
-
-} // namespace
 
 StackFanLayout::StackFanLayout(const std::vector<Size>& labelSizes, Point origin, double baseOffset) {
     items_.reserve(labelSizes.size());

@@ -46,6 +46,8 @@ public:
     // The item whose icon square holds the point; where two overlap, the one drawn on top (the later).
     std::optional<int> itemIndex(platform::Point point) const;
 
+    // The smallest rectangle holding both.
+    static platform::Rect unite(const platform::Rect& a, const platform::Rect& b);
     static platform::Rect rotatedFrame(const platform::Rect& rect, platform::Point center, double rotation);
     static StackPresentationChoice presentation(FolderViewMode viewMode, int entryCount, int availableHeight);
     // Title of the fan's last item when entries are left out.

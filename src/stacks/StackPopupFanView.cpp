@@ -2,6 +2,7 @@
 
 #include "platform/ui/UiFont.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -12,6 +13,25 @@
 namespace wrenfold {
 
 using platform::Point;
+
+std::vector<StackFanItem> StackPopupFanView::items(const std::vector<FolderContentsLoader::Entry>& entries,
+                                                   int overflow) {
+    std::vector<StackFanItem> items;
+    for (const auto& entry : entries)
+        items.push_back({entry, entry.name});
+    items.push_back({std::nullopt, overflow < 1 ? "Open in Finder" : StackFanLayout::moreInFinderTitle(overflow)});
+    return items;
+}
+
+std::vector<platform::Size> StackPopupFanView::labelSizes(const std::vector<StackFanItem>& items) {
+    const QFontMetricsF metrics(platform::ui::UiFont::font(13));
+    std::vector<platform::Size> sizes;
+    for (const auto& item : items) {
+        const QSizeF measured = metrics.size(Qt::TextSingleLine, QString::fromStdString(item.title));
+        sizes.push_back(StackFanLayout::labelSize({measured.width(), measured.height()}));
+    }
+    return sizes;
+}
 
 StackPopupFanView::StackPopupFanView(std::vector<StackFanItem> items, StackFanLayout layout,
                                      platform::Rect box, Actions actions, bool dark, QWidget* parent)

@@ -33,6 +33,13 @@ public:
     StackPopupFanView(std::vector<StackFanItem> items, StackFanLayout layout, platform::Rect box,
                       Actions actions, bool dark, QWidget* parent = nullptr);
 
+    // The items of a fan showing `entries`, then the item that opens the folder, which names the `overflow`
+    // entries left out when there are any.
+    static std::vector<StackFanItem> items(const std::vector<FolderContentsLoader::Entry>& entries,
+                                           int overflow);
+    // The label sizes of the items' titles.
+    static std::vector<platform::Size> labelSizes(const std::vector<StackFanItem>& items);
+
     // The icon of item `index`; a plain plate is drawn until one is set.
     void setIcon(int index, QImage icon);
     void setInteractive(bool interactive) { interactive_ = interactive; }

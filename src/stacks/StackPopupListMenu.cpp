@@ -1,5 +1,7 @@
 #include "stacks/StackPopupListMenu.h"
 
+#include <QMenu>
+
 namespace wrenfold {
 namespace fs = std::filesystem;
 using FolderContentsLoader::Entry;
@@ -97,6 +99,50 @@ bool StackPopupListMenu::fillSubmenu(const MenuModel& menu, std::size_t index, M
     submenu.items.clear();
     populate(submenu, folder, entries);
     return true;
+}
+
+// A sub-folder's item needs a submenu for the menu to offer one; its rows replace this when it opens.
+MenuModel StackPopupListMenu::withPlaceholders(const MenuModel& model) const {
+    MenuModel copy = model;
+    for (std::size_t i = 0; i < copy.items.size(); ++i) {
+        if (copy.items[i].submenu.empty() && submenuFolders_.contains({&model, i})) {
+            auto placeholder = ClosureMenuItem::action(kMoreTitle, {});
+            placeholder.isEnabled = false;
+            copy.items[i].submenu = {std::move(placeholder)};
+        }
+    }
+    return copy;
+}
+
+QMenu* StackPopupListMenu::makeQMenu(QWidget* parent) {
+    QMenu* shown = wrenfold::makeQMenu(withPlaceholders(menu_), parent);
+    fillWhenShown(*shown, menu_);
+    return shown;
+}
+
+// The menu's actions follow the model's items one for one, separators included.
+void StackPopupListMenu::fillWhenShown(QMenu& shown, const MenuModel& model) {
+    const auto actions = shown.actions();
+    for (std::size_t i = 0; i < model.items.size() && i < static_cast<std::size_t>(actions.size()); ++i) {
+        QMenu* submenu = actions[static_cast<qsizetype>(i)]->menu();
+        if (!submenu || !submenuFolders_.contains({&model, i}))
+            continue;
+        QObject::connect(submenu, &QMenu::aboutToShow, submenu,
+                         [this, alive = std::weak_ptr<bool>(alive_), submenu, &model, i] {
+                             if (alive.expired())
+                                 return;
+                             MenuModel& rows = shownSubmenus_.emplace_back();
+                             if (!fillSubmenu(model, i, rows)) {
+                                 shownSubmenus_.pop_back();
+                                 return;
+                             }
+                             submenu->clear();
+                             QMenu* built = wrenfold::makeQMenu(withPlaceholders(rows), submenu);
+                             for (QAction* action : built->actions())
+                                 submenu->addAction(action);
+                             fillWhenShown(*submenu, rows);
+                         });
+    }
 }
 
 } // namespace wrenfold

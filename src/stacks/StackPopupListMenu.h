@@ -4,13 +4,18 @@
 #include "folders/FolderContentsLoader.h"
 #include "folders/FolderModes.h"
 
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <utility>
 #include <vector>
+
+class QMenu;
+class QWidget;
 
 namespace wrenfold {
 
@@ -56,8 +61,13 @@ public:
     // Fills the submenu of item `index` of `menu` when it opens; only the first time, so a submenu keeps its
     // items. Answers whether it filled it.
     bool fillSubmenu(const MenuModel& menu, std::size_t index, MenuModel& submenu);
+    // The menu as a QMenu owned by `parent`, whose sub-folder submenus are listed when they first open.
+    QMenu* makeQMenu(QWidget* parent);
 
 private:
+    MenuModel withPlaceholders(const MenuModel& model) const;
+    void fillWhenShown(QMenu& shown, const MenuModel& model);
+
     FolderSortOrder sortOrder_;
     Services services_;
     MenuModel menu_;
@@ -65,6 +75,10 @@ private:
     using ItemKey = std::pair<const MenuModel*, std::size_t>;
     std::map<ItemKey, std::filesystem::path> submenuFolders_;
     std::set<ItemKey> pendingSubmenus_;
+    // Submenus filled while the menu shows; a deque keeps their addresses, which key their own rows.
+    std::deque<MenuModel> shownSubmenus_;
+    // Submenus opening after this list is gone find it expired.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace wrenfold

@@ -93,17 +93,8 @@ void StackPopupSnapshot::startFanSnapshot(const std::filesystem::path& folder) {
     if (entries.size() > kFanEntries)
         entries.resize(kFanEntries);
 
-    std::vector<StackFanItem> items;
-    for (const auto& entry : entries)
-        items.push_back({entry, entry.name});
-    items.push_back({std::nullopt, "Open in Finder"});
-
-    const QFontMetricsF metrics(platform::ui::UiFont::font(13));
-    std::vector<platform::Size> labelSizes;
-    for (const auto& item : items) {
-        const QSizeF measured = metrics.size(Qt::TextSingleLine, QString::fromStdString(item.title));
-        labelSizes.push_back(StackFanLayout::labelSize({measured.width(), measured.height()}));
-    }
+    auto items = StackPopupFanView::items(entries, 0);
+    const auto labelSizes = StackPopupFanView::labelSizes(items);
     StackFanLayout layout(labelSizes, {0, 0}, 32.5);
     box_ = fanBox(layout);
     fanView_ = std::make_unique<StackPopupFanView>(std::move(items), std::move(layout), box_,

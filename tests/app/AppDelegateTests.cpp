@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "stacks/StackPopupCoordinator.h"
 #include "chips/ClosureMenuItem.h"
 #include "chips/DocumentUsageStore.h"
 #include "folders/FolderGridPopupView.h"
@@ -641,8 +642,10 @@ TEST_F(AppDelegateTest, APristineInstallPinsDownloadsAndTheStripFollowsThePinned
 
     // Its grid pop-up lists it, and from then on it is an ordinary pinned folder with a cover.
     int opened = 0;
-    const auto grid = app.makeFolderGridView(
-        downloads.string(), [&] { ++opened; }, {}, ColorScheme::light);
+    StackPopupGridRequest request;
+    request.content = PopupContent::folder(downloads.string());
+    request.closePopup = [&] { ++opened; };
+    const auto grid = app.makeFolderGridView(downloads.string(), request);
     ASSERT_NE(grid, nullptr);
     // Listed and its first icons fetched while the opening waited, so the first frame shows them.
     ASSERT_EQ(grid->content().cells.size(), 2u);

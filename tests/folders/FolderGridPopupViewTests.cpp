@@ -11,7 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QUrl>
 
 #include <fstream>
 
@@ -51,7 +55,8 @@ protected:
                          .copyText = [](const std::string&) {},
                          .moveToTrash = [](const fs::path&) { return false; },
                          .noteItemTrashed = {},
-                         .beep = {}}},
+                         .beep = {}},
+                .clock = &platform.clock},
             root, FolderSortOrder::name, std::nullopt, FolderGridContent::Limits{},
             FolderGridPopupView::Callbacks{
                 .onFileOpened = [this] { ++closed; },
@@ -109,6 +114,19 @@ TEST_F(FolderGridPopupViewTest, ItemsThenOpenInFinderAndTheUnreadableState) {
     EXPECT_EQ(unreadable->content().columns, 3); // room for the note
 }
 
+TEST_F(FolderGridPopupViewTest, ALaterChangeOfTheItemsAnimatesButTheFirstFillingDoesNot) {
+    auto view = make(tree / "Root");
+    EXPECT_FALSE(view->isAnimatingGridChange());
+    std::ofstream(tree / "Root" / "b new.txt") << "x";
+    events.readPending();
+    platform.scheduler.advance(0.31);
+    platform.settle(); // the watcher's notice and the reload
+    ASSERT_EQ(labels(*view)[1], "b new.txt");
+    EXPECT_TRUE(view->isAnimatingGridChange());
+    platform.run(0.3);
+    EXPECT_FALSE(view->isAnimatingGridChange());
+}
+
 TEST_F(FolderGridPopupViewTest, DrillingDownAndBackAndOpening) {
     auto view = make(tree / "Root");
     view->tap(index(*view, "Sub"));
@@ -135,6 +153,32 @@ TEST_F(FolderGridPopupViewTest, DrillingDownAndBackAndOpening) {
     view->tap(index(*view, "notes.txt"));
     EXPECT_EQ(opener.opened.back(), (Opened{tree / "Root" / "notes.txt", std::nullopt}));
     EXPECT_EQ(closed, closedBefore + 1);
+}
+
+TEST_F(FolderGridPopupViewTest, AClickOpensOnReleaseAndACellDragsItsLocationOut) {
+    auto view = make(tree / "Root");
+    const auto send = [&view](QEvent::Type type, QPointF at) {
+        QMouseEvent event(type, at, view->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view.get(), &event);
+    };
+    const auto notes = view->content().cellFrame(index(*view, "notes.txt")).center();
+    const auto other = view->content().cellFrame(index(*view, "Sub")).center();
+    // A press that is released over another cell opens nothing; a press and release on one cell opens it.
+    const auto openedBefore = opener.opened.size();
+    send(QEvent::MouseButtonPress, notes);
+    send(QEvent::MouseButtonRelease, other);
+    EXPECT_EQ(opener.opened.size(), openedBefore);
+    send(QEvent::MouseButtonPress, notes);
+    send(QEvent::MouseButtonRelease, notes);
+    EXPECT_EQ(opener.opened.back(), (Opened{tree / "Root" / "notes.txt", std::nullopt}));
+
+    // A drag carries the item's location as a URI list; the trailing "Open in Finder" cell has none.
+    const auto carried = view->dragData(index(*view, "notes.txt"));
+    ASSERT_NE(carried, nullptr);
+    EXPECT_TRUE(carried->hasFormat(QStringLiteral("text/uri-list")));
+    EXPECT_EQ(carried->urls().front().toLocalFile().toStdString(), (tree / "Root" / "notes.txt").string());
+    EXPECT_EQ(view->dragData(index(*view, "Open in Finder")), nullptr);
 }
 
 TEST_F(FolderGridPopupViewTest, OnlyUnpinnedSubFoldersOfferPinning) {

@@ -1,6 +1,7 @@
 #include "folders/PinnedFolderCoverStore.h"
 
 #include "folders/FolderIconResolver.h"
+#include "platform/host/HostAppIcons.h"
 #include "platform/host/HostFileIcons.h"
 #include "platform/host/InotifyDirectoryEvents.h"
 #include "support/TestPlatform.h"
@@ -49,13 +50,15 @@ protected:
     testing::TempDir tree;
     platform::InotifyDirectoryEvents events{platform.scheduler};
     platform::HostFileIcons fileIcons;
+    platform::HostAppIcons appIcons;
     std::map<std::string, FolderSortOrder> orders;
     std::set<std::string> seeds;
     PinnedFolderCoverStore store{{.directoryEvents = &events,
                                   .scheduler = platform.scheduler,
                                   .queues = platform.queues,
                                   .icons = std::make_shared<FolderIconResolver>(fileIcons),
-                                  .log = platform.log},
+                                  .log = platform.log,
+                                  .appIcons = &appIcons},
                                  [this](const std::string& path) {
                                      const auto found = orders.find(path);
                                      return found == orders.end() ? FolderSortOrder::name : found->second;
@@ -145,6 +148,33 @@ TEST_F(PinnedFolderCoverStoreTest, TheFolderIconIsHeldWhileItLooksTheSame) {
     EXPECT_FALSE(first.isNull());
     EXPECT_EQ(store.folderIcon(folder("Work"), false).cacheKey(), first.cacheKey());
     EXPECT_NE(store.folderIcon(folder("Work"), true).cacheKey(), first.cacheKey());
+}
+
+TEST_F(PinnedFolderCoverStoreTest, AnUpdatedApplicationInACoverRebuildsItsFolderOnTheNextCheck) {
+    const auto plist = tree / "Work" / "Tool.app" / "Contents" / "Info.plist";
+    fs::create_directories(plist.parent_path());
+    touch(plist);
+    fs::create_directory(tree / "Plain");
+    touch(tree / "Plain" / "notes.txt");
+    store.sync({folder("Work"), folder("Plain")});
+    settle();
+    changed.clear();
+
+    // Nothing changed: no folder is rebuilt.
+    store.checkIconFreshness();
+    settle();
+    EXPECT_TRUE(changed.empty());
+
+    // The application is updated: only the folder showing it gets a new cover.
+    fs::last_write_time(plist, fs::last_write_time(plist) + std::chrono::seconds(10));
+    store.checkIconFreshness();
+    settle();
+    EXPECT_EQ(changed, std::vector{folder("Work")});
+    EXPECT_EQ(platform.log.count(folder("Work")), 1u);
+    changed.clear();
+    store.checkIconFreshness();
+    settle();
+    EXPECT_TRUE(changed.empty());
 }
 
 TEST_F(PinnedFolderCoverStoreTest, AStoreDestroyedWithABuildQueuedIsLeftAlone) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QMenu>
+
 #include <fstream>
 
 namespace wrenfold {
@@ -102,6 +105,31 @@ TEST_F(ListMenuTreeTest, SubfoldersAndLinksToFoldersOpenSubmenusFilledOnce) {
     EXPECT_EQ(listed, std::vector<fs::path>{tmp / "top/Sub"});
     // Any depth: the nested folder has its own submenu.
     EXPECT_EQ(list.submenuFolder(sub, 0), tmp / "top/Sub/Deeper");
+}
+
+TEST_F(ListMenuTreeTest, OnScreenSubmenusAreListedWhenTheyFirstOpenAtAnyDepth) {
+    auto list = makeMenu();
+    list.populate(list.menu(), tmp / "top", topEntries());
+    std::unique_ptr<QMenu> shown(list.makeQMenu(nullptr));
+    const auto titles = [](const QMenu& menu) {
+        std::vector<std::string> result;
+        for (const QAction* action : menu.actions())
+            result.push_back(action->text().toStdString());
+        return result;
+    };
+    QMenu* sub = shown->actions()[2]->menu();
+    ASSERT_NE(sub, nullptr);
+    EXPECT_TRUE(listed.empty()); // nothing is listed before the submenu opens
+    Q_EMIT sub->aboutToShow();
+    EXPECT_EQ(titles(*sub), (std::vector<std::string>{"Deeper", "inner.txt"}));
+    Q_EMIT sub->aboutToShow();
+    EXPECT_EQ(titles(*sub), (std::vector<std::string>{"Deeper", "inner.txt"}));
+    EXPECT_EQ(listed, std::vector<fs::path>{tmp / "top/Sub"});
+    // The nested folder opens its own submenu the same way.
+    QMenu* deeper = sub->actions()[0]->menu();
+    ASSERT_NE(deeper, nullptr);
+    Q_EMIT deeper->aboutToShow();
+    EXPECT_EQ(listed.back(), tmp / "top/Sub/Deeper");
 }
 
 TEST_F(ListMenuTreeTest, AListingThatFailsShowsPlaceholderAndOpenInFinder) {

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "appearance/VuzeThemeTokens.h"
+#include "platform/Geometry.h"
+
+#include <QImage>
+#include <QPainterPath>
+#include <QPointF>
+#include <QPointer>
+#include <QWidget>
+
+namespace wrenfold {
+
+// The plate of a grid pop-up with the arrow under it that points at the chip, drawn frosted with a hairline
+// and a drop shadow, and the pop-up's content on the plate. The widget is the whole panel: the plate sits
+// 40 points inside its top and sides and 48 points above its bottom, where the arrow reaches 8 points down.
+// It takes no mouse event outside the plate's content. Main thread only.
+class StackPopupBackdrop final : public QWidget {
+public:
+    static constexpr double kMargin = 40;
+    static constexpr double kArrowStrip = 8;
+    static constexpr double kCornerRadius = 26;
+
+    StackPopupBackdrop(QWidget* content, ColorScheme scheme, QWidget* parent = nullptr);
+
+    // The plate's outline for a plate of `plateSize` whose arrow tip wants to stand `arrowCenterX` from the
+    // plate's left edge; y grows downwards from the plate's top left corner.
+    static QPainterPath shape(platform::Size plateSize, double arrowCenterX);
+    // The panel size a plate needs: its margins and arrow strip included.
+    static platform::Size panelSize(platform::Size plateSize);
+
+    QWidget* content() const { return content_; }
+    // The content, sized as the plate.
+    void setContent(QWidget* content);
+    void setPlateSize(platform::Size plateSize);
+    platform::Size plateSize() const { return plateSize_; }
+    // The arrow's tip relative to the plate's centre (positive: to the right).
+    void setArrowOffset(double offset);
+    double arrowOffset() const { return arrowOffset_; }
+    // Draws the whole pop-up, content included, scaled by `scale` about `origin` (widget coordinates): how
+    // it grows out of its chip and shrinks back into it. 1 draws it as it is.
+    void setGrowth(double scale, QPointF origin);
+    double growth() const { return growth_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void placeContent();
+    const QImage& shadow(const QPainterPath& outline, const VuzeShadow& token);
+
+    QPointer<QWidget> content_;
+    ColorScheme scheme_;
+    platform::Size plateSize_;
+    double arrowOffset_ = 0;
+    double growth_ = 1;
+    QImage shadowCache_;
+    QPainterPath shadowOutline_;
+};
+
+} // namespace wrenfold

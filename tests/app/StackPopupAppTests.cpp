@@ -1,0 +1,146 @@
+#include "folders/PinnedFolderStore.h"
+#include "panels/PanelCoordinator.h"
+#include "panels/TaskbarPanel.h"
+#include "panels/TaskbarScreenOrchestrator.h"
+#include "platform/ui/OffscreenRenderer.h"
+#include "stacks/StackPopupBackdrop.h"
+#include "stacks/StackPopupCoordinator.h"
+#include "stacks/StackPopupPlacement.h"
+#include "stores/AppSettingsStore.h"
+#include "strip/VuzeStripView.h"
+#include "support/DelegateDesktopTest.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+namespace wrenfold {
+namespace {
+
+// The running taskbar with the user's Downloads pinned (a pristine install pins it) holding two files.
+struct StackPopupAppTest : testing::DelegateDesktopTest {
+    std::filesystem::path downloads = platform.home.path() / "Downloads";
+    PanelCoordinator* unit = nullptr;
+    VuzeStripView* strip = nullptr;
+    StackPopupCoordinator* popups = nullptr;
+
+    void SetUp() override {
+        std::filesystem::create_directory(downloads);
+        std::ofstream(downloads / "report.pdf") << "x";
+        std::ofstream(downloads / "notes.txt") << "x";
+        withMenuServices = true;
+        startDelegate();
+        ASSERT_EQ(delegate->panelCoordinator()->units().size(), 1u);
+        unit = delegate->panelCoordinator()->units().front().coordinator.get();
+        strip = dynamic_cast<VuzeStripView*>(unit->dockPanel()->content());
+        ASSERT_NE(strip, nullptr);
+        popups = strip->findChild<StackPopupCoordinator*>();
+        ASSERT_NE(popups, nullptr);
+    }
+
+    // Clicks the folder's chip as the user does, and lets the pop-up show.
+    platform::Rect clickFolderChip() {
+        const auto* slot = strip->rowLayout().slot("folder-" + downloads.string());
+        EXPECT_NE(slot, nullptr);
+        const platform::Point centre{slot->frame.midX(), slot->frame.midY()};
+        strip->pointerPressed(centre);
+        strip->pointerReleased(centre);
+        run(0.5);
+        return *strip->screenRect(strip->frames().folderChipFrames.at("folder-" + downloads.string()));
+    }
+};
+
+TEST_F(StackPopupAppTest, ClickingAFolderChipOpensItsPopUpAboveTheChipAndAClickOutsideClosesIt) {
+    delegate->pinnedFolderStore().setViewMode(FolderViewMode::grid, downloads.string());
+    const platform::Rect chip = clickFolderChip();
+    ASSERT_TRUE(popups->sessions().active());
+    EXPECT_EQ(popups->sessions().active()->presentation, PopupPresentation::grid);
+    // The grid stands over the chip on the strip's screen, fully shown, with the folder listed.
+    auto* panel = popups->activePanel();
+    ASSERT_NE(panel, nullptr);
+    auto* backdrop = dynamic_cast<StackPopupBackdrop*>(panel->content());
+    ASSERT_NE(backdrop, nullptr);
+    const auto screen = screens.screens().front();
+    EXPECT_EQ(panel->frame(),
+              stackplacement::gridFrame(screen, chip, StackPopupBackdrop::panelSize(backdrop->plateSize())));
+    EXPECT_EQ(panel->alpha(), 1);
+    EXPECT_TRUE(panel->isOrderedIn());
+    EXPECT_EQ(popups->presence().openStyle(downloads.string()), FolderChipOpenStyle::pileArrow);
+    // Opening made the seeded folder an ordinary one.
+    EXPECT_FALSE(delegate->pinnedFolderStore().isUnopenedSeed(downloads.string()));
+    // The strip stays up while it is open.
+    EXPECT_TRUE(unit->visibilityState().autoHideInhibitors.contains(EdgeAutoHideInhibitor::folderPopupOpen));
+
+    pointer.send({platform::PointerEventKind::leftDown, {20, 700}});
+    EXPECT_FALSE(popups->sessions().active());
+    run(1.0);
+    EXPECT_EQ(popups->exitingPanel(), nullptr);
+    EXPECT_FALSE(panel == popups->activePanel());
+    EXPECT_FALSE(popups->presence().openStyle(downloads.string()));
+}
+
+TEST_F(StackPopupAppTest, TheGridPopUpDrawsItsPlateArrowAndCellsInLightAndDark) {
+    delegate->pinnedFolderStore().setViewMode(FolderViewMode::grid, downloads.string());
+    for (const auto mode : {AppearanceMode::light, AppearanceMode::dark}) {
+        delegate->settingsStore().setAppearanceMode(mode);
+        run(0.5);
+        const platform::Rect chip = clickFolderChip();
+        auto* panel = popups->activePanel();
+        ASSERT_NE(panel, nullptr);
+        auto* backdrop = dynamic_cast<StackPopupBackdrop*>(panel->content());
+        const QImage image = platform::ui::OffscreenRenderer::render(*panel, 1.0);
+        const auto plate = backdrop->plateSize();
+        const auto pixel = [&image](double x, double y) { return image.pixelColor(int(x), int(y)); };
+        // The margin is clear, the plate is light or dark, and the arrow points down at the chip.
+        EXPECT_EQ(pixel(2, 2).alpha(), 0);
+        const QColor body = pixel(40 + plate.width / 2, 40 + plate.height - 6);
+        EXPECT_GT(body.alpha(), 230);
+        if (mode == AppearanceMode::dark)
+            EXPECT_LT(body.lightness(), 80);
+        else
+            EXPECT_GT(body.lightness(), 220);
+        const double arrowX = 40 + plate.width / 2 + backdrop->arrowOffset();
+        EXPECT_NEAR(panel->frame().minX() + arrowX, chip.midX(), 0.5);
+        const QColor arrow = pixel(arrowX, 40 + plate.height + 5);
+        EXPECT_NEAR(arrow.lightness(), body.lightness(), 8);
+        EXPECT_GT(arrow.alpha(), 230);
+        // Beside it only the soft shadow shows.
+        EXPECT_LT(pixel(arrowX + 15, 40 + plate.height + 5).alpha(), 100);
+        popups->dismiss(true);
+        run(0.2);
+    }
+}
+
+TEST_F(StackPopupAppTest, AFolderShownAsAListIsAMenuAtItsChipAndClosingTheMenuEndsIt) {
+    delegate->pinnedFolderStore().setViewMode(FolderViewMode::list, downloads.string());
+    clickFolderChip();
+    ASSERT_TRUE(popups->sessions().active());
+    EXPECT_EQ(popups->presence().openStyle(downloads.string()), FolderChipOpenStyle::dimmedOnly);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    std::vector<std::string> titles;
+    for (const QAction* action : menu->actions())
+        titles.push_back(action->isSeparator() ? "---" : action->text().toStdString());
+    EXPECT_EQ(titles,
+              (std::vector<std::string>{"notes.txt", "report.pdf", "---", "Options", "Open in Finder"}));
+    menu->close();
+    EXPECT_FALSE(popups->sessions().active());
+}
+
+TEST_F(StackPopupAppTest, AFewItemsRiseAsAFanAndTheDrawerClosesIt) {
+    // The automatic mode with room for both files and "Open in Finder".
+    clickFolderChip();
+    ASSERT_TRUE(popups->sessions().active());
+    EXPECT_EQ(popups->sessions().active()->presentation, PopupPresentation::fan);
+    EXPECT_NE(popups->activePanel(), nullptr);
+
+    unit->openDrawer();
+    EXPECT_FALSE(popups->sessions().active());
+}
+
+} // namespace
+} // namespace wrenfold

@@ -1,0 +1,288 @@
+#include "stacks/StackPopupCoordinator.h"
+
+#include "panels/TaskbarPanel.h"
+#include "platform/sim/SimPointer.h"
+#include "stacks/StackPopupBackdrop.h"
+#include "stacks/StackPopupFanView.h"
+#include "stacks/StackPopupListMenu.h"
+#include "stacks/StackPopupPlacement.h"
+#include "support/TestPlatform.h"
+
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace wrenfold {
+namespace {
+
+using platform::PointerEvent;
+using platform::PointerEventKind;
+using platform::Rect;
+using platform::Size;
+
+const Rect kChip(693, 4, 54, 54);
+constexpr Size kPlate{424, 260};
+
+FolderContentsLoader::Entry entry(const std::string& name) {
+    FolderContentsLoader::Entry e;
+    e.url = std::filesystem::path("/home/u/Docs") / name;
+    e.name = name;
+    return e;
+}
+
+// One unit's pop-ups on a 1440 × 900 screen, with a grid content of a fixed plate and a folder whose listing
+// and view mode the test sets, on virtual time.
+struct StackPopupCoordinatorTest : ::testing::Test {
+    testing::TestPlatform platform;
+    platform::SimPointer pointer{{0, 0}};
+    platform::Screen screen{std::nullopt, "Main", Rect(0, 0, 1440, 900), Rect(0, 0, 1440, 875), 0};
+    int stripLevel = 3;
+    std::vector<std::string> host;
+    std::optional<StackPopupGridRequest> request;
+    StackFolderOpening folder;
+    std::vector<MenuModel> listsShown;
+    std::function<void()> listDone;
+    bool gridFails = false;
+    Size plate = kPlate;
+    std::unique_ptr<StackPopupCoordinator> popups = make();
+
+    std::unique_ptr<StackPopupCoordinator> make() {
+        StackPopupContentProvider content;
+        content.makeGrid = [this](const StackPopupGridRequest& r) -> QWidget* {
+            if (gridFails)
+                return nullptr;
+            request = r;
+            auto* view = new QWidget;
+            view->setFixedSize(static_cast<int>(plate.width), static_cast<int>(plate.height));
+            return view;
+        };
+        content.openFolder = [this](const std::string&) { return folder; };
+        content.listMenu = [](const std::string& path, const StackFolderOpening& opening) {
+            auto list =
+                std::make_shared<StackPopupListMenu>(opening.sortOrder, StackPopupListMenu::Services{});
+            list->populate(list->menu(), path, std::vector{entry("notes.txt")});
+            return list;
+        };
+        content.showMenu = [this](StackPopupListMenu& list, QPoint, std::function<void()> done) {
+            listsShown.push_back(list.menu());
+            listDone = std::move(done);
+            return std::function<void()>([this] { host.push_back("list cancelled"); });
+        };
+        return std::make_unique<StackPopupCoordinator>(
+            StackPopupCoordinator::Services{platform.clock, platform.scheduler, platform.log, &pointer},
+            StackPopupCoordinator::Host{
+                .willOpen = [this] { host.push_back("will open"); },
+                .openChanged = [this](bool open) { host.push_back(open ? "open" : "closed"); },
+                .folderTooltip = {},
+                .screen = [this] { return std::optional(screen); },
+                .stripLevel = [this] { return stripLevel; },
+                .primaryScreenMaxY = [] { return 900.0; },
+                .stripHeight = [] { return 54.0; },
+                .usesLiquidGlass = false,
+                .scheme = [] { return ColorScheme::light; }},
+            std::move(content));
+    }
+
+    void click(platform::Point at, PointerEventKind kind = PointerEventKind::leftDown) {
+        pointer.send(PointerEvent{kind, at});
+    }
+    Rect gridFrame() const {
+        return stackplacement::gridFrame(screen, kChip, StackPopupBackdrop::panelSize(kPlate));
+    }
+};
+
+TEST_F(StackPopupCoordinatorTest, AGridStandsOverItsChipFadesInAndFadesOutOnAClickOutside) {
+    popups->toggle(PopupContent::shelf(), FolderPopupOrigin::pinnedFolder, kChip);
+    auto* panel = popups->activePanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(host, (std::vector<std::string>{"will open", "open"}));
+    // Placed before it shows, and transparent until it has had a turn to draw.
+    EXPECT_EQ(panel->frame(), gridFrame());
+    EXPECT_TRUE(panel->isOrderedIn());
+    EXPECT_EQ(panel->alpha(), 0);
+    EXPECT_EQ(request->limits.maxColumns, stackplacement::gridLimits(screen, kChip).maxColumns);
+    // It grows out of the chip as it fades in.
+    auto* backdrop = dynamic_cast<StackPopupBackdrop*>(panel->content());
+    ASSERT_NE(backdrop, nullptr);
+    platform.run(0.1);
+    EXPECT_GT(backdrop->growth(), 0);
+    EXPECT_LT(backdrop->growth(), 1);
+    EXPECT_GT(panel->alpha(), 0);
+    platform.run(0.3);
+    EXPECT_EQ(panel->alpha(), 1);
+    EXPECT_EQ(backdrop->growth(), 1);
+
+    // Clicks on the plate, and plain clicks on its chip (which toggles it itself), leave it open.
+    click({720, 200});
+    click({kChip.maxX() + 3, kChip.midY()});
+    EXPECT_EQ(popups->activePanel(), panel);
+
+    // The margin around the plate is outside: the pop-up rises above the strip, ignores the mouse and fades.
+    click({panel->frame().minX() + 20, 200});
+    EXPECT_EQ(popups->activePanel(), nullptr);
+    EXPECT_EQ(popups->exitingPanel(), panel);
+    EXPECT_EQ(panel->level(), 4);
+    EXPECT_TRUE(panel->ignoresMouseEvents());
+    EXPECT_EQ(host.back(), "closed");
+    platform.run(0.1);
+    EXPECT_LT(panel->alpha(), 1);
+    EXPECT_LT(backdrop->growth(), 1);
+    platform.run(0.3);
+    EXPECT_EQ(popups->exitingPanel(), nullptr);
+}
+
+TEST_F(StackPopupCoordinatorTest, ChipPressesToggleAndASecondaryClickOnTheChipCloses) {
+    const auto content = PopupContent::trash();
+    popups->toggle(content, FolderPopupOrigin::pinnedFolder, kChip);
+    platform.run(0.3);
+    // Pressing the chip again closes it; pressing at once after that does not reopen it.
+    popups->toggle(content, FolderPopupOrigin::pinnedFolder, kChip);
+    EXPECT_FALSE(popups->sessions().active());
+    popups->toggle(content, FolderPopupOrigin::pinnedFolder, kChip);
+    EXPECT_FALSE(popups->sessions().active());
+    platform.run(0.3);
+    popups->toggle(content, FolderPopupOrigin::pinnedFolder, kChip);
+    ASSERT_TRUE(popups->sessions().active());
+    platform.run(0.3);
+    stripLevel = 25;
+    click({kChip.midX(), kChip.midY()}, PointerEventKind::rightDown);
+    EXPECT_FALSE(popups->sessions().active());
+    // Above the strip even when the strip's level was raised.
+    EXPECT_EQ(popups->exitingPanel()->level(), 26);
+}
+
+TEST_F(StackPopupCoordinatorTest, APopUpClosedBeforeItShowedGoesAtOnceAndAnImmediateCloseSkipsTheFade) {
+    popups->toggle(PopupContent::shelf(), FolderPopupOrigin::pinnedFolder, kChip);
+    popups->dismiss(false);
+    EXPECT_EQ(popups->exitingPanel(), nullptr);
+    platform.run(0.3);
+    EXPECT_EQ(popups->activePanel(), nullptr);
+
+    popups->toggle(PopupContent::trash(), FolderPopupOrigin::pinnedFolder, kChip);
+    platform.run(0.3);
+    popups->dismiss(true);
+    EXPECT_EQ(popups->activePanel(), nullptr);
+    EXPECT_EQ(popups->exitingPanel(), nullptr);
+}
+
+TEST_F(StackPopupCoordinatorTest, SizeChangesSnapWhileOpeningAndTweenLaterWithTheArrowOnTheChip) {
+    popups->toggle(PopupContent::shelf(), FolderPopupOrigin::pinnedFolder, kChip);
+    auto* panel = popups->activePanel();
+    // While opening, a new size takes effect at once.
+    request->onContentResize({560, 300});
+    const Rect early = stackplacement::gridFrame(screen, kChip, StackPopupBackdrop::panelSize({560, 300}));
+    EXPECT_EQ(panel->frame(), early);
+    platform.run(0.5);
+
+    // Later it moves there smoothly and ends exactly on the target.
+    request->onContentResize({296, 200});
+    const Rect target = stackplacement::gridFrame(screen, kChip, StackPopupBackdrop::panelSize({296, 200}));
+    platform.run(0.1);
+    EXPECT_NE(panel->frame(), early);
+    EXPECT_NE(panel->frame(), target);
+    platform.run(0.3);
+    EXPECT_EQ(panel->frame(), target);
+    auto* backdrop = dynamic_cast<StackPopupBackdrop*>(panel->content());
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_EQ(backdrop->plateSize(), (Size{296, 200}));
+    EXPECT_EQ(backdrop->arrowOffset(), kChip.midX() - target.midX());
+
+    // A size report of a closed pop-up changes nothing.
+    popups->dismiss(true);
+    request->onContentResize({600, 400});
+    EXPECT_EQ(popups->lastTargetFrame(), target);
+}
+
+TEST_F(StackPopupCoordinatorTest, AFolderOpensAsAFanAGridOrAListByItsViewModeAndItsRoom) {
+    folder.listing = std::vector{entry("a.txt"), entry("b.txt"), entry("c.txt")};
+    const auto docs = PopupContent::folder("/home/u/Docs");
+
+    // Automatic with room for every item: a fan over the chip, its items hit-tested on screen.
+    popups->toggle(docs, FolderPopupOrigin::pinnedFolder, kChip);
+    ASSERT_EQ(popups->sessions().active()->presentation, PopupPresentation::fan);
+    auto* fan = dynamic_cast<StackPopupFanView*>(popups->activeContent());
+    ASSERT_NE(fan, nullptr);
+    EXPECT_EQ(popups->activePanel()->frame().minY(), kChip.maxY());
+    const auto first = fan->layout().items().front().center;
+    EXPECT_TRUE(popups->activeContains(first));
+    platform.run(0.3);
+    EXPECT_EQ(popups->presence().openStyle(docs.path), FolderChipOpenStyle::pileArrow);
+    click(first);
+    EXPECT_TRUE(popups->sessions().active());
+    popups->dismiss(true);
+    EXPECT_FALSE(popups->presence().openStyle(docs.path));
+
+    // The grid mode, and a listing that was not ready, give a grid.
+    folder.viewMode = FolderViewMode::grid;
+    platform.run(0.2);
+    popups->toggle(docs, FolderPopupOrigin::pinnedFolder, kChip);
+    EXPECT_EQ(popups->sessions().active()->presentation, PopupPresentation::grid);
+    EXPECT_EQ(request->folder->listing->size(), 3u);
+    popups->dismiss(true);
+    folder = {.listing = std::nullopt, .sortOrder = FolderSortOrder::name, .viewMode = FolderViewMode::fan};
+    platform.run(0.2);
+    popups->toggle(docs, FolderPopupOrigin::pinnedFolder, kChip);
+    EXPECT_EQ(popups->sessions().active()->presentation, PopupPresentation::grid);
+    popups->dismiss(true);
+
+    // A list shows its menu on the next turn, dims the chip, and ends when the menu closes.
+    folder.viewMode = FolderViewMode::list;
+    platform.run(0.2);
+    popups->toggle(docs, FolderPopupOrigin::pinnedFolder, kChip);
+    EXPECT_EQ(popups->presence().openStyle(docs.path), FolderChipOpenStyle::dimmedOnly);
+    EXPECT_TRUE(listsShown.empty());
+    platform.settle();
+    ASSERT_EQ(listsShown.size(), 1u);
+    EXPECT_EQ(listsShown.front().titles(), std::vector<std::string>{"notes.txt"});
+    listDone();
+    EXPECT_FALSE(popups->sessions().active());
+    EXPECT_EQ(host.back(), "list cancelled");
+}
+
+TEST_F(StackPopupCoordinatorTest, TheOpenFolderFollowsItsPinningAndModes) {
+    const auto docs = PopupContent::folder("/home/u/Docs");
+    folder = {.listing = std::vector{entry("a.txt")},
+              .sortOrder = FolderSortOrder::name,
+              .viewMode = FolderViewMode::grid};
+    popups->toggle(docs, FolderPopupOrigin::pinnedFolder, kChip);
+    platform.run(0.5);
+    auto* panel = popups->activePanel();
+    const int grid = popups->sessions().active()->id;
+
+    // Still a grid: the same panel takes the new listing and slides to its size.
+    folder.listing = std::vector{entry("a.txt"), entry("b.txt")};
+    folder.sortOrder = FolderSortOrder::kind;
+    plate = {296, 260};
+    popups->refreshActiveFolder();
+    EXPECT_EQ(popups->sessions().active()->id, grid);
+    EXPECT_EQ(popups->activePanel(), panel);
+    EXPECT_EQ(request->folder->sortOrder, FolderSortOrder::kind);
+    platform.run(0.3);
+    EXPECT_EQ(panel->frame(), stackplacement::gridFrame(screen, kChip, StackPopupBackdrop::panelSize(plate)));
+
+    // Now a fan: the grid goes at once and the fan opens in its place.
+    folder.viewMode = FolderViewMode::fan;
+    popups->refreshActiveFolder();
+    EXPECT_EQ(popups->exitingPanel(), nullptr);
+    ASSERT_TRUE(popups->sessions().active());
+    EXPECT_EQ(popups->sessions().active()->presentation, PopupPresentation::fan);
+    platform.run(0.3);
+
+    // Unpinning another folder leaves it; unpinning this one closes it with its animation.
+    popups->pinnedFoldersChanged({"/home/u/Docs", "/home/u/Pics"});
+    EXPECT_TRUE(popups->sessions().active());
+    popups->pinnedFoldersChanged({"/home/u/Pics"});
+    EXPECT_FALSE(popups->sessions().active());
+    EXPECT_NE(popups->exitingPanel(), nullptr);
+}
+
+TEST_F(StackPopupCoordinatorTest, ContentThatCannotBeMadeEndsTheSessionAndSaysWhy) {
+    gridFails = true;
+    popups->toggle(PopupContent::shelf(), FolderPopupOrigin::pinnedFolder, kChip);
+    EXPECT_FALSE(popups->sessions().active());
+    EXPECT_EQ(host.back(), "closed");
+    EXPECT_EQ(platform.log.count("could not be made"), 1);
+}
+
+} // namespace
+} // namespace wrenfold
