@@ -82,6 +82,7 @@ void AppDelegate::startScreenOrchestrator() {
             return self ? self->makeDrawerViews(context) : HostedDrawer{};
         },
         .printLine = services_.printLine,
+        .stripOrderStore = stripOrderStore_.get(),
     });
     panelCoordinator_ = std::make_shared<TaskbarScreenOrchestrator>(
         *panelServices_, [&displays = services_.displays] { return captureScreenTopology(displays); });

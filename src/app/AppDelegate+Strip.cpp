@@ -147,7 +147,8 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
                                           double scale, ColorScheme scheme) {
                     if (const auto self = weak.lock())
                         self->paintFolderChip(painter, slot, chip, scale, scheme);
-                }},
+                },
+            .drag = context.drag},
         VuzeStripView::Surface{.stripSurfaceID = context.stripSurfaceID,
                                .displayUUID = context.displayUUID,
                                .colorScheme = colorSchemeFor(settingsStore_->appearanceMode()),

@@ -172,6 +172,7 @@ public:
     const std::optional<platform::Rect>& lastKnownSlotAnchor() const { return lastKnownSlotAnchor_; }
     bool hasCandidate() const { return candidate_.has_value(); }
     platform::Rect carrierScreenFrame() const { return carrierScreenFrame_; }
+    const CarrierSurfaces& carrierSurfaces() const { return services_.carriers; }
 
     // ---- Computed views
     std::optional<DragPayload> inFlightPayload() const;

@@ -211,6 +211,7 @@ void PanelCoordinator::buildVuzePanel() {
                     if (weak)
                         weak->gripHoverChanged(pointer);
                 },
+            .drag = dragController,
         });
         dockPanel_->setContent(strip.view);
         setStripScreenRect_ = std::move(strip.setStripScreenRect);
@@ -287,6 +288,7 @@ void PanelCoordinator::buildCapsulePanel() {
                     if (weak->drawerWantsOpen_)
                         weak->relayout(false, false);
                 },
+            .drag = dragController,
         });
         capsulePanel_->setContent(hostedDrawer_.capsule);
         return;

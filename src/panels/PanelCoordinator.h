@@ -13,6 +13,7 @@
 #include "platform/Screens.h"
 #include "platform/SystemLog.h"
 #include "platform/ui/Transition.h"
+#include "stores/AppMembershipTypes.h"
 #include "windowlift/WindowLiftAvoidanceContext.h"
 
 #include <QMetaObject>
@@ -27,6 +28,7 @@
 
 namespace wrenfold {
 
+class DragController;
 class DrawerCapsuleView;
 class DrawerPlateView;
 class TaskbarPanel;
@@ -68,6 +70,9 @@ public:
     std::function<void()> onInteractiveHeightResizeUpdate;
     // A drag from another application started or stopped hovering this unit's capsule or drawer.
     std::function<void(bool hovering)> onExternalDragHoverChanged;
+
+    // The process's one drag controller, shared by every unit; set by the orchestrator before construct().
+    DragController* dragController = nullptr;
 
     // ---- Construction and teardown
     // Builds the panels, lays them out, orders them in and starts the subscriptions. Nothing without a
@@ -138,6 +143,12 @@ public:
     // Spring loading by a drag from another application.
     void handleExternalDragSpring(ExternalDragSpringLoad::Event event);
     const ExternalDragSpringLoad::State& externalDragSpring() const { return externalDragSpring_; }
+    // Where drags from the source may land on this unit (screen rectangles).
+    std::vector<platform::Rect> dropZones(DragSource source) const;
+    // The capsule where the layout last put it, else its panel's frame; empty without a capsule.
+    platform::Rect capsuleTargetFrame() const;
+    // A drawer application landed in the strip: the open drawer closes a moment later.
+    void closeDrawerAfterDragLanded();
 
     // ---- The window-title tooltip above the hovered chip
     void handleWindowTitleTooltipEvent(const WindowTitleTooltipEvent& event);

@@ -27,6 +27,7 @@ class DrawerStore;
 class KeptAppStore;
 class MessagingAppStore;
 class RunningApplicationStore;
+class StripOrderStore;
 class SystemResizeCursor;
 
 // What every taskbar unit shares: the platform services and the application delegate's long-lived stores.
@@ -57,6 +58,8 @@ struct PanelServices {
     DrawerViewFactory drawerViewFactory;
     // Standard output: the "[glass]" and "[edgehover]" lines.
     std::function<void(const std::string&)> printLine;
+    // The strip's order, which drags from the drawer place into; absent where no strip is hosted.
+    StripOrderStore* stripOrderStore = nullptr;
 };
 
 } // namespace wrenfold

@@ -12,6 +12,7 @@ class QWidget;
 
 namespace wrenfold {
 
+class DragController;
 class PanelHeightResizePresentation;
 
 // What a taskbar unit gives the strip view it hosts in its strip panel. The view fills the panel, which is
@@ -38,7 +39,8 @@ struct StripHostContext {
     std::function<void(platform::Point pointer)> onHeightResizeChanged;
     std::function<void()> onHeightResizeEnded;
     // The pointer rests on the grip (none: it left it), where the unit shows the resize cursor.
-    std::function<void(std::optional<platform::Point> pointer)> onGripHover;
+    std::function<void(std::optional<platform::Point> pointer)> onGripHover;    // The process's drag controller; absent where nothing can be dragged.
+    DragController* drag = nullptr;
 };
 
 // The strip view a unit hosts.

@@ -1,11 +1,14 @@
 #include "panels/TaskbarScreenOrchestrator.h"
 
+#include "dragdrop/DragController.h"
 #include "model/EnvironmentSwitch.h"
+#include "panels/CarrierPanels.h"
 #include "panels/MenuTrackingObserver.h"
 #include "panels/TaskbarPanel.h"
 #include "platform/Clock.h"
 #include "platform/Pointer.h"
 #include "platform/Screens.h"
+#include "stores/AppMembershipController.h"
 #include "stores/AppSettingsStore.h"
 #include "stores/BadgeStore.h"
 #include "stores/DisplayTopologyStore.h"
@@ -23,7 +26,9 @@ TaskbarScreenOrchestrator::TaskbarScreenOrchestrator(
       logger_(services.log, "taskbar-screens"),
       hoverMonitorLean_(isEnabled(EnvironmentSwitch::hoverMonitorLean, services.environment)),
       menuHoverSuspend_(isEnabled(EnvironmentSwitch::menuHoverSuspend, services.environment)),
-      edgeHoverTrace_(isEnabled(EnvironmentSwitch::edgehoverTrace, services.environment)) {}
+      edgeHoverTrace_(isEnabled(EnvironmentSwitch::edgehoverTrace, services.environment)) {
+    makeDragController();
+}
 
 TaskbarScreenOrchestrator::~TaskbarScreenOrchestrator() {
     stop();
@@ -69,6 +74,7 @@ void TaskbarScreenOrchestrator::stop() {
     stopHoverTracking();
     menuTrackingPollTimer_.cancel();
     dragPollTimer_.cancel();
+    dragController_->stop();
     for (auto& unit : units_)
         unit.coordinator->teardown();
     units_.clear();
@@ -158,6 +164,7 @@ TaskbarScreenOrchestrator::Unit TaskbarScreenOrchestrator::makeUnit(std::optiona
     auto coordinator = std::make_unique<PanelCoordinator>(
         services_, key ? TaskbarUnitPlacement::fixed(*key) : TaskbarUnitPlacement::followSettings());
     PanelCoordinator* unit = coordinator.get();
+    unit->dragController = dragController_.get();
     const QPointer<TaskbarScreenOrchestrator> weak(this);
     // A unit is torn down before it is released and never calls up afterwards; the guard covers a unit
     // outliving this orchestrator.
@@ -195,6 +202,8 @@ void TaskbarScreenOrchestrator::handleScreenParametersChanged() {
     if (!started_ || suspended_)
         return;
     endInteractiveHeightResize();
+    // A drag that changed panels cannot outlive the panels it is over.
+    dragController_->revertConversion();
     const ScreenTopologySnapshot snapshot = evaluateTopology();
     rebuildUnits("screens", snapshot.identifiedDisplayUUIDs);
     for (auto& unit : units_) {
@@ -296,6 +305,7 @@ void TaskbarScreenOrchestrator::setSettingsHeightSessionActive(bool active) {
     if (active) {
         settingsHeightSessionActive_ = true;
         endInteractiveHeightResize();
+        dragController_->revertConversion();
         settingsHeightSessionWakeUnit_ = unitUnderPointer();
         for (auto& unit : units_)
             if (!unit.coordinator->interactiveHeightResizeActive())

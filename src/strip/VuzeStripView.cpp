@@ -203,6 +203,7 @@ VuzeStripView::VuzeStripView(Stores stores, Services services, Surface surface, 
     connect(&stores_.badges, &BadgeStore::badgesChanged, this, re);
     connect(&stores_.order, &StripOrderStore::liveOrderChanged, this, re);
     connect(&stores_.topology, &DisplayTopologyStore::tableChanged, this, re);
+    connectDrag();
     rebuild();
 }
 
@@ -232,6 +233,7 @@ StripProjectionInput VuzeStripView::projectionInput() const {
     input.displayUUID = surface_.displayUUID;
     input.externalDropGhost = externalDrop_.ghost();
     input.folderPaths = pinnedFolderPaths_;
+    input.drag = lastDragState_;
     return input;
 }
 
@@ -699,6 +701,8 @@ void VuzeStripView::pointerMoved(std::optional<platform::Point> point) {
     }
     if (grip_->isDragActive()) {
         grip_->mouseDragged();
+    } else if (point && mouseButtonDown_ && dragPointerMoved(*point) && pressedEntryID_) {
+        animation(*pressedEntryID_).gesture.cancel(); // the chip rides the carrier, not pressed
     }
     refreshHover();
     refreshGripHover();
@@ -767,6 +771,7 @@ void VuzeStripView::pointerPressed(platform::Point point) {
     motion.gesture.setEnabled(!chip.isLaunching);
     motion.gesture.pointerDown();
     traceEvent(chip.entryID, "tapPressed");
+    dragPressed(chip, point);
 }
 
 void VuzeStripView::pointerReleased(platform::Point point) {
@@ -775,6 +780,10 @@ void VuzeStripView::pointerReleased(platform::Point point) {
     if (grip_->isDragActive()) {
         grip_->mouseUp();
         gripHovered_ = isResizeGripHoverPoint(pointerOnScreen_);
+        return;
+    }
+    if (dragReleased()) {
+        pressedEntryID_.reset();
         return;
     }
     const auto pressed = std::exchange(pressedEntryID_, std::nullopt);

@@ -8,6 +8,7 @@
 #include "chips/StripFileDropDelegate.h"
 #include "chips/StripResizeGripView.h"
 #include "chips/WheelScrollInterceptor.h"
+#include "dragdrop/CarrierSnapshot.h"
 #include "model/StripProjection.h"
 #include "panels/WindowTitleTooltip.h"
 #include "platform/Scheduler.h"
@@ -43,6 +44,7 @@ class AppRuntime;
 class AppSettingsStore;
 class AppearanceOverrides;
 class BadgeStore;
+class DragController;
 class DisplayTopologyStore;
 class DrawerStore;
 class KeptAppStore;
@@ -93,6 +95,8 @@ public:
         ChipAnimationTrace* animationTrace = nullptr;
         // Draws the pinned folders' chips; may be absent.
         FolderChipPainter paintFolderChip = {};
+        // Carries dragged chips; without one chips are not dragged.
+        DragController* drag = nullptr;
     };
     struct Surface {
         std::string stripSurfaceID;
@@ -211,6 +215,18 @@ private:
     StripFileDropDelegate::Inputs dropInputs();
     bool dragAddsNewAppChip(const std::string& bundleID) const;
     void keepDroppedApps(const std::vector<std::string>& bundleIDs, double x);
+    // Chip drags through the shared drag controller (VuzeStripView+Drag.cpp).
+    void connectDrag();
+    void dragPressed(const StripChip& chip, platform::Point stripPoint);
+    // True when the move began a drag.
+    bool dragPointerMoved(platform::Point stripPoint);
+    // True when the release ended a drag rather than a click.
+    bool dragReleased();
+    void followDragPointer(platform::Point screenPoint);
+    void updateDrawerToStrip(platform::Point screenPoint);
+    void updateConvertedSlot(platform::Point screenPoint);
+    void reportLandingAnchor();
+    std::optional<CarrierSnapshot> chipSnapshot(const std::string& entryID) const;
 
     Stores stores_;
     Services services_;
@@ -248,6 +264,9 @@ private:
     std::set<std::string> landingEntryIDs_;
     std::vector<platform::TimerHandle> landingTimers_;
     double scrollOriginX_ = 0;
+    // Where a chip was pressed (strip space) until it is dragged or released.
+    std::optional<platform::Point> dragPressOrigin_;
+    StripDragState lastDragState_;
     platform::Point pointerOnScreen_;
     bool mouseButtonDown_ = false;
     bool gripHovered_ = false;

@@ -1,0 +1,166 @@
+#include "app/AppDelegate.h"
+#include "dragdrop/DragController.h"
+#include "drawer/DrawerCapsuleButton.h"
+#include "drawer/DrawerView.h"
+#include "panels/CarrierPanels.h"
+#include "panels/PanelCoordinator.h"
+#include "panels/TaskbarPanel.h"
+#include "panels/TaskbarScreenOrchestrator.h"
+#include "stores/DrawerStore.h"
+#include "stores/KeptAppStore.h"
+#include "stores/StripOrderStore.h"
+#include "strip/VuzeStripView.h"
+#include "support/DelegateDesktopTest.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace wrenfold::testing {
+namespace {
+
+// The real delegate on the simulated desktop; drags are scripted pointer sequences in screen coordinates.
+struct DragDesktopTest : DelegateDesktopTest {
+    PanelCoordinator& unit() { return *delegate->panelCoordinator()->units().front().coordinator; }
+    DragController& drag() { return delegate->panelCoordinator()->dragController(); }
+    VuzeStripView& strip() { return *dynamic_cast<VuzeStripView*>(unit().dockPanel()->content()); }
+    platform::Point onStrip(platform::Point screen) {
+        const auto& root = strip().frames().stripRootScreenRect;
+        return {screen.x - root.minX(), root.maxY() - screen.y};
+    }
+    platform::Rect chipOnScreen(const std::string& id) {
+        return *strip().screenRect(strip().frames().chipFrames.at(id));
+    }
+    std::vector<std::string> windowChipIDs() {
+        std::vector<std::string> ids;
+        for (const auto& chip : strip().chips())
+            if (chip.kind == StripChip::Kind::window)
+                ids.push_back(chip.entryID);
+        return ids;
+    }
+    // Presses at `from`, moves there in ten steps and releases, all through the strip.
+    void dragOnStrip(platform::Point from, platform::Point to) {
+        strip().pointerMoved(onStrip(from));
+        strip().pointerPressed(onStrip(from));
+        for (int step = 1; step <= 10; ++step) {
+            const double f = step / 10.0;
+            strip().pointerMoved(onStrip({from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f}));
+            run(0.02);
+        }
+        strip().pointerReleased(onStrip(to));
+    }
+    DrawerView& openDrawer() {
+        if (!unit().drawerWantsOpen())
+            unit().openDrawer();
+        run(0.5);
+        return *dynamic_cast<DrawerView*>(unit().drawerPanel()->content());
+    }
+    // A mouse event at a screen point, sent to the drawer view as its panel would.
+    void sendToDrawer(DrawerView& view, QEvent::Type type, platform::Point screen) {
+        const auto frame = unit().drawerPanel()->frame();
+        const QPointF local(screen.x - frame.minX(), frame.maxY() - screen.y);
+        QMouseEvent event(type, local, local,
+                          type == QEvent::MouseButtonRelease ? Qt::LeftButton : Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&view, &event);
+    }
+    platform::Rect cellOnScreen(DrawerView& view, const std::string& bundleID) {
+        const auto frame = unit().drawerPanel()->frame();
+        const QRectF cell = view.cellFrames().at(bundleID);
+        return {frame.minX() + cell.left(), frame.maxY() - cell.bottom(), cell.width(), cell.height()};
+    }
+    const TaskbarPanel* carrier() {
+        return dynamic_cast<const CarrierPanels&>(drag().carrierSurfaces()).activePanel();
+    }
+};
+
+TEST_F(DragDesktopTest, AChipDraggedAlongTheStripTakesItsNewPlaceAndTheOrderIsKept) {
+    const auto editor = launch("com.example.editor");
+    open(editor, "Notes");
+    open(editor, "Draft");
+    open(launch("com.example.browser"), "Start Page");
+    startDelegate();
+    const auto ids = windowChipIDs();
+    ASSERT_EQ(ids.size(), 3U);
+    const auto first = chipOnScreen(ids.front());
+    const auto last = chipOnScreen(ids.back());
+
+    // Pressed on the first chip and carried past the middle of the last one.
+    dragOnStrip({first.midX(), first.midY()}, {last.midX() + 4, last.midY()});
+    // The chip flies into its new slot, which stays empty until it lands.
+    ASSERT_TRUE(drag().landing());
+    EXPECT_EQ(drag().slotHiddenPayload()->id, ids.front());
+    ASSERT_NE(carrier(), nullptr);
+    EXPECT_TRUE(carrier()->isOrderedIn());
+    run(1.0);
+    EXPECT_FALSE(drag().landing());
+    EXPECT_EQ(carrier(), nullptr);
+
+    EXPECT_EQ(windowChipIDs(), (std::vector<std::string>{ids[1], ids[2], ids[0]}));
+    const auto& order = delegate->stripOrderStore().liveOrder();
+    const auto position = [&](const std::string& id) { return std::ranges::find(order, id) - order.begin(); };
+    EXPECT_GT(position(ids[0]), position(ids[2]));
+    // Stored, so the next launch shows the same order.
+    const auto stored = platform.defaults.arrayForKey("stripLiveOrder");
+    ASSERT_TRUE(stored);
+    std::vector<std::string> storedIDs;
+    for (const auto& value : *stored)
+        if (const auto* id = value.getIf<std::string>())
+            storedIDs.push_back(*id);
+    const auto storedAt = [&](const std::string& id) {
+        return std::ranges::find(storedIDs, id) - storedIDs.begin();
+    };
+    ASSERT_LT(storedAt(ids[0]), static_cast<std::ptrdiff_t>(storedIDs.size()));
+    EXPECT_GT(storedAt(ids[0]), storedAt(ids[2]));
+}
+
+TEST_F(DragDesktopTest, ALauncherMovesFromTheDrawerToTheStripAndBack) {
+    install("com.example.alpha");
+    open(launch("com.example.editor"), "Notes");
+    auto& app = startDelegate();
+    app.keptAppStore().add("com.example.alpha");
+    app.drawerStore().add("com.example.alpha");
+    run(0.5);
+    const std::string chipID = "app-com.example.alpha";
+    ASSERT_FALSE(strip().frames().chipFrames.contains(chipID)); // a drawer member, not on the strip
+
+    // Out of the drawer: its cell is dragged down onto the strip and released there.
+    auto& drawer = openDrawer();
+    const auto cell = cellOnScreen(drawer, "com.example.alpha");
+    const auto notes = chipOnScreen(windowChipIDs().front());
+    sendToDrawer(drawer, QEvent::MouseButtonPress, {cell.midX(), cell.midY()});
+    sendToDrawer(drawer, QEvent::MouseMove, {cell.midX(), cell.midY() - 12});
+    ASSERT_TRUE(drag().draggingPayload());
+    EXPECT_EQ(drag().draggingPayload()->source, DragSource::drawer);
+    sendToDrawer(drawer, QEvent::MouseMove, {notes.maxX() + 10, notes.midY()});
+    run(0.1);
+    EXPECT_EQ(drag().drawerToStripBundleID(), "com.example.alpha");
+    EXPECT_TRUE(app.drawerStore().bundleIDs().empty());
+    sendToDrawer(drawer, QEvent::MouseMove, {notes.maxX() + 12, notes.midY()});
+    sendToDrawer(drawer, QEvent::MouseButtonRelease, {notes.maxX() + 12, notes.midY()});
+    run(1.0);
+    EXPECT_FALSE(drag().draggingPayload());
+    EXPECT_TRUE(app.drawerStore().bundleIDs().empty());
+    ASSERT_TRUE(strip().frames().chipFrames.contains(chipID));
+    const auto& order = app.stripOrderStore().liveOrder();
+    EXPECT_NE(std::ranges::find(order, chipID), order.end());
+    EXPECT_FALSE(unit().drawerWantsOpen()); // the drawer closed after the launcher left it
+
+    // And back: its chip dragged from the strip onto the open drawer's plate becomes a drawer member again.
+    openDrawer();
+    const auto plate = drawer.plateRect();
+    const auto frame = unit().drawerPanel()->frame();
+    const platform::Point overPlate{frame.minX() + plate.center().x(), frame.maxY() - plate.center().y()};
+    const auto chip = chipOnScreen(chipID);
+    dragOnStrip({chip.midX(), chip.midY()}, overPlate);
+    EXPECT_EQ(app.drawerStore().bundleIDs(), std::vector<std::string>{"com.example.alpha"});
+    run(1.0);
+    EXPECT_TRUE(app.keptAppStore().contains("com.example.alpha"));
+    EXPECT_FALSE(strip().frames().chipFrames.contains(chipID));
+}
+
+} // namespace
+} // namespace wrenfold::testing
