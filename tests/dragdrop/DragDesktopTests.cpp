@@ -6,6 +6,7 @@
 #include "panels/PanelCoordinator.h"
 #include "panels/TaskbarPanel.h"
 #include "panels/TaskbarScreenOrchestrator.h"
+#include "stores/AppSettingsStore.h"
 #include "stores/DrawerStore.h"
 #include "stores/KeptAppStore.h"
 #include "stores/StripOrderStore.h"
@@ -24,9 +25,13 @@ namespace {
 
 // The real delegate on the simulated desktop; drags are scripted pointer sequences in screen coordinates.
 struct DragDesktopTest : DelegateDesktopTest {
-    PanelCoordinator& unit() { return *delegate->panelCoordinator()->units().front().coordinator; }
+    PanelCoordinator& unit(std::size_t index = 0) {
+        return *delegate->panelCoordinator()->units().at(index).coordinator;
+    }
     DragController& drag() { return delegate->panelCoordinator()->dragController(); }
-    VuzeStripView& strip() { return *dynamic_cast<VuzeStripView*>(unit().dockPanel()->content()); }
+    VuzeStripView& strip(std::size_t index = 0) {
+        return *dynamic_cast<VuzeStripView*>(unit(index).dockPanel()->content());
+    }
     platform::Point onStrip(platform::Point screen) {
         const auto& root = strip().frames().stripRootScreenRect;
         return {screen.x - root.minX(), root.maxY() - screen.y};
@@ -160,6 +165,31 @@ TEST_F(DragDesktopTest, ALauncherMovesFromTheDrawerToTheStripAndBack) {
     run(1.0);
     EXPECT_TRUE(app.keptAppStore().contains("com.example.alpha"));
     EXPECT_FALSE(strip().frames().chipFrames.contains(chipID));
+}
+
+// Display "B" to the right of the first one, with a strip on each.
+TEST_F(DragDesktopTest, AChipDroppedOnTheOtherDisplaysStripMovesItsWindowThere) {
+    desktop.addDisplay({.uuid = "B", .frame = platform::Rect(1440, 0, 1440, 900)});
+    const auto notes = open(launch("com.example.editor"), "Notes");
+    open(launch("com.example.browser"), "Start Page");
+    auto& app = makeDelegate();
+    app.finishLaunching();
+    app.settingsStore().setTaskbarScreenPlacement(TaskbarScreenPlacement::allScreens());
+    run(5.0);
+    ASSERT_EQ(delegate->panelCoordinator()->units().size(), 2U);
+    const auto ids = windowChipIDs();
+    ASSERT_FALSE(ids.empty());
+    const auto chip = chipOnScreen(ids.front());
+    const auto target = strip(1).frames().stripRootScreenRect;
+    ASSERT_GE(target.minX(), 1440);
+
+    dragOnStrip({chip.midX(), chip.midY()}, {target.midX(), target.midY()});
+    // The carrier crossed to the other display's panel and flies there.
+    EXPECT_GE(drag().carrierScreenFrame().minX(), 1440);
+    run(2.0);
+    const auto moved = desktop.window(notes);
+    ASSERT_TRUE(moved);
+    EXPECT_GE(moved->frame.minX(), 1440);
 }
 
 } // namespace
