@@ -104,7 +104,7 @@ HostedDrawer AppDelegate::makeDrawerViews(const DrawerHostContext& context) {
                  .onPrimaryAction = context.onPrimaryAction,
                  .onExternalDragHover = context.onDrawerDragHover});
             if (context.drag) {
-                new DrawerDragBridge(*drawer, *context.drag, [drawer]() -> std::optional<platform::Rect> {
+                new DrawerDragBridge(*drawer, apps, *context.drag, [drawer]() -> std::optional<platform::Rect> {
                     const auto* panel = dynamic_cast<const TaskbarPanel*>(drawer->window());
                     return panel && panel->isOrderedIn() ? std::optional(panel->frame()) : std::nullopt;
                 });

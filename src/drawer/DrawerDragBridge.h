@@ -12,20 +12,21 @@
 namespace wrenfold {
 
 class DragController;
+class DrawerApps;
 class DrawerView;
+struct CarrierSnapshot;
 
 // Connects the drawer panel's grid to the shared drag controller: a cell dragged past 8 pt becomes a drawer
-// icon drag, a strip or messaging chip dragged over the plate becomes a drawer member while it stays there,
-// and the dragged application's cell is reported as the landing anchor. Installed as the view's event filter;
-// mouse points are in the view's coordinates. Main thread only.
+// icon drag whose slot stays empty until it lands, and reorders the drawer over the other cells; a strip or
+// messaging chip dragged onto the plate becomes a drawer member while it stays there, wearing the cell's
+// look; the dragged application's cell is reported as the landing anchor. Installed as the view's event
+// filter; mouse points are in the view's coordinates. Main thread only.
 class DrawerDragBridge final : public QObject {
 public:
     static constexpr double kDragThreshold = 8;
-    // How far outside the plate a converted chip may stray before it leaves the drawer again.
-    static constexpr double kLeaveMargin = 8;
 
     // `viewOnScreen` gives where the view lies on screen (screen coordinates); none while it is not shown.
-    DrawerDragBridge(DrawerView& view, DragController& drag,
+    DrawerDragBridge(DrawerView& view, DrawerApps& apps, DragController& drag,
                      std::function<std::optional<platform::Rect>()> viewOnScreen);
 
     void pointerPressed(QPointF point);
@@ -40,12 +41,21 @@ private:
     std::optional<platform::Point> toScreen(QPointF point) const;
     std::optional<platform::Rect> toScreen(const QRectF& rect) const;
     void followPointer(platform::Point screenPoint);
+    void updateConversion(platform::Point screenPoint);
+    void syncConvertedCarrier();
+    void reorderDuringDrag(platform::Point screenPoint);
     void reportLandingAnchor();
+    void dragChanged();
+    void drawerIDsChanged();
+    std::optional<CarrierSnapshot> cellSnapshot(const std::string& bundleID) const;
 
     DrawerView& view_;
+    DrawerApps& apps_;
     DragController& drag_;
     std::function<std::optional<platform::Rect>()> viewOnScreen_;
     std::optional<std::string> pressedCell_;
+    // The dragged chip that wears its drawer cell's look while converted into the drawer.
+    std::optional<std::string> convertedCarrierID_;
     QPointF pressOrigin_;
 };
 

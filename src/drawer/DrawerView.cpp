@@ -42,6 +42,13 @@ DrawerView::DrawerView(DrawerApps& apps, std::shared_ptr<DrawerShowingModel> sho
     relayout();
 }
 
+void DrawerView::setHiddenCell(std::optional<std::string> bundleID) {
+    if (bundleID == hiddenCell_)
+        return;
+    hiddenCell_ = std::move(bundleID);
+    update();
+}
+
 std::vector<std::string> DrawerView::drawerIDs() const {
     return apps_.listedBundleIDs();
 }
@@ -266,7 +273,8 @@ void DrawerView::paintEvent(QPaintEvent*) {
         return;
     }
     for (const auto& [bundleID, frame] : cellFrames_)
-        paintCell(painter, bundleID, frame);
+        if (bundleID != hiddenCell_)
+            paintCell(painter, bundleID, frame);
 }
 
 void DrawerView::paintCell(QPainter& painter, const std::string& bundleID, const QRectF& frame) {

@@ -100,7 +100,8 @@ bool VuzeStripView::dragPointerMoved(platform::Point stripPoint) {
     const DragPayload payload{
         .source = DragSource::strip,
         .id = id,
-        .bundleID = chip->bundleID,
+        .bundleID = entry->windowItem() ? entry->windowItem()->bundleIdentifier.value_or(chip->bundleID)
+                                        : chip->bundleID,
         .item = entry->windowItem() ? std::optional(*entry->windowItem()) : std::nullopt,
         .visualKind = entry->windowItem() ? DragVisualKind::stripChip : DragVisualKind::keptAppIcon,
         .canExternalDrop = true,

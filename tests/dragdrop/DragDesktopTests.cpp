@@ -7,6 +7,7 @@
 #include "panels/TaskbarPanel.h"
 #include "panels/TaskbarScreenOrchestrator.h"
 #include "stores/AppSettingsStore.h"
+#include "stores/DrawerOrderStore.h"
 #include "stores/DrawerStore.h"
 #include "stores/KeptAppStore.h"
 #include "stores/StripOrderStore.h"
@@ -165,6 +166,73 @@ TEST_F(DragDesktopTest, ALauncherMovesFromTheDrawerToTheStripAndBack) {
     run(1.0);
     EXPECT_TRUE(app.keptAppStore().contains("com.example.alpha"));
     EXPECT_FALSE(strip().frames().chipFrames.contains(chipID));
+}
+
+TEST_F(DragDesktopTest, ADrawerIconReordersTheDrawerAndItsSlotStaysEmptyUntilItLands) {
+    auto& app = startDelegate();
+    for (const auto* id : {"com.example.alpha", "com.example.beta"}) {
+        install(id);
+        app.keptAppStore().add(id);
+        app.drawerStore().add(id);
+    }
+    auto& drawer = openDrawer();
+    const auto alpha = cellOnScreen(drawer, "com.example.alpha");
+    const auto beta = cellOnScreen(drawer, "com.example.beta");
+
+    // A click prepares the carrier but starts no drag.
+    sendToDrawer(drawer, QEvent::MouseButtonPress, {alpha.midX(), alpha.midY()});
+    EXPECT_TRUE(drag().hasCandidate());
+    sendToDrawer(drawer, QEvent::MouseButtonRelease, {alpha.midX(), alpha.midY()});
+    EXPECT_FALSE(drag().hasCandidate());
+    EXPECT_FALSE(drag().draggingPayload());
+
+    // Moved 8 pt it is dragged: its slot empties, and over the right half of its neighbour it moves after it.
+    sendToDrawer(drawer, QEvent::MouseButtonPress, {alpha.midX(), alpha.midY()});
+    sendToDrawer(drawer, QEvent::MouseMove, {alpha.midX() + 8, alpha.midY()});
+    ASSERT_TRUE(drag().draggingPayload());
+    EXPECT_EQ(drawer.hiddenCell(), "com.example.alpha");
+    sendToDrawer(drawer, QEvent::MouseMove, {beta.midX() + 10, beta.midY()});
+    EXPECT_EQ(drawer.drawerIDs(), (std::vector<std::string>{"com.example.beta", "com.example.alpha"}));
+    sendToDrawer(drawer, QEvent::MouseButtonRelease, {beta.midX() + 10, beta.midY()});
+    ASSERT_TRUE(drag().landing());
+    EXPECT_EQ(drawer.hiddenCell(), "com.example.alpha");
+    run(1.0);
+    EXPECT_FALSE(drawer.hiddenCell());
+    EXPECT_EQ(app.drawerOrderStore().ordered(app.drawerStore().bundleIDs()).front(), "com.example.beta");
+}
+
+// A kept chip that was a drawer member before the drag stays one when the drag leaves the drawer again.
+TEST_F(DragDesktopTest, AChipBecomesADrawerMemberOnlyWhileItIsOverThePlate) {
+    const auto editor = launch("com.example.editor");
+    open(editor, "Notes");
+    auto& app = startDelegate();
+    auto& drawer = openDrawer();
+    const auto frame = unit().drawerPanel()->frame();
+    const auto plate = frame.insetBy(40, 40);
+    const auto chip = chipOnScreen(windowChipIDs().front());
+    strip().pointerMoved(onStrip({chip.midX(), chip.midY()}));
+    strip().pointerPressed(onStrip({chip.midX(), chip.midY()}));
+    strip().pointerMoved(onStrip({chip.midX() + 6, chip.midY()}));
+    ASSERT_TRUE(drag().draggingPayload());
+
+    struct Step {
+        double x, y;
+        bool member;
+    };
+    // In 3 pt below the plate, stays in down to 23 pt below it, out beyond that.
+    const Step steps[] = {{plate.midX(), plate.minY() - 10, false}, {plate.midX(), plate.minY() - 2, true},
+                          {plate.midX(), plate.minY() - 20, true},  {plate.midX(), plate.minY() - 24, false},
+                          {plate.maxX() + 7, plate.midY(), true},   {plate.maxX() + 21, plate.midY(), false}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::to_string(step.x) + "," + std::to_string(step.y));
+        strip().pointerMoved(onStrip({step.x, step.y}));
+        const auto& members = app.drawerStore().bundleIDs();
+        EXPECT_EQ(std::ranges::find(members, "com.example.editor") != members.end(), step.member);
+    }
+    strip().pointerReleased(onStrip({chip.midX(), chip.midY()}));
+    run(1.0);
+    EXPECT_TRUE(app.drawerStore().bundleIDs().empty());
+    (void)drawer;
 }
 
 // Display "B" to the right of the first one, with a strip on each.
