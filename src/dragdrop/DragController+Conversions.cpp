@@ -18,26 +18,32 @@ DragPayload convertedPayload(const DragPayload& from, DragSource source, std::op
 }
 } // namespace
 
-void DragController::convertStripDragToDrawer() {
-    if (!draggingPayload_ || draggingPayload_->source != DragSource::strip ||
-        !draggingPayload_->canExternalDrop || conversion_)
+void DragController::convertIntoDrawer(DragSource from) {
+    if (!draggingPayload_ || draggingPayload_->source != from || !draggingPayload_->canExternalDrop ||
+        conversion_)
         return;
     const DragPayload original = *draggingPayload_;
     const auto& drawer = stores_.drawer.bundleIDs();
     const bool added = std::ranges::find(drawer, original.bundleID) == drawer.end();
-    conversion_ = StripToDrawer{original, added};
-    draggingPayload_ = convertedPayload(original, DragSource::drawer, original.item, original.visualKind);
+    if (from == DragSource::strip) {
+        conversion_ = StripToDrawer{original, added};
+        draggingPayload_ = convertedPayload(original, DragSource::drawer, original.item, original.visualKind);
+    } else {
+        conversion_ = MessagingToDrawer{original, added};
+        draggingPayload_ =
+            convertedPayload(original, DragSource::drawer, std::nullopt, DragVisualKind::drawerIcon);
+    }
     stripSlotCollapsed_ = true;
     stores_.drawer.add(original.bundleID);
     refreshDropZone();
     publish();
 }
 
-void DragController::revertStripToDrawer() {
-    const auto* conversion = conversionAs<StripToDrawer>();
+template <typename Conversion> void DragController::revertFromDrawer() {
+    const auto* conversion = conversionAs<Conversion>();
     if (!conversion || !draggingPayload_ || draggingPayload_->source != DragSource::drawer)
         return;
-    const StripToDrawer undone = *conversion;
+    const Conversion undone = *conversion;
     conversion_.reset();
     draggingPayload_ = undone.original;
     // Only what the conversion added goes: an application kept in the drawer before the drag stays there.
@@ -47,33 +53,20 @@ void DragController::revertStripToDrawer() {
     publish();
 }
 
+void DragController::convertStripDragToDrawer() {
+    convertIntoDrawer(DragSource::strip);
+}
+
+void DragController::revertStripToDrawer() {
+    revertFromDrawer<StripToDrawer>();
+}
+
 void DragController::convertMessagingDragToDrawer() {
-    if (!draggingPayload_ || draggingPayload_->source != DragSource::messaging ||
-        !draggingPayload_->canExternalDrop || conversion_)
-        return;
-    const DragPayload original = *draggingPayload_;
-    const auto& drawer = stores_.drawer.bundleIDs();
-    const bool added = std::ranges::find(drawer, original.bundleID) == drawer.end();
-    conversion_ = MessagingToDrawer{original, added};
-    draggingPayload_ =
-        convertedPayload(original, DragSource::drawer, std::nullopt, DragVisualKind::drawerIcon);
-    stripSlotCollapsed_ = true;
-    stores_.drawer.add(original.bundleID);
-    refreshDropZone();
-    publish();
+    convertIntoDrawer(DragSource::messaging);
 }
 
 void DragController::revertMessagingToDrawer() {
-    const auto* conversion = conversionAs<MessagingToDrawer>();
-    if (!conversion || !draggingPayload_ || draggingPayload_->source != DragSource::drawer)
-        return;
-    const MessagingToDrawer undone = *conversion;
-    conversion_.reset();
-    draggingPayload_ = undone.original;
-    if (undone.addedToDrawer)
-        stores_.drawer.remove(undone.original.bundleID);
-    refreshDropZone();
-    publish();
+    revertFromDrawer<MessagingToDrawer>();
 }
 
 void DragController::convertDrawerDragToStrip() {

@@ -116,10 +116,7 @@ void DragController::flightFrame(int animation, int token) {
     const auto& timeline = *flightTimeline_;
     const double f = timeline.duration > 0 ? (now() - timeline.beganAt) / timeline.duration : 1;
     const double e = timeline.curve.value(f);
-    layer_.position = {
-        timeline.start.position.x + e * (timeline.destination.position.x - timeline.start.position.x),
-        timeline.start.position.y + e * (timeline.destination.position.y - timeline.start.position.y)};
-    layer_.scale = timeline.start.scale + e * (timeline.destination.scale - timeline.start.scale);
+    layer_ = interpolate(timeline, e);
     layerOpacity_ = timeline.startOpacity + e * (timeline.destinationOpacity - timeline.startOpacity);
     showCarrier();
     if (f >= 1)
@@ -166,16 +163,21 @@ void DragController::cancelLanding() {
     }
 }
 
+DragController::Pose DragController::interpolate(const FlightTimeline& timeline, double e) {
+    const auto& a = timeline.start;
+    const auto& b = timeline.destination;
+    return {
+        {a.position.x + e * (b.position.x - a.position.x), a.position.y + e * (b.position.y - a.position.y)},
+        a.scale + e * (b.scale - a.scale)};
+}
+
 std::optional<DragController::Pose> DragController::flightPose(platform::TimeInterval at) const {
     if (!landing_ || landing_->kind != Landing::Kind::returnToSlot || !flightTimeline_)
         return std::nullopt;
     const auto& timeline = *flightTimeline_;
-    const double e =
-        timeline.curve.value(timeline.duration > 0 ? (at - timeline.beganAt) / timeline.duration : 1);
-    return Pose{
-        {timeline.start.position.x + e * (timeline.destination.position.x - timeline.start.position.x),
-         timeline.start.position.y + e * (timeline.destination.position.y - timeline.start.position.y)},
-        timeline.start.scale + e * (timeline.destination.scale - timeline.start.scale)};
+    return interpolate(
+        timeline,
+        timeline.curve.value(timeline.duration > 0 ? (at - timeline.beganAt) / timeline.duration : 1));
 }
 
 // The slot moved while the image flies there: the flight bends toward the new place, within the deadline.

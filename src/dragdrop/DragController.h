@@ -285,11 +285,15 @@ private:
     void launchLanding();
     void runLandingFlight(const DragLandingFlight& flight, int token);
     void flightFrame(int animation, int token);
+    static Pose interpolate(const FlightTimeline& timeline, double progress);
     void startLandingTimer(int token);
     void finishLanding(int token);
     void retargetLanding();
     void startHoverHold(const DragPayload& payload);
     void stash(const std::string& bundleID);
+    // A strip or messaging drag becomes a drawer drag, and back.
+    void convertIntoDrawer(DragSource from);
+    template <typename Conversion> void revertFromDrawer();
     template <typename T> const T* conversionAs() const {
         return conversion_ ? std::get_if<T>(&*conversion_) : nullptr;
     }
