@@ -2,7 +2,9 @@
 
 #include "dragdrop/CarrierSnapshot.h"
 #include "platform/Geometry.h"
+#include "platform/Pointer.h"
 
+#include <functional>
 #include <optional>
 
 namespace wrenfold {
@@ -22,6 +24,12 @@ public:
     virtual void retire() = 0;
     // Every panel closes for good (the orchestrator stops).
     virtual void close() = 0;
+    // Normally every panel lets the mouse through; while the pointer is over a flying image the active one
+    // takes presses, so the image can be taken back.
+    virtual void setAcceptsMouse(bool accepts) = 0;
+    // Receives a press taken by the active panel and the drag and release that follow it (screen points).
+    virtual void
+    setMouseHandler(std::function<void(platform::PointerEventKind, platform::Point)> handler) = 0;
 };
 
 } // namespace wrenfold

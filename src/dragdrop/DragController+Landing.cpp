@@ -92,6 +92,7 @@ void DragController::launchLanding() {
         else
             runLandingFlight(landing_->flight, token);
     });
+    startLandingGrab();
     startLandingTimer(token);
 }
 
@@ -136,6 +137,7 @@ void DragController::finishLanding(int token) {
     landingLaunchTask_.cancel();
     frameTimer_.cancel();
     ++landingAnimation_;
+    endLandingGrab();
     flightTimeline_.reset();
     const DragPayload payload = landing_->payload;
     startHoverHold(payload);
@@ -154,6 +156,7 @@ void DragController::cancelLanding() {
     landingLaunchTask_.cancel();
     frameTimer_.cancel();
     ++landingAnimation_;
+    endLandingGrab();
     flightTimeline_.reset();
     carrierRetiring_ = false;
     resetStripClaim();
@@ -178,6 +181,69 @@ std::optional<DragController::Pose> DragController::flightPose(platform::TimeInt
     return interpolate(
         timeline,
         timeline.curve.value(timeline.duration > 0 ? (at - timeline.beganAt) / timeline.duration : 1));
+}
+
+std::optional<platform::Rect> DragController::flyingCarrierHitRect() const {
+    if (!hasActiveSurface_ || !carrierSnapshot_)
+        return std::nullopt;
+    const auto current = flightPose(now());
+    const auto earlier = flightPose(now() - kLandingLaunchDelay);
+    if (!current || !earlier)
+        return std::nullopt;
+    const auto onScreen = [&](const Pose& pose) {
+        const double width = carrierSnapshot_->size.width * pose.scale;
+        const double height = carrierSnapshot_->size.height * pose.scale;
+        return platform::Rect(carrierScreenFrame_.minX() + pose.position.x - width / 2,
+                              carrierScreenFrame_.maxY() - pose.position.y - height / 2, width, height);
+    };
+    const platform::Rect a = onScreen(*current);
+    const platform::Rect b = onScreen(*earlier);
+    const double minX = std::min(a.minX(), b.minX());
+    const double minY = std::min(a.minY(), b.minY());
+    return platform::Rect(minX, minY, std::max(a.maxX(), b.maxX()) - minX,
+                          std::max(a.maxY(), b.maxY()) - minY);
+}
+
+// During a return flight the carrier takes presses only while the pointer is over the image, so a press
+// beside it reaches whatever lies below.
+void DragController::startLandingGrab() {
+    const auto update = [this] {
+        if (!landing_) {
+            endLandingGrab();
+            return;
+        }
+        const auto hit = flyingCarrierHitRect();
+        services_.carriers.setAcceptsMouse(services_.pointer && hit &&
+                                           hit->contains(services_.pointer->location()));
+    };
+    update();
+    landingGrabTimer_ = services_.scheduler.every(kFrameInterval, update);
+}
+
+void DragController::endLandingGrab() {
+    landingGrabTimer_.cancel();
+    services_.carriers.setAcceptsMouse(false);
+}
+
+void DragController::carrierMouse(platform::PointerEventKind kind, platform::Point location) {
+    switch (kind) {
+    case platform::PointerEventKind::leftDown:
+        if (const auto hit = flyingCarrierHitRect(); hit && hit->contains(location))
+            regrab(location);
+        break;
+    case platform::PointerEventKind::dragged:
+        if (draggingPayload_)
+            handlePointerMove(location);
+        break;
+    case platform::PointerEventKind::leftUp:
+        if (draggingPayload_) {
+            handlePointerMove(location);
+            endDrag();
+        }
+        break;
+    default:
+        break;
+    }
 }
 
 // The slot moved while the image flies there: the flight bends toward the new place, within the deadline.
@@ -212,6 +278,7 @@ bool DragController::regrab(platform::Point location) {
     landingLaunchTask_.cancel();
     frameTimer_.cancel();
     ++landingAnimation_;
+    endLandingGrab();
     flightTimeline_.reset();
     setLanding(std::nullopt);
     endHoverHold();

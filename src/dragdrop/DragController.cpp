@@ -27,9 +27,14 @@ std::string_view dragSourceName(DragSource source) {
 }
 
 DragController::DragController(Services services, Stores stores, Providers providers)
-    : services_(std::move(services)), stores_(stores), providers_(std::move(providers)) {}
+    : services_(std::move(services)), stores_(stores), providers_(std::move(providers)) {
+    services_.carriers.setMouseHandler(
+        [this](platform::PointerEventKind kind, platform::Point location) { carrierMouse(kind, location); });
+}
 
-DragController::~DragController() = default;
+DragController::~DragController() {
+    services_.carriers.setMouseHandler({});
+}
 
 platform::TimeInterval DragController::now() const {
     return services_.clock.mediaTime();

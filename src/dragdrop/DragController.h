@@ -4,6 +4,7 @@
 #include "dragdrop/DragLandingFlight.h"
 #include "dragdrop/DragPayload.h"
 #include "platform/Geometry.h"
+#include "platform/Pointer.h"
 #include "platform/Scheduler.h"
 #include "platform/Workspace.h"
 
@@ -19,7 +20,6 @@ namespace wrenfold {
 
 namespace platform {
 class Clock;
-class Pointer;
 } // namespace platform
 class AppMembershipController;
 class CarrierSurfaces;
@@ -230,6 +230,8 @@ public:
         double scale = 1;
     };
     std::optional<Pose> flightPose(platform::TimeInterval at) const;
+    // Where a press takes the flying image back (screen points): its place now and a frame ago.
+    std::optional<platform::Rect> flyingCarrierHitRect() const;
     void endHoverHold();
 
     // The orchestrator stops: a running conversion is undone and the carriers close.
@@ -289,6 +291,9 @@ private:
     void startLandingTimer(int token);
     void finishLanding(int token);
     void retargetLanding();
+    void startLandingGrab();
+    void endLandingGrab();
+    void carrierMouse(platform::PointerEventKind kind, platform::Point location);
     void startHoverHold(const DragPayload& payload);
     void stash(const std::string& bundleID);
     // A strip or messaging drag becomes a drawer drag, and back.
@@ -351,6 +356,7 @@ private:
     bool carrierLifted_ = false;
     std::optional<FlightTimeline> flightTimeline_;
     platform::TimerHandle frameTimer_;
+    platform::TimerHandle landingGrabTimer_;
 };
 
 } // namespace wrenfold

@@ -3,6 +3,7 @@
 #include "panels/TaskbarPanel.h"
 #include "platform/Screens.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -11,6 +12,9 @@ namespace wrenfold {
 
 class CarrierPanels::Canvas final : public QWidget {
 public:
+    // Mouse events in the panel's space; the owner turns them into screen points.
+    std::function<void(platform::PointerEventKind, QPointF)> onMouse;
+
     void setImage(const CarrierSnapshot& snapshot, platform::Point center, double scale, double opacity) {
         snapshot_ = snapshot;
         center_ = center;
@@ -24,6 +28,13 @@ public:
     }
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        forward(platform::PointerEventKind::leftDown, *event);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override { forward(platform::PointerEventKind::dragged, *event); }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        forward(platform::PointerEventKind::leftUp, *event);
+    }
     void paintEvent(QPaintEvent*) override {
         if (snapshot_.image.isNull() || opacity_ <= 0)
             return;
@@ -37,6 +48,11 @@ protected:
     }
 
 private:
+    void forward(platform::PointerEventKind kind, const QMouseEvent& event) {
+        if (onMouse && (kind == platform::PointerEventKind::dragged || event.button() == Qt::LeftButton))
+            onMouse(kind, event.position());
+    }
+
     CarrierSnapshot snapshot_;
     platform::Point center_;
     double scale_ = 1;
@@ -67,6 +83,10 @@ std::optional<platform::Rect> CarrierPanels::activate(platform::Point screenPoin
         made->panel = std::make_unique<TaskbarPanel>(TaskbarPanel::Kind::plain, QStringLiteral("carrier"));
         made->panel->setIgnoresMouseEvents(true);
         made->canvas = new Canvas;
+        made->canvas->onMouse = [this, frame](platform::PointerEventKind kind, QPointF local) {
+            if (mouseHandler_)
+                mouseHandler_(kind, {frame.minX() + local.x(), frame.maxY() - local.y()});
+        };
         made->panel->setContent(made->canvas);
         made->panel->setFrame(frame, screens.front().frame.maxY());
         surfaces_.push_back(std::move(made));
@@ -100,6 +120,14 @@ void CarrierPanels::retire() {
 void CarrierPanels::close() {
     active_ = nullptr;
     surfaces_.clear();
+}
+
+void CarrierPanels::setAcceptsMouse(bool accepts) {
+    for (auto& surface : surfaces_) {
+        const bool ignores = !(accepts && surface.get() == active_);
+        if (surface->panel->ignoresMouseEvents() != ignores)
+            surface->panel->setIgnoresMouseEvents(ignores);
+    }
 }
 
 const TaskbarPanel* CarrierPanels::activePanel() const {

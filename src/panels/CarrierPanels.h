@@ -23,6 +23,10 @@ public:
     void show(const CarrierSnapshot& snapshot, platform::Point center, double scale, double opacity) override;
     void retire() override;
     void close() override;
+    void setAcceptsMouse(bool accepts) override;
+    void setMouseHandler(std::function<void(platform::PointerEventKind, platform::Point)> handler) override {
+        mouseHandler_ = std::move(handler);
+    }
 
     // The panel showing the image; none while retired.
     const TaskbarPanel* activePanel() const;
@@ -34,6 +38,7 @@ private:
     const platform::Screens& screens_;
     std::vector<std::unique_ptr<Surface>> surfaces_;
     Surface* active_ = nullptr;
+    std::function<void(platform::PointerEventKind, platform::Point)> mouseHandler_;
 };
 
 } // namespace wrenfold

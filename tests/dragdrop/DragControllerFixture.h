@@ -2,6 +2,7 @@
 
 #include "dragdrop/CarrierSurfaces.h"
 #include "dragdrop/DragController.h"
+#include "platform/sim/SimPointer.h"
 #include "stores/AppMembershipController.h"
 #include "stores/DrawerStore.h"
 #include "stores/KeptAppStore.h"
@@ -41,12 +42,19 @@ struct RecordingCarriers final : CarrierSurfaces {
         ++retires;
     }
     void close() override { closed = true; }
+    bool acceptsMouse = false;
+    std::function<void(platform::PointerEventKind, platform::Point)> mouse;
+    void setAcceptsMouse(bool accepts) override { acceptsMouse = accepts; }
+    void setMouseHandler(std::function<void(platform::PointerEventKind, platform::Point)> handler) override {
+        mouse = std::move(handler);
+    }
     // Whether an image is visible on a carrier panel.
     bool showsImage() const { return shown && shown->opacity > 0; }
 };
 
 struct DragControllerTest : SimDesktopTest {
     RecordingCarriers carriers;
+    platform::SimPointer pointer;
     DrawerStore drawer{platform.defaults, platform.log};
     KeptAppStore kept{platform.defaults, platform.log};
     MessagingAppStore messaging{platform.defaults, workspace};
@@ -54,8 +62,11 @@ struct DragControllerTest : SimDesktopTest {
     std::vector<platform::Rect> stripDropZones{{400, 0, 60, 40}};
     std::optional<platform::Rect> stashTarget = platform::Rect(400, 0, 60, 40);
     DragController::Services services() {
-        return {
-            .clock = platform.clock, .scheduler = platform.scheduler, .carriers = carriers, .durations = {}};
+        return {.clock = platform.clock,
+                .scheduler = platform.scheduler,
+                .pointer = &pointer,
+                .carriers = carriers,
+                .durations = {}};
     }
     DragController::Providers providers() {
         DragController::Providers made;

@@ -148,6 +148,37 @@ TEST_F(DragControllerTest, PressingTheFlyingImageTakesItBackAndAShortReleaseIsAC
     EXPECT_TRUE(drawer.bundleIDs().empty());
 }
 
+// The carrier takes the mouse only over the flying image; a press there takes the image back.
+TEST_F(DragControllerTest, APressOnTheFlyingImageThroughTheCarrierTakesItBack) {
+    begin(stripChip(), {100, 20});
+    drag.handlePointerMove({600, 300});
+    drag.setLandingAnchor(Owner::strip, platform::Rect(80, 0, 40, 40));
+    drag.endDrag();
+    run(0.35); // the image slows down near its slot
+    const auto hit = drag.flyingCarrierHitRect();
+    ASSERT_TRUE(hit);
+    pointer.warpTo({hit->maxX() + 30, hit->midY()});
+    run(0.02);
+    EXPECT_FALSE(carriers.acceptsMouse);
+    const auto now = *drag.flyingCarrierHitRect();
+    const platform::Point onImage{now.midX(), now.midY()};
+    pointer.warpTo(onImage);
+    run(0.02);
+    EXPECT_TRUE(carriers.acceptsMouse);
+
+    carriers.mouse(platform::PointerEventKind::leftDown,
+                   {drag.flyingCarrierHitRect()->midX(), drag.flyingCarrierHitRect()->midY()});
+    ASSERT_TRUE(drag.draggingPayload());
+    EXPECT_FALSE(drag.landing());
+    EXPECT_FALSE(carriers.acceptsMouse);
+    EXPECT_EQ(carriers.shown->scale, DragController::kPressedScale);
+    carriers.mouse(platform::PointerEventKind::dragged, {700, 400});
+    carriers.mouse(platform::PointerEventKind::leftUp, {700, 400});
+    ASSERT_TRUE(drag.landing()); // an ordinary drop: it flies back to its slot again
+    run(1.0);
+    EXPECT_FALSE(drag.landing());
+}
+
 TEST_F(DragControllerTest, ChipReleasedOnTheCapsuleIsStashedInTheDrawer) {
     std::vector<std::string> stashed;
     std::vector<std::string> willAdd;
