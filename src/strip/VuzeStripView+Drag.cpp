@@ -8,7 +8,8 @@
 #include "stores/StripOrderStore.h"
 #include "strip/StripDragBridge.h"
 
-#include <QPixmap>
+#include <QImage>
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -45,18 +46,30 @@ void VuzeStripView::connectDrag() {
     });
 }
 
+// The chip alone, drawn as the strip draws it, with 6 pt around it for what reaches past its slot.
 std::optional<CarrierSnapshot> VuzeStripView::chipSnapshot(const std::string& entryID) const {
+    constexpr double kMargin = 6;
+    constexpr double kScale = 2;
     const auto frame = surface_.frames->chipFrames.find(entryID);
-    if (frame == surface_.frames->chipFrames.end())
+    const auto chip = std::ranges::find_if(chips_, [&](const StripChip& c) { return c.entryID == entryID; });
+    if (frame == surface_.frames->chipFrames.end() || chip == chips_.end() || frame->second.isEmpty())
         return std::nullopt;
-    const platform::Rect& f = frame->second;
-    const QPointF bar = barRect().topLeft();
-    const QPixmap pixels = const_cast<VuzeStripView*>(this)->grab(
-        QRectF(bar.x() + f.minX() - scrollOriginX_, bar.y() + f.minY(), f.width(), f.height())
-            .toAlignedRect());
-    if (pixels.isNull())
-        return std::nullopt;
-    return CarrierSnapshot{pixels.toImage(), pixels.devicePixelRatio(), {f.width(), f.height()}};
+    const platform::Size size{frame->second.width() + 2 * kMargin, frame->second.height() + 2 * kMargin};
+    QImage image(static_cast<int>(std::lround(size.width * kScale)),
+                 static_cast<int>(std::lround(size.height * kScale)), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(kScale);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF slot(kMargin, kMargin, frame->second.width(), frame->second.height());
+    const ChipPaintStyle style = chipPaintStyle();
+    if (chip->kind == StripChip::Kind::window && chip->window)
+        paintWindowChip(painter, slot, *chip->window, {}, style);
+    else
+        paintLauncherChip(painter, slot, chip->bundleID, chip->isRunning, chip->badgeText, metrics_.scale, {},
+                          style);
+    painter.end();
+    return CarrierSnapshot{std::move(image), kScale, size};
 }
 
 void VuzeStripView::dragPressed(const StripChip& chip, platform::Point stripPoint) {

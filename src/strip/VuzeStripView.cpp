@@ -1000,10 +1000,13 @@ void VuzeStripView::traceEvent(const std::optional<std::string>& entryID, std::s
     }
 }
 
+ChipPaintStyle VuzeStripView::chipPaintStyle() const {
+    return {*theme_, services_.overrides.resolvedLabelInactive(*theme_),
+            services_.overrides.resolvedChipPillFill(*theme_), services_.icons, &labelCache_};
+}
+
 void VuzeStripView::paintRow(QPainter& painter) const {
-    const ChipPaintStyle style{*theme_, services_.overrides.resolvedLabelInactive(*theme_),
-                               services_.overrides.resolvedChipPillFill(*theme_), services_.icons,
-                               &labelCache_};
+    const ChipPaintStyle style = chipPaintStyle();
     paintStripRow(painter, {.layout = layout_,
                             .chips = chips_,
                             .metrics = metrics_,

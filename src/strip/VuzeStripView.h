@@ -208,6 +208,7 @@ private:
     ChipMotion motion(const StripChip& chip) const;
     void traceEvent(const std::optional<std::string>& entryID, std::string_view event) const;
     void paintRow(QPainter& painter) const;
+    ChipPaintStyle chipPaintStyle() const;
     void syncStripOrder();
     void animateTransitions(const std::map<std::string, platform::Rect>& previousFrames,
                             const std::map<std::string, StripChip>& previousChips);
