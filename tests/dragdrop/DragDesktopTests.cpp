@@ -235,6 +235,31 @@ TEST_F(DragDesktopTest, AChipBecomesADrawerMemberOnlyWhileItIsOverThePlate) {
     (void)drawer;
 }
 
+// Losing the permission mid-drag leaves no carrier panel on screen.
+TEST_F(DragDesktopTest, NoCarrierOutlivesTheLossOfThePermission) {
+    const auto editor = launch("com.example.editor");
+    open(editor, "Notes");
+    open(editor, "Draft");
+    startDelegate();
+    const auto ids = windowChipIDs();
+    const auto first = chipOnScreen(ids.front());
+    strip().pointerMoved(onStrip({first.midX(), first.midY()}));
+    strip().pointerPressed(onStrip({first.midX(), first.midY()}));
+    strip().pointerMoved(onStrip({first.midX() + 30, first.midY() + 200}));
+    run(0.1);
+    const auto carriersShown = [] {
+        const auto widgets = QApplication::topLevelWidgets();
+        return std::ranges::count_if(widgets, [](const QWidget* w) {
+            return w->isVisible() && w->objectName() == QStringLiteral("carrier");
+        });
+    };
+    ASSERT_EQ(carriersShown(), 1);
+
+    desktop.setTrusted(false);
+    run(20.0); // two readings 5 s apart confirm the loss
+    EXPECT_EQ(carriersShown(), 0);
+}
+
 // Display "B" to the right of the first one, with a strip on each.
 TEST_F(DragDesktopTest, AChipDroppedOnTheOtherDisplaysStripMovesItsWindowThere) {
     desktop.addDisplay({.uuid = "B", .frame = platform::Rect(1440, 0, 1440, 900)});
