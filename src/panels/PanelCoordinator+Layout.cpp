@@ -264,7 +264,7 @@ void PanelCoordinator::endInteractiveHeightResize() {
 // ---- Resize cursor
 
 void PanelCoordinator::applyResizeCursor() {
-    if (resizeCursorEnabled_ && !suspended_)
+    if (switches_.resizeCursorEnabled && !suspended_)
         services_.resizeCursor.applyResize(stripSurfaceID_);
 }
 

@@ -245,7 +245,7 @@ void PanelCoordinator::applyVisibility() {
     recordDiagnosticVisibilityChange(visible);
     if (onLogicalVisibilityChanged)
         onLogicalVisibilityChanged(visible);
-    if (edgeHoverTrace_)
+    if (switches_.edgeHoverTrace)
         printEdgeHoverLine(visible);
     if (!visible) {
         dismissPopup();

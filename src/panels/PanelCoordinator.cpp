@@ -41,8 +41,7 @@ PanelCoordinator::PanelCoordinator(PanelServices& services, TaskbarUnitPlacement
     : services_(services), placement_(std::move(placement)), stripSurfaceID_("strip-" + randomUuidString()),
       logger_(services.log, "vuze-panel"), hoverLogger_(services.log, "HoverSwitch"),
       panelLevelOverride_(parsePanelLevel(stringValue(EnvironmentSwitch::panelLevel, services.environment))),
-      edgeHoverTrace_(isEnabled(EnvironmentSwitch::edgehoverTrace, services.environment)),
-      resizeCursorEnabled_(isEnabled(EnvironmentSwitch::resizeCursor, services.environment)),
+      switches_(PanelSwitches::fromEnvironment(services.environment)),
       frameTransition_(services.scheduler, services.clock), drawerFade_(services.scheduler, services.clock) {}
 
 PanelCoordinator::~PanelCoordinator() {

@@ -4,6 +4,7 @@
 #include "panels/ExternalDragSpringLoad.h"
 #include "panels/PanelHeightResizePresentation.h"
 #include "panels/PanelServices.h"
+#include "panels/PanelSwitches.h"
 #include "panels/PanelVisibilityState.h"
 #include "panels/TaskbarLayoutMetrics.h"
 #include "panels/TaskbarScreenMenuPresentation.h"
@@ -223,8 +224,7 @@ private:
     platform::Logger logger_;
     platform::Logger hoverLogger_;
     std::optional<int> panelLevelOverride_;
-    bool edgeHoverTrace_;
-    bool resizeCursorEnabled_;
+    const PanelSwitches switches_;
     bool suspended_ = false;
 
     std::unique_ptr<TaskbarPanel> glassPanel_;

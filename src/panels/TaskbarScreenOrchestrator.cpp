@@ -1,7 +1,6 @@
 #include "panels/TaskbarScreenOrchestrator.h"
 
 #include "dragdrop/DragController.h"
-#include "model/EnvironmentSwitch.h"
 #include "panels/CarrierPanels.h"
 #include "panels/MenuTrackingObserver.h"
 #include "panels/TaskbarPanel.h"
@@ -24,9 +23,7 @@ TaskbarScreenOrchestrator::TaskbarScreenOrchestrator(
     PanelServices& services, std::function<ScreenTopologySnapshot()> topologySnapshotProvider)
     : services_(services), topologySnapshotProvider_(std::move(topologySnapshotProvider)),
       logger_(services.log, "taskbar-screens"),
-      hoverMonitorLean_(isEnabled(EnvironmentSwitch::hoverMonitorLean, services.environment)),
-      menuHoverSuspend_(isEnabled(EnvironmentSwitch::menuHoverSuspend, services.environment)),
-      edgeHoverTrace_(isEnabled(EnvironmentSwitch::edgehoverTrace, services.environment)) {
+      switches_(PanelSwitches::fromEnvironment(services.environment)) {
     makeDragController();
 }
 
@@ -329,14 +326,14 @@ void TaskbarScreenOrchestrator::setSettingsHeightSessionActive(bool active) {
 // ---- Pointer feed
 
 bool TaskbarScreenOrchestrator::hoverMonitorsWanted() const {
-    if (!hoverMonitorLean_)
+    if (!switches_.hoverMonitorLean)
         return true;
     if (services_.screens.screens().size() >= 2 &&
         services_.settings.taskbarScreenPlacement().mode == Mode::followMouse)
         return true;
     if (services_.settings.edgeAutoHideDelay() != -1)
         return true;
-    return edgeHoverTrace_;
+    return switches_.edgeHoverTrace;
 }
 
 void TaskbarScreenOrchestrator::updateHoverMonitors() {
@@ -385,7 +382,7 @@ void TaskbarScreenOrchestrator::deliverPointerMoved() {
 }
 
 void TaskbarScreenOrchestrator::pointerDidMove() {
-    if (!hoverMonitorLean_) {
+    if (!switches_.hoverMonitorLean) {
         deliverPointerMoved();
         return;
     }
@@ -412,7 +409,7 @@ void TaskbarScreenOrchestrator::menuTrackingDidBegin() {
     if (++menuTrackingDepth_ != 1)
         return;
     setInhibitorOnEveryUnit(true);
-    if (menuHoverSuspend_) {
+    if (switches_.menuHoverSuspend) {
         removeHoverMonitors();
         startMenuTrackingPoll();
     }

@@ -3,6 +3,7 @@
 #include "model/HoverPollThrottle.h"
 #include "panels/PanelCoordinator.h"
 #include "panels/PanelServices.h"
+#include "panels/PanelSwitches.h"
 #include "platform/Scheduler.h"
 #include "platform/SystemLog.h"
 #include "platform/Workspace.h"
@@ -106,9 +107,7 @@ private:
     PanelServices& services_;
     std::function<ScreenTopologySnapshot()> topologySnapshotProvider_;
     platform::Logger logger_;
-    bool hoverMonitorLean_;
-    bool menuHoverSuspend_;
-    bool edgeHoverTrace_;
+    const PanelSwitches switches_;
 
     std::vector<Unit> units_;
     bool started_ = false;

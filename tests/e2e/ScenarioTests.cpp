@@ -23,24 +23,18 @@ TEST(Scenario, UnusableScenarioExitsNonZeroNamingThePlace) {
         {std::nullopt, "not a regular file"},
     };
     for (const auto& c : cases) {
-        wrenfold::testing::TempDir home;
-        auto file = home / "broken scenario.json";
+        wrenfold::testing::WrenfoldProcess app;
+        auto file = app.home / "broken scenario.json";
         if (c.text)
             std::ofstream(file) << *c.text;
         else
             std::filesystem::create_directory(file);
 
-        QProcess process;
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), QString::fromStdString(home.path().string()));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(WRENFOLD_EXECUTABLE),
-                      {QStringLiteral("--scenario"), QString::fromStdString(file.string())});
-        ASSERT_TRUE(process.waitForFinished(30000));
-        const auto err = process.readAllStandardError().toStdString();
-        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(process.exitCode(), 1) << err;
+        ASSERT_TRUE(app.start({QStringLiteral("--scenario"), QString::fromStdString(file.string())}));
+        ASSERT_TRUE(app.finish());
+        const auto err = app.errors();
+        EXPECT_EQ(app.process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(app.process.exitCode(), 1) << err;
         // A file that cannot be read names itself once more, as the reading failed on it.
         const std::string unreadable = c.text ? "" : "cannot read " + file.string() + ": ";
         const std::string said = "wrenfold: cannot use the scenario " + file.string() + ": " + unreadable;

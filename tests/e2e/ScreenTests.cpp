@@ -1,4 +1,4 @@
-#include "support/TempDir.h"
+#include "WrenfoldProcess.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -105,22 +105,14 @@ std::optional<std::pair<int, int>> litSpan(const QImage& image, int y) {
 TEST(Screen, TheStripBandAndCapsuleSitAtTheBottomOfTheDisplay) {
     VirtualScreen screen;
     ASSERT_TRUE(screen.start()) << "Xvfb could not start";
-    wrenfold::testing::TempDir home;
-    QProcess app;
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), QString::fromStdString(home.path().string()));
-    env.insert(QStringLiteral("DISPLAY"), screen.display);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    wrenfold::testing::WrenfoldProcess app;
     // The X client libraries keep allocations until exit that are not the program's.
-    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-    app.setProcessEnvironment(env);
-    app.setStandardOutputFile(QProcess::nullDevice());
-    app.setStandardErrorFile(QString::fromStdString((home.path() / "wrenfold.log").string()));
-    app.start(QStringLiteral(WRENFOLD_EXECUTABLE), {});
-    ASSERT_TRUE(app.waitForStarted(30000));
+    ASSERT_TRUE(app.start({}, {{QStringLiteral("DISPLAY"), screen.display},
+                               {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")},
+                               {QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0")}}));
 
     // Grab until the strip has come up and settled in its place: the band's middle row lit, centred.
-    const QString shot = QString::fromStdString((home.path() / "screen.png").string());
+    const QString shot = QString::fromStdString((app.home.path() / "screen.png").string());
     const int bandTop = kScreenHeight - kBottomGap - kBand;
     const int bandMiddle = bandTop + kBand / 2;
     QImage image;
@@ -130,7 +122,7 @@ TEST(Screen, TheStripBandAndCapsuleSitAtTheBottomOfTheDisplay) {
     waited.start();
     while (waited.elapsed() < 60000) {
         QProcess grab;
-        grab.setProcessEnvironment(env);
+        grab.setProcessEnvironment(app.process.processEnvironment());
         grab.start(QStringLiteral(WRENFOLD_SCREEN_GRAB), {shot});
         if (grab.waitForFinished(30000) && grab.exitCode() == 0 && image.load(shot)) {
             span = litSpan(image, bandMiddle);
@@ -140,10 +132,11 @@ TEST(Screen, TheStripBandAndCapsuleSitAtTheBottomOfTheDisplay) {
                 break;
             previous = span;
         }
+        app.drain();
         QThread::msleep(250);
     }
-    app.terminate();
-    app.waitForFinished(30000);
+    app.signal(SIGTERM);
+    app.finish();
     ASSERT_TRUE(span.has_value()) << "nothing drawn on the band's middle row";
     ASSERT_EQ(image.size(), QSize(kScreenWidth, kScreenHeight));
 

@@ -6,9 +6,11 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <csignal>
 
@@ -23,22 +25,31 @@ struct WrenfoldProcess {
     QProcess process;
     QByteArray err;
 
-    bool start(const QStringList& arguments = {}) {
+    std::filesystem::path preferences() const { return home / "Library/Preferences"; }
+    std::filesystem::path logs() const { return home / "Library/Logs/com.ostrel.wrenfold.v2"; }
+
+    // `overrides` are set on top of the private home and the offscreen platform.
+    bool start(const QStringList& arguments = {},
+               std::initializer_list<std::pair<QString, QString>> overrides = {}) {
         auto environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("HOME"), QString::fromStdString(home.path().string()));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        for (const auto& [name, value] : overrides)
+            environment.insert(name, value);
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::SeparateChannels);
         process.setReadChannel(QProcess::StandardError);
         process.start(QStringLiteral(WRENFOLD_EXECUTABLE), arguments);
         return process.waitForStarted(kWaitMilliseconds);
     }
+    // Started and through its launch.
+    bool startAndLaunch() { return start() && waitFor({"[launch] wrenfold started"}); }
 
     // Reads standard error until it holds every one of `texts`; false when the program falls silent first.
     bool waitFor(std::initializer_list<std::string_view> texts) {
         const auto seen = [&] {
             for (const std::string_view text : texts) {
-                if (!err.contains(QByteArrayView(text.data(), static_cast<qsizetype>(text.size()))))
+                if (!wrote(text))
                     return false;
             }
             return true;
@@ -51,6 +62,13 @@ struct WrenfoldProcess {
         return true;
     }
 
+    // Keeps what has been written so far without waiting, so a long-running program never blocks on a full
+    // pipe while the test does something else.
+    void drain() {
+        process.waitForReadyRead(0);
+        err += process.readAllStandardError();
+    }
+
     void signal(int number) { ::kill(static_cast<pid_t>(process.processId()), number); }
 
     // Waits for the program to end and keeps the rest of what it wrote.
@@ -58,6 +76,11 @@ struct WrenfoldProcess {
         const bool finished = process.waitForFinished(kWaitMilliseconds);
         err += process.readAllStandardError();
         return finished;
+    }
+    // Sends the signal and waits for the program to end: true when it ended normally with status 0.
+    bool endWith(int number) {
+        signal(number);
+        return finish() && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     }
 
     bool wrote(std::string_view text) const {
