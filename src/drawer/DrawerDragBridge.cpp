@@ -103,18 +103,20 @@ bool DrawerDragBridge::pointerMoved(QPointF point) {
         payload, std::nullopt, [this, bundleID] { return cellSnapshot(bundleID); }, *screen,
         {cellOnScreen->midX() - screen->x, screen->y - cellOnScreen->midY()}, *cellOnScreen);
     drag_.handlePointerMove(*screen);
-    return drag_.draggingPayload().has_value();
+    pressBecameDrag_ = drag_.draggingPayload().has_value();
+    return pressBecameDrag_;
 }
 
 bool DrawerDragBridge::pointerReleased(QPointF) {
     const auto pressed = std::exchange(pressedCell_, std::nullopt);
-    if (!drag_.draggingPayload()) {
-        if (pressed)
-            drag_.discardCandidate(*pressed);
-        return false;
+    const bool wasDrag = std::exchange(pressBecameDrag_, false);
+    if (drag_.draggingPayload()) {
+        drag_.endDrag();
+        return true;
     }
-    drag_.endDrag();
-    return true;
+    if (!wasDrag && pressed)
+        drag_.discardCandidate(*pressed);
+    return wasDrag;
 }
 
 bool DrawerDragBridge::eventFilter(QObject* watched, QEvent* event) {

@@ -54,6 +54,8 @@ private:
     DragController& drag_;
     std::function<std::optional<platform::Rect>()> viewOnScreen_;
     std::optional<std::string> pressedCell_;
+    // This press became a drag: its release is no click, even when the drag already ended elsewhere.
+    bool pressBecameDrag_ = false;
     // The dragged chip that wears its drawer cell's look while converted into the drawer.
     std::optional<std::string> convertedCarrierID_;
     QPointF pressOrigin_;

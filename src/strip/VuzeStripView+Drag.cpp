@@ -124,7 +124,8 @@ bool VuzeStripView::dragPointerMoved(platform::Point stripPoint) {
         payload, surface_.stripSurfaceID, [this, id] { return chipSnapshot(id); }, pointerOnScreen_,
         {onScreen.midX() - pointerOnScreen_.x, pointerOnScreen_.y - onScreen.midY()}, onScreen);
     drag->handlePointerMove(pointerOnScreen_);
-    return drag->draggingPayload().has_value();
+    pressBecameDrag_ = drag->draggingPayload().has_value();
+    return pressBecameDrag_;
 }
 
 bool VuzeStripView::dragReleased() {
@@ -132,13 +133,14 @@ bool VuzeStripView::dragReleased() {
     DragController* drag = services_.drag;
     if (!drag)
         return false;
-    if (!drag->draggingPayload()) {
-        if (pressedEntryID_)
-            drag->discardCandidate(*pressedEntryID_);
-        return false;
+    const bool wasDrag = std::exchange(pressBecameDrag_, false);
+    if (drag->draggingPayload()) {
+        drag->endDrag();
+        return true;
     }
-    drag->endDrag();
-    return true;
+    if (!wasDrag && pressedEntryID_)
+        drag->discardCandidate(*pressedEntryID_);
+    return wasDrag;
 }
 
 void VuzeStripView::followDragPointer(platform::Point screenPoint) {

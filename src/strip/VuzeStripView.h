@@ -267,6 +267,9 @@ private:
     double scrollOriginX_ = 0;
     // Where a chip was pressed (strip space) until it is dragged or released.
     std::optional<platform::Point> dragPressOrigin_;
+    // This press became a drag: its release is no click, even when the drag already ended on a monitor's
+    // button-up.
+    bool pressBecameDrag_ = false;
     StripDragState lastDragState_;
     platform::Point pointerOnScreen_;
     bool mouseButtonDown_ = false;

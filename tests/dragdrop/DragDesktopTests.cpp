@@ -48,7 +48,8 @@ struct DragDesktopTest : DelegateDesktopTest {
         return ids;
     }
     // Presses at `from`, moves there in ten steps and releases, all through the strip.
-    void dragOnStrip(platform::Point from, platform::Point to) {
+    // With `monitorFirst` the button-up reaches the pointer monitors before the strip, as it may on screen.
+    void dragOnStrip(platform::Point from, platform::Point to, bool monitorFirst = false) {
         strip().pointerMoved(onStrip(from));
         strip().pointerPressed(onStrip(from));
         for (int step = 1; step <= 10; ++step) {
@@ -56,6 +57,8 @@ struct DragDesktopTest : DelegateDesktopTest {
             strip().pointerMoved(onStrip({from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f}));
             run(0.02);
         }
+        if (monitorFirst)
+            pointer.send({platform::PointerEventKind::leftUp, to}, platform::PointerMonitorScope::local);
         strip().pointerReleased(onStrip(to));
     }
     DrawerView& openDrawer() {
@@ -85,17 +88,17 @@ struct DragDesktopTest : DelegateDesktopTest {
 
 TEST_F(DragDesktopTest, AChipDraggedAlongTheStripTakesItsNewPlaceAndTheOrderIsKept) {
     const auto editor = launch("com.example.editor");
-    open(editor, "Notes");
-    open(editor, "Draft");
-    open(launch("com.example.browser"), "Start Page");
+    const std::vector<platform::WindowNumber> windows{open(editor, "Notes"), open(editor, "Draft"),
+                                                      open(launch("com.example.browser"), "Start Page")};
     startDelegate();
     const auto ids = windowChipIDs();
     ASSERT_EQ(ids.size(), 3U);
     const auto first = chipOnScreen(ids.front());
     const auto last = chipOnScreen(ids.back());
+    const auto stacking = desktop.windowOrder();
 
-    // Pressed on the first chip and carried past the middle of the last one.
-    dragOnStrip({first.midX(), first.midY()}, {last.midX() + 4, last.midY()});
+    // Pressed on the first chip and carried past the middle of the last one; the release is no click.
+    dragOnStrip({first.midX(), first.midY()}, {last.midX() + 4, last.midY()}, true);
     // The chip flies into its new slot, which stays empty until it lands.
     ASSERT_TRUE(drag().landing());
     EXPECT_EQ(drag().slotHiddenPayload()->id, ids.front());
@@ -104,6 +107,9 @@ TEST_F(DragDesktopTest, AChipDraggedAlongTheStripTakesItsNewPlaceAndTheOrderIsKe
     run(1.0);
     EXPECT_FALSE(drag().landing());
     EXPECT_EQ(carrier(), nullptr);
+    EXPECT_EQ(desktop.windowOrder(), stacking);
+    for (const auto window : windows)
+        EXPECT_FALSE(desktop.window(window)->minimized);
 
     EXPECT_EQ(windowChipIDs(), (std::vector<std::string>{ids[1], ids[2], ids[0]}));
     const auto& order = delegate->stripOrderStore().liveOrder();
