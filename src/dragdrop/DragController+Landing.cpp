@@ -130,15 +130,20 @@ void DragController::startLandingTimer(int token) {
     landingTimer_ = services_.scheduler.after(interval, [this, token] { finishLanding(token); });
 }
 
-void DragController::finishLanding(int token) {
-    if (!landing_ || landing_->token != token)
-        return;
+// Every timer, animation and mouse grab of the flight stops; a late completion finds a new counter.
+void DragController::stopFlight() {
     landingTimer_.cancel();
     landingLaunchTask_.cancel();
     frameTimer_.cancel();
     ++landingAnimation_;
     endLandingGrab();
     flightTimeline_.reset();
+}
+
+void DragController::finishLanding(int token) {
+    if (!landing_ || landing_->token != token)
+        return;
+    stopFlight();
     const DragPayload payload = landing_->payload;
     startHoverHold(payload);
     setLanding(std::nullopt);
@@ -152,12 +157,7 @@ void DragController::finishLanding(int token) {
 }
 
 void DragController::cancelLanding() {
-    landingTimer_.cancel();
-    landingLaunchTask_.cancel();
-    frameTimer_.cancel();
-    ++landingAnimation_;
-    endLandingGrab();
-    flightTimeline_.reset();
+    stopFlight();
     carrierRetiring_ = false;
     resetStripClaim();
     if (landing_) {
@@ -274,12 +274,7 @@ bool DragController::regrab(platform::Point location) {
         return false;
     const Pose pose = flightPose(now()).value_or(layer_);
     const DragPayload payload = landing_->payload;
-    landingTimer_.cancel();
-    landingLaunchTask_.cancel();
-    frameTimer_.cancel();
-    ++landingAnimation_;
-    endLandingGrab();
-    flightTimeline_.reset();
+    stopFlight();
     setLanding(std::nullopt);
     endHoverHold();
     globalLocation_ = location;

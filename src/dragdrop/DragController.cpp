@@ -12,20 +12,6 @@
 
 namespace wrenfold {
 
-std::string_view dragSourceName(DragSource source) {
-    switch (source) {
-    case DragSource::strip:
-        return "strip";
-    case DragSource::drawer:
-        return "drawer";
-    case DragSource::folder:
-        return "folder";
-    case DragSource::messaging:
-        return "messaging";
-    }
-    return "strip";
-}
-
 DragController::DragController(Services services, Stores stores, Providers providers)
     : services_(std::move(services)), stores_(stores), providers_(std::move(providers)) {
     services_.carriers.setMouseHandler(

@@ -289,6 +289,7 @@ private:
     void flightFrame(int animation, int token);
     static Pose interpolate(const FlightTimeline& timeline, double progress);
     void startLandingTimer(int token);
+    void stopFlight();
     void finishLanding(int token);
     void retargetLanding();
     void startLandingGrab();

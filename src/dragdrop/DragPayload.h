@@ -27,6 +27,4 @@ struct DragPayload {
     bool operator==(const DragPayload&) const = default;
 };
 
-std::string_view dragSourceName(DragSource source);
-
 } // namespace wrenfold
