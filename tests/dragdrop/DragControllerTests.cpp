@@ -230,6 +230,37 @@ TEST_F(DragControllerTest, ChipReleasedOnAnotherDisplaysStripMovesThere) {
     EXPECT_EQ(carriers.active, carriers.screens[1]);
 }
 
+// Where a released pinned-folder chip went, from the strip rectangle and its folder zone's left edge.
+TEST_F(DragControllerTest, ReleasedFolderChipsReportTheirZone) {
+    const platform::Rect strip(100, 0, 600, 60);
+    const std::pair<platform::Point, FolderChipDropZone> cases[] = {
+        {{450, 30}, FolderChipDropZone::folderZone},   {{300, 30}, FolderChipDropZone::liveZone},
+        {{450, 90}, FolderChipDropZone::outsideStrip}, {{450, -5}, FolderChipDropZone::outsideStrip},
+        {{50, 30}, FolderChipDropZone::outsideStrip},
+    };
+    for (const auto& [at, zone] : cases) {
+        SCOPED_TRACE(std::to_string(at.x) + "," + std::to_string(at.y));
+        std::optional<FolderChipDropZone> reported;
+        drag.setCallbacks(callbacks([&](auto& c) {
+            c.onFolderDragEnded = [&](const std::string& path, FolderChipDropZone z) {
+                EXPECT_EQ(path, "/Users/me/Projects");
+                reported = z;
+            };
+        }));
+        const DragPayload folder{DragSource::folder, "/Users/me/Projects",       "",
+                                 std::nullopt,       DragVisualKind::folderChip, true};
+        begin(folder, {600, 30});
+        drag.setFolderDropGeometry(FolderChipDropGeometry{strip, 320});
+        drag.handlePointerMove(at);
+        drag.setLandingAnchor(Owner::strip, platform::Rect(580, 10, 40, 40));
+        drag.endDrag();
+        EXPECT_EQ(reported, zone);
+        // Only a folder chip left in the folder zone flies back to its slot; the others are unpinned.
+        EXPECT_EQ(drag.landing().has_value(), zone == FolderChipDropZone::folderZone);
+        run(1.0);
+    }
+}
+
 TEST_F(DragControllerTest, ClaimsAndAnchors) {
     begin(stripChip(), {100, 20});
     const int start = drag.stripClaimGeneration();
