@@ -241,6 +241,25 @@ TEST_F(DragDesktopTest, AChipBecomesADrawerMemberOnlyWhileItIsOverThePlate) {
     (void)drawer;
 }
 
+TEST_F(DragDesktopTest, AChipDroppedOnTheCapsuleIsKeptInTheDrawerAtItsFront) {
+    open(launch("com.example.editor"), "Notes");
+    auto& app = startDelegate();
+    install("com.example.alpha");
+    app.keptAppStore().add("com.example.alpha");
+    app.drawerStore().add("com.example.alpha");
+    run(0.5);
+    const auto chip = chipOnScreen(windowChipIDs().front());
+    const auto capsule = unit().capsulePanel()->frame().insetBy(20, 20);
+
+    dragOnStrip({chip.midX(), chip.midY()}, {capsule.midX(), capsule.midY()});
+    ASSERT_TRUE(drag().landing());
+    EXPECT_EQ(drag().landing()->kind, DragController::Landing::Kind::stash);
+    EXPECT_EQ(app.drawerOrderStore().ordered(app.drawerStore().bundleIDs()).front(), "com.example.editor");
+    EXPECT_TRUE(app.keptAppStore().contains("com.example.editor"));
+    run(1.0);
+    EXPECT_EQ(carrier(), nullptr);
+}
+
 // Losing the permission mid-drag leaves no carrier panel on screen.
 TEST_F(DragDesktopTest, NoCarrierOutlivesTheLossOfThePermission) {
     const auto editor = launch("com.example.editor");
