@@ -221,8 +221,12 @@ void VuzeStripView::updateConvertedSlot(platform::Point screenPoint) {
     const auto& live = projection_.liveOrderIDs;
     const bool materialized =
         std::ranges::all_of(ids, [&](const auto& id) { return std::ranges::find(live, id) != live.end(); });
+    const auto previousChipID = drag.convertedChipID();
     drag.setConvertedRepresentative(materialized ? projection_.liveNaturalItem(ids.front()) : std::nullopt,
                                     chipID);
+    // The carrier looks like the chip that now stands for the application (its first image without one).
+    if (chipID != previousChipID)
+        drag.replaceCarrierSnapshot(chipID ? chipSnapshot(*chipID) : std::nullopt);
     const auto point = stripdrag::stripPoint(*surface_.frames, screenPoint);
     if (!materialized || !point)
         return;
