@@ -81,9 +81,9 @@ bool AccessibilityWindowActionExecutor::executeAppLevel(ActionKind kind, const W
                                                         bool isFinder) const {
     switch (kind) {
     case ActionKind::activateWindow:
-        // A new Finder window needs the Finder's own opener, which this build does not have yet.
+        // Finder without a window of its own opens one the way Finder would.
         if (isFinder)
-            return false;
+            return openFinderWindow();
         return openOrActivateApplication(record.pid, application(record.pid));
     case ActionKind::minimizeWindow:
     case ActionKind::hideApp:
@@ -95,9 +95,16 @@ bool AccessibilityWindowActionExecutor::executeAppLevel(ActionKind kind, const W
         return app && services_.workspace.terminate(*app);
     }
     case ActionKind::newWindow:
-        return openNewWindow(record.pid);
+        return isFinder ? openFinderWindow() : openNewWindow(record.pid);
     }
     return false;
+}
+
+bool AccessibilityWindowActionExecutor::openFinderWindow() const {
+    if (!services_.openFinderWindow)
+        return false;
+    services_.openFinderWindow();
+    return true;
 }
 
 // Unhides a hidden Finder and waits briefly for it to show; true when it was hidden.

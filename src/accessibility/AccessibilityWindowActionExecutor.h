@@ -57,6 +57,9 @@ public:
         platform::SystemLog& log;
         AXElementCache& elementCache; // the one the tracker fills
         ClickLatencyTrace* clickTrace = nullptr;
+        // Opens a new Finder window the way Finder would (blocking); without it Finder's application chip and
+        // its new-window action report failure.
+        std::function<void()> openFinderWindow = {};
     };
 
     // Reads VUZE_SKYLIGHT_FOCUS once: the window-server focus route is used unless it is "0".
@@ -77,6 +80,7 @@ private:
     // ---- AccessibilityWindowActionExecutor.cpp: the front
     bool executeAppLevel(ActionKind kind, const WindowRecord& record, bool isFinder) const;
     bool unhideFinder(platform::Pid pid) const;
+    bool openFinderWindow() const;
     std::optional<WindowHandle> findHandle(const WindowRecord& record, bool isFinder, bool finderWasHidden,
                                            const ActionExecutionSwitches& switches) const;
     std::optional<WindowHandle> refind(const WindowRecord& record, int attempts,

@@ -53,6 +53,9 @@ std::optional<MenuModel> AppDelegate::chipMenu(const StripChip& chip) {
     if (chip.kind == StripChip::Kind::pinnedFolder) {
         return folderChipMenu(chip);
     }
+    if (chip.kind == StripChip::Kind::trash || chip.kind == StripChip::Kind::shelf) {
+        return zoneChipMenu(chip);
+    }
     if (!menuFragments()) {
         return std::nullopt;
     }

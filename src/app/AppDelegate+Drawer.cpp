@@ -25,11 +25,21 @@ constexpr std::string_view kDrawerActionQueueLabel = "com.ostrel.wrenfold.v2.dra
 
 } // namespace
 
-HostedDrawer AppDelegate::makeDrawerViews(const DrawerHostContext& context) {
-    if (!drawerApps_) {
+AppActivationServices AppDelegate::appActivationServices() {
+    if (!drawerActionQueue_) {
         drawerActionQueue_ =
             services_.queues.make(std::string(kDrawerActionQueueLabel), platform::QueueKind::serial,
                                   platform::QualityOfService::userInitiated);
+    }
+    return {.workspace = services_.workspace,
+            .processes = services_.processes,
+            // Finder's new window comes from the file-manager scripting, not built here.
+            .openNewFinderWindow = {},
+            .windowActionQueue = *drawerActionQueue_};
+}
+
+HostedDrawer AppDelegate::makeDrawerViews(const DrawerHostContext& context) {
+    if (!drawerApps_) {
         drawerApps_ = std::make_unique<DrawerApps>(
             DrawerStores{.runtime = runtime(),
                          .drawer = *drawerStore_,
@@ -37,12 +47,7 @@ HostedDrawer AppDelegate::makeDrawerViews(const DrawerHostContext& context) {
                          .kept = *keptAppStore_,
                          .messaging = *messagingStore_,
                          .running = *runningApplicationStore_},
-            AppActivationServices{
-                .workspace = services_.workspace,
-                .processes = services_.processes,
-                // Finder's new window comes from the file-manager scripting, not built here.
-                .openNewFinderWindow = {},
-                .windowActionQueue = *drawerActionQueue_});
+            appActivationServices());
     }
     auto& workspace = services_.workspace;
     auto& names = *appNames_;
@@ -84,7 +89,8 @@ HostedDrawer AppDelegate::makeDrawerViews(const DrawerHostContext& context) {
     const auto limits = StackGridLayout::Limits::drawer(context.room.width, context.room.height);
     return HostedDrawer{
         .capsule = capsule,
-        .makeDrawerContent = [weak, &apps, &workspace, showing, view, limits, context, views]() -> QWidget* {
+        .makeDrawerContent = [weak, &apps, &workspace, &scheduler = services_.scheduler, showing, view, limits,
+                              context, views]() -> QWidget* {
             auto* drawer = new DrawerView(
                 apps, showing, limits,
                 {.views = views,
@@ -95,7 +101,8 @@ HostedDrawer AppDelegate::makeDrawerViews(const DrawerHostContext& context) {
                  .cellMenu = [weak](const std::string& bundleID) -> std::optional<MenuModel> {
                      const auto self = weak.lock();
                      return self ? self->drawerCellMenu(bundleID) : std::nullopt;
-                 }},
+                 },
+                 .scheduler = scheduler},
                 {.onPanelSizeChange =
                      [onSize = context.onDrawerSizeChange](QSizeF size) {
                          if (onSize)

@@ -10,6 +10,8 @@
 #include "platform/DispatchQueue.h"
 #include "platform/FileListing.h"
 #include "platform/FileOpener.h"
+#include "platform/host/FreedesktopFinderScripting.h"
+#include "trash/TrashStateStore.h"
 #include "platform/SystemLog.h"
 #include "stores/AppSettingsStore.h"
 #include "strip/StripChip.h"
@@ -169,8 +171,10 @@ AppDelegate::makeFolderGridView(const std::string& path, std::function<void()> o
                     [](const std::string& text) {
                         QApplication::clipboard()->setText(QString::fromStdString(text));
                     },
-                .moveToTrash = [](const std::filesystem::path& item) { return platform::moveToTrash(item); },
-                .noteItemTrashed = {},
+                // Into the Trash the Trash chip shows, which then shows full at once.
+                .moveToTrash = [&trash = trashFinder()](
+                                   const std::filesystem::path& item) { return trash.trashItem(item).has_value(); },
+                .noteItemTrashed = [&store = trashStore()] { store.noteItemTrashed(); },
                 .beep = [] { QApplication::beep(); }}},
         path, order, std::move(listing), FolderGridContent::Limits{},
         FolderGridPopupView::Callbacks{

@@ -33,6 +33,7 @@ void AppDelegate::startApp() {
 
     runningApplicationStore_->start();
     runtime().start();
+    startTrashAndShelf();
     subscribeMessagingAndBadges();
     badgeStore_->start();
     if (auto* documentUsage = documentUsageStore())
@@ -82,6 +83,7 @@ void AppDelegate::startScreenOrchestrator() {
             return self ? self->makeDrawerViews(context) : HostedDrawer{};
         },
         .printLine = services_.printLine,
+        .hoverTrace = hoverTrace_.get(),
         .stripOrderStore = stripOrderStore_.get(),
     });
     panelCoordinator_ = std::make_shared<TaskbarScreenOrchestrator>(

@@ -45,7 +45,21 @@ SettingsCoordinator& AppDelegate::settingsCoordinator() {
         // This desktop has no settings pane of the Vuze to open.
         [](const std::string&) { return false; }, services_.queues, services_.scheduler);
     settingsCoordinator_ = std::make_unique<SettingsCoordinator>(
-        *settingsStore_, *launchAtLoginService_, *nativeVuzePreferencesService_, &updateService());
+        *settingsStore_, *launchAtLoginService_, *nativeVuzePreferencesService_, &updateService(),
+        feedbackSubmitter(),
+        SettingsCoordinator::AppIdentity{.shortVersion = services_.session.version,
+                                         .buildNumber = services_.session.build,
+                                         .bundlePath = services_.bundlePath,
+                                         .systemVersion = services_.session.operatingSystem,
+                                         .language = "en"});
+    // Holds the delegate weakly; without it or its monitor the registration fails.
+    settingsCoordinator_->hotKeyRegistrar =
+        [weak = weak_from_this()](const GlobalHotKeyShortcut& shortcut) -> GlobalHotKeyMonitor::RegistrationStatus {
+        const auto self = weak.lock();
+        if (!self || !self->edgeToggleHotKey_)
+            return {GlobalHotKeyMonitor::RegistrationStatus::Kind::registrationFailed, -50};
+        return self->edgeToggleHotKey_->updateShortcut(shortcut);
+    };
     return *settingsCoordinator_;
 }
 
@@ -67,13 +81,16 @@ StatusMenuController& AppDelegate::statusMenuController() {
             withSelf([](AppDelegate& self) { return self.cachedAccessibilityTrusted_; }),
         .onShowDebugConsole = withSelf([](AppDelegate& self) { self.showDebugConsole(); }),
         .onExportDebugSnapshot = withSelf([](AppDelegate& self) { self.runtime().exportDebugSnapshot(); }),
-        .onShowSettings = {},
+        .onShowSettings = withSelf([](AppDelegate& self) { self.showSettings(); }),
         .onMenuVisibilityChanged = withSelf([](AppDelegate& self, bool visible) {
             if (self.panelCoordinator_)
                 self.panelCoordinator_->setTaskbarMenuOpen(visible);
         }),
         .onQuit = withSelf([](AppDelegate& self) { self.requestTermination(); }),
-        .hotKeyGlyphs = [] { return std::string("⌥⇧⌘D"); },
+        .hotKeyGlyphs = withSelf([](AppDelegate& self) {
+            const auto& stored = self.settingsStore_->edgeToggleShortcut();
+            return stored ? stored->glyphs : GlobalHotKeyShortcut::defaultShortcut().displayGlyphs;
+        }),
         .isToggleHotKeyRegistered = withSelf([](AppDelegate& self) {
             return self.edgeToggleHotKey_ && self.edgeToggleHotKey_->isRegistered();
         }),

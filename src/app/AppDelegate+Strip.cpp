@@ -16,10 +16,15 @@
 #include "model/AppNameRegistry.h"
 #include "panels/StripHost.h"
 #include "platform/Paths.h"
+#include "platform/Pointer.h"
 #include "platform/SystemLog.h"
 #include "strip/VuzeStripView.h"
+#include "trash/ShelfStore.h"
+#include "trash/TrashChips.h"
+#include "trash/TrashStateStore.h"
 
 #include <QPainter>
+#include <QUrl>
 
 namespace wrenfold {
 
@@ -106,12 +111,25 @@ void forwardResizeGripEvent(const StripHostContext& context, const StripResizeGr
     }
 }
 
+std::vector<std::string> localPaths(const std::vector<QUrl>& urls) {
+    std::vector<std::string> paths;
+    for (const auto& url : urls) {
+        if (url.isLocalFile())
+            paths.push_back(url.toLocalFile().toStdString());
+    }
+    return paths;
+}
+
 } // namespace
 
 std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext& context) {
     StripKit& kit = stripKit();
     auto& workspace = services_.workspace;
     auto& names = *appNames_;
+    std::function<platform::Point()> mouseLocation;
+    if (auto* pointer = services_.pointer) {
+        mouseLocation = [pointer] { return pointer->location(); };
+    }
     auto view = std::make_unique<VuzeStripView>(
         VuzeStripView::Stores{.runtime = runtime(),
                               .settings = *settingsStore_,
@@ -141,13 +159,24 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
             .home = services_.paths.home().string(),
             .bundleIdentifierAt =
                 [&workspace](const std::string& path) { return bundleIdentifierAt(workspace, path); },
+            .activation = appActivationServices(),
+            .log = services_.log,
+            .mouseLocation = mouseLocation,
             .animationTrace = &chipAnimationTrace(),
+            .hoverTrace = hoverTrace_.get(),
             .paintFolderChip =
                 [weak = weak_from_this()](QPainter& painter, const QRectF& slot, const StripChip& chip,
                                           double scale, ColorScheme scheme) {
                     if (const auto self = weak.lock())
                         self->paintFolderChip(painter, slot, chip, scale, scheme);
                 },
+            .paintZoneChip =
+                [weak = weak_from_this()](QPainter& painter, const QRectF& slot, const StripChip& chip,
+                                          double scale, ColorScheme scheme, bool dropTargeted) {
+                    if (const auto self = weak.lock())
+                        self->paintZoneChip(painter, slot, chip, scale, scheme, dropTargeted);
+                },
+            .shelfTooltip = [&shelf = shelfStore()] { return shelfTooltip(shelf.itemPaths().size()); },
             .drag = context.drag},
         VuzeStripView::Surface{.stripSurfaceID = context.stripSurfaceID,
                                .displayUUID = context.displayUUID,
@@ -169,7 +198,30 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
                 },
             .onWindowTitleTooltipEvent = context.onWindowTitleTooltipEvent,
             .onInteractiveResize =
-                [context](const StripResizeGripEvent& event) { forwardResizeGripEvent(context, event); }});
+                [context](const StripResizeGripEvent& event) { forwardResizeGripEvent(context, event); },
+            // Folder pop-ups have no host in the units yet: folder chips and Finder previews open nothing.
+            .onFolderPopupToggle = {},
+            .onFinderWindowPreview = {},
+            .onZoneChipTap =
+                [weak = weak_from_this()](const StripChip& chip, const QRect& slot) {
+                    const auto self = weak.lock();
+                    if (!self)
+                        return;
+                    if (chip.kind == StripChip::Kind::trash)
+                        self->toggleTrashPopup(slot);
+                    else
+                        self->toggleShelfPopup(slot);
+                },
+            .onCommitTrash =
+                [weak = weak_from_this()](const std::vector<QUrl>& urls) {
+                    if (const auto self = weak.lock())
+                        self->dropOnTrash(localPaths(urls));
+                },
+            .onCommitDrop =
+                [weak = weak_from_this()](const StripDropRouting::Target& target, const std::vector<QUrl>& urls) {
+                    if (const auto self = weak.lock())
+                        self->commitStripDrop(target, localPaths(urls));
+                }});
     // An application's icon changed on disk: the strip draws it again.
     QObject::connect(&kit.revision, &AppIconRevision::revisionChanged, view.get(),
                      [strip = view.get()] { strip->update(); });
@@ -178,11 +230,28 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
     view->setPinnedFolderPaths(folders.folderPaths());
     QObject::connect(&folders, &PinnedFolderStore::folderPathsChanged, view.get(),
                      [&folders, strip = view.get()] { strip->setPinnedFolderPaths(folders.folderPaths()); });
+    // The Trash and shelf chips follow their stores.
+    QObject::connect(&trashStore(), &TrashStateStore::stateChanged, view.get(), [strip = view.get()] { strip->update(); });
+    QObject::connect(&shelfStore(), &ShelfStore::itemPathsChanged, view.get(), [strip = view.get()] { strip->update(); });
     if (auto* covers = pinnedFolderCoverStore()) {
         QObject::connect(covers, &PinnedFolderCoverStore::coverChanged, view.get(),
                          [strip = view.get()] { strip->rebuild(); });
     }
     return view;
+}
+
+void AppDelegate::commitStripDrop(const StripDropRouting::Target& target, const std::vector<std::string>& paths) {
+    if (paths.empty())
+        return;
+    if (std::holds_alternative<StripDropRouting::Stash>(target)) {
+        dropOnShelf(paths);
+    } else if (const auto* into = std::get_if<StripDropRouting::MoveInto>(&target)) {
+        dropIntoFolder(into->path, {paths.begin(), paths.end()});
+    } else if (const auto* pin = std::get_if<StripDropRouting::Pin>(&target)) {
+        auto index = pin->insertIndex;
+        for (const auto& path : paths)
+            pinnedFolderStore_->insert(path, index++);
+    }
 }
 
 } // namespace wrenfold

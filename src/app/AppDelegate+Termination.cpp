@@ -25,6 +25,7 @@ namespace wrenfold {
 
 void AppDelegate::suspendPanelsAndStores() {
     stopScreenOrchestrator();
+    stopTrashAndShelf();
     cancelMessagingAndBadgeSubscriptions();
     badgeStore_->stop();
     if (runtime_)
@@ -83,6 +84,7 @@ void AppDelegate::willTerminate() {
         permissionCoordinator_->send(PermissionEvent::of(PermissionEvent::Kind::terminationRequested));
     stopWindowLift();
     stopScreenOrchestrator();
+    stopTrashAndShelf();
     if (runtime_)
         runtime_->shutdown();
     stopDocumentUsage();

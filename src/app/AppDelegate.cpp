@@ -43,6 +43,7 @@
 #include "runtime/AppRuntime.h"
 #include "stacks/FolderDropper.h"
 #include "stacks/StackPopupSnapshot.h"
+#include "settings/SettingsWindowController.h"
 #include "statusmenu/AppUpdateService.h"
 #include "statusmenu/LaunchAtLoginService.h"
 #include "statusmenu/NativeVuzePreferencesService.h"
@@ -65,6 +66,11 @@
 #include "stores/StripOrderStore.h"
 #include "stores/VuzeBadgeReader.h"
 #include "windowlift/WindowLiftAvoidanceController.h"
+#include "trash/FinderNewWindowOpener.h"
+#include "trash/GridPopupWindow.h"
+#include "trash/ShelfStore.h"
+#include "trash/TrashStateStore.h"
+#include "platform/host/FreedesktopFinderScripting.h"
 
 namespace wrenfold {
 
@@ -163,7 +169,8 @@ AppRuntime& AppDelegate::runtime() {
     runtime_ = std::make_unique<AppRuntime>(AppRuntime::Services{.inventory = std::move(inventory),
                                                                  .paths = services_.paths,
                                                                  .clickTrace = clickTrace_.get(),
-                                                                 .hoverTrace = hoverTrace_.get()},
+                                                                 .hoverTrace = hoverTrace_.get(),
+                                                                 .openFinderWindow = finderWindowOpener()},
                                             [weak = weak_from_this()] {
                                                 const auto self = weak.lock();
                                                 return self && self->cachedAccessibilityTrusted_;

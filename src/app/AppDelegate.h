@@ -2,6 +2,7 @@
 
 #include "app/AppInstallLocation.h"
 #include "app/PermissionEffectHandler.h"
+#include "chips/StripDropRouting.h"
 #include "diagnostics/SessionInfo.h"
 #include "platform/Scheduler.h"
 #include "platform/Time.h"
@@ -9,6 +10,7 @@
 #include "stores/InstallLineage.h"
 
 #include <QMetaObject>
+#include <QRect>
 
 class QPainter;
 class QRectF;
@@ -27,6 +29,8 @@ class QWidget;
 
 namespace wrenfold {
 
+struct AppActivationServices;
+
 namespace platform {
 class Accessibility;
 class AppActivation;
@@ -40,6 +44,7 @@ class DispatchQueues;
 class Environment;
 class FileIcons;
 class HotKeys;
+class ProcessLauncher;
 class HttpClient;
 class Paths;
 class Pointer;
@@ -56,12 +61,14 @@ class EventTaps;
 class UpdateFramework;
 class LoginItems;
 class SimNativeVuze;
+class FreedesktopFinderScripting;
 } // namespace platform
 
 class AppDisplayNameCache;
 class LaunchAtLoginService;
 class NativeVuzePreferencesService;
 class SettingsCoordinator;
+class SettingsWindowController;
 class StatusMenuController;
 class StatusMenuView;
 class ScrollReverserMonitor;
@@ -104,6 +111,10 @@ class PinnedFolderCoverStore;
 class PinnedFolderStore;
 class StackPopupSnapshot;
 class FolderDropper;
+class FinderNewWindowOpener;
+class GridPopupWindow;
+class ShelfStore;
+class TrashStateStore;
 class MainLoopStallProbe;
 class MessagingAppStore;
 class PermissionOnboardingWindow;
@@ -177,6 +188,14 @@ public:
         platform::UpdateFramework* updates = nullptr;
         // Application icons; without them every chip shows the generic application icon.
         const platform::AppIcons* appIcons = nullptr;
+        // Starts programs that outlive this process; without it a language change cannot restart the
+        // application (it still quits).
+        platform::ProcessLauncher* launcher = nullptr;
+        // A modal question of a message, an informative text and a destructive button beside "Cancel"; true
+        // for the button. Without it the question is declined (and logged).
+        std::function<bool(const std::string& message, const std::string& informative,
+                           const std::string& button)>
+            confirmAlert = {};
     };
 
     static constexpr platform::TimeInterval kForceTerminateDelay = 3.0;
@@ -275,6 +294,28 @@ public:
     // A unit's capsule and drawer views over the delegate's runtime and stores (AppDelegate+Drawer.cpp).
     HostedDrawer makeDrawerViews(const DrawerHostContext& context);
 
+    // ---- Trash and shelf (AppDelegate+Trash.cpp)
+    // The Trash chip's state over the freedesktop Trash of the home folder; built on first use.
+    TrashStateStore& trashStore();
+    // The parked paths; built on first use (the start builds it).
+    ShelfStore& shelfStore();
+    // A click on the Trash or shelf chip: its pop-up above `anchor` (Qt's global coordinates), or closed.
+    void toggleTrashPopup(const QRect& anchor);
+    void toggleShelfPopup(const QRect& anchor);
+    GridPopupWindow* trashPopup() const { return trashPopup_.get(); }
+    GridPopupWindow* shelfPopup() const { return shelfPopup_.get(); }
+    // Files dropped on the Trash chip: volumes are ejected, running applications reported as in use, the
+    // rest moved to the Trash.
+    void dropOnTrash(const std::vector<std::string>& paths);
+    // Files dropped on the shelf chip.
+    void dropOnShelf(const std::vector<std::string>& paths);
+    // Files dropped from outside on a strip target other than the Trash: the shelf, a pinned folder (moved
+    // into it) or the folder zone (pinned there). AppDelegate+Strip.cpp.
+    void commitStripDrop(const StripDropRouting::Target& target, const std::vector<std::string>& paths);
+    // What opens a new Finder window the way Finder would: blocking, for the window-action queue, and
+    // holding what it uses. Nothing without the file-opening and bounded-wait services.
+    std::function<void()> finderWindowOpener();
+
     // ---- Status menu (AppDelegate+StatusMenu.cpp)
     SettingsCoordinator& settingsCoordinator();
     StatusMenuController& statusMenuController();
@@ -295,6 +336,12 @@ public:
     ScrollReverserMonitor* scrollReverser() const { return scrollReverser_.get(); }
     // The update wrapper, started once by the launch when the copy runs from a usable place.
     AppUpdateService& updateService();
+
+    // ---- Settings window (AppDelegate+Settings.cpp)
+    // The application's "Settings…": the one settings window, made on first use.
+    void showSettings();
+    SettingsWindowController& settingsWindowController();
+    SettingsWindowController* settingsWindow() const { return settingsWindowController_.get(); }
 
     // ---- State
     InstallLineage installLineage() const { return installLineage_; }
@@ -411,9 +458,22 @@ private:
     std::unique_ptr<PinnedFolderCoverStore> pinnedFolderCoverStore_;
     // AppDelegate+Stacks.cpp: the off-screen pop-up picture a developer switch asks for.
     void runStackPopupSnapshot();
+    void startTrashAndShelf();
+    void stopTrashAndShelf();
+    void paintZoneChip(QPainter& painter, const QRectF& slot, const StripChip& chip, double scale,
+                       ColorScheme scheme, bool dropTargeted);
+    std::optional<MenuModel> zoneChipMenu(const StripChip& chip);
+    void closeTrashPopup();
+    void closeShelfPopup();
+    void refreshTrashPopup();
+    void reloadShelfPopup();
+    void showPopupMenu(const MenuModel& menu, QPoint global);
+    platform::FreedesktopFinderScripting& trashFinder();
     std::unique_ptr<StackPopupSnapshot> stackPopupSnapshot_;
     std::unique_ptr<FolderDropper> folderDropper_;
     StripKit& stripKit();
+    // What launcher chips and drawer cells activate, reopen and launch applications with.
+    AppActivationServices appActivationServices();
     // Application icons for chips and drawer cells, shared by every view.
     std::function<QImage(const std::string& key, double points)> chipIcons();
     static std::optional<std::string> bundleIdentifierAt(const platform::Workspace& workspace,
@@ -463,6 +523,19 @@ private:
     bool feedbackOffLogged_ = false;
     std::unique_ptr<DiagnosticsCollector> diagnosticsCollector_;
     std::unique_ptr<DebugConsoleWindow> debugWindow_;
+    // The Trash and the shelf with their pop-ups; they go before the runtime the Trash window is found by.
+    std::shared_ptr<platform::FreedesktopFinderScripting> trashFinder_;
+    std::shared_ptr<platform::DispatchQueue> trashWorkQueue_;
+    std::shared_ptr<FinderNewWindowOpener> finderNewWindowOpener_;
+    std::unique_ptr<ShelfStore> shelfStore_;
+    std::unique_ptr<TrashStateStore> trashStore_;
+    QMetaObject::Connection showTrashSubscription_;
+    std::unique_ptr<GridPopupWindow> trashPopup_;
+    std::unique_ptr<GridPopupWindow> shelfPopup_;
+    QRect shelfAnchor_;
+    std::uint64_t shelfLoadGeneration_ = 0;
+    // Last: it reads the stores, the coordinator and the issue log until it goes.
+    std::unique_ptr<SettingsWindowController> settingsWindowController_;
 };
 
 } // namespace wrenfold

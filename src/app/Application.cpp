@@ -11,6 +11,7 @@
 #include "platform/host/HostFileIcons.h"
 #include "platform/host/HostFileOpener.h"
 #include "platform/host/HostPointer.h"
+#include "platform/host/HostProcessLauncher.h"
 #include "platform/host/HostRecentDocuments.h"
 #include "platform/host/InotifyDirectoryEvents.h"
 #include "platform/host/ProcessEnvironment.h"
@@ -29,6 +30,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSocketNotifier>
 #include <QSystemTrayIcon>
 
@@ -109,6 +111,7 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
     screens_ = std::make_unique<platform::SimScreens>(desktop_->displays(), desktop_->workspace());
     pointer_ = std::make_unique<platform::HostPointer>();
     httpClient_ = std::make_unique<platform::QtHttpClient>();
+    launcher_ = std::make_unique<platform::HostProcessLauncher>();
     // The desktop's applications are simulated, and so are their bundles and icons.
     appIcons_ = std::make_unique<platform::SimAppIcons>(&desktop_->workspace());
     const auto version = QCoreApplication::applicationVersion().toStdString();
@@ -148,7 +151,19 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
                 alert.setInformativeText(QString::fromStdString(message));
                 alert.exec();
             },
-        .appIcons = appIcons_.get()});
+        .appIcons = appIcons_.get(),
+        .launcher = launcher_.get(),
+        .confirmAlert =
+            [](const std::string& message, const std::string& informative, const std::string& button) {
+                QMessageBox alert(QMessageBox::NoIcon, QString::fromStdString(message),
+                                  QString::fromStdString(message));
+                alert.setInformativeText(QString::fromStdString(informative));
+                QPushButton* confirm =
+                    alert.addButton(QString::fromStdString(button), QMessageBox::DestructiveRole);
+                alert.setEscapeButton(alert.addButton(QMessageBox::Cancel));
+                alert.exec();
+                return alert.clickedButton() == confirm;
+            }});
     delegate_->finishLaunching();
     return {};
 }

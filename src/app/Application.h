@@ -23,6 +23,7 @@ class DirectoryEvents;
 class DispatchQueues;
 class Environment;
 class HttpClient;
+class ProcessLauncher;
 class FileIcons;
 class Paths;
 class Pointer;
@@ -75,6 +76,7 @@ private:
     std::unique_ptr<platform::Screens> screens_;
     std::unique_ptr<platform::Pointer> pointer_;
     std::unique_ptr<platform::HttpClient> httpClient_;
+    std::unique_ptr<platform::ProcessLauncher> launcher_;
     std::unique_ptr<platform::AppIcons> appIcons_;
     // Declared after the desktop, so it goes before the services it runs on.
     std::shared_ptr<AppDelegate> delegate_;

@@ -61,13 +61,10 @@ void blur(QImage& image, double radius) {
     pass(width, height, [&](int x, int y) { return reinterpret_cast<QRgb*>(image.scanLine(y)) + x; });
 }
 
-void strokeInside(QPainter& painter, const QRectF& rect, double cornerRadius, double lineWidth,
-                  double blurRadius, const QLinearGradient& gradient) {
-    if (lineWidth <= 0 || rect.isEmpty()) {
-        return;
-    }
-    const double margin = std::ceil(blurRadius * 2) + 1;
-    // Drawn at the device's density so the stroke stays sharp on dense screens.
+// A layer at the painter's device density, `margin` larger than `rect` on every side, drawn by `draw` in
+// the painter's coordinates and then blurred.
+template <class Draw>
+QImage blurredLayer(QPainter& painter, const QRectF& rect, double margin, double blurRadius, Draw draw) {
     const double scale = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
     QImage layer(((rect.size() + QSizeF(2 * margin, 2 * margin)) * scale).toSize(),
                  QImage::Format_ARGB32_Premultiplied);
@@ -77,6 +74,20 @@ void strokeInside(QPainter& painter, const QRectF& rect, double cornerRadius, do
         QPainter layerPainter(&layer);
         layerPainter.setRenderHint(QPainter::Antialiasing);
         layerPainter.translate(margin - rect.x(), margin - rect.y());
+        draw(layerPainter);
+    }
+    blur(layer, blurRadius * scale);
+    return layer;
+}
+
+void strokeInside(QPainter& painter, const QRectF& rect, double cornerRadius, double lineWidth,
+                  double blurRadius, const QLinearGradient& gradient) {
+    if (lineWidth <= 0 || rect.isEmpty()) {
+        return;
+    }
+    const double margin = std::ceil(blurRadius * 2) + 1;
+    // Drawn at the device's density so the stroke stays sharp on dense screens.
+    const QImage layer = blurredLayer(painter, rect, margin, blurRadius, [&](QPainter& layerPainter) {
         const double inset = lineWidth / 2;
         QPen pen(QBrush(gradient), lineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
         pen.setMiterLimit(10);
@@ -84,12 +95,33 @@ void strokeInside(QPainter& painter, const QRectF& rect, double cornerRadius, do
         layerPainter.drawRoundedRect(rect.adjusted(inset, inset, -inset, -inset),
                                      std::max(0.0, cornerRadius - inset),
                                      std::max(0.0, cornerRadius - inset));
-    }
-    blur(layer, blurRadius * scale);
+    });
     painter.drawImage(QPointF(rect.x() - margin, rect.y() - margin), layer);
 }
 
 } // namespace
+
+void paintOutsideHalo(QPainter& painter, const QRectF& rect, double cornerRadius, const QColor& colour,
+                      double blurRadius, double outset) {
+    if (rect.isEmpty() || colour.alpha() == 0) {
+        return;
+    }
+    const double margin = std::ceil(std::max(outset, blurRadius * 2)) + 1;
+    const QImage layer = blurredLayer(painter, rect, margin, blurRadius, [&](QPainter& layerPainter) {
+        layerPainter.setPen(Qt::NoPen);
+        layerPainter.setBrush(colour);
+        layerPainter.drawRoundedRect(rect, cornerRadius, cornerRadius);
+    });
+    // The ring between the outline and `outset` beyond the rectangle, filled even-odd.
+    QPainterPath ring;
+    ring.setFillRule(Qt::OddEvenFill);
+    ring.addRect(rect.adjusted(-outset, -outset, outset, outset));
+    ring.addRoundedRect(rect, cornerRadius, cornerRadius);
+    painter.save();
+    painter.setClipPath(ring, Qt::IntersectClip);
+    painter.drawImage(QPointF(rect.x() - margin, rect.y() - margin), layer);
+    painter.restore();
+}
 
 QColor tintColor(const VuzeTint& tint) {
     return withAlpha(tint.base == VuzeTintBase::white ? QColor(Qt::white) : QColor(Qt::black), tint.opacity);

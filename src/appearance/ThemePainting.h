@@ -29,6 +29,11 @@ QLinearGradient shelfTileGradient(VuzeShelfTileStyle style, bool highlighted, co
 void paintPanelInnerEdgeOverlay(QPainter& painter, const VuzeThemeTokens& theme, const QRectF& rect,
                                 double cornerRadius);
 
+// A soft halo around a rounded rectangle: the rectangle filled with `colour`, blurred by `blurRadius`, and
+// shown only where the blur spills outside the outline, up to `outset` beyond the rectangle.
+void paintOutsideHalo(QPainter& painter, const QRectF& rect, double cornerRadius, const QColor& colour,
+                      double blurRadius, double outset);
+
 // A pop-up plate's outline: the rounded plate with its arrow hanging from the bottom edge, offset from the
 // plate's centre towards what it points at and kept clear of the corners.
 QPainterPath popupPlateOutline(const QRectF& plate, double arrowOffset);

@@ -91,4 +91,14 @@ void activateOrLaunch(AppActivationServices& services, const std::string& bundle
     }
 }
 
+void reopenApplication(AppActivationServices& services, const std::string& bundleID) {
+    auto& workspace = services.workspace;
+    for (const auto& app : runningRegularApps(workspace, services.processes, bundleID)) {
+        workspace.unhide(app);
+    }
+    if (const auto url = workspace.urlForApplication(bundleID)) {
+        workspace.openApplication(*url, platform::OpenConfiguration{}, nullptr);
+    }
+}
+
 } // namespace wrenfold

@@ -43,4 +43,8 @@ void activateOrLaunch(AppActivationServices& services, const std::string& bundle
                       bool finderHasRealWindow, const std::function<void()>& launch,
                       const std::function<void()>& onPrimaryAction);
 
+// A running application without windows: every instance is unhidden and the application is opened again,
+// which brings it forward with a window; nothing opens when the workspace cannot locate it.
+void reopenApplication(AppActivationServices& services, const std::string& bundleID);
+
 } // namespace wrenfold

@@ -29,8 +29,7 @@ void closeMemberWindows(const StripItem& item, const IntentSink& sink) {
 } // namespace WindowChipIntents
 
 LauncherClick clickLauncherChip(bool isLaunching, const std::function<void()>& onTap,
-                                const std::function<bool()>& launch,
-                                const std::function<void()>& onPrimaryAction) {
+                                const std::function<void()>& activateOrLaunch) {
     if (isLaunching) {
         return LauncherClick::ignoredWhileLaunching;
     }
@@ -38,13 +37,18 @@ LauncherClick clickLauncherChip(bool isLaunching, const std::function<void()>& o
         onTap();
         return LauncherClick::handledByOwner;
     }
+    activateOrLaunch();
+    return LauncherClick::activatedOrLaunched;
+}
+
+bool launchFromLauncherChip(const std::function<bool()>& launch, const std::function<void()>& onPrimaryAction) {
     if (!launch()) {
-        return LauncherClick::launchRejected;
+        return false;
     }
     if (onPrimaryAction) {
         onPrimaryAction();
     }
-    return LauncherClick::launchAccepted;
+    return true;
 }
 
 } // namespace wrenfold

@@ -25,12 +25,14 @@ void closeMemberWindows(const StripItem& item, const IntentSink& sink);
 } // namespace WindowChipIntents
 
 // What a click on a launcher chip did.
-enum class LauncherClick { ignoredWhileLaunching, handledByOwner, launchAccepted, launchRejected };
+enum class LauncherClick { ignoredWhileLaunching, handledByOwner, activatedOrLaunched };
 
 // A launcher chip's click: refused while its application launches; the owner's tap action when it gives
-// one; otherwise a launch, after which `onPrimaryAction` runs when the runtime accepted it.
+// one; otherwise the application's activate-or-launch action.
 LauncherClick clickLauncherChip(bool isLaunching, const std::function<void()>& onTap,
-                                const std::function<bool()>& launch,
-                                const std::function<void()>& onPrimaryAction);
+                                const std::function<void()>& activateOrLaunch);
+
+// A launcher chip's launch: `onPrimaryAction` runs only when the runtime accepted it.
+bool launchFromLauncherChip(const std::function<bool()>& launch, const std::function<void()>& onPrimaryAction);
 
 } // namespace wrenfold

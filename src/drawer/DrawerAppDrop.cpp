@@ -64,4 +64,26 @@ DrawerAppDrop::Placement DrawerAppDrop::placement(QPointF point, const std::map<
     return {};
 }
 
+DrawerAppDrop::Placement DrawerAppDrop::ghostPlacement(QPointF point, const std::map<std::string, QRectF>& frames,
+                                                       const std::vector<std::string>& order,
+                                                       const std::vector<std::string>& ghostIDs,
+                                                       const std::optional<Placement>& current) {
+    const auto isGhost = [&ghostIDs](const std::string& id) {
+        return std::ranges::find(ghostIDs, id) != ghostIDs.end();
+    };
+    for (auto it = order.begin(); it != order.end(); ++it) {
+        const auto frame = frames.find(*it);
+        if (frame == frames.end() || !frame->second.contains(point))
+            continue;
+        if (!isGhost(*it))
+            return placement(point, {{*it, frame->second}}, {*it});
+        // Over a ghost cell: the ghost stays where it is.
+        if (current)
+            return *current;
+        const auto next = std::find_if(it, order.end(), [&](const std::string& id) { return !isGhost(id); });
+        return next == order.end() ? Placement{} : Placement{Placement::Kind::before, *next};
+    }
+    return current.value_or(Placement{});
+}
+
 } // namespace wrenfold

@@ -38,6 +38,19 @@ struct DrawerAppDrop {
 
     static Placement placement(QPointF point, const std::map<std::string, QRectF>& frames,
                                const std::vector<std::string>& order);
+    // While applications dragged from another program hover: as `placement`, except that a point over one of
+    // the ghost cells keeps the ghost's `current` placement (or goes before the next real cell, or to the
+    // end), and a point over no cell keeps `current` too.
+    static Placement ghostPlacement(QPointF point, const std::map<std::string, QRectF>& frames,
+                                    const std::vector<std::string>& order, const std::vector<std::string>& ghostIDs,
+                                    const std::optional<Placement>& current);
+};
+
+// The empty cells the drawer opens where applications dragged from another program would enter.
+struct ExternalDrawerGhost {
+    std::vector<std::string> ids;
+    DrawerAppDrop::Placement placement;
+    bool operator==(const ExternalDrawerGhost&) const = default;
 };
 
 } // namespace wrenfold

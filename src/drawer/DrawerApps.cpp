@@ -1,4 +1,6 @@
 #include "drawer/DrawerApps.h"
+
+#include "chips/ChipIntents.h"
 #include "platform/BundleIdentifiers.h"
 
 #include "model/StripItem.h"
@@ -66,8 +68,8 @@ void DrawerApps::primaryClick(const std::string& bundleID, const std::function<v
     activateOrLaunch(
         activation_, bundleID, running, finderHasRealWindow,
         [&runtime, bundleID, onPrimaryAction] {
-            if (runtime.launchApp(bundleID) && onPrimaryAction)
-                onPrimaryAction();
+            launchFromLauncherChip([&runtime, &bundleID] { return runtime.launchApp(bundleID); },
+                                   onPrimaryAction);
         },
         onPrimaryAction);
 }
@@ -85,16 +87,17 @@ void DrawerApps::addDroppedApplications(const std::vector<std::string>& bundleID
     const auto unique = AppMembershipController::orderedUniqueBundleIDs(bundleIDs, {});
     if (unique.empty())
         return;
-    // The order first, so the drawer shows its new members at their place at once.
-    stores_.order.move([&unique, &placement, this](const std::vector<std::string>&) {
-        return DrawerAppDrop::reorder(stores_.order.ordered(stores_.drawer.bundleIDs()), unique, placement);
-    });
     for (const auto& bundleID : unique) {
         stores_.drawer.add(bundleID);
         const auto normalized = KeptAppStore::normalizedBundleID(bundleID);
         if (normalized && !stores_.kept.contains(*normalized))
             stores_.kept.add(bundleID);
     }
+    // The order once every one is a member: each addition re-syncs the order with the drawer, which drops
+    // the applications not yet added, so an order set before would lose all but the first of several.
+    stores_.order.move([&unique, &placement, this](const std::vector<std::string>&) {
+        return DrawerAppDrop::reorder(stores_.order.ordered(stores_.drawer.bundleIDs()), unique, placement);
+    });
 }
 
 LauncherChipMenuInput DrawerApps::cellMenuInput(const std::string& bundleID) const {

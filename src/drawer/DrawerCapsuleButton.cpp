@@ -26,6 +26,8 @@ constexpr platform::TimeInterval kBouncePhase = 0.25;
 constexpr double kPressedScale = 0.93;
 constexpr double kTargetedScale = 1.04;
 constexpr double kGlowOutset = 15;
+constexpr double kGlowBlur = 5;
+constexpr platform::TimeInterval kTargetedDuration = 0.22;
 
 DrawerCapsuleScrollSample::Phase samplePhase(Qt::ScrollPhase phase) {
     using Phase = DrawerCapsuleScrollSample::Phase;
@@ -65,7 +67,7 @@ DrawerCapsuleButton::DrawerCapsuleButton(DrawerApps& apps, Services services, Ap
                   break;
               }
           }),
-      position_(services_.clock, 0) {
+      position_(services_.clock, 0), targeted_(services_.clock, 0) {
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
     setAcceptDrops(true);
@@ -98,21 +100,56 @@ void DrawerCapsuleButton::pagerChanged() {
     const double target = drawerCapsuleDisplayPosition(pager_.page(), pager_.drag(), pageCount());
     if (target != position_.target())
         position_.set(target, pager_.lastAnimation());
+    updateBounces();
     keepAnimating();
     update();
 }
 
+void DrawerCapsuleButton::updateBounces() {
+    const int page = drawerCapsulePage(pager_.page(), pageCount(), pager_.drag());
+    const auto items = drawerCapsulePageItems(displayed_, page);
+    const auto onPage = [&items](const std::string& bundleID) {
+        return std::ranges::find(items, bundleID) != items.end();
+    };
+    for (const std::string& bundleID : items) {
+        if (!apps_.isLaunching(bundleID) || bounces_.contains(bundleID))
+            continue;
+        auto& bounce = bounces_.try_emplace(bundleID, Bounce{{services_.clock, 0}, {}, false}).first->second;
+        const auto flip = [&bounce] {
+            bounce.up = !bounce.up;
+            bounce.lift.set(bounce.up ? 1 : 0, platform::ui::Animation::easeInOut(kBouncePhase));
+        };
+        flip(); // starts rising at once
+        bounce.timer = services_.scheduler.every(kBouncePhase, flip);
+    }
+    for (auto& [bundleID, bounce] : bounces_) {
+        if (bounce.timer.isActive() && (!apps_.isLaunching(bundleID) || !onPage(bundleID))) {
+            bounce.timer.cancel();
+            bounce.up = false;
+            bounce.lift.set(0, platform::ui::Animation::easeInOut(kBouncePhase));
+        }
+    }
+    // Icons that came back to rest are forgotten.
+    std::erase_if(bounces_, [](const auto& item) {
+        return !item.second.timer.isActive() && !item.second.lift.isAnimating();
+    });
+}
+
+double DrawerCapsuleButton::bounceLift(const std::string& bundleID) const {
+    const auto found = bounces_.find(bundleID);
+    return found == bounces_.end() ? 0 : found->second.lift.value();
+}
+
 void DrawerCapsuleButton::keepAnimating() {
-    const bool bouncing = std::ranges::any_of(
-        drawerCapsulePageItems(displayed_, drawerCapsulePage(pager_.page(), pageCount(), pager_.drag())),
-        [this](const std::string& bundleID) { return apps_.isLaunching(bundleID); });
-    if (!position_.isAnimating() && !bouncing) {
+    const bool bouncing = !bounces_.empty();
+    if (!position_.isAnimating() && !bouncing && !targeted_.isAnimating()) {
         frameTimer_.cancel();
         return;
     }
     if (!frameTimer_.isActive()) {
         frameTimer_ = services_.scheduler.every(kFrameInterval, [this] {
             update();
+            updateBounces();
             keepAnimating();
         });
     }
@@ -212,6 +249,8 @@ void DrawerCapsuleButton::setAppDropTargeted(bool targeted) {
     if (targeted == isAppDropTargeted_)
         return;
     isAppDropTargeted_ = targeted;
+    targeted_.set(targeted ? 1 : 0, platform::ui::Animation::easeInOut(kTargetedDuration));
+    keepAnimating();
     update();
     if (callbacks_.onExternalDragHover)
         callbacks_.onExternalDragHover(targeted);
@@ -264,10 +303,11 @@ void DrawerCapsuleButton::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
 
     // A drag aimed at the capsule scales the whole capsule up about its centre.
-    const bool targeted = isAppDropTargeted_;
-    if (targeted) {
+    const double targeted = targeted_.value();
+    if (targeted > 0) {
+        const double scale = 1 + (kTargetedScale - 1) * targeted;
         painter.translate(capsule.center());
-        painter.scale(kTargetedScale, kTargetedScale);
+        painter.scale(scale, scale);
         painter.translate(-capsule.center());
     }
     QPainterPath outline;
@@ -301,17 +341,11 @@ void DrawerCapsuleButton::paintEvent(QPaintEvent*) {
         painter.drawRoundedRect(rim, radius, radius);
     }
 
-    if (targeted) {
-        // The stash glow: a soft halo outside the outline only, fading out over 15 pt.
-        QColor glow = tintColor(theme.capsuleStashGlow);
-        const double baseAlpha = glow.alphaF();
-        painter.setBrush(Qt::NoBrush);
-        for (int ring = 1; ring <= 6; ++ring) {
-            const double grow = ring * kGlowOutset / 12;
-            glow.setAlphaF(static_cast<float>(baseAlpha * (1 - ring / 7.0)));
-            painter.setPen(QPen(glow, kGlowOutset / 12));
-            painter.drawRoundedRect(capsule.adjusted(-grow, -grow, grow, grow), radius + grow, radius + grow);
-        }
+    if (targeted > 0) {
+        // The stash glow: the outline's colour blurred, shown only where it spills outside the outline.
+        painter.setOpacity(targeted);
+        paintOutsideHalo(painter, capsule, radius, tintColor(theme.capsuleStashGlow), kGlowBlur, kGlowOutset);
+        painter.setOpacity(1);
     }
 }
 
@@ -321,8 +355,6 @@ void DrawerCapsuleButton::paintIcons(QPainter& painter, const QRectF& square, do
     const int page = drawerCapsulePage(pager_.page(), pageCount(), pager_.drag());
     const int pageItems = static_cast<int>(drawerCapsulePageItems(displayed_, page).size());
     const auto hovered = isIdle() ? hoveredCell_ : std::nullopt;
-    const bool bounceUp =
-        static_cast<long long>(std::floor(services_.clock.mediaTime() / kBouncePhase)) % 2 == 0;
     for (int i = 0; i < n; ++i) {
         const DrawerCapsuleSlot slot = drawerCapsuleFlowSlot(i, n, p);
         if (slot.size <= 0)
@@ -333,10 +365,9 @@ void DrawerCapsuleButton::paintIcons(QPainter& painter, const QRectF& square, do
                              (k >= 3 && k < 7 && pressedCell_ && *pressedCell_ >= pageItems);
         const double scale = drawerCapsuleHoverScale(drawerCapsuleSlotIsHovered(i, hovered, n, p), p) *
                              (pressed ? kPressedScale : 1.0);
-        const bool launching = k >= 0 && k < 3 && apps_.isLaunching(bundleID);
         const double size = slot.size * unit * scale;
         const QPointF centre(square.center().x() + slot.x * unit,
-                             square.center().y() + slot.y * unit - (launching && bounceUp ? 3 * unit : 0));
+                             square.center().y() + slot.y * unit - 3 * unit * bounceLift(bundleID));
         const QRectF iconRect(centre.x() - size / 2, centre.y() - size / 2, size, size);
         QPainterPath clip;
         clip.addRoundedRect(iconRect, size * 0.25, size * 0.25);

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,6 +52,8 @@ public:
     DrawerCapsuleScrollInput& scrollInput() { return scrollInput_; }
     std::optional<int> hoveredCell() const { return hoveredCell_; }
     bool isAppDropTargeted() const { return isAppDropTargeted_; }
+    // A launching icon's lift now, 0 resting to 1 raised (3 units).
+    double bounceLift(const std::string& bundleID) const;
     // The page position the icons are drawn at now (animated).
     double pagePosition() const { return position_.value(); }
     // Not idle while the strip's height is dragged: no hover highlight and no paging.
@@ -80,7 +83,9 @@ private:
     void contentChanged();
     void pagerChanged();
     void keepAnimating();
+    void updateBounces();
     void paintIcons(QPainter& painter, const QRectF& square, double unit);
+
 
     DrawerApps& apps_;
     Services services_;
@@ -93,6 +98,16 @@ private:
     std::optional<int> hoveredCell_;
     std::optional<int> pressedCell_;
     bool isAppDropTargeted_ = false;
+    // 0 at rest, 1 while a drop is aimed at the capsule: its scale and its halo.
+    platform::ui::AnimatedValue<double> targeted_;
+    // A launching application's icon rises and falls every quarter second, each move eased; it comes back
+    // down when its launch ends or it leaves the page.
+    struct Bounce {
+        platform::ui::AnimatedValue<double> lift;
+        platform::TimerHandle timer;
+        bool up = false;
+    };
+    std::map<std::string, Bounce> bounces_;
     bool heightResizing_ = false;
     platform::TimerHandle frameTimer_;
 };

@@ -83,7 +83,8 @@ QRectF DrawerView::plateRect() const {
 }
 
 void DrawerView::relayout() {
-    displayed_ = drawerIDs();
+    displayed_ = externalGhost_ ? DrawerAppDrop::reorder(drawerIDs(), externalGhost_->ids, externalGhost_->placement)
+                                : drawerIDs();
     const int members = static_cast<int>(displayed_.size());
     layout_ = showing_->gridLayout(members, members, limits_);
     cellFrames_.clear();
@@ -211,17 +212,57 @@ void DrawerView::setDropTargeted(bool targeted) {
         callbacks_.onExternalDragHover(targeted);
 }
 
+std::vector<std::string> DrawerView::draggedApplicationIDs(const QMimeData& mime) const {
+    std::vector<std::string> ids;
+    for (const QUrl& bundle : DrawerAppDrop::applicationBundles(mime, services_.views.resolveApplication)) {
+        auto id = services_.bundleIdentifier ? services_.bundleIdentifier(bundle) : std::nullopt;
+        if (!id)
+            continue;
+        const auto first = id->find_first_not_of(" \t\r\n");
+        const auto last = id->find_last_not_of(" \t\r\n");
+        if (first != std::string::npos)
+            ids.push_back(id->substr(first, last - first + 1));
+    }
+    return ids;
+}
+
+void DrawerView::externalHoverMoved(std::optional<QPointF> point, const std::vector<std::string>& ids) {
+    if (!point || ids.empty() || !isVisible()) {
+        ghostExpiry_.cancel();
+        clearExternalGhost();
+        return;
+    }
+    ghostExpiry_ = services_.scheduler.after(kGhostExpiry, [this] { clearExternalGhost(); });
+    const auto current = externalGhost_ ? std::optional(externalGhost_->placement) : std::nullopt;
+    const auto placement = DrawerAppDrop::ghostPlacement(*point, cellFrames_, displayed_, ids, current);
+    if (externalGhost_ && externalGhost_->ids == ids &&
+        DrawerAppDrop::reorder(drawerIDs(), ids, placement) == displayed_)
+        return; // the same slots
+    externalGhost_ = ExternalDrawerGhost{ids, placement};
+    relayout();
+}
+
+void DrawerView::clearExternalGhost() {
+    if (!externalGhost_)
+        return;
+    externalGhost_.reset();
+    relayout();
+}
+
 void DrawerView::dragEnterEvent(QDragEnterEvent* event) {
-    if (DrawerAppDrop::applicationBundles(*event->mimeData(), services_.views.resolveApplication).empty() ||
-        !plateRect().contains(event->position()))
+    const auto ids = draggedApplicationIDs(*event->mimeData());
+    if (ids.empty() || !plateRect().contains(event->position()))
         return;
     event->acceptProposedAction();
     setDropTargeted(true);
+    externalHoverMoved(event->position(), ids);
 }
 
 void DrawerView::dragMoveEvent(QDragMoveEvent* event) {
     const bool inside = plateRect().contains(event->position());
     setDropTargeted(inside);
+    externalHoverMoved(inside ? std::optional(event->position()) : std::nullopt,
+                       draggedApplicationIDs(*event->mimeData()));
     if (inside)
         event->acceptProposedAction();
     else
@@ -230,16 +271,32 @@ void DrawerView::dragMoveEvent(QDragMoveEvent* event) {
 
 void DrawerView::dragLeaveEvent(QDragLeaveEvent*) {
     setDropTargeted(false);
+    externalHoverMoved(std::nullopt, {});
 }
 
 void DrawerView::dropEvent(QDropEvent* event) {
     const auto bundles =
         DrawerAppDrop::applicationBundles(*event->mimeData(), services_.views.resolveApplication);
     setDropTargeted(false);
-    if (bundles.empty())
+    ghostExpiry_.cancel();
+    if (bundles.empty()) {
+        clearExternalGhost();
         return;
+    }
     event->acceptProposedAction();
-    dropApplications(bundles, event->position());
+    if (!externalGhost_ || externalGhost_->ids.empty()) {
+        clearExternalGhost();
+        dropApplications(bundles, event->position());
+        return;
+    }
+    // Dropped on the ghost: the applications take its slots on the next turn, when the ghost, if it is still
+    // the same, gives way to their real cells.
+    ghostLanding_ = services_.scheduler.after(0, [this, ghost = *externalGhost_] {
+        if (externalGhost_ == ghost)
+            externalGhost_.reset();
+        apps_.addDroppedApplications(ghost.ids, ghost.placement);
+        relayout();
+    });
 }
 
 void DrawerView::paintEvent(QPaintEvent*) {
@@ -272,9 +329,12 @@ void DrawerView::paintEvent(QPaintEvent*) {
                          Qt::AlignCenter, QStringLiteral("Drag apps here"));
         return;
     }
-    for (const auto& [bundleID, frame] : cellFrames_)
-        if (bundleID != hiddenCell_)
+    for (const auto& [bundleID, frame] : cellFrames_) {
+        // A ghost cell is an empty slot, and so is the cell of the application the drag carrier holds.
+        if (bundleID != hiddenCell_ &&
+            (!externalGhost_ || std::ranges::find(externalGhost_->ids, bundleID) == externalGhost_->ids.end()))
             paintCell(painter, bundleID, frame);
+    }
 }
 
 void DrawerView::paintCell(QPainter& painter, const std::string& bundleID, const QRectF& frame) {

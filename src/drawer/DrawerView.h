@@ -1,8 +1,10 @@
 #pragma once
 
 #include "chips/ClosureMenuItem.h"
+#include "drawer/DrawerAppDrop.h"
 #include "drawer/DrawerApps.h"
 #include "drawer/DrawerShowingModel.h"
+#include "platform/Scheduler.h"
 #include "stacks/StackGridLayout.h"
 
 #include <QUrl>
@@ -47,6 +49,8 @@ public:
         std::function<std::optional<std::string>(const QUrl&)> bundleIdentifier;
         // The cell's context menu; none shows no menu.
         std::function<std::optional<MenuModel>(const std::string& bundleID)> cellMenu;
+        // The ghost cells' expiry and landing.
+        platform::Scheduler& scheduler;
     };
     struct Callbacks {
         // The fitting size of the panel, margin included, changed.
@@ -60,6 +64,11 @@ public:
                Services services, Callbacks callbacks, QWidget* parent = nullptr);
 
     std::vector<std::string> drawerIDs() const;
+    // The drawer's applications as shown: with the ghost cells of applications dragged from another program.
+    const std::vector<std::string>& displayedIDs() const { return displayed_; }
+    const std::optional<ExternalDrawerGhost>& externalGhost() const { return externalGhost_; }
+    // A ghost that hears of no pointer for a second goes: its drag was lost without an exit.
+    static constexpr platform::TimeInterval kGhostExpiry = 1.0;
     const std::optional<StackGridLayout::Result>& layout() const { return layout_; }
     // Each cell's frame in the view's coordinates.
     const std::map<std::string, QRectF>& cellFrames() const { return cellFrames_; }
@@ -99,6 +108,10 @@ private:
     void relayout();
     void paintCell(QPainter& painter, const std::string& bundleID, const QRectF& frame);
     void setDropTargeted(bool targeted);
+    // Applications dragged from another program over the plate at a point (none: the drag left or ended).
+    void externalHoverMoved(std::optional<QPointF> point, const std::vector<std::string>& ids);
+    void clearExternalGhost();
+    std::vector<std::string> draggedApplicationIDs(const QMimeData& mime) const;
 
     DrawerApps& apps_;
     // Shared with the unit, which begins and ends the showings.
@@ -113,6 +126,9 @@ private:
     std::optional<std::string> pressedCell_;
     bool dropTargeted_ = false;
     std::optional<std::string> hiddenCell_;
+    std::optional<ExternalDrawerGhost> externalGhost_;
+    platform::TimerHandle ghostExpiry_;
+    platform::TimerHandle ghostLanding_;
     double arrowOffset_ = 0;
     int firstRow_ = 0;
     double wheelTravel_ = 0;

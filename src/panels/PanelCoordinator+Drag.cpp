@@ -7,44 +7,6 @@
 
 namespace wrenfold {
 
-std::vector<platform::Rect> PanelCoordinator::dropZones(DragSource source) const {
-    std::vector<platform::Rect> zones;
-    switch (source) {
-    case DragSource::drawer: {
-        // Out of the drawer onto the bar.
-        const platform::Rect bar = !lastVuzeTargetFrame_.isEmpty() ? lastVuzeTargetFrame_
-                                   : dockPanel_                    ? dockPanel_->frame()
-                                                                   : platform::Rect();
-        if (!bar.isEmpty())
-            zones.push_back(bar.insetBy(20, 20));
-        break;
-    }
-    case DragSource::folder:
-        break;
-    case DragSource::strip:
-    case DragSource::messaging: {
-        const platform::Rect capsule = !lastCapsuleTargetFrame_.isEmpty() ? lastCapsuleTargetFrame_
-                                       : capsulePanel_                    ? capsulePanel_->frame()
-                                                                          : platform::Rect();
-        if (!capsule.isEmpty())
-            zones.push_back(capsule.insetBy(12, 12));
-        if (drawerPanel_ && drawerPanel_->isOrderedIn()) {
-            platform::Rect plate = drawerPanel_->frame().insetBy(40, 40);
-            // The plate reaches up to the usable top of its screen.
-            if (const auto shown = screen(*drawerPanel_)) {
-                const double top =
-                    std::min(shown->frame.maxY() - shown->safeAreaTopInset, shown->visibleFrame.maxY());
-                if (top > plate.maxY())
-                    plate.size.height = top - plate.minY();
-            }
-            zones.push_back(plate);
-        }
-        break;
-    }
-    }
-    return zones;
-}
-
 platform::Rect PanelCoordinator::capsuleTargetFrame() const {
     if (!lastCapsuleTargetFrame_.isEmpty())
         return lastCapsuleTargetFrame_;

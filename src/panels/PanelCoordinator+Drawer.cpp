@@ -21,6 +21,7 @@ constexpr platform::ui::TimingCurve kFadeCurve{0.2, 0.9, 0.3, 1.0};
 // A press and release closer than this on the strip is a click on the bar.
 constexpr double kClickSlop = 8;
 constexpr double kDrawerMargin = 40;
+constexpr platform::TimeInterval kDrawerPrewarmDelay = 1.0;
 
 } // namespace
 
@@ -44,6 +45,53 @@ void PanelCoordinator::ensureDrawerPanel() {
     auto* view = new DrawerPlateView(colorScheme());
     drawerPanel_->setContent(view);
     drawerView_ = view;
+}
+
+void PanelCoordinator::scheduleDrawerPrewarm() {
+    drawerPrewarmTimer_ = services_.scheduler.after(kDrawerPrewarmDelay, [this] {
+        if (suspended_ || drawerPanel_ || !dockPanel_ || !capsulePanel_)
+            return;
+        ensureDrawerPanel();
+        if (QWidget* content = drawerPanel_->content()) {
+            content->ensurePolished();
+            (void)content->sizeHint(); // measured once, for its layout; the open measures again
+        }
+    });
+}
+
+std::vector<Rect> PanelCoordinator::dropZones(DragSource source) const {
+    std::vector<Rect> zones;
+    const auto target = [](const Rect& last, const std::unique_ptr<TaskbarPanel>& panel) -> std::optional<Rect> {
+        if (!last.isEmpty())
+            return last;
+        return panel ? std::optional(panel->frame()) : std::nullopt;
+    };
+    switch (source) {
+    case DragSource::folder:
+        break;
+    case DragSource::drawer:
+        if (const auto bar = target(lastVuzeTargetFrame_, dockPanel_))
+            zones.push_back(bar->insetBy(20, 20));
+        break;
+    case DragSource::strip:
+    case DragSource::messaging: {
+        // 8 points beyond the visible capsule.
+        if (const auto capsule = target(lastCapsuleTargetFrame_, capsulePanel_))
+            zones.push_back(capsule->insetBy(12, 12));
+        if (!drawerPanel_ || !drawerPanel_->isOrderedIn())
+            break;
+        Rect plate = drawerPanel_->frame().insetBy(kDrawerMargin, kDrawerMargin);
+        // The plate's zone reaches up to the usable top of its screen, so a drag above a short plate counts.
+        if (const auto screenOfPlate = screen(*drawerPanel_)) {
+            const double usableTop = std::min(screenOfPlate->frame.maxY() - screenOfPlate->safeAreaTopInset,
+                                              screenOfPlate->visibleFrame.maxY());
+            plate.size.height = std::max(plate.size.height, usableTop - plate.minY());
+        }
+        zones.push_back(plate);
+        break;
+    }
+    }
+    return zones;
 }
 
 Rect PanelCoordinator::drawerFrame(const platform::Screen& target) const {

@@ -2,6 +2,9 @@
 
 #include "appearance/VuzeLiquidGlassConfiguration.h"
 #include "appearance/VuzeTaskbarLiquidGlassBackgroundView.h"
+#include "chips/ChipLabelMetrics.h"
+#include "diagnostics/HoverTrace.h"
+#include "model/EnvironmentSwitch.h"
 #include "model/VuzeSnapshot.h"
 #include "panels/SystemResizeCursor.h"
 #include "panels/TaskbarPanel.h"
@@ -27,15 +30,28 @@ using platform::Rect;
 void PanelCoordinator::relayout(bool animated, bool deferDisplay) {
     if (!dockPanel_)
         return;
+    HoverTrace* trace = services_.hoverTrace;
+    const platform::TimeInterval started = trace ? services_.clock.mediaTime() : 0;
     // The strip view's natural width includes the panel's 20 pt margin on each side.
     const QWidget* strip = dockPanel_->content();
     const QSize natural = !strip                        ? QSize()
                           : strip->sizeHint().isValid() ? strip->sizeHint()
                                                         : strip->minimumSize();
     const double width = natural.width() - 40.0;
+    if (trace) {
+        const std::string timing = (labelFollowTimer_.isActive() ? "follow:" : "standard:") + traceSuffix();
+        trace->relayout(services_.clock.mediaTime() - started, width, width != lastDesiredWidth_, animated,
+                        timing);
+    }
     lastDesiredWidth_ = width;
     if (const auto target = screen(*dockPanel_))
         layoutPanels(*target, animated, deferDisplay || heightResizeActive_, width);
+    if (trace)
+        trace->span("relayout", started);
+}
+
+std::string PanelCoordinator::traceSuffix() const {
+    return stripSurfaceID_.size() <= 4 ? stripSurfaceID_ : stripSurfaceID_.substr(stripSurfaceID_.size() - 4);
 }
 
 void PanelCoordinator::layoutPanels(const platform::Screen& target, bool animated, bool deferDisplay,
@@ -80,8 +96,11 @@ PanelCoordinator::applyFrames(const std::vector<std::pair<TaskbarPanel*, Rect>>&
     std::vector<Rect> rects;
     for (const auto& [panel, frame] : frames)
         rects.push_back(frame);
-    if (rects == lastCommittedFrames_)
+    if (rects == lastCommittedFrames_) {
+        if (services_.hoverTrace)
+            services_.hoverTrace->recordFramesSkipped();
         return FrameApplyOutcome::skipped;
+    }
     lastCommittedFrames_ = rects;
     const double flipHeight = primaryScreenMaxY();
     const platform::TimeInterval now = services_.clock.mediaTime();
@@ -105,6 +124,8 @@ PanelCoordinator::applyFrames(const std::vector<std::pair<TaskbarPanel*, Rect>>&
     frameTransition_.cancel();
     for (const auto& [panel, frame] : frames)
         panel->setFrame(frame, flipHeight);
+    if (services_.hoverTrace && dockPanel_)
+        services_.hoverTrace->width("panel:" + traceSuffix(), dockPanel_->frame().width());
     return FrameApplyOutcome::applied;
 }
 
@@ -134,7 +155,16 @@ void PanelCoordinator::relayoutNextTurn(bool animated) {
 }
 
 void PanelCoordinator::subscribe() {
-    onChange(&services_.runtime, &AppRuntime::snapshotChanged, [this] { relayout(true, false); });
+    onChange(&services_.runtime, &AppRuntime::snapshotChanged, [this] {
+        std::set<std::string> ids;
+        for (const WindowID& id : services_.runtime.snapshot().orderedWindowIDs)
+            ids.insert(id.rawValue);
+        // While labels move, a snapshot with the same windows is theirs to lay out, frame by frame.
+        if (labelFollowTimer_.isActive() && lastSnapshotWindowIDs_ == ids)
+            return;
+        lastSnapshotWindowIDs_ = std::move(ids);
+        relayout(true, false);
+    });
     onChange(&services_.drawerStore, &DrawerStore::bundleIDsChanged, [this] {
         services_.drawerOrderStore.sync(services_.drawerStore.bundleIDs());
         relayoutSoon();
@@ -181,6 +211,7 @@ void PanelCoordinator::placementChanged() {
 
 void PanelCoordinator::heightChanged() {
     const std::uint64_t generation = ++panelHeightChangeGeneration_;
+    stopLabelFollow();
     dismissWindowTitleTooltip(false);
     dismissPopup();
     closeDrawer();
@@ -189,6 +220,61 @@ void PanelCoordinator::heightChanged() {
         if (weak && !weak->suspended_ && weak->panelHeightChangeGeneration_ == generation)
             weak->relayout(false, false);
     });
+}
+
+// ---- Label follow
+
+void PanelCoordinator::labelWidthsChanged(const std::map<std::string, double>& widths) {
+    if (heightResizeActive_)
+        return;
+    if (!labelFollowTimer_.isActive()) {
+        labelFollowRestWidth_ = lastDesiredWidth_;
+        labelBoxStart_.clear();
+        labelBoxLive_.clear();
+    }
+    for (const auto& [id, width] : widths) {
+        if (labelBoxStart_.emplace(id, width).second)
+            labelBoxLive_[id] = width;
+    }
+    const auto curve = LabelAnimationCurve::parse(stringValue(EnvironmentSwitch::labelAnim, services_.environment))
+                           .value_or(LabelAnimationCurve{});
+    labelFollowDeadline_ = services_.clock.mediaTime() + curve.duration + 0.1;
+    if (!labelFollowTimer_.isActive())
+        labelFollowTimer_ = services_.scheduler.every(1.0 / 30, [this] { labelFollowTick(); });
+}
+
+void PanelCoordinator::labelFollowTick() {
+    if (services_.clock.mediaTime() < labelFollowDeadline_)
+        return;
+    stopLabelFollow();
+    relayout(false, false);
+}
+
+void PanelCoordinator::labelBoxWidthTick(const std::string& chipID, double width) {
+    if (!labelFollowTimer_.isActive() || heightResizeActive_ || !labelBoxStart_.contains(chipID))
+        return;
+    auto& live = labelBoxLive_[chipID];
+    if (live == width)
+        return;
+    live = width;
+    // An animated layout still running is left to finish.
+    if (services_.clock.mediaTime() < animatedFramesUntil_ || !dockPanel_)
+        return;
+    double desired = labelFollowRestWidth_;
+    for (const auto& [id, start] : labelBoxStart_) {
+        const auto found = labelBoxLive_.find(id);
+        desired += (found == labelBoxLive_.end() ? start : found->second) - start;
+    }
+    if (const auto target = screen(*dockPanel_))
+        layoutPanels(*target, false, true, desired);
+}
+
+void PanelCoordinator::stopLabelFollow() {
+    if (!labelFollowTimer_.isActive())
+        return;
+    labelFollowTimer_.cancel();
+    labelBoxStart_.clear();
+    labelBoxLive_.clear();
 }
 
 // ---- Height resize
@@ -203,6 +289,7 @@ void PanelCoordinator::setInteractiveHeightResizeActive(bool active) {
     } else {
         liftContextPanelHeightOverride_ = height();
         ++panelHeightChangeGeneration_;
+        stopLabelFollow();
         dismissWindowTitleTooltip(false);
         dismissPopup();
         closeDrawer();

@@ -151,6 +151,7 @@ void PanelCoordinator::construct() {
     for (auto* panel : taskbarPanels())
         panel->orderFront();
     subscribe();
+    scheduleDrawerPrewarm();
 }
 
 void PanelCoordinator::buildVuzePanel() {
@@ -183,8 +184,16 @@ void PanelCoordinator::buildVuzePanel() {
             .usesLiquidGlass = glassPanel_ != nullptr,
             .heightResize = &heightResizePresentation_,
             .onNaturalSizeChange = followStrip,
-            .onLabelWidthChange = [followStrip](const auto&) { followStrip(); },
-            .onLabelBoxWidthTick = {},
+            .onLabelWidthChange =
+                [weak](const std::map<std::string, double>& widths) {
+                    if (weak)
+                        weak->labelWidthsChanged(widths);
+                },
+            .onLabelBoxWidthTick =
+                [weak](const std::string& chipID, double width) {
+                    if (weak)
+                        weak->labelBoxWidthTick(chipID, width);
+                },
             .onWindowTitleTooltipEvent =
                 [weak](const WindowTitleTooltipEvent& event) {
                     if (weak)

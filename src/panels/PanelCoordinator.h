@@ -9,12 +9,12 @@
 #include "panels/TaskbarLayoutMetrics.h"
 #include "panels/TaskbarScreenMenuPresentation.h"
 #include "panels/WindowTitleTooltip.h"
+#include "stores/AppMembershipTypes.h"
 #include "platform/Pointer.h"
 #include "platform/Scheduler.h"
 #include "platform/Screens.h"
 #include "platform/SystemLog.h"
 #include "platform/ui/Transition.h"
-#include "stores/AppMembershipTypes.h"
 #include "windowlift/WindowLiftAvoidanceContext.h"
 
 #include <QMetaObject>
@@ -22,8 +22,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -110,6 +112,11 @@ public:
     void bumpPanelHeightChangeGeneration() { ++panelHeightChangeGeneration_; }
     FrameApplyOutcome lastFrameApplyOutcome() const { return lastOutcome_; }
 
+    // ---- Label follow: while chip labels animate their widths, the panels follow them frame by frame.
+    void labelWidthsChanged(const std::map<std::string, double>& widths);
+    void labelBoxWidthTick(const std::string& chipID, double width);
+    bool isFollowingLabels() const { return labelFollowTimer_.isActive(); }
+
     // ---- Height resize
     void setInteractiveHeightResizeActive(bool active);
     bool interactiveHeightResizeActive() const { return heightResizeActive_; }
@@ -139,13 +146,14 @@ public:
     void closeDrawer();
     void toggleDrawer();
     bool drawerWantsOpen() const { return drawerWantsOpen_; }
+    // Where a drag from `source` may drop on this unit (screen coordinates): the bar for a drawer icon; the
+    // capsule and, while it shows, the drawer's plate up to the usable top for a strip or messaging chip.
+    std::vector<platform::Rect> dropZones(DragSource source) const;
     TaskbarPanel* drawerPanel() const { return drawerPanel_.get(); }
     const DrawerPlateView* drawerView() const { return drawerView_; }
     // Spring loading by a drag from another application.
     void handleExternalDragSpring(ExternalDragSpringLoad::Event event);
     const ExternalDragSpringLoad::State& externalDragSpring() const { return externalDragSpring_; }
-    // Where drags from the source may land on this unit (screen rectangles).
-    std::vector<platform::Rect> dropZones(DragSource source) const;
     // The capsule where the layout last put it, else its panel's frame; empty without a capsule.
     platform::Rect capsuleTargetFrame() const;
     // A drawer application landed in the strip: the open drawer closes a moment later.
@@ -193,6 +201,10 @@ private:
     void relayoutNextTurn(bool animated);
     void heightChanged();
     void placementChanged();
+    void stopLabelFollow();
+    void labelFollowTick();
+    // The last four characters of the strip's surface identifier, which name the unit in the traces.
+    std::string traceSuffix() const;
 
     FrameApplyOutcome applyFrames(const std::vector<std::pair<TaskbarPanel*, platform::Rect>>& frames,
                                   bool animated, bool deferDisplay);
@@ -210,6 +222,9 @@ private:
     void recordDiagnosticVisibilityChange(bool visible);
 
     void ensureDrawerPanel();
+    // A second after the unit is built, the drawer's panel and view are built and measured once, so the
+    // first open finds them ready.
+    void scheduleDrawerPrewarm();
     platform::Rect drawerFrame(const platform::Screen& screen) const;
     void updateDrawerArrow();
     void handleDrawerClickAway(const platform::PointerEvent& event, bool local);
@@ -249,6 +264,13 @@ private:
     bool heightResizeActive_ = false;
     std::optional<double> liftContextPanelHeightOverride_;
     std::optional<platform::Point> gripHoverPointer_;
+    // Label follow: the strip width before the labels moved, each moving label box's start and live width.
+    platform::TimerHandle labelFollowTimer_;
+    double labelFollowRestWidth_ = 0;
+    std::map<std::string, double> labelBoxStart_;
+    std::map<std::string, double> labelBoxLive_;
+    platform::TimeInterval labelFollowDeadline_ = 0;
+    std::optional<std::set<std::string>> lastSnapshotWindowIDs_;
 
     // Visibility.
     PanelVisibilityState visibility_;
@@ -267,6 +289,7 @@ private:
     HostedDrawer hostedDrawer_;
     // A primary action in the drawer closes it a moment later.
     platform::TimerHandle drawerActionCloseTimer_;
+    platform::TimerHandle drawerPrewarmTimer_;
     bool drawerWantsOpen_ = false;
     bool drawerSpringOpened_ = false;
     platform::Size lastDrawerSize_{457.5, 258};

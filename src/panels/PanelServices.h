@@ -8,6 +8,8 @@
 
 namespace wrenfold {
 
+class HoverTrace;
+
 namespace platform {
 class Clock;
 class Environment;
@@ -58,6 +60,8 @@ struct PanelServices {
     DrawerViewFactory drawerViewFactory;
     // Standard output: the "[glass]" and "[edgehover]" lines.
     std::function<void(const std::string&)> printLine;
+    // The developer's hover and label trace; may be absent.
+    HoverTrace* hoverTrace = nullptr;
     // The strip's order, which drags from the drawer place into; absent where no strip is hosted.
     StripOrderStore* stripOrderStore = nullptr;
 };

@@ -70,13 +70,6 @@ void TaskbarScreenOrchestrator::installDragControllerCallbacks() {
     dragController_->setCallbacks(std::move(callbacks));
 }
 
-std::vector<platform::Rect> TaskbarScreenOrchestrator::dropZones(DragSource source) const {
-    std::vector<platform::Rect> zones;
-    for (const auto& unit : units_)
-        std::ranges::copy(unit.coordinator->dropZones(source), std::back_inserter(zones));
-    return zones;
-}
-
 std::optional<platform::Rect> TaskbarScreenOrchestrator::stashTargetRect() const {
     const PanelCoordinator* unit = unitUnderPointer();
     if (!unit)

@@ -445,4 +445,13 @@ void TaskbarScreenOrchestrator::setTaskbarMenuOpen(bool open) {
     setInhibitorOnEveryUnit(open);
 }
 
+std::vector<platform::Rect> TaskbarScreenOrchestrator::dropZones(DragSource source) const {
+    std::vector<platform::Rect> zones;
+    for (const Unit& unit : units_) {
+        const auto own = unit.coordinator->dropZones(source);
+        zones.insert(zones.end(), own.begin(), own.end());
+    }
+    return zones;
+}
+
 } // namespace wrenfold

@@ -52,6 +52,8 @@ public:
     bool isStarted() const { return started_; }
     bool isSuspended() const { return suspended_; }
     const std::vector<Unit>& units() const { return units_; }
+    // Every unit's drop zones for a drag from `source`, in unit order: what the drag controller aims at.
+    std::vector<platform::Rect> dropZones(DragSource source) const;
     // Every unit's strip that window lift must keep clear, in unit order.
     std::vector<WindowLiftAvoidanceContext> windowLiftAvoidanceContexts() const override;
 
@@ -60,8 +62,6 @@ public:
 
     // ---- Drags of chips and icons: one controller for every unit, made with the orchestrator.
     DragController& dragController() const { return *dragController_; }
-    // Every unit's drop zones for the source, in unit order.
-    std::vector<platform::Rect> dropZones(DragSource source) const;
     // The capsule of the display under the pointer (else the first unit's), 20 pt inside its panel.
     std::optional<platform::Rect> stashTargetRect() const;
 

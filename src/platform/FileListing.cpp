@@ -1,6 +1,5 @@
 #include "platform/FileListing.h"
 
-#include <QFile>
 #include <QString>
 
 #include <cerrno>
@@ -92,10 +91,6 @@ namespace wrenfold::platform {
 bool isExecutableFile(const std::filesystem::path& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 0111) != 0;
-}
-
-bool moveToTrash(const std::filesystem::path& path) {
-    return QFile::moveToTrash(QString::fromStdString(path.string()));
 }
 
 } // namespace wrenfold::platform

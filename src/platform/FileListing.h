@@ -41,7 +41,5 @@ namespace wrenfold::platform {
 
 // A regular file that anyone may run: opening one must never run it.
 bool isExecutableFile(const std::filesystem::path& path);
-// Moves the item to the user's Trash (the desktop's Trash folders); false when it could not be moved.
-bool moveToTrash(const std::filesystem::path& path);
 
 } // namespace wrenfold::platform

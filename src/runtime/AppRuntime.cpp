@@ -34,7 +34,9 @@ AppRuntime::AppRuntime(Services services, std::function<bool()> isAccessibilityT
                                                                       .clock = clock_,
                                                                       .log = systemLog_,
                                                                       .elementCache = elementCache_,
-                                                                      .clickTrace = clickTrace_},
+                                                                      .clickTrace = clickTrace_,
+                                                                      .openFinderWindow =
+                                                                          services.openFinderWindow},
                           environment_),
                       ActionExecutionSwitches::fromEnvironment(environment_)},
       isAccessibilityTrusted_(std::move(isAccessibilityTrusted)), chipProbeLogger_(systemLog_, "ChipProbe"),

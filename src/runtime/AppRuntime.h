@@ -64,6 +64,8 @@ public:
         const platform::Paths& paths;
         ClickLatencyTrace* clickTrace = nullptr;
         HoverTrace* hoverTrace = nullptr;
+        // Opens a new Finder window when Finder is activated without one; runs on the window-action queue.
+        std::function<void()> openFinderWindow = {};
     };
 
     static constexpr platform::TimeInterval kFeedbackInterval = 0.5;

@@ -29,6 +29,11 @@ void AppUpdateService::setAutomaticallyChecks(bool value) {
         services_.framework.setAutomaticallyChecks(value);
 }
 
+void AppUpdateService::setAutomaticallyDownloads(bool value) {
+    if (started_)
+        services_.framework.setAutomaticallyDownloads(value);
+}
+
 void AppUpdateService::checkForUpdates() {
     if (started_)
         services_.framework.checkForUpdates();

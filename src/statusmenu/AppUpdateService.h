@@ -42,6 +42,9 @@ public:
     bool isStarted() const { return started_; }
     bool automaticallyChecks() const { return started_ && services_.framework.automaticallyChecks(); }
     void setAutomaticallyChecks(bool value);
+    // Both settings belong to the framework; before start() they read false and are not written.
+    bool automaticallyDownloads() const { return started_ && services_.framework.automaticallyDownloads(); }
+    void setAutomaticallyDownloads(bool value);
     // Once, at launch.
     void start();
     // The user asked (the status menu's update row); nothing before start().

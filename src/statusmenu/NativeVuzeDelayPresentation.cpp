@@ -3,25 +3,40 @@
 #include "statusmenu/NativeVuzePreferencesService.h"
 #include "stores/AppSettingsStore.h"
 
+#include <QCoreApplication>
+#include <QString>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 namespace wrenfold::NativeVuzeDelayPresentation {
 
+namespace {
+
+// The English text is the key of the translation tables.
+QString text(const char* english) {
+    return QCoreApplication::translate("StatusMenu", english);
+}
+
+} // namespace
+
 std::string sectionTitle() {
-    return "The Vuze (⌥⌘D to show/hide)";
+    // Built once: the language changes only with a restart.
+    static const std::string title = text("The Vuze (⌥⌘D to show/hide)").toStdString();
+    return title;
 }
 
 std::string edgeSectionTitle(bool hasShortcut, const std::string& glyphs) {
-    return hasShortcut ? "Corvelle (" + glyphs + " to show/hide)" : "Corvelle";
+    return hasShortcut ? text("Corvelle (%1 to show/hide)").arg(QString::fromStdString(glyphs)).toStdString()
+                       : text("Corvelle").toStdString();
 }
 
 std::string label(int sliderStep) {
     if (sliderStep >= 31)
-        return "Never Wake";
+        return text("Never Wake").toStdString();
     if (sliderStep <= 0)
-        return "Always Visible";
+        return text("Always Visible").toStdString();
     char text[16];
     std::snprintf(text, sizeof text, "%.1fs", AppSettingsStore::autoHideDelay(sliderStep));
     return text;
@@ -43,7 +58,9 @@ bool needsApply(double current, double pending) {
 }
 
 std::string applyTitle(double delay) {
-    return "Apply “" + label(AppSettingsStore::sliderStep(delay)) + "” (the Vuze will restart)";
+    return text("Apply “%1” (the Vuze will restart)")
+        .arg(QString::fromStdString(label(AppSettingsStore::sliderStep(delay))))
+        .toStdString();
 }
 
 } // namespace wrenfold::NativeVuzeDelayPresentation

@@ -1,16 +1,22 @@
 #include "statusmenu/SettingsCoordinator.h"
 
+#include "feedback/WebsiteFeedbackSubmitter.h"
+#include "model/UnicodeText.h"
 #include "statusmenu/AppUpdateService.h"
 #include "statusmenu/NativeVuzeDelayPresentation.h"
 #include "stores/AppSettingsStore.h"
+
+#include <QCoreApplication>
 
 #include <cmath>
 
 namespace wrenfold {
 
 SettingsCoordinator::SettingsCoordinator(AppSettingsStore& store, LaunchAtLoginService& launchAtLogin,
-                                         NativeVuzePreferencesService& nativeVuze, AppUpdateService* updates)
+                                         NativeVuzePreferencesService& nativeVuze, AppUpdateService* updates,
+                                         FeedbackSubmitting* feedback, AppIdentity identity)
     : store_(store), launchAtLogin_(launchAtLogin), nativeVuze_(nativeVuze), updates_(updates),
+      feedback_(feedback), identity_(std::move(identity)),
       launchAtLoginState_(store.launchAtLogin() ? LaunchAtLoginState::on : LaunchAtLoginState::off) {
     if (updates_)
         connect(updates_, &AppUpdateService::changed, this, &SettingsCoordinator::updatesChanged);
@@ -58,7 +64,7 @@ double SettingsCoordinator::reconcileNativeVuzeDelay(const std::optional<NativeV
 }
 
 void SettingsCoordinator::refreshNativeVuzeState(std::function<void(bool)> completion) {
-    if (nativeVuzeWriteInFlight_) {
+    if (isNativeVuzeWriteInFlight()) {
         if (completion)
             completion(false);
         return;
@@ -66,7 +72,7 @@ void SettingsCoordinator::refreshNativeVuzeState(std::function<void(bool)> compl
     const std::uint64_t generation = ++nativeVuzeRefreshGeneration_;
     nativeVuze_.currentAutohideState(
         lifetime_.token().guard([this, generation, completion](std::optional<NativeVuzeAutohideState> state) {
-            const bool current = !nativeVuzeWriteInFlight_ && generation == nativeVuzeRefreshGeneration_;
+            const bool current = !isNativeVuzeWriteInFlight() && generation == nativeVuzeRefreshGeneration_;
             if (current)
                 reconcileNativeVuzeDelay(state);
             if (completion)
@@ -82,11 +88,11 @@ void SettingsCoordinator::applyNativeVuzePreferences(std::optional<double> delay
                     NativeVuzePreferencesError{NativeVuzePreferencesError::Kind::sandboxed, {}, 0}});
         return;
     }
-    nativeVuzeWriteInFlight_ = true;
+    ++nativeVuzeWritesInFlight_;
     ++nativeVuzeRefreshGeneration_;
     if (!delay) {
         const auto result = nativeVuze_.apply(std::nullopt, usesScaleMinimizeEffect, minimizesIntoAppIcon);
-        nativeVuzeWriteInFlight_ = false;
+        --nativeVuzeWritesInFlight_;
         completion({store_.nativeVuzeAutoHideDelay(), result ? std::nullopt : std::optional(result.error())});
         return;
     }
@@ -103,10 +109,77 @@ void SettingsCoordinator::applyNativeVuzePreferences(std::optional<double> delay
                     const double stored =
                         after ? NativeVuzeDelayPresentation::delay(*after) : (error ? previous : *delay);
                     store_.setNativeVuzeAutoHideDelay(stored);
-                    nativeVuzeWriteInFlight_ = false;
+                    --nativeVuzeWritesInFlight_;
                     completion({store_.nativeVuzeAutoHideDelay(), error});
                 }));
         }));
+}
+
+void SettingsCoordinator::setFeedbackSubmitting(bool submitting) {
+    if (feedbackState_.isSubmitting == submitting)
+        return;
+    feedbackState_.isSubmitting = submitting;
+    Q_EMIT feedbackStateChanged();
+}
+
+void SettingsCoordinator::sendFeedback(const std::string& message, const std::string& contact,
+                                       std::optional<std::string> diagnostics,
+                                       std::vector<FeedbackAttachment> attachments,
+                                       std::function<void(FeedbackNotice)> completion) {
+    if (const auto verdict = FeedbackValidations::validate(message, contact);
+        verdict != FeedbackValidation::valid) {
+        completion(FeedbackValidations::notice(verdict));
+        return;
+    }
+    if (!feedback_) {
+        completion(FeedbackFailureKinds::notice(FeedbackFailureKind::unavailable));
+        return;
+    }
+    const auto trim = [](const std::string& text) {
+        return unicodetext::toUtf8(unicodetext::trimmed(unicodetext::fromUtf8(text)));
+    };
+    const std::string trimmedContact = trim(contact);
+    FeedbackDraft draft{.message = trim(message),
+                        .contact = trimmedContact.empty() ? std::nullopt : std::optional(trimmedContact),
+                        .appVersion = appVersionLine(),
+                        .macosVersion = identity_.systemVersion,
+                        .lang = identity_.language.empty() ? std::string("en") : identity_.language,
+                        .diagnostics = std::move(diagnostics),
+                        .attachments = std::move(attachments)};
+    feedback_->submit(std::move(draft), lifetime_.token().guard([completion](FeedbackSubmitResult result) {
+        completion(result ? FeedbackNotice::sent() : feedbackFailureNotice(result.error()));
+    }));
+}
+
+std::optional<std::string> SettingsCoordinator::appVersionLine() const {
+    return versionLine(identity_.shortVersion, identity_.buildNumber, identity_.bundlePath);
+}
+
+std::optional<std::string> SettingsCoordinator::versionLine(const std::optional<std::string>& shortVersion,
+                                                            const std::optional<std::string>& buildNumber,
+                                                            const std::filesystem::path& bundlePath) {
+    QString text;
+    if (shortVersion && buildNumber)
+        text = QCoreApplication::translate("Settings", "Version %1 (%2)")
+                   .arg(QString::fromStdString(*shortVersion), QString::fromStdString(*buildNumber));
+    else if (shortVersion)
+        text = QCoreApplication::translate("Settings", "Version %1").arg(QString::fromStdString(*shortVersion));
+    else if (buildNumber)
+        text = QCoreApplication::translate("Settings", "Version (%1)").arg(QString::fromStdString(*buildNumber));
+    else
+        return std::nullopt;
+    if (!bundlePath.string().starts_with("/Applications/"))
+        text += QStringLiteral(" · ") + QCoreApplication::translate("Settings", "Not Installed");
+    return text.toStdString();
+}
+
+GlobalHotKeyMonitor::RegistrationStatus
+SettingsCoordinator::registerHotKey(const GlobalHotKeyShortcut& shortcut) const {
+    // -50: the platform's "bad parameter", what a registration answers when nothing can take it.
+    constexpr std::int32_t kNoMonitor = -50;
+    if (!hotKeyRegistrar)
+        return {GlobalHotKeyMonitor::RegistrationStatus::Kind::registrationFailed, kNoMonitor};
+    return hotKeyRegistrar(shortcut);
 }
 
 } // namespace wrenfold

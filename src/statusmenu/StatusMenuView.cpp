@@ -1,19 +1,19 @@
 #include "statusmenu/StatusMenuView.h"
 
+#include "statusmenu/MenuActionButton.h"
+#include "statusmenu/MenuTrackingSlider.h"
+#include "statusmenu/NativeVuzeApplyRowView.h"
+#include "statusmenu/PreferenceSliderMenuItemView.h"
 #include "statusmenu/StatusMenuController.h"
+#include "statusmenu/TaskbarSizeMenuItemView.h"
+#include "stores/AppSettingsStore.h"
 
 #include <QAction>
-#include <QHBoxLayout>
 #include <QIcon>
-#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
-#include <QPushButton>
-#include <QSignalBlocker>
-#include <QSlider>
 #include <QSystemTrayIcon>
-#include <QVBoxLayout>
 #include <QWidgetAction>
 
 #include <algorithm>
@@ -63,48 +63,23 @@ QIcon redDot() {
     return QIcon(pixmap);
 }
 
-QLabel* smallLabel(const QString& value, QWidget* parent) {
-    auto* label = new QLabel(value, parent);
-    QFont font = label->font();
-    font.setPointSizeF(9);
-    label->setFont(font);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
-
 } // namespace
 
 StatusMenuView::StatusMenuView(StatusMenuController& controller, bool hasTray)
     : controller_(controller), menu_(new QMenu()) {
-    edgeRow_ = makeDelayRow(StatusMenuItem::edgeSlider, edgeSlider_, edgeLabel_);
-    nativeVuzeRow_ = makeDelayRow(StatusMenuItem::nativeVuzeSlider, nativeVuzeSlider_, nativeVuzeLabel_);
+    edgeRow_ = makeDelayRow(StatusMenuItem::edgeSlider, edgeSlider_);
+    nativeVuzeRow_ = makeDelayRow(StatusMenuItem::nativeVuzeSlider, nativeVuzeSlider_);
 
-    auto* sizeWidget = new QWidget();
-    sizeWidget->setMinimumSize(300, 32);
-    auto* sizeLayout = new QHBoxLayout(sizeWidget);
-    sizeLayout->setContentsMargins(28, 0, 14, 0);
-    sizeSlider_ = new QSlider(Qt::Horizontal, sizeWidget);
-    sizeSlider_->setRange(32, 120);
-    sizeLayout->addWidget(smallLabel(QStringLiteral("Small"), sizeWidget));
-    sizeLayout->addWidget(sizeSlider_, 1);
-    sizeLayout->addWidget(smallLabel(QStringLiteral("Large"), sizeWidget));
-    connect(sizeSlider_, &QSlider::valueChanged, this,
-            [this](int value) { controller_.sizeSliderChanged(value); });
-    connect(sizeSlider_, &QSlider::sliderPressed, this, [this] { controller_.sizeSliderTracking(true); });
-    connect(sizeSlider_, &QSlider::sliderReleased, this, [this] { controller_.sizeSliderTracking(false); });
+    sizeSlider_ = new TaskbarSizeMenuItemView(QStringLiteral("Taskbar Size"));
+    sizeSlider_->onHeightChange = [this](int height) { controller_.sizeSliderChanged(height); };
+    sizeSlider_->onEditingChanged = [this](bool editing) { controller_.sizeSliderTracking(editing); };
     sizeRow_ = new QWidgetAction(this);
-    sizeRow_->setDefaultWidget(sizeWidget);
+    sizeRow_->setDefaultWidget(sizeSlider_);
 
-    auto* applyWidget = new QWidget();
-    applyWidget->setMinimumSize(300, 42);
-    auto* applyLayout = new QHBoxLayout(applyWidget);
-    applyLayout->setContentsMargins(28, 0, 14, 0);
-    applyLayout->addWidget(new QLabel(QStringLiteral("The Vuze will restart"), applyWidget), 1);
-    applyButton_ = new QPushButton(QStringLiteral("Apply"), applyWidget);
-    applyLayout->addWidget(applyButton_);
-    connect(applyButton_, &QPushButton::clicked, this, [this] { controller_.applyNativeVuze(); });
+    applyRowView_ = new NativeVuzeApplyRowView();
+    applyRowView_->onApply = [this] { controller_.applyNativeVuze(); };
     applyRow_ = new QWidgetAction(this);
-    applyRow_->setDefaultWidget(applyWidget);
+    applyRow_->setDefaultWidget(applyRowView_);
 
     connect(menu_, &QMenu::aboutToShow, this, [this] { controller_.menuWillOpen(); });
     connect(menu_, &QMenu::aboutToHide, this, [this] { controller_.menuDidClose(); });
@@ -125,36 +100,17 @@ StatusMenuView::~StatusMenuView() {
     delete menu_;
 }
 
-QWidgetAction* StatusMenuView::makeDelayRow(StatusMenuItem item, QSlider*& slider, QLabel*& label) {
-    auto* widget = new QWidget();
-    widget->setMinimumSize(300, 58);
-    auto* column = new QVBoxLayout(widget);
-    column->setContentsMargins(28, 4, 14, 4);
-    label = new QLabel(widget);
-    label->setAlignment(Qt::AlignCenter);
-    QFont font = label->font();
-    font.setPointSizeF(11);
-    label->setFont(font);
-    auto* row = new QHBoxLayout();
-    slider = new QSlider(Qt::Horizontal, widget);
-    slider->setRange(0, 31);
-    row->addWidget(smallLabel(QStringLiteral("Always"), widget));
-    row->addWidget(slider, 1);
-    row->addWidget(smallLabel(QStringLiteral("Never"), widget));
-    column->addWidget(label);
-    column->addLayout(row);
+QWidgetAction* StatusMenuView::makeDelayRow(StatusMenuItem item, PreferenceSliderMenuItemView*& row) {
     const bool isEdge = item == StatusMenuItem::edgeSlider;
-    connect(slider, &QSlider::valueChanged, this, [this, isEdge](int step) {
+    row = new PreferenceSliderMenuItemView(isEdge ? QStringLiteral("Taskbar wake delay")
+                                                  : QStringLiteral("Vuze wake delay"));
+    row->onStepChange = [this, isEdge](int step) {
         isEdge ? controller_.edgeSliderChanged(step) : controller_.nativeVuzeSliderChanged(step);
-    });
-    if (!isEdge) {
-        connect(slider, &QSlider::sliderPressed, this,
-                [this] { controller_.nativeVuzeSliderTracking(true); });
-        connect(slider, &QSlider::sliderReleased, this,
-                [this] { controller_.nativeVuzeSliderTracking(false); });
-    }
+    };
+    if (!isEdge)
+        row->onTrackingChanged = [this](bool tracking) { controller_.nativeVuzeSliderTracking(tracking); };
     auto* action = new QWidgetAction(this);
-    action->setDefaultWidget(widget);
+    action->setDefaultWidget(row);
     return action;
 }
 
@@ -174,15 +130,6 @@ void StatusMenuView::addRows(QMenu& menu, const std::vector<StatusMenuRow>& rows
     for (const auto& row : rows) {
         if (!row.isVisible)
             continue;
-        const auto setSlider = [&](QSlider* slider, QLabel* label) {
-            const QSignalBlocker blocker(slider);
-            slider->setValue(row.value);
-            slider->setAccessibleName(text(row.accessibilityLabel));
-            if (label) {
-                label->setText(text(row.valueText));
-                label->setVisible(row.value != 0 && row.value != 31);
-            }
-        };
         switch (row.kind) {
         case StatusMenuRow::Kind::separator:
             menu.addSeparator();
@@ -192,16 +139,20 @@ void StatusMenuView::addRows(QMenu& menu, const std::vector<StatusMenuRow>& rows
             break;
         case StatusMenuRow::Kind::delaySlider: {
             const bool isEdge = row.item == StatusMenuItem::edgeSlider;
-            setSlider(isEdge ? edgeSlider_ : nativeVuzeSlider_, isEdge ? edgeLabel_ : nativeVuzeLabel_);
+            (isEdge ? edgeSlider_ : nativeVuzeSlider_)->setDelay(AppSettingsStore::autoHideDelay(row.value));
             menu.addAction(isEdge ? edgeRow_ : nativeVuzeRow_);
             break;
         }
         case StatusMenuRow::Kind::sizeSlider:
-            setSlider(sizeSlider_, nullptr);
+            sizeSlider_->setHeight(row.value);
+            sizeSlider_->slider().setAccessibleName(text(row.accessibilityLabel));
             menu.addAction(sizeRow_);
             break;
         case StatusMenuRow::Kind::applyRow:
-            applyButton_->setAccessibleName(text(row.accessibilityLabel));
+            applyRowView_->setAccessibleName(text(row.accessibilityLabel));
+            applyRowView_->applyButton().setAccessibleName(text(row.title));
+            // Shown again: no hover or press left over from last time.
+            applyRowView_->applyButton().resetInteraction();
             menu.addAction(applyRow_);
             break;
         case StatusMenuRow::Kind::submenu: {

@@ -8,15 +8,15 @@
 #include <functional>
 
 class QMenu;
-class QSlider;
-class QLabel;
-class QPushButton;
 class QSystemTrayIcon;
 class QWidgetAction;
 
 namespace wrenfold {
 
+class NativeVuzeApplyRowView;
+class PreferenceSliderMenuItemView;
 class StatusMenuController;
+class TaskbarSizeMenuItemView;
 
 // The status menu on screen: a QMenu that mirrors the controller's model (the slider rows as widget
 // actions), hung from a system tray icon where a tray host exists and popped up from the taskbar on request.
@@ -29,6 +29,10 @@ public:
     ~StatusMenuView() override;
 
     QMenu& menu() { return *menu_; }
+    PreferenceSliderMenuItemView& edgeSlider() { return *edgeSlider_; }
+    PreferenceSliderMenuItemView& nativeVuzeSlider() { return *nativeVuzeSlider_; }
+    TaskbarSizeMenuItemView& sizeSlider() { return *sizeSlider_; }
+    NativeVuzeApplyRowView& applyRow() { return *applyRowView_; }
     bool hasTrayIcon() const { return tray_ != nullptr; }
     // Shows the menu at `global` without waiting for it to close.
     void popUp(QPoint global);
@@ -38,7 +42,7 @@ public:
 private:
     void sync();
     void addRows(QMenu& menu, const std::vector<StatusMenuRow>& rows);
-    QWidgetAction* makeDelayRow(StatusMenuItem item, QSlider*& slider, QLabel*& label);
+    QWidgetAction* makeDelayRow(StatusMenuItem item, PreferenceSliderMenuItemView*& row);
 
     StatusMenuController& controller_;
     QMenu* menu_;
@@ -47,12 +51,10 @@ private:
     QWidgetAction* sizeRow_;
     QWidgetAction* nativeVuzeRow_;
     QWidgetAction* applyRow_;
-    QSlider* edgeSlider_ = nullptr;
-    QLabel* edgeLabel_ = nullptr;
-    QSlider* sizeSlider_ = nullptr;
-    QSlider* nativeVuzeSlider_ = nullptr;
-    QLabel* nativeVuzeLabel_ = nullptr;
-    QPushButton* applyButton_ = nullptr;
+    PreferenceSliderMenuItemView* edgeSlider_ = nullptr;
+    TaskbarSizeMenuItemView* sizeSlider_ = nullptr;
+    PreferenceSliderMenuItemView* nativeVuzeSlider_ = nullptr;
+    NativeVuzeApplyRowView* applyRowView_ = nullptr;
 };
 
 } // namespace wrenfold

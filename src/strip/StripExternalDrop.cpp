@@ -37,7 +37,7 @@ void StripExternalDrop::beginHover(const StripDropRouting::Target& target) {
     for (const auto& [id, frame] : box.folderChipFrames) {
         leftmost = std::min(leftmost.value_or(frame.minX()), frame.minX());
     }
-    if (services_.showTrash && box.trashFrame != platform::Rect()) {
+    if (services_.showTrash() && box.trashFrame != platform::Rect()) {
         leftmost = std::min(leftmost.value_or(box.trashFrame.minX()), box.trashFrame.minX());
     }
     const bool keepBoundary =

@@ -31,7 +31,8 @@ public:
     struct Services {
         platform::Scheduler& scheduler;
         StripFrameBox& frames;
-        bool showTrash = true;
+        // Whether the Trash chip shows now: the setting may change while the strip lives.
+        std::function<bool()> showTrash;
         // The drop state changed: the strip renders again.
         std::function<void()> changed;
         // An application's placeholder appeared or went: the panels lay themselves out again.

@@ -46,12 +46,17 @@ void paintChip(QPainter& painter, const QRectF& slot, const StripChip& chip, con
         }
         [[fallthrough]];
     case StripChip::Kind::shelf:
-    case StripChip::Kind::trash: {
-        // Their own chips belong to the folders, shelf and Trash; until then a plain tile holds the slot.
-        const QRectF icon(slot.center().x() - 20 * s, slot.center().y() - 20 * s, 40 * s, 40 * s);
-        paintChipIcon(painter, icon, chip.entryID, {row.style.theme, {}, {}, nullptr});
-        break;
-    }
+    case StripChip::Kind::trash:
+        if (chip.kind != StripChip::Kind::pinnedFolder && row.paintZoneChip) {
+            row.paintZoneChip(painter, slot, chip, s, row.colorScheme, row.dropTargetKind == chip.kind);
+            break;
+        }
+        {
+            // Without a painter of their own, a plain tile holds the slot.
+            const QRectF icon(slot.center().x() - 20 * s, slot.center().y() - 20 * s, 40 * s, 40 * s);
+            paintChipIcon(painter, icon, chip.entryID, {row.style.theme, {}, {}, nullptr});
+            break;
+        }
     case StripChip::Kind::dropGhost:
         break;
     }

@@ -8,6 +8,7 @@
 #include <QRectF>
 
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,10 @@ namespace wrenfold {
 // Draws a pinned folder's chip in its slot, at the row's scale and in its colour scheme.
 using FolderChipPainter = std::function<void(QPainter&, const QRectF& slot, const StripChip& chip,
                                              double scale, ColorScheme scheme)>;
+
+// Draws the shelf or Trash chip in its slot; `dropTargeted` while files dragged from outside hover it.
+using ZoneChipPainter = std::function<void(QPainter&, const QRectF& slot, const StripChip& chip, double scale,
+                                           ColorScheme scheme, bool dropTargeted)>;
 
 // Everything one paint of a strip's row needs.
 struct StripRowPaint {
@@ -31,6 +36,10 @@ struct StripRowPaint {
     std::vector<std::pair<StripChip, QRectF>> departing = {};
     // Pinned folders' own chips; without it a plain tile holds their slots.
     FolderChipPainter paintFolderChip = {};
+    // The shelf's and the Trash's own chips; without it a plain tile holds their slots.
+    ZoneChipPainter paintZoneChip = {};
+    // The chip that files dragged from outside would drop on (the shelf or the Trash), if any.
+    std::optional<StripChip::Kind> dropTargetKind = {};
     ColorScheme colorScheme = ColorScheme::light;
 };
 

@@ -10,8 +10,10 @@
 #include "chips/ChipAnimationTrace.h"
 #include "chips/ChipIntents.h"
 #include "chips/ChipLabelMetrics.h"
+#include "chips/GestureMonitorInstaller.h"
 #include "chips/NativeMenuHost.h"
 #include "chips/StripFileDropEvents.h"
+#include "diagnostics/HoverTrace.h"
 #include "model/AppDisplayNameCache.h"
 #include "model/EnvironmentSwitch.h"
 #include "model/StripProjectionRegistry.h"
@@ -26,6 +28,7 @@
 #include "stores/RunningApplicationStore.h"
 #include "stores/StripOrderStore.h"
 
+#include <QEnterEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -104,8 +107,15 @@ protected:
         QPainter painter(this);
         view_.paintRow(painter);
     }
-    void mouseMoveEvent(QMouseEvent* event) override { view_.pointerMoved(point(event)); }
-    void leaveEvent(QEvent*) override { view_.pointerMoved(std::nullopt); }
+    // Enter, move, drag and exit go through the pointer tracker, which also follows the pointer between them.
+    void enterEvent(QEnterEvent* event) override {
+        view_.trackerEvent(point(event), &StripPointerTracker::mouseEntered);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        view_.trackerEvent(point(event), event->buttons() == Qt::NoButton ? &StripPointerTracker::mouseMoved
+                                                                          : &StripPointerTracker::mouseDragged);
+    }
+    void leaveEvent(QEvent*) override { view_.pointerTracker_.mouseExited(); }
     void mousePressEvent(QMouseEvent* event) override {
         // Secondary clicks and Control-clicks open menus; other buttons are left to the gesture monitors.
         if (NativeMenuHost{}.claims(MenuPointerEvent::fromQt(*event, {}), true)) {
@@ -130,7 +140,7 @@ protected:
     }
 
 private:
-    static platform::Point point(const QMouseEvent* event) {
+    static platform::Point point(const QSinglePointEvent* event) {
         return {event->position().x(), event->position().y()};
     }
     VuzeStripView& view_;
@@ -144,7 +154,7 @@ VuzeStripView::VuzeStripView(Stores stores, Services services, Surface surface, 
       dropDelegate_(dropInspector_, services_.scheduler, services_.home, nullptr),
       externalDrop_({.scheduler = services_.scheduler,
                      .frames = *surface_.frames,
-                     .showTrash = stores.settings.showTrash(),
+                     .showTrash = [&settings = stores.settings] { return settings.showTrash(); },
                      .changed = [this] { rebuild(); },
                      .onAppGapPresenceChange = callbacks_.onNaturalSizeChange}),
       wheelScroll_(services_.environment,
@@ -157,7 +167,20 @@ VuzeStripView::VuzeStripView(Stores stores, Services services, Surface surface, 
                             relayout();
                             refreshHover();
                         },
-                    .printLine = services_.printLine}) {
+                    .printLine = services_.printLine}),
+      pointerTracker_(services_.environment,
+                      {.scheduler = services_.scheduler,
+                       .mouseLocation =
+                           [this] {
+                               return services_.mouseLocation ? services_.mouseLocation() : eventPointOnScreen_;
+                           },
+                       .visibleScreenRect = [this] -> std::optional<platform::Rect> {
+                           if (!isVisible()) {
+                               return std::nullopt;
+                           }
+                           return screenRect({0, 0, layout_.barSize.width, layout_.barSize.height});
+                       }}) {
+    pointerTracker_.onMove = [this](std::optional<platform::Point> point) { handlePointerMove(point); };
     setAttribute(Qt::WA_TranslucentBackground);
     backdrop_ = new VuzePanelBackdrop({services_.overrides, services_.glassLook, services_.printLine}, this);
     canvas_ = new Canvas(*this);
@@ -173,6 +196,10 @@ VuzeStripView::VuzeStripView(Stores stores, Services services, Surface surface, 
     // Files and applications dragged from other applications: the delegate routes them over the canvas,
     // whose space is the strip's.
     new StripFileDropEvents(*canvas_, dropDelegate_, [](QPointF p) { return platform::Point{p.x(), p.y()}; });
+    gestures_ = new GestureMonitorInstaller(
+        [this] { return services_.mouseLocation ? services_.mouseLocation() : eventPointOnScreen_; },
+        services_.log, this);
+    gestures_->onGesture = [this](platform::Point point) { handleGesture(point); };
 
     // Any published change re-renders the strip; the stores signal only when a value changed.
     const auto re = [this] { rebuild(); };
@@ -193,6 +220,10 @@ VuzeStripView::VuzeStripView(Stores stores, Services services, Surface surface, 
         syncedLiveOrderIDs_.reset();
         rebuild();
     };
+    connect(&stores_.settings, &AppSettingsStore::showShelfChanged, this,
+            [this] { accessoryVisibilityChanged(stores_.settings.showShelf(), "shelf"); });
+    connect(&stores_.settings, &AppSettingsStore::showTrashChanged, this,
+            [this] { accessoryVisibilityChanged(stores_.settings.showTrash(), "trash"); });
     connect(&stores_.settings, &AppSettingsStore::appearanceModeChanged, this,
             [this] { setColorScheme(colorSchemeFor(stores_.settings.appearanceMode())); });
     connect(&stores_.kept, &KeptAppStore::bundleIDsChanged, this, resync);
@@ -209,7 +240,12 @@ VuzeStripView::VuzeStripView(Stores stores, Services services, Surface surface, 
 
 VuzeStripView::~VuzeStripView() {
     grip_->detach(); // a drag in progress ends with the strip
+    pointerTracker_.detach();
     StripProjectionRegistry::shared().removeRecord(surface_.stripSurfaceID);
+    // The panel outlives its strip: a bubble still shown for one of its chips goes with it.
+    if (shownTooltip_ && callbacks_.onWindowTitleTooltipEvent) {
+        callbacks_.onWindowTitleTooltipEvent(WindowTitleTooltipExit{shownTooltip_->chipID});
+    }
 }
 
 StripProjectionInput VuzeStripView::projectionInput() const {
@@ -241,7 +277,22 @@ void VuzeStripView::setPinnedFolderPaths(std::vector<std::string> paths) {
     if (paths == pinnedFolderPaths_)
         return;
     pinnedFolderPaths_ = std::move(paths);
+    // An unpinned folder plays its entrance again when it is pinned again; the shelf and Trash keep theirs.
+    std::erase_if(animatedEntryIDs_, [this](const std::string& id) {
+        return id != "shelf" && id != "trash" &&
+               std::ranges::none_of(pinnedFolderPaths_,
+                                    [&id](const std::string& path) { return id == "folder-" + path; });
+    });
     rebuild();
+}
+
+void VuzeStripView::accessoryVisibilityChanged(bool shown, const std::string& entryID) {
+    // A hidden shelf or Trash plays its entrance again when shown again.
+    if (!shown) {
+        animatedEntryIDs_.erase(entryID);
+    }
+    // The drop routing's frames changed under any hover from outside.
+    externalDrop_.endHover(false);
 }
 
 void VuzeStripView::rebuild() {
@@ -359,7 +410,16 @@ void VuzeStripView::animateTransitions(const std::map<std::string, platform::Rec
             // Rises 8 points into place once per entry for the life of the strip.
             motion.lift.set(8);
             motion.appear.set(0);
-            motion.entrance = services_.scheduler.after(0.05, [this, id = chip.entryID] {
+            // Folders arrive one after another, 18 ms apart by their place, from the sixth on together.
+            double delay = 0;
+            if (chip.kind == StripChip::Kind::pinnedFolder) {
+                const auto place = std::ranges::find_if(pinnedFolderPaths_, [&](const std::string& path) {
+                    return chip.entryID == "folder-" + path;
+                });
+                const auto position = place == pinnedFolderPaths_.end() ? 1 : place - pinnedFolderPaths_.begin() + 1;
+                delay = static_cast<double>(std::min<std::ptrdiff_t>(position, 6)) * 0.018;
+            }
+            motion.entrance = services_.scheduler.after(0.05 + delay, [this, id = chip.entryID] {
                 auto& m = animation(id);
                 m.lift.set(0, Animation::spring(0.3, 0.8));
                 m.appear.set(1, Animation::spring(0.3, 0.8));
@@ -470,6 +530,13 @@ void VuzeStripView::setColorScheme(ColorScheme scheme) {
 }
 
 void VuzeStripView::setStripRootScreenRect(const platform::Rect& screenRect) {
+    if (auto* trace = services_.hoverTrace) {
+        trace->stripInput("stripRect", surface_.stripSurfaceID,
+                          [&] { return screenRect != surface_.frames->stripRootScreenRect; });
+    }
+    if (screenRect == surface_.frames->stripRootScreenRect) {
+        return;
+    }
     surface_.frames->stripRootScreenRect = screenRect;
     refreshHover();
 }
@@ -520,7 +587,7 @@ std::optional<std::string> VuzeStripView::tooltipTitle(const StripEntry& entry) 
         return name.empty() ? folder->path : name.string();
     }
     if (entry.is<StripEntry::Shelf>()) {
-        return "Shelf";
+        return services_.shelfTooltip ? services_.shelfTooltip() : "Shelf";
     }
     if (entry.is<StripEntry::Trash>()) {
         return "Trash";
@@ -694,10 +761,42 @@ platform::Point VuzeStripView::notePointer(platform::Point stripPoint) {
     return pointerOnScreen_;
 }
 
+void VuzeStripView::trackerEvent(platform::Point stripPoint, void (StripPointerTracker::*report)()) {
+    const platform::Rect& root = surface_.frames->stripRootScreenRect;
+    eventPointOnScreen_ = {root.minX() + stripPoint.x, root.maxY() - stripPoint.y};
+    (pointerTracker_.*report)();
+}
+
+std::optional<platform::Point> VuzeStripView::stripLocalPoint(platform::Point screenPoint) const {
+    const platform::Rect& root = surface_.frames->stripRootScreenRect;
+    if (root == platform::Rect{}) {
+        return std::nullopt;
+    }
+    return platform::Point{screenPoint.x - root.minX(), root.maxY() - screenPoint.y};
+}
+
+void VuzeStripView::handlePointerMove(std::optional<platform::Point> screenPoint) {
+    pointerMoved(screenPoint ? stripLocalPoint(*screenPoint) : std::nullopt);
+    if (auto* trace = services_.hoverTrace) {
+        trace->pointer(screenPoint ? screenPoint->x : -1, hoveredEntryID_);
+    }
+}
+
 void VuzeStripView::pointerMoved(std::optional<platform::Point> point) {
+    const bool entered = point && !surface_.pointer->value;
     surface_.pointer->value = point;
     if (point) {
         notePointer(*point);
+    }
+    if (entered && callbacks_.onInteractiveResize) {
+        callbacks_.onInteractiveResize(
+            {.kind = StripResizeGripEvent::Kind::pointerEnteredBar,
+             .pointer = std::nullopt,
+             .hitTest = [this](platform::Point screenPoint) {
+                 const platform::Rect& root = surface_.frames->stripRootScreenRect;
+                 const bool inContent = root != platform::Rect{} && root.contains(screenPoint);
+                 return std::pair(inContent, isInResizeGripZone(screenPoint));
+             }});
     }
     if (grip_->isDragActive()) {
         grip_->mouseDragged();
@@ -818,6 +917,16 @@ void VuzeStripView::secondaryClick(platform::Point point, QPoint global) {
 }
 
 void VuzeStripView::tap(const StripChip& chip) {
+    if ((chip.kind == StripChip::Kind::shelf || chip.kind == StripChip::Kind::trash) && callbacks_.onZoneChipTap) {
+        const auto slot = std::ranges::find(layout_.slots, chip.entryID, &StripRowLayout::Slot::id);
+        if (slot != layout_.slots.end()) {
+            const auto& f = slot->frame;
+            const QRect local(QPoint(int(f.origin.x), int(f.origin.y)),
+                              QSize(int(f.size.width), int(f.size.height)));
+            callbacks_.onZoneChipTap(chip, QRect(mapToGlobal(local.topLeft()), local.size()));
+        }
+        return;
+    }
     AppRuntime& runtime = stores_.runtime;
     if (chip.window) {
         WindowChipIntents::handleTap(
@@ -825,11 +934,66 @@ void VuzeStripView::tap(const StripChip& chip) {
             [&runtime](UserIntentAction action, const WindowID& id) { runtime.performIntent(action, id); });
         return;
     }
-    if (chip.kind == StripChip::Kind::launcher) {
-        // Launching reopens a running application without windows, and opens a stopped one.
-        const std::string bundleID = chip.bundleID;
-        clickLauncherChip(
-            chip.isLaunching, nullptr, [&runtime, bundleID] { return runtime.launchApp(bundleID); }, nullptr);
+    if (chip.kind == StripChip::Kind::pinnedFolder) {
+        toggleFolderPopup(chip.entryID);
+        return;
+    }
+    if (chip.kind != StripChip::Kind::launcher) {
+        return;
+    }
+    const std::string bundleID = chip.bundleID;
+    const bool running = chip.isRunning;
+    auto& activation = services_.activation;
+    // A running application without a window opens one again; otherwise a click hides an active application,
+    // brings a running one forward or launches a stopped one.
+    std::function<void()> reopen;
+    if (running && !projection_.hasWindowItem(bundleID)) {
+        reopen = [&activation, bundleID] { reopenApplication(activation, bundleID); };
+    }
+    clickLauncherChip(chip.isLaunching, reopen, [&activation, &runtime, bundleID, running] {
+        activateOrLaunch(
+            activation, bundleID, running, false, [&runtime, bundleID] { runtime.launchApp(bundleID); }, nullptr);
+    });
+}
+
+void VuzeStripView::toggleFolderPopup(const std::string& entryID) {
+    const auto entry = std::ranges::find(projection_.entries, entryID, &StripEntry::id);
+    const auto* folder = entry == projection_.entries.end() ? nullptr : entry->as<StripEntry::PinnedFolder>();
+    const auto frame = surface_.frames->folderChipFrames.find(entryID);
+    if (!folder || frame == surface_.frames->folderChipFrames.end() || !callbacks_.onFolderPopupToggle) {
+        return;
+    }
+    // Nothing until the panel has told where the strip is.
+    if (const auto anchor = screenRect(frame->second)) {
+        callbacks_.onFolderPopupToggle(folder->path, *anchor);
+    }
+}
+
+void VuzeStripView::handleGesture(platform::Point screenPoint) {
+    const auto point = stripLocalPoint(screenPoint);
+    if (!point) {
+        return;
+    }
+    for (const auto& [id, frame] : surface_.frames->folderChipFrames) {
+        if (frame.contains(*point)) {
+            toggleFolderPopup(id);
+            return;
+        }
+    }
+    const auto& chipFrames = surface_.frames->chipFrames;
+    const auto hit = std::ranges::find_if(chipFrames, [&](const auto& item) { return item.second.contains(*point); });
+    if (hit == chipFrames.end()) {
+        return;
+    }
+    const auto entry = std::ranges::find(projection_.entries, hit->first, &StripEntry::id);
+    const StripItem* item = entry == projection_.entries.end() ? nullptr : entry->windowItem();
+    if (!item || item->bundleIdentifier != platform::kFinderBundleIdentifier || item->isAppLevelFallback) {
+        return;
+    }
+    // The chip pulses as its window's folder opens.
+    animation(hit->first).gesture.pulse();
+    if (const auto anchor = screenRect(hit->second); anchor && callbacks_.onFinderWindowPreview) {
+        callbacks_.onFinderWindowPreview(*item, *anchor);
     }
 }
 
@@ -838,6 +1002,17 @@ bool VuzeStripView::dragAddsNewAppChip(const std::string& bundleID) const {
            std::ranges::find(stores_.messaging.bundleIDs(), bundleID) ==
                stores_.messaging.bundleIDs().end() &&
            bundleID != platform::kFinderBundleIdentifier && projection_.chipIDs(bundleID).empty();
+}
+
+std::optional<StripChip::Kind> VuzeStripView::dropTargetKind() const {
+    const auto& target = externalDrop_.target();
+    if (!externalDrop_.isHoverActive() || !target)
+        return std::nullopt;
+    if (std::holds_alternative<StripDropRouting::Trash>(*target))
+        return StripChip::Kind::trash;
+    if (std::holds_alternative<StripDropRouting::Stash>(*target))
+        return StripChip::Kind::shelf;
+    return std::nullopt;
 }
 
 StripFileDropDelegate::Inputs VuzeStripView::dropInputs() {
@@ -874,6 +1049,8 @@ StripFileDropDelegate::Inputs VuzeStripView::dropInputs() {
         }
         externalDrop_.updateGhost(target, bundleID, pinsFolders, location.x);
     };
+    inputs.onCommitTrash = callbacks_.onCommitTrash;
+    inputs.onCommit = callbacks_.onCommitDrop;
     inputs.onCommitApplications = [this](const std::vector<QUrl>& urls, platform::Point location) {
         std::vector<std::string> bundleIDs;
         for (const QUrl& url : urls) {
@@ -1015,6 +1192,8 @@ void VuzeStripView::paintRow(QPainter& painter) const {
                             .usesLiquidGlass = surface_.usesLiquidGlass,
                             .departing = departingChips(),
                             .paintFolderChip = services_.paintFolderChip,
+                            .paintZoneChip = services_.paintZoneChip,
+                            .dropTargetKind = dropTargetKind(),
                             .colorScheme = surface_.colorScheme});
 }
 

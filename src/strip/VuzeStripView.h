@@ -1,11 +1,13 @@
 #pragma once
 
 #include "appearance/VuzeThemeTokens.h"
+#include "chips/AppActivation.h"
 #include "chips/ChipPainting.h"
 #include "chips/ChipPressGesture.h"
 #include "chips/ClosureMenuItem.h"
 #include "chips/DragPasteboardInspector.h"
 #include "chips/StripFileDropDelegate.h"
+#include "chips/StripPointerTracker.h"
 #include "chips/StripResizeGripView.h"
 #include "chips/WheelScrollInterceptor.h"
 #include "dragdrop/CarrierSnapshot.h"
@@ -35,10 +37,13 @@ namespace wrenfold {
 namespace platform {
 class Clock;
 class Environment;
+class SystemLog;
 class Workspace;
 } // namespace platform
 class AppDisplayNameCache;
 class ChipAnimationTrace;
+class GestureMonitorInstaller;
+class HoverTrace;
 class AppNameRegistry;
 class AppRuntime;
 class AppSettingsStore;
@@ -91,10 +96,22 @@ public:
         std::string home;
         // The bundle identifier of the application bundle at a path; none for anything else.
         std::function<std::optional<std::string>(const std::string& path)> bundleIdentifierAt;
+        // Launcher chips' clicks: activate, hide, reopen or launch their applications.
+        AppActivationServices activation;
+        // Hears once that force clicks are off.
+        platform::SystemLog& log;
+        // The pointer on screen now; without it the strip's own mouse events tell where the pointer is.
+        std::function<platform::Point()> mouseLocation = {};
         // Records the chips' hover and press animations while its switch is on; may be absent.
         ChipAnimationTrace* animationTrace = nullptr;
+        // The developer's hover trace: the pointer and the strip's place on screen; may be absent.
+        HoverTrace* hoverTrace = nullptr;
         // Draws the pinned folders' chips; may be absent.
         FolderChipPainter paintFolderChip = {};
+        // Draws the shelf and Trash chips; may be absent.
+        ZoneChipPainter paintZoneChip = {};
+        // The shelf chip's bubble, with the number of parked items; absent: "Shelf".
+        std::function<std::string()> shelfTooltip = {};
         // Carries dragged chips; without one chips are not dragged.
         DragController* drag = nullptr;
     };
@@ -123,6 +140,16 @@ public:
         std::function<void(const WindowTitleTooltipEvent&)> onWindowTitleTooltipEvent;
         // The resize grip's drag and the pointer resting on the grip (screen coordinates).
         std::function<void(const StripResizeGripEvent&)> onInteractiveResize;
+        // A pinned folder's chip was clicked, force clicked or middle clicked: its pop-up opens or closes,
+        // anchored at the chip on screen.
+        std::function<void(const std::string& path, const platform::Rect& anchor)> onFolderPopupToggle;
+        // A force or middle click on a Finder window's chip: the folder that window shows, as a pop-up.
+        std::function<void(const StripItem& item, const platform::Rect& anchor)> onFinderWindowPreview;
+        // A click on the shelf or Trash chip, with the chip's slot in Qt's global coordinates.
+        std::function<void(const StripChip& chip, const QRect& globalSlot)> onZoneChipTap;
+        // Files dropped from outside: on the Trash, and on any other target (a folder, a new pin, the shelf).
+        std::function<void(const std::vector<QUrl>&)> onCommitTrash;
+        std::function<void(const StripDropRouting::Target&, const std::vector<QUrl>&)> onCommitDrop;
     };
 
     VuzeStripView(Stores stores, Services services, Surface surface, Callbacks callbacks = {},
@@ -145,6 +172,8 @@ public:
     // How a shown or departing chip moves now (the resting motion for any other id).
     ChipMotion chipMotion(const std::string& entryID) const;
     bool isDeparting(const std::string& entryID) const { return departing_.contains(entryID); }
+    // The folder, shelf and Trash chips that have played their entrance in this strip.
+    const std::set<std::string>& animatedEntryIDs() const { return animatedEntryIDs_; }
 
     void setColorScheme(ColorScheme scheme);
     // Where the bar is on screen (screen coordinates), as the hosting panel placed it.
@@ -155,14 +184,22 @@ public:
     const std::optional<platform::Rect>& hoveredAnchor() const { return hoveredAnchor_; }
     // The bubble the hovered chip asks for: only in the standard hover style, for a chip that has a title.
     std::optional<WindowTitleTooltipRequest> titleTooltipRequest() const;
-    // What a chip's bubble says: its application's name, the folder's name, "Shelf" or "Trash".
+    // What a chip's bubble says: its application's name, the folder's name, the shelf's line or "Trash".
     std::optional<std::string> tooltipTitle(const StripEntry& entry) const;
     // Rebuilds the projection, the chips and the layout from the current stores.
     void rebuild();
     // The pinned folders' zone, in strip order; rebuilds when it changed.
     void setPinnedFolderPaths(std::vector<std::string> paths);
 
-    // Pointer input in the strip's space (the canvas forwards its mouse events here).
+    // The pointer over the strip on screen, or none when it left, as the pointer tracker reports it.
+    void handlePointerMove(std::optional<platform::Point> screenPoint);
+    // A force click or middle click at a screen point: a folder chip's pop-up, or a Finder window's folder.
+    void handleGesture(platform::Point screenPoint);
+    // A screen point in the strip's space; none until the panel has told where the strip is.
+    std::optional<platform::Point> stripLocalPoint(platform::Point screenPoint) const;
+    const StripPointerTracker& pointerTracker() const { return pointerTracker_; }
+    GestureMonitorInstaller& gestureMonitor() const { return *gestures_; }
+    // Pointer input in the strip's space.
     void pointerMoved(std::optional<platform::Point> point);
     void pointerPressed(platform::Point point);
     void pointerReleased(platform::Point point);
@@ -194,6 +231,10 @@ private:
     StripProjectionInput projectionInput() const;
     void relayout();
     void tap(const StripChip& chip);
+    void toggleFolderPopup(const std::string& entryID);
+    void accessoryVisibilityChanged(bool shown, const std::string& entryID);
+    // The canvas's mouse events, in the strip's space, for the pointer tracker.
+    void trackerEvent(platform::Point stripPoint, void (StripPointerTracker::*report)());
     ChipAnimation& animation(const std::string& entryID);
     void updateHoverTargets();
     // Launcher chips of launching applications bounce until the launch ends.
@@ -213,6 +254,8 @@ private:
     void animateTransitions(const std::map<std::string, platform::Rect>& previousFrames,
                             const std::map<std::string, StripChip>& previousChips);
     std::vector<std::pair<StripChip, QRectF>> departingChips() const;
+    // The shelf or the Trash while files dragged from outside hover it.
+    std::optional<StripChip::Kind> dropTargetKind() const;
     StripFileDropDelegate::Inputs dropInputs();
     bool dragAddsNewAppChip(const std::string& bundleID) const;
     void keepDroppedApps(const std::vector<std::string>& bundleIDs, double x);
@@ -276,6 +319,10 @@ private:
     bool gripHovered_ = false;
     std::shared_ptr<StripResizeGripView> grip_;
     WheelScrollInterceptor wheelScroll_;
+    // Where the canvas's last mouse event put the pointer on screen, when no pointer service tells it.
+    platform::Point eventPointOnScreen_;
+    StripPointerTracker pointerTracker_;
+    GestureMonitorInstaller* gestures_ = nullptr;
     // Label layouts kept between paints.
     mutable ChipLabelCache labelCache_;
     VuzePanelBackdrop* backdrop_ = nullptr;

@@ -348,8 +348,10 @@ TEST_F(Executor, ApplicationLevelChips) {
     EXPECT_EQ(desktop.workspace().frontmostApplication()->pid, notes);
 
     const Pid finder = launch("com.apple.finder");
-    EXPECT_FALSE(run(ActionKind::activateWindow, chip(finder, "com.apple.finder")))
-        << "opening a Finder window is not available yet";
+    const WindowID finderChip = chip(finder, "com.apple.finder");
+    EXPECT_TRUE(run(ActionKind::activateWindow, finderChip));
+    EXPECT_TRUE(run(ActionKind::newWindow, finderChip));
+    EXPECT_EQ(finderWindowsOpened, 2) << "Finder opens its window the way Finder would, not by a key press";
     EXPECT_TRUE(run(ActionKind::quitApp, notesChip));
     EXPECT_FALSE(desktop.workspace().runningApplication(notes).has_value());
 }

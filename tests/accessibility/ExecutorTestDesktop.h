@@ -22,6 +22,8 @@ struct ExecutorTest : AccessibilityTest {
     std::unique_ptr<ClickLatencyTrace> trace;
     std::unique_ptr<AccessibilityWindowActionExecutor> executor;
     std::vector<WindowID> successors;
+    // How often the executor opened a new Finder window.
+    int finderWindowsOpened = 0;
 
     // The executor and its trace read their switches when built; set the environment first.
     AccessibilityWindowActionExecutor& built() {
@@ -32,7 +34,7 @@ struct ExecutorTest : AccessibilityTest {
             executor = std::make_unique<AccessibilityWindowActionExecutor>(
                 AccessibilityWindowActionExecutor::Services{ax, desktop.windowServer(), desktop.workspace(),
                                                             desktop.processes(), platform.clock, platform.log,
-                                                            cache, trace.get()},
+                                                            cache, trace.get(), [this] { ++finderWindowsOpened; }},
                 platform.environment);
         }
         return *executor;

@@ -94,14 +94,19 @@ TEST(WindowChipPresentationTests, ChipIntentsGoToTheActionWindowOrTheMembers) {
                   {A::toggle, "cgw-1"}, {A::close, "cgw-1"}, {A::close, "cgw-2"}, {A::close, "cgw-3"}}));
 
     int launches = 0;
+    int actions = 0;
     const auto launch = [&] { return ++launches > 1; };
-    EXPECT_EQ(clickLauncherChip(true, nullptr, launch, nullptr), LauncherClick::ignoredWhileLaunching);
+    const auto activateOrLaunch = [&] { ++actions; };
+    EXPECT_EQ(clickLauncherChip(true, nullptr, activateOrLaunch), LauncherClick::ignoredWhileLaunching);
     EXPECT_EQ(clickLauncherChip(
-                  false, [] {}, launch, nullptr),
+                  false, [] {}, activateOrLaunch),
               LauncherClick::handledByOwner);
-    EXPECT_EQ(clickLauncherChip(false, nullptr, launch, nullptr), LauncherClick::launchRejected);
+    EXPECT_EQ(actions, 0);
+    EXPECT_EQ(clickLauncherChip(false, nullptr, activateOrLaunch), LauncherClick::activatedOrLaunched);
+    EXPECT_EQ(actions, 1);
     int primary = 0;
-    EXPECT_EQ(clickLauncherChip(false, nullptr, launch, [&] { ++primary; }), LauncherClick::launchAccepted);
+    EXPECT_FALSE(launchFromLauncherChip(launch, [&] { ++primary; })); // rejected: no primary action
+    EXPECT_TRUE(launchFromLauncherChip(launch, [&] { ++primary; }));
     EXPECT_EQ(primary, 1);
 }
 

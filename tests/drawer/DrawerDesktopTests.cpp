@@ -86,6 +86,14 @@ TEST_F(DrawerDesktopTest, TheCapsuleShowsKeptOrRunningMembersAndTogglesTheDrawer
     EXPECT_TRUE(capsule.scrollInput().isEnabled());
 }
 
+TEST_F(DrawerDesktopTest, TheDrawerViewIsBuiltASecondAfterStartBeforeAnyOpen) {
+    start();
+    run(1.1);
+    ASSERT_NE(unit().drawerPanel(), nullptr);
+    EXPECT_NE(dynamic_cast<DrawerView*>(unit().drawerPanel()->content()), nullptr);
+    EXPECT_FALSE(unit().drawerPanel()->isOrderedIn());
+}
+
 TEST_F(DrawerDesktopTest, ClicksLaunchAStoppedApplicationAndHideOrBringForwardARunningOne) {
     placeBundlesInApplications = true;
     install("com.example.alpha");
@@ -151,6 +159,57 @@ TEST_F(DrawerDesktopTest, ADropFromOutsideEntersTheDrawerAtItsPlaceAndIsSaved) {
     EXPECT_EQ(drawer.drawerIDs(),
               (std::vector<std::string>{"com.example.new", "com.example.beta", "com.example.alpha"}));
     EXPECT_EQ(app.drawerStore().bundleIDs().size(), 3u);
+}
+
+TEST_F(DrawerDesktopTest, ApplicationsDraggedFromOutsideOpenGhostCellsThatTheirDropFills) {
+    auto& app = start();
+    for (const auto* id : {"com.example.alpha", "com.example.beta", "com.example.new", "com.example.other"})
+        install(id);
+    for (const auto* id : {"com.example.alpha", "com.example.beta"}) {
+        app.drawerStore().add(id);
+        app.keptAppStore().add(id);
+    }
+    auto& drawer = openDrawer();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(bundleURL("com.example.new"))),
+                  QUrl::fromLocalFile(QString::fromStdString(bundleURL("com.example.other")))});
+    const auto move = [&](QPointF at) {
+        QDragMoveEvent event(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&drawer, &event);
+    };
+    const std::vector<std::string> ghosted{"com.example.alpha", "com.example.new", "com.example.other",
+                                           "com.example.beta"};
+    const std::vector<std::string> listed{"com.example.alpha", "com.example.beta"};
+
+    // Over beta's left half: two empty slots open before beta.
+    const QPointF beta = drawer.cellFrames().at("com.example.beta").center() - QPointF(10, 0);
+    QDragEnterEvent enter(beta.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&drawer, &enter);
+    EXPECT_EQ(drawer.displayedIDs(), ghosted);
+    EXPECT_EQ(drawer.drawerIDs(), listed); // nothing is a member yet
+    // Moving over the ghost slots keeps them where they are.
+    move(drawer.cellFrames().at("com.example.new").center());
+    EXPECT_EQ(drawer.displayedIDs(), ghosted);
+
+    // A drag that hears nothing for a second loses its ghost; leaving the plate loses it at once.
+    run(1.1);
+    EXPECT_FALSE(drawer.externalGhost());
+    EXPECT_EQ(drawer.displayedIDs(), listed);
+    move(beta);
+    ASSERT_TRUE(drawer.externalGhost());
+    move(QPointF(2, 2));
+    EXPECT_FALSE(drawer.externalGhost());
+
+    // Dropped on the ghost: the applications take its slots and become members there.
+    move(beta);
+    QDropEvent drop(drawer.cellFrames().at("com.example.other").center(), Qt::CopyAction, &data,
+                    Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&drawer, &drop);
+    EXPECT_TRUE(drawer.externalGhost()); // until the next turn
+    run(0.1);
+    EXPECT_FALSE(drawer.externalGhost());
+    EXPECT_EQ(drawer.drawerIDs(), ghosted);
+    EXPECT_TRUE(app.keptAppStore().contains("com.example.other"));
 }
 
 TEST_F(DrawerDesktopTest, ApplicationsDroppedOnTheCapsuleEnterAtTheFrontAndOthersAreRefused) {
@@ -310,6 +369,73 @@ TEST_F(DrawerRenderTest, TheDrawerPageIsADarkGridThatScrollsWhenItsRoomIsShort) 
     drawer.scrollRows(5);
     EXPECT_EQ(drawer.firstRow(), 1);
     EXPECT_TRUE(drawer.cellFrames().contains("com.example.app7"));
+}
+
+} // namespace
+} // namespace wrenfold
+
+namespace wrenfold {
+namespace {
+
+TEST_F(DrawerRenderTest, AnApplicationDragAimedAtTheCapsuleFadesInASoftHaloOutsideItsOutline) {
+    auto& app = start();
+    app.drawerStore().add("com.example.alpha");
+    app.keptAppStore().add("com.example.alpha");
+    auto& capsule = this->capsule();
+    capsule.resize(94, 94);
+    const QImage resting = rendered(capsule, {94, 94});
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/Applications/com.example.new.app"))});
+    install("com.example.new");
+    QDragEnterEvent enter(QPoint(47, 47), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&capsule, &enter);
+    ASSERT_TRUE(capsule.isAppDropTargeted());
+
+    // Halfway through the 0.22 s fade the halo is fainter than at its end.
+    platform.scheduler.advance(0.11);
+    const QImage midway = rendered(capsule, {94, 94});
+    run(0.3);
+    const QImage full = rendered(capsule, {94, 94});
+    // The capsule (54 pt, grown to 1.04) ends near x = 75 at its middle height.
+    const auto alpha = [](const QImage& image, int x) { return image.pixelColor(x, 47).alpha(); };
+    EXPECT_EQ(alpha(resting, 78), 0);
+    EXPECT_GT(alpha(full, 76), alpha(midway, 76));
+    EXPECT_GT(alpha(midway, 76), 0);
+    // It fades with the distance and is gone well before 15 pt out.
+    EXPECT_GT(alpha(full, 76), alpha(full, 79));
+    EXPECT_GT(alpha(full, 79), 0);
+    EXPECT_EQ(alpha(full, 91), 0);
+
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(&capsule, &leave);
+    run(0.3);
+    EXPECT_EQ(alpha(rendered(capsule, {94, 94}), 78), 0);
+}
+
+TEST_F(DrawerDesktopTest, ALaunchingIconRisesAndFallsEasedEveryQuarterSecondUntilItsLaunchEnds) {
+    auto& app = start();
+    platform::SimDesktop::InstalledApplication slow;
+    slow.bundleURL = "/Applications/Player.app";
+    slow.application.bundleIdentifier = "com.example.player";
+    slow.application.bundleURL = slow.bundleURL;
+    slow.infoDictionary = platform::PropertyDictionary{{"CFBundleIdentifier", "com.example.player"}};
+    slow.launchDelay = 1.6;
+    desktop.installApplication(slow);
+    app.drawerStore().add("com.example.player");
+    app.keptAppStore().add("com.example.player");
+    auto& capsule = this->capsule();
+    capsule.resize(94, 94);
+    capsule.clickCell(0);
+    ASSERT_TRUE(app.runtime().launchingBundleIDs().contains("com.example.player"));
+    const double startedAt = platform.clock.mediaTime();
+    // Each move eases over the quarter second: halfway up after 1/8 s, up after 1/4, down again after 1/2.
+    for (const auto& [at, lift] : std::vector<std::pair<double, double>>{{0.125, 0.5}, {0.25, 1}, {0.5, 0}}) {
+        platform.scheduler.advance(startedAt + at - platform.clock.mediaTime());
+        EXPECT_NEAR(capsule.bounceLift("com.example.player"), lift, 0.05) << at;
+    }
+    // Running without a window, its launch ends after 20 s; the icon settles and stays down.
+    run(21.0);
+    EXPECT_EQ(capsule.bounceLift("com.example.player"), 0);
 }
 
 } // namespace

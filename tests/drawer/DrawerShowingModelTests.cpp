@@ -93,5 +93,37 @@ TEST(DrawerAppDrop, ThePointDecidesBeforeOrAfterTheCellUnderIt) {
     EXPECT_EQ(DrawerAppDrop::placement({50, 150}, frames, order), (Placement{Placement::Kind::end, ""}));
 }
 
+TEST(DrawerAppDrop, OverAGhostCellOrNoCellTheGhostKeepsItsPlace) {
+    // Shown: a, the ghosts g1 and g2, b; then a lone trailing ghost g3 in a second case.
+    std::map<std::string, QRectF> frames;
+    const std::vector<std::string> order{"a", "g1", "g2", "b"};
+    for (std::size_t i = 0; i < order.size(); ++i)
+        frames[order[i]] = QRectF(100.0 * double(i), 0, 100, 100);
+    const std::vector<std::string> ghosts{"g1", "g2"};
+    const Placement before_b{Placement::Kind::before, "b"};
+    const Placement after_a{Placement::Kind::after, "a"};
+    struct Case {
+        QPointF point;
+        std::optional<Placement> current;
+        Placement expected;
+    };
+    for (const Case& c : {
+             Case{{150, 50}, after_a, after_a},       // over a ghost: it stays
+             Case{{150, 50}, std::nullopt, before_b}, // no place yet: before the next real cell
+             Case{{351, 50}, after_a, Placement{Placement::Kind::after, "b"}}, // a real cell decides as usual
+             Case{{50, 50}, before_b, Placement{Placement::Kind::before, "a"}},
+             Case{{50, 500}, after_a, after_a}, // over nothing: it stays
+             Case{{50, 500}, std::nullopt, Placement{}},
+         }) {
+        EXPECT_EQ(DrawerAppDrop::ghostPlacement(c.point, frames, order, ghosts, c.current), c.expected)
+            << c.point.x() << "," << c.point.y();
+    }
+    // A ghost after the last real cell, hovered without a place yet, goes to the end.
+    EXPECT_EQ(DrawerAppDrop::ghostPlacement({150, 50},
+                                            {{"a", QRectF(0, 0, 100, 100)}, {"g3", QRectF(100, 0, 100, 100)}},
+                                            {"a", "g3"}, {"g3"}, std::nullopt),
+              Placement{});
+}
+
 } // namespace
 } // namespace wrenfold

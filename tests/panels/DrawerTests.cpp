@@ -47,6 +47,39 @@ TEST_F(DrawerTest, OpensAboveTheCapsuleAndFadesOutOnAClickElsewhere) {
     EXPECT_EQ(pointer.monitorCount(PointerMonitorScope::global), 0u);
 }
 
+TEST_F(DrawerTest, ItsPanelIsBuiltASecondAfterTheUnitSoTheFirstOpenFindsItReady) {
+    EXPECT_EQ(unit->drawerPanel(), nullptr);
+    run(0.9);
+    EXPECT_EQ(unit->drawerPanel(), nullptr);
+    run(0.2);
+    ASSERT_NE(unit->drawerPanel(), nullptr);
+    EXPECT_FALSE(drawerShown()); // built, not shown
+    const auto* built = unit->drawerPanel();
+    unit->openDrawer();
+    EXPECT_EQ(unit->drawerPanel(), built);
+    EXPECT_TRUE(drawerShown());
+}
+
+TEST_F(DrawerTest, DropZonesByWhereTheDragCameFrom) {
+    run(1.0);
+    const Rect bar = unit->dockPanel()->frame().insetBy(20, 20);
+    const Rect capsule = unit->capsulePanel()->frame().insetBy(12, 12);
+    EXPECT_EQ(unit->dropZones(DragSource::drawer), std::vector{bar});
+    EXPECT_TRUE(unit->dropZones(DragSource::folder).empty());
+    EXPECT_EQ(unit->dropZones(DragSource::strip), std::vector{capsule});
+
+    // With the drawer shown, its plate counts too, raised to the top of the display's usable area.
+    unit->openDrawer();
+    run(0.1);
+    const Rect plate = unit->drawerPanel()->frame().insetBy(40, 40);
+    const auto zones = unit->dropZones(DragSource::messaging);
+    ASSERT_EQ(zones.size(), 2u);
+    EXPECT_EQ(zones[0], capsule);
+    EXPECT_EQ(zones[1].origin, plate.origin);
+    EXPECT_EQ(zones[1].width(), plate.width());
+    EXPECT_DOUBLE_EQ(zones[1].maxY(), screens.screens().front().visibleFrame.maxY());
+}
+
 TEST_F(DrawerTest, AClickOnTheStripClosesItButADragFromThereDoesNot) {
     unit->openDrawer();
     const platform::Rect strip = unit->dockPanel()->frame().insetBy(20, 20);
@@ -142,6 +175,13 @@ TEST_F(DrawerAcrossDisplaysTest, OneDrawerOpenAcrossAllDisplays) {
     EXPECT_FALSE(unit(0).drawerWantsOpen());
     EXPECT_TRUE(unit(1).drawerWantsOpen());
     EXPECT_GE(unit(1).drawerPanel()->frame().midX(), 1440);
+}
+
+TEST_F(DrawerAcrossDisplaysTest, TheDropZonesOfEveryDisplayInUnitOrder) {
+    const auto zones = orchestrator->dropZones(DragSource::drawer);
+    ASSERT_EQ(zones.size(), 2u);
+    EXPECT_EQ(zones[0], unit(0).dockPanel()->frame().insetBy(20, 20));
+    EXPECT_EQ(zones[1], unit(1).dockPanel()->frame().insetBy(20, 20));
 }
 
 TEST_F(DrawerAcrossDisplaysTest, OneTooltipAcrossAllDisplays) {

@@ -96,3 +96,23 @@ TEST_F(SettingsCoordinatorTest, ASandboxedVuzeWriteAnswersAtOnceWithTheStoredDel
 
 } // namespace
 } // namespace wrenfold
+
+namespace wrenfold {
+namespace {
+
+TEST_F(SettingsCoordinatorTest, AnOverlappingWriteThatEndsFirstLeavesTheOtherMarkedInFlight) {
+    makeCoordinator();
+    std::vector<bool> refreshes;
+    coordinator->applyNativeVuzePreferences(1.0, false, false, [](auto) {});
+    // Only the minimize settings: written and finished at once, while the first still waits for its read.
+    coordinator->applyNativeVuzePreferences(std::nullopt, true, false, [](auto) {});
+    EXPECT_TRUE(coordinator->isNativeVuzeWriteInFlight());
+    coordinator->refreshNativeVuzeState([&](bool taken) { refreshes.push_back(taken); });
+    platform.settle();
+    EXPECT_FALSE(coordinator->isNativeVuzeWriteInFlight());
+    EXPECT_EQ(refreshes, std::vector<bool>{false});
+    EXPECT_EQ(store.nativeVuzeAutoHideDelay(), 1.0);
+}
+
+} // namespace
+} // namespace wrenfold

@@ -24,7 +24,7 @@ struct ExternalDropTests : ::testing::Test {
     int gapChanges = 0;
     StripExternalDrop drop{{.scheduler = platform.scheduler,
                             .frames = frames,
-                            .showTrash = true,
+                            .showTrash = [] { return true; },
                             .changed = [this] { ++changes; },
                             .onAppGapPresenceChange = [this] { ++gapChanges; }}};
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace wrenfold::testing {
 namespace {
 
@@ -64,6 +66,29 @@ TEST_F(Main, AKeptApplicationsLauncherChipOpensIt) {
     EXPECT_EQ(workspace.runningApplications("com.example.player").size(), 1u);
     EXPECT_TRUE(chip("app-com.example.player").isRunning);
     EXPECT_FALSE(view.isChipPressed("app-com.example.player"));
+}
+
+TEST_F(Main, ARunningLauncherChipWithoutWindowsUnhidesAndReopensItsApplication) {
+    install("com.example.player");
+    startStrip();
+    delegate->keptAppStore().add("com.example.player");
+    const std::string id = "app-com.example.player";
+    click(id);
+    run(21.0); // launched, without a window: its launch ends
+    const auto running = workspace.runningApplications("com.example.player");
+    ASSERT_EQ(running.size(), 1u);
+    const auto pid = running.front().pid;
+    const auto app = [&] { return *workspace.runningApplication(pid); };
+
+    // Hidden and without windows: a click unhides it and opens it again, which brings it forward.
+    workspace.hide(running.front());
+    run(0.5);
+    ASSERT_TRUE(app().isHidden);
+    click(id);
+    run(0.5);
+    EXPECT_FALSE(app().isHidden);
+    EXPECT_TRUE(app().isActive);
+    EXPECT_EQ(workspace.runningApplications("com.example.player").size(), 1u); // no second instance
 }
 
 TEST_F(Main, ARenderIsRecordedForTheDiagnosticsAndRemovedWithTheSurface) {
@@ -208,6 +233,99 @@ TEST_F(Main, ALaunchingApplicationsChipBouncesUntilTheLaunchEnds) {
     EXPECT_EQ(view.chipMotion(id).offsetY, 0);
     platform.scheduler.advance(0.25);
     EXPECT_EQ(view.chipMotion(id).offsetY, 0);
+}
+
+TEST_F(Main, PinnedFoldersEnterOneAfterAnotherAndOnlyOncePerPin) {
+    auto& view = startStrip();
+    view.setPinnedFolderPaths({"/Users/me/A", "/Users/me/B", "/Users/me/C"});
+    // Each folder rises 8 points into place, the first 68 ms after it appears, the third 104 ms after.
+    platform.scheduler.advance(0.08);
+    EXPECT_LT(view.chipMotion("folder-/Users/me/A").offsetY, 8);
+    EXPECT_EQ(view.chipMotion("folder-/Users/me/C").offsetY, 8);
+    platform.scheduler.advance(0.03);
+    EXPECT_LT(view.chipMotion("folder-/Users/me/C").offsetY, 8);
+    run(1.0);
+    EXPECT_EQ(view.chipMotion("folder-/Users/me/C").offsetY, 0);
+    EXPECT_TRUE(view.animatedEntryIDs().contains("folder-/Users/me/A"));
+
+    // Unpinning forgets a folder's entrance, so pinning it again plays it again; the others keep theirs.
+    view.setPinnedFolderPaths({"/Users/me/B", "/Users/me/C"});
+    EXPECT_EQ(view.animatedEntryIDs(),
+              (std::set<std::string>{"folder-/Users/me/B", "folder-/Users/me/C"}));
+    view.setPinnedFolderPaths({"/Users/me/B", "/Users/me/C", "/Users/me/A"});
+    EXPECT_EQ(view.chipMotion("folder-/Users/me/A").offsetY, 8);
+    run(1.0);
+
+    // The shelf shown and hidden again forgets its entrance too; the folders keep theirs.
+    delegate->settingsStore().setShowShelf(false);
+    delegate->settingsStore().setShowShelf(true);
+    run(1.0);
+    ASSERT_TRUE(view.animatedEntryIDs().contains("shelf"));
+    delegate->settingsStore().setShowShelf(false);
+    EXPECT_FALSE(view.animatedEntryIDs().contains("shelf"));
+    EXPECT_TRUE(view.animatedEntryIDs().contains("folder-/Users/me/B"));
+}
+
+TEST_F(Main, AStripRemovedWhileItsBubbleShowsEndsTheBubble) {
+    const auto editor = launch("com.example.editor");
+    const auto notes = open(editor, "Notes");
+    auto& view = startStrip();
+    delegate->settingsStore().setHoverStyle(HoverStyle::standard);
+    const auto bar = view.rowLayout().barSize;
+    view.setStripRootScreenRect({100, 30, bar.width, bar.height});
+    const auto chipID = chipOf(notes);
+    const auto& frame = view.rowLayout().slot(chipID)->frame;
+    view.pointerMoved(platform::Point{frame.midX(), frame.midY()});
+    ASSERT_EQ(tooltipEvents.size(), 1u);
+
+    strip.reset();
+    ASSERT_EQ(tooltipEvents.size(), 2u);
+    EXPECT_EQ(std::get<WindowTitleTooltipExit>(tooltipEvents[1]).chipID, chipID);
+}
+
+TEST_F(Main, ThePanelsFollowALabelAsItGrowsAndSettleOnTheStripsWidth) {
+    const auto editor = launch("com.example.editor");
+    open(editor, "Notes");
+    const auto draft = open(editor, "Draft"); // two windows: their chips carry titles
+    platform.environment.set("VUZE_LABEL_PROBE", "1");
+    startDelegate();
+    run(2.0);
+    auto& unit = *delegate->panelCoordinator()->units().front().coordinator;
+    auto* panel = unit.dockPanel();
+    auto* hosted = dynamic_cast<VuzeStripView*>(panel->content());
+    ASSERT_NE(hosted, nullptr);
+    const double before = panel->frame().width();
+
+    // A longer title: the label box grows over 0.6 s and the panel grows with it, frame by frame.
+    desktop.setTitle(draft, "Draft of the quarterly report");
+    run(0.15);
+    ASSERT_TRUE(unit.isFollowingLabels());
+    platform.scheduler.advance(0.3);
+    const double midway = panel->frame().width();
+    EXPECT_GT(midway, before);
+    EXPECT_NEAR(midway, hosted->sizeHint().width(), 1); // the strip's width at this frame
+
+    // After the label's 0.6 s and 0.1 s more the follow ends on the strip's own width.
+    run(1.0);
+    EXPECT_FALSE(unit.isFollowingLabels());
+    EXPECT_GT(panel->frame().width(), midway);
+    EXPECT_EQ(panel->frame().width(), hosted->sizeHint().width());
+
+    // The label probe saw the unit's layouts, standard and following, and the widths it set.
+    platform.settle();
+    std::ifstream trace(platform.paths.logs() / "com.ostrel.wrenfold.v2" / "hover-trace.jsonl");
+    std::string line;
+    std::set<std::string> seen;
+    const std::string suffix = unit.stripSurfaceID().substr(unit.stripSurfaceID().size() - 4);
+    while (std::getline(trace, line)) {
+        for (const std::string& mark : {"\"timing\":\"standard:" + suffix + "\"}",
+                                       "\"timing\":\"follow:" + suffix + "\"}",
+                                       "\"kind\":\"width\",\"who\":\"panel:" + suffix + "\""}) {
+            if (line.find(mark) != std::string::npos)
+                seen.insert(mark);
+        }
+    }
+    EXPECT_EQ(seen.size(), 3u);
 }
 
 } // namespace

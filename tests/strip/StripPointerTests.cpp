@@ -2,13 +2,17 @@
 
 #include "platform/ui/OffscreenRenderer.h"
 #include "stores/AppSettingsStore.h"
+#include "chips/GestureMonitorInstaller.h"
 #include "stores/KeptAppStore.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEnterEvent>
 #include <QWidget>
 
 #include <cmath>
+#include <fstream>
 
 namespace wrenfold::testing {
 namespace {
@@ -82,12 +86,104 @@ TEST_F(Hover, NoBubbleInTheQuietStyleOrBeforeTheStripIsPlaced) {
     EXPECT_TRUE(std::holds_alternative<WindowTitleTooltipExit>(tooltipEvents[1]));
 }
 
+// The pointer service on screen at a point of the strip's space.
+struct Tracking : Hover {
+    void SetUp() override {
+        Hover::SetUp();
+        strip->show(); // the tracker samples only a strip that is on screen
+    }
+    platform::Point onScreen(platform::Point stripPoint) const {
+        return {kScreenX + stripPoint.x, kScreenY + strip->rowLayout().barSize.height - stripPoint.y};
+    }
+    // The canvas hears the pointer come in over a chip.
+    void enterAt(platform::Point stripPoint) {
+        pointer.warpTo(onScreen(stripPoint));
+        QWidget* canvas = strip->childAt(strip->barRect().center().toPoint());
+        ASSERT_NE(canvas, nullptr);
+        QEnterEvent enter(QPointF(stripPoint.x, stripPoint.y), QPointF(stripPoint.x, stripPoint.y), QPointF());
+        QCoreApplication::sendEvent(canvas, &enter);
+    }
+};
+
+TEST_F(Tracking, HoverFollowsThePointerBetweenEventsAndEndsWhenItLeavesWithoutOne) {
+    enterAt(centreOf(editorChip));
+    EXPECT_EQ(strip->hoveredEntryID(), editorChip);
+    EXPECT_TRUE(strip->pointerTracker().isPolling());
+    ASSERT_EQ(tooltipEvents.size(), 1u);
+
+    // Resting: the samples report nothing new.
+    platform.scheduler.advance(0.5);
+    EXPECT_EQ(tooltipEvents.size(), 1u);
+    // Moving to the kept player's chip without a move event: the next sample finds it there.
+    pointer.warpTo(onScreen(centreOf("app-com.example.player")));
+    platform.scheduler.advance(1.0 / 60);
+    EXPECT_EQ(strip->hoveredEntryID(), "app-com.example.player");
+    // Leaving fast, without an exit event: the next sample ends the hover and the polling.
+    pointer.warpTo({kScreenX - 50, kScreenY});
+    platform.scheduler.advance(1.0 / 60);
+    EXPECT_FALSE(strip->hoveredEntryID());
+    EXPECT_FALSE(strip->pointerTracker().isPolling());
+    EXPECT_TRUE(std::holds_alternative<WindowTitleTooltipExit>(tooltipEvents.back()));
+
+    // The strip hiding under a resting pointer ends the hover too.
+    enterAt(centreOf(editorChip));
+    strip->hide();
+    platform.scheduler.advance(1.0 / 60);
+    EXPECT_FALSE(strip->hoveredEntryID());
+    EXPECT_FALSE(strip->pointerTracker().isPolling());
+}
+
+TEST_F(Tracking, AMiddleClickOnAFinderWindowsChipPulsesItAndOnOtherChipsDoesNothing) {
+    const auto finder = launch("com.apple.finder");
+    const auto downloads = open(finder, "Downloads");
+    run(1.0);
+    const auto finderChip = chipOf(downloads);
+    const auto bar = strip->rowLayout().barSize;
+    strip->setStripRootScreenRect({kScreenX, kScreenY, bar.width, bar.height});
+    auto& gestures = strip->gestureMonitor();
+
+    pointer.warpTo(onScreen(centreOf(editorChip)));
+    gestures.otherMouseDown(2);
+    EXPECT_FALSE(strip->isChipPressed(editorChip));
+    pointer.warpTo(onScreen(centreOf(finderChip)));
+    gestures.otherMouseDown(3); // a fourth button is no gesture
+    EXPECT_FALSE(strip->isChipPressed(finderChip));
+    gestures.otherMouseDown(2);
+    EXPECT_TRUE(strip->isChipPressed(finderChip));
+    run(1.0);
+    EXPECT_FALSE(strip->isChipPressed(finderChip));
+}
+
+TEST_F(StripDesktopTest, TheHoverTraceFollowsThePointerAndTheStripsPlace) {
+    platform.environment.set("VUZE_HOVER_TRACE", "1");
+    open(launch("com.example.editor"), "Draft");
+    startStrip();
+    const auto bar = strip->rowLayout().barSize;
+    strip->setStripRootScreenRect({100, 30, bar.width, bar.height});
+    strip->setStripRootScreenRect({100, 30, bar.width, bar.height}); // the same place: traced, unchanged
+    strip->handlePointerMove(platform::Point{110, 40}); // over the shelf, the strip's first chip
+    strip->handlePointerMove(std::nullopt);
+    platform.settle();
+    std::ifstream file(platform.paths.logs() / "com.ostrel.wrenfold.v2" / "hover-trace.jsonl");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) {
+        // The units' own strips trace their places too; this one is "strip-main".
+        if (line.find("strip-main") != std::string::npos || line.find("\"pointer\"") != std::string::npos)
+            lines.push_back(line.substr(line.find("\"kind\"")));
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         R"("kind":"stripInput","name":"stripRect","surface":"strip-main","changed":true})",
+                         R"("kind":"stripInput","name":"stripRect","surface":"strip-main","changed":false})",
+                         R"("kind":"pointer","x":110.0,"chip":"shelf"})",
+                         R"("kind":"pointer","x":-1.0,"chip":null})"}));
+}
+
 TEST_F(Hover, TitlesOfTheOtherChips) {
     launch("com.example.wrenfold-v2"); // an application that calls itself what this program's process is
     const std::vector<std::pair<StripEntry, std::optional<std::string>>> cases = {
         {StripEntry::pinnedFolder("/Users/me/Projects"), "Projects"},
         {StripEntry::pinnedFolder("/Users/me/Downloads/"), "Downloads"},
-        {StripEntry::shelf(), "Shelf"},
+        {StripEntry::shelf(), "Shelf — drag files here to park them"},
         {StripEntry::trash(), "Trash"},
         {StripEntry::keptApp("com.example.wrenfold-v2"), "Taskbar"},
         {StripEntry::divider("zone-divider-0"), std::nullopt},

@@ -2,6 +2,7 @@
 
 #include "platform/ui/OffscreenRenderer.h"
 #include "stores/AppSettingsStore.h"
+#include "support/PixelAssertions.h"
 
 #include <gtest/gtest.h>
 
@@ -9,18 +10,6 @@
 
 namespace wrenfold::testing {
 namespace {
-
-// A pixel compared with a little tolerance for antialiasing and rounding.
-::testing::AssertionResult near(const QColor& actual, std::array<int, 4> expected, int tolerance = 4) {
-    const std::array<int, 4> got{actual.red(), actual.green(), actual.blue(), actual.alpha()};
-    for (std::size_t i = 0; i < 4; ++i) {
-        if (std::abs(got[i] - expected[i]) > tolerance) {
-            return ::testing::AssertionFailure()
-                   << "rgba(" << got[0] << "," << got[1] << "," << got[2] << "," << got[3] << ")";
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
 
 // An editor with two windows (so its chips show titles), the front one marked, and a viewer with one.
 struct Render : StripDesktopTest {

@@ -33,6 +33,9 @@ struct DelegateDesktopTest : SimDesktopTest {
     platform::SimUpdateFramework updateFramework;
     // The alerts the delegate presented, as "title: message".
     std::vector<std::string> alerts;
+    // The questions it asked, and what the user answers.
+    std::vector<std::string> confirmations;
+    bool confirmAnswer = true;
     // Pinned folders are real folders: watched and pictured as on this machine.
     platform::InotifyDirectoryEvents directoryEvents{platform.scheduler};
     platform::HostFileIcons fileIcons;
@@ -81,7 +84,12 @@ struct DelegateDesktopTest : SimDesktopTest {
                                    const std::string& message) { alerts.push_back(title + ": " + message); },
             .eventTaps = &eventTaps,
             .updates = &updateFramework,
-            .appIcons = &appIcons});
+            .appIcons = &appIcons,
+            .confirmAlert = [this](const std::string& message, const std::string&,
+                                   const std::string&) {
+                confirmations.push_back(message);
+                return confirmAnswer;
+            }});
         return *delegate;
     }
 

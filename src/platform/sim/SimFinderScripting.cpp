@@ -140,4 +140,105 @@ std::int32_t SimFinderScripting::automationPermission(bool askUserIfNeeded) {
     return automation::kWouldRequireConsent;
 }
 
+void SimFinderScripting::setTrashItems(std::vector<std::string> urls) {
+    std::lock_guard lock(mutex_);
+    trashItems_ = std::move(urls);
+}
+
+std::vector<std::string> SimFinderScripting::trashItems() const {
+    std::lock_guard lock(mutex_);
+    return trashItems_;
+}
+
+void SimFinderScripting::setError(Request request, std::int32_t code) {
+    std::lock_guard lock(mutex_);
+    errors_[request] = code;
+}
+
+void SimFinderScripting::failOnce(Request request, std::int32_t code) {
+    std::lock_guard lock(mutex_);
+    onceErrors_[request] = code;
+}
+
+std::size_t SimFinderScripting::requestCount(Request request) const {
+    std::lock_guard lock(mutex_);
+    const auto it = requests_.find(request);
+    return it == requests_.end() ? 0 : it->second;
+}
+
+std::vector<std::pair<std::vector<std::string>, bool>> SimFinderScripting::deletions() const {
+    std::lock_guard lock(mutex_);
+    return deletions_;
+}
+
+std::int32_t SimFinderScripting::answer(Request request) {
+    ++requests_[request];
+    if (!running_)
+        return appleevent::kProcessNotFound;
+    if (permission_ == Permission::denied)
+        return appleevent::kNotPermitted;
+    if (permission_ == Permission::undetermined)
+        return appleevent::kWouldRequireConsent;
+    if (const auto once = onceErrors_.find(request); once != onceErrors_.end()) {
+        const auto code = once->second;
+        onceErrors_.erase(once);
+        return code;
+    }
+    const auto it = errors_.find(request);
+    return it == errors_.end() ? 0 : it->second;
+}
+
+std::expected<std::int64_t, std::int32_t> SimFinderScripting::countTrashItems() {
+    std::lock_guard lock(mutex_);
+    if (const auto code = answer(Request::count))
+        return std::unexpected(code);
+    return static_cast<std::int64_t>(trashItems_.size());
+}
+
+std::expected<std::vector<std::string>, std::int32_t> SimFinderScripting::trashItemURLs() {
+    std::lock_guard lock(mutex_);
+    if (const auto code = answer(Request::list))
+        return std::unexpected(code);
+    return trashItems_;
+}
+
+std::int32_t SimFinderScripting::emptyTrash(bool) {
+    std::lock_guard lock(mutex_);
+    const auto code = answer(Request::empty);
+    if (code == 0)
+        trashItems_.clear();
+    return code;
+}
+
+std::int32_t SimFinderScripting::deleteItems(const std::vector<std::string>& paths, bool interactive) {
+    std::lock_guard lock(mutex_);
+    deletions_.emplace_back(paths, interactive);
+    const auto code = answer(Request::deleteItems);
+    if (code == 0) {
+        for (const auto& path : paths)
+            trashItems_.push_back("file://" + path);
+    }
+    return code;
+}
+
+std::int32_t SimFinderScripting::activate() {
+    std::lock_guard lock(mutex_);
+    return answer(Request::activate);
+}
+
+std::int32_t SimFinderScripting::openTrash() {
+    std::lock_guard lock(mutex_);
+    return answer(Request::openTrash);
+}
+
+std::int32_t SimFinderScripting::reveal(const std::string&) {
+    std::lock_guard lock(mutex_);
+    return answer(Request::reveal);
+}
+
+std::int32_t SimFinderScripting::reopen() {
+    std::lock_guard lock(mutex_);
+    return answer(Request::reopen);
+}
+
 } // namespace wrenfold::platform

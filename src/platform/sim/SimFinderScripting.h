@@ -4,6 +4,7 @@
 #include "platform/Geometry.h"
 
 #include <cstddef>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -42,11 +43,33 @@ public:
     std::size_t consentPromptCount() const;
     std::size_t permissionCheckCount() const;
 
+    // ---- The Trash: its items as file URLs (a folder's ends in "/"), and scripted answers per request.
+    enum class Request { count, list, empty, deleteItems, activate, openTrash, reveal, reopen };
+    void setTrashItems(std::vector<std::string> urls);
+    std::vector<std::string> trashItems() const;
+    // The request answers this error code (0: back to carrying it out), every time until changed.
+    void setError(Request request, std::int32_t code);
+    // The request answers `code` once, then is carried out again.
+    void failOnce(Request request, std::int32_t code);
+    std::size_t requestCount(Request request) const;
+    // The paths and interactive flags the deletions were sent with, in order.
+    std::vector<std::pair<std::vector<std::string>, bool>> deletions() const;
+
     std::expected<std::string, ScriptFailure> runScript(std::string_view source) override;
     std::int32_t automationPermission(bool askUserIfNeeded) override;
+    std::expected<std::int64_t, std::int32_t> countTrashItems() override;
+    std::expected<std::vector<std::string>, std::int32_t> trashItemURLs() override;
+    std::int32_t emptyTrash(bool interactive) override;
+    std::int32_t deleteItems(const std::vector<std::string>& paths, bool interactive) override;
+    std::int32_t activate() override;
+    std::int32_t openTrash() override;
+    std::int32_t reveal(const std::string& path) override;
+    std::int32_t reopen() override;
 
 private:
     static std::string line(const Window& window);
+    // Counts the request and answers its scripted error (locked); 0 carries it out.
+    std::int32_t answer(Request request);
 
     mutable std::mutex mutex_;
     std::vector<Window> windows_;
@@ -57,6 +80,11 @@ private:
     bool consentAnswer_ = true;
     std::size_t consentPrompts_ = 0;
     std::size_t permissionChecks_ = 0;
+    std::vector<std::string> trashItems_;
+    std::map<Request, std::int32_t> errors_;
+    std::map<Request, std::int32_t> onceErrors_;
+    std::map<Request, std::size_t> requests_;
+    std::vector<std::pair<std::vector<std::string>, bool>> deletions_;
 };
 
 } // namespace wrenfold::platform

@@ -24,15 +24,20 @@ namespace {
 
 // Every symbol the views name, with the Material Icons code point of the glyph drawn for it (the glyph's
 // own name in the font follows).
-constexpr std::array<std::pair<std::string_view, char32_t>, 22> kGlyphs{{
+constexpr std::array<std::pair<std::string_view, char32_t>, 29> kGlyphs{{
+    {"app.fill", 0xE5C3},                      // apps
     {"arrow.clockwise", 0xE5D5},               // refresh
+    {"arrow.up.forward.app", 0xE89E},          // open_in_new
     {"checkmark", 0xE5CA},                     // check
     {"chevron.left", 0xE5CB},                  // chevron_left
     {"circle.lefthalf.filled", 0xEB37},        // contrast
     {"diamond", 0xEAD5},                       // diamond
+    {"doc.fill", 0xE24D},                      // insert_drive_file
+    {"eject.fill", 0xE8FB},                    // eject
     {"exclamationmark.shield", 0xF014},        // gpp_maybe
     {"exclamationmark.triangle.fill", 0xE002}, // warning
     {"folder.badge.plus", 0xE2CC},             // create_new_folder
+    {"folder.fill", 0xE2C7},                   // folder
     {"gearshape", 0xE8B8},                     // settings
     {"info.circle", 0xE88F},                   // info_outline
     {"lock.shield", 0xE32A},                   // security
@@ -43,6 +48,8 @@ constexpr std::array<std::pair<std::string_view, char32_t>, 22> kGlyphs{{
     {"square.grid.2x2", 0xE9B0},               // grid_view
     {"stethoscope", 0xEAA2},                   // monitor_heart
     {"sun.max", 0xE518},                       // light_mode
+    {"trash", 0xE92E},                         // delete_outline
+    {"trash.fill", 0xE872},                    // delete
     {"tray.fill", 0xE156},                     // inbox
     {"wrench.and.screwdriver", 0xE869},        // build
     {"xmark.circle.fill", 0xE5C9},             // cancel

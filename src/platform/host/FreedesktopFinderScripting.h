@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/FinderScripting.h"
+
+#include <expected>
+#include <filesystem>
+#include <system_error>
+
+namespace wrenfold::platform {
+
+// Finder's Trash requests answered by the freedesktop Trash of one home: its items are the entries of
+// "<home>/.local/share/Trash/files", each described by "info/<name>.trashinfo". Moving an item in writes its
+// record first (created exclusively, so two items never share a name) and then renames the item; an item on
+// another file system is refused rather than copied. There is no Finder to script, activate or open windows
+// with: those requests answer "not running" (-600), and the caller falls back to opening the folder.
+// Automation needs no consent. Safe from any thread; each call blocks on the file system.
+class FreedesktopFinderScripting final : public FinderScripting {
+public:
+    explicit FreedesktopFinderScripting(std::filesystem::path home);
+
+    std::filesystem::path trashFolder() const;
+    std::filesystem::path filesFolder() const;
+    std::filesystem::path infoFolder() const;
+
+    // Moves one item into the Trash.
+    std::expected<void, std::error_code> trashItem(const std::filesystem::path& path) const;
+
+    std::expected<std::string, ScriptFailure> runScript(std::string_view source) override;
+    std::int32_t automationPermission(bool askUserIfNeeded) override;
+    std::expected<std::int64_t, std::int32_t> countTrashItems() override;
+    std::expected<std::vector<std::string>, std::int32_t> trashItemURLs() override;
+    std::int32_t emptyTrash(bool interactive) override;
+    std::int32_t deleteItems(const std::vector<std::string>& paths, bool interactive) override;
+    std::int32_t activate() override;
+    std::int32_t openTrash() override;
+    std::int32_t reveal(const std::string& path) override;
+    std::int32_t reopen() override;
+
+private:
+    std::filesystem::path home_;
+};
+
+} // namespace wrenfold::platform

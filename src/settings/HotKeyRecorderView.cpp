@@ -1,0 +1,133 @@
+#include "settings/HotKeyRecorderView.h"
+
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/UiFont.h"
+#include "settings/HotKeyRecording.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace wrenfold {
+
+namespace {
+
+constexpr double kCornerRadius = 6;
+constexpr int kLabelInset = 6;
+
+bool isModifierKey(int key) {
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta;
+}
+
+} // namespace
+
+HotKeyRecorderView::HotKeyRecorderView(QWidget* parent) : QWidget(parent) {
+    // A click starts recording; Tab never moves focus into it.
+    setFocusPolicy(Qt::ClickFocus);
+    setFixedSize(kWidth, kHeight);
+}
+
+void HotKeyRecorderView::setIdleGlyphs(const std::string& glyphs) {
+    idleGlyphs_ = QString::fromStdString(glyphs);
+    if (!isRecording_) {
+        label_ = idleGlyphs_;
+        update();
+    }
+}
+
+void HotKeyRecorderView::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    if (isRecording_)
+        clearFocus();
+    else
+        setFocus(Qt::MouseFocusReason);
+}
+
+void HotKeyRecorderView::focusInEvent(QFocusEvent*) {
+    isRecording_ = true;
+    label_ = QString::fromStdString(HotKeyRecording::recordingLabel(0));
+    update();
+}
+
+void HotKeyRecorderView::focusOutEvent(QFocusEvent*) {
+    stopRecording();
+}
+
+void HotKeyRecorderView::stopRecording() {
+    if (!isRecording_)
+        return;
+    isRecording_ = false;
+    label_ = idleGlyphs_;
+    update();
+}
+
+void HotKeyRecorderView::showHeldModifiers(Qt::KeyboardModifiers modifiers) {
+    label_ = QString::fromStdString(
+        HotKeyRecording::recordingLabel(platform::ui::KeyCodes::hotKeyModifiers(modifiers)));
+    update();
+}
+
+bool HotKeyRecorderView::event(QEvent* event) {
+    // While recording, the application's shortcuts must not take the keys.
+    if (event->type() == QEvent::ShortcutOverride && isRecording_) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void HotKeyRecorderView::keyPressEvent(QKeyEvent* event) {
+    if (!isRecording_) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (isModifierKey(event->key())) {
+        showHeldModifiers(event->modifiers());
+        return;
+    }
+    using platform::ui::KeyCodes;
+    const auto keyCode = KeyCodes::virtualKeyCode(event->key());
+    const auto outcome =
+        HotKeyRecording::handleKey({keyCode, KeyCodes::hotKeyModifiers(event->modifiers()),
+                                    keyCode ? KeyCodes::unmodifiedCharacters(*keyCode) : std::nullopt});
+    // Recording ends before the host hears of the key, so the host's alert or new glyphs find it idle.
+    clearFocus();
+    stopRecording();
+    if (const auto* shortcut = std::get_if<StoredHotKeyShortcut>(&outcome)) {
+        if (onRecord)
+            onRecord(*shortcut);
+    } else if (std::holds_alternative<HotKeyRecording::Refused>(outcome)) {
+        if (onRejectKey)
+            onRejectKey();
+    }
+}
+
+void HotKeyRecorderView::keyReleaseEvent(QKeyEvent* event) {
+    if (isRecording_ && isModifierKey(event->key())) {
+        // Qt reports a modifier key's own events with the state after them, so this is what is still held.
+        showHeldModifiers(event->modifiers());
+        return;
+    }
+    QWidget::keyReleaseEvent(event);
+}
+
+void HotKeyRecorderView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // Colours come from the palette each time, so a switch between light and dark shows at once.
+    const QPalette& colors = palette();
+    QColor border = isRecording_ ? colors.color(QPalette::Highlight) : colors.color(QPalette::Mid);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kCornerRadius, kCornerRadius);
+    painter.fillPath(path, colors.color(QPalette::Base));
+    painter.setPen(QPen(border, 1));
+    painter.drawPath(path);
+    painter.setFont(platform::ui::UiFont::font(13));
+    painter.setPen(colors.color(QPalette::Text));
+    const QRect textRect = rect().adjusted(kLabelInset, 0, -kLabelInset, 0);
+    painter.drawText(textRect, Qt::AlignCenter,
+                     painter.fontMetrics().elidedText(label_, Qt::ElideRight, textRect.width()));
+}
+
+} // namespace wrenfold

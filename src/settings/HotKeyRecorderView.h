@@ -1,0 +1,51 @@
+#pragma once
+
+#include "stores/AppSettingsStore.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <string>
+
+namespace wrenfold {
+
+// The show/hide shortcut's recorder: a rounded field with the shortcut's glyphs. A click starts recording
+// ("Press new shortcut…", the held modifiers shown live); the next key with a glyph is reported through
+// `onRecord`, a key without one through `onRejectKey`; Escape, a second click or losing focus stop without
+// reporting. While recording it swallows every key, so no shortcut of the application fires.
+class HotKeyRecorderView final : public QWidget {
+public:
+    static constexpr int kWidth = 132;
+    static constexpr int kHeight = 24;
+
+    explicit HotKeyRecorderView(QWidget* parent = nullptr);
+
+    // The shortcut in force; shown at once unless a recording runs.
+    void setIdleGlyphs(const std::string& glyphs);
+    bool isRecording() const { return isRecording_; }
+    QString labelText() const { return label_; }
+
+    std::function<void(StoredHotKeyShortcut)> onRecord;
+    std::function<void()> onRejectKey;
+
+    QSize sizeHint() const override { return {kWidth, kHeight}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void stopRecording();
+    void showHeldModifiers(Qt::KeyboardModifiers modifiers);
+
+    QString idleGlyphs_;
+    QString label_;
+    bool isRecording_ = false;
+};
+
+} // namespace wrenfold

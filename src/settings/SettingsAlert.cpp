@@ -1,0 +1,51 @@
+#include "settings/SettingsAlert.h"
+
+#include "feedback/FeedbackNotice.h"
+#include "settings/SettingsText.h"
+
+#include <atomic>
+
+namespace wrenfold {
+
+SettingsAlert SettingsAlert::make(std::string title, std::string message,
+                                  std::optional<std::string> actionTitle, std::function<void()> action) {
+    static std::atomic<std::uint64_t> nextID{1};
+    return SettingsAlert{nextID++, std::move(title), std::move(message), std::move(actionTitle),
+                         std::move(action)};
+}
+
+SettingsAlert SettingsAlert::shortcutProblem(std::optional<HotKeyShortcutVerdict> verdict,
+                                             const std::string& glyphs) {
+    const std::string cannotUse = settingsString("Can’t Use This Shortcut");
+    if (!verdict) {
+        return make(settingsString("Couldn’t Register the Shortcut"),
+                    settingsText("%1 is already taken by another app. The previous shortcut stays active.")
+                        .arg(QString::fromStdString(glyphs))
+                        .toStdString());
+    }
+    switch (*verdict) {
+    case HotKeyShortcutVerdict::missingModifier:
+        return make(cannotUse, settingsString("Use at least one of Command, Control or Option."));
+    case HotKeyShortcutVerdict::optionOnly:
+        return make(cannotUse, settingsString("Option alone or Option-Shift is unreliable on macOS 15."));
+    case HotKeyShortcutVerdict::reservedBySystem:
+        return make(cannotUse, settingsString("This combination belongs to macOS (⌥⌘D shows/hides the Vuze; "
+                                              "Control-Option is VoiceOver’s)."));
+    case HotKeyShortcutVerdict::forbiddenKey:
+    case HotKeyShortcutVerdict::accepted:
+        break;
+    }
+    return make(cannotUse, settingsString("Escape and Delete can’t be the key."));
+}
+
+SettingsAlert SettingsAlert::rejectedKey() {
+    return make(settingsString("Can’t Use This Shortcut"),
+                settingsString("This key can’t be used as the shortcut key."));
+}
+
+SettingsAlert SettingsAlert::notice(const FeedbackNotice& notice) {
+    // The feedback texts are English; they are the keys of their translations.
+    return make(settingsString(notice.title.c_str()), settingsString(notice.message.c_str()));
+}
+
+} // namespace wrenfold

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/Geometry.h"
+
+#include <optional>
+#include <vector>
+
+namespace wrenfold {
+
+// Where the settings window goes and how tall its content may be, in screen coordinates (origin bottom
+// left, y up). Pure.
+struct SettingsWindowFrame {
+    static constexpr double kContentWidth = 560;
+    static constexpr double kMinimumContentHeight = 160;
+    static constexpr double kScreenMargin = 80;
+    static constexpr double kMaximumContentHeightWithoutScreen = 820;
+    // How much of the title bar must stay on some screen.
+    static constexpr double kVisibleTitleBand = 16;
+
+    // The frame the window should take, or nothing when it may stay where it is: centred on the preferred
+    // screen when asked (and that screen is one of `visibleFrames`), else moved the least distance into the
+    // screen it overlaps most, and clipped to it. A window that fits, touches a screen and shows enough of
+    // its title bar stays.
+    static std::optional<platform::Rect> fit(const platform::Rect& frame,
+                                             const std::vector<platform::Rect>& visibleFrames,
+                                             const std::optional<platform::Rect>& preferred, bool centered,
+                                             double titlebarHeight);
+    // The content's fitting height limited by the screen (its visible height less the margin), never below
+    // the minimum; a height that is not a number gives the minimum.
+    static double contentHeight(double fittingHeight, std::optional<double> visibleFrameHeight);
+};
+
+} // namespace wrenfold

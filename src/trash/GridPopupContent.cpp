@@ -1,0 +1,117 @@
+#include "trash/GridPopupContent.h"
+
+#include <QString>
+
+#include <algorithm>
+
+namespace wrenfold {
+
+namespace {
+
+const StackPlateMetrics& plate() {
+    return StackPlateMetrics::stack();
+}
+
+} // namespace
+
+std::string GridPopupCell::symbol() const {
+    switch (kind) {
+    case Kind::openInFinder:
+        return "arrow.up.forward.app";
+    case Kind::emptyTrash:
+        return "trash.fill";
+    case Kind::item:
+        break;
+    }
+    if (!isAccessible)
+        return "doc.fill";
+    if (isDirectory) {
+        std::string path = location;
+        while (path.size() > 1 && path.ends_with('/'))
+            path.pop_back();
+        const bool isApplication =
+            QString::fromStdString(path).endsWith(QStringLiteral(".app"), Qt::CaseInsensitive);
+        return isApplication ? "app.fill" : "folder.fill";
+    }
+    return "doc.fill";
+}
+
+GridPopupContent GridPopupContent::trash(const TrashListing& listing, FinderAutomationStatus status,
+                                         const StackGridLayout::Limits& limits) {
+    GridPopupContent content;
+    content.title = "Trash";
+    switch (listing.state) {
+    case TrashListing::State::idle:
+    case TrashListing::State::loading:
+        content.note = "Reading Trash…";
+        break;
+    case TrashListing::State::unavailable:
+        content.note = "Allow Finder automation to see what’s in the Trash";
+        break;
+    case TrashListing::State::loaded:
+        if (listing.items.empty())
+            content.note = "Trash is empty";
+        else if (listing.hiddenCount > 0)
+            content.note = "Open in Finder to see the rest";
+        for (const auto& item : listing.items)
+            content.cells.push_back({GridPopupCell::Kind::item, item.url, item.name, item.isDirectory, true});
+        break;
+    }
+    content.cells.push_back({GridPopupCell::Kind::openInFinder, {}, "Open in Finder", false, true});
+    if (status != FinderAutomationStatus::denied)
+        content.cells.push_back({GridPopupCell::Kind::emptyTrash, {}, "Empty Trash…", false, true});
+    content.finish(limits, false);
+    return content;
+}
+
+GridPopupContent GridPopupContent::shelf(const std::vector<FolderContentsLoader::Entry>& entries,
+                                         const StackGridLayout::Limits& limits) {
+    GridPopupContent content;
+    content.title = "Shelf";
+    bool anyInaccessible = false;
+    for (const auto& entry : entries) {
+        anyInaccessible = anyInaccessible || !entry.isAccessible;
+        content.cells.push_back({GridPopupCell::Kind::item, entry.url.string(), entry.name, entry.isDirectory,
+                                 entry.isAccessible});
+    }
+    if (entries.empty())
+        content.note = "Drag files here to park them";
+    else if (anyInaccessible)
+        content.note = "Some items can’t be accessed. Allow Corvelle to access their folder in your Mac’s "
+                       "privacy settings.";
+    content.finish(limits, true);
+    return content;
+}
+
+void GridPopupContent::finish(const StackGridLayout::Limits& limits, bool emptyGridHasThreeColumns) {
+    if (cells.empty() && emptyGridHasThreeColumns) {
+        layout = {3, 0, false};
+    } else {
+        layout = StackGridLayout::layoutWithNote(static_cast<int>(cells.size()), limits, note.has_value());
+    }
+    const auto& p = plate();
+    size = QSizeF(2 * p.sidePadding + layout.columns * p.cell.cellWidth,
+                  gridTop() + layout.visibleRows * p.cell.cellHeight + p.bottomPadding);
+}
+
+double GridPopupContent::gridTop() const {
+    return plate().gridTop + (note ? kNoteHeight : 0);
+}
+
+QRectF GridPopupContent::cellFrame(std::size_t index) const {
+    const auto& p = plate();
+    const auto columns = static_cast<std::size_t>(std::max(1, layout.columns));
+    return {p.sidePadding + static_cast<double>(index % columns) * p.cell.cellWidth,
+            gridTop() + static_cast<double>(index / columns) * p.cell.cellHeight, p.cell.cellWidth,
+            p.cell.cellHeight};
+}
+
+std::optional<std::size_t> GridPopupContent::cellAt(QPointF point) const {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (cellFrame(i).contains(point))
+            return i;
+    }
+    return std::nullopt;
+}
+
+} // namespace wrenfold

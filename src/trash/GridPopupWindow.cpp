@@ -1,0 +1,97 @@
+#include "trash/GridPopupWindow.h"
+
+#include "appearance/ThemePainting.h"
+#include "appearance/VuzeThemeTokens.h"
+#include "folders/StackCellLabel.h"
+#include "platform/ui/SymbolFont.h"
+#include "platform/ui/UiFont.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace wrenfold {
+
+namespace {
+
+constexpr double kPlateRadius = 16;
+
+} // namespace
+
+GridPopupWindow::GridPopupWindow(Callbacks callbacks, ColorScheme scheme, QWidget* parent)
+    : QWidget(parent,
+              Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
+      callbacks_(std::move(callbacks)), scheme_(scheme) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void GridPopupWindow::setContent(GridPopupContent content) {
+    content_ = std::move(content);
+    resize(static_cast<int>(std::ceil(content_.size.width())),
+           static_cast<int>(std::ceil(content_.size.height())));
+    update();
+}
+
+void GridPopupWindow::placeAbove(const QRect& anchor, int gap) {
+    move(anchor.center().x() - width() / 2, anchor.top() - gap - height());
+}
+
+void GridPopupWindow::paintEvent(QPaintEvent*) {
+    const auto& theme = VuzeThemeTokens::forColorScheme(scheme_);
+    const bool dark = scheme_ == ColorScheme::dark;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath plate;
+    plate.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kPlateRadius, kPlateRadius);
+    painter.fillPath(plate, dark ? QColor::fromRgbF(0.16f, 0.16f, 0.17f, 0.96f)
+                                 : QColor::fromRgbF(0.97f, 0.97f, 0.97f, 0.96f));
+    painter.setPen(QPen(tintColor(theme.stackPopupHairline), 1));
+    painter.drawPath(plate);
+
+    const auto& metrics = StackPlateMetrics::stack();
+    painter.setPen(tintColor(theme.stackPopupText));
+    painter.setFont(platform::ui::UiFont::font(13, QFont::Bold));
+    painter.drawText(QRectF(0, metrics.titleCenterY - 10, width(), 20), Qt::AlignCenter,
+                     QString::fromStdString(content_.title));
+    if (content_.note) {
+        painter.setPen(tintColor(theme.stackPopupNote));
+        painter.setFont(platform::ui::UiFont::font(12));
+        painter.drawText(QRectF(metrics.sidePadding, metrics.gridTop, width() - 2 * metrics.sidePadding,
+                                GridPopupContent::kNoteHeight),
+                         Qt::AlignCenter, QString::fromStdString(*content_.note));
+    }
+    const StackCellLabel label;
+    const auto& cell = metrics.cell;
+    for (std::size_t i = 0; i < content_.cells.size(); ++i) {
+        const QRectF frame = content_.cellFrame(i);
+        if (!frame.intersects(rect()))
+            continue;
+        const QRectF icon(frame.left() + (cell.cellWidth - cell.iconSize) / 2, frame.top() + cell.iconTop,
+                          cell.iconSize, cell.iconSize);
+        platform::drawSymbol(painter, content_.cells[i].symbol(), icon.adjusted(10, 10, -10, -10),
+                             tintColor(theme.stackPopupGlyph));
+        label.paint(painter, frame.left(), icon.bottom() + cell.labelGap, content_.cells[i].label,
+                    tintColor(theme.stackPopupText));
+    }
+}
+
+void GridPopupWindow::mousePressEvent(QMouseEvent* event) {
+    const auto cell = content_.cellAt(event->position());
+    if (!cell)
+        return;
+    const bool secondary =
+        event->button() == Qt::RightButton ||
+        (event->button() == Qt::LeftButton && event->modifiers().testFlag(Qt::MetaModifier));
+    if (secondary) {
+        if (callbacks_.onContextMenu)
+            callbacks_.onContextMenu(*cell, event->globalPosition().toPoint());
+    } else if (event->button() == Qt::LeftButton && callbacks_.onTap) {
+        callbacks_.onTap(*cell);
+    }
+}
+
+} // namespace wrenfold

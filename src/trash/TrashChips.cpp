@@ -1,0 +1,167 @@
+#include "trash/TrashChips.h"
+
+#include "appearance/ThemePainting.h"
+#include "platform/ui/SymbolFont.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace wrenfold {
+
+namespace {
+
+constexpr double kSlotWidth = 40;
+constexpr double kSlotHeight = 54;
+constexpr double kTrashSide = 40;
+constexpr double kShelfTile = 32.5;
+constexpr double kDropGrowth = 1.08;
+
+QColor grey(double white, double alpha = 1) {
+    return QColor::fromRgbF(float(white), float(white), float(white), float(alpha));
+}
+
+// A square of `side` centred in the slot, scaled by `growth` about its bottom centre.
+QRectF grownSquare(const QRectF& slot, double side, double growth) {
+    const double grown = side * growth;
+    const double bottom = slot.center().y() + side / 2;
+    return {slot.center().x() - grown / 2, bottom - grown, grown, grown};
+}
+
+} // namespace
+
+void paintTrashChip(QPainter& painter, const QRectF& slot, const TrashChipState& state, double scale) {
+    const QRectF icon = grownSquare(slot, kTrashSide * scale, state.isDropTargeted ? kDropGrowth : 1.0);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The light look on every appearance: a pale can on a white tile.
+    QPainterPath tile;
+    tile.addRoundedRect(
+        icon.adjusted(icon.width() * 0.06, icon.height() * 0.06, -icon.width() * 0.06, -icon.height() * 0.06),
+        icon.width() * 0.2, icon.width() * 0.2);
+    painter.fillPath(tile, grey(0.97, 0.92));
+    painter.setPen(QPen(grey(0.55, 0.5), 0.5));
+    painter.drawPath(tile);
+    const QRectF glyph =
+        icon.adjusted(icon.width() * 0.18, icon.height() * 0.18, -icon.width() * 0.18, -icon.height() * 0.18);
+    const char* symbol = state.showsEject ? "eject.fill" : state.isFull ? "trash.fill" : "trash";
+    platform::drawSymbol(painter, symbol, glyph, grey(0.38));
+    painter.restore();
+}
+
+QPainterPath shelfPocketPath(const QRectF& rect) {
+    const auto at = [&rect](double a, double b) {
+        return QPointF(rect.left() + a * rect.width(), rect.top() + b * rect.height());
+    };
+    QPainterPath path;
+    path.moveTo(at(0.045, 0.345));
+    path.cubicTo(at(0.2, 0.3), at(0.36, 0.345), at(0.52, 0.395));
+    path.cubicTo(at(0.68, 0.445), at(0.83, 0.505), at(0.955, 0.455));
+    path.lineTo(at(0.955, 0.8));
+    path.quadTo(at(0.955, 0.955), at(0.765, 0.955));
+    path.lineTo(at(0.235, 0.955));
+    path.quadTo(at(0.045, 0.955), at(0.045, 0.8));
+    path.closeSubpath();
+    return path;
+}
+
+void paintShelfTrayArt(QPainter& painter, const QRectF& square, bool lifted) {
+    const double s = square.width();
+    const double lift = lifted ? 0.08 : 0.0;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath plate;
+    plate.addRoundedRect(square, 0.215 * s, 0.215 * s);
+    QLinearGradient back(square.topLeft(), square.bottomLeft());
+    back.setColorAt(0, grey(0.30 + lift));
+    back.setColorAt(1, grey(0.19 + lift));
+    painter.fillPath(plate, back);
+
+    // Three sheets, clipped to the plate.
+    painter.setClipPath(plate);
+    const auto sheet = [&](double width, double height, double degrees, double dx, double dy) {
+        painter.save();
+        painter.translate(square.center() + QPointF(dx * s, dy * s));
+        painter.rotate(degrees);
+        const QRectF body(-width * s / 2, -height * s / 2, width * s, height * s);
+        QLinearGradient paper(body.topLeft(), body.bottomLeft());
+        paper.setColorAt(0, grey(std::min(1.0, 0.99 + lift)));
+        paper.setColorAt(1, grey(std::min(1.0, 0.90 + lift)));
+        QPainterPath shape;
+        shape.addRoundedRect(body, 0.05 * s, 0.05 * s);
+        painter.fillPath(shape, paper);
+        painter.restore();
+    };
+    sheet(0.46 * 0.94, 0.56 * 0.94, -7, -0.085, -0.09);
+    sheet(0.46 * 0.94, 0.56 * 0.94, 7, 0.085, -0.08);
+    sheet(0.46, 0.56, 0, 0, -0.105);
+    painter.setClipping(false);
+
+    QLinearGradient pocket(square.topLeft(), QPointF(square.center().x(), square.bottom()));
+    pocket.setColorAt(0, grey(0.46 + lift, 0.94));
+    pocket.setColorAt(1, grey(0.22 + lift, 0.97));
+    painter.fillPath(shelfPocketPath(square), pocket);
+    painter.restore();
+}
+
+void paintShelfChip(QPainter& painter, const QRectF& slot, const ShelfChipState& state, double scale,
+                    ColorScheme scheme) {
+    const double t = kShelfTile * scale;
+    const QRectF tile(slot.center().x() - t / 2, slot.center().y() - t / 2, t, t);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (state.isDropTargeted) {
+        // The drop glow: a 3-point halo in the theme's tint.
+        const auto& theme = VuzeThemeTokens::forColorScheme(scheme);
+        QPainterPath glow;
+        glow.addRoundedRect(tile.adjusted(-3, -3, 3, 3), 0.215 * t + 3, 0.215 * t + 3);
+        painter.fillPath(glow, tintColor(theme.shelfDropGlow));
+    }
+    if (state.tileStyle == VuzeShelfTileStyle::tray) {
+        paintShelfTrayArt(painter, tile, state.isDropTargeted);
+    } else {
+        QPainterPath shape;
+        shape.addRoundedRect(tile, 0.215 * t, 0.215 * t);
+        painter.fillPath(shape, shelfTileGradient(state.tileStyle, state.isDropTargeted, tile));
+        const QColor ink = state.tileStyle == VuzeShelfTileStyle::light
+                               ? QColor::fromRgbF(0.26f, 0.28f, 0.32f)
+                               : QColor(Qt::white);
+        platform::drawSymbol(painter, "tray.fill",
+                             QRectF(tile.center().x() - t / 4, tile.center().y() - t / 4, t / 2, t / 2), ink);
+    }
+    painter.restore();
+}
+
+MenuModel trashChipMenu(const std::vector<TrashMenuPlan::Item>& items, std::function<void()> onOpen,
+                        std::function<void()> onEmpty) {
+    MenuModel menu;
+    for (const auto& item : items) {
+        if (item.kind == TrashMenuPlan::Item::Kind::open) {
+            menu.add(ClosureMenuItem::action("Open Trash", onOpen));
+        } else {
+            menu.add(ClosureMenuItem::action("Empty Trash…", onEmpty)).isEnabled = item.enabled;
+        }
+    }
+    return menu;
+}
+
+MenuModel shelfChipMenu(std::size_t itemCount, std::function<void()> onOpen, std::function<void()> onClear,
+                        std::function<void()> onAddFolder) {
+    MenuModel menu;
+    menu.add(ClosureMenuItem::action("Open Shelf", std::move(onOpen)));
+    if (itemCount > 0)
+        menu.add(ClosureMenuItem::action("Clear Shelf", std::move(onClear)));
+    menu.addSeparator();
+    menu.add(ClosureMenuItem::action("Add Folder…", std::move(onAddFolder)));
+    return menu;
+}
+
+std::string shelfTooltip(std::size_t itemCount) {
+    if (itemCount < 1)
+        return "Shelf — drag files here to park them";
+    return "Shelf · " + std::to_string(itemCount) + " — drag files here to park them";
+}
+
+} // namespace wrenfold

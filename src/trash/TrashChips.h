@@ -1,0 +1,55 @@
+#pragma once
+
+#include "appearance/VuzeThemeTokens.h"
+#include "chips/ClosureMenuItem.h"
+#include "trash/TrashModel.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QPainter;
+class QRectF;
+class QPainterPath;
+
+namespace wrenfold {
+
+enum class ColorScheme;
+
+// What the strip hands the Trash chip.
+struct TrashChipState {
+    bool isFull = false;
+    bool isDropTargeted = false;
+    // A drag of volume roots hovers the strip.
+    bool showsEject = false;
+};
+
+// What the strip hands the shelf chip.
+struct ShelfChipState {
+    std::size_t itemCount = 0;
+    bool isDropTargeted = false;
+    VuzeShelfTileStyle tileStyle = VuzeShelfTileStyle::tray;
+};
+
+// The Trash chip's icon: the full or empty Trash, or the eject symbol while volumes are dragged, 40 × scale
+// points in the chip's slot, grown by 1.08 from the bottom centre while it is the drop target. Always drawn
+// in the light look, whatever the appearance.
+void paintTrashChip(QPainter& painter, const QRectF& slot, const TrashChipState& state, double scale);
+// The shelf chip: the drawn tray (or a tile with the tray symbol in the other tile styles), 32.5 × scale
+// points, brightened and glowing while files hover it.
+void paintShelfChip(QPainter& painter, const QRectF& slot, const ShelfChipState& state, double scale,
+                    ColorScheme scheme);
+// The tray drawn in code, in a square of side `size`.
+void paintShelfTrayArt(QPainter& painter, const QRectF& square, bool lifted);
+// The pocket's outline in `rect`: a waving top edge, rounded bottom corners, inset on three sides.
+QPainterPath shelfPocketPath(const QRectF& rect);
+
+// "Open Trash", then "Empty Trash…" (disabled while emptying), as the plan says.
+MenuModel trashChipMenu(const std::vector<TrashMenuPlan::Item>& items, std::function<void()> onOpen,
+                        std::function<void()> onEmpty);
+// "Open Shelf", "Clear Shelf" when it holds something, a separator and "Add Folder…".
+MenuModel shelfChipMenu(std::size_t itemCount, std::function<void()> onOpen, std::function<void()> onClear,
+                        std::function<void()> onAddFolder);
+std::string shelfTooltip(std::size_t itemCount);
+
+} // namespace wrenfold

@@ -1,0 +1,77 @@
+#include "model/StripProjectionRegistry.h"
+#include "settings/GeneralTabView.h"
+#include "settings/SettingsContentView.h"
+#include "settings/SettingsSwitch.h"
+#include "settings/SettingsWindow.h"
+#include "settings/SettingsWindowController.h"
+#include "statusmenu/StatusMenuView.h"
+#include "stores/AppSettingsStore.h"
+#include "support/DelegateDesktopTest.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+namespace wrenfold {
+namespace {
+
+struct SettingsWindowDelegateTest : testing::DelegateDesktopTest {
+    // Whether some live strip marks an active window with the bar.
+    static bool stripMarksTheActiveWindow() {
+        for (const auto& [surface, record] : StripProjectionRegistry::shared().snapshotRecords()) {
+            if (!record.projection.frontWindowChipIDs.empty())
+                return true;
+        }
+        return false;
+    }
+};
+
+QAction* findAction(QMenu& menu, const QString& text) {
+    for (auto* action : menu.actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+TEST_F(SettingsWindowDelegateTest, TheStatusMenusSettingsItemOpensTheWindowWhoseSwitchTheStripFollows) {
+    const auto editor = launch("com.example.editor");
+    open(editor, "Notes");
+    desktop.activateApplication(editor);
+    auto& app = startDelegate();
+    EXPECT_FALSE(stripMarksTheActiveWindow());
+
+    auto& menu = app.statusMenuView()->menu();
+    Q_EMIT menu.aboutToShow();
+    auto* settings = findAction(menu, QStringLiteral("Settings…"));
+    ASSERT_NE(settings, nullptr);
+    settings->trigger();
+    Q_EMIT menu.aboutToHide();
+    run(0.5);
+
+    auto* controller = app.settingsWindow();
+    ASSERT_NE(controller, nullptr);
+    ASSERT_NE(controller->window(), nullptr);
+    EXPECT_TRUE(controller->window()->isVisible());
+    EXPECT_EQ(controller->tabState().selected(), SettingsTab::general);
+    auto* general = dynamic_cast<GeneralTabView*>(controller->contentView()->tabView());
+    ASSERT_NE(general, nullptr);
+
+    // The switch writes its key at once, and the running strip redraws with the bar.
+    general->frontWindowBarSwitch().click();
+    EXPECT_TRUE(platform.defaults.boolForKey("com.corvelle.frontWindowBar"));
+    run(1.0);
+    EXPECT_TRUE(stripMarksTheActiveWindow());
+
+    // Closing keeps the window object; opening again shows the same one.
+    auto* window = controller->window();
+    window->close();
+    EXPECT_EQ(controller->content(), nullptr);
+    app.showSettings();
+    EXPECT_EQ(controller->window(), window);
+    EXPECT_TRUE(window->isVisible());
+}
+
+} // namespace
+} // namespace wrenfold

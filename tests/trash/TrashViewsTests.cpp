@@ -1,0 +1,145 @@
+#include "appearance/VuzeThemeTokens.h"
+#include "platform/ui/OffscreenRenderer.h"
+#include "trash/GridPopupContent.h"
+#include "trash/GridPopupWindow.h"
+#include "trash/TrashChips.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace wrenfold {
+namespace {
+
+using Kind = GridPopupCell::Kind;
+const StackGridLayout::Limits kLimits{.maxColumns = 7, .nominalRows = 5, .fitRows = 5, .fitRowsWithNote = 4};
+
+std::vector<Kind> kinds(const GridPopupContent& content) {
+    std::vector<Kind> out;
+    for (const auto& cell : content.cells)
+        out.push_back(cell.kind);
+    return out;
+}
+
+TEST(TrashPopupContentTests, notesAndActionCellsFollowTheListingAndStatus) {
+    struct Case {
+        TrashListing listing;
+        FinderAutomationStatus status;
+        std::optional<std::string> note;
+        std::vector<Kind> cells;
+    };
+    std::vector<TrashItem> items;
+    for (int i = 0; i < 200; ++i)
+        items.push_back({"file:///t/f" + std::to_string(i), "f" + std::to_string(i), false});
+    const auto granted = FinderAutomationStatus::granted;
+    const std::vector<Case> cases{
+        {TrashListing::loading(), granted, "Reading Trash…", {Kind::openInFinder, Kind::emptyTrash}},
+        {TrashListing::unavailable(),
+         FinderAutomationStatus::denied,
+         "Allow Finder automation to see what’s in the Trash",
+         {Kind::openInFinder}},
+        {TrashListing::loaded({}, 0), granted, "Trash is empty", {Kind::openInFinder, Kind::emptyTrash}},
+    };
+    for (const auto& c : cases) {
+        const auto content = GridPopupContent::trash(c.listing, c.status, kLimits);
+        EXPECT_EQ(content.title, "Trash");
+        EXPECT_EQ(content.note, c.note);
+        EXPECT_EQ(kinds(content), c.cells);
+        EXPECT_EQ(content.layout,
+                  StackGridLayout::layoutWithNote(static_cast<int>(c.cells.size()), kLimits, true));
+    }
+    const auto full = GridPopupContent::trash(TrashListing::loaded(items, 50), granted, kLimits);
+    EXPECT_EQ(full.note, "Open in Finder to see the rest");
+    EXPECT_EQ(full.cells.size(), 202u);
+    EXPECT_TRUE(full.layout.scrolls);
+}
+
+TEST(TrashPopupContentTests, itemKindsPickTheirSymbol) {
+    EXPECT_EQ((GridPopupCell{Kind::item, "file:///t/Tool.app/", "Tool.app", true, true}).symbol(),
+              "app.fill");
+    EXPECT_EQ((GridPopupCell{Kind::item, "file:///t/Dir/", "Dir", true, true}).symbol(), "folder.fill");
+    EXPECT_EQ((GridPopupCell{Kind::item, "file:///t/a.txt", "a.txt", false, true}).symbol(), "doc.fill");
+}
+
+TEST(ShelfPopupContentTests, emptyShelfHasThreeColumnsNoRowsAndTheDragNote) {
+    const auto empty = GridPopupContent::shelf({}, kLimits);
+    EXPECT_EQ(empty.title, "Shelf");
+    EXPECT_EQ(empty.note, "Drag files here to park them");
+    EXPECT_EQ(empty.layout, (StackGridLayout::Result{3, 0, false}));
+
+    FolderContentsLoader::Entry hidden;
+    hidden.url = "/locked/file";
+    hidden.name = "file";
+    hidden.isAccessible = false;
+    const auto content = GridPopupContent::shelf({hidden}, kLimits);
+    ASSERT_TRUE(content.note);
+    EXPECT_TRUE(content.note->starts_with("Some items can’t be accessed."));
+    EXPECT_EQ(content.cells.front().symbol(), "doc.fill");
+}
+
+TEST(TrashChipTests, menusAndTooltip) {
+    EXPECT_EQ(trashChipMenu(TrashMenuPlan::items(FinderAutomationStatus::denied, false), {}, {}).titles(),
+              std::vector<std::string>{"Open Trash"});
+    const auto emptying = trashChipMenu(TrashMenuPlan::items(FinderAutomationStatus::granted, true), {}, {});
+    EXPECT_EQ(emptying.titles(), (std::vector<std::string>{"Open Trash", "Empty Trash…"}));
+    EXPECT_FALSE(emptying.item("Empty Trash…")->isEnabled);
+
+    EXPECT_EQ(shelfChipMenu(0, {}, {}, {}).titles(),
+              (std::vector<std::string>{"Open Shelf", "---", "Add Folder…"}));
+    EXPECT_EQ(shelfChipMenu(3, {}, {}, {}).titles(),
+              (std::vector<std::string>{"Open Shelf", "Clear Shelf", "---", "Add Folder…"}));
+    EXPECT_EQ(shelfTooltip(0), "Shelf — drag files here to park them");
+    EXPECT_EQ(shelfTooltip(3), "Shelf · 3 — drag files here to park them");
+}
+
+// The chip's pixels: the full and empty Trash differ, and the tray is drawn inside its 32.5-point tile.
+TEST(TrashChipTests, chipsDrawInTheirSlot) {
+    const auto render = [](auto paint) {
+        QImage image(40, 54, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        paint(painter, QRectF(0, 0, 40, 54));
+        return image;
+    };
+    const auto empty = render([](QPainter& p, const QRectF& slot) { paintTrashChip(p, slot, {}, 1); });
+    const auto full =
+        render([](QPainter& p, const QRectF& slot) { paintTrashChip(p, slot, {.isFull = true}, 1); });
+    EXPECT_NE(empty, full);
+    EXPECT_EQ(qAlpha(empty.pixel(20, 2)), 0) << "the 40-point icon leaves the slot's top free";
+    EXPECT_GT(qAlpha(empty.pixel(20, 27)), 200);
+    // As the drop target it grows by 1.08 from its bottom centre.
+    const auto targeted =
+        render([](QPainter& p, const QRectF& slot) { paintTrashChip(p, slot, {.isDropTargeted = true}, 1); });
+    EXPECT_EQ(qAlpha(empty.pixel(20, 7)), 0);
+    EXPECT_GT(qAlpha(targeted.pixel(20, 7)), 200);
+    EXPECT_EQ(qAlpha(targeted.pixel(20, 46)), qAlpha(empty.pixel(20, 46)));
+
+    const auto shelf =
+        render([](QPainter& p, const QRectF& slot) { paintShelfChip(p, slot, {}, 1, ColorScheme::light); });
+    EXPECT_EQ(qAlpha(shelf.pixel(20, 9)), 0) << "above the 32.5-point tile";
+    const QColor plate = shelf.pixelColor(6, 20); // the back plate's dark grey, left of the sheets
+    EXPECT_LT(plate.lightness(), 90);
+    const QColor sheet = shelf.pixelColor(20, 18);
+    EXPECT_GT(sheet.lightness(), 200);
+}
+
+TEST(GridPopupWindowTests, windowTakesTheContentSizeAndReportsTappedCells) {
+    std::optional<std::size_t> tapped;
+    GridPopupWindow window({.onTap = [&](std::size_t cell) { tapped = cell; }, .onContextMenu = {}},
+                           ColorScheme::light);
+    window.setContent(
+        GridPopupContent::trash(TrashListing::loaded({}, 0), FinderAutomationStatus::granted, kLimits));
+    // The note asks for three columns, so the two action cells sit in a row of three.
+    EXPECT_EQ(window.size(), QSize(17 * 2 + 3 * 128, 32 + 20 + 128 + 12));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(17 + 128 + 64, 32 + 20 + 64), QPointF(),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &press);
+    EXPECT_EQ(tapped, 1u);
+    EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+}
+
+} // namespace
+} // namespace wrenfold
