@@ -5,11 +5,13 @@
 #include "chips/WindowMenuEntry.h"
 #include "drawer/DrawerApps.h"
 #include "drawer/DrawerCapsuleButton.h"
+#include "drawer/DrawerDragBridge.h"
 #include "drawer/DrawerView.h"
 #include "model/AppDisplayNameCache.h"
 #include "model/AppNameRegistry.h"
 #include "panels/DrawerHost.h"
 #include "panels/PanelHeightResizePresentation.h"
+#include "panels/TaskbarPanel.h"
 #include "platform/DispatchQueue.h"
 #include "platform/Paths.h"
 
@@ -108,6 +110,12 @@ HostedDrawer AppDelegate::makeDrawerViews(const DrawerHostContext& context) {
                      },
                  .onPrimaryAction = context.onPrimaryAction,
                  .onExternalDragHover = context.onDrawerDragHover});
+            if (context.drag) {
+                new DrawerDragBridge(*drawer, apps, *context.drag, [drawer]() -> std::optional<platform::Rect> {
+                    const auto* panel = dynamic_cast<const TaskbarPanel*>(drawer->window());
+                    return panel && panel->isOrderedIn() ? std::optional(panel->frame()) : std::nullopt;
+                });
+            }
             *view = drawer;
             return drawer;
         },

@@ -92,6 +92,7 @@ void AppDelegate::startScreenOrchestrator() {
         .printLine = services_.printLine,
         .hoverTrace = hoverTrace_.get(),
         .fullscreen = makeFullscreenServices(),
+        .stripOrderStore = stripOrderStore_.get(),
     });
     panelCoordinator_ = std::make_shared<TaskbarScreenOrchestrator>(
         *panelServices_, [&displays = services_.displays] { return captureScreenTopology(displays); });

@@ -181,7 +181,8 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
                     if (const auto self = weak.lock())
                         self->paintZoneChip(painter, slot, chip, scale, scheme, dropTargeted);
                 },
-            .shelfTooltip = [&shelf = shelfStore()] { return shelfTooltip(shelf.itemPaths().size()); }},
+            .shelfTooltip = [&shelf = shelfStore()] { return shelfTooltip(shelf.itemPaths().size()); },
+            .drag = context.drag},
         VuzeStripView::Surface{.stripSurfaceID = context.stripSurfaceID,
                                .displayUUID = context.displayUUID,
                                .colorScheme = colorSchemeFor(settingsStore_->appearanceMode()),

@@ -42,6 +42,13 @@ DrawerView::DrawerView(DrawerApps& apps, std::shared_ptr<DrawerShowingModel> sho
     relayout();
 }
 
+void DrawerView::setHiddenCell(std::optional<std::string> bundleID) {
+    if (bundleID == hiddenCell_)
+        return;
+    hiddenCell_ = std::move(bundleID);
+    update();
+}
+
 std::vector<std::string> DrawerView::drawerIDs() const {
     return apps_.listedBundleIDs();
 }
@@ -323,8 +330,9 @@ void DrawerView::paintEvent(QPaintEvent*) {
         return;
     }
     for (const auto& [bundleID, frame] : cellFrames_) {
-        // A ghost cell is an empty slot.
-        if (!externalGhost_ || std::ranges::find(externalGhost_->ids, bundleID) == externalGhost_->ids.end())
+        // A ghost cell is an empty slot, and so is the cell of the application the drag carrier holds.
+        if (bundleID != hiddenCell_ &&
+            (!externalGhost_ || std::ranges::find(externalGhost_->ids, bundleID) == externalGhost_->ids.end()))
             paintCell(painter, bundleID, frame);
     }
 }

@@ -84,6 +84,9 @@ public:
     // one already in the drawer moves there. The order is persisted.
     void dropApplications(const std::vector<QUrl>& bundles, QPointF point);
     std::optional<MenuModel> menuForCell(const std::string& bundleID) const;
+    // The cell whose application rides the drag carrier is left empty until it lands.
+    void setHiddenCell(std::optional<std::string> bundleID);
+    const std::optional<std::string>& hiddenCell() const { return hiddenCell_; }
     // A grid taller than its room scrolls by whole rows.
     void scrollRows(int by);
     int firstRow() const { return firstRow_; }
@@ -122,6 +125,7 @@ private:
     std::optional<std::string> hoveredCell_;
     std::optional<std::string> pressedCell_;
     bool dropTargeted_ = false;
+    std::optional<std::string> hiddenCell_;
     std::optional<ExternalDrawerGhost> externalGhost_;
     platform::TimerHandle ghostExpiry_;
     platform::TimerHandle ghostLanding_;

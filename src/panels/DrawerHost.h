@@ -9,6 +9,7 @@ class QWidget;
 
 namespace wrenfold {
 
+class DragController;
 class PanelHeightResizePresentation;
 
 // What a taskbar unit gives the drawer views it hosts: the capsule in its capsule panel (drawn 20 pt inside
@@ -30,7 +31,8 @@ struct DrawerHostContext {
     // Applications were dropped; the spring-loaded drag is over.
     std::function<void()> onDrop;
     // The drawer panel's fitting size, margin included.
-    std::function<void(platform::Size)> onDrawerSizeChange;
+    std::function<void(platform::Size)> onDrawerSizeChange;    // The process's drag controller; absent where nothing can be dragged.
+    DragController* drag = nullptr;
 };
 
 // The drawer views a unit hosts.

@@ -245,6 +245,7 @@ void PanelCoordinator::buildVuzePanel() {
                     return weak && weak->dockPanel_ ? weak->dockPanel_->level() : TaskbarPanel::kStandardLevel;
                 },
             .primaryScreenMaxY = [weak] { return weak ? weak->primaryScreenMaxY() : 0.0; },
+            .drag = dragController,
         });
         dockPanel_->setContent(strip.view);
         setStripScreenRect_ = std::move(strip.setStripScreenRect);
@@ -322,6 +323,7 @@ void PanelCoordinator::buildCapsulePanel() {
                     if (weak->drawerWantsOpen_)
                         weak->relayout(false, false);
                 },
+            .drag = dragController,
         });
         capsulePanel_->setContent(hostedDrawer_.capsule);
         return;

@@ -33,6 +33,7 @@
 
 namespace wrenfold {
 
+class DragController;
 class DrawerCapsuleView;
 class DrawerPlateView;
 class TaskbarPanel;
@@ -74,6 +75,9 @@ public:
     std::function<void()> onInteractiveHeightResizeUpdate;
     // A drag from another application started or stopped hovering this unit's capsule or drawer.
     std::function<void(bool hovering)> onExternalDragHoverChanged;
+
+    // The process's one drag controller, shared by every unit; set by the orchestrator before construct().
+    DragController* dragController = nullptr;
 
     // ---- Construction and teardown
     // Builds the panels, lays them out, orders them in and starts the subscriptions. Nothing without a
@@ -152,6 +156,10 @@ public:
     // Spring loading by a drag from another application.
     void handleExternalDragSpring(ExternalDragSpringLoad::Event event);
     const ExternalDragSpringLoad::State& externalDragSpring() const { return externalDragSpring_; }
+    // The capsule where the layout last put it, else its panel's frame; empty without a capsule.
+    platform::Rect capsuleTargetFrame() const;
+    // A drawer application landed in the strip: the open drawer closes a moment later.
+    void closeDrawerAfterDragLanded();
 
     // ---- The window-title tooltip above the hovered chip
     void handleWindowTitleTooltipEvent(const WindowTitleTooltipEvent& event);

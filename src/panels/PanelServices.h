@@ -37,6 +37,7 @@ class DrawerStore;
 class KeptAppStore;
 class MessagingAppStore;
 class RunningApplicationStore;
+class StripOrderStore;
 class SystemResizeCursor;
 
 // What a unit needs to follow full-screen windows and Spaces; without it the panels never hide for them.
@@ -84,6 +85,8 @@ struct PanelServices {
     // The developer's hover and label trace; may be absent.
     HoverTrace* hoverTrace = nullptr;
     const PanelFullscreenServices* fullscreen = nullptr;
+    // The strip's order, which drags from the drawer place into; absent where no strip is hosted.
+    StripOrderStore* stripOrderStore = nullptr;
 };
 
 } // namespace wrenfold

@@ -13,6 +13,7 @@ class QWidget;
 
 namespace wrenfold {
 
+class DragController;
 class PanelHeightResizePresentation;
 
 // What a taskbar unit gives the strip view it hosts in its strip panel. The view fills the panel, which is
@@ -50,6 +51,8 @@ struct StripHostContext {
     std::function<int()> stripPanelLevel;
     // The primary screen's top, which turns screen coordinates into the window system's.
     std::function<double()> primaryScreenMaxY;
+    // The process's drag controller; absent where nothing can be dragged.
+    DragController* drag = nullptr;
 };
 
 // The strip view a unit hosts.

@@ -1,10 +1,13 @@
 #include "panels/TaskbarScreenOrchestrator.h"
 
+#include "dragdrop/DragController.h"
+#include "panels/CarrierPanels.h"
 #include "panels/MenuTrackingObserver.h"
 #include "panels/TaskbarPanel.h"
 #include "platform/Clock.h"
 #include "platform/Pointer.h"
 #include "platform/Screens.h"
+#include "stores/AppMembershipController.h"
 #include "stores/AppSettingsStore.h"
 #include "stores/BadgeStore.h"
 #include "stores/DisplayTopologyStore.h"
@@ -20,7 +23,9 @@ TaskbarScreenOrchestrator::TaskbarScreenOrchestrator(
     PanelServices& services, std::function<ScreenTopologySnapshot()> topologySnapshotProvider)
     : services_(services), topologySnapshotProvider_(std::move(topologySnapshotProvider)),
       logger_(services.log, "taskbar-screens"),
-      switches_(PanelSwitches::fromEnvironment(services.environment)) {}
+      switches_(PanelSwitches::fromEnvironment(services.environment)) {
+    makeDragController();
+}
 
 TaskbarScreenOrchestrator::~TaskbarScreenOrchestrator() {
     stop();
@@ -69,6 +74,7 @@ void TaskbarScreenOrchestrator::stop() {
     stopHoverTracking();
     menuTrackingPollTimer_.cancel();
     dragPollTimer_.cancel();
+    dragController_->stop();
     if (fullscreenIntentMonitor_)
         fullscreenIntentMonitor_->stop();
     fullscreenIntentMonitor_.reset();
@@ -167,6 +173,7 @@ TaskbarScreenOrchestrator::Unit TaskbarScreenOrchestrator::makeUnit(std::optiona
     auto coordinator = std::make_unique<PanelCoordinator>(
         services_, key ? TaskbarUnitPlacement::fixed(*key) : TaskbarUnitPlacement::followSettings());
     PanelCoordinator* unit = coordinator.get();
+    unit->dragController = dragController_.get();
     const QPointer<TaskbarScreenOrchestrator> weak(this);
     // A unit is torn down before it is released and never calls up afterwards; the guard covers a unit
     // outliving this orchestrator.
@@ -316,6 +323,8 @@ void TaskbarScreenOrchestrator::handleScreenParametersChanged() {
     if (!started_ || suspended_)
         return;
     endInteractiveHeightResize();
+    // A drag that changed panels cannot outlive the panels it is over.
+    dragController_->revertConversion();
     const ScreenTopologySnapshot snapshot = evaluateTopology();
     rebuildUnits("screens", snapshot.identifiedDisplayUUIDs);
     for (auto& unit : units_) {
@@ -422,6 +431,7 @@ void TaskbarScreenOrchestrator::setSettingsHeightSessionActive(bool active) {
     if (active) {
         settingsHeightSessionActive_ = true;
         endInteractiveHeightResize();
+        dragController_->revertConversion();
         settingsHeightSessionWakeUnit_ = unitUnderPointer();
         for (auto& unit : units_)
             if (!unit.coordinator->interactiveHeightResizeActive())

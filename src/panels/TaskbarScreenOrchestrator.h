@@ -21,6 +21,9 @@
 
 namespace wrenfold {
 
+class AppMembershipController;
+class CarrierPanels;
+class DragController;
 class MenuTrackingObserver;
 class TaskbarPerDisplaySeedController;
 
@@ -58,6 +61,11 @@ public:
     // The displays were added, removed or moved.
     void handleScreenParametersChanged();
 
+    // ---- Drags of chips and icons: one controller for every unit, made with the orchestrator.
+    DragController& dragController() const { return *dragController_; }
+    // The capsule of the display under the pointer (else the first unit's), 20 pt inside its panel.
+    std::optional<platform::Rect> stashTargetRect() const;
+
     // ---- Height sessions: the settings window's preview, and each height it previews.
     void setSettingsHeightSessionActive(bool active);
     bool isSettingsHeightSessionActive() const { return settingsHeightSessionActive_; }
@@ -93,6 +101,8 @@ private:
     void relayoutUnitsInHeightResize();
     ScreenTopologySnapshot evaluateTopology();
     std::unique_ptr<TaskbarPerDisplaySeedController> makeSeedController();
+    void makeDragController();
+    void installDragControllerCallbacks();
 
     bool hoverMonitorsWanted() const;
     void installHoverMonitors();
@@ -130,6 +140,10 @@ private:
     // move while it rests, and spring loading and the edge wake must still see where it is.
     int externalDragHovers_ = 0;
     platform::TimerHandle dragPollTimer_;
+
+    std::unique_ptr<CarrierPanels> carrierPanels_;
+    std::unique_ptr<AppMembershipController> membership_;
+    std::unique_ptr<DragController> dragController_;
 
     QPointer<PanelCoordinator> heightResizeOrigin_;
     bool settingsHeightSessionActive_ = false;

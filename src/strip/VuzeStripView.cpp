@@ -234,6 +234,7 @@ VuzeStripView::VuzeStripView(Stores stores, Services services, Surface surface, 
     connect(&stores_.badges, &BadgeStore::badgesChanged, this, re);
     connect(&stores_.order, &StripOrderStore::liveOrderChanged, this, re);
     connect(&stores_.topology, &DisplayTopologyStore::tableChanged, this, re);
+    connectDrag();
     rebuild();
 }
 
@@ -268,6 +269,7 @@ StripProjectionInput VuzeStripView::projectionInput() const {
     input.displayUUID = surface_.displayUUID;
     input.externalDropGhost = externalDrop_.ghost();
     input.folderPaths = pinnedFolderPaths_;
+    input.drag = lastDragState_;
     return input;
 }
 
@@ -798,6 +800,8 @@ void VuzeStripView::pointerMoved(std::optional<platform::Point> point) {
     }
     if (grip_->isDragActive()) {
         grip_->mouseDragged();
+    } else if (point && mouseButtonDown_ && dragPointerMoved(*point) && pressedEntryID_) {
+        animation(*pressedEntryID_).gesture.cancel(); // the chip rides the carrier, not pressed
     }
     refreshHover();
     refreshGripHover();
@@ -866,6 +870,7 @@ void VuzeStripView::pointerPressed(platform::Point point) {
     motion.gesture.setEnabled(!chip.isLaunching);
     motion.gesture.pointerDown();
     traceEvent(chip.entryID, "tapPressed");
+    dragPressed(chip, point);
 }
 
 void VuzeStripView::pointerReleased(platform::Point point) {
@@ -874,6 +879,10 @@ void VuzeStripView::pointerReleased(platform::Point point) {
     if (grip_->isDragActive()) {
         grip_->mouseUp();
         gripHovered_ = isResizeGripHoverPoint(pointerOnScreen_);
+        return;
+    }
+    if (dragReleased()) {
+        pressedEntryID_.reset();
         return;
     }
     const auto pressed = std::exchange(pressedEntryID_, std::nullopt);
@@ -1168,10 +1177,13 @@ void VuzeStripView::traceEvent(const std::optional<std::string>& entryID, std::s
     }
 }
 
+ChipPaintStyle VuzeStripView::chipPaintStyle() const {
+    return {*theme_, services_.overrides.resolvedLabelInactive(*theme_),
+            services_.overrides.resolvedChipPillFill(*theme_), services_.icons, &labelCache_};
+}
+
 void VuzeStripView::paintRow(QPainter& painter) const {
-    const ChipPaintStyle style{*theme_, services_.overrides.resolvedLabelInactive(*theme_),
-                               services_.overrides.resolvedChipPillFill(*theme_), services_.icons,
-                               &labelCache_};
+    const ChipPaintStyle style = chipPaintStyle();
     paintStripRow(painter, {.layout = layout_,
                             .chips = chips_,
                             .metrics = metrics_,

@@ -10,6 +10,7 @@
 #include "chips/StripPointerTracker.h"
 #include "chips/StripResizeGripView.h"
 #include "chips/WheelScrollInterceptor.h"
+#include "dragdrop/CarrierSnapshot.h"
 #include "model/StripProjection.h"
 #include "panels/WindowTitleTooltip.h"
 #include "platform/Scheduler.h"
@@ -48,6 +49,7 @@ class AppRuntime;
 class AppSettingsStore;
 class AppearanceOverrides;
 class BadgeStore;
+class DragController;
 class DisplayTopologyStore;
 class DrawerStore;
 class KeptAppStore;
@@ -110,6 +112,8 @@ public:
         ZoneChipPainter paintZoneChip = {};
         // The shelf chip's bubble, with the number of parked items; absent: "Shelf".
         std::function<std::string()> shelfTooltip = {};
+        // Carries dragged chips; without one chips are not dragged.
+        DragController* drag = nullptr;
     };
     struct Surface {
         std::string stripSurfaceID;
@@ -245,6 +249,7 @@ private:
     ChipMotion motion(const StripChip& chip) const;
     void traceEvent(const std::optional<std::string>& entryID, std::string_view event) const;
     void paintRow(QPainter& painter) const;
+    ChipPaintStyle chipPaintStyle() const;
     void syncStripOrder();
     void animateTransitions(const std::map<std::string, platform::Rect>& previousFrames,
                             const std::map<std::string, StripChip>& previousChips);
@@ -254,6 +259,18 @@ private:
     StripFileDropDelegate::Inputs dropInputs();
     bool dragAddsNewAppChip(const std::string& bundleID) const;
     void keepDroppedApps(const std::vector<std::string>& bundleIDs, double x);
+    // Chip drags through the shared drag controller (VuzeStripView+Drag.cpp).
+    void connectDrag();
+    void dragPressed(const StripChip& chip, platform::Point stripPoint);
+    // True when the move began a drag.
+    bool dragPointerMoved(platform::Point stripPoint);
+    // True when the release ended a drag rather than a click.
+    bool dragReleased();
+    void followDragPointer(platform::Point screenPoint);
+    void updateDrawerToStrip(platform::Point screenPoint);
+    void updateConvertedSlot(platform::Point screenPoint);
+    void reportLandingAnchor();
+    std::optional<CarrierSnapshot> chipSnapshot(const std::string& entryID) const;
 
     Stores stores_;
     Services services_;
@@ -291,6 +308,12 @@ private:
     std::set<std::string> landingEntryIDs_;
     std::vector<platform::TimerHandle> landingTimers_;
     double scrollOriginX_ = 0;
+    // Where a chip was pressed (strip space) until it is dragged or released.
+    std::optional<platform::Point> dragPressOrigin_;
+    // This press became a drag: its release is no click, even when the drag already ended on a monitor's
+    // button-up.
+    bool pressBecameDrag_ = false;
+    StripDragState lastDragState_;
     platform::Point pointerOnScreen_;
     bool mouseButtonDown_ = false;
     bool gripHovered_ = false;

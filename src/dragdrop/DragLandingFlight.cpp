@@ -1,0 +1,90 @@
+#include "dragdrop/DragLandingFlight.h"
+
+#include "platform/ui/TimingCurve.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+namespace wrenfold {
+
+namespace {
+constexpr DragLandingCurve kShortCurve{0.25, 0.46, 0.45, 0.94};
+constexpr double kStashDuration = 0.35;
+constexpr double kStashScale = 0.3;
+constexpr double kFullCurveDistance = 300;
+
+std::optional<double> parseNumber(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    const auto last = text.find_last_not_of(" \t");
+    if (first == std::string_view::npos)
+        return std::nullopt;
+    text = text.substr(first, last - first + 1);
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+} // namespace
+
+double DragLandingCurve::value(double f) const {
+    if (f <= 0)
+        return 0;
+    if (f >= 1)
+        return 1;
+    return platform::ui::TimingCurve(c0x, c0y, c1x, c1y).progress(f);
+}
+
+DragFlightDurations DragFlightDurations::parse(const std::optional<std::string>& text) {
+    if (!text)
+        return {};
+    const auto comma = text->find(',');
+    if (comma == std::string::npos || text->find(',', comma + 1) != std::string::npos)
+        return {};
+    const auto shortMs = parseNumber(std::string_view(*text).substr(0, comma));
+    const auto longMs = parseNumber(std::string_view(*text).substr(comma + 1));
+    if (!shortMs || !longMs || *shortMs < 0 || *shortMs > *longMs)
+        return {};
+    return {*shortMs / 1000, *longMs / 1000};
+}
+
+DragLandingFlight returnFlight(platform::Point from, platform::Point to, double fromScale,
+                               const DragFlightDurations& durations) {
+    const double d = std::hypot(to.x - from.x, to.y - from.y);
+    const double z = std::sqrt(std::min(d / kFullCurveDistance, 1.0));
+    return {.from = from,
+            .to = to,
+            .fromScale = fromScale,
+            .toScale = 1,
+            .duration = durations.shortDuration + (durations.longDuration - durations.shortDuration) * z,
+            .curve = {0.25 - 0.05 * z, 0.46 + 0.44 * z, 0.45 - 0.15 * z, 0.94 + 0.06 * z},
+            .toOpacity = 1};
+}
+
+DragLandingFlight settleFlight(platform::Point at, double fromScale, const DragFlightDurations& durations) {
+    return {.from = at,
+            .to = at,
+            .fromScale = fromScale,
+            .toScale = 1,
+            .duration = durations.shortDuration,
+            .curve = kShortCurve,
+            .toOpacity = 1};
+}
+
+DragLandingFlight stashFlight(platform::Point from, platform::Point to, double fromScale) {
+    return {.from = from,
+            .to = to,
+            .fromScale = fromScale,
+            .toScale = kStashScale,
+            .duration = kStashDuration,
+            .curve = kShortCurve,
+            .toOpacity = 0};
+}
+
+platform::Point flightPoint(platform::Point screenPoint, const platform::Rect& carrierScreen) {
+    return {screenPoint.x - carrierScreen.minX(), carrierScreen.maxY() - screenPoint.y};
+}
+
+} // namespace wrenfold

@@ -1,0 +1,137 @@
+#include "panels/CarrierPanels.h"
+
+#include "panels/TaskbarPanel.h"
+#include "platform/Screens.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace wrenfold {
+
+class CarrierPanels::Canvas final : public QWidget {
+public:
+    // Mouse events in the panel's space; the owner turns them into screen points.
+    std::function<void(platform::PointerEventKind, QPointF)> onMouse;
+
+    void setImage(const CarrierSnapshot& snapshot, platform::Point center, double scale, double opacity) {
+        snapshot_ = snapshot;
+        center_ = center;
+        scale_ = scale;
+        opacity_ = opacity;
+        update();
+    }
+    void clear() {
+        snapshot_ = {};
+        update();
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        forward(platform::PointerEventKind::leftDown, *event);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override { forward(platform::PointerEventKind::dragged, *event); }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        forward(platform::PointerEventKind::leftUp, *event);
+    }
+    void paintEvent(QPaintEvent*) override {
+        if (snapshot_.image.isNull() || opacity_ <= 0)
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setOpacity(opacity_);
+        const double width = snapshot_.size.width * scale_;
+        const double height = snapshot_.size.height * scale_;
+        painter.drawImage(QRectF(center_.x - width / 2, center_.y - height / 2, width, height),
+                          snapshot_.image);
+    }
+
+private:
+    void forward(platform::PointerEventKind kind, const QMouseEvent& event) {
+        if (onMouse && (kind == platform::PointerEventKind::dragged || event.button() == Qt::LeftButton))
+            onMouse(kind, event.position());
+    }
+
+    CarrierSnapshot snapshot_;
+    platform::Point center_;
+    double scale_ = 1;
+    double opacity_ = 1;
+};
+
+struct CarrierPanels::Surface {
+    platform::Rect screenFrame;
+    std::unique_ptr<TaskbarPanel> panel;
+    Canvas* canvas = nullptr;
+};
+
+CarrierPanels::CarrierPanels(const platform::Screens& screens) : screens_(screens) {}
+
+CarrierPanels::~CarrierPanels() = default;
+
+std::optional<platform::Rect> CarrierPanels::activate(platform::Point screenPoint) {
+    const auto screens = screens_.screens();
+    if (screens.empty())
+        return std::nullopt;
+    const auto found =
+        std::ranges::find_if(screens, [&](const auto& s) { return s.frame.contains(screenPoint); });
+    const platform::Rect frame = (found != screens.end() ? *found : screens.front()).frame;
+    auto surface = std::ranges::find_if(surfaces_, [&](const auto& s) { return s->screenFrame == frame; });
+    if (surface == surfaces_.end()) {
+        auto made = std::make_unique<Surface>();
+        made->screenFrame = frame;
+        made->panel = std::make_unique<TaskbarPanel>(TaskbarPanel::Kind::plain, QStringLiteral("carrier"));
+        made->panel->setIgnoresMouseEvents(true);
+        made->canvas = new Canvas;
+        made->canvas->onMouse = [this, frame](platform::PointerEventKind kind, QPointF local) {
+            if (mouseHandler_)
+                mouseHandler_(kind, {frame.minX() + local.x(), frame.maxY() - local.y()});
+        };
+        made->panel->setContent(made->canvas);
+        made->panel->setFrame(frame, screens.front().frame.maxY());
+        surfaces_.push_back(std::move(made));
+        surface = std::prev(surfaces_.end());
+    }
+    if (active_ && active_ != surface->get()) {
+        active_->canvas->clear();
+        active_->panel->orderOut();
+    }
+    active_ = surface->get();
+    return frame;
+}
+
+void CarrierPanels::show(const CarrierSnapshot& snapshot, platform::Point center, double scale,
+                         double opacity) {
+    if (!active_)
+        return;
+    active_->canvas->setImage(snapshot, center, scale, opacity);
+    if (!active_->panel->isOrderedIn())
+        active_->panel->orderFront();
+}
+
+void CarrierPanels::retire() {
+    for (auto& surface : surfaces_) {
+        surface->canvas->clear();
+        surface->panel->orderOut();
+    }
+    active_ = nullptr;
+}
+
+void CarrierPanels::close() {
+    active_ = nullptr;
+    surfaces_.clear();
+}
+
+void CarrierPanels::setAcceptsMouse(bool accepts) {
+    for (auto& surface : surfaces_) {
+        const bool ignores = !(accepts && surface.get() == active_);
+        if (surface->panel->ignoresMouseEvents() != ignores)
+            surface->panel->setIgnoresMouseEvents(ignores);
+    }
+}
+
+const TaskbarPanel* CarrierPanels::activePanel() const {
+    return active_ ? active_->panel.get() : nullptr;
+}
+
+} // namespace wrenfold

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "dragdrop/CarrierSurfaces.h"
+
+#include <memory>
+#include <vector>
+
+namespace wrenfold {
+
+namespace platform {
+class Screens;
+}
+class TaskbarPanel;
+
+// The drag controller's carrier panels: one click-through taskbar panel per screen, covering it, made when a
+// drag first reaches that screen. Only the active one shows the carried image.
+class CarrierPanels final : public CarrierSurfaces {
+public:
+    explicit CarrierPanels(const platform::Screens& screens);
+    ~CarrierPanels() override;
+
+    std::optional<platform::Rect> activate(platform::Point screenPoint) override;
+    void show(const CarrierSnapshot& snapshot, platform::Point center, double scale, double opacity) override;
+    void retire() override;
+    void close() override;
+    void setAcceptsMouse(bool accepts) override;
+    void setMouseHandler(std::function<void(platform::PointerEventKind, platform::Point)> handler) override {
+        mouseHandler_ = std::move(handler);
+    }
+
+    // The panel showing the image; none while retired.
+    const TaskbarPanel* activePanel() const;
+
+private:
+    class Canvas;
+    struct Surface;
+
+    const platform::Screens& screens_;
+    std::vector<std::unique_ptr<Surface>> surfaces_;
+    Surface* active_ = nullptr;
+    std::function<void(platform::PointerEventKind, platform::Point)> mouseHandler_;
+};
+
+} // namespace wrenfold

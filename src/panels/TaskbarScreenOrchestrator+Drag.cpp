@@ -1,0 +1,83 @@
+#include "panels/TaskbarScreenOrchestrator.h"
+
+#include "dragdrop/DragController.h"
+#include "model/EnvironmentSwitch.h"
+#include "panels/CarrierPanels.h"
+#include "runtime/AppRuntime.h"
+#include "stores/AppMembershipController.h"
+#include "stores/DrawerOrderStore.h"
+#include "stores/DrawerStore.h"
+#include "stores/StripOrderStore.h"
+
+namespace wrenfold {
+
+void TaskbarScreenOrchestrator::makeDragController() {
+    carrierPanels_ = std::make_unique<CarrierPanels>(services_.screens);
+    membership_ = std::make_unique<AppMembershipController>(services_.keptAppStore, services_.drawerStore);
+    const QPointer<TaskbarScreenOrchestrator> weak(this);
+    DragController::Providers providers;
+    providers.dropZones = [weak](DragSource source) {
+        return weak ? weak->dropZones(source) : std::vector<platform::Rect>{};
+    };
+    providers.stashTarget = [weak]() -> std::optional<platform::Rect> {
+        return weak ? weak->stashTargetRect() : std::nullopt;
+    };
+    dragController_ = std::make_unique<DragController>(
+        DragController::Services{.clock = services_.clock,
+                                 .scheduler = services_.scheduler,
+                                 .pointer = &services_.pointer,
+                                 .carriers = *carrierPanels_,
+                                 .landingEnabled =
+                                     isEnabled(EnvironmentSwitch::dragLanding, services_.environment),
+                                 .durations = DragFlightDurations::parse(
+                                     stringValue(EnvironmentSwitch::dragFlightMs, services_.environment))},
+        DragController::Stores{services_.drawerStore, services_.messagingStore, *membership_}, providers);
+    installDragControllerCallbacks();
+}
+
+void TaskbarScreenOrchestrator::installDragControllerCallbacks() {
+    DragController::Callbacks callbacks;
+    if (StripOrderStore* order = services_.stripOrderStore) {
+        // Committed: the live order keeps the place the drag gave the application.
+        callbacks.onDrawerToStripCommitted = [order](const std::string&) {
+            order->setExternalBlock(std::nullopt);
+        };
+        callbacks.onDrawerToStripCancelled = [order] { order->clearExternalBlock(); };
+    }
+    const QPointer<TaskbarScreenOrchestrator> weak(this);
+    callbacks.onDrawerToStripCompleted = [weak](const std::string&) {
+        if (!weak)
+            return;
+        for (auto& unit : weak->units_)
+            unit.coordinator->closeDrawerAfterDragLanded();
+    };
+    DrawerOrderStore& drawerOrder = services_.drawerOrderStore;
+    callbacks.onCapsuleStashWillAdd = [&drawerOrder](const std::string& bundleID) {
+        drawerOrder.move([bundleID](const std::vector<std::string>& order) {
+            std::vector<std::string> moved{bundleID};
+            for (const auto& id : order)
+                if (id != bundleID)
+                    moved.push_back(id);
+            return moved;
+        });
+    };
+    AppRuntime& runtime = services_.runtime;
+    callbacks.onCrossStripDrop = [&runtime](const DragPayload& payload,
+                                            const std::optional<std::string>& display) {
+        if (display)
+            runtime.moveWindow(payload.item, payload.id, payload.bundleID, *display);
+    };
+    dragController_->setCallbacks(std::move(callbacks));
+}
+
+std::optional<platform::Rect> TaskbarScreenOrchestrator::stashTargetRect() const {
+    const PanelCoordinator* unit = unitUnderPointer();
+    if (!unit)
+        return std::nullopt;
+    const platform::Rect capsule = unit->capsuleTargetFrame();
+    if (capsule.isEmpty())
+        return std::nullopt;
+    return capsule.insetBy(20, 20);
+}
+
+} // namespace wrenfold

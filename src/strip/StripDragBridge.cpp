@@ -1,0 +1,137 @@
+#include "strip/StripDragBridge.h"
+
+#include "dragdrop/DragController.h"
+#include "stores/KeptAppStore.h"
+#include "stores/MessagingAppStore.h"
+
+#include <algorithm>
+
+namespace wrenfold::stripdrag {
+
+namespace {
+std::optional<StripDragState::Payload> statePayload(const std::optional<DragPayload>& payload) {
+    if (!payload)
+        return std::nullopt;
+    using Source = StripDragState::Payload::Source;
+    Source source = Source::strip;
+    switch (payload->source) {
+    case DragSource::strip:
+        source = Source::strip;
+        break;
+    case DragSource::drawer:
+        source = Source::drawer;
+        break;
+    case DragSource::folder:
+        source = Source::folder;
+        break;
+    case DragSource::messaging:
+        source = Source::messaging;
+        break;
+    }
+    return StripDragState::Payload{source, payload->id, payload->bundleID};
+}
+
+bool contains(const std::vector<std::string>& list, const std::string& value) {
+    return std::ranges::find(list, value) != list.end();
+}
+} // namespace
+
+StripDragState dragState(const DragController& drag) {
+    StripDragState state;
+    state.inFlightPayload = statePayload(drag.inFlightPayload());
+    state.slotHiddenPayload = statePayload(drag.slotHiddenPayload());
+    state.drawerToStripBundleID = drag.drawerToStripBundleID();
+    state.convertedChipID = drag.convertedChipID();
+    state.stripSlotCollapsed = drag.stripSlotCollapsed();
+    state.activeStripSurfaceID = drag.activeStripSurfaceID();
+    return state;
+}
+
+std::optional<platform::Rect> slotAnchorScreenRect(const DragController& drag, const StripFrameBox& frames) {
+    const auto payload = drag.inFlightPayload();
+    const platform::Rect& root = frames.stripRootScreenRect;
+    if (!payload || root == platform::Rect())
+        return std::nullopt;
+    const auto find = [](const StripFrameBox::Frames& map,
+                         const std::string& key) -> std::optional<platform::Rect> {
+        const auto found = map.find(key);
+        return found != map.end() ? std::optional(found->second) : std::nullopt;
+    };
+    std::optional<platform::Rect> frame;
+    if (const auto& chip = drag.convertedChipID()) {
+        frame = find(frames.chipFrames, *chip);
+    } else {
+        switch (payload->source) {
+        case DragSource::strip:
+            frame = find(frames.chipFrames, payload->id);
+            break;
+        case DragSource::folder:
+            frame = find(frames.folderChipFrames, "folder-" + payload->id);
+            break;
+        case DragSource::messaging:
+            frame = find(frames.messagingChipFrames, payload->bundleID);
+            break;
+        case DragSource::drawer:
+            break;
+        }
+    }
+    if (!frame)
+        return std::nullopt;
+    return platform::Rect(root.minX() + frame->minX(), root.maxY() - frame->maxY(), frame->width(),
+                          frame->height());
+}
+
+std::optional<platform::Point> stripPoint(const StripFrameBox& frames, platform::Point screenPoint) {
+    const platform::Rect& root = frames.stripRootScreenRect;
+    if (root == platform::Rect())
+        return std::nullopt;
+    return platform::Point{screenPoint.x - root.minX(), root.maxY() - screenPoint.y};
+}
+
+std::optional<std::vector<std::string>> reorderedLiveOrder(const std::vector<std::string>& liveOrder,
+                                                           const StripProjection& projection,
+                                                           const std::string& draggedID,
+                                                           const StripFrameBox::Frames& chipFrames,
+                                                           platform::Point point) {
+    const auto target = std::ranges::find_if(chipFrames, [&](const auto& entry) {
+        return entry.first != draggedID && entry.second.contains(point);
+    });
+    if (target == chipFrames.end())
+        return std::nullopt;
+    const bool after = target->second.midX() < point.x;
+    const StripOrdering::AppKeys keys(projection.appKeyByChipID.begin(), projection.appKeyByChipID.end());
+    const auto placed = StripOrdering::place(liveOrder, projection.liveOrderIDs, keys, {}, {});
+    auto moved = StripOrdering::moveChip(placed.order, draggedID, target->first, after);
+    if (moved == liveOrder)
+        return std::nullopt;
+    return moved;
+}
+
+DrawerDragOutMode drawerDragOutMode(const std::string& bundleID, const StripProjection& projection,
+                                    const MessagingAppStore& messaging, const KeptAppStore& kept,
+                                    const std::set<std::string>& runningBundleIDs) {
+    if (bundleID.empty())
+        return DrawerDragOutMode::reject;
+    const auto normalized = KeptAppStore::normalizedBundleID(bundleID);
+    const bool isKept = normalized && kept.contains(*normalized);
+    if (contains(messaging.bundleIDs(), bundleID))
+        return isKept || runningBundleIDs.contains(bundleID) ? DrawerDragOutMode::releaseToMessaging
+                                                             : DrawerDragOutMode::reject;
+    if (projection.hasWindowItem(bundleID))
+        return DrawerDragOutMode::unstash;
+    if (isKept || projection.snapshotBundleIDs.contains(bundleID))
+        return DrawerDragOutMode::keepPlacement;
+    return DrawerDragOutMode::reject;
+}
+
+bool drawerDragEnters(const platform::Rect& r, platform::Point p, double panelHeight) {
+    const double w = panelHeight + 8;
+    return r.minX() - 8 <= p.x && p.x <= r.maxX() + w && r.minY() - 8 <= p.y && p.y <= r.maxY() + 16;
+}
+
+bool drawerDragLeaves(const platform::Rect& r, platform::Point p, double panelHeight) {
+    const double w = panelHeight + 8;
+    return p.x < r.minX() - 24 || p.x > r.maxX() + w + 16 || p.y < r.minY() - 24 || p.y > r.maxY() + 40;
+}
+
+} // namespace wrenfold::stripdrag

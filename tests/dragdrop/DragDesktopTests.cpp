@@ -1,0 +1,314 @@
+#include "app/AppDelegate.h"
+#include "dragdrop/DragController.h"
+#include "drawer/DrawerCapsuleButton.h"
+#include "drawer/DrawerView.h"
+#include "panels/CarrierPanels.h"
+#include "panels/PanelCoordinator.h"
+#include "panels/TaskbarPanel.h"
+#include "panels/TaskbarScreenOrchestrator.h"
+#include "stores/AppSettingsStore.h"
+#include "stores/DrawerOrderStore.h"
+#include "stores/DrawerStore.h"
+#include "stores/KeptAppStore.h"
+#include "stores/StripOrderStore.h"
+#include "strip/VuzeStripView.h"
+#include "support/DelegateDesktopTest.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace wrenfold::testing {
+namespace {
+
+// The real delegate on the simulated desktop; drags are scripted pointer sequences in screen coordinates.
+struct DragDesktopTest : DelegateDesktopTest {
+    PanelCoordinator& unit(std::size_t index = 0) {
+        return *delegate->panelCoordinator()->units().at(index).coordinator;
+    }
+    DragController& drag() { return delegate->panelCoordinator()->dragController(); }
+    VuzeStripView& strip(std::size_t index = 0) {
+        return *dynamic_cast<VuzeStripView*>(unit(index).dockPanel()->content());
+    }
+    platform::Point onStrip(platform::Point screen) {
+        const auto& root = strip().frames().stripRootScreenRect;
+        return {screen.x - root.minX(), root.maxY() - screen.y};
+    }
+    platform::Rect chipOnScreen(const std::string& id) {
+        return *strip().screenRect(strip().frames().chipFrames.at(id));
+    }
+    std::vector<std::string> windowChipIDs() {
+        std::vector<std::string> ids;
+        for (const auto& chip : strip().chips())
+            if (chip.kind == StripChip::Kind::window)
+                ids.push_back(chip.entryID);
+        return ids;
+    }
+    // Presses at `from`, moves there in ten steps and releases, all through the strip.
+    // With `monitorFirst` the button-up reaches the pointer monitors before the strip, as it may on screen.
+    void dragOnStrip(platform::Point from, platform::Point to, bool monitorFirst = false) {
+        strip().pointerMoved(onStrip(from));
+        strip().pointerPressed(onStrip(from));
+        for (int step = 1; step <= 10; ++step) {
+            const double f = step / 10.0;
+            strip().pointerMoved(onStrip({from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f}));
+            run(0.02);
+        }
+        if (monitorFirst)
+            pointer.send({platform::PointerEventKind::leftUp, to}, platform::PointerMonitorScope::local);
+        strip().pointerReleased(onStrip(to));
+    }
+    DrawerView& openDrawer() {
+        if (!unit().drawerWantsOpen())
+            unit().openDrawer();
+        run(0.5);
+        return *dynamic_cast<DrawerView*>(unit().drawerPanel()->content());
+    }
+    // A mouse event at a screen point, sent to the drawer view as its panel would.
+    void sendToDrawer(DrawerView& view, QEvent::Type type, platform::Point screen) {
+        const auto frame = unit().drawerPanel()->frame();
+        const QPointF local(screen.x - frame.minX(), frame.maxY() - screen.y);
+        QMouseEvent event(type, local, local,
+                          type == QEvent::MouseButtonRelease ? Qt::LeftButton : Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&view, &event);
+    }
+    platform::Rect cellOnScreen(DrawerView& view, const std::string& bundleID) {
+        const auto frame = unit().drawerPanel()->frame();
+        const QRectF cell = view.cellFrames().at(bundleID);
+        return {frame.minX() + cell.left(), frame.maxY() - cell.bottom(), cell.width(), cell.height()};
+    }
+    const TaskbarPanel* carrier() {
+        return dynamic_cast<const CarrierPanels&>(drag().carrierSurfaces()).activePanel();
+    }
+};
+
+TEST_F(DragDesktopTest, AChipDraggedAlongTheStripTakesItsNewPlaceAndTheOrderIsKept) {
+    const auto editor = launch("com.example.editor");
+    const std::vector<platform::WindowNumber> windows{open(editor, "Notes"), open(editor, "Draft"),
+                                                      open(launch("com.example.browser"), "Start Page")};
+    startDelegate();
+    const auto ids = windowChipIDs();
+    ASSERT_EQ(ids.size(), 3U);
+    const auto first = chipOnScreen(ids.front());
+    const auto last = chipOnScreen(ids.back());
+    const auto stacking = desktop.windowOrder();
+
+    // Pressed on the first chip and carried past the middle of the last one; the release is no click.
+    dragOnStrip({first.midX(), first.midY()}, {last.midX() + 4, last.midY()}, true);
+    // The chip flies into its new slot, which stays empty until it lands.
+    ASSERT_TRUE(drag().landing());
+    EXPECT_EQ(drag().slotHiddenPayload()->id, ids.front());
+    ASSERT_NE(carrier(), nullptr);
+    EXPECT_TRUE(carrier()->isOrderedIn());
+    run(1.0);
+    EXPECT_FALSE(drag().landing());
+    EXPECT_EQ(carrier(), nullptr);
+    EXPECT_EQ(desktop.windowOrder(), stacking);
+    for (const auto window : windows)
+        EXPECT_FALSE(desktop.window(window)->minimized);
+
+    EXPECT_EQ(windowChipIDs(), (std::vector<std::string>{ids[1], ids[2], ids[0]}));
+    const auto& order = delegate->stripOrderStore().liveOrder();
+    const auto position = [&](const std::string& id) { return std::ranges::find(order, id) - order.begin(); };
+    EXPECT_GT(position(ids[0]), position(ids[2]));
+    // Stored, so the next launch shows the same order.
+    const auto stored = platform.defaults.arrayForKey("stripLiveOrder");
+    ASSERT_TRUE(stored);
+    std::vector<std::string> storedIDs;
+    for (const auto& value : *stored)
+        if (const auto* id = value.getIf<std::string>())
+            storedIDs.push_back(*id);
+    const auto storedAt = [&](const std::string& id) {
+        return std::ranges::find(storedIDs, id) - storedIDs.begin();
+    };
+    ASSERT_LT(storedAt(ids[0]), static_cast<std::ptrdiff_t>(storedIDs.size()));
+    EXPECT_GT(storedAt(ids[0]), storedAt(ids[2]));
+}
+
+TEST_F(DragDesktopTest, ALauncherMovesFromTheDrawerToTheStripAndBack) {
+    install("com.example.alpha");
+    open(launch("com.example.editor"), "Notes");
+    auto& app = startDelegate();
+    app.keptAppStore().add("com.example.alpha");
+    app.drawerStore().add("com.example.alpha");
+    run(0.5);
+    const std::string chipID = "app-com.example.alpha";
+    ASSERT_FALSE(strip().frames().chipFrames.contains(chipID)); // a drawer member, not on the strip
+
+    // Out of the drawer: its cell is dragged down onto the strip and released there.
+    auto& drawer = openDrawer();
+    const auto cell = cellOnScreen(drawer, "com.example.alpha");
+    const auto notes = chipOnScreen(windowChipIDs().front());
+    sendToDrawer(drawer, QEvent::MouseButtonPress, {cell.midX(), cell.midY()});
+    sendToDrawer(drawer, QEvent::MouseMove, {cell.midX(), cell.midY() - 12});
+    ASSERT_TRUE(drag().draggingPayload());
+    EXPECT_EQ(drag().draggingPayload()->source, DragSource::drawer);
+    sendToDrawer(drawer, QEvent::MouseMove, {notes.maxX() + 10, notes.midY()});
+    run(0.1);
+    EXPECT_EQ(drag().drawerToStripBundleID(), "com.example.alpha");
+    EXPECT_TRUE(app.drawerStore().bundleIDs().empty());
+    sendToDrawer(drawer, QEvent::MouseMove, {notes.maxX() + 12, notes.midY()});
+    sendToDrawer(drawer, QEvent::MouseButtonRelease, {notes.maxX() + 12, notes.midY()});
+    run(1.0);
+    EXPECT_FALSE(drag().draggingPayload());
+    EXPECT_TRUE(app.drawerStore().bundleIDs().empty());
+    ASSERT_TRUE(strip().frames().chipFrames.contains(chipID));
+    const auto& order = app.stripOrderStore().liveOrder();
+    EXPECT_NE(std::ranges::find(order, chipID), order.end());
+    EXPECT_FALSE(unit().drawerWantsOpen()); // the drawer closed after the launcher left it
+
+    // And back: its chip dragged from the strip onto the open drawer's plate becomes a drawer member again.
+    openDrawer();
+    const auto plate = drawer.plateRect();
+    const auto frame = unit().drawerPanel()->frame();
+    const platform::Point overPlate{frame.minX() + plate.center().x(), frame.maxY() - plate.center().y()};
+    const auto chip = chipOnScreen(chipID);
+    dragOnStrip({chip.midX(), chip.midY()}, overPlate);
+    EXPECT_EQ(app.drawerStore().bundleIDs(), std::vector<std::string>{"com.example.alpha"});
+    run(1.0);
+    EXPECT_TRUE(app.keptAppStore().contains("com.example.alpha"));
+    EXPECT_FALSE(strip().frames().chipFrames.contains(chipID));
+}
+
+TEST_F(DragDesktopTest, ADrawerIconReordersTheDrawerAndItsSlotStaysEmptyUntilItLands) {
+    auto& app = startDelegate();
+    for (const auto* id : {"com.example.alpha", "com.example.beta"}) {
+        install(id);
+        app.keptAppStore().add(id);
+        app.drawerStore().add(id);
+    }
+    auto& drawer = openDrawer();
+    const auto alpha = cellOnScreen(drawer, "com.example.alpha");
+    const auto beta = cellOnScreen(drawer, "com.example.beta");
+
+    // A click prepares the carrier but starts no drag.
+    sendToDrawer(drawer, QEvent::MouseButtonPress, {alpha.midX(), alpha.midY()});
+    EXPECT_TRUE(drag().hasCandidate());
+    sendToDrawer(drawer, QEvent::MouseButtonRelease, {alpha.midX(), alpha.midY()});
+    EXPECT_FALSE(drag().hasCandidate());
+    EXPECT_FALSE(drag().draggingPayload());
+
+    // Moved 8 pt it is dragged: its slot empties, and over the right half of its neighbour it moves after it.
+    sendToDrawer(drawer, QEvent::MouseButtonPress, {alpha.midX(), alpha.midY()});
+    sendToDrawer(drawer, QEvent::MouseMove, {alpha.midX() + 8, alpha.midY()});
+    ASSERT_TRUE(drag().draggingPayload());
+    EXPECT_EQ(drawer.hiddenCell(), "com.example.alpha");
+    sendToDrawer(drawer, QEvent::MouseMove, {beta.midX() + 10, beta.midY()});
+    EXPECT_EQ(drawer.drawerIDs(), (std::vector<std::string>{"com.example.beta", "com.example.alpha"}));
+    sendToDrawer(drawer, QEvent::MouseButtonRelease, {beta.midX() + 10, beta.midY()});
+    ASSERT_TRUE(drag().landing());
+    EXPECT_EQ(drawer.hiddenCell(), "com.example.alpha");
+    run(1.0);
+    EXPECT_FALSE(drawer.hiddenCell());
+    EXPECT_EQ(app.drawerOrderStore().ordered(app.drawerStore().bundleIDs()).front(), "com.example.beta");
+}
+
+// A kept chip that was a drawer member before the drag stays one when the drag leaves the drawer again.
+TEST_F(DragDesktopTest, AChipBecomesADrawerMemberOnlyWhileItIsOverThePlate) {
+    const auto editor = launch("com.example.editor");
+    open(editor, "Notes");
+    auto& app = startDelegate();
+    auto& drawer = openDrawer();
+    const auto frame = unit().drawerPanel()->frame();
+    const auto plate = frame.insetBy(40, 40);
+    const auto chip = chipOnScreen(windowChipIDs().front());
+    strip().pointerMoved(onStrip({chip.midX(), chip.midY()}));
+    strip().pointerPressed(onStrip({chip.midX(), chip.midY()}));
+    strip().pointerMoved(onStrip({chip.midX() + 6, chip.midY()}));
+    ASSERT_TRUE(drag().draggingPayload());
+
+    struct Step {
+        double x, y;
+        bool member;
+    };
+    // In 3 pt below the plate, stays in down to 23 pt below it, out beyond that.
+    const Step steps[] = {{plate.midX(), plate.minY() - 10, false}, {plate.midX(), plate.minY() - 2, true},
+                          {plate.midX(), plate.minY() - 20, true},  {plate.midX(), plate.minY() - 24, false},
+                          {plate.maxX() + 7, plate.midY(), true},   {plate.maxX() + 21, plate.midY(), false}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::to_string(step.x) + "," + std::to_string(step.y));
+        strip().pointerMoved(onStrip({step.x, step.y}));
+        const auto& members = app.drawerStore().bundleIDs();
+        EXPECT_EQ(std::ranges::find(members, "com.example.editor") != members.end(), step.member);
+    }
+    strip().pointerReleased(onStrip({chip.midX(), chip.midY()}));
+    run(1.0);
+    EXPECT_TRUE(app.drawerStore().bundleIDs().empty());
+    (void)drawer;
+}
+
+TEST_F(DragDesktopTest, AChipDroppedOnTheCapsuleIsKeptInTheDrawerAtItsFront) {
+    open(launch("com.example.editor"), "Notes");
+    auto& app = startDelegate();
+    install("com.example.alpha");
+    app.keptAppStore().add("com.example.alpha");
+    app.drawerStore().add("com.example.alpha");
+    run(0.5);
+    const auto chip = chipOnScreen(windowChipIDs().front());
+    const auto capsule = unit().capsulePanel()->frame().insetBy(20, 20);
+
+    dragOnStrip({chip.midX(), chip.midY()}, {capsule.midX(), capsule.midY()});
+    ASSERT_TRUE(drag().landing());
+    EXPECT_EQ(drag().landing()->kind, DragController::Landing::Kind::stash);
+    EXPECT_EQ(app.drawerOrderStore().ordered(app.drawerStore().bundleIDs()).front(), "com.example.editor");
+    EXPECT_TRUE(app.keptAppStore().contains("com.example.editor"));
+    run(1.0);
+    EXPECT_EQ(carrier(), nullptr);
+}
+
+// Losing the permission mid-drag leaves no carrier panel on screen.
+TEST_F(DragDesktopTest, NoCarrierOutlivesTheLossOfThePermission) {
+    const auto editor = launch("com.example.editor");
+    open(editor, "Notes");
+    open(editor, "Draft");
+    startDelegate();
+    const auto ids = windowChipIDs();
+    const auto first = chipOnScreen(ids.front());
+    strip().pointerMoved(onStrip({first.midX(), first.midY()}));
+    strip().pointerPressed(onStrip({first.midX(), first.midY()}));
+    strip().pointerMoved(onStrip({first.midX() + 30, first.midY() + 200}));
+    run(0.1);
+    const auto carriersShown = [] {
+        const auto widgets = QApplication::topLevelWidgets();
+        return std::ranges::count_if(widgets, [](const QWidget* w) {
+            return w->isVisible() && w->objectName() == QStringLiteral("carrier");
+        });
+    };
+    ASSERT_EQ(carriersShown(), 1);
+
+    desktop.setTrusted(false);
+    run(20.0); // two readings 5 s apart confirm the loss
+    EXPECT_EQ(carriersShown(), 0);
+}
+
+// Display "B" to the right of the first one, with a strip on each.
+TEST_F(DragDesktopTest, AChipDroppedOnTheOtherDisplaysStripMovesItsWindowThere) {
+    desktop.addDisplay({.uuid = "B", .frame = platform::Rect(1440, 0, 1440, 900)});
+    const auto notes = open(launch("com.example.editor"), "Notes");
+    open(launch("com.example.browser"), "Start Page");
+    auto& app = makeDelegate();
+    app.finishLaunching();
+    app.settingsStore().setTaskbarScreenPlacement(TaskbarScreenPlacement::allScreens());
+    run(5.0);
+    ASSERT_EQ(delegate->panelCoordinator()->units().size(), 2U);
+    const auto ids = windowChipIDs();
+    ASSERT_FALSE(ids.empty());
+    const auto chip = chipOnScreen(ids.front());
+    const auto target = strip(1).frames().stripRootScreenRect;
+    ASSERT_GE(target.minX(), 1440);
+
+    dragOnStrip({chip.midX(), chip.midY()}, {target.midX(), target.midY()});
+    // The carrier crossed to the other display's panel and flies there.
+    EXPECT_GE(drag().carrierScreenFrame().minX(), 1440);
+    run(2.0);
+    const auto moved = desktop.window(notes);
+    ASSERT_TRUE(moved);
+    EXPECT_GE(moved->frame.minX(), 1440);
+}
+
+} // namespace
+} // namespace wrenfold::testing
