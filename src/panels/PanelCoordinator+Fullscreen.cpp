@@ -1,5 +1,6 @@
 #include "panels/PanelCoordinator.h"
 
+#include "dragdrop/DragController.h"
 #include "fullscreen/OverlaySpaceHost.h"
 #include "fullscreen/SpaceLayouts.h"
 #include "model/EnvironmentSwitch.h"
@@ -98,6 +99,9 @@ void PanelCoordinator::closeDrawerImmediately() {
 void PanelCoordinator::hidePanelsForFullscreenTransition() {
     edgeIdleHideTimer_.cancel();
     cancelEdgeWake();
+    // A chip carried between panels goes back before the panels it was converted into go away.
+    if (dragController)
+        dragController->revertConversion();
     closeDrawerImmediately();
     dismissPopup();
     dismissWindowTitleTooltip(true);
