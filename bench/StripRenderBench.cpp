@@ -59,7 +59,8 @@ struct StripBench {
     const VuzeThemeTokens& theme = VuzeThemeTokens::light();
     // Kept between paints, as a strip keeps it.
     ChipLabelCache labels;
-    ChipPaintStyle style{theme, theme.labelInactive, theme.chipPillFill, nullptr, &labels};
+    ChipSurfaceCache surfaces;
+    ChipPaintStyle style{theme, theme.labelInactive, theme.chipPillFill, nullptr, &labels, &surfaces};
     StripRowMetrics metrics = StripRowMetrics::make(54, true);
     QImage canvas{1, 1, QImage::Format_ARGB32_Premultiplied};
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "appearance/VuzeThemeTokens.h"
+#include "chips/ChipSurfaceCache.h"
 #include "chips/WindowChipPresentation.h"
 
 #include <QImage>
@@ -40,6 +41,8 @@ struct ChipPaintStyle {
     ChipIconProvider icons;
     // Where labels keep their layouts between paints; without one they are laid out on every paint.
     ChipLabelCache* labels = nullptr;
+    // Where pills and icons keep their rendered images between paints; without one they are painted anew.
+    ChipSurfaceCache* surfaces = nullptr;
 };
 
 // How a chip moves now: hover progress 0...1 (the standard style's pill), the whole chip's scale (quiet

@@ -135,6 +135,9 @@ void paintStripRow(QPainter& painter, const StripRowPaint& row) {
         ring.addRoundedRect(bar.adjusted(line, line, -line, -line), radius - line, radius - line);
         painter.fillPath(ring, panelRimGradient(theme, rim));
     }
+    if (row.style.surfaces) {
+        row.style.surfaces->endPaint();
+    }
 }
 
 } // namespace wrenfold

@@ -1148,7 +1148,7 @@ void VuzeStripView::traceEvent(const std::optional<std::string>& entryID, std::s
 void VuzeStripView::paintRow(QPainter& painter) const {
     const ChipPaintStyle style{*theme_, services_.overrides.resolvedLabelInactive(*theme_),
                                services_.overrides.resolvedChipPillFill(*theme_), services_.icons,
-                               &labelCache_};
+                               &labelCache_, &surfaceCache_};
     paintStripRow(painter, {.layout = layout_,
                             .chips = chips_,
                             .metrics = metrics_,
