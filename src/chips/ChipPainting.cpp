@@ -82,9 +82,10 @@ void paintChipIcon(QPainter& painter, const QRectF& square, const std::string& k
     const QImage icon = style.icons ? style.icons(key, square.width()) : QImage();
     const QColor tile = tintColor(style.theme.runningDot);
     const ChipSurfaceCache::Content content =
-        icon.isNull() ? ChipSurfaceCache::Content{tileSurface, tile.rgba64(), 0, std::bit_cast<std::uint64_t>(radius)}
-                      : ChipSurfaceCache::Content{iconSurface, std::uint64_t(icon.cacheKey()), 0,
-                                                  std::bit_cast<std::uint64_t>(radius)};
+        icon.isNull()
+            ? ChipSurfaceCache::Content{tileSurface, tile.rgba64(), 0, std::bit_cast<std::uint64_t>(radius)}
+            : ChipSurfaceCache::Content{iconSurface, std::uint64_t(icon.cacheKey()), 0,
+                                        std::bit_cast<std::uint64_t>(radius)};
     paintSurface(painter, square, style, content, [&](QPainter& target) {
         target.save();
         target.setPen(Qt::NoPen);
@@ -146,20 +147,21 @@ void paintWindowChip(QPainter& painter, const QRectF& slot, const WindowChipPres
     const QRectF pill(slot.left() + 4 * s, slot.center().y() - 17 * s, slot.width() - 8 * s, 34 * s);
     const double radius = 10 * s;
     const QColor fill = tintColor(mix(style.pillFill, p));
-    paintSurface(painter, pill, style,
-                 {pillSurface, fill.rgba64(), std::bit_cast<std::uint64_t>(p), std::bit_cast<std::uint64_t>(radius)},
-                 [&](QPainter& target) {
-                     target.setPen(Qt::NoPen);
-                     target.setBrush(fill);
-                     target.drawRoundedRect(pill, radius, radius);
-                     // The half-point rim along the pill's edge, filled as a ring: stroking it was most of a
-                     // chip's paint.
-                     const QRectF rim = pill.adjusted(0.25, 0.25, -0.25, -0.25);
-                     QPainterPath ring;
-                     ring.addRoundedRect(pill, radius, radius);
-                     ring.addRoundedRect(pill.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
-                     target.fillPath(ring, chipPillRimGradient(style.theme, rim, p));
-                 });
+    paintSurface(
+        painter, pill, style,
+        {pillSurface, fill.rgba64(), std::bit_cast<std::uint64_t>(p), std::bit_cast<std::uint64_t>(radius)},
+        [&](QPainter& target) {
+            target.setPen(Qt::NoPen);
+            target.setBrush(fill);
+            target.drawRoundedRect(pill, radius, radius);
+            // The half-point rim along the pill's edge, filled as a ring: stroking it was most of a
+            // chip's paint.
+            const QRectF rim = pill.adjusted(0.25, 0.25, -0.25, -0.25);
+            QPainterPath ring;
+            ring.addRoundedRect(pill, radius, radius);
+            ring.addRoundedRect(pill.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
+            target.fillPath(ring, chipPillRimGradient(style.theme, rim, p));
+        });
 
     const QRectF icon(pill.left() + 10 * s, pill.center().y() - 11 * s, 22 * s, 22 * s);
     paintChipIcon(painter, icon, iconKey, style);
