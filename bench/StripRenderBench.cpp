@@ -142,4 +142,16 @@ void BM_StripPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_StripPaint)->Arg(100)->Unit(benchmark::kMillisecond);
 
+// A long row scrolled halfway inside a bar 1600 points wide: only the chips in view cost anything.
+void BM_StripPaintScrolled(benchmark::State& state) {
+    StripBench bench(static_cast<int>(state.range(0)));
+    const auto chips = bench.chips(bench.project());
+    auto layout = bench.layout(chips);
+    layout.scroll(1600, layout.contentWidth / 2);
+    for (auto _ : state) {
+        bench.paint(layout, chips);
+    }
+}
+BENCHMARK(BM_StripPaintScrolled)->Arg(500)->Unit(benchmark::kMillisecond);
+
 } // namespace

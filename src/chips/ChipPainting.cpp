@@ -23,15 +23,8 @@ VuzeTint mix(const VuzeTintPair& pair, double p) {
     return {pair.normal.base, pair.normal.opacity + (pair.emphasized.opacity - pair.normal.opacity) * p};
 }
 
-// Scales about the chip's bottom centre (hover growth), then its centre (press).
 void applyMotion(QPainter& painter, const QRectF& slot, const ChipMotion& motion) {
-    const QPointF bottom(slot.center().x(), slot.bottom());
-    painter.translate(bottom);
-    painter.scale(motion.hoverScale, motion.hoverScale);
-    painter.translate(-bottom);
-    painter.translate(slot.center());
-    painter.scale(motion.pressScale, motion.pressScale);
-    painter.translate(-slot.center());
+    painter.setTransform(chipMotionTransform(slot, motion), true);
 }
 
 // The front-window bar (12 s × 3 s) or the running dot (4 s), 4 s above the slot's bottom.
@@ -46,7 +39,7 @@ void paintRunningMark(QPainter& painter, const QRectF& slot, bool bar, double s,
 
 // Paints `render` within `bounds` through the style's surface cache when it has one.
 void paintSurface(QPainter& painter, const QRectF& bounds, const ChipPaintStyle& style,
-                  const ChipSurfaceCache::Content& content, const std::function<void(QPainter&)>& render) {
+                  const ChipSurfaceCache::Content& content, SurfacePainter render) {
     if (style.surfaces) {
         style.surfaces->draw(painter, bounds, &style.theme, content, render);
     } else {
@@ -57,6 +50,19 @@ void paintSurface(QPainter& painter, const QRectF& bounds, const ChipPaintStyle&
 enum SurfaceKind : std::uint64_t { pillSurface = 1, tileSurface, iconSurface };
 
 } // namespace
+
+void scaleAbout(QTransform& transform, QPointF anchor, double factor) {
+    transform.translate(anchor.x(), anchor.y());
+    transform.scale(factor, factor);
+    transform.translate(-anchor.x(), -anchor.y());
+}
+
+QTransform chipMotionTransform(const QRectF& slot, const ChipMotion& motion) {
+    QTransform transform;
+    scaleAbout(transform, QPointF(slot.center().x(), slot.bottom()), motion.hoverScale);
+    scaleAbout(transform, slot.center(), motion.pressScale);
+    return transform;
+}
 
 const QStaticText& ChipLabelCache::label(const std::string& title, bool truncated, double scale) {
     const auto key = std::tuple(title, truncated, scale);

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QRectF>
 #include <QStaticText>
+#include <QTransform>
 
 #include <functional>
 #include <map>
@@ -61,6 +62,12 @@ struct ChipMotion {
     double offsetX = 0;
     double offsetY = 0;
 };
+
+// Scales `transform` by `factor` about `anchor`.
+void scaleAbout(QTransform& transform, QPointF anchor, double factor);
+// A chip's own moves within its slot: quiet hover growth about its bottom centre, then the press about its
+// centre.
+QTransform chipMotionTransform(const QRectF& slot, const ChipMotion& motion);
 
 // The window chip in its slot (54 s high): the labelled pill with icon and label, or the bare icon, then
 // the front-window bar or running dot and the badge.

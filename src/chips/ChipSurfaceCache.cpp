@@ -7,7 +7,7 @@
 namespace wrenfold {
 
 void ChipSurfaceCache::draw(QPainter& painter, const QRectF& bounds, const void* theme,
-                            const Content& content, const std::function<void(QPainter&)>& render) {
+                            const Content& content, SurfacePainter render) {
     const QTransform device = painter.deviceTransform();
     const double dpr = painter.device()->devicePixelRatioF();
     if (device.type() > QTransform::TxScale || device.m11() <= 0 || device.m22() <= 0 ||

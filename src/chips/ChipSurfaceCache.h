@@ -5,12 +5,29 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <map>
+#include <type_traits>
 
 class QPainter;
 
 namespace wrenfold {
+
+// Whatever paints a surface, called while it is drawn: a reference to it, without the allocation a
+// std::function of a capturing lambda makes on every chip of every paint.
+class SurfacePainter {
+public:
+    // Implicit, so a lambda is passed as it stands.
+    template <class Paint>
+    requires(!std::is_same_v<std::remove_cvref_t<Paint>, SurfacePainter>) SurfacePainter(const Paint& paint)
+        : paint_(&paint), call_([](const void* target, QPainter& painter) {
+              (*static_cast<const Paint*>(target))(painter);
+          }) {}
+    void operator()(QPainter& painter) const { call_(paint_, painter); }
+
+private:
+    const void* paint_;
+    void (*call_)(const void*, QPainter&);
+};
 
 // Chip surfaces (the pill with its rim, the icon) rendered once into device-pixel images and drawn again
 // from them while nothing they show changes: antialiased fills are most of a row's paint, and Qt's raster
@@ -31,7 +48,7 @@ public:
     // (a rotated or skewed painter, another composition mode, or a translucent painter, whose opacity
     // applies to each fill of a surface on its own) or the budget is spent.
     void draw(QPainter& painter, const QRectF& bounds, const void* theme, const Content& content,
-              const std::function<void(QPainter&)>& render);
+              SurfacePainter render);
     // One paint of the row is over: surfaces it and the ones before it left unused long enough are dropped.
     void endPaint();
 
