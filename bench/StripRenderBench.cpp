@@ -142,6 +142,18 @@ void BM_StripPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_StripPaint)->Arg(100)->Unit(benchmark::kMillisecond);
 
+// The first paint after a theme or scale change, when every chip's surfaces are rendered anew.
+void BM_StripPaintCold(benchmark::State& state) {
+    StripBench bench(static_cast<int>(state.range(0)));
+    const auto chips = bench.chips(bench.project());
+    const auto layout = bench.layout(chips);
+    for (auto _ : state) {
+        bench.surfaces = ChipSurfaceCache();
+        bench.paint(layout, chips);
+    }
+}
+BENCHMARK(BM_StripPaintCold)->Arg(100)->Unit(benchmark::kMillisecond);
+
 // A long row scrolled halfway inside a bar 1600 points wide: only the chips in view cost anything.
 void BM_StripPaintScrolled(benchmark::State& state) {
     StripBench bench(static_cast<int>(state.range(0)));
