@@ -59,7 +59,8 @@ struct StripBench {
     const VuzeThemeTokens& theme = VuzeThemeTokens::light();
     // Kept between paints, as a strip keeps it.
     ChipLabelCache labels;
-    ChipPaintStyle style{theme, theme.labelInactive, theme.chipPillFill, nullptr, &labels};
+    ChipSurfaceCache surfaces;
+    ChipPaintStyle style{theme, theme.labelInactive, theme.chipPillFill, nullptr, &labels, &surfaces};
     StripRowMetrics metrics = StripRowMetrics::make(54, true);
     QImage canvas{1, 1, QImage::Format_ARGB32_Premultiplied};
 
@@ -140,5 +141,29 @@ void BM_StripPaint(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StripPaint)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// The first paint after a theme or scale change, when every chip's surfaces are rendered anew.
+void BM_StripPaintCold(benchmark::State& state) {
+    StripBench bench(static_cast<int>(state.range(0)));
+    const auto chips = bench.chips(bench.project());
+    const auto layout = bench.layout(chips);
+    for (auto _ : state) {
+        bench.surfaces = ChipSurfaceCache();
+        bench.paint(layout, chips);
+    }
+}
+BENCHMARK(BM_StripPaintCold)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// A long row scrolled halfway inside a bar 1600 points wide: only the chips in view cost anything.
+void BM_StripPaintScrolled(benchmark::State& state) {
+    StripBench bench(static_cast<int>(state.range(0)));
+    const auto chips = bench.chips(bench.project());
+    auto layout = bench.layout(chips);
+    layout.scroll(1600, layout.contentWidth / 2);
+    for (auto _ : state) {
+        bench.paint(layout, chips);
+    }
+}
+BENCHMARK(BM_StripPaintScrolled)->Arg(500)->Unit(benchmark::kMillisecond);
 
 } // namespace

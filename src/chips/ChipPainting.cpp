@@ -9,6 +9,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <bit>
 
 namespace wrenfold {
 
@@ -22,15 +23,8 @@ VuzeTint mix(const VuzeTintPair& pair, double p) {
     return {pair.normal.base, pair.normal.opacity + (pair.emphasized.opacity - pair.normal.opacity) * p};
 }
 
-// Scales about the chip's bottom centre (hover growth), then its centre (press).
 void applyMotion(QPainter& painter, const QRectF& slot, const ChipMotion& motion) {
-    const QPointF bottom(slot.center().x(), slot.bottom());
-    painter.translate(bottom);
-    painter.scale(motion.hoverScale, motion.hoverScale);
-    painter.translate(-bottom);
-    painter.translate(slot.center());
-    painter.scale(motion.pressScale, motion.pressScale);
-    painter.translate(-slot.center());
+    painter.setTransform(chipMotionTransform(slot, motion), true);
 }
 
 // The front-window bar (12 s × 3 s) or the running dot (4 s), 4 s above the slot's bottom.
@@ -43,7 +37,32 @@ void paintRunningMark(QPainter& painter, const QRectF& slot, bool bar, double s,
     painter.drawRoundedRect(mark, size.height() / 2, size.height() / 2);
 }
 
+// Paints `render` within `bounds` through the style's surface cache when it has one.
+void paintSurface(QPainter& painter, const QRectF& bounds, const ChipPaintStyle& style,
+                  const ChipSurfaceCache::Content& content, SurfacePainter render) {
+    if (style.surfaces) {
+        style.surfaces->draw(painter, bounds, &style.theme, content, render);
+    } else {
+        render(painter);
+    }
+}
+
+enum SurfaceKind : std::uint64_t { pillSurface = 1, tileSurface, iconSurface };
+
 } // namespace
+
+void scaleAbout(QTransform& transform, QPointF anchor, double factor) {
+    transform.translate(anchor.x(), anchor.y());
+    transform.scale(factor, factor);
+    transform.translate(-anchor.x(), -anchor.y());
+}
+
+QTransform chipMotionTransform(const QRectF& slot, const ChipMotion& motion) {
+    QTransform transform;
+    scaleAbout(transform, QPointF(slot.center().x(), slot.bottom()), motion.hoverScale);
+    scaleAbout(transform, slot.center(), motion.pressScale);
+    return transform;
+}
 
 const QStaticText& ChipLabelCache::label(const std::string& title, bool truncated, double scale) {
     const auto key = std::tuple(title, truncated, scale);
@@ -67,19 +86,27 @@ void paintChipIcon(QPainter& painter, const QRectF& square, const std::string& k
                    const ChipPaintStyle& style) {
     const double radius = square.width() / 4;
     const QImage icon = style.icons ? style.icons(key, square.width()) : QImage();
-    painter.save();
-    painter.setPen(Qt::NoPen);
-    if (icon.isNull()) {
-        painter.setBrush(tintColor(style.theme.runningDot));
-        painter.drawRoundedRect(square, radius, radius);
-    } else {
-        QPainterPath clip;
-        clip.addRoundedRect(square, radius, radius);
-        painter.setClipPath(clip, Qt::IntersectClip);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(square, icon);
-    }
-    painter.restore();
+    const QColor tile = tintColor(style.theme.runningDot);
+    const ChipSurfaceCache::Content content =
+        icon.isNull()
+            ? ChipSurfaceCache::Content{tileSurface, tile.rgba64(), 0, std::bit_cast<std::uint64_t>(radius)}
+            : ChipSurfaceCache::Content{iconSurface, std::uint64_t(icon.cacheKey()), 0,
+                                        std::bit_cast<std::uint64_t>(radius)};
+    paintSurface(painter, square, style, content, [&](QPainter& target) {
+        target.save();
+        target.setPen(Qt::NoPen);
+        if (icon.isNull()) {
+            target.setBrush(tile);
+            target.drawRoundedRect(square, radius, radius);
+        } else {
+            QPainterPath clip;
+            clip.addRoundedRect(square, radius, radius);
+            target.setClipPath(clip, Qt::IntersectClip);
+            target.setRenderHint(QPainter::SmoothPixmapTransform);
+            target.drawImage(square, icon);
+        }
+        target.restore();
+    });
 }
 
 void paintChipBadge(QPainter& painter, QPointF topTrailing, const std::string& text, double scale) {
@@ -125,15 +152,22 @@ void paintWindowChip(QPainter& painter, const QRectF& slot, const WindowChipPres
     const double p = std::clamp(motion.hoverProgress, 0.0, 1.0);
     const QRectF pill(slot.left() + 4 * s, slot.center().y() - 17 * s, slot.width() - 8 * s, 34 * s);
     const double radius = 10 * s;
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(tintColor(mix(style.pillFill, p)));
-    painter.drawRoundedRect(pill, radius, radius);
-    // The half-point rim along the pill's edge, filled as a ring: stroking it was most of a chip's paint.
-    const QRectF rim = pill.adjusted(0.25, 0.25, -0.25, -0.25);
-    QPainterPath ring;
-    ring.addRoundedRect(pill, radius, radius);
-    ring.addRoundedRect(pill.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
-    painter.fillPath(ring, chipPillRimGradient(style.theme, rim, p));
+    const QColor fill = tintColor(mix(style.pillFill, p));
+    paintSurface(
+        painter, pill, style,
+        {pillSurface, fill.rgba64(), std::bit_cast<std::uint64_t>(p), std::bit_cast<std::uint64_t>(radius)},
+        [&](QPainter& target) {
+            target.setPen(Qt::NoPen);
+            target.setBrush(fill);
+            target.drawRoundedRect(pill, radius, radius);
+            // The half-point rim along the pill's edge, filled as a ring: stroking it was most of a
+            // chip's paint.
+            const QRectF rim = pill.adjusted(0.25, 0.25, -0.25, -0.25);
+            QPainterPath ring;
+            ring.addRoundedRect(pill, radius, radius);
+            ring.addRoundedRect(pill.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
+            target.fillPath(ring, chipPillRimGradient(style.theme, rim, p));
+        });
 
     const QRectF icon(pill.left() + 10 * s, pill.center().y() - 11 * s, 22 * s, 22 * s);
     paintChipIcon(painter, icon, iconKey, style);

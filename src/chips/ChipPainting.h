@@ -1,11 +1,13 @@
 #pragma once
 
 #include "appearance/VuzeThemeTokens.h"
+#include "chips/ChipSurfaceCache.h"
 #include "chips/WindowChipPresentation.h"
 
 #include <QImage>
 #include <QRectF>
 #include <QStaticText>
+#include <QTransform>
 
 #include <functional>
 #include <map>
@@ -40,6 +42,8 @@ struct ChipPaintStyle {
     ChipIconProvider icons;
     // Where labels keep their layouts between paints; without one they are laid out on every paint.
     ChipLabelCache* labels = nullptr;
+    // Where pills and icons keep their rendered images between paints; without one they are painted anew.
+    ChipSurfaceCache* surfaces = nullptr;
 };
 
 // How a chip moves now: hover progress 0...1 (the standard style's pill), the whole chip's scale (quiet
@@ -58,6 +62,12 @@ struct ChipMotion {
     double offsetX = 0;
     double offsetY = 0;
 };
+
+// Scales `transform` by `factor` about `anchor`.
+void scaleAbout(QTransform& transform, QPointF anchor, double factor);
+// A chip's own moves within its slot: quiet hover growth about its bottom centre, then the press about its
+// centre.
+QTransform chipMotionTransform(const QRectF& slot, const ChipMotion& motion);
 
 // The window chip in its slot (54 s high): the labelled pill with icon and label, or the bare icon, then
 // the front-window bar or running dot and the badge.

@@ -12,20 +12,36 @@ namespace wrenfold {
 
 namespace {
 
-void paintChip(QPainter& painter, const QRectF& slot, const StripChip& chip, const StripRowPaint& row) {
+// How a chip comes and goes: shifted from its slot, scaled about its centre and about its landing point
+// (half its width, 0.8 of its height).
+QTransform transitionTransform(const QRectF& slot, const ChipMotion& motion) {
+    QTransform transform = QTransform::fromTranslate(motion.offsetX, motion.offsetY);
+    scaleAbout(transform, slot.center(), motion.transitionScale);
+    scaleAbout(transform, QPointF(slot.center().x(), slot.top() + slot.height() * 0.8009259259259259),
+               motion.landingScale);
+    return transform;
+}
+
+// Where a moving chip can draw: its slot moved as it comes or goes and as it moves itself, with a tenth of
+// its width to spare for what leans out of it.
+QRectF chipReach(const QRectF& slot, const ChipMotion& motion) {
+    const double spare = slot.width() * 0.1;
+    return (chipMotionTransform(slot, motion) * transitionTransform(slot, motion))
+        .mapRect(slot.adjusted(-spare, -spare, spare, spare));
+}
+
+// A chip in its slot, unless nothing of it reaches into `visible`: a scrolled row's chips out of view cost
+// nothing.
+void paintChip(QPainter& painter, const QRectF& slot, const StripChip& chip, const StripRowPaint& row,
+               const QRectF& visible) {
     const double s = row.metrics.scale;
     const ChipMotion motion = row.motion(chip);
+    if (!chipReach(slot, motion).intersects(visible)) {
+        return;
+    }
     painter.save();
     painter.setOpacity(painter.opacity() * motion.opacity);
-    painter.translate(motion.offsetX, motion.offsetY);
-    const auto scaleAbout = [&painter](QPointF anchor, double factor) {
-        painter.translate(anchor);
-        painter.scale(factor, factor);
-        painter.translate(-anchor);
-    };
-    scaleAbout(slot.center(), motion.transitionScale);
-    scaleAbout(QPointF(slot.center().x(), slot.top() + slot.height() * 0.8009259259259259),
-               motion.landingScale);
+    painter.setTransform(transitionTransform(slot, motion), true);
     switch (chip.kind) {
     case StripChip::Kind::window:
         paintWindowChip(painter, slot, *chip.window, motion, row.style);
@@ -54,7 +70,7 @@ void paintChip(QPainter& painter, const QRectF& slot, const StripChip& chip, con
         {
             // Without a painter of their own, a plain tile holds the slot.
             const QRectF icon(slot.center().x() - 20 * s, slot.center().y() - 20 * s, 40 * s, 40 * s);
-            paintChipIcon(painter, icon, chip.entryID, {row.style.theme, {}, {}, nullptr});
+            paintChipIcon(painter, icon, chip.entryID, {row.style.theme, {}, {}, nullptr, nullptr, row.style.surfaces});
             break;
         }
     case StripChip::Kind::dropGhost:
@@ -63,9 +79,10 @@ void paintChip(QPainter& painter, const QRectF& slot, const StripChip& chip, con
     painter.restore();
 }
 
-// The chips whose slots reach into `zone` (all of them without a zone), clipped to `clip`.
+// The chips whose slots reach into `zone` (all of them without a zone), clipped to `clip`, within `visible`.
 template <class Clip>
-void paintChips(QPainter& painter, const StripRowPaint& row, const Clip& clip, const QRectF* zone) {
+void paintChips(QPainter& painter, const StripRowPaint& row, const Clip& clip, const QRectF* zone,
+                const QRectF& visible) {
     painter.save();
     if constexpr (std::is_same_v<Clip, QRectF>) {
         painter.setClipRect(clip, Qt::IntersectClip);
@@ -80,11 +97,11 @@ void paintChips(QPainter& painter, const StripRowPaint& row, const Clip& clip, c
         if (row.chips[i].slotHidden || (zone && !slot.adjusted(-reach, 0, reach, 0).intersects(*zone))) {
             continue;
         }
-        paintChip(painter, slot, row.chips[i], row);
+        paintChip(painter, slot, row.chips[i], row, visible);
     }
     for (const auto& [chip, slot] : row.departing) {
         if (!zone || slot.intersects(*zone)) {
-            paintChip(painter, slot, chip, row);
+            paintChip(painter, slot, chip, row, visible);
         }
     }
     painter.restore();
@@ -106,7 +123,8 @@ void paintStripRow(QPainter& painter, const StripRowPaint& row) {
     const QRectF right(bar.width() - fade, 0, fade, bar.height());
     // Chips stay 7 s below the top edge, clear of the corners' curve wherever it lies beyond the fades, so
     // the middle needs only a rectangular clip.
-    paintChips(painter, row, bar.adjusted(fade, 0, -fade, 0), nullptr);
+    const QRectF middle = bar.adjusted(fade, 0, -fade, 0);
+    paintChips(painter, row, middle, nullptr, middle);
     const double dpr = painter.device()->devicePixelRatioF();
     for (const QRectF& zone : {left, right}) {
         if (zone.width() <= 0) {
@@ -118,7 +136,7 @@ void paintStripRow(QPainter& painter, const StripRowPaint& row) {
         QPainter edge(&layer);
         edge.setRenderHint(QPainter::Antialiasing);
         edge.translate(-zone.topLeft());
-        paintChips(edge, row, rounded, &zone);
+        paintChips(edge, row, rounded, &zone, zone);
         edge.setCompositionMode(QPainter::CompositionMode_DestinationIn);
         const bool isLeft = zone.left() == 0;
         QLinearGradient mask(zone.left(), 0, zone.right(), 0);
@@ -139,6 +157,9 @@ void paintStripRow(QPainter& painter, const StripRowPaint& row) {
         ring.addRoundedRect(bar, radius, radius);
         ring.addRoundedRect(bar.adjusted(line, line, -line, -line), radius - line, radius - line);
         painter.fillPath(ring, panelRimGradient(theme, rim));
+    }
+    if (row.style.surfaces) {
+        row.style.surfaces->endPaint();
     }
 }
 

@@ -1183,7 +1183,9 @@ ChipPaintStyle VuzeStripView::chipPaintStyle() const {
 }
 
 void VuzeStripView::paintRow(QPainter& painter) const {
-    const ChipPaintStyle style = chipPaintStyle();
+    // The carrier's snapshot paints at its own scale, so only the row keeps chip surfaces between paints.
+    ChipPaintStyle style = chipPaintStyle();
+    style.surfaces = &surfaceCache_;
     paintStripRow(painter, {.layout = layout_,
                             .chips = chips_,
                             .metrics = metrics_,

@@ -325,6 +325,8 @@ private:
     GestureMonitorInstaller* gestures_ = nullptr;
     // Label layouts kept between paints.
     mutable ChipLabelCache labelCache_;
+    // Pill and icon images kept between paints.
+    mutable ChipSurfaceCache surfaceCache_;
     VuzePanelBackdrop* backdrop_ = nullptr;
     Canvas* canvas_ = nullptr;
 };

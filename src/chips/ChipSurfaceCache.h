@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QImage>
+#include <QRectF>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <type_traits>
+
+class QPainter;
+
+namespace wrenfold {
+
+// Whatever paints a surface, called while it is drawn: a reference to it, without the allocation a
+// std::function of a capturing lambda makes on every chip of every paint.
+class SurfacePainter {
+public:
+    // Implicit, so a lambda is passed as it stands.
+    template <class Paint>
+    requires(!std::is_same_v<std::remove_cvref_t<Paint>, SurfacePainter>) SurfacePainter(const Paint& paint)
+        : paint_(&paint), call_([](const void* target, QPainter& painter) {
+              (*static_cast<const Paint*>(target))(painter);
+          }) {}
+    void operator()(QPainter& painter) const { call_(paint_, painter); }
+
+private:
+    const void* paint_;
+    void (*call_)(const void*, QPainter&);
+};
+
+// Chip surfaces (the pill with its rim, the icon) rendered once into device-pixel images and drawn again
+// from them while nothing they show changes: antialiased fills are most of a row's paint, and Qt's raster
+// engine spreads the larger ones over worker threads and then waits on them. An image is kept for the exact
+// device geometry it was rendered at (size, scale and sub-pixel offset), so a drawn surface has the pixels
+// the direct paint would have. Bounded in bytes; emptied when the theme or the device scale changes, and
+// surfaces unused for a while are dropped.
+class ChipSurfaceCache {
+public:
+    static constexpr qsizetype kByteBudget = 32 * 1024 * 1024;
+    static constexpr std::uint64_t kIdlePaints = 120;
+
+    // What a surface shows besides its geometry: its kind and whatever colours and states it is drawn with.
+    using Content = std::array<std::uint64_t, 4>;
+
+    // Paints `render` (which draws only inside `bounds`, in the painter's coordinates, and only from
+    // `content` and `bounds`) through a kept image; paints it directly where an image cannot reproduce it
+    // (a rotated or skewed painter, another composition mode, or a translucent painter, whose opacity
+    // applies to each fill of a surface on its own) or the budget is spent.
+    void draw(QPainter& painter, const QRectF& bounds, const void* theme, const Content& content,
+              SurfacePainter render);
+    // One paint of the row is over: surfaces it and the ones before it left unused long enough are dropped.
+    void endPaint();
+
+    std::size_t size() const { return surfaces_.size(); }
+
+private:
+    struct Key {
+        Content content;
+        // The device geometry: scale, the bounds' sub-pixel offset and size.
+        std::array<double, 6> geometry;
+        auto operator<=>(const Key&) const = default;
+    };
+    struct Surface {
+        QImage image;
+        std::uint64_t lastPaint = 0;
+    };
+
+    std::map<Key, Surface> surfaces_;
+    qsizetype bytes_ = 0;
+    std::uint64_t paint_ = 0;
+    const void* theme_ = nullptr;
+    double deviceScale_ = 0;
+};
+
+} // namespace wrenfold

@@ -1,0 +1,156 @@
+#include "chips/ChipSurfaceCache.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace wrenfold {
+namespace {
+
+const int themeA = 0;
+const int themeB = 1;
+
+// The painter a surface is drawn through: moved, scaled and on a device of some pixel ratio.
+struct Placement {
+    QPointF offset;
+    double scale = 1;
+    double devicePixelRatio = 1;
+    double rotation = 0;
+    double opacity = 1;
+};
+
+// Paints a translucent pill with a thin rim over a backdrop, as a chip's is, through `cache` when given.
+struct SurfaceScene {
+    const QRectF pill{3.25, 4.75, 61.5, 34};
+    int renders = 0;
+
+    QImage paint(const Placement& at, ChipSurfaceCache* cache,
+                 const ChipSurfaceCache::Content& content = {1}) {
+        QImage image(int(120 * at.devicePixelRatio), int(70 * at.devicePixelRatio),
+                     QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(at.devicePixelRatio);
+        image.fill(QColor(90, 120, 200));
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(at.offset);
+        painter.scale(at.scale, at.scale);
+        painter.rotate(at.rotation);
+        painter.setOpacity(at.opacity);
+        const auto render = [this](QPainter& target) {
+            ++renders;
+            target.setPen(Qt::NoPen);
+            target.setBrush(QColor(255, 255, 255, 90));
+            target.drawRoundedRect(pill, 10, 10);
+            target.setPen(QPen(QColor(0, 0, 0, 120), 0.5));
+            target.setBrush(Qt::NoBrush);
+            target.drawRoundedRect(pill.adjusted(0.25, 0.25, -0.25, -0.25), 9.75, 9.75);
+        };
+        if (cache) {
+            cache->draw(painter, pill, &themeA, content, render);
+        } else {
+            render(painter);
+        }
+        return image;
+    }
+};
+
+int maxChannelDifference(const QImage& a, const QImage& b) {
+    EXPECT_EQ(a.size(), b.size());
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                             std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    }
+    return most;
+}
+
+TEST(ChipSurfaceCache, ASurfaceDrawnFromItsImageHasTheDirectPaintsPixels) {
+    for (const Placement& at : {Placement{}, Placement{{10.37, 2.61}}, Placement{{7.5, 1.25}, 1.5},
+                                Placement{{3.1, 0.4}, 1, 2}, Placement{{5.3, 2.2}, 1.25, 1.5}}) {
+        SCOPED_TRACE(testing::Message() << at.offset.x() << "," << at.offset.y() << " ×" << at.scale << " @"
+                                        << at.devicePixelRatio);
+        SurfaceScene scene;
+        ChipSurfaceCache cache;
+        const QImage direct = scene.paint(at, nullptr);
+        const QImage first = scene.paint(at, &cache);
+        const QImage kept = scene.paint(at, &cache);
+        // Rendered once, then copied; compositing a layer rounds a channel by a step or two at most.
+        EXPECT_EQ(scene.renders, 2);
+        EXPECT_LE(maxChannelDifference(direct, first), 2);
+        EXPECT_EQ(maxChannelDifference(first, kept), 0);
+        // The pill is there: its middle is lighter than the backdrop.
+        EXPECT_GT(kept.pixelColor(kept.width() / 4, kept.height() / 3).red(), 120);
+    }
+}
+
+TEST(ChipSurfaceCache, AnImageServesTheSameSurfaceMovedByWholePixelsOnly) {
+    SurfaceScene scene;
+    ChipSurfaceCache cache;
+    scene.paint({{10.375, 2.5}}, &cache);
+    const QImage moved = scene.paint({{13.375, 4.5}}, &cache);
+    EXPECT_EQ(scene.renders, 1);
+    EXPECT_LE(maxChannelDifference(moved, scene.paint({{13.375, 4.5}}, nullptr)), 2);
+    scene.renders = 0;
+    // A sub-pixel move, another scale or other content rasterise differently: each gets its own image.
+    scene.paint({{13.5, 4.5}}, &cache);
+    scene.paint({{13.375, 4.5}, 1.5}, &cache);
+    scene.paint({{10.375, 2.5}}, &cache, {2});
+    EXPECT_EQ(scene.renders, 3);
+    EXPECT_EQ(cache.size(), 4U);
+}
+
+TEST(ChipSurfaceCache, RotatedOrTranslucentPaintersPaintDirectly) {
+    for (const Placement& at : {Placement{{40, 5}, 1, 1, 12}, Placement{{4.5, 3}, 1, 1, 0, 0.5}}) {
+        SurfaceScene scene;
+        ChipSurfaceCache cache;
+        const QImage direct = scene.paint(at, nullptr);
+        // A layer drawn translucent would fade the fill and rim as one, not each on its own.
+        EXPECT_EQ(maxChannelDifference(direct, scene.paint(at, &cache)), 0);
+        EXPECT_EQ(maxChannelDifference(direct, scene.paint(at, &cache)), 0);
+        EXPECT_EQ(scene.renders, 3);
+        EXPECT_EQ(cache.size(), 0U);
+    }
+}
+
+TEST(ChipSurfaceCache, ItIsEmptiedOnAThemeChangeDropsIdleSurfacesAndKeepsToItsBudget) {
+    SurfaceScene scene;
+    ChipSurfaceCache cache;
+    QImage image(100, 60, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    const auto render = [](QPainter&) {};
+    cache.draw(painter, scene.pill, &themeA, {1}, render);
+    cache.draw(painter, scene.pill, &themeA, {2}, render);
+    cache.draw(painter, scene.pill, &themeB, {1}, render);
+    EXPECT_EQ(cache.size(), 1U);
+
+    // Kept while it was drawn within the last 120 paints.
+    for (std::uint64_t i = 0; i < ChipSurfaceCache::kIdlePaints; ++i) {
+        cache.endPaint();
+    }
+    EXPECT_EQ(cache.size(), 1U);
+    cache.draw(painter, scene.pill, &themeB, {1}, render);
+    cache.draw(painter, scene.pill, &themeB, {3}, render);
+    for (std::uint64_t i = 0; i <= ChipSurfaceCache::kIdlePaints; ++i) {
+        cache.endPaint();
+    }
+    EXPECT_EQ(cache.size(), 0U);
+
+    // A surface larger than the budget is painted directly and never kept.
+    int renders = 0;
+    const auto counted = [&renders](QPainter&) { ++renders; };
+    cache.draw(painter, QRectF(0, 0, 4000, 4000), &themeB, {4}, counted);
+    cache.draw(painter, QRectF(0, 0, 4000, 4000), &themeB, {4}, counted);
+    EXPECT_EQ(renders, 2);
+    EXPECT_EQ(cache.size(), 0U);
+}
+
+} // namespace
+} // namespace wrenfold
