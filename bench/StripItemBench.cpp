@@ -18,7 +18,7 @@ VuzeSnapshot busyDesktop(int count) {
         record.appID = AppID(*record.bundleIdentifier);
         record.title = "Document " + std::to_string(i);
         record.bounds = platform::Rect(10.0 * i, 20, 800, 600);
-        record.cgWindowID = static_cast<std::uint32_t>(1000 + i);
+        record.windowNumber = static_cast<std::uint32_t>(1000 + i);
         record.isOnDesktop = true;
         record.groupID = i % 5 == 0 ? "tabgrp-" + std::to_string(i / 10) : record.id.rawValue;
         snapshot.orderedWindowIDs.push_back(record.id);

@@ -31,7 +31,7 @@ StripProjectionInput desktopWith(int count) {
         record.appID = AppID(*record.bundleIdentifier);
         record.title = "Project — Document " + std::to_string(i);
         record.bounds = platform::Rect(10.0 * i, 20, 800, 600);
-        record.cgWindowID = static_cast<std::uint32_t>(1000 + i);
+        record.windowNumber = static_cast<std::uint32_t>(1000 + i);
         record.isOnDesktop = true;
         record.groupID = record.id.rawValue;
         input.snapshot.orderedWindowIDs.push_back(record.id);

@@ -38,7 +38,7 @@ void AXElementCache::prune(platform::Pid pid, const platform::WindowNumberSet& k
     // it quadratic in windows.
     const auto end = elements_.upper_bound(Key{pid, kLastWindowNumber});
     for (auto it = elements_.lower_bound(Key{pid, 0}); it != end;)
-        it = keeping.contains(it->first.cgWindowID) ? std::next(it) : elements_.erase(it);
+        it = keeping.contains(it->first.windowNumber) ? std::next(it) : elements_.erase(it);
 }
 
 void AXElementCache::removeAll(platform::Pid pid) {

@@ -18,7 +18,7 @@ class AXElementCache {
 public:
     struct Key {
         platform::Pid pid = 0;
-        platform::WindowNumber cgWindowID = 0;
+        platform::WindowNumber windowNumber = 0;
         auto operator<=>(const Key&) const = default;
     };
 

@@ -161,7 +161,7 @@ AXWindowReadResult AXWindowReader::readWindows(platform::Pid pid,
         snapshot.pid = pid;
         const auto minimized = copyAttribute(ax::kMinimized, window, attempts);
         snapshot.isMinimizedRead = minimized ? minimized->boolValue() : std::nullopt;
-        snapshot.cgWindowID = windowID(window, attempts);
+        snapshot.windowNumber = windowID(window, attempts);
         snapshot.titleRead = readTitle(window, attempts);
         snapshot.bounds = frame(window, attempts);
         snapshot.role = copyTrimmedString(ax::kRole, window, attempts);

@@ -46,7 +46,7 @@ private:
 // One Accessibility window as read.
 struct AXWindowSnapshot {
     platform::Pid pid = 0;
-    std::optional<platform::WindowNumber> cgWindowID; // absent when no route gave a non-zero number
+    std::optional<platform::WindowNumber> windowNumber; // absent when no route gave a non-zero number
     AXWindowTitleRead titleRead = AXWindowTitleRead::empty();
     std::optional<platform::Rect>
         bounds;                      // Accessibility coordinates; absent unless position and size were read

@@ -62,14 +62,14 @@ bool AccessibilityWindowActionExecutor::activate(const WindowHandle& handle, con
         unminimize = minimized && minimized->boolValue() == true;
     }
     if (unminimize) {
-        if (othersAllMinimized && record.cgWindowID)
-            setFrontProcess(handle.pid, *record.cgWindowID, kFocusMode);
+        if (othersAllMinimized && record.windowNumber)
+            setFrontProcess(handle.pid, *record.windowNumber, kFocusMode);
         accessibility.setAttributeValue(handle.element, ax::kMinimized, false);
-        if (record.cgWindowID) {
+        if (record.windowNumber) {
             // Right after our own minimize the window may still be animating away.
             if (minimizeDispatchedRecently && !othersAllMinimized)
-                waitUntilOnScreen(*record.cgWindowID, kOnScreenWait);
-            focusThroughWindowServer(handle.pid, *record.cgWindowID);
+                waitUntilOnScreen(*record.windowNumber, kOnScreenWait);
+            focusThroughWindowServer(handle.pid, *record.windowNumber);
         }
         accessibility.setAttributeValue(handle.element, ax::kMain, true);
     }

@@ -33,8 +33,8 @@ AccessibilityWindowActionExecutor::handOffFocus(const WindowHandle& handle, cons
         onFocusSuccessor(*outcome.windowID);
     if (outcome.kind == MinimizeHandoffTarget::Outcome::Kind::candidate) {
         handoff.candidatePid = outcome.pid;
-        handoff.candidateWindow = outcome.cgWindowID;
-        handoff.preSwitched = switchFrontmost(outcome.pid, outcome.cgWindowID, handle.pid, switchTimeout);
+        handoff.candidateWindow = outcome.windowNumber;
+        handoff.preSwitched = switchFrontmost(outcome.pid, outcome.windowNumber, handle.pid, switchTimeout);
     }
     return handoff;
 }
@@ -93,7 +93,7 @@ AccessibilityWindowActionExecutor::postActivateTarget(const WindowHandle& handle
         log_.info(
             "postactivate-target candidate={} pid={} wid={} windowID={}",
             {pub(candidateApp && candidateApp->localizedName ? *candidateApp->localizedName : "(unknown)"),
-             pub(std::to_string(outcome.pid)), pub(std::to_string(outcome.cgWindowID)),
+             pub(std::to_string(outcome.pid)), pub(std::to_string(outcome.windowNumber)),
              pub(outcome.windowID->rawValue)});
         break;
     }

@@ -47,9 +47,9 @@ bool AccessibilityWindowActionExecutor::execute(const PlatformActionRequest& req
     // Move the window server's focus before the slower element search when the application is in the
     // background.
     const bool onScreen = record.status == WindowStatus::active || record.status == WindowStatus::inactive;
-    if (request.kind == ActionKind::activateWindow && !minimizeDispatchedRecently && record.cgWindowID &&
+    if (request.kind == ActionKind::activateWindow && !minimizeDispatchedRecently && record.windowNumber &&
         onScreen && !isActive(record.pid)) {
-        focusThroughWindowServer(record.pid, *record.cgWindowID);
+        focusThroughWindowServer(record.pid, *record.windowNumber);
         mark(record, "earlyFocus");
     }
 
@@ -130,8 +130,8 @@ AccessibilityWindowActionExecutor::findHandle(const WindowRecord& record, bool i
         return WindowHandle{record.pid, record.title, record.bounds, element};
     };
     // A Finder that was just unhidden may have rebuilt its windows: only its titles and frames are reliable.
-    if (record.cgWindowID && !finderWasHidden) {
-        const platform::WindowNumber number = *record.cgWindowID;
+    if (record.windowNumber && !finderWasHidden) {
+        const platform::WindowNumber number = *record.windowNumber;
         if (switches.axElementCacheEnabled) {
             if (const auto cached = services_.elementCache.element(record.pid, number)) {
                 const auto confirmed =

@@ -13,9 +13,9 @@ AppTrackerWindowEligibility::facts(const AXWindowSnapshot& window, const WindowS
         .isMinimized = window.isMinimized,
         .isBelowNormalLayer = false,
     };
-    if (window.cgWindowID) {
-        facts.isBelowNormalLayer = windowServer.belowNormalLayerWindowIDs.contains(*window.cgWindowID);
-        if (const auto it = windowServer.alphaByWindowID.find(*window.cgWindowID);
+    if (window.windowNumber) {
+        facts.isBelowNormalLayer = windowServer.belowNormalLayerWindowIDs.contains(*window.windowNumber);
+        if (const auto it = windowServer.alphaByWindowID.find(*window.windowNumber);
             it != windowServer.alphaByWindowID.end()) {
             facts.alpha = it->second;
         }

@@ -103,10 +103,10 @@ AppWindowObserver::retrySubscription(const WindowSubscriptionRetryCandidate& can
     if (!observer_ || candidate.pid != pid_)
         return std::nullopt;
     const auto kind =
-        subscriptions_.nextAttemptKind(candidate.cgWindowID, candidate.element, services_.clock.uptime());
+        subscriptions_.nextAttemptKind(candidate.windowNumber, candidate.element, services_.clock.uptime());
     if (kind != WindowSubscriptionAttemptKind::retry)
         return std::nullopt;
-    return attemptSubscription(candidate.element, candidate.cgWindowID, *kind, kRetryTimeLimit);
+    return attemptSubscription(candidate.element, candidate.windowNumber, *kind, kRetryTimeLimit);
 }
 
 WindowSubscriptionAttemptReport
@@ -116,7 +116,7 @@ AppWindowObserver::attemptSubscription(const AXElement& element, platform::Windo
     const platform::TimeInterval start = services_.clock.uptime();
     const auto attempt = subscriptions_.beginAttempt(windowNumber, element, kind, start);
     WindowSubscriptionAttemptReport report{.pid = pid_,
-                                           .cgWindowID = windowNumber,
+                                           .windowNumber = windowNumber,
                                            .kind = kind,
                                            .instanceID = attempt.instanceID,
                                            .previousInstanceID = attempt.previousInstanceID,
@@ -183,8 +183,8 @@ void AppWindowObserver::handleNotification(const std::string& name, const AXElem
         const auto removal = subscriptions_.removeOnDestroy(element);
         if (!removal)
             return;
-        call(onSubscriptionDestroyNotified, pid_, removal->cgWindowID, removal->instanceID);
-        call(onWindowDestroyed, pid_, removal->cgWindowID);
+        call(onSubscriptionDestroyNotified, pid_, removal->windowNumber, removal->instanceID);
+        call(onWindowDestroyed, pid_, removal->windowNumber);
     } else if (name == ax::kWindowMiniaturized || name == ax::kWindowDeminiaturized ||
                name == ax::kTitleChanged) {
         const auto number = windowNumberOf(element);

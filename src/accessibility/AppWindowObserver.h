@@ -23,7 +23,7 @@ namespace wrenfold {
 // How one registration attempt for a window went.
 struct WindowSubscriptionAttemptReport {
     platform::Pid pid = 0;
-    platform::WindowNumber cgWindowID = 0;
+    platform::WindowNumber windowNumber = 0;
     WindowSubscriptionAttemptKind kind = WindowSubscriptionAttemptKind::initial;
     std::uint64_t instanceID = 0;
     std::optional<std::uint64_t> previousInstanceID;             // renewals only

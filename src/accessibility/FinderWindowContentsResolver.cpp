@@ -35,7 +35,7 @@ bool atLeast(const platform::Rect& bounds, double width, double height) {
 
 bool isTrackable(const AXWindowSnapshot& window) {
     const auto title = window.titleRead.text();
-    if (!window.cgWindowID || !title || !window.bounds)
+    if (!window.windowNumber || !title || !window.bounds)
         return false;
     if (window.role != platform::ax::kRoleWindow)
         return false;
@@ -90,7 +90,7 @@ FinderWindowContentsResolver::resolveFinderWindowContentsTarget(
     const std::string request = text(label);
     logger_.info("target-start request={} pid={} cgWindowID={}",
                  {pub(request), pub(std::to_string(reference.pid)),
-                  pub(reference.cgWindowID ? std::to_string(*reference.cgWindowID) : "nil")});
+                  pub(reference.windowNumber ? std::to_string(*reference.windowNumber) : "nil")});
     const auto fail = [&](std::string_view reason, FinderWindowContentsError error) {
         logger_.error("target-failed request={} reason={}", {pub(request), pub(std::string(reason))});
         return std::unexpected(error);
@@ -104,7 +104,7 @@ FinderWindowContentsResolver::resolveFinderWindowContentsTarget(
     if (!application || application->bundleIdentifier != platform::kFinderBundleIdentifier) {
         return fail("missing-finder-process", FinderWindowContentsError::missingFinderProcess);
     }
-    if (!reference.cgWindowID) {
+    if (!reference.windowNumber) {
         return fail("missing-window-id", FinderWindowContentsError::missingWindowID);
     }
 
@@ -112,10 +112,10 @@ FinderWindowContentsResolver::resolveFinderWindowContentsTarget(
     const auto windows = readAXFinderWindows(reference.pid, request);
     logger_.info("ax-end request={} elapsedMS={} windowCount={}",
                  {pub(request), pub(elapsedMS(readStarted)), pub(std::to_string(windows.size()))});
-    const auto window = std::ranges::find(windows, *reference.cgWindowID, &AXFinderWindow::cgWindowID);
+    const auto window = std::ranges::find(windows, *reference.windowNumber, &AXFinderWindow::windowNumber);
     if (window == windows.end()) {
         logger_.error("target-failed request={} reason=ax-window-not-found targetCgWindowID={}",
-                      {pub(request), pub(std::to_string(*reference.cgWindowID))});
+                      {pub(request), pub(std::to_string(*reference.windowNumber))});
         return std::unexpected(FinderWindowContentsError::windowNotFound);
     }
 
@@ -159,8 +159,8 @@ FinderWindowContentsResolver::readAXFinderWindows(platform::Pid pid, const std::
     std::vector<AXFinderWindow> trackable;
     for (const auto& window : *read) {
         if (isTrackable(window)) {
-            trackable.push_back(
-                AXFinderWindow{*window.cgWindowID, *window.titleRead.text(), *window.bounds, window.element});
+            trackable.push_back(AXFinderWindow{*window.windowNumber, *window.titleRead.text(), *window.bounds,
+                                               window.element});
         }
     }
     logger_.info("ax-filtered request={} rawCount={} trackableCount={}",

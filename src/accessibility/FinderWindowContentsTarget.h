@@ -13,11 +13,11 @@
 
 namespace wrenfold {
 
-// The Finder window a chip stands for. Only `pid` and `cgWindowID` are used to resolve it; the title and
+// The Finder window a chip stands for. Only `pid` and `windowNumber` are used to resolve it; the title and
 // bounds are the caller's own for the Apple-event route.
 struct FinderWindowReference {
     platform::Pid pid = 0;
-    std::optional<platform::WindowNumber> cgWindowID;
+    std::optional<platform::WindowNumber> windowNumber;
     std::string title;
     std::optional<platform::Rect> bounds;
 };
@@ -34,7 +34,7 @@ using FinderWindowContentsTarget = std::variant<QUrl, FinderWindowAppleEventsTar
 
 // One trackable Finder window as Accessibility shows it.
 struct AXFinderWindow {
-    platform::WindowNumber cgWindowID = 0;
+    platform::WindowNumber windowNumber = 0;
     std::string title;
     platform::Rect cocoaFrame;
     platform::AXElement element;

@@ -9,18 +9,18 @@ MinimizeHandoffTarget::Outcome MinimizeHandoffTarget::candidate(const std::vecto
                                                                 const WindowRecord& record,
                                                                 const VuzeSnapshot::Windows& records) {
     auto from = windows.begin();
-    if (record.cgWindowID) {
-        const auto own = std::ranges::find(windows, *record.cgWindowID, &ZOrderedWindow::cgWindowID);
+    if (record.windowNumber) {
+        const auto own = std::ranges::find(windows, *record.windowNumber, &ZOrderedWindow::windowNumber);
         if (own != windows.end())
             from = std::next(own);
     }
     std::map<platform::WindowNumber, const WindowRecord*> byNumber;
     for (const auto& [id, other] : records) {
-        if (other.cgWindowID && id != record.id)
-            byNumber.emplace(*other.cgWindowID, &other);
+        if (other.windowNumber && id != record.id)
+            byNumber.emplace(*other.windowNumber, &other);
     }
     for (auto it = from; it != windows.end(); ++it) {
-        const auto found = byNumber.find(it->cgWindowID);
+        const auto found = byNumber.find(it->windowNumber);
         if (found == byNumber.end())
             continue;
         const WindowRecord& next = *found->second;
@@ -28,7 +28,7 @@ MinimizeHandoffTarget::Outcome MinimizeHandoffTarget::candidate(const std::vecto
             continue;
         if (next.pid == record.pid)
             return Outcome::siblingTakesOver(next.id);
-        return Outcome::candidate(it->pid, it->cgWindowID, next.id);
+        return Outcome::candidate(it->pid, it->windowNumber, next.id);
     }
     return Outcome::noEligibleCandidate();
 }

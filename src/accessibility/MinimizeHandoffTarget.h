@@ -18,16 +18,16 @@ struct MinimizeHandoffTarget {
     // One on-screen window of the normal layer, front to back as the window server lists them.
     struct ZOrderedWindow {
         platform::Pid pid = 0;
-        platform::WindowNumber cgWindowID = 0;
+        platform::WindowNumber windowNumber = 0;
         bool operator==(const ZOrderedWindow&) const = default;
     };
 
     struct Outcome {
         enum class Kind { candidate, siblingTakesOver, noEligibleCandidate };
         Kind kind = Kind::noEligibleCandidate;
-        platform::Pid pid = 0;                 // candidate only
-        platform::WindowNumber cgWindowID = 0; // candidate only
-        std::optional<WindowID> windowID;      // candidate and siblingTakesOver
+        platform::Pid pid = 0;                   // candidate only
+        platform::WindowNumber windowNumber = 0; // candidate only
+        std::optional<WindowID> windowID;        // candidate and siblingTakesOver
 
         static Outcome candidate(platform::Pid pid, platform::WindowNumber windowNumber, WindowID windowID) {
             return {Kind::candidate, pid, windowNumber, std::move(windowID)};

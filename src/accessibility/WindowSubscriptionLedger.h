@@ -42,7 +42,7 @@ private:
 // A window whose registrations are incomplete and whose retry is due at `retryAt`.
 struct WindowSubscriptionRetryCandidate {
     platform::Pid pid = 0;
-    platform::WindowNumber cgWindowID = 0;
+    platform::WindowNumber windowNumber = 0;
     platform::AXElement element;
     platform::TimeInterval retryAt = 0;
     bool operator==(const WindowSubscriptionRetryCandidate&) const = default;
@@ -76,7 +76,7 @@ public:
     // What a destroyed element was registered under; no instance when its window's record now holds another
     // element.
     struct Removal {
-        platform::WindowNumber cgWindowID = 0;
+        platform::WindowNumber windowNumber = 0;
         std::optional<std::uint64_t> instanceID;
         bool operator==(const Removal&) const = default;
     };

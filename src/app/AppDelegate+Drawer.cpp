@@ -40,14 +40,13 @@ AppActivationServices AppDelegate::appActivationServices() {
 
 HostedDrawer AppDelegate::makeDrawerViews(const DrawerHostContext& context) {
     if (!drawerApps_) {
-        drawerApps_ = std::make_unique<DrawerApps>(
-            DrawerStores{.runtime = runtime(),
-                         .drawer = *drawerStore_,
-                         .order = drawerOrderStore(),
-                         .kept = *keptAppStore_,
-                         .messaging = *messagingStore_,
-                         .running = *runningApplicationStore_},
-            appActivationServices());
+        drawerApps_ = std::make_unique<DrawerApps>(DrawerStores{.runtime = runtime(),
+                                                                .drawer = *drawerStore_,
+                                                                .order = drawerOrderStore(),
+                                                                .kept = *keptAppStore_,
+                                                                .messaging = *messagingStore_,
+                                                                .running = *runningApplicationStore_},
+                                                   appActivationServices());
     }
     auto& workspace = services_.workspace;
     auto& names = *appNames_;
@@ -89,8 +88,8 @@ HostedDrawer AppDelegate::makeDrawerViews(const DrawerHostContext& context) {
     const auto limits = StackGridLayout::Limits::drawer(context.room.width, context.room.height);
     return HostedDrawer{
         .capsule = capsule,
-        .makeDrawerContent = [weak, &apps, &workspace, &scheduler = services_.scheduler, showing, view, limits,
-                              context, views]() -> QWidget* {
+        .makeDrawerContent = [weak, &apps, &workspace, &scheduler = services_.scheduler, showing, view,
+                              limits, context, views]() -> QWidget* {
             auto* drawer = new DrawerView(
                 apps, showing, limits,
                 {.views = views,
@@ -111,10 +110,11 @@ HostedDrawer AppDelegate::makeDrawerViews(const DrawerHostContext& context) {
                  .onPrimaryAction = context.onPrimaryAction,
                  .onExternalDragHover = context.onDrawerDragHover});
             if (context.drag) {
-                new DrawerDragBridge(*drawer, apps, *context.drag, [drawer]() -> std::optional<platform::Rect> {
-                    const auto* panel = dynamic_cast<const TaskbarPanel*>(drawer->window());
-                    return panel && panel->isOrderedIn() ? std::optional(panel->frame()) : std::nullopt;
-                });
+                new DrawerDragBridge(
+                    *drawer, apps, *context.drag, [drawer]() -> std::optional<platform::Rect> {
+                        const auto* panel = dynamic_cast<const TaskbarPanel*>(drawer->window());
+                        return panel && panel->isOrderedIn() ? std::optional(panel->frame()) : std::nullopt;
+                    });
             }
             *view = drawer;
             return drawer;

@@ -10,12 +10,12 @@
 #include "platform/DispatchQueue.h"
 #include "platform/FileListing.h"
 #include "platform/FileOpener.h"
-#include "platform/host/FreedesktopFinderScripting.h"
-#include "trash/TrashStateStore.h"
 #include "platform/SystemLog.h"
-#include "stores/AppSettingsStore.h"
+#include "platform/host/FreedesktopFinderScripting.h"
 #include "stacks/StackPopupCoordinator.h"
+#include "stores/AppSettingsStore.h"
 #include "strip/StripChip.h"
+#include "trash/TrashStateStore.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -69,9 +69,8 @@ PinnedFolderCoverStore* AppDelegate::pinnedFolderCoverStore() {
     // A replaced or updated application shown in a cover shows its new icon once an application comes
     // forward.
     coverIconActivation_ = services_.workspace.observe(
-        platform::WorkspaceEvent::didActivateApplication, [covers](const platform::WorkspaceNotification&) {
-            covers->checkIconFreshness();
-        });
+        platform::WorkspaceEvent::didActivateApplication,
+        [covers](const platform::WorkspaceNotification&) { covers->checkIconFreshness(); });
     return covers;
 }
 
@@ -126,16 +125,16 @@ std::optional<MenuModel> AppDelegate::folderChipMenu(const StripChip& chip) {
 void AppDelegate::makeFolderQueues() {
     if (folderReloadQueue_)
         return;
-    folderReloadQueue_ = services_.queues.make(std::string(FolderPopupModel::kReloadQueueLabel),
-                                               platform::QueueKind::serial,
-                                               platform::QualityOfService::userInitiated);
+    folderReloadQueue_ =
+        services_.queues.make(std::string(FolderPopupModel::kReloadQueueLabel), platform::QueueKind::serial,
+                              platform::QualityOfService::userInitiated);
     folderIconQueue_ =
         services_.queues.make("com.ostrel.wrenfold.v2.folder-icons", platform::QueueKind::concurrent,
                               platform::QualityOfService::userInitiated);
 }
 
-std::optional<std::vector<FolderContentsLoader::Entry>> AppDelegate::listFolderBriefly(const std::filesystem::path& folder,
-                                                                                      FolderSortOrder order) {
+std::optional<std::vector<FolderContentsLoader::Entry>>
+AppDelegate::listFolderBriefly(const std::filesystem::path& folder, FolderSortOrder order) {
     if (!services_.completions)
         return std::nullopt;
     makeFolderQueues();
@@ -145,9 +144,8 @@ std::optional<std::vector<FolderContentsLoader::Entry>> AppDelegate::listFolderB
 
 StackFolderOpening AppDelegate::openPinnedFolder(const std::string& path) {
     auto& folders = *pinnedFolderStore_;
-    StackFolderOpening opening{.listing = std::nullopt,
-                               .sortOrder = folders.sortOrder(path),
-                               .viewMode = folders.viewMode(path)};
+    StackFolderOpening opening{
+        .listing = std::nullopt, .sortOrder = folders.sortOrder(path), .viewMode = folders.viewMode(path)};
     auto* covers = pinnedFolderCoverStore();
     if (!covers)
         return opening;
@@ -174,25 +172,27 @@ StackFolderOpening AppDelegate::openPinnedFolder(const std::string& path) {
 }
 
 FileItemMenuBuilder::Services AppDelegate::fileItemMenuServices(platform::FileOpener& opener) {
-    return {.opener = opener,
-            .applications = {},
-            .defaultApplication = {},
-            .copyItem =
-                [](const std::filesystem::path& item) {
-                    auto* data = new QMimeData;
-                    data->setUrls({QUrl::fromLocalFile(QString::fromStdString(item.string()))});
-                    QApplication::clipboard()->setMimeData(data);
-                },
-            .copyText = [](const std::string& text) { QApplication::clipboard()->setText(QString::fromStdString(text)); },
-            // Into the Trash the Trash chip shows, which then shows full at once.
-            .moveToTrash = [&trash = trashFinder()](
-                               const std::filesystem::path& item) { return trash.trashItem(item).has_value(); },
-            .noteItemTrashed = [&store = trashStore()] { store.noteItemTrashed(); },
-            .beep = [] { QApplication::beep(); }};
+    return {
+        .opener = opener,
+        .applications = {},
+        .defaultApplication = {},
+        .copyItem =
+            [](const std::filesystem::path& item) {
+                auto* data = new QMimeData;
+                data->setUrls({QUrl::fromLocalFile(QString::fromStdString(item.string()))});
+                QApplication::clipboard()->setMimeData(data);
+            },
+        .copyText =
+            [](const std::string& text) { QApplication::clipboard()->setText(QString::fromStdString(text)); },
+        // Into the Trash the Trash chip shows, which then shows full at once.
+        .moveToTrash = [&trash = trashFinder()](
+                           const std::filesystem::path& item) { return trash.trashItem(item).has_value(); },
+        .noteItemTrashed = [&store = trashStore()] { store.noteItemTrashed(); },
+        .beep = [] { QApplication::beep(); }};
 }
 
 std::unique_ptr<FolderGridPopupView> AppDelegate::makeFolderGridView(const std::string& path,
-                                                                 const StackPopupGridRequest& request) {
+                                                                     const StackPopupGridRequest& request) {
     auto* opener = services_.fileOpener;
     if (!pinnedFolderCoverStore() || !opener)
         return nullptr;
@@ -200,14 +200,13 @@ std::unique_ptr<FolderGridPopupView> AppDelegate::makeFolderGridView(const std::
     auto opening = request.folder ? *request.folder : openPinnedFolder(path);
     const auto order = opening.sortOrder;
     return std::make_unique<FolderGridPopupView>(
-        FolderGridPopupView::Services{
-            .model = {.directoryEvents = services_.directoryEvents,
-                      .scheduler = services_.scheduler,
-                      .reloadQueue = folderReloadQueue_},
-            .icons = folderIcons_,
-            .iconQueue = folderIconQueue_,
-            .menu = fileItemMenuServices(*opener),
-            .clock = &services_.clock},
+        FolderGridPopupView::Services{.model = {.directoryEvents = services_.directoryEvents,
+                                                .scheduler = services_.scheduler,
+                                                .reloadQueue = folderReloadQueue_},
+                                      .icons = folderIcons_,
+                                      .iconQueue = folderIconQueue_,
+                                      .menu = fileItemMenuServices(*opener),
+                                      .clock = &services_.clock},
         path, order, std::move(opening.listing), request.limits,
         FolderGridPopupView::Callbacks{
             .onFileOpened = request.closePopup,

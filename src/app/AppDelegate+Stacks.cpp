@@ -71,8 +71,9 @@ StackPopupContentProvider AppDelegate::stackPopupContent() {
                                                             .onTrashed = {}},
                                                            services));
     };
-    content.listMenu = [weak, opener](const std::string& path,
-                                      const StackFolderOpening& opening) -> std::shared_ptr<StackPopupListMenu> {
+    content.listMenu = [weak,
+                        opener](const std::string& path,
+                                const StackFolderOpening& opening) -> std::shared_ptr<StackPopupListMenu> {
         const auto self = weak.lock();
         if (!self)
             return nullptr;
@@ -94,7 +95,8 @@ StackPopupContentProvider AppDelegate::stackPopupContent() {
             .displayMode = folders.displayMode(path),
             .viewMode = opening.viewMode,
             .onSetSortOrder = [&folders, path](FolderSortOrder order) { folders.setSortOrder(order, path); },
-            .onSetDisplayMode = [&folders, path](FolderDisplayMode mode) { folders.setDisplayMode(mode, path); },
+            .onSetDisplayMode = [&folders,
+                                 path](FolderDisplayMode mode) { folders.setDisplayMode(mode, path); },
             .onSetViewMode = [&folders, path](FolderViewMode mode) { folders.setViewMode(mode, path); }};
         menu.add(ClosureMenuItem::action("Options", {})).submenu = options.make().items;
         menu.add(ClosureMenuItem::action("Open in Finder", [opener, path] { opener->open(path); }));

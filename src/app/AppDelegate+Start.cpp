@@ -8,6 +8,7 @@
 #include "panels/TaskbarScreenOrchestrator.h"
 #include "platform/BundleIdentifiers.h"
 #include "runtime/AppRuntime.h"
+#include "stacks/StackPopupCoordinator.h"
 #include "stores/AppMembershipController.h"
 #include "stores/BadgeStore.h"
 #include "stores/DrawerStore.h"
@@ -15,7 +16,6 @@
 #include "stores/MessagingAppStore.h"
 #include "stores/MessagingZoneAdmission.h"
 #include "stores/RunningApplicationStore.h"
-#include "stacks/StackPopupCoordinator.h"
 #include "strip/VuzeStripView.h"
 
 #include <algorithm>
@@ -79,7 +79,8 @@ void AppDelegate::startScreenOrchestrator() {
             }
             VuzeStripView* strip = self->makeStripView(context).release();
             const QPointer<StackPopupCoordinator> popups(strip->findChild<StackPopupCoordinator*>());
-            return HostedStrip{strip, [strip](const platform::Rect& rect) { strip->setStripRootScreenRect(rect); },
+            return HostedStrip{strip,
+                               [strip](const platform::Rect& rect) { strip->setStripRootScreenRect(rect); },
                                [popups](bool immediately) {
                                    if (popups)
                                        popups->dismiss(immediately);

@@ -54,7 +54,8 @@ SettingsCoordinator& AppDelegate::settingsCoordinator() {
                                          .language = "en"});
     // Holds the delegate weakly; without it or its monitor the registration fails.
     settingsCoordinator_->hotKeyRegistrar =
-        [weak = weak_from_this()](const GlobalHotKeyShortcut& shortcut) -> GlobalHotKeyMonitor::RegistrationStatus {
+        [weak = weak_from_this()](
+            const GlobalHotKeyShortcut& shortcut) -> GlobalHotKeyMonitor::RegistrationStatus {
         const auto self = weak.lock();
         if (!self || !self->edgeToggleHotKey_)
             return {GlobalHotKeyMonitor::RegistrationStatus::Kind::registrationFailed, -50};

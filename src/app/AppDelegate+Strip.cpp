@@ -169,8 +169,8 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
             .animationTrace = &chipAnimationTrace(),
             .hoverTrace = hoverTrace_.get(),
             .paintFolderChip =
-                [weak = weak_from_this(), popups](QPainter& painter, const QRectF& slot, const StripChip& chip,
-                                                  double scale, ColorScheme scheme) {
+                [weak = weak_from_this(), popups](QPainter& painter, const QRectF& slot,
+                                                  const StripChip& chip, double scale, ColorScheme scheme) {
                     if (const auto self = weak.lock())
                         self->paintFolderChip(painter, slot, chip, scale, scheme,
                                               popups ? &popups->presence() : nullptr);
@@ -227,7 +227,8 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
                         self->dropOnTrash(localPaths(urls));
                 },
             .onCommitDrop =
-                [weak = weak_from_this()](const StripDropRouting::Target& target, const std::vector<QUrl>& urls) {
+                [weak = weak_from_this()](const StripDropRouting::Target& target,
+                                          const std::vector<QUrl>& urls) {
                     if (const auto self = weak.lock())
                         self->commitStripDrop(target, localPaths(urls));
                 }});
@@ -243,8 +244,10 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
     QObject::connect(&folders, &PinnedFolderStore::folderPathsChanged, view.get(),
                      [&folders, strip = view.get()] { strip->setPinnedFolderPaths(folders.folderPaths()); });
     // The Trash and shelf chips follow their stores.
-    QObject::connect(&trashStore(), &TrashStateStore::stateChanged, view.get(), [strip = view.get()] { strip->update(); });
-    QObject::connect(&shelfStore(), &ShelfStore::itemPathsChanged, view.get(), [strip = view.get()] { strip->update(); });
+    QObject::connect(&trashStore(), &TrashStateStore::stateChanged, view.get(),
+                     [strip = view.get()] { strip->update(); });
+    QObject::connect(&shelfStore(), &ShelfStore::itemPathsChanged, view.get(),
+                     [strip = view.get()] { strip->update(); });
     if (auto* covers = pinnedFolderCoverStore()) {
         QObject::connect(covers, &PinnedFolderCoverStore::coverChanged, view.get(),
                          [strip = view.get()] { strip->rebuild(); });
@@ -252,7 +255,8 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
     return view;
 }
 
-void AppDelegate::commitStripDrop(const StripDropRouting::Target& target, const std::vector<std::string>& paths) {
+void AppDelegate::commitStripDrop(const StripDropRouting::Target& target,
+                                  const std::vector<std::string>& paths) {
     if (paths.empty())
         return;
     if (std::holds_alternative<StripDropRouting::Stash>(target)) {

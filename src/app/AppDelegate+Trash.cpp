@@ -383,9 +383,9 @@ void AppDelegate::toggleShelfPopup(const QRect& anchor) {
                                                          .onTrashed = remove};
                     if (cell.isDirectory && !folders.isPinned(cell.location))
                         context.pinFolder = [&folders, path = cell.location] { folders.append(path); };
-                    self->showPopupMenu(
-                        FileItemMenuBuilder::makeMenu(context, self->fileItemMenuServices(*self->services_.fileOpener)),
-                        global);
+                    self->showPopupMenu(FileItemMenuBuilder::makeMenu(
+                                            context, self->fileItemMenuServices(*self->services_.fileOpener)),
+                                        global);
                 }},
         colorSchemeFor(settingsStore_->appearanceMode()));
     shelfPopup_->setContent(GridPopupContent::shelf({}, popupLimits(anchor)));

@@ -301,8 +301,8 @@ public:
     // longer an unopened seed.
     StackFolderOpening openPinnedFolder(const std::string& path);
     // A folder listed while the main thread waits briefly; none when that was not enough or it failed.
-    std::optional<std::vector<FolderContentsLoader::Entry>> listFolderBriefly(const std::filesystem::path& folder,
-                                                                            FolderSortOrder order);
+    std::optional<std::vector<FolderContentsLoader::Entry>>
+    listFolderBriefly(const std::filesystem::path& folder, FolderSortOrder order);
     void makeFolderQueues();
     // The strips' animation trace; it makes nothing while its switch is off.
     ChipAnimationTrace& chipAnimationTrace();

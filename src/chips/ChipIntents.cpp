@@ -41,7 +41,8 @@ LauncherClick clickLauncherChip(bool isLaunching, const std::function<void()>& o
     return LauncherClick::activatedOrLaunched;
 }
 
-bool launchFromLauncherChip(const std::function<bool()>& launch, const std::function<void()>& onPrimaryAction) {
+bool launchFromLauncherChip(const std::function<bool()>& launch,
+                            const std::function<void()>& onPrimaryAction) {
     if (!launch()) {
         return false;
     }

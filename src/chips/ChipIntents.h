@@ -33,6 +33,7 @@ LauncherClick clickLauncherChip(bool isLaunching, const std::function<void()>& o
                                 const std::function<void()>& activateOrLaunch);
 
 // A launcher chip's launch: `onPrimaryAction` runs only when the runtime accepted it.
-bool launchFromLauncherChip(const std::function<bool()>& launch, const std::function<void()>& onPrimaryAction);
+bool launchFromLauncherChip(const std::function<bool()>& launch,
+                            const std::function<void()>& onPrimaryAction);
 
 } // namespace wrenfold

@@ -34,14 +34,14 @@ InventorySeatRelation InventorySeatRelation::compare(const InventoryRelatedSeat&
                                                      const InventoryCandidateWindow& candidate) {
     InventorySeatRelation relation;
     relation.seatToken = seat.seatToken;
-    relation.activeCgID = seat.activeCgID;
+    relation.activeWindowNumber = seat.activeWindowNumber;
     relation.isMinimized = seat.isMinimized;
     relation.everSeenVisible = seat.everSeenVisible;
     relation.bounds = InventoryLogRect::from(seat.bounds);
-    relation.formerCgIDs = seat.formerCgIDs;
-    std::sort(relation.formerCgIDs.begin(), relation.formerCgIDs.end());
-    relation.formerContainsCandidate =
-        std::binary_search(relation.formerCgIDs.begin(), relation.formerCgIDs.end(), candidate.cgID);
+    relation.formerWindowNumbers = seat.formerWindowNumbers;
+    std::sort(relation.formerWindowNumbers.begin(), relation.formerWindowNumbers.end());
+    relation.formerContainsCandidate = std::binary_search(
+        relation.formerWindowNumbers.begin(), relation.formerWindowNumbers.end(), candidate.windowNumber);
     relation.normalizedTitleMatches = titlesMatch(seat.title, candidate.title);
     if (seat.bounds && candidate.bounds) {
         const platform::Rect& a = *seat.bounds;
@@ -76,10 +76,10 @@ void to_json(nlohmann::json& json, const InventoryReconcileContext& context) {
 
 void to_json(nlohmann::json& json, const InventorySeatRelation& relation) {
     json = {{"seatToken", relation.seatToken},
-            {"activeCgID", relation.activeCgID},
+            {"activeCgID", relation.activeWindowNumber},
             {"isMinimized", relation.isMinimized},
             {"everSeenVisible", relation.everSeenVisible},
-            {"formerCgIDs", relation.formerCgIDs},
+            {"formerCgIDs", relation.formerWindowNumbers},
             {"formerContainsCandidate", relation.formerContainsCandidate},
             {"normalizedTitleMatches", relation.normalizedTitleMatches},
             {"exactFrameMatches", relation.exactFrameMatches},

@@ -2,6 +2,7 @@
 
 #include "diagnostics/InventoryLogVocabulary.h"
 #include "platform/Geometry.h"
+#include "platform/WindowNumber.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -52,17 +53,17 @@ struct InventoryReconcileContext {
 // What a seat relation compares: an existing seat, and the candidate window a new seat is made for.
 struct InventoryRelatedSeat {
     std::string seatToken;
-    std::uint32_t activeCgID = 0;
+    platform::WindowNumber activeWindowNumber = 0;
     bool isMinimized = false;
     bool everSeenVisible = false;
     std::optional<platform::Rect> bounds;
-    std::vector<std::uint32_t> formerCgIDs;
+    std::vector<platform::WindowNumber> formerWindowNumbers;
     // Empty when the seat has no title.
     std::string title;
 };
 
 struct InventoryCandidateWindow {
-    std::uint32_t cgID = 0;
+    platform::WindowNumber windowNumber = 0;
     std::string title;
     std::optional<platform::Rect> bounds;
 };
@@ -70,11 +71,11 @@ struct InventoryCandidateWindow {
 // How one existing seat compares with the candidate of a seatCreated event.
 struct InventorySeatRelation {
     std::string seatToken;
-    std::uint32_t activeCgID = 0;
+    platform::WindowNumber activeWindowNumber = 0;
     bool isMinimized = false;
     bool everSeenVisible = false;
     std::optional<InventoryLogRect> bounds;
-    std::vector<std::uint32_t> formerCgIDs;
+    std::vector<platform::WindowNumber> formerWindowNumbers;
     bool formerContainsCandidate = false;
     bool normalizedTitleMatches = false;
     bool exactFrameMatches = false;

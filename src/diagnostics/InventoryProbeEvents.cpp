@@ -35,7 +35,7 @@ void to_json(nlohmann::json& json, const InventoryAbsenceProbePayload& payload) 
     json = applicationMembers(payload.pid, payload.bundleID);
     setIfPresent(json, "context", payload.context);
     json["seatToken"] = payload.seatToken;
-    json["cgWindowID"] = payload.cgWindowID;
+    json["cgWindowID"] = payload.windowNumber;
     json["instanceID"] = payload.instanceID;
     json["element"] = rawValue(payload.element);
     setIfPresent(json, "elementMinimized", payload.elementMinimized);
@@ -55,7 +55,7 @@ void to_json(nlohmann::json& json, const InventoryWindowSubscriptionPayload& pay
     json["event"] = rawValue(payload.event);
     setIfPresent(json, "context", payload.context);
     setIfPresent(json, "flushID", payload.flushID);
-    json["cgWindowID"] = payload.cgWindowID;
+    json["cgWindowID"] = payload.windowNumber;
     setIfPresent(json, "instanceID", payload.instanceID);
     setIfPresent(json, "previousInstanceID", payload.previousInstanceID);
     setRawIfPresent(json, "kind", payload.kind);
@@ -75,7 +75,7 @@ void to_json(nlohmann::json& json, const InventoryWindowSubscriptionPayload& pay
 }
 
 void to_json(nlohmann::json& json, const InventorySubscriptionRetryCandidateEntry& entry) {
-    json = {{"pid", entry.pid}, {"cgWindowID", entry.cgWindowID}};
+    json = {{"pid", entry.pid}, {"cgWindowID", entry.windowNumber}};
 }
 
 void to_json(nlohmann::json& json, const InventorySubscriptionRetryFlushPayload& payload) {
@@ -83,7 +83,7 @@ void to_json(nlohmann::json& json, const InventorySubscriptionRetryFlushPayload&
             {"candidates", payload.candidates},
             {"skippedInvalid", payload.skippedInvalid}};
     setIfPresent(json, "executedPID", payload.executedPID);
-    setIfPresent(json, "executedCgWindowID", payload.executedCgWindowID);
+    setIfPresent(json, "executedCgWindowID", payload.executedWindowNumber);
     setIfPresent(json, "durationMs", payload.durationMs);
 }
 

@@ -38,7 +38,7 @@ struct InventoryAbsenceProbePayload {
     std::int32_t pid = 0;
     std::optional<std::string> bundleID;
     std::string seatToken;
-    platform::WindowNumber cgWindowID = 0;
+    platform::WindowNumber windowNumber = 0;
     std::uint64_t instanceID = 0;
     InventoryAbsenceProbeElement element = InventoryAbsenceProbeElement::unknown;
     std::optional<bool> elementMinimized;
@@ -62,7 +62,7 @@ struct InventoryWindowSubscriptionPayload {
     std::optional<std::uint64_t> flushID;
     std::int32_t pid = 0;
     std::optional<std::string> bundleID;
-    platform::WindowNumber cgWindowID = 0;
+    platform::WindowNumber windowNumber = 0;
     std::optional<std::uint64_t> instanceID;
     std::optional<std::uint64_t> previousInstanceID;
     std::optional<WindowSubscriptionAttemptKind> kind;
@@ -78,7 +78,7 @@ struct InventoryWindowSubscriptionPayload {
 
 struct InventorySubscriptionRetryCandidateEntry {
     std::int32_t pid = 0;
-    platform::WindowNumber cgWindowID = 0;
+    platform::WindowNumber windowNumber = 0;
     bool operator==(const InventorySubscriptionRetryCandidateEntry&) const = default;
 };
 
@@ -89,7 +89,7 @@ struct InventorySubscriptionRetryFlushPayload {
     std::vector<InventorySubscriptionRetryCandidateEntry> candidates;
     int skippedInvalid = 0;
     std::optional<std::int32_t> executedPID;
-    std::optional<std::uint32_t> executedCgWindowID;
+    std::optional<platform::WindowNumber> executedWindowNumber;
     std::optional<double> durationMs;
     bool operator==(const InventorySubscriptionRetryFlushPayload&) const = default;
 };

@@ -21,7 +21,7 @@ InventorySeatReleaseSnapshot::payloads(InventorySeatReleasedReason reason,
                           .pid = pid,
                           .bundleID = bundleID,
                           .seatToken = seat.seatToken,
-                          .activeCgID = seat.activeCgID,
+                          .activeWindowNumber = seat.activeWindowNumber,
                           .isMinimized = seat.isMinimized,
                           .isFocused = seat.isFocused,
                           .appHidden = appHidden,
@@ -64,7 +64,7 @@ void to_json(nlohmann::json& json, const InventorySeatCreatedPayload& payload) {
     json = applicationMembers(payload.pid, payload.bundleID);
     json["context"] = payload.context;
     json["seatToken"] = payload.seatToken;
-    json["activeCgID"] = payload.activeCgID;
+    json["activeCgID"] = payload.activeWindowNumber;
     json["creationReason"] = rawValue(payload.creationReason);
     json["isMinimized"] = payload.isMinimized;
     json["isOnScreen"] = payload.isOnScreen;
@@ -76,8 +76,8 @@ void to_json(nlohmann::json& json, const InventorySeatCreatedPayload& payload) {
     json["minimizedEligibleCount"] = payload.minimizedEligibleCount;
     json["onScreenEligibleCount"] = payload.onScreenEligibleCount;
     json["cgWindowCount"] = payload.cgWindowCount;
-    json["eligibleCgIDs"] = ascending(payload.eligibleCgIDs);
-    json["cgWindowIDs"] = ascending(payload.cgWindowIDs);
+    json["eligibleCgIDs"] = ascending(payload.eligibleWindowNumbers);
+    json["cgWindowIDs"] = ascending(payload.windowNumbers);
     json["shadowPool"] = ascending(payload.shadowPool);
     json["existingSeats"] = payload.existingSeats;
 }
@@ -91,7 +91,7 @@ void to_json(nlohmann::json& json, const InventoryPhantomHeldPayload& payload) {
     json = applicationMembers(payload.pid, payload.bundleID);
     json["context"] = payload.context;
     json["seatToken"] = payload.seatToken;
-    json["activeCgID"] = payload.activeCgID;
+    json["activeCgID"] = payload.activeWindowNumber;
     json["absenceEpisodeID"] = payload.absenceEpisodeID;
     json["holdReasons"] = reasons;
     json["appHidden"] = payload.appHidden;
@@ -107,10 +107,10 @@ void to_json(nlohmann::json& json, const InventoryPhantomHealedPayload& payload)
     json = applicationMembers(payload.pid, payload.bundleID);
     json["context"] = payload.context;
     json["releasedSeatToken"] = payload.releasedSeatToken;
-    json["releasedActiveCgID"] = payload.releasedActiveCgID;
+    json["releasedActiveCgID"] = payload.releasedActiveWindowNumber;
     json["absenceEpisodeID"] = payload.absenceEpisodeID;
     setIfPresent(json, "ownerSeatToken", payload.ownerSeatToken);
-    setIfPresent(json, "ownerActiveCgID", payload.ownerActiveCgID);
+    setIfPresent(json, "ownerActiveCgID", payload.ownerActiveWindowNumber);
     json["ownerCandidateCount"] = payload.ownerCandidateCount;
 }
 
@@ -139,7 +139,7 @@ void to_json(nlohmann::json& json, const InventorySeatReleasedPayload& payload) 
     json["reason"] = rawValue(payload.reason);
     setIfPresent(json, "context", payload.context);
     json["seatToken"] = payload.seatToken;
-    json["activeCgID"] = payload.activeCgID;
+    json["activeCgID"] = payload.activeWindowNumber;
     json["isMinimized"] = payload.isMinimized;
     json["isFocused"] = payload.isFocused;
     json["appHidden"] = payload.appHidden;
@@ -159,7 +159,7 @@ void to_json(nlohmann::json& json, const InventoryTitleHeldPayload& payload) {
     json = applicationMembers(payload.pid, payload.bundleID);
     json["context"] = payload.context;
     json["seatToken"] = payload.seatToken;
-    json["activeCgID"] = payload.activeCgID;
+    json["activeCgID"] = payload.activeWindowNumber;
     json["errorCode"] = payload.errorCode;
 }
 

@@ -2,6 +2,7 @@
 
 #include "diagnostics/InventoryLogRecords.h"
 #include "platform/Time.h"
+#include "platform/WindowNumber.h"
 
 #include <set>
 
@@ -26,7 +27,7 @@ struct InventorySeatCreatedPayload {
     std::int32_t pid = 0;
     std::optional<std::string> bundleID;
     std::string seatToken;
-    std::uint32_t activeCgID = 0;
+    platform::WindowNumber activeWindowNumber = 0;
     InventorySeatCreationReason creationReason = InventorySeatCreationReason::firstSeat;
     bool isMinimized = false;
     bool isOnScreen = false;
@@ -39,9 +40,9 @@ struct InventorySeatCreatedPayload {
     int onScreenEligibleCount = 0;
     int cgWindowCount = 0;
     // Window-server numbers; written ascending.
-    std::vector<std::uint32_t> eligibleCgIDs;
-    std::vector<std::uint32_t> cgWindowIDs;
-    std::vector<std::uint32_t> shadowPool;
+    std::vector<platform::WindowNumber> eligibleWindowNumbers;
+    std::vector<platform::WindowNumber> windowNumbers;
+    std::vector<platform::WindowNumber> shadowPool;
     // In the application's window order.
     std::vector<InventorySeatRelation> existingSeats;
     bool operator==(const InventorySeatCreatedPayload&) const = default;
@@ -55,7 +56,7 @@ struct InventoryPhantomHeldPayload {
     std::int32_t pid = 0;
     std::optional<std::string> bundleID;
     std::string seatToken;
-    std::uint32_t activeCgID = 0;
+    platform::WindowNumber activeWindowNumber = 0;
     std::string absenceEpisodeID;
     // Written as raw names in ascending byte order.
     std::set<PhantomSeatHoldReason> holdReasons;
@@ -76,11 +77,11 @@ struct InventoryPhantomHealedPayload {
     std::int32_t pid = 0;
     std::optional<std::string> bundleID;
     std::string releasedSeatToken;
-    std::uint32_t releasedActiveCgID = 0;
+    platform::WindowNumber releasedActiveWindowNumber = 0;
     std::string absenceEpisodeID;
     // Both absent when there is no single owner.
     std::optional<std::string> ownerSeatToken;
-    std::optional<std::uint32_t> ownerActiveCgID;
+    std::optional<platform::WindowNumber> ownerActiveWindowNumber;
     int ownerCandidateCount = 0;
     bool operator==(const InventoryPhantomHealedPayload&) const = default;
 };
@@ -93,8 +94,8 @@ struct InventoryShadowPoolPayload {
     std::optional<std::string> bundleID;
     InventoryShadowPoolStatus status = InventoryShadowPoolStatus::initialized;
     std::optional<std::uint64_t> previousSuccessfulRoundID;
-    std::vector<std::uint32_t> before;
-    std::vector<std::uint32_t> after;
+    std::vector<platform::WindowNumber> before;
+    std::vector<platform::WindowNumber> after;
     int eligibleWindowCount = 0;
     int cgWindowCount = 0;
     bool operator==(const InventoryShadowPoolPayload&) const = default;
@@ -108,7 +109,7 @@ struct InventorySeatReleasedPayload {
     std::int32_t pid = 0;
     std::optional<std::string> bundleID;
     std::string seatToken;
-    std::uint32_t activeCgID = 0;
+    platform::WindowNumber activeWindowNumber = 0;
     bool isMinimized = false;
     bool isFocused = false;
     bool appHidden = false;
@@ -121,7 +122,7 @@ struct InventorySeatReleasedPayload {
 struct InventorySeatReleaseSnapshot {
     struct Seat {
         std::string seatToken;
-        std::uint32_t activeCgID = 0;
+        platform::WindowNumber activeWindowNumber = 0;
         bool isMinimized = false;
         bool isFocused = false;
         bool everSeenVisible = false;
@@ -158,7 +159,7 @@ struct InventoryTitleHeldPayload {
     std::int32_t pid = 0;
     std::optional<std::string> bundleID;
     std::string seatToken;
-    std::uint32_t activeCgID = 0;
+    platform::WindowNumber activeWindowNumber = 0;
     std::int32_t errorCode = 0;
     bool operator==(const InventoryTitleHeldPayload&) const = default;
 };

@@ -64,7 +64,8 @@ DrawerAppDrop::Placement DrawerAppDrop::placement(QPointF point, const std::map<
     return {};
 }
 
-DrawerAppDrop::Placement DrawerAppDrop::ghostPlacement(QPointF point, const std::map<std::string, QRectF>& frames,
+DrawerAppDrop::Placement DrawerAppDrop::ghostPlacement(QPointF point,
+                                                       const std::map<std::string, QRectF>& frames,
                                                        const std::vector<std::string>& order,
                                                        const std::vector<std::string>& ghostIDs,
                                                        const std::optional<Placement>& current) {

@@ -42,7 +42,8 @@ struct DrawerAppDrop {
     // the ghost cells keeps the ghost's `current` placement (or goes before the next real cell, or to the
     // end), and a point over no cell keeps `current` too.
     static Placement ghostPlacement(QPointF point, const std::map<std::string, QRectF>& frames,
-                                    const std::vector<std::string>& order, const std::vector<std::string>& ghostIDs,
+                                    const std::vector<std::string>& order,
+                                    const std::vector<std::string>& ghostIDs,
                                     const std::optional<Placement>& current);
 };
 

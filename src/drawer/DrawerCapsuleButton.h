@@ -86,7 +86,6 @@ private:
     void updateBounces();
     void paintIcons(QPainter& painter, const QRectF& square, double unit);
 
-
     DrawerApps& apps_;
     Services services_;
     Appearance appearance_;

@@ -83,8 +83,9 @@ QRectF DrawerView::plateRect() const {
 }
 
 void DrawerView::relayout() {
-    displayed_ = externalGhost_ ? DrawerAppDrop::reorder(drawerIDs(), externalGhost_->ids, externalGhost_->placement)
-                                : drawerIDs();
+    displayed_ = externalGhost_
+                     ? DrawerAppDrop::reorder(drawerIDs(), externalGhost_->ids, externalGhost_->placement)
+                     : drawerIDs();
     const int members = static_cast<int>(displayed_.size());
     layout_ = showing_->gridLayout(members, members, limits_);
     cellFrames_.clear();
@@ -331,8 +332,8 @@ void DrawerView::paintEvent(QPaintEvent*) {
     }
     for (const auto& [bundleID, frame] : cellFrames_) {
         // A ghost cell is an empty slot, and so is the cell of the application the drag carrier holds.
-        if (bundleID != hiddenCell_ &&
-            (!externalGhost_ || std::ranges::find(externalGhost_->ids, bundleID) == externalGhost_->ids.end()))
+        if (bundleID != hiddenCell_ && (!externalGhost_ || std::ranges::find(externalGhost_->ids, bundleID) ==
+                                                               externalGhost_->ids.end()))
             paintCell(painter, bundleID, frame);
     }
 }

@@ -75,7 +75,8 @@ std::string DiagnosticReport::basicText() const {
 }
 
 bool DiagnosticReadWindow::matches(const DiagnosticSeatIdentity& seat) const {
-    return cgID && (*cgID == seat.cgID || seat.formerCgIDs.contains(*cgID));
+    return windowNumber &&
+           (*windowNumber == seat.windowNumber || seat.formerWindowNumbers.contains(*windowNumber));
 }
 
 bool DiagnosticInventoryApplication::seatIdentitiesUnstable() const {
@@ -91,8 +92,8 @@ DiagnosticApplicationBlock DiagnosticApplicationBlock::make(const DiagnosticInve
     const std::string unstable = application.seatIdentitiesUnstable() ? " unstable" : "";
     const auto seatText = [&](const DiagnosticInventorySeat& seat) {
         return "token=" + dt::redacted(seat.identity.token, home) +
-               " active=" + std::to_string(seat.identity.cgID) +
-               " formerCount=" + std::to_string(seat.identity.formerCgIDs.size()) +
+               " active=" + std::to_string(seat.identity.windowNumber) +
+               " formerCount=" + std::to_string(seat.identity.formerWindowNumbers.size()) +
                " min=" + dt::flag(seat.identity.minimized) + " " + seat.retention;
     };
     // Tokens name windows, so they are redacted here too, like everywhere else in the report.
@@ -128,7 +129,7 @@ DiagnosticApplicationBlock DiagnosticApplicationBlock::make(const DiagnosticInve
             }
         }
         block.inventory.push_back(
-            "  cgID=" + (window.cgID ? std::to_string(*window.cgID) : "?") +
+            "  cgID=" + (window.windowNumber ? std::to_string(*window.windowNumber) : "?") +
             " role=" + (window.role ? dt::redacted(*window.role, home) : "?") +
             " subrole=" + (window.subrole ? dt::redacted(*window.subrole, home) : "?") +
             " size=" + window.size.value_or("?") + " onScreen=" + dt::flag(window.onScreen) + " layer=" +
@@ -142,7 +143,7 @@ DiagnosticApplicationBlock DiagnosticApplicationBlock::make(const DiagnosticInve
     } else if (application.cgReadFailed) {
         cgOnly += "? (CG unread)";
     } else {
-        cgOnly += dt::joinedNumbers(application.cgOnlyIDs, ",");
+        cgOnly += dt::joinedNumbers(application.windowListOnlyNumbers, ",");
     }
     block.inventory.push_back(cgOnly);
 
@@ -158,17 +159,18 @@ DiagnosticApplicationBlock DiagnosticApplicationBlock::make(const DiagnosticInve
         const auto matching = std::ranges::count_if(
             application.seats, [&](const auto& seat) { return window.matches(seat.identity); });
         if (matching >= 2) {
-            block.differences.push_back(
-                "F2 multiple seats cgID=" + (window.cgID ? std::to_string(*window.cgID) : "?") + unstable +
-                ": " + seatsText([&](const DiagnosticInventorySeat& seat) {
-                    return window.matches(seat.identity);
-                }));
+            block.differences.push_back("F2 multiple seats cgID=" +
+                                        (window.windowNumber ? std::to_string(*window.windowNumber) : "?") +
+                                        unstable + ": " + seatsText([&](const DiagnosticInventorySeat& seat) {
+                                            return window.matches(seat.identity);
+                                        }));
         }
     }
     for (const auto duplicate : application.duplicateStripIDs) {
-        block.differences.push_back(
-            "E duplicate cgID=" + std::to_string(duplicate) + unstable + ": " +
-            seatsText([&](const DiagnosticInventorySeat& seat) { return seat.identity.cgID == duplicate; }));
+        block.differences.push_back("E duplicate cgID=" + std::to_string(duplicate) + unstable + ": " +
+                                    seatsText([&](const DiagnosticInventorySeat& seat) {
+                                        return seat.identity.windowNumber == duplicate;
+                                    }));
     }
     return block;
 }

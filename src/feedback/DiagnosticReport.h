@@ -69,8 +69,8 @@ struct DiagnosticReport {
 
 struct DiagnosticSeatIdentity {
     std::string token;
-    std::uint32_t cgID = 0;
-    platform::WindowNumberSet formerCgIDs;
+    platform::WindowNumber windowNumber = 0;
+    platform::WindowNumberSet formerWindowNumbers;
     bool minimized = false;
     bool operator==(const DiagnosticSeatIdentity&) const = default;
 };
@@ -85,7 +85,7 @@ struct DiagnosticInventorySeat {
 
 // One window of the fresh Accessibility read.
 struct DiagnosticReadWindow {
-    std::optional<std::uint32_t> cgID;
+    std::optional<platform::WindowNumber> windowNumber;
     std::optional<std::string> title; // none: not readable; empty: an empty title
     std::optional<std::string> role;
     std::optional<std::string> subrole;
@@ -107,9 +107,9 @@ struct DiagnosticInventoryApplication {
     platform::Date readAt;
     std::optional<std::int32_t> readError;
     std::vector<DiagnosticReadWindow> windows;
-    std::vector<std::uint32_t> cgOnlyIDs;
+    std::vector<platform::WindowNumber> windowListOnlyNumbers;
     std::vector<std::string> stripEntries;
-    std::vector<std::uint32_t> duplicateStripIDs;
+    std::vector<platform::WindowNumber> duplicateStripIDs;
     bool cgReadFailed = false;
 
     // The seats before and after the read differ (each side sorted by token).

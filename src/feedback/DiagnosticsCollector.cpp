@@ -94,7 +94,7 @@ std::string fourDigits(std::size_t position) {
 }
 
 DiagnosticSeatIdentity identityOf(const WindowEntry& seat) {
-    return {seat.token, seat.cgWindowID, seat.formerCgIDs, seat.isMinimized};
+    return {seat.token, seat.windowNumber, seat.formerWindowNumbers, seat.isMinimized};
 }
 
 std::vector<std::string> settingsLines(const DiagnosticsCollector::Sources& sources,
@@ -300,7 +300,7 @@ void DiagnosticsCollector::buildInventory(std::shared_ptr<Collection> collection
                 prefix + " kind=" + kindName(entry.kind) +
                 " bundle=" + (entry.bundleID ? dt::redacted(*entry.bundleID, home) : "?") +
                 " token=" + (item ? dt::redacted(item->id, home) : "?") +
-                " cgID=" + (item && item->cgWindowID ? std::to_string(*item->cgWindowID) : "?") +
+                " cgID=" + (item && item->windowNumber ? std::to_string(*item->windowNumber) : "?") +
                 " min=" + (item ? dt::flag(item->status == "minimized") : "?");
             if (!pid) {
                 stripExtras.push_back(line);
@@ -309,10 +309,10 @@ void DiagnosticsCollector::buildInventory(std::shared_ptr<Collection> collection
             stripLinesByPID[*pid].push_back(line);
             if (item) {
                 placementsByPID[*pid][item->id].push_back(unit + ":" + std::to_string(position));
-                if (item->cgWindowID) {
-                    const std::string key = std::to_string(*pid) + ":" + std::to_string(*item->cgWindowID);
+                if (item->windowNumber) {
+                    const std::string key = std::to_string(*pid) + ":" + std::to_string(*item->windowNumber);
                     if (seenWindows.contains(key)) {
-                        duplicatesByPID[*pid].insert(*item->cgWindowID);
+                        duplicatesByPID[*pid].insert(*item->windowNumber);
                     }
                     seenWindows[key] = position;
                 }
@@ -345,7 +345,7 @@ void DiagnosticsCollector::buildInventory(std::shared_ptr<Collection> collection
             " F1 sampledAt=" + dt::number(collection->collectedAt.secondsSince1970);
 
         for (const auto* seat : app.orderedSeats()) {
-            const auto cg = seat->cgWindowID;
+            const auto cg = seat->windowNumber;
             std::string retention =
                 "everSeenVisible=" + dt::boolean(seat->everSeenVisible) + " minAbsentAge=" +
                 (seat->minAbsentSince
@@ -358,7 +358,7 @@ void DiagnosticsCollector::buildInventory(std::shared_ptr<Collection> collection
                 (snapshot.captureFailed ? "?" : dt::flag(snapshot.layerByWindowID.contains(cg))) +
                 " onScreen=" +
                 (snapshot.captureFailed ? "?" : dt::flag(snapshot.diagnosticOnScreenWindowIDs.contains(cg))) +
-                " shadowPool=" + dt::boolean(app.shadowTabCgIDs.contains(cg));
+                " shadowPool=" + dt::boolean(app.shadowTabWindowNumbers.contains(cg));
             std::string placement;
             if (const auto found = placementsByPID[app.pid].find(seat->token);
                 found != placementsByPID[app.pid].end()) {
@@ -388,7 +388,7 @@ void DiagnosticsCollector::buildInventory(std::shared_ptr<Collection> collection
         } else {
             for (const auto& window : *read) {
                 DiagnosticReadWindow readWindow;
-                readWindow.cgID = window.cgWindowID;
+                readWindow.windowNumber = window.windowNumber;
                 if (window.titleRead.kind() == AXWindowTitleRead::Kind::value) {
                     readWindow.title = window.titleRead.text();
                 } else if (window.titleRead.kind() == AXWindowTitleRead::Kind::empty) {
@@ -400,12 +400,12 @@ void DiagnosticsCollector::buildInventory(std::shared_ptr<Collection> collection
                     readWindow.size =
                         dt::number(window.bounds->size.width) + "x" + dt::number(window.bounds->size.height);
                 }
-                if (!snapshot.captureFailed && window.cgWindowID) {
-                    readWindow.onScreen = snapshot.diagnosticOnScreenWindowIDs.contains(*window.cgWindowID);
+                if (!snapshot.captureFailed && window.windowNumber) {
+                    readWindow.onScreen = snapshot.diagnosticOnScreenWindowIDs.contains(*window.windowNumber);
                 }
-                if (window.cgWindowID) {
-                    readNumbers.insert(*window.cgWindowID);
-                    if (const auto layer = snapshot.layerByWindowID.find(*window.cgWindowID);
+                if (window.windowNumber) {
+                    readNumbers.insert(*window.windowNumber);
+                    if (const auto layer = snapshot.layerByWindowID.find(*window.windowNumber);
                         layer != snapshot.layerByWindowID.end()) {
                         readWindow.layer = layer->second;
                     }
@@ -428,7 +428,7 @@ void DiagnosticsCollector::buildInventory(std::shared_ptr<Collection> collection
         if (!snapshot.captureFailed) {
             for (const auto number : snapshot.windowIDs(app.pid)) {
                 if (!readNumbers.contains(number)) {
-                    application.cgOnlyIDs.push_back(number);
+                    application.windowListOnlyNumbers.push_back(number);
                 }
             }
         }

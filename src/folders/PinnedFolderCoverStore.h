@@ -1,8 +1,8 @@
 #pragma once
 
+#include "appearance/icons/AppIconFreshnessChecker.h"
 #include "folders/BoundedCache.h"
 #include "folders/FolderContentsLoader.h"
-#include "appearance/icons/AppIconFreshnessChecker.h"
 #include "folders/FolderCover.h"
 #include "folders/FolderModes.h"
 #include "platform/Lifetime.h"

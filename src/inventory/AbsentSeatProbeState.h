@@ -11,7 +11,7 @@ struct AbsentSeatProbeState {
     // The first probe that found the window's element dead and the window on no other Space.
     struct FirstHiddenMark {
         double uptime = 0;
-        platform::WindowNumber cgWindowID = 0;
+        platform::WindowNumber windowNumber = 0;
         std::uint64_t instanceID = 0; // the subscription instance of the probed element
 
         bool operator==(const FirstHiddenMark&) const = default;

@@ -44,17 +44,18 @@ AbsentSeatProber::probe(const std::vector<AbsentSeatProbeRequest>& requests) con
         } else {
             record.element.errorCode = platform::code(minimized.error());
         }
-        record.windowSpaceIDs = spaceIDs(request.cgWindowID);
+        record.windowSpaceIDs = spaceIDs(request.windowNumber);
         record.currentSpaceIDs = current;
         evidence.push_back(std::move(record));
     }
     return evidence;
 }
 
-std::optional<std::vector<std::int64_t>> AbsentSeatProber::spaceIDs(platform::WindowNumber cgWindowID) const {
-    if (cgWindowID == 0 || !spaceFunctionsAvailable())
+std::optional<std::vector<std::int64_t>>
+AbsentSeatProber::spaceIDs(platform::WindowNumber windowNumber) const {
+    if (windowNumber == 0 || !spaceFunctionsAvailable())
         return std::nullopt;
-    const auto spaces = displays_->copySpacesForWindows(kAllSpacesMask, {cgWindowID});
+    const auto spaces = displays_->copySpacesForWindows(kAllSpacesMask, {windowNumber});
     if (!spaces)
         return std::nullopt;
     std::vector<std::int64_t> ids;

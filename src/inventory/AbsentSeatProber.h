@@ -25,7 +25,7 @@ public:
 
 private:
     bool spaceFunctionsAvailable() const;
-    std::optional<std::vector<std::int64_t>> spaceIDs(platform::WindowNumber cgWindowID) const;
+    std::optional<std::vector<std::int64_t>> spaceIDs(platform::WindowNumber windowNumber) const;
     std::optional<std::set<std::int64_t>> currentSpaceIDs() const;
 
     platform::Accessibility* accessibility_;

@@ -28,7 +28,7 @@ InventoryAbsenceProbeVerdict AbsentSeatReleaseDecision::decide(const Input& inpu
     if (input.spaceClass == InventoryAbsenceSpaceClass::includesNonCurrent)
         return Verdict::notHiddenOnNonCurrentSpace;
     const auto& mark = input.firstHidden;
-    if (!mark || mark->cgWindowID != input.cgWindowID || mark->instanceID != input.instanceID)
+    if (!mark || mark->windowNumber != input.windowNumber || mark->instanceID != input.instanceID)
         return Verdict::markFirst;
     const auto elapsed = input.nowUptime - mark->uptime;
     if (elapsed < kConfirmAfter)

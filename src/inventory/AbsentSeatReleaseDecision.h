@@ -15,7 +15,7 @@ namespace wrenfold {
 
 // One probe of an absent seat, made on the main thread and carried into the read task.
 struct AbsentSeatProbeRequest {
-    platform::WindowNumber cgWindowID = 0;
+    platform::WindowNumber windowNumber = 0;
     std::string seatToken;
     platform::AXElement element; // from the window's subscription record
     std::uint64_t instanceID = 0;
@@ -51,7 +51,7 @@ struct AbsentSeatReleaseDecision {
         AbsentSeatElementState element;
         InventoryAbsenceSpaceClass spaceClass = InventoryAbsenceSpaceClass::unknown;
         std::optional<AbsentSeatProbeState::FirstHiddenMark> firstHidden;
-        platform::WindowNumber cgWindowID = 0;
+        platform::WindowNumber windowNumber = 0;
         std::uint64_t instanceID = 0;
         double nowUptime = 0;
     };

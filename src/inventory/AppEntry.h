@@ -27,7 +27,7 @@ struct AppEntry {
     std::vector<platform::WindowNumber> windowOrder;
     bool isHidden = false;
     // Listed numbers of the application that stand for no seat (tabs behind a seat).
-    platform::WindowNumberSet shadowTabCgIDs;
+    platform::WindowNumberSet shadowTabWindowNumbers;
     // The display of the first seat that has one; kept when none has. Where the fallback chip goes.
     std::optional<std::string> lastWindowDisplayUUID;
 

@@ -29,7 +29,7 @@ std::vector<AbsentSeatProbeRequest> AppTracker::takeDueAbsenceProbes(platform::P
     std::vector<AbsentSeatProbeRequest> requests;
     for (auto* seat : due) {
         const auto* record =
-            app->observer ? app->observer->subscriptions().record(seat->cgWindowID) : nullptr;
+            app->observer ? app->observer->subscriptions().record(seat->windowNumber) : nullptr;
         if (!record) {
             seat->absentProbe.reset();
             continue;
@@ -42,7 +42,7 @@ std::vector<AbsentSeatProbeRequest> AppTracker::takeDueAbsenceProbes(platform::P
             kAbsenceProbeBackoff[std::min<std::size_t>(state.probeCount, kAbsenceProbeBackoff.size() - 1)];
         ++state.probeCount;
         requests.push_back(
-            {seat->cgWindowID, seat->token, record->element, record->instanceID, state.probeCount});
+            {seat->windowNumber, seat->token, record->element, record->instanceID, state.probeCount});
     }
     return requests;
 }
@@ -86,13 +86,13 @@ bool AppTracker::evaluateHiddenSeat(WindowEntry& seat, const AppEntry& app, bool
                                     const std::optional<InventoryReconcileContext>& context) {
     if (!readWindowIDs || !switches_.absentSeatReleaseEnabled)
         return false;
-    if (isOnScreen || readWindowIDs->contains(seat.cgWindowID)) {
+    if (isOnScreen || readWindowIDs->contains(seat.windowNumber)) {
         seat.absentProbe.reset();
         return false;
     }
     const auto* tracking = tracked(app.pid);
     const auto* record = tracking && tracking->observer
-                             ? tracking->observer->subscriptions().record(seat.cgWindowID)
+                             ? tracking->observer->subscriptions().record(seat.windowNumber)
                              : nullptr;
     if (!record) {
         seat.absentProbe.reset();
@@ -108,18 +108,18 @@ bool AppTracker::evaluateHiddenSeat(WindowEntry& seat, const AppEntry& app, bool
     const auto previousMark = state.firstHidden;
     const auto verdict = AbsentSeatReleaseDecision::decide(
         {.evidenceMatches = evidence->request.seatToken == seat.token &&
-                            evidence->request.cgWindowID == seat.cgWindowID &&
+                            evidence->request.windowNumber == seat.windowNumber &&
                             evidence->request.instanceID == record->instanceID,
          .element = evidence->element,
          .spaceClass = evidence->spaceClass(),
          .firstHidden = previousMark,
-         .cgWindowID = seat.cgWindowID,
+         .windowNumber = seat.windowNumber,
          .instanceID = evidence->request.instanceID,
          .nowUptime = now});
     switch (verdict) {
     case InventoryAbsenceProbeVerdict::markFirst:
         state.firstHidden =
-            AbsentSeatProbeState::FirstHiddenMark{now, seat.cgWindowID, evidence->request.instanceID};
+            AbsentSeatProbeState::FirstHiddenMark{now, seat.windowNumber, evidence->request.instanceID};
         state.nextProbeUptime = now + AbsentSeatReleaseDecision::kConfirmAfter;
         break;
     case InventoryAbsenceProbeVerdict::holdMark:
@@ -151,7 +151,7 @@ void AppTracker::logAbsenceProbe(platform::Pid pid, const AbsentSeatProbeEvidenc
     payload.pid = pid;
     payload.bundleID = app ? app->entry.bundleIdentifier : std::nullopt;
     payload.seatToken = evidence.request.seatToken;
-    payload.cgWindowID = evidence.request.cgWindowID;
+    payload.windowNumber = evidence.request.windowNumber;
     payload.instanceID = evidence.request.instanceID;
     payload.element = evidence.element.kind;
     payload.elementMinimized = evidence.element.minimized;

@@ -44,19 +44,19 @@ bool AppTracker::reattributeDisplays(const AppTrackerCGWindowSnapshot& cgSnapsho
         return false;
     std::map<platform::WindowNumber, std::string> pending;
     const bool changed = forEachAttributableSeat(now(), [&](WindowEntry& seat) {
-        const auto bounds = cgSnapshot.boundsByWindowID.find(seat.cgWindowID);
+        const auto bounds = cgSnapshot.boundsByWindowID.find(seat.windowNumber);
         if (bounds == cgSnapshot.boundsByWindowID.end())
             return false;
         const auto display = displayTable_.displayUUID(bounds->second);
         if (!display || seat.displayUUID == display)
             return false;
         // A new display must be seen on two passes in a row before the key follows it.
-        if (const auto seen = pendingCGDisplayKeys_.find(seat.cgWindowID);
+        if (const auto seen = pendingCGDisplayKeys_.find(seat.windowNumber);
             seen != pendingCGDisplayKeys_.end() && seen->second == *display) {
             seat.displayUUID = display;
             return true;
         }
-        pending.insert_or_assign(seat.cgWindowID, *display);
+        pending.insert_or_assign(seat.windowNumber, *display);
         return false;
     });
     pendingCGDisplayKeys_ = std::move(pending);

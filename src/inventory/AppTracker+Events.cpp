@@ -36,24 +36,25 @@ void AppTracker::handleWindowCreated(platform::Pid pid) {
     requestEventRefresh(pid, InventoryReconcileSource::windowCreated);
 }
 
-void AppTracker::handleWindowDestroyed(platform::Pid pid, platform::WindowNumber cgWindowID) {
+void AppTracker::handleWindowDestroyed(platform::Pid pid, platform::WindowNumber windowNumber) {
     if (!apps_.contains(pid))
         return;
     beginEventCallback(pid, CallbackScope::changesSeats);
-    destroyedCGIDs_.insert_or_assign(cgWindowID, now());
+    destroyedCGIDs_.insert_or_assign(windowNumber, now());
     for (auto& [appPid, app] : apps_) {
-        app.entry.shadowTabCgIDs.erase(cgWindowID);
+        app.entry.shadowTabWindowNumbers.erase(windowNumber);
         for (auto& [number, seat] : app.entry.windowsByID)
-            seat.formerCgIDs.erase(cgWindowID);
+            seat.formerWindowNumbers.erase(windowNumber);
     }
-    services_.elementCache.remove(pid, cgWindowID);
+    services_.elementCache.remove(pid, windowNumber);
     requestEventRefresh(pid, InventoryReconcileSource::windowDestroyed);
 }
 
-void AppTracker::handleWindowMinimized(platform::Pid pid, platform::WindowNumber cgWindowID) {
+void AppTracker::handleWindowMinimized(platform::Pid pid, platform::WindowNumber windowNumber) {
     beginEventCallback(pid, CallbackScope::changesSeats);
     if (auto* app = tracked(pid)) {
-        if (const auto seat = app->entry.windowsByID.find(cgWindowID); seat != app->entry.windowsByID.end()) {
+        if (const auto seat = app->entry.windowsByID.find(windowNumber);
+            seat != app->entry.windowsByID.end()) {
             seat->second.isMinimized = true;
             seat->second.isFocused = false;
         }
@@ -61,10 +62,10 @@ void AppTracker::handleWindowMinimized(platform::Pid pid, platform::WindowNumber
     rebuildSnapshot();
 }
 
-void AppTracker::handleWindowDeminiaturized(platform::Pid pid, platform::WindowNumber cgWindowID) {
+void AppTracker::handleWindowDeminiaturized(platform::Pid pid, platform::WindowNumber windowNumber) {
     beginEventCallback(pid, CallbackScope::changesSeats);
     if (auto* app = tracked(pid)) {
-        if (const auto seat = app->entry.windowsByID.find(cgWindowID); seat != app->entry.windowsByID.end())
+        if (const auto seat = app->entry.windowsByID.find(windowNumber); seat != app->entry.windowsByID.end())
             seat->second.isMinimized = false;
     }
     rebuildSnapshot();
@@ -80,7 +81,7 @@ void AppTracker::handleTitleChanged(platform::Pid pid, platform::WindowNumber) {
     requestEventRefresh(pid, InventoryReconcileSource::titleChanged);
 }
 
-void AppTracker::handleSubscriptionDestroyNotified(platform::Pid pid, platform::WindowNumber cgWindowID,
+void AppTracker::handleSubscriptionDestroyNotified(platform::Pid pid, platform::WindowNumber windowNumber,
                                                    std::optional<std::uint64_t> instanceID) {
     if (!isLoggingInventory())
         return;
@@ -89,7 +90,7 @@ void AppTracker::handleSubscriptionDestroyNotified(platform::Pid pid, platform::
     payload.event = InventoryWindowSubscriptionEvent::destroyNotified;
     payload.pid = pid;
     payload.bundleID = app ? app->entry.bundleIdentifier : std::nullopt;
-    payload.cgWindowID = cgWindowID;
+    payload.windowNumber = windowNumber;
     payload.instanceID = instanceID;
     payload.removedCurrent = instanceID.has_value();
     services_.inventoryLog.record(std::move(payload), now());
@@ -197,8 +198,8 @@ AppTracker::applyEventRead(platform::Pid pid, const PendingEventRead& pending, c
     if (read) {
         platform::WindowNumberSet seen;
         for (const auto& window : *read) {
-            if (window.cgWindowID)
-                seen.insert(*window.cgWindowID);
+            if (window.windowNumber)
+                seen.insert(*window.windowNumber);
         }
         preloaded.windows = eligibleWindows(read, eligibilityApplication(app->entry), cgSnapshot);
         preloaded.outcome = {InventoryAXReadOutcomeKind::success, static_cast<int>(read->size()),
@@ -208,7 +209,7 @@ AppTracker::applyEventRead(platform::Pid pid, const PendingEventRead& pending, c
         preloaded.outcome = {InventoryAXReadOutcomeKind::unread, 0, platform::code(read.error())};
     }
     for (const auto& record : evidence)
-        preloaded.absenceEvidence.insert_or_assign(record.request.cgWindowID, record);
+        preloaded.absenceEvidence.insert_or_assign(record.request.windowNumber, record);
     return reconcileWindows(pid, cgSnapshot, now(), pending.source, std::move(preloaded))
                ? EventReadOutcome::changed
                : EventReadOutcome::unchanged;
@@ -237,7 +238,7 @@ void AppTracker::logSubscriptionAttempt(const WindowSubscriptionAttemptReport& r
     payload.flushID = flushID;
     payload.pid = report.pid;
     payload.bundleID = app ? app->entry.bundleIdentifier : std::nullopt;
-    payload.cgWindowID = report.cgWindowID;
+    payload.windowNumber = report.windowNumber;
     payload.instanceID = report.instanceID;
     payload.previousInstanceID = report.previousInstanceID;
     payload.kind = report.kind;
@@ -256,7 +257,7 @@ void AppTracker::flushSubscriptionRetries() {
     const auto flushID = ++nextRetryFlushID_;
     auto ordered = candidates;
     std::ranges::stable_sort(ordered, [](const auto& a, const auto& b) {
-        return std::tie(a.retryAt, a.pid, a.cgWindowID) < std::tie(b.retryAt, b.pid, b.cgWindowID);
+        return std::tie(a.retryAt, a.pid, a.windowNumber) < std::tie(b.retryAt, b.pid, b.windowNumber);
     });
     // At most one retry per turn; the rest come back when a later round finds them due again.
     std::optional<WindowSubscriptionAttemptReport> report;
@@ -274,10 +275,10 @@ void AppTracker::flushSubscriptionRetries() {
     payload.flushID = flushID;
     payload.skippedInvalid = skipped;
     for (const auto& candidate : candidates)
-        payload.candidates.push_back({candidate.pid, candidate.cgWindowID});
+        payload.candidates.push_back({candidate.pid, candidate.windowNumber});
     if (report) {
         payload.executedPID = report->pid;
-        payload.executedCgWindowID = report->cgWindowID;
+        payload.executedWindowNumber = report->windowNumber;
         payload.durationMs = report->durationMs;
     }
     services_.inventoryLog.record(std::move(payload), now());

@@ -86,7 +86,7 @@ bool AppTracker::shouldSkipPeriodicRead(platform::Pid pid, const AppEntry& app,
                                         const AppTrackerCGWindowSnapshot& cgSnapshot) const {
     PeriodicReconcileSkipDecision::Input input;
     input.captureFailed = cgSnapshot.captureFailed;
-    input.currentCGIDs = cgSnapshot.windowIDs(pid);
+    input.currentWindowNumbers = cgSnapshot.windowIDs(pid);
     const auto* tracking = tracked(pid);
     input.observerActive = tracking && tracking->hasActiveObserver();
     input.maxSkipInterval = kMaxSkipInterval;
@@ -106,7 +106,7 @@ bool AppTracker::shouldSkipPeriodicRead(platform::Pid pid, const AppEntry& app,
     }
     if (tracking && tracking->gate) {
         const auto& gate = *tracking->gate;
-        input.lastObservedCGIDs = gate.lastCGIDs;
+        input.lastObservedWindowNumbers = gate.lastWindowNumbers;
         input.dirtySinceLastRead = gate.dirty;
         input.lastReadWasUnread = gate.lastReadWasUnread;
         input.lastRoundChanged = gate.lastRoundChanged;

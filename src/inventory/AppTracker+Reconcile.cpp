@@ -42,15 +42,15 @@ std::string AppTracker::seatListFingerprint(const AppEntry& app) {
 ReconcileDiagnostics::ReleasedSeat AppTracker::releaseRecord(const WindowEntry& seat,
                                                              InventorySeatReleasedReason reason,
                                                              std::optional<platform::Date> destroyedAt) {
-    return {.seat = {seat.token, seat.cgWindowID, seat.isMinimized, seat.isFocused, seat.everSeenVisible,
+    return {.seat = {seat.token, seat.windowNumber, seat.isMinimized, seat.isFocused, seat.everSeenVisible,
                      seat.bounds},
             .reason = reason,
             .createdAt = seat.createdAt,
             .destroyedAt = destroyedAt};
 }
 
-bool AppTracker::wasDestroyedRecently(platform::WindowNumber cgWindowID) const {
-    const auto it = destroyedCGIDs_.find(cgWindowID);
+bool AppTracker::wasDestroyedRecently(platform::WindowNumber windowNumber) const {
+    const auto it = destroyedCGIDs_.find(windowNumber);
     return it != destroyedCGIDs_.end() && now().timeIntervalSince(it->second) <= kDestroyedRecently;
 }
 
@@ -60,7 +60,7 @@ WindowEntry AppTracker::makeWindowEntry(const std::string& token, const AXWindow
                                         const std::map<std::string, platform::Date>& creationDates,
                                         bool appHidden, platform::Date at) const {
     WindowEntry entry;
-    entry.cgWindowID = *window.cgWindowID;
+    entry.windowNumber = *window.windowNumber;
     entry.token = token;
     switch (window.titleRead.kind()) {
     case AXWindowTitleRead::Kind::value:
@@ -77,9 +77,9 @@ WindowEntry AppTracker::makeWindowEntry(const std::string& token, const AXWindow
     entry.isFocused = window.isFocusedWindow;
     entry.everSeenVisible = !window.isMinimized || (previous && previous->everSeenVisible);
     if (previous) {
-        for (const auto former : previous->formerCgIDs) {
-            if (former != entry.cgWindowID && allWindowIDs.contains(former))
-                entry.formerCgIDs.insert(former);
+        for (const auto former : previous->formerWindowNumbers) {
+            if (former != entry.windowNumber && allWindowIDs.contains(former))
+                entry.formerWindowNumbers.insert(former);
         }
     }
     // The window's own display counts only while it is visible; a move's hold outranks it.
@@ -102,12 +102,12 @@ WindowEntry AppTracker::makeWindowEntry(const std::string& token, const AXWindow
 }
 
 void AppTracker::subscribeSeatWindow(platform::Pid pid, const platform::AXElement& element,
-                                     platform::WindowNumber cgWindowID,
+                                     platform::WindowNumber windowNumber,
                                      const std::optional<InventoryReconcileContext>& context) {
     auto* app = tracked(pid);
     if (!app || !app->observer)
         return;
-    const auto answer = app->observer->subscribeWindow(element, cgWindowID);
+    const auto answer = app->observer->subscribeWindow(element, windowNumber);
     if (const auto* report = std::get_if<WindowSubscriptionAttemptReport>(&answer)) {
         logSubscriptionAttempt(*report, context, std::nullopt);
     } else if (const auto* candidate = std::get_if<WindowSubscriptionRetryCandidate>(&answer)) {
@@ -161,9 +161,9 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
     std::map<platform::WindowNumber, const AXWindowSnapshot*> axWindows;
     WindowNumberSet axWindowNumbers;
     for (const auto* window : eligible) {
-        if (window->cgWindowID) {
-            axWindows.insert_or_assign(*window->cgWindowID, window);
-            axWindowNumbers.insert(*window->cgWindowID);
+        if (window->windowNumber) {
+            axWindows.insert_or_assign(*window->windowNumber, window);
+            axWindowNumbers.insert(*window->windowNumber);
         }
     }
     if (switches_.elementCacheEnabled) {
@@ -199,19 +199,19 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
     TabMergeLedger merges;
     const FormerNumbersLookup formerNumbers = [&](platform::WindowNumber owner) -> WindowNumberSet* {
         const auto it = newSeats.find(owner);
-        return it == newSeats.end() ? nullptr : &it->second.formerCgIDs;
+        return it == newSeats.end() ? nullptr : &it->second.formerWindowNumbers;
     };
 
     const auto place = [&](WindowEntry seat, const platform::AXElement& element) {
-        const auto number = seat.cgWindowID;
+        const auto number = seat.windowNumber;
         newOrder.push_back(number);
         claimed.insert(number);
         newSeats.insert_or_assign(number, std::move(seat));
         subscribeSeatWindow(pid, element, number, context);
     };
     const auto keep = [&](WindowEntry seat) {
-        newOrder.push_back(seat.cgWindowID);
-        newSeats.insert_or_assign(seat.cgWindowID, std::move(seat));
+        newOrder.push_back(seat.windowNumber);
+        newSeats.insert_or_assign(seat.windowNumber, std::move(seat));
     };
     const auto endAbsence = [&](WindowEntry& seat) {
         diagnostics_.forgetHeldPhantom(pid, seat.token, seat.absenceEpisodeID);
@@ -221,8 +221,8 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
     // The first unclaimed eligible window at the seat's frame that `accept` allows.
     const auto windowAtFrame = [&](const std::string& key, auto accept) -> const AXWindowSnapshot* {
         for (const auto* window : eligible) {
-            if (window->cgWindowID && !claimed.contains(*window->cgWindowID) && accept(*window->cgWindowID) &&
-                frameKey(pid, window->bounds) == key)
+            if (window->windowNumber && !claimed.contains(*window->windowNumber) &&
+                accept(*window->windowNumber) && frameKey(pid, window->bounds) == key)
                 return window;
         }
         return nullptr;
@@ -268,7 +268,7 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
                     *seatKey, [&](platform::WindowNumber n) { return !seatNumbersBefore.contains(n); })) {
                 endAbsence(seat);
                 if (!wasDestroyedRecently(number))
-                    seat.formerCgIDs.insert(number);
+                    seat.formerWindowNumbers.insert(number);
                 place(makeWindowEntry(seat.token, *moved, std::nullopt, &seat, cgSnapshot.allWindowIDs,
                                       creationDates, app.isHidden, now),
                       moved->element);
@@ -282,7 +282,7 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
         }
 
         // Listed by the window server, not reported by Accessibility.
-        std::erase_if(seat.formerCgIDs,
+        std::erase_if(seat.formerWindowNumbers,
                       [&](platform::WindowNumber n) { return !cgSnapshot.allWindowIDs.contains(n); });
         if (seat.isMinimized || app.isHidden) {
             ensureAbsenceEpisode(seat.minAbsentSince, seat.absenceEpisodeID, now);
@@ -301,7 +301,7 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
             diagnostics_.phantomHeld(context, {.pid = pid,
                                                .bundleID = bundleID,
                                                .seatToken = seat.token,
-                                               .activeCgID = number,
+                                               .activeWindowNumber = number,
                                                .absenceEpisodeID = seat.absenceEpisodeID,
                                                .holdReasons = decision.holdReasons,
                                                .appHidden = app.isHidden,
@@ -317,9 +317,9 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
         }
         std::vector<TabMergeDecision::AXPresentSeat> presentSeats;
         for (const auto* other : app.orderedSeats()) {
-            if (const auto it = axWindows.find(other->cgWindowID);
-                other->cgWindowID != number && it != axWindows.end())
-                presentSeats.push_back({other->cgWindowID, it->second->bounds, it->second->isMinimized});
+            if (const auto it = axWindows.find(other->windowNumber);
+                other->windowNumber != number && it != axWindows.end())
+                presentSeats.push_back({other->windowNumber, it->second->bounds, it->second->isMinimized});
         }
         const auto cgBounds = cgSnapshot.boundsByWindowID.find(number);
         const auto merge = TabMergeDecision::evaluate(
@@ -345,23 +345,23 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
     merges.apply(formerNumbers);
 
     const ReconcileDiagnostics::RoundWindows round{eligibleSnapshots, cgSnapshot.onScreenWindowIDs, listed,
-                                                   app.shadowTabCgIDs};
+                                                   app.shadowTabWindowNumbers};
     std::vector<TabFoldDecision::PlacedSeat> placed;
     for (const auto number : newOrder) {
         const auto& seat = newSeats.at(number);
-        placed.push_back({number, seat.bounds, seat.isMinimized, seat.formerCgIDs});
+        placed.push_back({number, seat.bounds, seat.isMinimized, seat.formerWindowNumbers});
     }
     for (const auto* window : eligible) {
-        if (!window->cgWindowID || claimed.contains(*window->cgWindowID) ||
-            newSeats.contains(*window->cgWindowID))
+        if (!window->windowNumber || claimed.contains(*window->windowNumber) ||
+            newSeats.contains(*window->windowNumber))
             continue;
-        const auto number = *window->cgWindowID;
+        const auto number = *window->windowNumber;
         const auto fold =
-            TabFoldDecision::evaluate({.cgWindowID = number,
+            TabFoldDecision::evaluate({.windowNumber = number,
                                        .bounds = window->bounds,
                                        .isMinimized = window->isMinimized,
                                        .isOnScreen = cgSnapshot.onScreenWindowIDs.contains(number),
-                                       .isKnownShadow = app.shadowTabCgIDs.contains(number),
+                                       .isKnownShadow = app.shadowTabWindowNumbers.contains(number),
                                        .placedSeats = placed,
                                        .pid = pid});
         if (fold.folds()) {
@@ -374,10 +374,10 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
         std::vector<InventoryRelatedSeat> existing;
         for (const auto seatNumber : newOrder) {
             const auto& seat = newSeats.at(seatNumber);
-            existing.push_back(
-                {seat.token, seatNumber, seat.isMinimized, seat.everSeenVisible, seat.bounds,
-                 std::vector<platform::WindowNumber>(seat.formerCgIDs.begin(), seat.formerCgIDs.end()),
-                 seat.title});
+            existing.push_back({seat.token, seatNumber, seat.isMinimized, seat.everSeenVisible, seat.bounds,
+                                std::vector<platform::WindowNumber>(seat.formerWindowNumbers.begin(),
+                                                                    seat.formerWindowNumbers.end()),
+                                seat.title});
         }
         diagnostics_.seatCreated(context, source,
                                  {.pid = pid,
@@ -390,7 +390,7 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
                                  round, existing, now);
         auto seat = makeWindowEntry(token, *window, std::nullopt, nullptr, cgSnapshot.allWindowIDs,
                                     creationDates, app.isHidden, now);
-        placed.push_back({number, seat.bounds, seat.isMinimized, seat.formerCgIDs});
+        placed.push_back({number, seat.bounds, seat.isMinimized, seat.formerWindowNumbers});
         place(std::move(seat), window->element);
     }
 
@@ -400,13 +400,13 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
             candidates.push_back({newSeats.at(number).token, number});
         const auto owner = PhantomHealOwner::find(candidates, axWindowNumbers);
         for (const auto& phantom : phantomReleases) {
-            owner.heal(phantom.releasedActiveCgID, formerNumbers);
+            owner.heal(phantom.releasedActiveWindowNumber, formerNumbers);
             diagnostics_.phantomHealed(context, pid, bundleID, phantom, owner, now);
         }
     }
 
     for (const auto& [seat, reason] : released) {
-        const auto destroyed = destroyedCGIDs_.find(seat.cgWindowID);
+        const auto destroyed = destroyedCGIDs_.find(seat.windowNumber);
         diagnostics_.seatReleased(context, pid, bundleID, app.isHidden,
                                   releaseRecord(seat, reason,
                                                 destroyed == destroyedCGIDs_.end()
@@ -417,8 +417,8 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
 
     std::vector<ShadowPool::EligibleWindow> poolWindows;
     for (const auto* window : eligible)
-        poolWindows.push_back({window->cgWindowID, window->isMinimized});
-    const auto pool = ShadowPool::update(app.shadowTabCgIDs, listed, poolWindows, axWindowNumbers,
+        poolWindows.push_back({window->windowNumber, window->isMinimized});
+    const auto pool = ShadowPool::update(app.shadowTabWindowNumbers, listed, poolWindows, axWindowNumbers,
                                          WindowNumberSet(newOrder.begin(), newOrder.end()));
     diagnostics_.shadowPoolUpdated(context, pid, bundleID, pool, static_cast<int>(eligible.size()),
                                    static_cast<int>(listed.size()));
@@ -431,20 +431,20 @@ bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSna
         };
         std::vector<std::pair<platform::WindowNumber, std::uint64_t>> removed;
         for (const auto& removal : tracking->observer->forgetWindows(keeps))
-            removed.emplace_back(removal.cgWindowID, removal.instanceID.value_or(0));
+            removed.emplace_back(removal.windowNumber, removal.instanceID.value_or(0));
         diagnostics_.registrationsLeftCG(context, pid, bundleID, std::move(removed));
     }
 
     auto& stored = tracking->entry;
     stored.windowOrder = std::move(newOrder);
     stored.windowsByID = std::move(newSeats);
-    stored.shadowTabCgIDs = pool.pool;
+    stored.shadowTabWindowNumbers = pool.pool;
     const bool changed = seatListFingerprint(stored) != fingerprintBefore;
     if (!app.windowOrder.empty() && stored.windowOrder.empty())
         startEvictionWatch(pid);
 
     ReconcileGateState gate;
-    gate.lastCGIDs = listed;
+    gate.lastWindowNumbers = listed;
     gate.lastFullReadUptime = services_.clock.uptime();
     gate.lastRoundChanged = changed || pool.changed();
     for (const auto number : stored.windowOrder) {

@@ -58,7 +58,7 @@ void AppTracker::scanCandidates(const std::optional<AppTrackerCGWindowSnapshot>&
                 continue;
             ScanProbeGateDecision::Input input;
             input.captureFailed = cgSnapshot->captureFailed;
-            input.cgWindowIDs = cgSnapshot->windowIDs(pid);
+            input.windowNumbers = cgSnapshot->windowIDs(pid);
             if (const auto memo = scanMemos_.find(pid); memo != scanMemos_.end())
                 input.memo = memo->second;
             input.currentIdentity = identity(pid, candidate.bundleIdentifier);

@@ -26,7 +26,7 @@ std::string recordAppID(const AppEntry& app) {
 WindowRecord seatRecord(const AppEntry& app, const WindowEntry& seat,
                         std::optional<platform::Pid> frontmost) {
     WindowRecord record;
-    record.id = WindowID::forWindowNumber(seat.cgWindowID);
+    record.id = WindowID::forWindowNumber(seat.windowNumber);
     record.appID = AppID(recordAppID(app));
     record.pid = app.pid;
     record.bundleIdentifier = app.bundleIdentifier;
@@ -40,7 +40,7 @@ WindowRecord seatRecord(const AppEntry& app, const WindowEntry& seat,
         record.status = WindowStatus::active;
     else
         record.status = WindowStatus::inactive;
-    record.cgWindowID = seat.cgWindowID;
+    record.windowNumber = seat.windowNumber;
     record.isOnDesktop = !app.isHidden && !seat.isMinimized;
     record.groupID = seat.token.empty() ? record.id.rawValue : seat.token;
     record.displayUUID = seat.displayUUID;

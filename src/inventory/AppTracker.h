@@ -178,12 +178,12 @@ public:
     // ---- Event-driven refresh
     void requestEventRefresh(platform::Pid pid, InventoryReconcileSource source);
     void handleWindowCreated(platform::Pid pid);
-    void handleWindowDestroyed(platform::Pid pid, platform::WindowNumber cgWindowID);
-    void handleWindowMinimized(platform::Pid pid, platform::WindowNumber cgWindowID);
-    void handleWindowDeminiaturized(platform::Pid pid, platform::WindowNumber cgWindowID);
+    void handleWindowDestroyed(platform::Pid pid, platform::WindowNumber windowNumber);
+    void handleWindowMinimized(platform::Pid pid, platform::WindowNumber windowNumber);
+    void handleWindowDeminiaturized(platform::Pid pid, platform::WindowNumber windowNumber);
     void handleFocusedWindowChanged(platform::Pid pid);
-    void handleTitleChanged(platform::Pid pid, platform::WindowNumber cgWindowID);
-    void handleSubscriptionDestroyNotified(platform::Pid pid, platform::WindowNumber cgWindowID,
+    void handleTitleChanged(platform::Pid pid, platform::WindowNumber windowNumber);
+    void handleSubscriptionDestroyNotified(platform::Pid pid, platform::WindowNumber windowNumber,
                                            std::optional<std::uint64_t> instanceID);
     void flushSubscriptionRetries();
     bool hasPendingEventRead(platform::Pid pid) const {
@@ -301,9 +301,9 @@ private:
                                 const std::map<std::string, platform::Date>& creationDates, bool appHidden,
                                 platform::Date at) const;
     void subscribeSeatWindow(platform::Pid pid, const platform::AXElement& element,
-                             platform::WindowNumber cgWindowID,
+                             platform::WindowNumber windowNumber,
                              const std::optional<InventoryReconcileContext>& context);
-    bool wasDestroyedRecently(platform::WindowNumber cgWindowID) const;
+    bool wasDestroyedRecently(platform::WindowNumber windowNumber) const;
     static ReconcileDiagnostics::ReleasedSeat releaseRecord(const WindowEntry& seat,
                                                             InventorySeatReleasedReason reason,
                                                             std::optional<platform::Date> destroyedAt);

@@ -5,7 +5,7 @@ namespace wrenfold {
 PeriodicReconcileSkipDecision::Verdict PeriodicReconcileSkipDecision::decide(const Input& input) {
     if (input.captureFailed)
         return Verdict::captureFailed;
-    if (!input.lastObservedCGIDs)
+    if (!input.lastObservedWindowNumbers)
         return Verdict::noBaseline;
     if (input.uptimeSinceLastFullRead >= input.maxSkipInterval)
         return Verdict::fullReadDue;
@@ -17,7 +17,7 @@ PeriodicReconcileSkipDecision::Verdict PeriodicReconcileSkipDecision::decide(con
         return Verdict::lastReadUnread;
     if (input.dirtySinceLastRead)
         return Verdict::dirty;
-    if (input.currentCGIDs != *input.lastObservedCGIDs)
+    if (input.currentWindowNumbers != *input.lastObservedWindowNumbers)
         return Verdict::windowSetChanged;
     if (input.seatOnScreenChanged)
         return Verdict::seatOnScreenChanged;

@@ -11,9 +11,9 @@ namespace wrenfold {
 struct PeriodicReconcileSkipDecision {
     struct Input {
         bool captureFailed = false;
-        platform::WindowNumberSet currentCGIDs;
+        platform::WindowNumberSet currentWindowNumbers;
         // Nothing before the application's first readable round.
-        std::optional<platform::WindowNumberSet> lastObservedCGIDs;
+        std::optional<platform::WindowNumberSet> lastObservedWindowNumbers;
         bool dirtySinceLastRead = true;
         bool hasAbsenceClock = false;
         bool hasPhantomCandidate = false;

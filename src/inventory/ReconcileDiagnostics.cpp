@@ -81,11 +81,11 @@ void ReconcileDiagnostics::noteRead(platform::Pid pid, const std::optional<std::
 
 void ReconcileDiagnostics::titleHeld(const std::optional<InventoryReconcileContext>& context,
                                      platform::Pid pid, const std::optional<std::string>& bundleID,
-                                     const std::string& seatToken, platform::WindowNumber activeCgID,
+                                     const std::string& seatToken, platform::WindowNumber activeWindowNumber,
                                      std::int32_t errorCode) {
     if (!context)
         return;
-    record(InventoryTitleHeldPayload{*context, pid, bundleID, seatToken, activeCgID, errorCode});
+    record(InventoryTitleHeldPayload{*context, pid, bundleID, seatToken, activeWindowNumber, errorCode});
 }
 
 void ReconcileDiagnostics::phantomHeld(const std::optional<InventoryReconcileContext>& context,
@@ -102,7 +102,7 @@ void ReconcileDiagnostics::phantomHeld(const std::optional<InventoryReconcileCon
     payload.pid = phantom.pid;
     payload.bundleID = phantom.bundleID;
     payload.seatToken = phantom.seatToken;
-    payload.activeCgID = phantom.activeCgID;
+    payload.activeWindowNumber = phantom.activeWindowNumber;
     payload.absenceEpisodeID = *phantom.absenceEpisodeID;
     payload.holdReasons = phantom.holdReasons;
     payload.appHidden = phantom.appHidden;
@@ -130,7 +130,7 @@ void ReconcileDiagnostics::seatCreated(const std::optional<InventoryReconcileCon
     if (!context)
         return;
     const auto& window = creation.window;
-    const platform::WindowNumber number = window.cgWindowID.value_or(0);
+    const platform::WindowNumber number = window.windowNumber.value_or(0);
     const bool onScreen = round.onScreen.contains(number);
 
     InventorySeatCreatedPayload payload;
@@ -138,7 +138,7 @@ void ReconcileDiagnostics::seatCreated(const std::optional<InventoryReconcileCon
     payload.pid = creation.pid;
     payload.bundleID = creation.bundleID;
     payload.seatToken = creation.seatToken;
-    payload.activeCgID = number;
+    payload.activeWindowNumber = number;
     payload.creationReason =
         seatCreationReason(!creation.firstSeat, creation.tornOut, window.isMinimized, onScreen);
     payload.isMinimized = window.isMinimized;
@@ -152,15 +152,15 @@ void ReconcileDiagnostics::seatCreated(const std::optional<InventoryReconcileCon
     for (const auto& eligible : round.eligible) {
         if (eligible.isMinimized)
             ++payload.minimizedEligibleCount;
-        if (!eligible.cgWindowID)
+        if (!eligible.windowNumber)
             continue;
-        eligibleNumbers.insert(*eligible.cgWindowID);
-        if (round.onScreen.contains(*eligible.cgWindowID))
+        eligibleNumbers.insert(*eligible.windowNumber);
+        if (round.onScreen.contains(*eligible.windowNumber))
             ++payload.onScreenEligibleCount;
     }
     payload.cgWindowCount = static_cast<int>(round.listed.size());
-    payload.eligibleCgIDs = ascending(eligibleNumbers);
-    payload.cgWindowIDs = ascending(round.listed);
+    payload.eligibleWindowNumbers = ascending(eligibleNumbers);
+    payload.windowNumbers = ascending(round.listed);
     payload.shadowPool = ascending(round.shadowPoolBefore);
     const InventoryCandidateWindow candidate{number, titleText(window), window.bounds};
     for (const auto& seat : existingSeats)
@@ -172,7 +172,7 @@ void ReconcileDiagnostics::tabFoldSplit(platform::Pid pid, const std::optional<s
                                         const AXWindowSnapshot& window, const RoundWindows& round,
                                         const std::vector<TabFoldDecision::PlacedSeat>& placedSeats,
                                         platform::Date now) {
-    const platform::WindowNumber number = window.cgWindowID.value_or(0);
+    const platform::WindowNumber number = window.windowNumber.value_or(0);
     sinks_.printLine(tabFoldSplitLine(pid, number, window.bounds, round.onScreen.contains(number),
                                       round.shadowPoolBefore.contains(number), round.shadowPoolBefore.size(),
                                       placedSeats));
@@ -189,18 +189,18 @@ void ReconcileDiagnostics::phantomHealed(const std::optional<InventoryReconcileC
         payload.pid = pid;
         payload.bundleID = bundleID;
         payload.releasedSeatToken = released.releasedSeatToken;
-        payload.releasedActiveCgID = released.releasedActiveCgID;
+        payload.releasedActiveWindowNumber = released.releasedActiveWindowNumber;
         payload.absenceEpisodeID = released.absenceEpisodeID;
         if (owner.owner) {
             payload.ownerSeatToken = owner.owner->seatToken;
-            payload.ownerActiveCgID = owner.owner->activeCgID;
+            payload.ownerActiveWindowNumber = owner.owner->activeWindowNumber;
         }
         payload.ownerCandidateCount = owner.candidateCount;
         record(std::move(payload));
     }
-    const auto ownerNumber =
-        owner.owner ? std::optional(owner.owner->activeCgID) : std::optional<platform::WindowNumber>();
-    sinks_.printLine(tabHealLine(pid, released.releasedActiveCgID, ownerNumber));
+    const auto ownerNumber = owner.owner ? std::optional(owner.owner->activeWindowNumber)
+                                         : std::optional<platform::WindowNumber>();
+    sinks_.printLine(tabHealLine(pid, released.releasedActiveWindowNumber, ownerNumber));
     issue(IssueOccurrence{IssueKind::phantomHealed, {}}, bundleID, now);
 }
 
@@ -258,7 +258,7 @@ void ReconcileDiagnostics::registrationsLeftCG(
         payload.context = *context;
         payload.pid = pid;
         payload.bundleID = bundleID;
-        payload.cgWindowID = number;
+        payload.windowNumber = number;
         payload.instanceID = instanceID;
         record(std::move(payload));
     }

@@ -75,13 +75,13 @@ public:
 
     void titleHeld(const std::optional<InventoryReconcileContext>& context, platform::Pid pid,
                    const std::optional<std::string>& bundleID, const std::string& seatToken,
-                   platform::WindowNumber activeCgID, std::int32_t errorCode);
+                   platform::WindowNumber activeWindowNumber, std::int32_t errorCode);
 
     struct HeldPhantom {
         platform::Pid pid = 0;
         std::optional<std::string> bundleID;
         std::string seatToken;
-        platform::WindowNumber activeCgID = 0;
+        platform::WindowNumber activeWindowNumber = 0;
         std::optional<std::string> absenceEpisodeID;
         std::set<PhantomSeatHoldReason> holdReasons;
         bool appHidden = false;
@@ -132,7 +132,7 @@ public:
 
     struct HealedPhantom {
         std::string releasedSeatToken;
-        platform::WindowNumber releasedActiveCgID = 0;
+        platform::WindowNumber releasedActiveWindowNumber = 0;
         std::string absenceEpisodeID;
     };
     void phantomHealed(const std::optional<InventoryReconcileContext>& context, platform::Pid pid,

@@ -8,7 +8,7 @@ namespace wrenfold {
 
 // What the periodic skip gate remembers of an application's last readable reconcile round.
 struct ReconcileGateState {
-    platform::WindowNumberSet lastCGIDs;
+    platform::WindowNumberSet lastWindowNumbers;
     double lastFullReadUptime = 0;
     // An Accessibility notification arrived since that round.
     bool dirty = false;

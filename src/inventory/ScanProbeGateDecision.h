@@ -14,7 +14,7 @@ namespace wrenfold {
 struct ScanProbeGateDecision {
     struct Memo {
         ScanAdmissionDecision::ProcessIdentity identity;
-        platform::WindowNumberSet lastCGIDs;
+        platform::WindowNumberSet lastWindowNumbers;
         bool verdictWasNoEligible = false;
 
         bool operator==(const Memo&) const = default;
@@ -22,7 +22,7 @@ struct ScanProbeGateDecision {
 
     struct Input {
         bool captureFailed = false;
-        platform::WindowNumberSet cgWindowIDs;
+        platform::WindowNumberSet windowNumbers;
         std::optional<Memo> memo;
         ScanAdmissionDecision::ProcessIdentity currentIdentity;
         bool workspaceDirty = false;

@@ -17,8 +17,8 @@ ShadowPool::Update ShadowPool::update(const WindowNumberSet& pool, const WindowN
     WindowNumberSet next;
     std::ranges::set_intersection(pool, listed, std::inserter(next, next.end()));
     for (const auto& window : eligible) {
-        if (window.cgWindowID && !window.isMinimized)
-            next.erase(*window.cgWindowID);
+        if (window.windowNumber && !window.isMinimized)
+            next.erase(*window.windowNumber);
     }
     for (const auto number : listed) {
         if (!axWindowNumbers.contains(number) && !seatNumbers.contains(number))

@@ -16,7 +16,7 @@ namespace wrenfold {
 struct ShadowPool {
     // One eligible window of the round as the pool sees it.
     struct EligibleWindow {
-        std::optional<platform::WindowNumber> cgWindowID;
+        std::optional<platform::WindowNumber> windowNumber;
         bool isMinimized = false;
     };
 

@@ -19,7 +19,7 @@ std::optional<Verdict> ownerVerdict(Verdict::Kind kind, Seats seats, Matches mat
     for (const auto& seat : seats) {
         if (!matches(seat))
             continue;
-        owner = seat.activeCgID;
+        owner = seat.activeWindowNumber;
         ++count;
     }
     if (count == 0)
@@ -30,7 +30,7 @@ std::optional<Verdict> ownerVerdict(Verdict::Kind kind, Seats seats, Matches mat
 } // namespace
 
 Verdict TabFoldDecision::evaluate(const Input& input) {
-    const auto cgWindowID = input.cgWindowID;
+    const auto windowNumber = input.windowNumber;
     const auto& bounds = input.bounds;
     const auto& placedSeats = input.placedSeats;
     const auto pid = input.pid;
@@ -38,13 +38,13 @@ Verdict TabFoldDecision::evaluate(const Input& input) {
     if (!input.isMinimized)
         return Verdict::newSeat();
     if (auto former = ownerVerdict(Verdict::Kind::formerMember, placedSeats, [&](const PlacedSeat& seat) {
-            return seat.formerCgIDs.contains(cgWindowID);
+            return seat.formerWindowNumbers.contains(windowNumber);
         })) {
         return *former;
     }
     if (input.isKnownShadow && !placedSeats.empty()) {
         return Verdict{Verdict::Kind::knownShadow, placedSeats.size() == 1
-                                                       ? std::optional(placedSeats.front().activeCgID)
+                                                       ? std::optional(placedSeats.front().activeWindowNumber)
                                                        : std::nullopt};
     }
     if (const auto key = frameKey(pid, bounds)) {

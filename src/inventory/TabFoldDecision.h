@@ -16,11 +16,11 @@ namespace wrenfold {
 struct TabFoldDecision {
     // A seat the current reconcile has already placed.
     struct PlacedSeat {
-        platform::WindowNumber activeCgID = 0;
+        platform::WindowNumber activeWindowNumber = 0;
         std::optional<platform::Rect> bounds;
         bool isMinimized = false;
         // Window numbers that backed this seat before: its former tabs.
-        platform::WindowNumberSet formerCgIDs;
+        platform::WindowNumberSet formerWindowNumbers;
         bool operator==(const PlacedSeat&) const = default;
     };
 
@@ -41,7 +41,7 @@ struct TabFoldDecision {
     // Tried in order, the first that decides wins: not minimized (new seat), a former tab, a known shadow,
     // an equal frame key, no bounds (new seat), the size of a minimized placed seat.
     struct Input {
-        platform::WindowNumber cgWindowID = 0;
+        platform::WindowNumber windowNumber = 0;
         std::optional<platform::Rect> bounds;
         bool isMinimized = false;
         bool isOnScreen = false;

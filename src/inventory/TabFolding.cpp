@@ -54,7 +54,7 @@ PhantomHealOwner PhantomHealOwner::find(const std::vector<Candidate>& seats,
                                         const WindowNumberSet& axWindowNumbers) {
     PhantomHealOwner result;
     for (const auto& seat : seats) {
-        if (!axWindowNumbers.contains(seat.activeCgID))
+        if (!axWindowNumbers.contains(seat.activeWindowNumber))
             continue;
         ++result.candidateCount;
         result.owner = seat;
@@ -66,7 +66,7 @@ PhantomHealOwner PhantomHealOwner::find(const std::vector<Candidate>& seats,
 
 void PhantomHealOwner::heal(platform::WindowNumber released, const FormerNumbersLookup& formerNumbers) const {
     if (owner)
-        addFormer(formerNumbers, owner->activeCgID, released);
+        addFormer(formerNumbers, owner->activeWindowNumber, released);
 }
 
 std::string tabFoldBoundsText(const std::optional<platform::Rect>& bounds) {
@@ -85,11 +85,11 @@ std::string tabFoldSplitLine(platform::Pid pid, platform::WindowNumber window,
         if (!placed.empty())
             placed += " ";
         std::string history;
-        for (const auto number : seat.formerCgIDs) {
+        for (const auto number : seat.formerWindowNumbers) {
             history += (history.empty() ? "" : ", ") + std::to_string(number);
         }
-        placed += "(cg=" + std::to_string(seat.activeCgID) + " min=" + flag(seat.isMinimized) + " b=[" +
-                  tabFoldBoundsText(seat.bounds) + "] hist=[" + history + "])";
+        placed += "(cg=" + std::to_string(seat.activeWindowNumber) + " min=" + flag(seat.isMinimized) +
+                  " b=[" + tabFoldBoundsText(seat.bounds) + "] hist=[" + history + "])";
     }
     return "[tabfold] 分裂点 pid=" + std::to_string(pid) +
            " 为 min 窗口新建座位 cg=" + std::to_string(window) + " b=[" + tabFoldBoundsText(bounds) +

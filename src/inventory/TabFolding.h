@@ -41,7 +41,7 @@ private:
 struct PhantomHealOwner {
     struct Candidate {
         std::string seatToken;
-        platform::WindowNumber activeCgID = 0;
+        platform::WindowNumber activeWindowNumber = 0;
         bool operator==(const Candidate&) const = default;
     };
     std::optional<Candidate> owner;

@@ -13,7 +13,7 @@ TabMergeDecision::Verdict TabMergeDecision::evaluate(const Input& input) {
     std::vector<platform::WindowNumber> matches;
     for (const auto& seat : input.axPresentSeats) {
         if (!seat.isMinimized && seat.bounds && frameKey(input.pid, seat.bounds) == key) {
-            matches.push_back(seat.activeCgID);
+            matches.push_back(seat.activeWindowNumber);
         }
     }
     if (matches.empty())

@@ -14,7 +14,7 @@ namespace wrenfold {
 struct TabMergeDecision {
     // Another seat of the application whose window the current Accessibility read reported.
     struct AXPresentSeat {
-        platform::WindowNumber activeCgID = 0;
+        platform::WindowNumber activeWindowNumber = 0;
         std::optional<platform::Rect> bounds;
         bool isMinimized = false;
         bool operator==(const AXPresentSeat&) const = default;

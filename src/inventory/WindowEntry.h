@@ -15,7 +15,7 @@ namespace wrenfold {
 // One seat: the inventory's stand for one window, or for a tabbed window whose tabs come and go under
 // different window numbers. Keyed by the number it stands for now; its token survives re-binding.
 struct WindowEntry {
-    platform::WindowNumber cgWindowID = 0;
+    platform::WindowNumber windowNumber = 0;
     std::string token;
     // The last title read; kept when a title read fails.
     std::string title;
@@ -29,7 +29,7 @@ struct WindowEntry {
     std::optional<std::string> absenceEpisodeID;
     bool everSeenVisible = false;
     // Numbers the seat stood for before (folded tabs), kept only while the window list still has them.
-    platform::WindowNumberSet formerCgIDs;
+    platform::WindowNumberSet formerWindowNumbers;
     std::optional<std::string> displayUUID;
     std::optional<platform::Date> displayUUIDHoldUntil;
     std::optional<AbsentSeatProbeState> absentProbe;

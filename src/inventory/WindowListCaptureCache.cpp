@@ -64,7 +64,7 @@ CGSnapshotAcquisition WindowListCaptureCache::acquire(const CGSnapshotReuseTicke
         const auto& below = (*ticket.cachedSnapshot)->belowNormalLayerWindowIDs;
         const bool readWindowBelow =
             axRead && std::ranges::any_of(*axRead, [&below](const AXWindowSnapshot& window) {
-                return window.cgWindowID && below.contains(*window.cgWindowID);
+                return window.windowNumber && below.contains(*window.windowNumber);
             });
         if (!readWindowBelow)
             return {*ticket.cachedSnapshot, std::move(probeIDs), false, ticket};

@@ -107,14 +107,13 @@ bool WindowMoveBookkeeping::noteWindowMoved(platform::Pid pid, platform::WindowN
     return true;
 }
 
-WindowMoveBookkeeping::FailedMoveVerdict
-WindowMoveBookkeeping::noteMoveFailed(platform::Pid pid, platform::WindowNumber window,
-                                      const std::optional<std::string>& targetDisplayUUID,
-                                      const std::optional<std::string>& originDisplayUUID,
-                                      const WindowNumberSet& lastOnScreenCGIDs, const AppLookup& apps) {
+WindowMoveBookkeeping::FailedMoveVerdict WindowMoveBookkeeping::noteMoveFailed(
+    platform::Pid pid, platform::WindowNumber window, const std::optional<std::string>& targetDisplayUUID,
+    const std::optional<std::string>& originDisplayUUID, const WindowNumberSet& lastOnScreenWindowNumbers,
+    const AppLookup& apps) {
     if (!seat(pid, window, apps))
         return FailedMoveVerdict::seatGone;
-    if (lastOnScreenCGIDs.contains(window)) {
+    if (lastOnScreenWindowNumbers.contains(window)) {
         noteWindowMoved(pid, window, originDisplayUUID, DisplayKeyHold::none, apps);
         return FailedMoveVerdict::rolledBack;
     }

@@ -60,7 +60,7 @@ public:
     FailedMoveVerdict noteMoveFailed(platform::Pid pid, platform::WindowNumber window,
                                      const std::optional<std::string>& targetDisplayUUID,
                                      const std::optional<std::string>& originDisplayUUID,
-                                     const WindowNumberSet& lastOnScreenCGIDs, const AppLookup& apps);
+                                     const WindowNumberSet& lastOnScreenWindowNumbers, const AppLookup& apps);
 
 private:
     bool displayTraceEnabled();

@@ -21,7 +21,7 @@ std::string applicationKey(const Group& group) {
 // The member with the smallest window number (absent counts as larger than any); the earlier one on a tie.
 const WindowRecord* lowestNumbered(const Group& group) {
     const auto rank = [](const WindowRecord* r) {
-        return r->cgWindowID ? std::int64_t{*r->cgWindowID} : std::int64_t{UINT32_MAX} + 1;
+        return r->windowNumber ? std::int64_t{*r->windowNumber} : std::int64_t{UINT32_MAX} + 1;
     };
     return *std::min_element(group.begin(), group.end(),
                              [&](const WindowRecord* a, const WindowRecord* b) { return rank(a) < rank(b); });
@@ -60,7 +60,7 @@ StripItem makeItem(const Group& group, std::int64_t sameAppCardCount) {
     item.canHide = true;
     item.canClose = !item.isAppLevelFallback;
     item.isOnDesktop = action.isOnDesktop;
-    item.cgWindowID = action.cgWindowID;
+    item.windowNumber = action.windowNumber;
     item.bounds = action.bounds;
     item.pid = action.pid;
     item.displayUUID = action.displayUUID;
@@ -79,7 +79,7 @@ bool operator==(const StripItem& a, const StripItem& b) {
            a.sameAppCardCount == b.sameAppCardCount && a.showsTitle == b.showsTitle &&
            a.isAppLevelFallback == b.isAppLevelFallback && a.canMinimize == b.canMinimize &&
            a.canHide == b.canHide && a.canClose == b.canClose && a.isOnDesktop == b.isOnDesktop &&
-           a.cgWindowID == b.cgWindowID && sameRect(a.bounds, b.bounds) && a.pid == b.pid &&
+           a.windowNumber == b.windowNumber && sameRect(a.bounds, b.bounds) && a.pid == b.pid &&
            sameText(a.displayUUID, b.displayUUID) && sameText(a.actionWindowID, b.actionWindowID) &&
            std::equal(a.memberWindowIDs.begin(), a.memberWindowIDs.end(), b.memberWindowIDs.begin(),
                       b.memberWindowIDs.end(),
@@ -97,7 +97,7 @@ std::size_t StripItem::hashValue() const {
     for (bool flag : {showsTitle, isAppLevelFallback, canMinimize, canHide, canClose, isOnDesktop}) {
         hashField(seed, flag);
     }
-    hashField(seed, cgWindowID);
+    hashField(seed, windowNumber);
     hashRect(seed, bounds);
     hashField(seed, pid);
     hashText(seed, displayUUID);
@@ -119,7 +119,7 @@ std::vector<StripItem> StripItem::makeItems(const VuzeSnapshot::Windows& windows
             continue;
         }
         const WindowRecord& record = found->second;
-        if (!record.cgWindowID) {
+        if (!record.windowNumber) {
             groups.push_back({&record});
             continue;
         }

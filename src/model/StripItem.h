@@ -32,7 +32,7 @@ struct StripItem {
     bool canHide = true;
     bool canClose = true;
     bool isOnDesktop = false;
-    std::optional<platform::WindowNumber> cgWindowID;
+    std::optional<platform::WindowNumber> windowNumber;
     std::optional<platform::Rect> bounds;
     std::int32_t pid = 0;
     std::optional<std::string> displayUUID;

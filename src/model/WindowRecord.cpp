@@ -7,7 +7,7 @@ namespace wrenfold {
 bool operator==(const WindowRecord& a, const WindowRecord& b) {
     return a.id == b.id && a.appID == b.appID && a.pid == b.pid &&
            sameText(a.bundleIdentifier, b.bundleIdentifier) && sameText(a.title, b.title) &&
-           sameRect(a.bounds, b.bounds) && a.status == b.status && a.cgWindowID == b.cgWindowID &&
+           sameRect(a.bounds, b.bounds) && a.status == b.status && a.windowNumber == b.windowNumber &&
            a.isOnDesktop == b.isOnDesktop && sameText(a.groupID, b.groupID) &&
            sameText(a.displayUUID, b.displayUUID);
 }
@@ -21,7 +21,7 @@ std::size_t WindowRecord::hashValue() const {
     hashText(seed, title);
     hashRect(seed, bounds);
     hashField(seed, status);
-    hashField(seed, cgWindowID);
+    hashField(seed, windowNumber);
     hashField(seed, isOnDesktop);
     hashText(seed, groupID);
     hashText(seed, displayUUID);

@@ -24,7 +24,7 @@ struct WindowRecord {
     // The frame in screen points as last read.
     std::optional<platform::Rect> bounds;
     WindowStatus status = WindowStatus::inactive;
-    std::optional<platform::WindowNumber> cgWindowID;
+    std::optional<platform::WindowNumber> windowNumber;
     // Real window: its application is not hidden and it is not minimized. Fallback: its application is
     // frontmost.
     bool isOnDesktop = false;

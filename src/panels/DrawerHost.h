@@ -31,7 +31,8 @@ struct DrawerHostContext {
     // Applications were dropped; the spring-loaded drag is over.
     std::function<void()> onDrop;
     // The drawer panel's fitting size, margin included.
-    std::function<void(platform::Size)> onDrawerSizeChange;    // The process's drag controller; absent where nothing can be dragged.
+    std::function<void(platform::Size)>
+        onDrawerSizeChange; // The process's drag controller; absent where nothing can be dragged.
     DragController* drag = nullptr;
 };
 

@@ -61,7 +61,8 @@ void PanelCoordinator::scheduleDrawerPrewarm() {
 
 std::vector<Rect> PanelCoordinator::dropZones(DragSource source) const {
     std::vector<Rect> zones;
-    const auto target = [](const Rect& last, const std::unique_ptr<TaskbarPanel>& panel) -> std::optional<Rect> {
+    const auto target = [](const Rect& last,
+                           const std::unique_ptr<TaskbarPanel>& panel) -> std::optional<Rect> {
         if (!last.isEmpty())
             return last;
         return panel ? std::optional(panel->frame()) : std::nullopt;

@@ -237,8 +237,9 @@ void PanelCoordinator::labelWidthsChanged(const std::map<std::string, double>& w
         if (labelBoxStart_.emplace(id, width).second)
             labelBoxLive_[id] = width;
     }
-    const auto curve = LabelAnimationCurve::parse(stringValue(EnvironmentSwitch::labelAnim, services_.environment))
-                           .value_or(LabelAnimationCurve{});
+    const auto curve =
+        LabelAnimationCurve::parse(stringValue(EnvironmentSwitch::labelAnim, services_.environment))
+            .value_or(LabelAnimationCurve{});
     labelFollowDeadline_ = services_.clock.mediaTime() + curve.duration + 0.1;
     if (!labelFollowTimer_.isActive())
         labelFollowTimer_ = services_.scheduler.every(1.0 / 30, [this] { labelFollowTick(); });

@@ -235,14 +235,15 @@ void PanelCoordinator::buildVuzePanel() {
                     if (weak)
                         weak->setAutoHideInhibitor(EdgeAutoHideInhibitor::folderPopupOpen, open);
                 },
-            .stripScreen =
-                [weak]() -> std::optional<platform::Screen> {
-                    return weak && weak->dockPanel_ ? weak->screen(*weak->dockPanel_) : std::nullopt;
-                },
-            .stripPanelFrame = [weak] { return weak && weak->dockPanel_ ? weak->dockPanel_->frame() : platform::Rect{}; },
+            .stripScreen = [weak]() -> std::optional<platform::Screen> {
+                return weak && weak->dockPanel_ ? weak->screen(*weak->dockPanel_) : std::nullopt;
+            },
+            .stripPanelFrame =
+                [weak] { return weak && weak->dockPanel_ ? weak->dockPanel_->frame() : platform::Rect{}; },
             .stripPanelLevel =
                 [weak] {
-                    return weak && weak->dockPanel_ ? weak->dockPanel_->level() : TaskbarPanel::kStandardLevel;
+                    return weak && weak->dockPanel_ ? weak->dockPanel_->level()
+                                                    : TaskbarPanel::kStandardLevel;
                 },
             .primaryScreenMaxY = [weak] { return weak ? weak->primaryScreenMaxY() : 0.0; },
             .drag = dragController,

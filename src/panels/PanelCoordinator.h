@@ -11,12 +11,12 @@
 #include "panels/TaskbarLayoutMetrics.h"
 #include "panels/TaskbarScreenMenuPresentation.h"
 #include "panels/WindowTitleTooltip.h"
-#include "stores/AppMembershipTypes.h"
 #include "platform/Pointer.h"
 #include "platform/Scheduler.h"
 #include "platform/Screens.h"
 #include "platform/SystemLog.h"
 #include "platform/ui/Transition.h"
+#include "stores/AppMembershipTypes.h"
 #include "windowlift/WindowLiftAvoidanceContext.h"
 
 #include <QMetaObject>
@@ -213,7 +213,9 @@ public:
     const std::optional<FullscreenIntentTransaction>& fullscreenIntentTransaction() const {
         return fullscreenIntentTransaction_;
     }
-    std::optional<std::uint64_t> fullscreenSpaceIntentGeneration() const { return fullscreenSpaceIntentGeneration_; }
+    std::optional<std::uint64_t> fullscreenSpaceIntentGeneration() const {
+        return fullscreenSpaceIntentGeneration_;
+    }
     const std::optional<FullscreenSpaceHold>& fullscreenSpaceHold() const { return fullscreenSpaceHold_; }
     std::optional<platform::Pid> lastActiveApplicationPID() const { return lastActiveApplicationPID_; }
     void setLastActiveApplicationPID(std::optional<platform::Pid> pid) { lastActiveApplicationPID_ = pid; }
@@ -259,8 +261,10 @@ private:
     void handleApplicationActivation(std::optional<platform::Pid> pid);
     void reconcileFullscreenState();
     void startFullscreenProbe(std::string source, bool holdFinal, bool spaceIntentFinal,
-                              std::optional<std::uint64_t> holdGeneration, std::optional<platform::Pid> pid = {});
-    void completeFullscreenProbe(const FullscreenProbeRequest& request, const FullscreenProbeOutcome& outcome);
+                              std::optional<std::uint64_t> holdGeneration,
+                              std::optional<platform::Pid> pid = {});
+    void completeFullscreenProbe(const FullscreenProbeRequest& request,
+                                 const FullscreenProbeOutcome& outcome);
     void applyFullscreenVerdict(const FullscreenVerdict& verdict);
     // The Space-intent rules of a verdict; true when they settled it.
     bool applySpaceIntentRules(const FullscreenVerdict& verdict);

@@ -48,7 +48,9 @@ public:
     bool isOrderedIn() const { return isVisible(); }
 
     // The window system's number for the panel; 0 until it has been ordered in once.
-    platform::WindowNumber windowNumber() const { return static_cast<platform::WindowNumber>(internalWinId()); }
+    platform::WindowNumber windowNumber() const {
+        return static_cast<platform::WindowNumber>(internalWinId());
+    }
     // The system's Space collection bits the panel carries (can join all Spaces 1, stationary 16, ...).
     int collectionBehavior() const { return collectionBehavior_; }
     void setCollectionBehavior(int behavior) { collectionBehavior_ = behavior; }

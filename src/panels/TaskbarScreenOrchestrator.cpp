@@ -41,8 +41,9 @@ void TaskbarScreenOrchestrator::start() {
     const ScreenTopologySnapshot snapshot = evaluateTopology();
     rebuildUnits("start", snapshot.identifiedDisplayUUIDs);
     applyFullscreenIntentSetting();
-    subscriptions_.push_back(QObject::connect(&services_.settings, &AppSettingsStore::fullscreenIntentEnabledChanged,
-                                              this, [this] { applyFullscreenIntentSetting(); }));
+    subscriptions_.push_back(QObject::connect(&services_.settings,
+                                              &AppSettingsStore::fullscreenIntentEnabledChanged, this,
+                                              [this] { applyFullscreenIntentSetting(); }));
     menuObserver_ = std::make_unique<MenuTrackingObserver>([this] { menuTrackingDidBegin(); },
                                                            [this] { menuTrackingDidEnd(); });
     updateHoverMonitors();
@@ -234,9 +235,8 @@ void TaskbarScreenOrchestrator::withdrawFullscreenRouting(PanelCoordinator& unit
 
 void TaskbarScreenOrchestrator::applyFullscreenIntentSetting() {
     const auto* fullscreen = services_.fullscreen;
-    const bool wanted = services_.settings.fullscreenIntentEnabled() &&
-                        switches_.fullscreenIntent && !suspended_ &&
-                        fullscreen;
+    const bool wanted = services_.settings.fullscreenIntentEnabled() && switches_.fullscreenIntent &&
+                        !suspended_ && fullscreen;
     if (wanted && !fullscreenIntentMonitor_) {
         if (!fullscreen->monitor) {
             if (!std::exchange(hasLoggedNoEventTaps_, true))

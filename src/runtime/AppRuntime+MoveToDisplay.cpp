@@ -89,7 +89,7 @@ void AppRuntime::moveWindow(const std::optional<StripItem>& item, const std::str
         if (switches_.displayTraceEnabled) {
             displayTraceLogger_.info("drop window id={} pid={} cg={} from={} to={}",
                                      {platform::pub(item->id), platform::pub(pubNumber(item->pid)),
-                                      platform::pub(pubNumber(item->cgWindowID.value_or(0))),
+                                      platform::pub(pubNumber(item->windowNumber.value_or(0))),
                                       platform::pub(item->displayUUID.value_or("nil")),
                                       platform::pub(targetDisplayUUID)});
         }
@@ -114,12 +114,12 @@ void AppRuntime::moveWindowItem(const StripItem& item, const std::string& target
     // The chip's group may name the window under another number than the chip carries.
     const WindowRecord* record = nullptr;
     for (const auto& [id, candidate] : snapshot_.windows) {
-        if (candidate.groupID == item.id && candidate.cgWindowID.value_or(0) != 0) {
+        if (candidate.groupID == item.id && candidate.windowNumber.value_or(0) != 0) {
             record = &candidate;
             break;
         }
     }
-    const platform::WindowNumber window = record ? *record->cgWindowID : item.cgWindowID.value_or(0);
+    const platform::WindowNumber window = record ? *record->windowNumber : item.windowNumber.value_or(0);
     if (window == 0)
         return;
 
@@ -227,7 +227,7 @@ void AppRuntime::forgetNoWindowHomes(const VuzeSnapshot& snapshot) {
     if (noWindowHomeByBundle_.empty())
         return;
     for (const auto& [id, record] : snapshot.windows) {
-        if (record.cgWindowID && record.bundleIdentifier &&
+        if (record.windowNumber && record.bundleIdentifier &&
             noWindowHomeByBundle_.erase(*record.bundleIdentifier))
             Q_EMIT noWindowHomeByBundleChanged();
     }

@@ -27,19 +27,19 @@ AppRuntime::AppRuntime(Services services, std::function<bool()> isAccessibilityT
       intentPipeline_(
           LifecycleActionPlanner(environment_, LifecycleActionPlanner::askingWorkspace(workspace_)), clock_,
           systemLog_),
-      actionExecutor_{std::make_shared<const AccessibilityWindowActionExecutor>(
-                          AccessibilityWindowActionExecutor::Services{.accessibility = accessibility_,
-                                                                      .windowServer = windowServer_,
-                                                                      .workspace = workspace_,
-                                                                      .processes = processes_,
-                                                                      .clock = clock_,
-                                                                      .log = systemLog_,
-                                                                      .elementCache = elementCache_,
-                                                                      .clickTrace = clickTrace_,
-                                                                      .openFinderWindow =
-                                                                          services.openFinderWindow},
-                          environment_),
-                      ActionExecutionSwitches::fromEnvironment(environment_)},
+      actionExecutor_{
+          std::make_shared<const AccessibilityWindowActionExecutor>(
+              AccessibilityWindowActionExecutor::Services{.accessibility = accessibility_,
+                                                          .windowServer = windowServer_,
+                                                          .workspace = workspace_,
+                                                          .processes = processes_,
+                                                          .clock = clock_,
+                                                          .log = systemLog_,
+                                                          .elementCache = elementCache_,
+                                                          .clickTrace = clickTrace_,
+                                                          .openFinderWindow = services.openFinderWindow},
+              environment_),
+          ActionExecutionSwitches::fromEnvironment(environment_)},
       isAccessibilityTrusted_(std::move(isAccessibilityTrusted)), chipProbeLogger_(systemLog_, "ChipProbe"),
       settleHolds_(
           clock_, scheduler_,

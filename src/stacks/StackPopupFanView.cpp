@@ -19,7 +19,8 @@ std::vector<StackFanItem> StackPopupFanView::items(const std::vector<FolderConte
     std::vector<StackFanItem> items;
     for (const auto& entry : entries)
         items.push_back({entry, entry.name});
-    items.push_back({std::nullopt, overflow < 1 ? "Open in Finder" : StackFanLayout::moreInFinderTitle(overflow)});
+    items.push_back(
+        {std::nullopt, overflow < 1 ? "Open in Finder" : StackFanLayout::moreInFinderTitle(overflow)});
     return items;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/EventTaps.h"
 #include "fullscreen/FullscreenEventTapRecoveryPolicy.h"
+#include "platform/EventTaps.h"
 
 #include <atomic>
 #include <functional>

@@ -163,9 +163,11 @@ std::optional<std::string> SettingsCoordinator::versionLine(const std::optional<
         text = QCoreApplication::translate("Settings", "Version %1 (%2)")
                    .arg(QString::fromStdString(*shortVersion), QString::fromStdString(*buildNumber));
     else if (shortVersion)
-        text = QCoreApplication::translate("Settings", "Version %1").arg(QString::fromStdString(*shortVersion));
+        text =
+            QCoreApplication::translate("Settings", "Version %1").arg(QString::fromStdString(*shortVersion));
     else if (buildNumber)
-        text = QCoreApplication::translate("Settings", "Version (%1)").arg(QString::fromStdString(*buildNumber));
+        text =
+            QCoreApplication::translate("Settings", "Version (%1)").arg(QString::fromStdString(*buildNumber));
     else
         return std::nullopt;
     if (!bundlePath.string().starts_with("/Applications/"))

@@ -70,7 +70,8 @@ void paintChip(QPainter& painter, const QRectF& slot, const StripChip& chip, con
         {
             // Without a painter of their own, a plain tile holds the slot.
             const QRectF icon(slot.center().x() - 20 * s, slot.center().y() - 20 * s, 40 * s, 40 * s);
-            paintChipIcon(painter, icon, chip.entryID, {row.style.theme, {}, {}, nullptr, nullptr, row.style.surfaces});
+            paintChipIcon(painter, icon, chip.entryID,
+                          {row.style.theme, {}, {}, nullptr, nullptr, row.style.surfaces});
             break;
         }
     case StripChip::Kind::dropGhost:

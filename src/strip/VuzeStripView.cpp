@@ -112,8 +112,9 @@ protected:
         view_.trackerEvent(point(event), &StripPointerTracker::mouseEntered);
     }
     void mouseMoveEvent(QMouseEvent* event) override {
-        view_.trackerEvent(point(event), event->buttons() == Qt::NoButton ? &StripPointerTracker::mouseMoved
-                                                                          : &StripPointerTracker::mouseDragged);
+        view_.trackerEvent(point(event), event->buttons() == Qt::NoButton
+                                             ? &StripPointerTracker::mouseMoved
+                                             : &StripPointerTracker::mouseDragged);
     }
     void leaveEvent(QEvent*) override { view_.pointerTracker_.mouseExited(); }
     void mousePressEvent(QMouseEvent* event) override {
@@ -168,18 +169,17 @@ VuzeStripView::VuzeStripView(Stores stores, Services services, Surface surface, 
                             refreshHover();
                         },
                     .printLine = services_.printLine}),
-      pointerTracker_(services_.environment,
-                      {.scheduler = services_.scheduler,
-                       .mouseLocation =
-                           [this] {
-                               return services_.mouseLocation ? services_.mouseLocation() : eventPointOnScreen_;
-                           },
-                       .visibleScreenRect = [this] -> std::optional<platform::Rect> {
-                           if (!isVisible()) {
-                               return std::nullopt;
-                           }
-                           return screenRect({0, 0, layout_.barSize.width, layout_.barSize.height});
-                       }}) {
+      pointerTracker_(
+          services_.environment,
+          {.scheduler = services_.scheduler,
+           .mouseLocation =
+               [this] { return services_.mouseLocation ? services_.mouseLocation() : eventPointOnScreen_; },
+           .visibleScreenRect = [this] -> std::optional<platform::Rect> {
+               if (!isVisible()) {
+                   return std::nullopt;
+               }
+               return screenRect({0, 0, layout_.barSize.width, layout_.barSize.height});
+           }}) {
     pointerTracker_.onMove = [this](std::optional<platform::Point> point) { handlePointerMove(point); };
     setAttribute(Qt::WA_TranslucentBackground);
     backdrop_ = new VuzePanelBackdrop({services_.overrides, services_.glassLook, services_.printLine}, this);
@@ -416,7 +416,8 @@ void VuzeStripView::animateTransitions(const std::map<std::string, platform::Rec
                 const auto place = std::ranges::find_if(pinnedFolderPaths_, [&](const std::string& path) {
                     return chip.entryID == "folder-" + path;
                 });
-                const auto position = place == pinnedFolderPaths_.end() ? 1 : place - pinnedFolderPaths_.begin() + 1;
+                const auto position =
+                    place == pinnedFolderPaths_.end() ? 1 : place - pinnedFolderPaths_.begin() + 1;
                 delay = static_cast<double>(std::min<std::ptrdiff_t>(position, 6)) * 0.018;
             }
             motion.entrance = services_.scheduler.after(0.05 + delay, [this, id = chip.entryID] {
@@ -789,14 +790,14 @@ void VuzeStripView::pointerMoved(std::optional<platform::Point> point) {
         notePointer(*point);
     }
     if (entered && callbacks_.onInteractiveResize) {
-        callbacks_.onInteractiveResize(
-            {.kind = StripResizeGripEvent::Kind::pointerEnteredBar,
-             .pointer = std::nullopt,
-             .hitTest = [this](platform::Point screenPoint) {
-                 const platform::Rect& root = surface_.frames->stripRootScreenRect;
-                 const bool inContent = root != platform::Rect{} && root.contains(screenPoint);
-                 return std::pair(inContent, isInResizeGripZone(screenPoint));
-             }});
+        callbacks_.onInteractiveResize({.kind = StripResizeGripEvent::Kind::pointerEnteredBar,
+                                        .pointer = std::nullopt,
+                                        .hitTest = [this](platform::Point screenPoint) {
+                                            const platform::Rect& root = surface_.frames->stripRootScreenRect;
+                                            const bool inContent =
+                                                root != platform::Rect{} && root.contains(screenPoint);
+                                            return std::pair(inContent, isInResizeGripZone(screenPoint));
+                                        }});
     }
     if (grip_->isDragActive()) {
         grip_->mouseDragged();
@@ -917,7 +918,8 @@ void VuzeStripView::secondaryClick(platform::Point point, QPoint global) {
 }
 
 void VuzeStripView::tap(const StripChip& chip) {
-    if ((chip.kind == StripChip::Kind::shelf || chip.kind == StripChip::Kind::trash) && callbacks_.onZoneChipTap) {
+    if ((chip.kind == StripChip::Kind::shelf || chip.kind == StripChip::Kind::trash) &&
+        callbacks_.onZoneChipTap) {
         const auto slot = std::ranges::find(layout_.slots, chip.entryID, &StripRowLayout::Slot::id);
         if (slot != layout_.slots.end()) {
             const auto& f = slot->frame;
@@ -952,7 +954,8 @@ void VuzeStripView::tap(const StripChip& chip) {
     }
     clickLauncherChip(chip.isLaunching, reopen, [&activation, &runtime, bundleID, running] {
         activateOrLaunch(
-            activation, bundleID, running, false, [&runtime, bundleID] { runtime.launchApp(bundleID); }, nullptr);
+            activation, bundleID, running, false, [&runtime, bundleID] { runtime.launchApp(bundleID); },
+            nullptr);
     });
 }
 
@@ -981,7 +984,8 @@ void VuzeStripView::handleGesture(platform::Point screenPoint) {
         }
     }
     const auto& chipFrames = surface_.frames->chipFrames;
-    const auto hit = std::ranges::find_if(chipFrames, [&](const auto& item) { return item.second.contains(*point); });
+    const auto hit =
+        std::ranges::find_if(chipFrames, [&](const auto& item) { return item.second.contains(*point); });
     if (hit == chipFrames.end()) {
         return;
     }

@@ -461,7 +461,7 @@ void animateUserZoomRestore(const LiftAccess& access, const AXElement& element, 
     }
 
     const auto pid = platform::pub(std::to_string(key.pid));
-    const auto wid = platform::pub(std::to_string(key.cgWindowID));
+    const auto wid = platform::pub(std::to_string(key.windowNumber));
     if (outcome == Outcome::incomplete) {
         logger.notice("lift user zoom restore incomplete pid={} wid={} frames={} last={}",
                       {pid, wid, platform::pub(std::to_string(frames)), platform::pub(wla::describe(last))});

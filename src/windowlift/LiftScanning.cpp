@@ -153,7 +153,7 @@ std::optional<WindowKeySet> allWindowKeys(platform::WindowServer& server) {
 std::map<WindowKey, Rect> currentQuartzFrames(platform::WindowServer& server, const WindowKeySet& keys) {
     std::map<WindowKey, Rect> frames;
     for (const auto& key : keys) {
-        const auto list = server.copyWindowInfo(kWindowAndAbove, key.cgWindowID);
+        const auto list = server.copyWindowInfo(kWindowAndAbove, key.windowNumber);
         if (!list)
             continue;
         for (const auto& entry : *list) {
@@ -199,7 +199,7 @@ ValidationOutcome validateCandidate(const LiftAccess& access, platform::WindowSe
             if (w == frames.end())
                 return ValidationStage::candidateMoved;
             const auto handle =
-                reader.windowHandle(candidate.key.pid, candidate.key.cgWindowID, kHandleBudget);
+                reader.windowHandle(candidate.key.pid, candidate.key.windowNumber, kHandleBudget);
             if (!handle)
                 return ValidationStage::handleUnavailable;
             const auto& element = handle->element;

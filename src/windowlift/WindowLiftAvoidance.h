@@ -24,7 +24,7 @@ using platform::Rect;
 // The key of every per-window table.
 struct WindowKey {
     platform::Pid pid = 0;
-    platform::WindowNumber cgWindowID = 0;
+    platform::WindowNumber windowNumber = 0;
     auto operator<=>(const WindowKey&) const = default;
 };
 

@@ -45,7 +45,7 @@ struct RestoreJob {
 
 RestoreStep RestoreJob::restore(const wla::WindowKey& key, const ManagedFrames& frames) const {
     const LiftAccess access{reader, clock};
-    const auto handle = reader.windowHandle(key.pid, key.cgWindowID, kHandleBudget);
+    const auto handle = reader.windowHandle(key.pid, key.windowNumber, kHandleBudget);
     if (!handle)
         return {RestoreStep::Kind::failed, "handleUnavailable"};
     const auto element = withMessagingTimeout(handle->element, kMessagingTimeout);
@@ -83,7 +83,7 @@ RestoreStep RestoreJob::restore(const wla::WindowKey& key, const ManagedFrames& 
         if (trace) {
             logger.info(
                 "lift user zoom restore mode=instant pid={} wid={} result={}",
-                {pub(std::to_string(key.pid)), pub(std::to_string(key.cgWindowID)), pub(describe(result))});
+                {pub(std::to_string(key.pid)), pub(std::to_string(key.windowNumber)), pub(describe(result))});
         }
         return {};
     }
@@ -178,7 +178,7 @@ void WindowLiftAvoidanceController::scheduleRestore(std::vector<LiftTaskRef> aft
                         if (!done) {
                             job.logger.error("lift restore failed pid={} wid={} attempt={} reason={}",
                                              {pub(std::to_string(key.pid)),
-                                              pub(std::to_string(key.cgWindowID)),
+                                              pub(std::to_string(key.windowNumber)),
                                               pub(std::to_string(attempt)), pub(step.failure)});
                         }
                     }
@@ -187,7 +187,7 @@ void WindowLiftAvoidanceController::scheduleRestore(std::vector<LiftTaskRef> aft
                     } else {
                         // Left pending: the next restore task tries it again.
                         job.logger.error("lift restore gave up pid={} wid={} attempts={}",
-                                         {pub(std::to_string(key.pid)), pub(std::to_string(key.cgWindowID)),
+                                         {pub(std::to_string(key.pid)), pub(std::to_string(key.windowNumber)),
                                           pub(std::to_string(kRestoreAttempts))});
                     }
                 }

@@ -309,7 +309,7 @@ void WindowLiftAvoidanceController::logAnimationAnomalies(const std::vector<Writ
         char progress[32];
         std::snprintf(progress, sizeof progress, "%.3f", anomaly.progress);
         const std::string text = "lift animation anomaly pid=" + std::to_string(key.pid) +
-                                 " wid=" + std::to_string(key.cgWindowID) + " progress=" + progress +
+                                 " wid=" + std::to_string(key.windowNumber) + " progress=" + progress +
                                  " reason=" + describe(anomaly.reason) +
                                  " decision=" + wla::describe(anomaly.decision) +
                                  " rollback=" + describe(anomaly.rollback);

@@ -78,7 +78,7 @@ void WindowLiftAvoidanceController::MainHop::operator()(std::function<void()> wo
 void WindowLiftAvoidanceController::logKeyed(platform::LogLevel level, std::string_view format,
                                              const WindowKey& key,
                                              std::initializer_list<platform::LogArg> more) const {
-    std::vector<platform::LogArg> args{pub(std::to_string(key.pid)), pub(std::to_string(key.cgWindowID))};
+    std::vector<platform::LogArg> args{pub(std::to_string(key.pid)), pub(std::to_string(key.windowNumber))};
     args.insert(args.end(), more.begin(), more.end());
     systemLog_.write(platform::LogMessage{level, logger_.category(), std::string(format), std::move(args)});
 }

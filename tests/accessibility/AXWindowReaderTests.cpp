@@ -23,7 +23,7 @@ TEST_F(AXWindowReaderTest, ReadsEveryWindowWithTitleValueUnreadAndEmpty) {
     // The application lists its windows front to back; a minimized one still belongs to it.
     std::map<WindowNumber, AXWindowSnapshot> byNumber;
     for (const auto& snapshot : *read)
-        byNumber.emplace(snapshot.cgWindowID.value(), snapshot);
+        byNumber.emplace(snapshot.windowNumber.value(), snapshot);
 
     const auto& inbox = byNumber.at(titled);
     EXPECT_EQ(inbox.titleRead, AXWindowTitleRead::value("Inbox"));

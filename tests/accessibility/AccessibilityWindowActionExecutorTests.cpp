@@ -155,7 +155,7 @@ TEST_F(Executor, ActivationWithoutAnElementOpensTheApplicationUnlessTheWindowWas
     const WindowID gone = WindowID::forWindowNumber(4040);
     WindowRecord ghost = record(drafts);
     ghost.id = gone;
-    ghost.cgWindowID = 4040;
+    ghost.windowNumber = 4040;
     ghost.title = "Closed long ago";
     windows.insert_or_assign(gone, ghost);
     EXPECT_TRUE(run(ActionKind::activateWindow, gone)) << "falls back to the application";
@@ -232,7 +232,7 @@ TEST_F(Executor, MinimizeCountsAWindowThatReadsMinimizedAsDoneWhateverThePressAn
 TEST_F(Executor, MinimizeWithoutAnElementHidesTheApplicationOnlyWhenAskedTo) {
     WindowRecord ghost = record(drafts);
     ghost.id = WindowID::forWindowNumber(4040);
-    ghost.cgWindowID = 4040;
+    ghost.windowNumber = 4040;
     ghost.title = "Gone";
     windows.insert_or_assign(ghost.id, ghost);
     EXPECT_FALSE(run(ActionKind::minimizeWindow, ghost.id));

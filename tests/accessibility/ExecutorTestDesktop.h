@@ -32,9 +32,9 @@ struct ExecutorTest : AccessibilityTest {
                 DiagnosticsSwitches::fromEnvironment(platform.environment), platform.paths, platform.clock,
                 platform.queues, platform.log);
             executor = std::make_unique<AccessibilityWindowActionExecutor>(
-                AccessibilityWindowActionExecutor::Services{ax, desktop.windowServer(), desktop.workspace(),
-                                                            desktop.processes(), platform.clock, platform.log,
-                                                            cache, trace.get(), [this] { ++finderWindowsOpened; }},
+                AccessibilityWindowActionExecutor::Services{
+                    ax, desktop.windowServer(), desktop.workspace(), desktop.processes(), platform.clock,
+                    platform.log, cache, trace.get(), [this] { ++finderWindowsOpened; }},
                 platform.environment);
         }
         return *executor;
@@ -55,7 +55,7 @@ struct ExecutorTest : AccessibilityTest {
                         : app.isHidden                  ? WindowStatus::hidden
                         : state.focused && app.isActive ? WindowStatus::active
                                                         : WindowStatus::inactive;
-        record.cgWindowID = number;
+        record.windowNumber = number;
         record.groupID = record.id.rawValue;
         return record;
     }

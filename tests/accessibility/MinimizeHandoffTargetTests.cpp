@@ -13,7 +13,7 @@ WindowRecord window(std::uint32_t number, std::int32_t pid, WindowStatus status 
     record.id = WindowID::forWindowNumber(number);
     record.pid = pid;
     record.status = status;
-    record.cgWindowID = number;
+    record.windowNumber = number;
     return record;
 }
 

@@ -135,13 +135,13 @@ TEST(AppTrackerWindowEligibility, UsesTheWindowServerOnlyForNumberedWindows) {
     window.subrole = "AXStandardWindow";
     window.bounds = Rect(0, 0, 800, 600);
     EXPECT_TRUE(eligibility.isWindowEligible(window, mail, facts)) << "no number: alpha and layer ignored";
-    window.cgWindowID = 7;
+    window.windowNumber = 7;
     EXPECT_FALSE(eligibility.isWindowEligible(window, mail, facts)) << "transparent";
-    window.cgWindowID = 8;
+    window.windowNumber = 8;
     EXPECT_FALSE(eligibility.isWindowEligible(window, mail, facts)) << "below the normal layer";
 
     // Untitled windows need the standard subrole, so the title decides for a plain one.
-    window.cgWindowID = 9;
+    window.windowNumber = 9;
     window.subrole = std::nullopt;
     EXPECT_TRUE(eligibility.isWindowEligible(window, mail, facts));
     for (const auto& unreadable :

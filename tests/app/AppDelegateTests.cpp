@@ -1,11 +1,11 @@
 #include "app/AppDelegate.h"
-#include "stacks/StackPopupCoordinator.h"
 #include "chips/ClosureMenuItem.h"
 #include "chips/DocumentUsageStore.h"
 #include "folders/FolderGridPopupView.h"
 #include "folders/PinnedFolderCoverStore.h"
 #include "folders/PinnedFolderStore.h"
 #include "panels/StripHost.h"
+#include "stacks/StackPopupCoordinator.h"
 #include "strip/StripChip.h"
 #include "strip/VuzeStripView.h"
 
@@ -322,7 +322,7 @@ TEST_F(AppDelegateTest, AChipsContextMenuActsThroughTheRuntimeOnTheRealWindow) {
                                                         "Close Window", "Quit App", "Force Quit"}));
     menu->item("Minimize")->invoke();
     run(2.0);
-    const auto number = *snapshot.windows.at(WindowID{notes->actionWindowID}).cgWindowID;
+    const auto number = *snapshot.windows.at(WindowID{notes->actionWindowID}).windowNumber;
     EXPECT_TRUE(desktop.window(number)->minimized);
     // Built again from the new inventory, the menu offers to restore it.
     const auto now = StripItem::makeItems(snapshot.windows, snapshot.orderedWindowIDs);

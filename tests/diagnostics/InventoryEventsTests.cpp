@@ -66,7 +66,7 @@ TEST(InventoryEvents, OptionalMembersAreLeftOutAndFixedOnesAlwaysWritten) {
     InventoryAbsenceProbePayload discarded;
     discarded.pid = 7;
     discarded.seatToken = "s9";
-    discarded.cgWindowID = 12;
+    discarded.windowNumber = 12;
     discarded.instanceID = 3;
     discarded.element = InventoryAbsenceProbeElement::dead;
     discarded.elementErrorCode = -25202;
@@ -78,14 +78,14 @@ TEST(InventoryEvents, OptionalMembersAreLeftOutAndFixedOnesAlwaysWritten) {
     InventoryWindowSubscriptionPayload destroyed;
     destroyed.event = InventoryWindowSubscriptionEvent::destroyNotified;
     destroyed.pid = 7;
-    destroyed.cgWindowID = 12;
+    destroyed.windowNumber = 12;
     destroyed.removedCurrent = false;
 
     InventoryPhantomHealedPayload healed;
     healed.context = context();
     healed.pid = 7;
     healed.releasedSeatToken = "s1";
-    healed.releasedActiveCgID = 4;
+    healed.releasedActiveWindowNumber = 4;
     healed.absenceEpisodeID = "E";
 
     InventoryReconcileUnreadPayload noError;

@@ -93,7 +93,7 @@ TEST_F(InventoryLog, WritesEachEventAsOneSortedLineInRecordingOrder) {
     released.pid = 812;
     released.bundleID = "com.example.notes/beta";
     released.seatToken = "tabgrp-812-s3";
-    released.activeCgID = 4711;
+    released.activeWindowNumber = 4711;
     released.isFocused = true;
     released.everSeenVisible = true;
     released.bounds = InventoryLogRect::from(platform::Rect(10, 20, -300, 200));
@@ -107,7 +107,7 @@ TEST_F(InventoryLog, WritesEachEventAsOneSortedLineInRecordingOrder) {
                     .axReadOutcome = {InventoryAXReadOutcomeKind::success, 3, std::nullopt}};
     held.pid = 812;
     held.seatToken = "s1";
-    held.activeCgID = 99;
+    held.activeWindowNumber = 99;
     held.absenceEpisodeID = "0E5C0D1A-9F6B-4C54-8D3E-2B7A1C9F4E10";
     held.holdReasons = {PhantomSeatHoldReason::noEligibleWindows, PhantomSeatHoldReason::everSeenVisible};
     held.everSeenVisible = true;

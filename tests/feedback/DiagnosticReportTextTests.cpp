@@ -102,7 +102,7 @@ DiagnosticSeatIdentity seat(std::string token, std::uint32_t cg, std::set<std::u
 
 DiagnosticReadWindow readWindow(std::optional<std::uint32_t> cg) {
     DiagnosticReadWindow window;
-    window.cgID = cg;
+    window.windowNumber = cg;
     window.title = "T";
     window.verdict = "eligible";
     window.titleRules = "rules";
@@ -118,7 +118,7 @@ TEST(DiagnosticBlockTest, DifferencesBetweenSeatsTheReadAndTheStrip) {
     app.after = {seat("c", 12), seat("b", 11, {10}), seat("/home/ann/a", 10)};
     app.windows = {readWindow(10), readWindow(std::nullopt)};
     app.duplicateStripIDs = {12};
-    app.cgOnlyIDs = {20, 21};
+    app.windowListOnlyNumbers = {20, 21};
     const auto block = DiagnosticApplicationBlock::make(app, false, "/home/ann");
 
     EXPECT_EQ(block.header, "app=/home/ann/Tool"); // the collection redacts the header it builds

@@ -149,7 +149,7 @@ TEST_F(DemoDesktopTest, StripSurfacesPlaceSeatsAndShowDuplicates) {
     ASSERT_TRUE(report.has_value());
 
     const std::string first = items[0].id;
-    const std::string cg = std::to_string(*items[0].cgWindowID);
+    const std::string cg = std::to_string(*items[0].windowNumber);
     EXPECT_NE(report->find("unit=a display=DISPLAY-A\nunit=a position=0000 kind=window"), std::string::npos);
     EXPECT_NE(report->find("unit=b display=?"), std::string::npos);
     EXPECT_NE(report->find("unit=a position=0002 kind=window bundle=" + *items[0].bundleIdentifier +

@@ -65,7 +65,7 @@ TEST(AbsentSeatReleaseDecisionTest, ReleasesOnlyADeadElementOnNoOtherSpaceConfir
                                                 .element = {element, std::nullopt, std::nullopt},
                                                 .spaceClass = space,
                                                 .firstHidden = m,
-                                                .cgWindowID = 7,
+                                                .windowNumber = 7,
                                                 .instanceID = 3,
                                                 .nowUptime = now};
     };

@@ -97,8 +97,8 @@ TEST(PeriodicReconcileSkipDecisionTest, NamesTheFirstReasonToRead) {
     using Verdict = PeriodicReconcileSkipDecision::Verdict;
     const auto quiet = [] {
         PeriodicReconcileSkipDecision::Input input;
-        input.currentCGIDs = {1, 2};
-        input.lastObservedCGIDs = platform::WindowNumberSet{1, 2};
+        input.currentWindowNumbers = {1, 2};
+        input.lastObservedWindowNumbers = platform::WindowNumberSet{1, 2};
         input.dirtySinceLastRead = false;
         input.lastReadWasUnread = false;
         input.lastRoundChanged = false;
@@ -112,11 +112,11 @@ TEST(PeriodicReconcileSkipDecisionTest, NamesTheFirstReasonToRead) {
         {[](Input&) {}, Verdict::skip},
         {[](Input& i) {
              i.captureFailed = true;
-             i.lastObservedCGIDs.reset();
+             i.lastObservedWindowNumbers.reset();
          },
          Verdict::captureFailed},
         {[](Input& i) {
-             i.lastObservedCGIDs.reset();
+             i.lastObservedWindowNumbers.reset();
              i.uptimeSinceLastFullRead = 99;
          },
          Verdict::noBaseline},
@@ -142,11 +142,11 @@ TEST(PeriodicReconcileSkipDecisionTest, NamesTheFirstReasonToRead) {
          Verdict::lastReadUnread},
         {[](Input& i) {
              i.dirtySinceLastRead = true;
-             i.currentCGIDs = {3};
+             i.currentWindowNumbers = {3};
          },
          Verdict::dirty},
         {[](Input& i) {
-             i.currentCGIDs = {3};
+             i.currentWindowNumbers = {3};
              i.seatOnScreenChanged = true;
          },
          Verdict::windowSetChanged},

@@ -78,7 +78,7 @@ TEST(ScanProbeGateDecisionTest, ProbesOnlyWhatMayHaveChanged) {
     const ScanProbeGateDecision::Memo memo{same, {10, 11}, true};
     const auto base = [&] {
         ScanProbeGateDecision::Input input;
-        input.cgWindowIDs = {10, 11};
+        input.windowNumbers = {10, 11};
         input.memo = memo;
         input.currentIdentity = same;
         return input;
@@ -86,20 +86,20 @@ TEST(ScanProbeGateDecisionTest, ProbesOnlyWhatMayHaveChanged) {
     using Input = ScanProbeGateDecision::Input;
     const std::vector<std::pair<std::function<void(Input&)>, bool>> cases{
         {[](Input&) {}, false},
-        {[](Input& i) { i.cgWindowIDs.clear(); }, false},
+        {[](Input& i) { i.windowNumbers.clear(); }, false},
         {[](Input& i) {
-             i.cgWindowIDs.clear();
+             i.windowNumbers.clear();
              i.workspaceDirty = true;
          },
          true},
         {[](Input& i) {
-             i.cgWindowIDs.clear();
+             i.windowNumbers.clear();
              i.captureFailed = true;
          },
          true},
         {[](Input& i) { i.slowFullScanDue = true; }, true},
         {[](Input& i) { i.memo.reset(); }, true},
-        {[](Input& i) { i.cgWindowIDs.insert(12); }, true},
+        {[](Input& i) { i.windowNumbers.insert(12); }, true},
         {[&](Input& i) {
              i.currentIdentity = Identity::of(7, platform::ProcessStartTime{1, 3}, "com.example.a");
          },

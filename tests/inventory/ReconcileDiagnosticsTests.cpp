@@ -61,7 +61,7 @@ AXWindowSnapshot axWindow(platform::WindowNumber number, bool minimized, std::op
                           std::string title = "Report") {
     AXWindowSnapshot window;
     window.pid = 7;
-    window.cgWindowID = number;
+    window.windowNumber = number;
     window.isMinimized = minimized;
     window.bounds = bounds;
     window.titleRead = AXWindowTitleRead::value(std::move(title));
@@ -139,7 +139,7 @@ TEST_F(ReconcileDiagnosticsTest, AHeldPhantomIsLoggedOncePerEpisodeAndSetOfReaso
         .pid = 7,
         .bundleID = bundle,
         .seatToken = "seat-1",
-        .activeCgID = 5,
+        .activeWindowNumber = 5,
         .absenceEpisodeID = "episode-1",
         .holdReasons = {Reason::everSeenVisible, Reason::absenceGraceNotElapsed},
         .appHidden = true,

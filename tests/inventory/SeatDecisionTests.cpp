@@ -183,7 +183,7 @@ TEST(TabFoldDecisionTest, FoldsMinimizedWindowsByTheFirstStepThatMatches) {
         {"no bounds off screen", 60, std::nullopt, true, false, false, {minimized}, V::newSeat()},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(TabFoldDecision::evaluate({.cgWindowID = c.cg,
+        EXPECT_EQ(TabFoldDecision::evaluate({.windowNumber = c.cg,
                                              .bounds = c.bounds,
                                              .isMinimized = c.minimized,
                                              .isOnScreen = c.onScreen,

@@ -106,7 +106,7 @@ TEST_F(WindowListCaptureCacheTest, CapturesFreshWhenAnythingMayHaveChanged) {
         AXWindowReadResult axRead;
     };
     AXWindowSnapshot below;
-    below.cgWindowID = 99;
+    below.windowNumber = 99;
     AXWindowSnapshot unnumbered;
     const std::vector<Case> cases{
         {"notification since", [this] { cache.advanceEventGeneration(); }, settled, {}},

@@ -21,7 +21,7 @@ inline WindowRecord window(std::uint32_t number, std::int32_t pid, WindowStatus 
     record.title = "Window " + std::to_string(number);
     record.bounds = platform::Rect(10.0 * number, 0, 400, 300);
     record.status = status;
-    record.cgWindowID = number;
+    record.windowNumber = number;
     record.isOnDesktop = status != WindowStatus::minimized && status != WindowStatus::hidden;
     record.groupID = record.id.rawValue;
     return record;

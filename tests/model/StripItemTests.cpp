@@ -19,7 +19,7 @@ WindowRecord inGroup(WindowRecord record, std::string groupID) {
 
 WindowRecord withoutNumber(WindowRecord record, std::string id) {
     record.id = WindowID(std::move(id));
-    record.cgWindowID.reset();
+    record.windowNumber.reset();
     return record;
 }
 
@@ -97,7 +97,7 @@ TEST(StripItem, MakeItemsGroupsCountsAndPicksTheActionWindow) {
     tabGroup.sameAppCardCount = 2;
     tabGroup.showsTitle = true;
     tabGroup.isOnDesktop = true;
-    tabGroup.cgWindowID = 11;
+    tabGroup.windowNumber = 11;
     tabGroup.bounds = action.bounds;
     tabGroup.pid = 100;
     tabGroup.actionWindowID = "cgw-11";
@@ -117,7 +117,7 @@ TEST(StripItem, MinimizedRecordWithoutNumberActsOnItself) {
     const std::vector<StripItem> items = StripItem::makeItems(snapshot.windows, snapshot.orderedWindowIDs);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].actionWindowID, "pending-a");
-    EXPECT_EQ(items[0].cgWindowID, std::nullopt);
+    EXPECT_EQ(items[0].windowNumber, std::nullopt);
 }
 
 TEST(StripItem, EqualityAndHashingCoverEveryFieldWithStandardizedBounds) {

@@ -25,7 +25,7 @@ WindowRecord record(std::string id, std::int32_t pid = 100) {
     r.title = "Inbox";
     r.bounds = Rect(0, 0, 800, 600);
     r.status = WindowStatus::inactive;
-    r.cgWindowID = 42;
+    r.windowNumber = 42;
     r.isOnDesktop = true;
     r.groupID = id;
     r.displayUUID = "D1";
@@ -83,7 +83,7 @@ TEST(WindowRecord, EveryFieldTakesPartInEquality) {
         [](WindowRecord& r) { r.title = "Outbox"; },
         [](WindowRecord& r) { r.bounds.reset(); },
         [](WindowRecord& r) { r.status = WindowStatus::active; },
-        [](WindowRecord& r) { r.cgWindowID.reset(); },
+        [](WindowRecord& r) { r.windowNumber.reset(); },
         [](WindowRecord& r) { r.isOnDesktop = false; },
         [](WindowRecord& r) { r.groupID = "tabgrp-100-s1"; },
         [](WindowRecord& r) { r.displayUUID = "D2"; },
@@ -94,7 +94,7 @@ TEST(WindowRecord, EveryFieldTakesPartInEquality) {
         EXPECT_NE(changed, base) << "field " << i;
     }
     WindowRecord bothAbsent = base;
-    bothAbsent.cgWindowID.reset();
+    bothAbsent.windowNumber.reset();
     WindowRecord alsoAbsent = bothAbsent;
     EXPECT_EQ(bothAbsent, alsoAbsent);
 }

@@ -90,7 +90,8 @@ struct PanelsTest : RuntimeTest {
                 .visibilityRecorder = visibilityRecorder,
                 .stripViewFactory = [this](const StripHostContext&) -> HostedStrip {
                     return {new FixedWidthStrip(stripWidth),
-                            [this](const platform::Rect& rect) { stripScreenRect = rect; }, {}};
+                            [this](const platform::Rect& rect) { stripScreenRect = rect; },
+                            {}};
                 },
                 .drawerViewFactory = {},
                 .printLine = [this](const std::string& line) { printed.push_back(line); },

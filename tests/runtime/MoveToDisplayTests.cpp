@@ -16,7 +16,7 @@ struct MoveToDisplayTest : RuntimeTest {
         StripItem item;
         item.id = runtime->snapshot().windows.at(id(number)).groupID;
         item.pid = pid;
-        item.cgWindowID = number;
+        item.windowNumber = number;
         item.displayUUID = "left";
         return item;
     }
@@ -56,7 +56,7 @@ TEST_F(MoveToDisplayTest, MovesTheWindowKeepingItsOffsetAndTheChipFollowsAtOnce)
 TEST_F(MoveToDisplayTest, AChipWhoseGroupHasANumberedWindowMovesThatWindow) {
     startedRuntime();
     auto item = chip(front);
-    item.cgWindowID = back;
+    item.windowNumber = back;
     drop(item);
     run(1.0);
     EXPECT_EQ(frameOf(front).minX(), 1100);
@@ -67,10 +67,10 @@ TEST_F(MoveToDisplayTest, ADropThatResolvesToNoKnownWindowOrDisplayTouchesNothin
     startedRuntime();
     auto unnumbered = chip(front);
     unnumbered.id = "tabgrp-none";
-    unnumbered.cgWindowID = 0;
+    unnumbered.windowNumber = 0;
     auto unknown = chip(front);
     unknown.id = "cgw-777";
-    unknown.cgWindowID = 777;
+    unknown.windowNumber = 777;
     const struct {
         const char* name;
         StripItem item;

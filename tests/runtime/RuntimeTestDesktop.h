@@ -84,7 +84,7 @@ struct RuntimeTest : AppTrackerTest {
         record.pid = pid;
         record.status = status;
         record.title = std::move(title);
-        record.cgWindowID = number;
+        record.windowNumber = number;
         record.groupID = record.id.rawValue;
         return record;
     }

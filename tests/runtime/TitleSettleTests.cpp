@@ -10,7 +10,7 @@ struct TitleSettleTests : RuntimeTest {
     void show(const std::string& title, bool withWindow = true) {
         auto fallback = fakeRecord(0, WindowStatus::inactive, 41, title);
         fallback.id = WindowID::fallback("com.example.viewer");
-        fallback.cgWindowID.reset();
+        fallback.windowNumber.reset();
         fallback.groupID = fallback.id.rawValue;
         if (withWindow)
             runtime->applySnapshot(inventory({fakeRecord(1, WindowStatus::active, 40, title), fallback}));

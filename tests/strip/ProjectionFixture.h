@@ -47,7 +47,7 @@ struct ProjectionTest : ::testing::Test {
         record.bundleIdentifier = bundleID;
         record.title = std::move(title);
         record.status = status;
-        record.cgWindowID = number;
+        record.windowNumber = number;
         record.groupID = record.id.rawValue;
         record.bounds = platform::Rect(0, 0, 400, 300);
         record.displayUUID = std::move(display);

@@ -250,8 +250,7 @@ TEST_F(Main, PinnedFoldersEnterOneAfterAnotherAndOnlyOncePerPin) {
 
     // Unpinning forgets a folder's entrance, so pinning it again plays it again; the others keep theirs.
     view.setPinnedFolderPaths({"/Users/me/B", "/Users/me/C"});
-    EXPECT_EQ(view.animatedEntryIDs(),
-              (std::set<std::string>{"folder-/Users/me/B", "folder-/Users/me/C"}));
+    EXPECT_EQ(view.animatedEntryIDs(), (std::set<std::string>{"folder-/Users/me/B", "folder-/Users/me/C"}));
     view.setPinnedFolderPaths({"/Users/me/B", "/Users/me/C", "/Users/me/A"});
     EXPECT_EQ(view.chipMotion("folder-/Users/me/A").offsetY, 8);
     run(1.0);
@@ -318,9 +317,9 @@ TEST_F(Main, ThePanelsFollowALabelAsItGrowsAndSettleOnTheStripsWidth) {
     std::set<std::string> seen;
     const std::string suffix = unit.stripSurfaceID().substr(unit.stripSurfaceID().size() - 4);
     while (std::getline(trace, line)) {
-        for (const std::string& mark : {"\"timing\":\"standard:" + suffix + "\"}",
-                                       "\"timing\":\"follow:" + suffix + "\"}",
-                                       "\"kind\":\"width\",\"who\":\"panel:" + suffix + "\""}) {
+        for (const std::string& mark :
+             {"\"timing\":\"standard:" + suffix + "\"}", "\"timing\":\"follow:" + suffix + "\"}",
+              "\"kind\":\"width\",\"who\":\"panel:" + suffix + "\""}) {
             if (line.find(mark) != std::string::npos)
                 seen.insert(mark);
         }

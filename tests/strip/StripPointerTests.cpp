@@ -1,8 +1,8 @@
 #include "StripDesktopFixture.h"
 
+#include "chips/GestureMonitorInstaller.h"
 #include "platform/ui/OffscreenRenderer.h"
 #include "stores/AppSettingsStore.h"
-#include "chips/GestureMonitorInstaller.h"
 #include "stores/KeptAppStore.h"
 
 #include <gtest/gtest.h>
@@ -100,7 +100,8 @@ struct Tracking : Hover {
         pointer.warpTo(onScreen(stripPoint));
         QWidget* canvas = strip->childAt(strip->barRect().center().toPoint());
         ASSERT_NE(canvas, nullptr);
-        QEnterEvent enter(QPointF(stripPoint.x, stripPoint.y), QPointF(stripPoint.x, stripPoint.y), QPointF());
+        QEnterEvent enter(QPointF(stripPoint.x, stripPoint.y), QPointF(stripPoint.x, stripPoint.y),
+                          QPointF());
         QCoreApplication::sendEvent(canvas, &enter);
     }
 };
@@ -161,7 +162,7 @@ TEST_F(StripDesktopTest, TheHoverTraceFollowsThePointerAndTheStripsPlace) {
     const auto bar = strip->rowLayout().barSize;
     strip->setStripRootScreenRect({100, 30, bar.width, bar.height});
     strip->setStripRootScreenRect({100, 30, bar.width, bar.height}); // the same place: traced, unchanged
-    strip->handlePointerMove(platform::Point{110, 40}); // over the shelf, the strip's first chip
+    strip->handlePointerMove(platform::Point{110, 40});              // over the shelf, the strip's first chip
     strip->handlePointerMove(std::nullopt);
     platform.settle();
     std::ifstream file(platform.paths.logs() / "com.ostrel.wrenfold.v2" / "hover-trace.jsonl");

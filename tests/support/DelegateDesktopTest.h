@@ -85,11 +85,11 @@ struct DelegateDesktopTest : SimDesktopTest {
             .eventTaps = &eventTaps,
             .updates = &updateFramework,
             .appIcons = &appIcons,
-            .confirmAlert = [this](const std::string& message, const std::string&,
-                                   const std::string&) {
-                confirmations.push_back(message);
-                return confirmAnswer;
-            }});
+            .confirmAlert =
+                [this](const std::string& message, const std::string&, const std::string&) {
+                    confirmations.push_back(message);
+                    return confirmAnswer;
+                }});
         return *delegate;
     }
 

@@ -59,7 +59,7 @@ TEST(LiftCandidateTest, TheFrontmostLiftSizedWindowOfAnotherApplicationIsTheScre
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto found = LiftScanning::liftCandidate(c.list, kContext, kOwnPID, c.includesTiles, {});
-        EXPECT_EQ(found ? std::optional(found->key.cgWindowID) : std::nullopt, c.candidate);
+        EXPECT_EQ(found ? std::optional(found->key.windowNumber) : std::nullopt, c.candidate);
     }
     // A window that already has a session stays a candidate with tiles on, whatever its width.
     EXPECT_TRUE(

@@ -182,9 +182,8 @@ void SimEventTaps::serveUntilIdle() {
             }
             inputChanged_.notify_all();
         }
-        const bool idle = std::ranges::all_of(inputs_, [](const Input* input) {
-            return !input->busy && input->pending.empty();
-        });
+        const bool idle = std::ranges::all_of(
+            inputs_, [](const Input* input) { return !input->busy && input->pending.empty(); });
         if (idle)
             break;
         inputChanged_.wait(lock);
