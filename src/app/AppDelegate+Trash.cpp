@@ -15,6 +15,7 @@
 #include "runtime/AppRuntime.h"
 #include "stores/AppSettingsStore.h"
 #include "strip/StripChip.h"
+#include "strip/StripRowPainter.h"
 #include "trash/FinderNewWindowOpener.h"
 #include "trash/FinderTrashClient.h"
 #include "trash/GridPopupWindow.h"
@@ -201,16 +202,22 @@ void AppDelegate::dropOnShelf(const std::vector<std::string>& paths) {
 // ---- Chips
 
 void AppDelegate::paintZoneChip(QPainter& painter, const QRectF& slot, const StripChip& chip, double scale,
-                                ColorScheme scheme, bool dropTargeted) {
+                                ColorScheme scheme, const ZoneChipLook& look) {
     if (chip.kind == StripChip::Kind::trash) {
-        paintTrashChip(painter, slot, {.isFull = trashStore().isFull(), .isDropTargeted = dropTargeted},
+        paintTrashChip(painter, slot,
+                       {.isFull = trashStore().isFull(),
+                        .showsEject = look.showsEject,
+                        .dropProgress = look.dropProgress,
+                        .hoverScale = look.hoverScale,
+                        .pressScale = look.pressScale},
                        scale);
         return;
     }
     const auto& theme = VuzeThemeTokens::forColorScheme(scheme);
     paintShelfChip(painter, slot,
                    {.itemCount = shelfStore().itemPaths().size(),
-                    .isDropTargeted = dropTargeted,
+                    .dropProgress = look.dropProgress,
+                    .hoverScale = look.hoverScale,
                     .tileStyle = AppearanceOverrides(services_.environment).resolvedShelfTile(theme)},
                    scale, scheme);
 }

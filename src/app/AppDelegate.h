@@ -65,6 +65,7 @@ class FreedesktopFinderScripting;
 } // namespace platform
 
 class AppDisplayNameCache;
+struct ZoneChipLook;
 class LaunchAtLoginService;
 class NativeVuzePreferencesService;
 class SettingsCoordinator;
@@ -461,7 +462,7 @@ private:
     void startTrashAndShelf();
     void stopTrashAndShelf();
     void paintZoneChip(QPainter& painter, const QRectF& slot, const StripChip& chip, double scale,
-                       ColorScheme scheme, bool dropTargeted);
+                       ColorScheme scheme, const ZoneChipLook& look);
     std::optional<MenuModel> zoneChipMenu(const StripChip& chip);
     void closeTrashPopup();
     void closeShelfPopup();

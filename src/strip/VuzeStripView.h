@@ -243,6 +243,7 @@ private:
     void scheduleFrames();
     bool isAnimating() const;
     ChipMotion motion(const StripChip& chip) const;
+    ZoneChipLook zoneLook(const StripChip& chip) const;
     void traceEvent(const std::optional<std::string>& entryID, std::string_view event) const;
     void paintRow(QPainter& painter) const;
     void syncStripOrder();
