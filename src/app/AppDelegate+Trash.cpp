@@ -8,10 +8,14 @@
 #include "folders/FolderContentsLoader.h"
 #include "folders/PinnedFolderStore.h"
 #include "platform/DispatchQueue.h"
+#include "platform/FileIcons.h"
 #include "platform/FileOpener.h"
 #include "platform/Paths.h"
+#include "platform/Pointer.h"
+#include "platform/Screens.h"
 #include "platform/SystemLog.h"
 #include "platform/host/FreedesktopFinderScripting.h"
+#include "platform/ui/ScreenCoordinates.h"
 #include "runtime/AppRuntime.h"
 #include "stores/AppSettingsStore.h"
 #include "strip/StripChip.h"
@@ -28,6 +32,7 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QScreen>
 #include <QUrl>
 
@@ -321,11 +326,13 @@ void AppDelegate::toggleTrashPopup(const QRect& anchor) {
                     QApplication::clipboard()->setText(QString::fromStdString(name));
                 }));
                 self.showPopupMenu(menu, global);
-            })},
+            }),
+            .onDismiss = act([](AppDelegate& self) { self.closeTrashPopup(); })},
         colorSchemeFor(settingsStore_->appearanceMode()));
     refreshTrashPopup();
     trashPopup_->placeAbove(anchor);
     trashPopup_->show();
+    watchPopupClickAway(anchor);
     trashStore().requestListing();
 }
 
@@ -339,10 +346,13 @@ void AppDelegate::refreshTrashPopup() {
     if (trashPopup_->isVisible())
         trashPopup_->move(bottomCentre.x() - trashPopup_->width() / 2,
                           bottomCentre.y() - trashPopup_->height());
+    loadPopupImages(*trashPopup_, false);
 }
 
 void AppDelegate::closeTrashPopup() {
     if (auto popup = std::move(trashPopup_)) {
+        popupClickAwayLocal_.reset();
+        popupClickAwayGlobal_.reset();
         popup->hide();
         if (trashStore_)
             trashStore_->popupDidClose();
@@ -416,6 +426,11 @@ void AppDelegate::toggleShelfPopup(const QRect& anchor) {
                              .noteItemTrashed = [&store] { store.noteItemTrashed(); },
                              .beep = [] { QApplication::beep(); }}),
                         global);
+                },
+            .onDismiss =
+                [weak] {
+                    if (const auto self = weak.lock())
+                        self->closeShelfPopup();
                 }},
         colorSchemeFor(settingsStore_->appearanceMode()));
     shelfPopup_->setContent(GridPopupContent::shelf({}, popupLimits(anchor)));
@@ -440,14 +455,77 @@ void AppDelegate::reloadShelfPopup() {
                 return;
             self->shelfPopup_->setContent(GridPopupContent::shelf(entries, popupLimits(self->shelfAnchor_)));
             self->shelfPopup_->placeAbove(self->shelfAnchor_);
-            self->shelfPopup_->show();
+            if (!self->shelfPopup_->isVisible()) {
+                self->shelfPopup_->show();
+                self->watchPopupClickAway(self->shelfAnchor_);
+            }
+            self->loadPopupImages(*self->shelfPopup_, true);
         });
 }
 
 void AppDelegate::closeShelfPopup() {
     ++shelfLoadGeneration_;
-    if (auto popup = std::move(shelfPopup_))
+    if (auto popup = std::move(shelfPopup_)) {
+        popupClickAwayLocal_.reset();
+        popupClickAwayGlobal_.reset();
         popup->hide();
+    }
+}
+
+void AppDelegate::watchPopupClickAway(const QRect& anchor) {
+    if (!services_.pointer || !services_.screens)
+        return;
+    const auto screens = services_.screens->screens();
+    if (screens.empty())
+        return;
+    const platform::ui::ScreenCoordinates coordinates(screens.front().frame.maxY());
+    const auto handler = [weak = weak_from_this(), coordinates, anchor](const platform::PointerEvent& event) {
+        using Kind = platform::PointerEventKind;
+        if (event.kind != Kind::leftDown && event.kind != Kind::rightDown && event.kind != Kind::otherDown)
+            return;
+        const auto self = weak.lock();
+        if (!self)
+            return;
+        const GridPopupWindow* popup = self->trashPopup_ ? self->trashPopup_.get() : self->shelfPopup_.get();
+        const QPoint at = coordinates.toQt(event.location).toPoint();
+        // A press on the chip itself toggles the pop-up through the chip's click.
+        if (!popup || popup->geometry().contains(at) || anchor.contains(at))
+            return;
+        self->closeTrashPopup();
+        self->closeShelfPopup();
+    };
+    popupClickAwayLocal_ = services_.pointer->addMonitor(platform::PointerMonitorScope::local, handler);
+    popupClickAwayGlobal_ = services_.pointer->addMonitor(platform::PointerMonitorScope::global, handler);
+}
+
+void AppDelegate::loadPopupImages(GridPopupWindow& popup, bool withThumbnails) {
+    if (!services_.fileIcons || !trashWorkQueue_)
+        return;
+    // 100-point icons, drawn sharp at scale 2.
+    constexpr int kPixels = 200;
+    for (const auto& cell : popup.content().cells) {
+        if (cell.kind != GridPopupCell::Kind::item || popup.hasImage(cell.location))
+            continue;
+        // Held empty meanwhile, so a refresh before it lands asks only once.
+        popup.setImage(cell.location, {});
+        const QString location = QString::fromStdString(cell.location);
+        const std::filesystem::path path =
+            (location.startsWith(QStringLiteral("file:")) ? QUrl(location).toLocalFile() : location)
+                .toStdString();
+        const bool thumbnail = withThumbnails && cell.isAccessible && !cell.isDirectory;
+        platform::asyncThenMain(
+            *trashWorkQueue_, services_.scheduler,
+            [icons = services_.fileIcons, path, thumbnail] {
+                if (thumbnail)
+                    if (auto picture = icons->thumbnail(path, kPixels))
+                        return *picture;
+                return icons->icon(path, kPixels);
+            },
+            [target = QPointer<GridPopupWindow>(&popup), key = cell.location](QImage image) {
+                if (target)
+                    target->setImage(key, std::move(image));
+            });
+    }
 }
 
 } // namespace wrenfold

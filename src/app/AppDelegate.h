@@ -465,6 +465,9 @@ private:
                        ColorScheme scheme, const ZoneChipLook& look);
     std::optional<MenuModel> zoneChipMenu(const StripChip& chip);
     void closeTrashPopup();
+    void watchPopupClickAway(const QRect& anchor);
+    // Fetches the file icons (and, for the shelf, thumbnails) of the pop-up's items on a queue.
+    void loadPopupImages(GridPopupWindow& popup, bool withThumbnails);
     void closeShelfPopup();
     void refreshTrashPopup();
     void reloadShelfPopup();
@@ -535,6 +538,9 @@ private:
     std::unique_ptr<GridPopupWindow> shelfPopup_;
     QRect shelfAnchor_;
     std::uint64_t shelfLoadGeneration_ = 0;
+    // A press outside the open Trash or shelf pop-up (and outside its chip) closes it.
+    platform::WorkspaceObservation popupClickAwayLocal_;
+    platform::WorkspaceObservation popupClickAwayGlobal_;
     // Last: it reads the stores, the coordinator and the issue log until it goes.
     std::unique_ptr<SettingsWindowController> settingsWindowController_;
 };

@@ -84,8 +84,8 @@ struct VuzeStripView::ChipAnimation {
 
     ChipAnimation(const platform::Clock& clock, platform::Scheduler& scheduler, bool pressDownMode,
                   std::function<void(bool)> onPress)
-        : hover(clock, 0), quietScale(clock, 1), press(clock, 1), drop(clock, 0), appear(clock, 1), landing(clock, 1),
-          slide(clock, 0), lift(clock, 0), bounce(clock, 0),
+        : hover(clock, 0), quietScale(clock, 1), press(clock, 1), drop(clock, 0), appear(clock, 1),
+          landing(clock, 1), slide(clock, 0), lift(clock, 0), bounce(clock, 0),
           gesture({clock, scheduler, pressDownMode}, std::move(onPress)) {}
 
     bool isAnimating() const {

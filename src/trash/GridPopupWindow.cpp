@@ -6,6 +6,8 @@
 #include "platform/ui/SymbolFont.h"
 #include "platform/ui/UiFont.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -27,6 +29,23 @@ GridPopupWindow::GridPopupWindow(Callbacks callbacks, ColorScheme scheme, QWidge
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
+    qApp->installEventFilter(this);
+}
+
+void GridPopupWindow::setImage(const std::string& location, QImage image) {
+    images_[location] = std::move(image);
+    update();
+}
+
+bool GridPopupWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && isVisible() &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && callbacks_.onDismiss) {
+        // The owner may destroy this window: nothing of it is touched afterwards.
+        const auto dismiss = callbacks_.onDismiss;
+        dismiss();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void GridPopupWindow::setContent(GridPopupContent content) {
@@ -44,7 +63,7 @@ void GridPopupWindow::paintEvent(QPaintEvent*) {
     const auto& theme = VuzeThemeTokens::forColorScheme(scheme_);
     const bool dark = scheme_ == ColorScheme::dark;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     QPainterPath plate;
     plate.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kPlateRadius, kPlateRadius);
     painter.fillPath(plate, dark ? QColor::fromRgbF(0.16f, 0.16f, 0.17f, 0.96f)
@@ -72,9 +91,18 @@ void GridPopupWindow::paintEvent(QPaintEvent*) {
             continue;
         const QRectF icon(frame.left() + (cell.cellWidth - cell.iconSize) / 2, frame.top() + cell.iconTop,
                           cell.iconSize, cell.iconSize);
-        platform::drawSymbol(painter, content_.cells[i].symbol(), icon.adjusted(10, 10, -10, -10),
-                             tintColor(theme.stackPopupGlyph));
-        label.paint(painter, frame.left(), icon.bottom() + cell.labelGap, content_.cells[i].label,
+        const auto& item = content_.cells[i];
+        if (const auto image = images_.find(item.location);
+            item.kind == GridPopupCell::Kind::item && image != images_.end() && !image->second.isNull()) {
+            // Fitted to the icon square, keeping its proportions.
+            QSizeF fitted = QSizeF(image->second.size()).scaled(icon.size(), Qt::KeepAspectRatio);
+            painter.drawImage(QRectF(icon.center() - QPointF(fitted.width(), fitted.height()) / 2, fitted),
+                              image->second);
+        } else {
+            platform::drawSymbol(painter, item.symbol(), icon.adjusted(10, 10, -10, -10),
+                                 tintColor(theme.stackPopupGlyph));
+        }
+        label.paint(painter, frame.left(), icon.bottom() + cell.labelGap, item.label,
                     tintColor(theme.stackPopupText));
     }
 }
