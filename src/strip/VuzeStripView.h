@@ -203,6 +203,8 @@ public:
 
     // Something dragged from another application: its placeholder, target and frozen width.
     const StripExternalDrop& externalDropState() const { return externalDrop_; }
+    // How the shelf or Trash chip moves now: hover, press, drop look and eject.
+    ZoneChipLook zoneLook(const StripChip& chip) const;
     const std::set<std::string>& landingEntryIDs() const { return landingEntryIDs_; }
 
     // The resize grip: empty strip space, kept clear of the chips (screen points).
@@ -243,7 +245,6 @@ private:
     void scheduleFrames();
     bool isAnimating() const;
     ChipMotion motion(const StripChip& chip) const;
-    ZoneChipLook zoneLook(const StripChip& chip) const;
     void traceEvent(const std::optional<std::string>& entryID, std::string_view event) const;
     void paintRow(QPainter& painter) const;
     void syncStripOrder();
