@@ -14,6 +14,7 @@
 #include "platform/Pointer.h"
 #include "platform/Screens.h"
 #include "platform/SystemLog.h"
+#include "platform/Volumes.h"
 #include "platform/host/FreedesktopFinderScripting.h"
 #include "platform/ui/ScreenCoordinates.h"
 #include "runtime/AppRuntime.h"
@@ -185,19 +186,59 @@ std::function<void()> AppDelegate::finderWindowOpener() {
 // ---- Drops
 
 void AppDelegate::dropOnTrash(const std::vector<std::string>& paths) {
-    std::vector<std::string> inUse;
-    std::vector<std::string> rest;
-    for (const auto& path : paths) {
-        const bool running =
-            std::ranges::any_of(services_.workspace.runningApplications(), [&](const auto& app) {
-                return app.bundleURL &&
-                       app.bundleURL->lexically_normal() == std::filesystem::path(path).lexically_normal();
-            });
-        (running ? inUse : rest).push_back(path);
-    }
-    auto& store = trashStore();
-    store.reportItemsInUse(inUse);
-    store.moveToTrash(rest);
+    // The path a drop and a running application's bundle are compared by: resolved, no trailing "/".
+    const auto standard = [](const std::filesystem::path& path) {
+        std::error_code error;
+        auto resolved = std::filesystem::weakly_canonical(path, error);
+        std::string text = (error ? path.lexically_normal() : resolved).string();
+        if (text.size() > 1 && text.ends_with('/'))
+            text.pop_back();
+        return text;
+    };
+    std::vector<std::string> running;
+    for (const auto& app : services_.workspace.runningApplications())
+        if (app.bundleURL)
+            running.push_back(app.bundleURL->string());
+    trashStore();
+    struct Groups {
+        std::vector<std::string> volumes, inUse, applications, others;
+    };
+    // Sorted off the main thread, since it reads the file system; acted on back on the main thread.
+    platform::asyncThenMain(
+        *trashWorkQueue_, services_.scheduler,
+        [paths, running = std::move(running), standard] {
+            std::vector<std::string> runningPaths;
+            for (const auto& bundle : running)
+                runningPaths.push_back(standard(bundle));
+            Groups groups;
+            for (const auto& path : paths) {
+                const auto item = standard(path);
+                std::error_code error;
+                const bool isApplication =
+                    std::filesystem::is_directory(item, error) &&
+                    QString::fromStdString(item).endsWith(QStringLiteral(".app"), Qt::CaseInsensitive);
+                if (item != "/" && platform::isMountPoint(item))
+                    groups.volumes.push_back(path);
+                else if (std::ranges::find(runningPaths, item) != runningPaths.end())
+                    groups.inUse.push_back(path);
+                else if (isApplication)
+                    groups.applications.push_back(path);
+                else
+                    groups.others.push_back(path);
+            }
+            return groups;
+        },
+        [weak = weak_from_this()](const Groups& groups) {
+            const auto self = weak.lock();
+            if (!self)
+                return;
+            auto& store = self->trashStore();
+            store.eject(groups.volumes);
+            // Running applications are never moved.
+            store.reportItemsInUse(groups.inUse);
+            store.moveToTrash(groups.applications);
+            store.recycle(groups.others);
+        });
 }
 
 void AppDelegate::dropOnShelf(const std::vector<std::string>& paths) {

@@ -81,6 +81,18 @@ TEST_F(AppDelegateTrashTest, droppedFilesGoToTheTrashAndTheChipFollowsTheTrash) 
     std::ofstream(trashFiles() / "other") << "x";
     settleTrash();
     EXPECT_TRUE(trash.isFull());
+
+    // One drop sorted: a volume is ejected (refused here, with its warning), an application that is not
+    // running goes through the Finder road, and a plain file is recycled.
+    std::filesystem::create_directories(home() / "Tool.app/Contents");
+    const auto plain = makeFile("plain.txt");
+    app.dropOnTrash({"/proc", (home() / "Tool.app").string(), plain.string()});
+    run(1.0);
+    EXPECT_TRUE(std::filesystem::exists(trashFiles() / "Tool.app"));
+    EXPECT_TRUE(std::filesystem::exists(trashFiles() / "plain.txt"));
+    EXPECT_TRUE(std::filesystem::exists("/proc/self"));
+    ASSERT_FALSE(alerts.empty());
+    EXPECT_EQ(alerts.back(), "You can’t eject “proc” because it’s in use.: ");
 }
 
 TEST_F(AppDelegateTrashTest, theChipMenuEmptiesAfterTheConfirmationAndThePopUpListsTheTrash) {
