@@ -369,7 +369,7 @@ void AppDelegate::toggleTrashPopup(const QRect& anchor) {
                 self.showPopupMenu(menu, global);
             }),
             .onDismiss = act([](AppDelegate& self) { self.closeTrashPopup(); })},
-        colorSchemeFor(settingsStore_->appearanceMode()));
+        colorSchemeFor(settingsStore_->appearanceMode()), services_.scheduler, services_.clock);
     refreshTrashPopup();
     trashPopup_->placeAbove(anchor);
     trashPopup_->show();
@@ -473,7 +473,7 @@ void AppDelegate::toggleShelfPopup(const QRect& anchor) {
                     if (const auto self = weak.lock())
                         self->closeShelfPopup();
                 }},
-        colorSchemeFor(settingsStore_->appearanceMode()));
+        colorSchemeFor(settingsStore_->appearanceMode()), services_.scheduler, services_.clock);
     shelfPopup_->setContent(GridPopupContent::shelf({}, popupLimits(anchor)));
     shelfPopup_->placeAbove(anchor);
     // Gone items are pruned first; the pop-up then shows what is left, read off the main thread.

@@ -20,12 +20,25 @@ namespace {
 
 constexpr double kPlateRadius = 16;
 
+// A cell keeps its place in the grid's animation by what it shows.
+std::string cellKey(const GridPopupCell& cell) {
+    return cell.kind == GridPopupCell::Kind::item ? cell.location : cell.label;
+}
+
+std::vector<std::string> cellKeys(const GridPopupContent& content) {
+    std::vector<std::string> keys;
+    for (const auto& cell : content.cells)
+        keys.push_back(cellKey(cell));
+    return keys;
+}
+
 } // namespace
 
-GridPopupWindow::GridPopupWindow(Callbacks callbacks, ColorScheme scheme, QWidget* parent)
+GridPopupWindow::GridPopupWindow(Callbacks callbacks, ColorScheme scheme, platform::Scheduler& scheduler,
+                                 const platform::Clock& clock, QWidget* parent)
     : QWidget(parent,
               Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
-      callbacks_(std::move(callbacks)), scheme_(scheme) {
+      callbacks_(std::move(callbacks)), scheme_(scheme), gridAnimation_(scheduler, clock) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
@@ -49,10 +62,41 @@ bool GridPopupWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void GridPopupWindow::setContent(GridPopupContent content) {
+    if (isVisible() && cellKeys(content) != cellKeys(content_)) {
+        // The grid moves on from where it is drawn now.
+        std::map<std::string, QRectF> shown;
+        for (std::size_t i = 0; i < content_.cells.size(); ++i)
+            shown[cellKey(content_.cells[i])] = shownCellFrame(i);
+        previousFrames_ = std::move(shown);
+        gridProgress_ = 0;
+        gridAnimation_.start(platform::ui::Animation::easeInOut(kGridAnimationDuration),
+                             [this](double progress) {
+                                 gridProgress_ = progress;
+                                 update();
+                             });
+    }
     content_ = std::move(content);
     resize(static_cast<int>(std::ceil(content_.size.width())),
            static_cast<int>(std::ceil(content_.size.height())));
     update();
+}
+
+QRectF GridPopupWindow::shownCellFrame(std::size_t index) const {
+    const QRectF target = content_.cellFrame(index);
+    if (gridProgress_ >= 1 || index >= content_.cells.size())
+        return target;
+    const auto from = previousFrames_.find(cellKey(content_.cells[index]));
+    if (from == previousFrames_.end())
+        return target;
+    const double t = gridProgress_;
+    return {from->second.topLeft() * (1 - t) + target.topLeft() * t, target.size()};
+}
+
+double GridPopupWindow::shownCellOpacity(std::size_t index) const {
+    if (gridProgress_ >= 1 || index >= content_.cells.size() ||
+        previousFrames_.contains(cellKey(content_.cells[index])))
+        return 1;
+    return gridProgress_;
 }
 
 void GridPopupWindow::placeAbove(const QRect& anchor, int gap) {
@@ -86,9 +130,10 @@ void GridPopupWindow::paintEvent(QPaintEvent*) {
     const StackCellLabel label;
     const auto& cell = metrics.cell;
     for (std::size_t i = 0; i < content_.cells.size(); ++i) {
-        const QRectF frame = content_.cellFrame(i);
+        const QRectF frame = shownCellFrame(i);
         if (!frame.intersects(rect()))
             continue;
+        painter.setOpacity(shownCellOpacity(i));
         const QRectF icon(frame.left() + (cell.cellWidth - cell.iconSize) / 2, frame.top() + cell.iconTop,
                           cell.iconSize, cell.iconSize);
         const auto& item = content_.cells[i];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Transition.h"
 #include "trash/GridPopupContent.h"
 
 #include <QWidget>
@@ -26,11 +27,18 @@ public:
         std::function<void()> onDismiss = {};
     };
 
-    GridPopupWindow(Callbacks callbacks, ColorScheme scheme, QWidget* parent = nullptr);
+    static constexpr double kGridAnimationDuration = 0.22;
+
+    GridPopupWindow(Callbacks callbacks, ColorScheme scheme, platform::Scheduler& scheduler,
+                    const platform::Clock& clock, QWidget* parent = nullptr);
 
     const GridPopupContent& content() const { return content_; }
-    // New content: the window takes its size.
+    // New content: the window takes its size. While it shows, a change of its cells animates the grid over
+    // 0.22 s: cells that stay move to their new place, new ones fade in.
     void setContent(GridPopupContent content);
+    // Where the cell is drawn now, and how opaque, as the grid animates.
+    QRectF shownCellFrame(std::size_t index) const;
+    double shownCellOpacity(std::size_t index) const;
     // The picture of the item at `location` (its thumbnail or its file icon), drawn in place of its kind's
     // symbol. The owner loads it off the main thread.
     void setImage(const std::string& location, QImage image);
@@ -49,6 +57,10 @@ private:
     ColorScheme scheme_;
     GridPopupContent content_;
     std::map<std::string, QImage> images_;
+    platform::ui::Transition gridAnimation_;
+    // The cells' frames when the grid last changed, by cell, and how far the grid has moved since.
+    std::map<std::string, QRectF> previousFrames_;
+    double gridProgress_ = 1;
 };
 
 } // namespace wrenfold

@@ -1,5 +1,6 @@
 #include "appearance/VuzeThemeTokens.h"
 #include "platform/ui/OffscreenRenderer.h"
+#include "support/TestPlatform.h"
 #include "trash/GridPopupContent.h"
 #include "trash/GridPopupWindow.h"
 #include "trash/TrashChips.h"
@@ -148,8 +149,9 @@ TEST(TrashChipTests, chipsDrawInTheirSlot) {
 
 TEST(GridPopupWindowTests, windowTakesTheContentSizeAndReportsTappedCells) {
     std::optional<std::size_t> tapped;
+    testing::TestPlatform platform;
     GridPopupWindow window({.onTap = [&](std::size_t cell) { tapped = cell; }, .onContextMenu = {}},
-                           ColorScheme::light);
+                           ColorScheme::light, platform.scheduler, platform.clock);
     window.setContent(
         GridPopupContent::trash(TrashListing::loaded({}, 0), FinderAutomationStatus::granted, kLimits));
     // The note asks for three columns, so the two action cells sit in a row of three.
@@ -160,6 +162,35 @@ TEST(GridPopupWindowTests, windowTakesTheContentSizeAndReportsTappedCells) {
     EXPECT_EQ(tapped, 1u);
     EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+}
+
+// While the pop-up shows, a change of its items moves the cells that stay over 0.22 s and fades new ones in.
+TEST(GridPopupWindowTests, aChangeOfItemsAnimatesTheGrid) {
+    testing::TestPlatform platform;
+    GridPopupWindow window({}, ColorScheme::light, platform.scheduler, platform.clock);
+    const auto entry = [](const std::string& path) {
+        FolderContentsLoader::Entry e;
+        e.url = path;
+        e.name = path.substr(1);
+        return e;
+    };
+    window.setContent(GridPopupContent::shelf({entry("/b")}, kLimits));
+    window.show();
+    const QRectF before = window.shownCellFrame(0);
+    window.setContent(GridPopupContent::shelf({entry("/a"), entry("/b")}, kLimits));
+    const QRectF after = window.content().cellFrame(1);
+    ASSERT_NE(before, after);
+    EXPECT_EQ(window.shownCellFrame(1), before);
+    EXPECT_EQ(window.shownCellOpacity(0), 0);
+    platform.scheduler.advance(0.11);
+    const double left = window.shownCellFrame(1).left();
+    EXPECT_GT(left, std::min(before.left(), after.left()) + 20);
+    EXPECT_LT(left, std::max(before.left(), after.left()) - 20);
+    EXPECT_GT(window.shownCellOpacity(0), 0.2);
+    EXPECT_LT(window.shownCellOpacity(0), 0.8);
+    platform.scheduler.advance(0.15);
+    EXPECT_EQ(window.shownCellFrame(1), after);
+    EXPECT_EQ(window.shownCellOpacity(0), 1);
 }
 
 } // namespace
