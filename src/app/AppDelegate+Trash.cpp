@@ -529,8 +529,10 @@ void AppDelegate::watchPopupClickAway(const QRect& anchor) {
             return;
         const GridPopupWindow* popup = self->trashPopup_ ? self->trashPopup_.get() : self->shelfPopup_.get();
         const QPoint at = coordinates.toQt(event.location).toPoint();
-        // A press on the chip itself toggles the pop-up through the chip's click.
-        if (!popup || popup->geometry().contains(at) || anchor.contains(at))
+        // A press on the chip itself toggles the pop-up through the chip's click; one in a cell's menu
+        // belongs to the pop-up.
+        if (!popup || popup->geometry().contains(at) || anchor.contains(at) ||
+            QApplication::activePopupWidget())
             return;
         self->closeTrashPopup();
         self->closeShelfPopup();
