@@ -177,9 +177,9 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
                 },
             .paintZoneChip =
                 [weak = weak_from_this()](QPainter& painter, const QRectF& slot, const StripChip& chip,
-                                          double scale, ColorScheme scheme, bool dropTargeted) {
+                                          double scale, ColorScheme scheme, const ZoneChipLook& look) {
                     if (const auto self = weak.lock())
-                        self->paintZoneChip(painter, slot, chip, scale, scheme, dropTargeted);
+                        self->paintZoneChip(painter, slot, chip, scale, scheme, look);
                 },
             .shelfTooltip = [&shelf = shelfStore()] { return shelfTooltip(shelf.itemPaths().size()); },
             .drag = context.drag},

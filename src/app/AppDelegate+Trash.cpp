@@ -8,13 +8,19 @@
 #include "folders/FolderContentsLoader.h"
 #include "folders/PinnedFolderStore.h"
 #include "platform/DispatchQueue.h"
+#include "platform/FileIcons.h"
 #include "platform/FileOpener.h"
 #include "platform/Paths.h"
+#include "platform/Pointer.h"
+#include "platform/Screens.h"
 #include "platform/SystemLog.h"
+#include "platform/Volumes.h"
 #include "platform/host/FreedesktopFinderScripting.h"
+#include "platform/ui/ScreenCoordinates.h"
 #include "runtime/AppRuntime.h"
 #include "stores/AppSettingsStore.h"
 #include "strip/StripChip.h"
+#include "strip/StripRowPainter.h"
 #include "trash/FinderNewWindowOpener.h"
 #include "trash/FinderTrashClient.h"
 #include "trash/GridPopupWindow.h"
@@ -27,6 +33,7 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QScreen>
 #include <QUrl>
 
@@ -179,19 +186,59 @@ std::function<void()> AppDelegate::finderWindowOpener() {
 // ---- Drops
 
 void AppDelegate::dropOnTrash(const std::vector<std::string>& paths) {
-    std::vector<std::string> inUse;
-    std::vector<std::string> rest;
-    for (const auto& path : paths) {
-        const bool running =
-            std::ranges::any_of(services_.workspace.runningApplications(), [&](const auto& app) {
-                return app.bundleURL &&
-                       app.bundleURL->lexically_normal() == std::filesystem::path(path).lexically_normal();
-            });
-        (running ? inUse : rest).push_back(path);
-    }
-    auto& store = trashStore();
-    store.reportItemsInUse(inUse);
-    store.moveToTrash(rest);
+    // The path a drop and a running application's bundle are compared by: resolved, no trailing "/".
+    const auto standard = [](const std::filesystem::path& path) {
+        std::error_code error;
+        auto resolved = std::filesystem::weakly_canonical(path, error);
+        std::string text = (error ? path.lexically_normal() : resolved).string();
+        if (text.size() > 1 && text.ends_with('/'))
+            text.pop_back();
+        return text;
+    };
+    std::vector<std::string> running;
+    for (const auto& app : services_.workspace.runningApplications())
+        if (app.bundleURL)
+            running.push_back(app.bundleURL->string());
+    trashStore();
+    struct Groups {
+        std::vector<std::string> volumes, inUse, applications, others;
+    };
+    // Sorted off the main thread, since it reads the file system; acted on back on the main thread.
+    platform::asyncThenMain(
+        *trashWorkQueue_, services_.scheduler,
+        [paths, running = std::move(running), standard] {
+            std::vector<std::string> runningPaths;
+            for (const auto& bundle : running)
+                runningPaths.push_back(standard(bundle));
+            Groups groups;
+            for (const auto& path : paths) {
+                const auto item = standard(path);
+                std::error_code error;
+                const bool isApplication =
+                    std::filesystem::is_directory(item, error) &&
+                    QString::fromStdString(item).endsWith(QStringLiteral(".app"), Qt::CaseInsensitive);
+                if (item != "/" && platform::isMountPoint(item))
+                    groups.volumes.push_back(path);
+                else if (std::ranges::find(runningPaths, item) != runningPaths.end())
+                    groups.inUse.push_back(path);
+                else if (isApplication)
+                    groups.applications.push_back(path);
+                else
+                    groups.others.push_back(path);
+            }
+            return groups;
+        },
+        [weak = weak_from_this()](const Groups& groups) {
+            const auto self = weak.lock();
+            if (!self)
+                return;
+            auto& store = self->trashStore();
+            store.eject(groups.volumes);
+            // Running applications are never moved.
+            store.reportItemsInUse(groups.inUse);
+            store.moveToTrash(groups.applications);
+            store.recycle(groups.others);
+        });
 }
 
 void AppDelegate::dropOnShelf(const std::vector<std::string>& paths) {
@@ -201,16 +248,22 @@ void AppDelegate::dropOnShelf(const std::vector<std::string>& paths) {
 // ---- Chips
 
 void AppDelegate::paintZoneChip(QPainter& painter, const QRectF& slot, const StripChip& chip, double scale,
-                                ColorScheme scheme, bool dropTargeted) {
+                                ColorScheme scheme, const ZoneChipLook& look) {
     if (chip.kind == StripChip::Kind::trash) {
-        paintTrashChip(painter, slot, {.isFull = trashStore().isFull(), .isDropTargeted = dropTargeted},
+        paintTrashChip(painter, slot,
+                       {.isFull = trashStore().isFull(),
+                        .showsEject = look.showsEject,
+                        .dropProgress = look.dropProgress,
+                        .hoverScale = look.hoverScale,
+                        .pressScale = look.pressScale},
                        scale);
         return;
     }
     const auto& theme = VuzeThemeTokens::forColorScheme(scheme);
     paintShelfChip(painter, slot,
                    {.itemCount = shelfStore().itemPaths().size(),
-                    .isDropTargeted = dropTargeted,
+                    .dropProgress = look.dropProgress,
+                    .hoverScale = look.hoverScale,
                     .tileStyle = AppearanceOverrides(services_.environment).resolvedShelfTile(theme)},
                    scale, scheme);
 }
@@ -314,11 +367,13 @@ void AppDelegate::toggleTrashPopup(const QRect& anchor) {
                     QApplication::clipboard()->setText(QString::fromStdString(name));
                 }));
                 self.showPopupMenu(menu, global);
-            })},
-        colorSchemeFor(settingsStore_->appearanceMode()));
+            }),
+            .onDismiss = act([](AppDelegate& self) { self.closeTrashPopup(); })},
+        colorSchemeFor(settingsStore_->appearanceMode()), services_.scheduler, services_.clock);
     refreshTrashPopup();
     trashPopup_->placeAbove(anchor);
     trashPopup_->show();
+    watchPopupClickAway(anchor);
     trashStore().requestListing();
 }
 
@@ -332,10 +387,13 @@ void AppDelegate::refreshTrashPopup() {
     if (trashPopup_->isVisible())
         trashPopup_->move(bottomCentre.x() - trashPopup_->width() / 2,
                           bottomCentre.y() - trashPopup_->height());
+    loadPopupImages(*trashPopup_, false);
 }
 
 void AppDelegate::closeTrashPopup() {
     if (auto popup = std::move(trashPopup_)) {
+        popupClickAwayLocal_.reset();
+        popupClickAwayGlobal_.reset();
         popup->hide();
         if (trashStore_)
             trashStore_->popupDidClose();
@@ -386,8 +444,13 @@ void AppDelegate::toggleShelfPopup(const QRect& anchor) {
                     self->showPopupMenu(FileItemMenuBuilder::makeMenu(
                                             context, self->fileItemMenuServices(*self->services_.fileOpener)),
                                         global);
+                },
+            .onDismiss =
+                [weak] {
+                    if (const auto self = weak.lock())
+                        self->closeShelfPopup();
                 }},
-        colorSchemeFor(settingsStore_->appearanceMode()));
+        colorSchemeFor(settingsStore_->appearanceMode()), services_.scheduler, services_.clock);
     shelfPopup_->setContent(GridPopupContent::shelf({}, popupLimits(anchor)));
     shelfPopup_->placeAbove(anchor);
     // Gone items are pruned first; the pop-up then shows what is left, read off the main thread.
@@ -410,14 +473,79 @@ void AppDelegate::reloadShelfPopup() {
                 return;
             self->shelfPopup_->setContent(GridPopupContent::shelf(entries, popupLimits(self->shelfAnchor_)));
             self->shelfPopup_->placeAbove(self->shelfAnchor_);
-            self->shelfPopup_->show();
+            if (!self->shelfPopup_->isVisible()) {
+                self->shelfPopup_->show();
+                self->watchPopupClickAway(self->shelfAnchor_);
+            }
+            self->loadPopupImages(*self->shelfPopup_, true);
         });
 }
 
 void AppDelegate::closeShelfPopup() {
     ++shelfLoadGeneration_;
-    if (auto popup = std::move(shelfPopup_))
+    if (auto popup = std::move(shelfPopup_)) {
+        popupClickAwayLocal_.reset();
+        popupClickAwayGlobal_.reset();
         popup->hide();
+    }
+}
+
+void AppDelegate::watchPopupClickAway(const QRect& anchor) {
+    if (!services_.pointer || !services_.screens)
+        return;
+    const auto screens = services_.screens->screens();
+    if (screens.empty())
+        return;
+    const platform::ui::ScreenCoordinates coordinates(screens.front().frame.maxY());
+    const auto handler = [weak = weak_from_this(), coordinates, anchor](const platform::PointerEvent& event) {
+        using Kind = platform::PointerEventKind;
+        if (event.kind != Kind::leftDown && event.kind != Kind::rightDown && event.kind != Kind::otherDown)
+            return;
+        const auto self = weak.lock();
+        if (!self)
+            return;
+        const GridPopupWindow* popup = self->trashPopup_ ? self->trashPopup_.get() : self->shelfPopup_.get();
+        const QPoint at = coordinates.toQt(event.location).toPoint();
+        // A press on the chip itself toggles the pop-up through the chip's click; one in a cell's menu
+        // belongs to the pop-up.
+        if (!popup || popup->geometry().contains(at) || anchor.contains(at) ||
+            QApplication::activePopupWidget())
+            return;
+        self->closeTrashPopup();
+        self->closeShelfPopup();
+    };
+    popupClickAwayLocal_ = services_.pointer->addMonitor(platform::PointerMonitorScope::local, handler);
+    popupClickAwayGlobal_ = services_.pointer->addMonitor(platform::PointerMonitorScope::global, handler);
+}
+
+void AppDelegate::loadPopupImages(GridPopupWindow& popup, bool withThumbnails) {
+    if (!services_.fileIcons || !trashWorkQueue_)
+        return;
+    // 100-point icons, drawn sharp at scale 2.
+    constexpr int kPixels = 200;
+    for (const auto& cell : popup.content().cells) {
+        if (cell.kind != GridPopupCell::Kind::item || popup.hasImage(cell.location))
+            continue;
+        // Held empty meanwhile, so a refresh before it lands asks only once.
+        popup.setImage(cell.location, {});
+        const QString location = QString::fromStdString(cell.location);
+        const std::filesystem::path path =
+            (location.startsWith(QStringLiteral("file:")) ? QUrl(location).toLocalFile() : location)
+                .toStdString();
+        const bool thumbnail = withThumbnails && cell.isAccessible && !cell.isDirectory;
+        platform::asyncThenMain(
+            *trashWorkQueue_, services_.scheduler,
+            [icons = services_.fileIcons, path, thumbnail] {
+                if (thumbnail)
+                    if (auto picture = icons->thumbnail(path, kPixels))
+                        return *picture;
+                return icons->icon(path, kPixels);
+            },
+            [target = QPointer<GridPopupWindow>(&popup), key = cell.location](QImage image) {
+                if (target)
+                    target->setImage(key, std::move(image));
+            });
+    }
 }
 
 } // namespace wrenfold

@@ -65,6 +65,7 @@ class FreedesktopFinderScripting;
 } // namespace platform
 
 class AppDisplayNameCache;
+struct ZoneChipLook;
 class LaunchAtLoginService;
 class NativeVuzePreferencesService;
 class SettingsCoordinator;
@@ -485,9 +486,12 @@ private:
     void startTrashAndShelf();
     void stopTrashAndShelf();
     void paintZoneChip(QPainter& painter, const QRectF& slot, const StripChip& chip, double scale,
-                       ColorScheme scheme, bool dropTargeted);
+                       ColorScheme scheme, const ZoneChipLook& look);
     std::optional<MenuModel> zoneChipMenu(const StripChip& chip);
     void closeTrashPopup();
+    void watchPopupClickAway(const QRect& anchor);
+    // Fetches the file icons (and, for the shelf, thumbnails) of the pop-up's items on a queue.
+    void loadPopupImages(GridPopupWindow& popup, bool withThumbnails);
     void closeShelfPopup();
     void refreshTrashPopup();
     void reloadShelfPopup();
@@ -568,6 +572,9 @@ private:
     std::unique_ptr<GridPopupWindow> shelfPopup_;
     QRect shelfAnchor_;
     std::uint64_t shelfLoadGeneration_ = 0;
+    // A press outside the open Trash or shelf pop-up (and outside its chip) closes it.
+    platform::WorkspaceObservation popupClickAwayLocal_;
+    platform::WorkspaceObservation popupClickAwayGlobal_;
     // Last: it reads the stores, the coordinator and the issue log until it goes.
     std::unique_ptr<SettingsWindowController> settingsWindowController_;
 };

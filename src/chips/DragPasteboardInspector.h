@@ -47,6 +47,8 @@ public:
 
     // The cached session while the change count is the same; read afresh otherwise.
     const Session& inspect(const DragPasteboard& pasteboard);
+    // The session of the drag inspected last, if any.
+    const std::optional<Session>& lastSession() const { return cached_; }
 
 private:
     Session read(const DragPasteboard& pasteboard) const;

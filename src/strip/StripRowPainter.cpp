@@ -64,7 +64,8 @@ void paintChip(QPainter& painter, const QRectF& slot, const StripChip& chip, con
     case StripChip::Kind::shelf:
     case StripChip::Kind::trash:
         if (chip.kind != StripChip::Kind::pinnedFolder && row.paintZoneChip) {
-            row.paintZoneChip(painter, slot, chip, s, row.colorScheme, row.dropTargetKind == chip.kind);
+            row.paintZoneChip(painter, slot, chip, s, row.colorScheme,
+                              row.zoneLook ? row.zoneLook(chip) : ZoneChipLook{});
             break;
         }
         {

@@ -20,9 +20,19 @@ namespace wrenfold {
 using FolderChipPainter = std::function<void(QPainter&, const QRectF& slot, const StripChip& chip,
                                              double scale, ColorScheme scheme)>;
 
-// Draws the shelf or Trash chip in its slot; `dropTargeted` while files dragged from outside hover it.
+// How the shelf or Trash chip moves now: its hover growth, its press, how far it is into its drop-target
+// look (0 idle, 1 while files dragged from outside hover it) and whether dragged volumes make it an eject
+// button.
+struct ZoneChipLook {
+    double hoverScale = 1;
+    double pressScale = 1;
+    double dropProgress = 0;
+    bool showsEject = false;
+};
+
+// Draws the shelf or Trash chip in its slot.
 using ZoneChipPainter = std::function<void(QPainter&, const QRectF& slot, const StripChip& chip, double scale,
-                                           ColorScheme scheme, bool dropTargeted)>;
+                                           ColorScheme scheme, const ZoneChipLook& look)>;
 
 // Everything one paint of a strip's row needs.
 struct StripRowPaint {
@@ -38,8 +48,8 @@ struct StripRowPaint {
     FolderChipPainter paintFolderChip = {};
     // The shelf's and the Trash's own chips; without it a plain tile holds their slots.
     ZoneChipPainter paintZoneChip = {};
-    // The chip that files dragged from outside would drop on (the shelf or the Trash), if any.
-    std::optional<StripChip::Kind> dropTargetKind = {};
+    // The shelf's and the Trash's look now; without it they rest.
+    std::function<ZoneChipLook(const StripChip&)> zoneLook = {};
     ColorScheme colorScheme = ColorScheme::light;
 };
 

@@ -67,6 +67,8 @@ struct VuzeStripView::ChipAnimation {
     platform::ui::AnimatedValue<double> hover;
     platform::ui::AnimatedValue<double> quietScale;
     platform::ui::AnimatedValue<double> press;
+    // The shelf's and the Trash's drop-target look: 0 idle, 1 while dragged files hover it.
+    platform::ui::AnimatedValue<double> drop;
     std::optional<platform::ui::AnimatedValue<double>> labelBox;
     // Coming and going: 0 gone, 1 in place; the landing grow; the shift from the previous slot.
     platform::ui::AnimatedValue<double> appear;
@@ -82,12 +84,12 @@ struct VuzeStripView::ChipAnimation {
 
     ChipAnimation(const platform::Clock& clock, platform::Scheduler& scheduler, bool pressDownMode,
                   std::function<void(bool)> onPress)
-        : hover(clock, 0), quietScale(clock, 1), press(clock, 1), appear(clock, 1), landing(clock, 1),
-          slide(clock, 0), lift(clock, 0), bounce(clock, 0),
+        : hover(clock, 0), quietScale(clock, 1), press(clock, 1), drop(clock, 0), appear(clock, 1),
+          landing(clock, 1), slide(clock, 0), lift(clock, 0), bounce(clock, 0),
           gesture({clock, scheduler, pressDownMode}, std::move(onPress)) {}
 
     bool isAnimating() const {
-        return hover.isAnimating() || quietScale.isAnimating() || press.isAnimating() ||
+        return hover.isAnimating() || quietScale.isAnimating() || press.isAnimating() || drop.isAnimating() ||
                (labelBox && labelBox->isAnimating()) || appear.isAnimating() || landing.isAnimating() ||
                slide.isAnimating() || lift.isAnimating() || entrance.isActive() || bounce.isAnimating() ||
                bounceTimer.isActive();
@@ -705,14 +707,25 @@ double VuzeStripView::chipScale(const std::string& entryID) const {
 
 void VuzeStripView::updateHoverTargets() {
     const bool quiet = stores_.settings.hoverStyle() == HoverStyle::quiet;
+    const auto dropTarget = dropTargetKind();
     for (std::size_t i = 0; i < chips_.size(); ++i) {
         const StripChip& chip = chips_[i];
-        if (chip.kind != StripChip::Kind::window && chip.kind != StripChip::Kind::launcher) {
+        const bool zone = chip.kind == StripChip::Kind::shelf || chip.kind == StripChip::Kind::trash;
+        if (zone) {
+            const double drop = dropTarget == chip.kind ? 1.0 : 0.0;
+            if (drop > 0 || animations_.contains(chip.entryID)) {
+                auto& motion = animation(chip.entryID);
+                if (motion.drop.target() != drop) {
+                    motion.drop.set(drop, Animation::easeInOut(0.12));
+                }
+            }
+        } else if (chip.kind != StripChip::Kind::window && chip.kind != StripChip::Kind::launcher) {
             continue;
         }
         const bool hovered = hoveredEntryID_ == chip.entryID;
         const double width = chip.width(metrics_.scale);
-        const double pill = hovered && !quiet ? 1.0 : 0.0;
+        // The shelf and the Trash only grow: they have no pill.
+        const double pill = hovered && !quiet && !zone ? 1.0 : 0.0;
         const double grow =
             hovered && quiet ? WindowChipPresentation::quietHoverScale(width, metrics_.scale) : 1.0;
         if (!hovered && !animations_.contains(chip.entryID)) {
@@ -1169,6 +1182,17 @@ ChipMotion VuzeStripView::motion(const StripChip& chip) const {
     return motion;
 }
 
+ZoneChipLook VuzeStripView::zoneLook(const StripChip& chip) const {
+    const ChipMotion moved = motion(chip);
+    const auto it = animations_.find(chip.entryID);
+    const auto& drag = dropInspector_.lastSession();
+    return {.hoverScale = moved.hoverScale,
+            .pressScale = moved.pressScale,
+            .dropProgress = it == animations_.end() ? 0.0 : it->second->drop.value(),
+            // Volumes dragged over the strip turn the Trash into the eject button.
+            .showsEject = externalDrop_.isHoverActive() && drag && drag->ejectsVolumes};
+}
+
 void VuzeStripView::traceEvent(const std::optional<std::string>& entryID, std::string_view event) const {
     auto* trace = services_.animationTrace;
     if (!trace || !trace->isEnabled() || !entryID) {
@@ -1199,7 +1223,7 @@ void VuzeStripView::paintRow(QPainter& painter) const {
                             .departing = departingChips(),
                             .paintFolderChip = services_.paintFolderChip,
                             .paintZoneChip = services_.paintZoneChip,
-                            .dropTargetKind = dropTargetKind(),
+                            .zoneLook = [this](const StripChip& chip) { return zoneLook(chip); },
                             .colorScheme = surface_.colorScheme});
 }
 

@@ -207,6 +207,8 @@ public:
 
     // Something dragged from another application: its placeholder, target and frozen width.
     const StripExternalDrop& externalDropState() const { return externalDrop_; }
+    // How the shelf or Trash chip moves now: hover, press, drop look and eject.
+    ZoneChipLook zoneLook(const StripChip& chip) const;
     const std::set<std::string>& landingEntryIDs() const { return landingEntryIDs_; }
 
     // The resize grip: empty strip space, kept clear of the chips (screen points).

@@ -6,6 +6,8 @@
 #include "platform/ui/SymbolFont.h"
 #include "platform/ui/UiFont.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -18,22 +20,83 @@ namespace {
 
 constexpr double kPlateRadius = 16;
 
+// A cell keeps its place in the grid's animation by what it shows.
+std::string cellKey(const GridPopupCell& cell) {
+    return cell.kind == GridPopupCell::Kind::item ? cell.location : cell.label;
+}
+
+std::vector<std::string> cellKeys(const GridPopupContent& content) {
+    std::vector<std::string> keys;
+    for (const auto& cell : content.cells)
+        keys.push_back(cellKey(cell));
+    return keys;
+}
+
 } // namespace
 
-GridPopupWindow::GridPopupWindow(Callbacks callbacks, ColorScheme scheme, QWidget* parent)
+GridPopupWindow::GridPopupWindow(Callbacks callbacks, ColorScheme scheme, platform::Scheduler& scheduler,
+                                 const platform::Clock& clock, QWidget* parent)
     : QWidget(parent,
               Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
-      callbacks_(std::move(callbacks)), scheme_(scheme) {
+      callbacks_(std::move(callbacks)), scheme_(scheme), gridAnimation_(scheduler, clock) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
+    qApp->installEventFilter(this);
+}
+
+void GridPopupWindow::setImage(const std::string& location, QImage image) {
+    images_[location] = std::move(image);
+    update();
+}
+
+bool GridPopupWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && isVisible() &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && callbacks_.onDismiss) {
+        // The owner may destroy this window: nothing of it is touched afterwards.
+        const auto dismiss = callbacks_.onDismiss;
+        dismiss();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void GridPopupWindow::setContent(GridPopupContent content) {
+    if (isVisible() && cellKeys(content) != cellKeys(content_)) {
+        // The grid moves on from where it is drawn now.
+        std::map<std::string, QRectF> shown;
+        for (std::size_t i = 0; i < content_.cells.size(); ++i)
+            shown[cellKey(content_.cells[i])] = shownCellFrame(i);
+        previousFrames_ = std::move(shown);
+        gridProgress_ = 0;
+        gridAnimation_.start(platform::ui::Animation::easeInOut(kGridAnimationDuration),
+                             [this](double progress) {
+                                 gridProgress_ = progress;
+                                 update();
+                             });
+    }
     content_ = std::move(content);
     resize(static_cast<int>(std::ceil(content_.size.width())),
            static_cast<int>(std::ceil(content_.size.height())));
     update();
+}
+
+QRectF GridPopupWindow::shownCellFrame(std::size_t index) const {
+    const QRectF target = content_.cellFrame(index);
+    if (gridProgress_ >= 1 || index >= content_.cells.size())
+        return target;
+    const auto from = previousFrames_.find(cellKey(content_.cells[index]));
+    if (from == previousFrames_.end())
+        return target;
+    const double t = gridProgress_;
+    return {from->second.topLeft() * (1 - t) + target.topLeft() * t, target.size()};
+}
+
+double GridPopupWindow::shownCellOpacity(std::size_t index) const {
+    if (gridProgress_ >= 1 || index >= content_.cells.size() ||
+        previousFrames_.contains(cellKey(content_.cells[index])))
+        return 1;
+    return gridProgress_;
 }
 
 void GridPopupWindow::placeAbove(const QRect& anchor, int gap) {
@@ -44,7 +107,7 @@ void GridPopupWindow::paintEvent(QPaintEvent*) {
     const auto& theme = VuzeThemeTokens::forColorScheme(scheme_);
     const bool dark = scheme_ == ColorScheme::dark;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     QPainterPath plate;
     plate.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kPlateRadius, kPlateRadius);
     painter.fillPath(plate, dark ? QColor::fromRgbF(0.16f, 0.16f, 0.17f, 0.96f)
@@ -67,14 +130,24 @@ void GridPopupWindow::paintEvent(QPaintEvent*) {
     const StackCellLabel label;
     const auto& cell = metrics.cell;
     for (std::size_t i = 0; i < content_.cells.size(); ++i) {
-        const QRectF frame = content_.cellFrame(i);
+        const QRectF frame = shownCellFrame(i);
         if (!frame.intersects(rect()))
             continue;
+        painter.setOpacity(shownCellOpacity(i));
         const QRectF icon(frame.left() + (cell.cellWidth - cell.iconSize) / 2, frame.top() + cell.iconTop,
                           cell.iconSize, cell.iconSize);
-        platform::drawSymbol(painter, content_.cells[i].symbol(), icon.adjusted(10, 10, -10, -10),
-                             tintColor(theme.stackPopupGlyph));
-        label.paint(painter, frame.left(), icon.bottom() + cell.labelGap, content_.cells[i].label,
+        const auto& item = content_.cells[i];
+        if (const auto image = images_.find(item.location);
+            item.kind == GridPopupCell::Kind::item && image != images_.end() && !image->second.isNull()) {
+            // Fitted to the icon square, keeping its proportions.
+            QSizeF fitted = QSizeF(image->second.size()).scaled(icon.size(), Qt::KeepAspectRatio);
+            painter.drawImage(QRectF(icon.center() - QPointF(fitted.width(), fitted.height()) / 2, fitted),
+                              image->second);
+        } else {
+            platform::drawSymbol(painter, item.symbol(), icon.adjusted(10, 10, -10, -10),
+                                 tintColor(theme.stackPopupGlyph));
+        }
+        label.paint(painter, frame.left(), icon.bottom() + cell.labelGap, item.label,
                     tintColor(theme.stackPopupText));
     }
 }

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "platform/ui/Transition.h"
 #include "trash/GridPopupContent.h"
 
 #include <QWidget>
 
+#include <QImage>
+
 #include <functional>
+#include <map>
+#include <string>
 
 namespace wrenfold {
 
@@ -12,30 +17,50 @@ enum class ColorScheme;
 
 // The panel that shows the Trash or the shelf pop-up above its chip: a frameless, non-activating,
 // stay-on-top tool window with a translucent background whose plate holds the title, the note and the grid.
-// It only paints and forwards clicks; its owner builds the content and acts on the cells. Main thread only.
+// It only paints and forwards clicks and Escape; its owner builds the content and acts on the cells. Main thread only.
 class GridPopupWindow final : public QWidget {
 public:
     struct Callbacks {
         std::function<void(std::size_t cell)> onTap;
         std::function<void(std::size_t cell, QPoint global)> onContextMenu;
+        // Escape pressed while the pop-up is up.
+        std::function<void()> onDismiss = {};
     };
 
-    GridPopupWindow(Callbacks callbacks, ColorScheme scheme, QWidget* parent = nullptr);
+    static constexpr double kGridAnimationDuration = 0.22;
+
+    GridPopupWindow(Callbacks callbacks, ColorScheme scheme, platform::Scheduler& scheduler,
+                    const platform::Clock& clock, QWidget* parent = nullptr);
 
     const GridPopupContent& content() const { return content_; }
-    // New content: the window takes its size.
+    // New content: the window takes its size. While it shows, a change of its cells animates the grid over
+    // 0.22 s: cells that stay move to their new place, new ones fade in.
     void setContent(GridPopupContent content);
+    // Where the cell is drawn now, and how opaque, as the grid animates.
+    QRectF shownCellFrame(std::size_t index) const;
+    double shownCellOpacity(std::size_t index) const;
+    // The picture of the item at `location` (its thumbnail or its file icon), drawn in place of its kind's
+    // symbol. The owner loads it off the main thread.
+    void setImage(const std::string& location, QImage image);
+    bool hasImage(const std::string& location) const { return images_.contains(location); }
     // Placed with its bottom centre `gap` above the top centre of `anchor` (Qt's screen coordinates).
     void placeAbove(const QRect& anchor, int gap = 8);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // The pop-up never takes the focus, so Escape is heard application-wide while it is up.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     Callbacks callbacks_;
     ColorScheme scheme_;
     GridPopupContent content_;
+    std::map<std::string, QImage> images_;
+    platform::ui::Transition gridAnimation_;
+    // The cells' frames when the grid last changed, by cell, and how far the grid has moved since.
+    std::map<std::string, QRectF> previousFrames_;
+    double gridProgress_ = 1;
 };
 
 } // namespace wrenfold

@@ -13,8 +13,6 @@ namespace wrenfold {
 
 namespace {
 
-constexpr double kSlotWidth = 40;
-constexpr double kSlotHeight = 54;
 constexpr double kTrashSide = 40;
 constexpr double kShelfTile = 32.5;
 constexpr double kDropGrowth = 1.08;
@@ -23,19 +21,27 @@ QColor grey(double white, double alpha = 1) {
     return QColor::fromRgbF(float(white), float(white), float(white), float(alpha));
 }
 
-// A square of `side` centred in the slot, scaled by `growth` about its bottom centre.
-QRectF grownSquare(const QRectF& slot, double side, double growth) {
-    const double grown = side * growth;
-    const double bottom = slot.center().y() + side / 2;
-    return {slot.center().x() - grown / 2, bottom - grown, grown, grown};
+// Scales what follows by `factor` about `anchor`.
+void scaleAbout(QPainter& painter, QPointF anchor, double factor) {
+    painter.translate(anchor);
+    painter.scale(factor, factor);
+    painter.translate(-anchor);
+}
+
+QPointF bottomCentre(const QRectF& slot) {
+    return {slot.center().x(), slot.bottom()};
 }
 
 } // namespace
 
 void paintTrashChip(QPainter& painter, const QRectF& slot, const TrashChipState& state, double scale) {
-    const QRectF icon = grownSquare(slot, kTrashSide * scale, state.isDropTargeted ? kDropGrowth : 1.0);
+    const double side = kTrashSide * scale;
+    const QRectF icon(slot.center().x() - side / 2, slot.center().y() - side / 2, side, side);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
+    scaleAbout(painter, bottomCentre(slot), 1 + (kDropGrowth - 1) * state.dropProgress);
+    scaleAbout(painter, bottomCentre(slot), state.hoverScale);
+    scaleAbout(painter, slot.center(), state.pressScale);
     // The light look on every appearance: a pale can on a white tile.
     QPainterPath tile;
     tile.addRoundedRect(
@@ -67,9 +73,8 @@ QPainterPath shelfPocketPath(const QRectF& rect) {
     return path;
 }
 
-void paintShelfTrayArt(QPainter& painter, const QRectF& square, bool lifted) {
+void paintShelfTrayArt(QPainter& painter, const QRectF& square, double lift) {
     const double s = square.width();
-    const double lift = lifted ? 0.08 : 0.0;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath plate;
@@ -112,19 +117,22 @@ void paintShelfChip(QPainter& painter, const QRectF& slot, const ShelfChipState&
     const QRectF tile(slot.center().x() - t / 2, slot.center().y() - t / 2, t, t);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    if (state.isDropTargeted) {
-        // The drop glow: a 3-point halo in the theme's tint.
+    scaleAbout(painter, bottomCentre(slot), state.hoverScale);
+    if (state.dropProgress > 0) {
+        // The drop glow: a 3-point halo in the theme's tint, fading in with the drop look.
         const auto& theme = VuzeThemeTokens::forColorScheme(scheme);
+        QColor glowColor = tintColor(theme.shelfDropGlow);
+        glowColor.setAlphaF(glowColor.alphaF() * float(state.dropProgress));
         QPainterPath glow;
         glow.addRoundedRect(tile.adjusted(-3, -3, 3, 3), 0.215 * t + 3, 0.215 * t + 3);
-        painter.fillPath(glow, tintColor(theme.shelfDropGlow));
+        painter.fillPath(glow, glowColor);
     }
     if (state.tileStyle == VuzeShelfTileStyle::tray) {
-        paintShelfTrayArt(painter, tile, state.isDropTargeted);
+        paintShelfTrayArt(painter, tile, 0.08 * state.dropProgress);
     } else {
         QPainterPath shape;
         shape.addRoundedRect(tile, 0.215 * t, 0.215 * t);
-        painter.fillPath(shape, shelfTileGradient(state.tileStyle, state.isDropTargeted, tile));
+        painter.fillPath(shape, shelfTileGradient(state.tileStyle, state.dropProgress >= 0.5, tile));
         const QColor ink = state.tileStyle == VuzeShelfTileStyle::light
                                ? QColor::fromRgbF(0.26f, 0.28f, 0.32f)
                                : QColor(Qt::white);

@@ -19,28 +19,36 @@ enum class ColorScheme;
 // What the strip hands the Trash chip.
 struct TrashChipState {
     bool isFull = false;
-    bool isDropTargeted = false;
     // A drag of volume roots hovers the strip.
     bool showsEject = false;
+    // 0 idle, 1 the drop target; in between while it animates.
+    double dropProgress = 0;
+    // The quiet hover style's growth, about the slot's bottom centre.
+    double hoverScale = 1;
+    // The press, about the slot's centre.
+    double pressScale = 1;
 };
 
 // What the strip hands the shelf chip.
 struct ShelfChipState {
     std::size_t itemCount = 0;
-    bool isDropTargeted = false;
+    // 0 idle, 1 while files hover it; in between while it animates.
+    double dropProgress = 0;
+    double hoverScale = 1;
     VuzeShelfTileStyle tileStyle = VuzeShelfTileStyle::tray;
 };
 
 // The Trash chip's icon: the full or empty Trash, or the eject symbol while volumes are dragged, 40 × scale
-// points in the chip's slot, grown by 1.08 from the bottom centre while it is the drop target. Always drawn
-// in the light look, whatever the appearance.
+// points centred in the chip's slot, grown up to 1.08 and by the hover growth from the slot's bottom centre,
+// pressed about its centre. Always drawn in the light look, whatever the appearance.
 void paintTrashChip(QPainter& painter, const QRectF& slot, const TrashChipState& state, double scale);
 // The shelf chip: the drawn tray (or a tile with the tray symbol in the other tile styles), 32.5 × scale
-// points, brightened and glowing while files hover it.
+// points, brightened by up to 0.08 and glowing while files hover it, grown by the hover growth from the
+// slot's bottom centre.
 void paintShelfChip(QPainter& painter, const QRectF& slot, const ShelfChipState& state, double scale,
                     ColorScheme scheme);
-// The tray drawn in code, in a square of side `size`.
-void paintShelfTrayArt(QPainter& painter, const QRectF& square, bool lifted);
+// The tray drawn in code, in a square of side `size`, brightened by `lift` (0.08 while files hover it).
+void paintShelfTrayArt(QPainter& painter, const QRectF& square, double lift);
 // The pocket's outline in `rect`: a waving top edge, rounded bottom corners, inset on three sides.
 QPainterPath shelfPocketPath(const QRectF& rect);
 

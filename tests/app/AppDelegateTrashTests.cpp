@@ -3,6 +3,7 @@
 #include "panels/TaskbarPanel.h"
 #include "panels/TaskbarScreenOrchestrator.h"
 #include "platform/host/FreedesktopFinderScripting.h"
+#include "platform/ui/ScreenCoordinates.h"
 #include "platform/sim/SimFinderScripting.h"
 #include "runtime/AppRuntime.h"
 #include "stores/AppSettingsStore.h"
@@ -14,6 +15,8 @@
 #include "trash/TrashStateStore.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
@@ -78,6 +81,18 @@ TEST_F(AppDelegateTrashTest, droppedFilesGoToTheTrashAndTheChipFollowsTheTrash) 
     std::ofstream(trashFiles() / "other") << "x";
     settleTrash();
     EXPECT_TRUE(trash.isFull());
+
+    // One drop sorted: a volume is ejected (refused here, with its warning), an application that is not
+    // running goes through the Finder road, and a plain file is recycled.
+    std::filesystem::create_directories(home() / "Tool.app/Contents");
+    const auto plain = makeFile("plain.txt");
+    app.dropOnTrash({"/proc", (home() / "Tool.app").string(), plain.string()});
+    run(1.0);
+    EXPECT_TRUE(std::filesystem::exists(trashFiles() / "Tool.app"));
+    EXPECT_TRUE(std::filesystem::exists(trashFiles() / "plain.txt"));
+    EXPECT_TRUE(std::filesystem::exists("/proc/self"));
+    ASSERT_FALSE(alerts.empty());
+    EXPECT_EQ(alerts.back(), "You can’t eject “proc” because it’s in use.: ");
 }
 
 TEST_F(AppDelegateTrashTest, theChipMenuEmptiesAfterTheConfirmationAndThePopUpListsTheTrash) {
@@ -161,6 +176,62 @@ TEST_F(AppDelegateTrashTest, theShelfParksDroppedFilesAcrossARestartAndItsPopUpP
     delegate.reset();
     auto& again = startDelegate();
     EXPECT_EQ(again.shelfStore().itemPaths(), std::vector<std::string>{kept.string()});
+}
+
+// The pop-up closes on a press anywhere outside it and its chip, on Escape, and when its chip is clicked
+// again; its items show their file pictures, loaded off the main thread.
+TEST_F(AppDelegateTrashTest, popUpsCloseOnAnOutsidePressOrEscapeAndShowFilePictures) {
+    auto& app = startDelegate();
+    const auto picture = home() / "dot.png";
+    QImage dot(8, 8, QImage::Format_ARGB32);
+    dot.fill(Qt::red);
+    ASSERT_TRUE(dot.save(QString::fromStdString(picture.string())));
+    app.commitStripDrop(StripDropRouting::Stash{}, {picture.string()});
+    const platform::ui::ScreenCoordinates coordinates(screens.screens().front().frame.maxY());
+    const auto pressAt = [&](QPoint qt, platform::PointerMonitorScope scope) {
+        pointer.send({platform::PointerEventKind::leftDown, coordinates.fromQt(QPointF(qt))}, scope);
+    };
+    const QRect anchor(500, 800, 40, 54);
+
+    app.toggleShelfPopup(anchor);
+    run(0.5);
+    ASSERT_NE(app.shelfPopup(), nullptr);
+    EXPECT_TRUE(app.shelfPopup()->isVisible());
+    // The thumbnail of the parked picture replaces the document symbol.
+    const QImage shot = app.shelfPopup()->grab().toImage();
+    const QPointF iconCentre = app.shelfPopup()->content().cellFrame(0).topLeft() + QPointF(64, 56);
+    EXPECT_EQ(shot.pixelColor(iconCentre.toPoint()), QColor(Qt::red));
+
+    // Presses inside the pop-up or on its chip leave it open.
+    pressAt(app.shelfPopup()->geometry().center(), platform::PointerMonitorScope::local);
+    pressAt(anchor.center(), platform::PointerMonitorScope::local);
+    ASSERT_NE(app.shelfPopup(), nullptr);
+    // A press in another application closes it.
+    pressAt(QPoint(20, 20), platform::PointerMonitorScope::global);
+    EXPECT_EQ(app.shelfPopup(), nullptr);
+    EXPECT_EQ(pointer.monitorCount(platform::PointerMonitorScope::global), 0u);
+
+    app.toggleTrashPopup(anchor);
+    run(0.5);
+    ASSERT_NE(app.trashPopup(), nullptr);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(qApp, &escape);
+    EXPECT_EQ(app.trashPopup(), nullptr);
+
+    // Clicking the Trash chip opens the pop-up and clicking it again closes it.
+    auto& view = *strip(app);
+    const auto trashChip = chip(app, StripChip::Kind::trash);
+    ASSERT_TRUE(trashChip);
+    const auto* slot = view.rowLayout().slot(trashChip->entryID);
+    ASSERT_NE(slot, nullptr);
+    const platform::Point centre{slot->frame.midX(), slot->frame.midY()};
+    view.pointerPressed(centre);
+    view.pointerReleased(centre);
+    run(0.5);
+    ASSERT_NE(app.trashPopup(), nullptr);
+    view.pointerPressed(centre);
+    view.pointerReleased(centre);
+    EXPECT_EQ(app.trashPopup(), nullptr);
 }
 
 TEST_F(AppDelegateTrashTest, activatingFinderWithoutAWindowOpensItsPreferredFolder) {

@@ -11,6 +11,8 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <fstream>
+
 namespace wrenfold::testing {
 namespace {
 
@@ -170,6 +172,54 @@ TEST_F(StripDrops, DroppedApplicationsAreKeptWhereTheyLandAndADocumentChangesNot
     EXPECT_EQ(view.projection().liveOrderIDs, before);
     platform.scheduler.advance(0.36); // the hover's watchdog ends it
     EXPECT_FALSE(view.externalDropState().isHoverActive());
+}
+
+} // namespace
+} // namespace wrenfold::testing
+
+namespace wrenfold::testing {
+namespace {
+
+// Files dragged over the Trash chip ease it into its drop look over 0.12 s and out again when the drag
+// leaves; dragged volumes turn it into the eject button. In the quiet hover style it grows when hovered,
+// and it presses down.
+TEST_F(StripDrops, TheTrashChipEasesIntoItsDropLookShowsEjectForVolumesGrowsAndPresses) {
+    auto& view = startStrip();
+    const auto found = std::ranges::find(view.chips(), StripChip::Kind::trash, &StripChip::kind);
+    ASSERT_NE(found, view.chips().end());
+    const StripChip trashChip = *found;
+    const auto frame = view.rowLayout().slot(trashChip.entryID)->frame;
+    const auto look = [&] { return view.zoneLook(trashChip); };
+    const auto file = platform.home.path() / "note.txt";
+    std::ofstream(file) << "x";
+    carry({file.string()});
+
+    dragTo(frame.midX(), true);
+    dragTo(frame.midX() + 1, false);
+    EXPECT_EQ(look().dropProgress, 0);
+    platform.scheduler.advance(0.06);
+    EXPECT_GT(look().dropProgress, 0.2);
+    EXPECT_LT(look().dropProgress, 0.8);
+    platform.scheduler.advance(0.07);
+    EXPECT_EQ(look().dropProgress, 1);
+    EXPECT_FALSE(look().showsEject);
+    // The drag goes quiet and the hover ends: the look eases out.
+    platform.scheduler.advance(0.4);
+    EXPECT_EQ(look().dropProgress, 0);
+
+    carry({"/proc"});
+    dragTo(frame.midX(), true);
+    EXPECT_TRUE(look().showsEject);
+    platform.scheduler.advance(0.5);
+    EXPECT_FALSE(look().showsEject) << "the drag has left";
+
+    delegate->settingsStore().setHoverStyle(HoverStyle::quiet);
+    view.pointerMoved(platform::Point{frame.midX(), frame.midY()});
+    platform.scheduler.advance(0.13);
+    EXPECT_DOUBLE_EQ(look().hoverScale, 1.1);
+    view.pointerPressed(platform::Point{frame.midX(), frame.midY()});
+    platform.scheduler.advance(0.09);
+    EXPECT_DOUBLE_EQ(look().pressScale, 0.93);
 }
 
 } // namespace

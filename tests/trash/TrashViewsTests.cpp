@@ -1,5 +1,6 @@
 #include "appearance/VuzeThemeTokens.h"
 #include "platform/ui/OffscreenRenderer.h"
+#include "support/TestPlatform.h"
 #include "trash/GridPopupContent.h"
 #include "trash/GridPopupWindow.h"
 #include "trash/TrashChips.h"
@@ -109,12 +110,23 @@ TEST(TrashChipTests, chipsDrawInTheirSlot) {
     EXPECT_NE(empty, full);
     EXPECT_EQ(qAlpha(empty.pixel(20, 2)), 0) << "the 40-point icon leaves the slot's top free";
     EXPECT_GT(qAlpha(empty.pixel(20, 27)), 200);
-    // As the drop target it grows by 1.08 from its bottom centre.
-    const auto targeted =
-        render([](QPainter& p, const QRectF& slot) { paintTrashChip(p, slot, {.isDropTargeted = true}, 1); });
+    // As the drop target it grows by 1.08, and with the quiet hover by 1.1, from the slot's bottom centre; a
+    // press shrinks it to 0.93 about its centre; dragged volumes turn it into the eject button.
+    const auto look = [&render](TrashChipState state) {
+        return render([state](QPainter& p, const QRectF& slot) { paintTrashChip(p, slot, state, 1); });
+    };
+    const auto targeted = look({.dropProgress = 1});
+    const auto hovered = look({.hoverScale = 1.1});
+    const auto pressed = look({.pressScale = 0.93});
+    // The tile's top edge rests at about 9.2.
     EXPECT_EQ(qAlpha(empty.pixel(20, 7)), 0);
-    EXPECT_GT(qAlpha(targeted.pixel(20, 7)), 200);
-    EXPECT_EQ(qAlpha(targeted.pixel(20, 46)), qAlpha(empty.pixel(20, 46)));
+    EXPECT_GT(qAlpha(targeted.pixel(20, 7)), 200) << "the top reaches 54 − 44.8 × 1.08 ≈ 5.6";
+    EXPECT_GT(qAlpha(hovered.pixel(20, 6)), 150) << "the top reaches 54 − 44.8 × 1.1 ≈ 4.7";
+    EXPECT_EQ(qAlpha(targeted.pixel(20, 48)), 0) << "the bottom moves up towards the anchor, not down";
+    EXPECT_GT(qAlpha(empty.pixel(20, 9)), 150);
+    EXPECT_EQ(qAlpha(pressed.pixel(20, 9)), 0) << "the top moves down to 27 − 17.8 × 0.93 ≈ 10.4";
+    EXPECT_NE(look({.isFull = true, .showsEject = true}), full);
+    EXPECT_EQ(look({.isFull = true, .showsEject = true}), look({.showsEject = true}));
 
     const auto shelf =
         render([](QPainter& p, const QRectF& slot) { paintShelfChip(p, slot, {}, 1, ColorScheme::light); });
@@ -123,12 +135,23 @@ TEST(TrashChipTests, chipsDrawInTheirSlot) {
     EXPECT_LT(plate.lightness(), 90);
     const QColor sheet = shelf.pixelColor(20, 18);
     EXPECT_GT(sheet.lightness(), 200);
+    // Hovered by files the tray brightens by 0.08 and a 3-point glow shows; halfway in, half of each.
+    const auto shelfAt = [&render](double progress) {
+        return render([progress](QPainter& p, const QRectF& slot) {
+            paintShelfChip(p, slot, {.dropProgress = progress}, 1, ColorScheme::light);
+        });
+    };
+    EXPECT_NEAR(shelfAt(1).pixelColor(6, 20).lightness() - plate.lightness(), 0.08 * 255, 4);
+    EXPECT_EQ(qAlpha(shelf.pixel(20, 9)), 0);
+    EXPECT_NEAR(qAlpha(shelfAt(1).pixel(20, 9)), 0.10 * 255, 3);
+    EXPECT_NEAR(qAlpha(shelfAt(0.5).pixel(20, 9)), 0.05 * 255, 3);
 }
 
 TEST(GridPopupWindowTests, windowTakesTheContentSizeAndReportsTappedCells) {
     std::optional<std::size_t> tapped;
+    testing::TestPlatform platform;
     GridPopupWindow window({.onTap = [&](std::size_t cell) { tapped = cell; }, .onContextMenu = {}},
-                           ColorScheme::light);
+                           ColorScheme::light, platform.scheduler, platform.clock);
     window.setContent(
         GridPopupContent::trash(TrashListing::loaded({}, 0), FinderAutomationStatus::granted, kLimits));
     // The note asks for three columns, so the two action cells sit in a row of three.
@@ -139,6 +162,35 @@ TEST(GridPopupWindowTests, windowTakesTheContentSizeAndReportsTappedCells) {
     EXPECT_EQ(tapped, 1u);
     EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+}
+
+// While the pop-up shows, a change of its items moves the cells that stay over 0.22 s and fades new ones in.
+TEST(GridPopupWindowTests, aChangeOfItemsAnimatesTheGrid) {
+    testing::TestPlatform platform;
+    GridPopupWindow window({}, ColorScheme::light, platform.scheduler, platform.clock);
+    const auto entry = [](const std::string& path) {
+        FolderContentsLoader::Entry e;
+        e.url = path;
+        e.name = path.substr(1);
+        return e;
+    };
+    window.setContent(GridPopupContent::shelf({entry("/b")}, kLimits));
+    window.show();
+    const QRectF before = window.shownCellFrame(0);
+    window.setContent(GridPopupContent::shelf({entry("/a"), entry("/b")}, kLimits));
+    const QRectF after = window.content().cellFrame(1);
+    ASSERT_NE(before, after);
+    EXPECT_EQ(window.shownCellFrame(1), before);
+    EXPECT_EQ(window.shownCellOpacity(0), 0);
+    platform.scheduler.advance(0.11);
+    const double left = window.shownCellFrame(1).left();
+    EXPECT_GT(left, std::min(before.left(), after.left()) + 20);
+    EXPECT_LT(left, std::max(before.left(), after.left()) - 20);
+    EXPECT_GT(window.shownCellOpacity(0), 0.2);
+    EXPECT_LT(window.shownCellOpacity(0), 0.8);
+    platform.scheduler.advance(0.15);
+    EXPECT_EQ(window.shownCellFrame(1), after);
+    EXPECT_EQ(window.shownCellOpacity(0), 1);
 }
 
 } // namespace
