@@ -66,25 +66,17 @@ TEST(Lifecycle, HostileFilesNeitherCrashNorHangStartOrQuit) {
     }
 }
 
-TEST(Lifecycle, WithoutATrayTheStatusMenuSaysSoOnceAndTheWelcomeGuideIsOffered) {
+// One run that quits normally: the tray's absence is said once, the guide is offered but not yet answered (so
+// the next start offers it again), and the strip order, written off the main thread, is on disk once the
+// program has quit.
+TEST(Lifecycle, AQuitKeepsWhatWasSavedAndLeavesTheWelcomeGuideUnanswered) {
     WrenfoldProcess app;
     ASSERT_TRUE(app.startAndLaunch()) << app.errors();
     EXPECT_TRUE(app.waitFor({"no system tray"})) << app.errors();
     EXPECT_TRUE(app.endWith(SIGTERM)) << app.errors();
-    // The guide was offered, not yet answered: the next start offers it again.
     std::ifstream preferences(app.preferences() / "com.ostrel.wrenfold.v2.json");
     const std::string stored((std::istreambuf_iterator<char>(preferences)), {});
     EXPECT_EQ(stored.find("hasSeenWelcome"), std::string::npos) << stored;
-}
-
-TEST(Lifecycle, TheStripOrderSavedWhileRunningIsOnDiskOnceTheProgramHasQuit) {
-    WrenfoldProcess app;
-    ASSERT_TRUE(app.startAndLaunch()) << app.errors();
-    EXPECT_TRUE(app.waitFor({"no system tray"})) << app.errors();
-    EXPECT_TRUE(app.endWith(SIGTERM)) << app.errors();
-    // Settings are written off the main thread; quitting waits for them.
-    std::ifstream preferences(app.preferences() / "com.ostrel.wrenfold.v2.json");
-    const std::string stored((std::istreambuf_iterator<char>(preferences)), {});
     EXPECT_NE(stored.find("stripLiveOrderBootTime"), std::string::npos) << stored;
 }
 
