@@ -17,7 +17,8 @@ enum class ColorScheme;
 
 // The panel that shows the Trash or the shelf pop-up above its chip: a frameless, non-activating,
 // stay-on-top tool window with a translucent background whose plate holds the title, the note and the grid.
-// It only paints and forwards clicks and Escape; its owner builds the content and acts on the cells. Main thread only.
+// It only paints and forwards clicks and Escape; its owner builds the content and acts on the cells. Main
+// thread only.
 class GridPopupWindow final : public QWidget {
 public:
     struct Callbacks {
