@@ -1,5 +1,7 @@
 #include "app/AppDelegate.h"
 
+#include "accessibility/AXWindowReader.h"
+#include "accessibility/FinderWindowContentsResolver.h"
 #include "appearance/ColorSchemeChoice.h"
 #include "folders/FileItemMenu.h"
 #include "folders/FolderGridPopupView.h"
@@ -11,7 +13,10 @@
 #include "stacks/StackPopupListMenu.h"
 #include "stores/AppSettingsStore.h"
 
+#include "model/StripItem.h"
+#include "platform/DispatchQueue.h"
 #include "platform/SystemLog.h"
+#include "platform/host/FreedesktopFinderScripting.h"
 #include "platform/host/HostFileMovingFileSystem.h"
 #include "stacks/FolderDropper.h"
 #include "stacks/StackPopupCoordinator.h"
@@ -119,6 +124,52 @@ StackPopupContentProvider AppDelegate::stackPopupContent() {
         shown->popup(global);
     };
     return content;
+}
+
+// What a Finder-window preview reads with; shared with the reads in flight so that none outlives it.
+struct FinderPreviewReading {
+    FinderPreviewReading(platform::Accessibility& accessibility, platform::Clock& clock,
+                         platform::Workspace& workspace,
+                         std::shared_ptr<platform::FinderScripting> finderScripting, platform::SystemLog& log)
+        : reader(accessibility, clock), finder(std::move(finderScripting)),
+          resolver(reader, workspace, *finder, clock, log) {}
+
+    AXWindowReader reader;
+    std::shared_ptr<platform::FinderScripting> finder;
+    FinderWindowContentsResolver resolver;
+};
+
+void AppDelegate::previewFinderWindow(const StripItem& item, const platform::Rect& anchor,
+                                      const QPointer<StackPopupCoordinator>& popups) {
+    if (!finderPreviewQueue_) {
+        finderPreviewQueue_ =
+            services_.queues.make(std::string(platform::kBundleIdentifier) + ".finder-preview",
+                                  platform::QueueKind::serial, platform::QualityOfService::userInitiated);
+        trashFinder();
+        finderPreview_ = std::make_shared<FinderPreviewReading>(
+            services_.accessibility, services_.clock, services_.workspace, trashFinder_, services_.log);
+    }
+    const FinderWindowReference reference{
+        .pid = item.pid, .windowNumber = item.windowNumber, .title = item.title, .bounds = item.bounds};
+    // Resolving may ask the file manager for its windows, which can take seconds: never on the main thread.
+    platform::asyncThenMain(
+        *finderPreviewQueue_, services_.scheduler,
+        [reading = finderPreview_, reference]() -> std::optional<QUrl> {
+            const auto target = reading->resolver.resolveFinderWindowContentsTarget(reference, "preview");
+            if (!target)
+                return std::nullopt;
+            if (const auto* url = std::get_if<QUrl>(&*target))
+                return *url;
+            const auto matched = reading->resolver.matchFinderWindowViaAppleEvents(
+                std::get<FinderWindowAppleEventsTarget>(*target), "preview");
+            return matched ? std::optional(*matched) : std::nullopt;
+        },
+        [popups, anchor](const std::optional<QUrl>& folder) {
+            if (!popups || !folder || !folder->isLocalFile())
+                return;
+            popups->toggle(PopupContent::folder(folder->toLocalFile().toStdString()),
+                           FolderPopupOrigin::finderWindowPreview, anchor);
+        });
 }
 
 StackPopupCoordinator* AppDelegate::makeStackPopups(const StripHostContext& context) {

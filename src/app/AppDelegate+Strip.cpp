@@ -209,8 +209,11 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
                     if (popups)
                         popups->toggle(PopupContent::folder(path), FolderPopupOrigin::pinnedFolder, anchor);
                 },
-            // Finder previews need the folder a Finder window shows, which nothing resolves yet.
-            .onFinderWindowPreview = {},
+            .onFinderWindowPreview =
+                [weak = weak_from_this(), popups](const StripItem& item, const platform::Rect& anchor) {
+                    if (const auto self = weak.lock())
+                        self->previewFinderWindow(item, anchor, popups);
+                },
             .onZoneChipTap =
                 [weak = weak_from_this()](const StripChip& chip, const QRect& slot) {
                     const auto self = weak.lock();

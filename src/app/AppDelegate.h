@@ -4,12 +4,14 @@
 #include "app/PermissionEffectHandler.h"
 #include "chips/StripDropRouting.h"
 #include "diagnostics/SessionInfo.h"
+#include "platform/Geometry.h"
 #include "platform/Scheduler.h"
 #include "platform/Time.h"
 #include "platform/Workspace.h"
 #include "stores/InstallLineage.h"
 
 #include <QMetaObject>
+#include <QPointer>
 #include <QRect>
 
 class QPainter;
@@ -142,11 +144,13 @@ struct PanelServices;
 struct PanelFullscreenServices;
 class OverlaySpaceHost;
 class AXWindowReader;
+struct FinderPreviewReading;
 class WindowInventoryAnomalyLog;
 class WindowLiftAvoidanceController;
 class WindowLiftAvoidanceHost;
 struct PermissionService;
 struct ScreenTopologySnapshot;
+struct StripItem;
 struct VuzeSnapshot;
 
 // The owner of every long-lived object of the process: it builds the persisted stores, prepares the launch,
@@ -501,6 +505,9 @@ private:
     std::unique_ptr<FolderDropper> folderDropper_;
     // The stack pop-ups of one strip, which owns them; and what they show.
     StackPopupCoordinator* makeStackPopups(const StripHostContext& context);
+    // The folder a file-manager window shows, as a pop-up at its chip, once it has been resolved.
+    void previewFinderWindow(const StripItem& item, const platform::Rect& anchor,
+                             const QPointer<StackPopupCoordinator>& popups);
     StackPopupContentProvider stackPopupContent();
     // What a pop-up item's file menu acts with.
     FileItemMenuBuilder::Services fileItemMenuServices(platform::FileOpener& opener);
@@ -565,6 +572,8 @@ private:
     std::shared_ptr<platform::FreedesktopFinderScripting> trashFinder_;
     std::shared_ptr<platform::DispatchQueue> trashWorkQueue_;
     std::shared_ptr<FinderNewWindowOpener> finderNewWindowOpener_;
+    std::shared_ptr<platform::DispatchQueue> finderPreviewQueue_;
+    std::shared_ptr<FinderPreviewReading> finderPreview_;
     std::unique_ptr<ShelfStore> shelfStore_;
     std::unique_ptr<TrashStateStore> trashStore_;
     QMetaObject::Connection showTrashSubscription_;

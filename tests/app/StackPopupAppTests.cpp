@@ -2,6 +2,7 @@
 #include "panels/PanelCoordinator.h"
 #include "panels/TaskbarPanel.h"
 #include "panels/TaskbarScreenOrchestrator.h"
+#include "platform/BundleIdentifiers.h"
 #include "platform/ui/OffscreenRenderer.h"
 #include "stacks/StackPopupBackdrop.h"
 #include "stacks/StackPopupCoordinator.h"
@@ -140,6 +141,37 @@ TEST_F(StackPopupAppTest, AFewItemsRiseAsAFanAndTheDrawerClosesIt) {
 
     unit->openDrawer();
     EXPECT_FALSE(popups->sessions().active());
+}
+
+// A middle click on a file-manager window's chip: the folder that window shows opens above the chip as a
+// grid, whatever that folder's own view mode.
+TEST_F(StackPopupAppTest, AMiddleClickOnAFileManagerWindowsChipShowsItsFolderAsAGrid) {
+    delegate->pinnedFolderStore().setViewMode(FolderViewMode::list, downloads.string());
+    platform::SimDesktop::ApplicationSpec finder;
+    finder.localizedName = "Finder";
+    finder.bundleIdentifier = std::string(platform::kFinderBundleIdentifier);
+    platform::SimDesktop::WindowSpec window;
+    window.owner = desktop.launchApplication(finder);
+    window.title = "Downloads";
+    window.frame = platform::Rect(100, 100, 800, 600);
+    window.document =
+        QUrl::fromLocalFile(QString::fromStdString(downloads.string())).toString().toStdString();
+    const auto number = desktop.openWindow(window);
+    run(1.0);
+    const auto chip = std::ranges::find_if(strip->chips(), [number](const StripChip& c) {
+        return c.window && c.window->item.windowNumber == number;
+    });
+    ASSERT_NE(chip, strip->chips().end());
+    const auto* slot = strip->rowLayout().slot(chip->entryID);
+    ASSERT_NE(slot, nullptr);
+    const auto onScreen = strip->screenRect(slot->frame);
+    ASSERT_TRUE(onScreen);
+    strip->handleGesture({onScreen->midX(), onScreen->midY()});
+    run(0.5);
+    ASSERT_TRUE(popups->sessions().active());
+    EXPECT_EQ(popups->sessions().active()->origin, FolderPopupOrigin::finderWindowPreview);
+    EXPECT_EQ(popups->sessions().active()->presentation, PopupPresentation::grid);
+    EXPECT_EQ(popups->sessions().active()->content.path, downloads.string());
 }
 
 } // namespace
