@@ -19,6 +19,8 @@
 #include "platform/ui/ScreenCoordinates.h"
 #include "runtime/AppRuntime.h"
 #include "stores/AppSettingsStore.h"
+#include "stores/DrawerStore.h"
+#include "stores/KeptAppStore.h"
 #include "strip/StripChip.h"
 #include "strip/StripRowPainter.h"
 #include "trash/FinderNewWindowOpener.h"
@@ -36,6 +38,9 @@
 #include <QPointer>
 #include <QScreen>
 #include <QUrl>
+
+#include <algorithm>
+#include <map>
 
 namespace wrenfold {
 
@@ -202,11 +207,13 @@ void AppDelegate::dropOnTrash(const std::vector<std::string>& paths) {
     trashStore();
     struct Groups {
         std::vector<std::string> volumes, inUse, applications, others;
+        // The identifiers of the applications dropped as their bundles themselves (not links to them).
+        std::map<std::string, std::string> bundleIDs;
     };
     // Sorted off the main thread, since it reads the file system; acted on back on the main thread.
     platform::asyncThenMain(
         *trashWorkQueue_, services_.scheduler,
-        [paths, running = std::move(running), standard] {
+        [paths, running = std::move(running), standard, &workspace = services_.workspace] {
             std::vector<std::string> runningPaths;
             for (const auto& bundle : running)
                 runningPaths.push_back(standard(bundle));
@@ -221,9 +228,15 @@ void AppDelegate::dropOnTrash(const std::vector<std::string>& paths) {
                     groups.volumes.push_back(path);
                 else if (std::ranges::find(runningPaths, item) != runningPaths.end())
                     groups.inUse.push_back(path);
-                else if (isApplication)
+                else if (isApplication) {
                     groups.applications.push_back(path);
-                else
+                    std::string given = std::filesystem::path(path).lexically_normal().string();
+                    if (given.size() > 1 && given.ends_with('/'))
+                        given.pop_back();
+                    if (given == item)
+                        if (auto id = bundleIdentifierAt(workspace, item))
+                            groups.bundleIDs.emplace(path, std::move(*id));
+                } else
                     groups.others.push_back(path);
             }
             return groups;
@@ -236,7 +249,23 @@ void AppDelegate::dropOnTrash(const std::vector<std::string>& paths) {
             store.eject(groups.volumes);
             // Running applications are never moved.
             store.reportItemsInUse(groups.inUse);
-            store.moveToTrash(groups.applications);
+            // An application thrown away from the strip leaves the kept applications and the drawer.
+            store.moveToTrash(groups.applications, [weak = std::weak_ptr(self), ids = groups.bundleIDs](
+                                                       const std::vector<std::string>& moved) {
+                const auto owner = weak.lock();
+                if (!owner)
+                    return;
+                for (const auto& path : moved) {
+                    const auto id = ids.find(path);
+                    if (id == ids.end())
+                        continue;
+                    if (KeptAppStore::normalizedBundleID(id->second))
+                        owner->keptAppStore().remove(id->second);
+                    if (const auto& drawer = owner->drawerStore().bundleIDs();
+                        std::ranges::find(drawer, id->second) != drawer.end())
+                        owner->drawerStore().remove(id->second);
+                }
+            });
             store.recycle(groups.others);
         });
 }

@@ -7,6 +7,8 @@
 #include "platform/ui/ScreenCoordinates.h"
 #include "runtime/AppRuntime.h"
 #include "stores/AppSettingsStore.h"
+#include "stores/DrawerStore.h"
+#include "stores/KeptAppStore.h"
 #include "strip/StripChip.h"
 #include "strip/VuzeStripView.h"
 #include "support/DelegateDesktopTest.h"
@@ -83,12 +85,23 @@ TEST_F(AppDelegateTrashTest, droppedFilesGoToTheTrashAndTheChipFollowsTheTrash) 
     EXPECT_TRUE(trash.isFull());
 
     // One drop sorted: a volume is ejected (refused here, with its warning), an application that is not
-    // running goes through the Finder road, and a plain file is recycled.
+    // running goes through the Finder road and leaves the kept applications and the drawer, and a plain file
+    // is recycled.
     std::filesystem::create_directories(home() / "Tool.app/Contents");
+    platform::SimDesktop::InstalledApplication tool;
+    tool.bundleURL = home() / "Tool.app";
+    tool.application.bundleIdentifier = "com.example.tool";
+    tool.infoDictionary =
+        platform::PropertyDictionary{{"CFBundleIdentifier", std::string("com.example.tool")}};
+    desktop.installApplication(tool);
+    app.keptAppStore().add("com.example.tool");
+    app.drawerStore().add("com.example.tool");
     const auto plain = makeFile("plain.txt");
     app.dropOnTrash({"/proc", (home() / "Tool.app").string(), plain.string()});
     run(1.0);
     EXPECT_TRUE(std::filesystem::exists(trashFiles() / "Tool.app"));
+    EXPECT_FALSE(app.keptAppStore().contains("com.example.tool"));
+    EXPECT_EQ(std::ranges::count(app.drawerStore().bundleIDs(), "com.example.tool"), 0);
     EXPECT_TRUE(std::filesystem::exists(trashFiles() / "plain.txt"));
     EXPECT_TRUE(std::filesystem::exists("/proc/self"));
     ASSERT_FALSE(alerts.empty());
