@@ -295,6 +295,8 @@ private:
     void recordAdmission(platform::Pid pid, InventoryAdmissionProbeVerdict verdict, std::string_view source);
 
     // Reconcile helpers
+    class SeatReconcileRound;
+    PreloadedRead readForReconcile(const AppEntry& app, const AppTrackerCGWindowSnapshot& cgSnapshot);
     WindowEntry makeWindowEntry(const std::string& token, const AXWindowSnapshot& window,
                                 const std::optional<std::string>& previousTitle, const WindowEntry* previous,
                                 const WindowNumberSet& allWindowIDs,
