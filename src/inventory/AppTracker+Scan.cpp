@@ -70,10 +70,10 @@ void AppTracker::admitProbedCandidates(const CandidateScan::ReadBack& scanned) {
         recordAdmission(pid, verdict, "scan");
         recordScanProbe(probes[i].identity, &read,
                         read ? std::optional(static_cast<int>(eligible.size())) : std::nullopt, verdict);
-        candidateScan_.rememberProbe(
-            pid, verdict == InventoryAdmissionProbeVerdict::skipNoEligible
-                     ? std::optional(ScanProbeGateDecision::Memo{probes[i].identity, cgSnapshot.windowIDs(pid), true})
-                     : std::nullopt);
+        candidateScan_.rememberProbe(pid, verdict == InventoryAdmissionProbeVerdict::skipNoEligible
+                                              ? std::optional(ScanProbeGateDecision::Memo{
+                                                    probes[i].identity, cgSnapshot.windowIDs(pid), true})
+                                              : std::nullopt);
         if (verdict != InventoryAdmissionProbeVerdict::admit)
             continue;
         const int rawCount = static_cast<int>(read->size());

@@ -81,11 +81,6 @@ public:
     // The periodic pass leaves an unchanged application unread for at most this much uptime.
     static constexpr platform::TimeInterval kMaxSkipInterval = 30.0;
     static constexpr std::array<platform::TimeInterval, 4> kStartupScanDelays{0.5, 1.0, 2.0, 4.0};
-    static constexpr std::size_t kMaxProbesPerRead = 4;
-    // Pauses after the first, second, third and every later probe of an absent seat.
-    static constexpr std::array<platform::TimeInterval, 4> kAbsenceProbeBackoff{2.0, 5.0, 15.0, 60.0};
-    // Probes due later than this are left to the periodic pass.
-    static constexpr platform::TimeInterval kAbsenceTimerHorizon = 5.0;
     // A probe that took longer is judged against a fresh window list.
     static constexpr platform::TimeInterval kScanSnapshotTrust = 1.0;
 
