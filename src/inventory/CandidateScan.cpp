@@ -92,14 +92,14 @@ void CandidateScan::readProbes(std::vector<Probe> probes,
                                const std::optional<AppTrackerCGWindowSnapshot>& cgSnapshot) {
     isScanning_ = true;
     services_.readQueue->async([this, reader = services_.reader, clock = &services_.clock,
-                                scheduler = &services_.scheduler, owner = lifetime_.token(),
+                                scheduler = &services_.scheduler, token = lifetime_.token(),
                                 timeout = probeTimeout_, probes = std::move(probes), cgSnapshot] {
         ReadBack back{.probes = probes, .reads = {}, .cgSnapshot = cgSnapshot, .elapsed = 0};
         const auto startedAt = clock->uptime();
         for (const auto& probe : back.probes)
             back.reads.push_back(reader.readWindows(probe.pid, timeout));
         back.elapsed = clock->uptime() - startedAt;
-        scheduler->post(owner, [this, back = std::move(back)] {
+        scheduler->post(token, [this, back = std::move(back)] {
             isScanning_ = false;
             owner_.admit(back);
         });
