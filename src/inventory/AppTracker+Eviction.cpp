@@ -50,7 +50,7 @@ void AppTracker::evict(platform::Pid pid) {
     logger_.info("evict: pid={} {} left .regular with no seats, dropping the app-level fallback",
                  {platform::pub(std::to_string(pid)), platform::pub(app->entry.appName)});
     captureCache_.advanceEventGeneration();
-    forgetScanState(pid);
+    candidateScan_.forget(pid);
     dropApplication(pid);
     rebuildSnapshot();
 }

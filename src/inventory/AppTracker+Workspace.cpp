@@ -24,8 +24,7 @@ bool isOwnOrNotRegular(const platform::RunningApplication& application) {
 void AppTracker::handleLaunch(const platform::RunningApplication& application) {
     if (isOwnOrNotRegular(application))
         return;
-    scanDirtyPIDs_.insert(application.pid);
-    scanCandidateCache_.reset();
+    candidateScan_.noteLaunched(application.pid);
     if (!isFinder(application.bundleIdentifier)) {
         // Not tracked yet: a retry admits it once it shows an eligible window.
         scheduleRetryAdmission(application, kLaunchRetryDelays);
@@ -53,7 +52,7 @@ void AppTracker::dropApplication(platform::Pid pid) {
 
 void AppTracker::handleTermination(platform::Pid pid) {
     captureCache_.advanceEventGeneration();
-    forgetScanState(pid);
+    candidateScan_.forget(pid);
     auto* app = tracked(pid);
     if (app)
         logSeatsReleasedOnExit(app->entry);

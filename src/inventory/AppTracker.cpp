@@ -80,6 +80,17 @@ AppTracker::AppTracker(Services services, QObject* parent)
                     defaultOnScreenWindowIDsProvider(services_.windowServer)),
       readQueue_(services_.queues.make(std::string(platform::kBundleIdentifier) + ".app-tracker.event-read",
                                        platform::QueueKind::concurrent, platform::QualityOfService::utility)),
+      candidateScan_(
+          {.clock = services_.clock,
+           .scheduler = services_.scheduler,
+           .workspace = services_.workspace,
+           .processes = services_.processes,
+           .readQueue = readQueue_,
+           .reader = reader_},
+          {.isTracked = [this](platform::Pid pid) { return apps_.contains(pid); },
+           .sweep = [this] { sweepSeatlessApps(); },
+           .admit = [this](const CandidateScan::ReadBack& scanned) { admitProbedCandidates(scanned); }},
+          kEventReadTimeout),
       switches_(AppTrackerSwitches::fromEnvironment(services_.environment)),
       periodicReconcileTimeout_(switchvalues::reconcileAxTimeout(services_.environment)) {}
 
@@ -148,8 +159,7 @@ void AppTracker::start() {
         services_.scheduler.every(kReconcileInterval, [this] { postWeak([this] { periodicReconcile(); }); });
     frontmostPollTimer_ =
         services_.scheduler.every(kFrontmostPollInterval, [this] { postWeak([this] { pollFrontmost(); }); });
-    for (const auto delay : kStartupScanDelays)
-        afterDetached(delay, [this] { scanCandidates(std::nullopt); });
+    candidateScan_.scheduleScans(kStartupScanDelays);
 }
 
 void AppTracker::stop() {
@@ -162,10 +172,7 @@ void AppTracker::stop() {
     diagnostics_.stop();
     appOrder_.clear();
     destroyedCGIDs_.clear();
-    scanMemos_.clear();
-    scanDirtyPIDs_.clear();
-    lastFullScanUptime_.reset();
-    scanCandidateCache_.reset();
+    candidateScan_.reset();
     cachedFrontmostPID_.reset();
     publish(VuzeSnapshot{});
     services_.inventoryLog.flush();
@@ -265,7 +272,7 @@ void AppTracker::trackApplication(const platform::RunningApplication& applicatio
     apps_.emplace(pid, TrackedApp(makeAppEntry(application)));
     appOrder_.push_back(pid);
     advanceMutationGeneration(pid);
-    forgetScanState(pid);
+    candidateScan_.forget(pid);
     if (services_.accessibility.isProcessTrusted())
         startObserver(pid);
     if (reconcileNow)

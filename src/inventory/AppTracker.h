@@ -12,6 +12,7 @@
 #include "inventory/AppTrackerCGWindowSnapshot.h"
 #include "inventory/AppTrackerServices.h"
 #include "inventory/AppTrackerSwitches.h"
+#include "inventory/CandidateScan.h"
 #include "inventory/DiagnosticAdmissionRecord.h"
 #include "inventory/ReconcileDiagnostics.h"
 #include "inventory/ReconcileGateState.h"
@@ -80,13 +81,6 @@ public:
     // The periodic pass leaves an unchanged application unread for at most this much uptime.
     static constexpr platform::TimeInterval kMaxSkipInterval = 30.0;
     static constexpr std::array<platform::TimeInterval, 4> kStartupScanDelays{0.5, 1.0, 2.0, 4.0};
-    // The gated candidate scan probes every candidate once this long after its last full scan.
-    static constexpr platform::TimeInterval kFullScanInterval = 60.0;
-    static constexpr std::size_t kMaxProbesPerRead = 4;
-    // Pauses after the first, second, third and every later probe of an absent seat.
-    static constexpr std::array<platform::TimeInterval, 4> kAbsenceProbeBackoff{2.0, 5.0, 15.0, 60.0};
-    // Probes due later than this are left to the periodic pass.
-    static constexpr platform::TimeInterval kAbsenceTimerHorizon = 5.0;
     // A probe that took longer is judged against a fresh window list.
     static constexpr platform::TimeInterval kScanSnapshotTrust = 1.0;
 
@@ -192,14 +186,11 @@ public:
     }
 
     // ---- Candidate scan
-    struct ScanCandidate {
-        platform::Pid pid = 0;
-        std::optional<std::string> bundleIdentifier;
-    };
     void scanCandidates(const std::optional<AppTrackerCGWindowSnapshot>& cgSnapshot);
-    std::vector<ScanCandidate> buildScanCandidates() const;
-    bool isScanningCandidates() const { return isScanningCandidates_; }
-    const std::map<platform::Pid, ScanProbeGateDecision::Memo>& scanMemos() const { return scanMemos_; }
+    bool isScanningCandidates() const { return candidateScan_.isScanning(); }
+    const std::map<platform::Pid, ScanProbeGateDecision::Memo>& scanMemos() const {
+        return candidateScan_.memos();
+    }
 
     // ---- Eviction of applications that left the regular policy without seats
     void startEvictionWatch(platform::Pid pid);
@@ -237,11 +228,6 @@ Q_SIGNALS:
     void snapshotChanged(const wrenfold::VuzeSnapshot& snapshot);
 
 private:
-    struct ProbeJob {
-        platform::Pid pid = 0;
-        ScanAdmissionDecision::ProcessIdentity identity;
-    };
-
     // Runs `work` later on the main thread unless the tracker is gone by then.
     template <class F> void postWeak(F work) { services_.scheduler.post(lifetime_.token(), std::move(work)); }
     template <class F> platform::TimerHandle afterWeak(platform::TimeInterval delay, F work) {
@@ -286,15 +272,14 @@ private:
     static InventoryAdmissionProbeVerdict readVerdict(const AXWindowReadResult& read,
                                                       std::size_t eligibleCount);
     void attemptRetryAdmission(const platform::ApplicationHandle& handle);
-    void forgetScanState(platform::Pid pid);
-    void admitProbedCandidates(const std::vector<ProbeJob>& probes,
-                               const std::vector<AXWindowReadResult>& reads,
-                               const std::optional<AppTrackerCGWindowSnapshot>& handedOver, double elapsed);
+    void admitProbedCandidates(const CandidateScan::ReadBack& scanned);
     void recordScanProbe(const ScanAdmissionDecision::ProcessIdentity& probed, const AXWindowReadResult* read,
                          std::optional<int> eligibleCount, InventoryAdmissionProbeVerdict verdict);
     void recordAdmission(platform::Pid pid, InventoryAdmissionProbeVerdict verdict, std::string_view source);
 
     // Reconcile helpers
+    class SeatReconcileRound;
+    PreloadedRead readForReconcile(const AppEntry& app, const AppTrackerCGWindowSnapshot& cgSnapshot);
     WindowEntry makeWindowEntry(const std::string& token, const AXWindowSnapshot& window,
                                 const std::optional<std::string>& previousTitle, const WindowEntry* previous,
                                 const WindowNumberSet& allWindowIDs,
@@ -356,6 +341,7 @@ private:
     AppTrackerWindowEligibility windowEligibility_;
     WindowListCaptureCache captureCache_;
     std::shared_ptr<platform::DispatchQueue> readQueue_;
+    CandidateScan candidateScan_;
 
     VuzeSnapshot snapshot_;
     std::map<platform::Pid, TrackedApp> apps_;
@@ -374,11 +360,6 @@ private:
     platform::TimerHandle frontmostPollTimer_;
     std::uint64_t nextDetachedTimerID_ = 0;
     std::map<std::uint64_t, platform::TimerHandle> detachedTimers_;
-    bool isScanningCandidates_ = false;
-    std::map<platform::Pid, ScanProbeGateDecision::Memo> scanMemos_;
-    std::set<platform::Pid> scanDirtyPIDs_;
-    std::optional<platform::TimeInterval> lastFullScanUptime_;
-    std::optional<std::vector<ScanCandidate>> scanCandidateCache_;
 
     AppTrackerSwitches switches_;
     std::optional<platform::TimeInterval> periodicReconcileTimeout_;

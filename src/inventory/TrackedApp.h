@@ -1,5 +1,6 @@
 #pragma once
 
+#include "inventory/AbsenceProbing.h"
 #include "inventory/AppEntry.h"
 #include "inventory/EventReadCoordinator.h"
 #include "inventory/EvictionWatch.h"
@@ -28,7 +29,7 @@ struct TrackedApp {
     std::unique_ptr<EvictionWatch> evictionWatch;
     // What the periodic pass's skip gate remembers; none until a round was readable.
     std::optional<ReconcileGateState> gate;
-    platform::TimerHandle absenceProbeTimer;
+    AbsenceProbing absenceProbes;
 
     bool hasActiveObserver() const;
 };

@@ -1,5 +1,6 @@
 #include "AppTrackerFixture.h"
 
+#include "inventory/AbsenceProbing.h"
 #include "inventory/AbsentSeatReleaseDecision.h"
 
 namespace wrenfold::testing {
@@ -52,6 +53,71 @@ TEST_F(AppTrackerAbsenceTest, WithProbingSwitchedOffTheSeatStays) {
     advance(10);
     EXPECT_NE(record(lost), nullptr);
     EXPECT_TRUE(probeVerdicts().empty());
+}
+
+TEST(AbsenceProbingTest, TakesAtMostFourDueSeatsEarliestFirstAndBacksEachOff) {
+    WindowSubscriptionLedger subscriptions(std::make_shared<WindowSubscriptionInstanceIDs>());
+    AppEntry app;
+    // Seat n is due at uptime 10 - n and was probed n times; seat 6 is not due, seat 5 has no subscription.
+    for (int n = 1; n <= 6; ++n) {
+        const auto number = static_cast<platform::WindowNumber>(n);
+        WindowEntry seat;
+        seat.windowNumber = number;
+        seat.token = "s" + std::to_string(n);
+        seat.absentProbe = AbsentSeatProbeState{
+            .nextProbeUptime = n == 6 ? 11.0 : 10.0 - n, .probeCount = n, .firstHidden = {}};
+        app.windowOrder.push_back(number);
+        app.windowsByID.emplace(number, seat);
+        if (n != 5) {
+            const platform::AXElement element(1, platform::AXElement::Kind::window,
+                                              static_cast<std::uint64_t>(n));
+            subscriptions.beginAttempt(number, element, WindowSubscriptionAttemptKind::initial, 0);
+        }
+    }
+
+    const auto requests = AbsenceProbing::takeDue(app, &subscriptions, 10);
+    std::vector<platform::WindowNumber> probed;
+    for (const auto& request : requests)
+        probed.push_back(request.windowNumber);
+    // The four earliest are 5..2; 5 has no subscription and drops out of probing without taking a place.
+    EXPECT_EQ(probed, (std::vector<platform::WindowNumber>{4, 3, 2}));
+    EXPECT_FALSE(app.windowsByID.at(5).absentProbe);
+    const std::vector<std::pair<platform::WindowNumber, double>> nextProbes{
+        {2, 25}, {3, 70}, {4, 70}, {1, 9}};
+    for (const auto& [number, next] : nextProbes)
+        EXPECT_EQ(app.windowsByID.at(number).absentProbe->nextProbeUptime, next) << number;
+    EXPECT_EQ(requests.front().probeCount, 5);
+}
+
+TEST(AbsenceProbingTest, ArmsItsTimerOnlyForAProbeDueWithinTheHorizon) {
+    const auto appDueAt = [](std::optional<double> next) {
+        AppEntry app;
+        WindowEntry seat;
+        seat.windowNumber = 1;
+        if (next)
+            seat.absentProbe =
+                AbsentSeatProbeState{.nextProbeUptime = *next, .probeCount = 0, .firstHidden = {}};
+        app.windowOrder.push_back(1);
+        app.windowsByID.emplace(1, seat);
+        return app;
+    };
+    using Rearm = AbsenceProbing::Rearm;
+    const std::vector<std::tuple<std::optional<double>, Rearm, std::optional<double>>> cases{
+        {std::nullopt, Rearm::idle, std::nullopt},
+        {100.0, Rearm::due, std::nullopt},
+        {103.0, Rearm::armed, 3.0},
+        {100.0 + AbsenceProbing::kTimerHorizon, Rearm::idle, std::nullopt},
+    };
+    for (const auto& [next, expected, expectedDelay] : cases) {
+        AbsenceProbing probing;
+        std::optional<double> delay;
+        const auto rearmed = probing.rearm(appDueAt(next), 100, [&](platform::TimeInterval d) {
+            delay = d;
+            return platform::TimerHandle();
+        });
+        EXPECT_EQ(rearmed, expected) << next.value_or(-1);
+        EXPECT_EQ(delay, expectedDelay) << next.value_or(-1);
+    }
 }
 
 TEST(AbsentSeatReleaseDecisionTest, ReleasesOnlyADeadElementOnNoOtherSpaceConfirmedTwoToTenSecondsLater) {

@@ -1,0 +1,115 @@
+#include "inventory/AbsenceProbing.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace wrenfold {
+
+std::vector<AbsentSeatProbeRequest> AbsenceProbing::takeDue(AppEntry& app,
+                                                            const WindowSubscriptionLedger* subscriptions,
+                                                            platform::TimeInterval nowUptime) {
+    std::vector<WindowEntry*> due;
+    for (const auto number : app.windowOrder) {
+        const auto seat = app.windowsByID.find(number);
+        if (seat != app.windowsByID.end() && seat->second.absentProbe &&
+            seat->second.absentProbe->nextProbeUptime <= nowUptime)
+            due.push_back(&seat->second);
+    }
+    std::ranges::stable_sort(due, {},
+                             [](const WindowEntry* seat) { return seat->absentProbe->nextProbeUptime; });
+    if (due.size() > kMaxProbesPerRead)
+        due.resize(kMaxProbesPerRead);
+
+    std::vector<AbsentSeatProbeRequest> requests;
+    for (auto* seat : due) {
+        const auto* record = subscriptions ? subscriptions->record(seat->windowNumber) : nullptr;
+        if (!record) {
+            seat->absentProbe.reset();
+            continue;
+        }
+        auto& state = *seat->absentProbe;
+        // Advanced now, so a read that turns out stale or unread does not repeat the probe before its
+        // back-off.
+        state.nextProbeUptime =
+            nowUptime + kBackoff[std::min<std::size_t>(state.probeCount, kBackoff.size() - 1)];
+        ++state.probeCount;
+        requests.push_back(
+            {seat->windowNumber, seat->token, record->element, record->instanceID, state.probeCount});
+    }
+    return requests;
+}
+
+void AbsenceProbing::clearFirstHiddenMarks(AppEntry& app) {
+    for (auto& [number, seat] : app.windowsByID) {
+        if (seat.absentProbe)
+            seat.absentProbe->firstHidden.reset();
+    }
+}
+
+std::optional<AbsenceProbing::Judgement> AbsenceProbing::judge(WindowEntry& seat, const Sighting& sighting) {
+    if (sighting.isOnScreen || sighting.readWindowIDs.contains(seat.windowNumber) || !sighting.record) {
+        seat.absentProbe.reset();
+        return std::nullopt;
+    }
+    const auto now = sighting.nowUptime;
+    auto state = seat.absentProbe.value_or(
+        AbsentSeatProbeState{.nextProbeUptime = now, .probeCount = 0, .firstHidden = {}});
+    const auto* evidence = sighting.evidence;
+    if (!evidence) {
+        seat.absentProbe = state;
+        return std::nullopt;
+    }
+    const auto previousMark = state.firstHidden;
+    const auto verdict = AbsentSeatReleaseDecision::decide(
+        {.evidenceMatches = evidence->request.seatToken == seat.token &&
+                            evidence->request.windowNumber == seat.windowNumber &&
+                            evidence->request.instanceID == sighting.record->instanceID,
+         .element = evidence->element,
+         .spaceClass = evidence->spaceClass(),
+         .firstHidden = previousMark,
+         .windowNumber = seat.windowNumber,
+         .instanceID = evidence->request.instanceID,
+         .nowUptime = now});
+    switch (verdict) {
+    case InventoryAbsenceProbeVerdict::markFirst:
+        state.firstHidden =
+            AbsentSeatProbeState::FirstHiddenMark{now, seat.windowNumber, evidence->request.instanceID};
+        state.nextProbeUptime = now + AbsentSeatReleaseDecision::kConfirmAfter;
+        break;
+    case InventoryAbsenceProbeVerdict::holdMark:
+        state.nextProbeUptime = previousMark->uptime + AbsentSeatReleaseDecision::kConfirmAfter;
+        break;
+    case InventoryAbsenceProbeVerdict::release:
+        break;
+    default:
+        state.firstHidden.reset();
+        break;
+    }
+    seat.absentProbe = state;
+    return Judgement{.verdict = verdict,
+                     .firstHiddenAgeMs = previousMark ? std::optional(static_cast<std::int64_t>(std::llround(
+                                                            (now - previousMark->uptime) * 1000)))
+                                                      : std::nullopt};
+}
+
+AbsenceProbing::Rearm AbsenceProbing::rearm(const AppEntry& app, platform::TimeInterval nowUptime,
+                                            const Schedule& schedule) {
+    timer_.cancel();
+    std::optional<double> next;
+    for (const auto* seat : app.orderedSeats()) {
+        if (seat->absentProbe)
+            next = std::min(next.value_or(seat->absentProbe->nextProbeUptime),
+                            seat->absentProbe->nextProbeUptime);
+    }
+    if (!next)
+        return Rearm::idle;
+    const auto delay = *next - nowUptime;
+    if (delay <= 0)
+        return Rearm::due;
+    if (delay >= kTimerHorizon)
+        return Rearm::idle;
+    timer_ = schedule(delay);
+    return Rearm::armed;
+}
+
+} // namespace wrenfold
