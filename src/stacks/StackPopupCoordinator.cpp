@@ -32,6 +32,8 @@ constexpr double kReferenceStripHeight = 54;
 constexpr double kFanBaseOffset = 32.5;
 constexpr double kChipIcon = 40;
 constexpr double kFanOutset = 2;
+// A flying fan's clicks are caught from this far below the strip's top.
+constexpr double kCatcherInset = 20;
 // The share of the height above the strip a fan may take, and what the strip itself keeps.
 constexpr double kFanHeightShare = 0.8;
 constexpr double kStripMargin = 8;
@@ -55,6 +57,10 @@ struct StackPopupCoordinator::Shown {
     QPointer<StackPopupBackdrop> backdrop;
     QPointer<StackPopupFanView> fan;
     std::optional<StackFanLayout> fanLayout;
+    Rect fanFlightFrame;
+    Rect fanRestFrame;
+    // Takes the clicks around a fan while its items fly.
+    std::unique_ptr<TaskbarPanel> clickCatcher;
     std::shared_ptr<StackPopupListMenu> listMenu;
     platform::ui::Transition fade;
     platform::TimerHandle closeFallback;
@@ -110,6 +116,12 @@ QWidget* StackPopupCoordinator::activeContent() const {
     if (!s)
         return nullptr;
     return s->backdrop ? s->backdrop->content() : static_cast<QWidget*>(s->fan.data());
+}
+
+TaskbarPanel* StackPopupCoordinator::activeClickCatcher() const {
+    const auto& active = machine_.active();
+    const auto* s = active ? shown(active->id) : nullptr;
+    return s ? s->clickCatcher.get() : nullptr;
 }
 
 void StackPopupCoordinator::toggle(const PopupContent& content, FolderPopupOrigin origin,
@@ -320,16 +332,34 @@ void StackPopupCoordinator::openFan(const std::string& path, const StackFolderOp
         (host_.stripHeight ? host_.stripHeight() : kReferenceStripHeight) / kReferenceStripHeight;
     const Point center{anchor.midX(), anchor.midY()};
     StackFanLayout layout(StackPopupFanView::labelSizes(items), center, kFanBaseOffset * scale);
-    // The items rise out of the chip's icon; the panel holds them above the chip.
+    // The items rise out of the chip's icon, or out of its cover's layers when it shows a stack.
     const double side = kChipIcon * scale;
-    Rect flight{center.x - side / 2, center.y - side / 2, side, side};
+    const Rect base{center.x - side / 2, center.y - side / 2, side, side};
+    const bool stacked = host_.stackedCover && host_.stackedCover(path);
+    std::vector<Rect> piles;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!stacked) {
+            piles.push_back(base);
+            continue;
+        }
+        const auto [share, lift] = i == 0 ? std::pair{0.925, -0.05} : i == 1 ? std::pair{0.85, 0.04}
+                                                                             : std::pair{0.74, 0.13};
+        const double pile = share * side;
+        piles.push_back({center.x - pile / 2, center.y + lift * side - pile / 2, pile, pile});
+    }
+    Rect flight = base;
     if (const auto bounds = layout.bounds())
         flight = StackFanLayout::unite(flight, *bounds);
+    for (const auto& pile : piles)
+        flight = StackFanLayout::unite(flight, pile);
     flight = Rect(std::floor(flight.minX() - kFanOutset), std::floor(flight.minY() - kFanOutset),
                   std::ceil(flight.maxX() + kFanOutset) - std::floor(flight.minX() - kFanOutset),
                   std::ceil(flight.maxY() + kFanOutset) - std::floor(flight.minY() - kFanOutset));
     const double restBottom = std::max(flight.minY(), anchor.maxY());
     const Rect rest{flight.minX(), restBottom, flight.width(), flight.maxY() - restBottom};
+    const double catcherBottom =
+        std::max(flight.minY(), (host_.stripFrame ? host_.stripFrame().maxY() : anchor.maxY()) - kCatcherInset);
+    const Rect catcher{flight.minX(), catcherBottom, flight.width(), flight.maxY() - catcherBottom};
 
     const QPointer<StackPopupCoordinator> weak(this);
     const std::filesystem::path folder = path;
@@ -363,21 +393,114 @@ void StackPopupCoordinator::openFan(const std::string& path, const StackFolderOp
             }};
     Shown& s = *shown(id);
     s.fanLayout = layout;
-    auto* fan = new StackPopupFanView(items, std::move(layout), rest, std::move(actions),
+    s.fanFlightFrame = flight;
+    s.fanRestFrame = rest;
+    auto* fan = new StackPopupFanView(items, std::move(layout), std::move(piles), flight, std::move(actions),
                                       scheme() == ColorScheme::dark);
     if (content_.icon) {
         for (std::size_t i = 0; i < entries.size(); ++i)
             fan->setIcon(static_cast<int>(i), content_.icon(entries[i].url));
         fan->setIcon(static_cast<int>(entries.size()), content_.icon(folder));
     }
+    fan->showOpening(0);
     s.fan = fan;
     s.panel = makePanel();
     machine_.panelAttached(id);
     s.panel->setContent(fan);
-    s.panel->setFrame(rest, host_.primaryScreenMaxY ? host_.primaryScreenMaxY() : 0);
+    const double primaryMaxY = host_.primaryScreenMaxY ? host_.primaryScreenMaxY() : 0;
+    // The items fly over the whole flight frame while the fan takes no clicks; a catcher takes them instead.
+    s.panel->setFrame(flight, primaryMaxY);
+    s.panel->setIgnoresMouseEvents(true);
+    if (catcher.height() > 0) {
+        s.clickCatcher = makePanel();
+        s.clickCatcher->setContent(new StackPopupClickCatcher([weak, id] {
+            if (weak)
+                weak->closeIfCurrent(id);
+        }));
+        s.clickCatcher->setFrame(catcher, primaryMaxY);
+        s.clickCatcher->setAlpha(1);
+    }
     s.panel->orderFront();
+    if (s.clickCatcher)
+        s.clickCatcher->orderFront();
     installMonitors(id);
     reveal(id);
+}
+
+// The items fly out of the pile; once they rest, the fan takes the mouse.
+void StackPopupCoordinator::startFan(int sessionID) {
+    auto* s = shown(sessionID);
+    if (!s || !s->fan || !s->panel)
+        return;
+    s->panel->setAlpha(1);
+    const QPointer<StackPopupFanView> fan = s->fan;
+    const QPointer<StackPopupCoordinator> weak(this);
+    s->fade.start(
+        platform::ui::Animation::linear(StackPopupFanView::kFlightDuration),
+        [fan](double progress) {
+            if (fan)
+                fan->showOpening(progress * StackPopupFanView::kFlightDuration);
+        },
+        [weak, sessionID] {
+            if (weak)
+                weak->services_.scheduler.post([weak, sessionID] {
+                    if (weak)
+                        weak->makeFanInteractive(sessionID);
+                });
+        });
+}
+
+void StackPopupCoordinator::makeFanInteractive(int sessionID) {
+    const auto& session = machine_.active();
+    auto* s = shown(sessionID);
+    if (!session || session->id != sessionID || !s || !s->panel || !s->fan)
+        return;
+    if (s->clickCatcher) {
+        s->clickCatcher->orderOut();
+        s->clickCatcher.reset();
+    }
+    showFanFrame(*s, s->fanRestFrame);
+    s->panel->setIgnoresMouseEvents(false);
+    s->fan->setInteractive(true);
+}
+
+// The panel and the fan's box change together, so the items keep their place on screen.
+void StackPopupCoordinator::showFanFrame(Shown& s, const Rect& frame) {
+    s.panel->setFrame(frame, host_.primaryScreenMaxY ? host_.primaryScreenMaxY() : 0);
+    s.fan->setBox(frame);
+}
+
+// The items fly back into the pile, landing on the chip's stacked cover when it shows one.
+void StackPopupCoordinator::closeFan(int sessionID) {
+    auto* s = shown(sessionID);
+    const auto& exiting = machine_.exiting();
+    if (!s || !s->panel || !s->fan || !exiting || exiting->id != sessionID) {
+        perform(machine_.closeFinished(sessionID));
+        return;
+    }
+    if (s->clickCatcher)
+        s->clickCatcher->orderOut();
+    showFanFrame(*s, s->fanFlightFrame);
+    const std::string& path = exiting->content.path;
+    const bool landing = host_.stackedCover && host_.stackedCover(path);
+    if (landing)
+        presence_.setLanding(FolderPopupPresence::State{path, FolderChipOpenStyle::landing, sessionID});
+    s->fan->beginClose(landing);
+    const QPointer<StackPopupFanView> fan = s->fan;
+    const QPointer<StackPopupCoordinator> weak(this);
+    s->fade.start(
+        platform::ui::Animation::linear(StackPopupFanView::kCloseDuration),
+        [fan](double progress) {
+            if (fan)
+                fan->showClosing(progress * StackPopupFanView::kCloseDuration);
+        },
+        [weak, sessionID] {
+            if (weak)
+                weak->services_.scheduler.post([weak, sessionID] {
+                    if (weak)
+                        weak->perform(weak->machine_.closeFinished(sessionID));
+                });
+        });
 }
 
 void StackPopupCoordinator::openList(const std::string& path, const StackFolderOpening& opening,
@@ -425,8 +548,12 @@ void StackPopupCoordinator::reveal(int sessionID) {
             if (weak->host_.folderTooltip)
                 weak->host_.folderTooltip(session.content.path, true);
         }
-        TaskbarPanel* panel = s->panel.get();
         s->openedAt = weak->now();
+        if (s->fan) {
+            weak->startFan(sessionID);
+            return;
+        }
+        TaskbarPanel* panel = s->panel.get();
         // A grid grows out of its chip as it fades in.
         const QPointer<StackPopupBackdrop> backdrop = s->backdrop;
         const QPointF origin = chipPoint(panel->frame(), session.anchor);
@@ -597,6 +724,10 @@ void StackPopupCoordinator::animateClose(int sessionID) {
     }
     TaskbarPanel* panel = s->panel.get();
     panel->setIgnoresMouseEvents(true);
+    if (s->fan) {
+        closeFan(sessionID);
+        return;
+    }
     // The closing pop-up shrinks over the strip, not behind it.
     const int strip = host_.stripLevel ? host_.stripLevel() : TaskbarPanel::kStandardLevel;
     panel->setLevel(std::max(TaskbarPanel::kStandardLevel, strip) + 1);
@@ -635,6 +766,8 @@ void StackPopupCoordinator::tearDown(int sessionID) {
         s->panel->orderOut();
         s->panel->setContent(nullptr);
     }
+    if (s->clickCatcher)
+        s->clickCatcher->orderOut();
 }
 
 } // namespace wrenfold

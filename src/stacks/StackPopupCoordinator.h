@@ -120,6 +120,10 @@ public:
         std::function<double()> primaryScreenMaxY;
         // The strip's height in points: the fan follows the chips' size.
         std::function<double()> stripHeight;
+        // The strip panel's frame: a flying fan's clicks are caught above its top part.
+        std::function<platform::Rect()> stripFrame;
+        // Whether a folder's chip shows a stacked cover, which a closing fan lands on.
+        std::function<bool(const std::string& path)> stackedCover;
         bool usesLiquidGlass = false;
         // The appearance a pop-up takes when it opens.
         std::function<ColorScheme()> scheme;
@@ -146,6 +150,8 @@ public:
     TaskbarPanel* activePanel() const;
     TaskbarPanel* exitingPanel() const;
     QWidget* activeContent() const;
+    // The panel taking clicks around the active fan while its items fly; none otherwise.
+    TaskbarPanel* activeClickCatcher() const;
     platform::Rect lastTargetFrame() const { return lastTargetFrame_; }
 
 private:
@@ -165,6 +171,10 @@ private:
                      const platform::Rect& anchor);
     std::unique_ptr<TaskbarPanel> makePanel() const;
     void reveal(int sessionID);
+    void startFan(int sessionID);
+    void makeFanInteractive(int sessionID);
+    void closeFan(int sessionID);
+    void showFanFrame(Shown& shown, const platform::Rect& frame);
     void relayoutGrid(int sessionID, std::optional<platform::Size> plate);
     void setFrame(Shown& shown, const platform::Rect& frame);
     // A content's measured plate sizes the next frames, unless it was measured before it laid itself out.

@@ -6,6 +6,7 @@
 #include "platform/ui/OffscreenRenderer.h"
 #include "stacks/StackPopupBackdrop.h"
 #include "stacks/StackPopupCoordinator.h"
+#include "stacks/StackPopupFanView.h"
 #include "stacks/StackPopupPlacement.h"
 #include "stores/AppSettingsStore.h"
 #include "strip/VuzeStripView.h"
@@ -141,6 +142,48 @@ TEST_F(StackPopupAppTest, AFewItemsRiseAsAFanAndTheDrawerClosesIt) {
 
     unit->openDrawer();
     EXPECT_FALSE(popups->sessions().active());
+}
+
+// The fan flies out of the chip's cover, draws its items mid-flight, settles above the chip and lands back on
+// the cover when it closes.
+TEST_F(StackPopupAppTest, TheFanFliesOutOfTheStackedChipAndLandsBackOnIt) {
+    delegate->pinnedFolderStore().setDisplayMode(FolderDisplayMode::stack, downloads.string());
+    run(0.5);
+    const auto* slot = strip->rowLayout().slot("folder-" + downloads.string());
+    ASSERT_NE(slot, nullptr);
+    const platform::Point centre{slot->frame.midX(), slot->frame.midY()};
+    strip->pointerPressed(centre);
+    strip->pointerReleased(centre);
+    run(0.12);
+    auto* panel = popups->activePanel();
+    ASSERT_NE(panel, nullptr);
+    auto* fan = dynamic_cast<StackPopupFanView*>(panel->content());
+    ASSERT_NE(fan, nullptr);
+    EXPECT_FALSE(fan->isInteractive());
+    EXPECT_NE(popups->activeClickCatcher(), nullptr);
+    const platform::Rect chip =
+        *strip->screenRect(strip->frames().folderChipFrames.at("folder-" + downloads.string()));
+    EXPECT_LT(panel->frame().minY(), chip.midY());
+    // Mid-flight the items are drawn between the chip and their places.
+    const QImage image = platform::ui::OffscreenRenderer::render(*panel, 1.0);
+    (void)platform::ui::OffscreenRenderer::writePng(image, QStringLiteral("/tmp/sf-fan-mid.png"));
+    int drawn = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            drawn += image.pixelColor(x, y).alpha() > 200 ? 1 : 0;
+    EXPECT_GT(drawn, 500);
+
+    run(0.5);
+    EXPECT_TRUE(fan->isInteractive());
+    EXPECT_EQ(popups->activeClickCatcher(), nullptr);
+    EXPECT_EQ(panel->frame().minY(), chip.maxY());
+
+    popups->dismiss(false);
+    ASSERT_TRUE(popups->presence().landing());
+    EXPECT_EQ(popups->presence().landing()->path, downloads.string());
+    run(0.5);
+    EXPECT_EQ(popups->exitingPanel(), nullptr);
+    EXPECT_FALSE(popups->presence().landing());
 }
 
 // A middle click on a file-manager window's chip: the folder that window shows opens above the chip as a
