@@ -10,6 +10,7 @@
 #include "stacks/StackPopupListMenu.h"
 #include "stacks/StackPopupPlacement.h"
 
+#include <QEvent>
 #include <QPoint>
 #include <QPointer>
 #include <QWidget>
@@ -42,6 +43,25 @@ constexpr double kSmallestGrowth = 0.00001;
 // This platform offers no Reduce Motion setting: pop-ups always animate.
 constexpr bool kReduceMotion = false;
 
+// Calls its action, once, when the widget it watches is first drawn.
+class FirstPaintProbe final : public QObject {
+public:
+    FirstPaintProbe(QWidget& watched, std::function<void()> onPaint)
+        : QObject(&watched), onPaint_(std::move(onPaint)) {
+        watched.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && onPaint_)
+            std::exchange(onPaint_, {})();
+        return false;
+    }
+
+private:
+    std::function<void()> onPaint_;
+};
+
 // The chip's centre in the panel's own coordinates (y down), never below the panel's bottom edge.
 QPointF chipPoint(const Rect& panel, const Rect& anchor) {
     const double dx = anchor.midX() - panel.minX();
@@ -64,6 +84,8 @@ struct StackPopupCoordinator::Shown {
     std::shared_ptr<StackPopupListMenu> listMenu;
     platform::ui::Transition fade;
     platform::TimerHandle closeFallback;
+    platform::TimerHandle probeFallback;
+    bool revealed = false;
     std::function<void()> cancelMenu;
     double openedAt = 0;
 
@@ -342,8 +364,9 @@ void StackPopupCoordinator::openFan(const std::string& path, const StackFolderOp
             piles.push_back(base);
             continue;
         }
-        const auto [share, lift] = i == 0 ? std::pair{0.925, -0.05} : i == 1 ? std::pair{0.85, 0.04}
-                                                                             : std::pair{0.74, 0.13};
+        const auto [share, lift] = i == 0   ? std::pair{0.925, -0.05}
+                                   : i == 1 ? std::pair{0.85, 0.04}
+                                            : std::pair{0.74, 0.13};
         const double pile = share * side;
         piles.push_back({center.x - pile / 2, center.y + lift * side - pile / 2, pile, pile});
     }
@@ -357,8 +380,8 @@ void StackPopupCoordinator::openFan(const std::string& path, const StackFolderOp
                   std::ceil(flight.maxY() + kFanOutset) - std::floor(flight.minY() - kFanOutset));
     const double restBottom = std::max(flight.minY(), anchor.maxY());
     const Rect rest{flight.minX(), restBottom, flight.width(), flight.maxY() - restBottom};
-    const double catcherBottom =
-        std::max(flight.minY(), (host_.stripFrame ? host_.stripFrame().maxY() : anchor.maxY()) - kCatcherInset);
+    const double catcherBottom = std::max(
+        flight.minY(), (host_.stripFrame ? host_.stripFrame().maxY() : anchor.maxY()) - kCatcherInset);
     const Rect catcher{flight.minX(), catcherBottom, flight.width(), flight.maxY() - catcherBottom};
 
     const QPointer<StackPopupCoordinator> weak(this);
@@ -530,40 +553,59 @@ void StackPopupCoordinator::openList(const std::string& path, const StackFolderO
     });
 }
 
-// The pop-up shows once it has had a turn to draw itself, and fades in from its chip.
+// A pinned folder's pop-up stays transparent until its content is first drawn (or the probe times out), so it
+// never shows half made; other pop-ups show on the next turn. Then it fades in from its chip.
 void StackPopupCoordinator::reveal(int sessionID) {
     const QPointer<StackPopupCoordinator> weak(this);
-    services_.scheduler.post([weak, sessionID] {
-        if (!weak || !weak->machine_.active() || weak->machine_.active()->id != sessionID)
-            return;
-        auto* s = weak->shown(sessionID);
-        if (!s || !s->panel)
-            return;
-        weak->machine_.panelShown(sessionID);
-        const auto& session = *weak->machine_.active();
-        if (session.content.kind == PopupContent::Kind::folder &&
-            session.origin == FolderPopupOrigin::pinnedFolder) {
-            weak->presence_.setState(
-                FolderPopupPresence::State{session.content.path, FolderChipOpenStyle::pileArrow, sessionID});
-            if (weak->host_.folderTooltip)
-                weak->host_.folderTooltip(session.content.path, true);
-        }
-        s->openedAt = weak->now();
-        if (s->fan) {
-            weak->startFan(sessionID);
-            return;
-        }
-        TaskbarPanel* panel = s->panel.get();
-        // A grid grows out of its chip as it fades in.
-        const QPointer<StackPopupBackdrop> backdrop = s->backdrop;
-        const QPointF origin = chipPoint(panel->frame(), session.anchor);
-        s->fade.start(platform::ui::Animation::timed(kOpenDuration, kOpenCurve),
-                      [panel, backdrop, origin](double progress) {
-                          panel->setAlpha(progress);
-                          if (backdrop)
-                              backdrop->setGrowth(std::max(progress, kSmallestGrowth), origin);
-                      });
+    const auto show = [weak, sessionID] {
+        if (weak)
+            weak->revealNow(sessionID);
+    };
+    auto* s = shown(sessionID);
+    const auto& session = machine_.active();
+    QWidget* content = s && s->panel ? s->panel->content() : nullptr;
+    if (!content || !session || session->content.kind != PopupContent::Kind::folder ||
+        session->origin != FolderPopupOrigin::pinnedFolder) {
+        services_.scheduler.post(show);
+        return;
+    }
+    new FirstPaintProbe(*content, [weak, show] {
+        if (weak)
+            weak->services_.scheduler.post(show);
     });
+    s->probeFallback = services_.scheduler.after(kRenderProbeTimeout, show);
+}
+
+void StackPopupCoordinator::revealNow(int sessionID) {
+    auto* s = shown(sessionID);
+    if (!s || !s->panel || s->revealed || !machine_.active() || machine_.active()->id != sessionID)
+        return;
+    s->revealed = true;
+    s->probeFallback.cancel();
+    machine_.panelShown(sessionID);
+    const auto& session = *machine_.active();
+    if (session.content.kind == PopupContent::Kind::folder &&
+        session.origin == FolderPopupOrigin::pinnedFolder) {
+        presence_.setState(
+            FolderPopupPresence::State{session.content.path, FolderChipOpenStyle::pileArrow, sessionID});
+        if (host_.folderTooltip)
+            host_.folderTooltip(session.content.path, true);
+    }
+    s->openedAt = now();
+    if (s->fan) {
+        startFan(sessionID);
+        return;
+    }
+    TaskbarPanel* panel = s->panel.get();
+    // A grid grows out of its chip as it fades in.
+    const QPointer<StackPopupBackdrop> backdrop = s->backdrop;
+    const QPointF origin = chipPoint(panel->frame(), session.anchor);
+    s->fade.start(platform::ui::Animation::timed(kOpenDuration, kOpenCurve),
+                  [panel, backdrop, origin](double progress) {
+                      panel->setAlpha(progress);
+                      if (backdrop)
+                          backdrop->setGrowth(std::max(progress, kSmallestGrowth), origin);
+                  });
 }
 
 // ---- Placement

@@ -101,6 +101,8 @@ public:
     static constexpr double kLateThreshold = 0.25;
     static constexpr double kCloseOpacity = 0.2;
     static constexpr double kAnchorSlack = 4;
+    // A pinned folder's pop-up shows once its content is first drawn, or after this long at the latest.
+    static constexpr double kRenderProbeTimeout = 0.15;
     static constexpr platform::Size kInitialPopupSize{424, 240};
 
     struct Services {
@@ -171,6 +173,7 @@ private:
                      const platform::Rect& anchor);
     std::unique_ptr<TaskbarPanel> makePanel() const;
     void reveal(int sessionID);
+    void revealNow(int sessionID);
     void startFan(int sessionID);
     void makeFanInteractive(int sessionID);
     void closeFan(int sessionID);

@@ -51,9 +51,9 @@ std::vector<Point> StackPopupFanView::arcPath(Point from, Point to, int steps) {
     std::vector<Point> path;
     for (int j = 0; j <= steps; ++j) {
         const double t = steps > 0 ? static_cast<double>(j) / steps : 1.0;
-        path.push_back({from.x + kArcRadius * (1 - std::cos(theta * t)) +
-                            t * (to.x - (from.x + kArcRadius * (1 - k))),
-                        from.y + kArcRadius * std::sin(theta * t)});
+        path.push_back(
+            {from.x + kArcRadius * (1 - std::cos(theta * t)) + t * (to.x - (from.x + kArcRadius * (1 - k))),
+             from.y + kArcRadius * std::sin(theta * t)});
     }
     path.back() = to;
     return path;
@@ -313,9 +313,9 @@ void StackPopupFanView::drag(int index) {
     auto* drag = new QDrag(this);
     const QImage& icon = icons_[static_cast<std::size_t>(index)];
     if (!icon.isNull())
-        drag->setPixmap(QPixmap::fromImage(
-            icon.scaled(static_cast<int>(kIconSide), static_cast<int>(kIconSide), Qt::KeepAspectRatio,
-                        Qt::SmoothTransformation)));
+        drag->setPixmap(
+            QPixmap::fromImage(icon.scaled(static_cast<int>(kIconSide), static_cast<int>(kIconSide),
+                                           Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     drag->setMimeData(carried.release());
     drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction);
 }

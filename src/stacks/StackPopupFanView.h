@@ -80,7 +80,8 @@ public:
     void showClosing(double elapsed);
     const std::vector<Pose>& poses() const { return poses_; }
 
-    // The 13 points of the arc an item flies along: `from` first, `to` last, bowing along a 3000-point circle.
+    // The 13 points of the arc an item flies along: `from` first, `to` last, bowing along a 3000-point
+    // circle.
     static std::vector<platform::Point> arcPath(platform::Point from, platform::Point to,
                                                 int steps = kArcSteps);
     // The point a `fraction` of the path's length along it.

@@ -166,7 +166,6 @@ TEST_F(StackPopupAppTest, TheFanFliesOutOfTheStackedChipAndLandsBackOnIt) {
     EXPECT_LT(panel->frame().minY(), chip.midY());
     // Mid-flight the items are drawn between the chip and their places.
     const QImage image = platform::ui::OffscreenRenderer::render(*panel, 1.0);
-    (void)platform::ui::OffscreenRenderer::writePng(image, QStringLiteral("/tmp/sf-fan-mid.png"));
     int drawn = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -209,7 +210,7 @@ TEST_F(StackPopupCoordinatorTest, AFolderOpensAsAFanAGridOrAListByItsViewModeAnd
     ASSERT_NE(fan, nullptr);
     const auto first = fan->layout().items().front().center;
     EXPECT_TRUE(popups->activeContains(first));
-    platform.run(0.3);
+    platform.run(0.5);
     EXPECT_EQ(popups->activePanel()->frame().minY(), kChip.maxY());
     EXPECT_EQ(popups->presence().openStyle(docs.path), FolderChipOpenStyle::pileArrow);
     click(first);
@@ -267,6 +268,11 @@ TEST_F(StackPopupCoordinatorTest, AFanFliesOutOfItsChipSettlesAndFliesBackOntoIt
     EXPECT_NEAR(fan->poses()[0].scale, 0.925 * 40 / 64, 1e-9);
     EXPECT_NEAR(fan->poses()[2].scale, 0.74 * 40 / 64, 1e-9);
 
+    // Its first drawing reveals it and starts the flight.
+    QPaintEvent paint(fan->rect());
+    QApplication::sendEvent(fan, &paint);
+    platform.settle();
+    EXPECT_EQ(panel->alpha(), 1);
     platform.run(0.13);
     const auto& mid = fan->poses()[1];
     EXPECT_GT(mid.center.y, kChip.midY());
@@ -308,13 +314,35 @@ TEST_F(StackPopupCoordinatorTest, AFanFliesOutOfItsChipSettlesAndFliesBackOntoIt
     EXPECT_FALSE(popups->presence().landing());
 }
 
+// A pinned folder's pop-up stays transparent until it is drawn, or 0.15 s at most; one dismissed before then
+// never shows. The shelf's shows on the next turn.
+TEST_F(StackPopupCoordinatorTest, AFoldersPopUpShowsOnceDrawnOrAfterTheProbesTimeout) {
+    folder.viewMode = FolderViewMode::grid;
+    const auto docs = PopupContent::folder("/home/u/Docs");
+    popups->toggle(docs, FolderPopupOrigin::pinnedFolder, kChip);
+    auto* panel = popups->activePanel();
+    platform.run(0.1);
+    EXPECT_EQ(panel->alpha(), 0);
+    EXPECT_EQ(popups->presence().openStyle(docs.path), FolderChipOpenStyle::opening);
+    platform.run(0.1);
+    EXPECT_GT(panel->alpha(), 0);
+    EXPECT_EQ(popups->presence().openStyle(docs.path), FolderChipOpenStyle::pileArrow);
+    popups->dismiss(true);
+
+    platform.run(0.2);
+    popups->toggle(docs, FolderPopupOrigin::pinnedFolder, kChip);
+    popups->dismiss(true);
+    platform.run(0.3);
+    EXPECT_FALSE(popups->presence().openStyle(docs.path));
+}
+
 TEST_F(StackPopupCoordinatorTest, AClickDuringTheFansFlightClosesItThroughTheCatcher) {
     folder.listing = std::vector{entry("a.txt")};
     popups->toggle(PopupContent::folder("/home/u/Docs"), FolderPopupOrigin::pinnedFolder, kChip);
     auto* catcher = popups->activeClickCatcher();
     ASSERT_NE(catcher, nullptr);
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(catcher->content(), &press);
     EXPECT_FALSE(popups->sessions().active());
     // Not landing on a cover, every entry fades midway through the flight back.
