@@ -184,7 +184,7 @@ StackPopupCoordinator* AppDelegate::makeStackPopups(const StripHostContext& cont
          .pointer = services_.pointer},
         {.willOpen = context.onPopupWillOpen,
          .openChanged = context.onPopupOpenChanged,
-         .folderTooltip = {},
+         .folderTooltip = context.onFolderPopupTooltip,
          .screen = context.stripScreen,
          .stripLevel = context.stripPanelLevel,
          .primaryScreenMaxY = context.primaryScreenMaxY,

@@ -154,7 +154,8 @@ TEST_F(StackPopupAppTest, TheFanFliesOutOfTheStackedChipAndLandsBackOnIt) {
     const platform::Point centre{slot->frame.midX(), slot->frame.midY()};
     strip->pointerPressed(centre);
     strip->pointerReleased(centre);
-    run(0.12);
+    // Shown once drawn (at the latest 0.15 s on), then half-way out.
+    run(0.27);
     auto* panel = popups->activePanel();
     ASSERT_NE(panel, nullptr);
     auto* fan = dynamic_cast<StackPopupFanView*>(panel->content());
@@ -183,6 +184,33 @@ TEST_F(StackPopupAppTest, TheFanFliesOutOfTheStackedChipAndLandsBackOnIt) {
     run(0.5);
     EXPECT_EQ(popups->exitingPanel(), nullptr);
     EXPECT_FALSE(popups->presence().landing());
+}
+
+// The folder chip's tooltip goes while its pop-up shows and comes back when it closes with the pointer still
+// on the chip; with the pointer gone it stays away.
+TEST_F(StackPopupAppTest, TheChipsTooltipComesBackWhenItsPopUpClosesUnderThePointer) {
+    const std::string chipID = "folder-" + downloads.string();
+    const platform::Rect chip = *strip->screenRect(strip->frames().folderChipFrames.at(chipID));
+    const auto hover = [&] {
+        pointer.warpTo({chip.midX(), chip.midY()});
+        unit->handleWindowTitleTooltipEvent(WindowTitleTooltipRequest{chipID, "Downloads", chip});
+        ASSERT_TRUE(unit->windowTitleTooltipPanel()->isOrderedIn());
+    };
+    hover();
+    clickFolderChip();
+    ASSERT_TRUE(popups->sessions().active());
+    EXPECT_FALSE(unit->windowTitleTooltipPanel()->isOrderedIn());
+    popups->dismiss(false);
+    EXPECT_TRUE(unit->windowTitleTooltipPanel()->isOrderedIn());
+    ASSERT_TRUE(unit->windowTitleTooltipRequest());
+    EXPECT_EQ(unit->windowTitleTooltipRequest()->chipID, chipID);
+    run(0.5);
+
+    hover();
+    clickFolderChip();
+    pointer.warpTo({chip.midX(), chip.maxY() + 300});
+    popups->dismiss(false);
+    EXPECT_FALSE(unit->windowTitleTooltipPanel()->isOrderedIn());
 }
 
 // A middle click on a file-manager window's chip: the folder that window shows opens above the chip as a
