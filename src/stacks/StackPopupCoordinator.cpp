@@ -95,7 +95,14 @@ struct StackPopupCoordinator::Shown {
 StackPopupCoordinator::StackPopupCoordinator(Services services, Host host, StackPopupContentProvider content,
                                              QObject* parent)
     : QObject(parent), services_(services), host_(std::move(host)), content_(std::move(content)),
-      log_(services.log, "StackPopup") {}
+      log_(services.log, "StackPopup") {
+    // The first spare is made once the unit's strip stands.
+    const QPointer<StackPopupCoordinator> weak(this);
+    services_.scheduler.post([weak] {
+        if (weak)
+            weak->prepareSparePanel();
+    });
+}
 
 StackPopupCoordinator::~StackPopupCoordinator() {
     tweenTimer_.cancel();
@@ -277,6 +284,28 @@ void StackPopupCoordinator::open(const PopupContent& content, FolderPopupOrigin 
     }
 }
 
+std::unique_ptr<TaskbarPanel> StackPopupCoordinator::takePanel() {
+    auto panel = sparePanel_ ? std::move(sparePanel_) : makePanel();
+    const QPointer<StackPopupCoordinator> weak(this);
+    services_.scheduler.post([weak] {
+        if (weak)
+            weak->prepareSparePanel();
+    });
+    return panel;
+}
+
+void StackPopupCoordinator::prepareSparePanel() {
+    const auto target = screen();
+    if (sparePanel_ || !target)
+        return;
+    auto panel = makePanel();
+    panel->setContent(new QWidget);
+    panel->setFrame({target->frame.minX(), target->frame.maxY() - 1, 1, 1},
+                    host_.primaryScreenMaxY ? host_.primaryScreenMaxY() : 0);
+    panel->orderFront();
+    sparePanel_ = std::move(panel);
+}
+
 std::unique_ptr<TaskbarPanel> StackPopupCoordinator::makePanel() const {
     auto panel = std::make_unique<TaskbarPanel>(host_.usesLiquidGlass ? TaskbarPanel::Kind::activeAppearance
                                                                       : TaskbarPanel::Kind::plain,
@@ -303,7 +332,7 @@ void StackPopupCoordinator::openGrid(const PopupContent& content, FolderPopupOri
         return;
     }
     Shown& s = *shown(id);
-    s.panel = makePanel();
+    s.panel = takePanel();
     machine_.panelAttached(id);
     const Size plate{static_cast<double>(view->width()), static_cast<double>(view->height())};
     auto* backdrop = new StackPopupBackdrop(view, scheme());
@@ -427,7 +456,7 @@ void StackPopupCoordinator::openFan(const std::string& path, const StackFolderOp
     }
     fan->showOpening(0);
     s.fan = fan;
-    s.panel = makePanel();
+    s.panel = takePanel();
     machine_.panelAttached(id);
     s.panel->setContent(fan);
     const double primaryMaxY = host_.primaryScreenMaxY ? host_.primaryScreenMaxY() : 0;
@@ -435,7 +464,7 @@ void StackPopupCoordinator::openFan(const std::string& path, const StackFolderOp
     s.panel->setFrame(flight, primaryMaxY);
     s.panel->setIgnoresMouseEvents(true);
     if (catcher.height() > 0) {
-        s.clickCatcher = makePanel();
+        s.clickCatcher = takePanel();
         s.clickCatcher->setContent(new StackPopupClickCatcher([weak, id] {
             if (weak)
                 weak->closeIfCurrent(id);

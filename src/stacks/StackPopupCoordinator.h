@@ -154,6 +154,7 @@ public:
     QWidget* activeContent() const;
     // The panel taking clicks around the active fan while its items fly; none otherwise.
     TaskbarPanel* activeClickCatcher() const;
+    TaskbarPanel* sparePanel() const { return sparePanel_.get(); }
     platform::Rect lastTargetFrame() const { return lastTargetFrame_; }
 
 private:
@@ -172,6 +173,9 @@ private:
     int beginSession(const PopupContent& content, FolderPopupOrigin origin, PopupPresentation presentation,
                      const platform::Rect& anchor);
     std::unique_ptr<TaskbarPanel> makePanel() const;
+    // Hands out the spare panel (or a new one) and has the next spare made on the next turn.
+    std::unique_ptr<TaskbarPanel> takePanel();
+    void prepareSparePanel();
     void reveal(int sessionID);
     void revealNow(int sessionID);
     void startFan(int sessionID);
@@ -203,6 +207,9 @@ private:
     PopupSessionMachine machine_;
     FolderPopupPresence presence_;
     std::map<int, std::unique_ptr<Shown>> shown_;
+    // A panel made in advance, already on screen at 1 × 1 point and transparent, so opening a pop-up never
+    // creates a window on the click's path.
+    std::unique_ptr<TaskbarPanel> sparePanel_;
     platform::Size lastPopupSize_ = kInitialPopupSize;
     platform::Rect lastTargetFrame_;
     std::optional<PopupFrameTween> tween_;

@@ -314,6 +314,26 @@ TEST_F(StackPopupCoordinatorTest, AFanFliesOutOfItsChipSettlesAndFliesBackOntoIt
     EXPECT_FALSE(popups->presence().landing());
 }
 
+// A transparent 1-point panel waits in the screen's top-left corner; a pop-up takes it and a new one is made
+// on the next turn.
+TEST_F(StackPopupCoordinatorTest, APopUpTakesTheSparePanelMadeInAdvance) {
+    EXPECT_EQ(popups->sparePanel(), nullptr);
+    platform.settle();
+    auto* spare = popups->sparePanel();
+    ASSERT_NE(spare, nullptr);
+    EXPECT_EQ(spare->frame(), Rect(0, 899, 1, 1));
+    EXPECT_TRUE(spare->isOrderedIn());
+    EXPECT_EQ(spare->alpha(), 0);
+
+    popups->toggle(PopupContent::shelf(), FolderPopupOrigin::pinnedFolder, kChip);
+    EXPECT_EQ(popups->activePanel(), spare);
+    EXPECT_EQ(popups->activePanel()->frame(), gridFrame());
+    EXPECT_EQ(popups->sparePanel(), nullptr);
+    platform.settle();
+    EXPECT_NE(popups->sparePanel(), nullptr);
+    EXPECT_NE(popups->sparePanel(), spare);
+}
+
 // A pinned folder's pop-up stays transparent until it is drawn, or 0.15 s at most; one dismissed before then
 // never shows. The shelf's shows on the next turn.
 TEST_F(StackPopupCoordinatorTest, AFoldersPopUpShowsOnceDrawnOrAfterTheProbesTimeout) {
