@@ -485,19 +485,25 @@ void StackPopupCoordinator::startFan(int sessionID) {
     if (!s || !s->fan || !s->panel)
         return;
     s->panel->setAlpha(1);
-    const QPointer<StackPopupFanView> fan = s->fan;
+    flyFan(*s, StackPopupFanView::kFlightDuration, &StackPopupFanView::showOpening,
+           [sessionID](StackPopupCoordinator& self) { self.makeFanInteractive(sessionID); });
+}
+
+void StackPopupCoordinator::flyFan(Shown& s, double duration, void (StackPopupFanView::*show)(double),
+                                   std::function<void(StackPopupCoordinator&)> then) {
+    const QPointer<StackPopupFanView> fan = s.fan;
     const QPointer<StackPopupCoordinator> weak(this);
-    s->fade.start(
-        platform::ui::Animation::linear(StackPopupFanView::kFlightDuration),
-        [fan](double progress) {
+    s.fade.start(
+        platform::ui::Animation::linear(duration),
+        [fan, duration, show](double progress) {
             if (fan)
-                fan->showOpening(progress * StackPopupFanView::kFlightDuration);
+                (fan.data()->*show)(progress * duration);
         },
-        [weak, sessionID] {
+        [weak, then = std::move(then)] {
             if (weak)
-                weak->services_.scheduler.post([weak, sessionID] {
+                weak->services_.scheduler.post([weak, then] {
                     if (weak)
-                        weak->makeFanInteractive(sessionID);
+                        then(*weak);
                 });
         });
 }
@@ -538,21 +544,9 @@ void StackPopupCoordinator::closeFan(int sessionID) {
     if (landing)
         presence_.setLanding(FolderPopupPresence::State{path, FolderChipOpenStyle::landing, sessionID});
     s->fan->beginClose(landing);
-    const QPointer<StackPopupFanView> fan = s->fan;
-    const QPointer<StackPopupCoordinator> weak(this);
-    s->fade.start(
-        platform::ui::Animation::linear(StackPopupFanView::kCloseDuration),
-        [fan](double progress) {
-            if (fan)
-                fan->showClosing(progress * StackPopupFanView::kCloseDuration);
-        },
-        [weak, sessionID] {
-            if (weak)
-                weak->services_.scheduler.post([weak, sessionID] {
-                    if (weak)
-                        weak->perform(weak->machine_.closeFinished(sessionID));
-                });
-        });
+    flyFan(
+        *s, StackPopupFanView::kCloseDuration, &StackPopupFanView::showClosing,
+        [sessionID](StackPopupCoordinator& self) { self.perform(self.machine_.closeFinished(sessionID)); });
 }
 
 void StackPopupCoordinator::openList(const std::string& path, const StackFolderOpening& opening,

@@ -181,6 +181,9 @@ private:
     void startFan(int sessionID);
     void makeFanInteractive(int sessionID);
     void closeFan(int sessionID);
+    // Runs one of the fan's flights; `then` follows on the turn after it ends.
+    void flyFan(Shown& shown, double duration, void (StackPopupFanView::*show)(double),
+                std::function<void(StackPopupCoordinator&)> then);
     void showFanFrame(Shown& shown, const platform::Rect& frame);
     void relayoutGrid(int sessionID, std::optional<platform::Size> plate);
     void setFrame(Shown& shown, const platform::Rect& frame);

@@ -44,13 +44,17 @@ struct StackPopupAppTest : testing::DelegateDesktopTest {
         ASSERT_NE(popups, nullptr);
     }
 
-    // Clicks the folder's chip as the user does, and lets the pop-up show.
-    platform::Rect clickFolderChip() {
+    // Clicks the folder's chip as the user does.
+    void pressFolderChip() {
         const auto* slot = strip->rowLayout().slot("folder-" + downloads.string());
-        EXPECT_NE(slot, nullptr);
+        ASSERT_NE(slot, nullptr);
         const platform::Point centre{slot->frame.midX(), slot->frame.midY()};
         strip->pointerPressed(centre);
         strip->pointerReleased(centre);
+    }
+    // The same, letting the pop-up show.
+    platform::Rect clickFolderChip() {
+        pressFolderChip();
         run(0.5);
         return *strip->screenRect(strip->frames().folderChipFrames.at("folder-" + downloads.string()));
     }
@@ -149,11 +153,7 @@ TEST_F(StackPopupAppTest, AFewItemsRiseAsAFanAndTheDrawerClosesIt) {
 TEST_F(StackPopupAppTest, TheFanFliesOutOfTheStackedChipAndLandsBackOnIt) {
     delegate->pinnedFolderStore().setDisplayMode(FolderDisplayMode::stack, downloads.string());
     run(0.5);
-    const auto* slot = strip->rowLayout().slot("folder-" + downloads.string());
-    ASSERT_NE(slot, nullptr);
-    const platform::Point centre{slot->frame.midX(), slot->frame.midY()};
-    strip->pointerPressed(centre);
-    strip->pointerReleased(centre);
+    pressFolderChip();
     // Shown once drawn (at the latest 0.15 s on), then half-way out.
     run(0.27);
     auto* panel = popups->activePanel();
