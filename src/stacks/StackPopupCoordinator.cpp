@@ -789,14 +789,14 @@ void StackPopupCoordinator::animateClose(int sessionID) {
     }
     TaskbarPanel* panel = s->panel.get();
     panel->setIgnoresMouseEvents(true);
-    if (s->fan) {
-        closeFan(sessionID);
-        return;
-    }
     // The closing pop-up shrinks over the strip, not behind it.
     const int strip = host_.stripLevel ? host_.stripLevel() : TaskbarPanel::kStandardLevel;
     panel->setLevel(std::max(TaskbarPanel::kStandardLevel, strip) + 1);
     panel->orderFront();
+    if (s->fan) {
+        closeFan(sessionID);
+        return;
+    }
     const double from = panel->alpha();
     const QPointer<StackPopupBackdrop> backdrop = s->backdrop;
     // A closing grid shrinks back into its chip from wherever its opening stands.

@@ -297,6 +297,7 @@ TEST_F(StackPopupCoordinatorTest, AFanFliesOutOfItsChipSettlesAndFliesBackOntoIt
     // Closing lands on the cover: three icons stay, the rest fade late, "Open in Finder" at once.
     popups->dismiss(false);
     EXPECT_EQ(panel->frame(), flight);
+    EXPECT_EQ(panel->level(), stripLevel + 1);
     EXPECT_FALSE(fan->isInteractive());
     ASSERT_TRUE(popups->presence().landing());
     EXPECT_EQ(popups->presence().landing()->style, FolderChipOpenStyle::landing);
