@@ -6,6 +6,7 @@
 #include "folders/FileItemMenu.h"
 #include "folders/FolderGridPopupView.h"
 #include "folders/FolderOptionsMenu.h"
+#include "folders/PinnedFolderCoverStore.h"
 #include "folders/PinnedFolderStore.h"
 #include "panels/StripHost.h"
 #include "platform/FileIcons.h"
@@ -174,6 +175,8 @@ void AppDelegate::previewFinderWindow(const StripItem& item, const platform::Rec
 
 StackPopupCoordinator* AppDelegate::makeStackPopups(const StripHostContext& context) {
     auto& settings = *settingsStore_;
+    auto& folders = *pinnedFolderStore_;
+    const std::weak_ptr<AppDelegate> weak = weak_from_this();
     auto* popups = new StackPopupCoordinator(
         {.clock = services_.clock,
          .scheduler = services_.scheduler,
@@ -181,16 +184,24 @@ StackPopupCoordinator* AppDelegate::makeStackPopups(const StripHostContext& cont
          .pointer = services_.pointer},
         {.willOpen = context.onPopupWillOpen,
          .openChanged = context.onPopupOpenChanged,
-         .folderTooltip = {},
+         .folderTooltip = context.onFolderPopupTooltip,
          .screen = context.stripScreen,
          .stripLevel = context.stripPanelLevel,
          .primaryScreenMaxY = context.primaryScreenMaxY,
          .stripHeight = [&settings] { return settings.vuzePanelHeight().points; },
+         .stripFrame = context.stripPanelFrame,
+         .stackedCover =
+             [&folders, weak](const std::string& path) {
+                 const auto self = weak.lock();
+                 auto* covers = self ? self->pinnedFolderCoverStore() : nullptr;
+                 const auto* cover = covers ? covers->cover(path) : nullptr;
+                 return folders.displayMode(path) == FolderDisplayMode::stack && cover &&
+                        !cover->layers.empty();
+             },
          .usesLiquidGlass = context.usesLiquidGlass,
          .scheme = [&settings] { return colorSchemeFor(settings.appearanceMode()); }},
         stackPopupContent());
     // The open folder's pop-up follows its pinning and its modes.
-    auto& folders = *pinnedFolderStore_;
     QObject::connect(&folders, &PinnedFolderStore::folderPathsChanged, popups,
                      [popups, &folders] { popups->pinnedFoldersChanged(folders.folderPaths()); });
     QObject::connect(&folders, &PinnedFolderStore::sortOrdersChanged, popups,

@@ -132,11 +132,27 @@ void PanelCoordinator::dismissWindowTitleTooltip(bool suppressingChip) {
     tooltipWatchdog_.cancel();
     tooltipLocalMonitor_.reset();
     tooltipGlobalMonitor_.reset();
-    if (suppressingChip && tooltipRequest_)
+    if (suppressingChip && tooltipRequest_) {
         tooltipSuppressedChipID_ = tooltipRequest_->chipID;
+        tooltipSuppressedRequest_ = tooltipRequest_;
+    }
     tooltipRequest_.reset();
     if (tooltipPanel_)
         tooltipPanel_->orderOut();
+}
+
+void PanelCoordinator::dismissWindowTitleTooltip(const std::string& folderPath) {
+    if (tooltipRequest_ && tooltipRequest_->chipID == "folder-" + folderPath)
+        dismissWindowTitleTooltip(true);
+}
+
+void PanelCoordinator::restoreSuppressedWindowTitleTooltip(const std::string& folderPath) {
+    const auto request = std::exchange(tooltipSuppressedRequest_, std::nullopt);
+    if (!request || request->chipID != "folder-" + folderPath ||
+        !request->anchorVisibleRect.contains(services_.pointer.location()))
+        return;
+    tooltipSuppressedChipID_.reset();
+    handleWindowTitleTooltipEvent(*request);
 }
 
 } // namespace wrenfold

@@ -235,6 +235,15 @@ void PanelCoordinator::buildVuzePanel() {
                     if (weak)
                         weak->setAutoHideInhibitor(EdgeAutoHideInhibitor::folderPopupOpen, open);
                 },
+            .onFolderPopupTooltip =
+                [weak](const std::string& folderPath, bool suppressed) {
+                    if (!weak)
+                        return;
+                    if (suppressed)
+                        weak->dismissWindowTitleTooltip(folderPath);
+                    else
+                        weak->restoreSuppressedWindowTitleTooltip(folderPath);
+                },
             .stripScreen = [weak]() -> std::optional<platform::Screen> {
                 return weak && weak->dockPanel_ ? weak->screen(*weak->dockPanel_) : std::nullopt;
             },

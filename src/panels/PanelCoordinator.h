@@ -165,6 +165,10 @@ public:
     void handleWindowTitleTooltipEvent(const WindowTitleTooltipEvent& event);
     // Hides the tooltip; suppressing keeps the shown chip's tooltip away until the pointer has left the chip.
     void dismissWindowTitleTooltip(bool suppressingChip);
+    // A folder's pop-up shows: its chip's tooltip goes and stays away; once the pop-up has closed it shows
+    // again if the pointer is still on the chip.
+    void dismissWindowTitleTooltip(const std::string& folderPath);
+    void restoreSuppressedWindowTitleTooltip(const std::string& folderPath);
     TaskbarPanel* windowTitleTooltipPanel() const { return tooltipPanel_.get(); }
     const WindowTitleTooltipView* windowTitleTooltipView() const { return tooltipView_; }
     const std::optional<WindowTitleTooltipRequest>& windowTitleTooltipRequest() const {
@@ -417,6 +421,7 @@ private:
     WindowTitleTooltipView* tooltipView_ = nullptr;
     std::optional<WindowTitleTooltipRequest> tooltipRequest_;
     std::optional<std::string> tooltipSuppressedChipID_;
+    std::optional<WindowTitleTooltipRequest> tooltipSuppressedRequest_;
     platform::TimerHandle tooltipLingerTimer_;
     platform::TimerHandle tooltipWatchdog_;
     platform::WorkspaceObservation tooltipLocalMonitor_;

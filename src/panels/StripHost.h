@@ -45,6 +45,8 @@ struct StripHostContext {
     // close. While one is open (true) the strip stays up.
     std::function<void()> onPopupWillOpen;
     std::function<void(bool open)> onPopupOpenChanged;
+    // A pinned folder's pop-up has shown (suppressed) or closed: the tooltip of its chip goes or comes back.
+    std::function<void(const std::string& folderPath, bool suppressed)> onFolderPopupTooltip;
     // The screen the strip stands on and the strip panel's frame and level (screen coordinates).
     std::function<std::optional<platform::Screen>()> stripScreen;
     std::function<platform::Rect()> stripPanelFrame;

@@ -10,6 +10,7 @@
 #include "stacks/StackPopupListMenu.h"
 #include "stacks/StackPopupPlacement.h"
 
+#include <QEvent>
 #include <QPoint>
 #include <QPointer>
 #include <QWidget>
@@ -32,6 +33,8 @@ constexpr double kReferenceStripHeight = 54;
 constexpr double kFanBaseOffset = 32.5;
 constexpr double kChipIcon = 40;
 constexpr double kFanOutset = 2;
+// A flying fan's clicks are caught from this far below the strip's top.
+constexpr double kCatcherInset = 20;
 // The share of the height above the strip a fan may take, and what the strip itself keeps.
 constexpr double kFanHeightShare = 0.8;
 constexpr double kStripMargin = 8;
@@ -39,6 +42,25 @@ constexpr double kStripMargin = 8;
 constexpr double kSmallestGrowth = 0.00001;
 // This platform offers no Reduce Motion setting: pop-ups always animate.
 constexpr bool kReduceMotion = false;
+
+// Calls its action, once, when the widget it watches is first drawn.
+class FirstPaintProbe final : public QObject {
+public:
+    FirstPaintProbe(QWidget& watched, std::function<void()> onPaint)
+        : QObject(&watched), onPaint_(std::move(onPaint)) {
+        watched.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && onPaint_)
+            std::exchange(onPaint_, {})();
+        return false;
+    }
+
+private:
+    std::function<void()> onPaint_;
+};
 
 // The chip's centre in the panel's own coordinates (y down), never below the panel's bottom edge.
 QPointF chipPoint(const Rect& panel, const Rect& anchor) {
@@ -55,9 +77,15 @@ struct StackPopupCoordinator::Shown {
     QPointer<StackPopupBackdrop> backdrop;
     QPointer<StackPopupFanView> fan;
     std::optional<StackFanLayout> fanLayout;
+    Rect fanFlightFrame;
+    Rect fanRestFrame;
+    // Takes the clicks around a fan while its items fly.
+    std::unique_ptr<TaskbarPanel> clickCatcher;
     std::shared_ptr<StackPopupListMenu> listMenu;
     platform::ui::Transition fade;
     platform::TimerHandle closeFallback;
+    platform::TimerHandle probeFallback;
+    bool revealed = false;
     std::function<void()> cancelMenu;
     double openedAt = 0;
 
@@ -67,7 +95,14 @@ struct StackPopupCoordinator::Shown {
 StackPopupCoordinator::StackPopupCoordinator(Services services, Host host, StackPopupContentProvider content,
                                              QObject* parent)
     : QObject(parent), services_(services), host_(std::move(host)), content_(std::move(content)),
-      log_(services.log, "StackPopup") {}
+      log_(services.log, "StackPopup") {
+    // The first spare is made once the unit's strip stands.
+    const QPointer<StackPopupCoordinator> weak(this);
+    services_.scheduler.post([weak] {
+        if (weak)
+            weak->prepareSparePanel();
+    });
+}
 
 StackPopupCoordinator::~StackPopupCoordinator() {
     tweenTimer_.cancel();
@@ -110,6 +145,12 @@ QWidget* StackPopupCoordinator::activeContent() const {
     if (!s)
         return nullptr;
     return s->backdrop ? s->backdrop->content() : static_cast<QWidget*>(s->fan.data());
+}
+
+TaskbarPanel* StackPopupCoordinator::activeClickCatcher() const {
+    const auto& active = machine_.active();
+    const auto* s = active ? shown(active->id) : nullptr;
+    return s ? s->clickCatcher.get() : nullptr;
 }
 
 void StackPopupCoordinator::toggle(const PopupContent& content, FolderPopupOrigin origin,
@@ -243,6 +284,28 @@ void StackPopupCoordinator::open(const PopupContent& content, FolderPopupOrigin 
     }
 }
 
+std::unique_ptr<TaskbarPanel> StackPopupCoordinator::takePanel() {
+    auto panel = sparePanel_ ? std::move(sparePanel_) : makePanel();
+    const QPointer<StackPopupCoordinator> weak(this);
+    services_.scheduler.post([weak] {
+        if (weak)
+            weak->prepareSparePanel();
+    });
+    return panel;
+}
+
+void StackPopupCoordinator::prepareSparePanel() {
+    const auto target = screen();
+    if (sparePanel_ || !target)
+        return;
+    auto panel = makePanel();
+    panel->setContent(new QWidget);
+    panel->setFrame({target->frame.minX(), target->frame.maxY() - 1, 1, 1},
+                    host_.primaryScreenMaxY ? host_.primaryScreenMaxY() : 0);
+    panel->orderFront();
+    sparePanel_ = std::move(panel);
+}
+
 std::unique_ptr<TaskbarPanel> StackPopupCoordinator::makePanel() const {
     auto panel = std::make_unique<TaskbarPanel>(host_.usesLiquidGlass ? TaskbarPanel::Kind::activeAppearance
                                                                       : TaskbarPanel::Kind::plain,
@@ -269,7 +332,7 @@ void StackPopupCoordinator::openGrid(const PopupContent& content, FolderPopupOri
         return;
     }
     Shown& s = *shown(id);
-    s.panel = makePanel();
+    s.panel = takePanel();
     machine_.panelAttached(id);
     const Size plate{static_cast<double>(view->width()), static_cast<double>(view->height())};
     auto* backdrop = new StackPopupBackdrop(view, scheme());
@@ -320,16 +383,35 @@ void StackPopupCoordinator::openFan(const std::string& path, const StackFolderOp
         (host_.stripHeight ? host_.stripHeight() : kReferenceStripHeight) / kReferenceStripHeight;
     const Point center{anchor.midX(), anchor.midY()};
     StackFanLayout layout(StackPopupFanView::labelSizes(items), center, kFanBaseOffset * scale);
-    // The items rise out of the chip's icon; the panel holds them above the chip.
+    // The items rise out of the chip's icon, or out of its cover's layers when it shows a stack.
     const double side = kChipIcon * scale;
-    Rect flight{center.x - side / 2, center.y - side / 2, side, side};
+    const Rect base{center.x - side / 2, center.y - side / 2, side, side};
+    const bool stacked = host_.stackedCover && host_.stackedCover(path);
+    std::vector<Rect> piles;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!stacked) {
+            piles.push_back(base);
+            continue;
+        }
+        const auto [share, lift] = i == 0   ? std::pair{0.925, -0.05}
+                                   : i == 1 ? std::pair{0.85, 0.04}
+                                            : std::pair{0.74, 0.13};
+        const double pile = share * side;
+        piles.push_back({center.x - pile / 2, center.y + lift * side - pile / 2, pile, pile});
+    }
+    Rect flight = base;
     if (const auto bounds = layout.bounds())
         flight = StackFanLayout::unite(flight, *bounds);
+    for (const auto& pile : piles)
+        flight = StackFanLayout::unite(flight, pile);
     flight = Rect(std::floor(flight.minX() - kFanOutset), std::floor(flight.minY() - kFanOutset),
                   std::ceil(flight.maxX() + kFanOutset) - std::floor(flight.minX() - kFanOutset),
                   std::ceil(flight.maxY() + kFanOutset) - std::floor(flight.minY() - kFanOutset));
     const double restBottom = std::max(flight.minY(), anchor.maxY());
     const Rect rest{flight.minX(), restBottom, flight.width(), flight.maxY() - restBottom};
+    const double catcherBottom = std::max(
+        flight.minY(), (host_.stripFrame ? host_.stripFrame().maxY() : anchor.maxY()) - kCatcherInset);
+    const Rect catcher{flight.minX(), catcherBottom, flight.width(), flight.maxY() - catcherBottom};
 
     const QPointer<StackPopupCoordinator> weak(this);
     const std::filesystem::path folder = path;
@@ -363,21 +445,108 @@ void StackPopupCoordinator::openFan(const std::string& path, const StackFolderOp
             }};
     Shown& s = *shown(id);
     s.fanLayout = layout;
-    auto* fan = new StackPopupFanView(items, std::move(layout), rest, std::move(actions),
+    s.fanFlightFrame = flight;
+    s.fanRestFrame = rest;
+    auto* fan = new StackPopupFanView(items, std::move(layout), std::move(piles), flight, std::move(actions),
                                       scheme() == ColorScheme::dark);
     if (content_.icon) {
         for (std::size_t i = 0; i < entries.size(); ++i)
             fan->setIcon(static_cast<int>(i), content_.icon(entries[i].url));
         fan->setIcon(static_cast<int>(entries.size()), content_.icon(folder));
     }
+    fan->showOpening(0);
     s.fan = fan;
-    s.panel = makePanel();
+    s.panel = takePanel();
     machine_.panelAttached(id);
     s.panel->setContent(fan);
-    s.panel->setFrame(rest, host_.primaryScreenMaxY ? host_.primaryScreenMaxY() : 0);
+    const double primaryMaxY = host_.primaryScreenMaxY ? host_.primaryScreenMaxY() : 0;
+    // The items fly over the whole flight frame while the fan takes no clicks; a catcher takes them instead.
+    s.panel->setFrame(flight, primaryMaxY);
+    s.panel->setIgnoresMouseEvents(true);
+    if (catcher.height() > 0) {
+        s.clickCatcher = takePanel();
+        s.clickCatcher->setContent(new StackPopupClickCatcher([weak, id] {
+            if (weak)
+                weak->closeIfCurrent(id);
+        }));
+        s.clickCatcher->setFrame(catcher, primaryMaxY);
+        s.clickCatcher->setAlpha(1);
+    }
     s.panel->orderFront();
+    if (s.clickCatcher)
+        s.clickCatcher->orderFront();
     installMonitors(id);
     reveal(id);
+}
+
+// The items fly out of the pile; once they rest, the fan takes the mouse.
+void StackPopupCoordinator::startFan(int sessionID) {
+    auto* s = shown(sessionID);
+    if (!s || !s->fan || !s->panel)
+        return;
+    s->panel->setAlpha(1);
+    flyFan(*s, StackPopupFanView::kFlightDuration, &StackPopupFanView::showOpening,
+           [sessionID](StackPopupCoordinator& self) { self.makeFanInteractive(sessionID); });
+}
+
+void StackPopupCoordinator::flyFan(Shown& s, double duration, void (StackPopupFanView::*show)(double),
+                                   std::function<void(StackPopupCoordinator&)> then) {
+    const QPointer<StackPopupFanView> fan = s.fan;
+    const QPointer<StackPopupCoordinator> weak(this);
+    s.fade.start(
+        platform::ui::Animation::linear(duration),
+        [fan, duration, show](double progress) {
+            if (fan)
+                (fan.data()->*show)(progress * duration);
+        },
+        [weak, then = std::move(then)] {
+            if (weak)
+                weak->services_.scheduler.post([weak, then] {
+                    if (weak)
+                        then(*weak);
+                });
+        });
+}
+
+void StackPopupCoordinator::makeFanInteractive(int sessionID) {
+    const auto& session = machine_.active();
+    auto* s = shown(sessionID);
+    if (!session || session->id != sessionID || !s || !s->panel || !s->fan)
+        return;
+    if (s->clickCatcher) {
+        s->clickCatcher->orderOut();
+        s->clickCatcher.reset();
+    }
+    showFanFrame(*s, s->fanRestFrame);
+    s->panel->setIgnoresMouseEvents(false);
+    s->fan->setInteractive(true);
+}
+
+// The panel and the fan's box change together, so the items keep their place on screen.
+void StackPopupCoordinator::showFanFrame(Shown& s, const Rect& frame) {
+    s.panel->setFrame(frame, host_.primaryScreenMaxY ? host_.primaryScreenMaxY() : 0);
+    s.fan->setBox(frame);
+}
+
+// The items fly back into the pile, landing on the chip's stacked cover when it shows one.
+void StackPopupCoordinator::closeFan(int sessionID) {
+    auto* s = shown(sessionID);
+    const auto& exiting = machine_.exiting();
+    if (!s || !s->panel || !s->fan || !exiting || exiting->id != sessionID) {
+        perform(machine_.closeFinished(sessionID));
+        return;
+    }
+    if (s->clickCatcher)
+        s->clickCatcher->orderOut();
+    showFanFrame(*s, s->fanFlightFrame);
+    const std::string& path = exiting->content.path;
+    const bool landing = host_.stackedCover && host_.stackedCover(path);
+    if (landing)
+        presence_.setLanding(FolderPopupPresence::State{path, FolderChipOpenStyle::landing, sessionID});
+    s->fan->beginClose(landing);
+    flyFan(
+        *s, StackPopupFanView::kCloseDuration, &StackPopupFanView::showClosing,
+        [sessionID](StackPopupCoordinator& self) { self.perform(self.machine_.closeFinished(sessionID)); });
 }
 
 void StackPopupCoordinator::openList(const std::string& path, const StackFolderOpening& opening,
@@ -407,36 +576,59 @@ void StackPopupCoordinator::openList(const std::string& path, const StackFolderO
     });
 }
 
-// The pop-up shows once it has had a turn to draw itself, and fades in from its chip.
+// A pinned folder's pop-up stays transparent until its content is first drawn (or the probe times out), so it
+// never shows half made; other pop-ups show on the next turn. Then it fades in from its chip.
 void StackPopupCoordinator::reveal(int sessionID) {
     const QPointer<StackPopupCoordinator> weak(this);
-    services_.scheduler.post([weak, sessionID] {
-        if (!weak || !weak->machine_.active() || weak->machine_.active()->id != sessionID)
-            return;
-        auto* s = weak->shown(sessionID);
-        if (!s || !s->panel)
-            return;
-        weak->machine_.panelShown(sessionID);
-        const auto& session = *weak->machine_.active();
-        if (session.content.kind == PopupContent::Kind::folder &&
-            session.origin == FolderPopupOrigin::pinnedFolder) {
-            weak->presence_.setState(
-                FolderPopupPresence::State{session.content.path, FolderChipOpenStyle::pileArrow, sessionID});
-            if (weak->host_.folderTooltip)
-                weak->host_.folderTooltip(session.content.path, true);
-        }
-        TaskbarPanel* panel = s->panel.get();
-        s->openedAt = weak->now();
-        // A grid grows out of its chip as it fades in.
-        const QPointer<StackPopupBackdrop> backdrop = s->backdrop;
-        const QPointF origin = chipPoint(panel->frame(), session.anchor);
-        s->fade.start(platform::ui::Animation::timed(kOpenDuration, kOpenCurve),
-                      [panel, backdrop, origin](double progress) {
-                          panel->setAlpha(progress);
-                          if (backdrop)
-                              backdrop->setGrowth(std::max(progress, kSmallestGrowth), origin);
-                      });
+    const auto show = [weak, sessionID] {
+        if (weak)
+            weak->revealNow(sessionID);
+    };
+    auto* s = shown(sessionID);
+    const auto& session = machine_.active();
+    QWidget* content = s && s->panel ? s->panel->content() : nullptr;
+    if (!content || !session || session->content.kind != PopupContent::Kind::folder ||
+        session->origin != FolderPopupOrigin::pinnedFolder) {
+        services_.scheduler.post(show);
+        return;
+    }
+    new FirstPaintProbe(*content, [weak, show] {
+        if (weak)
+            weak->services_.scheduler.post(show);
     });
+    s->probeFallback = services_.scheduler.after(kRenderProbeTimeout, show);
+}
+
+void StackPopupCoordinator::revealNow(int sessionID) {
+    auto* s = shown(sessionID);
+    if (!s || !s->panel || s->revealed || !machine_.active() || machine_.active()->id != sessionID)
+        return;
+    s->revealed = true;
+    s->probeFallback.cancel();
+    machine_.panelShown(sessionID);
+    const auto& session = *machine_.active();
+    if (session.content.kind == PopupContent::Kind::folder &&
+        session.origin == FolderPopupOrigin::pinnedFolder) {
+        presence_.setState(
+            FolderPopupPresence::State{session.content.path, FolderChipOpenStyle::pileArrow, sessionID});
+        if (host_.folderTooltip)
+            host_.folderTooltip(session.content.path, true);
+    }
+    s->openedAt = now();
+    if (s->fan) {
+        startFan(sessionID);
+        return;
+    }
+    TaskbarPanel* panel = s->panel.get();
+    // A grid grows out of its chip as it fades in.
+    const QPointer<StackPopupBackdrop> backdrop = s->backdrop;
+    const QPointF origin = chipPoint(panel->frame(), session.anchor);
+    s->fade.start(platform::ui::Animation::timed(kOpenDuration, kOpenCurve),
+                  [panel, backdrop, origin](double progress) {
+                      panel->setAlpha(progress);
+                      if (backdrop)
+                          backdrop->setGrowth(std::max(progress, kSmallestGrowth), origin);
+                  });
 }
 
 // ---- Placement
@@ -601,6 +793,10 @@ void StackPopupCoordinator::animateClose(int sessionID) {
     const int strip = host_.stripLevel ? host_.stripLevel() : TaskbarPanel::kStandardLevel;
     panel->setLevel(std::max(TaskbarPanel::kStandardLevel, strip) + 1);
     panel->orderFront();
+    if (s->fan) {
+        closeFan(sessionID);
+        return;
+    }
     const double from = panel->alpha();
     const QPointer<StackPopupBackdrop> backdrop = s->backdrop;
     // A closing grid shrinks back into its chip from wherever its opening stands.
@@ -635,6 +831,8 @@ void StackPopupCoordinator::tearDown(int sessionID) {
         s->panel->orderOut();
         s->panel->setContent(nullptr);
     }
+    if (s->clickCatcher)
+        s->clickCatcher->orderOut();
 }
 
 } // namespace wrenfold

@@ -101,6 +101,8 @@ public:
     static constexpr double kLateThreshold = 0.25;
     static constexpr double kCloseOpacity = 0.2;
     static constexpr double kAnchorSlack = 4;
+    // A pinned folder's pop-up shows once its content is first drawn, or after this long at the latest.
+    static constexpr double kRenderProbeTimeout = 0.15;
     static constexpr platform::Size kInitialPopupSize{424, 240};
 
     struct Services {
@@ -120,6 +122,10 @@ public:
         std::function<double()> primaryScreenMaxY;
         // The strip's height in points: the fan follows the chips' size.
         std::function<double()> stripHeight;
+        // The strip panel's frame: a flying fan's clicks are caught above its top part.
+        std::function<platform::Rect()> stripFrame;
+        // Whether a folder's chip shows a stacked cover, which a closing fan lands on.
+        std::function<bool(const std::string& path)> stackedCover;
         bool usesLiquidGlass = false;
         // The appearance a pop-up takes when it opens.
         std::function<ColorScheme()> scheme;
@@ -146,6 +152,9 @@ public:
     TaskbarPanel* activePanel() const;
     TaskbarPanel* exitingPanel() const;
     QWidget* activeContent() const;
+    // The panel taking clicks around the active fan while its items fly; none otherwise.
+    TaskbarPanel* activeClickCatcher() const;
+    TaskbarPanel* sparePanel() const { return sparePanel_.get(); }
     platform::Rect lastTargetFrame() const { return lastTargetFrame_; }
 
 private:
@@ -164,7 +173,18 @@ private:
     int beginSession(const PopupContent& content, FolderPopupOrigin origin, PopupPresentation presentation,
                      const platform::Rect& anchor);
     std::unique_ptr<TaskbarPanel> makePanel() const;
+    // Hands out the spare panel (or a new one) and has the next spare made on the next turn.
+    std::unique_ptr<TaskbarPanel> takePanel();
+    void prepareSparePanel();
     void reveal(int sessionID);
+    void revealNow(int sessionID);
+    void startFan(int sessionID);
+    void makeFanInteractive(int sessionID);
+    void closeFan(int sessionID);
+    // Runs one of the fan's flights; `then` follows on the turn after it ends.
+    void flyFan(Shown& shown, double duration, void (StackPopupFanView::*show)(double),
+                std::function<void(StackPopupCoordinator&)> then);
+    void showFanFrame(Shown& shown, const platform::Rect& frame);
     void relayoutGrid(int sessionID, std::optional<platform::Size> plate);
     void setFrame(Shown& shown, const platform::Rect& frame);
     // A content's measured plate sizes the next frames, unless it was measured before it laid itself out.
@@ -190,6 +210,9 @@ private:
     PopupSessionMachine machine_;
     FolderPopupPresence presence_;
     std::map<int, std::unique_ptr<Shown>> shown_;
+    // A panel made in advance, already on screen at 1 × 1 point and transparent, so opening a pop-up never
+    // creates a window on the click's path.
+    std::unique_ptr<TaskbarPanel> sparePanel_;
     platform::Size lastPopupSize_ = kInitialPopupSize;
     platform::Rect lastTargetFrame_;
     std::optional<PopupFrameTween> tween_;

@@ -1,18 +1,110 @@
 #include "stacks/StackPopupFanView.h"
 
+#include "platform/ui/TimingCurve.h"
 #include "platform/ui/UiFont.h"
 
+#include <QDrag>
 #include <QFontMetricsF>
+#include <QLineF>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 namespace wrenfold {
 
 using platform::Point;
+using platform::Rect;
+
+namespace {
+
+// The circle the items fly along, as the one they rest on.
+constexpr double kArcRadius = 3000;
+constexpr double kIconSide = 64;
+constexpr double kSmallestLabel = 0.00001;
+
+double mix(double from, double to, double t) {
+    // Exact at both ends, so a finished flight stands exactly in its place.
+    return from * (1 - t) + to * t;
+}
+
+double eased(double t) {
+    return platform::ui::TimingCurve::easeInOut().progress(std::clamp(t, 0.0, 1.0));
+}
+
+// The icon's fade while closing: when it begins and how long it takes.
+struct Fade {
+    double begin;
+    double duration;
+};
+
+} // namespace
+
+std::vector<Point> StackPopupFanView::arcPath(Point from, Point to, int steps) {
+    const double s = std::clamp((to.y - from.y) / kArcRadius, -1.0, 1.0);
+    const double theta = std::asin(s);
+    const double k = std::cos(theta);
+    std::vector<Point> path;
+    for (int j = 0; j <= steps; ++j) {
+        const double t = steps > 0 ? static_cast<double>(j) / steps : 1.0;
+        path.push_back(
+            {from.x + kArcRadius * (1 - std::cos(theta * t)) + t * (to.x - (from.x + kArcRadius * (1 - k))),
+             from.y + kArcRadius * std::sin(theta * t)});
+    }
+    path.back() = to;
+    return path;
+}
+
+Point StackPopupFanView::alongPath(const std::vector<Point>& path, double fraction) {
+    if (path.empty())
+        return {};
+    double total = 0;
+    for (std::size_t i = 1; i < path.size(); ++i)
+        total += std::hypot(path[i].x - path[i - 1].x, path[i].y - path[i - 1].y);
+    if (fraction >= 1)
+        return path.back();
+    double remaining = std::max(fraction, 0.0) * total;
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        const double length = std::hypot(path[i].x - path[i - 1].x, path[i].y - path[i - 1].y);
+        if (length > 0 && remaining <= length) {
+            const double t = remaining / length;
+            return {mix(path[i - 1].x, path[i].x, t), mix(path[i - 1].y, path[i].y, t)};
+        }
+        remaining -= length;
+    }
+    return path.back();
+}
+
+FanCloseStyle StackPopupFanView::closeStyle(int index, bool opensFolder, bool landing) {
+    if (opensFolder)
+        return FanCloseStyle::fadesAtOnce;
+    if (!landing)
+        return FanCloseStyle::fadesMidway;
+    // The first three shrink into the pile and stand in for the chip's cover layers.
+    return index < 3 ? FanCloseStyle::staysVisible : FanCloseStyle::fadesLate;
+}
+
+double StackPopupFanView::iconOpacity(FanCloseStyle style, double elapsed) {
+    Fade fade{0, 0};
+    switch (style) {
+    case FanCloseStyle::staysVisible:
+        return 1;
+    case FanCloseStyle::fadesLate:
+        fade = {0.2, 0.1};
+        break;
+    case FanCloseStyle::fadesMidway:
+        fade = {1.0 / 12, 1.0 / 6};
+        break;
+    case FanCloseStyle::fadesAtOnce:
+        fade = {0, 0.175};
+        break;
+    }
+    return 1 - std::clamp((elapsed - fade.begin) / fade.duration, 0.0, 1.0);
+}
 
 std::vector<StackFanItem> StackPopupFanView::items(const std::vector<FolderContentsLoader::Entry>& entries,
                                                    int overflow) {
@@ -35,11 +127,68 @@ std::vector<platform::Size> StackPopupFanView::labelSizes(const std::vector<Stac
 }
 
 StackPopupFanView::StackPopupFanView(std::vector<StackFanItem> items, StackFanLayout layout,
-                                     platform::Rect box, Actions actions, bool dark, QWidget* parent)
-    : QWidget(parent), items_(std::move(items)), icons_(items_.size()), layout_(std::move(layout)), box_(box),
-      actions_(std::move(actions)), dark_(dark) {
+                                     std::vector<Rect> pileRects, Rect box, Actions actions, bool dark,
+                                     QWidget* parent)
+    : QWidget(parent), items_(std::move(items)), icons_(items_.size()), layout_(std::move(layout)),
+      pileRects_(std::move(pileRects)), box_(box), actions_(std::move(actions)), dark_(dark) {
     setAttribute(Qt::WA_TranslucentBackground);
+    for (std::size_t i = 0; i < items_.size() && i < layout_.items().size(); ++i)
+        poses_.push_back(restPose(i));
+    setBox(box);
+}
+
+void StackPopupFanView::setBox(const Rect& box) {
+    box_ = box;
     setFixedSize(static_cast<int>(std::ceil(box.width())), static_cast<int>(std::ceil(box.height())));
+    update();
+}
+
+StackPopupFanView::Pose StackPopupFanView::restPose(std::size_t index) const {
+    const auto& item = layout_.items()[index];
+    return {.center = item.center, .rotation = item.rotation};
+}
+
+double StackPopupFanView::pileScale(std::size_t index) const {
+    return pileRects_[index].width() / kIconSide;
+}
+
+void StackPopupFanView::showOpening(double elapsed) {
+    const double t = std::clamp(elapsed / kFlightDuration, 0.0, 1.0);
+    for (std::size_t i = 0; i < poses_.size() && i < pileRects_.size(); ++i) {
+        const Pose rest = restPose(i);
+        const Rect& pile = pileRects_[i];
+        poses_[i] = {.center = alongPath(arcPath({pile.midX(), pile.midY()}, rest.center), eased(t)),
+                     .scale = mix(pileScale(i), 1, t),
+                     .rotation = mix(0, rest.rotation, t),
+                     .labelScale = mix(kSmallestLabel, 1, eased(t)),
+                     .labelOpacity = t,
+                     .iconOpacity = 1};
+    }
+    update();
+}
+
+void StackPopupFanView::beginClose(bool landing) {
+    interactive_ = false;
+    landing_ = landing;
+    closeFrom_ = poses_;
+}
+
+void StackPopupFanView::showClosing(double elapsed) {
+    const double t = std::clamp(elapsed / kFlightDuration, 0.0, 1.0);
+    for (std::size_t i = 0; i < closeFrom_.size() && i < pileRects_.size(); ++i) {
+        const Pose& from = closeFrom_[i];
+        const Rect& pile = pileRects_[i];
+        auto path = arcPath({pile.midX(), pile.midY()}, from.center);
+        std::ranges::reverse(path);
+        const auto style = closeStyle(static_cast<int>(i), !items_[i].entry.has_value(), landing_);
+        poses_[i] = {.center = alongPath(path, eased(t)),
+                     .scale = mix(from.scale, pileScale(i), t),
+                     .rotation = mix(from.rotation, 0, t),
+                     .labelScale = mix(from.labelScale, kSmallestLabel, eased(t)),
+                     .labelOpacity = mix(from.labelOpacity, 0, t),
+                     .iconOpacity = from.iconOpacity * iconOpacity(style, elapsed)};
+    }
+    update();
 }
 
 void StackPopupFanView::setIcon(int index, QImage icon) {
@@ -71,14 +220,17 @@ void StackPopupFanView::paintEvent(QPaintEvent*) {
     const QColor capsule = dark_ ? QColor(40, 40, 40, 220) : QColor(246, 246, 246, 230);
     const QColor hairline = dark_ ? QColor(255, 255, 255, 46) : QColor(0, 0, 0, 31);
     // Later items first, so the item nearest the chip ends up on top where neighbours overlap.
-    for (int i = static_cast<int>(items_.size()) - 1; i >= 0; --i) {
+    for (int i = static_cast<int>(poses_.size()) - 1; i >= 0; --i) {
         const auto& item = layout_.items()[static_cast<std::size_t>(i)];
+        const Pose& pose = poses_[static_cast<std::size_t>(i)];
         painter.save();
-        painter.translate(toWidget(item.center));
+        painter.translate(toWidget(pose.center));
         // The layout turns counter-clockwise with y up; on the y-down canvas the same lean is the opposite
         // angle.
-        painter.rotate(-item.rotation * 180 / std::numbers::pi);
+        painter.rotate(-pose.rotation * 180 / std::numbers::pi);
+        painter.scale(pose.scale, pose.scale);
         const QRectF icon(-32, -32, 64, 64);
+        painter.setOpacity(pose.iconOpacity);
         const QImage& image = icons_[static_cast<std::size_t>(i)];
         if (!image.isNull()) {
             painter.drawImage(icon, image);
@@ -94,6 +246,11 @@ void StackPopupFanView::paintEvent(QPaintEvent*) {
         }
         const double w = item.labelSize.width;
         const double h = item.labelSize.height;
+        // The label grows out of, and shrinks into, its right-middle point beside the icon.
+        painter.setOpacity(pose.labelOpacity);
+        painter.translate(-37, 0);
+        painter.scale(pose.labelScale, pose.labelScale);
+        painter.translate(37, 0);
         const QRectF label(-37 - w, -h / 2, w, h);
         painter.setPen(QPen(hairline, 0.5));
         painter.setBrush(capsule);
@@ -124,7 +281,43 @@ void StackPopupFanView::mousePressEvent(QMouseEvent* event) {
         return;
     }
     pressedIndex_ = index;
+    pressPoint_ = event->position();
     update();
+}
+
+void StackPopupFanView::mouseMoveEvent(QMouseEvent* event) {
+    if (!pressedIndex_ || QLineF(event->position(), pressPoint_).length() <= kDragDistance)
+        return;
+    const int index = *std::exchange(pressedIndex_, std::nullopt);
+    update();
+    drag(index);
+}
+
+std::unique_ptr<QMimeData> StackPopupFanView::dragData(int index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= items_.size())
+        return nullptr;
+    const auto& entry = items_[static_cast<std::size_t>(index)].entry;
+    if (!entry)
+        return nullptr;
+    auto carried = std::make_unique<QMimeData>();
+    carried->setUrls({QUrl::fromLocalFile(QString::fromStdString(entry->url.string()))});
+    return carried;
+}
+
+// An entry dragged out carries its location (a text/uri-list) to other programs, which copy or move it as
+// they decide; the folder's own item drags nothing.
+void StackPopupFanView::drag(int index) {
+    auto carried = dragData(index);
+    if (!carried)
+        return;
+    auto* drag = new QDrag(this);
+    const QImage& icon = icons_[static_cast<std::size_t>(index)];
+    if (!icon.isNull())
+        drag->setPixmap(
+            QPixmap::fromImage(icon.scaled(static_cast<int>(kIconSide), static_cast<int>(kIconSide),
+                                           Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    drag->setMimeData(carried.release());
+    drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction);
 }
 
 void StackPopupFanView::mouseReleaseEvent(QMouseEvent* event) {
@@ -132,6 +325,16 @@ void StackPopupFanView::mouseReleaseEvent(QMouseEvent* event) {
     update();
     if (pressed && itemAt(event->position()) == pressed && actions_.activate)
         actions_.activate(*pressed);
+}
+
+StackPopupClickCatcher::StackPopupClickCatcher(std::function<void()> onClick, QWidget* parent)
+    : QWidget(parent), onClick_(std::move(onClick)) {
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void StackPopupClickCatcher::mousePressEvent(QMouseEvent*) {
+    if (onClick_)
+        onClick_();
 }
 
 } // namespace wrenfold

@@ -97,9 +97,9 @@ void StackPopupSnapshot::startFanSnapshot(const std::filesystem::path& folder) {
     const auto labelSizes = StackPopupFanView::labelSizes(items);
     StackFanLayout layout(labelSizes, {0, 0}, 32.5);
     box_ = fanBox(layout);
-    fanView_ = std::make_unique<StackPopupFanView>(std::move(items), std::move(layout), box_,
+    fanView_ = std::make_unique<StackPopupFanView>(std::move(items), std::move(layout),
+                                                   std::vector<platform::Rect>{}, box_,
                                                    StackPopupFanView::Actions{}, false);
-    fanView_->setInteractive(false);
     if (services_.fileIcons) {
         for (std::size_t i = 0; i < entries.size(); ++i)
             fanView_->setIcon(static_cast<int>(i), services_.fileIcons->icon(entries[i].url, 128));

@@ -6,6 +6,7 @@
 #include "platform/ui/OffscreenRenderer.h"
 #include "stacks/StackPopupBackdrop.h"
 #include "stacks/StackPopupCoordinator.h"
+#include "stacks/StackPopupFanView.h"
 #include "stacks/StackPopupPlacement.h"
 #include "stores/AppSettingsStore.h"
 #include "strip/VuzeStripView.h"
@@ -43,13 +44,17 @@ struct StackPopupAppTest : testing::DelegateDesktopTest {
         ASSERT_NE(popups, nullptr);
     }
 
-    // Clicks the folder's chip as the user does, and lets the pop-up show.
-    platform::Rect clickFolderChip() {
+    // Clicks the folder's chip as the user does.
+    void pressFolderChip() {
         const auto* slot = strip->rowLayout().slot("folder-" + downloads.string());
-        EXPECT_NE(slot, nullptr);
+        ASSERT_NE(slot, nullptr);
         const platform::Point centre{slot->frame.midX(), slot->frame.midY()};
         strip->pointerPressed(centre);
         strip->pointerReleased(centre);
+    }
+    // The same, letting the pop-up show.
+    platform::Rect clickFolderChip() {
+        pressFolderChip();
         run(0.5);
         return *strip->screenRect(strip->frames().folderChipFrames.at("folder-" + downloads.string()));
     }
@@ -141,6 +146,71 @@ TEST_F(StackPopupAppTest, AFewItemsRiseAsAFanAndTheDrawerClosesIt) {
 
     unit->openDrawer();
     EXPECT_FALSE(popups->sessions().active());
+}
+
+// The fan flies out of the chip's cover, draws its items mid-flight, settles above the chip and lands back on
+// the cover when it closes.
+TEST_F(StackPopupAppTest, TheFanFliesOutOfTheStackedChipAndLandsBackOnIt) {
+    delegate->pinnedFolderStore().setDisplayMode(FolderDisplayMode::stack, downloads.string());
+    run(0.5);
+    pressFolderChip();
+    // Shown once drawn (at the latest 0.15 s on), then half-way out.
+    run(0.27);
+    auto* panel = popups->activePanel();
+    ASSERT_NE(panel, nullptr);
+    auto* fan = dynamic_cast<StackPopupFanView*>(panel->content());
+    ASSERT_NE(fan, nullptr);
+    EXPECT_FALSE(fan->isInteractive());
+    EXPECT_NE(popups->activeClickCatcher(), nullptr);
+    const platform::Rect chip =
+        *strip->screenRect(strip->frames().folderChipFrames.at("folder-" + downloads.string()));
+    EXPECT_LT(panel->frame().minY(), chip.midY());
+    // Mid-flight the items are drawn between the chip and their places.
+    const QImage image = platform::ui::OffscreenRenderer::render(*panel, 1.0);
+    int drawn = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            drawn += image.pixelColor(x, y).alpha() > 200 ? 1 : 0;
+    EXPECT_GT(drawn, 500);
+
+    run(0.5);
+    EXPECT_TRUE(fan->isInteractive());
+    EXPECT_EQ(popups->activeClickCatcher(), nullptr);
+    EXPECT_EQ(panel->frame().minY(), chip.maxY());
+
+    popups->dismiss(false);
+    ASSERT_TRUE(popups->presence().landing());
+    EXPECT_EQ(popups->presence().landing()->path, downloads.string());
+    run(0.5);
+    EXPECT_EQ(popups->exitingPanel(), nullptr);
+    EXPECT_FALSE(popups->presence().landing());
+}
+
+// The folder chip's tooltip goes while its pop-up shows and comes back when it closes with the pointer still
+// on the chip; with the pointer gone it stays away.
+TEST_F(StackPopupAppTest, TheChipsTooltipComesBackWhenItsPopUpClosesUnderThePointer) {
+    const std::string chipID = "folder-" + downloads.string();
+    const platform::Rect chip = *strip->screenRect(strip->frames().folderChipFrames.at(chipID));
+    const auto hover = [&] {
+        pointer.warpTo({chip.midX(), chip.midY()});
+        unit->handleWindowTitleTooltipEvent(WindowTitleTooltipRequest{chipID, "Downloads", chip});
+        ASSERT_TRUE(unit->windowTitleTooltipPanel()->isOrderedIn());
+    };
+    hover();
+    clickFolderChip();
+    ASSERT_TRUE(popups->sessions().active());
+    EXPECT_FALSE(unit->windowTitleTooltipPanel()->isOrderedIn());
+    popups->dismiss(false);
+    EXPECT_TRUE(unit->windowTitleTooltipPanel()->isOrderedIn());
+    ASSERT_TRUE(unit->windowTitleTooltipRequest());
+    EXPECT_EQ(unit->windowTitleTooltipRequest()->chipID, chipID);
+    run(0.5);
+
+    hover();
+    clickFolderChip();
+    pointer.warpTo({chip.midX(), chip.maxY() + 300});
+    popups->dismiss(false);
+    EXPECT_FALSE(unit->windowTitleTooltipPanel()->isOrderedIn());
 }
 
 // A middle click on a file-manager window's chip: the folder that window shows opens above the chip as a

@@ -8,6 +8,9 @@
 #include "stacks/StackPopupPlacement.h"
 #include "support/TestPlatform.h"
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPaintEvent>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -43,6 +46,7 @@ struct StackPopupCoordinatorTest : ::testing::Test {
     std::vector<MenuModel> listsShown;
     std::function<void()> listDone;
     bool gridFails = false;
+    bool stacked = false;
     Size plate = kPlate;
     std::unique_ptr<StackPopupCoordinator> popups = make();
 
@@ -78,6 +82,8 @@ struct StackPopupCoordinatorTest : ::testing::Test {
                 .stripLevel = [this] { return stripLevel; },
                 .primaryScreenMaxY = [] { return 900.0; },
                 .stripHeight = [] { return 54.0; },
+                .stripFrame = [] { return Rect(0, 0, 1440, 62); },
+                .stackedCover = [this](const std::string&) { return stacked; },
                 .usesLiquidGlass = false,
                 .scheme = [] { return ColorScheme::light; }},
             std::move(content));
@@ -202,10 +208,10 @@ TEST_F(StackPopupCoordinatorTest, AFolderOpensAsAFanAGridOrAListByItsViewModeAnd
     ASSERT_EQ(popups->sessions().active()->presentation, PopupPresentation::fan);
     auto* fan = dynamic_cast<StackPopupFanView*>(popups->activeContent());
     ASSERT_NE(fan, nullptr);
-    EXPECT_EQ(popups->activePanel()->frame().minY(), kChip.maxY());
     const auto first = fan->layout().items().front().center;
     EXPECT_TRUE(popups->activeContains(first));
-    platform.run(0.3);
+    platform.run(0.5);
+    EXPECT_EQ(popups->activePanel()->frame().minY(), kChip.maxY());
     EXPECT_EQ(popups->presence().openStyle(docs.path), FolderChipOpenStyle::pileArrow);
     click(first);
     EXPECT_TRUE(popups->sessions().active());
@@ -237,6 +243,133 @@ TEST_F(StackPopupCoordinatorTest, AFolderOpensAsAFanAGridOrAListByItsViewModeAnd
     listDone();
     EXPECT_FALSE(popups->sessions().active());
     EXPECT_EQ(host.back(), "list cancelled");
+}
+
+// The fan's items fly out of the chip while a catcher takes the clicks, settle into their places, and fly
+// back on closing, landing on a stacked cover.
+TEST_F(StackPopupCoordinatorTest, AFanFliesOutOfItsChipSettlesAndFliesBackOntoItsCover) {
+    folder.listing = std::vector{entry("a.txt"), entry("b.txt"), entry("c.txt"), entry("d.txt")};
+    stacked = true;
+    const auto docs = PopupContent::folder("/home/u/Docs");
+    popups->toggle(docs, FolderPopupOrigin::pinnedFolder, kChip);
+    auto* fan = dynamic_cast<StackPopupFanView*>(popups->activeContent());
+    auto* panel = popups->activePanel();
+    ASSERT_NE(fan, nullptr);
+    const auto& layout = fan->layout().items();
+    // In flight: the panel spans the chip too and ignores the mouse; the items start in the cover's layers.
+    const Rect flight = panel->frame();
+    EXPECT_LT(flight.minY(), kChip.midY());
+    EXPECT_TRUE(panel->ignoresMouseEvents());
+    EXPECT_FALSE(fan->isInteractive());
+    ASSERT_NE(popups->activeClickCatcher(), nullptr);
+    EXPECT_EQ(popups->activeClickCatcher()->frame().minY(), 62 - 20);
+    EXPECT_NEAR(fan->poses()[0].center.x, kChip.midX(), 1e-9);
+    EXPECT_NEAR(fan->poses()[0].center.y, kChip.midY() - 0.05 * 40, 1e-9);
+    EXPECT_NEAR(fan->poses()[0].scale, 0.925 * 40 / 64, 1e-9);
+    EXPECT_NEAR(fan->poses()[2].scale, 0.74 * 40 / 64, 1e-9);
+
+    // Its first drawing reveals it and starts the flight.
+    QPaintEvent paint(fan->rect());
+    QApplication::sendEvent(fan, &paint);
+    platform.settle();
+    EXPECT_EQ(panel->alpha(), 1);
+    platform.run(0.13);
+    const auto& mid = fan->poses()[1];
+    EXPECT_GT(mid.center.y, kChip.midY());
+    EXPECT_LT(mid.center.y, layout[1].center.y);
+    EXPECT_GT(mid.scale, 0.85 * 40 / 64);
+    EXPECT_LT(mid.scale, 1);
+    EXPECT_GT(mid.labelOpacity, 0);
+    EXPECT_LT(mid.labelOpacity, 1);
+
+    // Settled: the rest frame above the chip, the catcher gone, the fan taking clicks.
+    platform.run(0.3);
+    for (std::size_t i = 0; i < layout.size(); ++i) {
+        EXPECT_EQ(fan->poses()[i].center, layout[i].center);
+        EXPECT_EQ(fan->poses()[i].rotation, layout[i].rotation);
+    }
+    EXPECT_EQ(panel->frame().minY(), kChip.maxY());
+    EXPECT_EQ(panel->frame().maxY(), flight.maxY());
+    EXPECT_FALSE(panel->ignoresMouseEvents());
+    EXPECT_TRUE(fan->isInteractive());
+    EXPECT_EQ(popups->activeClickCatcher(), nullptr);
+
+    // Closing lands on the cover: three icons stay, the rest fade late, "Open in Finder" at once.
+    popups->dismiss(false);
+    EXPECT_EQ(panel->frame(), flight);
+    EXPECT_EQ(panel->level(), stripLevel + 1);
+    EXPECT_FALSE(fan->isInteractive());
+    ASSERT_TRUE(popups->presence().landing());
+    EXPECT_EQ(popups->presence().landing()->style, FolderChipOpenStyle::landing);
+    platform.run(0.2);
+    EXPECT_EQ(fan->poses()[4].iconOpacity, 0);
+    EXPECT_EQ(fan->poses()[3].iconOpacity, 1);
+    platform.run(0.07);
+    EXPECT_EQ(fan->poses()[0].iconOpacity, 1);
+    EXPECT_NEAR(fan->poses()[0].center.y, kChip.midY() - 0.05 * 40, 1e-9);
+    EXPECT_EQ(fan->poses()[0].rotation, 0);
+    EXPECT_GT(fan->poses()[3].iconOpacity, 0);
+    EXPECT_LT(fan->poses()[3].iconOpacity, 1);
+    platform.run(0.1);
+    EXPECT_EQ(popups->exitingPanel(), nullptr);
+    EXPECT_FALSE(popups->presence().landing());
+}
+
+// A transparent 1-point panel waits in the screen's top-left corner; a pop-up takes it and a new one is made
+// on the next turn.
+TEST_F(StackPopupCoordinatorTest, APopUpTakesTheSparePanelMadeInAdvance) {
+    EXPECT_EQ(popups->sparePanel(), nullptr);
+    platform.settle();
+    auto* spare = popups->sparePanel();
+    ASSERT_NE(spare, nullptr);
+    EXPECT_EQ(spare->frame(), Rect(0, 899, 1, 1));
+    EXPECT_TRUE(spare->isOrderedIn());
+    EXPECT_EQ(spare->alpha(), 0);
+
+    popups->toggle(PopupContent::shelf(), FolderPopupOrigin::pinnedFolder, kChip);
+    EXPECT_EQ(popups->activePanel(), spare);
+    EXPECT_EQ(popups->activePanel()->frame(), gridFrame());
+    EXPECT_EQ(popups->sparePanel(), nullptr);
+    platform.settle();
+    EXPECT_NE(popups->sparePanel(), nullptr);
+    EXPECT_NE(popups->sparePanel(), spare);
+}
+
+// A pinned folder's pop-up stays transparent until it is drawn, or 0.15 s at most; one dismissed before then
+// never shows. The shelf's shows on the next turn.
+TEST_F(StackPopupCoordinatorTest, AFoldersPopUpShowsOnceDrawnOrAfterTheProbesTimeout) {
+    folder.viewMode = FolderViewMode::grid;
+    const auto docs = PopupContent::folder("/home/u/Docs");
+    popups->toggle(docs, FolderPopupOrigin::pinnedFolder, kChip);
+    auto* panel = popups->activePanel();
+    platform.run(0.1);
+    EXPECT_EQ(panel->alpha(), 0);
+    EXPECT_EQ(popups->presence().openStyle(docs.path), FolderChipOpenStyle::opening);
+    platform.run(0.1);
+    EXPECT_GT(panel->alpha(), 0);
+    EXPECT_EQ(popups->presence().openStyle(docs.path), FolderChipOpenStyle::pileArrow);
+    popups->dismiss(true);
+
+    platform.run(0.2);
+    popups->toggle(docs, FolderPopupOrigin::pinnedFolder, kChip);
+    popups->dismiss(true);
+    platform.run(0.3);
+    EXPECT_FALSE(popups->presence().openStyle(docs.path));
+}
+
+TEST_F(StackPopupCoordinatorTest, AClickDuringTheFansFlightClosesItThroughTheCatcher) {
+    folder.listing = std::vector{entry("a.txt")};
+    popups->toggle(PopupContent::folder("/home/u/Docs"), FolderPopupOrigin::pinnedFolder, kChip);
+    auto* catcher = popups->activeClickCatcher();
+    ASSERT_NE(catcher, nullptr);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(catcher->content(), &press);
+    EXPECT_FALSE(popups->sessions().active());
+    // Not landing on a cover, every entry fades midway through the flight back.
+    EXPECT_FALSE(popups->presence().landing());
+    platform.run(0.35);
+    EXPECT_EQ(popups->exitingPanel(), nullptr);
 }
 
 TEST_F(StackPopupCoordinatorTest, TheOpenFolderFollowsItsPinningAndModes) {
