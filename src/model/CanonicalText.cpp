@@ -34,33 +34,41 @@ bool keepsCanonicalPlace(std::string_view text, std::size_t at) {
            (at + 1 >= text.size() || isAsciiByte(text[at + 1]));
 }
 
-// Whether the byte comparison of two different strings is also their canonical comparison: so when they first
-// differ at characters that keep their canonical place, since the shared prefix before normalises alike. This
+// Where two strings first differ, and whether the bytes there also decide their canonical order: so when
+// the characters there keep their canonical place, since the shared prefix before normalises alike. This
 // looks only as far as the first difference, which for identifiers and titles is usually near the start.
-bool bytesDecide(std::string_view a, std::string_view b) {
+struct FirstDifference {
+    std::size_t at = 0;
+    bool bytesDecide = false;
+};
+
+FirstDifference firstDifference(std::string_view a, std::string_view b) {
     const auto at =
         static_cast<std::size_t>(std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin());
-    return keepsCanonicalPlace(a, at) && keepsCanonicalPlace(b, at);
+    return {at, keepsCanonicalPlace(a, at) && keepsCanonicalPlace(b, at)};
 }
 
 } // namespace
 
 bool canonicallyEqual(std::string_view a, std::string_view b) {
-    if (a == b) {
+    const auto difference = firstDifference(a, b);
+    if (difference.at == a.size() && difference.at == b.size()) {
         return true;
     }
-    if (bytesDecide(a, b)) {
+    if (difference.bytesDecide) {
         return false;
     }
     return canonicalBytes(a) == canonicalBytes(b);
 }
 
 bool canonicallyLess(std::string_view a, std::string_view b) {
-    if (a == b) {
-        return false;
-    }
-    if (bytesDecide(a, b)) {
-        return a < b;
+    const auto [at, bytesDecide] = firstDifference(a, b);
+    if (bytesDecide) {
+        // A proper prefix orders first; equal strings have no order.
+        if (at == b.size()) {
+            return false;
+        }
+        return at == a.size() || static_cast<unsigned char>(a[at]) < static_cast<unsigned char>(b[at]);
     }
     return canonicalBytes(a) < canonicalBytes(b);
 }
