@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -63,5 +64,50 @@ void BM_Click(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Click)->Apply(sizes);
+
+// The resident set of this process in KiB, from the kernel's own count (a measuring tool's read, not the
+// program's).
+double residentKiB() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * 4.0;
+}
+
+// A long demo run: 10,000 windows opened and closed one after another on a desktop of 100, each change read,
+// reconciled and published, with time passing so that every clock that forgets a closed window runs out.
+// Reports the resident memory after the first 1,000 cycles (warm) and its growth over the 9,000 after.
+void BM_OpenCloseCycles(benchmark::State& state) {
+    RuntimeDesktop desktop(100);
+    const auto owner = desktop.pids.front();
+    const auto cycle = [&](int i) {
+        platform::SimDesktop::WindowSpec window;
+        window.owner = owner;
+        window.title = "Transient " + std::to_string(i);
+        window.frame = platform::Rect(100, 100, 640, 480);
+        const auto number = desktop.desktop.openWindow(window);
+        desktop.scheduler.advance(0.2);
+        desktop.settle();
+        desktop.desktop.closeWindow(number);
+        desktop.scheduler.advance(0.2);
+        desktop.settle();
+    };
+    for (auto _ : state) {
+        for (int i = 0; i < 1000; ++i)
+            cycle(i);
+        // Past every absence memory, so the last warm-up windows are forgotten too.
+        desktop.scheduler.advance(10.0);
+        desktop.settle();
+        const double warm = residentKiB();
+        for (int i = 1000; i < 10000; ++i)
+            cycle(i);
+        desktop.scheduler.advance(10.0);
+        desktop.settle();
+        state.counters["warmRssKiB"] = warm;
+        state.counters["growthKiB"] = residentKiB() - warm;
+    }
+}
+BENCHMARK(BM_OpenCloseCycles)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

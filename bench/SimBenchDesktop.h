@@ -35,13 +35,13 @@ struct Desktop {
     WindowInventoryAnomalyLog inventoryLog{WindowInventoryLogConfiguration{}, queues, clock, log, "bench"};
     IssueLog issueLog{environment, paths, clock, scheduler, queues, log};
     AXElementCache elementCache;
+    std::vector<platform::Pid> pids;
     std::vector<platform::WindowNumber> numbers;
     std::unique_ptr<AppTracker> tracker;
 
     explicit Desktop(int windows) {
         desktop.addDisplay({});
         const int applications = std::max(1, windows / 5);
-        std::vector<platform::Pid> pids;
         for (int i = 0; i < applications; ++i) {
             platform::SimDesktop::ApplicationSpec app;
             app.bundleIdentifier = "com.example.app" + std::to_string(i);
