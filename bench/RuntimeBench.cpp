@@ -92,6 +92,8 @@ void BM_OpenCloseCycles(benchmark::State& state) {
         desktop.desktop.closeWindow(number);
         desktop.scheduler.advance(0.2);
         desktop.settle();
+        // The captured log is the measuring harness's, not the program's memory.
+        desktop.log.clear();
     };
     for (auto _ : state) {
         for (int i = 0; i < 1000; ++i)
