@@ -69,12 +69,7 @@ void BM_SingleChange(benchmark::State& state) {
     desktop.makeTracker();
     desktop.tracker->start();
     desktop.settle();
-    const auto window = desktop.numbers[desktop.numbers.size() / 2];
-    long change = 0;
-    for (auto _ : state) {
-        desktop.desktop.setTitle(window, "Changed " + std::to_string(++change));
-        desktop.settle();
-    }
+    desktop.measureRetitles(state);
 }
 BENCHMARK(BM_SingleChange)->Apply(sizes);
 

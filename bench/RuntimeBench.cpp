@@ -41,12 +41,7 @@ BENCHMARK(BM_WindowsMapCopy)->Apply(sizes);
 // snapshot published through the runtime (title settling, launch sessions, feedback).
 void BM_RuntimeSingleChange(benchmark::State& state) {
     RuntimeDesktop desktop(static_cast<int>(state.range(0)));
-    const auto window = desktop.numbers[desktop.numbers.size() / 2];
-    long change = 0;
-    for (auto _ : state) {
-        desktop.desktop.setTitle(window, "Changed " + std::to_string(++change));
-        desktop.settle();
-    }
+    desktop.measureRetitles(state);
 }
 BENCHMARK(BM_RuntimeSingleChange)->Apply(sizes);
 

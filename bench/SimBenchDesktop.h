@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BenchSizes.h"
+
 #include "accessibility/AXElementCache.h"
 #include "diagnostics/IssueLog.h"
 #include "diagnostics/WindowInventoryAnomalyLog.h"
@@ -85,13 +87,16 @@ struct Desktop {
     }
 
     void makeTracker() { tracker = std::make_unique<AppTracker>(services()); }
-};
 
-// The desktop sizes every pipeline benchmark runs at.
-inline void sizes(benchmark::internal::Benchmark* bench) {
-    for (const int windows : {10, 100, 1000, 5000})
-        bench->Arg(windows);
-    bench->Unit(benchmark::kMicrosecond);
-}
+    // The measured single change: the middle window retitled and everything it sets off settled.
+    void measureRetitles(benchmark::State& state) {
+        const auto window = numbers[numbers.size() / 2];
+        long change = 0;
+        for (auto _ : state) {
+            desktop.setTitle(window, "Changed " + std::to_string(++change));
+            settle();
+        }
+    }
+};
 
 } // namespace wrenfold::bench

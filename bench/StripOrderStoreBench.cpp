@@ -1,3 +1,6 @@
+#include "BenchSizes.h"
+#include "StripOrderChips.h"
+
 #include "diagnostics/WindowInventoryAnomalyLog.h"
 #include "platform/sim/CapturingSystemLog.h"
 #include "platform/sim/ManualDispatchQueues.h"
@@ -18,14 +21,7 @@ using namespace wrenfold;
 // new, spread over chips/5 applications, two of them kept, and the placement committed to memory and
 // settings.
 void BM_StripOrderStoreFirstProjection(benchmark::State& state) {
-    const auto chips = static_cast<int>(state.range(0));
-    const int applications = std::max(1, chips / 5);
-    std::vector<std::string> live;
-    StripOrderStore::AppKeys keys;
-    for (int i = 0; i < chips; ++i) {
-        live.push_back("tabgrp-" + std::to_string(i));
-        keys.emplace(live.back(), "com.example.app" + std::to_string(i % applications));
-    }
+    const bench::StripOrderChips chips(static_cast<int>(state.range(0)));
     const StripOrderStore::KeySet head{"com.example.app0"};
     const std::vector<std::string> kept{"com.example.app1", "com.example.app2"};
     platform::VirtualClock clock;
@@ -44,18 +40,13 @@ void BM_StripOrderStoreFirstProjection(benchmark::State& state) {
             },
             inventoryLog);
         state.ResumeTiming();
-        store.project(live, keys, head, std::nullopt);
+        store.project(chips.live, chips.keys, head, std::nullopt);
         benchmark::DoNotOptimize(store.liveOrder());
         state.PauseTiming();
         queues.drainAll();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_StripOrderStoreFirstProjection)
-    ->Arg(10)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(5000)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StripOrderStoreFirstProjection)->Apply(bench::sizes);
 
 } // namespace
