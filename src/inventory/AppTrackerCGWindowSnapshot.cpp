@@ -75,25 +75,25 @@ AppTrackerCGWindowSnapshot parseCGWindowList(const std::vector<platform::WindowI
                                              bool includeDiagnostics) {
     AppTrackerCGWindowSnapshot snapshot;
     for (const auto& window : windows) {
+        // Each key is looked up once per window: the list is parsed on every capture.
         const auto layer = integerValue(window, wl::kLayer);
-        if (includeDiagnostics) {
-            if (const auto number = windowNumber(window)) {
-                if (layer) {
-                    snapshot.layerByWindowID[*number] = *layer;
-                } else {
-                    snapshot.layerByWindowID.erase(*number);
-                }
-                if (isOnScreen(window))
-                    snapshot.diagnosticOnScreenWindowIDs.insert(*number);
+        const auto number = windowNumber(window);
+        if (includeDiagnostics && number) {
+            if (layer) {
+                snapshot.layerByWindowID[*number] = *layer;
+            } else {
+                snapshot.layerByWindowID.erase(*number);
             }
+            if (isOnScreen(window))
+                snapshot.diagnosticOnScreenWindowIDs.insert(*number);
         }
         if (layer && *layer < 0) {
-            if (const auto number = windowNumber(window))
+            if (number)
                 snapshot.belowNormalLayerWindowIDs.insert(*number);
             continue;
         }
-        const auto number = normalLayerWindowNumber(window);
-        if (!number)
+        // The normal layer only, as normalLayerWindowNumber() has it.
+        if (layer != 0 || !number)
             continue;
         snapshot.allWindowIDs.insert(*number);
         if (isOnScreen(window))

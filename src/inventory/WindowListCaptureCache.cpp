@@ -57,19 +57,22 @@ CGSnapshotAcquisition WindowListCaptureCache::acquire(const CGSnapshotReuseTicke
     if (verdict == Verdict::reuseDisabled)
         return acquireFresh(ticket, snapshotProvider);
 
-    auto probeIDs = onScreenProvider();
-    if (verdict == Verdict::reuse && ticket.cachedSnapshot &&
-        probeIDs == ticket.cachedProbeIDs.value_or(WindowNumberSet{})) {
+    // Only a reusable cache needs the on-screen check; a fresh capture carries its own on-screen numbers, so
+    // a read that must capture anyway lists the windows once.
+    if (verdict == Verdict::reuse && ticket.cachedSnapshot) {
+        auto probeIDs = onScreenProvider();
         // A window of the read that the cached list had below the normal layer may have moved up since.
         const auto& below = (*ticket.cachedSnapshot)->belowNormalLayerWindowIDs;
         const bool readWindowBelow =
             axRead && std::ranges::any_of(*axRead, [&below](const AXWindowSnapshot& window) {
                 return window.windowNumber && below.contains(*window.windowNumber);
             });
-        if (!readWindowBelow)
+        if (probeIDs == ticket.cachedProbeIDs.value_or(WindowNumberSet{}) && !readWindowBelow)
             return {*ticket.cachedSnapshot, std::move(probeIDs), false, ticket};
     }
-    return {snapshotProvider(), std::move(probeIDs), true, ticket};
+    SharedCGWindowSnapshot capture(snapshotProvider());
+    auto probeIDs = capture->onScreenWindowIDs;
+    return {std::move(capture), std::move(probeIDs), true, ticket};
 }
 
 CGSnapshotAcquisition WindowListCaptureCache::acquireFresh(const CGSnapshotReuseTicket& ticket,

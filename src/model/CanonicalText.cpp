@@ -10,8 +10,12 @@ namespace wrenfold::unicodetext {
 
 namespace {
 
+bool isAsciiByte(char c) {
+    return static_cast<unsigned char>(c) < 0x80;
+}
+
 bool isAscii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return std::all_of(text.begin(), text.end(), isAsciiByte);
 }
 
 // The canonical UTF-8 bytes; ASCII is its own canonical form.
@@ -22,21 +26,49 @@ std::string canonicalBytes(std::string_view text) {
     return toUtf8(canonical(fromUtf8(text)));
 }
 
+// True when the character at `at` (if any) and the one after it are ASCII. An ASCII character never combines
+// with what precedes it, and only a combining mark after it can change it, so such a character keeps its
+// place and value in the canonical form.
+bool keepsCanonicalPlace(std::string_view text, std::size_t at) {
+    return (at >= text.size() || isAsciiByte(text[at])) &&
+           (at + 1 >= text.size() || isAsciiByte(text[at + 1]));
+}
+
+// Where two strings first differ, and whether the bytes there also decide their canonical order: so when
+// the characters there keep their canonical place, since the shared prefix before normalises alike. This
+// looks only as far as the first difference, which for identifiers and titles is usually near the start.
+struct FirstDifference {
+    std::size_t at = 0;
+    bool bytesDecide = false;
+};
+
+FirstDifference firstDifference(std::string_view a, std::string_view b) {
+    const auto at =
+        static_cast<std::size_t>(std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin());
+    return {at, keepsCanonicalPlace(a, at) && keepsCanonicalPlace(b, at)};
+}
+
 } // namespace
 
 bool canonicallyEqual(std::string_view a, std::string_view b) {
-    if (a == b) {
+    const auto difference = firstDifference(a, b);
+    if (difference.at == a.size() && difference.at == b.size()) {
         return true;
     }
-    if (isAscii(a) && isAscii(b)) {
+    if (difference.bytesDecide) {
         return false;
     }
     return canonicalBytes(a) == canonicalBytes(b);
 }
 
 bool canonicallyLess(std::string_view a, std::string_view b) {
-    if (isAscii(a) && isAscii(b)) {
-        return a < b;
+    const auto [at, bytesDecide] = firstDifference(a, b);
+    if (bytesDecide) {
+        // A proper prefix orders first; equal strings have no order.
+        if (at == b.size()) {
+            return false;
+        }
+        return at == a.size() || static_cast<unsigned char>(a[at]) < static_cast<unsigned char>(b[at]);
     }
     return canonicalBytes(a) < canonicalBytes(b);
 }

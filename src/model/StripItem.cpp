@@ -109,8 +109,11 @@ std::size_t StripItem::hashValue() const {
     return seed;
 }
 
-std::vector<StripItem> StripItem::makeItems(const VuzeSnapshot::Windows& windows,
-                                            const std::vector<WindowID>& orderedWindowIDs) {
+namespace {
+
+// The groups of a snapshot in the order in which they first appear in `orderedWindowIDs`.
+std::vector<Group> groupsInOrder(const VuzeSnapshot::Windows& windows,
+                                 const std::vector<WindowID>& orderedWindowIDs) {
     std::vector<Group> groups;
     std::map<std::string, std::size_t, unicodetext::CanonicalLess> groupIndex;
     for (const WindowID& windowID : orderedWindowIDs) {
@@ -130,7 +133,14 @@ std::vector<StripItem> StripItem::makeItems(const VuzeSnapshot::Windows& windows
             groups[slot->second].push_back(&record);
         }
     }
+    return groups;
+}
 
+} // namespace
+
+std::vector<StripItem> StripItem::makeItems(const VuzeSnapshot::Windows& windows,
+                                            const std::vector<WindowID>& orderedWindowIDs) {
+    const std::vector<Group> groups = groupsInOrder(windows, orderedWindowIDs);
     std::map<std::string, std::int64_t, unicodetext::CanonicalLess> chipsPerApplication;
     for (const Group& group : groups) {
         ++chipsPerApplication[applicationKey(group)];
@@ -142,6 +152,19 @@ std::vector<StripItem> StripItem::makeItems(const VuzeSnapshot::Windows& windows
         items.push_back(makeItem(group, chipsPerApplication[applicationKey(group)]));
     }
     return items;
+}
+
+std::map<std::string, std::string>
+StripItem::windowChipTitles(const VuzeSnapshot::Windows& windows,
+                            const std::vector<WindowID>& orderedWindowIDs) {
+    std::map<std::string, std::string> titles;
+    for (const Group& group : groupsInOrder(windows, orderedWindowIDs)) {
+        const std::string& id = group.front()->groupID;
+        if (!WindowID::isAppLevelFallback(id)) {
+            titles.insert_or_assign(id, actionWindow(group)->title);
+        }
+    }
+    return titles;
 }
 
 } // namespace wrenfold

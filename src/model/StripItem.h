@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,6 +50,10 @@ struct StripItem {
     // without a window number is a group of its own that no other record joins.
     static std::vector<StripItem> makeItems(const VuzeSnapshot::Windows& windows,
                                             const std::vector<WindowID>& orderedWindowIDs);
+    // The id and title of every item makeItems() would give, fallback chips left out, without building the
+    // items: what label settling follows on every snapshot.
+    static std::map<std::string, std::string> windowChipTitles(const VuzeSnapshot::Windows& windows,
+                                                               const std::vector<WindowID>& orderedWindowIDs);
 };
 
 } // namespace wrenfold

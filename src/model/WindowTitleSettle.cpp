@@ -11,18 +11,23 @@ constexpr platform::TimeInterval kTimerSlack = 0.05;
 
 std::map<std::string, std::string> WindowTitleSettle::update(const std::map<std::string, std::string>& titles,
                                                              platform::TimeInterval now) {
-    std::erase_if(entries_, [&](const auto& item) { return !titles.contains(item.first); });
+    // Both maps are in key order, so one walk through them drops the chips that left, adds the new ones and
+    // applies the titles; an unchanged title costs one comparison.
     std::map<std::string, std::string> held;
+    auto entry = entries_.begin();
     for (const auto& [chipID, title] : titles) {
-        const auto it = entries_.find(chipID);
-        if (it == entries_.end()) {
-            entries_.emplace(chipID, Entry{title, title, now, {}});
+        while (entry != entries_.end() && entry->first < chipID)
+            entry = entries_.erase(entry);
+        if (entry == entries_.end() || chipID < entry->first) {
+            entries_.emplace_hint(entry, chipID, Entry{title, title, now, {}});
             continue;
         }
-        apply(it->second, title, now);
-        if (it->second.isHeld())
-            held.emplace(chipID, it->second.displayed);
+        apply(entry->second, title, now);
+        if (entry->second.isHeld())
+            held.emplace_hint(held.end(), chipID, entry->second.displayed);
+        ++entry;
     }
+    entries_.erase(entry, entries_.end());
     return held;
 }
 

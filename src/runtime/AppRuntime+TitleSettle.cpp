@@ -8,13 +8,8 @@ namespace wrenfold {
 void AppRuntime::applyTitleSettle(const Windows& windows, const std::vector<WindowID>& orderedWindowIDs) {
     if (!switches_.titleSettleEnabled)
         return;
-    std::map<std::string, std::string> rawTitles;
-    for (const auto& item : StripItem::makeItems(windows, orderedWindowIDs)) {
-        if (!item.isAppLevelFallback)
-            rawTitles.insert_or_assign(item.id, item.title);
-    }
     const auto now = clock_.uptime();
-    auto held = titleSettle_.update(rawTitles, now);
+    auto held = titleSettle_.update(StripItem::windowChipTitles(windows, orderedWindowIDs), now);
     if (held != heldLabelTitlesByChipID_) {
         heldLabelTitlesByChipID_ = std::move(held);
         Q_EMIT heldLabelTitlesChanged();

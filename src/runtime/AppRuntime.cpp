@@ -83,18 +83,25 @@ void AppRuntime::start() {
     // Snapshots reach the runtime on a later main-thread turn; one posted before a shutdown and delivered
     // after it belongs to the old subscription and is dropped.
     const auto generation = ++subscriptionGeneration_;
-    // The one copy a publication costs is the one the posted turn carries; it is moved on from there.
-    auto deliver = weakly([this, generation](VuzeSnapshot&& snapshot) {
-        if (generation == subscriptionGeneration_)
-            applySnapshot(std::move(snapshot));
+    // A publication posts one turn that reads the tracker's newest snapshot when it runs, and publications
+    // made while that turn waits fold into it: a burst of changes costs one copy and one publication, and a
+    // slow turn cannot leave a backlog of outdated snapshots behind it.
+    auto deliver = weakly([this, generation] {
+        if (generation != subscriptionGeneration_)
+            return;
+        snapshotDeliveryPending_ = false;
+        applySnapshot(tracker_->snapshot());
     });
     auto& scheduler = scheduler_;
-    snapshotSubscription_ =
-        connect(tracker_.get(), &AppTracker::snapshotChanged, this,
-                [&scheduler, deliver](const VuzeSnapshot& snapshot) {
-                    scheduler.post([deliver, copy = snapshot]() mutable { deliver(std::move(copy)); });
-                });
-    scheduler.post([deliver, snapshot = tracker_->snapshot()]() mutable { deliver(std::move(snapshot)); });
+    auto post = [this, &scheduler, deliver] {
+        if (snapshotDeliveryPending_)
+            return;
+        snapshotDeliveryPending_ = true;
+        scheduler.post(deliver);
+    };
+    snapshotDeliveryPending_ = false;
+    snapshotSubscription_ = connect(tracker_.get(), &AppTracker::snapshotChanged, this, post);
+    post();
     updateFeedbackTimer();
 }
 

@@ -234,6 +234,8 @@ private:
     std::function<bool()> isAccessibilityTrusted_;
     std::optional<QMetaObject::Connection> snapshotSubscription_;
     std::uint64_t subscriptionGeneration_ = 0;
+    // A turn that delivers the tracker's newest snapshot is posted and has not run yet.
+    bool snapshotDeliveryPending_ = false;
     platform::TimerHandle feedbackTimer_;
     std::optional<platform::TimeInterval> startedAt_;
     platform::Logger chipProbeLogger_;

@@ -32,7 +32,8 @@ TEST(CGSnapshotReuseDecisionTest, FirstReasonAgainstReuseWins) {
     EXPECT_EQ(with([](auto& i) { i.observerActive = false; }), Verdict::observerInactive);
 }
 
-// A cache whose providers count their calls and answer what the test sets.
+// A cache whose providers count their calls and answer what the test sets; a capture lists `onScreen` as its
+// on-screen windows, as the window server's one list does.
 struct WindowListCaptureCacheTest : ::testing::Test {
     testing::TestPlatform platform;
     int captures = 0;
@@ -53,7 +54,9 @@ struct WindowListCaptureCacheTest : ::testing::Test {
             reuseEnabled, platform.clock,
             [this] {
                 ++captures;
-                return world;
+                auto capture = world;
+                capture.onScreenWindowIDs = onScreen;
+                return capture;
             },
             [this] {
                 ++onScreenReads;
@@ -80,6 +83,7 @@ TEST_F(WindowListCaptureCacheTest, ReusesARecentCaptureUntilItExpires) {
     EXPECT_TRUE(first.fresh);
     EXPECT_EQ(first.probeIDs, onScreen);
     EXPECT_EQ(captures, 1);
+    EXPECT_EQ(onScreenReads, 0) << "a read that must capture lists the windows once";
 
     world = snapshotOf({10, 11, 12});
     platform.clock.advance(1.9);
@@ -87,13 +91,13 @@ TEST_F(WindowListCaptureCacheTest, ReusesARecentCaptureUntilItExpires) {
     EXPECT_FALSE(reused.fresh);
     EXPECT_EQ(reused.snapshot, first.snapshot);
     EXPECT_EQ(captures, 1);
-    EXPECT_EQ(onScreenReads, 2);
+    EXPECT_EQ(onScreenReads, 1);
 
     // Reuse does not refresh the cache's age: 2.0 s after the first ticket it is expired.
     platform.clock.advance(0.1);
     const auto expired = eventRead(settled);
     EXPECT_TRUE(expired.fresh);
-    EXPECT_EQ(expired.snapshot, world);
+    EXPECT_EQ(expired.snapshot->allWindowIDs, world.allWindowIDs);
     EXPECT_EQ(expired.ticket.input.cacheAge, 2.0);
 }
 
@@ -151,13 +155,13 @@ TEST_F(WindowListCaptureCacheTest, AdoptsOnlyFreshCapturesFromTheNewestTicket) {
     cache.adopt(read(newer));
     world = snapshotOf({30});
     cache.adopt(read(older));
-    EXPECT_EQ(read(cache.makeTicket(settled)).snapshot, snapshotOf({20}));
+    EXPECT_EQ(read(cache.makeTicket(settled)).snapshot->allWindowIDs, WindowNumberSet{20});
 
     // An absence-probe read has no on-screen numbers, so it is never adopted.
     cache.advanceEventGeneration();
     world = snapshotOf({40});
     cache.adopt(WindowListCaptureCache::acquireFresh(cache.makeTicket(settled), cache.snapshotProvider()));
-    EXPECT_EQ(cache.makeTicket(settled).cachedSnapshot, snapshotOf({20}));
+    EXPECT_EQ(cache.makeTicket(settled).cachedSnapshot.value()->allWindowIDs, WindowNumberSet{20});
 }
 
 TEST_F(WindowListCaptureCacheTest, AFailedCaptureIsCachedButNeverReused) {

@@ -104,6 +104,16 @@ TEST(StripItem, MakeItemsGroupsCountsAndPicksTheActionWindow) {
     tabGroup.memberWindowIDs = {"cgw-10", "cgw-11", "cgw-12"};
     EXPECT_EQ(items[0], tabGroup);
     EXPECT_EQ(items[4].status, "hidden");
+
+    // The titles label settling follows: the same items without the fallbacks, a later item of a repeated id
+    // winning as it does in the label.
+    std::map<std::string, std::string> titles;
+    for (const StripItem& item : items) {
+        if (!item.isAppLevelFallback)
+            titles.insert_or_assign(item.id, item.title);
+    }
+    EXPECT_EQ(StripItem::windowChipTitles(snapshot.windows, ordered), titles);
+    EXPECT_EQ(titles.at("tabgrp-100-s1"), snapshot.windows.at(WindowID("pending-100")).title);
 }
 
 TEST(StripItem, EmptyOrUnknownOrderGivesNoItems) {

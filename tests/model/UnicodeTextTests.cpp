@@ -27,6 +27,31 @@ TEST(UnicodeText, CanonicallyEquivalentTextIsEqualOrderedAndHashedAlike) {
         << "equality is exact apart from canonical equivalence";
 }
 
+// Strings that first differ at ASCII bytes compare as bytes only when no combining mark follows there; each
+// row is ordered canonically, and the bytes alone would get every row but the first wrong.
+TEST(UnicodeText, OrderingFollowsCanonicalFormsWhereCombiningMarksFollowTheDifference) {
+    struct Case {
+        const char* less;
+        const char* greater;
+    };
+    const Case cases[] = {
+        {"cafe", "caff"}, // plain ASCII
+        {"caff", "cafe\u0301"}, // e + acute composes to U+00E9, above every ASCII byte
+        {"caff-1", "cafe\u0301-1"}, // the same with a shared ASCII tail
+        {"caf\u00e9", "cafe\u0301x"}, // one is a canonical prefix of the other
+        {"\u00e9-1", "e\u0301-2"}, // a non-ASCII prefix that normalises alike
+    };
+    for (const auto& row : cases) {
+        const std::string_view less(row.less);
+        const std::string_view greater(row.greater);
+        SCOPED_TRACE(std::string(less) + " < " + std::string(greater));
+        EXPECT_TRUE(canonicallyLess(less, greater));
+        EXPECT_FALSE(canonicallyLess(greater, less));
+        EXPECT_FALSE(canonicallyEqual(less, greater));
+    }
+    EXPECT_TRUE(canonicallyEqual(std::string_view("x\u00e9-1"), std::string_view("xe\u0301-1")));
+}
+
 TEST(UnicodeText, LowerCasingUsesFullCaseMapping) {
     // Capital I with dot above lower-cases to two scalars: i and a combining dot.
     EXPECT_EQ(lowercased(QStringLiteral("\u0130STANBUL")), QStringLiteral("i\u0307stanbul"));

@@ -1,0 +1,110 @@
+#include "SimBenchDesktop.h"
+
+#include "runtime/AppRuntime.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace wrenfold;
+using bench::Desktop;
+using bench::sizes;
+
+// The runtime over the benchmark desktop, started and settled: what the program runs between the tracker and
+// the views.
+struct RuntimeDesktop : Desktop {
+    std::unique_ptr<AppRuntime> runtime;
+
+    explicit RuntimeDesktop(int windows) : Desktop(windows) {
+        runtime = std::make_unique<AppRuntime>(AppRuntime::Services{.inventory = services(), .paths = paths},
+                                               [] { return true; });
+        runtime->start();
+        settle();
+    }
+};
+
+// Lower bound of a click: one copy of the published windows map.
+void BM_WindowsMapCopy(benchmark::State& state) {
+    RuntimeDesktop desktop(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        AppRuntime::Windows copy = desktop.runtime->snapshot().windows;
+        benchmark::DoNotOptimize(copy);
+    }
+}
+BENCHMARK(BM_WindowsMapCopy)->Apply(sizes);
+
+// A single change as the program sees it: one window retitled, read and reconciled by the tracker, and the
+// snapshot published through the runtime (title settling, launch sessions, feedback).
+void BM_RuntimeSingleChange(benchmark::State& state) {
+    RuntimeDesktop desktop(static_cast<int>(state.range(0)));
+    desktop.measureRetitles(state);
+}
+BENCHMARK(BM_RuntimeSingleChange)->Apply(sizes);
+
+// A chip click on the main thread: the toggle planned against the snapshot, its optimistic state recorded and
+// the action handed to the window-action queue. The action itself and the inventory change it causes run
+// outside the measurement.
+void BM_Click(benchmark::State& state) {
+    RuntimeDesktop desktop(static_cast<int>(state.range(0)));
+    const auto window = WindowID::forWindowNumber(desktop.numbers[desktop.numbers.size() / 2]);
+    for (auto _ : state) {
+        desktop.runtime->performIntent(UserIntentAction::toggle, window);
+        state.PauseTiming();
+        desktop.settle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Click)->Apply(sizes);
+
+// The resident set of this process in KiB, from the kernel's own count (a measuring tool's read, not the
+// program's).
+double residentKiB() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * 4.0;
+}
+
+// A long demo run: 10,000 windows opened and closed one after another on a desktop of 100, each change read,
+// reconciled and published, with time passing so that every clock that forgets a closed window runs out.
+// Reports the resident memory after the first 1,000 cycles (warm) and its growth over the 9,000 after.
+void BM_OpenCloseCycles(benchmark::State& state) {
+    RuntimeDesktop desktop(100);
+    const auto owner = desktop.pids.front();
+    const auto cycle = [&](int i) {
+        platform::SimDesktop::WindowSpec window;
+        window.owner = owner;
+        window.title = "Transient " + std::to_string(i);
+        window.frame = platform::Rect(100, 100, 640, 480);
+        const auto number = desktop.desktop.openWindow(window);
+        desktop.scheduler.advance(0.2);
+        desktop.settle();
+        desktop.desktop.closeWindow(number);
+        desktop.scheduler.advance(0.2);
+        desktop.settle();
+        // The captured log is the measuring harness's, not the program's memory.
+        desktop.log.clear();
+    };
+    for (auto _ : state) {
+        for (int i = 0; i < 1000; ++i)
+            cycle(i);
+        // Past every absence memory, so the last warm-up windows are forgotten too.
+        desktop.scheduler.advance(10.0);
+        desktop.settle();
+        const double warm = residentKiB();
+        for (int i = 1000; i < 10000; ++i)
+            cycle(i);
+        desktop.scheduler.advance(10.0);
+        desktop.settle();
+        state.counters["warmRssKiB"] = warm;
+        state.counters["growthKiB"] = residentKiB() - warm;
+    }
+}
+BENCHMARK(BM_OpenCloseCycles)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace

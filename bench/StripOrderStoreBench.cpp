@@ -1,0 +1,52 @@
+#include "BenchSizes.h"
+#include "StripOrderChips.h"
+
+#include "diagnostics/WindowInventoryAnomalyLog.h"
+#include "platform/sim/CapturingSystemLog.h"
+#include "platform/sim/ManualDispatchQueues.h"
+#include "platform/sim/MemoryUserDefaults.h"
+#include "platform/sim/VirtualClock.h"
+#include "stores/StripOrderStore.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace wrenfold;
+
+// The whole first projection of the strip order, as when the program starts on a busy desktop: every chip is
+// new, spread over chips/5 applications, two of them kept, and the placement committed to memory and
+// settings.
+void BM_StripOrderStoreFirstProjection(benchmark::State& state) {
+    const bench::StripOrderChips chips(static_cast<int>(state.range(0)));
+    const StripOrderStore::KeySet head{"com.example.app0"};
+    const std::vector<std::string> kept{"com.example.app1", "com.example.app2"};
+    platform::VirtualClock clock;
+    platform::ManualDispatchQueues queues;
+    platform::CapturingSystemLog log;
+    WindowInventoryAnomalyLog inventoryLog{WindowInventoryLogConfiguration{}, queues, clock, log, "bench"};
+    for (auto _ : state) {
+        state.PauseTiming();
+        platform::MemoryUserDefaults defaults;
+        StripOrderStore store(
+            defaults, clock,
+            StripOrderStore::Providers{
+                .keptIDs = [&] { return StripOrderStore::KeySet(kept.begin(), kept.end()); },
+                .stableKeptOrder = [&] { return kept; },
+                .bootTime = [] { return std::int64_t{1000}; },
+            },
+            inventoryLog);
+        state.ResumeTiming();
+        store.project(chips.live, chips.keys, head, std::nullopt);
+        benchmark::DoNotOptimize(store.liveOrder());
+        state.PauseTiming();
+        queues.drainAll();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StripOrderStoreFirstProjection)->Apply(bench::sizes);
+
+} // namespace
