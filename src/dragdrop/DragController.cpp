@@ -363,16 +363,18 @@ void DragController::updateCarrierVisual() {
 // ---- Release
 
 FolderChipDropZone DragController::folderZone() const {
-    if (!folderDropGeometry_)
-        return FolderChipDropZone::folderZone;
-    const auto& strip = folderDropGeometry_->stripScreenRect;
+    return folderDropGeometry_ ? folderChipDropZone(*folderDropGeometry_, globalLocation_)
+                               : FolderChipDropZone::folderZone;
+}
+
+FolderChipDropZone folderChipDropZone(const FolderChipDropGeometry& geometry, platform::Point point) {
+    const auto& strip = geometry.stripScreenRect;
     if (strip == platform::Rect())
         return FolderChipDropZone::outsideStrip;
-    const platform::Point local{globalLocation_.x - strip.minX(), strip.maxY() - globalLocation_.y};
+    const platform::Point local{point.x - strip.minX(), strip.maxY() - point.y};
     if (!platform::Rect(0, 0, strip.width(), strip.height()).contains(local))
         return FolderChipDropZone::outsideStrip;
-    return local.x < folderDropGeometry_->folderZoneMinX ? FolderChipDropZone::liveZone
-                                                         : FolderChipDropZone::folderZone;
+    return local.x < geometry.folderZoneMinX ? FolderChipDropZone::liveZone : FolderChipDropZone::folderZone;
 }
 
 bool DragController::endsInStash(const DragPayload& payload) const {

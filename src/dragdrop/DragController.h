@@ -33,6 +33,8 @@ struct FolderChipDropGeometry {
     double folderZoneMinX = 0;
     bool operator==(const FolderChipDropGeometry&) const = default;
 };
+// Where a folder chip at the screen point lands: outside the strip, or on either side of the zone's edge.
+FolderChipDropZone folderChipDropZone(const FolderChipDropGeometry& geometry, platform::Point point);
 
 // The one drag of a chip or icon in the process. Views call its operations (prepare, begin, convert, claim,
 // anchor, end) and follow its published state; the controller draws the moving image itself, in its carrier
@@ -159,6 +161,7 @@ public:
     bool stripSlotCollapsed() const { return stripSlotCollapsed_; }
     const std::optional<FolderChipDropZone>& folderDragZone() const { return folderDragZone_; }
     void setFolderDragZone(std::optional<FolderChipDropZone> zone);
+    const std::optional<FolderChipDropGeometry>& folderDropGeometry() const { return folderDropGeometry_; }
     void setFolderDropGeometry(std::optional<FolderChipDropGeometry> geometry) {
         folderDropGeometry_ = geometry;
     }

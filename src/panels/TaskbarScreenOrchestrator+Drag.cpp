@@ -1,6 +1,7 @@
 #include "panels/TaskbarScreenOrchestrator.h"
 
 #include "dragdrop/DragController.h"
+#include "folders/PinnedFolderStore.h"
 #include "model/EnvironmentSwitch.h"
 #include "panels/CarrierPanels.h"
 #include "runtime/AppRuntime.h"
@@ -37,6 +38,18 @@ void TaskbarScreenOrchestrator::makeDragController() {
 
 void TaskbarScreenOrchestrator::installDragControllerCallbacks() {
     DragController::Callbacks callbacks;
+    // A pinned folder released in the live zone leaves the pins and opens; released off the strip it only
+    // leaves them. In its own zone it keeps the place the drag gave it.
+    if (PinnedFolderStore* folders = services_.pinnedFolderStore) {
+        callbacks.onFolderDragEnded = [folders, open = services_.openFolder](const std::string& path,
+                                                                             FolderChipDropZone zone) {
+            if (zone == FolderChipDropZone::folderZone)
+                return;
+            folders->remove(path);
+            if (zone == FolderChipDropZone::liveZone && open)
+                open(path);
+        };
+    }
     if (StripOrderStore* order = services_.stripOrderStore) {
         // Committed: the live order keeps the place the drag gave the application.
         callbacks.onDrawerToStripCommitted = [order](const std::string&) {

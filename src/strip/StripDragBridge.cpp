@@ -5,6 +5,7 @@
 #include "stores/MessagingAppStore.h"
 
 #include <algorithm>
+#include <ranges>
 
 namespace wrenfold::stripdrag {
 
@@ -45,6 +46,18 @@ StripDragState dragState(const DragController& drag) {
     state.stripSlotCollapsed = drag.stripSlotCollapsed();
     state.activeStripSurfaceID = drag.activeStripSurfaceID();
     return state;
+}
+
+std::optional<std::string> carriedEntryID(const StripDragState& state, const std::string& stripSurfaceID) {
+    const auto& payload = state.slotHiddenPayload;
+    if ((state.activeStripSurfaceID && *state.activeStripSurfaceID != stripSurfaceID) || !payload)
+        return std::nullopt;
+    using Source = StripDragState::Payload::Source;
+    if (payload->source == Source::folder)
+        return "folder-" + payload->id;
+    if (payload->source == Source::messaging)
+        return "msg-app-" + payload->bundleID;
+    return std::nullopt;
 }
 
 std::optional<platform::Rect> slotAnchorScreenRect(const DragController& drag, const StripFrameBox& frames) {
@@ -105,6 +118,41 @@ std::optional<std::vector<std::string>> reorderedLiveOrder(const std::vector<std
     if (moved == liveOrder)
         return std::nullopt;
     return moved;
+}
+
+std::optional<std::pair<std::string, bool>> messagingReorderTarget(const std::vector<std::string>& messagingIDs,
+                                                                   const std::string& draggedBundleID,
+                                                                   const StripFrameBox::Frames& messagingFrames,
+                                                                   platform::Point point) {
+    for (const auto& id : messagingIDs) {
+        const auto frame = messagingFrames.find(id);
+        if (id == draggedBundleID || frame == messagingFrames.end())
+            continue;
+        if (frame->second.insetBy(-6, -6).contains(point))
+            return std::pair(id, frame->second.midX() < point.x);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::pair<std::string, bool>> folderReorderTarget(const std::string& draggedPath,
+                                                                const StripFrameBox::Frames& folderFrames,
+                                                                platform::Point point) {
+    constexpr std::string_view kPrefix = "folder-";
+    for (const auto& [key, frame] : folderFrames) {
+        if (key != std::string(kPrefix) + draggedPath && key.starts_with(kPrefix) && frame.contains(point))
+            return std::pair(key.substr(kPrefix.size()), frame.midX() < point.x);
+    }
+    return std::nullopt;
+}
+
+std::optional<double> folderZoneMinX(const StripFrameBox& frames, bool slotCollapsedHere, bool showTrash) {
+    if (!frames.folderChipFrames.empty())
+        return std::ranges::min(frames.folderChipFrames | std::views::values, {}, &platform::Rect::minX).minX();
+    if (!slotCollapsedHere)
+        return std::nullopt;
+    if (showTrash && frames.trashFrame != platform::Rect())
+        return frames.trashFrame.minX();
+    return frames.stripRootScreenRect.width();
 }
 
 DrawerDragOutMode drawerDragOutMode(const std::string& bundleID, const StripProjection& projection,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dragdrop/DragController.h"
 #include "model/StripOrdering.h"
 #include "model/StripProjection.h"
 #include "strip/StripFrameBox.h"
@@ -7,11 +8,11 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace wrenfold {
 
-class DragController;
 class KeptAppStore;
 class MessagingAppStore;
 
@@ -24,6 +25,10 @@ namespace stripdrag {
 enum class DrawerDragOutMode { reject, releaseToMessaging, unstash, keepPlacement };
 
 StripDragState dragState(const DragController& drag);
+
+// The messaging or folder chip whose slot this strip keeps empty while a drag carries it; none while
+// another strip holds the drag.
+std::optional<std::string> carriedEntryID(const StripDragState& state, const std::string& stripSurfaceID);
 
 // The screen rectangle of the dragged or landing item's slot on this strip; none when it has none here.
 std::optional<platform::Rect> slotAnchorScreenRect(const DragController& drag, const StripFrameBox& frames);
@@ -38,6 +43,21 @@ std::optional<std::vector<std::string>> reorderedLiveOrder(const std::vector<std
                                                            const std::string& draggedID,
                                                            const StripFrameBox::Frames& chipFrames,
                                                            platform::Point point);
+
+// The messaging id the dragged messaging chip moves next to: the first other id whose chip, grown by 6 pt,
+// holds the point; with whether it goes after it.
+std::optional<std::pair<std::string, bool>> messagingReorderTarget(const std::vector<std::string>& messagingIDs,
+                                                                   const std::string& draggedBundleID,
+                                                                   const StripFrameBox::Frames& messagingFrames,
+                                                                   platform::Point point);
+// The pinned folder path the dragged folder chip moves next to, with whether it goes after it.
+std::optional<std::pair<std::string, bool>> folderReorderTarget(const std::string& draggedPath,
+                                                                const StripFrameBox::Frames& folderFrames,
+                                                                platform::Point point);
+
+// Where the folder zone begins (strip space): the first folder chip, or, with the dragged folder's slot
+// collapsed on this strip and no folder chip left, the Trash chip's edge or the strip's end.
+std::optional<double> folderZoneMinX(const StripFrameBox& frames, bool slotCollapsedHere, bool showTrash);
 
 DrawerDragOutMode drawerDragOutMode(const std::string& bundleID, const StripProjection& projection,
                                     const MessagingAppStore& messaging, const KeptAppStore& kept,

@@ -1,4 +1,6 @@
 #include "strip/VuzeStripView.h"
+
+#include "strip/StripDragBridge.h"
 #include "platform/BundleIdentifiers.h"
 
 #include "strip/StripGapGeometry.h"
@@ -323,7 +325,9 @@ void VuzeStripView::rebuild() {
                                            .optimisticStates = stores_.runtime.optimisticStatesByWindowID(),
                                            .measureLabel = [scale](const std::string& title) {
                                                return chipLabelTextWidth(title, scale);
-                                           }});
+                                           },
+                                           .carriedEntryID = stripdrag::carriedEntryID(
+                                               lastDragState_, surface_.stripSurfaceID)});
 
     // Label boxes move to their new widths along the label curve; the owner hears of the change first.
     std::map<std::string, double> changed;

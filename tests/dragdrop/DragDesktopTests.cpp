@@ -10,7 +10,10 @@
 #include "stores/DrawerOrderStore.h"
 #include "stores/DrawerStore.h"
 #include "stores/KeptAppStore.h"
+#include "stores/MessagingAppStore.h"
 #include "stores/StripOrderStore.h"
+#include "folders/PinnedFolderStore.h"
+#include "stacks/StackPopupCoordinator.h"
 #include "strip/VuzeStripView.h"
 #include "support/DelegateDesktopTest.h"
 
@@ -20,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace wrenfold::testing {
 namespace {
@@ -308,6 +312,118 @@ TEST_F(DragDesktopTest, AChipDroppedOnTheOtherDisplaysStripMovesItsWindowThere) 
     const auto moved = desktop.window(notes);
     ASSERT_TRUE(moved);
     EXPECT_GE(moved->frame.minX(), 1440);
+}
+
+// Two pinned folders, real folders in the home, after a window's chip.
+struct FolderDragDesktopTest : DragDesktopTest {
+    std::string alpha = (platform.home.path() / "Alpha").string();
+    std::string beta = (platform.home.path() / "Beta").string();
+
+    void SetUp() override {
+        std::filesystem::create_directory(alpha);
+        std::filesystem::create_directory(beta);
+        open(launch("com.example.editor"), "Notes");
+        withMenuServices = true;
+        startDelegate();
+        delegate->pinnedFolderStore().append(alpha);
+        delegate->pinnedFolderStore().append(beta);
+        run(1.0);
+    }
+    platform::Rect folderOnScreen(const std::string& path) {
+        return *strip().screenRect(strip().frames().folderChipFrames.at("folder-" + path));
+    }
+    const StripChip& folderChip(const std::string& path) {
+        return *std::ranges::find(strip().chips(), "folder-" + path, &StripChip::entryID);
+    }
+};
+
+TEST_F(FolderDragDesktopTest, AFolderChipDraggedAlongItsZoneTakesItsNewPlaceAndTheOrderIsKept) {
+    const auto from = folderOnScreen(alpha);
+    const auto to = folderOnScreen(beta);
+    strip().pointerMoved(onStrip({from.midX(), from.midY()}));
+    strip().pointerPressed(onStrip({from.midX(), from.midY()}));
+    strip().pointerMoved(onStrip({from.midX() + 10, from.midY()}));
+    ASSERT_TRUE(drag().draggingPayload());
+    EXPECT_EQ(drag().draggingPayload()->source, DragSource::folder);
+    EXPECT_EQ(drag().draggingPayload()->id, alpha);
+    run(0.1);
+    // Its slot stays, empty, while it rides the carrier.
+    EXPECT_TRUE(folderChip(alpha).slotHidden);
+    EXPECT_EQ(drag().folderDragZone(), FolderChipDropZone::folderZone);
+
+    dragOnStrip({from.midX() + 10, from.midY()}, {to.midX() + 4, to.midY()});
+    EXPECT_EQ(delegate->pinnedFolderStore().folderPaths(), (std::vector<std::string>{beta, alpha}));
+    run(1.0);
+    EXPECT_FALSE(drag().landing());
+    EXPECT_FALSE(folderChip(alpha).slotHidden);
+    // Still pinned, nothing opened, and the order stored for the next launch.
+    EXPECT_TRUE(fileOpener.opened.empty());
+    const auto stored = platform.defaults.arrayForKey(PinnedFolderStore::kPathsKey);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->size(), 2U);
+}
+
+TEST_F(FolderDragDesktopTest, AFolderChipLeavesThePinsWhenDroppedInTheLiveZoneOrOffTheStrip) {
+    const auto window = chipOnScreen(windowChipIDs().front());
+    const auto from = folderOnScreen(alpha);
+
+    // Released over the window's chip: unpinned and opened.
+    dragOnStrip({from.midX(), from.midY()}, {window.midX(), window.midY()});
+    EXPECT_EQ(delegate->pinnedFolderStore().folderPaths(), std::vector<std::string>{beta});
+    ASSERT_EQ(fileOpener.opened.size(), 1U);
+    EXPECT_EQ(fileOpener.opened.front().file, alpha);
+    run(1.0);
+
+    // Carried above the strip it fades; released there it is only unpinned.
+    const auto other = folderOnScreen(beta);
+    const platform::Point above{other.midX(), strip().frames().stripRootScreenRect.maxY() + 120};
+    strip().pointerMoved(onStrip({other.midX(), other.midY()}));
+    strip().pointerPressed(onStrip({other.midX(), other.midY()}));
+    for (int step = 1; step <= 10; ++step) {
+        strip().pointerMoved(onStrip({other.midX(), other.midY() + (above.y - other.midY()) * step / 10.0}));
+        run(0.02);
+    }
+    EXPECT_EQ(drag().folderDragZone(), FolderChipDropZone::outsideStrip);
+    strip().pointerReleased(onStrip(above));
+    EXPECT_TRUE(delegate->pinnedFolderStore().folderPaths().empty());
+    EXPECT_EQ(fileOpener.opened.size(), 1U);
+    run(1.0);
+    EXPECT_FALSE(drag().landing());
+}
+
+TEST_F(FolderDragDesktopTest, DraggingAFolderWhosePopUpIsOpenClosesThePopUp) {
+    const auto from = folderOnScreen(alpha);
+    const platform::Point centre = onStrip({from.midX(), from.midY()});
+    strip().pointerPressed(centre);
+    strip().pointerReleased(centre);
+    run(0.5);
+    auto* popups = strip().findChild<StackPopupCoordinator*>();
+    ASSERT_NE(popups, nullptr);
+    ASSERT_TRUE(popups->presence().isOpen(alpha));
+
+    dragOnStrip({from.midX(), from.midY()}, {from.midX() + 3, from.maxY() + 100});
+    EXPECT_FALSE(popups->presence().isOpen(alpha));
+}
+
+TEST_F(DragDesktopTest, AMessagingChipDraggedPastItsNeighbourTakesItsPlace) {
+    launch("com.example.chat");
+    launch("com.example.mail");
+    auto& app = startDelegate();
+    for (const auto* id : {"com.example.chat", "com.example.mail"})
+        app.messagingStore().add(id);
+    run(1.0);
+    const auto& frames = strip().frames().messagingChipFrames;
+    ASSERT_TRUE(frames.contains("com.example.chat") && frames.contains("com.example.mail"));
+    const auto chat = *strip().screenRect(frames.at("com.example.chat"));
+    const auto mail = *strip().screenRect(frames.at("com.example.mail"));
+
+    dragOnStrip({chat.midX(), chat.midY()}, {mail.midX() + 4, mail.midY()});
+    EXPECT_EQ(app.messagingStore().bundleIDs(), (std::vector<std::string>{"com.example.mail", "com.example.chat"}));
+    run(1.0);
+    EXPECT_FALSE(drag().landing());
+    const auto stored = platform.defaults.arrayForKey(MessagingAppStore::kKey);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->size(), 2U);
 }
 
 } // namespace

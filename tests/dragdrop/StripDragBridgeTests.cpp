@@ -72,5 +72,42 @@ TEST_F(StripDragBridgeTest, DraggedChipsMoveBesideTheChipUnderThePointer) {
     EXPECT_FALSE(stripdrag::reorderedLiveOrder(order, projection, "a", frames, {60, 25})); // already before b
 }
 
+// A messaging chip moves beside a neighbour within 6 pt of it; a folder chip beside the folder under it.
+TEST_F(StripDragBridgeTest, MessagingAndFolderChipsMoveBesideTheirNeighbours) {
+    const std::vector<std::string> ids{"chat", "mail"};
+    const StripFrameBox::Frames chips{{"chat", {0, 0, 40, 40}}, {"mail", {40, 0, 40, 40}}};
+    using Target = std::optional<std::pair<std::string, bool>>;
+    EXPECT_EQ(stripdrag::messagingReorderTarget(ids, "chat", chips, {70, 20}), Target({"mail", true}));
+    EXPECT_EQ(stripdrag::messagingReorderTarget(ids, "mail", chips, {-5, 20}), Target({"chat", false}));
+    EXPECT_EQ(stripdrag::messagingReorderTarget(ids, "chat", chips, {85, 20}), Target({"mail", true}));
+    EXPECT_FALSE(stripdrag::messagingReorderTarget(ids, "chat", chips, {87, 20}));
+    EXPECT_FALSE(stripdrag::messagingReorderTarget(ids, "chat", chips, {20, 20})); // over itself
+
+    const StripFrameBox::Frames folders{{"folder-/a", {200, 0, 40, 40}}, {"folder-/b", {240, 0, 40, 40}}};
+    EXPECT_EQ(stripdrag::folderReorderTarget("/a", folders, {270, 20}), Target({"/b", true}));
+    EXPECT_EQ(stripdrag::folderReorderTarget("/b", folders, {210, 20}), Target({"/a", false}));
+    EXPECT_FALSE(stripdrag::folderReorderTarget("/a", folders, {220, 20}));
+    EXPECT_FALSE(stripdrag::folderReorderTarget("/a", folders, {285, 20}));
+}
+
+// The folder zone begins at the first folder chip; without one only while the dragged folder's slot is
+// collapsed here, at the Trash chip or, with the Trash hidden, at the strip's end.
+TEST_F(StripDragBridgeTest, TheFolderZoneEdge) {
+    StripFrameBox box;
+    box.stripRootScreenRect = {100, 0, 600, 60};
+    box.trashFrame = {540, 5, 50, 50};
+    EXPECT_EQ(stripdrag::folderZoneMinX(box, true, true), 540);
+    EXPECT_EQ(stripdrag::folderZoneMinX(box, true, false), 600);
+    EXPECT_FALSE(stripdrag::folderZoneMinX(box, false, true));
+    box.folderChipFrames = {{"folder-/b", {480, 5, 50, 50}}, {"folder-/a", {420, 5, 50, 50}}};
+    EXPECT_EQ(stripdrag::folderZoneMinX(box, false, true), 420);
+
+    const FolderChipDropGeometry geometry{box.stripRootScreenRect, 420};
+    EXPECT_EQ(folderChipDropZone(geometry, {530, 30}), FolderChipDropZone::folderZone);
+    EXPECT_EQ(folderChipDropZone(geometry, {510, 30}), FolderChipDropZone::liveZone);
+    EXPECT_EQ(folderChipDropZone(geometry, {530, 70}), FolderChipDropZone::outsideStrip);
+    EXPECT_EQ(folderChipDropZone({}, {530, 30}), FolderChipDropZone::outsideStrip);
+}
+
 } // namespace
 } // namespace wrenfold::testing
