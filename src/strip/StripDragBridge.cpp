@@ -60,6 +60,46 @@ std::optional<std::string> carriedEntryID(const StripDragState& state, const std
     return std::nullopt;
 }
 
+std::optional<std::string> hoverExemptEntryID(const DragController::HoverGate& gate) {
+    if (!gate.exemptID || !gate.exemptSource)
+        return std::nullopt;
+    switch (*gate.exemptSource) {
+    case DragSource::strip:
+        return gate.exemptID;
+    case DragSource::folder:
+        return "folder-" + *gate.exemptID;
+    case DragSource::messaging:
+        return "msg-app-" + *gate.exemptID;
+    case DragSource::drawer:
+        break;
+    }
+    return std::nullopt;
+}
+
+std::optional<platform::Rect> messagingZoneRect(const std::vector<std::string>& messagingIDs,
+                                                const StripFrameBox& frames) {
+    std::optional<platform::Rect> zone;
+    for (const auto& id : messagingIDs) {
+        const auto frame = frames.messagingChipFrames.find(id);
+        if (frame == frames.messagingChipFrames.end())
+            continue;
+        const platform::Rect& f = frame->second;
+        if (!zone) {
+            zone = f.standardized();
+            continue;
+        }
+        const double minX = std::min(zone->minX(), f.minX());
+        const double minY = std::min(zone->minY(), f.minY());
+        zone = platform::Rect(minX, minY, std::max(zone->maxX(), f.maxX()) - minX,
+                              std::max(zone->maxY(), f.maxY()) - minY);
+    }
+    if (zone)
+        return zone;
+    if (frames.stripRootScreenRect == platform::Rect())
+        return std::nullopt;
+    return platform::Rect(0, 0, 56, frames.stripRootScreenRect.height());
+}
+
 std::optional<platform::Rect> slotAnchorScreenRect(const DragController& drag, const StripFrameBox& frames) {
     const auto payload = drag.inFlightPayload();
     const platform::Rect& root = frames.stripRootScreenRect;

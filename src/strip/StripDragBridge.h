@@ -30,6 +30,14 @@ StripDragState dragState(const DragController& drag);
 // another strip holds the drag.
 std::optional<std::string> carriedEntryID(const StripDragState& state, const std::string& stripSurfaceID);
 
+// The entry that keeps its hover look while hovering is suppressed: the landing or just dropped chip's.
+std::optional<std::string> hoverExemptEntryID(const DragController::HoverGate& gate);
+
+// The messaging zone in the strip's space: the messaging chips' union, else a 56 pt band at the strip's
+// leading edge; none while the strip is not on screen.
+std::optional<platform::Rect> messagingZoneRect(const std::vector<std::string>& messagingIDs,
+                                                const StripFrameBox& frames);
+
 // The screen rectangle of the dragged or landing item's slot on this strip; none when it has none here.
 std::optional<platform::Rect> slotAnchorScreenRect(const DragController& drag, const StripFrameBox& frames);
 

@@ -28,6 +28,13 @@ void VuzeStripView::connectDrag() {
     DragController& drag = *services_.drag;
     lastDragState_ = stripdrag::dragState(drag);
     connect(&drag, &DragController::changed, this, [this] {
+        const auto gate = services_.drag->hoverGate();
+        auto exempt = stripdrag::hoverExemptEntryID(gate);
+        if (gate.suppressed != hoverSuppressed_ || exempt != hoverExemptEntryID_) {
+            hoverSuppressed_ = gate.suppressed;
+            hoverExemptEntryID_ = std::move(exempt);
+            refreshHover();
+        }
         const auto state = stripdrag::dragState(*services_.drag);
         surface_.frames->renderedCollapsed = state.stripSlotCollapsed;
         if (state == lastDragState_)
@@ -199,6 +206,7 @@ void VuzeStripView::followDragPointer(platform::Point screenPoint) {
     };
     if (!owns())
         return;
+    updateDrawerToMessaging(screenPoint);
     updateDrawerToStrip(screenPoint);
     updateConvertedSlot(screenPoint);
     const auto& payload = drag.draggingPayload();
@@ -215,6 +223,7 @@ void VuzeStripView::followDragPointer(platform::Point screenPoint) {
         reorderDraggedMessagingChip(*point);
         reorderDraggedFolderChip(*point);
     }
+    syncCarriedMessagingSnapshot();
     updateFolderDragZone();
     if (owns())
         reportLandingAnchor();
@@ -264,6 +273,56 @@ void VuzeStripView::reportLandingAnchor() {
         return;
     drag->setLandingAnchor(DragController::LandingAnchorOwner::strip,
                            stripdrag::slotAnchorScreenRect(*drag, *surface_.frames));
+}
+
+void VuzeStripView::updateDrawerToMessaging(platform::Point screenPoint) {
+    DragController& drag = *services_.drag;
+    const auto point = stripdrag::stripPoint(*surface_.frames, screenPoint);
+    const auto zone = stripdrag::messagingZoneRect(projection_.messagingIDs, *surface_.frames);
+    const auto& conversion = drag.conversion();
+    // Once converted the icon may stray 24 pt from the zone before it is a drawer icon again; 8 pt to enter.
+    if (conversion && std::holds_alternative<DragController::DrawerToMessaging>(*conversion)) {
+        if (!point || !zone || !zone->insetBy(-24, -24).contains(*point) || drag.isOverDropZone())
+            drag.revertDrawerToMessaging();
+        return;
+    }
+    const auto& payload = drag.draggingPayload();
+    if (!payload || payload->source != DragSource::drawer || !payload->canExternalDrop || conversion)
+        return;
+    const auto mode = stripdrag::drawerDragOutMode(payload->bundleID, projection_, stores_.messaging, stores_.kept,
+                                                   stores_.running.runningBundleIDs());
+    if (mode != stripdrag::DrawerDragOutMode::releaseToMessaging || !point || !zone ||
+        !zone->insetBy(-8, -8).contains(*point))
+        return;
+    drag.claimStripSurface(surface_.stripSurfaceID, surface_.displayUUID);
+    drag.convertDrawerDragToMessaging();
+}
+
+void VuzeStripView::syncCarriedMessagingSnapshot() {
+    DragController* drag = services_.drag;
+    if (!drag)
+        return;
+    const auto& conversion = drag->conversion();
+    const auto& payload = drag->draggingPayload();
+    std::optional<std::string> carried;
+    if (conversion && std::holds_alternative<DragController::DrawerToMessaging>(*conversion) && payload &&
+        payload->source == DragSource::messaging) {
+        const std::string id = "msg-app-" + payload->bundleID;
+        if (std::ranges::find(projection_.entries, id, &StripEntry::id) != projection_.entries.end())
+            carried = id;
+    }
+    if (carried == carriedMessagingChipID_)
+        return;
+    carriedMessagingChipID_ = carried;
+    drag->replaceCarrierSnapshot(carried ? chipSnapshot(*carried) : std::nullopt);
+}
+
+void VuzeStripView::revertMessagingConversionIfGone() {
+    DragController* drag = services_.drag;
+    const auto& payload = drag ? drag->draggingPayload() : std::nullopt;
+    if (payload && payload->source == DragSource::messaging &&
+        std::ranges::find(projection_.messagingIDs, payload->bundleID) == projection_.messagingIDs.end())
+        drag->revertConversion();
 }
 
 void VuzeStripView::updateDrawerToStrip(platform::Point screenPoint) {

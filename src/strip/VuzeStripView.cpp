@@ -366,6 +366,11 @@ void VuzeStripView::rebuild() {
     if (syncedLiveOrderIDs_ != projection_.liveOrderIDs) {
         syncStripOrder();
     }
+    if (syncedMessagingIDs_ != projection_.messagingIDs) {
+        syncedMessagingIDs_ = projection_.messagingIDs;
+        syncCarriedMessagingSnapshot();
+        revertMessagingConversionIfGone(); // may render the strip again
+    }
 }
 
 void VuzeStripView::syncStripOrder() {
@@ -617,6 +622,10 @@ void VuzeStripView::refreshHover() {
                 hovered = chip.entryID;
             }
         }
+    }
+    // While a chip rides the carrier nothing else lights up under it, but the chip it belongs to.
+    if (hovered && hoverSuppressed_ && hovered != hoverExemptEntryID_) {
+        hovered.reset();
     }
     if (hovered != hoveredEntryID_) {
         traceEvent(hoveredEntryID_, "hoverExited");

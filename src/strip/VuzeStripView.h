@@ -277,7 +277,12 @@ private:
     // True when the release ended a drag rather than a click.
     bool dragReleased();
     void followDragPointer(platform::Point screenPoint);
+    void updateDrawerToMessaging(platform::Point screenPoint);
     void updateDrawerToStrip(platform::Point screenPoint);
+    // The carrier shows the messaging chip a converted drawer drag became; a drag whose messaging chip left
+    // the strip is undone.
+    void syncCarriedMessagingSnapshot();
+    void revertMessagingConversionIfGone();
     void updateConvertedSlot(platform::Point screenPoint);
     // Messaging and folder chips take their new place among their own kind as the pointer passes.
     void reorderDraggedMessagingChip(platform::Point stripPoint);
@@ -328,6 +333,10 @@ private:
     // button-up.
     bool pressBecameDrag_ = false;
     StripDragState lastDragState_;
+    std::optional<std::string> carriedMessagingChipID_;
+    std::vector<std::string> syncedMessagingIDs_;
+    bool hoverSuppressed_ = false;
+    std::optional<std::string> hoverExemptEntryID_;
     platform::Point pointerOnScreen_;
     bool mouseButtonDown_ = false;
     bool gripHovered_ = false;

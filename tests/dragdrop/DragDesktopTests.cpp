@@ -350,6 +350,8 @@ TEST_F(FolderDragDesktopTest, AFolderChipDraggedAlongItsZoneTakesItsNewPlaceAndT
     // Its slot stays, empty, while it rides the carrier.
     EXPECT_TRUE(folderChip(alpha).slotHidden);
     EXPECT_EQ(drag().folderDragZone(), FolderChipDropZone::folderZone);
+    // Nothing under the carried chip lights up.
+    EXPECT_FALSE(strip().hoveredEntryID());
 
     dragOnStrip({from.midX() + 10, from.midY()}, {to.midX() + 4, to.midY()});
     EXPECT_EQ(delegate->pinnedFolderStore().folderPaths(), (std::vector<std::string>{beta, alpha}));
@@ -424,6 +426,56 @@ TEST_F(DragDesktopTest, AMessagingChipDraggedPastItsNeighbourTakesItsPlace) {
     const auto stored = platform.defaults.arrayForKey(MessagingAppStore::kKey);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->size(), 2U);
+}
+
+// A messaging application kept in the drawer: its icon joins the messaging zone within 8 pt of it and
+// returns to the drawer only 24 pt away; released there it leaves the drawer.
+TEST_F(DragDesktopTest, ADrawerIconOverTheMessagingZoneBecomesItsChip) {
+    launch("com.example.chat");
+    launch("com.example.mail");
+    auto& app = startDelegate();
+    app.messagingStore().add("com.example.chat");
+    app.messagingStore().add("com.example.mail");
+    app.drawerStore().add("com.example.mail");
+    run(1.0);
+    const auto zone = *strip().screenRect(strip().frames().messagingChipFrames.at("com.example.chat"));
+    auto& drawer = openDrawer();
+    const auto cell = cellOnScreen(drawer, "com.example.mail");
+    sendToDrawer(drawer, QEvent::MouseButtonPress, {cell.midX(), cell.midY()});
+    sendToDrawer(drawer, QEvent::MouseMove, {cell.midX(), cell.midY() - 12});
+    ASSERT_TRUE(drag().draggingPayload());
+
+    const auto moveTo = [&](platform::Point p) {
+        sendToDrawer(drawer, QEvent::MouseMove, p);
+        run(0.05);
+    };
+    const auto converted = [&] {
+        const auto& c = drag().conversion();
+        return c && std::holds_alternative<DragController::DrawerToMessaging>(*c);
+    };
+    moveTo({zone.minX() - 6, zone.midY()});
+    ASSERT_TRUE(converted());
+    EXPECT_EQ(drag().draggingPayload()->source, DragSource::messaging);
+    EXPECT_TRUE(app.drawerStore().bundleIDs().empty());
+    // Its chip in the zone stays empty while the icon is carried.
+    const auto chip = std::ranges::find(strip().chips(), "msg-app-com.example.mail", &StripChip::entryID);
+    ASSERT_NE(chip, strip().chips().end());
+    EXPECT_TRUE(chip->slotHidden);
+    moveTo({zone.minX() - 20, zone.midY()});
+    EXPECT_TRUE(converted());
+    moveTo({zone.minX() - 30, zone.maxY() + 40});
+    EXPECT_FALSE(converted());
+    EXPECT_EQ(app.drawerStore().bundleIDs(), std::vector<std::string>{"com.example.mail"});
+
+    moveTo({zone.midX(), zone.midY()});
+    ASSERT_TRUE(converted());
+    sendToDrawer(drawer, QEvent::MouseButtonRelease, {zone.midX(), zone.midY()});
+    run(1.0);
+    EXPECT_FALSE(drag().landing());
+    EXPECT_TRUE(app.drawerStore().bundleIDs().empty());
+    const auto& messaging = app.messagingStore().bundleIDs();
+    EXPECT_NE(std::ranges::find(messaging, "com.example.mail"), messaging.end());
+    EXPECT_TRUE(strip().frames().messagingChipFrames.contains("com.example.mail"));
 }
 
 } // namespace
