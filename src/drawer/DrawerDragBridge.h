@@ -45,6 +45,7 @@ private:
     void syncConvertedCarrier();
     void reorderDuringDrag(platform::Point screenPoint);
     void reportLandingAnchor();
+    void landExternalDrop(const std::string& bundleID, QPointF point);
     void dragChanged();
     void drawerIDsChanged();
     std::optional<CarrierSnapshot> cellSnapshot(const std::string& bundleID) const;

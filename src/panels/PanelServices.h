@@ -90,7 +90,7 @@ struct PanelServices {
     StripOrderStore* stripOrderStore = nullptr;
     // The pinned folders, which a folder chip dragged out of its zone leaves; and how such a folder opens.
     PinnedFolderStore* pinnedFolderStore = nullptr;
-    std::function<void(const std::string& path)> openFolder;
+    std::function<void(const std::string& path)> openFolder = {};
 };
 
 } // namespace wrenfold

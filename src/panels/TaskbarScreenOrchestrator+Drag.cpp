@@ -2,6 +2,7 @@
 
 #include "dragdrop/DragController.h"
 #include "folders/PinnedFolderStore.h"
+#include "fullscreen/OverlaySpaceHost.h"
 #include "model/EnvironmentSwitch.h"
 #include "panels/CarrierPanels.h"
 #include "runtime/AppRuntime.h"
@@ -81,6 +82,13 @@ void TaskbarScreenOrchestrator::installDragControllerCallbacks() {
             runtime.moveWindow(payload.item, payload.id, payload.bundleID, *display);
     };
     dragController_->setCallbacks(std::move(callbacks));
+    // Carriers fly over full-screen windows too: they join the taskbar's overlay Space when it has one.
+    carrierPanels_->setPinWindows([weak](const std::vector<platform::WindowNumber>& numbers) {
+        if (!weak || !weak->services_.fullscreen)
+            return;
+        if (OverlaySpaceHost* host = weak->services_.fullscreen->overlaySpaceHost)
+            host->pin(numbers);
+    });
 }
 
 std::optional<platform::Rect> TaskbarScreenOrchestrator::stashTargetRect() const {

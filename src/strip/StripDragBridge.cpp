@@ -160,10 +160,9 @@ std::optional<std::vector<std::string>> reorderedLiveOrder(const std::vector<std
     return moved;
 }
 
-std::optional<std::pair<std::string, bool>> messagingReorderTarget(const std::vector<std::string>& messagingIDs,
-                                                                   const std::string& draggedBundleID,
-                                                                   const StripFrameBox::Frames& messagingFrames,
-                                                                   platform::Point point) {
+std::optional<std::pair<std::string, bool>>
+messagingReorderTarget(const std::vector<std::string>& messagingIDs, const std::string& draggedBundleID,
+                       const StripFrameBox::Frames& messagingFrames, platform::Point point) {
     for (const auto& id : messagingIDs) {
         const auto frame = messagingFrames.find(id);
         if (id == draggedBundleID || frame == messagingFrames.end())
@@ -187,7 +186,8 @@ std::optional<std::pair<std::string, bool>> folderReorderTarget(const std::strin
 
 std::optional<double> folderZoneMinX(const StripFrameBox& frames, bool slotCollapsedHere, bool showTrash) {
     if (!frames.folderChipFrames.empty())
-        return std::ranges::min(frames.folderChipFrames | std::views::values, {}, &platform::Rect::minX).minX();
+        return std::ranges::min(frames.folderChipFrames | std::views::values, {}, &platform::Rect::minX)
+            .minX();
     if (!slotCollapsedHere)
         return std::nullopt;
     if (showTrash && frames.trashFrame != platform::Rect())

@@ -54,10 +54,9 @@ std::optional<std::vector<std::string>> reorderedLiveOrder(const std::vector<std
 
 // The messaging id the dragged messaging chip moves next to: the first other id whose chip, grown by 6 pt,
 // holds the point; with whether it goes after it.
-std::optional<std::pair<std::string, bool>> messagingReorderTarget(const std::vector<std::string>& messagingIDs,
-                                                                   const std::string& draggedBundleID,
-                                                                   const StripFrameBox::Frames& messagingFrames,
-                                                                   platform::Point point);
+std::optional<std::pair<std::string, bool>>
+messagingReorderTarget(const std::vector<std::string>& messagingIDs, const std::string& draggedBundleID,
+                       const StripFrameBox::Frames& messagingFrames, platform::Point point);
 // The pinned folder path the dragged folder chip moves next to, with whether it goes after it.
 std::optional<std::pair<std::string, bool>> folderReorderTarget(const std::string& draggedPath,
                                                                 const StripFrameBox::Frames& folderFrames,

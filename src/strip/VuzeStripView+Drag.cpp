@@ -171,7 +171,8 @@ bool VuzeStripView::dragPointerMoved(platform::Point stripPoint) {
         drag->prepareCandidate(payload.id, snapshot, *onScreen);
     dragPressOrigin_.reset();
     drag->beginDrag(payload, surface_.stripSurfaceID, snapshot, pointerOnScreen_,
-                    {onScreen->midX() - pointerOnScreen_.x, pointerOnScreen_.y - onScreen->midY()}, *onScreen);
+                    {onScreen->midX() - pointerOnScreen_.x, pointerOnScreen_.y - onScreen->midY()},
+                    *onScreen);
     drag->handlePointerMove(pointerOnScreen_);
     pressBecameDrag_ = drag->draggingPayload().has_value();
     return pressBecameDrag_;
@@ -234,8 +235,8 @@ void VuzeStripView::reorderDraggedMessagingChip(platform::Point stripPoint) {
     const auto& payload = drag.draggingPayload();
     if (!payload || payload->source != DragSource::messaging || drag.isOverDropZone())
         return;
-    if (const auto target = stripdrag::messagingReorderTarget(projection_.messagingIDs, payload->bundleID,
-                                                              surface_.frames->messagingChipFrames, stripPoint))
+    if (const auto target = stripdrag::messagingReorderTarget(
+            projection_.messagingIDs, payload->bundleID, surface_.frames->messagingChipFrames, stripPoint))
         stores_.messaging.move(payload->bundleID, target->first, target->second);
 }
 
@@ -252,7 +253,8 @@ void VuzeStripView::updateFolderDragZone() {
     DragController& drag = *services_.drag;
     const auto& payload = drag.draggingPayload();
     const platform::Rect& root = surface_.frames->stripRootScreenRect;
-    const bool ownsDrag = !drag.activeStripSurfaceID() || *drag.activeStripSurfaceID() == surface_.stripSurfaceID;
+    const bool ownsDrag =
+        !drag.activeStripSurfaceID() || *drag.activeStripSurfaceID() == surface_.stripSurfaceID;
     const auto edge = stripdrag::folderZoneMinX(*surface_.frames, ownsDrag && drag.stripSlotCollapsed(),
                                                 stores_.settings.showTrash());
     if (!payload || payload->source != DragSource::folder || root == platform::Rect() || !edge) {
@@ -289,8 +291,8 @@ void VuzeStripView::updateDrawerToMessaging(platform::Point screenPoint) {
     const auto& payload = drag.draggingPayload();
     if (!payload || payload->source != DragSource::drawer || !payload->canExternalDrop || conversion)
         return;
-    const auto mode = stripdrag::drawerDragOutMode(payload->bundleID, projection_, stores_.messaging, stores_.kept,
-                                                   stores_.running.runningBundleIDs());
+    const auto mode = stripdrag::drawerDragOutMode(payload->bundleID, projection_, stores_.messaging,
+                                                   stores_.kept, stores_.running.runningBundleIDs());
     if (mode != stripdrag::DrawerDragOutMode::releaseToMessaging || !point || !zone ||
         !zone->insetBy(-8, -8).contains(*point))
         return;

@@ -1,7 +1,7 @@
 #include "strip/VuzeStripView.h"
 
-#include "strip/StripDragBridge.h"
 #include "platform/BundleIdentifiers.h"
+#include "strip/StripDragBridge.h"
 
 #include "strip/StripGapGeometry.h"
 #include "strip/StripRowPainter.h"
@@ -316,18 +316,17 @@ void VuzeStripView::rebuild() {
         stores_.settings.vuzePanelHeight().points,
         wrenfold::isEnabled(EnvironmentSwitch::stripBalancedInsets, services_.environment));
     const double scale = metrics_.scale;
-    chips_ = buildStripChips(projection_, {.scale = scale,
-                                           .badgesByBundleID = {stores_.badges.badgesByBundleID().begin(),
-                                                                stores_.badges.badgesByBundleID().end()},
-                                           .runningBundleIDs = stores_.running.runningBundleIDs(),
-                                           .launchingBundleIDs = stores_.runtime.launchingBundleIDs(),
-                                           .messagingBundleIDs = stores_.messaging.bundleIDs(),
-                                           .optimisticStates = stores_.runtime.optimisticStatesByWindowID(),
-                                           .measureLabel = [scale](const std::string& title) {
-                                               return chipLabelTextWidth(title, scale);
-                                           },
-                                           .carriedEntryID = stripdrag::carriedEntryID(
-                                               lastDragState_, surface_.stripSurfaceID)});
+    chips_ = buildStripChips(
+        projection_,
+        {.scale = scale,
+         .badgesByBundleID = {stores_.badges.badgesByBundleID().begin(),
+                              stores_.badges.badgesByBundleID().end()},
+         .runningBundleIDs = stores_.running.runningBundleIDs(),
+         .launchingBundleIDs = stores_.runtime.launchingBundleIDs(),
+         .messagingBundleIDs = stores_.messaging.bundleIDs(),
+         .optimisticStates = stores_.runtime.optimisticStatesByWindowID(),
+         .measureLabel = [scale](const std::string& title) { return chipLabelTextWidth(title, scale); },
+         .carriedEntryID = stripdrag::carriedEntryID(lastDragState_, surface_.stripSurfaceID)});
 
     // Label boxes move to their new widths along the label curve; the owner hears of the change first.
     std::map<std::string, double> changed;

@@ -2,22 +2,24 @@
 #include "dragdrop/DragController.h"
 #include "drawer/DrawerCapsuleButton.h"
 #include "drawer/DrawerView.h"
+#include "folders/PinnedFolderStore.h"
 #include "panels/CarrierPanels.h"
 #include "panels/PanelCoordinator.h"
 #include "panels/TaskbarPanel.h"
 #include "panels/TaskbarScreenOrchestrator.h"
+#include "stacks/StackPopupCoordinator.h"
 #include "stores/AppSettingsStore.h"
 #include "stores/DrawerOrderStore.h"
 #include "stores/DrawerStore.h"
 #include "stores/KeptAppStore.h"
 #include "stores/MessagingAppStore.h"
 #include "stores/StripOrderStore.h"
-#include "folders/PinnedFolderStore.h"
-#include "stacks/StackPopupCoordinator.h"
 #include "strip/VuzeStripView.h"
 #include "support/DelegateDesktopTest.h"
 
 #include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
@@ -352,6 +354,10 @@ TEST_F(FolderDragDesktopTest, AFolderChipDraggedAlongItsZoneTakesItsNewPlaceAndT
     EXPECT_EQ(drag().folderDragZone(), FolderChipDropZone::folderZone);
     // Nothing under the carried chip lights up.
     EXPECT_FALSE(strip().hoveredEntryID());
+    // The carrier shares the taskbar's overlay Space, so it shows over full-screen windows too.
+    ASSERT_NE(carrier(), nullptr);
+    EXPECT_EQ(desktop.windowSpaces(carrier()->windowNumber()),
+              desktop.windowSpaces(unit().dockPanel()->windowNumber()));
 
     dragOnStrip({from.midX() + 10, from.midY()}, {to.midX() + 4, to.midY()});
     EXPECT_EQ(delegate->pinnedFolderStore().folderPaths(), (std::vector<std::string>{beta, alpha}));
@@ -420,7 +426,8 @@ TEST_F(DragDesktopTest, AMessagingChipDraggedPastItsNeighbourTakesItsPlace) {
     const auto mail = *strip().screenRect(frames.at("com.example.mail"));
 
     dragOnStrip({chat.midX(), chat.midY()}, {mail.midX() + 4, mail.midY()});
-    EXPECT_EQ(app.messagingStore().bundleIDs(), (std::vector<std::string>{"com.example.mail", "com.example.chat"}));
+    EXPECT_EQ(app.messagingStore().bundleIDs(),
+              (std::vector<std::string>{"com.example.mail", "com.example.chat"}));
     run(1.0);
     EXPECT_FALSE(drag().landing());
     const auto stored = platform.defaults.arrayForKey(MessagingAppStore::kKey);
@@ -476,6 +483,38 @@ TEST_F(DragDesktopTest, ADrawerIconOverTheMessagingZoneBecomesItsChip) {
     const auto& messaging = app.messagingStore().bundleIDs();
     EXPECT_NE(std::ranges::find(messaging, "com.example.mail"), messaging.end());
     EXPECT_TRUE(strip().frames().messagingChipFrames.contains("com.example.mail"));
+}
+
+TEST_F(DragDesktopTest, AnApplicationDroppedFromAnotherProgramFliesIntoItsSlotInTheDrawer) {
+    auto& app = startDelegate();
+    install("com.example.alpha");
+    install("com.example.new");
+    app.drawerStore().add("com.example.alpha");
+    app.keptAppStore().add("com.example.alpha");
+    auto& drawer = openDrawer();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(bundleURL("com.example.new")))});
+    const QPoint at = (drawer.cellFrames().at("com.example.alpha").center() + QPointF(20, 0)).toPoint();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&drawer, &enter);
+    ASSERT_TRUE(drawer.externalGhost());
+    const auto slot = cellOnScreen(drawer, "com.example.new");
+
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&drawer, &drop);
+    // The image leaves the drop point for the ghost's slot, which stays empty until it lands.
+    ASSERT_TRUE(drag().landing());
+    EXPECT_EQ(drag().landing()->payload.id, "com.example.new");
+    ASSERT_TRUE(drag().landingAnchor());
+    EXPECT_EQ(drag().landingAnchor()->rect, slot);
+    ASSERT_NE(carrier(), nullptr);
+    run(0.1);
+    EXPECT_EQ(drawer.hiddenCell(), "com.example.new");
+    EXPECT_EQ(drawer.drawerIDs(), (std::vector<std::string>{"com.example.alpha", "com.example.new"}));
+    run(1.0);
+    EXPECT_FALSE(drag().landing());
+    EXPECT_FALSE(drawer.hiddenCell());
+    EXPECT_EQ(carrier(), nullptr);
 }
 
 } // namespace
