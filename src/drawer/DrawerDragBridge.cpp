@@ -21,8 +21,10 @@ bool isIntoDrawer(const std::optional<DragController::CrossPanelConversion>& con
 } // namespace
 
 DrawerDragBridge::DrawerDragBridge(DrawerView& view, DrawerApps& apps, DragController& drag,
-                                   std::function<std::optional<platform::Rect>()> viewOnScreen)
-    : QObject(&view), view_(view), apps_(apps), drag_(drag), viewOnScreen_(std::move(viewOnScreen)) {
+                                   std::function<std::optional<platform::Rect>()> viewOnScreen,
+                                   bool pressDown)
+    : QObject(&view), view_(view), apps_(apps), drag_(drag), viewOnScreen_(std::move(viewOnScreen)),
+      liftScale_(pressDown ? DragController::kPressedScale : 1) {
     view.installEventFilter(this);
     view.setExternalLanding(
         [this](const std::string& bundleID, QPointF point) { landExternalDrop(bundleID, point); });
@@ -103,7 +105,7 @@ bool DrawerDragBridge::pointerMoved(QPointF point) {
                               DragVisualKind::drawerIcon, true};
     drag_.beginDrag(
         payload, std::nullopt, [this, bundleID] { return cellSnapshot(bundleID); }, *screen,
-        {cellOnScreen->midX() - screen->x, screen->y - cellOnScreen->midY()}, *cellOnScreen);
+        {cellOnScreen->midX() - screen->x, screen->y - cellOnScreen->midY()}, *cellOnScreen, liftScale_);
     drag_.handlePointerMove(*screen);
     pressBecameDrag_ = drag_.draggingPayload().has_value();
     return pressBecameDrag_;

@@ -48,6 +48,19 @@ StripDragState dragState(const DragController& drag) {
     return state;
 }
 
+DragStartScale dragStartScale(const platform::Rect& chipFrame, double stripScale, bool hoveredQuietly,
+                              bool pressDown, DragSource source) {
+    const double w = chipFrame.width();
+    const double h = chipFrame.height();
+    const double k = !hoveredQuietly ? 1 : w > 0 ? std::min(1 + 6 * stripScale / w, 1.1) : 1.1;
+    if (source == DragSource::folder)
+        return {k, h * (k - 1) * 0.5};
+    if (source != DragSource::strip && source != DragSource::messaging)
+        return {};
+    const double p = pressDown ? DragController::kPressedScale : 1;
+    return {p * k, h * (k - 1) * 0.5 * p};
+}
+
 std::optional<std::string> carriedEntryID(const StripDragState& state, const std::string& stripSurfaceID) {
     const auto& payload = state.slotHiddenPayload;
     if ((state.activeStripSurfaceID && *state.activeStripSurfaceID != stripSurfaceID) || !payload)

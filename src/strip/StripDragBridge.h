@@ -26,6 +26,16 @@ enum class DrawerDragOutMode { reject, releaseToMessaging, unstash, keepPlacemen
 
 StripDragState dragState(const DragController& drag);
 
+// The carrier's starting scale and downward shift, so that it starts as the chip looks when its drag
+// begins: grown by the quiet hover (anchored at the chip's bottom) and, for application chips, pressed.
+struct DragStartScale {
+    double factor = 1;
+    double shift = 0;
+    bool operator==(const DragStartScale&) const = default;
+};
+DragStartScale dragStartScale(const platform::Rect& chipFrame, double stripScale, bool hoveredQuietly,
+                              bool pressDown, DragSource source);
+
 // The messaging or folder chip whose slot this strip keeps empty while a drag carries it; none while
 // another strip holds the drag.
 std::optional<std::string> carriedEntryID(const StripDragState& state, const std::string& stripSurfaceID);

@@ -2,6 +2,7 @@
 
 #include "dragdrop/DragController.h"
 #include "folders/PinnedFolderStore.h"
+#include "model/EnvironmentSwitch.h"
 #include "stores/AppSettingsStore.h"
 #include "stores/KeptAppStore.h"
 #include "stores/MessagingAppStore.h"
@@ -170,9 +171,13 @@ bool VuzeStripView::dragPointerMoved(platform::Point stripPoint) {
         callbacks_.onFolderDragWillBegin(payload.id))
         drag->prepareCandidate(payload.id, snapshot, *onScreen);
     dragPressOrigin_.reset();
+    const bool hoveredQuietly = hoveredEntryID_ == id && stores_.settings.hoverStyle() == HoverStyle::quiet;
+    const auto start = stripdrag::dragStartScale(
+        dragged->second, metrics_.scale, hoveredQuietly,
+        wrenfold::isEnabled(EnvironmentSwitch::chipPressDown, services_.environment), payload.source);
     drag->beginDrag(payload, surface_.stripSurfaceID, snapshot, pointerOnScreen_,
-                    {onScreen->midX() - pointerOnScreen_.x, pointerOnScreen_.y - onScreen->midY()},
-                    *onScreen);
+                    {onScreen->midX() - pointerOnScreen_.x, pointerOnScreen_.y - onScreen->midY()}, *onScreen,
+                    start.factor, start.shift);
     drag->handlePointerMove(pointerOnScreen_);
     pressBecameDrag_ = drag->draggingPayload().has_value();
     return pressBecameDrag_;

@@ -109,5 +109,30 @@ TEST_F(StripDragBridgeTest, TheFolderZoneEdge) {
     EXPECT_EQ(folderChipDropZone({}, {530, 30}), FolderChipDropZone::outsideStrip);
 }
 
+// The carrier starts as the chip looks: grown by the quiet hover from the chip's bottom, and pressed.
+TEST_F(StripDragBridgeTest, DraggedChipsStartAtTheirVisibleScale) {
+    using Start = stripdrag::DragStartScale;
+    const platform::Rect chip(0, 0, 60, 50);
+    const struct {
+        platform::Rect frame;
+        bool hovered, pressDown;
+        DragSource source;
+        Start start;
+    } cases[] = {
+        {chip, true, true, DragSource::strip, {0.93 * 1.1, 50 * 0.1 * 0.5 * 0.93}},
+        {chip, true, false, DragSource::messaging, {1.1, 50 * 0.1 * 0.5}},
+        {{0, 0, 120, 50}, true, false, DragSource::strip, {1.05, 50 * 0.05 * 0.5}},
+        {chip, false, true, DragSource::strip, {0.93, 0}},
+        {chip, false, false, DragSource::strip, {1, 0}},
+        {chip, true, true, DragSource::folder, {1.1, 50 * 0.1 * 0.5}}, // folders show no press
+        {{0, 0, 0, 50}, true, false, DragSource::folder, {1.1, 50 * 0.1 * 0.5}},
+    };
+    for (const auto& c : cases) {
+        const auto start = stripdrag::dragStartScale(c.frame, 1, c.hovered, c.pressDown, c.source);
+        EXPECT_NEAR(start.factor, c.start.factor, 1e-9);
+        EXPECT_NEAR(start.shift, c.start.shift, 1e-9);
+    }
+}
+
 } // namespace
 } // namespace wrenfold::testing
