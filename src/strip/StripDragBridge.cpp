@@ -37,6 +37,20 @@ bool contains(const std::vector<std::string>& list, const std::string& value) {
 }
 } // namespace
 
+std::string_view modeName(DrawerDragOutMode mode) {
+    switch (mode) {
+    case DrawerDragOutMode::reject:
+        return "reject";
+    case DrawerDragOutMode::releaseToMessaging:
+        return "releaseToMessaging";
+    case DrawerDragOutMode::unstash:
+        return "unstash";
+    case DrawerDragOutMode::keepPlacement:
+        return "keepPlacement";
+    }
+    return "reject";
+}
+
 StripDragState dragState(const DragController& drag) {
     StripDragState state;
     state.inFlightPayload = statePayload(drag.inFlightPayload());

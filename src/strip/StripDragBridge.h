@@ -24,6 +24,9 @@ namespace stripdrag {
 // How a drawer application may leave the drawer for the strip.
 enum class DrawerDragOutMode { reject, releaseToMessaging, unstash, keepPlacement };
 
+// The mode's name in the drag trace.
+std::string_view modeName(DrawerDragOutMode mode);
+
 StripDragState dragState(const DragController& drag);
 
 // The carrier's starting scale and downward shift, so that it starts as the chip looks when its drag

@@ -1,5 +1,6 @@
 #include "strip/VuzeStripView.h"
 
+#include "diagnostics/HoverTrace.h"
 #include "dragdrop/DragController.h"
 #include "folders/PinnedFolderStore.h"
 #include "model/EnvironmentSwitch.h"
@@ -294,13 +295,48 @@ void VuzeStripView::updateDrawerToMessaging(platform::Point screenPoint) {
         return;
     }
     const auto& payload = drag.draggingPayload();
-    if (!payload || payload->source != DragSource::drawer || !payload->canExternalDrop || conversion)
+    if (!payload || payload->source != DragSource::drawer || !payload->canExternalDrop)
         return;
-    const auto mode = stripdrag::drawerDragOutMode(payload->bundleID, projection_, stores_.messaging,
-                                                   stores_.kept, stores_.running.runningBundleIDs());
-    if (mode != stripdrag::DrawerDragOutMode::releaseToMessaging || !point || !zone ||
-        !zone->insetBy(-8, -8).contains(*point))
+    const std::string bundleID = payload->bundleID;
+    const auto& messaging = stores_.messaging.bundleIDs();
+    const bool member = std::ranges::find(messaging, bundleID) != messaging.end();
+    const auto running = stores_.running.runningBundleIDs();
+    const auto trace = [&](std::string_view stop, std::string_view mode, bool withPoint, bool withZone) {
+        if (!services_.hoverTrace)
+            return;
+        const bool fallback = std::ranges::none_of(projection_.messagingIDs, [&](const std::string& id) {
+            return surface_.frames->messagingChipFrames.contains(id);
+        });
+        services_.hoverTrace->d2m(bundleID, withPoint ? point : std::nullopt, withZone ? zone : std::nullopt,
+                                  fallback, mode, projection_.snapshotBundleIDs.contains(bundleID),
+                                  running.contains(bundleID), stop == "ok", stop == "ok", stop);
+    };
+    if (conversion) {
+        if (member)
+            trace("convertedToStrip", "-", false, false);
         return;
+    }
+    const auto mode =
+        stripdrag::drawerDragOutMode(bundleID, projection_, stores_.messaging, stores_.kept, running);
+    const auto name = stripdrag::modeName(mode);
+    if (mode != stripdrag::DrawerDragOutMode::releaseToMessaging) {
+        if (member)
+            trace("mode", name, false, false);
+        return;
+    }
+    if (!point) {
+        trace("noStripRect", name, false, false);
+        return;
+    }
+    if (!zone) {
+        trace("noZone", name, true, false);
+        return;
+    }
+    if (!zone->insetBy(-8, -8).contains(*point)) {
+        trace("outsideZone", name, true, true);
+        return;
+    }
+    trace("ok", name, true, true);
     drag.claimStripSurface(surface_.stripSurfaceID, surface_.displayUUID);
     drag.convertDrawerDragToMessaging();
 }
@@ -341,9 +377,13 @@ void VuzeStripView::updateDrawerToStrip(platform::Point screenPoint) {
         return;
     const double height = stores_.settings.vuzePanelHeight().points;
     const bool converted = drag.drawerToStripBundleID().has_value();
-    if (!converted && stripdrag::drawerDragEnters(root, screenPoint, height)) {
-        const auto mode = stripdrag::drawerDragOutMode(payload->bundleID, projection_, stores_.messaging,
-                                                       stores_.kept, stores_.running.runningBundleIDs());
+    const bool enters = stripdrag::drawerDragEnters(root, screenPoint, height);
+    const bool leaves = stripdrag::drawerDragLeaves(root, screenPoint, height);
+    const auto mode = stripdrag::drawerDragOutMode(payload->bundleID, projection_, stores_.messaging,
+                                                   stores_.kept, stores_.running.runningBundleIDs());
+    if (services_.hoverTrace)
+        services_.hoverTrace->d2s(screenPoint, root, enters, leaves, stripdrag::modeName(mode), converted);
+    if (!converted && enters) {
         if (mode != stripdrag::DrawerDragOutMode::unstash &&
             mode != stripdrag::DrawerDragOutMode::keepPlacement)
             return;
@@ -355,7 +395,9 @@ void VuzeStripView::updateDrawerToStrip(platform::Point screenPoint) {
         drag.claimStripSurface(surface_.stripSurfaceID, surface_.displayUUID);
         stores_.order.setExternalBlock(StripOrderStore::ExternalBlock{bundleID, target, target && after, {}});
         drag.convertDrawerDragToStrip();
-    } else if (converted && stripdrag::drawerDragLeaves(root, screenPoint, height)) {
+        if (services_.hoverTrace)
+            services_.hoverTrace->d2sStage(bundleID, target, target && after);
+    } else if (converted && leaves) {
         stores_.order.clearExternalBlock();
         drag.revertDrawerToStrip();
     }
@@ -381,13 +423,24 @@ void VuzeStripView::updateConvertedSlot(platform::Point screenPoint) {
     if (chipID != previousChipID)
         drag.replaceCarrierSnapshot(chipID ? chipSnapshot(*chipID) : std::nullopt);
     const auto point = stripdrag::stripPoint(*surface_.frames, screenPoint);
-    if (!materialized || !point)
+    const auto trace = [this](const std::optional<std::string>& target, bool after, std::string_view why) {
+        if (services_.hoverTrace)
+            services_.hoverTrace->blockReorder(target, after, why);
+    };
+    if (!materialized || !point) {
+        trace(std::nullopt, false, materialized ? "noStripRect" : "notMaterialized");
         return;
+    }
     auto others = surface_.frames->chipFrames;
     for (const auto& id : ids)
         others.erase(id);
-    if (const auto [target, after] = nearestFrameByMidX(others, point->x); target)
-        stores_.order.moveChips(ids, target, after);
+    const auto [target, after] = nearestFrameByMidX(others, point->x);
+    if (!target) {
+        trace(std::nullopt, false, "liveZoneEmpty");
+        return;
+    }
+    trace(target, after, "ok");
+    stores_.order.moveChips(ids, target, after);
 }
 
 } // namespace wrenfold

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 namespace wrenfold::testing {
 namespace {
@@ -438,6 +439,7 @@ TEST_F(DragDesktopTest, AMessagingChipDraggedPastItsNeighbourTakesItsPlace) {
 // A messaging application kept in the drawer: its icon joins the messaging zone within 8 pt of it and
 // returns to the drawer only 24 pt away; released there it leaves the drawer.
 TEST_F(DragDesktopTest, ADrawerIconOverTheMessagingZoneBecomesItsChip) {
+    platform.environment.set("VUZE_HOVER_TRACE", "1");
     launch("com.example.chat");
     launch("com.example.mail");
     auto& app = startDelegate();
@@ -483,6 +485,17 @@ TEST_F(DragDesktopTest, ADrawerIconOverTheMessagingZoneBecomesItsChip) {
     const auto& messaging = app.messagingStore().bundleIDs();
     EXPECT_NE(std::ranges::find(messaging, "com.example.mail"), messaging.end());
     EXPECT_TRUE(strip().frames().messagingChipFrames.contains("com.example.mail"));
+
+    // The drawer-to-messaging test leaves a line for each move it decided on.
+    platform.settle();
+    std::ifstream file(platform.paths.logs() / "com.ostrel.wrenfold.v2" / "hover-trace.jsonl");
+    std::vector<std::string> stops;
+    for (std::string line; std::getline(file, line);) {
+        if (line.find(R"("kind":"d2m","bid":"com.example.mail")") != std::string::npos)
+            stops.push_back(line.substr(line.find(R"("stop")")));
+    }
+    EXPECT_EQ(stops,
+              (std::vector<std::string>{R"("stop":"outsideZone"})", R"("stop":"ok"})", R"("stop":"ok"})"}));
 }
 
 TEST_F(DragDesktopTest, AnApplicationDroppedFromAnotherProgramFliesIntoItsSlotInTheDrawer) {
