@@ -24,6 +24,7 @@ class Clock;
 class AppMembershipController;
 class CarrierSurfaces;
 class DrawerStore;
+class HoverTrace;
 class MessagingAppStore;
 
 // Where a released pinned-folder chip went.
@@ -104,6 +105,8 @@ public:
         // "VUZE_DRAG_LANDING" on, and "VUZE_DRAG_FLIGHT_MS".
         bool landingEnabled = true;
         DragFlightDurations durations;
+        // The developer's hover trace: the drag's hand-offs, starts, landings; may be absent.
+        HoverTrace* hoverTrace = nullptr;
     };
     struct Stores {
         DrawerStore& drawer;
@@ -265,6 +268,8 @@ private:
     };
 
     platform::TimeInterval now() const;
+    // A hand-off of the drag to the hover trace, with the milliseconds since the drag began.
+    void traceHandoff(std::string_view what, bool sinceBegan = true) const;
     void publish();
     void setDragging(std::optional<DragPayload> payload);
     void refreshDropZone();
@@ -313,6 +318,7 @@ private:
     Callbacks callbacks_;
 
     std::optional<DragPayload> draggingPayload_;
+    platform::TimeInterval dragBeganAt_ = 0;
     bool isOverDropZone_ = false;
     platform::Point globalLocation_;
     platform::Size grabOffset_;

@@ -32,7 +32,8 @@ void TaskbarScreenOrchestrator::makeDragController() {
                                  .landingEnabled =
                                      isEnabled(EnvironmentSwitch::dragLanding, services_.environment),
                                  .durations = DragFlightDurations::parse(
-                                     stringValue(EnvironmentSwitch::dragFlightMs, services_.environment))},
+                                     stringValue(EnvironmentSwitch::dragFlightMs, services_.environment)),
+                                 .hoverTrace = services_.hoverTrace},
         DragController::Stores{services_.drawerStore, services_.messagingStore, *membership_}, providers);
     installDragControllerCallbacks();
 }

@@ -490,9 +490,15 @@ TEST_F(DragDesktopTest, ADrawerIconOverTheMessagingZoneBecomesItsChip) {
     platform.settle();
     std::ifstream file(platform.paths.logs() / "com.ostrel.wrenfold.v2" / "hover-trace.jsonl");
     std::vector<std::string> stops;
+    std::vector<std::string> steps;
     for (std::string line; std::getline(file, line);) {
         if (line.find(R"("kind":"d2m","bid":"com.example.mail")") != std::string::npos)
             stops.push_back(line.substr(line.find(R"("stop")")));
+        for (const auto* kind :
+             {R"("kind":"handoff","what":)", R"("kind":"dragStart")", R"("kind":"landing")"}) {
+            if (const auto at = line.find(kind); at != std::string::npos)
+                steps.push_back(line.substr(at, line.find(',', at + std::string_view(kind).size()) - at));
+        }
     }
     EXPECT_EQ(stops,
               (std::vector<std::string>{R"("stop":"outsideZone"})", R"("stop":"ok"})", R"("stop":"ok"})"}));
