@@ -9,6 +9,7 @@
 #include "drawer/DrawerView.h"
 #include "model/AppDisplayNameCache.h"
 #include "model/AppNameRegistry.h"
+#include "model/EnvironmentSwitch.h"
 #include "panels/DrawerHost.h"
 #include "panels/PanelHeightResizePresentation.h"
 #include "panels/TaskbarPanel.h"
@@ -88,7 +89,8 @@ HostedDrawer AppDelegate::makeDrawerViews(const DrawerHostContext& context) {
     const auto limits = StackGridLayout::Limits::drawer(context.room.width, context.room.height);
     return HostedDrawer{
         .capsule = capsule,
-        .makeDrawerContent = [weak, &apps, &workspace, &scheduler = services_.scheduler, showing, view,
+        .makeDrawerContent = [weak, &apps, &workspace, &scheduler = services_.scheduler,
+                              &environment = services_.environment, showing, view,
                               limits, context, views]() -> QWidget* {
             auto* drawer = new DrawerView(
                 apps, showing, limits,
@@ -114,7 +116,8 @@ HostedDrawer AppDelegate::makeDrawerViews(const DrawerHostContext& context) {
                     *drawer, apps, *context.drag, [drawer]() -> std::optional<platform::Rect> {
                         const auto* panel = dynamic_cast<const TaskbarPanel*>(drawer->window());
                         return panel && panel->isOrderedIn() ? std::optional(panel->frame()) : std::nullopt;
-                    });
+                    },
+                    isEnabled(EnvironmentSwitch::chipPressDown, environment));
             }
             *view = drawer;
             return drawer;

@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "platform/FileOpener.h"
 
 #include "chips/DocumentUsageStore.h"
 #include "model/StripItem.h"
@@ -94,6 +95,12 @@ void AppDelegate::startScreenOrchestrator() {
         .hoverTrace = hoverTrace_.get(),
         .fullscreen = makeFullscreenServices(),
         .stripOrderStore = stripOrderStore_.get(),
+        .pinnedFolderStore = pinnedFolderStore_.get(),
+        .openFolder =
+            [opener = services_.fileOpener](const std::string& path) {
+                if (opener)
+                    opener->open(path);
+            },
     });
     panelCoordinator_ = std::make_shared<TaskbarScreenOrchestrator>(
         *panelServices_, [&displays = services_.displays] { return captureScreenTopology(displays); });

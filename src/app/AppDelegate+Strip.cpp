@@ -182,7 +182,8 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
                         self->paintZoneChip(painter, slot, chip, scale, scheme, look);
                 },
             .shelfTooltip = [&shelf = shelfStore()] { return shelfTooltip(shelf.itemPaths().size()); },
-            .drag = context.drag},
+            .drag = context.drag,
+            .pinnedFolders = pinnedFolderStore_.get()},
         VuzeStripView::Surface{.stripSurfaceID = context.stripSurfaceID,
                                .displayUUID = context.displayUUID,
                                .colorScheme = colorSchemeFor(settingsStore_->appearanceMode()),
@@ -208,6 +209,13 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
                 [popups](const std::string& path, const platform::Rect& anchor) {
                     if (popups)
                         popups->toggle(PopupContent::folder(path), FolderPopupOrigin::pinnedFolder, anchor);
+                },
+            .onFolderDragWillBegin =
+                [popups](const std::string& path) {
+                    if (!popups || !popups->presence().isOpen(path))
+                        return false;
+                    popups->dismiss(true);
+                    return true;
                 },
             .onFinderWindowPreview =
                 [weak = weak_from_this(), popups](const StripItem& item, const platform::Rect& anchor) {

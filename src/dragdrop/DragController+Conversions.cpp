@@ -1,5 +1,6 @@
 #include "dragdrop/DragController.h"
 
+#include "diagnostics/HoverTrace.h"
 #include "stores/DrawerStore.h"
 
 #include <algorithm>
@@ -164,6 +165,8 @@ void DragController::setConvertedRepresentative(const std::optional<StripItem>& 
     if (chipID != convertedChipID_) {
         convertedChipID_ = chipID;
         changed = true;
+        if (services_.hoverTrace)
+            services_.hoverTrace->carrierRep(item ? std::optional(item->id) : std::nullopt, chipID);
     }
     if (changed)
         publish();

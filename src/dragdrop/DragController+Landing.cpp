@@ -1,3 +1,4 @@
+#include "diagnostics/HoverTrace.h"
 #include "dragdrop/CarrierSurfaces.h"
 #include "dragdrop/DragController.h"
 
@@ -76,6 +77,9 @@ void DragController::launchLanding() {
         return;
     landingDeadline_ = now() + kLandingBound;
     const int token = landing_->token;
+    if (services_.hoverTrace)
+        services_.hoverTrace->landing(landing_->flight.from, landing_->flight.to,
+                                      landing_->kind == Landing::Kind::stash ? "stash" : "slot");
     if (landing_->kind == Landing::Kind::stash) {
         landingLaunched_ = true;
         runLandingFlight(landing_->flight, token);

@@ -1,5 +1,6 @@
 #include "dragdrop/DragController.h"
 
+#include "diagnostics/HoverTrace.h"
 #include "dragdrop/CarrierSurfaces.h"
 #include "platform/Clock.h"
 #include "platform/Pointer.h"
@@ -35,6 +36,11 @@ void DragController::setDragging(std::optional<DragPayload> payload) {
         return;
     draggingPayload_ = std::move(payload);
     publish();
+}
+
+void DragController::traceHandoff(std::string_view what, bool sinceBegan) const {
+    if (services_.hoverTrace)
+        services_.hoverTrace->handoff(what, sinceBegan ? (now() - dragBeganAt_) * 1000 : 0);
 }
 
 void DragController::setFolderDragZone(std::optional<FolderChipDropZone> zone) {
@@ -216,6 +222,7 @@ void DragController::prepareCandidate(const std::string& payloadID, const Snapsh
     // Nearly transparent: arming then needs no first draw.
     layerOpacity_ = kCandidateOpacity;
     showCarrier();
+    traceHandoff("candidatePrepared", false);
 }
 
 void DragController::discardCandidate(const std::string& payloadID) {
@@ -235,6 +242,7 @@ void DragController::beginDrag(const DragPayload& payload, const std::optional<s
                                double scale, double yOffset) {
     if (draggingPayload_)
         return;
+    const platform::TimeInterval began = now();
     if (landing_ && landing_->payload.id == payload.id) {
         globalLocation_ = location;
         if (regrab(location))
@@ -246,9 +254,11 @@ void DragController::beginDrag(const DragPayload& payload, const std::optional<s
     if (!prepared)
         snapshot = image ? image() : std::nullopt;
     if (!snapshot) {
+        traceHandoff("noSnapshot", false);
         retireCarrier();
         return;
     }
+    dragBeganAt_ = began;
     cancelLanding();
     endHoverHold();
     activeStripSurfaceID_ = stripSurfaceID;
@@ -262,12 +272,17 @@ void DragController::beginDrag(const DragPayload& payload, const std::optional<s
     globalLocation_ = location;
     Q_EMIT pointerMoved(location);
     const bool useGiven = (sourceScreenRect.width() > 0 && sourceScreenRect.height() > 0) || !prepared;
+    const bool created = !hasActiveSurface_;
+    const platform::TimeInterval installing = now();
     installCarrierSnapshot(*snapshot, useGiven ? sourceScreenRect : candidate->sourceScreenRect, scale,
                            yOffset);
+    const double carrierMs = (now() - installing) * 1000;
     draggingPayload_ = payload;
     isOverDropZone_ = pointerInDropZone();
     installMonitors();
     publish();
+    if (services_.hoverTrace)
+        services_.hoverTrace->dragStart((now() - dragBeganAt_) * 1000, carrierMs, created, prepared);
     if (prepared) {
         scheduleSlotHidden();
     } else {
@@ -334,6 +349,7 @@ void DragController::scheduleSlotHidden() {
         return;
     armTask_.cancel();
     carrierArmed_ = true;
+    traceHandoff("slotHidden");
     publish();
     liftTimer_ = services_.scheduler.after(kLiftDelay, [this] {
         if (draggingPayload_ && carrierArmed_ && !carrierLifted_)
@@ -345,6 +361,7 @@ void DragController::liftCarrier() {
     if (!hasActiveSurface_)
         return;
     carrierLifted_ = true;
+    traceHandoff("lift");
     layer_.position = snapped(pointerPosition());
     updateCarrierVisual();
     showCarrier();
@@ -363,16 +380,18 @@ void DragController::updateCarrierVisual() {
 // ---- Release
 
 FolderChipDropZone DragController::folderZone() const {
-    if (!folderDropGeometry_)
-        return FolderChipDropZone::folderZone;
-    const auto& strip = folderDropGeometry_->stripScreenRect;
+    return folderDropGeometry_ ? folderChipDropZone(*folderDropGeometry_, globalLocation_)
+                               : FolderChipDropZone::folderZone;
+}
+
+FolderChipDropZone folderChipDropZone(const FolderChipDropGeometry& geometry, platform::Point point) {
+    const auto& strip = geometry.stripScreenRect;
     if (strip == platform::Rect())
         return FolderChipDropZone::outsideStrip;
-    const platform::Point local{globalLocation_.x - strip.minX(), strip.maxY() - globalLocation_.y};
+    const platform::Point local{point.x - strip.minX(), strip.maxY() - point.y};
     if (!platform::Rect(0, 0, strip.width(), strip.height()).contains(local))
         return FolderChipDropZone::outsideStrip;
-    return local.x < folderDropGeometry_->folderZoneMinX ? FolderChipDropZone::liveZone
-                                                         : FolderChipDropZone::folderZone;
+    return local.x < geometry.folderZoneMinX ? FolderChipDropZone::liveZone : FolderChipDropZone::folderZone;
 }
 
 bool DragController::endsInStash(const DragPayload& payload) const {
@@ -387,6 +406,7 @@ void DragController::endDrag() {
     if (regrabOrigin_ && std::hypot(globalLocation_.x - regrabOrigin_->x,
                                     globalLocation_.y - regrabOrigin_->y) < kClickRadius) {
         teardown(startLanding(payload, folderZone(), false));
+        traceHandoff("click", false);
         Q_EMIT carrierClicked(payload);
         return;
     }
@@ -419,6 +439,8 @@ void DragController::endDrag() {
         publish();
     }
     teardown(startLanding(payload, zone, true));
+    if (crossStripTarget)
+        traceHandoff("crossStrip");
     if (crossStripTarget && callbacks_.onCrossStripDrop)
         callbacks_.onCrossStripDrop(payload, *crossStripTarget);
     switch (kind) {

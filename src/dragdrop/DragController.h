@@ -24,6 +24,7 @@ class Clock;
 class AppMembershipController;
 class CarrierSurfaces;
 class DrawerStore;
+class HoverTrace;
 class MessagingAppStore;
 
 // Where a released pinned-folder chip went.
@@ -33,6 +34,8 @@ struct FolderChipDropGeometry {
     double folderZoneMinX = 0;
     bool operator==(const FolderChipDropGeometry&) const = default;
 };
+// Where a folder chip at the screen point lands: outside the strip, or on either side of the zone's edge.
+FolderChipDropZone folderChipDropZone(const FolderChipDropGeometry& geometry, platform::Point point);
 
 // The one drag of a chip or icon in the process. Views call its operations (prepare, begin, convert, claim,
 // anchor, end) and follow its published state; the controller draws the moving image itself, in its carrier
@@ -102,6 +105,8 @@ public:
         // "VUZE_DRAG_LANDING" on, and "VUZE_DRAG_FLIGHT_MS".
         bool landingEnabled = true;
         DragFlightDurations durations;
+        // The developer's hover trace: the drag's hand-offs, starts, landings; may be absent.
+        HoverTrace* hoverTrace = nullptr;
     };
     struct Stores {
         DrawerStore& drawer;
@@ -159,6 +164,7 @@ public:
     bool stripSlotCollapsed() const { return stripSlotCollapsed_; }
     const std::optional<FolderChipDropZone>& folderDragZone() const { return folderDragZone_; }
     void setFolderDragZone(std::optional<FolderChipDropZone> zone);
+    const std::optional<FolderChipDropGeometry>& folderDropGeometry() const { return folderDropGeometry_; }
     void setFolderDropGeometry(std::optional<FolderChipDropGeometry> geometry) {
         folderDropGeometry_ = geometry;
     }
@@ -262,6 +268,8 @@ private:
     };
 
     platform::TimeInterval now() const;
+    // A hand-off of the drag to the hover trace, with the milliseconds since the drag began.
+    void traceHandoff(std::string_view what, bool sinceBegan = true) const;
     void publish();
     void setDragging(std::optional<DragPayload> payload);
     void refreshDropZone();
@@ -310,6 +318,7 @@ private:
     Callbacks callbacks_;
 
     std::optional<DragPayload> draggingPayload_;
+    platform::TimeInterval dragBeganAt_ = 0;
     bool isOverDropZone_ = false;
     platform::Point globalLocation_;
     platform::Size grabOffset_;

@@ -21,9 +21,13 @@ bool isIntoDrawer(const std::optional<DragController::CrossPanelConversion>& con
 } // namespace
 
 DrawerDragBridge::DrawerDragBridge(DrawerView& view, DrawerApps& apps, DragController& drag,
-                                   std::function<std::optional<platform::Rect>()> viewOnScreen)
-    : QObject(&view), view_(view), apps_(apps), drag_(drag), viewOnScreen_(std::move(viewOnScreen)) {
+                                   std::function<std::optional<platform::Rect>()> viewOnScreen,
+                                   bool pressDown)
+    : QObject(&view), view_(view), apps_(apps), drag_(drag), viewOnScreen_(std::move(viewOnScreen)),
+      liftScale_(pressDown ? DragController::kPressedScale : 1) {
     view.installEventFilter(this);
+    view.setExternalLanding(
+        [this](const std::string& bundleID, QPointF point) { landExternalDrop(bundleID, point); });
     connect(&drag, &DragController::pointerMoved, this, [this](platform::Point p) { followPointer(p); });
     connect(&drag, &DragController::changed, this, [this] { dragChanged(); });
     connect(&drag, &DragController::carrierClicked, this, [this](const DragPayload& payload) {
@@ -101,7 +105,7 @@ bool DrawerDragBridge::pointerMoved(QPointF point) {
                               DragVisualKind::drawerIcon, true};
     drag_.beginDrag(
         payload, std::nullopt, [this, bundleID] { return cellSnapshot(bundleID); }, *screen,
-        {cellOnScreen->midX() - screen->x, screen->y - cellOnScreen->midY()}, *cellOnScreen);
+        {cellOnScreen->midX() - screen->x, screen->y - cellOnScreen->midY()}, *cellOnScreen, liftScale_);
     drag_.handlePointerMove(*screen);
     pressBecameDrag_ = drag_.draggingPayload().has_value();
     return pressBecameDrag_;
@@ -207,6 +211,31 @@ void DrawerDragBridge::reportLandingAnchor() {
             anchor = toScreen(cell->second);
     }
     drag_.setLandingAnchor(DragController::LandingAnchorOwner::drawer, anchor);
+}
+
+// An application dropped from another program flies from the drop point into the slot its ghost cell keeps.
+void DrawerDragBridge::landExternalDrop(const std::string& bundleID, QPointF point) {
+    const auto dropRect =
+        toScreen(QRectF(point.x() - DrawerView::kCellWidth / 2, point.y() - DrawerView::kCellHeight / 2,
+                        DrawerView::kCellWidth, DrawerView::kCellHeight));
+    if (!dropRect)
+        return;
+    const DragPayload payload{.source = DragSource::drawer,
+                              .id = bundleID,
+                              .bundleID = bundleID,
+                              .item = std::nullopt,
+                              .visualKind = DragVisualKind::drawerIcon,
+                              .canExternalDrop = true};
+    drag_.landExternalDrop(
+        payload, DragController::Landing::Kind::returnToSlot,
+        [this, bundleID]() -> std::optional<CarrierSnapshot> {
+            QImage image = view_.cellImage(bundleID);
+            const double ratio = image.devicePixelRatio();
+            return CarrierSnapshot{
+                std::move(image), ratio, {DrawerView::kCellWidth, DrawerView::kCellHeight}};
+        },
+        *dropRect);
+    reportLandingAnchor();
 }
 
 void DrawerDragBridge::dragChanged() {

@@ -26,8 +26,9 @@ public:
     static constexpr double kDragThreshold = 8;
 
     // `viewOnScreen` gives where the view lies on screen (screen coordinates); none while it is not shown.
+    // With `pressDown` the lifted image starts at the pressed cell's scale, as the cell looks then.
     DrawerDragBridge(DrawerView& view, DrawerApps& apps, DragController& drag,
-                     std::function<std::optional<platform::Rect>()> viewOnScreen);
+                     std::function<std::optional<platform::Rect>()> viewOnScreen, bool pressDown);
 
     void pointerPressed(QPointF point);
     // True while the view's own handling of the mouse is taken over by a drag.
@@ -45,6 +46,7 @@ private:
     void syncConvertedCarrier();
     void reorderDuringDrag(platform::Point screenPoint);
     void reportLandingAnchor();
+    void landExternalDrop(const std::string& bundleID, QPointF point);
     void dragChanged();
     void drawerIDsChanged();
     std::optional<CarrierSnapshot> cellSnapshot(const std::string& bundleID) const;
@@ -59,6 +61,7 @@ private:
     // The dragged chip that wears its drawer cell's look while converted into the drawer.
     std::optional<std::string> convertedCarrierID_;
     QPointF pressOrigin_;
+    double liftScale_ = 1;
 };
 
 } // namespace wrenfold

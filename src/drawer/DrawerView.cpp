@@ -292,6 +292,8 @@ void DrawerView::dropEvent(QDropEvent* event) {
     }
     // Dropped on the ghost: the applications take its slots on the next turn, when the ghost, if it is still
     // the same, gives way to their real cells.
+    if (externalLanding_)
+        externalLanding_(externalGhost_->ids.front(), event->position());
     ghostLanding_ = services_.scheduler.after(0, [this, ghost = *externalGhost_] {
         if (externalGhost_ == ghost)
             externalGhost_.reset();
@@ -336,6 +338,19 @@ void DrawerView::paintEvent(QPaintEvent*) {
                                                                externalGhost_->ids.end()))
             paintCell(painter, bundleID, frame);
     }
+}
+
+QImage DrawerView::cellImage(const std::string& bundleID) {
+    constexpr double kScale = 2;
+    QImage image(static_cast<int>(kCellWidth * kScale), static_cast<int>(kCellHeight * kScale),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(kScale);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    paintCell(painter, bundleID, QRectF(0, 0, kCellWidth, kCellHeight));
+    return image;
 }
 
 void DrawerView::paintCell(QPainter& painter, const std::string& bundleID, const QRectF& frame) {

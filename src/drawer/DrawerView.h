@@ -87,6 +87,13 @@ public:
     // The cell whose application rides the drag carrier is left empty until it lands.
     void setHiddenCell(std::optional<std::string> bundleID);
     const std::optional<std::string>& hiddenCell() const { return hiddenCell_; }
+    // An application's cell drawn alone, as the grid draws it, for the drag carrier.
+    QImage cellImage(const std::string& bundleID);
+    // Applications dropped from another program onto the ghost cells: the first one's image flies from the
+    // drop point (the view's coordinates) into its slot.
+    void setExternalLanding(std::function<void(const std::string& bundleID, QPointF point)> land) {
+        externalLanding_ = std::move(land);
+    }
     // A grid taller than its room scrolls by whole rows.
     void scrollRows(int by);
     int firstRow() const { return firstRow_; }
@@ -129,6 +136,7 @@ private:
     std::optional<ExternalDrawerGhost> externalGhost_;
     platform::TimerHandle ghostExpiry_;
     platform::TimerHandle ghostLanding_;
+    std::function<void(const std::string& bundleID, QPointF point)> externalLanding_;
     double arrowOffset_ = 0;
     int firstRow_ = 0;
     double wheelTravel_ = 0;

@@ -63,6 +63,7 @@ struct CarrierPanels::Surface {
     platform::Rect screenFrame;
     std::unique_ptr<TaskbarPanel> panel;
     Canvas* canvas = nullptr;
+    bool pinned = false;
 };
 
 CarrierPanels::CarrierPanels(const platform::Screens& screens) : screens_(screens) {}
@@ -107,6 +108,25 @@ void CarrierPanels::show(const CarrierSnapshot& snapshot, platform::Point center
     active_->canvas->setImage(snapshot, center, scale, opacity);
     if (!active_->panel->isOrderedIn())
         active_->panel->orderFront();
+    // The panel has its window once shown.
+    if (pinWindows_ && !active_->pinned && active_->panel->windowNumber() > 0) {
+        active_->pinned = true;
+        pinWindows_({active_->panel->windowNumber()});
+    }
+}
+
+void CarrierPanels::setPinWindows(std::function<void(const std::vector<platform::WindowNumber>&)> pin) {
+    pinWindows_ = std::move(pin);
+    if (!pinWindows_)
+        return;
+    std::vector<platform::WindowNumber> numbers;
+    for (const auto& surface : surfaces_) {
+        if (surface->panel->windowNumber() > 0) {
+            surface->pinned = true;
+            numbers.push_back(surface->panel->windowNumber());
+        }
+    }
+    pinWindows_(numbers);
 }
 
 void CarrierPanels::retire() {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "dragdrop/CarrierSurfaces.h"
+#include "platform/WindowNumber.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -28,6 +30,10 @@ public:
         mouseHandler_ = std::move(handler);
     }
 
+    // Keeps every carrier panel that has a window on the overlay Space: those shown already at once, each
+    // later one when it is first shown.
+    void setPinWindows(std::function<void(const std::vector<platform::WindowNumber>&)> pin);
+
     // The panel showing the image; none while retired.
     const TaskbarPanel* activePanel() const;
 
@@ -39,6 +45,7 @@ private:
     std::vector<std::unique_ptr<Surface>> surfaces_;
     Surface* active_ = nullptr;
     std::function<void(platform::PointerEventKind, platform::Point)> mouseHandler_;
+    std::function<void(const std::vector<platform::WindowNumber>&)> pinWindows_;
 };
 
 } // namespace wrenfold

@@ -37,6 +37,7 @@ class DrawerStore;
 class KeptAppStore;
 class MessagingAppStore;
 class RunningApplicationStore;
+class PinnedFolderStore;
 class StripOrderStore;
 class SystemResizeCursor;
 
@@ -87,6 +88,9 @@ struct PanelServices {
     const PanelFullscreenServices* fullscreen = nullptr;
     // The strip's order, which drags from the drawer place into; absent where no strip is hosted.
     StripOrderStore* stripOrderStore = nullptr;
+    // The pinned folders, which a folder chip dragged out of its zone leaves; and how such a folder opens.
+    PinnedFolderStore* pinnedFolderStore = nullptr;
+    std::function<void(const std::string& path)> openFolder = {};
 };
 
 } // namespace wrenfold

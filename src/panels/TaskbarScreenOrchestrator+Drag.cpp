@@ -1,6 +1,8 @@
 #include "panels/TaskbarScreenOrchestrator.h"
 
 #include "dragdrop/DragController.h"
+#include "folders/PinnedFolderStore.h"
+#include "fullscreen/OverlaySpaceHost.h"
 #include "model/EnvironmentSwitch.h"
 #include "panels/CarrierPanels.h"
 #include "runtime/AppRuntime.h"
@@ -30,13 +32,26 @@ void TaskbarScreenOrchestrator::makeDragController() {
                                  .landingEnabled =
                                      isEnabled(EnvironmentSwitch::dragLanding, services_.environment),
                                  .durations = DragFlightDurations::parse(
-                                     stringValue(EnvironmentSwitch::dragFlightMs, services_.environment))},
+                                     stringValue(EnvironmentSwitch::dragFlightMs, services_.environment)),
+                                 .hoverTrace = services_.hoverTrace},
         DragController::Stores{services_.drawerStore, services_.messagingStore, *membership_}, providers);
     installDragControllerCallbacks();
 }
 
 void TaskbarScreenOrchestrator::installDragControllerCallbacks() {
     DragController::Callbacks callbacks;
+    // A pinned folder released in the live zone leaves the pins and opens; released off the strip it only
+    // leaves them. In its own zone it keeps the place the drag gave it.
+    if (PinnedFolderStore* folders = services_.pinnedFolderStore) {
+        callbacks.onFolderDragEnded = [folders, open = services_.openFolder](const std::string& path,
+                                                                             FolderChipDropZone zone) {
+            if (zone == FolderChipDropZone::folderZone)
+                return;
+            folders->remove(path);
+            if (zone == FolderChipDropZone::liveZone && open)
+                open(path);
+        };
+    }
     if (StripOrderStore* order = services_.stripOrderStore) {
         // Committed: the live order keeps the place the drag gave the application.
         callbacks.onDrawerToStripCommitted = [order](const std::string&) {
@@ -68,6 +83,13 @@ void TaskbarScreenOrchestrator::installDragControllerCallbacks() {
             runtime.moveWindow(payload.item, payload.id, payload.bundleID, *display);
     };
     dragController_->setCallbacks(std::move(callbacks));
+    // Carriers fly over full-screen windows too: they join the taskbar's overlay Space when it has one.
+    carrierPanels_->setPinWindows([weak](const std::vector<platform::WindowNumber>& numbers) {
+        if (!weak || !weak->services_.fullscreen)
+            return;
+        if (OverlaySpaceHost* host = weak->services_.fullscreen->overlaySpaceHost)
+            host->pin(numbers);
+    });
 }
 
 std::optional<platform::Rect> TaskbarScreenOrchestrator::stashTargetRect() const {

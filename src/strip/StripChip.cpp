@@ -99,6 +99,8 @@ std::vector<StripChip> buildStripChips(const StripProjection& projection, const 
                                                                     : StripChip::Kind::divider;
             chips.push_back(std::move(chip));
         }
+        if (chips.back().entryID == context.carriedEntryID)
+            chips.back().slotHidden = true;
     }
     return chips;
 }

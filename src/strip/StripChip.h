@@ -42,6 +42,8 @@ struct StripChipContext {
     const OptimisticStates& optimisticStates;
     // The label's width in the chip label font at the scale.
     std::function<double(const std::string& title)> measureLabel;
+    // The messaging or folder chip a drag carries: its slot stays but shows nothing.
+    std::optional<std::string> carriedEntryID = {};
 };
 
 // The chip of every entry of the projection, in order.

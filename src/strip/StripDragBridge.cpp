@@ -5,6 +5,7 @@
 #include "stores/MessagingAppStore.h"
 
 #include <algorithm>
+#include <ranges>
 
 namespace wrenfold::stripdrag {
 
@@ -36,6 +37,20 @@ bool contains(const std::vector<std::string>& list, const std::string& value) {
 }
 } // namespace
 
+std::string_view modeName(DrawerDragOutMode mode) {
+    switch (mode) {
+    case DrawerDragOutMode::reject:
+        return "reject";
+    case DrawerDragOutMode::releaseToMessaging:
+        return "releaseToMessaging";
+    case DrawerDragOutMode::unstash:
+        return "unstash";
+    case DrawerDragOutMode::keepPlacement:
+        return "keepPlacement";
+    }
+    return "reject";
+}
+
 StripDragState dragState(const DragController& drag) {
     StripDragState state;
     state.inFlightPayload = statePayload(drag.inFlightPayload());
@@ -45,6 +60,71 @@ StripDragState dragState(const DragController& drag) {
     state.stripSlotCollapsed = drag.stripSlotCollapsed();
     state.activeStripSurfaceID = drag.activeStripSurfaceID();
     return state;
+}
+
+DragStartScale dragStartScale(const platform::Rect& chipFrame, double stripScale, bool hoveredQuietly,
+                              bool pressDown, DragSource source) {
+    const double w = chipFrame.width();
+    const double h = chipFrame.height();
+    const double k = !hoveredQuietly ? 1 : w > 0 ? std::min(1 + 6 * stripScale / w, 1.1) : 1.1;
+    if (source == DragSource::folder)
+        return {k, h * (k - 1) * 0.5};
+    if (source != DragSource::strip && source != DragSource::messaging)
+        return {};
+    const double p = pressDown ? DragController::kPressedScale : 1;
+    return {p * k, h * (k - 1) * 0.5 * p};
+}
+
+std::optional<std::string> carriedEntryID(const StripDragState& state, const std::string& stripSurfaceID) {
+    const auto& payload = state.slotHiddenPayload;
+    if ((state.activeStripSurfaceID && *state.activeStripSurfaceID != stripSurfaceID) || !payload)
+        return std::nullopt;
+    using Source = StripDragState::Payload::Source;
+    if (payload->source == Source::folder)
+        return "folder-" + payload->id;
+    if (payload->source == Source::messaging)
+        return "msg-app-" + payload->bundleID;
+    return std::nullopt;
+}
+
+std::optional<std::string> hoverExemptEntryID(const DragController::HoverGate& gate) {
+    if (!gate.exemptID || !gate.exemptSource)
+        return std::nullopt;
+    switch (*gate.exemptSource) {
+    case DragSource::strip:
+        return gate.exemptID;
+    case DragSource::folder:
+        return "folder-" + *gate.exemptID;
+    case DragSource::messaging:
+        return "msg-app-" + *gate.exemptID;
+    case DragSource::drawer:
+        break;
+    }
+    return std::nullopt;
+}
+
+std::optional<platform::Rect> messagingZoneRect(const std::vector<std::string>& messagingIDs,
+                                                const StripFrameBox& frames) {
+    std::optional<platform::Rect> zone;
+    for (const auto& id : messagingIDs) {
+        const auto frame = frames.messagingChipFrames.find(id);
+        if (frame == frames.messagingChipFrames.end())
+            continue;
+        const platform::Rect& f = frame->second;
+        if (!zone) {
+            zone = f.standardized();
+            continue;
+        }
+        const double minX = std::min(zone->minX(), f.minX());
+        const double minY = std::min(zone->minY(), f.minY());
+        zone = platform::Rect(minX, minY, std::max(zone->maxX(), f.maxX()) - minX,
+                              std::max(zone->maxY(), f.maxY()) - minY);
+    }
+    if (zone)
+        return zone;
+    if (frames.stripRootScreenRect == platform::Rect())
+        return std::nullopt;
+    return platform::Rect(0, 0, 56, frames.stripRootScreenRect.height());
 }
 
 std::optional<platform::Rect> slotAnchorScreenRect(const DragController& drag, const StripFrameBox& frames) {
@@ -105,6 +185,41 @@ std::optional<std::vector<std::string>> reorderedLiveOrder(const std::vector<std
     if (moved == liveOrder)
         return std::nullopt;
     return moved;
+}
+
+std::optional<std::pair<std::string, bool>>
+messagingReorderTarget(const std::vector<std::string>& messagingIDs, const std::string& draggedBundleID,
+                       const StripFrameBox::Frames& messagingFrames, platform::Point point) {
+    for (const auto& id : messagingIDs) {
+        const auto frame = messagingFrames.find(id);
+        if (id == draggedBundleID || frame == messagingFrames.end())
+            continue;
+        if (frame->second.insetBy(-6, -6).contains(point))
+            return std::pair(id, frame->second.midX() < point.x);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::pair<std::string, bool>> folderReorderTarget(const std::string& draggedPath,
+                                                                const StripFrameBox::Frames& folderFrames,
+                                                                platform::Point point) {
+    constexpr std::string_view kPrefix = "folder-";
+    for (const auto& [key, frame] : folderFrames) {
+        if (key != std::string(kPrefix) + draggedPath && key.starts_with(kPrefix) && frame.contains(point))
+            return std::pair(key.substr(kPrefix.size()), frame.midX() < point.x);
+    }
+    return std::nullopt;
+}
+
+std::optional<double> folderZoneMinX(const StripFrameBox& frames, bool slotCollapsedHere, bool showTrash) {
+    if (!frames.folderChipFrames.empty())
+        return std::ranges::min(frames.folderChipFrames | std::views::values, {}, &platform::Rect::minX)
+            .minX();
+    if (!slotCollapsedHere)
+        return std::nullopt;
+    if (showTrash && frames.trashFrame != platform::Rect())
+        return frames.trashFrame.minX();
+    return frames.stripRootScreenRect.width();
 }
 
 DrawerDragOutMode drawerDragOutMode(const std::string& bundleID, const StripProjection& projection,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dragdrop/DragController.h"
 #include "model/StripOrdering.h"
 #include "model/StripProjection.h"
 #include "strip/StripFrameBox.h"
@@ -7,11 +8,11 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace wrenfold {
 
-class DragController;
 class KeptAppStore;
 class MessagingAppStore;
 
@@ -23,7 +24,32 @@ namespace stripdrag {
 // How a drawer application may leave the drawer for the strip.
 enum class DrawerDragOutMode { reject, releaseToMessaging, unstash, keepPlacement };
 
+// The mode's name in the drag trace.
+std::string_view modeName(DrawerDragOutMode mode);
+
 StripDragState dragState(const DragController& drag);
+
+// The carrier's starting scale and downward shift, so that it starts as the chip looks when its drag
+// begins: grown by the quiet hover (anchored at the chip's bottom) and, for application chips, pressed.
+struct DragStartScale {
+    double factor = 1;
+    double shift = 0;
+    bool operator==(const DragStartScale&) const = default;
+};
+DragStartScale dragStartScale(const platform::Rect& chipFrame, double stripScale, bool hoveredQuietly,
+                              bool pressDown, DragSource source);
+
+// The messaging or folder chip whose slot this strip keeps empty while a drag carries it; none while
+// another strip holds the drag.
+std::optional<std::string> carriedEntryID(const StripDragState& state, const std::string& stripSurfaceID);
+
+// The entry that keeps its hover look while hovering is suppressed: the landing or just dropped chip's.
+std::optional<std::string> hoverExemptEntryID(const DragController::HoverGate& gate);
+
+// The messaging zone in the strip's space: the messaging chips' union, else a 56 pt band at the strip's
+// leading edge; none while the strip is not on screen.
+std::optional<platform::Rect> messagingZoneRect(const std::vector<std::string>& messagingIDs,
+                                                const StripFrameBox& frames);
 
 // The screen rectangle of the dragged or landing item's slot on this strip; none when it has none here.
 std::optional<platform::Rect> slotAnchorScreenRect(const DragController& drag, const StripFrameBox& frames);
@@ -38,6 +64,20 @@ std::optional<std::vector<std::string>> reorderedLiveOrder(const std::vector<std
                                                            const std::string& draggedID,
                                                            const StripFrameBox::Frames& chipFrames,
                                                            platform::Point point);
+
+// The messaging id the dragged messaging chip moves next to: the first other id whose chip, grown by 6 pt,
+// holds the point; with whether it goes after it.
+std::optional<std::pair<std::string, bool>>
+messagingReorderTarget(const std::vector<std::string>& messagingIDs, const std::string& draggedBundleID,
+                       const StripFrameBox::Frames& messagingFrames, platform::Point point);
+// The pinned folder path the dragged folder chip moves next to, with whether it goes after it.
+std::optional<std::pair<std::string, bool>> folderReorderTarget(const std::string& draggedPath,
+                                                                const StripFrameBox::Frames& folderFrames,
+                                                                platform::Point point);
+
+// Where the folder zone begins (strip space): the first folder chip, or, with the dragged folder's slot
+// collapsed on this strip and no folder chip left, the Trash chip's edge or the strip's end.
+std::optional<double> folderZoneMinX(const StripFrameBox& frames, bool slotCollapsedHere, bool showTrash);
 
 DrawerDragOutMode drawerDragOutMode(const std::string& bundleID, const StripProjection& projection,
                                     const MessagingAppStore& messaging, const KeptAppStore& kept,

@@ -1,6 +1,9 @@
 #include "strip/VuzeStripView.h"
 
+#include "diagnostics/HoverTrace.h"
 #include "dragdrop/DragController.h"
+#include "folders/PinnedFolderStore.h"
+#include "model/EnvironmentSwitch.h"
 #include "stores/AppSettingsStore.h"
 #include "stores/KeptAppStore.h"
 #include "stores/MessagingAppStore.h"
@@ -27,6 +30,13 @@ void VuzeStripView::connectDrag() {
     DragController& drag = *services_.drag;
     lastDragState_ = stripdrag::dragState(drag);
     connect(&drag, &DragController::changed, this, [this] {
+        const auto gate = services_.drag->hoverGate();
+        auto exempt = stripdrag::hoverExemptEntryID(gate);
+        if (gate.suppressed != hoverSuppressed_ || exempt != hoverExemptEntryID_) {
+            hoverSuppressed_ = gate.suppressed;
+            hoverExemptEntryID_ = std::move(exempt);
+            refreshHover();
+        }
         const auto state = stripdrag::dragState(*services_.drag);
         surface_.frames->renderedCollapsed = state.stripSlotCollapsed;
         if (state == lastDragState_)
@@ -50,42 +60,92 @@ void VuzeStripView::connectDrag() {
 std::optional<CarrierSnapshot> VuzeStripView::chipSnapshot(const std::string& entryID) const {
     constexpr double kMargin = 6;
     constexpr double kScale = 2;
-    const auto frame = surface_.frames->chipFrames.find(entryID);
+    const auto slot = std::ranges::find(layout_.slots, entryID, &StripRowLayout::Slot::id);
     const auto chip = std::ranges::find_if(chips_, [&](const StripChip& c) { return c.entryID == entryID; });
-    if (frame == surface_.frames->chipFrames.end() || chip == chips_.end() || frame->second.isEmpty())
+    if (slot == layout_.slots.end() || chip == chips_.end() || slot->frame.isEmpty())
         return std::nullopt;
-    const platform::Size size{frame->second.width() + 2 * kMargin, frame->second.height() + 2 * kMargin};
+    const platform::Rect& frame = slot->frame;
+    const platform::Size size{frame.width() + 2 * kMargin, frame.height() + 2 * kMargin};
     QImage image(static_cast<int>(std::lround(size.width * kScale)),
                  static_cast<int>(std::lround(size.height * kScale)), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(kScale);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF slot(kMargin, kMargin, frame->second.width(), frame->second.height());
+    const QRectF rect(kMargin, kMargin, frame.width(), frame.height());
     const ChipPaintStyle style = chipPaintStyle();
     if (chip->kind == StripChip::Kind::window && chip->window)
-        paintWindowChip(painter, slot, *chip->window, {}, style);
-    else
-        paintLauncherChip(painter, slot, chip->bundleID, chip->isRunning, chip->badgeText, metrics_.scale, {},
+        paintWindowChip(painter, rect, *chip->window, {}, style);
+    else if (chip->kind == StripChip::Kind::launcher)
+        paintLauncherChip(painter, rect, chip->bundleID, chip->isRunning, chip->badgeText, metrics_.scale, {},
                           style);
+    else if (chip->kind == StripChip::Kind::pinnedFolder && services_.paintFolderChip)
+        services_.paintFolderChip(painter, rect, *chip, metrics_.scale, surface_.colorScheme);
     painter.end();
     return CarrierSnapshot{std::move(image), kScale, size};
 }
 
+std::optional<std::pair<DragPayload, platform::Rect>> VuzeStripView::chipDrag(const StripChip& chip) const {
+    const auto entry = std::ranges::find(projection_.entries, chip.entryID, &StripEntry::id);
+    if (entry == projection_.entries.end())
+        return std::nullopt;
+    const auto frameIn = [](const StripFrameBox::Frames& frames,
+                            const std::string& key) -> std::optional<platform::Rect> {
+        const auto found = frames.find(key);
+        return found != frames.end() ? std::optional(found->second) : std::nullopt;
+    };
+    const StripFrameBox& box = *surface_.frames;
+    DragPayload payload;
+    std::optional<platform::Rect> frame;
+    if (const auto* app = entry->as<StripEntry::MessagingApp>()) {
+        payload = {.source = DragSource::messaging,
+                   .id = app->bundleID,
+                   .bundleID = app->bundleID,
+                   .item = std::nullopt,
+                   .visualKind = DragVisualKind::messagingIcon,
+                   .canExternalDrop = true};
+        frame = frameIn(box.messagingChipFrames, app->bundleID);
+    } else if (const auto* folder = entry->as<StripEntry::PinnedFolder>()) {
+        payload = {.source = DragSource::folder,
+                   .id = folder->path,
+                   .bundleID = {},
+                   .item = std::nullopt,
+                   .visualKind = DragVisualKind::folderChip,
+                   .canExternalDrop = false};
+        frame = frameIn(box.folderChipFrames, chip.entryID);
+    } else if (const StripItem* item = entry->windowItem()) {
+        const std::string bundleID = item->bundleIdentifier.value_or("");
+        payload = {.source = DragSource::strip,
+                   .id = chip.entryID,
+                   .bundleID = bundleID,
+                   .item = *item,
+                   .visualKind = DragVisualKind::stripChip,
+                   .canExternalDrop = !bundleID.empty()};
+        frame = frameIn(box.chipFrames, chip.entryID);
+    } else if (entry->is<StripEntry::KeptApp>()) {
+        payload = {.source = DragSource::strip,
+                   .id = chip.entryID,
+                   .bundleID = chip.bundleID,
+                   .item = std::nullopt,
+                   .visualKind = DragVisualKind::keptAppIcon,
+                   .canExternalDrop = true};
+        frame = frameIn(box.chipFrames, chip.entryID);
+    }
+    if (!frame)
+        return std::nullopt;
+    return std::pair(std::move(payload), *frame);
+}
+
 void VuzeStripView::dragPressed(const StripChip& chip, platform::Point stripPoint) {
-    if (!services_.drag || (chip.kind != StripChip::Kind::window && chip.kind != StripChip::Kind::launcher))
+    if (!services_.drag)
         return;
-    const auto frame = surface_.frames->chipFrames.find(chip.entryID);
-    if (frame == surface_.frames->chipFrames.end())
+    const auto dragged = chipDrag(chip);
+    if (!dragged)
         return;
     dragPressOrigin_ = stripPoint;
-    if (const auto onScreen = stripdrag::slotAnchorScreenRect(*services_.drag, *surface_.frames); !onScreen) {
-        const platform::Rect& root = surface_.frames->stripRootScreenRect;
-        const platform::Rect& f = frame->second;
+    if (const auto onScreen = screenRect(dragged->second))
         services_.drag->prepareCandidate(
-            chip.entryID, [this, id = chip.entryID] { return chipSnapshot(id); },
-            platform::Rect(root.minX() + f.minX(), root.maxY() - f.maxY(), f.width(), f.height()));
-    }
+            dragged->first.id, [this, id = chip.entryID] { return chipSnapshot(id); }, *onScreen);
 }
 
 bool VuzeStripView::dragPointerMoved(platform::Point stripPoint) {
@@ -100,29 +160,25 @@ bool VuzeStripView::dragPointerMoved(platform::Point stripPoint) {
         std::hypot(stripPoint.x - dragPressOrigin_->x, stripPoint.y - dragPressOrigin_->y) < kDragThreshold)
         return false;
     const std::string id = *pressedEntryID_;
-    const auto entry =
-        std::ranges::find_if(projection_.entries, [&](const StripEntry& e) { return e.id() == id; });
     const auto chip = std::ranges::find_if(chips_, [&](const StripChip& c) { return c.entryID == id; });
-    const auto frame = surface_.frames->chipFrames.find(id);
-    if (entry == projection_.entries.end() || chip == chips_.end() ||
-        frame == surface_.frames->chipFrames.end())
+    const auto dragged = chip != chips_.end() ? chipDrag(*chip) : std::nullopt;
+    const auto onScreen = dragged ? screenRect(dragged->second) : std::nullopt;
+    if (!onScreen)
         return false;
-    const platform::Rect& root = surface_.frames->stripRootScreenRect;
-    const platform::Rect& f = frame->second;
-    const platform::Rect onScreen(root.minX() + f.minX(), root.maxY() - f.maxY(), f.width(), f.height());
-    const DragPayload payload{
-        .source = DragSource::strip,
-        .id = id,
-        .bundleID = entry->windowItem() ? entry->windowItem()->bundleIdentifier.value_or(chip->bundleID)
-                                        : chip->bundleID,
-        .item = entry->windowItem() ? std::optional(*entry->windowItem()) : std::nullopt,
-        .visualKind = entry->windowItem() ? DragVisualKind::stripChip : DragVisualKind::keptAppIcon,
-        .canExternalDrop = true,
-    };
+    const DragPayload& payload = dragged->first;
+    const auto snapshot = [this, id] { return chipSnapshot(id); };
+    // A folder's open pop-up closes first, and the carried image is taken again without it.
+    if (payload.source == DragSource::folder && callbacks_.onFolderDragWillBegin &&
+        callbacks_.onFolderDragWillBegin(payload.id))
+        drag->prepareCandidate(payload.id, snapshot, *onScreen);
     dragPressOrigin_.reset();
-    drag->beginDrag(
-        payload, surface_.stripSurfaceID, [this, id] { return chipSnapshot(id); }, pointerOnScreen_,
-        {onScreen.midX() - pointerOnScreen_.x, pointerOnScreen_.y - onScreen.midY()}, onScreen);
+    const bool hoveredQuietly = hoveredEntryID_ == id && stores_.settings.hoverStyle() == HoverStyle::quiet;
+    const auto start = stripdrag::dragStartScale(
+        dragged->second, metrics_.scale, hoveredQuietly,
+        wrenfold::isEnabled(EnvironmentSwitch::chipPressDown, services_.environment), payload.source);
+    drag->beginDrag(payload, surface_.stripSurfaceID, snapshot, pointerOnScreen_,
+                    {onScreen->midX() - pointerOnScreen_.x, pointerOnScreen_.y - onScreen->midY()}, *onScreen,
+                    start.factor, start.shift);
     drag->handlePointerMove(pointerOnScreen_);
     pressBecameDrag_ = drag->draggingPayload().has_value();
     return pressBecameDrag_;
@@ -138,8 +194,12 @@ bool VuzeStripView::dragReleased() {
         drag->endDrag();
         return true;
     }
-    if (!wasDrag && pressedEntryID_)
-        drag->discardCandidate(*pressedEntryID_);
+    if (!wasDrag && pressedEntryID_) {
+        const auto chip =
+            std::ranges::find_if(chips_, [&](const StripChip& c) { return c.entryID == *pressedEntryID_; });
+        if (const auto dragged = chip != chips_.end() ? chipDrag(*chip) : std::nullopt)
+            drag->discardCandidate(dragged->first.id);
+    }
     return wasDrag;
 }
 
@@ -153,6 +213,7 @@ void VuzeStripView::followDragPointer(platform::Point screenPoint) {
     };
     if (!owns())
         return;
+    updateDrawerToMessaging(screenPoint);
     updateDrawerToStrip(screenPoint);
     updateConvertedSlot(screenPoint);
     const auto& payload = drag.draggingPayload();
@@ -165,8 +226,51 @@ void VuzeStripView::followDragPointer(platform::Point screenPoint) {
             stores_.order.persistLiveOrder();
         }
     }
+    if (point) {
+        reorderDraggedMessagingChip(*point);
+        reorderDraggedFolderChip(*point);
+    }
+    syncCarriedMessagingSnapshot();
+    updateFolderDragZone();
     if (owns())
         reportLandingAnchor();
+}
+
+void VuzeStripView::reorderDraggedMessagingChip(platform::Point stripPoint) {
+    const DragController& drag = *services_.drag;
+    const auto& payload = drag.draggingPayload();
+    if (!payload || payload->source != DragSource::messaging || drag.isOverDropZone())
+        return;
+    if (const auto target = stripdrag::messagingReorderTarget(
+            projection_.messagingIDs, payload->bundleID, surface_.frames->messagingChipFrames, stripPoint))
+        stores_.messaging.move(payload->bundleID, target->first, target->second);
+}
+
+void VuzeStripView::reorderDraggedFolderChip(platform::Point stripPoint) {
+    const auto& payload = services_.drag->draggingPayload();
+    if (!payload || payload->source != DragSource::folder || !services_.pinnedFolders)
+        return;
+    if (const auto target =
+            stripdrag::folderReorderTarget(payload->id, surface_.frames->folderChipFrames, stripPoint))
+        services_.pinnedFolders->move(payload->id, target->first, target->second);
+}
+
+void VuzeStripView::updateFolderDragZone() {
+    DragController& drag = *services_.drag;
+    const auto& payload = drag.draggingPayload();
+    const platform::Rect& root = surface_.frames->stripRootScreenRect;
+    const bool ownsDrag =
+        !drag.activeStripSurfaceID() || *drag.activeStripSurfaceID() == surface_.stripSurfaceID;
+    const auto edge = stripdrag::folderZoneMinX(*surface_.frames, ownsDrag && drag.stripSlotCollapsed(),
+                                                stores_.settings.showTrash());
+    if (!payload || payload->source != DragSource::folder || root == platform::Rect() || !edge) {
+        drag.setFolderDragZone(std::nullopt);
+        drag.setFolderDropGeometry(std::nullopt);
+        return;
+    }
+    const FolderChipDropGeometry geometry{root, *edge};
+    drag.setFolderDropGeometry(geometry);
+    drag.setFolderDragZone(folderChipDropZone(geometry, drag.globalLocation()));
 }
 
 void VuzeStripView::reportLandingAnchor() {
@@ -179,6 +283,91 @@ void VuzeStripView::reportLandingAnchor() {
                            stripdrag::slotAnchorScreenRect(*drag, *surface_.frames));
 }
 
+void VuzeStripView::updateDrawerToMessaging(platform::Point screenPoint) {
+    DragController& drag = *services_.drag;
+    const auto point = stripdrag::stripPoint(*surface_.frames, screenPoint);
+    const auto zone = stripdrag::messagingZoneRect(projection_.messagingIDs, *surface_.frames);
+    const auto& conversion = drag.conversion();
+    // Once converted the icon may stray 24 pt from the zone before it is a drawer icon again; 8 pt to enter.
+    if (conversion && std::holds_alternative<DragController::DrawerToMessaging>(*conversion)) {
+        if (!point || !zone || !zone->insetBy(-24, -24).contains(*point) || drag.isOverDropZone())
+            drag.revertDrawerToMessaging();
+        return;
+    }
+    const auto& payload = drag.draggingPayload();
+    if (!payload || payload->source != DragSource::drawer || !payload->canExternalDrop)
+        return;
+    const std::string bundleID = payload->bundleID;
+    const auto& messaging = stores_.messaging.bundleIDs();
+    const bool member = std::ranges::find(messaging, bundleID) != messaging.end();
+    const auto running = stores_.running.runningBundleIDs();
+    const auto trace = [&](std::string_view stop, std::string_view mode, bool withPoint, bool withZone) {
+        if (!services_.hoverTrace)
+            return;
+        const bool fallback = std::ranges::none_of(projection_.messagingIDs, [&](const std::string& id) {
+            return surface_.frames->messagingChipFrames.contains(id);
+        });
+        services_.hoverTrace->d2m(bundleID, withPoint ? point : std::nullopt, withZone ? zone : std::nullopt,
+                                  fallback, mode, projection_.snapshotBundleIDs.contains(bundleID),
+                                  running.contains(bundleID), stop == "ok", stop == "ok", stop);
+    };
+    if (conversion) {
+        if (member)
+            trace("convertedToStrip", "-", false, false);
+        return;
+    }
+    const auto mode =
+        stripdrag::drawerDragOutMode(bundleID, projection_, stores_.messaging, stores_.kept, running);
+    const auto name = stripdrag::modeName(mode);
+    if (mode != stripdrag::DrawerDragOutMode::releaseToMessaging) {
+        if (member)
+            trace("mode", name, false, false);
+        return;
+    }
+    if (!point) {
+        trace("noStripRect", name, false, false);
+        return;
+    }
+    if (!zone) {
+        trace("noZone", name, true, false);
+        return;
+    }
+    if (!zone->insetBy(-8, -8).contains(*point)) {
+        trace("outsideZone", name, true, true);
+        return;
+    }
+    trace("ok", name, true, true);
+    drag.claimStripSurface(surface_.stripSurfaceID, surface_.displayUUID);
+    drag.convertDrawerDragToMessaging();
+}
+
+void VuzeStripView::syncCarriedMessagingSnapshot() {
+    DragController* drag = services_.drag;
+    if (!drag)
+        return;
+    const auto& conversion = drag->conversion();
+    const auto& payload = drag->draggingPayload();
+    std::optional<std::string> carried;
+    if (conversion && std::holds_alternative<DragController::DrawerToMessaging>(*conversion) && payload &&
+        payload->source == DragSource::messaging) {
+        const std::string id = "msg-app-" + payload->bundleID;
+        if (std::ranges::find(projection_.entries, id, &StripEntry::id) != projection_.entries.end())
+            carried = id;
+    }
+    if (carried == carriedMessagingChipID_)
+        return;
+    carriedMessagingChipID_ = carried;
+    drag->replaceCarrierSnapshot(carried ? chipSnapshot(*carried) : std::nullopt);
+}
+
+void VuzeStripView::revertMessagingConversionIfGone() {
+    DragController* drag = services_.drag;
+    const auto& payload = drag ? drag->draggingPayload() : std::nullopt;
+    if (payload && payload->source == DragSource::messaging &&
+        std::ranges::find(projection_.messagingIDs, payload->bundleID) == projection_.messagingIDs.end())
+        drag->revertConversion();
+}
+
 void VuzeStripView::updateDrawerToStrip(platform::Point screenPoint) {
     DragController& drag = *services_.drag;
     const auto& payload = drag.draggingPayload();
@@ -188,9 +377,13 @@ void VuzeStripView::updateDrawerToStrip(platform::Point screenPoint) {
         return;
     const double height = stores_.settings.vuzePanelHeight().points;
     const bool converted = drag.drawerToStripBundleID().has_value();
-    if (!converted && stripdrag::drawerDragEnters(root, screenPoint, height)) {
-        const auto mode = stripdrag::drawerDragOutMode(payload->bundleID, projection_, stores_.messaging,
-                                                       stores_.kept, stores_.running.runningBundleIDs());
+    const bool enters = stripdrag::drawerDragEnters(root, screenPoint, height);
+    const bool leaves = stripdrag::drawerDragLeaves(root, screenPoint, height);
+    const auto mode = stripdrag::drawerDragOutMode(payload->bundleID, projection_, stores_.messaging,
+                                                   stores_.kept, stores_.running.runningBundleIDs());
+    if (services_.hoverTrace)
+        services_.hoverTrace->d2s(screenPoint, root, enters, leaves, stripdrag::modeName(mode), converted);
+    if (!converted && enters) {
         if (mode != stripdrag::DrawerDragOutMode::unstash &&
             mode != stripdrag::DrawerDragOutMode::keepPlacement)
             return;
@@ -202,7 +395,9 @@ void VuzeStripView::updateDrawerToStrip(platform::Point screenPoint) {
         drag.claimStripSurface(surface_.stripSurfaceID, surface_.displayUUID);
         stores_.order.setExternalBlock(StripOrderStore::ExternalBlock{bundleID, target, target && after, {}});
         drag.convertDrawerDragToStrip();
-    } else if (converted && stripdrag::drawerDragLeaves(root, screenPoint, height)) {
+        if (services_.hoverTrace)
+            services_.hoverTrace->d2sStage(bundleID, target, target && after);
+    } else if (converted && leaves) {
         stores_.order.clearExternalBlock();
         drag.revertDrawerToStrip();
     }
@@ -228,13 +423,24 @@ void VuzeStripView::updateConvertedSlot(platform::Point screenPoint) {
     if (chipID != previousChipID)
         drag.replaceCarrierSnapshot(chipID ? chipSnapshot(*chipID) : std::nullopt);
     const auto point = stripdrag::stripPoint(*surface_.frames, screenPoint);
-    if (!materialized || !point)
+    const auto trace = [this](const std::optional<std::string>& target, bool after, std::string_view why) {
+        if (services_.hoverTrace)
+            services_.hoverTrace->blockReorder(target, after, why);
+    };
+    if (!materialized || !point) {
+        trace(std::nullopt, false, materialized ? "noStripRect" : "notMaterialized");
         return;
+    }
     auto others = surface_.frames->chipFrames;
     for (const auto& id : ids)
         others.erase(id);
-    if (const auto [target, after] = nearestFrameByMidX(others, point->x); target)
-        stores_.order.moveChips(ids, target, after);
+    const auto [target, after] = nearestFrameByMidX(others, point->x);
+    if (!target) {
+        trace(std::nullopt, false, "liveZoneEmpty");
+        return;
+    }
+    trace(target, after, "ok");
+    stores_.order.moveChips(ids, target, after);
 }
 
 } // namespace wrenfold

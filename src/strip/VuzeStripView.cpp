@@ -1,5 +1,7 @@
 #include "strip/VuzeStripView.h"
+
 #include "platform/BundleIdentifiers.h"
+#include "strip/StripDragBridge.h"
 
 #include "strip/StripGapGeometry.h"
 #include "strip/StripRowPainter.h"
@@ -314,16 +316,17 @@ void VuzeStripView::rebuild() {
         stores_.settings.vuzePanelHeight().points,
         wrenfold::isEnabled(EnvironmentSwitch::stripBalancedInsets, services_.environment));
     const double scale = metrics_.scale;
-    chips_ = buildStripChips(projection_, {.scale = scale,
-                                           .badgesByBundleID = {stores_.badges.badgesByBundleID().begin(),
-                                                                stores_.badges.badgesByBundleID().end()},
-                                           .runningBundleIDs = stores_.running.runningBundleIDs(),
-                                           .launchingBundleIDs = stores_.runtime.launchingBundleIDs(),
-                                           .messagingBundleIDs = stores_.messaging.bundleIDs(),
-                                           .optimisticStates = stores_.runtime.optimisticStatesByWindowID(),
-                                           .measureLabel = [scale](const std::string& title) {
-                                               return chipLabelTextWidth(title, scale);
-                                           }});
+    chips_ = buildStripChips(
+        projection_,
+        {.scale = scale,
+         .badgesByBundleID = {stores_.badges.badgesByBundleID().begin(),
+                              stores_.badges.badgesByBundleID().end()},
+         .runningBundleIDs = stores_.running.runningBundleIDs(),
+         .launchingBundleIDs = stores_.runtime.launchingBundleIDs(),
+         .messagingBundleIDs = stores_.messaging.bundleIDs(),
+         .optimisticStates = stores_.runtime.optimisticStatesByWindowID(),
+         .measureLabel = [scale](const std::string& title) { return chipLabelTextWidth(title, scale); },
+         .carriedEntryID = stripdrag::carriedEntryID(lastDragState_, surface_.stripSurfaceID)});
 
     // Label boxes move to their new widths along the label curve; the owner hears of the change first.
     std::map<std::string, double> changed;
@@ -361,6 +364,11 @@ void VuzeStripView::rebuild() {
     scheduleFrames();
     if (syncedLiveOrderIDs_ != projection_.liveOrderIDs) {
         syncStripOrder();
+    }
+    if (syncedMessagingIDs_ != projection_.messagingIDs) {
+        syncedMessagingIDs_ = projection_.messagingIDs;
+        syncCarriedMessagingSnapshot();
+        revertMessagingConversionIfGone(); // may render the strip again
     }
 }
 
@@ -613,6 +621,10 @@ void VuzeStripView::refreshHover() {
                 hovered = chip.entryID;
             }
         }
+    }
+    // While a chip rides the carrier nothing else lights up under it, but the chip it belongs to.
+    if (hovered && hoverSuppressed_ && hovered != hoverExemptEntryID_) {
+        hovered.reset();
     }
     if (hovered != hoveredEntryID_) {
         traceEvent(hoveredEntryID_, "hoverExited");

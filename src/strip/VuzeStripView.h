@@ -11,6 +11,7 @@
 #include "chips/StripResizeGripView.h"
 #include "chips/WheelScrollInterceptor.h"
 #include "dragdrop/CarrierSnapshot.h"
+#include "dragdrop/DragPayload.h"
 #include "model/StripProjection.h"
 #include "panels/WindowTitleTooltip.h"
 #include "platform/Scheduler.h"
@@ -55,6 +56,7 @@ class DrawerStore;
 class KeptAppStore;
 class MessagingAppStore;
 class MessagingMainWindowLog;
+class PinnedFolderStore;
 class RunningApplicationStore;
 class StripOrderStore;
 class VuzePanelBackdrop;
@@ -114,6 +116,8 @@ public:
         std::function<std::string()> shelfTooltip = {};
         // Carries dragged chips; without one chips are not dragged.
         DragController* drag = nullptr;
+        // Takes the new order of a pinned folder chip dragged along its zone; may be absent.
+        PinnedFolderStore* pinnedFolders = nullptr;
     };
     struct Surface {
         std::string stripSurfaceID;
@@ -143,6 +147,8 @@ public:
         // A pinned folder's chip was clicked, force clicked or middle clicked: its pop-up opens or closes,
         // anchored at the chip on screen.
         std::function<void(const std::string& path, const platform::Rect& anchor)> onFolderPopupToggle;
+        // A pinned folder's chip starts being dragged: its open pop-up closes at once. True when one closed.
+        std::function<bool(const std::string& path)> onFolderDragWillBegin;
         // A force or middle click on a Finder window's chip: the folder that window shows, as a pop-up.
         std::function<void(const StripItem& item, const platform::Rect& anchor)> onFinderWindowPreview;
         // A click on the shelf or Trash chip, with the chip's slot in Qt's global coordinates.
@@ -263,14 +269,25 @@ private:
     void keepDroppedApps(const std::vector<std::string>& bundleIDs, double x);
     // Chip drags through the shared drag controller (VuzeStripView+Drag.cpp).
     void connectDrag();
+    // What dragging the chip carries and its slot in the strip's space; none for a chip that is not dragged.
+    std::optional<std::pair<DragPayload, platform::Rect>> chipDrag(const StripChip& chip) const;
     void dragPressed(const StripChip& chip, platform::Point stripPoint);
     // True when the move began a drag.
     bool dragPointerMoved(platform::Point stripPoint);
     // True when the release ended a drag rather than a click.
     bool dragReleased();
     void followDragPointer(platform::Point screenPoint);
+    void updateDrawerToMessaging(platform::Point screenPoint);
     void updateDrawerToStrip(platform::Point screenPoint);
+    // The carrier shows the messaging chip a converted drawer drag became; a drag whose messaging chip left
+    // the strip is undone.
+    void syncCarriedMessagingSnapshot();
+    void revertMessagingConversionIfGone();
     void updateConvertedSlot(platform::Point screenPoint);
+    // Messaging and folder chips take their new place among their own kind as the pointer passes.
+    void reorderDraggedMessagingChip(platform::Point stripPoint);
+    void reorderDraggedFolderChip(platform::Point stripPoint);
+    void updateFolderDragZone();
     void reportLandingAnchor();
     std::optional<CarrierSnapshot> chipSnapshot(const std::string& entryID) const;
 
@@ -316,6 +333,10 @@ private:
     // button-up.
     bool pressBecameDrag_ = false;
     StripDragState lastDragState_;
+    std::optional<std::string> carriedMessagingChipID_;
+    std::vector<std::string> syncedMessagingIDs_;
+    bool hoverSuppressed_ = false;
+    std::optional<std::string> hoverExemptEntryID_;
     platform::Point pointerOnScreen_;
     bool mouseButtonDown_ = false;
     bool gripHovered_ = false;

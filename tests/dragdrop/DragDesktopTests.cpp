@@ -2,24 +2,31 @@
 #include "dragdrop/DragController.h"
 #include "drawer/DrawerCapsuleButton.h"
 #include "drawer/DrawerView.h"
+#include "folders/PinnedFolderStore.h"
 #include "panels/CarrierPanels.h"
 #include "panels/PanelCoordinator.h"
 #include "panels/TaskbarPanel.h"
 #include "panels/TaskbarScreenOrchestrator.h"
+#include "stacks/StackPopupCoordinator.h"
 #include "stores/AppSettingsStore.h"
 #include "stores/DrawerOrderStore.h"
 #include "stores/DrawerStore.h"
 #include "stores/KeptAppStore.h"
+#include "stores/MessagingAppStore.h"
 #include "stores/StripOrderStore.h"
 #include "strip/VuzeStripView.h"
 #include "support/DelegateDesktopTest.h"
 
 #include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 namespace wrenfold::testing {
 namespace {
@@ -308,6 +315,225 @@ TEST_F(DragDesktopTest, AChipDroppedOnTheOtherDisplaysStripMovesItsWindowThere) 
     const auto moved = desktop.window(notes);
     ASSERT_TRUE(moved);
     EXPECT_GE(moved->frame.minX(), 1440);
+}
+
+// Two pinned folders, real folders in the home, after a window's chip.
+struct FolderDragDesktopTest : DragDesktopTest {
+    std::string alpha = (platform.home.path() / "Alpha").string();
+    std::string beta = (platform.home.path() / "Beta").string();
+
+    void SetUp() override {
+        std::filesystem::create_directory(alpha);
+        std::filesystem::create_directory(beta);
+        open(launch("com.example.editor"), "Notes");
+        withMenuServices = true;
+        startDelegate();
+        delegate->pinnedFolderStore().append(alpha);
+        delegate->pinnedFolderStore().append(beta);
+        run(1.0);
+    }
+    platform::Rect folderOnScreen(const std::string& path) {
+        return *strip().screenRect(strip().frames().folderChipFrames.at("folder-" + path));
+    }
+    const StripChip& folderChip(const std::string& path) {
+        return *std::ranges::find(strip().chips(), "folder-" + path, &StripChip::entryID);
+    }
+};
+
+TEST_F(FolderDragDesktopTest, AFolderChipDraggedAlongItsZoneTakesItsNewPlaceAndTheOrderIsKept) {
+    const auto from = folderOnScreen(alpha);
+    const auto to = folderOnScreen(beta);
+    strip().pointerMoved(onStrip({from.midX(), from.midY()}));
+    strip().pointerPressed(onStrip({from.midX(), from.midY()}));
+    strip().pointerMoved(onStrip({from.midX() + 10, from.midY()}));
+    ASSERT_TRUE(drag().draggingPayload());
+    EXPECT_EQ(drag().draggingPayload()->source, DragSource::folder);
+    EXPECT_EQ(drag().draggingPayload()->id, alpha);
+    run(0.1);
+    // Its slot stays, empty, while it rides the carrier.
+    EXPECT_TRUE(folderChip(alpha).slotHidden);
+    EXPECT_EQ(drag().folderDragZone(), FolderChipDropZone::folderZone);
+    // Nothing under the carried chip lights up.
+    EXPECT_FALSE(strip().hoveredEntryID());
+    // The carrier shares the taskbar's overlay Space, so it shows over full-screen windows too.
+    ASSERT_NE(carrier(), nullptr);
+    EXPECT_EQ(desktop.windowSpaces(carrier()->windowNumber()),
+              desktop.windowSpaces(unit().dockPanel()->windowNumber()));
+
+    dragOnStrip({from.midX() + 10, from.midY()}, {to.midX() + 4, to.midY()});
+    EXPECT_EQ(delegate->pinnedFolderStore().folderPaths(), (std::vector<std::string>{beta, alpha}));
+    run(1.0);
+    EXPECT_FALSE(drag().landing());
+    EXPECT_FALSE(folderChip(alpha).slotHidden);
+    // Still pinned, nothing opened, and the order stored for the next launch.
+    EXPECT_TRUE(fileOpener.opened.empty());
+    const auto stored = platform.defaults.arrayForKey(PinnedFolderStore::kPathsKey);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->size(), 2U);
+}
+
+TEST_F(FolderDragDesktopTest, AFolderChipLeavesThePinsWhenDroppedInTheLiveZoneOrOffTheStrip) {
+    const auto window = chipOnScreen(windowChipIDs().front());
+    const auto from = folderOnScreen(alpha);
+
+    // Released over the window's chip: unpinned and opened.
+    dragOnStrip({from.midX(), from.midY()}, {window.midX(), window.midY()});
+    EXPECT_EQ(delegate->pinnedFolderStore().folderPaths(), std::vector<std::string>{beta});
+    ASSERT_EQ(fileOpener.opened.size(), 1U);
+    EXPECT_EQ(fileOpener.opened.front().file, alpha);
+    run(1.0);
+
+    // Carried above the strip it fades; released there it is only unpinned.
+    const auto other = folderOnScreen(beta);
+    const platform::Point above{other.midX(), strip().frames().stripRootScreenRect.maxY() + 120};
+    strip().pointerMoved(onStrip({other.midX(), other.midY()}));
+    strip().pointerPressed(onStrip({other.midX(), other.midY()}));
+    for (int step = 1; step <= 10; ++step) {
+        strip().pointerMoved(onStrip({other.midX(), other.midY() + (above.y - other.midY()) * step / 10.0}));
+        run(0.02);
+    }
+    EXPECT_EQ(drag().folderDragZone(), FolderChipDropZone::outsideStrip);
+    strip().pointerReleased(onStrip(above));
+    EXPECT_TRUE(delegate->pinnedFolderStore().folderPaths().empty());
+    EXPECT_EQ(fileOpener.opened.size(), 1U);
+    run(1.0);
+    EXPECT_FALSE(drag().landing());
+}
+
+TEST_F(FolderDragDesktopTest, DraggingAFolderWhosePopUpIsOpenClosesThePopUp) {
+    const auto from = folderOnScreen(alpha);
+    const platform::Point centre = onStrip({from.midX(), from.midY()});
+    strip().pointerPressed(centre);
+    strip().pointerReleased(centre);
+    run(0.5);
+    auto* popups = strip().findChild<StackPopupCoordinator*>();
+    ASSERT_NE(popups, nullptr);
+    ASSERT_TRUE(popups->presence().isOpen(alpha));
+
+    dragOnStrip({from.midX(), from.midY()}, {from.midX() + 3, from.maxY() + 100});
+    EXPECT_FALSE(popups->presence().isOpen(alpha));
+}
+
+TEST_F(DragDesktopTest, AMessagingChipDraggedPastItsNeighbourTakesItsPlace) {
+    launch("com.example.chat");
+    launch("com.example.mail");
+    auto& app = startDelegate();
+    for (const auto* id : {"com.example.chat", "com.example.mail"})
+        app.messagingStore().add(id);
+    run(1.0);
+    const auto& frames = strip().frames().messagingChipFrames;
+    ASSERT_TRUE(frames.contains("com.example.chat") && frames.contains("com.example.mail"));
+    const auto chat = *strip().screenRect(frames.at("com.example.chat"));
+    const auto mail = *strip().screenRect(frames.at("com.example.mail"));
+
+    dragOnStrip({chat.midX(), chat.midY()}, {mail.midX() + 4, mail.midY()});
+    EXPECT_EQ(app.messagingStore().bundleIDs(),
+              (std::vector<std::string>{"com.example.mail", "com.example.chat"}));
+    run(1.0);
+    EXPECT_FALSE(drag().landing());
+    const auto stored = platform.defaults.arrayForKey(MessagingAppStore::kKey);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->size(), 2U);
+}
+
+// A messaging application kept in the drawer: its icon joins the messaging zone within 8 pt of it and
+// returns to the drawer only 24 pt away; released there it leaves the drawer.
+TEST_F(DragDesktopTest, ADrawerIconOverTheMessagingZoneBecomesItsChip) {
+    platform.environment.set("VUZE_HOVER_TRACE", "1");
+    launch("com.example.chat");
+    launch("com.example.mail");
+    auto& app = startDelegate();
+    app.messagingStore().add("com.example.chat");
+    app.messagingStore().add("com.example.mail");
+    app.drawerStore().add("com.example.mail");
+    run(1.0);
+    const auto zone = *strip().screenRect(strip().frames().messagingChipFrames.at("com.example.chat"));
+    auto& drawer = openDrawer();
+    const auto cell = cellOnScreen(drawer, "com.example.mail");
+    sendToDrawer(drawer, QEvent::MouseButtonPress, {cell.midX(), cell.midY()});
+    sendToDrawer(drawer, QEvent::MouseMove, {cell.midX(), cell.midY() - 12});
+    ASSERT_TRUE(drag().draggingPayload());
+
+    const auto moveTo = [&](platform::Point p) {
+        sendToDrawer(drawer, QEvent::MouseMove, p);
+        run(0.05);
+    };
+    const auto converted = [&] {
+        const auto& c = drag().conversion();
+        return c && std::holds_alternative<DragController::DrawerToMessaging>(*c);
+    };
+    moveTo({zone.minX() - 6, zone.midY()});
+    ASSERT_TRUE(converted());
+    EXPECT_EQ(drag().draggingPayload()->source, DragSource::messaging);
+    EXPECT_TRUE(app.drawerStore().bundleIDs().empty());
+    // Its chip in the zone stays empty while the icon is carried.
+    const auto chip = std::ranges::find(strip().chips(), "msg-app-com.example.mail", &StripChip::entryID);
+    ASSERT_NE(chip, strip().chips().end());
+    EXPECT_TRUE(chip->slotHidden);
+    moveTo({zone.minX() - 20, zone.midY()});
+    EXPECT_TRUE(converted());
+    moveTo({zone.minX() - 30, zone.maxY() + 40});
+    EXPECT_FALSE(converted());
+    EXPECT_EQ(app.drawerStore().bundleIDs(), std::vector<std::string>{"com.example.mail"});
+
+    moveTo({zone.midX(), zone.midY()});
+    ASSERT_TRUE(converted());
+    sendToDrawer(drawer, QEvent::MouseButtonRelease, {zone.midX(), zone.midY()});
+    run(1.0);
+    EXPECT_FALSE(drag().landing());
+    EXPECT_TRUE(app.drawerStore().bundleIDs().empty());
+    const auto& messaging = app.messagingStore().bundleIDs();
+    EXPECT_NE(std::ranges::find(messaging, "com.example.mail"), messaging.end());
+    EXPECT_TRUE(strip().frames().messagingChipFrames.contains("com.example.mail"));
+
+    // The drawer-to-messaging test leaves a line for each move it decided on.
+    platform.settle();
+    std::ifstream file(platform.paths.logs() / "com.ostrel.wrenfold.v2" / "hover-trace.jsonl");
+    std::vector<std::string> stops;
+    std::vector<std::string> steps;
+    for (std::string line; std::getline(file, line);) {
+        if (line.find(R"("kind":"d2m","bid":"com.example.mail")") != std::string::npos)
+            stops.push_back(line.substr(line.find(R"("stop")")));
+        for (const auto* kind :
+             {R"("kind":"handoff","what":)", R"("kind":"dragStart")", R"("kind":"landing")"}) {
+            if (const auto at = line.find(kind); at != std::string::npos)
+                steps.push_back(line.substr(at, line.find(',', at + std::string_view(kind).size()) - at));
+        }
+    }
+    EXPECT_EQ(stops,
+              (std::vector<std::string>{R"("stop":"outsideZone"})", R"("stop":"ok"})", R"("stop":"ok"})"}));
+}
+
+TEST_F(DragDesktopTest, AnApplicationDroppedFromAnotherProgramFliesIntoItsSlotInTheDrawer) {
+    auto& app = startDelegate();
+    install("com.example.alpha");
+    install("com.example.new");
+    app.drawerStore().add("com.example.alpha");
+    app.keptAppStore().add("com.example.alpha");
+    auto& drawer = openDrawer();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(bundleURL("com.example.new")))});
+    const QPoint at = (drawer.cellFrames().at("com.example.alpha").center() + QPointF(20, 0)).toPoint();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&drawer, &enter);
+    ASSERT_TRUE(drawer.externalGhost());
+    const auto slot = cellOnScreen(drawer, "com.example.new");
+
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&drawer, &drop);
+    // The image leaves the drop point for the ghost's slot, which stays empty until it lands.
+    ASSERT_TRUE(drag().landing());
+    EXPECT_EQ(drag().landing()->payload.id, "com.example.new");
+    ASSERT_TRUE(drag().landingAnchor());
+    EXPECT_EQ(drag().landingAnchor()->rect, slot);
+    ASSERT_NE(carrier(), nullptr);
+    run(0.1);
+    EXPECT_EQ(drawer.hiddenCell(), "com.example.new");
+    EXPECT_EQ(drawer.drawerIDs(), (std::vector<std::string>{"com.example.alpha", "com.example.new"}));
+    run(1.0);
+    EXPECT_FALSE(drag().landing());
+    EXPECT_FALSE(drawer.hiddenCell());
+    EXPECT_EQ(carrier(), nullptr);
 }
 
 } // namespace

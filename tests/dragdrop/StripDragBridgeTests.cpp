@@ -72,5 +72,67 @@ TEST_F(StripDragBridgeTest, DraggedChipsMoveBesideTheChipUnderThePointer) {
     EXPECT_FALSE(stripdrag::reorderedLiveOrder(order, projection, "a", frames, {60, 25})); // already before b
 }
 
+// A messaging chip moves beside a neighbour within 6 pt of it; a folder chip beside the folder under it.
+TEST_F(StripDragBridgeTest, MessagingAndFolderChipsMoveBesideTheirNeighbours) {
+    const std::vector<std::string> ids{"chat", "mail"};
+    const StripFrameBox::Frames chips{{"chat", {0, 0, 40, 40}}, {"mail", {40, 0, 40, 40}}};
+    using Target = std::optional<std::pair<std::string, bool>>;
+    EXPECT_EQ(stripdrag::messagingReorderTarget(ids, "chat", chips, {70, 20}), Target({"mail", true}));
+    EXPECT_EQ(stripdrag::messagingReorderTarget(ids, "mail", chips, {-5, 20}), Target({"chat", false}));
+    EXPECT_EQ(stripdrag::messagingReorderTarget(ids, "chat", chips, {85, 20}), Target({"mail", true}));
+    EXPECT_FALSE(stripdrag::messagingReorderTarget(ids, "chat", chips, {87, 20}));
+    EXPECT_FALSE(stripdrag::messagingReorderTarget(ids, "chat", chips, {20, 20})); // over itself
+
+    const StripFrameBox::Frames folders{{"folder-/a", {200, 0, 40, 40}}, {"folder-/b", {240, 0, 40, 40}}};
+    EXPECT_EQ(stripdrag::folderReorderTarget("/a", folders, {270, 20}), Target({"/b", true}));
+    EXPECT_EQ(stripdrag::folderReorderTarget("/b", folders, {210, 20}), Target({"/a", false}));
+    EXPECT_FALSE(stripdrag::folderReorderTarget("/a", folders, {220, 20}));
+    EXPECT_FALSE(stripdrag::folderReorderTarget("/a", folders, {285, 20}));
+}
+
+// The folder zone begins at the first folder chip; without one only while the dragged folder's slot is
+// collapsed here, at the Trash chip or, with the Trash hidden, at the strip's end.
+TEST_F(StripDragBridgeTest, TheFolderZoneEdge) {
+    StripFrameBox box;
+    box.stripRootScreenRect = {100, 0, 600, 60};
+    box.trashFrame = {540, 5, 50, 50};
+    EXPECT_EQ(stripdrag::folderZoneMinX(box, true, true), 540);
+    EXPECT_EQ(stripdrag::folderZoneMinX(box, true, false), 600);
+    EXPECT_FALSE(stripdrag::folderZoneMinX(box, false, true));
+    box.folderChipFrames = {{"folder-/b", {480, 5, 50, 50}}, {"folder-/a", {420, 5, 50, 50}}};
+    EXPECT_EQ(stripdrag::folderZoneMinX(box, false, true), 420);
+
+    const FolderChipDropGeometry geometry{box.stripRootScreenRect, 420};
+    EXPECT_EQ(folderChipDropZone(geometry, {530, 30}), FolderChipDropZone::folderZone);
+    EXPECT_EQ(folderChipDropZone(geometry, {510, 30}), FolderChipDropZone::liveZone);
+    EXPECT_EQ(folderChipDropZone(geometry, {530, 70}), FolderChipDropZone::outsideStrip);
+    EXPECT_EQ(folderChipDropZone({}, {530, 30}), FolderChipDropZone::outsideStrip);
+}
+
+// The carrier starts as the chip looks: grown by the quiet hover from the chip's bottom, and pressed.
+TEST_F(StripDragBridgeTest, DraggedChipsStartAtTheirVisibleScale) {
+    using Start = stripdrag::DragStartScale;
+    const platform::Rect chip(0, 0, 60, 50);
+    const struct {
+        platform::Rect frame;
+        bool hovered, pressDown;
+        DragSource source;
+        Start start;
+    } cases[] = {
+        {chip, true, true, DragSource::strip, {0.93 * 1.1, 50 * 0.1 * 0.5 * 0.93}},
+        {chip, true, false, DragSource::messaging, {1.1, 50 * 0.1 * 0.5}},
+        {{0, 0, 120, 50}, true, false, DragSource::strip, {1.05, 50 * 0.05 * 0.5}},
+        {chip, false, true, DragSource::strip, {0.93, 0}},
+        {chip, false, false, DragSource::strip, {1, 0}},
+        {chip, true, true, DragSource::folder, {1.1, 50 * 0.1 * 0.5}}, // folders show no press
+        {{0, 0, 0, 50}, true, false, DragSource::folder, {1.1, 50 * 0.1 * 0.5}},
+    };
+    for (const auto& c : cases) {
+        const auto start = stripdrag::dragStartScale(c.frame, 1, c.hovered, c.pressDown, c.source);
+        EXPECT_NEAR(start.factor, c.start.factor, 1e-9);
+        EXPECT_NEAR(start.shift, c.start.shift, 1e-9);
+    }
+}
+
 } // namespace
 } // namespace wrenfold::testing
