@@ -90,8 +90,8 @@ HostedDrawer AppDelegate::makeDrawerViews(const DrawerHostContext& context) {
     return HostedDrawer{
         .capsule = capsule,
         .makeDrawerContent = [weak, &apps, &workspace, &scheduler = services_.scheduler,
-                              &environment = services_.environment, showing, view,
-                              limits, context, views]() -> QWidget* {
+                              &environment = services_.environment, showing, view, limits, context, views,
+                              trace = hoverTrace_.get()]() -> QWidget* {
             auto* drawer = new DrawerView(
                 apps, showing, limits,
                 {.views = views,
@@ -103,7 +103,8 @@ HostedDrawer AppDelegate::makeDrawerViews(const DrawerHostContext& context) {
                      const auto self = weak.lock();
                      return self ? self->drawerCellMenu(bundleID) : std::nullopt;
                  },
-                 .scheduler = scheduler},
+                 .scheduler = scheduler,
+                 .hoverTrace = trace},
                 {.onPanelSizeChange =
                      [onSize = context.onDrawerSizeChange](QSizeF size) {
                          if (onSize)
@@ -113,7 +114,8 @@ HostedDrawer AppDelegate::makeDrawerViews(const DrawerHostContext& context) {
                  .onExternalDragHover = context.onDrawerDragHover});
             if (context.drag) {
                 new DrawerDragBridge(
-                    *drawer, apps, *context.drag, [drawer]() -> std::optional<platform::Rect> {
+                    *drawer, apps, *context.drag,
+                    [drawer]() -> std::optional<platform::Rect> {
                         const auto* panel = dynamic_cast<const TaskbarPanel*>(drawer->window());
                         return panel && panel->isOrderedIn() ? std::optional(panel->frame()) : std::nullopt;
                     },

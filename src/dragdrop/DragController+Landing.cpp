@@ -147,6 +147,11 @@ void DragController::stopFlight() {
 void DragController::finishLanding(int token) {
     if (!landing_ || landing_->token != token)
         return;
+    // Where the image ended against where it was meant to (the trace keeps only visible differences).
+    if (services_.hoverTrace) {
+        const platform::Point expected = snapped(landing_->flight.to);
+        services_.hoverTrace->landingDelta(layer_.position.x - expected.x, layer_.position.y - expected.y);
+    }
     stopFlight();
     const DragPayload payload = landing_->payload;
     startHoverHold(payload);
@@ -265,6 +270,8 @@ void DragController::retargetLanding() {
     const platform::Point to = flightPoint(centre(*target), carrierScreenFrame_);
     if (distance(to, landing_->flight.to) < 0.5)
         return;
+    if (services_.hoverTrace)
+        services_.hoverTrace->landingRetarget(landing_->flight.from, to, landing_->flight.to);
     landing_->flight.to = to;
     if (!landingLaunched_ || !flightTimeline_)
         return; // the launch reads the stored flight
@@ -278,6 +285,9 @@ bool DragController::regrab(platform::Point location) {
         return false;
     const Pose pose = flightPose(now()).value_or(layer_);
     const DragPayload payload = landing_->payload;
+    if (services_.hoverTrace)
+        services_.hoverTrace->handoff("regrab",
+                                      flightTimeline_ ? (now() - flightTimeline_->beganAt) * 1000 : 0);
     stopFlight();
     setLanding(std::nullopt);
     endHoverHold();

@@ -146,6 +146,9 @@ bool DragController::activateCarrier(platform::Point screenPoint) {
     const auto frame = services_.carriers.activate(screenPoint);
     hasActiveSurface_ = frame.has_value();
     if (frame && *frame != carrierScreenFrame_) {
+        // Moving to another display's panel during a drag (the first panel of a drag is no switch).
+        if (draggingPayload_ && carrierScreenFrame_.width() > 0 && carrierScreenFrame_.height() > 0)
+            traceHandoff("screenSwitch", true);
         // The image keeps its place on screen when it moves to another display's panel.
         const auto onScreen = platform::Point{layer_.position.x + carrierScreenFrame_.minX(),
                                               carrierScreenFrame_.maxY() - layer_.position.y};

@@ -1,6 +1,7 @@
 #include "drawer/DrawerView.h"
 
 #include "appearance/ThemePainting.h"
+#include "diagnostics/HoverTrace.h"
 #include "drawer/DrawerAppDrop.h"
 #include "drawer/DrawerApps.h"
 #include "platform/ui/UiFont.h"
@@ -240,6 +241,7 @@ void DrawerView::externalHoverMoved(std::optional<QPointF> point, const std::vec
         DrawerAppDrop::reorder(drawerIDs(), ids, placement) == displayed_)
         return; // the same slots
     externalGhost_ = ExternalDrawerGhost{ids, placement};
+    traceGhost(describe(placement));
     relayout();
 }
 
@@ -247,7 +249,28 @@ void DrawerView::clearExternalGhost() {
     if (!externalGhost_)
         return;
     externalGhost_.reset();
+    traceGhost("clear");
     relayout();
+}
+
+std::string DrawerView::describe(const DrawerAppDrop::Placement& placement) {
+    using Kind = DrawerAppDrop::Placement::Kind;
+    switch (placement.kind) {
+    case Kind::before:
+        return "before(\"" + placement.anchor + "\")";
+    case Kind::after:
+        return "after(\"" + placement.anchor + "\")";
+    case Kind::front:
+        return "front";
+    case Kind::end:
+        return "end";
+    }
+    return "end";
+}
+
+void DrawerView::traceGhost(std::string_view phase) const {
+    if (services_.hoverTrace)
+        services_.hoverTrace->action("extghost", phase);
 }
 
 void DrawerView::dragEnterEvent(QDragEnterEvent* event) {
@@ -292,6 +315,7 @@ void DrawerView::dropEvent(QDropEvent* event) {
     }
     // Dropped on the ghost: the applications take its slots on the next turn, when the ghost, if it is still
     // the same, gives way to their real cells.
+    traceGhost("land");
     if (externalLanding_)
         externalLanding_(externalGhost_->ids.front(), event->position());
     ghostLanding_ = services_.scheduler.after(0, [this, ghost = *externalGhost_] {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace wrenfold {
@@ -24,6 +25,8 @@ namespace wrenfold {
 // hint "Drag apps here" when it is empty. Its cells launch or bring forward their applications and carry
 // the launcher menu with the drawer's membership items; applications dropped from other programs enter the
 // drawer where they are dropped.
+class HoverTrace;
+
 class DrawerView final : public QWidget {
 public:
     static constexpr double kMargin = 40;
@@ -51,6 +54,8 @@ public:
         std::function<std::optional<MenuModel>(const std::string& bundleID)> cellMenu;
         // The ghost cells' expiry and landing.
         platform::Scheduler& scheduler;
+        // The developer's hover trace, which follows the ghost; may be absent.
+        HoverTrace* hoverTrace = nullptr;
     };
     struct Callbacks {
         // The fitting size of the panel, margin included, changed.
@@ -118,6 +123,10 @@ private:
     // Applications dragged from another program over the plate at a point (none: the drag left or ended).
     void externalHoverMoved(std::optional<QPointF> point, const std::vector<std::string>& ids);
     void clearExternalGhost();
+    // The ghost's moves in the hover trace: its placement ("before(\"id\")", "after(…)", "front", "end"),
+    // "land" or "clear".
+    static std::string describe(const DrawerAppDrop::Placement& placement);
+    void traceGhost(std::string_view phase) const;
     std::vector<std::string> draggedApplicationIDs(const QMimeData& mime) const;
 
     DrawerApps& apps_;

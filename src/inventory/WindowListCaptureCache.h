@@ -93,8 +93,8 @@ public:
 
     // Runs in the read task on any thread, after the application's Accessibility read: reuses the ticket's
     // capture when the decision allows it, the on-screen numbers are unchanged and none of the read's windows
-    // lies below the normal layer in it; otherwise captures fresh, and the capture's own on-screen numbers are
-    // the ones kept with it.
+    // lies below the normal layer in it; otherwise captures fresh, and the capture's own on-screen numbers
+    // are the ones kept with it.
     static CGSnapshotAcquisition acquire(const CGSnapshotReuseTicket& ticket,
                                          const AXWindowReadResult& axRead,
                                          const CGSnapshotProvider& snapshotProvider,

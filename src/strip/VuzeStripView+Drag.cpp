@@ -56,8 +56,19 @@ void VuzeStripView::connectDrag() {
     });
 }
 
-// The chip alone, drawn as the strip draws it, with 6 pt around it for what reaches past its slot.
+// The chip's image for the drag carrier, traced with the time it took.
 std::optional<CarrierSnapshot> VuzeStripView::chipSnapshot(const std::string& entryID) const {
+    const double began = services_.clock.uptime();
+    auto snapshot = renderChipSnapshot(entryID);
+    if (services_.hoverTrace)
+        services_.hoverTrace->snapshot((services_.clock.uptime() - began) * 1000,
+                                       snapshot ? snapshot->size.width : 0,
+                                       snapshot ? snapshot->size.height : 0, snapshot.has_value());
+    return snapshot;
+}
+
+// The chip alone, drawn as the strip draws it, with 6 pt around it for what reaches past its slot.
+std::optional<CarrierSnapshot> VuzeStripView::renderChipSnapshot(const std::string& entryID) const {
     constexpr double kMargin = 6;
     constexpr double kScale = 2;
     const auto slot = std::ranges::find(layout_.slots, entryID, &StripRowLayout::Slot::id);

@@ -290,6 +290,7 @@ private:
     void updateFolderDragZone();
     void reportLandingAnchor();
     std::optional<CarrierSnapshot> chipSnapshot(const std::string& entryID) const;
+    std::optional<CarrierSnapshot> renderChipSnapshot(const std::string& entryID) const;
 
     Stores stores_;
     Services services_;

@@ -1,5 +1,10 @@
 #include "DragControllerFixture.h"
 
+#include "diagnostics/DiagnosticsSwitches.h"
+#include "diagnostics/HoverTrace.h"
+
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 namespace wrenfold::testing {
@@ -113,6 +118,39 @@ TEST_F(DragControllerTest, LandingFollowsTheSlotWhenItMovesDuringTheFlight) {
     ASSERT_TRUE(drag.landing()); // still bounded, not finished early
     run(2.0);
     EXPECT_FALSE(drag.landing());
+}
+
+// With the hover trace on, a landing that bends toward a moved slot and a flying image taken back leave
+// their lines.
+TEST_F(DragControllerTest, RetargetsAndTakeBacksAreTraced) {
+    platform.environment.set("VUZE_HOVER_TRACE", "1");
+    HoverTrace trace(DiagnosticsSwitches::fromEnvironment(platform.environment), platform.paths,
+                     platform.clock, platform.queues, platform.log);
+    auto traced = services();
+    traced.hoverTrace = &trace;
+    DragController tracedDrag{traced, {drawer, messaging, membership}, providers()};
+    tracedDrag.beginDrag(stripChip(), "strip-a", image, {100, 20}, {}, platform::Rect(80, 0, 40, 40));
+    run(0.1);
+    tracedDrag.handlePointerMove({600, 300});
+    tracedDrag.setLandingAnchor(Owner::strip, platform::Rect(80, 0, 40, 40));
+    tracedDrag.endDrag();
+    run(0.1);
+    tracedDrag.setLandingAnchor(Owner::strip, platform::Rect(180, 0, 40, 40));
+    run(0.1);
+    tracedDrag.beginDrag(stripChip(), "strip-a", image, {400, 150}, {}, {});
+    tracedDrag.endDrag();
+    run(2.0);
+    platform.settle();
+
+    std::ifstream file(platform.paths.logs() / "com.ostrel.wrenfold.v2" / "hover-trace.jsonl");
+    std::vector<std::string> kinds;
+    for (std::string line; std::getline(file, line);) {
+        for (const auto* kind : {R"("kind":"landingRetarget")", R"("kind":"handoff","what":"regrab")"})
+            if (line.find(kind) != std::string::npos)
+                kinds.emplace_back(kind);
+    }
+    EXPECT_EQ(kinds, (std::vector<std::string>{R"("kind":"landingRetarget")",
+                                               R"("kind":"handoff","what":"regrab")"}));
 }
 
 // A landing never outlives its bound, whatever the views report.

@@ -19,6 +19,8 @@
 #include <QImage>
 #include <QMimeData>
 
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -162,6 +164,7 @@ TEST_F(DrawerDesktopTest, ADropFromOutsideEntersTheDrawerAtItsPlaceAndIsSaved) {
 }
 
 TEST_F(DrawerDesktopTest, ApplicationsDraggedFromOutsideOpenGhostCellsThatTheirDropFills) {
+    platform.environment.set("VUZE_HOVER_TRACE", "1");
     auto& app = start();
     for (const auto* id : {"com.example.alpha", "com.example.beta", "com.example.new", "com.example.other"})
         install(id);
@@ -210,6 +213,19 @@ TEST_F(DrawerDesktopTest, ApplicationsDraggedFromOutsideOpenGhostCellsThatTheirD
     EXPECT_FALSE(drawer.externalGhost());
     EXPECT_EQ(drawer.drawerIDs(), ghosted);
     EXPECT_TRUE(app.keptAppStore().contains("com.example.other"));
+
+    // The hover trace follows the ghost: where it opened, when it went, and the landing.
+    platform.settle();
+    std::ifstream file(platform.paths.logs() / "com.ostrel.wrenfold.v2" / "hover-trace.jsonl");
+    std::vector<std::string> phases;
+    for (std::string line; std::getline(file, line);) {
+        constexpr std::string_view kGhost = R"("what":"extghost","phase":)";
+        if (const auto at = line.find(kGhost); at != std::string::npos)
+            phases.push_back(line.substr(at + kGhost.size(), line.rfind('}') - at - kGhost.size()));
+    }
+    const std::string before = R"x("before(\"com.example.beta\")")x";
+    EXPECT_EQ(phases,
+              (std::vector<std::string>{before, R"("clear")", before, R"("clear")", before, R"("land")"}));
 }
 
 TEST_F(DrawerDesktopTest, ApplicationsDroppedOnTheCapsuleEnterAtTheFrontAndOthersAreRefused) {

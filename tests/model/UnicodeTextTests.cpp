@@ -35,11 +35,11 @@ TEST(UnicodeText, OrderingFollowsCanonicalFormsWhereCombiningMarksFollowTheDiffe
         const char* greater;
     };
     const Case cases[] = {
-        {"cafe", "caff"}, // plain ASCII
-        {"caff", "cafe\u0301"}, // e + acute composes to U+00E9, above every ASCII byte
-        {"caff-1", "cafe\u0301-1"}, // the same with a shared ASCII tail
+        {"cafe", "caff"},             // plain ASCII
+        {"caff", "cafe\u0301"},       // e + acute composes to U+00E9, above every ASCII byte
+        {"caff-1", "cafe\u0301-1"},   // the same with a shared ASCII tail
         {"caf\u00e9", "cafe\u0301x"}, // one is a canonical prefix of the other
-        {"\u00e9-1", "e\u0301-2"}, // a non-ASCII prefix that normalises alike
+        {"\u00e9-1", "e\u0301-2"},    // a non-ASCII prefix that normalises alike
     };
     for (const auto& row : cases) {
         const std::string_view less(row.less);
