@@ -150,7 +150,9 @@ void DragController::replaceCarrierSnapshot(std::optional<CarrierSnapshot> snaps
         // The pointer keeps its relative place on the new image.
         grabOffset_ = {grabOffset_.width * carrierSnapshot_->size.width / previous.width,
                        grabOffset_.height * carrierSnapshot_->size.height / previous.height};
+        const Pose shown = shownPose();
         layer_.position = snapped(pointerPosition());
+        catchUpFrom(shown);
     }
     showCarrier();
 }

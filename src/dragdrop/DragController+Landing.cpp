@@ -136,6 +136,8 @@ void DragController::startLandingTimer(int token) {
 
 // Every timer, animation and mouse grab of the flight stops; a late completion finds a new counter.
 void DragController::stopFlight() {
+    catchUp_.reset();
+    catchUpTimer_.cancel();
     landingTimer_.cancel();
     landingLaunchTask_.cancel();
     frameTimer_.cancel();

@@ -4,6 +4,7 @@
 #include "dragdrop/CarrierSurfaces.h"
 #include "platform/Clock.h"
 #include "platform/Pointer.h"
+#include "platform/ui/TimingCurve.h"
 #include "stores/AppMembershipController.h"
 #include "stores/DrawerStore.h"
 #include "stores/MessagingAppStore.h"
@@ -159,8 +160,35 @@ bool DragController::activateCarrier(platform::Point screenPoint) {
 }
 
 void DragController::showCarrier() {
-    if (hasActiveSurface_ && carrierSnapshot_)
-        services_.carriers.show(*carrierSnapshot_, layer_.position, layer_.scale, layerOpacity_);
+    if (hasActiveSurface_ && carrierSnapshot_) {
+        const Pose shown = shownPose();
+        services_.carriers.show(*carrierSnapshot_, shown.position, shown.scale, layerOpacity_);
+    }
+}
+
+DragController::Pose DragController::shownPose() const {
+    if (!catchUp_)
+        return layer_;
+    const double left =
+        1 - platform::ui::TimingCurve::easeOut().progress((now() - catchUp_->beganAt) / kCatchUpDuration);
+    return {{layer_.position.x + catchUp_->offset.width * left,
+             layer_.position.y + catchUp_->offset.height * left},
+            layer_.scale + (catchUp_->fromScale - layer_.scale) * left};
+}
+
+void DragController::catchUpFrom(const Pose& shown) {
+    const double dx = shown.position.x - layer_.position.x;
+    const double dy = shown.position.y - layer_.position.y;
+    if (std::hypot(dx, dy) <= 0.5 && std::abs(shown.scale - layer_.scale) < 1e-9)
+        return;
+    catchUp_ = CatchUp{now(), {dx, dy}, shown.scale};
+    catchUpTimer_ = services_.scheduler.every(kFrameInterval, [this] {
+        if (catchUp_ && now() - catchUp_->beganAt >= kCatchUpDuration) {
+            catchUp_.reset();
+            catchUpTimer_.cancel();
+        }
+        showCarrier();
+    });
 }
 
 void DragController::installCarrierSnapshot(const CarrierSnapshot& snapshot, const platform::Rect& sourceRect,
@@ -365,8 +393,10 @@ void DragController::liftCarrier() {
         return;
     carrierLifted_ = true;
     traceHandoff("lift");
+    const Pose shown = shownPose();
     layer_.position = snapped(pointerPosition());
     updateCarrierVisual();
+    catchUpFrom(shown);
     showCarrier();
 }
 
@@ -375,8 +405,11 @@ void DragController::updateCarrierVisual() {
         return;
     const bool folderOutside =
         draggingPayload_->source == DragSource::folder && folderDragZone_ == FolderChipDropZone::outsideStrip;
+    const Pose shown = shownPose();
     layer_.scale = regrabPressed_ ? kPressedScale : baseScale() * (folderOutside ? 1.1 : 1.0);
     layerOpacity_ = folderOutside ? 0.35 : 1.0;
+    if (std::abs(shown.scale - layer_.scale) > 1e-9)
+        catchUpFrom(shown);
     showCarrier();
 }
 

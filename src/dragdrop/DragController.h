@@ -143,6 +143,7 @@ public:
     static constexpr platform::TimeInterval kLandingBound = 2.0;
     static constexpr platform::TimeInterval kLandingLaunchDelay = 0.034;
     static constexpr platform::TimeInterval kFrameInterval = 1.0 / 60.0;
+    static constexpr platform::TimeInterval kCatchUpDuration = 0.12;
     static constexpr platform::TimeInterval kHoverHoldLimit = 3.0;
     static constexpr platform::TimeInterval kRetireDelay = 0.05;
 
@@ -278,6 +279,15 @@ private:
     void liftCarrier();
     void updateCarrierVisual();
     void showCarrier();
+    // The image's visible catch-up after a jump or a change of scale: it eases over 0.12 s from where it
+    // was shown to where the layer now is, instead of jumping there.
+    struct CatchUp {
+        platform::TimeInterval beganAt = 0;
+        platform::Size offset;
+        double fromScale = 1;
+    };
+    void catchUpFrom(const Pose& shown);
+    Pose shownPose() const;
     platform::Point pointerPosition() const;
     platform::Point snapped(platform::Point position) const;
     bool activateCarrier(platform::Point screenPoint);
@@ -366,6 +376,8 @@ private:
     bool carrierLifted_ = false;
     std::optional<FlightTimeline> flightTimeline_;
     platform::TimerHandle frameTimer_;
+    std::optional<CatchUp> catchUp_;
+    platform::TimerHandle catchUpTimer_;
     platform::TimerHandle landingGrabTimer_;
 };
 

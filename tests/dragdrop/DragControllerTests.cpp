@@ -209,6 +209,7 @@ TEST_F(DragControllerTest, APressOnTheFlyingImageThroughTheCarrierTakesItBack) {
     ASSERT_TRUE(drag.draggingPayload());
     EXPECT_FALSE(drag.landing());
     EXPECT_FALSE(carriers.acceptsMouse);
+    run(DragController::kCatchUpDuration + DragController::kFrameInterval); // it eases into its pressed size
     EXPECT_EQ(carriers.shown->scale, DragController::kPressedScale);
     carriers.mouse(platform::PointerEventKind::dragged, {700, 400});
     carriers.mouse(platform::PointerEventKind::leftUp, {700, 400});
@@ -227,6 +228,13 @@ TEST_F(DragControllerTest, ChipReleasedOnTheCapsuleIsStashedInTheDrawer) {
     begin(stripChip(), {100, 20});
     drag.handlePointerMove({430, 20});
     EXPECT_TRUE(drag.isOverDropZone());
+    // The image shrinks over 0.12 s, eased out, rather than jumping.
+    EXPECT_EQ(carriers.shown->scale, 1);
+    run(0.06);
+    EXPECT_GT(carriers.shown->scale, DragController::kDropZoneScale);
+    EXPECT_LT(carriers.shown->scale,
+              1 - (1 - DragController::kDropZoneScale) / 2); // past half way: eased out
+    run(0.06 + DragController::kFrameInterval);
     EXPECT_EQ(carriers.shown->scale, DragController::kDropZoneScale);
     drag.endDrag();
 
