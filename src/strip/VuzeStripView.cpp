@@ -321,8 +321,8 @@ void VuzeStripView::rebuild() {
                                            .launchingBundleIDs = stores_.runtime.launchingBundleIDs(),
                                            .messagingBundleIDs = stores_.messaging.bundleIDs(),
                                            .optimisticStates = stores_.runtime.optimisticStatesByWindowID(),
-                                           .measureLabel = [scale](const std::string& title) {
-                                               return chipLabelTextWidth(title, scale);
+                                           .measureLabel = [this, scale](const std::string& title) {
+                                               return labelWidthCache_.width(title, scale);
                                            }});
 
     // Label boxes move to their new widths along the label curve; the owner hears of the change first.
