@@ -306,7 +306,8 @@ void VuzeStripView::rebuild() {
          .displayNames = services_.displayNames,
          .resolveDisplayName = services_.resolveDisplayName,
          .appNames = services_.appNames,
-         .messagingLog = services_.messagingLog});
+         .messagingLog = services_.messagingLog,
+         .labelTitles = &labelTitleCache_});
     StripProjectionRegistry::shared().record(projection_, surface_.displayUUID, surface_.stripSurfaceID);
     dropDelegate_.setInputs(dropInputs());
 

@@ -298,6 +298,7 @@ private:
     bool hasRendered_ = false;
     std::map<std::string, double> labelWidths_;
     ChipLabelWidthCache labelWidthCache_;
+    StripLabelTitleCache labelTitleCache_;
     std::optional<std::string> hoveredEntryID_;
     std::optional<platform::Rect> hoveredAnchor_;
     // The bubble last asked of the panel; its end is told once.

@@ -62,7 +62,8 @@ TEST(StripRowLayoutTests, CachedLabelWidthsMatchFreshMeasurementsAcrossScalesAnd
     // A scale change must not hand back a width measured at the old scale.
     for (const double scale : {1.0, 2.0, 1.0, 0.5}) {
         for (const char* title : {"Quarterly report", "Quarterly report", "e\u0301", ""}) {
-            EXPECT_EQ(cache.width(title, scale), chipLabelTextWidth(title, scale)) << title << " at " << scale;
+            EXPECT_EQ(cache.width(title, scale), chipLabelTextWidth(title, scale))
+                << title << " at " << scale;
         }
     }
     EXPECT_LE(cache.size(), 2U);
