@@ -50,16 +50,19 @@ struct StripBench {
     AppNameRegistry appNames{[](const std::string&) { return AppNameRegistry::NameSet{}; },
                              [](const std::string&) { return std::optional<std::string>{}; }};
     MessagingMainWindowLog messagingLog{log, appNames};
+    StripLabelTitleCache labelTitles;
     StripProjectionServices services{
         .projectedOrder = [](const auto& ids, const auto&, const auto&) { return ids; },
         .displayNames = names,
         .resolveDisplayName = [](const std::string& id) -> std::optional<std::string> { return id; },
         .appNames = appNames,
-        .messagingLog = messagingLog};
+        .messagingLog = messagingLog,
+        .labelTitles = &labelTitles};
     const VuzeThemeTokens& theme = VuzeThemeTokens::light();
     // Kept between paints, as a strip keeps it.
     ChipLabelCache labels;
     ChipSurfaceCache surfaces;
+    ChipLabelWidthCache labelWidths;
     ChipPaintStyle style{theme, theme.labelInactive, theme.chipPillFill, nullptr, &labels, &surfaces};
     StripRowMetrics metrics = StripRowMetrics::make(54, true);
     QImage canvas{1, 1, QImage::Format_ARGB32_Premultiplied};
@@ -75,8 +78,8 @@ struct StripBench {
                                             .launchingBundleIDs = {},
                                             .messagingBundleIDs = {},
                                             .optimisticStates = input.optimisticStates,
-                                            .measureLabel = [](const std::string& title) {
-                                                return chipLabelTextWidth(title, 1);
+                                            .measureLabel = [this](const std::string& title) {
+                                                return labelWidths.width(title, 1);
                                             }});
     }
 
@@ -113,6 +116,17 @@ void BM_StripRender(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_StripRender)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond)->Complexity();
+
+// One rebuild of a large strip whose windows did not change since the last: the projection, the chips and
+// the layout, without the paint.
+void BM_StripRebuild(benchmark::State& state) {
+    StripBench bench(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        const auto projection = bench.project();
+        benchmark::DoNotOptimize(bench.layout(bench.chips(projection)));
+    }
+}
+BENCHMARK(BM_StripRebuild)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 // The stages on their own: the projection, the chips with their label widths, the paint.
 void BM_StripProjection(benchmark::State& state) {

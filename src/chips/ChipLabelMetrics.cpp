@@ -2,7 +2,6 @@
 
 #include "platform/ui/UiFont.h"
 
-#include <QFontMetricsF>
 #include <QString>
 
 #include <charconv>
@@ -18,6 +17,24 @@ QFont chipLabelFont(double scale) {
 
 double chipLabelTextWidth(const std::string& title, double scale) {
     return QFontMetricsF(chipLabelFont(scale)).horizontalAdvance(QString::fromStdString(title));
+}
+
+double ChipLabelWidthCache::width(const std::string& title, double scale) {
+    // Every NaN scale gives the same font, and NaN never equals itself.
+    if (!scale_ || !(*scale_ == scale || (std::isnan(*scale_) && std::isnan(scale)))) {
+        scale_ = scale;
+        metrics_.emplace(chipLabelFont(scale));
+        widths_.clear();
+    }
+    if (const auto it = widths_.find(title); it != widths_.end()) {
+        return it->second;
+    }
+    if (widths_.size() >= capacity_) {
+        widths_.clear();
+    }
+    const double measured = metrics_->horizontalAdvance(QString::fromStdString(title));
+    widths_.emplace(title, measured);
+    return measured;
 }
 
 std::optional<LabelAnimationCurve> LabelAnimationCurve::parse(const std::optional<std::string>& value) {

@@ -3,9 +3,12 @@
 #include "platform/Time.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 namespace wrenfold {
 
@@ -13,6 +16,24 @@ namespace wrenfold {
 QFont chipLabelFont(double scale);
 // The width of a title in the chip label font, measured as one line, fraction included.
 double chipLabelTextWidth(const std::string& title, double scale);
+
+// Label widths already measured at one scale, so a render measures only titles it has not seen. A new
+// scale starts over; past `capacity` titles it also starts over, so a stream of changing titles cannot
+// grow it without bound.
+class ChipLabelWidthCache {
+public:
+    explicit ChipLabelWidthCache(std::size_t capacity = 16384) : capacity_(capacity) {}
+
+    // The same value as `chipLabelTextWidth(title, scale)`.
+    double width(const std::string& title, double scale);
+    std::size_t size() const { return widths_.size(); }
+
+private:
+    std::size_t capacity_;
+    std::optional<double> scale_;
+    std::optional<QFontMetricsF> metrics_;
+    std::unordered_map<std::string, double> widths_;
+};
 
 // The timing of a label box's width change: a cubic curve over a duration, set by "VUZE_LABEL_ANIM" as
 // "milliseconds, x1, y1, x2, y2".

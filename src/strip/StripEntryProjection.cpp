@@ -53,24 +53,25 @@ struct Builder {
     // Items of each bundle in inventory order (all of them, not only the visible ones).
     std::map<std::string, std::vector<const StripItem*>> itemsByBundle;
 
-    std::vector<StripItem> visibleItems(const std::set<std::string>& drawer) const {
+    std::vector<const StripItem*> visibleItems(const std::set<std::string>& drawer) const {
         const bool finderKept = contains(in.keptBundleIDs, std::string(kFinderBundleID));
-        std::vector<StripItem> visible;
+        std::vector<const StripItem*> visible;
         for (const StripItem& item : out.snapshotItems) {
             if (drawer.contains(bundleOf(item)) ||
                 (item.isAppLevelFallback && bundleOf(item) == kFinderBundleID && !finderKept)) {
                 continue;
             }
-            visible.push_back(item);
+            visible.push_back(&item);
         }
         return visible;
     }
 
-    void buildMessaging(const std::vector<std::string>& zone, const std::vector<StripItem>& visible) {
+    void buildMessaging(const std::vector<std::string>& zone, const std::vector<const StripItem*>& visible) {
         for (const std::string& bundleID : zone) {
             std::vector<StripItem> windows;
             std::vector<MessagingMainWindowDecision::WindowFact> facts;
-            for (const StripItem& item : visible) {
+            for (const StripItem* visibleItem : visible) {
+                const StripItem& item = *visibleItem;
                 if (bundleOf(item) != bundleID || item.isAppLevelFallback) {
                     continue;
                 }
@@ -97,16 +98,16 @@ struct Builder {
         }
     }
 
-    std::vector<StripEntry> liveNatural(const std::vector<StripItem>& visible,
+    std::vector<StripEntry> liveNatural(const std::vector<const StripItem*>& visible,
                                         const std::set<std::string>& zone,
                                         const std::set<std::string>& drawer) {
         std::vector<StripEntry> windows;
-        for (const StripItem& item : visible) {
-            if (zone.contains(bundleOf(item)) &&
-                (item.isAppLevelFallback || out.messagingAbsorbedIDs.contains(item.id))) {
+        for (const StripItem* item : visible) {
+            if (zone.contains(bundleOf(*item)) &&
+                (item->isAppLevelFallback || out.messagingAbsorbedIDs.contains(item->id))) {
                 continue;
             }
-            windows.push_back(StripEntry::window(item));
+            windows.push_back(StripEntry::window(*item));
         }
         std::vector<StripEntry> kept;
         for (const std::string& bundleID : in.keptBundleIDs) {
@@ -201,6 +202,8 @@ struct Builder {
     }
 
     void labelTitles(const std::vector<StripEntry>& live) {
+        StripLabelTitleCache fresh;
+        StripLabelTitleCache& titles = services.labelTitles ? *services.labelTitles : fresh;
         struct Group {
             std::vector<std::string> ids;
             std::vector<std::string> titles;
@@ -221,13 +224,13 @@ struct Builder {
                 groupOrder.push_back(key);
             }
             group.ids.push_back(item->id);
-            group.titles.push_back(windowTitleWithoutAppName(chipAppDisplayName(raw, name), name));
+            group.titles.push_back(titles.chipTitle(raw, name));
         }
         // Chips of one application lose the part their titles share; a single chip keeps its title whole.
         for (const std::string& key : groupOrder) {
             auto& group = groups[key];
             if (group.titles.size() > 1) {
-                group.titles = trimCommonTitleSuffix(trimCommonTitlePrefix(group.titles));
+                group.titles = titles.groupTitles(group.titles);
             }
             for (std::size_t i = 0; i < group.ids.size(); ++i) {
                 out.labelTitleByChipID[group.ids[i]] = group.titles[i];
@@ -394,6 +397,31 @@ struct Builder {
 };
 
 } // namespace
+
+std::string StripLabelTitleCache::chipTitle(const std::string& title, const std::string& appName) {
+    auto key = std::pair(title, appName);
+    if (const auto it = chipTitles_.find(key); it != chipTitles_.end()) {
+        return it->second;
+    }
+    if (chipTitles_.size() >= capacity_) {
+        chipTitles_.clear();
+    }
+    std::string shortened = windowTitleWithoutAppName(chipAppDisplayName(title, appName), appName);
+    chipTitles_.emplace(std::move(key), shortened);
+    return shortened;
+}
+
+std::vector<std::string> StripLabelTitleCache::groupTitles(const std::vector<std::string>& titles) {
+    if (const auto it = groupTitles_.find(titles); it != groupTitles_.end()) {
+        return it->second;
+    }
+    if (groupTitles_.size() >= capacity_) {
+        groupTitles_.clear();
+    }
+    auto trimmed = trimCommonTitleSuffix(trimCommonTitlePrefix(titles));
+    groupTitles_.emplace(titles, trimmed);
+    return trimmed;
+}
 
 StripDisplayFilter StripDisplayFilter::make(const StripProjectionInput& input) {
     if (input.placement != TaskbarScreenPlacement::Mode::allScreensPerDisplay || !input.displayUUID) {

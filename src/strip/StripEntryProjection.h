@@ -8,6 +8,7 @@
 #include "stores/TaskbarScreenPlacement.h"
 #include "strip/StripDragState.h"
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <optional>
@@ -48,6 +49,22 @@ struct StripProjectionInput {
     std::optional<StripDropGhost> externalDropGhost;
 };
 
+// Shortened label titles kept between one strip's projections, so titles that did not change are not cut
+// again: a chip's title without its application's name by (title, application name), and a group's titles
+// without their shared part by the group's titles. Past `capacity` entries a table starts over.
+class StripLabelTitleCache {
+public:
+    explicit StripLabelTitleCache(std::size_t capacity = 16384) : capacity_(capacity) {}
+
+    std::string chipTitle(const std::string& title, const std::string& appName);
+    std::vector<std::string> groupTitles(const std::vector<std::string>& titles);
+
+private:
+    std::size_t capacity_;
+    std::map<std::pair<std::string, std::string>, std::string> chipTitles_;
+    std::map<std::vector<std::string>, std::vector<std::string>> groupTitles_;
+};
+
 // The shared services a projection consults: the strip order store's projection of the live order, the
 // application names and the messaging log.
 struct StripProjectionServices {
@@ -61,6 +78,8 @@ struct StripProjectionServices {
     NameResolver resolveDisplayName;
     AppNameRegistry& appNames;
     MessagingMainWindowLog& messagingLog;
+    // The strip's own title cache; none shortens every title afresh.
+    StripLabelTitleCache* labelTitles = nullptr;
 };
 
 // Which display's strip shows an entry in the per-display placement.

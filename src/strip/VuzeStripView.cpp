@@ -308,7 +308,8 @@ void VuzeStripView::rebuild() {
          .displayNames = services_.displayNames,
          .resolveDisplayName = services_.resolveDisplayName,
          .appNames = services_.appNames,
-         .messagingLog = services_.messagingLog});
+         .messagingLog = services_.messagingLog,
+         .labelTitles = &labelTitleCache_});
     StripProjectionRegistry::shared().record(projection_, surface_.displayUUID, surface_.stripSurfaceID);
     dropDelegate_.setInputs(dropInputs());
 
@@ -325,7 +326,8 @@ void VuzeStripView::rebuild() {
          .launchingBundleIDs = stores_.runtime.launchingBundleIDs(),
          .messagingBundleIDs = stores_.messaging.bundleIDs(),
          .optimisticStates = stores_.runtime.optimisticStatesByWindowID(),
-         .measureLabel = [scale](const std::string& title) { return chipLabelTextWidth(title, scale); },
+         .measureLabel = [this,
+                          scale](const std::string& title) { return labelWidthCache_.width(title, scale); },
          .carriedEntryID = stripdrag::carriedEntryID(lastDragState_, surface_.stripSurfaceID)});
 
     // Label boxes move to their new widths along the label curve; the owner hears of the change first.

@@ -2,6 +2,7 @@
 
 #include "appearance/VuzeThemeTokens.h"
 #include "chips/AppActivation.h"
+#include "chips/ChipLabelMetrics.h"
 #include "chips/ChipPainting.h"
 #include "chips/ChipPressGesture.h"
 #include "chips/ClosureMenuItem.h"
@@ -314,6 +315,8 @@ private:
     std::optional<StripDropGhost> lastAppGhost_;
     bool hasRendered_ = false;
     std::map<std::string, double> labelWidths_;
+    ChipLabelWidthCache labelWidthCache_;
+    StripLabelTitleCache labelTitleCache_;
     std::optional<std::string> hoveredEntryID_;
     std::optional<platform::Rect> hoveredAnchor_;
     // The bubble last asked of the panel; its end is told once.

@@ -210,6 +210,31 @@ TEST_F(ProjectionTest, LabelsAreTheTitlesWithoutTheApplicationName) {
     EXPECT_EQ(trimmed.at("cgw-" + std::to_string(nextNumber - 1)), "Project — c.txt");
 }
 
+TEST_F(ProjectionTest, KeptTitleCachesLabelAsAFreshProjectionDoesAfterEveryChange) {
+    StripLabelTitleCache kept;
+    StripLabelTitleCache tiny(1); // starts over on nearly every title
+    const auto expectSameLabels = [&](const char* step) {
+        const auto fresh = project().labelTitleByChipID;
+        for (StripLabelTitleCache* cache : {&kept, &tiny}) {
+            auto services = this->services();
+            services.labelTitles = cache;
+            EXPECT_EQ(makeStripProjection(input, services).labelTitleByChipID, fresh) << step;
+        }
+    };
+    const auto first = window("com.example.writer", "Project — a.txt - writer");
+    const auto second = window("com.example.writer", "Project — b.txt");
+    window("com.example.viewer", "Project — b.txt");
+    expectSameLabels("first render");
+    expectSameLabels("nothing changed");
+    input.snapshot.windows.at(WindowID(second)).title = "Draft — b.txt";
+    expectSameLabels("a retitle ends the shared part");
+    input.heldLabelTitlesByChipID = {{first, "Project — c.txt"}};
+    expectSameLabels("a held title");
+    input.snapshot.windows.erase(WindowID(second));
+    std::erase(input.snapshot.orderedWindowIDs, WindowID(second));
+    expectSameLabels("the group shrank to one chip");
+}
+
 TEST_F(ProjectionTest, TheStoredOrderArrangesTheLiveZoneAndGhostsAreClamped) {
     const auto a = window("com.example.a");
     const auto b = window("com.example.b");

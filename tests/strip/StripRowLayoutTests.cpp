@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace wrenfold {
 namespace {
 
@@ -53,6 +55,19 @@ TEST(StripRowLayoutTests, LabelsAreMeasuredInTheBundledFontAtTheChipScale) {
         EXPECT_GT(chipLabelTextWidth(title, 1), 0) << title;
     }
     EXPECT_EQ(chipLabelTextWidth("", 1), 0);
+}
+
+TEST(StripRowLayoutTests, CachedLabelWidthsMatchFreshMeasurementsAcrossScalesAndStayBounded) {
+    ChipLabelWidthCache cache(2);
+    // A scale change must not hand back a width measured at the old scale.
+    for (const double scale : {1.0, 2.0, 1.0, 0.5}) {
+        for (const char* title : {"Quarterly report", "Quarterly report", "e\u0301", ""}) {
+            EXPECT_EQ(cache.width(title, scale), chipLabelTextWidth(title, scale))
+                << title << " at " << scale;
+        }
+    }
+    EXPECT_LE(cache.size(), 2U);
+    EXPECT_EQ(cache.width("Inbox", std::nan("")), chipLabelTextWidth("Inbox", std::nan("")));
 }
 
 } // namespace
