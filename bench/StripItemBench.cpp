@@ -1,5 +1,7 @@
 #include "model/StripItem.h"
 
+#include "BenchWindows.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -11,16 +13,9 @@ using namespace wrenfold;
 VuzeSnapshot busyDesktop(int count) {
     VuzeSnapshot snapshot;
     for (int i = 0; i < count; ++i) {
-        WindowRecord record;
-        record.id = WindowID::forWindowNumber(static_cast<std::uint32_t>(1000 + i));
-        record.pid = 500 + i % 20;
-        record.bundleIdentifier = "com.example.app" + std::to_string(i % 20);
-        record.appID = AppID(*record.bundleIdentifier);
-        record.title = "Document " + std::to_string(i);
-        record.bounds = platform::Rect(10.0 * i, 20, 800, 600);
-        record.windowNumber = static_cast<std::uint32_t>(1000 + i);
-        record.isOnDesktop = true;
-        record.groupID = i % 5 == 0 ? "tabgrp-" + std::to_string(i / 10) : record.id.rawValue;
+        WindowRecord record = bench::busyWindow(i, "Document " + std::to_string(i));
+        if (i % 5 == 0)
+            record.groupID = "tabgrp-" + std::to_string(i / 10);
         snapshot.orderedWindowIDs.push_back(record.id);
         snapshot.windows.emplace(record.id, std::move(record));
     }

@@ -10,6 +10,7 @@
 #include "strip/StripRowPainter.h"
 
 #include "BenchApplication.h"
+#include "BenchWindows.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,16 +25,7 @@ using namespace wrenfold;
 StripProjectionInput desktopWith(int count) {
     StripProjectionInput input;
     for (int i = 0; i < count; ++i) {
-        WindowRecord record;
-        record.id = WindowID::forWindowNumber(static_cast<std::uint32_t>(1000 + i));
-        record.pid = 500 + i % 20;
-        record.bundleIdentifier = "com.example.app" + std::to_string(i % 20);
-        record.appID = AppID(*record.bundleIdentifier);
-        record.title = "Project — Document " + std::to_string(i);
-        record.bounds = platform::Rect(10.0 * i, 20, 800, 600);
-        record.windowNumber = static_cast<std::uint32_t>(1000 + i);
-        record.isOnDesktop = true;
-        record.groupID = record.id.rawValue;
+        WindowRecord record = bench::busyWindow(i, "Project — Document " + std::to_string(i));
         input.snapshot.orderedWindowIDs.push_back(record.id);
         input.runningBundleIDs.insert(*record.bundleIdentifier);
         input.snapshot.windows.emplace(record.id, std::move(record));

@@ -14,7 +14,8 @@ namespace {
 
 constexpr std::int32_t kIOError = -36; // ioErr: an item could not be moved or removed
 
-// The record of one trashed item, as the freedesktop Trash specification writes it.
+// The "[Trash Info]" record kept beside a trashed item: its original path, percent-encoded, and when it was
+// trashed.
 std::string trashInfo(const std::filesystem::path& original) {
     const QByteArray path = QUrl::toPercentEncoding(QString::fromStdString(original.string()), "/");
     const QString date = QDateTime::currentDateTime().toString(Qt::ISODate).left(19);
