@@ -213,12 +213,7 @@ std::unique_ptr<FolderGridPopupView> AppDelegate::makeFolderGridView(const std::
             .onPinFolder =
                 [&folders](const std::filesystem::path& folder) { folders.append(folder.string()); },
             .isFolderPinned =
-                [&folders](const std::filesystem::path& folder) { return folders.isPinned(folder.string()); },
-            .onContentResize =
-                [resize = request.onContentResize](QSizeF plate) {
-                    if (resize)
-                        resize({plate.width(), plate.height()});
-                }},
+                [&folders](const std::filesystem::path& folder) { return folders.isPinned(folder.string()); }},
         request.scheme);
 }
 

@@ -20,6 +20,8 @@
 #include "platform/host/FreedesktopFinderScripting.h"
 #include "platform/host/HostFileMovingFileSystem.h"
 #include "stacks/FolderDropper.h"
+#include "stacks/FolderGridChrome.h"
+#include "stacks/StackPopupChrome.h"
 #include "stacks/StackPopupCoordinator.h"
 #include "stacks/StackPopupSnapshot.h"
 
@@ -55,7 +57,8 @@ StackPopupContentProvider AppDelegate::stackPopupContent() {
         const auto self = weak.lock();
         if (!self || request.content.kind != PopupContent::Kind::folder)
             return nullptr;
-        return self->makeFolderGridView(request.content.path, request).release();
+        auto* grid = self->makeFolderGridView(request.content.path, request).release();
+        return grid ? makeFolderGridChrome(grid, request) : nullptr;
     };
     content.openFolder = [weak](const std::string& path) {
         const auto self = weak.lock();

@@ -31,23 +31,21 @@ FolderGridContent FolderGridContent::make(const std::filesystem::path& folder,
     const int wanted = content.note ? std::max(count, 3) : count;
     content.columns = std::clamp(wanted, 1, std::max(1, limits.maxColumns));
     content.rows = (count + content.columns - 1) / content.columns;
-    const int shownRows = std::clamp(content.rows, 1, std::max(1, limits.maxRows));
-    content.size = QSizeF(2 * kSidePadding + content.columns * kCell,
-                          content.gridTop() + shownRows * kCell + kBottomPadding);
+    content.visibleRows = std::clamp(content.rows, 1, std::max(1, limits.maxRows));
+    content.scrolls = content.rows > content.visibleRows;
+    content.size = QSizeF(content.columns * kCell, content.rows * kCell);
     return content;
 }
 
-QRectF FolderGridContent::cellFrame(std::size_t index, double scrollY) const {
+QRectF FolderGridContent::cellFrame(std::size_t index) const {
     const auto column = static_cast<double>(index % static_cast<std::size_t>(columns));
     const auto row = static_cast<double>(index / static_cast<std::size_t>(columns));
-    return {kSidePadding + column * kCell, gridTop() + row * kCell - scrollY, kCell, kCell};
+    return {column * kCell, row * kCell, kCell, kCell};
 }
 
-std::optional<std::size_t> FolderGridContent::cellAt(QPointF point, double scrollY) const {
-    if (point.y() < gridTop())
-        return std::nullopt;
+std::optional<std::size_t> FolderGridContent::cellAt(QPointF point) const {
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (cellFrame(i, scrollY).contains(point))
+        if (cellFrame(i).contains(point))
             return i;
     }
     return std::nullopt;

@@ -1,6 +1,7 @@
 #include "stacks/StackPopupBackdrop.h"
 
 #include "appearance/ThemePainting.h"
+#include "stacks/StackPopupChrome.h"
 
 #include <QGraphicsEffect>
 #include <QPainter>
@@ -74,6 +75,7 @@ protected:
 StackPopupBackdrop::StackPopupBackdrop(QWidget* content, ColorScheme scheme, QWidget* parent)
     : QWidget(parent), scheme_(scheme) {
     setAttribute(Qt::WA_TranslucentBackground);
+    connect(&arrow_, &StackPopupArrowModel::changed, this, qOverload<>(&QWidget::update));
     setContent(content);
 }
 
@@ -113,6 +115,8 @@ void StackPopupBackdrop::setContent(QWidget* content) {
     if (content_) {
         content_->setParent(this);
         content_->show();
+        if (auto* chrome = dynamic_cast<StackPopupChrome*>(content_.data()))
+            chrome->setArrow(&arrow_);
     }
     placeContent();
 }
@@ -126,10 +130,7 @@ void StackPopupBackdrop::setPlateSize(platform::Size plateSize) {
 }
 
 void StackPopupBackdrop::setArrowOffset(double offset) {
-    if (offset == arrowOffset_)
-        return;
-    arrowOffset_ = offset;
-    update();
+    arrow_.setOffsetFromCenter(offset);
 }
 
 void StackPopupBackdrop::setGrowth(double scale, QPointF origin) {
@@ -192,7 +193,7 @@ void StackPopupBackdrop::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(kMargin, kMargin);
-    const QPainterPath outline = shape(plateSize_, plateSize_.width / 2 + arrowOffset_);
+    const QPainterPath outline = shape(plateSize_, plateSize_.width / 2 + arrow_.offsetFromCenter());
 
     painter.drawImage(QPointF(-kMargin, -kMargin), shadow(outline, theme.stackPopupShadow));
     painter.fillPath(outline, plateFill(scheme_));
