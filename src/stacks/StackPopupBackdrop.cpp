@@ -14,11 +14,6 @@ namespace wrenfold {
 
 namespace {
 
-// The frosted materials this platform stands in with: the light pop-over and the dark heads-up plate.
-QColor plateFill(ColorScheme scheme) {
-    return scheme == ColorScheme::dark ? QColor(38, 38, 40, 240) : QColor(244, 244, 246, 245);
-}
-
 // One pass of a box blur of the alpha channel along rows (`horizontal`) or columns.
 void boxBlur(QImage& image, int radius, bool horizontal) {
     const int lines = horizontal ? image.height() : image.width();
@@ -101,6 +96,10 @@ QPainterPath StackPopupBackdrop::shape(platform::Size plateSize, double arrowCen
     path.arcTo(0, 0, 2 * r, 2 * r, 180, -90);
     path.closeSubpath();
     return path;
+}
+
+QColor StackPopupBackdrop::materialFill(ColorScheme scheme) {
+    return scheme == ColorScheme::dark ? QColor(38, 38, 40, 240) : QColor(244, 244, 246, 245);
 }
 
 platform::Size StackPopupBackdrop::panelSize(platform::Size plateSize) {
@@ -196,7 +195,7 @@ void StackPopupBackdrop::paintEvent(QPaintEvent*) {
     const QPainterPath outline = shape(plateSize_, plateSize_.width / 2 + arrow_.offsetFromCenter());
 
     painter.drawImage(QPointF(-kMargin, -kMargin), shadow(outline, theme.stackPopupShadow));
-    painter.fillPath(outline, plateFill(scheme_));
+    painter.fillPath(outline, materialFill(scheme_));
     painter.setPen(QPen(tintColor(theme.stackPopupHairline), 0.5));
     painter.drawPath(outline);
 }

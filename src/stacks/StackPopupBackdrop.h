@@ -27,6 +27,8 @@ public:
     // The plate's outline for a plate of `plateSize` whose arrow tip wants to stand `arrowCenterX` from the
     // plate's left edge; y grows downwards from the plate's top left corner.
     static QPainterPath shape(platform::Size plateSize, double arrowCenterX);
+    // The frosted material that stands in for the system's: the light pop-over, the dark heads-up plate.
+    static QColor materialFill(ColorScheme scheme);
     // The panel size a plate needs: its margins and arrow strip included.
     static platform::Size panelSize(platform::Size plateSize);
 
