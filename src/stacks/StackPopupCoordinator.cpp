@@ -454,6 +454,8 @@ void StackPopupCoordinator::openFan(const std::string& path, const StackFolderOp
             fan->setIcon(static_cast<int>(i), content_.icon(entries[i].url));
         fan->setIcon(static_cast<int>(entries.size()), content_.icon(folder));
     }
+    if (content_.loadFanThumbnails)
+        content_.loadFanThumbnails(*fan);
     fan->showOpening(0);
     s.fan = fan;
     s.panel = takePanel();

@@ -70,6 +70,8 @@ struct StackPopupContentProvider {
     std::function<StackFolderOpening(const std::string& path)> openFolder;
     // An item's icon for the fan.
     std::function<QImage(const std::filesystem::path&)> icon;
+    // Loads thumbnails into a new fan's items; none: the fan keeps the icons.
+    std::function<void(StackPopupFanView& fan)> loadFanThumbnails;
     // Opens an item (or the folder) with its handler.
     std::function<void(const std::filesystem::path&)> open;
     // The file menu of a fan item; `closePopup` closes the pop-up it came from.
