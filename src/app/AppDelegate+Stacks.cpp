@@ -23,6 +23,7 @@
 #include "stacks/FolderGridChrome.h"
 #include "stacks/StackPopupChrome.h"
 #include "stacks/StackPopupCoordinator.h"
+#include "stacks/StackPopupFanView.h"
 #include "stacks/StackPopupSnapshot.h"
 
 #include <QApplication>
@@ -30,6 +31,11 @@
 #include <QPointer>
 
 namespace wrenfold {
+
+namespace {
+// Fan thumbnails are made for a display of this scale, as the grid's are.
+constexpr double kFanThumbnailScale = 2;
+} // namespace
 
 void AppDelegate::runStackPopupSnapshot() {
     stackPopupSnapshot_ = std::make_unique<StackPopupSnapshot>(StackPopupSnapshot::Services{
@@ -66,6 +72,17 @@ StackPopupContentProvider AppDelegate::stackPopupContent() {
     };
     if (const auto* icons = services_.fileIcons)
         content.icon = [icons](const std::filesystem::path& item) { return icons->icon(item, 128); };
+    content.loadFanThumbnails = [weak](StackPopupFanView& fan) {
+        const auto self = weak.lock();
+        // The resolver comes with the folders' covers; without file pictures there is none.
+        if (!self || !self->folderIcons_)
+            return;
+        self->makeFolderQueues();
+        fan.loadThumbnails({.icons = self->folderIcons_,
+                            .queue = self->folderIconQueue_,
+                            .scheduler = self->services_.scheduler},
+                           kFanThumbnailScale);
+    };
     auto* opener = services_.fileOpener;
     if (!opener)
         return content;
