@@ -320,7 +320,8 @@ TEST_F(StackPopupAppTest, TheFanShowsItsGlyphPlateThumbnailsAndPressedItems) {
     bool thumbnail = false;
     for (int i = 0; i < 3; ++i) {
         const QImage& icon = fan->icon(i);
-        thumbnail |= !icon.isNull() && icon.pixelColor(icon.width() / 2, icon.height() / 2) == QColor(30, 160, 40);
+        thumbnail |=
+            !icon.isNull() && icon.pixelColor(icon.width() / 2, icon.height() / 2) == QColor(30, 160, 40);
     }
     EXPECT_TRUE(thumbnail);
 
