@@ -357,6 +357,7 @@ QWidget* StackPopupCoordinator::makeGrid(int sessionID, const PopupContent& cont
         StackPopupGridRequest{.content = content,
                               .folder = std::move(folder),
                               .limits = {.maxColumns = limits.maxColumns, .maxRows = limits.fitRows},
+                              .gridLimits = limits,
                               .scheme = scheme(),
                               .closePopup =
                                   [weak, sessionID] {

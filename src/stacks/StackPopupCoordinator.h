@@ -16,6 +16,7 @@
 #include "stacks/PopupFrameTween.h"
 #include "stacks/PopupSessionMachine.h"
 #include "stacks/StackFanLayout.h"
+#include "stacks/StackGridLayout.h"
 
 #include <QImage>
 #include <QObject>
@@ -54,6 +55,8 @@ struct StackPopupGridRequest {
     // A pinned folder's opening, when the pop-up opened it (none: the content opens it itself).
     std::optional<StackFolderOpening> folder;
     FolderGridContent::Limits limits;
+    // The same room as the stack grid lays it out, with the rows that fit under a note.
+    StackGridLayout::Limits gridLimits;
     ColorScheme scheme = ColorScheme::light;
     // The content wants its pop-up closed (an item was opened).
     std::function<void()> closePopup;
