@@ -207,7 +207,11 @@ std::unique_ptr<FolderGridPopupView> AppDelegate::makeFolderGridView(const std::
                                       .iconQueue = folderIconQueue_,
                                       .menu = fileItemMenuServices(*opener),
                                       .clock = &services_.clock},
-        path, order, std::move(opening.listing), request.limits,
+        path, order, std::move(opening.listing),
+        [limits = request.gridLimits](int count, bool hasNote) {
+            const auto shape = StackGridLayout::layoutWithNote(count, limits, hasNote);
+            return FolderGridContent::Shape{shape.columns, shape.visibleRows, shape.scrolls};
+        },
         FolderGridPopupView::Callbacks{
             .onFileOpened = request.closePopup,
             .onPinFolder =

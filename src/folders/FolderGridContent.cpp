@@ -6,7 +6,7 @@ namespace wrenfold {
 
 FolderGridContent FolderGridContent::make(const std::filesystem::path& folder,
                                           const std::vector<FolderContentsLoader::Entry>& entries,
-                                          bool loadFailed, bool isDrilledDown, const Limits& limits) {
+                                          bool loadFailed, bool isDrilledDown, const ShapeRule& shape) {
     FolderGridContent content;
     content.title = folder.filename().empty() ? folder.string() : folder.filename().string();
     if (loadFailed)
@@ -27,12 +27,11 @@ FolderGridContent FolderGridContent::make(const std::filesystem::path& folder,
                              .wantsPreview = false,
                              .stamp = std::nullopt});
     const int count = static_cast<int>(content.cells.size());
-    // The note needs room to be read: at least three columns when the limits allow.
-    const int wanted = content.note ? std::max(count, 3) : count;
-    content.columns = std::clamp(wanted, 1, std::max(1, limits.maxColumns));
+    const Shape given = shape(count, content.note.has_value());
+    content.columns = std::max(1, given.columns);
     content.rows = (count + content.columns - 1) / content.columns;
-    content.visibleRows = std::clamp(content.rows, 1, std::max(1, limits.maxRows));
-    content.scrolls = content.rows > content.visibleRows;
+    content.visibleRows = std::max(1, given.visibleRows);
+    content.scrolls = given.scrolls;
     content.size = QSizeF(content.columns * kCell, content.rows * kCell);
     return content;
 }

@@ -7,6 +7,7 @@
 #include <QSizeF>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,12 +37,15 @@ struct FolderGridContent {
     static constexpr double kIcon = 100;
     static constexpr double kIconTop = 6;
 
-    // How big a grid may grow on its screen.
-    struct Limits {
-        int maxColumns = 7;
-        int maxRows = 5;
-        bool operator==(const Limits&) const = default;
+    // The shape a grid of a number of cells takes on its screen, with or without the note's row: its
+    // columns, the rows shown at once and whether more rows scroll.
+    struct Shape {
+        int columns = 1;
+        int visibleRows = 1;
+        bool scrolls = false;
+        bool operator==(const Shape&) const = default;
     };
+    using ShapeRule = std::function<Shape(int count, bool hasNote)>;
 
     std::string title;
     std::optional<std::string> note;
@@ -55,11 +59,11 @@ struct FolderGridContent {
     // Every row of cells.
     QSizeF size;
 
-    // The items of `folder` (a model's sorted entries) and the Open in Finder cell after them; the note while
-    // the folder cannot be read; a back button below the pinned folder.
+    // The items of `folder` (a model's sorted entries) and the Open in Finder cell after them, in the shape
+    // `shape` gives them; the note while the folder cannot be read; a back button below the pinned folder.
     static FolderGridContent make(const std::filesystem::path& folder,
                                   const std::vector<FolderContentsLoader::Entry>& entries, bool loadFailed,
-                                  bool isDrilledDown, const Limits& limits);
+                                  bool isDrilledDown, const ShapeRule& shape);
     // A cell's square in the grid.
     QRectF cellFrame(std::size_t index) const;
     // The cell under a point of the grid, if any.

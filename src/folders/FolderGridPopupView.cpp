@@ -40,9 +40,9 @@ void drawFitted(QPainter& painter, const QImage& image, const QRectF& square) {
 
 FolderGridPopupView::FolderGridPopupView(
     Services services, std::filesystem::path root, FolderSortOrder sortOrder,
-    std::optional<std::vector<FolderContentsLoader::Entry>> initialEntries, FolderGridContent::Limits limits,
+    std::optional<std::vector<FolderContentsLoader::Entry>> initialEntries, FolderGridContent::ShapeRule shape,
     Callbacks callbacks, ColorScheme scheme, QWidget* parent)
-    : QWidget(parent), services_(std::move(services)), root_(std::move(root)), limits_(limits),
+    : QWidget(parent), services_(std::move(services)), root_(std::move(root)), shape_(std::move(shape)),
       callbacks_(std::move(callbacks)), scheme_(scheme),
       model_(std::make_unique<FolderPopupModel>(services_.model, sortOrder, std::move(initialEntries))) {
     setAttribute(Qt::WA_TranslucentBackground);
@@ -95,7 +95,7 @@ void FolderGridPopupView::loadCurrentFolder() {
 void FolderGridPopupView::rebuild() {
     const FolderGridContent previous = std::move(content_);
     content_ = FolderGridContent::make(currentFolder(), model_->entries(), model_->loadFailed(),
-                                       !drillStack_.empty(), limits_);
+                                       !drillStack_.empty(), shape_);
     const auto paths = [](const FolderGridContent& content) {
         std::vector<std::filesystem::path> list;
         for (const auto& cell : content.cells)

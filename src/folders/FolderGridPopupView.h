@@ -59,7 +59,7 @@ public:
 
     FolderGridPopupView(Services services, std::filesystem::path root, FolderSortOrder sortOrder,
                         std::optional<std::vector<FolderContentsLoader::Entry>> initialEntries,
-                        FolderGridContent::Limits limits, Callbacks callbacks, ColorScheme scheme,
+                        FolderGridContent::ShapeRule shape, Callbacks callbacks, ColorScheme scheme,
                         QWidget* parent = nullptr);
     ~FolderGridPopupView() override;
 
@@ -101,7 +101,7 @@ private:
 
     Services services_;
     std::filesystem::path root_;
-    FolderGridContent::Limits limits_;
+    FolderGridContent::ShapeRule shape_;
     Callbacks callbacks_;
     ColorScheme scheme_;
     std::unique_ptr<FolderPopupModel> model_;

@@ -356,7 +356,6 @@ QWidget* StackPopupCoordinator::makeGrid(int sessionID, const PopupContent& cont
     return content_.makeGrid(
         StackPopupGridRequest{.content = content,
                               .folder = std::move(folder),
-                              .limits = {.maxColumns = limits.maxColumns, .maxRows = limits.fitRows},
                               .gridLimits = limits,
                               .scheme = scheme(),
                               .closePopup =

@@ -54,7 +54,6 @@ struct StackPopupGridRequest {
     PopupContent content;
     // A pinned folder's opening, when the pop-up opened it (none: the content opens it itself).
     std::optional<StackFolderOpening> folder;
-    FolderGridContent::Limits limits;
     // The same room as the stack grid lays it out, with the rows that fit under a note.
     StackGridLayout::Limits gridLimits;
     ColorScheme scheme = ColorScheme::light;

@@ -260,6 +260,23 @@ TEST_F(StackPopupAppTest, AMiddleClickOnAFileManagerWindowsChipShowsItsFolderAsA
     EXPECT_EQ(popups->sessions().active()->content.path, downloads.string());
 }
 
+// A fuller folder takes the stack grid's least wasteful shape for its screen, in the chrome's plate.
+TEST_F(StackPopupAppTest, AFullerFolderTakesTheStackGridsShape) {
+    for (int i = 0; i < 9; ++i)
+        std::ofstream(downloads / ("file " + std::to_string(i) + ".txt")) << "x";
+    delegate->pinnedFolderStore().setViewMode(FolderViewMode::grid, downloads.string());
+    const platform::Rect chip = clickFolderChip();
+    auto* chrome = dynamic_cast<StackPopupChrome*>(popups->activeContent());
+    ASSERT_NE(chrome, nullptr);
+    const auto limits = stackplacement::gridLimits(screens.screens().front(), chip);
+    const auto expected = StackGridLayout::layoutWithNote(12, limits, false);
+    EXPECT_EQ(chrome->layout(), expected);
+    EXPECT_EQ(expected.columns * expected.visibleRows, 12); // nothing wasted
+    auto* backdrop = dynamic_cast<StackPopupBackdrop*>(popups->activePanel()->content());
+    const auto plate = StackPopupChrome::contentSize(StackPlateMetrics::stack(), expected, false);
+    EXPECT_EQ(backdrop->plateSize(), plate);
+}
+
 // A sub-folder opens in place: the chrome shows its name and a back button, which leads back up.
 TEST_F(StackPopupAppTest, DrillingIntoASubFolderShowsTheBackButtonInTheChrome) {
     std::filesystem::create_directory(downloads / "Projects");

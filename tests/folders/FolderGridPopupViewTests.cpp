@@ -57,7 +57,13 @@ protected:
                          .noteItemTrashed = {},
                          .beep = {}},
                 .clock = &platform.clock},
-            root, FolderSortOrder::name, std::nullopt, FolderGridContent::Limits{},
+            root, FolderSortOrder::name, std::nullopt,
+            [](int count, bool hasNote) {
+                // One row of up to seven cells per seven, five rows shown; a note widens to three columns.
+                const int columns = std::clamp(hasNote ? std::max(count, 3) : count, 1, 7);
+                const int rows = (count + columns - 1) / columns;
+                return FolderGridContent::Shape{columns, std::min(rows, 5), rows > 5};
+            },
             FolderGridPopupView::Callbacks{
                 .onFileOpened = [this] { ++closed; },
                 .onPinFolder = [this](const fs::path& p) { pinned.push_back(p); },
