@@ -120,7 +120,8 @@ void FolderGridPopupView::rebuild() {
     update();
     if (content_.title != previous.title || content_.note != previous.note ||
         content_.showsBack != previous.showsBack || content_.columns != previous.columns ||
-        content_.rows != previous.rows || content_.visibleRows != previous.visibleRows)
+        content_.rows != previous.rows || content_.visibleRows != previous.visibleRows ||
+        content_.scrolls != previous.scrolls)
         Q_EMIT contentChanged();
 }
 
