@@ -39,7 +39,7 @@ constexpr double kFanThumbnailScale = 2;
 
 void AppDelegate::runStackPopupSnapshot() {
     stackPopupSnapshot_ = std::make_unique<StackPopupSnapshot>(StackPopupSnapshot::Services{
-        services_.scheduler, services_.environment, services_.paths, services_.fileIcons});
+        services_.scheduler, services_.environment, services_.paths, services_.fileIcons, &services_.queues});
     if (!stackPopupSnapshot_->runIfRequested())
         stackPopupSnapshot_.reset();
 }
