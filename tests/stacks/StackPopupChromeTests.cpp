@@ -174,5 +174,37 @@ TEST(StackPopupChrome, DrawsTheTitleAndBackButtonInTheSchemesColours) {
     }
 }
 
+// A note too long for its row keeps to two lines, shrunk and then cut, and leaves the grid's rows alone.
+TEST(StackPopupChrome, ALongNoteKeepsToTwoLines) {
+    const auto& plate = StackPlateMetrics::stack();
+    StackPopupChrome chrome(makeGrid(plate, 3, 1), plate, StackPopupAppearance::followsAppearance,
+                            ColorScheme::light);
+    std::string note;
+    for (int i = 0; i < 30; ++i)
+        note += "unreadable ";
+    chrome.setHeader({.title = "Downloads", .note = note, .showsBack = false});
+    chrome.setLayout({3, 1, false});
+    QImage image(chrome.size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    chrome.render(&image);
+    // Ink per pixel row of the note's box and of the grid under it.
+    const auto inkedRows = [&](int top, int bottom) {
+        std::vector<bool> rows;
+        for (int y = top; y < bottom; ++y) {
+            bool inked = false;
+            for (int x = 0; x < image.width() && !inked; ++x)
+                inked = image.pixelColor(x, y).lightness() < 200;
+            rows.push_back(inked);
+        }
+        return rows;
+    };
+    const auto noteRows = inkedRows(32, 68);
+    int lines = 0;
+    for (std::size_t y = 0; y < noteRows.size(); ++y)
+        lines += noteRows[y] && (y == 0 || !noteRows[y - 1]);
+    EXPECT_EQ(lines, 2);
+    EXPECT_EQ(std::ranges::count(inkedRows(68, image.height()), true), 0);
+}
+
 } // namespace
 } // namespace wrenfold
