@@ -16,6 +16,7 @@
 #include "stacks/PopupFrameTween.h"
 #include "stacks/PopupSessionMachine.h"
 #include "stacks/StackFanLayout.h"
+#include "stacks/StackGridLayout.h"
 
 #include <QImage>
 #include <QObject>
@@ -54,6 +55,8 @@ struct StackPopupGridRequest {
     // A pinned folder's opening, when the pop-up opened it (none: the content opens it itself).
     std::optional<StackFolderOpening> folder;
     FolderGridContent::Limits limits;
+    // The same room as the stack grid lays it out, with the rows that fit under a note.
+    StackGridLayout::Limits gridLimits;
     ColorScheme scheme = ColorScheme::light;
     // The content wants its pop-up closed (an item was opened).
     std::function<void()> closePopup;
@@ -86,6 +89,8 @@ struct StackPopupContentProvider {
         showMenu;
     // Shows an item's file menu at a global position.
     std::function<void(const MenuModel& menu, QWidget* over, QPoint global)> showItemMenu;
+    // The Trash pop-up closed (or never got shown): a listing still under way for it is stale.
+    std::function<void()> trashPopupClosed;
 };
 
 // The stack pop-ups of one taskbar unit: it performs what the session reducer decides. A grid pop-up (a
