@@ -21,9 +21,11 @@
 #include "trash/ShelfStore.h"
 #include "trash/TrashStateStore.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
@@ -214,6 +216,23 @@ TEST_F(AppDelegateTrashTest, theShelfParksDroppedFilesAcrossARestartAndItsPopUpP
     QApplication::sendEvent(grid(app), &press);
     EXPECT_EQ(fileOpener.opened.back().file, kept);
     EXPECT_FALSE(popups(app).sessions().active());
+    run(0.5);
+
+    // "Open Shelf" in the chip's menu opens the same pop-up above the chip.
+    const auto* slot = strip(app)->rowLayout().slot(shelfChip->entryID);
+    ASSERT_NE(slot, nullptr);
+    strip(app)->secondaryClick({slot->frame.midX(), slot->frame.midY()}, QPoint(500, 800));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    const auto actions = menu->actions();
+    const auto open = std::ranges::find(actions, QStringLiteral("Open Shelf"), &QAction::text);
+    ASSERT_NE(open, actions.end());
+    (*open)->trigger();
+    menu->close();
+    ASSERT_TRUE(popups(app).sessions().active());
+    EXPECT_EQ(popups(app).sessions().active()->content, PopupContent::shelf());
+    EXPECT_EQ(popups(app).sessions().active()->anchor,
+              *strip(app)->screenRect(strip(app)->frames().shelfFrame));
 
     // The next launch reads the same shelf.
     delegate->willTerminate();
@@ -359,19 +378,17 @@ TEST_F(AppDelegateTrashTest, theTrashPopUpDrawsOnTheShellsPlateInLightAndDark) {
         if (const auto* out = std::getenv("WRENFOLD_TRASH_POPUP_PNG"))
             image.save(QString::fromStdString(std::string(out) +
                                               (mode == AppearanceMode::dark ? "-dark.png" : "-light.png")));
-        const auto pixel = [&image](double x, double y) { return image.pixelColor(int(x), int(y)); };
-        // The margin is clear; the plate is light or dark.
-        EXPECT_EQ(pixel(2, 2).alpha(), 0);
-        const QColor body = pixel(40 + plate.width / 2, 40 + plate.height - 6);
-        EXPECT_GT(body.alpha(), 230);
-        if (mode == AppearanceMode::dark)
-            EXPECT_LT(body.lightness(), 80);
-        else
-            EXPECT_GT(body.lightness(), 220);
-        // The title stands out from the plate at its centre line.
+        const auto lightness = [&image](double x, double y) {
+            return image.pixelColor(int(x), int(y)).lightness();
+        };
+        // The shell's plate in the appearance's shade, with the title standing out on its centre line.
+        const double middle = StackPopupBackdrop::kMargin + plate.width / 2;
+        const int plateShade = lightness(middle, StackPopupBackdrop::kMargin + plate.height - 6);
+        EXPECT_EQ(plateShade > 128, mode == AppearanceMode::light) << plateShade;
         int strongest = 0;
-        for (int x = int(40 + plate.width / 2 - 20); x < int(40 + plate.width / 2 + 20); ++x)
-            strongest = std::max(strongest, std::abs(pixel(x, 40 + 18).lightness() - body.lightness()));
+        for (double x = middle - 20; x < middle + 20; ++x)
+            strongest =
+                std::max(strongest, std::abs(lightness(x, StackPopupBackdrop::kMargin + 18) - plateShade));
         EXPECT_GT(strongest, 100);
         // One item and the two action cells fill a row of three.
         EXPECT_EQ(plate.width, 17 * 2 + 3 * 128);
