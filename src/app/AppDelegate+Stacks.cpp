@@ -236,6 +236,17 @@ StackPopupCoordinator* AppDelegate::makeStackPopups(const StripHostContext& cont
                      [popups] { popups->refreshActiveFolder(); });
     QObject::connect(&folders, &PinnedFolderStore::viewModesChanged, popups,
                      [popups] { popups->refreshActiveFolder(); });
+    // The shelf's or the Trash's chip switched on or off closes its open pop-up.
+    const auto closeShowing = [popups](PopupContent content) {
+        return [popups, content] {
+            if (const auto& active = popups->sessions().active(); active && active->content == content)
+                popups->dismiss(false);
+        };
+    };
+    QObject::connect(&settings, &AppSettingsStore::showShelfChanged, popups,
+                     closeShowing(PopupContent::shelf()));
+    QObject::connect(&settings, &AppSettingsStore::showTrashChanged, popups,
+                     closeShowing(PopupContent::trash()));
     return popups;
 }
 

@@ -355,8 +355,16 @@ TEST_F(AppDelegateTrashTest, theTrashPopUpIsAStackPopUpAboveItsChip) {
     EXPECT_EQ(shell.sessions().active()->content, PopupContent::trash());
     EXPECT_NE(grid(app), nullptr);
 
-    // The drawer opening closes it too.
+    // The drawer opening closes it too, and so does switching the Trash's chip off.
     unit->openDrawer();
+    EXPECT_FALSE(shell.sessions().active());
+    run(0.5);
+    clickChip(app, StripChip::Kind::trash);
+    run(0.5);
+    ASSERT_TRUE(shell.sessions().active());
+    app.settingsStore().setShowShelf(false);
+    EXPECT_TRUE(shell.sessions().active());
+    app.settingsStore().setShowTrash(false);
     EXPECT_FALSE(shell.sessions().active());
 }
 
