@@ -304,9 +304,17 @@ TEST_F(AppDelegateTrashTest, theTrashPopUpIsAStackPopUpAboveItsChip) {
     auto& shell = popups(app);
     auto* unit = app.panelCoordinator()->units().front().coordinator.get();
 
+    // Closed before the Trash was read: the listing under way for it is dropped.
+    clickChip(app, StripChip::Kind::trash);
+    ASSERT_TRUE(shell.sessions().active());
+    pointer.send({platform::PointerEventKind::leftDown, {20, 700}});
+    run(1.0);
+    EXPECT_NE(app.trashStore().listing().state, TrashListing::State::loaded);
+
     clickChip(app, StripChip::Kind::trash);
     run(0.5);
     ASSERT_TRUE(shell.sessions().active());
+    EXPECT_EQ(app.trashStore().listing().state, TrashListing::State::loaded);
     EXPECT_EQ(shell.sessions().active()->content, PopupContent::trash());
     EXPECT_EQ(shell.sessions().active()->presentation, PopupPresentation::grid);
     auto* panel = shell.activePanel();
