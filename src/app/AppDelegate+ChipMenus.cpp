@@ -49,12 +49,12 @@ std::vector<WindowMenuEntry> AppDelegate::windowEntries(const std::string& bundl
     return windowMenuEntries(snapshot.windows, snapshot.orderedWindowIDs, bundleID, name);
 }
 
-std::optional<MenuModel> AppDelegate::chipMenu(const StripChip& chip) {
+std::optional<MenuModel> AppDelegate::chipMenu(const StripChip& chip, std::function<void()> openShelf) {
     if (chip.kind == StripChip::Kind::pinnedFolder) {
         return folderChipMenu(chip);
     }
     if (chip.kind == StripChip::Kind::trash || chip.kind == StripChip::Kind::shelf) {
-        return zoneChipMenu(chip);
+        return zoneChipMenu(chip, std::move(openShelf));
     }
     if (!menuFragments()) {
         return std::nullopt;

@@ -13,6 +13,9 @@
 #include "platform/FileOpener.h"
 #include "stacks/StackPopupListMenu.h"
 #include "stores/AppSettingsStore.h"
+#include "strip/StripChip.h"
+#include "strip/VuzeStripView.h"
+#include "trash/TrashStateStore.h"
 
 #include "model/StripItem.h"
 #include "platform/DispatchQueue.h"
@@ -61,10 +64,24 @@ StackPopupContentProvider AppDelegate::stackPopupContent() {
     const std::weak_ptr<AppDelegate> weak = weak_from_this();
     content.makeGrid = [weak](const StackPopupGridRequest& request) -> QWidget* {
         const auto self = weak.lock();
-        if (!self || request.content.kind != PopupContent::Kind::folder)
+        if (!self)
             return nullptr;
-        auto* grid = self->makeFolderGridView(request.content.path, request).release();
-        return grid ? makeFolderGridChrome(grid, request) : nullptr;
+        switch (request.content.kind) {
+        case PopupContent::Kind::folder: {
+            auto* grid = self->makeFolderGridView(request.content.path, request).release();
+            return grid ? makeFolderGridChrome(grid, request) : nullptr;
+        }
+        case PopupContent::Kind::shelf:
+            return self->makeShelfGridView(request);
+        case PopupContent::Kind::trash:
+            return self->makeTrashGridView(request);
+        }
+        return nullptr;
+    };
+    content.trashPopupClosed = [weak] {
+        // Only a store that exists can have a listing under way.
+        if (const auto self = weak.lock(); self && self->trashStore_)
+            self->trashStore_->popupDidClose();
     };
     content.openFolder = [weak](const std::string& path) {
         const auto self = weak.lock();
@@ -193,6 +210,18 @@ void AppDelegate::previewFinderWindow(const StripItem& item, const platform::Rec
         });
 }
 
+void AppDelegate::toggleZonePopup(StackPopupCoordinator* popups, const VuzeStripView* strip,
+                                  const StripChip& chip) {
+    if (!popups || !strip)
+        return;
+    const bool trash = chip.kind == StripChip::Kind::trash;
+    const platform::Rect frame = trash ? strip->frames().trashFrame : strip->frames().shelfFrame;
+    const auto anchor = frame == platform::Rect() ? std::nullopt : strip->screenRect(frame);
+    if (anchor)
+        popups->toggle(trash ? PopupContent::trash() : PopupContent::shelf(), FolderPopupOrigin::pinnedFolder,
+                       *anchor);
+}
+
 StackPopupCoordinator* AppDelegate::makeStackPopups(const StripHostContext& context) {
     auto& settings = *settingsStore_;
     auto& folders = *pinnedFolderStore_;
@@ -228,6 +257,17 @@ StackPopupCoordinator* AppDelegate::makeStackPopups(const StripHostContext& cont
                      [popups] { popups->refreshActiveFolder(); });
     QObject::connect(&folders, &PinnedFolderStore::viewModesChanged, popups,
                      [popups] { popups->refreshActiveFolder(); });
+    // The shelf's or the Trash's chip switched on or off closes its open pop-up.
+    const auto closeShowing = [popups](PopupContent content) {
+        return [popups, content] {
+            if (const auto& active = popups->sessions().active(); active && active->content == content)
+                popups->dismiss(false);
+        };
+    };
+    QObject::connect(&settings, &AppSettingsStore::showShelfChanged, popups,
+                     closeShowing(PopupContent::shelf()));
+    QObject::connect(&settings, &AppSettingsStore::showTrashChanged, popups,
+                     closeShowing(PopupContent::trash()));
     return popups;
 }
 

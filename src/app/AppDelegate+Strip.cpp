@@ -130,6 +130,8 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
     auto& names = *appNames_;
     // The pop-ups of the strip's chips; the view owns them.
     const QPointer<StackPopupCoordinator> popups(makeStackPopups(context));
+    // The shelf and Trash pop-ups stand above their chips as this strip lays them out.
+    const auto strip = std::make_shared<QPointer<VuzeStripView>>();
     std::function<platform::Point()> mouseLocation;
     if (auto* pointer = services_.pointer) {
         mouseLocation = [pointer] { return pointer->location(); };
@@ -198,9 +200,11 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
                 },
             .onNaturalSizeChange = context.onNaturalSizeChange,
             .chipMenu =
-                [weak = weak_from_this()](const StripChip& chip) {
+                [weak = weak_from_this(), popups, strip](const StripChip& chip) {
                     const auto self = weak.lock();
-                    return self ? self->chipMenu(chip) : std::nullopt;
+                    return self ? self->chipMenu(
+                                      chip, [popups, strip, chip] { toggleZonePopup(popups, *strip, chip); })
+                                : std::nullopt;
                 },
             .onWindowTitleTooltipEvent = context.onWindowTitleTooltipEvent,
             .onInteractiveResize =
@@ -222,16 +226,8 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
                     if (const auto self = weak.lock())
                         self->previewFinderWindow(item, anchor, popups);
                 },
-            .onZoneChipTap =
-                [weak = weak_from_this()](const StripChip& chip, const QRect& slot) {
-                    const auto self = weak.lock();
-                    if (!self)
-                        return;
-                    if (chip.kind == StripChip::Kind::trash)
-                        self->toggleTrashPopup(slot);
-                    else
-                        self->toggleShelfPopup(slot);
-                },
+            .onZoneChipTap = [popups, strip](const StripChip& chip,
+                                             const QRect&) { toggleZonePopup(popups, *strip, chip); },
             .onCommitTrash =
                 [weak = weak_from_this()](const std::vector<QUrl>& urls) {
                     if (const auto self = weak.lock())
@@ -244,6 +240,7 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
                         self->commitStripDrop(target, localPaths(urls));
                 }});
     popups->setParent(view.get());
+    *strip = view.get();
     QObject::connect(&popups->presence(), &FolderPopupPresence::changed, view.get(),
                      [strip = view.get()] { strip->update(); });
     // An application's icon changed on disk: the strip draws it again.

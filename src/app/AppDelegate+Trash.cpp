@@ -11,13 +11,11 @@
 #include "platform/FileIcons.h"
 #include "platform/FileOpener.h"
 #include "platform/Paths.h"
-#include "platform/Pointer.h"
-#include "platform/Screens.h"
 #include "platform/SystemLog.h"
 #include "platform/Volumes.h"
 #include "platform/host/FreedesktopFinderScripting.h"
-#include "platform/ui/ScreenCoordinates.h"
 #include "runtime/AppRuntime.h"
+#include "stacks/StackPopupCoordinator.h"
 #include "stores/AppSettingsStore.h"
 #include "stores/DrawerStore.h"
 #include "stores/KeptAppStore.h"
@@ -25,7 +23,7 @@
 #include "strip/StripRowPainter.h"
 #include "trash/FinderNewWindowOpener.h"
 #include "trash/FinderTrashClient.h"
-#include "trash/GridPopupWindow.h"
+#include "trash/GridPopupView.h"
 #include "trash/ShelfStore.h"
 #include "trash/TrashChips.h"
 #include "trash/TrashStateStore.h"
@@ -36,27 +34,12 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
-#include <QScreen>
 #include <QUrl>
 
 #include <algorithm>
 #include <map>
 
 namespace wrenfold {
-
-namespace {
-
-// What a pop-up's grid may grow to above its chip on the screen it opens on.
-StackGridLayout::Limits popupLimits(const QRect& anchor) {
-    const QScreen* screen = QGuiApplication::screenAt(anchor.center());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->geometry() : QRect(0, 0, 1440, 900);
-    return StackGridLayout::Limits::stack(area.width(), area.height(),
-                                          std::max(0, anchor.top() - area.top()));
-}
-
-} // namespace
 
 platform::FreedesktopFinderScripting& AppDelegate::trashFinder() {
     if (!trashFinder_)
@@ -122,15 +105,6 @@ TrashStateStore& AppDelegate::trashStore() {
                  if (self && self->services_.fileOpener)
                      self->services_.fileOpener->open(self->trashFinder().filesFolder());
              }}));
-    // The chips and the pop-up follow the store.
-    QObject::connect(trashStore_.get(), &TrashStateStore::stateChanged, trashStore_.get(), [weak] {
-        if (const auto self = weak.lock())
-            self->refreshTrashPopup();
-    });
-    QObject::connect(trashStore_.get(), &TrashStateStore::listingChanged, trashStore_.get(), [weak] {
-        if (const auto self = weak.lock())
-            self->refreshTrashPopup();
-    });
     return *trashStore_;
 }
 
@@ -140,11 +114,6 @@ ShelfStore& AppDelegate::shelfStore() {
             trashStore();
         shelfStore_ = std::make_unique<ShelfStore>(services_.defaults, *trashWorkQueue_, services_.scheduler,
                                                    services_.paths.home().string());
-        QObject::connect(shelfStore_.get(), &ShelfStore::itemPathsChanged, shelfStore_.get(),
-                         [weak = weak_from_this()] {
-                             if (const auto self = weak.lock())
-                                 self->reloadShelfPopup();
-                         });
     }
     return *shelfStore_;
 }
@@ -161,8 +130,6 @@ void AppDelegate::startTrashAndShelf() {
 }
 
 void AppDelegate::stopTrashAndShelf() {
-    closeTrashPopup();
-    closeShelfPopup();
     QObject::disconnect(showTrashSubscription_);
     if (trashStore_)
         trashStore_->stop();
@@ -297,7 +264,7 @@ void AppDelegate::paintZoneChip(QPainter& painter, const QRectF& slot, const Str
                    scale, scheme);
 }
 
-std::optional<MenuModel> AppDelegate::zoneChipMenu(const StripChip& chip) {
+std::optional<MenuModel> AppDelegate::zoneChipMenu(const StripChip& chip, std::function<void()> openShelf) {
     const auto weak = weak_from_this();
     if (chip.kind == StripChip::Kind::trash) {
         auto& store = trashStore();
@@ -313,11 +280,7 @@ std::optional<MenuModel> AppDelegate::zoneChipMenu(const StripChip& chip) {
             });
     }
     return shelfChipMenu(
-        shelfStore().itemPaths().size(),
-        [weak] {
-            if (const auto self = weak.lock())
-                self->toggleShelfPopup(self->shelfAnchor_);
-        },
+        shelfStore().itemPaths().size(), std::move(openShelf),
         [weak] {
             if (const auto self = weak.lock())
                 self->shelfStore().clear();
@@ -341,130 +304,91 @@ void AppDelegate::showPopupMenu(const MenuModel& menu, QPoint global) {
     }
 }
 
-void AppDelegate::toggleTrashPopup(const QRect& anchor) {
-    if (trashPopup_) {
-        closeTrashPopup();
-        return;
-    }
-    closeShelfPopup();
+QWidget* AppDelegate::makeTrashGridView(const StackPopupGridRequest& request) {
+    auto& store = trashStore();
     const auto weak = weak_from_this();
-    const auto act = [weak](auto work) {
-        return [weak, work](auto&&... args) {
-            if (const auto self = weak.lock())
-                work(*self, args...);
-        };
+    const auto closePopup = request.closePopup;
+    // Closes the pop-up first, then shows the item in the file manager: only while the Trash is followed.
+    const auto reveal = [weak, closePopup](const std::string& location) {
+        closePopup();
+        const auto self = weak.lock();
+        if (!self)
+            return;
+        auto& trash = self->trashStore();
+        if (trash.isLive()) {
+            trash.client().reveal(location);
+            trash.revealOpenedWindow();
+        }
     };
-    trashPopup_ = std::make_unique<GridPopupWindow>(
-        GridPopupWindow::Callbacks{
-            .onTap = act([](AppDelegate& self, std::size_t index) {
-                const auto cell = self.trashPopup_->content().cells.at(index);
-                self.closeTrashPopup();
-                auto& store = self.trashStore();
-                switch (cell.kind) {
-                case GridPopupCell::Kind::item:
-                    if (store.isLive()) {
-                        store.client().reveal(cell.location);
-                        store.revealOpenedWindow();
-                    }
-                    break;
-                case GridPopupCell::Kind::openInFinder:
-                    store.openTrashWindow(self.runtime());
-                    break;
-                case GridPopupCell::Kind::emptyTrash:
-                    store.emptyTrash();
-                    break;
-                }
-            }),
-            .onContextMenu = act([](AppDelegate& self, std::size_t index, QPoint global) {
-                const auto cell = self.trashPopup_->content().cells.at(index);
-                if (cell.kind != GridPopupCell::Kind::item)
-                    return;
-                MenuModel menu;
-                const auto weakSelf = self.weak_from_this();
-                menu.add(ClosureMenuItem::action("Show in Finder", [weakSelf, cell] {
-                    const auto again = weakSelf.lock();
-                    if (!again)
-                        return;
-                    again->closeTrashPopup();
-                    auto& store = again->trashStore();
-                    if (store.isLive()) {
-                        store.client().reveal(cell.location);
-                        store.revealOpenedWindow();
-                    }
-                }));
-                menu.add(ClosureMenuItem::action("Copy Name", [name = cell.label] {
-                    QApplication::clipboard()->setText(QString::fromStdString(name));
-                }));
-                self.showPopupMenu(menu, global);
-            }),
-            .onDismiss = act([](AppDelegate& self) { self.closeTrashPopup(); })},
-        colorSchemeFor(settingsStore_->appearanceMode()), services_.scheduler, services_.clock);
-    refreshTrashPopup();
-    trashPopup_->placeAbove(anchor);
-    trashPopup_->show();
-    watchPopupClickAway(anchor);
-    trashStore().requestListing();
+    const auto tap = [weak, closePopup, reveal](const GridPopupCell& cell) {
+        if (cell.kind == GridPopupCell::Kind::item) {
+            reveal(cell.location);
+            return;
+        }
+        closePopup();
+        const auto self = weak.lock();
+        if (self && cell.kind == GridPopupCell::Kind::openInFinder)
+            self->trashStore().openTrashWindow(self->runtime());
+        else if (self)
+            self->trashStore().emptyTrash();
+    };
+    const auto menu = [weak, reveal](const GridPopupCell& cell, QPoint global) {
+        const auto self = weak.lock();
+        if (!self || cell.kind != GridPopupCell::Kind::item)
+            return;
+        MenuModel items;
+        items.add(ClosureMenuItem::action("Show in Finder",
+                                          [reveal, location = cell.location] { reveal(location); }));
+        items.add(ClosureMenuItem::action("Copy Name", [name = cell.label] {
+            QApplication::clipboard()->setText(QString::fromStdString(name));
+        }));
+        self->showPopupMenu(items, global);
+    };
+    auto* view = new GridPopupView({.onTap = tap,
+                                    .onContextMenu = menu,
+                                    .onDismiss = closePopup,
+                                    .onContentResize = request.onContentResize},
+                                   request.scheme, services_.scheduler, services_.clock);
+    // The grid follows the store while it shows; a loaded listing stays while a newer one is read.
+    const auto refresh = [weak, view = QPointer<GridPopupView>(view), limits = request.gridLimits] {
+        const auto self = weak.lock();
+        if (!self || !view)
+            return;
+        const auto& trash = self->trashStore();
+        view->setContent(GridPopupContent::trash(trash.listing(), trash.status(), limits));
+        self->loadPopupImages(*view, false);
+    };
+    refresh();
+    QObject::connect(&store, &TrashStateStore::stateChanged, view, refresh);
+    QObject::connect(&store, &TrashStateStore::listingChanged, view, refresh);
+    store.requestListing();
+    return view;
 }
 
-void AppDelegate::refreshTrashPopup() {
-    if (!trashPopup_)
-        return;
-    const QPoint bottomCentre(trashPopup_->geometry().center().x(), trashPopup_->geometry().bottom());
-    const auto& store = *trashStore_;
-    trashPopup_->setContent(GridPopupContent::trash(store.listing(), store.status(),
-                                                    popupLimits(QRect(bottomCentre, QSize(1, 1)))));
-    if (trashPopup_->isVisible())
-        trashPopup_->move(bottomCentre.x() - trashPopup_->width() / 2,
-                          bottomCentre.y() - trashPopup_->height());
-    loadPopupImages(*trashPopup_, false);
-}
-
-void AppDelegate::closeTrashPopup() {
-    if (auto popup = std::move(trashPopup_)) {
-        popupClickAwayLocal_.reset();
-        popupClickAwayGlobal_.reset();
-        popup->hide();
-        if (trashStore_)
-            trashStore_->popupDidClose();
-    }
-}
-
-void AppDelegate::toggleShelfPopup(const QRect& anchor) {
-    shelfAnchor_ = anchor;
-    if (shelfPopup_) {
-        closeShelfPopup();
-        return;
-    }
-    closeTrashPopup();
+QWidget* AppDelegate::makeShelfGridView(const StackPopupGridRequest& request) {
+    auto& shelf = shelfStore();
     const auto weak = weak_from_this();
-    shelfPopup_ = std::make_unique<GridPopupWindow>(
-        GridPopupWindow::Callbacks{
+    const auto closePopup = request.closePopup;
+    auto* view = new GridPopupView(
+        GridPopupView::Callbacks{
             .onTap =
-                [weak](std::size_t index) {
+                [weak, closePopup](const GridPopupCell& cell) {
                     const auto self = weak.lock();
-                    if (!self)
-                        return;
-                    const auto cell = self->shelfPopup_->content().cells.at(index);
-                    if (self->services_.fileOpener)
+                    if (self && self->services_.fileOpener)
                         openItem(*self->services_.fileOpener, cell.location, cell.isDirectory);
-                    self->closeShelfPopup();
+                    closePopup();
                 },
             .onContextMenu =
-                [weak](std::size_t index, QPoint global) {
+                [weak, closePopup](const GridPopupCell& cell, QPoint global) {
                     const auto self = weak.lock();
                     if (!self || !self->services_.fileOpener)
                         return;
-                    const auto cell = self->shelfPopup_->content().cells.at(index);
-                    auto& shelf = self->shelfStore();
+                    auto& parked = self->shelfStore();
                     auto& folders = self->pinnedFolderStore();
-                    const auto remove = [&shelf, path = cell.location] { shelf.remove(path); };
+                    const auto remove = [&parked, path = cell.location] { parked.remove(path); };
                     FileItemMenuBuilder::Context context{.url = cell.location,
                                                          .isDirectory = cell.isDirectory,
-                                                         .closePopup =
-                                                             [weak] {
-                                                                 if (const auto again = weak.lock())
-                                                                     again->closeShelfPopup();
-                                                             },
+                                                         .closePopup = closePopup,
                                                          .pinFolder = {},
                                                          .removeFromShelf = remove,
                                                          .onTrashed = remove};
@@ -474,80 +398,43 @@ void AppDelegate::toggleShelfPopup(const QRect& anchor) {
                                             context, self->fileItemMenuServices(*self->services_.fileOpener)),
                                         global);
                 },
-            .onDismiss =
-                [weak] {
-                    if (const auto self = weak.lock())
-                        self->closeShelfPopup();
-                }},
-        colorSchemeFor(settingsStore_->appearanceMode()), services_.scheduler, services_.clock);
-    shelfPopup_->setContent(GridPopupContent::shelf({}, popupLimits(anchor)));
-    shelfPopup_->placeAbove(anchor);
-    // Gone items are pruned first; the pop-up then shows what is left, read off the main thread.
-    shelfStore().prune([weak](bool) {
-        if (const auto self = weak.lock())
-            self->reloadShelfPopup();
-    });
-}
-
-void AppDelegate::reloadShelfPopup() {
-    if (!shelfPopup_)
-        return;
-    const auto generation = ++shelfLoadGeneration_;
-    platform::asyncThenMain(
-        *trashWorkQueue_, services_.scheduler,
-        [paths = shelfStore_->itemPaths()] { return FolderContentsLoader::entriesAtPaths(paths); },
-        [weak = weak_from_this(), generation](std::vector<FolderContentsLoader::Entry> entries) {
-            const auto self = weak.lock();
-            if (!self || !self->shelfPopup_ || generation != self->shelfLoadGeneration_)
-                return;
-            self->shelfPopup_->setContent(GridPopupContent::shelf(entries, popupLimits(self->shelfAnchor_)));
-            self->shelfPopup_->placeAbove(self->shelfAnchor_);
-            if (!self->shelfPopup_->isVisible()) {
-                self->shelfPopup_->show();
-                self->watchPopupClickAway(self->shelfAnchor_);
-            }
-            self->loadPopupImages(*self->shelfPopup_, true);
-        });
-}
-
-void AppDelegate::closeShelfPopup() {
-    ++shelfLoadGeneration_;
-    if (auto popup = std::move(shelfPopup_)) {
-        popupClickAwayLocal_.reset();
-        popupClickAwayGlobal_.reset();
-        popup->hide();
+            .onDismiss = closePopup,
+            .onContentResize = request.onContentResize},
+        request.scheme, services_.scheduler, services_.clock);
+    // Until the parked items have been read off the main thread, each shows by its file name.
+    std::vector<FolderContentsLoader::Entry> parked;
+    for (const auto& path : shelf.itemPaths()) {
+        FolderContentsLoader::Entry entry;
+        entry.url = path;
+        entry.name = std::filesystem::path(path).filename().string();
+        parked.push_back(std::move(entry));
     }
-}
-
-void AppDelegate::watchPopupClickAway(const QRect& anchor) {
-    if (!services_.pointer || !services_.screens)
-        return;
-    const auto screens = services_.screens->screens();
-    if (screens.empty())
-        return;
-    const platform::ui::ScreenCoordinates coordinates(screens.front().frame.maxY());
-    const auto handler = [weak = weak_from_this(), coordinates, anchor](const platform::PointerEvent& event) {
-        using Kind = platform::PointerEventKind;
-        if (event.kind != Kind::leftDown && event.kind != Kind::rightDown && event.kind != Kind::otherDown)
-            return;
+    view->setContent(GridPopupContent::shelf(parked, request.gridLimits));
+    // The grid follows the shelf while it shows; only the latest read is taken.
+    const auto reload = [weak, view = QPointer<GridPopupView>(view), limits = request.gridLimits,
+                         generation = std::make_shared<std::uint64_t>(0)] {
         const auto self = weak.lock();
-        if (!self)
+        if (!self || !view)
             return;
-        const GridPopupWindow* popup = self->trashPopup_ ? self->trashPopup_.get() : self->shelfPopup_.get();
-        const QPoint at = coordinates.toQt(event.location).toPoint();
-        // A press on the chip itself toggles the pop-up through the chip's click; one in a cell's menu
-        // belongs to the pop-up.
-        if (!popup || popup->geometry().contains(at) || anchor.contains(at) ||
-            QApplication::activePopupWidget())
-            return;
-        self->closeTrashPopup();
-        self->closeShelfPopup();
+        platform::asyncThenMain(
+            *self->trashWorkQueue_, self->services_.scheduler,
+            [paths = self->shelfStore().itemPaths()] { return FolderContentsLoader::entriesAtPaths(paths); },
+            [weak, view, limits, generation,
+             current = ++*generation](const std::vector<FolderContentsLoader::Entry>& entries) {
+                const auto owner = weak.lock();
+                if (!owner || !view || current != *generation)
+                    return;
+                view->setContent(GridPopupContent::shelf(entries, limits));
+                owner->loadPopupImages(*view, true);
+            });
     };
-    popupClickAwayLocal_ = services_.pointer->addMonitor(platform::PointerMonitorScope::local, handler);
-    popupClickAwayGlobal_ = services_.pointer->addMonitor(platform::PointerMonitorScope::global, handler);
+    QObject::connect(&shelf, &ShelfStore::itemPathsChanged, view, reload);
+    // Gone items are pruned first; a prune that changed nothing still has the items read.
+    shelf.prune([reload](bool) { reload(); });
+    return view;
 }
 
-void AppDelegate::loadPopupImages(GridPopupWindow& popup, bool withThumbnails) {
+void AppDelegate::loadPopupImages(GridPopupView& popup, bool withThumbnails) {
     if (!services_.fileIcons || !trashWorkQueue_)
         return;
     // 100-point icons, drawn sharp at scale 2.
@@ -570,7 +457,7 @@ void AppDelegate::loadPopupImages(GridPopupWindow& popup, bool withThumbnails) {
                         return *picture;
                 return icons->icon(path, kPixels);
             },
-            [target = QPointer<GridPopupWindow>(&popup), key = cell.location](QImage image) {
+            [target = QPointer<GridPopupView>(&popup), key = cell.location](QImage image) {
                 if (target)
                     target->setImage(key, std::move(image));
             });

@@ -69,7 +69,6 @@
 #include "stores/StripOrderStore.h"
 #include "stores/VuzeBadgeReader.h"
 #include "trash/FinderNewWindowOpener.h"
-#include "trash/GridPopupWindow.h"
 #include "trash/ShelfStore.h"
 #include "trash/TrashStateStore.h"
 #include "windowlift/WindowLiftAvoidanceController.h"

@@ -127,7 +127,7 @@ class PinnedFolderStore;
 class StackPopupSnapshot;
 class FolderDropper;
 class FinderNewWindowOpener;
-class GridPopupWindow;
+class GridPopupView;
 class ShelfStore;
 class TrashStateStore;
 class MainLoopStallProbe;
@@ -294,8 +294,8 @@ public:
     // Nothing when there is no recent-documents service.
     DocumentUsageStore* documentUsageStore();
     // The context menu of a strip chip, built now from the runtime and the stores; nothing for a chip without
-    // one or without the services menus need.
-    std::optional<MenuModel> chipMenu(const StripChip& chip);
+    // one or without the services menus need. `openShelf` is the shelf chip's "Open Shelf" (its strip's).
+    std::optional<MenuModel> chipMenu(const StripChip& chip, std::function<void()> openShelf = {});
     // The pinned folders' covers, kept in step with the pinned folders; nothing without file pictures.
     PinnedFolderCoverStore* pinnedFolderCoverStore();
     // The grid pop-up content of a pinned folder, for the pop-up panel that hosts it: opened from the cover's
@@ -324,11 +324,10 @@ public:
     TrashStateStore& trashStore();
     // The parked paths; built on first use (the start builds it).
     ShelfStore& shelfStore();
-    // A click on the Trash or shelf chip: its pop-up above `anchor` (Qt's global coordinates), or closed.
-    void toggleTrashPopup(const QRect& anchor);
-    void toggleShelfPopup(const QRect& anchor);
-    GridPopupWindow* trashPopup() const { return trashPopup_.get(); }
-    GridPopupWindow* shelfPopup() const { return shelfPopup_.get(); }
+    // A press on the Trash or shelf chip of `strip`: its pop-up opens above the chip through the strip's
+    // stack pop-ups, or the open one closes. Nothing while the strip has not laid the chip out.
+    static void toggleZonePopup(StackPopupCoordinator* popups, const VuzeStripView* strip,
+                                const StripChip& chip);
     // Files dropped on the Trash chip: volumes are ejected, running applications reported as in use, the
     // rest moved to the Trash.
     void dropOnTrash(const std::vector<std::string>& paths);
@@ -491,14 +490,13 @@ private:
     void stopTrashAndShelf();
     void paintZoneChip(QPainter& painter, const QRectF& slot, const StripChip& chip, double scale,
                        ColorScheme scheme, const ZoneChipLook& look);
-    std::optional<MenuModel> zoneChipMenu(const StripChip& chip);
-    void closeTrashPopup();
-    void watchPopupClickAway(const QRect& anchor);
+    std::optional<MenuModel> zoneChipMenu(const StripChip& chip, std::function<void()> openShelf);
+    // The Trash's and the shelf's grids, for the stack pop-up that hosts them; they follow their stores
+    // while they show.
+    QWidget* makeTrashGridView(const StackPopupGridRequest& request);
+    QWidget* makeShelfGridView(const StackPopupGridRequest& request);
     // Fetches the file icons (and, for the shelf, thumbnails) of the pop-up's items on a queue.
-    void loadPopupImages(GridPopupWindow& popup, bool withThumbnails);
-    void closeShelfPopup();
-    void refreshTrashPopup();
-    void reloadShelfPopup();
+    void loadPopupImages(GridPopupView& popup, bool withThumbnails);
     void showPopupMenu(const MenuModel& menu, QPoint global);
     platform::FreedesktopFinderScripting& trashFinder();
     std::unique_ptr<StackPopupSnapshot> stackPopupSnapshot_;
@@ -568,7 +566,7 @@ private:
     bool feedbackOffLogged_ = false;
     std::unique_ptr<DiagnosticsCollector> diagnosticsCollector_;
     std::unique_ptr<DebugConsoleWindow> debugWindow_;
-    // The Trash and the shelf with their pop-ups; they go before the runtime the Trash window is found by.
+    // The Trash and the shelf; they go before the runtime the Trash window is found by.
     std::shared_ptr<platform::FreedesktopFinderScripting> trashFinder_;
     std::shared_ptr<platform::DispatchQueue> trashWorkQueue_;
     std::shared_ptr<FinderNewWindowOpener> finderNewWindowOpener_;
@@ -577,13 +575,6 @@ private:
     std::unique_ptr<ShelfStore> shelfStore_;
     std::unique_ptr<TrashStateStore> trashStore_;
     QMetaObject::Connection showTrashSubscription_;
-    std::unique_ptr<GridPopupWindow> trashPopup_;
-    std::unique_ptr<GridPopupWindow> shelfPopup_;
-    QRect shelfAnchor_;
-    std::uint64_t shelfLoadGeneration_ = 0;
-    // A press outside the open Trash or shelf pop-up (and outside its chip) closes it.
-    platform::WorkspaceObservation popupClickAwayLocal_;
-    platform::WorkspaceObservation popupClickAwayGlobal_;
     // Last: it reads the stores, the coordinator and the issue log until it goes.
     std::unique_ptr<SettingsWindowController> settingsWindowController_;
 };

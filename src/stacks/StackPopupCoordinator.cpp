@@ -215,7 +215,8 @@ void StackPopupCoordinator::perform(const PopupEffectValue& effect) {
                 if (host_.folderTooltip)
                     host_.folderTooltip(e.path, false);
             } else if constexpr (std::is_same_v<T, E::TrashPopupClosed>) {
-                // The Trash grid drops its own listing when its view goes.
+                if (content_.trashPopupClosed)
+                    content_.trashPopupClosed();
             } else if constexpr (std::is_same_v<T, E::RemoveEventMonitors>) {
                 localMonitor_.reset();
                 globalMonitor_.reset();

@@ -90,6 +90,8 @@ struct StackPopupContentProvider {
         showMenu;
     // Shows an item's file menu at a global position.
     std::function<void(const MenuModel& menu, QWidget* over, QPoint global)> showItemMenu;
+    // The Trash pop-up closed (or never got shown): a listing still under way for it is stale.
+    std::function<void()> trashPopupClosed;
 };
 
 // The stack pop-ups of one taskbar unit: it performs what the session reducer decides. A grid pop-up (a

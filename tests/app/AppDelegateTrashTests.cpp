@@ -1,24 +1,31 @@
 #include "app/AppDelegate.h"
+#include "folders/PinnedFolderStore.h"
 #include "panels/PanelCoordinator.h"
 #include "panels/TaskbarPanel.h"
 #include "panels/TaskbarScreenOrchestrator.h"
 #include "platform/host/FreedesktopFinderScripting.h"
 #include "platform/sim/SimFinderScripting.h"
+#include "platform/ui/OffscreenRenderer.h"
 #include "platform/ui/ScreenCoordinates.h"
 #include "runtime/AppRuntime.h"
+#include "stacks/StackPopupBackdrop.h"
+#include "stacks/StackPopupCoordinator.h"
+#include "stacks/StackPopupPlacement.h"
 #include "stores/AppSettingsStore.h"
 #include "stores/DrawerStore.h"
 #include "stores/KeptAppStore.h"
 #include "strip/StripChip.h"
 #include "strip/VuzeStripView.h"
 #include "support/DelegateDesktopTest.h"
-#include "trash/GridPopupWindow.h"
+#include "trash/GridPopupView.h"
 #include "trash/ShelfStore.h"
 #include "trash/TrashStateStore.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
@@ -54,6 +61,32 @@ struct AppDelegateTrashTest : testing::DelegateDesktopTest {
             if (chip.kind == kind)
                 return chip;
         return std::nullopt;
+    }
+    // The strip's stack pop-ups, which show the Trash and the shelf too.
+    StackPopupCoordinator& popups(AppDelegate& app) {
+        return *strip(app)->findChild<StackPopupCoordinator*>();
+    }
+    // The open pop-up's grid when it is the Trash's or the shelf's.
+    GridPopupView* grid(AppDelegate& app) {
+        return dynamic_cast<GridPopupView*>(popups(app).activeContent());
+    }
+    // Clicks a chip of the strip as the user does.
+    void clickChip(AppDelegate& app, const std::string& entryID) {
+        auto& view = *strip(app);
+        const auto* slot = view.rowLayout().slot(entryID);
+        ASSERT_NE(slot, nullptr);
+        const platform::Point centre{slot->frame.midX(), slot->frame.midY()};
+        view.pointerPressed(centre);
+        view.pointerReleased(centre);
+    }
+    void clickChip(AppDelegate& app, StripChip::Kind kind) {
+        const auto zone = chip(app, kind);
+        ASSERT_TRUE(zone);
+        clickChip(app, zone->entryID);
+    }
+    // The Trash chip on screen (y up).
+    platform::Rect trashChipOnScreen(AppDelegate& app) {
+        return *strip(app)->screenRect(strip(app)->frames().trashFrame);
     }
 };
 
@@ -115,17 +148,17 @@ TEST_F(AppDelegateTrashTest, theChipMenuEmptiesAfterTheConfirmationAndThePopUpLi
     run(1.0);
 
     // The pop-up asks for the listing and shows it sorted, with the two action cells.
-    app.toggleTrashPopup(QRect(600, 800, 40, 54));
+    clickChip(app, StripChip::Kind::trash);
     run(1.0);
-    ASSERT_NE(app.trashPopup(), nullptr);
-    const auto& cells = app.trashPopup()->content().cells;
+    ASSERT_NE(grid(app), nullptr);
+    const auto& cells = grid(app)->content().cells;
     ASSERT_EQ(cells.size(), 4u);
     EXPECT_EQ(cells[0].label, "a.txt");
     EXPECT_EQ(cells[1].label, "b.txt");
     EXPECT_EQ(cells[2].kind, GridPopupCell::Kind::openInFinder);
     EXPECT_EQ(cells[3].kind, GridPopupCell::Kind::emptyTrash);
-    app.toggleTrashPopup({});
-    EXPECT_EQ(app.trashPopup(), nullptr);
+    clickChip(app, StripChip::Kind::trash);
+    EXPECT_FALSE(popups(app).sessions().active());
 
     // Declined: nothing is erased.
     confirmAnswer = false;
@@ -170,19 +203,36 @@ TEST_F(AppDelegateTrashTest, theShelfParksDroppedFilesAcrossARestartAndItsPopUpP
     EXPECT_EQ(strip(app)->tooltipTitle(StripEntry::shelf()), "Shelf · 2 — drag files here to park them");
 
     std::filesystem::remove(gone);
-    app.toggleShelfPopup(QRect(500, 800, 40, 54));
+    clickChip(app, StripChip::Kind::shelf);
     run(0.5);
-    ASSERT_NE(app.shelfPopup(), nullptr);
+    ASSERT_NE(grid(app), nullptr);
     EXPECT_EQ(app.shelfStore().itemPaths(), std::vector<std::string>{kept.string()});
-    ASSERT_EQ(app.shelfPopup()->content().cells.size(), 1u);
-    EXPECT_EQ(app.shelfPopup()->content().cells.front().label, "kept.txt");
+    ASSERT_EQ(grid(app)->content().cells.size(), 1u);
+    EXPECT_EQ(grid(app)->content().cells.front().label, "kept.txt");
 
     // A click opens the item and closes the pop-up.
-    QMouseEvent press(QEvent::MouseButtonPress, app.shelfPopup()->content().cellFrame(0).center(), QPointF(),
+    QMouseEvent press(QEvent::MouseButtonPress, grid(app)->content().cellFrame(0).center(), QPointF(),
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(app.shelfPopup(), &press);
+    QApplication::sendEvent(grid(app), &press);
     EXPECT_EQ(fileOpener.opened.back().file, kept);
-    EXPECT_EQ(app.shelfPopup(), nullptr);
+    EXPECT_FALSE(popups(app).sessions().active());
+    run(0.5);
+
+    // "Open Shelf" in the chip's menu opens the same pop-up above the chip.
+    const auto* slot = strip(app)->rowLayout().slot(shelfChip->entryID);
+    ASSERT_NE(slot, nullptr);
+    strip(app)->secondaryClick({slot->frame.midX(), slot->frame.midY()}, QPoint(500, 800));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    const auto actions = menu->actions();
+    const auto open = std::ranges::find(actions, QStringLiteral("Open Shelf"), &QAction::text);
+    ASSERT_NE(open, actions.end());
+    (*open)->trigger();
+    menu->close();
+    ASSERT_TRUE(popups(app).sessions().active());
+    EXPECT_EQ(popups(app).sessions().active()->content, PopupContent::shelf());
+    EXPECT_EQ(popups(app).sessions().active()->anchor,
+              *strip(app)->screenRect(strip(app)->frames().shelfFrame));
 
     // The next launch reads the same shelf.
     delegate->willTerminate();
@@ -201,50 +251,166 @@ TEST_F(AppDelegateTrashTest, popUpsCloseOnAnOutsidePressOrEscapeAndShowFilePictu
     ASSERT_TRUE(dot.save(QString::fromStdString(picture.string())));
     app.commitStripDrop(StripDropRouting::Stash{}, {picture.string()});
     const platform::ui::ScreenCoordinates coordinates(screens.screens().front().frame.maxY());
-    const auto pressAt = [&](QPoint qt, platform::PointerMonitorScope scope) {
-        pointer.send({platform::PointerEventKind::leftDown, coordinates.fromQt(QPointF(qt))}, scope);
+    const auto pressAt = [&](platform::Point at, platform::PointerMonitorScope scope) {
+        pointer.send({platform::PointerEventKind::leftDown, at}, scope);
     };
-    const QRect anchor(500, 800, 40, 54);
+    auto& shell = popups(app);
 
-    app.toggleShelfPopup(anchor);
+    clickChip(app, StripChip::Kind::shelf);
     run(0.5);
-    ASSERT_NE(app.shelfPopup(), nullptr);
-    EXPECT_TRUE(app.shelfPopup()->isVisible());
+    ASSERT_NE(grid(app), nullptr);
+    EXPECT_TRUE(grid(app)->isVisible());
+    EXPECT_EQ(shell.sessions().active()->content, PopupContent::shelf());
     // The thumbnail of the parked picture replaces the document symbol.
-    const QImage shot = app.shelfPopup()->grab().toImage();
-    const QPointF iconCentre = app.shelfPopup()->content().cellFrame(0).topLeft() + QPointF(64, 56);
+    const QImage shot = grid(app)->grab().toImage();
+    const QPointF iconCentre = grid(app)->content().cellFrame(0).topLeft() + QPointF(64, 56);
     EXPECT_EQ(shot.pixelColor(iconCentre.toPoint()), QColor(Qt::red));
 
     // Presses inside the pop-up or on its chip leave it open.
-    pressAt(app.shelfPopup()->geometry().center(), platform::PointerMonitorScope::local);
-    pressAt(anchor.center(), platform::PointerMonitorScope::local);
-    ASSERT_NE(app.shelfPopup(), nullptr);
+    const platform::Rect frame = shell.activePanel()->frame();
+    pressAt({frame.midX(), frame.midY()}, platform::PointerMonitorScope::local);
+    const platform::Rect shelfChip = shell.sessions().active()->anchor;
+    pressAt({shelfChip.midX(), shelfChip.midY()}, platform::PointerMonitorScope::local);
+    ASSERT_NE(grid(app), nullptr);
     // A press in another application closes it.
-    pressAt(QPoint(20, 20), platform::PointerMonitorScope::global);
-    EXPECT_EQ(app.shelfPopup(), nullptr);
+    pressAt(coordinates.fromQt(QPointF(20, 20)), platform::PointerMonitorScope::global);
+    EXPECT_FALSE(shell.sessions().active());
     EXPECT_EQ(pointer.monitorCount(platform::PointerMonitorScope::global), 0u);
 
-    app.toggleTrashPopup(anchor);
+    clickChip(app, StripChip::Kind::trash);
     run(0.5);
-    ASSERT_NE(app.trashPopup(), nullptr);
+    ASSERT_NE(grid(app), nullptr);
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(qApp, &escape);
-    EXPECT_EQ(app.trashPopup(), nullptr);
+    EXPECT_FALSE(shell.sessions().active());
+    run(0.5);
 
     // Clicking the Trash chip opens the pop-up and clicking it again closes it.
-    auto& view = *strip(app);
-    const auto trashChip = chip(app, StripChip::Kind::trash);
-    ASSERT_TRUE(trashChip);
-    const auto* slot = view.rowLayout().slot(trashChip->entryID);
-    ASSERT_NE(slot, nullptr);
-    const platform::Point centre{slot->frame.midX(), slot->frame.midY()};
-    view.pointerPressed(centre);
-    view.pointerReleased(centre);
+    clickChip(app, StripChip::Kind::trash);
     run(0.5);
-    ASSERT_NE(app.trashPopup(), nullptr);
-    view.pointerPressed(centre);
-    view.pointerReleased(centre);
-    EXPECT_EQ(app.trashPopup(), nullptr);
+    ASSERT_NE(grid(app), nullptr);
+    clickChip(app, StripChip::Kind::trash);
+    EXPECT_FALSE(shell.sessions().active());
+}
+
+// The Trash pop-up is a stack pop-up like a folder's: it stands above its chip with the arrow on the chip,
+// grows in, closes on a click outside, and gives way to a folder's pop-up and back.
+TEST_F(AppDelegateTrashTest, theTrashPopUpIsAStackPopUpAboveItsChip) {
+    const auto downloads = home() / "Downloads";
+    std::filesystem::create_directory(downloads);
+    std::ofstream(downloads / "notes.txt") << "x";
+    auto& app = startDelegate();
+    app.pinnedFolderStore().setViewMode(FolderViewMode::grid, downloads.string());
+    auto& shell = popups(app);
+    auto* unit = app.panelCoordinator()->units().front().coordinator.get();
+
+    // Closed before the Trash was read: the listing under way for it is dropped.
+    clickChip(app, StripChip::Kind::trash);
+    ASSERT_TRUE(shell.sessions().active());
+    pointer.send({platform::PointerEventKind::leftDown, {20, 700}});
+    run(1.0);
+    EXPECT_NE(app.trashStore().listing().state, TrashListing::State::loaded);
+
+    clickChip(app, StripChip::Kind::trash);
+    run(0.5);
+    ASSERT_TRUE(shell.sessions().active());
+    EXPECT_EQ(app.trashStore().listing().state, TrashListing::State::loaded);
+    EXPECT_EQ(shell.sessions().active()->content, PopupContent::trash());
+    EXPECT_EQ(shell.sessions().active()->presentation, PopupPresentation::grid);
+    auto* panel = shell.activePanel();
+    ASSERT_NE(panel, nullptr);
+    auto* backdrop = dynamic_cast<StackPopupBackdrop*>(panel->content());
+    ASSERT_NE(backdrop, nullptr);
+    ASSERT_NE(grid(app), nullptr);
+    // The plate is the grid's size; the panel stands over the chip with the arrow's tip on its centre.
+    EXPECT_EQ(backdrop->plateSize(),
+              (platform::Size{grid(app)->content().size.width(), grid(app)->content().size.height()}));
+    const platform::Rect chip = trashChipOnScreen(app);
+    EXPECT_EQ(panel->frame(),
+              stackplacement::gridFrame(screens.screens().front(), chip,
+                                        StackPopupBackdrop::panelSize(backdrop->plateSize())));
+    EXPECT_NEAR(panel->frame().minX() + StackPopupBackdrop::kMargin + backdrop->plateSize().width / 2 +
+                    backdrop->arrowOffset(),
+                chip.midX(), 0.5);
+    EXPECT_EQ(panel->alpha(), 1);
+    EXPECT_EQ(backdrop->growth(), 1);
+    EXPECT_TRUE(panel->isOrderedIn());
+    EXPECT_TRUE(unit->visibilityState().autoHideInhibitors.contains(EdgeAutoHideInhibitor::folderPopupOpen));
+
+    // A click outside closes it with the shell's animation.
+    pointer.send({platform::PointerEventKind::leftDown, {20, 700}});
+    EXPECT_FALSE(shell.sessions().active());
+    EXPECT_EQ(shell.exitingPanel(), panel);
+    run(1.0);
+    EXPECT_EQ(shell.exitingPanel(), nullptr);
+    EXPECT_FALSE(unit->visibilityState().autoHideInhibitors.contains(EdgeAutoHideInhibitor::folderPopupOpen));
+
+    // Open again, then a folder's chip: the folder's pop-up takes over while the Trash's closes, and back.
+    clickChip(app, StripChip::Kind::trash);
+    run(0.5);
+    ASSERT_NE(grid(app), nullptr);
+    clickChip(app, "folder-" + downloads.string());
+    run(0.1);
+    ASSERT_TRUE(shell.sessions().active());
+    EXPECT_EQ(shell.sessions().active()->content, PopupContent::folder(downloads.string()));
+    ASSERT_TRUE(shell.sessions().exiting());
+    EXPECT_EQ(shell.sessions().exiting()->content, PopupContent::trash());
+    EXPECT_EQ(grid(app), nullptr);
+    run(0.5);
+    clickChip(app, StripChip::Kind::trash);
+    run(0.5);
+    ASSERT_TRUE(shell.sessions().active());
+    EXPECT_EQ(shell.sessions().active()->content, PopupContent::trash());
+    EXPECT_NE(grid(app), nullptr);
+
+    // The drawer opening closes it too, and so does switching the Trash's chip off.
+    unit->openDrawer();
+    EXPECT_FALSE(shell.sessions().active());
+    run(0.5);
+    clickChip(app, StripChip::Kind::trash);
+    run(0.5);
+    ASSERT_TRUE(shell.sessions().active());
+    app.settingsStore().setShowShelf(false);
+    EXPECT_TRUE(shell.sessions().active());
+    app.settingsStore().setShowTrash(false);
+    EXPECT_FALSE(shell.sessions().active());
+}
+
+// The Trash pop-up drawn in light and dark: the shell's plate and arrow, the title and the action cells.
+TEST_F(AppDelegateTrashTest, theTrashPopUpDrawsOnTheShellsPlateInLightAndDark) {
+    auto& app = startDelegate();
+    app.dropOnTrash({makeFile("report.txt").string()});
+    run(1.0);
+    auto& shell = popups(app);
+    for (const auto mode : {AppearanceMode::light, AppearanceMode::dark}) {
+        app.settingsStore().setAppearanceMode(mode);
+        run(0.5);
+        clickChip(app, StripChip::Kind::trash);
+        run(1.0);
+        auto* panel = shell.activePanel();
+        ASSERT_NE(panel, nullptr);
+        const auto plate = dynamic_cast<StackPopupBackdrop*>(panel->content())->plateSize();
+        const QImage image = platform::ui::OffscreenRenderer::render(*panel, 1.0);
+        if (const auto* out = std::getenv("WRENFOLD_TRASH_POPUP_PNG"))
+            image.save(QString::fromStdString(std::string(out) +
+                                              (mode == AppearanceMode::dark ? "-dark.png" : "-light.png")));
+        const auto lightness = [&image](double x, double y) {
+            return image.pixelColor(int(x), int(y)).lightness();
+        };
+        // The shell's plate in the appearance's shade, with the title standing out on its centre line.
+        const double middle = StackPopupBackdrop::kMargin + plate.width / 2;
+        const int plateShade = lightness(middle, StackPopupBackdrop::kMargin + plate.height - 6);
+        EXPECT_EQ(plateShade > 128, mode == AppearanceMode::light) << plateShade;
+        int strongest = 0;
+        for (double x = middle - 20; x < middle + 20; ++x)
+            strongest =
+                std::max(strongest, std::abs(lightness(x, StackPopupBackdrop::kMargin + 18) - plateShade));
+        EXPECT_GT(strongest, 100);
+        // One item and the two action cells fill a row of three.
+        EXPECT_EQ(plate.width, 17 * 2 + 3 * 128);
+        shell.dismiss(true);
+        run(0.2);
+    }
 }
 
 TEST_F(AppDelegateTrashTest, activatingFinderWithoutAWindowOpensItsPreferredFolder) {

@@ -2,7 +2,7 @@
 #include "platform/ui/OffscreenRenderer.h"
 #include "support/TestPlatform.h"
 #include "trash/GridPopupContent.h"
-#include "trash/GridPopupWindow.h"
+#include "trash/GridPopupView.h"
 #include "trash/TrashChips.h"
 
 #include <QApplication>
@@ -147,50 +147,57 @@ TEST(TrashChipTests, chipsDrawInTheirSlot) {
     EXPECT_NEAR(qAlpha(shelfAt(0.5).pixel(20, 9)), 0.05 * 255, 3);
 }
 
-TEST(GridPopupWindowTests, windowTakesTheContentSizeAndReportsTappedCells) {
-    std::optional<std::size_t> tapped;
+TEST(GridPopupViewTests, viewTakesTheContentSizeReportsItAndTheTappedCells) {
+    std::optional<GridPopupCell> tapped;
+    std::vector<platform::Size> reported;
     testing::TestPlatform platform;
-    GridPopupWindow window({.onTap = [&](std::size_t cell) { tapped = cell; }, .onContextMenu = {}},
-                           ColorScheme::light, platform.scheduler, platform.clock);
-    window.setContent(
-        GridPopupContent::trash(TrashListing::loaded({}, 0), FinderAutomationStatus::granted, kLimits));
+    GridPopupView view({.onTap = [&](const GridPopupCell& cell) { tapped = cell; },
+                        .onContextMenu = {},
+                        .onContentResize = [&](platform::Size plate) { reported.push_back(plate); }},
+                       ColorScheme::light, platform.scheduler, platform.clock);
+    const auto empty =
+        GridPopupContent::trash(TrashListing::loaded({}, 0), FinderAutomationStatus::granted, kLimits);
+    view.setContent(empty);
     // The note asks for three columns, so the two action cells sit in a row of three.
-    EXPECT_EQ(window.size(), QSize(17 * 2 + 3 * 128, 32 + 20 + 128 + 12));
+    const QSize size(17 * 2 + 3 * 128, 32 + 20 + 128 + 12);
+    EXPECT_EQ(view.size(), size);
+    // The plate follows the size, told once: the same size again is no change.
+    view.setContent(empty);
+    EXPECT_EQ(reported, (std::vector<platform::Size>{{17 * 2 + 3 * 128, 32 + 20 + 128 + 12}}));
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(17 + 128 + 64, 32 + 20 + 64), QPointF(),
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&window, &press);
-    EXPECT_EQ(tapped, 1u);
-    EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    QApplication::sendEvent(&view, &press);
+    ASSERT_TRUE(tapped);
+    EXPECT_EQ(tapped->kind, Kind::emptyTrash);
 }
 
 // While the pop-up shows, a change of its items moves the cells that stay over 0.22 s and fades new ones in.
-TEST(GridPopupWindowTests, aChangeOfItemsAnimatesTheGrid) {
+TEST(GridPopupViewTests, aChangeOfItemsAnimatesTheGrid) {
     testing::TestPlatform platform;
-    GridPopupWindow window({}, ColorScheme::light, platform.scheduler, platform.clock);
+    GridPopupView view({}, ColorScheme::light, platform.scheduler, platform.clock);
     const auto entry = [](const std::string& path) {
         FolderContentsLoader::Entry e;
         e.url = path;
         e.name = path.substr(1);
         return e;
     };
-    window.setContent(GridPopupContent::shelf({entry("/b")}, kLimits));
-    window.show();
-    const QRectF before = window.shownCellFrame(0);
-    window.setContent(GridPopupContent::shelf({entry("/a"), entry("/b")}, kLimits));
-    const QRectF after = window.content().cellFrame(1);
+    view.setContent(GridPopupContent::shelf({entry("/b")}, kLimits));
+    view.show();
+    const QRectF before = view.shownCellFrame(0);
+    view.setContent(GridPopupContent::shelf({entry("/a"), entry("/b")}, kLimits));
+    const QRectF after = view.content().cellFrame(1);
     ASSERT_NE(before, after);
-    EXPECT_EQ(window.shownCellFrame(1), before);
-    EXPECT_EQ(window.shownCellOpacity(0), 0);
+    EXPECT_EQ(view.shownCellFrame(1), before);
+    EXPECT_EQ(view.shownCellOpacity(0), 0);
     platform.scheduler.advance(0.11);
-    const double left = window.shownCellFrame(1).left();
+    const double left = view.shownCellFrame(1).left();
     EXPECT_GT(left, std::min(before.left(), after.left()) + 20);
     EXPECT_LT(left, std::max(before.left(), after.left()) - 20);
-    EXPECT_GT(window.shownCellOpacity(0), 0.2);
-    EXPECT_LT(window.shownCellOpacity(0), 0.8);
+    EXPECT_GT(view.shownCellOpacity(0), 0.2);
+    EXPECT_LT(view.shownCellOpacity(0), 0.8);
     platform.scheduler.advance(0.15);
-    EXPECT_EQ(window.shownCellFrame(1), after);
-    EXPECT_EQ(window.shownCellOpacity(0), 1);
+    EXPECT_EQ(view.shownCellFrame(1), after);
+    EXPECT_EQ(view.shownCellOpacity(0), 1);
 }
 
 } // namespace

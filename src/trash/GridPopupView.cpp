@@ -1,4 +1,4 @@
-#include "trash/GridPopupWindow.h"
+#include "trash/GridPopupView.h"
 
 #include "appearance/ThemePainting.h"
 #include "appearance/VuzeThemeTokens.h"
@@ -10,15 +10,12 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <cmath>
 
 namespace wrenfold {
 
 namespace {
-
-constexpr double kPlateRadius = 16;
 
 // A cell keeps its place in the grid's animation by what it shows.
 std::string cellKey(const GridPopupCell& cell) {
@@ -34,26 +31,22 @@ std::vector<std::string> cellKeys(const GridPopupContent& content) {
 
 } // namespace
 
-GridPopupWindow::GridPopupWindow(Callbacks callbacks, ColorScheme scheme, platform::Scheduler& scheduler,
-                                 const platform::Clock& clock, QWidget* parent)
-    : QWidget(parent,
-              Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
-      callbacks_(std::move(callbacks)), scheme_(scheme), gridAnimation_(scheduler, clock) {
-    setAttribute(Qt::WA_TranslucentBackground);
-    setAttribute(Qt::WA_ShowWithoutActivating);
+GridPopupView::GridPopupView(Callbacks callbacks, ColorScheme scheme, platform::Scheduler& scheduler,
+                             const platform::Clock& clock, QWidget* parent)
+    : QWidget(parent), callbacks_(std::move(callbacks)), scheme_(scheme), gridAnimation_(scheduler, clock) {
     setFocusPolicy(Qt::NoFocus);
     qApp->installEventFilter(this);
 }
 
-void GridPopupWindow::setImage(const std::string& location, QImage image) {
+void GridPopupView::setImage(const std::string& location, QImage image) {
     images_[location] = std::move(image);
     update();
 }
 
-bool GridPopupWindow::eventFilter(QObject* watched, QEvent* event) {
+bool GridPopupView::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && isVisible() &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && callbacks_.onDismiss) {
-        // The owner may destroy this window: nothing of it is touched afterwards.
+        // The owner may destroy this view: nothing of it is touched afterwards.
         const auto dismiss = callbacks_.onDismiss;
         dismiss();
         return true;
@@ -61,7 +54,7 @@ bool GridPopupWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void GridPopupWindow::setContent(GridPopupContent content) {
+void GridPopupView::setContent(GridPopupContent content) {
     if (isVisible() && cellKeys(content) != cellKeys(content_)) {
         // The grid moves on from where it is drawn now.
         std::map<std::string, QRectF> shown;
@@ -76,12 +69,18 @@ void GridPopupWindow::setContent(GridPopupContent content) {
                              });
     }
     content_ = std::move(content);
-    resize(static_cast<int>(std::ceil(content_.size.width())),
-           static_cast<int>(std::ceil(content_.size.height())));
+    const QSize size(static_cast<int>(std::ceil(content_.size.width())),
+                     static_cast<int>(std::ceil(content_.size.height())));
+    if (size != this->size()) {
+        resize(size);
+        if (callbacks_.onContentResize)
+            callbacks_.onContentResize(
+                {static_cast<double>(size.width()), static_cast<double>(size.height())});
+    }
     update();
 }
 
-QRectF GridPopupWindow::shownCellFrame(std::size_t index) const {
+QRectF GridPopupView::shownCellFrame(std::size_t index) const {
     const QRectF target = content_.cellFrame(index);
     if (gridProgress_ >= 1 || index >= content_.cells.size())
         return target;
@@ -92,28 +91,17 @@ QRectF GridPopupWindow::shownCellFrame(std::size_t index) const {
     return {from->second.topLeft() * (1 - t) + target.topLeft() * t, target.size()};
 }
 
-double GridPopupWindow::shownCellOpacity(std::size_t index) const {
+double GridPopupView::shownCellOpacity(std::size_t index) const {
     if (gridProgress_ >= 1 || index >= content_.cells.size() ||
         previousFrames_.contains(cellKey(content_.cells[index])))
         return 1;
     return gridProgress_;
 }
 
-void GridPopupWindow::placeAbove(const QRect& anchor, int gap) {
-    move(anchor.center().x() - width() / 2, anchor.top() - gap - height());
-}
-
-void GridPopupWindow::paintEvent(QPaintEvent*) {
+void GridPopupView::paintEvent(QPaintEvent*) {
     const auto& theme = VuzeThemeTokens::forColorScheme(scheme_);
-    const bool dark = scheme_ == ColorScheme::dark;
     QPainter painter(this);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    QPainterPath plate;
-    plate.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kPlateRadius, kPlateRadius);
-    painter.fillPath(plate, dark ? QColor::fromRgbF(0.16f, 0.16f, 0.17f, 0.96f)
-                                 : QColor::fromRgbF(0.97f, 0.97f, 0.97f, 0.96f));
-    painter.setPen(QPen(tintColor(theme.stackPopupHairline), 1));
-    painter.drawPath(plate);
 
     const auto& metrics = StackPlateMetrics::stack();
     painter.setPen(tintColor(theme.stackPopupText));
@@ -152,18 +140,20 @@ void GridPopupWindow::paintEvent(QPaintEvent*) {
     }
 }
 
-void GridPopupWindow::mousePressEvent(QMouseEvent* event) {
-    const auto cell = content_.cellAt(event->position());
-    if (!cell)
+void GridPopupView::mousePressEvent(QMouseEvent* event) {
+    const auto index = content_.cellAt(event->position());
+    if (!index)
         return;
+    // A copy: acting on the cell may replace the content or destroy the view.
+    const GridPopupCell cell = content_.cells[*index];
     const bool secondary =
         event->button() == Qt::RightButton ||
         (event->button() == Qt::LeftButton && event->modifiers().testFlag(Qt::MetaModifier));
     if (secondary) {
         if (callbacks_.onContextMenu)
-            callbacks_.onContextMenu(*cell, event->globalPosition().toPoint());
+            callbacks_.onContextMenu(cell, event->globalPosition().toPoint());
     } else if (event->button() == Qt::LeftButton && callbacks_.onTap) {
-        callbacks_.onTap(*cell);
+        callbacks_.onTap(cell);
     }
 }
 

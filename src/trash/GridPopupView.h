@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Geometry.h"
 #include "platform/ui/Transition.h"
 #include "trash/GridPopupContent.h"
 
@@ -15,26 +16,27 @@ namespace wrenfold {
 
 enum class ColorScheme;
 
-// The panel that shows the Trash or the shelf pop-up above its chip: a frameless, non-activating,
-// stay-on-top tool window with a translucent background whose plate holds the title, the note and the grid.
-// It only paints and forwards clicks and Escape; its owner builds the content and acts on the cells. Main
-// thread only.
-class GridPopupWindow final : public QWidget {
+// The content of the Trash or the shelf pop-up: the title, the note and the grid, drawn on the plate that the
+// stack pop-up's panel draws behind it. It only paints and forwards clicks and Escape; its owner builds the
+// content and acts on the cells. Main thread only.
+class GridPopupView final : public QWidget {
 public:
     struct Callbacks {
-        std::function<void(std::size_t cell)> onTap;
-        std::function<void(std::size_t cell, QPoint global)> onContextMenu;
+        std::function<void(const GridPopupCell& cell)> onTap;
+        std::function<void(const GridPopupCell& cell, QPoint global)> onContextMenu;
         // Escape pressed while the pop-up is up.
         std::function<void()> onDismiss = {};
+        // The plate's size changed with the content.
+        std::function<void(platform::Size plate)> onContentResize = {};
     };
 
     static constexpr double kGridAnimationDuration = 0.22;
 
-    GridPopupWindow(Callbacks callbacks, ColorScheme scheme, platform::Scheduler& scheduler,
-                    const platform::Clock& clock, QWidget* parent = nullptr);
+    GridPopupView(Callbacks callbacks, ColorScheme scheme, platform::Scheduler& scheduler,
+                  const platform::Clock& clock, QWidget* parent = nullptr);
 
     const GridPopupContent& content() const { return content_; }
-    // New content: the window takes its size. While it shows, a change of its cells animates the grid over
+    // New content: the view takes its size. While it shows, a change of its cells animates the grid over
     // 0.22 s: cells that stay move to their new place, new ones fade in.
     void setContent(GridPopupContent content);
     // Where the cell is drawn now, and how opaque, as the grid animates.
@@ -44,8 +46,6 @@ public:
     // symbol. The owner loads it off the main thread.
     void setImage(const std::string& location, QImage image);
     bool hasImage(const std::string& location) const { return images_.contains(location); }
-    // Placed with its bottom centre `gap` above the top centre of `anchor` (Qt's screen coordinates).
-    void placeAbove(const QRect& anchor, int gap = 8);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
