@@ -26,7 +26,9 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -157,6 +159,8 @@ TEST_F(AppDelegateTrashTest, theChipMenuEmptiesAfterTheConfirmationAndThePopUpLi
     EXPECT_EQ(cells[1].label, "b.txt");
     EXPECT_EQ(cells[2].kind, GridPopupCell::Kind::openInFinder);
     EXPECT_EQ(cells[3].kind, GridPopupCell::Kind::emptyTrash);
+    // What the Trash holds is not dragged out of it.
+    EXPECT_EQ(grid(app)->dragData(0), nullptr);
     clickChip(app, StripChip::Kind::trash);
     EXPECT_FALSE(popups(app).sessions().active());
 
@@ -210,10 +214,19 @@ TEST_F(AppDelegateTrashTest, theShelfParksDroppedFilesAcrossARestartAndItsPopUpP
     ASSERT_EQ(grid(app)->content().cells.size(), 1u);
     EXPECT_EQ(grid(app)->content().cells.front().label, "kept.txt");
 
+    // Dragged out, the item carries its file to other programs.
+    const auto carried = grid(app)->dragData(0);
+    ASSERT_NE(carried, nullptr);
+    EXPECT_EQ(carried->urls(), QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(kept.string()))});
+
     // A click opens the item and closes the pop-up.
-    QMouseEvent press(QEvent::MouseButtonPress, grid(app)->content().cellFrame(0).center(), QPointF(),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    const QPointF centre = grid(app)->content().cellFrame(0).center();
+    QMouseEvent press(QEvent::MouseButtonPress, centre, QPointF(), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(grid(app), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, QPointF(), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(grid(app), &release);
     EXPECT_EQ(fileOpener.opened.back().file, kept);
     EXPECT_FALSE(popups(app).sessions().active());
     run(0.5);

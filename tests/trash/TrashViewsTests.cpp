@@ -7,9 +7,13 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QUrl>
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace wrenfold {
 namespace {
@@ -58,10 +62,16 @@ TEST(TrashPopupContentTests, notesAndActionCellsFollowTheListingAndStatus) {
 }
 
 TEST(TrashPopupContentTests, itemKindsPickTheirSymbol) {
-    EXPECT_EQ((GridPopupCell{Kind::item, "file:///t/Tool.app/", "Tool.app", true, true}).symbol(),
-              "app.fill");
-    EXPECT_EQ((GridPopupCell{Kind::item, "file:///t/Dir/", "Dir", true, true}).symbol(), "folder.fill");
-    EXPECT_EQ((GridPopupCell{Kind::item, "file:///t/a.txt", "a.txt", false, true}).symbol(), "doc.fill");
+    const std::vector<std::tuple<std::string, bool, std::string>> cases{
+        {"file:///t/Tool.app/", true, "app.fill"},
+        {"file:///t/Dir/", true, "folder.fill"},
+        {"file:///t/a.txt", false, "doc.fill"},
+    };
+    for (const auto& [location, isDirectory, symbol] : cases)
+        EXPECT_EQ(
+            (GridPopupCell{.kind = Kind::item, .location = location, .isDirectory = isDirectory}).symbol(),
+            symbol)
+            << location;
 }
 
 TEST(ShelfPopupContentTests, emptyShelfHasThreeColumnsNoRowsAndTheDragNote) {
@@ -78,6 +88,32 @@ TEST(ShelfPopupContentTests, emptyShelfHasThreeColumnsNoRowsAndTheDragNote) {
     ASSERT_TRUE(content.note);
     EXPECT_TRUE(content.note->starts_with("Some items can’t be accessed."));
     EXPECT_EQ(content.cells.front().symbol(), "doc.fill");
+}
+
+// A readable shelf item is dragged out as its file; an unreadable one, a Trash item and the action cells
+// carry nothing.
+TEST(GridPopupViewTests, onlyReadableShelfItemsAreDraggedOutAsTheirFile) {
+    testing::TestPlatform platform;
+    GridPopupView view({}, ColorScheme::light, platform.scheduler, platform.clock);
+    FolderContentsLoader::Entry readable;
+    readable.url = "/home/u/a b.txt";
+    readable.name = "a b.txt";
+    FolderContentsLoader::Entry locked = readable;
+    locked.url = "/locked/file";
+    locked.isAccessible = false;
+    view.setContent(GridPopupContent::shelf({readable, locked}, kLimits));
+    const auto carried = view.dragData(0);
+    ASSERT_NE(carried, nullptr);
+    EXPECT_TRUE(carried->hasFormat(QStringLiteral("text/uri-list")));
+    EXPECT_EQ(carried->urls(), QList<QUrl>{QUrl(QStringLiteral("file:///home/u/a%20b.txt"))});
+    EXPECT_EQ(view.dragData(1), nullptr);
+    EXPECT_EQ(view.dragData(2), nullptr);
+
+    view.setContent(GridPopupContent::trash(TrashListing::loaded({{"file:///t/f", "f", false}}, 0),
+                                            FinderAutomationStatus::granted, kLimits));
+    ASSERT_EQ(view.content().cells.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(view.dragData(i), nullptr) << i;
 }
 
 TEST(TrashChipTests, menusAndTooltip) {
@@ -164,9 +200,25 @@ TEST(GridPopupViewTests, viewTakesTheContentSizeReportsItAndTheTappedCells) {
     // The plate follows the size, told once: the same size again is no change.
     view.setContent(empty);
     EXPECT_EQ(reported, (std::vector<platform::Size>{{17 * 2 + 3 * 128, 32 + 20 + 128 + 12}}));
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(17 + 128 + 64, 32 + 20 + 64), QPointF(),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&view, &press);
+    // A cell is tapped when the press is released on it, not when it goes down or ends on another cell.
+    const auto send = [&view](QEvent::Type type, QPointF at) {
+        QMouseEvent event(type, at, QPointF(), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&view, &event);
+    };
+    const QPointF emptyCell(17 + 128 + 64, 32 + 20 + 64);
+    send(QEvent::MouseButtonPress, emptyCell);
+    EXPECT_FALSE(tapped);
+    send(QEvent::MouseButtonRelease, emptyCell - QPointF(128, 0));
+    EXPECT_FALSE(tapped);
+    // Moved the drag distance away first, the press became a drag (of nothing, here) and taps nothing.
+    send(QEvent::MouseButtonPress, emptyCell);
+    send(QEvent::MouseMove, emptyCell + QPointF(QApplication::startDragDistance(), 0));
+    send(QEvent::MouseButtonRelease, emptyCell);
+    EXPECT_FALSE(tapped);
+    send(QEvent::MouseButtonPress, emptyCell);
+    send(QEvent::MouseMove, emptyCell + QPointF(1, 0));
+    send(QEvent::MouseButtonRelease, emptyCell);
     ASSERT_TRUE(tapped);
     EXPECT_EQ(tapped->kind, Kind::emptyTrash);
 }
