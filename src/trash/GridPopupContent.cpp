@@ -15,14 +15,8 @@ const StackPlateMetrics& plate() {
 } // namespace
 
 std::string GridPopupCell::symbol() const {
-    switch (kind) {
-    case Kind::openInFinder:
+    if (kind == Kind::openInFinder)
         return "arrow.up.forward.app";
-    case Kind::emptyTrash:
-        return "trash.fill";
-    case Kind::item:
-        break;
-    }
     if (!isAccessible)
         return "doc.fill";
     if (isDirectory) {

@@ -28,7 +28,7 @@ struct GridPopupCell {
     bool operator==(const GridPopupCell&) const = default;
 
     // The symbol drawn for the cell: the kind of a Trash item (a folder named "….app" is an application), a
-    // folder, a document, or the action's own.
+    // folder, a document, or "Open in Finder"'s own. "Empty Trash…" draws the full Trash's picture instead.
     std::string symbol() const;
 };
 

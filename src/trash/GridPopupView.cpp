@@ -6,6 +6,7 @@
 #include "platform/ui/FileDrag.h"
 #include "platform/ui/SymbolFont.h"
 #include "platform/ui/UiFont.h"
+#include "trash/TrashChips.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -131,7 +132,11 @@ void GridPopupView::paintEvent(QPaintEvent*) {
                           cell.iconSize, cell.iconSize);
         const auto& item = content_.cells[i];
         const auto image = images_.find(item.location);
-        if (item.kind == GridPopupCell::Kind::item && image != images_.end() && !image->second.isNull()) {
+        if (item.kind == GridPopupCell::Kind::emptyTrash) {
+            // The full Trash as its chip shows it, made for this display's backing scale.
+            painter.drawImage(icon, trashFullImage(cell.iconSize, painter.device()->devicePixelRatioF()));
+        } else if (item.kind == GridPopupCell::Kind::item && image != images_.end() &&
+                   !image->second.isNull()) {
             // Fitted to the icon square, keeping its proportions.
             QSizeF fitted = QSizeF(image->second.size()).scaled(icon.size(), Qt::KeepAspectRatio);
             painter.drawImage(QRectF(icon.center() - QPointF(fitted.width(), fitted.height()) / 2, fitted),

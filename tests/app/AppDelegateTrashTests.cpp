@@ -19,6 +19,7 @@
 #include "support/DelegateDesktopTest.h"
 #include "trash/GridPopupView.h"
 #include "trash/ShelfStore.h"
+#include "trash/TrashChips.h"
 #include "trash/TrashStateStore.h"
 
 #include <QAction>
@@ -161,6 +162,14 @@ TEST_F(AppDelegateTrashTest, theChipMenuEmptiesAfterTheConfirmationAndThePopUpLi
     EXPECT_EQ(cells[3].kind, GridPopupCell::Kind::emptyTrash);
     // What the Trash holds is not dragged out of it.
     EXPECT_EQ(grid(app)->dragData(0), nullptr);
+    // "Empty Trash…" shows the full Trash as the chip draws it.
+    const QImage shot = grid(app)->grab().toImage();
+    const QImage& full = trashFullImage(100, shot.devicePixelRatio());
+    const QPointF icon = grid(app)->content().cellFrame(3).topLeft() + QPointF(14, 6);
+    for (const QPointF at : {QPointF(12, 50), QPointF(50, 60)})
+        EXPECT_NEAR(shot.pixelColor(((icon + at) * shot.devicePixelRatio()).toPoint()).lightness(),
+                    full.pixelColor((at * full.devicePixelRatio()).toPoint()).lightness(), 8)
+            << at.y();
     clickChip(app, StripChip::Kind::trash);
     EXPECT_FALSE(popups(app).sessions().active());
 

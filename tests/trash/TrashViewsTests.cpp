@@ -116,6 +116,36 @@ TEST(GridPopupViewTests, onlyReadableShelfItemsAreDraggedOutAsTheirFile) {
         EXPECT_EQ(view.dragData(i), nullptr) << i;
 }
 
+// "Empty Trash…" shows the full Trash as the chip draws it, in the light look on a dark pop-up too, made once
+// for each pixel size.
+TEST(GridPopupViewTests, emptyTrashCellShowsTheChipsFullTrash) {
+    const QImage& sharp = trashFullImage(100, 2);
+    EXPECT_EQ(sharp.size(), QSize(200, 200));
+    EXPECT_EQ(sharp.devicePixelRatio(), 2);
+    EXPECT_EQ(&trashFullImage(100, 2), &sharp);
+    EXPECT_EQ(trashFullImage(100, 1.257).size(), QSize(126, 126));
+    EXPECT_EQ(trashFullImage(100, 0.001).size(), QSize(1, 1));
+
+    testing::TestPlatform platform;
+    GridPopupView view({}, ColorScheme::dark, platform.scheduler, platform.clock);
+    view.setContent(
+        GridPopupContent::trash(TrashListing::loaded({}, 0), FinderAutomationStatus::granted, kLimits));
+    ASSERT_EQ(view.content().cells.back().kind, Kind::emptyTrash);
+    const QImage shown = platform::ui::OffscreenRenderer::render(view, 2);
+    const auto& cell = StackPlateMetrics::stack().cell;
+    const QRectF frame = view.content().cellFrame(view.content().cells.size() - 1);
+    const QPointF icon(frame.left() + (cell.cellWidth - cell.iconSize) / 2, frame.top() + cell.iconTop);
+    // The tile's pale edge, left of the can, and the can's grey at the tile's centre, as in the chip's art.
+    for (const QPointF at : {QPointF(12, 50), QPointF(50, 50)}) {
+        const QPoint pixel = ((icon + at) * 2).toPoint();
+        const QColor expected = sharp.pixelColor((at * 2).toPoint());
+        const QColor got = shown.pixelColor(pixel);
+        EXPECT_NEAR(got.lightness(), expected.lightness(), 6) << at.x();
+        EXPECT_NEAR(got.alpha(), expected.alpha(), 6) << at.x();
+    }
+    EXPECT_GT(sharp.pixelColor(24, 100).lightness(), 220);
+}
+
 TEST(TrashChipTests, menusAndTooltip) {
     EXPECT_EQ(trashChipMenu(TrashMenuPlan::items(FinderAutomationStatus::denied, false), {}, {}).titles(),
               std::vector<std::string>{"Open Trash"});
