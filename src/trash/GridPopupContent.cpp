@@ -15,14 +15,8 @@ const StackPlateMetrics& plate() {
 } // namespace
 
 std::string GridPopupCell::symbol() const {
-    switch (kind) {
-    case Kind::openInFinder:
+    if (kind == Kind::openInFinder)
         return "arrow.up.forward.app";
-    case Kind::emptyTrash:
-        return "trash.fill";
-    case Kind::item:
-        break;
-    }
     if (!isAccessible)
         return "doc.fill";
     if (isDirectory) {
@@ -54,12 +48,15 @@ GridPopupContent GridPopupContent::trash(const TrashListing& listing, FinderAuto
         else if (listing.hiddenCount > 0)
             content.note = "Open in Finder to see the rest";
         for (const auto& item : listing.items)
-            content.cells.push_back({GridPopupCell::Kind::item, item.url, item.name, item.isDirectory, true});
+            content.cells.push_back({.kind = GridPopupCell::Kind::item,
+                                     .location = item.url,
+                                     .label = item.name,
+                                     .isDirectory = item.isDirectory});
         break;
     }
-    content.cells.push_back({GridPopupCell::Kind::openInFinder, {}, "Open in Finder", false, true});
+    content.cells.push_back({.kind = GridPopupCell::Kind::openInFinder, .label = "Open in Finder"});
     if (status != FinderAutomationStatus::denied)
-        content.cells.push_back({GridPopupCell::Kind::emptyTrash, {}, "Empty Trash…", false, true});
+        content.cells.push_back({.kind = GridPopupCell::Kind::emptyTrash, .label = "Empty Trash…"});
     content.finish(limits, false);
     return content;
 }
@@ -71,8 +68,10 @@ GridPopupContent GridPopupContent::shelf(const std::vector<FolderContentsLoader:
     bool anyInaccessible = false;
     for (const auto& entry : entries) {
         anyInaccessible = anyInaccessible || !entry.isAccessible;
+        // An item whose status cannot be read is not offered to other programs.
         content.cells.push_back({GridPopupCell::Kind::item, entry.url.string(), entry.name, entry.isDirectory,
-                                 entry.isAccessible});
+                                 entry.isAccessible,
+                                 entry.isAccessible ? std::optional(entry.url.string()) : std::nullopt});
     }
     if (entries.empty())
         content.note = "Drag files here to park them";

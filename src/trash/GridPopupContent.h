@@ -18,15 +18,17 @@ struct GridPopupCell {
     enum class Kind { item, openInFinder, emptyTrash };
     Kind kind = Kind::item;
     // The item's location: a file URL for a Trash item, a path for a shelf item.
-    std::string location;
-    std::string label;
+    std::string location = {};
+    std::string label = {};
     bool isDirectory = false;
     // A shelf item whose status cannot be read: the generic document icon and no drag.
     bool isAccessible = true;
+    // What dragging the cell out carries: a shelf item's file. Trash items and the action cells drag nothing.
+    std::optional<std::string> dragFile = {};
     bool operator==(const GridPopupCell&) const = default;
 
     // The symbol drawn for the cell: the kind of a Trash item (a folder named "….app" is an application), a
-    // folder, a document, or the action's own.
+    // folder, a document, or "Open in Finder"'s own. "Empty Trash…" draws the full Trash's picture instead.
     std::string symbol() const;
 };
 

@@ -3,11 +3,14 @@
 #include "appearance/ThemePainting.h"
 #include "appearance/VuzeThemeTokens.h"
 #include "folders/StackCellLabel.h"
+#include "platform/ui/FileDrag.h"
 #include "platform/ui/SymbolFont.h"
 #include "platform/ui/UiFont.h"
+#include "trash/TrashChips.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -55,6 +58,9 @@ bool GridPopupView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void GridPopupView::setContent(GridPopupContent content) {
+    if (cellKeys(content) != cellKeys(content_))
+        // A press on a cell that moved or left no longer taps or drags it.
+        gesture_.cancel();
     if (isVisible() && cellKeys(content) != cellKeys(content_)) {
         // The grid moves on from where it is drawn now.
         std::map<std::string, QRectF> shown;
@@ -125,8 +131,12 @@ void GridPopupView::paintEvent(QPaintEvent*) {
         const QRectF icon(frame.left() + (cell.cellWidth - cell.iconSize) / 2, frame.top() + cell.iconTop,
                           cell.iconSize, cell.iconSize);
         const auto& item = content_.cells[i];
-        if (const auto image = images_.find(item.location);
-            item.kind == GridPopupCell::Kind::item && image != images_.end() && !image->second.isNull()) {
+        const auto image = images_.find(item.location);
+        if (item.kind == GridPopupCell::Kind::emptyTrash) {
+            // The full Trash as its chip shows it, made for this display's backing scale.
+            painter.drawImage(icon, trashFullImage(cell.iconSize, painter.device()->devicePixelRatioF()));
+        } else if (item.kind == GridPopupCell::Kind::item && image != images_.end() &&
+                   !image->second.isNull()) {
             // Fitted to the icon square, keeping its proportions.
             QSizeF fitted = QSizeF(image->second.size()).scaled(icon.size(), Qt::KeepAspectRatio);
             painter.drawImage(QRectF(icon.center() - QPointF(fitted.width(), fitted.height()) / 2, fitted),
@@ -141,20 +151,47 @@ void GridPopupView::paintEvent(QPaintEvent*) {
 }
 
 void GridPopupView::mousePressEvent(QMouseEvent* event) {
+    gesture_.cancel();
     const auto index = content_.cellAt(event->position());
     if (!index)
         return;
-    // A copy: acting on the cell may replace the content or destroy the view.
-    const GridPopupCell cell = content_.cells[*index];
     const bool secondary =
         event->button() == Qt::RightButton ||
         (event->button() == Qt::LeftButton && event->modifiers().testFlag(Qt::MetaModifier));
     if (secondary) {
+        // A copy: acting on the cell may replace the content or destroy the view.
+        const GridPopupCell cell = content_.cells[*index];
         if (callbacks_.onContextMenu)
             callbacks_.onContextMenu(cell, event->globalPosition().toPoint());
-    } else if (event->button() == Qt::LeftButton && callbacks_.onTap) {
-        callbacks_.onTap(cell);
+    } else if (event->button() == Qt::LeftButton) {
+        gesture_.press(*index, event->position());
     }
+}
+
+void GridPopupView::mouseMoveEvent(QMouseEvent* event) {
+    const auto index = gesture_.move(event->position());
+    auto carried = index ? dragData(*index) : nullptr;
+    if (!carried)
+        return;
+    const auto image = images_.find(content_.cells[*index].location);
+    platform::ui::dragFileOut(
+        this, std::move(carried), image == images_.end() ? QImage() : image->second,
+        static_cast<int>(StackPlateMetrics::stack().cell.iconSize * devicePixelRatioF()));
+}
+
+void GridPopupView::mouseReleaseEvent(QMouseEvent* event) {
+    const auto tapped = gesture_.release(content_.cellAt(event->position()));
+    if (!tapped || !callbacks_.onTap)
+        return;
+    // A copy: acting on the cell may replace the content or destroy the view.
+    const GridPopupCell cell = content_.cells[*tapped];
+    callbacks_.onTap(cell);
+}
+
+std::unique_ptr<QMimeData> GridPopupView::dragData(std::size_t index) const {
+    if (index >= content_.cells.size() || !content_.cells[index].dragFile)
+        return nullptr;
+    return platform::ui::fileDragData(*content_.cells[index].dragFile);
 }
 
 } // namespace wrenfold

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Geometry.h"
+#include "platform/ui/ItemPressGesture.h"
 #include "platform/ui/Transition.h"
 #include "trash/GridPopupContent.h"
 
@@ -10,15 +11,18 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
+
+class QMimeData;
 
 namespace wrenfold {
 
 enum class ColorScheme;
 
 // The content of the Trash or the shelf pop-up: the title, the note and the grid, drawn on the plate that the
-// stack pop-up's panel draws behind it. It only paints and forwards clicks and Escape; its owner builds the
-// content and acts on the cells. Main thread only.
+// stack pop-up's panel draws behind it. It only paints, drags a shelf item's file out, and forwards clicks
+// and Escape; its owner builds the content and acts on the cells. Main thread only.
 class GridPopupView final : public QWidget {
 public:
     struct Callbacks {
@@ -46,10 +50,15 @@ public:
     // symbol. The owner loads it off the main thread.
     void setImage(const std::string& location, QImage image);
     bool hasImage(const std::string& location) const { return images_.contains(location); }
+    // What dragging cell `index` out carries: the item's file as a text/uri-list; none for a cell that has no
+    // file to give.
+    std::unique_ptr<QMimeData> dragData(std::size_t index) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     // The pop-up never takes the focus, so Escape is heard application-wide while it is up.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -62,6 +71,7 @@ private:
     // The cells' frames when the grid last changed, by cell, and how far the grid has moved since.
     std::map<std::string, QRectF> previousFrames_;
     double gridProgress_ = 1;
+    platform::ui::ItemPressGesture gesture_;
 };
 
 } // namespace wrenfold

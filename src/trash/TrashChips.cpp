@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace wrenfold {
 
@@ -32,6 +33,20 @@ QPointF bottomCentre(const QRectF& slot) {
     return {slot.center().x(), slot.bottom()};
 }
 
+// The Trash in the light look on every appearance: a pale can (or the eject symbol) on a white tile.
+void paintTrashArt(QPainter& painter, const QRectF& icon, const char* symbol) {
+    QPainterPath tile;
+    tile.addRoundedRect(
+        icon.adjusted(icon.width() * 0.06, icon.height() * 0.06, -icon.width() * 0.06, -icon.height() * 0.06),
+        icon.width() * 0.2, icon.width() * 0.2);
+    painter.fillPath(tile, grey(0.97, 0.92));
+    painter.setPen(QPen(grey(0.55, 0.5), 0.5));
+    painter.drawPath(tile);
+    const QRectF glyph =
+        icon.adjusted(icon.width() * 0.18, icon.height() * 0.18, -icon.width() * 0.18, -icon.height() * 0.18);
+    platform::drawSymbol(painter, symbol, glyph, grey(0.38));
+}
+
 } // namespace
 
 void paintTrashChip(QPainter& painter, const QRectF& slot, const TrashChipState& state, double scale) {
@@ -42,19 +57,26 @@ void paintTrashChip(QPainter& painter, const QRectF& slot, const TrashChipState&
     scaleAbout(painter, bottomCentre(slot), 1 + (kDropGrowth - 1) * state.dropProgress);
     scaleAbout(painter, bottomCentre(slot), state.hoverScale);
     scaleAbout(painter, slot.center(), state.pressScale);
-    // The light look on every appearance: a pale can on a white tile.
-    QPainterPath tile;
-    tile.addRoundedRect(
-        icon.adjusted(icon.width() * 0.06, icon.height() * 0.06, -icon.width() * 0.06, -icon.height() * 0.06),
-        icon.width() * 0.2, icon.width() * 0.2);
-    painter.fillPath(tile, grey(0.97, 0.92));
-    painter.setPen(QPen(grey(0.55, 0.5), 0.5));
-    painter.drawPath(tile);
-    const QRectF glyph =
-        icon.adjusted(icon.width() * 0.18, icon.height() * 0.18, -icon.width() * 0.18, -icon.height() * 0.18);
-    const char* symbol = state.showsEject ? "eject.fill" : state.isFull ? "trash.fill" : "trash";
-    platform::drawSymbol(painter, symbol, glyph, grey(0.38));
+    paintTrashArt(painter, icon, state.showsEject ? "eject.fill" : state.isFull ? "trash.fill" : "trash");
     painter.restore();
+}
+
+const QImage& trashFullImage(double points, double displayScale) {
+    // Made once per pixel size and kept for the life of the process: only a few sizes are ever asked for.
+    static std::map<int, QImage> cache;
+    const int pixels = std::max(1, static_cast<int>(std::lround(points * displayScale)));
+    auto [found, made] = cache.try_emplace(pixels);
+    if (made) {
+        QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintTrashArt(painter, QRectF(0, 0, pixels, pixels), "trash.fill");
+        painter.end();
+        image.setDevicePixelRatio(pixels / points);
+        found->second = std::move(image);
+    }
+    return found->second;
 }
 
 QPainterPath shelfPocketPath(const QRectF& rect) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class QImage;
 class QPainter;
 class QRectF;
 class QPainterPath;
@@ -42,6 +43,9 @@ struct ShelfChipState {
 // points centred in the chip's slot, grown up to 1.08 and by the hover growth from the slot's bottom centre,
 // pressed about its centre. Always drawn in the light look, whatever the appearance.
 void paintTrashChip(QPainter& painter, const QRectF& slot, const TrashChipState& state, double scale);
+// The full Trash as the chip draws it, `points` wide, at `points` × `displayScale` pixels rounded (at least
+// one). Made once per pixel size and kept for the life of the process. Main thread only.
+const QImage& trashFullImage(double points, double displayScale);
 // The shelf chip: the drawn tray (or a tile with the tray symbol in the other tile styles), 32.5 × scale
 // points, brightened by up to 0.08 and glowing while files hover it, grown by the hover growth from the
 // slot's bottom centre.

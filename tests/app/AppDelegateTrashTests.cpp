@@ -19,6 +19,7 @@
 #include "support/DelegateDesktopTest.h"
 #include "trash/GridPopupView.h"
 #include "trash/ShelfStore.h"
+#include "trash/TrashChips.h"
 #include "trash/TrashStateStore.h"
 
 #include <QAction>
@@ -26,7 +27,9 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -157,6 +160,16 @@ TEST_F(AppDelegateTrashTest, theChipMenuEmptiesAfterTheConfirmationAndThePopUpLi
     EXPECT_EQ(cells[1].label, "b.txt");
     EXPECT_EQ(cells[2].kind, GridPopupCell::Kind::openInFinder);
     EXPECT_EQ(cells[3].kind, GridPopupCell::Kind::emptyTrash);
+    // What the Trash holds is not dragged out of it.
+    EXPECT_EQ(grid(app)->dragData(0), nullptr);
+    // "Empty Trash…" shows the full Trash as the chip draws it.
+    const QImage shot = grid(app)->grab().toImage();
+    const QImage& full = trashFullImage(100, shot.devicePixelRatio());
+    const QPointF icon = grid(app)->content().cellFrame(3).topLeft() + QPointF(14, 6);
+    for (const QPointF at : {QPointF(12, 50), QPointF(50, 60)})
+        EXPECT_NEAR(shot.pixelColor(((icon + at) * shot.devicePixelRatio()).toPoint()).lightness(),
+                    full.pixelColor((at * full.devicePixelRatio()).toPoint()).lightness(), 8)
+            << at.y();
     clickChip(app, StripChip::Kind::trash);
     EXPECT_FALSE(popups(app).sessions().active());
 
@@ -210,10 +223,19 @@ TEST_F(AppDelegateTrashTest, theShelfParksDroppedFilesAcrossARestartAndItsPopUpP
     ASSERT_EQ(grid(app)->content().cells.size(), 1u);
     EXPECT_EQ(grid(app)->content().cells.front().label, "kept.txt");
 
+    // Dragged out, the item carries its file to other programs.
+    const auto carried = grid(app)->dragData(0);
+    ASSERT_NE(carried, nullptr);
+    EXPECT_EQ(carried->urls(), QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(kept.string()))});
+
     // A click opens the item and closes the pop-up.
-    QMouseEvent press(QEvent::MouseButtonPress, grid(app)->content().cellFrame(0).center(), QPointF(),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    const QPointF centre = grid(app)->content().cellFrame(0).center();
+    QMouseEvent press(QEvent::MouseButtonPress, centre, QPointF(), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(grid(app), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, QPointF(), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(grid(app), &release);
     EXPECT_EQ(fileOpener.opened.back().file, kept);
     EXPECT_FALSE(popups(app).sessions().active());
     run(0.5);

@@ -7,9 +7,13 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QUrl>
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace wrenfold {
 namespace {
@@ -58,10 +62,16 @@ TEST(TrashPopupContentTests, notesAndActionCellsFollowTheListingAndStatus) {
 }
 
 TEST(TrashPopupContentTests, itemKindsPickTheirSymbol) {
-    EXPECT_EQ((GridPopupCell{Kind::item, "file:///t/Tool.app/", "Tool.app", true, true}).symbol(),
-              "app.fill");
-    EXPECT_EQ((GridPopupCell{Kind::item, "file:///t/Dir/", "Dir", true, true}).symbol(), "folder.fill");
-    EXPECT_EQ((GridPopupCell{Kind::item, "file:///t/a.txt", "a.txt", false, true}).symbol(), "doc.fill");
+    const std::vector<std::tuple<std::string, bool, std::string>> cases{
+        {"file:///t/Tool.app/", true, "app.fill"},
+        {"file:///t/Dir/", true, "folder.fill"},
+        {"file:///t/a.txt", false, "doc.fill"},
+    };
+    for (const auto& [location, isDirectory, symbol] : cases)
+        EXPECT_EQ(
+            (GridPopupCell{.kind = Kind::item, .location = location, .isDirectory = isDirectory}).symbol(),
+            symbol)
+            << location;
 }
 
 TEST(ShelfPopupContentTests, emptyShelfHasThreeColumnsNoRowsAndTheDragNote) {
@@ -78,6 +88,62 @@ TEST(ShelfPopupContentTests, emptyShelfHasThreeColumnsNoRowsAndTheDragNote) {
     ASSERT_TRUE(content.note);
     EXPECT_TRUE(content.note->starts_with("Some items can’t be accessed."));
     EXPECT_EQ(content.cells.front().symbol(), "doc.fill");
+}
+
+// A readable shelf item is dragged out as its file; an unreadable one, a Trash item and the action cells
+// carry nothing.
+TEST(GridPopupViewTests, onlyReadableShelfItemsAreDraggedOutAsTheirFile) {
+    testing::TestPlatform platform;
+    GridPopupView view({}, ColorScheme::light, platform.scheduler, platform.clock);
+    FolderContentsLoader::Entry readable;
+    readable.url = "/home/u/a b.txt";
+    readable.name = "a b.txt";
+    FolderContentsLoader::Entry locked = readable;
+    locked.url = "/locked/file";
+    locked.isAccessible = false;
+    view.setContent(GridPopupContent::shelf({readable, locked}, kLimits));
+    const auto carried = view.dragData(0);
+    ASSERT_NE(carried, nullptr);
+    EXPECT_TRUE(carried->hasFormat(QStringLiteral("text/uri-list")));
+    EXPECT_EQ(carried->urls(), QList<QUrl>{QUrl(QStringLiteral("file:///home/u/a%20b.txt"))});
+    EXPECT_EQ(view.dragData(1), nullptr);
+    EXPECT_EQ(view.dragData(2), nullptr);
+
+    view.setContent(GridPopupContent::trash(TrashListing::loaded({{"file:///t/f", "f", false}}, 0),
+                                            FinderAutomationStatus::granted, kLimits));
+    ASSERT_EQ(view.content().cells.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(view.dragData(i), nullptr) << i;
+}
+
+// "Empty Trash…" shows the full Trash as the chip draws it, in the light look on a dark pop-up too, made once
+// for each pixel size.
+TEST(GridPopupViewTests, emptyTrashCellShowsTheChipsFullTrash) {
+    const QImage& sharp = trashFullImage(100, 2);
+    EXPECT_EQ(sharp.size(), QSize(200, 200));
+    EXPECT_EQ(sharp.devicePixelRatio(), 2);
+    EXPECT_EQ(&trashFullImage(100, 2), &sharp);
+    EXPECT_EQ(trashFullImage(100, 1.257).size(), QSize(126, 126));
+    EXPECT_EQ(trashFullImage(100, 0.001).size(), QSize(1, 1));
+
+    testing::TestPlatform platform;
+    GridPopupView view({}, ColorScheme::dark, platform.scheduler, platform.clock);
+    view.setContent(
+        GridPopupContent::trash(TrashListing::loaded({}, 0), FinderAutomationStatus::granted, kLimits));
+    ASSERT_EQ(view.content().cells.back().kind, Kind::emptyTrash);
+    const QImage shown = platform::ui::OffscreenRenderer::render(view, 2);
+    const auto& cell = StackPlateMetrics::stack().cell;
+    const QRectF frame = view.content().cellFrame(view.content().cells.size() - 1);
+    const QPointF icon(frame.left() + (cell.cellWidth - cell.iconSize) / 2, frame.top() + cell.iconTop);
+    // The tile's pale edge, left of the can, and the can's grey at the tile's centre, as in the chip's art.
+    for (const QPointF at : {QPointF(12, 50), QPointF(50, 50)}) {
+        const QPoint pixel = ((icon + at) * 2).toPoint();
+        const QColor expected = sharp.pixelColor((at * 2).toPoint());
+        const QColor got = shown.pixelColor(pixel);
+        EXPECT_NEAR(got.lightness(), expected.lightness(), 6) << at.x();
+        EXPECT_NEAR(got.alpha(), expected.alpha(), 6) << at.x();
+    }
+    EXPECT_GT(sharp.pixelColor(24, 100).lightness(), 220);
 }
 
 TEST(TrashChipTests, menusAndTooltip) {
@@ -164,9 +230,25 @@ TEST(GridPopupViewTests, viewTakesTheContentSizeReportsItAndTheTappedCells) {
     // The plate follows the size, told once: the same size again is no change.
     view.setContent(empty);
     EXPECT_EQ(reported, (std::vector<platform::Size>{{17 * 2 + 3 * 128, 32 + 20 + 128 + 12}}));
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(17 + 128 + 64, 32 + 20 + 64), QPointF(),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&view, &press);
+    // A cell is tapped when the press is released on it, not when it goes down or ends on another cell.
+    const auto send = [&view](QEvent::Type type, QPointF at) {
+        QMouseEvent event(type, at, QPointF(), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&view, &event);
+    };
+    const QPointF emptyCell(17 + 128 + 64, 32 + 20 + 64);
+    send(QEvent::MouseButtonPress, emptyCell);
+    EXPECT_FALSE(tapped);
+    send(QEvent::MouseButtonRelease, emptyCell - QPointF(128, 0));
+    EXPECT_FALSE(tapped);
+    // Moved the drag distance away first, the press became a drag (of nothing, here) and taps nothing.
+    send(QEvent::MouseButtonPress, emptyCell);
+    send(QEvent::MouseMove, emptyCell + QPointF(QApplication::startDragDistance(), 0));
+    send(QEvent::MouseButtonRelease, emptyCell);
+    EXPECT_FALSE(tapped);
+    send(QEvent::MouseButtonPress, emptyCell);
+    send(QEvent::MouseMove, emptyCell + QPointF(1, 0));
+    send(QEvent::MouseButtonRelease, emptyCell);
     ASSERT_TRUE(tapped);
     EXPECT_EQ(tapped->kind, Kind::emptyTrash);
 }
