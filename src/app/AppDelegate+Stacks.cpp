@@ -23,7 +23,7 @@
 #include "platform/host/FreedesktopFinderScripting.h"
 #include "platform/host/HostFileMovingFileSystem.h"
 #include "stacks/FolderDropper.h"
-#include "stacks/FolderGridChrome.h"
+#include "stacks/StackGridChrome.h"
 #include "stacks/StackPopupChrome.h"
 #include "stacks/StackPopupCoordinator.h"
 #include "stacks/StackPopupFanView.h"
@@ -38,6 +38,26 @@ namespace wrenfold {
 namespace {
 // Fan thumbnails are made for a display of this scale, as the grid's are.
 constexpr double kFanThumbnailScale = 2;
+
+// A folder's grid in the pop-up chrome: its back button steps the grid up one folder, and a new folder shows
+// from its first row.
+StackPopupChrome* makeFolderGridChrome(FolderGridPopupView* grid, const StackPopupGridRequest& request) {
+    const auto made = makeStackGridChrome(
+        grid, request,
+        [grid] {
+            const auto& content = grid->content();
+            return StackGridChromeState{
+                .header = {.title = content.title, .note = content.note, .showsBack = content.showsBack},
+                .layout = {.columns = content.columns, .visibleRows = content.visibleRows, .scrolls = content.scrolls},
+                .shown = grid->currentFolder().string()};
+        },
+        [weakGrid = QPointer<FolderGridPopupView>(grid)] {
+            if (weakGrid)
+                weakGrid->back();
+        });
+    QObject::connect(grid, &FolderGridPopupView::contentChanged, made.chrome, made.follow);
+    return made.chrome;
+}
 } // namespace
 
 void AppDelegate::runStackPopupSnapshot() {

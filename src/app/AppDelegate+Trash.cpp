@@ -15,6 +15,7 @@
 #include "platform/Volumes.h"
 #include "platform/host/FreedesktopFinderScripting.h"
 #include "runtime/AppRuntime.h"
+#include "stacks/StackGridChrome.h"
 #include "stacks/StackPopupCoordinator.h"
 #include "stores/AppSettingsStore.h"
 #include "stores/DrawerStore.h"
@@ -40,6 +41,22 @@
 #include <map>
 
 namespace wrenfold {
+
+namespace {
+
+// The Trash's or the shelf's grid in the pop-up chrome, which follows its title, note and rows.
+QWidget* inChrome(GridPopupView* view, const StackPopupGridRequest& request) {
+    const auto made = makeStackGridChrome(view, request, [view] {
+        const auto& content = view->content();
+        return StackGridChromeState{.header = {.title = content.title, .note = content.note, .showsBack = false},
+                                    .layout = content.layout,
+                                    .shown = {}};
+    });
+    QObject::connect(view, &GridPopupView::contentChanged, made.chrome, made.follow);
+    return made.chrome;
+}
+
+} // namespace
 
 platform::FreedesktopFinderScripting& AppDelegate::trashFinder() {
     if (!trashFinder_)
@@ -346,8 +363,7 @@ QWidget* AppDelegate::makeTrashGridView(const StackPopupGridRequest& request) {
     };
     auto* view = new GridPopupView({.onTap = tap,
                                     .onContextMenu = menu,
-                                    .onDismiss = closePopup,
-                                    .onContentResize = request.onContentResize},
+                                    .onDismiss = closePopup},
                                    request.scheme, services_.scheduler, services_.clock);
     // The grid follows the store while it shows; a loaded listing stays while a newer one is read.
     const auto refresh = [weak, view = QPointer<GridPopupView>(view), limits = request.gridLimits] {
@@ -362,7 +378,7 @@ QWidget* AppDelegate::makeTrashGridView(const StackPopupGridRequest& request) {
     QObject::connect(&store, &TrashStateStore::stateChanged, view, refresh);
     QObject::connect(&store, &TrashStateStore::listingChanged, view, refresh);
     store.requestListing();
-    return view;
+    return inChrome(view, request);
 }
 
 QWidget* AppDelegate::makeShelfGridView(const StackPopupGridRequest& request) {
@@ -398,8 +414,7 @@ QWidget* AppDelegate::makeShelfGridView(const StackPopupGridRequest& request) {
                                             context, self->fileItemMenuServices(*self->services_.fileOpener)),
                                         global);
                 },
-            .onDismiss = closePopup,
-            .onContentResize = request.onContentResize},
+            .onDismiss = closePopup},
         request.scheme, services_.scheduler, services_.clock);
     // Until the parked items have been read off the main thread, each shows by its file name.
     std::vector<FolderContentsLoader::Entry> parked;
@@ -431,7 +446,7 @@ QWidget* AppDelegate::makeShelfGridView(const StackPopupGridRequest& request) {
     QObject::connect(&shelf, &ShelfStore::itemPathsChanged, view, reload);
     // Gone items are pruned first; a prune that changed nothing still has the items read.
     shelf.prune([reload](bool) { reload(); });
-    return view;
+    return inChrome(view, request);
 }
 
 void AppDelegate::loadPopupImages(GridPopupView& popup, bool withThumbnails) {

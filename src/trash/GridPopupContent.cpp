@@ -88,21 +88,17 @@ void GridPopupContent::finish(const StackGridLayout::Limits& limits, bool emptyG
     } else {
         layout = StackGridLayout::layoutWithNote(static_cast<int>(cells.size()), limits, note.has_value());
     }
-    const auto& p = plate();
-    size = QSizeF(2 * p.sidePadding + layout.columns * p.cell.cellWidth,
-                  gridTop() + layout.visibleRows * p.cell.cellHeight + p.bottomPadding);
-}
-
-double GridPopupContent::gridTop() const {
-    return plate().gridTop + (note ? kNoteHeight : 0);
+    const auto& cell = plate().cell;
+    const auto columns = static_cast<std::size_t>(std::max(1, layout.columns));
+    const auto rows = (cells.size() + columns - 1) / columns;
+    size = QSizeF(static_cast<double>(columns) * cell.cellWidth, static_cast<double>(rows) * cell.cellHeight);
 }
 
 QRectF GridPopupContent::cellFrame(std::size_t index) const {
     const auto& p = plate();
     const auto columns = static_cast<std::size_t>(std::max(1, layout.columns));
-    return {p.sidePadding + static_cast<double>(index % columns) * p.cell.cellWidth,
-            gridTop() + static_cast<double>(index / columns) * p.cell.cellHeight, p.cell.cellWidth,
-            p.cell.cellHeight};
+    return {static_cast<double>(index % columns) * p.cell.cellWidth,
+            static_cast<double>(index / columns) * p.cell.cellHeight, p.cell.cellWidth, p.cell.cellHeight};
 }
 
 std::optional<std::size_t> GridPopupContent::cellAt(QPointF point) const {

@@ -33,10 +33,9 @@ struct GridPopupCell {
 };
 
 // What a Trash or shelf pop-up shows, and where: a title, an optional note under it and a grid of 128-point
-// cells laid out by the stack grid. Lengths in points, in the plate's space.
+// cells laid out by the stack grid. The cells' frames and the size are the grid's, from its top left corner
+// and as tall as all its rows; the chrome around it shows the title, the note and the visible rows.
 struct GridPopupContent {
-    static constexpr double kNoteHeight = 20;
-
     std::string title;
     std::optional<std::string> note;
     std::vector<GridPopupCell> cells;
@@ -50,7 +49,6 @@ struct GridPopupContent {
     static GridPopupContent shelf(const std::vector<FolderContentsLoader::Entry>& entries,
                                   const StackGridLayout::Limits& limits);
 
-    double gridTop() const;
     QRectF cellFrame(std::size_t index) const;
     std::optional<std::size_t> cellAt(QPointF point) const;
 

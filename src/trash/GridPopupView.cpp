@@ -5,7 +5,6 @@
 #include "folders/StackCellLabel.h"
 #include "platform/ui/FileDrag.h"
 #include "platform/ui/SymbolFont.h"
-#include "platform/ui/UiFont.h"
 #include "trash/TrashChips.h"
 
 #include <QApplication>
@@ -77,13 +76,10 @@ void GridPopupView::setContent(GridPopupContent content) {
     content_ = std::move(content);
     const QSize size(static_cast<int>(std::ceil(content_.size.width())),
                      static_cast<int>(std::ceil(content_.size.height())));
-    if (size != this->size()) {
+    if (size != this->size())
         resize(size);
-        if (callbacks_.onContentResize)
-            callbacks_.onContentResize(
-                {static_cast<double>(size.width()), static_cast<double>(size.height())});
-    }
     update();
+    Q_EMIT contentChanged();
 }
 
 QRectF GridPopupView::shownCellFrame(std::size_t index) const {
@@ -110,17 +106,6 @@ void GridPopupView::paintEvent(QPaintEvent*) {
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
 
     const auto& metrics = StackPlateMetrics::stack();
-    painter.setPen(tintColor(theme.stackPopupText));
-    painter.setFont(platform::ui::UiFont::font(13, QFont::Bold));
-    painter.drawText(QRectF(0, metrics.titleCenterY - 10, width(), 20), Qt::AlignCenter,
-                     QString::fromStdString(content_.title));
-    if (content_.note) {
-        painter.setPen(tintColor(theme.stackPopupNote));
-        painter.setFont(platform::ui::UiFont::font(12));
-        painter.drawText(QRectF(metrics.sidePadding, metrics.gridTop, width() - 2 * metrics.sidePadding,
-                                GridPopupContent::kNoteHeight),
-                         Qt::AlignCenter, QString::fromStdString(*content_.note));
-    }
     const StackCellLabel label;
     const auto& cell = metrics.cell;
     for (std::size_t i = 0; i < content_.cells.size(); ++i) {

@@ -20,18 +20,19 @@ namespace wrenfold {
 
 enum class ColorScheme;
 
-// The content of the Trash or the shelf pop-up: the title, the note and the grid, drawn on the plate that the
-// stack pop-up's panel draws behind it. It only paints, drags a shelf item's file out, and forwards clicks
-// and Escape; its owner builds the content and acts on the cells. Main thread only.
+// The grid of the Trash or the shelf pop-up: its cells from its own top left corner, as tall as all its rows;
+// the pop-up chrome around it shows the title and the note and scrolls it. It only paints, drags a shelf
+// item's file out, and forwards clicks and Escape; its owner builds the content and acts on the cells. Main
+// thread only.
 class GridPopupView final : public QWidget {
+    Q_OBJECT
+
 public:
     struct Callbacks {
         std::function<void(const GridPopupCell& cell)> onTap;
         std::function<void(const GridPopupCell& cell, QPoint global)> onContextMenu;
         // Escape pressed while the pop-up is up.
         std::function<void()> onDismiss = {};
-        // The plate's size changed with the content.
-        std::function<void(platform::Size plate)> onContentResize = {};
     };
 
     static constexpr double kGridAnimationDuration = 0.22;
@@ -53,6 +54,10 @@ public:
     // What dragging cell `index` out carries: the item's file as a text/uri-list; none for a cell that has no
     // file to give.
     std::unique_ptr<QMimeData> dragData(std::size_t index) const;
+
+Q_SIGNALS:
+    // New content was set: the chrome follows its title, note and rows.
+    void contentChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -9,6 +9,7 @@
 #include "platform/ui/ScreenCoordinates.h"
 #include "runtime/AppRuntime.h"
 #include "stacks/StackPopupBackdrop.h"
+#include "stacks/StackPopupChrome.h"
 #include "stacks/StackPopupCoordinator.h"
 #include "stacks/StackPopupPlacement.h"
 #include "stores/AppSettingsStore.h"
@@ -70,8 +71,12 @@ struct AppDelegateTrashTest : testing::DelegateDesktopTest {
         return *strip(app)->findChild<StackPopupCoordinator*>();
     }
     // The open pop-up's grid when it is the Trash's or the shelf's.
+    StackPopupChrome* chrome(AppDelegate& app) {
+        return dynamic_cast<StackPopupChrome*>(popups(app).activeContent());
+    }
     GridPopupView* grid(AppDelegate& app) {
-        return dynamic_cast<GridPopupView*>(popups(app).activeContent());
+        auto* shown = chrome(app);
+        return shown ? dynamic_cast<GridPopupView*>(shown->grid()) : nullptr;
     }
     // Clicks a chip of the strip as the user does.
     void clickChip(AppDelegate& app, const std::string& entryID) {
@@ -160,6 +165,8 @@ TEST_F(AppDelegateTrashTest, theChipMenuEmptiesAfterTheConfirmationAndThePopUpLi
     EXPECT_EQ(cells[1].label, "b.txt");
     EXPECT_EQ(cells[2].kind, GridPopupCell::Kind::openInFinder);
     EXPECT_EQ(cells[3].kind, GridPopupCell::Kind::emptyTrash);
+    // The chrome around the grid shows its title; all is listed, so there is no note.
+    EXPECT_EQ(chrome(app)->header(), (StackPopupChrome::Header{.title = "Trash", .note = {}, .showsBack = false}));
     // What the Trash holds is not dragged out of it.
     EXPECT_EQ(grid(app)->dragData(0), nullptr);
     // "Empty Trash…" shows the full Trash as the chip draws it.
@@ -346,7 +353,8 @@ TEST_F(AppDelegateTrashTest, theTrashPopUpIsAStackPopUpAboveItsChip) {
     ASSERT_NE(grid(app), nullptr);
     // The plate is the grid's size; the panel stands over the chip with the arrow's tip on its centre.
     EXPECT_EQ(backdrop->plateSize(),
-              (platform::Size{grid(app)->content().size.width(), grid(app)->content().size.height()}));
+              StackPopupChrome::contentSize(StackPlateMetrics::stack(), grid(app)->content().layout,
+                                            grid(app)->content().note.has_value()));
     const platform::Rect chip = trashChipOnScreen(app);
     EXPECT_EQ(panel->frame(),
               stackplacement::gridFrame(screens.screens().front(), chip,

@@ -213,30 +213,28 @@ TEST(TrashChipTests, chipsDrawInTheirSlot) {
     EXPECT_NEAR(qAlpha(shelfAt(0.5).pixel(20, 9)), 0.05 * 255, 3);
 }
 
-TEST(GridPopupViewTests, viewTakesTheContentSizeReportsItAndTheTappedCells) {
+TEST(GridPopupViewTests, viewTakesTheGridSizeAndTapsTheReleasedCell) {
     std::optional<GridPopupCell> tapped;
-    std::vector<platform::Size> reported;
     testing::TestPlatform platform;
-    GridPopupView view({.onTap = [&](const GridPopupCell& cell) { tapped = cell; },
-                        .onContextMenu = {},
-                        .onContentResize = [&](platform::Size plate) { reported.push_back(plate); }},
+    GridPopupView view({.onTap = [&](const GridPopupCell& cell) { tapped = cell; }, .onContextMenu = {}},
                        ColorScheme::light, platform.scheduler, platform.clock);
+    int changes = 0;
+    QObject::connect(&view, &GridPopupView::contentChanged, [&changes] { ++changes; });
     const auto empty =
         GridPopupContent::trash(TrashListing::loaded({}, 0), FinderAutomationStatus::granted, kLimits);
     view.setContent(empty);
-    // The note asks for three columns, so the two action cells sit in a row of three.
-    const QSize size(17 * 2 + 3 * 128, 32 + 20 + 128 + 12);
-    EXPECT_EQ(view.size(), size);
-    // The plate follows the size, told once: the same size again is no change.
-    view.setContent(empty);
-    EXPECT_EQ(reported, (std::vector<platform::Size>{{17 * 2 + 3 * 128, 32 + 20 + 128 + 12}}));
+    // The note asks for three columns, so the two action cells sit in a row of three; the grid is its rows
+    // alone, from its top left corner (the chrome around it shows the title and the note).
+    EXPECT_EQ(view.size(), QSize(3 * 128, 128));
+    EXPECT_EQ(view.content().cellFrame(1), QRectF(128, 0, 128, 128));
+    EXPECT_EQ(changes, 1);
     // A cell is tapped when the press is released on it, not when it goes down or ends on another cell.
     const auto send = [&view](QEvent::Type type, QPointF at) {
         QMouseEvent event(type, at, QPointF(), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
                           type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&view, &event);
     };
-    const QPointF emptyCell(17 + 128 + 64, 32 + 20 + 64);
+    const QPointF emptyCell(128 + 64, 64);
     send(QEvent::MouseButtonPress, emptyCell);
     EXPECT_FALSE(tapped);
     send(QEvent::MouseButtonRelease, emptyCell - QPointF(128, 0));
