@@ -197,6 +197,8 @@ std::unique_ptr<FolderGridPopupView> AppDelegate::makeFolderGridView(const std::
     if (!pinnedFolderCoverStore() || !opener)
         return nullptr;
     auto& folders = *pinnedFolderStore_;
+    // A grid given its entries may come before any folder was opened.
+    makeFolderQueues();
     auto opening = request.folder ? *request.folder : openPinnedFolder(path);
     const auto order = opening.sortOrder;
     return std::make_unique<FolderGridPopupView>(

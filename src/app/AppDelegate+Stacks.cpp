@@ -61,8 +61,23 @@ StackPopupChrome* makeFolderGridChrome(FolderGridPopupView* grid, const StackPop
 } // namespace
 
 void AppDelegate::runStackPopupSnapshot() {
+    const std::weak_ptr<AppDelegate> weak = weak_from_this();
     stackPopupSnapshot_ = std::make_unique<StackPopupSnapshot>(StackPopupSnapshot::Services{
-        services_.scheduler, services_.environment, services_.paths, services_.fileIcons, &services_.queues});
+        .scheduler = services_.scheduler,
+        .environment = services_.environment,
+        .paths = services_.paths,
+        .fileIcons = services_.fileIcons,
+        .queues = &services_.queues,
+        .makeGrid = stackPopupContent().makeGrid,
+        .screens = services_.screens,
+        .scheme = colorSchemeFor(settingsStore_->appearanceMode()),
+        // The folders' resolver, made with their covers; without file pictures there is none.
+        .gridIcons =
+            [weak] {
+                const auto self = weak.lock();
+                return self && self->pinnedFolderCoverStore() ? self->folderIcons_ : nullptr;
+            },
+        .completions = services_.completions});
     if (!stackPopupSnapshot_->runIfRequested())
         stackPopupSnapshot_.reset();
 }

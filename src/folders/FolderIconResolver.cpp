@@ -79,11 +79,25 @@ std::optional<QImage> FolderIconResolver::cachedThumbnail(const ThumbnailID& id)
 
 std::optional<QImage> FolderIconResolver::loadThumbnail(const ThumbnailID& id) {
     auto image = icons_.thumbnail(id.path, pixelsFor(id.side, id.scale));
-    if (!image)
+    if (!image) {
+        std::function<void(const std::string&)> observer;
+        {
+            const std::scoped_lock lock(observerMutex_);
+            observer = thumbnailFailureObserver_;
+        }
+        // The file's pictures give no reason for a missing one.
+        if (observer)
+            observer(id.path + ": no representation");
         return std::nullopt;
+    }
     image->setDevicePixelRatio(id.scale);
     thumbnailCache_.insert(id.cacheKey(), *image);
     return image;
+}
+
+void FolderIconResolver::setThumbnailFailureObserver(std::function<void(const std::string& line)> observer) {
+    const std::scoped_lock lock(observerMutex_);
+    thumbnailFailureObserver_ = std::move(observer);
 }
 
 } // namespace wrenfold

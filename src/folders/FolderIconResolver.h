@@ -5,8 +5,9 @@
 
 #include <QImage>
 
+#include <functional>
 #include <memory>
-
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,11 +60,16 @@ public:
     std::optional<QImage> cachedThumbnail(const ThumbnailID& id);
     // Makes the thumbnail and caches it; nothing when the file has no picture (the caller keeps the icon).
     std::optional<QImage> loadThumbnail(const ThumbnailID& id);
+    // Told, from the thread that tried, of each thumbnail that could not be made: its path, ": " and why.
+    // None (the default) tells nobody.
+    void setThumbnailFailureObserver(std::function<void(const std::string& line)> observer);
 
 private:
     const platform::FileIcons& icons_;
     BoundedCache<std::string, QImage> iconCache_{kIconCacheLimit};
     BoundedCache<std::string, QImage> thumbnailCache_{kThumbnailCacheLimit};
+    std::mutex observerMutex_;
+    std::function<void(const std::string& line)> thumbnailFailureObserver_;
 };
 
 } // namespace wrenfold
