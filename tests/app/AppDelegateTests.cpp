@@ -934,6 +934,32 @@ TEST_F(AppDelegateTest, TheFanSnapshotSwitchWritesThePictureAndGeometryWhileTheT
     EXPECT_TRUE(std::filesystem::exists(out / "corvelle-stack-popup.png"));
 }
 
+// The grid form of the switch draws the program's own folder grid pop-up, in its chrome and on its plate, and
+// writes it 8 seconds after launch.
+TEST_F(AppDelegateTest, TheGridSnapshotSwitchWritesTheFolderGridPopUpWhileTheTaskbarStarts) {
+    const auto folder = platform.home / "Shots";
+    std::filesystem::create_directories(folder);
+    for (const auto* name : {"b.txt", "a.txt"})
+        std::ofstream(folder / name) << name;
+    platform.environment.set("VUZE_STACK_POPUP_SNAPSHOT", folder.string());
+    auto& app = launched();
+    const auto out = platform.paths.temporary().value();
+    EXPECT_FALSE(std::filesystem::exists(out / "corvelle-stack-popup.txt"));
+    EXPECT_TRUE(app.hasStartedApp());
+    run(3.5);
+
+    std::ifstream in(out / "corvelle-stack-popup.txt");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A row of three cells without a note: a plate of 17 + 3 × 128 + 17 by 32 + 128 + 12 points in its panel,
+    // 40 points around it and 8 more below for the arrow. The text files have no thumbnails, in name order.
+    EXPECT_EQ(text, "2 entries, window 498.0x260.0, scale 1.0\n" + (folder / "a.txt").string() +
+                        ": no representation\n" + (folder / "b.txt").string() + ": no representation");
+    const QImage picture(QString::fromStdString((out / "corvelle-stack-popup.png").string()));
+    EXPECT_EQ(picture.size(), QSize(498, 260));
+    if (const auto* save = std::getenv("WRENFOLD_SNAPSHOT_PNG"))
+        picture.save(QString::fromUtf8(save));
+}
+
 } // namespace
 } // namespace wrenfold
 
