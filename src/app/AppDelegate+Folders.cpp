@@ -207,18 +207,17 @@ std::unique_ptr<FolderGridPopupView> AppDelegate::makeFolderGridView(const std::
                                       .iconQueue = folderIconQueue_,
                                       .menu = fileItemMenuServices(*opener),
                                       .clock = &services_.clock},
-        path, order, std::move(opening.listing), request.limits,
+        path, order, std::move(opening.listing),
+        [limits = request.gridLimits](int count, bool hasNote) {
+            const auto shape = StackGridLayout::layoutWithNote(count, limits, hasNote);
+            return FolderGridContent::Shape{shape.columns, shape.visibleRows, shape.scrolls};
+        },
         FolderGridPopupView::Callbacks{
             .onFileOpened = request.closePopup,
             .onPinFolder =
                 [&folders](const std::filesystem::path& folder) { folders.append(folder.string()); },
             .isFolderPinned =
-                [&folders](const std::filesystem::path& folder) { return folders.isPinned(folder.string()); },
-            .onContentResize =
-                [resize = request.onContentResize](QSizeF plate) {
-                    if (resize)
-                        resize({plate.width(), plate.height()});
-                }},
+                [&folders](const std::filesystem::path& folder) { return folders.isPinned(folder.string()); }},
         request.scheme);
 }
 

@@ -23,7 +23,10 @@
 #include "platform/host/FreedesktopFinderScripting.h"
 #include "platform/host/HostFileMovingFileSystem.h"
 #include "stacks/FolderDropper.h"
+#include "stacks/FolderGridChrome.h"
+#include "stacks/StackPopupChrome.h"
 #include "stacks/StackPopupCoordinator.h"
+#include "stacks/StackPopupFanView.h"
 #include "stacks/StackPopupSnapshot.h"
 
 #include <QApplication>
@@ -32,9 +35,14 @@
 
 namespace wrenfold {
 
+namespace {
+// Fan thumbnails are made for a display of this scale, as the grid's are.
+constexpr double kFanThumbnailScale = 2;
+} // namespace
+
 void AppDelegate::runStackPopupSnapshot() {
     stackPopupSnapshot_ = std::make_unique<StackPopupSnapshot>(StackPopupSnapshot::Services{
-        services_.scheduler, services_.environment, services_.paths, services_.fileIcons});
+        services_.scheduler, services_.environment, services_.paths, services_.fileIcons, &services_.queues});
     if (!stackPopupSnapshot_->runIfRequested())
         stackPopupSnapshot_.reset();
 }
@@ -59,8 +67,10 @@ StackPopupContentProvider AppDelegate::stackPopupContent() {
         if (!self)
             return nullptr;
         switch (request.content.kind) {
-        case PopupContent::Kind::folder:
-            return self->makeFolderGridView(request.content.path, request).release();
+        case PopupContent::Kind::folder: {
+            auto* grid = self->makeFolderGridView(request.content.path, request).release();
+            return grid ? makeFolderGridChrome(grid, request) : nullptr;
+        }
         case PopupContent::Kind::shelf:
             return self->makeShelfGridView(request);
         case PopupContent::Kind::trash:
@@ -79,6 +89,17 @@ StackPopupContentProvider AppDelegate::stackPopupContent() {
     };
     if (const auto* icons = services_.fileIcons)
         content.icon = [icons](const std::filesystem::path& item) { return icons->icon(item, 128); };
+    content.loadFanThumbnails = [weak](StackPopupFanView& fan) {
+        const auto self = weak.lock();
+        // The resolver comes with the folders' covers; without file pictures there is none.
+        if (!self || !self->folderIcons_)
+            return;
+        self->makeFolderQueues();
+        fan.loadThumbnails({.icons = self->folderIcons_,
+                            .queue = self->folderIconQueue_,
+                            .scheduler = self->services_.scheduler},
+                           kFanThumbnailScale);
+    };
     auto* opener = services_.fileOpener;
     if (!opener)
         return content;

@@ -6,7 +6,7 @@ namespace wrenfold {
 
 FolderGridContent FolderGridContent::make(const std::filesystem::path& folder,
                                           const std::vector<FolderContentsLoader::Entry>& entries,
-                                          bool loadFailed, bool isDrilledDown, const Limits& limits) {
+                                          bool loadFailed, bool isDrilledDown, const ShapeRule& shape) {
     FolderGridContent content;
     content.title = folder.filename().empty() ? folder.string() : folder.filename().string();
     if (loadFailed)
@@ -27,27 +27,24 @@ FolderGridContent FolderGridContent::make(const std::filesystem::path& folder,
                              .wantsPreview = false,
                              .stamp = std::nullopt});
     const int count = static_cast<int>(content.cells.size());
-    // The note needs room to be read: at least three columns when the limits allow.
-    const int wanted = content.note ? std::max(count, 3) : count;
-    content.columns = std::clamp(wanted, 1, std::max(1, limits.maxColumns));
+    const Shape given = shape(count, content.note.has_value());
+    content.columns = std::max(1, given.columns);
     content.rows = (count + content.columns - 1) / content.columns;
-    const int shownRows = std::clamp(content.rows, 1, std::max(1, limits.maxRows));
-    content.size = QSizeF(2 * kSidePadding + content.columns * kCell,
-                          content.gridTop() + shownRows * kCell + kBottomPadding);
+    content.visibleRows = std::max(1, given.visibleRows);
+    content.scrolls = given.scrolls;
+    content.size = QSizeF(content.columns * kCell, content.rows * kCell);
     return content;
 }
 
-QRectF FolderGridContent::cellFrame(std::size_t index, double scrollY) const {
+QRectF FolderGridContent::cellFrame(std::size_t index) const {
     const auto column = static_cast<double>(index % static_cast<std::size_t>(columns));
     const auto row = static_cast<double>(index / static_cast<std::size_t>(columns));
-    return {kSidePadding + column * kCell, gridTop() + row * kCell - scrollY, kCell, kCell};
+    return {column * kCell, row * kCell, kCell, kCell};
 }
 
-std::optional<std::size_t> FolderGridContent::cellAt(QPointF point, double scrollY) const {
-    if (point.y() < gridTop())
-        return std::nullopt;
+std::optional<std::size_t> FolderGridContent::cellAt(QPointF point) const {
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (cellFrame(i, scrollY).contains(point))
+        if (cellFrame(i).contains(point))
             return i;
     }
     return std::nullopt;

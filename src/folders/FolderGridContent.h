@@ -7,6 +7,7 @@
 #include <QSizeF>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,26 +29,23 @@ struct FolderGridCell {
     bool operator==(const FolderGridCell&) const = default;
 };
 
-// What the grid shows for the folder on top of its drill-down stack, and where. Lengths in points.
+// What the grid shows for the folder on top of its drill-down stack, and where its cells lie. The pop-up's
+// chrome draws the title, the back button and the note; the grid is every row of cells from its own top
+// left corner, and the chrome shows the rows that fit. Lengths in points.
 struct FolderGridContent {
     static constexpr double kCell = 128;
     static constexpr double kIcon = 100;
     static constexpr double kIconTop = 6;
-    static constexpr double kLabelWidth = 120;
-    static constexpr double kLabelHeight = 16;
-    static constexpr double kLabelSize = 13;
-    static constexpr double kSidePadding = 17;
-    static constexpr double kHeaderHeight = 32;
-    static constexpr double kTitleCenterY = 18;
-    static constexpr double kNoteHeight = 20;
-    static constexpr double kBottomPadding = 12;
 
-    // How big a grid may grow on its screen.
-    struct Limits {
-        int maxColumns = 7;
-        int maxRows = 5;
-        bool operator==(const Limits&) const = default;
+    // The shape a grid of a number of cells takes on its screen, with or without the note's row: its
+    // columns, the rows shown at once and whether more rows scroll.
+    struct Shape {
+        int columns = 1;
+        int visibleRows = 1;
+        bool scrolls = false;
+        bool operator==(const Shape&) const = default;
     };
+    using ShapeRule = std::function<Shape(int count, bool hasNote)>;
 
     std::string title;
     std::optional<std::string> note;
@@ -55,20 +53,21 @@ struct FolderGridContent {
     std::vector<FolderGridCell> cells;
     int columns = 1;
     int rows = 1;
-    // The whole plate; taller content scrolls inside the rows that fit.
+    // The rows shown at once; more rows scroll.
+    int visibleRows = 1;
+    bool scrolls = false;
+    // Every row of cells.
     QSizeF size;
 
-    // The items of `folder` (a model's sorted entries) and the Open in Finder cell after them; the note while
-    // the folder cannot be read; a back button below the pinned folder.
+    // The items of `folder` (a model's sorted entries) and the Open in Finder cell after them, in the shape
+    // `shape` gives them; the note while the folder cannot be read; a back button below the pinned folder.
     static FolderGridContent make(const std::filesystem::path& folder,
                                   const std::vector<FolderContentsLoader::Entry>& entries, bool loadFailed,
-                                  bool isDrilledDown, const Limits& limits);
-    // A cell's square, in the plate's space, scrolled by `scrollY`.
-    QRectF cellFrame(std::size_t index, double scrollY = 0) const;
-    double gridTop() const { return kHeaderHeight + (note ? kNoteHeight : 0); }
-    // The cell under a point of the plate, if any.
-    std::optional<std::size_t> cellAt(QPointF point, double scrollY = 0) const;
-    QRectF backButtonFrame() const { return {kSidePadding - 8, kTitleCenterY - 12, 24, 24}; }
+                                  bool isDrilledDown, const ShapeRule& shape);
+    // A cell's square in the grid.
+    QRectF cellFrame(std::size_t index) const;
+    // The cell under a point of the grid, if any.
+    std::optional<std::size_t> cellAt(QPointF point) const;
 };
 
 } // namespace wrenfold

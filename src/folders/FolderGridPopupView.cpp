@@ -7,7 +7,6 @@
 #include "platform/DispatchQueue.h"
 #include "platform/FileOpener.h"
 #include "platform/Scheduler.h"
-#include "platform/ui/UiFont.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -15,10 +14,8 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
 #include <QUrl>
-#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -43,9 +40,9 @@ void drawFitted(QPainter& painter, const QImage& image, const QRectF& square) {
 
 FolderGridPopupView::FolderGridPopupView(
     Services services, std::filesystem::path root, FolderSortOrder sortOrder,
-    std::optional<std::vector<FolderContentsLoader::Entry>> initialEntries, FolderGridContent::Limits limits,
+    std::optional<std::vector<FolderContentsLoader::Entry>> initialEntries, FolderGridContent::ShapeRule shape,
     Callbacks callbacks, ColorScheme scheme, QWidget* parent)
-    : QWidget(parent), services_(std::move(services)), root_(std::move(root)), limits_(limits),
+    : QWidget(parent), services_(std::move(services)), root_(std::move(root)), shape_(std::move(shape)),
       callbacks_(std::move(callbacks)), scheme_(scheme),
       model_(std::make_unique<FolderPopupModel>(services_.model, sortOrder, std::move(initialEntries))) {
     setAttribute(Qt::WA_TranslucentBackground);
@@ -91,16 +88,14 @@ void FolderGridPopupView::hideEvent(QHideEvent* event) {
 }
 
 void FolderGridPopupView::loadCurrentFolder() {
-    scrollY_ = 0;
     model_->load(currentFolder());
     rebuild();
 }
 
 void FolderGridPopupView::rebuild() {
-    const QSizeF before = content_.size;
     const FolderGridContent previous = std::move(content_);
     content_ = FolderGridContent::make(currentFolder(), model_->entries(), model_->loadFailed(),
-                                       !drillStack_.empty(), limits_);
+                                       !drillStack_.empty(), shape_);
     const auto paths = [](const FolderGridContent& content) {
         std::vector<std::filesystem::path> list;
         for (const auto& cell : content.cells)
@@ -121,10 +116,13 @@ void FolderGridPopupView::rebuild() {
                                });
     }
     setFixedSize(content_.size.toSize());
-    if (content_.size != before && callbacks_.onContentResize)
-        callbacks_.onContentResize(content_.size);
     requestImages();
     update();
+    if (content_.title != previous.title || content_.note != previous.note ||
+        content_.showsBack != previous.showsBack || content_.columns != previous.columns ||
+        content_.rows != previous.rows || content_.visibleRows != previous.visibleRows ||
+        content_.scrolls != previous.scrolls)
+        Q_EMIT contentChanged();
 }
 
 void FolderGridPopupView::requestImages() {
@@ -223,11 +221,7 @@ void FolderGridPopupView::mousePressEvent(QMouseEvent* event) {
     const QPointF point = event->position();
     const bool secondary = event->button() == Qt::RightButton ||
                            (event->button() == Qt::LeftButton && (event->modifiers() & Qt::MetaModifier));
-    if (!secondary && content_.showsBack && content_.backButtonFrame().contains(point)) {
-        back();
-        return;
-    }
-    const auto index = content_.cellAt(point, scrollY_);
+    const auto index = content_.cellAt(point);
     if (!index)
         return;
     if (!secondary) {
@@ -262,7 +256,7 @@ void FolderGridPopupView::mouseMoveEvent(QMouseEvent* event) {
 
 void FolderGridPopupView::mouseReleaseEvent(QMouseEvent* event) {
     const auto pressed = std::exchange(pressedCell_, std::nullopt);
-    if (pressed && content_.cellAt(event->position(), scrollY_) == pressed)
+    if (pressed && content_.cellAt(event->position()) == pressed)
         tap(*pressed);
 }
 
@@ -274,64 +268,29 @@ std::unique_ptr<QMimeData> FolderGridPopupView::dragData(std::size_t cellIndex) 
     return carried;
 }
 
-void FolderGridPopupView::wheelEvent(QWheelEvent* event) {
-    const double contentHeight = content_.rows * FolderGridContent::kCell;
-    const double visible = height() - content_.gridTop() - FolderGridContent::kBottomPadding;
-    scrollY_ =
-        std::clamp(scrollY_ - event->angleDelta().y() / 4.0, 0.0, std::max(0.0, contentHeight - visible));
-    update();
-}
-
-void FolderGridPopupView::paintEvent(QPaintEvent*) {
+void FolderGridPopupView::paintEvent(QPaintEvent* event) {
     const auto& theme = VuzeThemeTokens::forColorScheme(scheme_);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
 
-    // Header: the folder's name, centred, and the back chevron below the pinned folder.
-    painter.setPen(tintColor(theme.stackPopupText));
-    painter.setFont(platform::ui::UiFont::font(13, QFont::Bold));
-    const QRectF titleBox(40, FolderGridContent::kTitleCenterY - 10, width() - 80, 20);
-    painter.drawText(titleBox, Qt::AlignCenter,
-                     painter.fontMetrics().elidedText(QString::fromStdString(content_.title), Qt::ElideMiddle,
-                                                      static_cast<int>(titleBox.width())));
-    if (content_.showsBack) {
-        const QRectF button = content_.backButtonFrame();
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(tintColor(theme.stackPopupBackFill));
-        painter.drawEllipse(button);
-        QPainterPath chevron;
-        chevron.moveTo(button.center() + QPointF(2.5, -5));
-        chevron.lineTo(button.center() + QPointF(-2.5, 0));
-        chevron.lineTo(button.center() + QPointF(2.5, 5));
-        painter.setPen(QPen(tintColor(theme.stackPopupText), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(chevron);
-    }
-    if (content_.note) {
-        painter.setPen(tintColor(theme.stackPopupNote));
-        painter.setFont(platform::ui::UiFont::font(12));
-        painter.drawText(QRectF(0, FolderGridContent::kHeaderHeight, width(), FolderGridContent::kNoteHeight),
-                         Qt::AlignCenter, QString::fromStdString(*content_.note));
-    }
-
-    painter.setClipRect(QRectF(0, content_.gridTop(), width(), height() - content_.gridTop()));
     const StackCellLabel label;
     const QColor labelColor = tintColor(theme.stackPopupText);
     for (std::size_t i = 0; i < content_.cells.size(); ++i) {
         const auto& cell = content_.cells[i];
-        QRectF frame = content_.cellFrame(i, scrollY_);
+        QRectF frame = content_.cellFrame(i);
         // While the items change, kept cells slide from where they were and new ones fade in.
         painter.setOpacity(1);
         if (gridProgress_ < 1) {
             if (const auto from = cellsFrom_.find(cell.path); from != cellsFrom_.end()) {
-                const QRectF start = from->second.translated(0, -scrollY_);
+                const QRectF start = from->second;
                 frame.moveTopLeft(start.topLeft() + (frame.topLeft() - start.topLeft()) * gridProgress_);
             } else {
                 painter.setOpacity(gridProgress_);
             }
         }
-        if (!frame.intersects(rect()))
+        // Only the rows the chrome shows are drawn.
+        if (!frame.intersects(event->rect()))
             continue;
         const QRectF image(frame.left() + (FolderGridContent::kCell - FolderGridContent::kIcon) / 2,
                            frame.top() + FolderGridContent::kIconTop, FolderGridContent::kIcon,

@@ -31,12 +31,12 @@ class FileOpener;
 struct MenuModel;
 class FolderIconResolver;
 
-// The content of a folder's grid pop-up: a header with the folder's name (and a back button below the pinned
-// folder), the note "Can’t read this folder" when it cannot be listed, and a grid of 128-point cells, one per
-// item and a last one that opens the folder shown in the file manager. A click opens a file (and closes the
-// pop-up) or drills into a folder; a secondary click gives the item's menu. Icons and thumbnails come from
-// the resolver's caches and are fetched off the main thread when missing. The pop-up panel hosts it and draws
-// the plate behind it. Main thread only.
+// The grid of a folder's pop-up: 128-point cells, one per item and a last one that opens the folder shown in
+// the file manager, with what the pop-up's chrome shows around them (the folder's name, a back button below
+// the pinned folder, the note "Can’t read this folder" when it cannot be listed). A click opens a file (and
+// closes the pop-up) or drills into a folder; a secondary click gives the item's menu. Icons and thumbnails
+// come from the resolver's caches and are fetched off the main thread when missing. The widget is as tall as
+// all its rows; the chrome shows and scrolls the rows that fit. Main thread only.
 class FolderGridPopupView final : public QWidget {
     Q_OBJECT
 
@@ -55,13 +55,11 @@ public:
         std::function<void()> onFileOpened;
         std::function<void(const std::filesystem::path&)> onPinFolder;
         std::function<bool(const std::filesystem::path&)> isFolderPinned;
-        // The plate's size changed.
-        std::function<void(QSizeF)> onContentResize;
     };
 
     FolderGridPopupView(Services services, std::filesystem::path root, FolderSortOrder sortOrder,
                         std::optional<std::vector<FolderContentsLoader::Entry>> initialEntries,
-                        FolderGridContent::Limits limits, Callbacks callbacks, ColorScheme scheme,
+                        FolderGridContent::ShapeRule shape, Callbacks callbacks, ColorScheme scheme,
                         QWidget* parent = nullptr);
     ~FolderGridPopupView() override;
 
@@ -84,6 +82,10 @@ public:
     // the "Open in Finder" cell.
     std::unique_ptr<QMimeData> dragData(std::size_t cellIndex) const;
 
+Q_SIGNALS:
+    // The title, note, back button or shape of the grid changed.
+    void contentChanged();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -91,7 +93,6 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void rebuild();
@@ -100,15 +101,14 @@ private:
 
     Services services_;
     std::filesystem::path root_;
-    FolderGridContent::Limits limits_;
+    FolderGridContent::ShapeRule shape_;
     Callbacks callbacks_;
     ColorScheme scheme_;
     std::unique_ptr<FolderPopupModel> model_;
     std::vector<std::filesystem::path> drillStack_;
     FolderGridContent content_;
     bool animatesGridChanges_ = false;
-    double scrollY_ = 0;
-    // A change of the items under way: where the kept cells come from (unscrolled) and how far it is.
+    // A change of the items under way: where the kept cells come from and how far it is.
     std::map<std::filesystem::path, QRectF> cellsFrom_;
     double gridProgress_ = 1;
     std::unique_ptr<platform::ui::Transition> gridTransition_;

@@ -67,7 +67,8 @@ std::optional<Rect> StackFanLayout::bounds() const {
 }
 
 std::optional<int> StackFanLayout::itemIndex(Point point) const {
-    for (int i = static_cast<int>(items_.size()) - 1; i >= 0; --i) {
+    // Item 0, nearest the chip, is drawn in front of the one above it, so the first hit is the one seen.
+    for (int i = 0; i < static_cast<int>(items_.size()); ++i) {
         const Item& item = items_[static_cast<std::size_t>(i)];
         const double dx = point.x - item.center.x;
         const double dy = point.y - item.center.y;

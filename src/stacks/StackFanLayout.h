@@ -43,7 +43,7 @@ public:
     const std::vector<Item>& items() const { return items_; }
     // What holds every item with its label and halo; none without items.
     std::optional<platform::Rect> bounds() const;
-    // The item whose icon square holds the point; where two overlap, the one drawn on top (the later).
+    // The item whose icon square holds the point; where two overlap, the one drawn on top (the earlier).
     std::optional<int> itemIndex(platform::Point point) const;
 
     // The smallest rectangle holding both.

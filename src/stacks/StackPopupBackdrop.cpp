@@ -1,6 +1,7 @@
 #include "stacks/StackPopupBackdrop.h"
 
 #include "appearance/ThemePainting.h"
+#include "stacks/StackPopupChrome.h"
 
 #include <QGraphicsEffect>
 #include <QPainter>
@@ -12,11 +13,6 @@
 namespace wrenfold {
 
 namespace {
-
-// The frosted materials this platform stands in with: the light pop-over and the dark heads-up plate.
-QColor plateFill(ColorScheme scheme) {
-    return scheme == ColorScheme::dark ? QColor(38, 38, 40, 240) : QColor(244, 244, 246, 245);
-}
 
 // One pass of a box blur of the alpha channel along rows (`horizontal`) or columns.
 void boxBlur(QImage& image, int radius, bool horizontal) {
@@ -74,6 +70,7 @@ protected:
 StackPopupBackdrop::StackPopupBackdrop(QWidget* content, ColorScheme scheme, QWidget* parent)
     : QWidget(parent), scheme_(scheme) {
     setAttribute(Qt::WA_TranslucentBackground);
+    connect(&arrow_, &StackPopupArrowModel::changed, this, qOverload<>(&QWidget::update));
     setContent(content);
 }
 
@@ -101,6 +98,10 @@ QPainterPath StackPopupBackdrop::shape(platform::Size plateSize, double arrowCen
     return path;
 }
 
+QColor StackPopupBackdrop::materialFill(ColorScheme scheme) {
+    return scheme == ColorScheme::dark ? QColor(38, 38, 40, 240) : QColor(244, 244, 246, 245);
+}
+
 platform::Size StackPopupBackdrop::panelSize(platform::Size plateSize) {
     return {plateSize.width + 2 * kMargin, plateSize.height + 2 * kMargin + kArrowStrip};
 }
@@ -113,6 +114,8 @@ void StackPopupBackdrop::setContent(QWidget* content) {
     if (content_) {
         content_->setParent(this);
         content_->show();
+        if (auto* chrome = dynamic_cast<StackPopupChrome*>(content_.data()))
+            chrome->setArrow(&arrow_);
     }
     placeContent();
 }
@@ -126,10 +129,7 @@ void StackPopupBackdrop::setPlateSize(platform::Size plateSize) {
 }
 
 void StackPopupBackdrop::setArrowOffset(double offset) {
-    if (offset == arrowOffset_)
-        return;
-    arrowOffset_ = offset;
-    update();
+    arrow_.setOffsetFromCenter(offset);
 }
 
 void StackPopupBackdrop::setGrowth(double scale, QPointF origin) {
@@ -192,10 +192,10 @@ void StackPopupBackdrop::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(kMargin, kMargin);
-    const QPainterPath outline = shape(plateSize_, plateSize_.width / 2 + arrowOffset_);
+    const QPainterPath outline = shape(plateSize_, plateSize_.width / 2 + arrow_.offsetFromCenter());
 
     painter.drawImage(QPointF(-kMargin, -kMargin), shadow(outline, theme.stackPopupShadow));
-    painter.fillPath(outline, plateFill(scheme_));
+    painter.fillPath(outline, materialFill(scheme_));
     painter.setPen(QPen(tintColor(theme.stackPopupHairline), 0.5));
     painter.drawPath(outline);
 }

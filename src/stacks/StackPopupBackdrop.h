@@ -2,6 +2,7 @@
 
 #include "appearance/VuzeThemeTokens.h"
 #include "platform/Geometry.h"
+#include "stacks/StackPopupArrowModel.h"
 
 #include <QImage>
 #include <QPainterPath>
@@ -26,6 +27,8 @@ public:
     // The plate's outline for a plate of `plateSize` whose arrow tip wants to stand `arrowCenterX` from the
     // plate's left edge; y grows downwards from the plate's top left corner.
     static QPainterPath shape(platform::Size plateSize, double arrowCenterX);
+    // The frosted material that stands in for the system's: the light pop-over, the dark heads-up plate.
+    static QColor materialFill(ColorScheme scheme);
     // The panel size a plate needs: its margins and arrow strip included.
     static platform::Size panelSize(platform::Size plateSize);
 
@@ -36,7 +39,9 @@ public:
     platform::Size plateSize() const { return plateSize_; }
     // The arrow's tip relative to the plate's centre (positive: to the right).
     void setArrowOffset(double offset);
-    double arrowOffset() const { return arrowOffset_; }
+    double arrowOffset() const { return arrow_.offsetFromCenter(); }
+    // The pop-up's arrow model; a chrome placed on the plate follows its scroll resets.
+    StackPopupArrowModel& arrow() { return arrow_; }
     // Draws the whole pop-up, content included, scaled by `scale` about `origin` (widget coordinates): how
     // it grows out of its chip and shrinks back into it. 1 draws it as it is.
     void setGrowth(double scale, QPointF origin);
@@ -53,7 +58,7 @@ private:
     QPointer<QWidget> content_;
     ColorScheme scheme_;
     platform::Size plateSize_;
-    double arrowOffset_ = 0;
+    StackPopupArrowModel arrow_;
     double growth_ = 1;
     QImage shadowCache_;
     QPainterPath shadowOutline_;

@@ -357,7 +357,6 @@ QWidget* StackPopupCoordinator::makeGrid(int sessionID, const PopupContent& cont
     return content_.makeGrid(
         StackPopupGridRequest{.content = content,
                               .folder = std::move(folder),
-                              .limits = {.maxColumns = limits.maxColumns, .maxRows = limits.fitRows},
                               .gridLimits = limits,
                               .scheme = scheme(),
                               .closePopup =
@@ -456,6 +455,8 @@ void StackPopupCoordinator::openFan(const std::string& path, const StackFolderOp
             fan->setIcon(static_cast<int>(i), content_.icon(entries[i].url));
         fan->setIcon(static_cast<int>(entries.size()), content_.icon(folder));
     }
+    if (content_.loadFanThumbnails)
+        content_.loadFanThumbnails(*fan);
     fan->showOpening(0);
     s.fan = fan;
     s.panel = takePanel();

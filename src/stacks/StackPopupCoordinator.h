@@ -54,7 +54,6 @@ struct StackPopupGridRequest {
     PopupContent content;
     // A pinned folder's opening, when the pop-up opened it (none: the content opens it itself).
     std::optional<StackFolderOpening> folder;
-    FolderGridContent::Limits limits;
     // The same room as the stack grid lays it out, with the rows that fit under a note.
     StackGridLayout::Limits gridLimits;
     ColorScheme scheme = ColorScheme::light;
@@ -73,6 +72,8 @@ struct StackPopupContentProvider {
     std::function<StackFolderOpening(const std::string& path)> openFolder;
     // An item's icon for the fan.
     std::function<QImage(const std::filesystem::path&)> icon;
+    // Loads thumbnails into a new fan's items; none: the fan keeps the icons.
+    std::function<void(StackPopupFanView& fan)> loadFanThumbnails;
     // Opens an item (or the folder) with its handler.
     std::function<void(const std::filesystem::path&)> open;
     // The file menu of a fan item; `closePopup` closes the pop-up it came from.

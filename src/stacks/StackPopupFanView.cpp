@@ -1,7 +1,13 @@
 #include "stacks/StackPopupFanView.h"
 
+#include "appearance/ThemePainting.h"
+#include "folders/FolderIconResolver.h"
+#include "platform/DispatchQueue.h"
+#include "platform/Scheduler.h"
+#include "platform/ui/SymbolFont.h"
 #include "platform/ui/TimingCurve.h"
 #include "platform/ui/UiFont.h"
+#include "stacks/StackPopupBackdrop.h"
 
 #include <QDrag>
 #include <QFontMetricsF>
@@ -34,6 +40,49 @@ double mix(double from, double to, double t) {
 
 double eased(double t) {
     return platform::ui::TimingCurve::easeInOut().progress(std::clamp(t, 0.0, 1.0));
+}
+
+// Where an entry's shadow lies under its icon square (y down from the square's centre): a 96-point square
+// centred 15 points below the icon's centre.
+constexpr QRectF kShadowRect{-48, -33, 96, 96};
+// The round plate of the item that opens the folder, and its glyph.
+constexpr QRectF kPlateRect{-28, -28, 56, 56};
+constexpr QRectF kGlyphRect{-18, -18, 36, 36};
+constexpr double kPressShadeOpacity = 0.6;
+
+// The soft shadow drawn under every entry, made once at scale 2.
+const QImage& itemShadow() {
+    static const QImage shadow = [] {
+        QImage image(192, 192, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        image.setDevicePixelRatio(2);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QRadialGradient gradient(QPointF(48, 48), 48);
+        gradient.setColorAt(0, QColor(0, 0, 0, 150));
+        gradient.setColorAt(0.45, QColor(0, 0, 0, 90));
+        gradient.setColorAt(1, QColor(0, 0, 0, 0));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(gradient);
+        painter.drawEllipse(QRectF(0, 0, 96, 96));
+        return image;
+    }();
+    return shadow;
+}
+
+// A pressed icon: its colours kept at a small share of their brightness, its alpha whole.
+QImage darkened(const QImage& icon) {
+    QImage image = icon.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const auto keep = [](int channel) {
+                return static_cast<int>(std::lround(channel * StackPopupFanView::kPressedBrightness));
+            };
+            row[x] = qRgba(keep(qRed(row[x])), keep(qGreen(row[x])), keep(qBlue(row[x])), qAlpha(row[x]));
+        }
+    }
+    return image;
 }
 
 // The icon's fade while closing: when it begins and how long it takes.
@@ -137,6 +186,10 @@ StackPopupFanView::StackPopupFanView(std::vector<StackFanItem> items, StackFanLa
     setBox(box);
 }
 
+StackPopupFanView::~StackPopupFanView() {
+    lifetime_.end();
+}
+
 void StackPopupFanView::setBox(const Rect& box) {
     box_ = box;
     setFixedSize(static_cast<int>(std::ceil(box.width())), static_cast<int>(std::ceil(box.height())));
@@ -162,7 +215,8 @@ void StackPopupFanView::showOpening(double elapsed) {
                      .rotation = mix(0, rest.rotation, t),
                      .labelScale = mix(kSmallestLabel, 1, eased(t)),
                      .labelOpacity = t,
-                     .iconOpacity = 1};
+                     .iconOpacity = 1,
+                     .shadowOpacity = kShadowOpacity * t};
     }
     update();
 }
@@ -186,7 +240,8 @@ void StackPopupFanView::showClosing(double elapsed) {
                      .rotation = mix(from.rotation, 0, t),
                      .labelScale = mix(from.labelScale, kSmallestLabel, eased(t)),
                      .labelOpacity = mix(from.labelOpacity, 0, t),
-                     .iconOpacity = from.iconOpacity * iconOpacity(style, elapsed)};
+                     .iconOpacity = from.iconOpacity * iconOpacity(style, elapsed),
+                     .shadowOpacity = mix(from.shadowOpacity, 0, t)};
     }
     update();
 }
@@ -195,7 +250,39 @@ void StackPopupFanView::setIcon(int index, QImage icon) {
     if (index < 0 || static_cast<std::size_t>(index) >= icons_.size())
         return;
     icons_[static_cast<std::size_t>(index)] = std::move(icon);
+    if (pressedIndex_ == index)
+        pressedIcon_ = darkened(icons_[static_cast<std::size_t>(index)]);
     update();
+}
+
+const QImage& StackPopupFanView::icon(int index) const {
+    static const QImage none;
+    const auto i = static_cast<std::size_t>(index);
+    return index >= 0 && i < icons_.size() ? icons_[i] : none;
+}
+
+void StackPopupFanView::loadThumbnails(const ThumbnailServices& services, double scale) {
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const auto& entry = items_[i].entry;
+        if (!entry || entry->isDirectory)
+            continue;
+        const int index = static_cast<int>(i);
+        const FolderIconResolver::ThumbnailID id{
+            .path = entry->url.string(), .stamp = entry->dateModified, .scale = scale, .side = kIconSide};
+        // What the cache holds shows in the first frame; only missing thumbnails are made.
+        if (auto cached = services.icons->cachedThumbnail(id)) {
+            setIcon(index, std::move(*cached));
+            continue;
+        }
+        platform::asyncThenMain(
+            *services.queue, services.scheduler, lifetime_.token(),
+            [icons = services.icons, id] { return icons->loadThumbnail(id); },
+            [this, index](std::optional<QImage> thumbnail) {
+                // A file without a picture keeps its icon.
+                if (thumbnail)
+                    setIcon(index, std::move(*thumbnail));
+            });
+    }
 }
 
 Point StackPopupFanView::toLayout(QPointF p) const {
@@ -216,33 +303,50 @@ void StackPopupFanView::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QFont font = platform::ui::UiFont::font(13);
     painter.setFont(font);
+    const ColorScheme scheme = dark_ ? ColorScheme::dark : ColorScheme::light;
+    const auto& theme = VuzeThemeTokens::forColorScheme(scheme);
     const QColor text = dark_ ? QColor(255, 255, 255, 242) : QColor(0, 0, 0, 219);
     const QColor capsule = dark_ ? QColor(40, 40, 40, 220) : QColor(246, 246, 246, 230);
-    const QColor hairline = dark_ ? QColor(255, 255, 255, 46) : QColor(0, 0, 0, 31);
+    const QColor hairline = tintColor(theme.stackPopupHairline);
     // Later items first, so the item nearest the chip ends up on top where neighbours overlap.
     for (int i = static_cast<int>(poses_.size()) - 1; i >= 0; --i) {
-        const auto& item = layout_.items()[static_cast<std::size_t>(i)];
-        const Pose& pose = poses_[static_cast<std::size_t>(i)];
+        const auto index = static_cast<std::size_t>(i);
+        const auto& item = layout_.items()[index];
+        const Pose& pose = poses_[index];
+        const bool opensFolder = !items_[index].entry;
+        const bool pressed = pressedIndex_ == i;
         painter.save();
         painter.translate(toWidget(pose.center));
         // The layout turns counter-clockwise with y up; on the y-down canvas the same lean is the opposite
         // angle.
         painter.rotate(-pose.rotation * 180 / std::numbers::pi);
         painter.scale(pose.scale, pose.scale);
-        const QRectF icon(-32, -32, 64, 64);
+        if (!opensFolder) {
+            painter.setOpacity(pose.shadowOpacity);
+            painter.drawImage(kShadowRect, itemShadow());
+        }
         painter.setOpacity(pose.iconOpacity);
-        const QImage& image = icons_[static_cast<std::size_t>(i)];
-        if (!image.isNull()) {
-            painter.drawImage(icon, image);
+        if (opensFolder) {
+            // A frosted round plate with the folder glyph cut into it: darker on a light plate, lighter on
+            // a dark one; a press shades the plate.
+            painter.setPen(QPen(hairline, 0.5));
+            painter.setBrush(StackPopupBackdrop::materialFill(scheme));
+            painter.drawEllipse(kPlateRect);
+            if (dark_)
+                painter.setCompositionMode(QPainter::CompositionMode_Plus);
+            platform::drawSymbol(painter, "folder.fill", kGlyphRect, tintColor(theme.stackPopupGlyph));
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            if (pressed) {
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(QColor(0, 0, 0, static_cast<int>(std::lround(255 * kPressShadeOpacity))));
+                painter.drawEllipse(kPlateRect);
+            }
+        } else if (const QImage& image = pressed ? pressedIcon_ : icons_[index]; !image.isNull()) {
+            painter.drawImage(QRectF(-32, -32, 64, 64), image);
         } else {
             painter.setPen(QPen(hairline, 1));
             painter.setBrush(capsule);
-            painter.drawEllipse(icon.adjusted(4, 4, -4, -4));
-        }
-        if (pressedIndex_ == i) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(QColor(0, 0, 0, 100));
-            painter.drawEllipse(icon.adjusted(4, 4, -4, -4));
+            painter.drawEllipse(kPlateRect);
         }
         const double w = item.labelSize.width;
         const double h = item.labelSize.height;
@@ -257,7 +361,7 @@ void StackPopupFanView::paintEvent(QPaintEvent*) {
         painter.drawRoundedRect(label, h / 2, h / 2);
         painter.setPen(text);
         const QRectF textBox = label.adjusted(11, 0, -11, 0);
-        const QString title = QString::fromStdString(items_[static_cast<std::size_t>(i)].title);
+        const QString title = QString::fromStdString(items_[index].title);
         painter.drawText(
             textBox, Qt::AlignCenter,
             painter.fontMetrics().elidedText(title, Qt::ElideMiddle, static_cast<int>(textBox.width())));
@@ -282,6 +386,7 @@ void StackPopupFanView::mousePressEvent(QMouseEvent* event) {
     }
     pressedIndex_ = index;
     pressPoint_ = event->position();
+    pressedIcon_ = darkened(icons_[static_cast<std::size_t>(*index)]);
     update();
 }
 
@@ -289,6 +394,7 @@ void StackPopupFanView::mouseMoveEvent(QMouseEvent* event) {
     if (!pressedIndex_ || QLineF(event->position(), pressPoint_).length() <= kDragDistance)
         return;
     const int index = *std::exchange(pressedIndex_, std::nullopt);
+    pressedIcon_ = {};
     update();
     drag(index);
 }
@@ -322,6 +428,7 @@ void StackPopupFanView::drag(int index) {
 
 void StackPopupFanView::mouseReleaseEvent(QMouseEvent* event) {
     const auto pressed = std::exchange(pressedIndex_, std::nullopt);
+    pressedIcon_ = {};
     update();
     if (pressed && itemAt(event->position()) == pressed && actions_.activate)
         actions_.activate(*pressed);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "folders/FolderContentsLoader.h"
+#include "platform/Lifetime.h"
 #include "stacks/StackFanLayout.h"
 
 #include <QImage>
@@ -17,6 +18,12 @@ class QMimeData;
 
 namespace wrenfold {
 
+namespace platform {
+class DispatchQueue;
+class Scheduler;
+} // namespace platform
+class FolderIconResolver;
+
 // One item of a fan: an entry of the folder, or the last item that opens the folder itself.
 struct StackFanItem {
     std::optional<FolderContentsLoader::Entry> entry; // none for the "Open in Finder" item
@@ -26,11 +33,13 @@ struct StackFanItem {
 // How an item's icon ends its flight back into the chip.
 enum class FanCloseStyle { staysVisible, fadesLate, fadesMidway, fadesAtOnce };
 
-// A folder's items risen from its chip along an arc, each a 64-point icon leaning with the arc and its name
-// in a capsule to its left. One canvas paints every item; item 0, nearest the chip, is drawn on top of the
-// one above it. The view's coordinates are the layout's (y up), shown through `box`, which is the panel's
-// frame: changing it keeps the items where they are on screen. The items fly out of their pile rectangles
-// (the chip's cover) when the fan opens and back into them when it closes; the owner drives both flights.
+// A folder's items risen from its chip along an arc, each a 64-point icon leaning with the arc over a soft
+// shadow, with its name in a capsule to its left; the last item is a round plate with the folder glyph that
+// opens the folder. A pressed icon is darkened, a pressed plate shaded. One canvas paints every item; item 0,
+// nearest the chip, is drawn on top of the one above it, and a press picks the item drawn on top. The view's
+// coordinates are the layout's (y up), shown through `box`, which is the panel's frame: changing it keeps the
+// items where they are on screen. The items fly out of their pile rectangles (the chip's cover) when the fan
+// opens and back into them when it closes; the owner drives both flights.
 class StackPopupFanView final : public QWidget {
 public:
     static constexpr double kFlightDuration = 0.25;
@@ -38,6 +47,9 @@ public:
     static constexpr double kCloseDuration = 0.3;
     static constexpr int kArcSteps = 12;
     static constexpr double kDragDistance = 4;
+    // The shadow under an entry at rest, and how far a pressed icon's colours are kept.
+    static constexpr double kShadowOpacity = 0.4;
+    static constexpr double kPressedBrightness = 0.1329;
 
     struct Actions {
         std::function<void(int index)> activate;
@@ -52,6 +64,14 @@ public:
         double labelScale = 1;
         double labelOpacity = 1;
         double iconOpacity = 1;
+        double shadowOpacity = kShadowOpacity;
+    };
+    // Where thumbnails come from: the resolver's cache, else made on `queue` and handed back on the main
+    // thread.
+    struct ThumbnailServices {
+        std::shared_ptr<FolderIconResolver> icons;
+        std::shared_ptr<platform::DispatchQueue> queue;
+        platform::Scheduler& scheduler;
     };
 
     StackPopupFanView(std::vector<StackFanItem> items, StackFanLayout layout,
@@ -65,8 +85,16 @@ public:
     // The label sizes of the items' titles.
     static std::vector<platform::Size> labelSizes(const std::vector<StackFanItem>& items);
 
-    // The icon of item `index`; a plain plate is drawn until one is set.
+    ~StackPopupFanView() override;
+
+    // The icon of entry `index`; a plain plate is drawn until one is set. The item that opens the folder
+    // shows its glyph plate whatever it is given.
     void setIcon(int index, QImage icon);
+    const QImage& icon(int index) const;
+    // Files show a thumbnail of their contents at `scale` where they have one: those cached at once, the
+    // others when they are made. Folders keep their icons.
+    void loadThumbnails(const ThumbnailServices& services, double scale);
+    std::optional<int> pressedIndex() const { return pressedIndex_; }
     void setInteractive(bool interactive) { interactive_ = interactive; }
     bool isInteractive() const { return interactive_; }
     void setBox(const platform::Rect& box);
@@ -123,6 +151,9 @@ private:
     bool interactive_ = false;
     std::optional<int> pressedIndex_;
     QPointF pressPoint_;
+    // The pressed entry's icon, darkened.
+    QImage pressedIcon_;
+    platform::Lifetime lifetime_;
 };
 
 // Takes the clicks around a fan while its items fly, when the fan itself does not take the mouse yet.

@@ -1,7 +1,10 @@
 #include "stacks/StackPopupSnapshot.h"
 
 #include "folders/FolderContentsLoader.h"
+#include "folders/FolderIconResolver.h"
 #include "model/EnvironmentSwitch.h"
+#include "platform/BundleIdentifiers.h"
+#include "platform/DispatchQueue.h"
 #include "platform/FileIcons.h"
 #include "platform/Paths.h"
 #include "platform/ui/OffscreenRenderer.h"
@@ -105,6 +108,16 @@ void StackPopupSnapshot::startFanSnapshot(const std::filesystem::path& folder) {
             fanView_->setIcon(static_cast<int>(i), services_.fileIcons->icon(entries[i].url, 128));
         fanView_->setIcon(static_cast<int>(entries.size()), services_.fileIcons->icon(folder, 128));
     }
+    if (services_.fileIcons && services_.queues) {
+        icons_ = std::make_shared<FolderIconResolver>(*services_.fileIcons);
+        fanView_->loadThumbnails(
+            {.icons = icons_,
+             .queue = services_.queues->make(std::string(platform::kBundleIdentifier) + ".stack-snapshot",
+                                             platform::QueueKind::concurrent,
+                                             platform::QualityOfService::userInitiated),
+             .scheduler = services_.scheduler},
+            kPictureScale);
+    }
     timer_ = services_.scheduler.after(kFanDelay, [this] { writeFanSnapshot(); });
 }
 
@@ -112,7 +125,7 @@ void StackPopupSnapshot::writeFanSnapshot() {
     const auto folder = services_.paths.temporary();
     if (folder && fanView_) {
         // A picture that cannot be written is skipped; the text is still written.
-        const QImage image = platform::ui::OffscreenRenderer::render(*fanView_, 2.0);
+        const QImage image = platform::ui::OffscreenRenderer::render(*fanView_, kPictureScale);
         (void)platform::ui::OffscreenRenderer::writePng(
             image, QString::fromStdString((*folder / kPictureName).string()));
         (void)writeText(*folder / kTextName, fanText(fanView_->layout(), box_));

@@ -10,11 +10,13 @@
 
 namespace wrenfold {
 namespace platform {
+class DispatchQueues;
 class Environment;
 class FileIcons;
 class Paths;
 } // namespace platform
 
+class FolderIconResolver;
 class StackPopupFanView;
 
 // A developer switch that renders a folder's fan pop-up off screen and writes a picture of it with a text of
@@ -27,12 +29,16 @@ public:
     static constexpr double kFanDelay = 6;
     // A fan snapshot shows at most this many entries, then its "Open in Finder" item.
     static constexpr std::size_t kFanEntries = 10;
+    // The picture is drawn, and its thumbnails made, for a display of this scale.
+    static constexpr double kPictureScale = 2;
 
     struct Services {
         platform::Scheduler& scheduler;
         const platform::Environment& environment;
         const platform::Paths& paths;
         const platform::FileIcons* fileIcons = nullptr;
+        // Where thumbnails are made; without it (or the icons) the fan shows icons only.
+        platform::DispatchQueues* queues = nullptr;
     };
 
     explicit StackPopupSnapshot(Services services);
@@ -54,6 +60,7 @@ private:
     void writeFanSnapshot();
 
     Services services_;
+    std::shared_ptr<FolderIconResolver> icons_;
     std::unique_ptr<StackPopupFanView> fanView_;
     platform::Rect box_;
     platform::TimerHandle timer_;

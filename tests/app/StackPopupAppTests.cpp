@@ -4,7 +4,9 @@
 #include "panels/TaskbarScreenOrchestrator.h"
 #include "platform/BundleIdentifiers.h"
 #include "platform/ui/OffscreenRenderer.h"
+#include "folders/FolderGridPopupView.h"
 #include "stacks/StackPopupBackdrop.h"
+#include "stacks/StackPopupChrome.h"
 #include "stacks/StackPopupCoordinator.h"
 #include "stacks/StackPopupFanView.h"
 #include "stacks/StackPopupPlacement.h"
@@ -15,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QMouseEvent>
 
 #include <fstream>
 
@@ -116,6 +119,19 @@ TEST_F(StackPopupAppTest, TheGridPopUpDrawsItsPlateArrowAndCellsInLightAndDark) 
         EXPECT_GT(arrow.alpha(), 230);
         // Beside it only the soft shadow shows.
         EXPECT_LT(pixel(arrowX + 15, 40 + plate.height + 5).alpha(), 100);
+        // The chrome's title row: the folder's name in the text tint, its middle 18 points below the plate's
+        // top, nothing in the corners where a back button would be.
+        auto* chrome = dynamic_cast<StackPopupChrome*>(popups->activeContent());
+        ASSERT_NE(chrome, nullptr);
+        EXPECT_EQ(chrome->header().title, "Downloads");
+        int ink = 0;
+        for (int x = 40 + 44; x < 40 + plate.width - 44; ++x)
+            for (int y = 40 + 12; y < 40 + 24; ++y) {
+                const int lightness = pixel(x, y).lightness();
+                ink += mode == AppearanceMode::dark ? lightness > 200 : lightness < 60;
+            }
+        EXPECT_GT(ink, 40);
+        EXPECT_NEAR(pixel(40 + 26, 40 + 18).lightness(), body.lightness(), 4);
         popups->dismiss(true);
         run(0.2);
     }
@@ -242,6 +258,105 @@ TEST_F(StackPopupAppTest, AMiddleClickOnAFileManagerWindowsChipShowsItsFolderAsA
     EXPECT_EQ(popups->sessions().active()->origin, FolderPopupOrigin::finderWindowPreview);
     EXPECT_EQ(popups->sessions().active()->presentation, PopupPresentation::grid);
     EXPECT_EQ(popups->sessions().active()->content.path, downloads.string());
+}
+
+// A fuller folder takes the stack grid's least wasteful shape for its screen, in the chrome's plate.
+TEST_F(StackPopupAppTest, AFullerFolderTakesTheStackGridsShape) {
+    for (int i = 0; i < 9; ++i)
+        std::ofstream(downloads / ("file " + std::to_string(i) + ".txt")) << "x";
+    delegate->pinnedFolderStore().setViewMode(FolderViewMode::grid, downloads.string());
+    const platform::Rect chip = clickFolderChip();
+    auto* chrome = dynamic_cast<StackPopupChrome*>(popups->activeContent());
+    ASSERT_NE(chrome, nullptr);
+    const auto limits = stackplacement::gridLimits(screens.screens().front(), chip);
+    const auto expected = StackGridLayout::layoutWithNote(12, limits, false);
+    EXPECT_EQ(chrome->layout(), expected);
+    EXPECT_EQ(expected.columns * expected.visibleRows, 12); // nothing wasted
+    auto* backdrop = dynamic_cast<StackPopupBackdrop*>(popups->activePanel()->content());
+    const auto plate = StackPopupChrome::contentSize(StackPlateMetrics::stack(), expected, false);
+    EXPECT_EQ(backdrop->plateSize(), plate);
+}
+
+// A sub-folder opens in place: the chrome shows its name and a back button, which leads back up.
+TEST_F(StackPopupAppTest, DrillingIntoASubFolderShowsTheBackButtonInTheChrome) {
+    std::filesystem::create_directory(downloads / "Projects");
+    delegate->pinnedFolderStore().setViewMode(FolderViewMode::grid, downloads.string());
+    clickFolderChip();
+    auto* chrome = dynamic_cast<StackPopupChrome*>(popups->activeContent());
+    ASSERT_NE(chrome, nullptr);
+    auto* grid = dynamic_cast<FolderGridPopupView*>(chrome->grid());
+    ASSERT_NE(grid, nullptr);
+    const auto& cells = grid->content().cells;
+    const auto sub = std::ranges::find_if(cells, [](const auto& cell) { return cell.label == "Projects"; });
+    ASSERT_NE(sub, cells.end());
+    grid->tap(static_cast<std::size_t>(sub - cells.begin()));
+    run(0.5);
+    EXPECT_EQ(chrome->header().title, "Projects");
+    ASSERT_TRUE(chrome->header().showsBack);
+    // The back box, filled with the back tint (black 8 %) over the light plate.
+    auto* panel = popups->activePanel();
+    const QImage image = platform::ui::OffscreenRenderer::render(*panel, 1.0);
+    const QColor plate = image.pixelColor(40 + 8, 40 + 40);
+    const QColor box = image.pixelColor(40 + 18, 40 + 10);
+    EXPECT_NEAR(box.red(), plate.red() * 0.92, 4);
+    EXPECT_NEAR(box.alpha(), plate.alpha(), 3);
+
+    // A click on the button steps back up.
+    QWidget* button = chrome->childAt(20, 17);
+    ASSERT_NE(button, nullptr);
+    const QPointF local = button->mapFrom(chrome, QPointF(20, 17));
+    QMouseEvent release(QEvent::MouseButtonRelease, local, button->mapToGlobal(local), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(button, &release);
+    run(0.5);
+    EXPECT_EQ(chrome->header().title, "Downloads");
+    EXPECT_FALSE(chrome->header().showsBack);
+}
+
+// The resting fan: the folder item's glyph plate, a file's thumbnail, and a pressed item drawn darker.
+TEST_F(StackPopupAppTest, TheFanShowsItsGlyphPlateThumbnailsAndPressedItems) {
+    QImage picture(60, 60, QImage::Format_RGB32);
+    picture.fill(QColor(30, 160, 40));
+    picture.save(QString::fromStdString((downloads / "picture.png").string()), "PNG");
+    clickFolderChip();
+    run(0.5);
+    auto* panel = popups->activePanel();
+    ASSERT_NE(panel, nullptr);
+    auto* fan = dynamic_cast<StackPopupFanView*>(panel->content());
+    ASSERT_NE(fan, nullptr);
+    ASSERT_TRUE(fan->isInteractive());
+    const auto& items = fan->layout().items();
+    ASSERT_EQ(items.size(), 4u);
+    // Where an item's centre is drawn in the panel.
+    const auto at = [&](std::size_t item, double dy = 0) {
+        return QPointF(items[item].center.x - panel->frame().minX(),
+                       panel->frame().maxY() - items[item].center.y + dy)
+            .toPoint();
+    };
+    // The picture shows its own contents, loaded off the main thread.
+    bool thumbnail = false;
+    for (int i = 0; i < 3; ++i) {
+        const QImage& icon = fan->icon(i);
+        thumbnail |=
+            !icon.isNull() && icon.pixelColor(icon.width() / 2, icon.height() / 2) == QColor(30, 160, 40);
+    }
+    EXPECT_TRUE(thumbnail);
+
+    const QImage rest = platform::ui::OffscreenRenderer::render(*panel, 1.0);
+    // The last item is a light frosted plate with the darker folder glyph in it.
+    EXPECT_GT(rest.pixelColor(at(3, -25)).lightness(), 220);
+    EXPECT_LT(rest.pixelColor(at(3)).lightness(), 180);
+
+    // Pressing the first item darkens it; releasing it on the item opens it and closes the fan.
+    QMouseEvent press(QEvent::MouseButtonPress, at(0), panel->content()->mapToGlobal(at(0)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(fan, &press);
+    const QImage pressed = platform::ui::OffscreenRenderer::render(*panel, 1.0);
+    EXPECT_LT(pressed.pixelColor(at(0)).lightness(), rest.pixelColor(at(0)).lightness() / 3);
+    QMouseEvent release(QEvent::MouseButtonRelease, at(0), panel->content()->mapToGlobal(at(0)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(fan, &release);
+    EXPECT_FALSE(popups->sessions().active());
 }
 
 } // namespace

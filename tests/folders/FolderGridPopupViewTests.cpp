@@ -57,13 +57,18 @@ protected:
                          .noteItemTrashed = {},
                          .beep = {}},
                 .clock = &platform.clock},
-            root, FolderSortOrder::name, std::nullopt, FolderGridContent::Limits{},
+            root, FolderSortOrder::name, std::nullopt,
+            [](int count, bool hasNote) {
+                // One row of up to seven cells per seven, five rows shown; a note widens to three columns.
+                const int columns = std::clamp(hasNote ? std::max(count, 3) : count, 1, 7);
+                const int rows = (count + columns - 1) / columns;
+                return FolderGridContent::Shape{columns, std::min(rows, 5), rows > 5};
+            },
             FolderGridPopupView::Callbacks{
                 .onFileOpened = [this] { ++closed; },
                 .onPinFolder = [this](const fs::path& p) { pinned.push_back(p); },
                 .isFolderPinned =
-                    [this](const fs::path& p) { return std::ranges::find(pinned, p) != pinned.end(); },
-                .onContentResize = {}},
+                    [this](const fs::path& p) { return std::ranges::find(pinned, p) != pinned.end(); }},
             ColorScheme::light);
         view->appear();
         settle();
@@ -101,7 +106,8 @@ TEST_F(FolderGridPopupViewTest, ItemsThenOpenInFinderAndTheUnreadableState) {
               (std::vector<std::string>{"a picture.png", "notes.txt", "Sub", "Tool.app", "Open in Finder"}));
     EXPECT_EQ(view->content().title, "Root");
     EXPECT_FALSE(view->content().note);
-    EXPECT_EQ(view->size(), QSize(2 * 17 + 5 * 128, 32 + 128 + 12));
+    // One row of five cells; the chrome adds the title and the paddings around it.
+    EXPECT_EQ(view->size(), QSize(5 * 128, 128));
     EXPECT_TRUE(view->animatesGridChanges()); // set after the first filling was drawn
 
     fs::create_directory(tree / "Empty");
@@ -201,14 +207,14 @@ TEST_F(FolderGridPopupViewTest, RendersThumbnailsIconsAndLabels) {
     QImage image(view->size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     view->render(&image);
-    // The picture's thumbnail fills the first cell's image square (17 + 14 … 17 + 114, 32 + 6 … 32 + 106).
-    const QColor middle = image.pixelColor(17 + 64, 32 + 56);
+    // The picture's thumbnail fills the first cell's image square (14 … 114, 6 … 106).
+    const QColor middle = image.pixelColor(64, 56);
     EXPECT_NEAR(middle.red(), 200, 8);
     EXPECT_NEAR(middle.green(), 30, 8);
     // Under it, dark label text on the white plate.
     int darkPixels = 0;
-    for (int x = 17; x < 17 + 128; ++x)
-        for (int y = 32 + 106; y < 32 + 122; ++y)
+    for (int x = 0; x < 128; ++x)
+        for (int y = 106; y < 122; ++y)
             darkPixels += image.pixelColor(x, y).lightness() < 128;
     EXPECT_GT(darkPixels, 20);
 }

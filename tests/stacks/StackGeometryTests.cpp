@@ -92,11 +92,23 @@ TEST(StackFanLayoutTest, HitTestPicksTheItemDrawnOnTop) {
     const StackFanLayout fan({{10, 26}, {10, 26}, {10, 26}}, {0, 0}, 32.5);
     const auto& items = fan.items();
     // Neighbouring squares, each leaning a little more than the one below, overlap along the top edge of
-    // the lower one: a point there belongs to the upper (later) item.
+    // the lower one, which is drawn in front: a point there belongs to the lower (earlier) item, and just
+    // above that edge to the upper one.
     const double r0 = items[0].rotation;
-    const Point corner{items[0].center.x + 20 * std::cos(r0) - 32 * std::sin(r0),
-                       items[0].center.y + 20 * std::sin(r0) + 32 * std::cos(r0)};
-    EXPECT_EQ(fan.itemIndex(corner), 1);
+    const auto onItem0 = [&](double x, double y) {
+        return Point{items[0].center.x + x * std::cos(r0) - y * std::sin(r0),
+                     items[0].center.y + x * std::sin(r0) + y * std::cos(r0)};
+    };
+    const auto inItem1 = [&](Point p) {
+        const double r1 = items[1].rotation;
+        const double dx = p.x - items[1].center.x;
+        const double dy = p.y - items[1].center.y;
+        return std::abs(dx * std::cos(r1) + dy * std::sin(r1)) <= 32 &&
+               std::abs(-dx * std::sin(r1) + dy * std::cos(r1)) <= 32;
+    };
+    ASSERT_TRUE(inItem1(onItem0(20, 31.9))); // the two squares overlap there
+    EXPECT_EQ(fan.itemIndex(onItem0(20, 31.9)), 0);
+    EXPECT_EQ(fan.itemIndex(onItem0(20, 32.5)), 1);
     EXPECT_EQ(fan.itemIndex(items[0].center), 0);
     // 32 points along the item's own x axis still hits; labels and halos never do.
     const double r = items[2].rotation;

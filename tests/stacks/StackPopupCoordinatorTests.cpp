@@ -106,7 +106,7 @@ TEST_F(StackPopupCoordinatorTest, AGridStandsOverItsChipFadesInAndFadesOutOnACli
     EXPECT_EQ(panel->frame(), gridFrame());
     EXPECT_TRUE(panel->isOrderedIn());
     EXPECT_EQ(panel->alpha(), 0);
-    EXPECT_EQ(request->limits.maxColumns, stackplacement::gridLimits(screen, kChip).maxColumns);
+    EXPECT_EQ(request->gridLimits, stackplacement::gridLimits(screen, kChip));
     // It grows out of the chip as it fades in.
     auto* backdrop = dynamic_cast<StackPopupBackdrop*>(panel->content());
     ASSERT_NE(backdrop, nullptr);

@@ -1,5 +1,6 @@
 #include "stacks/StackPopupSnapshot.h"
 
+#include "platform/host/HostFileIcons.h"
 #include "support/TestPlatform.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,29 @@ TEST_F(StackPopupSnapshotTest, FanOfAFolderWritesPictureAndGeometryAfterItsDelay
     EXPECT_TRUE(text[11].starts_with("item 10 centre (")) << text[11];
     const QImage picture(QString::fromStdString((output() / "corvelle-stack-popup.png").string()));
     EXPECT_FALSE(picture.isNull());
+}
+
+// With file pictures and a queue to make them on, a picture in the folder shows its own contents.
+TEST_F(StackPopupSnapshotTest, TheFanPictureShowsThumbnails) {
+    fs::create_directories(platform.home / "pictures");
+    QImage green(60, 60, QImage::Format_RGB32);
+    green.fill(QColor(30, 160, 40));
+    green.save(QString::fromStdString((platform.home / "pictures" / "green.png").string()), "PNG");
+    platform::HostFileIcons fileIcons;
+    StackPopupSnapshot withPictures{
+        {platform.scheduler, platform.environment, platform.paths, &fileIcons, &platform.queues}};
+    platform.environment.set("VUZE_STACK_POPUP_SNAPSHOT", "fan:" + (platform.home / "pictures").string());
+    ASSERT_TRUE(withPictures.runIfRequested());
+    platform.settle();
+    platform.clock.advance(6);
+    platform.scheduler.runDue();
+    const QImage picture(QString::fromStdString((output() / "corvelle-stack-popup.png").string()));
+    ASSERT_FALSE(picture.isNull());
+    int greenPixels = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            greenPixels += picture.pixelColor(x, y) == QColor(30, 160, 40);
+    EXPECT_GT(greenPixels, 1000);
 }
 
 TEST_F(StackPopupSnapshotTest, OnlyTheFanPrefixStartsASnapshot) {
