@@ -226,8 +226,8 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
                     if (const auto self = weak.lock())
                         self->previewFinderWindow(item, anchor, popups);
                 },
-            .onZoneChipTap = [popups, strip](const StripChip& chip,
-                                             const QRect&) { toggleZonePopup(popups, *strip, chip); },
+            .onZoneChipTap = [popups,
+                              strip](const StripChip& chip) { toggleZonePopup(popups, *strip, chip); },
             .onCommitTrash =
                 [weak = weak_from_this()](const std::vector<QUrl>& urls) {
                     if (const auto self = weak.lock())

@@ -947,13 +947,7 @@ void VuzeStripView::secondaryClick(platform::Point point, QPoint global) {
 void VuzeStripView::tap(const StripChip& chip) {
     if ((chip.kind == StripChip::Kind::shelf || chip.kind == StripChip::Kind::trash) &&
         callbacks_.onZoneChipTap) {
-        const auto slot = std::ranges::find(layout_.slots, chip.entryID, &StripRowLayout::Slot::id);
-        if (slot != layout_.slots.end()) {
-            const auto& f = slot->frame;
-            const QRect local(QPoint(int(f.origin.x), int(f.origin.y)),
-                              QSize(int(f.size.width), int(f.size.height)));
-            callbacks_.onZoneChipTap(chip, QRect(mapToGlobal(local.topLeft()), local.size()));
-        }
+        callbacks_.onZoneChipTap(chip);
         return;
     }
     AppRuntime& runtime = stores_.runtime;

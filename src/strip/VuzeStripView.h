@@ -152,8 +152,8 @@ public:
         std::function<bool(const std::string& path)> onFolderDragWillBegin;
         // A force or middle click on a Finder window's chip: the folder that window shows, as a pop-up.
         std::function<void(const StripItem& item, const platform::Rect& anchor)> onFinderWindowPreview;
-        // A click on the shelf or Trash chip, with the chip's slot in Qt's global coordinates.
-        std::function<void(const StripChip& chip, const QRect& globalSlot)> onZoneChipTap;
+        // A click on the shelf or Trash chip.
+        std::function<void(const StripChip& chip)> onZoneChipTap;
         // Files dropped from outside: on the Trash, and on any other target (a folder, a new pin, the shelf).
         std::function<void(const std::vector<QUrl>&)> onCommitTrash;
         std::function<void(const StripDropRouting::Target&, const std::vector<QUrl>&)> onCommitDrop;
