@@ -12,6 +12,7 @@
 #include "platform/FileOpener.h"
 #include "platform/SystemLog.h"
 #include "platform/host/FreedesktopFinderScripting.h"
+#include "platform/ui/FileDrag.h"
 #include "stacks/StackPopupCoordinator.h"
 #include "stores/AppSettingsStore.h"
 #include "strip/StripChip.h"
@@ -20,7 +21,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
-#include <QUrl>
 
 namespace wrenfold {
 
@@ -178,9 +178,7 @@ FileItemMenuBuilder::Services AppDelegate::fileItemMenuServices(platform::FileOp
         .defaultApplication = {},
         .copyItem =
             [](const std::filesystem::path& item) {
-                auto* data = new QMimeData;
-                data->setUrls({QUrl::fromLocalFile(QString::fromStdString(item.string()))});
-                QApplication::clipboard()->setMimeData(data);
+                QApplication::clipboard()->setMimeData(platform::ui::fileDragData(item).release());
             },
         .copyText =
             [](const std::string& text) { QApplication::clipboard()->setText(QString::fromStdString(text)); },

@@ -7,15 +7,12 @@
 #include "platform/DispatchQueue.h"
 #include "platform/FileOpener.h"
 #include "platform/Scheduler.h"
+#include "platform/ui/FileDrag.h"
 
-#include <QApplication>
-#include <QDrag>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPixmap>
-#include <QUrl>
 
 #include <algorithm>
 
@@ -225,8 +222,7 @@ void FolderGridPopupView::mousePressEvent(QMouseEvent* event) {
     if (!index)
         return;
     if (!secondary) {
-        pressedCell_ = index;
-        pressPoint_ = point;
+        gesture_.press(*index, point);
         return;
     }
     if (auto menu = contextMenu(*index); menu && !menu->isEmpty()) {
@@ -237,35 +233,23 @@ void FolderGridPopupView::mousePressEvent(QMouseEvent* event) {
 }
 
 void FolderGridPopupView::mouseMoveEvent(QMouseEvent* event) {
-    if (!pressedCell_ ||
-        (event->position() - pressPoint_).manhattanLength() < QApplication::startDragDistance())
-        return;
-    const std::size_t index = *std::exchange(pressedCell_, std::nullopt);
-    auto carried = dragData(index);
+    const auto index = gesture_.move(event->position());
+    auto carried = index ? dragData(*index) : nullptr;
     if (!carried)
         return;
-    auto* drag = new QDrag(this);
-    const auto found = icons_.find(content_.cells[index].path);
-    if (found != icons_.end() && !found->second.isNull())
-        drag->setPixmap(
-            QPixmap::fromImage(found->second.scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-    drag->setMimeData(carried.release());
-    // Other programs copy or move the item as they decide; the pop-up never deletes it itself.
-    drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction);
+    const auto found = icons_.find(content_.cells[*index].path);
+    platform::ui::dragFileOut(this, std::move(carried), found == icons_.end() ? QImage() : found->second, 64);
 }
 
 void FolderGridPopupView::mouseReleaseEvent(QMouseEvent* event) {
-    const auto pressed = std::exchange(pressedCell_, std::nullopt);
-    if (pressed && content_.cellAt(event->position()) == pressed)
-        tap(*pressed);
+    if (const auto tapped = gesture_.release(content_.cellAt(event->position())))
+        tap(*tapped);
 }
 
 std::unique_ptr<QMimeData> FolderGridPopupView::dragData(std::size_t cellIndex) const {
     if (cellIndex >= content_.cells.size() || content_.cells[cellIndex].kind != FolderGridCell::Kind::item)
         return nullptr;
-    auto carried = std::make_unique<QMimeData>();
-    carried->setUrls({QUrl::fromLocalFile(QString::fromStdString(content_.cells[cellIndex].path.string()))});
-    return carried;
+    return platform::ui::fileDragData(content_.cells[cellIndex].path);
 }
 
 void FolderGridPopupView::paintEvent(QPaintEvent* event) {

@@ -6,10 +6,10 @@
 #include "folders/FolderModes.h"
 #include "folders/FolderPopupModel.h"
 #include "platform/Lifetime.h"
+#include "platform/ui/ItemPressGesture.h"
 #include "platform/ui/Transition.h"
 
 #include <QImage>
-#include <QPointF>
 #include <QWidget>
 
 #include <functional>
@@ -113,8 +113,7 @@ private:
     double gridProgress_ = 1;
     std::unique_ptr<platform::ui::Transition> gridTransition_;
     // A primary press on a cell: a release there clicks it, a move away drags its item out.
-    std::optional<std::size_t> pressedCell_;
-    QPointF pressPoint_;
+    platform::ui::ItemPressGesture gesture_;
     std::map<std::filesystem::path, QImage> icons_;
     std::map<std::filesystem::path, QImage> thumbnails_;
     std::set<std::filesystem::path> requested_;

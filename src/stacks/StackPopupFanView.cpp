@@ -4,12 +4,12 @@
 #include "folders/FolderIconResolver.h"
 #include "platform/DispatchQueue.h"
 #include "platform/Scheduler.h"
+#include "platform/ui/FileDrag.h"
 #include "platform/ui/SymbolFont.h"
 #include "platform/ui/TimingCurve.h"
 #include "platform/ui/UiFont.h"
 #include "stacks/StackPopupBackdrop.h"
 
-#include <QDrag>
 #include <QFontMetricsF>
 #include <QLineF>
 #include <QMimeData>
@@ -405,9 +405,7 @@ std::unique_ptr<QMimeData> StackPopupFanView::dragData(int index) const {
     const auto& entry = items_[static_cast<std::size_t>(index)].entry;
     if (!entry)
         return nullptr;
-    auto carried = std::make_unique<QMimeData>();
-    carried->setUrls({QUrl::fromLocalFile(QString::fromStdString(entry->url.string()))});
-    return carried;
+    return platform::ui::fileDragData(entry->url);
 }
 
 // An entry dragged out carries its location (a text/uri-list) to other programs, which copy or move it as
@@ -416,14 +414,8 @@ void StackPopupFanView::drag(int index) {
     auto carried = dragData(index);
     if (!carried)
         return;
-    auto* drag = new QDrag(this);
-    const QImage& icon = icons_[static_cast<std::size_t>(index)];
-    if (!icon.isNull())
-        drag->setPixmap(
-            QPixmap::fromImage(icon.scaled(static_cast<int>(kIconSide), static_cast<int>(kIconSide),
-                                           Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-    drag->setMimeData(carried.release());
-    drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction);
+    platform::ui::dragFileOut(this, std::move(carried), icons_[static_cast<std::size_t>(index)],
+                              static_cast<int>(kIconSide));
 }
 
 void StackPopupFanView::mouseReleaseEvent(QMouseEvent* event) {

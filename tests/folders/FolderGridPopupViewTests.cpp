@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -185,6 +186,19 @@ TEST_F(FolderGridPopupViewTest, AClickOpensOnReleaseAndACellDragsItsLocationOut)
     EXPECT_TRUE(carried->hasFormat(QStringLiteral("text/uri-list")));
     EXPECT_EQ(carried->urls().front().toLocalFile().toStdString(), (tree / "Root" / "notes.txt").string());
     EXPECT_EQ(view->dragData(index(*view, "Open in Finder")), nullptr);
+
+    // Moved the drag distance away first, the press became a drag (of nothing, here) and opens nothing; a
+    // smaller wobble still clicks.
+    const auto finder = view->content().cellFrame(index(*view, "Open in Finder")).center();
+    const auto openedBeforeDrag = opener.opened.size();
+    send(QEvent::MouseButtonPress, finder);
+    send(QEvent::MouseMove, finder + QPointF(QApplication::startDragDistance(), 0));
+    send(QEvent::MouseButtonRelease, finder);
+    EXPECT_EQ(opener.opened.size(), openedBeforeDrag);
+    send(QEvent::MouseButtonPress, finder);
+    send(QEvent::MouseMove, finder + QPointF(1, 0));
+    send(QEvent::MouseButtonRelease, finder);
+    EXPECT_EQ(opener.opened.size(), openedBeforeDrag + 1);
 }
 
 TEST_F(FolderGridPopupViewTest, OnlyUnpinnedSubFoldersOfferPinning) {
