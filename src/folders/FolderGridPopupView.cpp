@@ -99,7 +99,11 @@ void FolderGridPopupView::rebuild() {
             list.push_back(cell.path);
         return list;
     };
-    if (animatesGridChanges_ && services_.clock && paths(previous) != paths(content_)) {
+    const bool cellsChanged = paths(previous) != paths(content_);
+    if (cellsChanged)
+        // A press on a cell that moved or left no longer opens or drags what took its place.
+        gesture_.cancel();
+    if (animatesGridChanges_ && services_.clock && cellsChanged) {
         cellsFrom_.clear();
         for (std::size_t i = 0; i < previous.cells.size(); ++i)
             cellsFrom_[previous.cells[i].path] = previous.cellFrame(i);

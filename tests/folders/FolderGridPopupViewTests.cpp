@@ -101,6 +101,13 @@ protected:
     int closed = 0;
 };
 
+// A left-button event at a point of the view, as the pointer would send it.
+void sendLeftButton(QWidget& view, QEvent::Type type, QPointF at) {
+    QMouseEvent event(type, at, view.mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &event);
+}
+
 TEST_F(FolderGridPopupViewTest, ItemsThenOpenInFinderAndTheUnreadableState) {
     auto view = make(tree / "Root");
     EXPECT_EQ(labels(*view),
@@ -124,12 +131,19 @@ TEST_F(FolderGridPopupViewTest, ItemsThenOpenInFinderAndTheUnreadableState) {
 TEST_F(FolderGridPopupViewTest, ALaterChangeOfTheItemsAnimatesButTheFirstFillingDoesNot) {
     auto view = make(tree / "Root");
     EXPECT_FALSE(view->isAnimatingGridChange());
+    // A press held while the items change opens nothing: the cell under it now shows another item.
+    const auto second = view->content().cellFrame(1).center();
+    const auto send = [&view](QEvent::Type type, QPointF at) { sendLeftButton(*view, type, at); };
+    send(QEvent::MouseButtonPress, second);
     std::ofstream(tree / "Root" / "b new.txt") << "x";
     events.readPending();
     platform.scheduler.advance(0.31);
     platform.settle(); // the watcher's notice and the reload
     ASSERT_EQ(labels(*view)[1], "b new.txt");
     EXPECT_TRUE(view->isAnimatingGridChange());
+    const auto openedBefore = opener.opened.size();
+    send(QEvent::MouseButtonRelease, second);
+    EXPECT_EQ(opener.opened.size(), openedBefore);
     platform.run(0.3);
     EXPECT_FALSE(view->isAnimatingGridChange());
 }
@@ -164,11 +178,7 @@ TEST_F(FolderGridPopupViewTest, DrillingDownAndBackAndOpening) {
 
 TEST_F(FolderGridPopupViewTest, AClickOpensOnReleaseAndACellDragsItsLocationOut) {
     auto view = make(tree / "Root");
-    const auto send = [&view](QEvent::Type type, QPointF at) {
-        QMouseEvent event(type, at, view->mapToGlobal(at), Qt::LeftButton,
-                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(view.get(), &event);
-    };
+    const auto send = [&view](QEvent::Type type, QPointF at) { sendLeftButton(*view, type, at); };
     const auto notes = view->content().cellFrame(index(*view, "notes.txt")).center();
     const auto other = view->content().cellFrame(index(*view, "Sub")).center();
     // A press that is released over another cell opens nothing; a press and release on one cell opens it.
