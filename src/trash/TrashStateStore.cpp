@@ -51,8 +51,15 @@ void TrashStateStore::start(std::function<void()> revealOpenedWindow) {
                                         services_.scheduler.post(token, [this] { handleTrashSignal(); });
                                     });
     updateDirectoryObservation();
-    if (isLive())
-        requestRead(TrashRefreshSource::external());
+    becameLive();
+}
+
+void TrashStateStore::becameLive() {
+    if (!isLive())
+        return;
+    requestRead(TrashRefreshSource::external());
+    if (popupShowing_)
+        requestListing();
 }
 
 void TrashStateStore::stop() {
@@ -69,8 +76,8 @@ void TrashStateStore::setEnabled(bool enabled) {
     updateDirectoryObservation();
     if (!enabled)
         reset();
-    else if (isLive())
-        requestRead(TrashRefreshSource::external());
+    else
+        becameLive();
 }
 
 void TrashStateStore::updateDirectoryObservation() {
@@ -223,11 +230,12 @@ void TrashStateStore::checkFinderPermission(TrashPermissionPurpose, std::functio
 }
 
 void TrashStateStore::requestListing() {
+    // A pop-up shown before the store is live (switched off, or not started yet) is listed once it is.
+    popupShowing_ = true;
     if (!isLive())
         return;
     const auto sequence = ++listSequence_;
     const auto captured = lifetime_;
-    popupShowing_ = true;
     // A loaded listing stays on screen while the new one is fetched.
     if (!listing_.isLoaded())
         setListing(TrashListing::loading());

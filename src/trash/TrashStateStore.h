@@ -160,6 +160,8 @@ private:
 
     void reset();
     void updateDirectoryObservation();
+    // Reads the Trash, and lists it for a pop-up that asked while the store was not live.
+    void becameLive();
     void requestRead(TrashRefreshSource source);
     void refresh();
     void publishReducerState();

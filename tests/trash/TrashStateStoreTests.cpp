@@ -193,6 +193,17 @@ TEST_F(TrashStoreTest, listingKeepsTheLoadedItemsUntilTheNewAnswerAndDropsAnswer
     EXPECT_EQ(store->listing().items.size(), 2u); // the answer came after closing
 }
 
+TEST_F(TrashStoreTest, aListingAskedForBeforeTheStoreIsLiveArrivesOnceItIs) {
+    finder.setTrashItems({"file:///t/a"});
+    store->requestListing();
+    platform.settle();
+    EXPECT_FALSE(store->listing().isLoaded());
+    EXPECT_EQ(finder.requestCount(Request::list), 0u);
+    startLive();
+    ASSERT_TRUE(store->listing().isLoaded());
+    EXPECT_EQ(store->listing().items.front().name, "a");
+}
+
 TEST_F(TrashStoreTest, recycleTrashesPlainItemsAndRefusesApplications) {
     startLive();
     onDisk = {"/home/u/Folder", "/Applications/Thing.app"};
