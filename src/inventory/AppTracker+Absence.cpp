@@ -7,7 +7,7 @@
 namespace wrenfold {
 
 std::vector<AbsentSeatProbeRequest> AppTracker::takeDueAbsenceProbes(platform::Pid pid) {
-    auto* app = tracked(pid);
+    auto* app = apps_.find(pid);
     if (!switches_.absentSeatReleaseEnabled || !app)
         return {};
     return AbsenceProbing::takeDue(app->entry, app->observer ? &app->observer->subscriptions() : nullptr,
@@ -15,7 +15,7 @@ std::vector<AbsentSeatProbeRequest> AppTracker::takeDueAbsenceProbes(platform::P
 }
 
 void AppTracker::rearmAbsenceProbeTimer(platform::Pid pid) {
-    auto* app = tracked(pid);
+    auto* app = apps_.find(pid);
     if (!app)
         return;
     if (!switches_.absentSeatReleaseEnabled) {
@@ -31,7 +31,7 @@ void AppTracker::rearmAbsenceProbeTimer(platform::Pid pid) {
 }
 
 void AppTracker::clearFirstHiddenMarks(platform::Pid pid) {
-    if (auto* app = tracked(pid))
+    if (auto* app = apps_.find(pid))
         AbsenceProbing::clearFirstHiddenMarks(app->entry);
 }
 
@@ -41,7 +41,7 @@ bool AppTracker::evaluateHiddenSeat(WindowEntry& seat, const AppEntry& app, bool
                                     const std::optional<InventoryReconcileContext>& context) {
     if (!readWindowIDs || !switches_.absentSeatReleaseEnabled)
         return false;
-    const auto* tracking = tracked(app.pid);
+    const auto* tracking = apps_.find(app.pid);
     const auto judgement = AbsenceProbing::judge(
         seat, {.isOnScreen = isOnScreen,
                .readWindowIDs = *readWindowIDs,
@@ -62,7 +62,7 @@ void AppTracker::logAbsenceProbe(platform::Pid pid, const AbsentSeatProbeEvidenc
                                  std::optional<std::int64_t> firstHiddenAgeMs) {
     if (!isLoggingInventory())
         return;
-    const auto* app = tracked(pid);
+    const auto* app = apps_.find(pid);
     InventoryAbsenceProbePayload payload;
     payload.context = context;
     payload.pid = pid;

@@ -2,6 +2,7 @@
 #include "diagnostics/RawValueEnum.h"
 #include "diagnostics/WindowInventoryAnomalyLog.h"
 #include "inventory/AppTracker.h"
+#include "inventory/EligibleWindows.h"
 #include "model/SwitchValues.h"
 #include "platform/Accessibility.h"
 #include "platform/ApplicationHandle.h"
@@ -41,48 +42,6 @@ std::string twoDecimals(double value) {
 
 } // namespace
 
-AppTrackerWindowEligibility::Application
-AppTracker::eligibilityApplication(const platform::RunningApplication& application) {
-    return {.bundleIdentifier = application.bundleIdentifier,
-            .appName = applicationDisplayName(application),
-            .activationPolicy = application.activationPolicy,
-            .executablePath = application.executableURL ? std::optional(application.executableURL->string())
-                                                        : std::nullopt};
-}
-
-bool AppTracker::isWindowEligible(const AXWindowSnapshot& window,
-                                  const AppTrackerWindowEligibility::Application& application,
-                                  const AppTrackerCGWindowSnapshot& cgSnapshot) const {
-    return windowEligibility_.isWindowEligible(
-        window, application, {cgSnapshot.alphaByWindowID, cgSnapshot.belowNormalLayerWindowIDs});
-}
-
-AppTrackerWindowEligibility::Application AppTracker::eligibilityApplication(const AppEntry& app) {
-    return {app.bundleIdentifier, app.appName, app.activationPolicy, app.executablePath};
-}
-
-std::vector<AXWindowSnapshot>
-AppTracker::eligibleWindows(const AXWindowReadResult& read,
-                            const AppTrackerWindowEligibility::Application& application,
-                            const AppTrackerCGWindowSnapshot& cgSnapshot) const {
-    std::vector<AXWindowSnapshot> eligible;
-    if (read) {
-        for (const auto& window : *read) {
-            if (isWindowEligible(window, application, cgSnapshot))
-                eligible.push_back(window);
-        }
-    }
-    return eligible;
-}
-
-InventoryAdmissionProbeVerdict AppTracker::readVerdict(const AXWindowReadResult& read,
-                                                       std::size_t eligibleCount) {
-    if (!read)
-        return InventoryAdmissionProbeVerdict::skipUnread;
-    return eligibleCount == 0 ? InventoryAdmissionProbeVerdict::skipNoEligible
-                              : InventoryAdmissionProbeVerdict::admit;
-}
-
 void AppTracker::recordAdmission(platform::Pid pid, InventoryAdmissionProbeVerdict verdict,
                                  std::string_view source) {
     lastAdmissionVerdictByPID_.insert_or_assign(
@@ -102,16 +61,16 @@ void AppTracker::runSeedScan() {
             application.bundleIdentifier == platform::kBundleIdentifier)
             continue;
         const auto pid = application.pid;
-        const auto eligibility = eligibilityApplication(application);
+        const auto eligibility = eligiblewindows::application(application);
         const auto startTime = isLoggingInventory() ? processStartTime(pid) : std::nullopt;
         const auto read = reader_.readWindows(pid, timeout);
 
-        auto eligible = eligibleWindows(read, eligibility, cgSnapshot);
+        auto eligible = eligiblewindows::of(windowEligibility_, read, eligibility, cgSnapshot);
         if (!read)
             unreadNames.push_back(applicationDisplayName(application));
         const auto verdict = application.bundleIdentifier == platform::kFinderBundleIdentifier
                                  ? InventoryAdmissionProbeVerdict::admitFinderPersistent
-                                 : readVerdict(read, eligible.size());
+                                 : eligiblewindows::readVerdict(read, eligible.size());
         recordAdmission(pid, verdict, "seed");
 
         const std::optional<std::int32_t> errorCode =
@@ -200,11 +159,11 @@ void AppTracker::attemptRetryAdmission(const platform::ApplicationHandle& handle
                     before, identity(application->pid, application->bundleIdentifier)))
                 return;
             const auto cgSnapshot = captureCache_.snapshotProvider()();
-            const auto eligibility = eligibilityApplication(*application);
+            const auto eligibility = eligiblewindows::application(*application);
             const bool anyEligible = read && std::ranges::any_of(*read, [&](const AXWindowSnapshot& window) {
-                                         return isWindowEligible(window, eligibility, cgSnapshot);
+                                         return eligiblewindows::isEligible(windowEligibility_, window, eligibility, cgSnapshot);
                                      });
-            const auto verdict = readVerdict(read, anyEligible ? 1 : 0);
+            const auto verdict = eligiblewindows::readVerdict(read, anyEligible ? 1 : 0);
             recordAdmission(application->pid, verdict, "launchRetry");
             if (verdict != InventoryAdmissionProbeVerdict::admit)
                 return;

@@ -11,8 +11,8 @@ WindowDisplayAttribution::Table AppTracker::readDisplayTable() const {
 bool AppTracker::forEachAttributableSeat(platform::Date now,
                                          const std::function<bool(WindowEntry&)>& attribute) {
     bool changed = false;
-    for (const auto pid : appOrder_) {
-        auto* app = tracked(pid);
+    for (const auto pid : apps_.order()) {
+        auto* app = apps_.find(pid);
         if (!app || app->entry.isHidden)
             continue;
         for (const auto number : app->entry.windowOrder) {
@@ -78,7 +78,7 @@ AppTracker::noteMoveFailed(platform::Pid pid, platform::WindowNumber window,
 }
 
 void AppTracker::noteNoWindowHome(std::string_view bundleIdentifier, const std::string& displayUUID) {
-    moveBookkeeping_.noteNoWindowHome(bundleIdentifier, displayUUID, appOrder_, entryLookup());
+    moveBookkeeping_.noteNoWindowHome(bundleIdentifier, displayUUID, apps_.order(), entryLookup());
 }
 
 } // namespace wrenfold

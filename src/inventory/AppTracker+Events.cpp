@@ -3,6 +3,7 @@
 #include "diagnostics/InventoryProbeEvents.h"
 #include "diagnostics/WindowInventoryAnomalyLog.h"
 #include "inventory/AppTracker.h"
+#include "inventory/EligibleWindows.h"
 #include "platform/Accessibility.h"
 #include "platform/Clock.h"
 #include "platform/DispatchQueue.h"
@@ -40,8 +41,8 @@ void AppTracker::handleWindowDestroyed(platform::Pid pid, platform::WindowNumber
     if (!apps_.contains(pid))
         return;
     beginEventCallback(pid, CallbackScope::changesSeats);
-    destroyedCGIDs_.insert_or_assign(windowNumber, now());
-    for (auto& [appPid, app] : apps_) {
+    reconciler_.noteDestroyed(windowNumber, now());
+    for (auto& [appPid, app] : apps_.byPID()) {
         app.entry.shadowTabWindowNumbers.erase(windowNumber);
         for (auto& [number, seat] : app.entry.windowsByID)
             seat.formerWindowNumbers.erase(windowNumber);
@@ -52,7 +53,7 @@ void AppTracker::handleWindowDestroyed(platform::Pid pid, platform::WindowNumber
 
 void AppTracker::handleWindowMinimized(platform::Pid pid, platform::WindowNumber windowNumber) {
     beginEventCallback(pid, CallbackScope::changesSeats);
-    if (auto* app = tracked(pid)) {
+    if (auto* app = apps_.find(pid)) {
         if (const auto seat = app->entry.windowsByID.find(windowNumber);
             seat != app->entry.windowsByID.end()) {
             seat->second.isMinimized = true;
@@ -64,7 +65,7 @@ void AppTracker::handleWindowMinimized(platform::Pid pid, platform::WindowNumber
 
 void AppTracker::handleWindowDeminiaturized(platform::Pid pid, platform::WindowNumber windowNumber) {
     beginEventCallback(pid, CallbackScope::changesSeats);
-    if (auto* app = tracked(pid)) {
+    if (auto* app = apps_.find(pid)) {
         if (const auto seat = app->entry.windowsByID.find(windowNumber); seat != app->entry.windowsByID.end())
             seat->second.isMinimized = false;
     }
@@ -85,7 +86,7 @@ void AppTracker::handleSubscriptionDestroyNotified(platform::Pid pid, platform::
                                                    std::optional<std::uint64_t> instanceID) {
     if (!isLoggingInventory())
         return;
-    const auto* app = tracked(pid);
+    const auto* app = apps_.find(pid);
     InventoryWindowSubscriptionPayload payload;
     payload.event = InventoryWindowSubscriptionEvent::destroyNotified;
     payload.pid = pid;
@@ -98,7 +99,7 @@ void AppTracker::handleSubscriptionDestroyNotified(platform::Pid pid, platform::
 
 WindowListCaptureCache::ApplicationState AppTracker::captureState(platform::Pid pid) const {
     WindowListCaptureCache::ApplicationState state;
-    if (const auto* app = tracked(pid)) {
+    if (const auto* app = apps_.find(pid)) {
         for (const auto* seat : app->entry.orderedSeats()) {
             state.hasAbsenceClock = state.hasAbsenceClock || seat->minAbsentSince.has_value();
             state.hasPhantomCandidate = state.hasPhantomCandidate || !seat->everSeenVisible;
@@ -109,7 +110,7 @@ WindowListCaptureCache::ApplicationState AppTracker::captureState(platform::Pid 
 }
 
 void AppTracker::requestEventRefresh(platform::Pid pid, InventoryReconcileSource source) {
-    auto* app = tracked(pid);
+    auto* app = apps_.find(pid);
     if (!app)
         return;
     if (!switches_.eventAXAsyncEnabled) {
@@ -178,7 +179,7 @@ AppTracker::EventReadOutcome
 AppTracker::applyEventRead(platform::Pid pid, const PendingEventRead& pending, const AXWindowReadResult& read,
                            const AppTrackerCGWindowSnapshot& cgSnapshot,
                            const std::vector<AbsentSeatProbeEvidence>& evidence) {
-    auto* app = tracked(pid);
+    auto* app = apps_.find(pid);
     // A process forgotten while its read was out: the read went with it.
     if (!app)
         return EventReadOutcome::skipped;
@@ -201,7 +202,7 @@ AppTracker::applyEventRead(platform::Pid pid, const PendingEventRead& pending, c
             if (window.windowNumber)
                 seen.insert(*window.windowNumber);
         }
-        preloaded.windows = eligibleWindows(read, eligibilityApplication(app->entry), cgSnapshot);
+        preloaded.windows = eligiblewindows::of(windowEligibility_, read, eligiblewindows::application(app->entry), cgSnapshot);
         preloaded.outcome = {InventoryAXReadOutcomeKind::success, static_cast<int>(read->size()),
                              std::nullopt};
         preloaded.readWindowIDs = std::move(seen);
@@ -216,11 +217,29 @@ AppTracker::applyEventRead(platform::Pid pid, const PendingEventRead& pending, c
 }
 
 void AppTracker::flushTrailingEventSource(platform::Pid pid) {
-    auto* app = tracked(pid);
+    auto* app = apps_.find(pid);
     if (!app)
         return;
     if (const auto source = app->reads.takeTrailing())
         requestEventRefresh(pid, *source);
+}
+
+void AppTracker::subscribeSeatWindow(platform::Pid pid, const platform::AXElement& element,
+                                     platform::WindowNumber windowNumber,
+                                     const std::optional<InventoryReconcileContext>& context) {
+    auto* app = apps_.find(pid);
+    if (!app || !app->observer)
+        return;
+    const auto answer = app->observer->subscribeWindow(element, windowNumber);
+    if (const auto* report = std::get_if<WindowSubscriptionAttemptReport>(&answer)) {
+        logSubscriptionAttempt(*report, context, std::nullopt);
+    } else if (const auto* candidate = std::get_if<WindowSubscriptionRetryCandidate>(&answer)) {
+        retryCandidates_.push_back(*candidate);
+        if (!retryFlushScheduled_) {
+            retryFlushScheduled_ = true;
+            postWeak([this] { flushSubscriptionRetries(); });
+        }
+    }
 }
 
 void AppTracker::logSubscriptionAttempt(const WindowSubscriptionAttemptReport& report,
@@ -231,7 +250,7 @@ void AppTracker::logSubscriptionAttempt(const WindowSubscriptionAttemptReport& r
     std::map<WindowSubscriptionNotification, std::int32_t> results;
     for (const auto& [item, error] : report.results)
         results.emplace(item, platform::code(error));
-    const auto* app = tracked(report.pid);
+    const auto* app = apps_.find(report.pid);
     InventoryWindowSubscriptionPayload payload;
     payload.event = InventoryWindowSubscriptionEvent::attempt;
     payload.context = context;
@@ -263,7 +282,7 @@ void AppTracker::flushSubscriptionRetries() {
     std::optional<WindowSubscriptionAttemptReport> report;
     int skipped = 0;
     for (const auto& candidate : ordered) {
-        if (const auto* app = tracked(candidate.pid); app && app->observer)
+        if (const auto* app = apps_.find(candidate.pid); app && app->observer)
             report = app->observer->retrySubscription(candidate);
         if (report)
             break;

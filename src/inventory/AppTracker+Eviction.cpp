@@ -5,7 +5,7 @@
 namespace wrenfold {
 
 void AppTracker::startEvictionWatch(platform::Pid pid) {
-    auto* app = tracked(pid);
+    auto* app = apps_.find(pid);
     if (!app)
         return;
     // The watch lives in the application's record, so it never outlives the tracker.
@@ -21,7 +21,7 @@ void AppTracker::startEvictionWatch(platform::Pid pid) {
 AppTracker::EvictionCheck
 AppTracker::checkEviction(platform::Pid pid,
                           const std::optional<ScanAdmissionDecision::ProcessIdentity>& remembered) {
-    const auto* app = tracked(pid);
+    const auto* app = apps_.find(pid);
     if (!app)
         return EvictionCheck::untracked;
     if (app->entry.bundleIdentifier == platform::kFinderBundleIdentifier)
@@ -41,7 +41,7 @@ AppTracker::checkEviction(platform::Pid pid,
 }
 
 void AppTracker::evict(platform::Pid pid) {
-    auto* app = tracked(pid);
+    auto* app = apps_.find(pid);
     if (!app)
         return;
     app->evictionWatch.reset();
@@ -56,9 +56,9 @@ void AppTracker::evict(platform::Pid pid) {
 }
 
 void AppTracker::sweepSeatlessApps() {
-    const auto order = appOrder_;
+    const auto order = apps_.order();
     for (const auto pid : order) {
-        if (const auto* app = tracked(pid); app && app->entry.windowOrder.empty())
+        if (const auto* app = apps_.find(pid); app && app->entry.windowOrder.empty())
             checkEviction(pid, std::nullopt);
     }
 }

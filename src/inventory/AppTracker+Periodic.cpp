@@ -13,7 +13,7 @@
 namespace wrenfold {
 
 bool AppTracker::hasActiveObserver(platform::Pid pid) const {
-    const auto* app = tracked(pid);
+    const auto* app = apps_.find(pid);
     return app && app->hasActiveObserver();
 }
 
@@ -21,18 +21,17 @@ void AppTracker::periodicReconcile() {
     if (!services_.accessibility.isProcessTrusted())
         return;
     const auto at = now();
-    std::erase_if(destroyedCGIDs_,
-                  [&](const auto& entry) { return at.timeIntervalSince(entry.second) > kDestroyedRecently; });
+    reconciler_.expireDestroyed(at);
     if (switches_.frontmostCacheEnabled) {
         if (const auto frontmost = services_.workspace.frontmostApplication())
             cachedFrontmostPID_ = frontmost->pid;
     }
 
     std::vector<platform::Pid> gone;
-    for (const auto pid : appOrder_) {
+    for (const auto pid : apps_.order()) {
         if (pid >= 1 && services_.processes.isAlive(pid))
             continue;
-        if (const auto* app = tracked(pid);
+        if (const auto* app = apps_.find(pid);
             app && app->entry.bundleIdentifier == platform::kFinderBundleIdentifier)
             continue;
         gone.push_back(pid);
@@ -40,7 +39,7 @@ void AppTracker::periodicReconcile() {
                      {platform::pub(std::to_string(pid))});
     }
     for (const auto pid : gone) {
-        if (const auto* app = tracked(pid))
+        if (const auto* app = apps_.find(pid))
             logSeatsReleasedOnExit(app->entry);
         dropApplication(pid);
     }
@@ -50,7 +49,7 @@ void AppTracker::periodicReconcile() {
     if (!cgSnapshot.captureFailed)
         changed = reattributeDisplays(cgSnapshot) || changed;
     if (!periodicReconcileTimeout_ || !switches_.eventAXAsyncEnabled) {
-        const auto order = appOrder_;
+        const auto order = apps_.order();
         for (const auto pid : order)
             changed =
                 reconcileWindows(pid, cgSnapshot, at, InventoryReconcileSource::periodicReconcile) || changed;
@@ -69,9 +68,9 @@ void AppTracker::periodicReconcile() {
 // The catch-up for probes due too late for their application's timer.
 void AppTracker::requestDueAbsenceProbes() {
     const auto now = services_.clock.uptime();
-    const auto order = appOrder_;
+    const auto order = apps_.order();
     for (const auto pid : order) {
-        const auto* app = tracked(pid);
+        const auto* app = apps_.find(pid);
         if (!app || app->reads.isReading())
             continue;
         const auto seats = app->entry.orderedSeats();
@@ -87,7 +86,7 @@ bool AppTracker::shouldSkipPeriodicRead(platform::Pid pid, const AppEntry& app,
     PeriodicReconcileSkipDecision::Input input;
     input.captureFailed = cgSnapshot.captureFailed;
     input.currentWindowNumbers = cgSnapshot.windowIDs(pid);
-    const auto* tracking = tracked(pid);
+    const auto* tracking = apps_.find(pid);
     input.observerActive = tracking && tracking->hasActiveObserver();
     input.maxSkipInterval = kMaxSkipInterval;
     input.uptimeSinceLastFullRead = std::numeric_limits<double>::infinity();
@@ -126,8 +125,8 @@ bool AppTracker::shouldSkipPeriodicRead(platform::Pid pid, const AppEntry& app,
 void AppTracker::dispatchPeriodicReads(const AppTrackerCGWindowSnapshot& cgSnapshot,
                                        std::optional<platform::TimeInterval> timeout) {
     std::vector<std::pair<platform::Pid, PendingEventRead>> jobs;
-    for (const auto pid : appOrder_) {
-        auto* app = tracked(pid);
+    for (const auto pid : apps_.order()) {
+        auto* app = apps_.find(pid);
         if (!app || app->reads.isReading())
             continue;
         if (switches_.reconcileSkipEnabled && shouldSkipPeriodicRead(pid, app->entry, cgSnapshot))

@@ -2,6 +2,7 @@
 #include "diagnostics/RawValueEnum.h"
 #include "diagnostics/WindowInventoryAnomalyLog.h"
 #include "inventory/AppTracker.h"
+#include "inventory/EligibleWindows.h"
 #include "platform/Accessibility.h"
 #include "platform/BundleIdentifiers.h"
 #include "platform/Clock.h"
@@ -54,9 +55,9 @@ void AppTracker::admitProbedCandidates(const CandidateScan::ReadBack& scanned) {
                             InventoryAdmissionProbeVerdict::skipProcessUnavailable);
             continue;
         }
-        const auto eligibility = eligibilityApplication(*application);
-        auto eligible = eligibleWindows(read, eligibility, cgSnapshot);
-        auto verdict = readVerdict(read, eligible.size());
+        const auto eligibility = eligiblewindows::application(*application);
+        auto eligible = eligiblewindows::of(windowEligibility_, read, eligibility, cgSnapshot);
+        auto verdict = eligiblewindows::readVerdict(read, eligible.size());
         if (application->activationPolicy != platform::ActivationPolicy::regular ||
             application->bundleIdentifier == platform::kBundleIdentifier)
             verdict = InventoryAdmissionProbeVerdict::skipNotRegular;

@@ -30,11 +30,11 @@ void AppTracker::handleLaunch(const platform::RunningApplication& application) {
         scheduleRetryAdmission(application, kLaunchRetryDelays);
         return;
     }
-    const auto oldFinder = std::ranges::find_if(appOrder_, [this](platform::Pid pid) {
-        const auto* app = tracked(pid);
+    const auto oldFinder = std::ranges::find_if(apps_.order(), [this](platform::Pid pid) {
+        const auto* app = apps_.find(pid);
         return app && isFinder(app->entry.bundleIdentifier);
     });
-    if (oldFinder != appOrder_.end() && *oldFinder != application.pid) {
+    if (oldFinder != apps_.order().end() && *oldFinder != application.pid) {
         // A relaunched Finder replaces the entry of the one it follows; the old seats are not logged.
         dropApplication(*oldFinder);
     }
@@ -45,7 +45,6 @@ void AppTracker::handleLaunch(const platform::RunningApplication& application) {
 // Forgets every trace of an application that is leaving the inventory without a release log.
 void AppTracker::dropApplication(platform::Pid pid) {
     apps_.erase(pid);
-    std::erase(appOrder_, pid);
     forgetDiagnostics(pid);
     services_.elementCache.removeAll(pid);
 }
@@ -53,7 +52,7 @@ void AppTracker::dropApplication(platform::Pid pid) {
 void AppTracker::handleTermination(platform::Pid pid) {
     captureCache_.advanceEventGeneration();
     candidateScan_.forget(pid);
-    auto* app = tracked(pid);
+    auto* app = apps_.find(pid);
     if (app)
         logSeatsReleasedOnExit(app->entry);
     if (app && isFinder(app->entry.bundleIdentifier)) {
@@ -75,7 +74,7 @@ void AppTracker::setApplicationHidden(bool hidden, platform::Pid pid) {
     markGateDirty(pid);
     captureCache_.advanceEventGeneration();
     clearFirstHiddenMarks(pid);
-    if (auto* app = tracked(pid))
+    if (auto* app = apps_.find(pid))
         app->entry.isHidden = hidden;
     rebuildSnapshot();
 }
@@ -95,7 +94,7 @@ void AppTracker::handleActivation(const platform::RunningApplication& applicatio
 }
 
 void AppTracker::markGateDirty(platform::Pid pid) {
-    if (auto* app = tracked(pid); app && app->gate)
+    if (auto* app = apps_.find(pid); app && app->gate)
         app->gate->dirty = true;
 }
 
@@ -105,7 +104,7 @@ void AppTracker::forgetDiagnostics(platform::Pid pid) {
 }
 
 void AppTracker::advanceMutationGeneration(platform::Pid pid) {
-    auto* app = tracked(pid);
+    auto* app = apps_.find(pid);
     if (!app)
         return;
     app->reads.noteSeatChange();
@@ -116,7 +115,7 @@ void AppTracker::logSeatsReleasedOnExit(const AppEntry& app) {
     for (const auto* seat : app.orderedSeats()) {
         diagnostics_.seatReleased(
             std::nullopt, app.pid, app.bundleIdentifier, app.isHidden,
-            releaseRecord(*seat, InventorySeatReleasedReason::processGone, std::nullopt), at);
+            SeatReconciler::releaseRecord(*seat, InventorySeatReleasedReason::processGone, std::nullopt), at);
     }
 }
 

@@ -66,6 +66,8 @@ WindowRecord fallbackRecord(const AppEntry& app, const std::string& windowID,
 
 AppTracker::AppTracker(Services services, QObject* parent)
     : QObject(parent), services_(std::move(services)), logger_(services_.systemLog, "app-tracker"),
+      switches_(AppTrackerSwitches::fromEnvironment(services_.environment)),
+      periodicReconcileTimeout_(switchvalues::reconcileAxTimeout(services_.environment)),
       reader_(services_.accessibility, services_.clock),
       absentSeatProber_(services_.accessibility, services_.displays),
       diagnostics_(
@@ -91,8 +93,27 @@ AppTracker::AppTracker(Services services, QObject* parent)
            .sweep = [this] { sweepSeatlessApps(); },
            .admit = [this](const CandidateScan::ReadBack& scanned) { admitProbedCandidates(scanned); }},
           kEventReadTimeout),
-      switches_(AppTrackerSwitches::fromEnvironment(services_.environment)),
-      periodicReconcileTimeout_(switchvalues::reconcileAxTimeout(services_.environment)) {}
+      reconciler_({.clock = services_.clock,
+                   .elementCache = services_.elementCache,
+                   .reader = reader_,
+                   .eligibility = windowEligibility_,
+                   .displays = displayTable_,
+                   .diagnostics = diagnostics_,
+                   .elementCacheEnabled = switches_.elementCacheEnabled},
+                  {.subscribe =
+                       [this](platform::Pid pid, const platform::AXElement& element,
+                              platform::WindowNumber number,
+                              const std::optional<InventoryReconcileContext>& context) {
+                           subscribeSeatWindow(pid, element, number, context);
+                       },
+                   .releasesHiddenSeat =
+                       [this](WindowEntry& seat, const AppEntry& app, bool isOnScreen,
+                              const std::optional<platform::WindowNumberSet>& readWindowIDs,
+                              const AbsentSeatProbeEvidence* evidence,
+                              const std::optional<InventoryReconcileContext>& context) {
+                           return evaluateHiddenSeat(seat, app, isOnScreen, readWindowIDs, evidence, context);
+                       },
+                   .lostAllSeats = [this](platform::Pid pid) { startEvictionWatch(pid); }}) {}
 
 AppTracker::~AppTracker() = default;
 
@@ -170,8 +191,7 @@ void AppTracker::stop() {
     apps_.clear();
     lastAdmissionVerdictByPID_.clear();
     diagnostics_.stop();
-    appOrder_.clear();
-    destroyedCGIDs_.clear();
+    reconciler_.reset();
     candidateScan_.reset();
     cachedFrontmostPID_.reset();
     publish(VuzeSnapshot{});
@@ -180,8 +200,8 @@ void AppTracker::stop() {
 
 std::vector<AppEntry> AppTracker::orderedAppEntries() const {
     std::vector<AppEntry> entries;
-    for (const auto pid : appOrder_) {
-        if (const auto* app = tracked(pid))
+    for (const auto pid : apps_.order()) {
+        if (const auto* app = apps_.find(pid))
             entries.push_back(app->entry);
     }
     return entries;
@@ -208,8 +228,8 @@ void AppTracker::rebuildSnapshot(std::optional<WindowNumberSet> onScreenWindowID
         onScreenWindowIDs ? std::move(*onScreenWindowIDs) : captureCache_.onScreenProvider()();
 
     std::vector<AppFallbackChipDecision::Process> processes;
-    for (const auto pid : appOrder_) {
-        auto* tracking = tracked(pid);
+    for (const auto pid : apps_.order()) {
+        auto* tracking = apps_.find(pid);
         if (!tracking)
             continue;
         auto& app = tracking->entry;
@@ -235,8 +255,8 @@ void AppTracker::rebuildSnapshot(std::optional<WindowNumberSet> onScreenWindowID
         auto id = record.id;
         next.windows.insert_or_assign(std::move(id), std::move(record));
     };
-    for (const auto pid : appOrder_) {
-        const auto* tracking = tracked(pid);
+    for (const auto pid : apps_.order()) {
+        const auto* tracking = apps_.find(pid);
         if (!tracking)
             continue;
         const auto& app = tracking->entry;
@@ -269,8 +289,7 @@ void AppTracker::trackApplication(const platform::RunningApplication& applicatio
     if (apps_.contains(pid))
         return;
     captureCache_.advanceEventGeneration();
-    apps_.emplace(pid, TrackedApp(makeAppEntry(application)));
-    appOrder_.push_back(pid);
+    apps_.add(TrackedApp(makeAppEntry(application)));
     advanceMutationGeneration(pid);
     candidateScan_.forget(pid);
     if (services_.accessibility.isProcessTrusted())
@@ -308,24 +327,21 @@ void AppTracker::startObserver(platform::Pid pid) {
         handleSubscriptionDestroyNotified(p, n, instance);
     };
     observer->start();
-    apps_.at(pid).observer = std::move(observer);
-}
-
-TrackedApp* AppTracker::tracked(platform::Pid pid) {
-    const auto it = apps_.find(pid);
-    return it == apps_.end() ? nullptr : &it->second;
-}
-
-const TrackedApp* AppTracker::tracked(platform::Pid pid) const {
-    const auto it = apps_.find(pid);
-    return it == apps_.end() ? nullptr : &it->second;
+    apps_.find(pid)->observer = std::move(observer);
 }
 
 WindowMoveBookkeeping::AppLookup AppTracker::entryLookup() {
     return [this](platform::Pid pid) {
-        auto* app = tracked(pid);
+        auto* app = apps_.find(pid);
         return app ? &app->entry : nullptr;
     };
+}
+
+bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSnapshot& cgSnapshot,
+                                  platform::Date now, InventoryReconcileSource source,
+                                  std::optional<PreloadedRead> preloaded) {
+    auto* tracking = apps_.find(pid);
+    return tracking && reconciler_.reconcile(*tracking, cgSnapshot, now, source, std::move(preloaded));
 }
 
 void AppTracker::reconcileTrackedApp(platform::Pid pid, InventoryReconcileSource source) {

@@ -12,13 +12,15 @@
 #include "inventory/AppTrackerCGWindowSnapshot.h"
 #include "inventory/AppTrackerServices.h"
 #include "inventory/AppTrackerSwitches.h"
+#include "inventory/PreloadedRead.h"
 #include "inventory/CandidateScan.h"
 #include "inventory/DiagnosticAdmissionRecord.h"
 #include "inventory/ReconcileDiagnostics.h"
 #include "inventory/ReconcileGateState.h"
 #include "inventory/ScanAdmissionDecision.h"
 #include "inventory/ScanProbeGateDecision.h"
-#include "inventory/TrackedApp.h"
+#include "inventory/SeatReconciler.h"
+#include "inventory/TrackedApps.h"
 #include "inventory/WindowListCaptureCache.h"
 #include "inventory/WindowMoveBookkeeping.h"
 #include "model/VuzeSnapshot.h"
@@ -72,8 +74,6 @@ public:
 
     using Services = AppTrackerServices;
 
-    // A window destroyed at most this long ago counts as gone although the window list still has it.
-    static constexpr platform::TimeInterval kDestroyedRecently = 3.0;
     static constexpr platform::TimeInterval kEventReadTimeout = 0.1;
     static constexpr std::array<platform::TimeInterval, 4> kLaunchRetryDelays{0.2, 0.5, 1.0, 2.0};
     static constexpr platform::TimeInterval kReconcileInterval = 5.0;
@@ -153,21 +153,10 @@ public:
                                 std::span<const platform::TimeInterval> delays);
 
     // ---- Seat reconciliation
-    struct PreloadedRead {
-        std::vector<AXWindowSnapshot> windows; // already judged eligible
-        InventoryAXReadOutcome outcome;
-        InventoryReconcileReadMode readMode = InventoryReconcileReadMode::untimed;
-        // Every window number the read saw, eligible or not (event reads only).
-        std::optional<platform::WindowNumberSet> readWindowIDs;
-        std::map<platform::WindowNumber, AbsentSeatProbeEvidence> absenceEvidence;
-    };
+    // True when the seat list changed; false for a process not tracked.
     bool reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSnapshot& cgSnapshot, platform::Date now,
                           InventoryReconcileSource source,
                           std::optional<PreloadedRead> preloaded = std::nullopt);
-    bool isWindowEligible(const AXWindowSnapshot& window,
-                          const AppTrackerWindowEligibility::Application& application,
-                          const AppTrackerCGWindowSnapshot& cgSnapshot) const;
-    static std::string seatListFingerprint(const AppEntry& app);
 
     // ---- Event-driven refresh
     void requestEventRefresh(platform::Pid pid, InventoryReconcileSource source);
@@ -181,7 +170,7 @@ public:
                                            std::optional<std::uint64_t> instanceID);
     void flushSubscriptionRetries();
     bool hasPendingEventRead(platform::Pid pid) const {
-        const auto* app = tracked(pid);
+        const auto* app = apps_.find(pid);
         return app && app->reads.isReading();
     }
 
@@ -199,7 +188,7 @@ public:
     void evict(platform::Pid pid);
     void sweepSeatlessApps();
     bool hasEvictionWatch(platform::Pid pid) const {
-        const auto* app = tracked(pid);
+        const auto* app = apps_.find(pid);
         return app && app->evictionWatch && app->evictionWatch->isActive();
     }
 
@@ -210,7 +199,7 @@ public:
                                 const AppTrackerCGWindowSnapshot& cgSnapshot) const;
     bool hasActiveObserver(platform::Pid pid) const;
     std::optional<ReconcileGateState> gateState(platform::Pid pid) const {
-        const auto* app = tracked(pid);
+        const auto* app = apps_.find(pid);
         return app ? app->gate : std::nullopt;
     }
 
@@ -242,8 +231,6 @@ private:
     std::optional<platform::ProcessStartTime> processStartTime(platform::Pid pid) const;
     ScanAdmissionDecision::ProcessIdentity identity(platform::Pid pid,
                                                     const std::optional<std::string>& bundleID) const;
-    TrackedApp* tracked(platform::Pid pid);
-    const TrackedApp* tracked(platform::Pid pid) const;
     WindowMoveBookkeeping::AppLookup entryLookup();
     // Forgets the process and everything kept for it.
     void dropApplication(platform::Pid pid);
@@ -258,19 +245,10 @@ private:
     }
 
     // Admission
-    static AppTrackerWindowEligibility::Application
-    eligibilityApplication(const platform::RunningApplication& application);
-    static AppTrackerWindowEligibility::Application eligibilityApplication(const AppEntry& app);
     void admitApplication(const platform::RunningApplication& application,
                           std::vector<AXWindowSnapshot> eligible, const InventoryAXReadOutcome& outcome,
                           const AppTrackerCGWindowSnapshot& cgSnapshot, InventoryReconcileSource source,
                           InventoryReconcileReadMode readMode);
-    std::vector<AXWindowSnapshot> eligibleWindows(const AXWindowReadResult& read,
-                                                  const AppTrackerWindowEligibility::Application& application,
-                                                  const AppTrackerCGWindowSnapshot& cgSnapshot) const;
-    // What a window read alone says: unread, no eligible window, or admit.
-    static InventoryAdmissionProbeVerdict readVerdict(const AXWindowReadResult& read,
-                                                      std::size_t eligibleCount);
     void attemptRetryAdmission(const platform::ApplicationHandle& handle);
     void admitProbedCandidates(const CandidateScan::ReadBack& scanned);
     void recordScanProbe(const ScanAdmissionDecision::ProcessIdentity& probed, const AXWindowReadResult* read,
@@ -278,20 +256,9 @@ private:
     void recordAdmission(platform::Pid pid, InventoryAdmissionProbeVerdict verdict, std::string_view source);
 
     // Reconcile helpers
-    class SeatReconcileRound;
-    PreloadedRead readForReconcile(const AppEntry& app, const AppTrackerCGWindowSnapshot& cgSnapshot);
-    WindowEntry makeWindowEntry(const std::string& token, const AXWindowSnapshot& window,
-                                const std::optional<std::string>& previousTitle, const WindowEntry* previous,
-                                const WindowNumberSet& allWindowIDs,
-                                const std::map<std::string, platform::Date>& creationDates, bool appHidden,
-                                platform::Date at) const;
     void subscribeSeatWindow(platform::Pid pid, const platform::AXElement& element,
                              platform::WindowNumber windowNumber,
                              const std::optional<InventoryReconcileContext>& context);
-    bool wasDestroyedRecently(platform::WindowNumber windowNumber) const;
-    static ReconcileDiagnostics::ReleasedSeat releaseRecord(const WindowEntry& seat,
-                                                            InventorySeatReleasedReason reason,
-                                                            std::optional<platform::Date> destroyedAt);
     void logSubscriptionAttempt(const WindowSubscriptionAttemptReport& report,
                                 const std::optional<InventoryReconcileContext>& context,
                                 std::optional<std::uint64_t> flushID);
@@ -331,6 +298,8 @@ private:
     // Scheduled work holds this weakly and does nothing once the tracker is gone.
     platform::Lifetime lifetime_;
     platform::Logger logger_;
+    AppTrackerSwitches switches_;
+    std::optional<platform::TimeInterval> periodicReconcileTimeout_;
     AXWindowReader reader_;
     AbsentSeatProber absentSeatProber_;
     ReconcileDiagnostics diagnostics_;
@@ -342,18 +311,16 @@ private:
     WindowListCaptureCache captureCache_;
     std::shared_ptr<platform::DispatchQueue> readQueue_;
     CandidateScan candidateScan_;
+    SeatReconciler reconciler_;
 
     VuzeSnapshot snapshot_;
-    std::map<platform::Pid, TrackedApp> apps_;
+    TrackedApps apps_;
     std::map<platform::Pid, DiagnosticAdmissionRecord> lastAdmissionVerdictByPID_;
-    std::vector<platform::Pid> appOrder_;
     std::vector<platform::WorkspaceObservation> workspaceObservers_;
-    std::map<platform::WindowNumber, platform::Date> destroyedCGIDs_;
     std::vector<WindowSubscriptionRetryCandidate> retryCandidates_;
     bool retryFlushScheduled_ = false;
     std::uint64_t nextRetryFlushID_ = 0;
     WindowNumberSet lastOnScreenCGIDs_;
-    std::uint64_t nextSeatSerial_ = 0;
     std::uint64_t nextEventReadToken_ = 0;
     std::optional<platform::Pid> cachedFrontmostPID_;
     platform::TimerHandle reconcileTimer_;
@@ -361,8 +328,6 @@ private:
     std::uint64_t nextDetachedTimerID_ = 0;
     std::map<std::uint64_t, platform::TimerHandle> detachedTimers_;
 
-    AppTrackerSwitches switches_;
-    std::optional<platform::TimeInterval> periodicReconcileTimeout_;
 };
 
 } // namespace wrenfold
