@@ -27,7 +27,7 @@ void AppTracker::handleLaunch(const platform::RunningApplication& application) {
     candidateScan_.noteLaunched(application.pid);
     if (!isFinder(application.bundleIdentifier)) {
         // Not tracked yet: a retry admits it once it shows an eligible window.
-        scheduleRetryAdmission(application, kLaunchRetryDelays);
+        admission_.scheduleRetries(application, AppAdmission::kLaunchRetryDelays);
         return;
     }
     const auto oldFinder = std::ranges::find_if(apps_.order(), [this](platform::Pid pid) {
@@ -99,7 +99,7 @@ void AppTracker::markGateDirty(platform::Pid pid) {
 }
 
 void AppTracker::forgetDiagnostics(platform::Pid pid) {
-    lastAdmissionVerdictByPID_.erase(pid);
+    admission_.forget(pid);
     diagnostics_.forgetProcess(pid);
 }
 

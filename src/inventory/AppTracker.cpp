@@ -91,7 +91,7 @@ AppTracker::AppTracker(Services services, QObject* parent)
            .reader = reader_},
           {.isTracked = [this](platform::Pid pid) { return apps_.contains(pid); },
            .sweep = [this] { sweepSeatlessApps(); },
-           .admit = [this](const CandidateScan::ReadBack& scanned) { admitProbedCandidates(scanned); }},
+           .admit = [this](const CandidateScan::ReadBack& scanned) { admission_.admitProbedCandidates(scanned); }},
           kEventReadTimeout),
       reconciler_({.clock = services_.clock,
                    .elementCache = services_.elementCache,
@@ -113,7 +113,34 @@ AppTracker::AppTracker(Services services, QObject* parent)
                               const std::optional<InventoryReconcileContext>& context) {
                            return evaluateHiddenSeat(seat, app, isOnScreen, readWindowIDs, evidence, context);
                        },
-                   .lostAllSeats = [this](platform::Pid pid) { startEvictionWatch(pid); }}) {}
+                   .lostAllSeats = [this](platform::Pid pid) { startEvictionWatch(pid); }}),
+      admission_({.clock = services_.clock,
+                  .scheduler = services_.scheduler,
+                  .workspace = services_.workspace,
+                  .processes = services_.processes,
+                  .environment = services_.environment,
+                  .systemLog = services_.systemLog,
+                  .inventoryLog = services_.inventoryLog,
+                  .readQueue = readQueue_,
+                  .reader = reader_,
+                  .eligibility = windowEligibility_,
+                  .captureCache = captureCache_,
+                  .candidateScan = candidateScan_},
+                 {.isTracked = [this](platform::Pid pid) { return apps_.contains(pid); },
+                  .track =
+                      [this](const platform::RunningApplication& application,
+                             std::optional<InventoryReconcileSource> reconcileNow) {
+                          trackApplication(application, reconcileNow);
+                      },
+                  .reconcile =
+                      [this](platform::Pid pid, const AppTrackerCGWindowSnapshot& cgSnapshot,
+                             InventoryReconcileSource source, PreloadedRead read) {
+                          reconcileWindows(pid, cgSnapshot, now(), source, std::move(read));
+                      },
+                  .refresh = [this](platform::Pid pid,
+                                    InventoryReconcileSource source) { reconcileTrackedApp(pid, source); },
+                  .publish = [this](std::optional<WindowNumberSet> onScreen) { rebuildSnapshot(std::move(onScreen)); }},
+                 kEventReadTimeout) {}
 
 AppTracker::~AppTracker() = default;
 
@@ -174,7 +201,7 @@ void AppTracker::start() {
             postWeak([this] { handleScreenParametersChange(); });
         });
     displayTable_ = readDisplayTable();
-    runSeedScan();
+    admission_.runSeedScan();
     // Ticks only post the work, so a handler never runs inside the timer callback.
     reconcileTimer_ =
         services_.scheduler.every(kReconcileInterval, [this] { postWeak([this] { periodicReconcile(); }); });
@@ -189,7 +216,7 @@ void AppTracker::stop() {
     screenParametersObserver_.reset();
     workspaceObservers_.clear();
     apps_.clear();
-    lastAdmissionVerdictByPID_.clear();
+    admission_.reset();
     diagnostics_.stop();
     reconciler_.reset();
     candidateScan_.reset();

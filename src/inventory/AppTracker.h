@@ -8,6 +8,7 @@
 #include "diagnostics/IssueUnreadStreak.h"
 #include "diagnostics/SessionInfo.h"
 #include "inventory/AbsentSeatProber.h"
+#include "inventory/AppAdmission.h"
 #include "inventory/AppEntry.h"
 #include "inventory/AppTrackerCGWindowSnapshot.h"
 #include "inventory/AppTrackerServices.h"
@@ -75,14 +76,11 @@ public:
     using Services = AppTrackerServices;
 
     static constexpr platform::TimeInterval kEventReadTimeout = 0.1;
-    static constexpr std::array<platform::TimeInterval, 4> kLaunchRetryDelays{0.2, 0.5, 1.0, 2.0};
     static constexpr platform::TimeInterval kReconcileInterval = 5.0;
     static constexpr platform::TimeInterval kFrontmostPollInterval = 0.5;
     // The periodic pass leaves an unchanged application unread for at most this much uptime.
     static constexpr platform::TimeInterval kMaxSkipInterval = 30.0;
     static constexpr std::array<platform::TimeInterval, 4> kStartupScanDelays{0.5, 1.0, 2.0, 4.0};
-    // A probe that took longer is judged against a fresh window list.
-    static constexpr platform::TimeInterval kScanSnapshotTrust = 1.0;
 
     enum class EventReadOutcome { unchanged, changed, staleToken, skipped };
     enum class EvictionCheck {
@@ -107,7 +105,7 @@ public:
     const VuzeSnapshot& snapshot() const { return snapshot_; }
     std::vector<AppEntry> orderedAppEntries() const;
     const std::map<platform::Pid, DiagnosticAdmissionRecord>& lastAdmissionVerdictByPID() const {
-        return lastAdmissionVerdictByPID_;
+        return admission_.lastVerdictByPID();
     }
 
     // ---- Switches as read at construction
@@ -147,10 +145,6 @@ public:
     // A windowless application's chip dropped on another display shows there.
     void noteNoWindowHome(std::string_view bundleIdentifier, const std::string& displayUUID);
 
-    // ---- Admission
-    void runSeedScan();
-    void scheduleRetryAdmission(const platform::RunningApplication& application,
-                                std::span<const platform::TimeInterval> delays);
 
     // ---- Seat reconciliation
     // True when the seat list changed; false for a process not tracked.
@@ -175,7 +169,9 @@ public:
     }
 
     // ---- Candidate scan
-    void scanCandidates(const std::optional<AppTrackerCGWindowSnapshot>& cgSnapshot);
+    void scanCandidates(const std::optional<AppTrackerCGWindowSnapshot>& cgSnapshot) {
+        candidateScan_.scan(cgSnapshot, switches_.scanGateEnabled);
+    }
     bool isScanningCandidates() const { return candidateScan_.isScanning(); }
     const std::map<platform::Pid, ScanProbeGateDecision::Memo>& scanMemos() const {
         return candidateScan_.memos();
@@ -235,25 +231,6 @@ private:
     // Forgets the process and everything kept for it.
     void dropApplication(platform::Pid pid);
 
-    // Runs `work` after `delay` unless the tracker is gone; nothing cancels it.
-    template <class F> void afterDetached(platform::TimeInterval delay, F work) {
-        const auto id = nextDetachedTimerID_++;
-        detachedTimers_.emplace(id, afterWeak(delay, [this, id, work = std::move(work)]() mutable {
-                                    detachedTimers_.erase(id);
-                                    work();
-                                }));
-    }
-
-    // Admission
-    void admitApplication(const platform::RunningApplication& application,
-                          std::vector<AXWindowSnapshot> eligible, const InventoryAXReadOutcome& outcome,
-                          const AppTrackerCGWindowSnapshot& cgSnapshot, InventoryReconcileSource source,
-                          InventoryReconcileReadMode readMode);
-    void attemptRetryAdmission(const platform::ApplicationHandle& handle);
-    void admitProbedCandidates(const CandidateScan::ReadBack& scanned);
-    void recordScanProbe(const ScanAdmissionDecision::ProcessIdentity& probed, const AXWindowReadResult* read,
-                         std::optional<int> eligibleCount, InventoryAdmissionProbeVerdict verdict);
-    void recordAdmission(platform::Pid pid, InventoryAdmissionProbeVerdict verdict, std::string_view source);
 
     // Reconcile helpers
     void subscribeSeatWindow(platform::Pid pid, const platform::AXElement& element,
@@ -312,10 +289,10 @@ private:
     std::shared_ptr<platform::DispatchQueue> readQueue_;
     CandidateScan candidateScan_;
     SeatReconciler reconciler_;
+    AppAdmission admission_;
 
     VuzeSnapshot snapshot_;
     TrackedApps apps_;
-    std::map<platform::Pid, DiagnosticAdmissionRecord> lastAdmissionVerdictByPID_;
     std::vector<platform::WorkspaceObservation> workspaceObservers_;
     std::vector<WindowSubscriptionRetryCandidate> retryCandidates_;
     bool retryFlushScheduled_ = false;
@@ -325,8 +302,6 @@ private:
     std::optional<platform::Pid> cachedFrontmostPID_;
     platform::TimerHandle reconcileTimer_;
     platform::TimerHandle frontmostPollTimer_;
-    std::uint64_t nextDetachedTimerID_ = 0;
-    std::map<std::uint64_t, platform::TimerHandle> detachedTimers_;
 
 };
 

@@ -172,6 +172,30 @@ TEST_F(AppTrackerTest, ALaunchedApplicationIsAdmittedByTheFirstRetryThatSeesAnEl
     EXPECT_EQ(subject.orderedAppEntries().size(), 1u);
 }
 
+TEST_F(AppTrackerTest, LaunchRetriesEndWithStopAndWithTheTracker) {
+    auto& subject = started();
+    const auto notes = launch("com.example.notes");
+    open(notes, "Draft");
+    platform.settle();
+    // Stopped before the first retry and the start-up scans: none runs, so the stopped tracker admits nothing.
+    subject.stop();
+    platform.scheduler.advance(3.0);
+    platform.settle();
+    EXPECT_TRUE(subject.orderedAppEntries().empty());
+    EXPECT_TRUE(subject.lastAdmissionVerdictByPID().empty());
+
+    // Gone with retries and a read still out: nothing of it runs later.
+    subject.start();
+    platform.settle();
+    open(launch("com.example.mail"), "Inbox");
+    platform.settle();
+    platform.scheduler.advance(0.2);
+    tracker.reset();
+    platform.settle();
+    platform.scheduler.advance(3.0);
+    platform.settle();
+}
+
 TEST_F(AppTrackerTest, TheRetryAdmitsTheApplicationAsItIsThenNotAsItWasAtLaunch) {
     started();
     // Launched and hidden at once: the launch notification still says visible.
