@@ -74,9 +74,11 @@ AppTracker::AppTracker(Services services, QObject* parent)
           services_.inventoryLog.configuration().enabled,
           ReconcileDiagnostics::Sinks::of(services_.inventoryLog, services_.issueLog, services_.printLine),
           services_.clock),
-      moveBookkeeping_(services_.clock, services_.environment, services_.systemLog,
-                       [this] { rebuildSnapshot(lastOnScreenCGIDs_); }),
-      displayTable_(readDisplayTable()),
+      displays_({.clock = services_.clock,
+                 .environment = services_.environment,
+                 .systemLog = services_.systemLog,
+                 .tableProvider = services_.displayTableProvider},
+                apps_, [this] { rebuildSnapshot(lastOnScreenCGIDs_); }),
       captureCache_(WindowListCaptureCache::reuseEnabled(services_.environment), services_.clock,
                     defaultCGSnapshotProvider(services_.windowServer),
                     defaultOnScreenWindowIDsProvider(services_.windowServer)),
@@ -97,7 +99,7 @@ AppTracker::AppTracker(Services services, QObject* parent)
                    .elementCache = services_.elementCache,
                    .reader = reader_,
                    .eligibility = windowEligibility_,
-                   .displays = displayTable_,
+                   .displays = displays_.table(),
                    .diagnostics = diagnostics_,
                    .elementCacheEnabled = switches_.elementCacheEnabled},
                   {.subscribe =
@@ -200,7 +202,7 @@ void AppTracker::start() {
         platform::WorkspaceEvent::screenParametersDidChange, [this](const platform::WorkspaceNotification&) {
             postWeak([this] { handleScreenParametersChange(); });
         });
-    displayTable_ = readDisplayTable();
+    displays_.readTable();
     admission_.runSeedScan();
     // Ticks only post the work, so a handler never runs inside the timer callback.
     reconcileTimer_ =
@@ -357,11 +359,9 @@ void AppTracker::startObserver(platform::Pid pid) {
     apps_.find(pid)->observer = std::move(observer);
 }
 
-WindowMoveBookkeeping::AppLookup AppTracker::entryLookup() {
-    return [this](platform::Pid pid) {
-        auto* app = apps_.find(pid);
-        return app ? &app->entry : nullptr;
-    };
+void AppTracker::handleScreenParametersChange() {
+    if (displays_.screenParametersChanged())
+        rebuildSnapshot(lastOnScreenCGIDs_);
 }
 
 bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSnapshot& cgSnapshot,

@@ -20,6 +20,7 @@
 #include "inventory/ReconcileGateState.h"
 #include "inventory/ScanAdmissionDecision.h"
 #include "inventory/ScanProbeGateDecision.h"
+#include "inventory/SeatDisplays.h"
 #include "inventory/SeatReconciler.h"
 #include "inventory/TrackedApps.h"
 #include "inventory/WindowListCaptureCache.h"
@@ -132,18 +133,26 @@ public:
     // ---- Displays
     void handleScreenParametersChange();
     // True when a seat's display key changed; a key seen on a new display is taken on the second pass.
-    bool reattributeDisplays(const AppTrackerCGWindowSnapshot& cgSnapshot);
+    bool reattributeDisplays(const AppTrackerCGWindowSnapshot& cgSnapshot) {
+        return displays_.reattribute(cgSnapshot);
+    }
     // The runtime's window moves tell the tracker their displays through this.
     bool noteWindowMoved(platform::Pid pid, platform::WindowNumber window,
                          const std::optional<std::string>& displayUUID,
-                         WindowMoveBookkeeping::DisplayKeyHold hold);
+                         WindowMoveBookkeeping::DisplayKeyHold hold) {
+        return displays_.noteWindowMoved(pid, window, displayUUID, hold);
+    }
     // A move that did not land: the seat goes back to `originDisplayUUID` or stays pinned to the target.
     WindowMoveBookkeeping::FailedMoveVerdict
     noteMoveFailed(platform::Pid pid, platform::WindowNumber window,
                    const std::optional<std::string>& targetDisplayUUID,
-                   const std::optional<std::string>& originDisplayUUID);
+                   const std::optional<std::string>& originDisplayUUID) {
+        return displays_.noteMoveFailed(pid, window, targetDisplayUUID, originDisplayUUID, lastOnScreenCGIDs_);
+    }
     // A windowless application's chip dropped on another display shows there.
-    void noteNoWindowHome(std::string_view bundleIdentifier, const std::string& displayUUID);
+    void noteNoWindowHome(std::string_view bundleIdentifier, const std::string& displayUUID) {
+        displays_.noteNoWindowHome(bundleIdentifier, displayUUID);
+    }
 
 
     // ---- Seat reconciliation
@@ -227,7 +236,6 @@ private:
     std::optional<platform::ProcessStartTime> processStartTime(platform::Pid pid) const;
     ScanAdmissionDecision::ProcessIdentity identity(platform::Pid pid,
                                                     const std::optional<std::string>& bundleID) const;
-    WindowMoveBookkeeping::AppLookup entryLookup();
     // Forgets the process and everything kept for it.
     void dropApplication(platform::Pid pid);
 
@@ -266,9 +274,6 @@ private:
     void refreshFrontmost(platform::Pid pid);
     void requestDueAbsenceProbes();
     void markGateDirty(platform::Pid pid);
-    WindowDisplayAttribution::Table readDisplayTable() const;
-    // Runs `attribute` for every visible seat whose display key is not held; true when one changed.
-    bool forEachAttributableSeat(platform::Date now, const std::function<bool(WindowEntry&)>& attribute);
     WindowListCaptureCache::ApplicationState captureState(platform::Pid pid) const;
 
     Services services_;
@@ -277,13 +282,12 @@ private:
     platform::Logger logger_;
     AppTrackerSwitches switches_;
     std::optional<platform::TimeInterval> periodicReconcileTimeout_;
+    TrackedApps apps_;
     AXWindowReader reader_;
     AbsentSeatProber absentSeatProber_;
     ReconcileDiagnostics diagnostics_;
-    WindowMoveBookkeeping moveBookkeeping_;
-    WindowDisplayAttribution::Table displayTable_;
+    SeatDisplays displays_;
     platform::WorkspaceObservation screenParametersObserver_;
-    std::map<platform::WindowNumber, std::string> pendingCGDisplayKeys_;
     AppTrackerWindowEligibility windowEligibility_;
     WindowListCaptureCache captureCache_;
     std::shared_ptr<platform::DispatchQueue> readQueue_;
@@ -292,7 +296,6 @@ private:
     AppAdmission admission_;
 
     VuzeSnapshot snapshot_;
-    TrackedApps apps_;
     std::vector<platform::WorkspaceObservation> workspaceObservers_;
     std::vector<WindowSubscriptionRetryCandidate> retryCandidates_;
     bool retryFlushScheduled_ = false;
