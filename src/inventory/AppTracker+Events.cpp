@@ -27,7 +27,7 @@ void AppTracker::beginEventCallback(platform::Pid pid, CallbackScope scope) {
     markGateDirty(pid);
     captureCache_.advanceEventGeneration();
     if (scope != CallbackScope::readOnly)
-        clearFirstHiddenMarks(pid);
+        absentSeats_.clearFirstHiddenMarks(pid);
     if (scope == CallbackScope::changesSeats)
         advanceMutationGeneration(pid);
 }
@@ -125,7 +125,7 @@ void AppTracker::requestEventRefresh(platform::Pid pid, InventoryReconcileSource
                                            .mutationGeneration = 0,
                                            .identity = identity(pid, app->entry.bundleIdentifier),
                                            .source = source,
-                                           .absenceProbes = takeDueAbsenceProbes(pid)});
+                                           .absenceProbes = absentSeats_.takeDue(pid)});
     auto ticket = captureCache_.makeTicket(captureState(pid));
 
     // The worker uses only what it was handed; the tracker may be gone when the result comes back.
@@ -158,7 +158,7 @@ void AppTracker::completeEventRead(platform::Pid pid, const PendingEventRead& pe
     const auto outcome = applyEventRead(pid, pending, read, acquisition.snapshot, evidence);
     if (outcome == EventReadOutcome::staleToken || outcome == EventReadOutcome::skipped) {
         for (const auto& record : evidence) {
-            logAbsenceProbe(pid, record,
+            absentSeats_.logProbe(pid, record,
                             outcome == EventReadOutcome::staleToken
                                 ? InventoryAbsenceProbeVerdict::discardedStaleToken
                                 : InventoryAbsenceProbeVerdict::discardedSkipped,
@@ -172,7 +172,7 @@ void AppTracker::completeEventRead(platform::Pid pid, const PendingEventRead& pe
          acquisition.snapshot->onScreenWindowIDs != lastOnScreenCGIDs_))
         rebuildSnapshot(acquisition.snapshot->onScreenWindowIDs);
     flushTrailingEventSource(pid);
-    rearmAbsenceProbeTimer(pid);
+    absentSeats_.rearm(pid);
 }
 
 AppTracker::EventReadOutcome

@@ -59,26 +59,10 @@ void AppTracker::periodicReconcile() {
         if (changed)
             rebuildSnapshot(cgSnapshot.onScreenWindowIDs);
         if (switches_.absentSeatReleaseEnabled)
-            requestDueAbsenceProbes();
+            absentSeats_.requestOverdue();
         dispatchPeriodicReads(cgSnapshot, periodicReconcileTimeout_);
     }
     scanCandidates(cgSnapshot);
-}
-
-// The catch-up for probes due too late for their application's timer.
-void AppTracker::requestDueAbsenceProbes() {
-    const auto now = services_.clock.uptime();
-    const auto order = apps_.order();
-    for (const auto pid : order) {
-        const auto* app = apps_.find(pid);
-        if (!app || app->reads.isReading())
-            continue;
-        const auto seats = app->entry.orderedSeats();
-        if (std::ranges::any_of(seats, [&](const WindowEntry* seat) {
-                return seat->absentProbe && now >= seat->absentProbe->nextProbeUptime;
-            }))
-            requestEventRefresh(pid, InventoryReconcileSource::absenceProbe);
-    }
 }
 
 bool AppTracker::shouldSkipPeriodicRead(platform::Pid pid, const AppEntry& app,
@@ -160,7 +144,7 @@ void AppTracker::dispatchPeriodicReads(const AppTrackerCGWindowSnapshot& cgSnaps
                 rebuildSnapshot(cgSnapshot.onScreenWindowIDs);
             for (const auto pid : followUps) {
                 flushTrailingEventSource(pid);
-                rearmAbsenceProbeTimer(pid);
+                absentSeats_.rearm(pid);
             }
         });
     });

@@ -73,7 +73,7 @@ void AppTracker::handleTermination(platform::Pid pid) {
 void AppTracker::setApplicationHidden(bool hidden, platform::Pid pid) {
     markGateDirty(pid);
     captureCache_.advanceEventGeneration();
-    clearFirstHiddenMarks(pid);
+    absentSeats_.clearFirstHiddenMarks(pid);
     if (auto* app = apps_.find(pid))
         app->entry.isHidden = hidden;
     rebuildSnapshot();

@@ -95,6 +95,12 @@ AppTracker::AppTracker(Services services, QObject* parent)
            .sweep = [this] { sweepSeatlessApps(); },
            .admit = [this](const CandidateScan::ReadBack& scanned) { admission_.admitProbedCandidates(scanned); }},
           kEventReadTimeout),
+      absentSeats_({.clock = services_.clock,
+                    .scheduler = services_.scheduler,
+                    .inventoryLog = services_.inventoryLog,
+                    .enabled = switches_.absentSeatReleaseEnabled},
+                   apps_,
+                   [this](platform::Pid pid) { requestEventRefresh(pid, InventoryReconcileSource::absenceProbe); }),
       reconciler_({.clock = services_.clock,
                    .elementCache = services_.elementCache,
                    .reader = reader_,
@@ -109,12 +115,7 @@ AppTracker::AppTracker(Services services, QObject* parent)
                            subscribeSeatWindow(pid, element, number, context);
                        },
                    .releasesHiddenSeat =
-                       [this](WindowEntry& seat, const AppEntry& app, bool isOnScreen,
-                              const std::optional<platform::WindowNumberSet>& readWindowIDs,
-                              const AbsentSeatProbeEvidence* evidence,
-                              const std::optional<InventoryReconcileContext>& context) {
-                           return evaluateHiddenSeat(seat, app, isOnScreen, readWindowIDs, evidence, context);
-                       },
+                       [this](const AbsentSeatWatch::HiddenSeat& hidden) { return absentSeats_.releases(hidden); },
                    .lostAllSeats = [this](platform::Pid pid) { startEvictionWatch(pid); }}),
       admission_({.clock = services_.clock,
                   .scheduler = services_.scheduler,

@@ -8,6 +8,7 @@
 #include "diagnostics/IssueUnreadStreak.h"
 #include "diagnostics/SessionInfo.h"
 #include "inventory/AbsentSeatProber.h"
+#include "inventory/AbsentSeatWatch.h"
 #include "inventory/AppAdmission.h"
 #include "inventory/AppEntry.h"
 #include "inventory/AppTrackerCGWindowSnapshot.h"
@@ -208,10 +209,6 @@ public:
         return app ? app->gate : std::nullopt;
     }
 
-    // ---- Absent-seat probing
-    std::vector<AbsentSeatProbeRequest> takeDueAbsenceProbes(platform::Pid pid);
-    void rearmAbsenceProbeTimer(platform::Pid pid);
-    void clearFirstHiddenMarks(platform::Pid pid);
 
     // ---- Shared per-application routines
     void forgetDiagnostics(platform::Pid pid);
@@ -260,19 +257,10 @@ private:
                                     const AXWindowReadResult& read,
                                     const AppTrackerCGWindowSnapshot& cgSnapshot,
                                     const std::vector<AbsentSeatProbeEvidence>& evidence);
-    bool evaluateHiddenSeat(WindowEntry& seat, const AppEntry& app, bool isOnScreen,
-                            const std::optional<platform::WindowNumberSet>& readWindowIDs,
-                            const AbsentSeatProbeEvidence* evidence,
-                            const std::optional<InventoryReconcileContext>& context);
-    void logAbsenceProbe(platform::Pid pid, const AbsentSeatProbeEvidence& evidence,
-                         InventoryAbsenceProbeVerdict verdict,
-                         const std::optional<InventoryReconcileContext>& context,
-                         std::optional<std::int64_t> firstHiddenAgeMs);
     void flushTrailingEventSource(platform::Pid pid);
     void dispatchPeriodicReads(const AppTrackerCGWindowSnapshot& cgSnapshot,
                                std::optional<platform::TimeInterval> timeout);
     void refreshFrontmost(platform::Pid pid);
-    void requestDueAbsenceProbes();
     void markGateDirty(platform::Pid pid);
     WindowListCaptureCache::ApplicationState captureState(platform::Pid pid) const;
 
@@ -292,6 +280,7 @@ private:
     WindowListCaptureCache captureCache_;
     std::shared_ptr<platform::DispatchQueue> readQueue_;
     CandidateScan candidateScan_;
+    AbsentSeatWatch absentSeats_;
     SeatReconciler reconciler_;
     AppAdmission admission_;
 

@@ -298,8 +298,12 @@ void SeatReconciler::Round::mergeHideOrKeep(WindowEntry seat) {
         return;
     }
     seat.isFocused = false;
-    if (reconciler_.owner_.releasesHiddenSeat(seat, app_, cgSnapshot_.onScreenWindowIDs.contains(number),
-                                              read_.readWindowIDs, evidenceFor(number), context_)) {
+    if (reconciler_.owner_.releasesHiddenSeat({.seat = seat,
+                                               .app = app_,
+                                               .isOnScreen = cgSnapshot_.onScreenWindowIDs.contains(number),
+                                               .readWindowIDs = read_.readWindowIDs,
+                                               .evidence = evidenceFor(number),
+                                               .context = context_})) {
         released_.push_back({std::move(seat), InventorySeatReleasedReason::hiddenWithoutDestroy});
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "accessibility/AXWindowReader.h"
 #include "accessibility/AppTrackerWindowEligibility.h"
+#include "inventory/AbsentSeatWatch.h"
 #include "inventory/AppTrackerCGWindowSnapshot.h"
 #include "inventory/PreloadedRead.h"
 #include "inventory/ReconcileDiagnostics.h"
@@ -45,11 +46,7 @@ public:
                            const std::optional<InventoryReconcileContext>&)>
             subscribe;
         // True when the visible seat Accessibility does not report is hidden for good and goes.
-        std::function<bool(WindowEntry& seat, const AppEntry& app, bool isOnScreen,
-                           const std::optional<platform::WindowNumberSet>& readWindowIDs,
-                           const AbsentSeatProbeEvidence* evidence,
-                           const std::optional<InventoryReconcileContext>& context)>
-            releasesHiddenSeat;
+        std::function<bool(const AbsentSeatWatch::HiddenSeat&)> releasesHiddenSeat;
         // The application had seats and has none now.
         std::function<void(platform::Pid)> lostAllSeats;
     };
