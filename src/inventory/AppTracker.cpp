@@ -12,12 +12,23 @@
 #include "platform/Clock.h"
 #include "platform/DispatchQueue.h"
 #include "platform/Processes.h"
+#include "platform/Workspace.h"
+#include "inventory/EvictionWatch.h"
 
 #include <algorithm>
 
 namespace wrenfold {
 
 namespace {
+
+bool isFinder(const std::optional<std::string>& bundleIdentifier) {
+    return bundleIdentifier == platform::kFinderBundleIdentifier;
+}
+
+bool isOwnOrNotRegular(const platform::RunningApplication& application) {
+    return application.activationPolicy != platform::ActivationPolicy::regular ||
+           application.bundleIdentifier == platform::kBundleIdentifier;
+}
 
 std::string recordAppID(const AppEntry& app) {
     return app.bundleIdentifier ? *app.bundleIdentifier : app.appName;
@@ -69,7 +80,6 @@ AppTracker::AppTracker(Services services, QObject* parent)
       switches_(AppTrackerSwitches::fromEnvironment(services_.environment)),
       periodicReconcileTimeout_(switchvalues::reconcileAxTimeout(services_.environment)),
       reader_(services_.accessibility, services_.clock),
-      absentSeatProber_(services_.accessibility, services_.displays),
       diagnostics_(
           services_.inventoryLog.configuration().enabled,
           ReconcileDiagnostics::Sinks::of(services_.inventoryLog, services_.issueLog, services_.printLine),
@@ -94,13 +104,14 @@ AppTracker::AppTracker(Services services, QObject* parent)
           {.isTracked = [this](platform::Pid pid) { return apps_.contains(pid); },
            .sweep = [this] { sweepSeatlessApps(); },
            .admit = [this](const CandidateScan::ReadBack& scanned) { admission_.admitProbedCandidates(scanned); }},
-          kEventReadTimeout),
+          EventReads::kReadTimeout),
+      subscriptions_({.clock = services_.clock, .scheduler = services_.scheduler, .inventoryLog = services_.inventoryLog},
+                     apps_),
       absentSeats_({.clock = services_.clock,
                     .scheduler = services_.scheduler,
                     .inventoryLog = services_.inventoryLog,
                     .enabled = switches_.absentSeatReleaseEnabled},
-                   apps_,
-                   [this](platform::Pid pid) { requestEventRefresh(pid, InventoryReconcileSource::absenceProbe); }),
+                   apps_, [this](platform::Pid pid) { reads_.request(pid, InventoryReconcileSource::absenceProbe); }),
       reconciler_({.clock = services_.clock,
                    .elementCache = services_.elementCache,
                    .reader = reader_,
@@ -109,14 +120,33 @@ AppTracker::AppTracker(Services services, QObject* parent)
                    .diagnostics = diagnostics_,
                    .elementCacheEnabled = switches_.elementCacheEnabled},
                   {.subscribe =
-                       [this](platform::Pid pid, const platform::AXElement& element,
-                              platform::WindowNumber number,
+                       [this](platform::Pid pid, const platform::AXElement& element, platform::WindowNumber number,
                               const std::optional<InventoryReconcileContext>& context) {
-                           subscribeSeatWindow(pid, element, number, context);
+                           subscriptions_.subscribe(pid, element, number, context);
                        },
                    .releasesHiddenSeat =
                        [this](const AbsentSeatWatch::HiddenSeat& hidden) { return absentSeats_.releases(hidden); },
                    .lostAllSeats = [this](platform::Pid pid) { startEvictionWatch(pid); }}),
+      reads_({.clock = services_.clock,
+              .scheduler = services_.scheduler,
+              .processes = services_.processes,
+              .readQueue = readQueue_,
+              .reader = reader_,
+              .prober = AbsentSeatProber(services_.accessibility, services_.displays),
+              .eligibility = windowEligibility_,
+              .captureCache = captureCache_,
+              .absentSeats = absentSeats_},
+             apps_,
+             {.reconcile =
+                  [this](platform::Pid pid, const AppTrackerCGWindowSnapshot& cgSnapshot,
+                         InventoryReconcileSource source, PreloadedRead read) {
+                      return reconcileWindows(pid, cgSnapshot, now(), source, std::move(read));
+                  },
+              .reconcileNow = [this](platform::Pid pid,
+                                     InventoryReconcileSource source) { reconcileTrackedApp(pid, source); },
+              .publish = [this](std::optional<WindowNumberSet> onScreen) { rebuildSnapshot(std::move(onScreen)); },
+              .lastOnScreen = [this]() -> const WindowNumberSet& { return lastOnScreenCGIDs_; }},
+             switches_.eventAXAsyncEnabled),
       admission_({.clock = services_.clock,
                   .scheduler = services_.scheduler,
                   .workspace = services_.workspace,
@@ -143,7 +173,38 @@ AppTracker::AppTracker(Services services, QObject* parent)
                   .refresh = [this](platform::Pid pid,
                                     InventoryReconcileSource source) { reconcileTrackedApp(pid, source); },
                   .publish = [this](std::optional<WindowNumberSet> onScreen) { rebuildSnapshot(std::move(onScreen)); }},
-                 kEventReadTimeout) {}
+                 EventReads::kReadTimeout),
+      periodicPass_({.accessibility = services_.accessibility,
+                     .workspace = services_.workspace,
+                     .processes = services_.processes,
+                     .clock = services_.clock,
+                     .scheduler = services_.scheduler,
+                     .systemLog = services_.systemLog,
+                     .captureCache = captureCache_,
+                     .reconciler = reconciler_,
+                     .absentSeats = absentSeats_,
+                     .reads = reads_},
+                    {.asynchronousReads = switches_.eventAXAsyncEnabled,
+                     .skipEnabled = switches_.reconcileSkipEnabled,
+                     .frontmostCacheEnabled = switches_.frontmostCacheEnabled,
+                     .readTimeout = periodicReconcileTimeout_},
+                    apps_,
+                    {.dropGone =
+                         [this](platform::Pid pid) {
+                             if (const auto* app = apps_.find(pid))
+                                 logSeatsReleasedOnExit(app->entry);
+                             dropApplication(pid);
+                         },
+                     .reattributeDisplays =
+                         [this](const AppTrackerCGWindowSnapshot& cgSnapshot) { return reattributeDisplays(cgSnapshot); },
+                     .reconcile =
+                         [this](platform::Pid pid, const AppTrackerCGWindowSnapshot& cgSnapshot, platform::Date at,
+                                InventoryReconcileSource source) { return reconcileWindows(pid, cgSnapshot, at, source); },
+                     .publish = [this](std::optional<WindowNumberSet> onScreen) { rebuildSnapshot(std::move(onScreen)); },
+                     .scanCandidates = [this](const AppTrackerCGWindowSnapshot& cgSnapshot) { scanCandidates(cgSnapshot); },
+                     .frontmostPID = [this] { return frontmostPID(); },
+                     .noteFrontmost = [this](platform::Pid pid) { cachedFrontmostPID_ = pid; },
+                     .lastOnScreen = [this]() -> const WindowNumberSet& { return lastOnScreenCGIDs_; }}) {}
 
 AppTracker::~AppTracker() = default;
 
@@ -151,17 +212,9 @@ platform::Date AppTracker::now() const {
     return services_.clock.now();
 }
 
-bool AppTracker::isLoggingInventory() const {
-    return services_.inventoryLog.configuration().enabled;
-}
-
-std::optional<platform::ProcessStartTime> AppTracker::processStartTime(platform::Pid pid) const {
-    return services_.processes.startTime(pid);
-}
-
 ScanAdmissionDecision::ProcessIdentity
 AppTracker::identity(platform::Pid pid, const std::optional<std::string>& bundleID) const {
-    return ScanAdmissionDecision::ProcessIdentity::of(pid, processStartTime(pid), bundleID);
+    return ScanAdmissionDecision::ProcessIdentity::of(pid, services_.processes.startTime(pid), bundleID);
 }
 
 void AppTracker::start() {
@@ -173,49 +226,15 @@ void AppTracker::start() {
                                      .processID = services_.processes.currentPid(),
                                      .operatingSystem = services_.session.operatingSystem},
         now());
-
-    using platform::WorkspaceEvent;
-    const auto observe = [this](WorkspaceEvent event, auto handler) {
-        workspaceObservers_.push_back(services_.workspace.observe(
-            event, [this, handler](const platform::WorkspaceNotification& notification) {
-                if (!notification.application)
-                    return;
-                // Never inside the notification callback.
-                postWeak([this, handler, application = *notification.application] { handler(application); });
-            }));
-    };
-    observe(WorkspaceEvent::didLaunchApplication,
-            [this](const platform::RunningApplication& application) { handleLaunch(application); });
-    observe(WorkspaceEvent::didTerminateApplication,
-            [this](const platform::RunningApplication& application) { handleTermination(application.pid); });
-    observe(WorkspaceEvent::didHideApplication, [this](const platform::RunningApplication& application) {
-        setApplicationHidden(true, application.pid);
-    });
-    observe(WorkspaceEvent::didUnhideApplication, [this](const platform::RunningApplication& application) {
-        setApplicationHidden(false, application.pid);
-    });
-    observe(WorkspaceEvent::didActivateApplication, [this](const platform::RunningApplication& application) {
-        cachedFrontmostPID_ = application.pid;
-        handleActivation(application);
-    });
-
-    screenParametersObserver_ = services_.workspace.observe(
-        platform::WorkspaceEvent::screenParametersDidChange, [this](const platform::WorkspaceNotification&) {
-            postWeak([this] { handleScreenParametersChange(); });
-        });
+    observeWorkspace();
     displays_.readTable();
     admission_.runSeedScan();
-    // Ticks only post the work, so a handler never runs inside the timer callback.
-    reconcileTimer_ =
-        services_.scheduler.every(kReconcileInterval, [this] { postWeak([this] { periodicReconcile(); }); });
-    frontmostPollTimer_ =
-        services_.scheduler.every(kFrontmostPollInterval, [this] { postWeak([this] { pollFrontmost(); }); });
+    periodicPass_.start();
     candidateScan_.scheduleScans(kStartupScanDelays);
 }
 
 void AppTracker::stop() {
-    reconcileTimer_.cancel();
-    frontmostPollTimer_.cancel();
+    periodicPass_.stop();
     screenParametersObserver_.reset();
     workspaceObservers_.clear();
     apps_.clear();
@@ -320,7 +339,7 @@ void AppTracker::trackApplication(const platform::RunningApplication& applicatio
         return;
     captureCache_.advanceEventGeneration();
     apps_.add(TrackedApp(makeAppEntry(application)));
-    advanceMutationGeneration(pid);
+    apps_.find(pid)->reads.noteSeatChange();
     candidateScan_.forget(pid);
     if (services_.accessibility.isProcessTrusted())
         startObserver(pid);
@@ -338,23 +357,30 @@ void AppTracker::startObserver(platform::Pid pid) {
                                                                         services_.environment)});
     // The observer delivers on a later turn of the main loop and only while it lives; it lives no longer than
     // the tracker, so these may refer to the tracker directly.
-    observer->onWindowCreated = [this](platform::Pid p) { handleWindowCreated(p); };
+    observer->onWindowCreated = [this](platform::Pid p) {
+        beginEventCallback(p, CallbackScope::clearsAbsenceMarks);
+        reads_.request(p, InventoryReconcileSource::windowCreated);
+    };
     observer->onWindowDestroyed = [this](platform::Pid p, platform::WindowNumber n) {
         handleWindowDestroyed(p, n);
     };
     observer->onWindowMinimized = [this](platform::Pid p, platform::WindowNumber n) {
-        handleWindowMinimized(p, n);
+        setSeatMinimized(p, n, true);
     };
     observer->onWindowDeminiaturized = [this](platform::Pid p, platform::WindowNumber n) {
-        handleWindowDeminiaturized(p, n);
+        setSeatMinimized(p, n, false);
     };
-    observer->onFocusedWindowChanged = [this](platform::Pid p) { handleFocusedWindowChanged(p); };
-    observer->onTitleChanged = [this](platform::Pid p, platform::WindowNumber n) {
-        handleTitleChanged(p, n);
+    observer->onFocusedWindowChanged = [this](platform::Pid p) {
+        beginEventCallback(p, CallbackScope::readOnly);
+        reads_.request(p, InventoryReconcileSource::focusChanged);
+    };
+    observer->onTitleChanged = [this](platform::Pid p, platform::WindowNumber) {
+        beginEventCallback(p, CallbackScope::readOnly);
+        reads_.request(p, InventoryReconcileSource::titleChanged);
     };
     observer->onSubscriptionDestroyNotified = [this](platform::Pid p, platform::WindowNumber n,
                                                      std::optional<std::uint64_t> instance) {
-        handleSubscriptionDestroyNotified(p, n, instance);
+        subscriptions_.logDestroyNotified(p, n, instance);
     };
     observer->start();
     apps_.find(pid)->observer = std::move(observer);
@@ -378,6 +404,232 @@ void AppTracker::reconcileTrackedApp(platform::Pid pid, InventoryReconcileSource
     const auto cgSnapshot = captureCache_.snapshotProvider()();
     if (reconcileWindows(pid, cgSnapshot, now(), source))
         rebuildSnapshot(cgSnapshot.onScreenWindowIDs);
+}
+
+// Forgets every trace of an application that is leaving the inventory without a release log.
+void AppTracker::dropApplication(platform::Pid pid) {
+    apps_.erase(pid);
+    forgetDiagnostics(pid);
+    services_.elementCache.removeAll(pid);
+}
+
+void AppTracker::forgetDiagnostics(platform::Pid pid) {
+    admission_.forget(pid);
+    diagnostics_.forgetProcess(pid);
+}
+
+void AppTracker::logSeatsReleasedOnExit(const AppEntry& app) {
+    const auto at = now();
+    for (const auto* seat : app.orderedSeats()) {
+        diagnostics_.seatReleased(
+            std::nullopt, app.pid, app.bundleIdentifier, app.isHidden,
+            SeatReconciler::releaseRecord(*seat, InventorySeatReleasedReason::processGone, std::nullopt), at);
+    }
+}
+
+// ---- Workspace notifications
+
+void AppTracker::observeWorkspace() {
+    using platform::WorkspaceEvent;
+    const auto observe = [this](WorkspaceEvent event, auto handler) {
+        workspaceObservers_.push_back(services_.workspace.observe(
+            event, [this, handler](const platform::WorkspaceNotification& notification) {
+                if (!notification.application)
+                    return;
+                // Never inside the notification callback.
+                services_.scheduler.post(lifetime_.token(), [this, handler, application = *notification.application] {
+                    handler(application);
+                });
+            }));
+    };
+    observe(WorkspaceEvent::didLaunchApplication,
+            [this](const platform::RunningApplication& application) { handleLaunch(application); });
+    observe(WorkspaceEvent::didTerminateApplication,
+            [this](const platform::RunningApplication& application) { handleTermination(application.pid); });
+    observe(WorkspaceEvent::didHideApplication, [this](const platform::RunningApplication& application) {
+        setApplicationHidden(true, application.pid);
+    });
+    observe(WorkspaceEvent::didUnhideApplication, [this](const platform::RunningApplication& application) {
+        setApplicationHidden(false, application.pid);
+    });
+    observe(WorkspaceEvent::didActivateApplication, [this](const platform::RunningApplication& application) {
+        cachedFrontmostPID_ = application.pid;
+        handleActivation(application);
+    });
+    screenParametersObserver_ = services_.workspace.observe(
+        platform::WorkspaceEvent::screenParametersDidChange, [this](const platform::WorkspaceNotification&) {
+            services_.scheduler.post(lifetime_.token(), [this] { handleScreenParametersChange(); });
+        });
+}
+
+void AppTracker::handleLaunch(const platform::RunningApplication& application) {
+    if (isOwnOrNotRegular(application))
+        return;
+    candidateScan_.noteLaunched(application.pid);
+    if (!isFinder(application.bundleIdentifier)) {
+        // Not tracked yet: a retry admits it once it shows an eligible window.
+        admission_.scheduleRetries(application, AppAdmission::kLaunchRetryDelays);
+        return;
+    }
+    const auto oldFinder = std::ranges::find_if(apps_.order(), [this](platform::Pid pid) {
+        const auto* app = apps_.find(pid);
+        return app && isFinder(app->entry.bundleIdentifier);
+    });
+    if (oldFinder != apps_.order().end() && *oldFinder != application.pid) {
+        // A relaunched Finder replaces the entry of the one it follows; the old seats are not logged.
+        dropApplication(*oldFinder);
+    }
+    trackApplication(application, InventoryReconcileSource::initialEnumeration);
+    rebuildSnapshot();
+}
+
+void AppTracker::handleTermination(platform::Pid pid) {
+    captureCache_.advanceEventGeneration();
+    candidateScan_.forget(pid);
+    auto* app = apps_.find(pid);
+    if (app)
+        logSeatsReleasedOnExit(app->entry);
+    if (app && isFinder(app->entry.bundleIdentifier)) {
+        // The Finder keeps its place and shows its fallback chip while it is away; what was kept for its
+        // process goes.
+        forgetDiagnostics(pid);
+        auto entry = std::move(app->entry);
+        entry.windowsByID.clear();
+        entry.windowOrder.clear();
+        *app = TrackedApp(std::move(entry));
+        rebuildSnapshot();
+        return;
+    }
+    dropApplication(pid);
+    rebuildSnapshot();
+}
+
+void AppTracker::setApplicationHidden(bool hidden, platform::Pid pid) {
+    markGateDirty(pid);
+    captureCache_.advanceEventGeneration();
+    absentSeats_.clearFirstHiddenMarks(pid);
+    if (auto* app = apps_.find(pid))
+        app->entry.isHidden = hidden;
+    rebuildSnapshot();
+}
+
+void AppTracker::handleActivation(const platform::RunningApplication& application) {
+    if (isOwnOrNotRegular(application))
+        return;
+    if (apps_.contains(application.pid)) {
+        markGateDirty(application.pid);
+        captureCache_.advanceEventGeneration();
+        rebuildSnapshot();
+        return;
+    }
+    // Activation admits an application even without an eligible window.
+    trackApplication(application, InventoryReconcileSource::initialEnumeration);
+    rebuildSnapshot();
+}
+
+void AppTracker::markGateDirty(platform::Pid pid) {
+    if (auto* app = apps_.find(pid); app && app->gate)
+        app->gate->dirty = true;
+}
+
+// ---- Window notifications
+
+// What every window callback does first; only direct seat changes advance the mutation generation.
+void AppTracker::beginEventCallback(platform::Pid pid, CallbackScope scope) {
+    markGateDirty(pid);
+    captureCache_.advanceEventGeneration();
+    if (scope != CallbackScope::readOnly)
+        absentSeats_.clearFirstHiddenMarks(pid);
+    if (scope == CallbackScope::changesSeats) {
+        if (auto* app = apps_.find(pid))
+            app->reads.noteSeatChange();
+    }
+}
+
+void AppTracker::handleWindowDestroyed(platform::Pid pid, platform::WindowNumber windowNumber) {
+    if (!apps_.contains(pid))
+        return;
+    beginEventCallback(pid, CallbackScope::changesSeats);
+    reconciler_.noteDestroyed(windowNumber, now());
+    for (auto& [appPid, app] : apps_.byPID()) {
+        app.entry.shadowTabWindowNumbers.erase(windowNumber);
+        for (auto& [number, seat] : app.entry.windowsByID)
+            seat.formerWindowNumbers.erase(windowNumber);
+    }
+    services_.elementCache.remove(pid, windowNumber);
+    reads_.request(pid, InventoryReconcileSource::windowDestroyed);
+}
+
+void AppTracker::setSeatMinimized(platform::Pid pid, platform::WindowNumber windowNumber, bool minimized) {
+    beginEventCallback(pid, CallbackScope::changesSeats);
+    if (auto* app = apps_.find(pid)) {
+        if (const auto seat = app->entry.windowsByID.find(windowNumber); seat != app->entry.windowsByID.end()) {
+            seat->second.isMinimized = minimized;
+            // A minimized window loses focus; a restored one gets it back only from a read.
+            if (minimized)
+                seat->second.isFocused = false;
+        }
+    }
+    rebuildSnapshot();
+}
+
+// ---- Eviction of applications that left the regular policy without seats
+
+void AppTracker::startEvictionWatch(platform::Pid pid) {
+    auto* app = apps_.find(pid);
+    if (!app)
+        return;
+    // The watch lives in the application's record, so it never outlives the tracker.
+    app->evictionWatch.reset();
+    app->evictionWatch = std::make_unique<EvictionWatch>(
+        services_.scheduler, identity(pid, app->entry.bundleIdentifier),
+        [this, pid](const EvictionWatch::Identity& remembered) {
+            const auto check = checkEviction(pid, remembered);
+            return check == EvictionCheck::notRunning || check == EvictionCheck::stillRegular;
+        });
+}
+
+AppTracker::EvictionCheck
+AppTracker::checkEviction(platform::Pid pid, const std::optional<ScanAdmissionDecision::ProcessIdentity>& remembered) {
+    const auto* app = apps_.find(pid);
+    if (!app)
+        return EvictionCheck::untracked;
+    if (isFinder(app->entry.bundleIdentifier))
+        return EvictionCheck::finder;
+    if (!app->entry.windowOrder.empty())
+        return EvictionCheck::hasSeats;
+    if (remembered && !ScanAdmissionDecision::isSameProcess(*remembered, identity(pid, app->entry.bundleIdentifier)))
+        return EvictionCheck::processReplaced;
+    const auto running = services_.workspace.runningApplication(pid);
+    if (!running)
+        return EvictionCheck::notRunning;
+    if (running->activationPolicy == platform::ActivationPolicy::regular)
+        return EvictionCheck::stillRegular;
+    evict(pid);
+    return EvictionCheck::evicted;
+}
+
+void AppTracker::evict(platform::Pid pid) {
+    auto* app = apps_.find(pid);
+    if (!app)
+        return;
+    app->evictionWatch.reset();
+    if (!app->entry.windowOrder.empty())
+        return;
+    logger_.info("evict: pid={} {} left .regular with no seats, dropping the app-level fallback",
+                 {platform::pub(std::to_string(pid)), platform::pub(app->entry.appName)});
+    captureCache_.advanceEventGeneration();
+    candidateScan_.forget(pid);
+    dropApplication(pid);
+    rebuildSnapshot();
+}
+
+void AppTracker::sweepSeatlessApps() {
+    const auto order = apps_.order();
+    for (const auto pid : order) {
+        if (const auto* app = apps_.find(pid); app && app->entry.windowOrder.empty())
+            checkEviction(pid, std::nullopt);
+    }
 }
 
 } // namespace wrenfold
