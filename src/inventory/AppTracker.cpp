@@ -4,6 +4,7 @@
 #include "accessibility/AppWindowObserver.h"
 #include "diagnostics/InventorySeatEvents.h"
 #include "diagnostics/WindowInventoryAnomalyLog.h"
+#include "inventory/EvictionWatch.h"
 #include "model/AppFallbackChipDecision.h"
 #include "model/EnvironmentSwitch.h"
 #include "model/SwitchValues.h"
@@ -13,7 +14,6 @@
 #include "platform/DispatchQueue.h"
 #include "platform/Processes.h"
 #include "platform/Workspace.h"
-#include "inventory/EvictionWatch.h"
 
 #include <algorithm>
 
@@ -103,15 +103,19 @@ AppTracker::AppTracker(Services services, QObject* parent)
            .reader = reader_},
           {.isTracked = [this](platform::Pid pid) { return apps_.contains(pid); },
            .sweep = [this] { sweepSeatlessApps(); },
-           .admit = [this](const CandidateScan::ReadBack& scanned) { admission_.admitProbedCandidates(scanned); }},
+           .admit =
+               [this](const CandidateScan::ReadBack& scanned) { admission_.admitProbedCandidates(scanned); }},
           EventReads::kReadTimeout),
-      subscriptions_({.clock = services_.clock, .scheduler = services_.scheduler, .inventoryLog = services_.inventoryLog},
+      subscriptions_({.clock = services_.clock,
+                      .scheduler = services_.scheduler,
+                      .inventoryLog = services_.inventoryLog},
                      apps_),
-      absentSeats_({.clock = services_.clock,
-                    .scheduler = services_.scheduler,
-                    .inventoryLog = services_.inventoryLog,
-                    .enabled = switches_.absentSeatReleaseEnabled},
-                   apps_, [this](platform::Pid pid) { reads_.request(pid, InventoryReconcileSource::absenceProbe); }),
+      absentSeats_(
+          {.clock = services_.clock,
+           .scheduler = services_.scheduler,
+           .inventoryLog = services_.inventoryLog,
+           .enabled = switches_.absentSeatReleaseEnabled},
+          apps_, [this](platform::Pid pid) { reads_.request(pid, InventoryReconcileSource::absenceProbe); }),
       reconciler_({.clock = services_.clock,
                    .elementCache = services_.elementCache,
                    .reader = reader_,
@@ -119,94 +123,121 @@ AppTracker::AppTracker(Services services, QObject* parent)
                    .displays = displays_.table(),
                    .diagnostics = diagnostics_,
                    .elementCacheEnabled = switches_.elementCacheEnabled},
-                  {.subscribe =
-                       [this](platform::Pid pid, const platform::AXElement& element, platform::WindowNumber number,
-                              const std::optional<InventoryReconcileContext>& context) {
-                           subscriptions_.subscribe(pid, element, number, context);
-                       },
-                   .releasesHiddenSeat =
-                       [this](const AbsentSeatWatch::HiddenSeat& hidden) { return absentSeats_.releases(hidden); },
-                   .lostAllSeats = [this](platform::Pid pid) { startEvictionWatch(pid); }}),
-      reads_({.clock = services_.clock,
-              .scheduler = services_.scheduler,
-              .processes = services_.processes,
-              .readQueue = readQueue_,
-              .reader = reader_,
-              .prober = AbsentSeatProber(services_.accessibility, services_.displays),
-              .eligibility = windowEligibility_,
-              .captureCache = captureCache_,
-              .absentSeats = absentSeats_},
-             apps_,
-             {.reconcile =
-                  [this](platform::Pid pid, const AppTrackerCGWindowSnapshot& cgSnapshot,
-                         InventoryReconcileSource source, PreloadedRead read) {
-                      return reconcileWindows(pid, cgSnapshot, now(), source, std::move(read));
-                  },
-              .reconcileNow = [this](platform::Pid pid,
-                                     InventoryReconcileSource source) { reconcileTrackedApp(pid, source); },
-              .publish = [this](std::optional<WindowNumberSet> onScreen) { rebuildSnapshot(std::move(onScreen)); },
-              .lastOnScreen = [this]() -> const WindowNumberSet& { return lastOnScreenCGIDs_; }},
-             switches_.eventAXAsyncEnabled),
-      admission_({.clock = services_.clock,
-                  .scheduler = services_.scheduler,
-                  .workspace = services_.workspace,
-                  .processes = services_.processes,
-                  .environment = services_.environment,
-                  .systemLog = services_.systemLog,
-                  .inventoryLog = services_.inventoryLog,
-                  .readQueue = readQueue_,
-                  .reader = reader_,
-                  .eligibility = windowEligibility_,
-                  .captureCache = captureCache_,
-                  .candidateScan = candidateScan_},
-                 {.isTracked = [this](platform::Pid pid) { return apps_.contains(pid); },
-                  .track =
-                      [this](const platform::RunningApplication& application,
-                             std::optional<InventoryReconcileSource> reconcileNow) {
-                          trackApplication(application, reconcileNow);
-                      },
-                  .reconcile =
-                      [this](platform::Pid pid, const AppTrackerCGWindowSnapshot& cgSnapshot,
-                             InventoryReconcileSource source, PreloadedRead read) {
-                          reconcileWindows(pid, cgSnapshot, now(), source, std::move(read));
-                      },
-                  .refresh = [this](platform::Pid pid,
-                                    InventoryReconcileSource source) { reconcileTrackedApp(pid, source); },
-                  .publish = [this](std::optional<WindowNumberSet> onScreen) { rebuildSnapshot(std::move(onScreen)); }},
-                 EventReads::kReadTimeout),
-      periodicPass_({.accessibility = services_.accessibility,
-                     .workspace = services_.workspace,
-                     .processes = services_.processes,
-                     .clock = services_.clock,
-                     .scheduler = services_.scheduler,
-                     .systemLog = services_.systemLog,
-                     .captureCache = captureCache_,
-                     .reconciler = reconciler_,
-                     .absentSeats = absentSeats_,
-                     .reads = reads_},
+                  reconcilerOwner()),
+      reads_(readsServices(), apps_, readsOwner(), switches_.eventAXAsyncEnabled),
+      admission_(admissionServices(), admissionOwner(), EventReads::kReadTimeout),
+      periodicPass_(periodicServices(),
                     {.asynchronousReads = switches_.eventAXAsyncEnabled,
                      .skipEnabled = switches_.reconcileSkipEnabled,
                      .frontmostCacheEnabled = switches_.frontmostCacheEnabled,
                      .readTimeout = periodicReconcileTimeout_},
-                    apps_,
-                    {.dropGone =
-                         [this](platform::Pid pid) {
-                             if (const auto* app = apps_.find(pid))
-                                 logSeatsReleasedOnExit(app->entry);
-                             dropApplication(pid);
-                         },
-                     .reattributeDisplays =
-                         [this](const AppTrackerCGWindowSnapshot& cgSnapshot) { return reattributeDisplays(cgSnapshot); },
-                     .reconcile =
-                         [this](platform::Pid pid, const AppTrackerCGWindowSnapshot& cgSnapshot, platform::Date at,
-                                InventoryReconcileSource source) { return reconcileWindows(pid, cgSnapshot, at, source); },
-                     .publish = [this](std::optional<WindowNumberSet> onScreen) { rebuildSnapshot(std::move(onScreen)); },
-                     .scanCandidates = [this](const AppTrackerCGWindowSnapshot& cgSnapshot) { scanCandidates(cgSnapshot); },
-                     .frontmostPID = [this] { return frontmostPID(); },
-                     .noteFrontmost = [this](platform::Pid pid) { cachedFrontmostPID_ = pid; },
-                     .lastOnScreen = [this]() -> const WindowNumberSet& { return lastOnScreenCGIDs_; }}) {}
+                    apps_, periodicOwner()) {}
 
 AppTracker::~AppTracker() = default;
+
+// ---- What the parts are built on and ask of the tracker
+
+EventReads::Services AppTracker::readsServices() {
+    return {.clock = services_.clock,
+            .scheduler = services_.scheduler,
+            .processes = services_.processes,
+            .readQueue = readQueue_,
+            .reader = reader_,
+            .prober = AbsentSeatProber(services_.accessibility, services_.displays),
+            .eligibility = windowEligibility_,
+            .captureCache = captureCache_,
+            .absentSeats = absentSeats_};
+}
+
+AppAdmission::Services AppTracker::admissionServices() {
+    return {.clock = services_.clock,
+            .scheduler = services_.scheduler,
+            .workspace = services_.workspace,
+            .processes = services_.processes,
+            .environment = services_.environment,
+            .systemLog = services_.systemLog,
+            .inventoryLog = services_.inventoryLog,
+            .readQueue = readQueue_,
+            .reader = reader_,
+            .eligibility = windowEligibility_,
+            .captureCache = captureCache_,
+            .candidateScan = candidateScan_};
+}
+
+PeriodicPass::Services AppTracker::periodicServices() {
+    return {.accessibility = services_.accessibility,
+            .workspace = services_.workspace,
+            .processes = services_.processes,
+            .clock = services_.clock,
+            .scheduler = services_.scheduler,
+            .systemLog = services_.systemLog,
+            .captureCache = captureCache_,
+            .reconciler = reconciler_,
+            .absentSeats = absentSeats_,
+            .reads = reads_};
+}
+
+SeatReconciler::Owner AppTracker::reconcilerOwner() {
+    return {.subscribe =
+                [this](platform::Pid pid, const platform::AXElement& element, platform::WindowNumber number,
+                       const std::optional<InventoryReconcileContext>& context) {
+                    subscriptions_.subscribe(pid, element, number, context);
+                },
+            .releasesHiddenSeat =
+                [this](const AbsentSeatWatch::HiddenSeat& hidden) { return absentSeats_.releases(hidden); },
+            .lostAllSeats = [this](platform::Pid pid) { startEvictionWatch(pid); }};
+}
+
+EventReads::Owner AppTracker::readsOwner() {
+    return {
+        .reconcile =
+            [this](platform::Pid pid, const AppTrackerCGWindowSnapshot& cgSnapshot,
+                   InventoryReconcileSource source, PreloadedRead read) {
+                return reconcileWindows(pid, cgSnapshot, now(), source, std::move(read));
+            },
+        .reconcileNow = [this](platform::Pid pid,
+                               InventoryReconcileSource source) { reconcileTrackedApp(pid, source); },
+        .publish = [this](std::optional<WindowNumberSet> onScreen) { rebuildSnapshot(std::move(onScreen)); },
+        .lastOnScreen = [this]() -> const WindowNumberSet& { return lastOnScreenCGIDs_; }};
+}
+
+AppAdmission::Owner AppTracker::admissionOwner() {
+    return {
+        .isTracked = [this](platform::Pid pid) { return apps_.contains(pid); },
+        .track =
+            [this](const platform::RunningApplication& application,
+                   std::optional<InventoryReconcileSource> reconcileNow) {
+                trackApplication(application, reconcileNow);
+            },
+        .reconcile =
+            [this](platform::Pid pid, const AppTrackerCGWindowSnapshot& cgSnapshot,
+                   InventoryReconcileSource source,
+                   PreloadedRead read) { reconcileWindows(pid, cgSnapshot, now(), source, std::move(read)); },
+        .refresh = [this](platform::Pid pid,
+                          InventoryReconcileSource source) { reconcileTrackedApp(pid, source); },
+        .publish = [this](std::optional<WindowNumberSet> onScreen) { rebuildSnapshot(std::move(onScreen)); }};
+}
+
+PeriodicPass::Owner AppTracker::periodicOwner() {
+    return {
+        .dropGone =
+            [this](platform::Pid pid) {
+                if (const auto* app = apps_.find(pid))
+                    logSeatsReleasedOnExit(app->entry);
+                dropApplication(pid);
+            },
+        .reattributeDisplays =
+            [this](const AppTrackerCGWindowSnapshot& cgSnapshot) { return reattributeDisplays(cgSnapshot); },
+        .reconcile =
+            [this](platform::Pid pid, const AppTrackerCGWindowSnapshot& cgSnapshot, platform::Date at,
+                   InventoryReconcileSource source) { return reconcileWindows(pid, cgSnapshot, at, source); },
+        .publish = [this](std::optional<WindowNumberSet> onScreen) { rebuildSnapshot(std::move(onScreen)); },
+        .scanCandidates =
+            [this](const AppTrackerCGWindowSnapshot& cgSnapshot) { scanCandidates(cgSnapshot); },
+        .frontmostPID = [this] { return frontmostPID(); },
+        .noteFrontmost = [this](platform::Pid pid) { cachedFrontmostPID_ = pid; },
+        .lastOnScreen = [this]() -> const WindowNumberSet& { return lastOnScreenCGIDs_; }};
+}
 
 platform::Date AppTracker::now() const {
     return services_.clock.now();
@@ -437,9 +468,9 @@ void AppTracker::observeWorkspace() {
                 if (!notification.application)
                     return;
                 // Never inside the notification callback.
-                services_.scheduler.post(lifetime_.token(), [this, handler, application = *notification.application] {
-                    handler(application);
-                });
+                services_.scheduler.post(
+                    lifetime_.token(),
+                    [this, handler, application = *notification.application] { handler(application); });
             }));
     };
     observe(WorkspaceEvent::didLaunchApplication,
@@ -563,7 +594,8 @@ void AppTracker::handleWindowDestroyed(platform::Pid pid, platform::WindowNumber
 void AppTracker::setSeatMinimized(platform::Pid pid, platform::WindowNumber windowNumber, bool minimized) {
     beginEventCallback(pid, CallbackScope::changesSeats);
     if (auto* app = apps_.find(pid)) {
-        if (const auto seat = app->entry.windowsByID.find(windowNumber); seat != app->entry.windowsByID.end()) {
+        if (const auto seat = app->entry.windowsByID.find(windowNumber);
+            seat != app->entry.windowsByID.end()) {
             seat->second.isMinimized = minimized;
             // A minimized window loses focus; a restored one gets it back only from a read.
             if (minimized)
@@ -590,7 +622,8 @@ void AppTracker::startEvictionWatch(platform::Pid pid) {
 }
 
 AppTracker::EvictionCheck
-AppTracker::checkEviction(platform::Pid pid, const std::optional<ScanAdmissionDecision::ProcessIdentity>& remembered) {
+AppTracker::checkEviction(platform::Pid pid,
+                          const std::optional<ScanAdmissionDecision::ProcessIdentity>& remembered) {
     const auto* app = apps_.find(pid);
     if (!app)
         return EvictionCheck::untracked;
@@ -598,7 +631,8 @@ AppTracker::checkEviction(platform::Pid pid, const std::optional<ScanAdmissionDe
         return EvictionCheck::finder;
     if (!app->entry.windowOrder.empty())
         return EvictionCheck::hasSeats;
-    if (remembered && !ScanAdmissionDecision::isSameProcess(*remembered, identity(pid, app->entry.bundleIdentifier)))
+    if (remembered &&
+        !ScanAdmissionDecision::isSameProcess(*remembered, identity(pid, app->entry.bundleIdentifier)))
         return EvictionCheck::processReplaced;
     const auto running = services_.workspace.runningApplication(pid);
     if (!running)

@@ -65,7 +65,15 @@ public:
     static constexpr platform::TimeInterval kMaxSkipInterval = PeriodicPass::kMaxSkipInterval;
     static constexpr std::array<platform::TimeInterval, 4> kStartupScanDelays{0.5, 1.0, 2.0, 4.0};
 
-    enum class EvictionCheck { evicted, untracked, finder, hasSeats, processReplaced, notRunning, stillRegular };
+    enum class EvictionCheck {
+        evicted,
+        untracked,
+        finder,
+        hasSeats,
+        processReplaced,
+        notRunning,
+        stillRegular
+    };
 
     explicit AppTracker(Services services, QObject* parent = nullptr);
     ~AppTracker() override;
@@ -83,7 +91,9 @@ public:
     }
 
     // ---- Switches as read at construction
-    std::optional<platform::TimeInterval> periodicReconcileTimeout() const { return periodicReconcileTimeout_; }
+    std::optional<platform::TimeInterval> periodicReconcileTimeout() const {
+        return periodicReconcileTimeout_;
+    }
     bool absentSeatReleaseEnabled() const { return switches_.absentSeatReleaseEnabled; }
 
     // ---- Snapshot and tracking
@@ -103,10 +113,12 @@ public:
         return displays_.noteWindowMoved(pid, window, displayUUID, hold);
     }
     // A move that did not land: the seat goes back to `originDisplayUUID` or stays pinned to the target.
-    WindowMoveBookkeeping::FailedMoveVerdict noteMoveFailed(platform::Pid pid, platform::WindowNumber window,
-                                                            const std::optional<std::string>& targetDisplayUUID,
-                                                            const std::optional<std::string>& originDisplayUUID) {
-        return displays_.noteMoveFailed(pid, window, targetDisplayUUID, originDisplayUUID, lastOnScreenCGIDs_);
+    WindowMoveBookkeeping::FailedMoveVerdict
+    noteMoveFailed(platform::Pid pid, platform::WindowNumber window,
+                   const std::optional<std::string>& targetDisplayUUID,
+                   const std::optional<std::string>& originDisplayUUID) {
+        return displays_.noteMoveFailed(pid, window, targetDisplayUUID, originDisplayUUID,
+                                        lastOnScreenCGIDs_);
     }
     // A windowless application's chip dropped on another display shows there.
     void noteNoWindowHome(std::string_view bundleIdentifier, const std::string& displayUUID) {
@@ -124,7 +136,9 @@ public:
         candidateScan_.scan(cgSnapshot, switches_.scanGateEnabled);
     }
     bool isScanningCandidates() const { return candidateScan_.isScanning(); }
-    const std::map<platform::Pid, ScanProbeGateDecision::Memo>& scanMemos() const { return candidateScan_.memos(); }
+    const std::map<platform::Pid, ScanProbeGateDecision::Memo>& scanMemos() const {
+        return candidateScan_.memos();
+    }
 
     // ---- Eviction of applications that left the regular policy without seats
     void sweepSeatlessApps();
@@ -149,6 +163,13 @@ private:
     // marks (a window appeared), or the seats themselves (destroyed, minimized, restored).
     enum class CallbackScope { readOnly, clearsAbsenceMarks, changesSeats };
 
+    EventReads::Services readsServices();
+    AppAdmission::Services admissionServices();
+    PeriodicPass::Services periodicServices();
+    SeatReconciler::Owner reconcilerOwner();
+    EventReads::Owner readsOwner();
+    AppAdmission::Owner admissionOwner();
+    PeriodicPass::Owner periodicOwner();
     void publish(VuzeSnapshot snapshot);
     platform::Date now() const;
     ScanAdmissionDecision::ProcessIdentity identity(platform::Pid pid,
@@ -163,7 +184,8 @@ private:
     void startObserver(platform::Pid pid);
     // True when the seat list changed; false for a process not tracked.
     bool reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSnapshot& cgSnapshot, platform::Date at,
-                          InventoryReconcileSource source, std::optional<PreloadedRead> preloaded = std::nullopt);
+                          InventoryReconcileSource source,
+                          std::optional<PreloadedRead> preloaded = std::nullopt);
     void reconcileTrackedApp(platform::Pid pid, InventoryReconcileSource source);
     // Forgets the process and everything kept for it.
     void dropApplication(platform::Pid pid);
