@@ -16,6 +16,7 @@
 #include "platform/Workspace.h"
 
 #include <algorithm>
+#include <set>
 
 namespace wrenfold {
 
@@ -72,6 +73,46 @@ WindowRecord fallbackRecord(const AppEntry& app, const std::string& windowID,
     record.displayUUID = app.lastWindowDisplayUUID;
     return record;
 }
+
+// Brings the published snapshot up to date in place, record by record, so a rebuild that changes one window
+// touches that window's record only and an unchanged one allocates nothing for the map.
+class SnapshotUpdate {
+public:
+    explicit SnapshotUpdate(VuzeSnapshot& snapshot) : snapshot_(snapshot) {
+        order_.reserve(snapshot.orderedWindowIDs.size());
+    }
+
+    void add(WindowRecord record) {
+        order_.push_back(record.id);
+        const auto it = snapshot_.windows.find(record.id);
+        if (it == snapshot_.windows.end()) {
+            auto id = record.id;
+            snapshot_.windows.emplace(std::move(id), std::move(record));
+            changed_ = true;
+        } else if (it->second != record) {
+            it->second = std::move(record);
+            changed_ = true;
+        }
+    }
+
+    // True when the snapshot changed.
+    bool finish() {
+        if (order_ != snapshot_.orderedWindowIDs) {
+            // Records no longer listed go; the windows hold exactly the listed ids.
+            const std::set<WindowID> listed(order_.begin(), order_.end());
+            std::erase_if(snapshot_.windows,
+                          [&](const auto& entry) { return !listed.contains(entry.first); });
+            snapshot_.orderedWindowIDs = std::move(order_);
+            changed_ = true;
+        }
+        return changed_;
+    }
+
+private:
+    VuzeSnapshot& snapshot_;
+    std::vector<WindowID> order_;
+    bool changed_ = false;
+};
 
 } // namespace
 
@@ -308,6 +349,7 @@ void AppTracker::rebuildSnapshot(std::optional<WindowNumberSet> onScreenWindowID
         onScreenWindowIDs ? std::move(*onScreenWindowIDs) : captureCache_.onScreenProvider()();
 
     std::vector<AppFallbackChipDecision::Process> processes;
+    processes.reserve(apps_.order().size());
     for (const auto pid : apps_.order()) {
         auto* tracking = apps_.find(pid);
         if (!tracking)
@@ -318,9 +360,10 @@ void AppTracker::rebuildSnapshot(std::optional<WindowNumberSet> onScreenWindowID
                              .appName = app.appName,
                              .hasSeats = !app.windowOrder.empty(),
                              .isFrontmost = frontmost == pid});
-        for (const auto* seat : app.orderedSeats()) {
-            if (seat->displayUUID) {
-                app.lastWindowDisplayUUID = seat->displayUUID;
+        for (const auto number : app.windowOrder) {
+            if (const auto seat = app.windowsByID.find(number);
+                seat != app.windowsByID.end() && seat->second.displayUUID) {
+                app.lastWindowDisplayUUID = seat->second.displayUUID;
                 break;
             }
         }
@@ -329,26 +372,23 @@ void AppTracker::rebuildSnapshot(std::optional<WindowNumberSet> onScreenWindowID
     for (auto& fallback : AppFallbackChipDecision::fallbacks(processes))
         fallbackByPID.emplace(fallback.pid, std::move(fallback.windowID));
 
-    VuzeSnapshot next;
-    const auto add = [&next](WindowRecord record) {
-        next.orderedWindowIDs.push_back(record.id);
-        auto id = record.id;
-        next.windows.insert_or_assign(std::move(id), std::move(record));
-    };
+    SnapshotUpdate update(snapshot_);
     for (const auto pid : apps_.order()) {
         const auto* tracking = apps_.find(pid);
         if (!tracking)
             continue;
         const auto& app = tracking->entry;
         if (!app.windowOrder.empty()) {
-            for (const auto* seat : app.orderedSeats())
-                add(seatRecord(app, *seat, frontmost));
+            for (const auto number : app.windowOrder) {
+                if (const auto seat = app.windowsByID.find(number); seat != app.windowsByID.end())
+                    update.add(seatRecord(app, seat->second, frontmost));
+            }
         } else if (const auto fallback = fallbackByPID.find(pid); fallback != fallbackByPID.end()) {
-            add(fallbackRecord(app, fallback->second, frontmost));
+            update.add(fallbackRecord(app, fallback->second, frontmost));
         }
     }
-    if (next != snapshot_)
-        publish(std::move(next));
+    if (update.finish())
+        Q_EMIT snapshotChanged(snapshot_);
 }
 
 AppEntry AppTracker::makeAppEntry(const platform::RunningApplication& application) const {

@@ -27,6 +27,7 @@ std::vector<AXWindowSnapshot> of(const AppTrackerWindowEligibility& eligibility,
                                  const AppTrackerCGWindowSnapshot& cgSnapshot) {
     std::vector<AXWindowSnapshot> eligible;
     if (read) {
+        eligible.reserve(read->size());
         for (const auto& window : *read) {
             if (isEligible(eligibility, window, application, cgSnapshot))
                 eligible.push_back(window);
