@@ -78,16 +78,18 @@ WindowRecord fallbackRecord(const AppEntry& app, const std::string& windowID,
 // touches that window's record only and an unchanged one allocates nothing for the map.
 class SnapshotUpdate {
 public:
-    explicit SnapshotUpdate(VuzeSnapshot& snapshot) : snapshot_(snapshot) {
+    explicit SnapshotUpdate(VuzeSnapshot& snapshot)
+        : snapshot_(snapshot), hadRecords_(!snapshot.windows.empty()) {
         order_.reserve(snapshot.orderedWindowIDs.size());
     }
 
     void add(WindowRecord record) {
         order_.push_back(record.id);
-        const auto it = snapshot_.windows.find(record.id);
-        if (it == snapshot_.windows.end()) {
+        auto& windows = snapshot_.windows;
+        const auto it = windows.lower_bound(record.id);
+        if (it == windows.end() || windows.key_comp()(record.id, it->first)) {
             auto id = record.id;
-            snapshot_.windows.emplace(std::move(id), std::move(record));
+            windows.emplace_hint(it, std::move(id), std::move(record));
             changed_ = true;
         } else if (it->second != record) {
             it->second = std::move(record);
@@ -98,10 +100,13 @@ public:
     // True when the snapshot changed.
     bool finish() {
         if (order_ != snapshot_.orderedWindowIDs) {
-            // Records no longer listed go; the windows hold exactly the listed ids.
-            const std::set<WindowID> listed(order_.begin(), order_.end());
-            std::erase_if(snapshot_.windows,
-                          [&](const auto& entry) { return !listed.contains(entry.first); });
+            // Records no longer listed go, so the windows hold exactly the listed ids; a snapshot that had
+            // none has none to drop.
+            if (hadRecords_) {
+                const std::set<WindowID> listed(order_.begin(), order_.end());
+                std::erase_if(snapshot_.windows,
+                              [&](const auto& entry) { return !listed.contains(entry.first); });
+            }
             snapshot_.orderedWindowIDs = std::move(order_);
             changed_ = true;
         }
@@ -110,6 +115,7 @@ public:
 
 private:
     VuzeSnapshot& snapshot_;
+    const bool hadRecords_;
     std::vector<WindowID> order_;
     bool changed_ = false;
 };
