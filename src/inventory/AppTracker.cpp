@@ -4,6 +4,7 @@
 #include "accessibility/AppWindowObserver.h"
 #include "diagnostics/InventorySeatEvents.h"
 #include "diagnostics/WindowInventoryAnomalyLog.h"
+#include "inventory/EvictionWatch.h"
 #include "model/AppFallbackChipDecision.h"
 #include "model/EnvironmentSwitch.h"
 #include "model/SwitchValues.h"
@@ -12,12 +13,23 @@
 #include "platform/Clock.h"
 #include "platform/DispatchQueue.h"
 #include "platform/Processes.h"
+#include "platform/Workspace.h"
 
 #include <algorithm>
+#include <set>
 
 namespace wrenfold {
 
 namespace {
+
+bool isFinder(const std::optional<std::string>& bundleIdentifier) {
+    return bundleIdentifier == platform::kFinderBundleIdentifier;
+}
+
+bool isOwnOrNotRegular(const platform::RunningApplication& application) {
+    return application.activationPolicy != platform::ActivationPolicy::regular ||
+           application.bundleIdentifier == platform::kBundleIdentifier;
+}
 
 std::string recordAppID(const AppEntry& app) {
     return app.bundleIdentifier ? *app.bundleIdentifier : app.appName;
@@ -62,19 +74,68 @@ WindowRecord fallbackRecord(const AppEntry& app, const std::string& windowID,
     return record;
 }
 
+// Brings the published snapshot up to date in place, record by record, so a rebuild that changes one window
+// touches that window's record only and an unchanged one allocates nothing for the map.
+class SnapshotUpdate {
+public:
+    explicit SnapshotUpdate(VuzeSnapshot& snapshot)
+        : snapshot_(snapshot), hadRecords_(!snapshot.windows.empty()) {
+        order_.reserve(snapshot.orderedWindowIDs.size());
+    }
+
+    void add(WindowRecord record) {
+        order_.push_back(record.id);
+        auto& windows = snapshot_.windows;
+        const auto it = windows.lower_bound(record.id);
+        if (it == windows.end() || windows.key_comp()(record.id, it->first)) {
+            auto id = record.id;
+            windows.emplace_hint(it, std::move(id), std::move(record));
+            changed_ = true;
+        } else if (it->second != record) {
+            it->second = std::move(record);
+            changed_ = true;
+        }
+    }
+
+    // True when the snapshot changed.
+    bool finish() {
+        if (order_ != snapshot_.orderedWindowIDs) {
+            // Records no longer listed go, so the windows hold exactly the listed ids; a snapshot that had
+            // none has none to drop.
+            if (hadRecords_) {
+                const std::set<WindowID> listed(order_.begin(), order_.end());
+                std::erase_if(snapshot_.windows,
+                              [&](const auto& entry) { return !listed.contains(entry.first); });
+            }
+            snapshot_.orderedWindowIDs = std::move(order_);
+            changed_ = true;
+        }
+        return changed_;
+    }
+
+private:
+    VuzeSnapshot& snapshot_;
+    const bool hadRecords_;
+    std::vector<WindowID> order_;
+    bool changed_ = false;
+};
+
 } // namespace
 
 AppTracker::AppTracker(Services services, QObject* parent)
     : QObject(parent), services_(std::move(services)), logger_(services_.systemLog, "app-tracker"),
+      switches_(AppTrackerSwitches::fromEnvironment(services_.environment)),
+      periodicReconcileTimeout_(switchvalues::reconcileAxTimeout(services_.environment)),
       reader_(services_.accessibility, services_.clock),
-      absentSeatProber_(services_.accessibility, services_.displays),
       diagnostics_(
           services_.inventoryLog.configuration().enabled,
           ReconcileDiagnostics::Sinks::of(services_.inventoryLog, services_.issueLog, services_.printLine),
           services_.clock),
-      moveBookkeeping_(services_.clock, services_.environment, services_.systemLog,
-                       [this] { rebuildSnapshot(lastOnScreenCGIDs_); }),
-      displayTable_(readDisplayTable()),
+      displays_({.clock = services_.clock,
+                 .environment = services_.environment,
+                 .systemLog = services_.systemLog,
+                 .tableProvider = services_.displayTableProvider},
+                apps_, [this] { rebuildSnapshot(lastOnScreenCGIDs_); }),
       captureCache_(WindowListCaptureCache::reuseEnabled(services_.environment), services_.clock,
                     defaultCGSnapshotProvider(services_.windowServer),
                     defaultOnScreenWindowIDsProvider(services_.windowServer)),
@@ -89,28 +150,149 @@ AppTracker::AppTracker(Services services, QObject* parent)
            .reader = reader_},
           {.isTracked = [this](platform::Pid pid) { return apps_.contains(pid); },
            .sweep = [this] { sweepSeatlessApps(); },
-           .admit = [this](const CandidateScan::ReadBack& scanned) { admitProbedCandidates(scanned); }},
-          kEventReadTimeout),
-      switches_(AppTrackerSwitches::fromEnvironment(services_.environment)),
-      periodicReconcileTimeout_(switchvalues::reconcileAxTimeout(services_.environment)) {}
+           .admit =
+               [this](const CandidateScan::ReadBack& scanned) { admission_.admitProbedCandidates(scanned); }},
+          EventReads::kReadTimeout),
+      subscriptions_({.clock = services_.clock,
+                      .scheduler = services_.scheduler,
+                      .inventoryLog = services_.inventoryLog},
+                     apps_),
+      absentSeats_(
+          {.clock = services_.clock,
+           .scheduler = services_.scheduler,
+           .inventoryLog = services_.inventoryLog,
+           .enabled = switches_.absentSeatReleaseEnabled},
+          apps_, [this](platform::Pid pid) { reads_.request(pid, InventoryReconcileSource::absenceProbe); }),
+      reconciler_({.clock = services_.clock,
+                   .elementCache = services_.elementCache,
+                   .reader = reader_,
+                   .eligibility = windowEligibility_,
+                   .displays = displays_.table(),
+                   .diagnostics = diagnostics_,
+                   .elementCacheEnabled = switches_.elementCacheEnabled},
+                  reconcilerOwner()),
+      reads_(readsServices(), apps_, readsOwner(), switches_.eventAXAsyncEnabled),
+      admission_(admissionServices(), admissionOwner(), EventReads::kReadTimeout),
+      periodicPass_(periodicServices(),
+                    {.asynchronousReads = switches_.eventAXAsyncEnabled,
+                     .skipEnabled = switches_.reconcileSkipEnabled,
+                     .frontmostCacheEnabled = switches_.frontmostCacheEnabled,
+                     .readTimeout = periodicReconcileTimeout_},
+                    apps_, periodicOwner()) {}
 
 AppTracker::~AppTracker() = default;
+
+// ---- What the parts are built on and ask of the tracker
+
+EventReads::Services AppTracker::readsServices() {
+    return {.clock = services_.clock,
+            .scheduler = services_.scheduler,
+            .processes = services_.processes,
+            .readQueue = readQueue_,
+            .reader = reader_,
+            .prober = AbsentSeatProber(services_.accessibility, services_.displays),
+            .eligibility = windowEligibility_,
+            .captureCache = captureCache_,
+            .absentSeats = absentSeats_};
+}
+
+AppAdmission::Services AppTracker::admissionServices() {
+    return {.clock = services_.clock,
+            .scheduler = services_.scheduler,
+            .workspace = services_.workspace,
+            .processes = services_.processes,
+            .environment = services_.environment,
+            .systemLog = services_.systemLog,
+            .inventoryLog = services_.inventoryLog,
+            .readQueue = readQueue_,
+            .reader = reader_,
+            .eligibility = windowEligibility_,
+            .captureCache = captureCache_,
+            .candidateScan = candidateScan_};
+}
+
+PeriodicPass::Services AppTracker::periodicServices() {
+    return {.accessibility = services_.accessibility,
+            .workspace = services_.workspace,
+            .processes = services_.processes,
+            .clock = services_.clock,
+            .scheduler = services_.scheduler,
+            .systemLog = services_.systemLog,
+            .captureCache = captureCache_,
+            .reconciler = reconciler_,
+            .absentSeats = absentSeats_,
+            .reads = reads_};
+}
+
+SeatReconciler::Owner AppTracker::reconcilerOwner() {
+    return {.subscribe =
+                [this](platform::Pid pid, const platform::AXElement& element, platform::WindowNumber number,
+                       const std::optional<InventoryReconcileContext>& context) {
+                    subscriptions_.subscribe(pid, element, number, context);
+                },
+            .releasesHiddenSeat =
+                [this](const AbsentSeatWatch::HiddenSeat& hidden) { return absentSeats_.releases(hidden); },
+            .lostAllSeats = [this](platform::Pid pid) { startEvictionWatch(pid); }};
+}
+
+EventReads::Owner AppTracker::readsOwner() {
+    return {
+        .reconcile =
+            [this](platform::Pid pid, const AppTrackerCGWindowSnapshot& cgSnapshot,
+                   InventoryReconcileSource source, PreloadedRead read) {
+                return reconcileWindows(pid, cgSnapshot, now(), source, std::move(read));
+            },
+        .reconcileNow = [this](platform::Pid pid,
+                               InventoryReconcileSource source) { reconcileTrackedApp(pid, source); },
+        .publish = [this](std::optional<WindowNumberSet> onScreen) { rebuildSnapshot(std::move(onScreen)); },
+        .lastOnScreen = [this]() -> const WindowNumberSet& { return lastOnScreenCGIDs_; }};
+}
+
+AppAdmission::Owner AppTracker::admissionOwner() {
+    return {
+        .isTracked = [this](platform::Pid pid) { return apps_.contains(pid); },
+        .track =
+            [this](const platform::RunningApplication& application,
+                   std::optional<InventoryReconcileSource> reconcileNow) {
+                trackApplication(application, reconcileNow);
+            },
+        .reconcile =
+            [this](platform::Pid pid, const AppTrackerCGWindowSnapshot& cgSnapshot,
+                   InventoryReconcileSource source,
+                   PreloadedRead read) { reconcileWindows(pid, cgSnapshot, now(), source, std::move(read)); },
+        .refresh = [this](platform::Pid pid,
+                          InventoryReconcileSource source) { reconcileTrackedApp(pid, source); },
+        .publish = [this](std::optional<WindowNumberSet> onScreen) { rebuildSnapshot(std::move(onScreen)); }};
+}
+
+PeriodicPass::Owner AppTracker::periodicOwner() {
+    return {
+        .dropGone =
+            [this](platform::Pid pid) {
+                if (const auto* app = apps_.find(pid))
+                    logSeatsReleasedOnExit(app->entry);
+                dropApplication(pid);
+            },
+        .reattributeDisplays =
+            [this](const AppTrackerCGWindowSnapshot& cgSnapshot) { return reattributeDisplays(cgSnapshot); },
+        .reconcile =
+            [this](platform::Pid pid, const AppTrackerCGWindowSnapshot& cgSnapshot, platform::Date at,
+                   InventoryReconcileSource source) { return reconcileWindows(pid, cgSnapshot, at, source); },
+        .publish = [this](std::optional<WindowNumberSet> onScreen) { rebuildSnapshot(std::move(onScreen)); },
+        .scanCandidates =
+            [this](const AppTrackerCGWindowSnapshot& cgSnapshot) { scanCandidates(cgSnapshot); },
+        .frontmostPID = [this] { return frontmostPID(); },
+        .noteFrontmost = [this](platform::Pid pid) { cachedFrontmostPID_ = pid; },
+        .lastOnScreen = [this]() -> const WindowNumberSet& { return lastOnScreenCGIDs_; }};
+}
 
 platform::Date AppTracker::now() const {
     return services_.clock.now();
 }
 
-bool AppTracker::isLoggingInventory() const {
-    return services_.inventoryLog.configuration().enabled;
-}
-
-std::optional<platform::ProcessStartTime> AppTracker::processStartTime(platform::Pid pid) const {
-    return services_.processes.startTime(pid);
-}
-
 ScanAdmissionDecision::ProcessIdentity
 AppTracker::identity(platform::Pid pid, const std::optional<std::string>& bundleID) const {
-    return ScanAdmissionDecision::ProcessIdentity::of(pid, processStartTime(pid), bundleID);
+    return ScanAdmissionDecision::ProcessIdentity::of(pid, services_.processes.startTime(pid), bundleID);
 }
 
 void AppTracker::start() {
@@ -122,56 +304,21 @@ void AppTracker::start() {
                                      .processID = services_.processes.currentPid(),
                                      .operatingSystem = services_.session.operatingSystem},
         now());
-
-    using platform::WorkspaceEvent;
-    const auto observe = [this](WorkspaceEvent event, auto handler) {
-        workspaceObservers_.push_back(services_.workspace.observe(
-            event, [this, handler](const platform::WorkspaceNotification& notification) {
-                if (!notification.application)
-                    return;
-                // Never inside the notification callback.
-                postWeak([this, handler, application = *notification.application] { handler(application); });
-            }));
-    };
-    observe(WorkspaceEvent::didLaunchApplication,
-            [this](const platform::RunningApplication& application) { handleLaunch(application); });
-    observe(WorkspaceEvent::didTerminateApplication,
-            [this](const platform::RunningApplication& application) { handleTermination(application.pid); });
-    observe(WorkspaceEvent::didHideApplication, [this](const platform::RunningApplication& application) {
-        setApplicationHidden(true, application.pid);
-    });
-    observe(WorkspaceEvent::didUnhideApplication, [this](const platform::RunningApplication& application) {
-        setApplicationHidden(false, application.pid);
-    });
-    observe(WorkspaceEvent::didActivateApplication, [this](const platform::RunningApplication& application) {
-        cachedFrontmostPID_ = application.pid;
-        handleActivation(application);
-    });
-
-    screenParametersObserver_ = services_.workspace.observe(
-        platform::WorkspaceEvent::screenParametersDidChange, [this](const platform::WorkspaceNotification&) {
-            postWeak([this] { handleScreenParametersChange(); });
-        });
-    displayTable_ = readDisplayTable();
-    runSeedScan();
-    // Ticks only post the work, so a handler never runs inside the timer callback.
-    reconcileTimer_ =
-        services_.scheduler.every(kReconcileInterval, [this] { postWeak([this] { periodicReconcile(); }); });
-    frontmostPollTimer_ =
-        services_.scheduler.every(kFrontmostPollInterval, [this] { postWeak([this] { pollFrontmost(); }); });
+    observeWorkspace();
+    displays_.readTable();
+    admission_.runSeedScan();
+    periodicPass_.start();
     candidateScan_.scheduleScans(kStartupScanDelays);
 }
 
 void AppTracker::stop() {
-    reconcileTimer_.cancel();
-    frontmostPollTimer_.cancel();
+    periodicPass_.stop();
     screenParametersObserver_.reset();
     workspaceObservers_.clear();
     apps_.clear();
-    lastAdmissionVerdictByPID_.clear();
+    admission_.reset();
     diagnostics_.stop();
-    appOrder_.clear();
-    destroyedCGIDs_.clear();
+    reconciler_.reset();
     candidateScan_.reset();
     cachedFrontmostPID_.reset();
     publish(VuzeSnapshot{});
@@ -180,8 +327,8 @@ void AppTracker::stop() {
 
 std::vector<AppEntry> AppTracker::orderedAppEntries() const {
     std::vector<AppEntry> entries;
-    for (const auto pid : appOrder_) {
-        if (const auto* app = tracked(pid))
+    for (const auto pid : apps_.order()) {
+        if (const auto* app = apps_.find(pid))
             entries.push_back(app->entry);
     }
     return entries;
@@ -208,8 +355,9 @@ void AppTracker::rebuildSnapshot(std::optional<WindowNumberSet> onScreenWindowID
         onScreenWindowIDs ? std::move(*onScreenWindowIDs) : captureCache_.onScreenProvider()();
 
     std::vector<AppFallbackChipDecision::Process> processes;
-    for (const auto pid : appOrder_) {
-        auto* tracking = tracked(pid);
+    processes.reserve(apps_.order().size());
+    for (const auto pid : apps_.order()) {
+        auto* tracking = apps_.find(pid);
         if (!tracking)
             continue;
         auto& app = tracking->entry;
@@ -218,9 +366,10 @@ void AppTracker::rebuildSnapshot(std::optional<WindowNumberSet> onScreenWindowID
                              .appName = app.appName,
                              .hasSeats = !app.windowOrder.empty(),
                              .isFrontmost = frontmost == pid});
-        for (const auto* seat : app.orderedSeats()) {
-            if (seat->displayUUID) {
-                app.lastWindowDisplayUUID = seat->displayUUID;
+        for (const auto number : app.windowOrder) {
+            if (const auto seat = app.windowsByID.find(number);
+                seat != app.windowsByID.end() && seat->second.displayUUID) {
+                app.lastWindowDisplayUUID = seat->second.displayUUID;
                 break;
             }
         }
@@ -229,26 +378,23 @@ void AppTracker::rebuildSnapshot(std::optional<WindowNumberSet> onScreenWindowID
     for (auto& fallback : AppFallbackChipDecision::fallbacks(processes))
         fallbackByPID.emplace(fallback.pid, std::move(fallback.windowID));
 
-    VuzeSnapshot next;
-    const auto add = [&next](WindowRecord record) {
-        next.orderedWindowIDs.push_back(record.id);
-        auto id = record.id;
-        next.windows.insert_or_assign(std::move(id), std::move(record));
-    };
-    for (const auto pid : appOrder_) {
-        const auto* tracking = tracked(pid);
+    SnapshotUpdate update(snapshot_);
+    for (const auto pid : apps_.order()) {
+        const auto* tracking = apps_.find(pid);
         if (!tracking)
             continue;
         const auto& app = tracking->entry;
         if (!app.windowOrder.empty()) {
-            for (const auto* seat : app.orderedSeats())
-                add(seatRecord(app, *seat, frontmost));
+            for (const auto number : app.windowOrder) {
+                if (const auto seat = app.windowsByID.find(number); seat != app.windowsByID.end())
+                    update.add(seatRecord(app, seat->second, frontmost));
+            }
         } else if (const auto fallback = fallbackByPID.find(pid); fallback != fallbackByPID.end()) {
-            add(fallbackRecord(app, fallback->second, frontmost));
+            update.add(fallbackRecord(app, fallback->second, frontmost));
         }
     }
-    if (next != snapshot_)
-        publish(std::move(next));
+    if (update.finish())
+        Q_EMIT snapshotChanged(snapshot_);
 }
 
 AppEntry AppTracker::makeAppEntry(const platform::RunningApplication& application) const {
@@ -269,9 +415,8 @@ void AppTracker::trackApplication(const platform::RunningApplication& applicatio
     if (apps_.contains(pid))
         return;
     captureCache_.advanceEventGeneration();
-    apps_.emplace(pid, TrackedApp(makeAppEntry(application)));
-    appOrder_.push_back(pid);
-    advanceMutationGeneration(pid);
+    apps_.add(TrackedApp(makeAppEntry(application)));
+    apps_.find(pid)->reads.noteSeatChange();
     candidateScan_.forget(pid);
     if (services_.accessibility.isProcessTrusted())
         startObserver(pid);
@@ -289,43 +434,45 @@ void AppTracker::startObserver(platform::Pid pid) {
                                                                         services_.environment)});
     // The observer delivers on a later turn of the main loop and only while it lives; it lives no longer than
     // the tracker, so these may refer to the tracker directly.
-    observer->onWindowCreated = [this](platform::Pid p) { handleWindowCreated(p); };
+    observer->onWindowCreated = [this](platform::Pid p) {
+        beginEventCallback(p, CallbackScope::clearsAbsenceMarks);
+        reads_.request(p, InventoryReconcileSource::windowCreated);
+    };
     observer->onWindowDestroyed = [this](platform::Pid p, platform::WindowNumber n) {
         handleWindowDestroyed(p, n);
     };
     observer->onWindowMinimized = [this](platform::Pid p, platform::WindowNumber n) {
-        handleWindowMinimized(p, n);
+        setSeatMinimized(p, n, true);
     };
     observer->onWindowDeminiaturized = [this](platform::Pid p, platform::WindowNumber n) {
-        handleWindowDeminiaturized(p, n);
+        setSeatMinimized(p, n, false);
     };
-    observer->onFocusedWindowChanged = [this](platform::Pid p) { handleFocusedWindowChanged(p); };
-    observer->onTitleChanged = [this](platform::Pid p, platform::WindowNumber n) {
-        handleTitleChanged(p, n);
+    observer->onFocusedWindowChanged = [this](platform::Pid p) {
+        beginEventCallback(p, CallbackScope::readOnly);
+        reads_.request(p, InventoryReconcileSource::focusChanged);
+    };
+    observer->onTitleChanged = [this](platform::Pid p, platform::WindowNumber) {
+        beginEventCallback(p, CallbackScope::readOnly);
+        reads_.request(p, InventoryReconcileSource::titleChanged);
     };
     observer->onSubscriptionDestroyNotified = [this](platform::Pid p, platform::WindowNumber n,
                                                      std::optional<std::uint64_t> instance) {
-        handleSubscriptionDestroyNotified(p, n, instance);
+        subscriptions_.logDestroyNotified(p, n, instance);
     };
     observer->start();
-    apps_.at(pid).observer = std::move(observer);
+    apps_.find(pid)->observer = std::move(observer);
 }
 
-TrackedApp* AppTracker::tracked(platform::Pid pid) {
-    const auto it = apps_.find(pid);
-    return it == apps_.end() ? nullptr : &it->second;
+void AppTracker::handleScreenParametersChange() {
+    if (displays_.screenParametersChanged())
+        rebuildSnapshot(lastOnScreenCGIDs_);
 }
 
-const TrackedApp* AppTracker::tracked(platform::Pid pid) const {
-    const auto it = apps_.find(pid);
-    return it == apps_.end() ? nullptr : &it->second;
-}
-
-WindowMoveBookkeeping::AppLookup AppTracker::entryLookup() {
-    return [this](platform::Pid pid) {
-        auto* app = tracked(pid);
-        return app ? &app->entry : nullptr;
-    };
+bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSnapshot& cgSnapshot,
+                                  platform::Date now, InventoryReconcileSource source,
+                                  std::optional<PreloadedRead> preloaded) {
+    auto* tracking = apps_.find(pid);
+    return tracking && reconciler_.reconcile(*tracking, cgSnapshot, now, source, std::move(preloaded));
 }
 
 void AppTracker::reconcileTrackedApp(platform::Pid pid, InventoryReconcileSource source) {
@@ -334,6 +481,235 @@ void AppTracker::reconcileTrackedApp(platform::Pid pid, InventoryReconcileSource
     const auto cgSnapshot = captureCache_.snapshotProvider()();
     if (reconcileWindows(pid, cgSnapshot, now(), source))
         rebuildSnapshot(cgSnapshot.onScreenWindowIDs);
+}
+
+// Forgets every trace of an application that is leaving the inventory without a release log.
+void AppTracker::dropApplication(platform::Pid pid) {
+    apps_.erase(pid);
+    forgetDiagnostics(pid);
+    services_.elementCache.removeAll(pid);
+}
+
+void AppTracker::forgetDiagnostics(platform::Pid pid) {
+    admission_.forget(pid);
+    diagnostics_.forgetProcess(pid);
+}
+
+void AppTracker::logSeatsReleasedOnExit(const AppEntry& app) {
+    const auto at = now();
+    for (const auto* seat : app.orderedSeats()) {
+        diagnostics_.seatReleased(
+            std::nullopt, app.pid, app.bundleIdentifier, app.isHidden,
+            SeatReconciler::releaseRecord(*seat, InventorySeatReleasedReason::processGone, std::nullopt), at);
+    }
+}
+
+// ---- Workspace notifications
+
+void AppTracker::observeWorkspace() {
+    using platform::WorkspaceEvent;
+    const auto observe = [this](WorkspaceEvent event, auto handler) {
+        workspaceObservers_.push_back(services_.workspace.observe(
+            event, [this, handler](const platform::WorkspaceNotification& notification) {
+                if (!notification.application)
+                    return;
+                // Never inside the notification callback.
+                services_.scheduler.post(
+                    lifetime_.token(),
+                    [this, handler, application = *notification.application] { handler(application); });
+            }));
+    };
+    observe(WorkspaceEvent::didLaunchApplication,
+            [this](const platform::RunningApplication& application) { handleLaunch(application); });
+    observe(WorkspaceEvent::didTerminateApplication,
+            [this](const platform::RunningApplication& application) { handleTermination(application.pid); });
+    observe(WorkspaceEvent::didHideApplication, [this](const platform::RunningApplication& application) {
+        setApplicationHidden(true, application.pid);
+    });
+    observe(WorkspaceEvent::didUnhideApplication, [this](const platform::RunningApplication& application) {
+        setApplicationHidden(false, application.pid);
+    });
+    observe(WorkspaceEvent::didActivateApplication, [this](const platform::RunningApplication& application) {
+        cachedFrontmostPID_ = application.pid;
+        handleActivation(application);
+    });
+    screenParametersObserver_ = services_.workspace.observe(
+        platform::WorkspaceEvent::screenParametersDidChange, [this](const platform::WorkspaceNotification&) {
+            services_.scheduler.post(lifetime_.token(), [this] { handleScreenParametersChange(); });
+        });
+}
+
+void AppTracker::handleLaunch(const platform::RunningApplication& application) {
+    if (isOwnOrNotRegular(application))
+        return;
+    candidateScan_.noteLaunched(application.pid);
+    if (!isFinder(application.bundleIdentifier)) {
+        // Not tracked yet: a retry admits it once it shows an eligible window.
+        admission_.scheduleRetries(application, AppAdmission::kLaunchRetryDelays);
+        return;
+    }
+    const auto oldFinder = std::ranges::find_if(apps_.order(), [this](platform::Pid pid) {
+        const auto* app = apps_.find(pid);
+        return app && isFinder(app->entry.bundleIdentifier);
+    });
+    if (oldFinder != apps_.order().end() && *oldFinder != application.pid) {
+        // A relaunched Finder replaces the entry of the one it follows; the old seats are not logged.
+        dropApplication(*oldFinder);
+    }
+    trackApplication(application, InventoryReconcileSource::initialEnumeration);
+    rebuildSnapshot();
+}
+
+void AppTracker::handleTermination(platform::Pid pid) {
+    captureCache_.advanceEventGeneration();
+    candidateScan_.forget(pid);
+    auto* app = apps_.find(pid);
+    if (app)
+        logSeatsReleasedOnExit(app->entry);
+    if (app && isFinder(app->entry.bundleIdentifier)) {
+        // The Finder keeps its place and shows its fallback chip while it is away; what was kept for its
+        // process goes.
+        forgetDiagnostics(pid);
+        auto entry = std::move(app->entry);
+        entry.windowsByID.clear();
+        entry.windowOrder.clear();
+        *app = TrackedApp(std::move(entry));
+        rebuildSnapshot();
+        return;
+    }
+    dropApplication(pid);
+    rebuildSnapshot();
+}
+
+void AppTracker::setApplicationHidden(bool hidden, platform::Pid pid) {
+    markGateDirty(pid);
+    captureCache_.advanceEventGeneration();
+    absentSeats_.clearFirstHiddenMarks(pid);
+    if (auto* app = apps_.find(pid))
+        app->entry.isHidden = hidden;
+    rebuildSnapshot();
+}
+
+void AppTracker::handleActivation(const platform::RunningApplication& application) {
+    if (isOwnOrNotRegular(application))
+        return;
+    if (apps_.contains(application.pid)) {
+        markGateDirty(application.pid);
+        captureCache_.advanceEventGeneration();
+        rebuildSnapshot();
+        return;
+    }
+    // Activation admits an application even without an eligible window.
+    trackApplication(application, InventoryReconcileSource::initialEnumeration);
+    rebuildSnapshot();
+}
+
+void AppTracker::markGateDirty(platform::Pid pid) {
+    if (auto* app = apps_.find(pid); app && app->gate)
+        app->gate->dirty = true;
+}
+
+// ---- Window notifications
+
+// What every window callback does first; only direct seat changes advance the mutation generation.
+void AppTracker::beginEventCallback(platform::Pid pid, CallbackScope scope) {
+    markGateDirty(pid);
+    captureCache_.advanceEventGeneration();
+    if (scope != CallbackScope::readOnly)
+        absentSeats_.clearFirstHiddenMarks(pid);
+    if (scope == CallbackScope::changesSeats) {
+        if (auto* app = apps_.find(pid))
+            app->reads.noteSeatChange();
+    }
+}
+
+void AppTracker::handleWindowDestroyed(platform::Pid pid, platform::WindowNumber windowNumber) {
+    if (!apps_.contains(pid))
+        return;
+    beginEventCallback(pid, CallbackScope::changesSeats);
+    reconciler_.noteDestroyed(windowNumber, now());
+    for (auto& [appPid, app] : apps_.byPID()) {
+        app.entry.shadowTabWindowNumbers.erase(windowNumber);
+        for (auto& [number, seat] : app.entry.windowsByID)
+            seat.formerWindowNumbers.erase(windowNumber);
+    }
+    services_.elementCache.remove(pid, windowNumber);
+    reads_.request(pid, InventoryReconcileSource::windowDestroyed);
+}
+
+void AppTracker::setSeatMinimized(platform::Pid pid, platform::WindowNumber windowNumber, bool minimized) {
+    beginEventCallback(pid, CallbackScope::changesSeats);
+    if (auto* app = apps_.find(pid)) {
+        if (const auto seat = app->entry.windowsByID.find(windowNumber);
+            seat != app->entry.windowsByID.end()) {
+            seat->second.isMinimized = minimized;
+            // A minimized window loses focus; a restored one gets it back only from a read.
+            if (minimized)
+                seat->second.isFocused = false;
+        }
+    }
+    rebuildSnapshot();
+}
+
+// ---- Eviction of applications that left the regular policy without seats
+
+void AppTracker::startEvictionWatch(platform::Pid pid) {
+    auto* app = apps_.find(pid);
+    if (!app)
+        return;
+    // The watch lives in the application's record, so it never outlives the tracker.
+    app->evictionWatch.reset();
+    app->evictionWatch = std::make_unique<EvictionWatch>(
+        services_.scheduler, identity(pid, app->entry.bundleIdentifier),
+        [this, pid](const EvictionWatch::Identity& remembered) {
+            const auto check = checkEviction(pid, remembered);
+            return check == EvictionCheck::notRunning || check == EvictionCheck::stillRegular;
+        });
+}
+
+AppTracker::EvictionCheck
+AppTracker::checkEviction(platform::Pid pid,
+                          const std::optional<ScanAdmissionDecision::ProcessIdentity>& remembered) {
+    const auto* app = apps_.find(pid);
+    if (!app)
+        return EvictionCheck::untracked;
+    if (isFinder(app->entry.bundleIdentifier))
+        return EvictionCheck::finder;
+    if (!app->entry.windowOrder.empty())
+        return EvictionCheck::hasSeats;
+    if (remembered &&
+        !ScanAdmissionDecision::isSameProcess(*remembered, identity(pid, app->entry.bundleIdentifier)))
+        return EvictionCheck::processReplaced;
+    const auto running = services_.workspace.runningApplication(pid);
+    if (!running)
+        return EvictionCheck::notRunning;
+    if (running->activationPolicy == platform::ActivationPolicy::regular)
+        return EvictionCheck::stillRegular;
+    evict(pid);
+    return EvictionCheck::evicted;
+}
+
+void AppTracker::evict(platform::Pid pid) {
+    auto* app = apps_.find(pid);
+    if (!app)
+        return;
+    app->evictionWatch.reset();
+    if (!app->entry.windowOrder.empty())
+        return;
+    logger_.info("evict: pid={} {} left .regular with no seats, dropping the app-level fallback",
+                 {platform::pub(std::to_string(pid)), platform::pub(app->entry.appName)});
+    captureCache_.advanceEventGeneration();
+    candidateScan_.forget(pid);
+    dropApplication(pid);
+    rebuildSnapshot();
+}
+
+void AppTracker::sweepSeatlessApps() {
+    const auto order = apps_.order();
+    for (const auto pid : order) {
+        if (const auto* app = apps_.find(pid); app && app->entry.windowOrder.empty())
+            checkEviction(pid, std::nullopt);
+    }
 }
 
 } // namespace wrenfold

@@ -2,29 +2,30 @@
 
 #include "accessibility/AXWindowReader.h"
 #include "accessibility/AppTrackerWindowEligibility.h"
-#include "accessibility/WindowSubscriptionLedger.h"
-#include "diagnostics/InventoryLogRecords.h"
-#include "diagnostics/InventoryPhantomHeldDeduplicator.h"
-#include "diagnostics/IssueUnreadStreak.h"
 #include "diagnostics/SessionInfo.h"
-#include "inventory/AbsentSeatProber.h"
+#include "inventory/AbsentSeatWatch.h"
+#include "inventory/AppAdmission.h"
 #include "inventory/AppEntry.h"
 #include "inventory/AppTrackerCGWindowSnapshot.h"
 #include "inventory/AppTrackerServices.h"
 #include "inventory/AppTrackerSwitches.h"
 #include "inventory/CandidateScan.h"
 #include "inventory/DiagnosticAdmissionRecord.h"
+#include "inventory/EventReads.h"
+#include "inventory/PeriodicPass.h"
+#include "inventory/PreloadedRead.h"
 #include "inventory/ReconcileDiagnostics.h"
 #include "inventory/ReconcileGateState.h"
 #include "inventory/ScanAdmissionDecision.h"
 #include "inventory/ScanProbeGateDecision.h"
-#include "inventory/TrackedApp.h"
+#include "inventory/SeatDisplays.h"
+#include "inventory/SeatReconciler.h"
+#include "inventory/SeatSubscriptions.h"
+#include "inventory/TrackedApps.h"
 #include "inventory/WindowListCaptureCache.h"
 #include "inventory/WindowMoveBookkeeping.h"
 #include "model/VuzeSnapshot.h"
-#include "model/WindowDisplayAttribution.h"
 #include "platform/Lifetime.h"
-#include "platform/Scheduler.h"
 #include "platform/SystemLog.h"
 #include "platform/Workspace.h"
 
@@ -35,34 +36,21 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
-#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace wrenfold {
 
 namespace platform {
-class Accessibility;
-class ApplicationHandle;
-class Clock;
-class Displays;
 class DispatchQueue;
-class DispatchQueues;
-class Environment;
-class Processes;
-class WindowServer;
 } // namespace platform
 
-class AXElementCache;
-struct WindowSubscriptionAttemptReport;
-class AppWindowObserver;
-class IssueLog;
-class WindowInventoryAnomalyLog;
-
 // The window inventory: every tracked regular application with its window seats, published as a
-// VuzeSnapshot. Main thread only; reads of other applications run on a worker queue and come back through the
-// scheduler, and everything that is scheduled refers to the tracker weakly.
+// VuzeSnapshot. The tracker keeps the registry of tracked processes and the snapshot, and drives its parts:
+// admission, the event reads, the seat reconciler, the absent-seat watch, the seat subscriptions, the seat
+// displays, the periodic pass and the candidate scan. Main thread only; reads of other applications run on a
+// worker queue and come back through the scheduler, and work each part schedules goes with that part.
 class AppTracker final : public QObject {
     Q_OBJECT
 
@@ -72,19 +60,11 @@ public:
 
     using Services = AppTrackerServices;
 
-    // A window destroyed at most this long ago counts as gone although the window list still has it.
-    static constexpr platform::TimeInterval kDestroyedRecently = 3.0;
-    static constexpr platform::TimeInterval kEventReadTimeout = 0.1;
-    static constexpr std::array<platform::TimeInterval, 4> kLaunchRetryDelays{0.2, 0.5, 1.0, 2.0};
-    static constexpr platform::TimeInterval kReconcileInterval = 5.0;
-    static constexpr platform::TimeInterval kFrontmostPollInterval = 0.5;
-    // The periodic pass leaves an unchanged application unread for at most this much uptime.
-    static constexpr platform::TimeInterval kMaxSkipInterval = 30.0;
+    static constexpr platform::TimeInterval kReconcileInterval = PeriodicPass::kReconcileInterval;
+    static constexpr platform::TimeInterval kFrontmostPollInterval = PeriodicPass::kFrontmostPollInterval;
+    static constexpr platform::TimeInterval kMaxSkipInterval = PeriodicPass::kMaxSkipInterval;
     static constexpr std::array<platform::TimeInterval, 4> kStartupScanDelays{0.5, 1.0, 2.0, 4.0};
-    // A probe that took longer is judged against a fresh window list.
-    static constexpr platform::TimeInterval kScanSnapshotTrust = 1.0;
 
-    enum class EventReadOutcome { unchanged, changed, staleToken, skipped };
     enum class EvictionCheck {
         evicted,
         untracked,
@@ -107,7 +87,7 @@ public:
     const VuzeSnapshot& snapshot() const { return snapshot_; }
     std::vector<AppEntry> orderedAppEntries() const;
     const std::map<platform::Pid, DiagnosticAdmissionRecord>& lastAdmissionVerdictByPID() const {
-        return lastAdmissionVerdictByPID_;
+        return admission_.lastVerdictByPID();
     }
 
     // ---- Switches as read at construction
@@ -118,251 +98,145 @@ public:
 
     // ---- Snapshot and tracking
     void rebuildSnapshot(std::optional<WindowNumberSet> onScreenWindowIDs = std::nullopt);
-    // Registers the application unless its pid is tracked; `reconcileNow` reads its windows at once, for that
-    // source.
-    void trackApplication(const platform::RunningApplication& application,
-                          std::optional<InventoryReconcileSource> reconcileNow);
-    void reconcileTrackedApp(platform::Pid pid, InventoryReconcileSource source);
     std::optional<platform::Pid> frontmostPID();
-
-    // ---- Workspace application events
-    void handleLaunch(const platform::RunningApplication& application);
-    void handleTermination(platform::Pid pid);
-    void setApplicationHidden(bool hidden, platform::Pid pid);
-    void handleActivation(const platform::RunningApplication& application);
 
     // ---- Displays
     void handleScreenParametersChange();
     // True when a seat's display key changed; a key seen on a new display is taken on the second pass.
-    bool reattributeDisplays(const AppTrackerCGWindowSnapshot& cgSnapshot);
+    bool reattributeDisplays(const AppTrackerCGWindowSnapshot& cgSnapshot) {
+        return displays_.reattribute(cgSnapshot);
+    }
     // The runtime's window moves tell the tracker their displays through this.
     bool noteWindowMoved(platform::Pid pid, platform::WindowNumber window,
                          const std::optional<std::string>& displayUUID,
-                         WindowMoveBookkeeping::DisplayKeyHold hold);
+                         WindowMoveBookkeeping::DisplayKeyHold hold) {
+        return displays_.noteWindowMoved(pid, window, displayUUID, hold);
+    }
     // A move that did not land: the seat goes back to `originDisplayUUID` or stays pinned to the target.
     WindowMoveBookkeeping::FailedMoveVerdict
     noteMoveFailed(platform::Pid pid, platform::WindowNumber window,
                    const std::optional<std::string>& targetDisplayUUID,
-                   const std::optional<std::string>& originDisplayUUID);
+                   const std::optional<std::string>& originDisplayUUID) {
+        return displays_.noteMoveFailed(pid, window, targetDisplayUUID, originDisplayUUID,
+                                        lastOnScreenCGIDs_);
+    }
     // A windowless application's chip dropped on another display shows there.
-    void noteNoWindowHome(std::string_view bundleIdentifier, const std::string& displayUUID);
+    void noteNoWindowHome(std::string_view bundleIdentifier, const std::string& displayUUID) {
+        displays_.noteNoWindowHome(bundleIdentifier, displayUUID);
+    }
 
-    // ---- Admission
-    void runSeedScan();
-    void scheduleRetryAdmission(const platform::RunningApplication& application,
-                                std::span<const platform::TimeInterval> delays);
-
-    // ---- Seat reconciliation
-    struct PreloadedRead {
-        std::vector<AXWindowSnapshot> windows; // already judged eligible
-        InventoryAXReadOutcome outcome;
-        InventoryReconcileReadMode readMode = InventoryReconcileReadMode::untimed;
-        // Every window number the read saw, eligible or not (event reads only).
-        std::optional<platform::WindowNumberSet> readWindowIDs;
-        std::map<platform::WindowNumber, AbsentSeatProbeEvidence> absenceEvidence;
-    };
-    bool reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSnapshot& cgSnapshot, platform::Date now,
-                          InventoryReconcileSource source,
-                          std::optional<PreloadedRead> preloaded = std::nullopt);
-    bool isWindowEligible(const AXWindowSnapshot& window,
-                          const AppTrackerWindowEligibility::Application& application,
-                          const AppTrackerCGWindowSnapshot& cgSnapshot) const;
-    static std::string seatListFingerprint(const AppEntry& app);
-
-    // ---- Event-driven refresh
-    void requestEventRefresh(platform::Pid pid, InventoryReconcileSource source);
-    void handleWindowCreated(platform::Pid pid);
-    void handleWindowDestroyed(platform::Pid pid, platform::WindowNumber windowNumber);
-    void handleWindowMinimized(platform::Pid pid, platform::WindowNumber windowNumber);
-    void handleWindowDeminiaturized(platform::Pid pid, platform::WindowNumber windowNumber);
-    void handleFocusedWindowChanged(platform::Pid pid);
-    void handleTitleChanged(platform::Pid pid, platform::WindowNumber windowNumber);
-    void handleSubscriptionDestroyNotified(platform::Pid pid, platform::WindowNumber windowNumber,
-                                           std::optional<std::uint64_t> instanceID);
-    void flushSubscriptionRetries();
+    // ---- Event reads
     bool hasPendingEventRead(platform::Pid pid) const {
-        const auto* app = tracked(pid);
+        const auto* app = apps_.find(pid);
         return app && app->reads.isReading();
     }
 
     // ---- Candidate scan
-    void scanCandidates(const std::optional<AppTrackerCGWindowSnapshot>& cgSnapshot);
+    void scanCandidates(const std::optional<AppTrackerCGWindowSnapshot>& cgSnapshot) {
+        candidateScan_.scan(cgSnapshot, switches_.scanGateEnabled);
+    }
     bool isScanningCandidates() const { return candidateScan_.isScanning(); }
     const std::map<platform::Pid, ScanProbeGateDecision::Memo>& scanMemos() const {
         return candidateScan_.memos();
     }
 
     // ---- Eviction of applications that left the regular policy without seats
-    void startEvictionWatch(platform::Pid pid);
-    EvictionCheck checkEviction(platform::Pid pid,
-                                const std::optional<ScanAdmissionDecision::ProcessIdentity>& remembered);
-    void evict(platform::Pid pid);
     void sweepSeatlessApps();
     bool hasEvictionWatch(platform::Pid pid) const {
-        const auto* app = tracked(pid);
+        const auto* app = apps_.find(pid);
         return app && app->evictionWatch && app->evictionWatch->isActive();
     }
 
-    // ---- Periodic reconciliation and frontmost poll
-    void periodicReconcile();
-    void pollFrontmost();
-    bool shouldSkipPeriodicRead(platform::Pid pid, const AppEntry& app,
-                                const AppTrackerCGWindowSnapshot& cgSnapshot) const;
-    bool hasActiveObserver(platform::Pid pid) const;
+    // ---- Periodic pass and frontmost poll
+    void periodicReconcile() { periodicPass_.run(); }
+    void pollFrontmost() { periodicPass_.pollFrontmost(); }
     std::optional<ReconcileGateState> gateState(platform::Pid pid) const {
-        const auto* app = tracked(pid);
+        const auto* app = apps_.find(pid);
         return app ? app->gate : std::nullopt;
     }
-
-    // ---- Absent-seat probing
-    std::vector<AbsentSeatProbeRequest> takeDueAbsenceProbes(platform::Pid pid);
-    void rearmAbsenceProbeTimer(platform::Pid pid);
-    void clearFirstHiddenMarks(platform::Pid pid);
-
-    // ---- Shared per-application routines
-    void forgetDiagnostics(platform::Pid pid);
-    void advanceMutationGeneration(platform::Pid pid);
-    void logSeatsReleasedOnExit(const AppEntry& app);
 
 Q_SIGNALS:
     void snapshotChanged(const wrenfold::VuzeSnapshot& snapshot);
 
 private:
-    // Runs `work` later on the main thread unless the tracker is gone by then.
-    template <class F> void postWeak(F work) { services_.scheduler.post(lifetime_.token(), std::move(work)); }
-    template <class F> platform::TimerHandle afterWeak(platform::TimeInterval delay, F work) {
-        return services_.scheduler.after(delay, lifetime_.token().guard(std::move(work)));
-    }
-
-    void publish(VuzeSnapshot snapshot);
-    AppEntry makeAppEntry(const platform::RunningApplication& application) const;
-    void startObserver(platform::Pid pid);
-    bool isLoggingInventory() const;
-    platform::Date now() const;
-    std::optional<platform::ProcessStartTime> processStartTime(platform::Pid pid) const;
-    ScanAdmissionDecision::ProcessIdentity identity(platform::Pid pid,
-                                                    const std::optional<std::string>& bundleID) const;
-    TrackedApp* tracked(platform::Pid pid);
-    const TrackedApp* tracked(platform::Pid pid) const;
-    WindowMoveBookkeeping::AppLookup entryLookup();
-    // Forgets the process and everything kept for it.
-    void dropApplication(platform::Pid pid);
-
-    // Runs `work` after `delay` unless the tracker is gone; nothing cancels it.
-    template <class F> void afterDetached(platform::TimeInterval delay, F work) {
-        const auto id = nextDetachedTimerID_++;
-        detachedTimers_.emplace(id, afterWeak(delay, [this, id, work = std::move(work)]() mutable {
-                                    detachedTimers_.erase(id);
-                                    work();
-                                }));
-    }
-
-    // Admission
-    static AppTrackerWindowEligibility::Application
-    eligibilityApplication(const platform::RunningApplication& application);
-    static AppTrackerWindowEligibility::Application eligibilityApplication(const AppEntry& app);
-    void admitApplication(const platform::RunningApplication& application,
-                          std::vector<AXWindowSnapshot> eligible, const InventoryAXReadOutcome& outcome,
-                          const AppTrackerCGWindowSnapshot& cgSnapshot, InventoryReconcileSource source,
-                          InventoryReconcileReadMode readMode);
-    std::vector<AXWindowSnapshot> eligibleWindows(const AXWindowReadResult& read,
-                                                  const AppTrackerWindowEligibility::Application& application,
-                                                  const AppTrackerCGWindowSnapshot& cgSnapshot) const;
-    // What a window read alone says: unread, no eligible window, or admit.
-    static InventoryAdmissionProbeVerdict readVerdict(const AXWindowReadResult& read,
-                                                      std::size_t eligibleCount);
-    void attemptRetryAdmission(const platform::ApplicationHandle& handle);
-    void admitProbedCandidates(const CandidateScan::ReadBack& scanned);
-    void recordScanProbe(const ScanAdmissionDecision::ProcessIdentity& probed, const AXWindowReadResult* read,
-                         std::optional<int> eligibleCount, InventoryAdmissionProbeVerdict verdict);
-    void recordAdmission(platform::Pid pid, InventoryAdmissionProbeVerdict verdict, std::string_view source);
-
-    // Reconcile helpers
-    class SeatReconcileRound;
-    PreloadedRead readForReconcile(const AppEntry& app, const AppTrackerCGWindowSnapshot& cgSnapshot);
-    WindowEntry makeWindowEntry(const std::string& token, const AXWindowSnapshot& window,
-                                const std::optional<std::string>& previousTitle, const WindowEntry* previous,
-                                const WindowNumberSet& allWindowIDs,
-                                const std::map<std::string, platform::Date>& creationDates, bool appHidden,
-                                platform::Date at) const;
-    void subscribeSeatWindow(platform::Pid pid, const platform::AXElement& element,
-                             platform::WindowNumber windowNumber,
-                             const std::optional<InventoryReconcileContext>& context);
-    bool wasDestroyedRecently(platform::WindowNumber windowNumber) const;
-    static ReconcileDiagnostics::ReleasedSeat releaseRecord(const WindowEntry& seat,
-                                                            InventorySeatReleasedReason reason,
-                                                            std::optional<platform::Date> destroyedAt);
-    void logSubscriptionAttempt(const WindowSubscriptionAttemptReport& report,
-                                const std::optional<InventoryReconcileContext>& context,
-                                std::optional<std::uint64_t> flushID);
-
-    // Event reads
     // What a window notification touches before its read: nothing of the seats (focus, title), the absence
     // marks (a window appeared), or the seats themselves (destroyed, minimized, restored).
     enum class CallbackScope { readOnly, clearsAbsenceMarks, changesSeats };
-    void beginEventCallback(platform::Pid pid, CallbackScope scope);
-    void completeEventRead(platform::Pid pid, const PendingEventRead& pending, const AXWindowReadResult& read,
-                           const CGSnapshotAcquisition& acquisition,
-                           const std::vector<AbsentSeatProbeEvidence>& evidence);
-    EventReadOutcome applyEventRead(platform::Pid pid, const PendingEventRead& pending,
-                                    const AXWindowReadResult& read,
-                                    const AppTrackerCGWindowSnapshot& cgSnapshot,
-                                    const std::vector<AbsentSeatProbeEvidence>& evidence);
-    bool evaluateHiddenSeat(WindowEntry& seat, const AppEntry& app, bool isOnScreen,
-                            const std::optional<platform::WindowNumberSet>& readWindowIDs,
-                            const AbsentSeatProbeEvidence* evidence,
-                            const std::optional<InventoryReconcileContext>& context);
-    void logAbsenceProbe(platform::Pid pid, const AbsentSeatProbeEvidence& evidence,
-                         InventoryAbsenceProbeVerdict verdict,
-                         const std::optional<InventoryReconcileContext>& context,
-                         std::optional<std::int64_t> firstHiddenAgeMs);
-    void flushTrailingEventSource(platform::Pid pid);
-    void dispatchPeriodicReads(const AppTrackerCGWindowSnapshot& cgSnapshot,
-                               std::optional<platform::TimeInterval> timeout);
-    void refreshFrontmost(platform::Pid pid);
-    void requestDueAbsenceProbes();
+
+    EventReads::Services readsServices();
+    AppAdmission::Services admissionServices();
+    PeriodicPass::Services periodicServices();
+    SeatReconciler::Owner reconcilerOwner();
+    EventReads::Owner readsOwner();
+    AppAdmission::Owner admissionOwner();
+    PeriodicPass::Owner periodicOwner();
+    void publish(VuzeSnapshot snapshot);
+    platform::Date now() const;
+    ScanAdmissionDecision::ProcessIdentity identity(platform::Pid pid,
+                                                    const std::optional<std::string>& bundleID) const;
+
+    // Tracking
+    // Registers the application unless its pid is tracked; `reconcileNow` reads its windows at once, for that
+    // source.
+    void trackApplication(const platform::RunningApplication& application,
+                          std::optional<InventoryReconcileSource> reconcileNow);
+    AppEntry makeAppEntry(const platform::RunningApplication& application) const;
+    void startObserver(platform::Pid pid);
+    // True when the seat list changed; false for a process not tracked.
+    bool reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSnapshot& cgSnapshot, platform::Date at,
+                          InventoryReconcileSource source,
+                          std::optional<PreloadedRead> preloaded = std::nullopt);
+    void reconcileTrackedApp(platform::Pid pid, InventoryReconcileSource source);
+    // Forgets the process and everything kept for it.
+    void dropApplication(platform::Pid pid);
+    void forgetDiagnostics(platform::Pid pid);
+    void logSeatsReleasedOnExit(const AppEntry& app);
+
+    // Workspace notifications
+    void observeWorkspace();
+    void handleLaunch(const platform::RunningApplication& application);
+    void handleTermination(platform::Pid pid);
+    void setApplicationHidden(bool hidden, platform::Pid pid);
+    void handleActivation(const platform::RunningApplication& application);
     void markGateDirty(platform::Pid pid);
-    WindowDisplayAttribution::Table readDisplayTable() const;
-    // Runs `attribute` for every visible seat whose display key is not held; true when one changed.
-    bool forEachAttributableSeat(platform::Date now, const std::function<bool(WindowEntry&)>& attribute);
-    WindowListCaptureCache::ApplicationState captureState(platform::Pid pid) const;
+
+    // Window notifications
+    void beginEventCallback(platform::Pid pid, CallbackScope scope);
+    void handleWindowDestroyed(platform::Pid pid, platform::WindowNumber windowNumber);
+    void setSeatMinimized(platform::Pid pid, platform::WindowNumber windowNumber, bool minimized);
+
+    // Eviction
+    void startEvictionWatch(platform::Pid pid);
+    EvictionCheck checkEviction(platform::Pid pid,
+                                const std::optional<ScanAdmissionDecision::ProcessIdentity>& remembered);
+    void evict(platform::Pid pid);
 
     Services services_;
-    // Scheduled work holds this weakly and does nothing once the tracker is gone.
+    // Posted work holds this weakly and does nothing once the tracker is gone.
     platform::Lifetime lifetime_;
     platform::Logger logger_;
+    AppTrackerSwitches switches_;
+    std::optional<platform::TimeInterval> periodicReconcileTimeout_;
+    TrackedApps apps_;
     AXWindowReader reader_;
-    AbsentSeatProber absentSeatProber_;
     ReconcileDiagnostics diagnostics_;
-    WindowMoveBookkeeping moveBookkeeping_;
-    WindowDisplayAttribution::Table displayTable_;
-    platform::WorkspaceObservation screenParametersObserver_;
-    std::map<platform::WindowNumber, std::string> pendingCGDisplayKeys_;
+    SeatDisplays displays_;
     AppTrackerWindowEligibility windowEligibility_;
     WindowListCaptureCache captureCache_;
     std::shared_ptr<platform::DispatchQueue> readQueue_;
     CandidateScan candidateScan_;
+    SeatSubscriptions subscriptions_;
+    AbsentSeatWatch absentSeats_;
+    SeatReconciler reconciler_;
+    EventReads reads_;
+    AppAdmission admission_;
+    PeriodicPass periodicPass_;
 
     VuzeSnapshot snapshot_;
-    std::map<platform::Pid, TrackedApp> apps_;
-    std::map<platform::Pid, DiagnosticAdmissionRecord> lastAdmissionVerdictByPID_;
-    std::vector<platform::Pid> appOrder_;
+    platform::WorkspaceObservation screenParametersObserver_;
     std::vector<platform::WorkspaceObservation> workspaceObservers_;
-    std::map<platform::WindowNumber, platform::Date> destroyedCGIDs_;
-    std::vector<WindowSubscriptionRetryCandidate> retryCandidates_;
-    bool retryFlushScheduled_ = false;
-    std::uint64_t nextRetryFlushID_ = 0;
     WindowNumberSet lastOnScreenCGIDs_;
-    std::uint64_t nextSeatSerial_ = 0;
-    std::uint64_t nextEventReadToken_ = 0;
     std::optional<platform::Pid> cachedFrontmostPID_;
-    platform::TimerHandle reconcileTimer_;
-    platform::TimerHandle frontmostPollTimer_;
-    std::uint64_t nextDetachedTimerID_ = 0;
-    std::map<std::uint64_t, platform::TimerHandle> detachedTimers_;
-
-    AppTrackerSwitches switches_;
-    std::optional<platform::TimeInterval> periodicReconcileTimeout_;
 };
 
 } // namespace wrenfold

@@ -125,6 +125,7 @@ void CandidateScan::forget(platform::Pid pid) {
 }
 
 void CandidateScan::reset() {
+    scheduledScans_.clear();
     memos_.clear();
     dirtyPIDs_.clear();
     lastFullScanUptime_.reset();

@@ -69,7 +69,7 @@ public:
     CandidateScan(const CandidateScan&) = delete;
     CandidateScan& operator=(const CandidateScan&) = delete;
 
-    // Scans once after each of `delays`; nothing cancels these but the scan's end.
+    // Scans once after each of `delays`; only reset() or the scan's end cancels these.
     void scheduleScans(std::span<const platform::TimeInterval> delays);
     // Probes the candidates; gated by `cgSnapshot` when `gateEnabled`. Does nothing while a scan runs.
     void scan(const std::optional<AppTrackerCGWindowSnapshot>& cgSnapshot, bool gateEnabled);
@@ -82,6 +82,7 @@ public:
     // The application launched: the next gated scan probes it.
     void noteLaunched(platform::Pid pid);
     void forget(platform::Pid pid);
+    // Forgets what the probes found and cancels the scans still to come.
     void reset();
 
 private:

@@ -3,6 +3,8 @@
 #include "diagnostics/InventoryLogVocabulary.h"
 #include "platform/BundleIdentifiers.h"
 
+#include <set>
+
 namespace wrenfold::testing {
 namespace {
 
@@ -69,6 +71,41 @@ TEST_F(AppTrackerTest, FollowsWindowsCreatedMinimizedAndClosed) {
     platform.settle();
     EXPECT_EQ(record(second), nullptr);
     EXPECT_EQ(orderedIDs(), std::vector<std::string>{"cgw-" + std::to_string(first)});
+}
+
+// The snapshot is brought up to date in place: after every change it lists exactly the records it holds.
+TEST_F(AppTrackerTest, TheSnapshotHoldsExactlyItsListedRecordsThroughEveryChange) {
+    const auto notes = launch("com.example.notes");
+    const auto mail = launch("com.example.mail");
+    const auto first = open(notes, "One");
+    open(mail, "Inbox");
+    desktop.activateApplication(notes);
+    auto& subject = started();
+    const auto listsExactlyItsRecords = [&](std::string_view step) {
+        const auto& snapshot = subject.snapshot();
+        std::set<WindowID> listed(snapshot.orderedWindowIDs.begin(), snapshot.orderedWindowIDs.end());
+        std::set<WindowID> held;
+        for (const auto& [id, record] : snapshot.windows)
+            held.insert(id);
+        EXPECT_EQ(listed, held) << step;
+        EXPECT_EQ(published.back(), snapshot) << step;
+    };
+    listsExactlyItsRecords("seeded");
+
+    desktop.setTitle(first, "Renamed");
+    platform.settle();
+    EXPECT_EQ(record(first)->title, "Renamed");
+    listsExactlyItsRecords("retitled");
+
+    desktop.closeWindow(first);
+    platform.settle();
+    EXPECT_EQ(record(first), nullptr);
+    listsExactlyItsRecords("closed");
+
+    desktop.quitApplication(mail);
+    platform.settle();
+    listsExactlyItsRecords("quit");
+    EXPECT_EQ(orderedIDs(), std::vector<std::string>{"app-com.example.notes"});
 }
 
 TEST_F(AppTrackerTest, PublishesOnlyWhenTheSnapshotChanges) {
@@ -170,6 +207,30 @@ TEST_F(AppTrackerTest, ALaunchedApplicationIsAdmittedByTheFirstRetryThatSeesAnEl
     platform.scheduler.advance(2.0);
     platform.settle();
     EXPECT_EQ(subject.orderedAppEntries().size(), 1u);
+}
+
+TEST_F(AppTrackerTest, LaunchRetriesEndWithStopAndWithTheTracker) {
+    auto& subject = started();
+    const auto notes = launch("com.example.notes");
+    open(notes, "Draft");
+    platform.settle();
+    // Stopped before the first retry and the start-up scans: none runs, so the stopped tracker admits nothing.
+    subject.stop();
+    platform.scheduler.advance(3.0);
+    platform.settle();
+    EXPECT_TRUE(subject.orderedAppEntries().empty());
+    EXPECT_TRUE(subject.lastAdmissionVerdictByPID().empty());
+
+    // Gone with retries and a read still out: nothing of it runs later.
+    subject.start();
+    platform.settle();
+    open(launch("com.example.mail"), "Inbox");
+    platform.settle();
+    platform.scheduler.advance(0.2);
+    tracker.reset();
+    platform.settle();
+    platform.scheduler.advance(3.0);
+    platform.settle();
 }
 
 TEST_F(AppTrackerTest, TheRetryAdmitsTheApplicationAsItIsThenNotAsItWasAtLaunch) {

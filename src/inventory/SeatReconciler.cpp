@@ -1,13 +1,16 @@
+#include "inventory/SeatReconciler.h"
+
 #include "accessibility/AXElementCache.h"
 #include "accessibility/AppWindowObserver.h"
 #include "diagnostics/InventorySeatEvents.h"
-#include "inventory/AppTracker.h"
+#include "inventory/EligibleWindows.h"
 #include "inventory/FrameKey.h"
 #include "inventory/PhantomSeatDecision.h"
 #include "inventory/ShadowPool.h"
 #include "inventory/TabFoldDecision.h"
 #include "inventory/TabFolding.h"
 #include "inventory/TabMergeDecision.h"
+#include "inventory/WindowMoveBookkeeping.h"
 #include "platform/Accessibility.h"
 #include "platform/Clock.h"
 
@@ -15,7 +18,7 @@
 
 namespace wrenfold {
 
-std::string AppTracker::seatListFingerprint(const AppEntry& app) {
+std::string SeatReconciler::seatListFingerprint(const AppEntry& app) {
     std::string text;
     bool first = true;
     for (const auto number : app.windowOrder) {
@@ -30,9 +33,9 @@ std::string AppTracker::seatListFingerprint(const AppEntry& app) {
     return text;
 }
 
-ReconcileDiagnostics::ReleasedSeat AppTracker::releaseRecord(const WindowEntry& seat,
-                                                             InventorySeatReleasedReason reason,
-                                                             std::optional<platform::Date> destroyedAt) {
+ReconcileDiagnostics::ReleasedSeat SeatReconciler::releaseRecord(const WindowEntry& seat,
+                                                                 InventorySeatReleasedReason reason,
+                                                                 std::optional<platform::Date> destroyedAt) {
     return {.seat = {seat.token, seat.windowNumber, seat.isMinimized, seat.isFocused, seat.everSeenVisible,
                      seat.bounds},
             .reason = reason,
@@ -40,80 +43,10 @@ ReconcileDiagnostics::ReleasedSeat AppTracker::releaseRecord(const WindowEntry& 
             .destroyedAt = destroyedAt};
 }
 
-bool AppTracker::wasDestroyedRecently(platform::WindowNumber windowNumber) const {
-    const auto it = destroyedCGIDs_.find(windowNumber);
-    return it != destroyedCGIDs_.end() && now().timeIntervalSince(it->second) <= kDestroyedRecently;
-}
-
-WindowEntry AppTracker::makeWindowEntry(const std::string& token, const AXWindowSnapshot& window,
-                                        const std::optional<std::string>& previousTitle,
-                                        const WindowEntry* previous, const WindowNumberSet& allWindowIDs,
-                                        const std::map<std::string, platform::Date>& creationDates,
-                                        bool appHidden, platform::Date at) const {
-    WindowEntry entry;
-    entry.windowNumber = *window.windowNumber;
-    entry.token = token;
-    switch (window.titleRead.kind()) {
-    case AXWindowTitleRead::Kind::value:
-        entry.title = *window.titleRead.text();
-        break;
-    case AXWindowTitleRead::Kind::unread:
-        entry.title = previousTitle.value_or("");
-        break;
-    case AXWindowTitleRead::Kind::empty:
-        break;
-    }
-    entry.bounds = window.bounds;
-    entry.isMinimized = window.isMinimized;
-    entry.isFocused = window.isFocusedWindow;
-    entry.everSeenVisible = !window.isMinimized || (previous && previous->everSeenVisible);
-    if (previous) {
-        for (const auto former : previous->formerWindowNumbers) {
-            if (former != entry.windowNumber && allWindowIDs.contains(former))
-                entry.formerWindowNumbers.insert(former);
-        }
-    }
-    // The window's own display counts only while it is visible; a move's hold outranks it.
-    const auto found =
-        !window.isMinimized && !appHidden ? displayTable_.displayUUID(window.bounds) : std::nullopt;
-    const auto previousUUID = previous ? previous->displayUUID : std::nullopt;
-    const auto previousHold = previous ? previous->displayUUIDHoldUntil : std::nullopt;
-    if (previousHold == WindowMoveBookkeeping::kDistantFuture) {
-        entry.displayUUID = found ? found : previousUUID;
-        entry.displayUUIDHoldUntil = found ? std::nullopt : previousHold;
-    } else if (previousHold && *previousHold > at) {
-        entry.displayUUID = previousUUID;
-        entry.displayUUIDHoldUntil = previousHold;
-    } else {
-        entry.displayUUID = found ? found : previousUUID;
-    }
-    const auto created = creationDates.find(token);
-    entry.createdAt = created != creationDates.end() ? created->second : at;
-    return entry;
-}
-
-void AppTracker::subscribeSeatWindow(platform::Pid pid, const platform::AXElement& element,
-                                     platform::WindowNumber windowNumber,
-                                     const std::optional<InventoryReconcileContext>& context) {
-    auto* app = tracked(pid);
-    if (!app || !app->observer)
-        return;
-    const auto answer = app->observer->subscribeWindow(element, windowNumber);
-    if (const auto* report = std::get_if<WindowSubscriptionAttemptReport>(&answer)) {
-        logSubscriptionAttempt(*report, context, std::nullopt);
-    } else if (const auto* candidate = std::get_if<WindowSubscriptionRetryCandidate>(&answer)) {
-        retryCandidates_.push_back(*candidate);
-        if (!retryFlushScheduled_) {
-            retryFlushScheduled_ = true;
-            postWeak([this] { flushSubscriptionRetries(); });
-        }
-    }
-}
-
 // One reconcile of an application's seats against a readable window read. The round copies the application as
 // it was before, walks its seats in order (each one matched, rebound, or held or released), folds or seats
 // the windows left over, and stores the result in `commit`. Main thread only; lives for one call.
-class AppTracker::SeatReconcileRound {
+class SeatReconciler::Round {
 public:
     struct Inputs {
         platform::Date now;
@@ -121,10 +54,10 @@ public:
         bool usedPreloaded = false;
     };
 
-    SeatReconcileRound(AppTracker& tracker, TrackedApp& tracking,
-                       const AppTrackerCGWindowSnapshot& cgSnapshot, Inputs inputs, PreloadedRead read);
-    SeatReconcileRound(const SeatReconcileRound&) = delete;
-    SeatReconcileRound& operator=(const SeatReconcileRound&) = delete;
+    Round(SeatReconciler& reconciler, TrackedApp& tracking, const AppTrackerCGWindowSnapshot& cgSnapshot,
+          Inputs inputs, PreloadedRead read);
+    Round(const Round&) = delete;
+    Round& operator=(const Round&) = delete;
 
     // True when the seat list changed.
     bool run();
@@ -159,11 +92,13 @@ private:
     const AXWindowSnapshot* windowAtFrame(const std::string& key, Accept accept) const;
     WindowEntry seatFor(const std::string& token, const AXWindowSnapshot& window,
                         const std::optional<std::string>& previousTitle, const WindowEntry* previous) const;
+    void holdOrAttributeDisplay(WindowEntry& entry, const AXWindowSnapshot& window,
+                                const WindowEntry* previous) const;
     const AbsentSeatProbeEvidence* evidenceFor(platform::WindowNumber number) const;
     FormerNumbersLookup formerNumbers();
 
     // Inputs.
-    AppTracker& tracker_;
+    SeatReconciler& reconciler_;
     TrackedApp& tracking_;
     const AppTrackerCGWindowSnapshot& cgSnapshot_;
     const Inputs inputs_;
@@ -190,18 +125,17 @@ private:
     TabMergeLedger merges_;
 };
 
-AppTracker::SeatReconcileRound::SeatReconcileRound(AppTracker& tracker, TrackedApp& tracking,
-                                                   const AppTrackerCGWindowSnapshot& cgSnapshot,
-                                                   Inputs inputs, PreloadedRead read)
-    : tracker_(tracker), tracking_(tracking), cgSnapshot_(cgSnapshot), inputs_(inputs), app_(tracking.entry),
-      pid_(app_.pid), read_(std::move(read)), listed_(cgSnapshot.windowIDs(pid_)),
-      context_(tracker.diagnostics_.beginRound(pid_, inputs.source, inputs.usedPreloaded, read_.outcome,
-                                               inputs.now)) {
+SeatReconciler::Round::Round(SeatReconciler& reconciler, TrackedApp& tracking,
+                             const AppTrackerCGWindowSnapshot& cgSnapshot, Inputs inputs, PreloadedRead read)
+    : reconciler_(reconciler), tracking_(tracking), cgSnapshot_(cgSnapshot), inputs_(inputs),
+      app_(tracking.entry), pid_(app_.pid), read_(std::move(read)), listed_(cgSnapshot.windowIDs(pid_)),
+      context_(reconciler.services_.diagnostics.beginRound(pid_, inputs.source, inputs.usedPreloaded,
+                                                           read_.outcome, inputs.now)) {
     for (const auto& window : read_.windows)
         eligible_.push_back(&window);
 }
 
-bool AppTracker::SeatReconcileRound::run() {
+bool SeatReconciler::Round::run() {
     indexWindows();
     for (const auto number : app_.windowOrder)
         reconcileSeat(number);
@@ -214,17 +148,17 @@ bool AppTracker::SeatReconcileRound::run() {
     return commit(pool);
 }
 
-void AppTracker::SeatReconcileRound::indexWindows() {
+void SeatReconciler::Round::indexWindows() {
     for (const auto* window : eligible_) {
         if (window->windowNumber) {
             axWindows_.insert_or_assign(*window->windowNumber, window);
             axWindowNumbers_.insert(*window->windowNumber);
         }
     }
-    if (tracker_.switches_.elementCacheEnabled) {
+    if (reconciler_.services_.elementCacheEnabled) {
         for (const auto& [number, window] : axWindows_)
-            tracker_.services_.elementCache.store(window->element, pid_, number);
-        tracker_.services_.elementCache.prune(pid_, cgSnapshot_.allWindowIDs);
+            reconciler_.services_.elementCache.store(window->element, pid_, number);
+        reconciler_.services_.elementCache.prune(pid_, cgSnapshot_.allWindowIDs);
     }
 
     fingerprintBefore_ = seatListFingerprint(app_);
@@ -237,7 +171,7 @@ void AppTracker::SeatReconcileRound::indexWindows() {
     });
 }
 
-void AppTracker::SeatReconcileRound::reconcileSeat(platform::WindowNumber number) {
+void SeatReconciler::Round::reconcileSeat(platform::WindowNumber number) {
     const auto seatIt = app_.windowsByID.find(number);
     if (seatIt == app_.windowsByID.end())
         return;
@@ -249,8 +183,7 @@ void AppTracker::SeatReconcileRound::reconcileSeat(platform::WindowNumber number
 }
 
 // A seat whose window Accessibility still reports keeps it, unless another window took over its frame.
-bool AppTracker::SeatReconcileRound::matchPresentSeat(WindowEntry& seat,
-                                                      const std::optional<std::string>& seatKey) {
+bool SeatReconciler::Round::matchPresentSeat(WindowEntry& seat, const std::optional<std::string>& seatKey) {
     const auto number = seat.windowNumber;
     const auto present = axWindows_.find(number);
     if (present == axWindows_.end() || claimed_.contains(number))
@@ -270,15 +203,14 @@ bool AppTracker::SeatReconcileRound::matchPresentSeat(WindowEntry& seat,
         }
     }
     if (const auto error = window.titleRead.error())
-        tracker_.diagnostics_.titleHeld(context_, pid_, app_.bundleIdentifier, seat.token, number,
-                                        platform::code(*error));
+        reconciler_.services_.diagnostics.titleHeld(context_, pid_, app_.bundleIdentifier, seat.token, number,
+                                                    platform::code(*error));
     place(seatFor(seat.token, window, seat.title, &seat), window.element);
     return true;
 }
 
 // A seat whose window is gone while a window new to the application sits alone at its frame moves onto it.
-bool AppTracker::SeatReconcileRound::rebindMovedSeat(WindowEntry& seat,
-                                                     const std::optional<std::string>& seatKey) {
+bool SeatReconciler::Round::rebindMovedSeat(WindowEntry& seat, const std::optional<std::string>& seatKey) {
     if (!seatKey || std::ranges::count_if(app_.orderedSeats(), [&](const WindowEntry* other) {
                         return frameKey(pid_, other->bounds) == seatKey;
                     }) != 1)
@@ -288,15 +220,15 @@ bool AppTracker::SeatReconcileRound::rebindMovedSeat(WindowEntry& seat,
     if (!moved)
         return false;
     endAbsence(seat);
-    if (!tracker_.wasDestroyedRecently(seat.windowNumber))
+    if (!reconciler_.wasDestroyedRecently(seat.windowNumber))
         seat.formerWindowNumbers.insert(seat.windowNumber);
     place(seatFor(seat.token, *moved, std::nullopt, &seat), moved->element);
     return true;
 }
 
-void AppTracker::SeatReconcileRound::holdOrReleaseAbsentSeat(WindowEntry seat) {
+void SeatReconciler::Round::holdOrReleaseAbsentSeat(WindowEntry seat) {
     const auto number = seat.windowNumber;
-    if (!cgSnapshot_.allWindowIDs.contains(number) || tracker_.wasDestroyedRecently(number)) {
+    if (!cgSnapshot_.allWindowIDs.contains(number) || reconciler_.wasDestroyedRecently(number)) {
         released_.push_back({std::move(seat), InventorySeatReleasedReason::leftCGList});
         return;
     }
@@ -309,8 +241,8 @@ void AppTracker::SeatReconcileRound::holdOrReleaseAbsentSeat(WindowEntry seat) {
         mergeHideOrKeep(std::move(seat));
 }
 
-void AppTracker::SeatReconcileRound::holdOrHealPhantom(WindowEntry seat) {
-    auto& diagnostics = tracker_.diagnostics_;
+void SeatReconciler::Round::holdOrHealPhantom(WindowEntry seat) {
+    auto& diagnostics = reconciler_.services_.diagnostics;
     const auto number = seat.windowNumber;
     ensureAbsenceEpisode(seat.minAbsentSince, seat.absenceEpisodeID, inputs_.now);
     const auto absentFor = inputs_.now.timeIntervalSince(*seat.minAbsentSince);
@@ -344,7 +276,7 @@ void AppTracker::SeatReconcileRound::holdOrHealPhantom(WindowEntry seat) {
 
 // A visible seat Accessibility does not report: a background tab of another seat's window, a window hidden
 // without being destroyed, or one kept for now.
-void AppTracker::SeatReconcileRound::mergeHideOrKeep(WindowEntry seat) {
+void SeatReconciler::Round::mergeHideOrKeep(WindowEntry seat) {
     const auto number = seat.windowNumber;
     std::vector<TabMergeDecision::AXPresentSeat> presentSeats;
     for (const auto* other : app_.orderedSeats()) {
@@ -366,8 +298,12 @@ void AppTracker::SeatReconcileRound::mergeHideOrKeep(WindowEntry seat) {
         return;
     }
     seat.isFocused = false;
-    if (tracker_.evaluateHiddenSeat(seat, app_, cgSnapshot_.onScreenWindowIDs.contains(number),
-                                    read_.readWindowIDs, evidenceFor(number), context_)) {
+    if (reconciler_.owner_.releasesHiddenSeat({.seat = seat,
+                                               .app = app_,
+                                               .isOnScreen = cgSnapshot_.onScreenWindowIDs.contains(number),
+                                               .readWindowIDs = read_.readWindowIDs,
+                                               .evidence = evidenceFor(number),
+                                               .context = context_})) {
         released_.push_back({std::move(seat), InventorySeatReleasedReason::hiddenWithoutDestroy});
         return;
     }
@@ -375,7 +311,7 @@ void AppTracker::SeatReconcileRound::mergeHideOrKeep(WindowEntry seat) {
 }
 
 // Eligible windows no seat claimed fold into a seat's tab group or get a seat of their own.
-void AppTracker::SeatReconcileRound::foldOrCreateNewWindows() {
+void SeatReconciler::Round::foldOrCreateNewWindows() {
     const ReconcileDiagnostics::RoundWindows windows{read_.windows, cgSnapshot_.onScreenWindowIDs, listed_,
                                                      app_.shadowTabWindowNumbers};
     std::vector<TabFoldDecision::PlacedSeat> placed;
@@ -401,17 +337,17 @@ void AppTracker::SeatReconcileRound::foldOrCreateNewWindows() {
             continue;
         }
         if (window->isMinimized && !placed.empty())
-            tracker_.diagnostics_.tabFoldSplit(pid_, app_.bundleIdentifier, *window, windows, placed,
-                                               inputs_.now);
+            reconciler_.services_.diagnostics.tabFoldSplit(pid_, app_.bundleIdentifier, *window, windows,
+                                                           placed, inputs_.now);
         createSeat(*window, windows, placed);
     }
 }
 
-void AppTracker::SeatReconcileRound::createSeat(const AXWindowSnapshot& window,
-                                                const ReconcileDiagnostics::RoundWindows& windows,
-                                                std::vector<TabFoldDecision::PlacedSeat>& placed) {
+void SeatReconciler::Round::createSeat(const AXWindowSnapshot& window,
+                                       const ReconcileDiagnostics::RoundWindows& windows,
+                                       std::vector<TabFoldDecision::PlacedSeat>& placed) {
     const auto number = *window.windowNumber;
-    const auto token = "tabgrp-" + std::to_string(pid_) + "-s" + std::to_string(++tracker_.nextSeatSerial_);
+    const auto token = reconciler_.nextSeatToken(pid_);
     std::vector<InventoryRelatedSeat> existing;
     for (const auto seatNumber : newOrder_) {
         const auto& seat = newSeats_.at(seatNumber);
@@ -420,22 +356,22 @@ void AppTracker::SeatReconcileRound::createSeat(const AXWindowSnapshot& window,
                                                                 seat.formerWindowNumbers.end()),
                             seat.title});
     }
-    tracker_.diagnostics_.seatCreated(context_, inputs_.source,
-                                      {.pid = pid_,
-                                       .bundleID = app_.bundleIdentifier,
-                                       .seatToken = token,
-                                       .window = window,
-                                       .firstSeat = newOrder_.empty(),
-                                       .tornOut = reboundFrom_.contains(number),
-                                       .appHidden = app_.isHidden},
-                                      windows, existing, inputs_.now);
+    reconciler_.services_.diagnostics.seatCreated(context_, inputs_.source,
+                                                  {.pid = pid_,
+                                                   .bundleID = app_.bundleIdentifier,
+                                                   .seatToken = token,
+                                                   .window = window,
+                                                   .firstSeat = newOrder_.empty(),
+                                                   .tornOut = reboundFrom_.contains(number),
+                                                   .appHidden = app_.isHidden},
+                                                  windows, existing, inputs_.now);
     auto seat = seatFor(token, window, std::nullopt, nullptr);
     placed.push_back({number, seat.bounds, seat.isMinimized, seat.formerWindowNumbers});
     place(std::move(seat), window.element);
 }
 
 // A healed phantom's window number goes to the seat that now owns its window.
-void AppTracker::SeatReconcileRound::healPhantoms() {
+void SeatReconciler::Round::healPhantoms() {
     if (phantomReleases_.empty())
         return;
     std::vector<PhantomHealOwner::Candidate> candidates;
@@ -444,38 +380,33 @@ void AppTracker::SeatReconcileRound::healPhantoms() {
     const auto owner = PhantomHealOwner::find(candidates, axWindowNumbers_);
     for (const auto& phantom : phantomReleases_) {
         owner.heal(phantom.releasedActiveWindowNumber, formerNumbers());
-        tracker_.diagnostics_.phantomHealed(context_, pid_, app_.bundleIdentifier, phantom, owner,
-                                            inputs_.now);
+        reconciler_.services_.diagnostics.phantomHealed(context_, pid_, app_.bundleIdentifier, phantom, owner,
+                                                        inputs_.now);
     }
 }
 
-void AppTracker::SeatReconcileRound::logReleases() {
-    const auto& destroyedCGIDs = tracker_.destroyedCGIDs_;
+void SeatReconciler::Round::logReleases() {
     for (const auto& [seat, reason] : released_) {
-        const auto destroyed = destroyedCGIDs.find(seat.windowNumber);
-        tracker_.diagnostics_.seatReleased(context_, pid_, app_.bundleIdentifier, app_.isHidden,
-                                           releaseRecord(seat, reason,
-                                                         destroyed == destroyedCGIDs.end()
-                                                             ? std::nullopt
-                                                             : std::optional(destroyed->second)),
-                                           inputs_.now);
+        reconciler_.services_.diagnostics.seatReleased(
+            context_, pid_, app_.bundleIdentifier, app_.isHidden,
+            releaseRecord(seat, reason, reconciler_.destroyedAt(seat.windowNumber)), inputs_.now);
     }
 }
 
-ShadowPool::Update AppTracker::SeatReconcileRound::updateShadowPool() {
+ShadowPool::Update SeatReconciler::Round::updateShadowPool() {
     std::vector<ShadowPool::EligibleWindow> poolWindows;
     for (const auto* window : eligible_)
         poolWindows.push_back({window->windowNumber, window->isMinimized});
     auto pool = ShadowPool::update(app_.shadowTabWindowNumbers, listed_, poolWindows, axWindowNumbers_,
                                    WindowNumberSet(newOrder_.begin(), newOrder_.end()));
-    tracker_.diagnostics_.shadowPoolUpdated(context_, pid_, app_.bundleIdentifier, pool,
-                                            static_cast<int>(eligible_.size()),
-                                            static_cast<int>(listed_.size()));
+    reconciler_.services_.diagnostics.shadowPoolUpdated(context_, pid_, app_.bundleIdentifier, pool,
+                                                        static_cast<int>(eligible_.size()),
+                                                        static_cast<int>(listed_.size()));
     return pool;
 }
 
 // Registrations of windows that left the list; a failed capture proves nothing.
-void AppTracker::SeatReconcileRound::forgetRegistrationsLeftCG() {
+void SeatReconciler::Round::forgetRegistrationsLeftCG() {
     if (cgSnapshot_.captureFailed || !tracking_.observer)
         return;
     const WindowNumberSet seated(newOrder_.begin(), newOrder_.end());
@@ -485,21 +416,22 @@ void AppTracker::SeatReconcileRound::forgetRegistrationsLeftCG() {
     std::vector<std::pair<platform::WindowNumber, std::uint64_t>> removed;
     for (const auto& removal : tracking_.observer->forgetWindows(keeps))
         removed.emplace_back(removal.windowNumber, removal.instanceID.value_or(0));
-    tracker_.diagnostics_.registrationsLeftCG(context_, pid_, app_.bundleIdentifier, std::move(removed));
+    reconciler_.services_.diagnostics.registrationsLeftCG(context_, pid_, app_.bundleIdentifier,
+                                                          std::move(removed));
 }
 
-bool AppTracker::SeatReconcileRound::commit(const ShadowPool::Update& pool) {
+bool SeatReconciler::Round::commit(const ShadowPool::Update& pool) {
     auto& stored = tracking_.entry;
     stored.windowOrder = std::move(newOrder_);
     stored.windowsByID = std::move(newSeats_);
     stored.shadowTabWindowNumbers = pool.pool;
     const bool changed = seatListFingerprint(stored) != fingerprintBefore_;
     if (!app_.windowOrder.empty() && stored.windowOrder.empty())
-        tracker_.startEvictionWatch(pid_);
+        reconciler_.owner_.lostAllSeats(pid_);
 
     ReconcileGateState gate;
     gate.lastWindowNumbers = listed_;
-    gate.lastFullReadUptime = tracker_.services_.clock.uptime();
+    gate.lastFullReadUptime = reconciler_.services_.clock.uptime();
     gate.lastRoundChanged = changed || pool.changed();
     for (const auto number : stored.windowOrder) {
         if (cgSnapshot_.onScreenWindowIDs.contains(number))
@@ -509,28 +441,27 @@ bool AppTracker::SeatReconcileRound::commit(const ShadowPool::Update& pool) {
     return changed;
 }
 
-void AppTracker::SeatReconcileRound::place(WindowEntry seat, const platform::AXElement& element) {
+void SeatReconciler::Round::place(WindowEntry seat, const platform::AXElement& element) {
     const auto number = seat.windowNumber;
     newOrder_.push_back(number);
     claimed_.insert(number);
     newSeats_.insert_or_assign(number, std::move(seat));
-    tracker_.subscribeSeatWindow(pid_, element, number, context_);
+    reconciler_.owner_.subscribe(pid_, element, number, context_);
 }
 
-void AppTracker::SeatReconcileRound::keep(WindowEntry seat) {
+void SeatReconciler::Round::keep(WindowEntry seat) {
     newOrder_.push_back(seat.windowNumber);
     newSeats_.insert_or_assign(seat.windowNumber, std::move(seat));
 }
 
-void AppTracker::SeatReconcileRound::endAbsence(WindowEntry& seat) {
-    tracker_.diagnostics_.forgetHeldPhantom(pid_, seat.token, seat.absenceEpisodeID);
+void SeatReconciler::Round::endAbsence(WindowEntry& seat) {
+    reconciler_.services_.diagnostics.forgetHeldPhantom(pid_, seat.token, seat.absenceEpisodeID);
     seat.minAbsentSince.reset();
     seat.absenceEpisodeID.reset();
 }
 
 template <class Accept>
-const AXWindowSnapshot* AppTracker::SeatReconcileRound::windowAtFrame(const std::string& key,
-                                                                      Accept accept) const {
+const AXWindowSnapshot* SeatReconciler::Round::windowAtFrame(const std::string& key, Accept accept) const {
     for (const auto* window : eligible_) {
         if (window->windowNumber && !claimed_.contains(*window->windowNumber) &&
             accept(*window->windowNumber) && frameKey(pid_, window->bounds) == key)
@@ -539,30 +470,102 @@ const AXWindowSnapshot* AppTracker::SeatReconcileRound::windowAtFrame(const std:
     return nullptr;
 }
 
-WindowEntry AppTracker::SeatReconcileRound::seatFor(const std::string& token, const AXWindowSnapshot& window,
-                                                    const std::optional<std::string>& previousTitle,
-                                                    const WindowEntry* previous) const {
-    return tracker_.makeWindowEntry(token, window, previousTitle, previous, cgSnapshot_.allWindowIDs,
-                                    creationDates_, app_.isHidden, inputs_.now);
+WindowEntry SeatReconciler::Round::seatFor(const std::string& token, const AXWindowSnapshot& window,
+                                           const std::optional<std::string>& previousTitle,
+                                           const WindowEntry* previous) const {
+    WindowEntry entry;
+    entry.windowNumber = *window.windowNumber;
+    entry.token = token;
+    switch (window.titleRead.kind()) {
+    case AXWindowTitleRead::Kind::value:
+        entry.title = *window.titleRead.text();
+        break;
+    case AXWindowTitleRead::Kind::unread:
+        entry.title = previousTitle.value_or("");
+        break;
+    case AXWindowTitleRead::Kind::empty:
+        break;
+    }
+    entry.bounds = window.bounds;
+    entry.isMinimized = window.isMinimized;
+    entry.isFocused = window.isFocusedWindow;
+    entry.everSeenVisible = !window.isMinimized || (previous && previous->everSeenVisible);
+    if (previous) {
+        for (const auto former : previous->formerWindowNumbers) {
+            if (former != entry.windowNumber && cgSnapshot_.allWindowIDs.contains(former))
+                entry.formerWindowNumbers.insert(former);
+        }
+    }
+    holdOrAttributeDisplay(entry, window, previous);
+    const auto created = creationDates_.find(token);
+    entry.createdAt = created != creationDates_.end() ? created->second : inputs_.now;
+    return entry;
 }
 
-const AbsentSeatProbeEvidence*
-AppTracker::SeatReconcileRound::evidenceFor(platform::WindowNumber number) const {
+// The window's own display counts only while it is visible; a move's hold outranks it.
+void SeatReconciler::Round::holdOrAttributeDisplay(WindowEntry& entry, const AXWindowSnapshot& window,
+                                                   const WindowEntry* previous) const {
+    const auto found = !window.isMinimized && !app_.isHidden
+                           ? reconciler_.services_.displays.displayUUID(window.bounds)
+                           : std::nullopt;
+    const auto previousUUID = previous ? previous->displayUUID : std::nullopt;
+    const auto previousHold = previous ? previous->displayUUIDHoldUntil : std::nullopt;
+    if (previousHold == WindowMoveBookkeeping::kDistantFuture) {
+        entry.displayUUID = found ? found : previousUUID;
+        entry.displayUUIDHoldUntil = found ? std::nullopt : previousHold;
+    } else if (previousHold && *previousHold > inputs_.now) {
+        entry.displayUUID = previousUUID;
+        entry.displayUUIDHoldUntil = previousHold;
+    } else {
+        entry.displayUUID = found ? found : previousUUID;
+    }
+}
+
+const AbsentSeatProbeEvidence* SeatReconciler::Round::evidenceFor(platform::WindowNumber number) const {
     const auto it = read_.absenceEvidence.find(number);
     return it == read_.absenceEvidence.end() ? nullptr : &it->second;
 }
 
-FormerNumbersLookup AppTracker::SeatReconcileRound::formerNumbers() {
+FormerNumbersLookup SeatReconciler::Round::formerNumbers() {
     return [this](platform::WindowNumber owner) -> WindowNumberSet* {
         const auto it = newSeats_.find(owner);
         return it == newSeats_.end() ? nullptr : &it->second.formerWindowNumbers;
     };
 }
 
-AppTracker::PreloadedRead AppTracker::readForReconcile(const AppEntry& app,
-                                                       const AppTrackerCGWindowSnapshot& cgSnapshot) {
-    const auto read = reader_.readWindows(app.pid, std::nullopt);
-    return {.windows = eligibleWindows(read, eligibilityApplication(app), cgSnapshot),
+SeatReconciler::SeatReconciler(Services services, Owner owner)
+    : services_(std::move(services)), owner_(std::move(owner)) {}
+
+void SeatReconciler::noteDestroyed(platform::WindowNumber windowNumber, platform::Date at) {
+    destroyedCGIDs_.insert_or_assign(windowNumber, at);
+}
+
+void SeatReconciler::expireDestroyed(platform::Date now) {
+    std::erase_if(destroyedCGIDs_, [&](const auto& entry) {
+        return now.timeIntervalSince(entry.second) > kDestroyedRecently;
+    });
+}
+
+bool SeatReconciler::wasDestroyedRecently(platform::WindowNumber windowNumber) const {
+    const auto it = destroyedCGIDs_.find(windowNumber);
+    return it != destroyedCGIDs_.end() &&
+           services_.clock.now().timeIntervalSince(it->second) <= kDestroyedRecently;
+}
+
+std::optional<platform::Date> SeatReconciler::destroyedAt(platform::WindowNumber windowNumber) const {
+    const auto it = destroyedCGIDs_.find(windowNumber);
+    return it == destroyedCGIDs_.end() ? std::nullopt : std::optional(it->second);
+}
+
+std::string SeatReconciler::nextSeatToken(platform::Pid pid) {
+    return "tabgrp-" + std::to_string(pid) + "-s" + std::to_string(++nextSeatSerial_);
+}
+
+PreloadedRead SeatReconciler::readForReconcile(const AppEntry& app,
+                                               const AppTrackerCGWindowSnapshot& cgSnapshot) const {
+    const auto read = services_.reader.readWindows(app.pid, std::nullopt);
+    return {.windows = eligiblewindows::of(services_.eligibility, read, eligiblewindows::application(app),
+                                           cgSnapshot),
             .outcome = read ? InventoryAXReadOutcome{InventoryAXReadOutcomeKind::success,
                                                      static_cast<int>(read->size()), std::nullopt}
                             : InventoryAXReadOutcome{InventoryAXReadOutcomeKind::unread, 0,
@@ -572,24 +575,22 @@ AppTracker::PreloadedRead AppTracker::readForReconcile(const AppEntry& app,
             .absenceEvidence = {}};
 }
 
-bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSnapshot& cgSnapshot,
-                                  platform::Date now, InventoryReconcileSource source,
-                                  std::optional<PreloadedRead> preloaded) {
-    auto* tracking = tracked(pid);
-    if (!tracking)
-        return false;
+bool SeatReconciler::reconcile(TrackedApp& tracking, const AppTrackerCGWindowSnapshot& cgSnapshot,
+                               platform::Date now, InventoryReconcileSource source,
+                               std::optional<PreloadedRead> preloaded) {
+    const auto pid = tracking.entry.pid;
     const bool usedPreloaded = preloaded.has_value();
-    auto read = preloaded ? std::move(*preloaded) : readForReconcile(tracking->entry, cgSnapshot);
-    diagnostics_.noteRead(pid, tracking->entry.bundleIdentifier, source, read.readMode, usedPreloaded,
-                          read.outcome, now);
+    auto read = preloaded ? std::move(*preloaded) : readForReconcile(tracking.entry, cgSnapshot);
+    services_.diagnostics.noteRead(pid, tracking.entry.bundleIdentifier, source, read.readMode, usedPreloaded,
+                                   read.outcome, now);
     if (read.outcome.kind == InventoryAXReadOutcomeKind::unread) {
         // Seats, shadow pool and subscriptions stay as they were; the next pass reads again.
-        if (tracking->gate)
-            tracking->gate->lastReadWasUnread = true;
+        if (tracking.gate)
+            tracking.gate->lastReadWasUnread = true;
         return false;
     }
-    SeatReconcileRound round(*this, *tracking, cgSnapshot,
-                             {.now = now, .source = source, .usedPreloaded = usedPreloaded}, std::move(read));
+    Round round(*this, tracking, cgSnapshot, {.now = now, .source = source, .usedPreloaded = usedPreloaded},
+                std::move(read));
     return round.run();
 }
 

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "accessibility/AXWindowReader.h"
+#include "accessibility/AppTrackerWindowEligibility.h"
+#include "diagnostics/InventoryLogRecords.h"
+#include "inventory/AppTrackerCGWindowSnapshot.h"
+#include "inventory/CandidateScan.h"
+#include "inventory/DiagnosticAdmissionRecord.h"
+#include "inventory/PreloadedRead.h"
+#include "inventory/ScanAdmissionDecision.h"
+#include "platform/Lifetime.h"
+#include "platform/Scheduler.h"
+#include "platform/SystemLog.h"
+#include "platform/Workspace.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace wrenfold {
+
+namespace platform {
+class ApplicationHandle;
+class Clock;
+class DispatchQueue;
+class Environment;
+class Processes;
+} // namespace platform
+
+class WindowInventoryAnomalyLog;
+class WindowListCaptureCache;
+
+// Lets applications into the inventory: the seed scan at start, the retries after a launch, and the
+// candidates the candidate scan probed. Keeps the last verdict per process and owns the retry timers, which
+// go with it. Main thread only; reads run on the read queue.
+class AppAdmission {
+public:
+    struct Services {
+        platform::Clock& clock;
+        platform::Scheduler& scheduler;
+        platform::Workspace& workspace;
+        platform::Processes& processes;
+        const platform::Environment& environment;
+        platform::SystemLog& systemLog;
+        WindowInventoryAnomalyLog& inventoryLog;
+        std::shared_ptr<platform::DispatchQueue> readQueue;
+        AXWindowReader reader;
+        const AppTrackerWindowEligibility& eligibility;
+        const WindowListCaptureCache& captureCache;
+        CandidateScan& candidateScan;
+    };
+    // What admission asks of the tracker.
+    struct Owner {
+        std::function<bool(platform::Pid)> isTracked;
+        // Tracks the application; with a source its windows are read and reconciled at once.
+        std::function<void(const platform::RunningApplication&, std::optional<InventoryReconcileSource>)>
+            track;
+        // Reconciles a tracked application with `read`, the windows admission read.
+        std::function<void(platform::Pid, const AppTrackerCGWindowSnapshot&, InventoryReconcileSource,
+                           PreloadedRead read)>
+            reconcile;
+        // Reads a tracked application's windows again and publishes what changed.
+        std::function<void(platform::Pid, InventoryReconcileSource)> refresh;
+        std::function<void(std::optional<WindowNumberSet> onScreen)> publish;
+    };
+
+    static constexpr std::array<platform::TimeInterval, 4> kLaunchRetryDelays{0.2, 0.5, 1.0, 2.0};
+    // A probe that took longer is judged against a fresh window list.
+    static constexpr platform::TimeInterval kScanSnapshotTrust = 1.0;
+
+    AppAdmission(Services services, Owner owner, platform::TimeInterval scanProbeTimeout);
+    AppAdmission(const AppAdmission&) = delete;
+    AppAdmission& operator=(const AppAdmission&) = delete;
+
+    // Reads every running regular application and admits those with an eligible window (the Finder always).
+    void runSeedScan();
+    // Tries again after each of `delays` to admit a launched application that had no eligible window.
+    void scheduleRetries(const platform::RunningApplication& application,
+                         std::span<const platform::TimeInterval> delays);
+    void admitProbedCandidates(const CandidateScan::ReadBack& scanned);
+
+    const std::map<platform::Pid, DiagnosticAdmissionRecord>& lastVerdictByPID() const {
+        return lastVerdictByPID_;
+    }
+    void forget(platform::Pid pid) { lastVerdictByPID_.erase(pid); }
+    // Forgets every verdict and cancels the retries still to come.
+    void reset();
+
+private:
+    struct SeedRead {
+        const platform::RunningApplication& application;
+        const AXWindowReadResult& read;
+        std::size_t eligibleCount = 0;
+        std::optional<platform::TimeInterval> timeout;
+        InventoryAdmissionProbeVerdict verdict;
+    };
+
+    bool isLogging() const;
+    platform::Date now() const;
+    ScanAdmissionDecision::ProcessIdentity identity(platform::Pid pid,
+                                                    const std::optional<std::string>& bundleID) const;
+    // True when the seed read admits the application.
+    bool seedOne(const platform::RunningApplication& application,
+                 const AppTrackerCGWindowSnapshot& cgSnapshot, std::optional<platform::TimeInterval> timeout,
+                 std::vector<std::string>& unreadNames);
+    void logSeedProbe(const SeedRead& seed);
+    void admit(const platform::RunningApplication& application, std::vector<AXWindowSnapshot> eligible,
+               const InventoryAXReadOutcome& outcome, const AppTrackerCGWindowSnapshot& cgSnapshot,
+               InventoryReconcileSource source, InventoryReconcileReadMode readMode);
+    void attemptRetry(const platform::ApplicationHandle& handle);
+    void completeRetry(const platform::ApplicationHandle& handle,
+                       const ScanAdmissionDecision::ProcessIdentity& before, const AXWindowReadResult& read);
+    InventoryAdmissionProbeVerdict scanVerdict(const CandidateScan::Probe& probe,
+                                               const platform::RunningApplication& application,
+                                               InventoryAdmissionProbeVerdict readVerdict) const;
+    void recordScanProbe(const ScanAdmissionDecision::ProcessIdentity& probed, const AXWindowReadResult* read,
+                         std::optional<int> eligibleCount, InventoryAdmissionProbeVerdict verdict);
+    void record(platform::Pid pid, InventoryAdmissionProbeVerdict verdict, std::string_view source);
+
+    Services services_;
+    Owner owner_;
+    platform::TimeInterval scanProbeTimeout_;
+    platform::Logger logger_;
+    std::map<platform::Pid, DiagnosticAdmissionRecord> lastVerdictByPID_;
+    std::uint64_t nextRetryID_ = 0;
+    std::map<std::uint64_t, platform::TimerHandle> retries_;
+    // Reads out on the read queue come back only while admission lives.
+    platform::Lifetime lifetime_;
+};
+
+} // namespace wrenfold

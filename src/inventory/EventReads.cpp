@@ -1,0 +1,188 @@
+#include "inventory/EventReads.h"
+
+#include "diagnostics/InventoryProbeEvents.h"
+#include "inventory/AbsentSeatWatch.h"
+#include "inventory/EligibleWindows.h"
+#include "platform/Clock.h"
+#include "platform/DispatchQueue.h"
+#include "platform/Processes.h"
+#include "platform/Scheduler.h"
+
+namespace wrenfold {
+
+EventReads::EventReads(Services services, TrackedApps& apps, Owner owner, bool asynchronous)
+    : services_(std::move(services)), apps_(apps), owner_(std::move(owner)), asynchronous_(asynchronous) {}
+
+ScanAdmissionDecision::ProcessIdentity EventReads::identity(const TrackedApp& app) const {
+    return ScanAdmissionDecision::ProcessIdentity::of(
+        app.entry.pid, services_.processes.startTime(app.entry.pid), app.entry.bundleIdentifier);
+}
+
+WindowListCaptureCache::ApplicationState EventReads::captureState(const TrackedApp& app) const {
+    WindowListCaptureCache::ApplicationState state;
+    for (const auto* seat : app.entry.orderedSeats()) {
+        state.hasAbsenceClock = state.hasAbsenceClock || seat->minAbsentSince.has_value();
+        state.hasPhantomCandidate = state.hasPhantomCandidate || !seat->everSeenVisible;
+    }
+    state.observerActive = app.hasActiveObserver();
+    return state;
+}
+
+PendingEventRead EventReads::begin(TrackedApp& app, InventoryReconcileSource source,
+                                   std::vector<AbsentSeatProbeRequest> probes) {
+    return app.reads.begin({.token = ++nextToken_,
+                            .mutationGeneration = 0,
+                            .identity = identity(app),
+                            .source = source,
+                            .absenceProbes = std::move(probes)});
+}
+
+void EventReads::request(platform::Pid pid, InventoryReconcileSource source) {
+    auto* app = apps_.find(pid);
+    if (!app)
+        return;
+    if (!asynchronous_) {
+        owner_.reconcileNow(pid, source);
+        return;
+    }
+    if (app->reads.isReading()) {
+        app->reads.fold(source);
+        return;
+    }
+    const auto pending = begin(*app, source, services_.absentSeats.takeDue(pid));
+    auto ticket = services_.captureCache.makeTicket(captureState(*app));
+
+    // The worker uses only what it was handed; the reads may be gone when the result comes back.
+    services_.readQueue->async([this, reader = services_.reader, prober = services_.prober,
+                                scheduler = &services_.scheduler, owner = lifetime_.token(), pid, pending,
+                                ticket = std::move(ticket),
+                                snapshotProvider = services_.captureCache.snapshotProvider(),
+                                onScreenProvider = services_.captureCache.onScreenProvider()] {
+        auto read = reader.readWindows(pid, kReadTimeout);
+        std::vector<AbsentSeatProbeEvidence> evidence;
+        std::optional<CGSnapshotAcquisition> acquisition;
+        if (pending.absenceProbes.empty()) {
+            acquisition = WindowListCaptureCache::acquire(ticket, read, snapshotProvider, onScreenProvider);
+        } else {
+            // Probes need the window list as it is after them.
+            if (read)
+                evidence = prober.probe(pending.absenceProbes);
+            acquisition = WindowListCaptureCache::acquireFresh(ticket, snapshotProvider);
+        }
+        scheduler->post(
+            owner, [this, pid, pending, read = std::move(read), acquisition = std::move(*acquisition),
+                    evidence = std::move(evidence)] { complete(pid, pending, read, acquisition, evidence); });
+    });
+}
+
+void EventReads::complete(platform::Pid pid, const PendingEventRead& pending, const AXWindowReadResult& read,
+                          const CGSnapshotAcquisition& acquisition,
+                          const std::vector<AbsentSeatProbeEvidence>& evidence) {
+    services_.captureCache.adopt(acquisition);
+    const auto outcome = apply(pid, pending, read, acquisition.snapshot, evidence);
+    if (outcome == Outcome::staleToken || outcome == Outcome::skipped) {
+        for (const auto& record : evidence) {
+            services_.absentSeats.logProbe(pid, record,
+                                           outcome == Outcome::staleToken
+                                               ? InventoryAbsenceProbeVerdict::discardedStaleToken
+                                               : InventoryAbsenceProbeVerdict::discardedSkipped,
+                                           std::nullopt, std::nullopt);
+        }
+    }
+    if (outcome == Outcome::staleToken)
+        return;
+    if (outcome == Outcome::changed || (pending.source == InventoryReconcileSource::frontmostPoll &&
+                                        acquisition.snapshot->onScreenWindowIDs != owner_.lastOnScreen()))
+        owner_.publish(acquisition.snapshot->onScreenWindowIDs);
+    followUp(pid);
+}
+
+void EventReads::readInOrder(const std::vector<platform::Pid>& pids,
+                             const AppTrackerCGWindowSnapshot& cgSnapshot,
+                             std::optional<platform::TimeInterval> timeout) {
+    std::vector<std::pair<platform::Pid, PendingEventRead>> jobs;
+    for (const auto pid : pids) {
+        if (auto* app = apps_.find(pid))
+            jobs.emplace_back(pid, begin(*app, InventoryReconcileSource::periodicReconcile, {}));
+    }
+    if (jobs.empty())
+        return;
+    services_.readQueue->async([this, reader = services_.reader, scheduler = &services_.scheduler,
+                                owner = lifetime_.token(), jobs = std::move(jobs), timeout, cgSnapshot] {
+        std::vector<AXWindowReadResult> reads;
+        for (const auto& job : jobs)
+            reads.push_back(reader.readWindows(job.first, timeout));
+        scheduler->post(owner, [this, jobs, reads = std::move(reads), cgSnapshot] {
+            completeInOrder(jobs, reads, cgSnapshot);
+        });
+    });
+}
+
+void EventReads::completeInOrder(const std::vector<std::pair<platform::Pid, PendingEventRead>>& jobs,
+                                 const std::vector<AXWindowReadResult>& reads,
+                                 const AppTrackerCGWindowSnapshot& cgSnapshot) {
+    std::vector<platform::Pid> followUps;
+    bool changed = false;
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        const auto outcome = apply(jobs[i].first, jobs[i].second, reads[i], cgSnapshot, {});
+        if (outcome == Outcome::staleToken)
+            continue;
+        changed = changed || outcome == Outcome::changed;
+        followUps.push_back(jobs[i].first);
+    }
+    if (changed)
+        owner_.publish(cgSnapshot.onScreenWindowIDs);
+    for (const auto pid : followUps)
+        followUp(pid);
+}
+
+EventReads::Outcome EventReads::apply(platform::Pid pid, const PendingEventRead& pending,
+                                      const AXWindowReadResult& read,
+                                      const AppTrackerCGWindowSnapshot& cgSnapshot,
+                                      const std::vector<AbsentSeatProbeEvidence>& evidence) {
+    auto* app = apps_.find(pid);
+    // A process forgotten while its read was out: the read went with it.
+    if (!app)
+        return Outcome::skipped;
+    switch (app->reads.complete(pending)) {
+    case EventReadCoordinator::Completion::stale:
+        return Outcome::staleToken;
+    case EventReadCoordinator::Completion::skipped:
+        return Outcome::skipped;
+    case EventReadCoordinator::Completion::current:
+        break;
+    }
+    if (!ScanAdmissionDecision::isSameProcess(identity(*app), pending.identity))
+        return Outcome::skipped;
+
+    PreloadedRead preloaded;
+    preloaded.readMode = InventoryReconcileReadMode::timed;
+    if (read) {
+        platform::WindowNumberSet seen;
+        for (const auto& window : *read) {
+            if (window.windowNumber)
+                seen.insert(*window.windowNumber);
+        }
+        preloaded.windows = eligiblewindows::of(services_.eligibility, read,
+                                                eligiblewindows::application(app->entry), cgSnapshot);
+        preloaded.outcome = {InventoryAXReadOutcomeKind::success, static_cast<int>(read->size()),
+                             std::nullopt};
+        preloaded.readWindowIDs = std::move(seen);
+    } else {
+        preloaded.outcome = {InventoryAXReadOutcomeKind::unread, 0, platform::code(read.error())};
+    }
+    for (const auto& record : evidence)
+        preloaded.absenceEvidence.insert_or_assign(record.request.windowNumber, record);
+    return owner_.reconcile(pid, cgSnapshot, pending.source, std::move(preloaded)) ? Outcome::changed
+                                                                                   : Outcome::unchanged;
+}
+
+void EventReads::followUp(platform::Pid pid) {
+    if (auto* app = apps_.find(pid)) {
+        if (const auto source = app->reads.takeTrailing())
+            request(pid, *source);
+    }
+    services_.absentSeats.rearm(pid);
+}
+
+} // namespace wrenfold

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "accessibility/AXWindowReader.h"
+#include "accessibility/AppTrackerWindowEligibility.h"
+#include "inventory/AbsentSeatProber.h"
+#include "inventory/AppTrackerCGWindowSnapshot.h"
+#include "inventory/PreloadedRead.h"
+#include "inventory/ScanAdmissionDecision.h"
+#include "inventory/TrackedApps.h"
+#include "inventory/WindowListCaptureCache.h"
+#include "platform/Lifetime.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace wrenfold {
+
+namespace platform {
+class Clock;
+class DispatchQueue;
+class Processes;
+class Scheduler;
+} // namespace platform
+
+class AbsentSeatWatch;
+
+// Reads an application's windows off the main thread when a notification, the frontmost poll or a due probe
+// asks, and applies each read that is still current through the seat reconcile; the periodic pass's reads
+// come back here too. One read per application at a time; requests meanwhile fold into one trailing read.
+// Main thread only; the reads run on the read queue.
+class EventReads {
+public:
+    enum class Outcome { unchanged, changed, staleToken, skipped };
+
+    struct Services {
+        platform::Clock& clock;
+        platform::Scheduler& scheduler;
+        platform::Processes& processes;
+        std::shared_ptr<platform::DispatchQueue> readQueue;
+        AXWindowReader reader;
+        AbsentSeatProber prober;
+        const AppTrackerWindowEligibility& eligibility;
+        WindowListCaptureCache& captureCache;
+        AbsentSeatWatch& absentSeats;
+    };
+    // What the reads ask of the tracker.
+    struct Owner {
+        // True when the seat list changed.
+        std::function<bool(platform::Pid, const AppTrackerCGWindowSnapshot&, InventoryReconcileSource,
+                           PreloadedRead)>
+            reconcile;
+        // Reads and reconciles on the main thread, for when reads are not asynchronous.
+        std::function<void(platform::Pid, InventoryReconcileSource)> reconcileNow;
+        std::function<void(std::optional<WindowNumberSet> onScreen)> publish;
+        // The on-screen window numbers the snapshot was last built with.
+        std::function<const WindowNumberSet&()> lastOnScreen;
+    };
+
+    static constexpr platform::TimeInterval kReadTimeout = 0.1;
+
+    // With `asynchronous` off, a request reads and reconciles at once on the main thread.
+    EventReads(Services services, TrackedApps& apps, Owner owner, bool asynchronous);
+    EventReads(const EventReads&) = delete;
+    EventReads& operator=(const EventReads&) = delete;
+
+    void request(platform::Pid pid, InventoryReconcileSource source);
+    // Reads the applications one after the other in one background task, with `timeout`; the results are
+    // applied in that order against `cgSnapshot`.
+    void readInOrder(const std::vector<platform::Pid>& pids, const AppTrackerCGWindowSnapshot& cgSnapshot,
+                     std::optional<platform::TimeInterval> timeout);
+
+private:
+    PendingEventRead begin(TrackedApp& app, InventoryReconcileSource source,
+                           std::vector<AbsentSeatProbeRequest> probes);
+    void complete(platform::Pid pid, const PendingEventRead& pending, const AXWindowReadResult& read,
+                  const CGSnapshotAcquisition& acquisition,
+                  const std::vector<AbsentSeatProbeEvidence>& evidence);
+    void completeInOrder(const std::vector<std::pair<platform::Pid, PendingEventRead>>& jobs,
+                         const std::vector<AXWindowReadResult>& reads,
+                         const AppTrackerCGWindowSnapshot& cgSnapshot);
+    Outcome apply(platform::Pid pid, const PendingEventRead& pending, const AXWindowReadResult& read,
+                  const AppTrackerCGWindowSnapshot& cgSnapshot,
+                  const std::vector<AbsentSeatProbeEvidence>& evidence);
+    // Asks for the read folded in while one was out, then arms the probe timer.
+    void followUp(platform::Pid pid);
+    ScanAdmissionDecision::ProcessIdentity identity(const TrackedApp& app) const;
+    WindowListCaptureCache::ApplicationState captureState(const TrackedApp& app) const;
+
+    Services services_;
+    TrackedApps& apps_;
+    Owner owner_;
+    bool asynchronous_;
+    std::uint64_t nextToken_ = 0;
+    // Reads come back only while this lives.
+    platform::Lifetime lifetime_;
+};
+
+} // namespace wrenfold
