@@ -38,6 +38,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <unordered_set>
 
 namespace wrenfold {
 
@@ -301,7 +302,7 @@ void VuzeStripView::accessoryVisibilityChanged(bool shown, const std::string& en
 
 void VuzeStripView::rebuild() {
     const auto& order = stores_.order;
-    projection_ = makeStripProjection(
+    projection_ = std::make_shared<const StripProjection>(makeStripProjection(
         projectionInput(),
         {.projectedOrder = [&order](const auto& ids, const auto& keys,
                                     const auto& head) { return order.projectedOrder(ids, keys, head); },
@@ -309,7 +310,8 @@ void VuzeStripView::rebuild() {
          .resolveDisplayName = services_.resolveDisplayName,
          .appNames = services_.appNames,
          .messagingLog = services_.messagingLog,
-         .labelTitles = &labelTitleCache_});
+         .labelTitles = &labelTitleCache_}));
+    // The registry shares this projection rather than copying it.
     StripProjectionRegistry::shared().record(projection_, surface_.displayUUID, surface_.stripSurfaceID);
     dropDelegate_.setInputs(dropInputs());
 
@@ -317,18 +319,21 @@ void VuzeStripView::rebuild() {
         stores_.settings.vuzePanelHeight().points,
         wrenfold::isEnabled(EnvironmentSwitch::stripBalancedInsets, services_.environment));
     const double scale = metrics_.scale;
-    chips_ = buildStripChips(
-        projection_,
-        {.scale = scale,
-         .badgesByBundleID = {stores_.badges.badgesByBundleID().begin(),
-                              stores_.badges.badgesByBundleID().end()},
-         .runningBundleIDs = stores_.running.runningBundleIDs(),
-         .launchingBundleIDs = stores_.runtime.launchingBundleIDs(),
-         .messagingBundleIDs = stores_.messaging.bundleIDs(),
-         .optimisticStates = stores_.runtime.optimisticStatesByWindowID(),
-         .measureLabel = [this,
-                          scale](const std::string& title) { return labelWidthCache_.width(title, scale); },
-         .carriedEntryID = stripdrag::carriedEntryID(lastDragState_, surface_.stripSurfaceID)});
+    // The chips shown until now stay for the transitions: the ones gone leave where they stood.
+    const auto previousChips = std::exchange(
+        chips_,
+        buildStripChips(
+            *projection_,
+            {.scale = scale,
+             .badgesByBundleID = {stores_.badges.badgesByBundleID().begin(),
+                                  stores_.badges.badgesByBundleID().end()},
+             .runningBundleIDs = stores_.running.runningBundleIDs(),
+             .launchingBundleIDs = stores_.runtime.launchingBundleIDs(),
+             .messagingBundleIDs = stores_.messaging.bundleIDs(),
+             .optimisticStates = stores_.runtime.optimisticStatesByWindowID(),
+             .measureLabel =
+                 [this, scale](const std::string& title) { return labelWidthCache_.width(title, scale); },
+             .carriedEntryID = stripdrag::carriedEntryID(lastDragState_, surface_.stripSurfaceID)}));
 
     // Label boxes move to their new widths along the label curve; the owner hears of the change first.
     std::map<std::string, double> changed;
@@ -357,33 +362,33 @@ void VuzeStripView::rebuild() {
     }
     labelWidths_ = std::move(widths);
     const auto previousFrames = layout_.frames();
-    const auto previousChips = std::exchange(shownChips_, {});
     relayout();
     animateTransitions(previousFrames, previousChips);
     updateLaunchBounces();
     updateHoverTargets();
     refreshHover();
     scheduleFrames();
-    if (syncedLiveOrderIDs_ != projection_.liveOrderIDs) {
+    if (syncedLiveOrderIDs_ != projection_->liveOrderIDs) {
         syncStripOrder();
     }
-    if (syncedMessagingIDs_ != projection_.messagingIDs) {
-        syncedMessagingIDs_ = projection_.messagingIDs;
+    if (syncedMessagingIDs_ != projection_->messagingIDs) {
+        syncedMessagingIDs_ = projection_->messagingIDs;
         syncCarriedMessagingSnapshot();
         revertMessagingConversionIfGone(); // may render the strip again
     }
 }
 
 void VuzeStripView::syncStripOrder() {
-    syncedLiveOrderIDs_ = projection_.liveOrderIDs;
-    const StripOrdering::AppKeys keys(projection_.appKeyByChipID.begin(), projection_.appKeyByChipID.end());
+    syncedLiveOrderIDs_ = projection_->liveOrderIDs;
+    const StripOrdering::AppKeys keys(projection_->appKeyByChipID.begin(), projection_->appKeyByChipID.end());
     const auto& messaging = stores_.messaging.bundleIDs();
     // Placing may publish a new live order, which renders the strip again.
-    stores_.order.project(projection_.liveOrderIDs, keys, {messaging.begin(), messaging.end()}, std::nullopt);
+    stores_.order.project(projection_->liveOrderIDs, keys, {messaging.begin(), messaging.end()},
+                          std::nullopt);
 }
 
 void VuzeStripView::animateTransitions(const std::map<std::string, platform::Rect>& previousFrames,
-                                       const std::map<std::string, StripChip>& previousChips) {
+                                       const std::vector<StripChip>& previousChips) {
     // The row's layout animation: the spring, or ease-in-out when the application placeholder just came or
     // went.
     const auto ghost = externalDrop_.ghost() && externalDrop_.ghost()->zone == StripDropGhost::Zone::live
@@ -394,7 +399,6 @@ void VuzeStripView::animateTransitions(const std::map<std::string, platform::Rec
     lastAppGhost_ = ghost;
     for (std::size_t i = 0; i < chips_.size(); ++i) {
         const StripChip& chip = chips_[i];
-        shownChips_.insert_or_assign(chip.entryID, chip);
         const double x = layout_.slots[i].frame.origin.x;
         if (const auto before = previousFrames.find(chip.entryID); before != previousFrames.end()) {
             if (before->second.origin.x != x) {
@@ -442,9 +446,15 @@ void VuzeStripView::animateTransitions(const std::map<std::string, platform::Rec
         }
     }
     // Entries that are gone fade and shrink where they stood.
-    for (const auto& [id, chip] : previousChips) {
-        if (shownChips_.contains(id)) {
-            continue;
+    std::unordered_set<std::string_view> shown;
+    shown.reserve(chips_.size());
+    for (const StripChip& chip : chips_) {
+        shown.insert(chip.entryID);
+    }
+    for (const StripChip& chip : previousChips) {
+        const std::string& id = chip.entryID;
+        if (!shown.insert(id).second) {
+            continue; // still shown, or already leaving
         }
         auto node = animations_.extract(id);
         auto gone = node.empty() ? std::make_unique<ChipAnimation>(services_.clock, services_.scheduler,
@@ -494,7 +504,7 @@ void VuzeStripView::relayout() {
     box.folderChipFrames.clear();
     box.messagingChipFrames.clear();
     for (std::size_t i = 0; i < chips_.size(); ++i) {
-        const auto& entry = projection_.entries[i];
+        const auto& entry = projection_->entries[i];
         const auto& frame = layout_.slots[i].frame;
         if (entry.windowItem() || entry.is<StripEntry::KeptApp>()) {
             box.chipFrames.insert_or_assign(entry.id(), frame);
@@ -568,8 +578,8 @@ std::optional<WindowTitleTooltipRequest> VuzeStripView::titleTooltipRequest() co
     if (stores_.settings.hoverStyle() != HoverStyle::standard || !hoveredEntryID_ || !hoveredAnchor_) {
         return std::nullopt;
     }
-    const auto entry = std::ranges::find(projection_.entries, *hoveredEntryID_, &StripEntry::id);
-    if (entry == projection_.entries.end()) {
+    const auto entry = std::ranges::find(projection_->entries, *hoveredEntryID_, &StripEntry::id);
+    if (entry == projection_->entries.end()) {
         return std::nullopt;
     }
     auto title = tooltipTitle(*entry);
@@ -976,7 +986,7 @@ void VuzeStripView::tap(const StripChip& chip) {
     // A running application without a window opens one again; otherwise a click hides an active application,
     // brings a running one forward or launches a stopped one.
     std::function<void()> reopen;
-    if (running && !projection_.hasWindowItem(bundleID)) {
+    if (running && !projection_->hasWindowItem(bundleID)) {
         reopen = [&activation, bundleID] { reopenApplication(activation, bundleID); };
     }
     clickLauncherChip(chip.isLaunching, reopen, [&activation, &runtime, bundleID, running] {
@@ -987,8 +997,9 @@ void VuzeStripView::tap(const StripChip& chip) {
 }
 
 void VuzeStripView::toggleFolderPopup(const std::string& entryID) {
-    const auto entry = std::ranges::find(projection_.entries, entryID, &StripEntry::id);
-    const auto* folder = entry == projection_.entries.end() ? nullptr : entry->as<StripEntry::PinnedFolder>();
+    const auto entry = std::ranges::find(projection_->entries, entryID, &StripEntry::id);
+    const auto* folder =
+        entry == projection_->entries.end() ? nullptr : entry->as<StripEntry::PinnedFolder>();
     const auto frame = surface_.frames->folderChipFrames.find(entryID);
     if (!folder || frame == surface_.frames->folderChipFrames.end() || !callbacks_.onFolderPopupToggle) {
         return;
@@ -1016,8 +1027,8 @@ void VuzeStripView::handleGesture(platform::Point screenPoint) {
     if (hit == chipFrames.end()) {
         return;
     }
-    const auto entry = std::ranges::find(projection_.entries, hit->first, &StripEntry::id);
-    const StripItem* item = entry == projection_.entries.end() ? nullptr : entry->windowItem();
+    const auto entry = std::ranges::find(projection_->entries, hit->first, &StripEntry::id);
+    const StripItem* item = entry == projection_->entries.end() ? nullptr : entry->windowItem();
     if (!item || item->bundleIdentifier != platform::kFinderBundleIdentifier || item->isAppLevelFallback) {
         return;
     }
@@ -1032,7 +1043,7 @@ bool VuzeStripView::dragAddsNewAppChip(const std::string& bundleID) const {
     return !stores_.running.runningBundleIDs().contains(bundleID) &&
            std::ranges::find(stores_.messaging.bundleIDs(), bundleID) ==
                stores_.messaging.bundleIDs().end() &&
-           bundleID != platform::kFinderBundleIdentifier && projection_.chipIDs(bundleID).empty();
+           bundleID != platform::kFinderBundleIdentifier && projection_->chipIDs(bundleID).empty();
 }
 
 std::optional<StripChip::Kind> VuzeStripView::dropTargetKind() const {
@@ -1115,7 +1126,7 @@ void VuzeStripView::keepDroppedApps(const std::vector<std::string>& bundleIDs, d
             continue; // blank after trimming
         }
         rebuild();
-        const auto existingIDs = projection_.chipIDs(bundleID);
+        const auto existingIDs = projection_->chipIDs(bundleID);
         const std::set<std::string> existing(existingIDs.begin(), existingIDs.end());
         if (!anchor) {
             auto others = surface_.frames->chipFrames;
@@ -1134,7 +1145,7 @@ void VuzeStripView::keepDroppedApps(const std::vector<std::string>& bundleIDs, d
         rebuild();
         stores_.order.setExternalBlock(std::nullopt);
         std::string last = "app-" + bundleID;
-        for (const std::string& id : projection_.chipIDs(bundleID)) {
+        for (const std::string& id : projection_->chipIDs(bundleID)) {
             if (!existing.contains(id)) {
                 landed.insert(id);
                 last = id;
