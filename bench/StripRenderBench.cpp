@@ -120,6 +120,26 @@ void BM_StripRebuild(benchmark::State& state) {
 }
 BENCHMARK(BM_StripRebuild)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
+// One rebuild of a large strip after a single change: one window in the middle retitled, then the projection,
+// the chips and the layout.
+void BM_StripRebuildAfterChange(benchmark::State& state) {
+    StripBench bench(static_cast<int>(state.range(0)));
+    const WindowID changed =
+        bench.input.snapshot.orderedWindowIDs[bench.input.snapshot.orderedWindowIDs.size() / 2];
+    auto& title = bench.input.snapshot.windows.at(changed).title;
+    const std::string original = title;
+    benchmark::DoNotOptimize(bench.layout(bench.chips(bench.project())));
+    std::int64_t change = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        title = original + " (" + std::to_string(++change % 2) + ")";
+        state.ResumeTiming();
+        const auto projection = bench.project();
+        benchmark::DoNotOptimize(bench.layout(bench.chips(projection)));
+    }
+}
+BENCHMARK(BM_StripRebuildAfterChange)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
 // The stages on their own: the projection, the chips with their label widths, the paint.
 void BM_StripProjection(benchmark::State& state) {
     StripBench bench(static_cast<int>(state.range(0)));

@@ -324,15 +324,16 @@ struct Builder {
 
     StripProjection build() {
         // Trash windows and the snapshot without them.
+        const VuzeSnapshot& published = in.publishedSnapshot ? *in.publishedSnapshot : in.snapshot;
         if (in.showTrash) {
-            out.trashAbsorbedIDs = finderTrashWindowIDs(in.snapshot.windows, in.trashDisplayNames);
+            out.trashAbsorbedIDs = finderTrashWindowIDs(published.windows, in.trashDisplayNames);
         }
         // The published snapshot is read in place unless the Trash took some of its windows.
         std::optional<VuzeSnapshot> withoutTrash;
         if (!out.trashAbsorbedIDs.empty()) {
-            withoutTrash = removingWindows(in.snapshot, out.trashAbsorbedIDs);
+            withoutTrash = removingWindows(published, out.trashAbsorbedIDs);
         }
-        const VuzeSnapshot& snapshot = withoutTrash ? *withoutTrash : in.snapshot;
+        const VuzeSnapshot& snapshot = withoutTrash ? *withoutTrash : published;
         out.snapshotItems = StripItem::makeItems(snapshot.windows, snapshot.orderedWindowIDs);
         for (const StripItem& item : out.snapshotItems) {
             out.snapshotBundleIDs.insert(bundleOf(item));

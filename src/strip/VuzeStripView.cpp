@@ -237,7 +237,13 @@ VuzeStripView::VuzeStripView(Stores stores, Services services, Surface surface, 
     connect(&stores_.messaging, &MessagingAppStore::bundleIDsChanged, this, resync);
     connect(&stores_.drawer, &DrawerStore::bundleIDsChanged, this, re);
     connect(&stores_.badges, &BadgeStore::badgesChanged, this, re);
-    connect(&stores_.order, &StripOrderStore::liveOrderChanged, this, re);
+    connect(&stores_.order, &StripOrderStore::liveOrderChanged, this, [this] {
+        if (syncingOrder_) {
+            orderChangedWhileSyncing_ = true; // told once the placement is committed
+            return;
+        }
+        rebuild();
+    });
     connect(&stores_.topology, &DisplayTopologyStore::tableChanged, this, re);
     connectDrag();
     rebuild();
@@ -257,7 +263,7 @@ StripProjectionInput VuzeStripView::projectionInput() const {
     const AppRuntime& runtime = stores_.runtime;
     const AppSettingsStore& settings = stores_.settings;
     StripProjectionInput input;
-    input.snapshot = runtime.snapshot();
+    input.publishedSnapshot = &runtime.snapshot();
     input.optimisticStates = runtime.optimisticStatesByWindowID();
     input.heldLabelTitlesByChipID = runtime.heldLabelTitlesByChipID();
     input.noWindowHomeByBundle = runtime.noWindowHomeByBundle();
@@ -303,14 +309,16 @@ void VuzeStripView::accessoryVisibilityChanged(bool shown, const std::string& en
 void VuzeStripView::rebuild() {
     const auto& order = stores_.order;
     projection_ = std::make_shared<const StripProjection>(makeStripProjection(
-        projectionInput(),
-        {.projectedOrder = [&order](const auto& ids, const auto& keys,
-                                    const auto& head) { return order.projectedOrder(ids, keys, head); },
-         .displayNames = services_.displayNames,
-         .resolveDisplayName = services_.resolveDisplayName,
-         .appNames = services_.appNames,
-         .messagingLog = services_.messagingLog,
-         .labelTitles = &labelTitleCache_}));
+        projectionInput(), {.projectedOrder =
+                                [this, &order](const auto& ids, const auto& keys, const auto& head) {
+                                    projectedLiveOrder_ = order.projectedOrder(ids, keys, head);
+                                    return projectedLiveOrder_;
+                                },
+                            .displayNames = services_.displayNames,
+                            .resolveDisplayName = services_.resolveDisplayName,
+                            .appNames = services_.appNames,
+                            .messagingLog = services_.messagingLog,
+                            .labelTitles = &labelTitleCache_}));
     // The registry shares this projection rather than copying it.
     StripProjectionRegistry::shared().record(projection_, surface_.displayUUID, surface_.stripSurfaceID);
     dropDelegate_.setInputs(dropInputs());
@@ -382,9 +390,19 @@ void VuzeStripView::syncStripOrder() {
     syncedLiveOrderIDs_ = projection_->liveOrderIDs;
     const StripOrdering::AppKeys keys(projection_->appKeyByChipID.begin(), projection_->appKeyByChipID.end());
     const auto& messaging = stores_.messaging.bundleIDs();
-    // Placing may publish a new live order, which renders the strip again.
-    stores_.order.project(projection_->liveOrderIDs, keys, {messaging.begin(), messaging.end()},
-                          std::nullopt);
+    const StripOrdering::KeySet head(messaging.begin(), messaging.end());
+    // Placing may publish a new live order, which renders the strip again unless the strip already shows
+    // the chips in that order (the placement commits what the projection foresaw).
+    const auto shown = projection_;
+    orderChangedWhileSyncing_ = false;
+    syncingOrder_ = true;
+    stores_.order.project(projection_->liveOrderIDs, keys, head, std::nullopt);
+    syncingOrder_ = false;
+    if (orderChangedWhileSyncing_ &&
+        (projection_ != shown ||
+         stores_.order.projectedOrder(shown->liveOrderIDs, keys, head) != projectedLiveOrder_)) {
+        rebuild();
+    }
 }
 
 void VuzeStripView::animateTransitions(const std::map<std::string, platform::Rect>& previousFrames,
