@@ -54,6 +54,29 @@ std::string_view traceKind(const StripChip& chip) {
     return "launcher";
 }
 
+// Puts the frames into `map`, in place when it already holds exactly their ids (as while chips animate), so
+// that following a frame allocates nothing. Of frames with one id the last counts.
+void refreshFrames(StripFrameBox::Frames& map,
+                   std::vector<std::pair<std::string_view, platform::Rect>>& frames) {
+    using Frame = std::pair<std::string_view, platform::Rect>;
+    std::ranges::stable_sort(frames, {}, &Frame::first);
+    const bool sameIDs =
+        map.size() == frames.size() &&
+        std::ranges::equal(
+            map, frames, {}, [](const auto& e) { return std::string_view(e.first); }, &Frame::first);
+    if (sameIDs) {
+        auto it = map.begin();
+        for (const auto& frame : frames) {
+            (it++)->second = frame.second;
+        }
+        return;
+    }
+    map.clear();
+    for (const auto& [id, frame] : frames) {
+        map.insert_or_assign(std::string(id), frame);
+    }
+}
+
 constexpr platform::TimeInterval kFrameInterval = 1.0 / 60;
 constexpr double kMargin = StripRowMetrics::kPanelMargin;
 
@@ -517,25 +540,35 @@ void VuzeStripView::relayout() {
     }
 
     StripFrameBox& box = *surface_.frames;
-    box.stripHoverFrames = layout_.frames();
-    box.chipFrames.clear();
-    box.folderChipFrames.clear();
-    box.messagingChipFrames.clear();
+    // Every slot's id is its entry's id.
+    std::vector<std::pair<std::string_view, platform::Rect>> hover;
+    std::vector<std::pair<std::string_view, platform::Rect>> chipFrames;
+    std::vector<std::pair<std::string_view, platform::Rect>> folderFrames;
+    std::vector<std::pair<std::string_view, platform::Rect>> messagingFrames;
+    hover.reserve(layout_.slots.size());
+    chipFrames.reserve(chips_.size());
+    for (const auto& slot : layout_.slots) {
+        hover.emplace_back(slot.id, slot.frame);
+    }
     for (std::size_t i = 0; i < chips_.size(); ++i) {
         const auto& entry = projection_->entries[i];
-        const auto& frame = layout_.slots[i].frame;
+        const auto& [id, frame] = layout_.slots[i];
         if (entry.windowItem() || entry.is<StripEntry::KeptApp>()) {
-            box.chipFrames.insert_or_assign(entry.id(), frame);
+            chipFrames.emplace_back(id, frame);
         } else if (const auto* app = entry.as<StripEntry::MessagingApp>()) {
-            box.messagingChipFrames.insert_or_assign(app->bundleID, frame);
+            messagingFrames.emplace_back(app->bundleID, frame);
         } else if (entry.is<StripEntry::PinnedFolder>()) {
-            box.folderChipFrames.insert_or_assign(entry.id(), frame);
+            folderFrames.emplace_back(id, frame);
         } else if (entry.is<StripEntry::Shelf>()) {
             box.shelfFrame = frame;
         } else if (entry.is<StripEntry::Trash>()) {
             box.trashFrame = frame;
         }
     }
+    refreshFrames(box.stripHoverFrames, hover);
+    refreshFrames(box.chipFrames, chipFrames);
+    refreshFrames(box.folderChipFrames, folderFrames);
+    refreshFrames(box.messagingChipFrames, messagingFrames);
 
     if (previousSize != sizeHint()) {
         updateGeometry();
