@@ -351,20 +351,20 @@ void VuzeStripView::rebuild() {
         wrenfold::isEnabled(EnvironmentSwitch::stripBalancedInsets, services_.environment));
     const double scale = metrics_.scale;
     // The chips shown until now stay for the transitions: the ones gone leave where they stood.
-    const auto previousChips = std::exchange(
-        chips_,
-        buildStripChips(
-            *projection_,
-            {.scale = scale,
-             .badgesByBundleID = {stores_.badges.badgesByBundleID().begin(),
-                                  stores_.badges.badgesByBundleID().end()},
-             .runningBundleIDs = stores_.running.runningBundleIDs(),
-             .launchingBundleIDs = stores_.runtime.launchingBundleIDs(),
-             .messagingBundleIDs = stores_.messaging.bundleIDs(),
-             .optimisticStates = stores_.runtime.optimisticStatesByWindowID(),
-             .measureLabel =
-                 [this, scale](const std::string& title) { return labelWidthCache_.width(title, scale); },
-             .carriedEntryID = stripdrag::carriedEntryID(lastDragState_, surface_.stripSurfaceID)}));
+    auto previousChips = std::move(chips_);
+    chips_ = buildStripChips(
+        *projection_,
+        {.scale = scale,
+         .badgesByBundleID = {stores_.badges.badgesByBundleID().begin(),
+                              stores_.badges.badgesByBundleID().end()},
+         .runningBundleIDs = stores_.running.runningBundleIDs(),
+         .launchingBundleIDs = stores_.runtime.launchingBundleIDs(),
+         .messagingBundleIDs = stores_.messaging.bundleIDs(),
+         .optimisticStates = stores_.runtime.optimisticStatesByWindowID(),
+         .measureLabel = [this,
+                          scale](const std::string& title) { return labelWidthCache_.width(title, scale); },
+         .carriedEntryID = stripdrag::carriedEntryID(lastDragState_, surface_.stripSurfaceID),
+         .previous = &previousChips});
 
     // Label boxes move to their new widths along the label curve; the owner hears of the change first.
     std::map<std::string, double> changed;
