@@ -353,7 +353,6 @@ struct Builder {
 
         // The live zone in the stored strip order.
         out.liveNatural = liveNatural(visible, zone, drawer);
-        StripOrdering::AppKeys appKeys;
         for (const StripEntry& entry : out.liveNatural) {
             const std::string id = entry.id();
             out.liveOrderIDs.push_back(id);
@@ -363,11 +362,10 @@ struct Builder {
             } else if (const StripItem* item = entry.windowItem()) {
                 key = item->bundleIdentifier.value_or(item->appID);
             }
-            appKeys.try_emplace(id, key);
-            out.appKeyByChipID.try_emplace(id, key);
+            out.appKeyByChipID.try_emplace(id, std::move(key));
         }
         const StripOrdering::KeySet messagingSet(in.messagingBundleIDs.begin(), in.messagingBundleIDs.end());
-        const auto order = services.projectedOrder(out.liveOrderIDs, appKeys, messagingSet);
+        const auto order = services.projectedOrder(out.liveOrderIDs, out.appKeyByChipID, messagingSet);
         auto live = filtered(orderedEntries(out.liveNatural, order));
         labelTitles(live);
 

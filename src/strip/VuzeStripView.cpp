@@ -410,20 +410,20 @@ void VuzeStripView::rebuild() {
 }
 
 void VuzeStripView::syncStripOrder() {
-    syncedLiveOrderIDs_ = projection_->liveOrderIDs;
-    const StripOrdering::AppKeys keys(projection_->appKeyByChipID.begin(), projection_->appKeyByChipID.end());
+    // Kept whole while the order store places its chips, which may render the strip again meanwhile.
+    const auto shown = projection_;
+    syncedLiveOrderIDs_ = shown->liveOrderIDs;
     const auto& messaging = stores_.messaging.bundleIDs();
     const StripOrdering::KeySet head(messaging.begin(), messaging.end());
     // Placing may publish a new live order, which renders the strip again unless the strip already shows
     // the chips in that order (the placement commits what the projection foresaw).
-    const auto shown = projection_;
     orderChangedWhileSyncing_ = false;
     syncingOrder_ = true;
-    stores_.order.project(projection_->liveOrderIDs, keys, head, std::nullopt);
+    stores_.order.project(shown->liveOrderIDs, shown->appKeyByChipID, head, std::nullopt);
     syncingOrder_ = false;
     if (orderChangedWhileSyncing_ &&
-        (projection_ != shown ||
-         stores_.order.projectedOrder(shown->liveOrderIDs, keys, head) != projectedLiveOrder_)) {
+        (projection_ != shown || stores_.order.projectedOrder(shown->liveOrderIDs, shown->appKeyByChipID,
+                                                              head) != projectedLiveOrder_)) {
         rebuild();
     }
 }
