@@ -63,16 +63,19 @@ struct StripBench {
 
     StripProjection project() { return makeStripProjection(input, services); }
 
-    std::vector<StripChip> chips(const StripProjection& projection) {
-        return buildStripChips(projection, {.scale = 1,
-                                            .badgesByBundleID = {},
-                                            .runningBundleIDs = input.runningBundleIDs,
-                                            .launchingBundleIDs = {},
-                                            .messagingBundleIDs = {},
-                                            .optimisticStates = input.optimisticStates,
-                                            .measureLabel = [this](const std::string& title) {
-                                                return labelWidths.width(title, 1);
-                                            }});
+    // With `previous`, unchanged chips take over its items, as a strip's rebuild does.
+    std::vector<StripChip> chips(const StripProjection& projection,
+                                 std::vector<StripChip>* previous = nullptr) {
+        return buildStripChips(
+            projection,
+            {.scale = 1,
+             .badgesByBundleID = {},
+             .runningBundleIDs = input.runningBundleIDs,
+             .launchingBundleIDs = {},
+             .messagingBundleIDs = {},
+             .optimisticStates = input.optimisticStates,
+             .measureLabel = [this](const std::string& title) { return labelWidths.width(title, 1); },
+             .previous = previous});
     }
 
     StripRowLayout layout(const std::vector<StripChip>& chips) const {
@@ -119,6 +122,28 @@ void BM_StripRebuild(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StripRebuild)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// One rebuild of a large strip after a single change: one window in the middle retitled, then the projection,
+// the chips and the layout.
+void BM_StripRebuildAfterChange(benchmark::State& state) {
+    StripBench bench(static_cast<int>(state.range(0)));
+    const WindowID changed =
+        bench.input.snapshot.orderedWindowIDs[bench.input.snapshot.orderedWindowIDs.size() / 2];
+    auto& title = bench.input.snapshot.windows.at(changed).title;
+    const std::string original = title;
+    auto shown = bench.chips(bench.project());
+    std::int64_t change = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        title = original + " (" + std::to_string(++change % 2) + ")";
+        state.ResumeTiming();
+        const auto projection = bench.project();
+        auto chips = bench.chips(projection, &shown);
+        benchmark::DoNotOptimize(bench.layout(chips));
+        shown = std::move(chips);
+    }
+}
+BENCHMARK(BM_StripRebuildAfterChange)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 // The stages on their own: the projection, the chips with their label widths, the paint.
 void BM_StripProjection(benchmark::State& state) {

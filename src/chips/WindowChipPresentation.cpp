@@ -9,7 +9,11 @@ WindowChipPresentation WindowChipPresentation::make(const Input& input) {
     const StripItem& item = input.item;
     const bool messagingChip = item.bundleIdentifier && !item.isAppLevelFallback && input.isMessagingApp;
     WindowChipPresentation chip;
-    chip.item = item;
+    if (input.recycled && *input.recycled == item) {
+        chip.item = std::move(*input.recycled);
+    } else {
+        chip.item = item;
+    }
     chip.labelTitle = input.labelTitle;
     chip.scale = input.scale;
     chip.labelled = !input.iconOnly && (item.showsTitle || messagingChip);

@@ -43,6 +43,8 @@ struct WindowChipPresentation {
         std::optional<std::string> badgeText;
         double measuredLabelWidth = 0;
         const OptimisticStates& optimisticStates;
+        // An item of an earlier chip that is taken over when it equals `item`, instead of a copy being made.
+        StripItem* recycled = nullptr;
     };
     static WindowChipPresentation make(const Input& input);
 

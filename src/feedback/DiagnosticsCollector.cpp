@@ -35,7 +35,7 @@ std::vector<DiagnosticStripEntry> diagnosticStripEntries(const StripProjection& 
     std::vector<DiagnosticStripEntry> entries;
     for (const auto& entry : projection.entries) {
         if (const auto* window = entry.as<StripEntry::Window>()) {
-            entries.push_back({Kind::window, window->item.bundleIdentifier, window->item});
+            entries.push_back({Kind::window, window->item->bundleIdentifier, *window->item});
         } else if (const auto* messaging = entry.as<StripEntry::MessagingApp>()) {
             entries.push_back({Kind::messagingApp, messaging->bundleID, messaging->mainWindow});
         } else if (const auto* kept = entry.as<StripEntry::KeptApp>()) {

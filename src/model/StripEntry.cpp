@@ -12,7 +12,7 @@ template <class... F> struct Overloaded : F... { using F::operator()...; };
 
 std::string StripEntry::id() const {
     return std::visit(Overloaded{
-                          [](const Window& c) { return c.item.id; },
+                          [](const Window& c) { return c.item->id; },
                           [](const MessagingApp& c) { return "msg-app-" + c.bundleID; },
                           [](const KeptApp& c) { return "app-" + c.bundleID; },
                           [](const PinnedFolder& c) { return "folder-" + c.path; },
@@ -36,14 +36,14 @@ StripLayoutKey StripEntry::layoutKey() const {
 
 const StripItem* StripEntry::windowItem() const {
     const auto* window = as<Window>();
-    return window ? &window->item : nullptr;
+    return window ? window->item.get() : nullptr;
 }
 
 std::size_t StripEntry::hashValue() const {
     std::size_t seed = 0;
     hashField(seed, value.index());
     std::visit(Overloaded{
-                   [&](const Window& c) { hashField(seed, c.item); },
+                   [&](const Window& c) { hashField(seed, *c.item); },
                    [&](const MessagingApp& c) {
                        hashField(seed, c.bundleID);
                        hashField(seed, c.mainWindow);

@@ -3,6 +3,7 @@
 #include "model/StripItem.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -23,8 +24,11 @@ struct StripLayoutKey {
 // names the chip by; the kind prefixes keep the cases apart.
 struct StripEntry {
     struct Window {
-        StripItem item;
-        bool operator==(const Window&) const = default;
+        // Never changed once made, so the copies of an entry a projection makes share it.
+        std::shared_ptr<const StripItem> item = std::make_shared<const StripItem>();
+        friend bool operator==(const Window& a, const Window& b) {
+            return a.item == b.item || *a.item == *b.item;
+        }
     };
     struct MessagingApp {
         std::string bundleID;
@@ -60,7 +64,9 @@ struct StripEntry {
 
     Value value;
 
-    static StripEntry window(StripItem item) { return {Window{std::move(item)}}; }
+    static StripEntry window(StripItem item) {
+        return {Window{std::make_shared<const StripItem>(std::move(item))}};
+    }
     static StripEntry messagingApp(std::string bundleID, std::optional<StripItem> mainWindow) {
         return {MessagingApp{std::move(bundleID), std::move(mainWindow)}};
     }

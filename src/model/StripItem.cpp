@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string_view>
 
 namespace wrenfold {
 
@@ -13,9 +14,9 @@ namespace {
 using Group = std::vector<const WindowRecord*>;
 
 // The key by which chips count as one application's: the first record's bundle identifier, else its AppID.
-std::string applicationKey(const Group& group) {
+std::string_view applicationKey(const Group& group) {
     const WindowRecord& first = *group.front();
-    return first.bundleIdentifier.value_or(first.appID.rawValue);
+    return first.bundleIdentifier ? std::string_view(*first.bundleIdentifier) : first.appID.rawValue;
 }
 
 // The member with the smallest window number (absent counts as larger than any); the earlier one on a tie.
@@ -115,7 +116,8 @@ namespace {
 std::vector<Group> groupsInOrder(const VuzeSnapshot::Windows& windows,
                                  const std::vector<WindowID>& orderedWindowIDs) {
     std::vector<Group> groups;
-    std::map<std::string, std::size_t, unicodetext::CanonicalLess> groupIndex;
+    // Keyed by the records' own group ids, which outlive the grouping.
+    std::map<std::string_view, std::size_t, unicodetext::CanonicalLess> groupIndex;
     for (const WindowID& windowID : orderedWindowIDs) {
         const auto found = windows.find(windowID);
         if (found == windows.end()) {
@@ -141,7 +143,7 @@ std::vector<Group> groupsInOrder(const VuzeSnapshot::Windows& windows,
 std::vector<StripItem> StripItem::makeItems(const VuzeSnapshot::Windows& windows,
                                             const std::vector<WindowID>& orderedWindowIDs) {
     const std::vector<Group> groups = groupsInOrder(windows, orderedWindowIDs);
-    std::map<std::string, std::int64_t, unicodetext::CanonicalLess> chipsPerApplication;
+    std::map<std::string_view, std::int64_t, unicodetext::CanonicalLess> chipsPerApplication;
     for (const Group& group : groups) {
         ++chipsPerApplication[applicationKey(group)];
     }

@@ -2,6 +2,7 @@
 
 #include "model/StripEntry.h"
 #include "model/StripItem.h"
+#include "model/StripOrdering.h"
 #include "model/WindowID.h"
 
 #include <map>
@@ -34,7 +35,7 @@ struct StripProjection {
     std::vector<StripEntry> liveNatural;
     std::vector<std::string> liveOrderIDs;
     // Each live entry's application key: the grouping key of strip ordering.
-    std::map<std::string, std::string> appKeyByChipID;
+    StripOrdering::AppKeys appKeyByChipID;
     std::map<std::string, std::string> labelTitleByChipID;
     // Every slot in display order, zones joined by dividers, and one layout key per slot.
     std::vector<StripEntry> entries;

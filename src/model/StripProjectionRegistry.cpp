@@ -9,11 +9,17 @@ StripProjectionRegistry& StripProjectionRegistry::shared() {
     return instance;
 }
 
+void StripProjectionRegistry::record(std::shared_ptr<const StripProjection> projection,
+                                     std::optional<std::string> displayUUID, const std::string& surfaceID) {
+    Shared entry{std::move(projection), std::move(displayUUID)};
+    const std::lock_guard lock(mutex_);
+    // The replaced projection is released outside the lock, with `entry`.
+    std::swap(records_[surfaceID], entry);
+}
+
 void StripProjectionRegistry::record(StripProjection projection, std::optional<std::string> displayUUID,
                                      const std::string& surfaceID) {
-    Record entry{std::move(projection), std::move(displayUUID)};
-    const std::lock_guard lock(mutex_);
-    records_.insert_or_assign(surfaceID, std::move(entry));
+    record(std::make_shared<const StripProjection>(std::move(projection)), std::move(displayUUID), surfaceID);
 }
 
 void StripProjectionRegistry::removeRecord(const std::string& surfaceID) {
@@ -22,8 +28,17 @@ void StripProjectionRegistry::removeRecord(const std::string& surfaceID) {
 }
 
 std::map<std::string, StripProjectionRegistry::Record> StripProjectionRegistry::snapshotRecords() const {
-    const std::lock_guard lock(mutex_);
-    return records_;
+    std::map<std::string, Shared> shared;
+    {
+        const std::lock_guard lock(mutex_);
+        shared = records_;
+    }
+    // The copies are made outside the lock, so recording never waits for them.
+    std::map<std::string, Record> records;
+    for (auto& [surfaceID, entry] : shared) {
+        records.emplace(surfaceID, Record{*entry.projection, std::move(entry.displayUUID)});
+    }
+    return records;
 }
 
 std::string_view StripProjectionRegistry::hiddenReason(const std::string& chipID,

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -25,6 +26,9 @@ public:
     // The process-wide instance the strip surfaces record into.
     static StripProjectionRegistry& shared();
 
+    // The surface's projection, shared rather than copied: the strip replaces it whole on every render.
+    void record(std::shared_ptr<const StripProjection> projection, std::optional<std::string> displayUUID,
+                const std::string& surfaceID);
     void record(StripProjection projection, std::optional<std::string> displayUUID,
                 const std::string& surfaceID);
     void removeRecord(const std::string& surfaceID);
@@ -38,7 +42,11 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    std::map<std::string, Record> records_;
+    struct Shared {
+        std::shared_ptr<const StripProjection> projection;
+        std::optional<std::string> displayUUID;
+    };
+    std::map<std::string, Shared> records_;
 };
 
 } // namespace wrenfold

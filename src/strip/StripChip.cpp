@@ -12,7 +12,7 @@ std::optional<std::string> valueFor(const std::map<std::string, std::string>& ma
 }
 
 StripChip windowChip(const StripEntry& entry, const StripItem& item, const StripProjection& projection,
-                     const StripChipContext& context, bool iconOnly) {
+                     const StripChipContext& context, bool iconOnly, StripItem* recycled) {
     const std::string label =
         iconOnly ? item.title : valueFor(projection.labelTitleByChipID, item.id).value_or(item.title);
     const bool messaging =
@@ -38,7 +38,8 @@ StripChip windowChip(const StripEntry& entry, const StripItem& item, const Strip
                                       .showRunningDot = true,
                                       .badgeText = badge,
                                       .measuredLabelWidth = context.measureLabel(label),
-                                      .optimisticStates = context.optimisticStates});
+                                      .optimisticStates = context.optimisticStates,
+                                      .recycled = recycled});
     chip.slotHidden = !iconOnly && projection.draggingID == item.id;
     return chip;
 }
@@ -82,11 +83,20 @@ std::vector<StripChip> buildStripChips(const StripProjection& projection, const 
     std::vector<StripChip> chips;
     chips.reserve(projection.entries.size());
     for (const StripEntry& entry : projection.entries) {
+        StripItem* recycled = nullptr;
+        if (context.previous && chips.size() < context.previous->size()) {
+            // Only from the same chip, so that a chip leaving keeps what it shows.
+            auto& before = (*context.previous)[chips.size()];
+            if (before.window && before.entryID == entry.id()) {
+                recycled = &before.window->item;
+            }
+        }
         if (const StripItem* item = entry.windowItem()) {
-            chips.push_back(windowChip(entry, *item, projection, context, false));
+            chips.push_back(windowChip(entry, *item, projection, context, false, recycled));
         } else if (const auto* app = entry.as<StripEntry::MessagingApp>()) {
-            chips.push_back(app->mainWindow ? windowChip(entry, *app->mainWindow, projection, context, true)
-                                            : launcherChip(entry, app->bundleID, projection, context));
+            chips.push_back(app->mainWindow
+                                ? windowChip(entry, *app->mainWindow, projection, context, true, recycled)
+                                : launcherChip(entry, app->bundleID, projection, context));
         } else if (const auto* kept = entry.as<StripEntry::KeptApp>()) {
             chips.push_back(launcherChip(entry, kept->bundleID, projection, context));
         } else {

@@ -44,6 +44,9 @@ struct StripChipContext {
     std::function<double(const std::string& title)> measureLabel;
     // The messaging or folder chip a drag carries: its slot stays but shows nothing.
     std::optional<std::string> carriedEntryID = {};
+    // The chips of the build before: a window chip whose item is unchanged takes over the item of the chip
+    // that stood in its place, instead of copying it.
+    std::vector<StripChip>* previous = nullptr;
 };
 
 // The chip of every entry of the projection, in order.

@@ -179,8 +179,8 @@ std::optional<std::vector<std::string>> reorderedLiveOrder(const std::vector<std
     if (target == chipFrames.end())
         return std::nullopt;
     const bool after = target->second.midX() < point.x;
-    const StripOrdering::AppKeys keys(projection.appKeyByChipID.begin(), projection.appKeyByChipID.end());
-    const auto placed = StripOrdering::place(liveOrder, projection.liveOrderIDs, keys, {}, {});
+    const auto placed =
+        StripOrdering::place(liveOrder, projection.liveOrderIDs, projection.appKeyByChipID, {}, {});
     auto moved = StripOrdering::moveChip(placed.order, draggedID, target->first, after);
     if (moved == liveOrder)
         return std::nullopt;

@@ -10,6 +10,8 @@
 #include "stores/MessagingMainWindowDecision.h"
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
 
 namespace wrenfold {
 
@@ -33,6 +35,7 @@ std::vector<StripEntry> orderedEntries(const std::vector<StripEntry>& entries,
         byID.try_emplace(entry.id(), &entry);
     }
     std::vector<StripEntry> result;
+    result.reserve(order.size());
     for (const std::string& id : order) {
         if (const auto it = byID.find(id); it != byID.end()) {
             result.push_back(*it->second);
@@ -128,7 +131,8 @@ struct Builder {
             }
             kept.push_back(StripEntry::keptApp(bundleID));
         }
-        kept.insert(kept.end(), windows.begin(), windows.end());
+        kept.insert(kept.end(), std::make_move_iterator(windows.begin()),
+                    std::make_move_iterator(windows.end()));
         return kept;
     }
 
@@ -177,16 +181,17 @@ struct Builder {
         return filter.primaryUUID && *filter.primaryUUID == *filter.displayUUID;
     }
 
-    std::vector<StripEntry> filtered(const std::vector<StripEntry>& live) {
+    std::vector<StripEntry> filtered(std::vector<StripEntry> live) {
         const auto filter = StripDisplayFilter::make(in);
         const auto& flight = in.drag.inFlightPayload;
         const std::optional<std::string> dragged =
             flight && flight->source == StripDragState::Payload::Source::strip ? std::optional(flight->id)
                                                                                : std::nullopt;
         std::vector<StripEntry> kept;
-        for (const StripEntry& entry : live) {
+        kept.reserve(live.size());
+        for (StripEntry& entry : live) {
             if (keepsEntryOnThisDisplay(entry, filter, dragged)) {
-                kept.push_back(entry);
+                kept.push_back(std::move(entry));
             } else {
                 out.otherDisplayIDs.insert(entry.id());
             }
@@ -272,7 +277,8 @@ struct Builder {
                 out.entries.push_back(StripEntry::divider(
                     trashFirst ? "zone-divider-trash" : "zone-divider-" + std::to_string(z - 1)));
             }
-            out.entries.insert(out.entries.end(), zones[z].begin(), zones[z].end());
+            out.entries.insert(out.entries.end(), std::make_move_iterator(zones[z].begin()),
+                               std::make_move_iterator(zones[z].end()));
         }
     }
 
@@ -318,10 +324,16 @@ struct Builder {
 
     StripProjection build() {
         // Trash windows and the snapshot without them.
+        const VuzeSnapshot& published = in.publishedSnapshot ? *in.publishedSnapshot : in.snapshot;
         if (in.showTrash) {
-            out.trashAbsorbedIDs = finderTrashWindowIDs(in.snapshot.windows, in.trashDisplayNames);
+            out.trashAbsorbedIDs = finderTrashWindowIDs(published.windows, in.trashDisplayNames);
         }
-        const VuzeSnapshot snapshot = removingWindows(in.snapshot, out.trashAbsorbedIDs);
+        // The published snapshot is read in place unless the Trash took some of its windows.
+        std::optional<VuzeSnapshot> withoutTrash;
+        if (!out.trashAbsorbedIDs.empty()) {
+            withoutTrash = removingWindows(published, out.trashAbsorbedIDs);
+        }
+        const VuzeSnapshot& snapshot = withoutTrash ? *withoutTrash : published;
         out.snapshotItems = StripItem::makeItems(snapshot.windows, snapshot.orderedWindowIDs);
         for (const StripItem& item : out.snapshotItems) {
             out.snapshotBundleIDs.insert(bundleOf(item));
@@ -341,7 +353,6 @@ struct Builder {
 
         // The live zone in the stored strip order.
         out.liveNatural = liveNatural(visible, zone, drawer);
-        StripOrdering::AppKeys appKeys;
         for (const StripEntry& entry : out.liveNatural) {
             const std::string id = entry.id();
             out.liveOrderIDs.push_back(id);
@@ -351,11 +362,10 @@ struct Builder {
             } else if (const StripItem* item = entry.windowItem()) {
                 key = item->bundleIdentifier.value_or(item->appID);
             }
-            appKeys.try_emplace(id, key);
-            out.appKeyByChipID.try_emplace(id, key);
+            out.appKeyByChipID.try_emplace(id, std::move(key));
         }
         const StripOrdering::KeySet messagingSet(in.messagingBundleIDs.begin(), in.messagingBundleIDs.end());
-        const auto order = services.projectedOrder(out.liveOrderIDs, appKeys, messagingSet);
+        const auto order = services.projectedOrder(out.liveOrderIDs, out.appKeyByChipID, messagingSet);
         auto live = filtered(orderedEntries(out.liveNatural, order));
         labelTitles(live);
 

@@ -24,8 +24,10 @@ class MessagingMainWindowLog;
 
 // Everything one strip surface's projection is built from, as read on the main thread in one render.
 struct StripProjectionInput {
-    // The runtime's published values.
+    // The runtime's published values. The inventory is read in place from `publishedSnapshot` when one is
+    // given (it must outlive the projection's building), else from `snapshot`.
     VuzeSnapshot snapshot;
+    const VuzeSnapshot* publishedSnapshot = nullptr;
     OptimisticStates optimisticStates;
     std::map<std::string, std::string> heldLabelTitlesByChipID;
     std::map<std::string, std::string> noWindowHomeByBundle;

@@ -97,8 +97,8 @@ std::optional<CarrierSnapshot> VuzeStripView::renderChipSnapshot(const std::stri
 }
 
 std::optional<std::pair<DragPayload, platform::Rect>> VuzeStripView::chipDrag(const StripChip& chip) const {
-    const auto entry = std::ranges::find(projection_.entries, chip.entryID, &StripEntry::id);
-    if (entry == projection_.entries.end())
+    const auto entry = std::ranges::find(projection_->entries, chip.entryID, &StripEntry::id);
+    if (entry == projection_->entries.end())
         return std::nullopt;
     const auto frameIn = [](const StripFrameBox::Frames& frames,
                             const std::string& key) -> std::optional<platform::Rect> {
@@ -230,7 +230,7 @@ void VuzeStripView::followDragPointer(platform::Point screenPoint) {
     const auto& payload = drag.draggingPayload();
     const auto point = stripdrag::stripPoint(*surface_.frames, screenPoint);
     if (payload && payload->source == DragSource::strip && !drag.isOverDropZone() && point) {
-        if (auto order = stripdrag::reorderedLiveOrder(stores_.order.liveOrder(), projection_, payload->id,
+        if (auto order = stripdrag::reorderedLiveOrder(stores_.order.liveOrder(), *projection_, payload->id,
                                                        surface_.frames->chipFrames, *point)) {
             stores_.order.setLiveOrder(*order);
             stores_.order.liveOrderDidChange(*order);
@@ -253,7 +253,7 @@ void VuzeStripView::reorderDraggedMessagingChip(platform::Point stripPoint) {
     if (!payload || payload->source != DragSource::messaging || drag.isOverDropZone())
         return;
     if (const auto target = stripdrag::messagingReorderTarget(
-            projection_.messagingIDs, payload->bundleID, surface_.frames->messagingChipFrames, stripPoint))
+            projection_->messagingIDs, payload->bundleID, surface_.frames->messagingChipFrames, stripPoint))
         stores_.messaging.move(payload->bundleID, target->first, target->second);
 }
 
@@ -297,7 +297,7 @@ void VuzeStripView::reportLandingAnchor() {
 void VuzeStripView::updateDrawerToMessaging(platform::Point screenPoint) {
     DragController& drag = *services_.drag;
     const auto point = stripdrag::stripPoint(*surface_.frames, screenPoint);
-    const auto zone = stripdrag::messagingZoneRect(projection_.messagingIDs, *surface_.frames);
+    const auto zone = stripdrag::messagingZoneRect(projection_->messagingIDs, *surface_.frames);
     const auto& conversion = drag.conversion();
     // Once converted the icon may stray 24 pt from the zone before it is a drawer icon again; 8 pt to enter.
     if (conversion && std::holds_alternative<DragController::DrawerToMessaging>(*conversion)) {
@@ -315,11 +315,11 @@ void VuzeStripView::updateDrawerToMessaging(platform::Point screenPoint) {
     const auto trace = [&](std::string_view stop, std::string_view mode, bool withPoint, bool withZone) {
         if (!services_.hoverTrace)
             return;
-        const bool fallback = std::ranges::none_of(projection_.messagingIDs, [&](const std::string& id) {
+        const bool fallback = std::ranges::none_of(projection_->messagingIDs, [&](const std::string& id) {
             return surface_.frames->messagingChipFrames.contains(id);
         });
         services_.hoverTrace->d2m(bundleID, withPoint ? point : std::nullopt, withZone ? zone : std::nullopt,
-                                  fallback, mode, projection_.snapshotBundleIDs.contains(bundleID),
+                                  fallback, mode, projection_->snapshotBundleIDs.contains(bundleID),
                                   running.contains(bundleID), stop == "ok", stop == "ok", stop);
     };
     if (conversion) {
@@ -328,7 +328,7 @@ void VuzeStripView::updateDrawerToMessaging(platform::Point screenPoint) {
         return;
     }
     const auto mode =
-        stripdrag::drawerDragOutMode(bundleID, projection_, stores_.messaging, stores_.kept, running);
+        stripdrag::drawerDragOutMode(bundleID, *projection_, stores_.messaging, stores_.kept, running);
     const auto name = stripdrag::modeName(mode);
     if (mode != stripdrag::DrawerDragOutMode::releaseToMessaging) {
         if (member)
@@ -362,7 +362,7 @@ void VuzeStripView::syncCarriedMessagingSnapshot() {
     if (conversion && std::holds_alternative<DragController::DrawerToMessaging>(*conversion) && payload &&
         payload->source == DragSource::messaging) {
         const std::string id = "msg-app-" + payload->bundleID;
-        if (std::ranges::find(projection_.entries, id, &StripEntry::id) != projection_.entries.end())
+        if (std::ranges::find(projection_->entries, id, &StripEntry::id) != projection_->entries.end())
             carried = id;
     }
     if (carried == carriedMessagingChipID_)
@@ -375,7 +375,7 @@ void VuzeStripView::revertMessagingConversionIfGone() {
     DragController* drag = services_.drag;
     const auto& payload = drag ? drag->draggingPayload() : std::nullopt;
     if (payload && payload->source == DragSource::messaging &&
-        std::ranges::find(projection_.messagingIDs, payload->bundleID) == projection_.messagingIDs.end())
+        std::ranges::find(projection_->messagingIDs, payload->bundleID) == projection_->messagingIDs.end())
         drag->revertConversion();
 }
 
@@ -390,7 +390,7 @@ void VuzeStripView::updateDrawerToStrip(platform::Point screenPoint) {
     const bool converted = drag.drawerToStripBundleID().has_value();
     const bool enters = stripdrag::drawerDragEnters(root, screenPoint, height);
     const bool leaves = stripdrag::drawerDragLeaves(root, screenPoint, height);
-    const auto mode = stripdrag::drawerDragOutMode(payload->bundleID, projection_, stores_.messaging,
+    const auto mode = stripdrag::drawerDragOutMode(payload->bundleID, *projection_, stores_.messaging,
                                                    stores_.kept, stores_.running.runningBundleIDs());
     if (services_.hoverTrace)
         services_.hoverTrace->d2s(screenPoint, root, enters, leaves, stripdrag::modeName(mode), converted);
@@ -419,16 +419,16 @@ void VuzeStripView::updateConvertedSlot(platform::Point screenPoint) {
     const auto bundleID = drag.drawerToStripBundleID();
     if (!bundleID || !drag.draggingPayload() || drag.draggingPayload()->source != DragSource::drawer)
         return;
-    auto ids = projection_.windowChipIDs(*bundleID);
+    auto ids = projection_->windowChipIDs(*bundleID);
     if (ids.empty())
         ids = {"app-" + *bundleID};
-    const auto chipIDs = projection_.chipIDs(*bundleID);
+    const auto chipIDs = projection_->chipIDs(*bundleID);
     const auto chipID = chipIDs.empty() ? std::nullopt : std::optional(chipIDs.front());
-    const auto& live = projection_.liveOrderIDs;
+    const auto& live = projection_->liveOrderIDs;
     const bool materialized =
         std::ranges::all_of(ids, [&](const auto& id) { return std::ranges::find(live, id) != live.end(); });
     const auto previousChipID = drag.convertedChipID();
-    drag.setConvertedRepresentative(materialized ? projection_.liveNaturalItem(ids.front()) : std::nullopt,
+    drag.setConvertedRepresentative(materialized ? projection_->liveNaturalItem(ids.front()) : std::nullopt,
                                     chipID);
     // The carrier looks like the chip that now stands for the application (its first image without one).
     if (chipID != previousChipID)

@@ -38,6 +38,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <unordered_set>
 
 namespace wrenfold {
 
@@ -51,6 +52,29 @@ std::string_view traceKind(const StripChip& chip) {
         return chip.window->labelled ? "window" : "icon";
     }
     return "launcher";
+}
+
+// Puts the frames into `map`, in place when it already holds exactly their ids (as while chips animate), so
+// that following a frame allocates nothing. Of frames with one id the last counts.
+void refreshFrames(StripFrameBox::Frames& map,
+                   std::vector<std::pair<std::string_view, platform::Rect>>& frames) {
+    using Frame = std::pair<std::string_view, platform::Rect>;
+    std::ranges::stable_sort(frames, {}, &Frame::first);
+    const bool sameIDs =
+        map.size() == frames.size() &&
+        std::ranges::equal(
+            map, frames, {}, [](const auto& e) { return std::string_view(e.first); }, &Frame::first);
+    if (sameIDs) {
+        auto it = map.begin();
+        for (const auto& frame : frames) {
+            (it++)->second = frame.second;
+        }
+        return;
+    }
+    map.clear();
+    for (const auto& [id, frame] : frames) {
+        map.insert_or_assign(std::string(id), frame);
+    }
 }
 
 constexpr platform::TimeInterval kFrameInterval = 1.0 / 60;
@@ -236,7 +260,13 @@ VuzeStripView::VuzeStripView(Stores stores, Services services, Surface surface, 
     connect(&stores_.messaging, &MessagingAppStore::bundleIDsChanged, this, resync);
     connect(&stores_.drawer, &DrawerStore::bundleIDsChanged, this, re);
     connect(&stores_.badges, &BadgeStore::badgesChanged, this, re);
-    connect(&stores_.order, &StripOrderStore::liveOrderChanged, this, re);
+    connect(&stores_.order, &StripOrderStore::liveOrderChanged, this, [this] {
+        if (syncingOrder_) {
+            orderChangedWhileSyncing_ = true; // told once the placement is committed
+            return;
+        }
+        rebuild();
+    });
     connect(&stores_.topology, &DisplayTopologyStore::tableChanged, this, re);
     connectDrag();
     rebuild();
@@ -256,7 +286,7 @@ StripProjectionInput VuzeStripView::projectionInput() const {
     const AppRuntime& runtime = stores_.runtime;
     const AppSettingsStore& settings = stores_.settings;
     StripProjectionInput input;
-    input.snapshot = runtime.snapshot();
+    input.publishedSnapshot = &runtime.snapshot();
     input.optimisticStates = runtime.optimisticStatesByWindowID();
     input.heldLabelTitlesByChipID = runtime.heldLabelTitlesByChipID();
     input.noWindowHomeByBundle = runtime.noWindowHomeByBundle();
@@ -301,15 +331,18 @@ void VuzeStripView::accessoryVisibilityChanged(bool shown, const std::string& en
 
 void VuzeStripView::rebuild() {
     const auto& order = stores_.order;
-    projection_ = makeStripProjection(
-        projectionInput(),
-        {.projectedOrder = [&order](const auto& ids, const auto& keys,
-                                    const auto& head) { return order.projectedOrder(ids, keys, head); },
-         .displayNames = services_.displayNames,
-         .resolveDisplayName = services_.resolveDisplayName,
-         .appNames = services_.appNames,
-         .messagingLog = services_.messagingLog,
-         .labelTitles = &labelTitleCache_});
+    projection_ = std::make_shared<const StripProjection>(makeStripProjection(
+        projectionInput(), {.projectedOrder =
+                                [this, &order](const auto& ids, const auto& keys, const auto& head) {
+                                    projectedLiveOrder_ = order.projectedOrder(ids, keys, head);
+                                    return projectedLiveOrder_;
+                                },
+                            .displayNames = services_.displayNames,
+                            .resolveDisplayName = services_.resolveDisplayName,
+                            .appNames = services_.appNames,
+                            .messagingLog = services_.messagingLog,
+                            .labelTitles = &labelTitleCache_}));
+    // The registry shares this projection rather than copying it.
     StripProjectionRegistry::shared().record(projection_, surface_.displayUUID, surface_.stripSurfaceID);
     dropDelegate_.setInputs(dropInputs());
 
@@ -317,8 +350,10 @@ void VuzeStripView::rebuild() {
         stores_.settings.vuzePanelHeight().points,
         wrenfold::isEnabled(EnvironmentSwitch::stripBalancedInsets, services_.environment));
     const double scale = metrics_.scale;
+    // The chips shown until now stay for the transitions: the ones gone leave where they stood.
+    auto previousChips = std::move(chips_);
     chips_ = buildStripChips(
-        projection_,
+        *projection_,
         {.scale = scale,
          .badgesByBundleID = {stores_.badges.badgesByBundleID().begin(),
                               stores_.badges.badgesByBundleID().end()},
@@ -328,7 +363,8 @@ void VuzeStripView::rebuild() {
          .optimisticStates = stores_.runtime.optimisticStatesByWindowID(),
          .measureLabel = [this,
                           scale](const std::string& title) { return labelWidthCache_.width(title, scale); },
-         .carriedEntryID = stripdrag::carriedEntryID(lastDragState_, surface_.stripSurfaceID)});
+         .carriedEntryID = stripdrag::carriedEntryID(lastDragState_, surface_.stripSurfaceID),
+         .previous = &previousChips});
 
     // Label boxes move to their new widths along the label curve; the owner hears of the change first.
     std::map<std::string, double> changed;
@@ -357,33 +393,43 @@ void VuzeStripView::rebuild() {
     }
     labelWidths_ = std::move(widths);
     const auto previousFrames = layout_.frames();
-    const auto previousChips = std::exchange(shownChips_, {});
     relayout();
     animateTransitions(previousFrames, previousChips);
     updateLaunchBounces();
     updateHoverTargets();
     refreshHover();
     scheduleFrames();
-    if (syncedLiveOrderIDs_ != projection_.liveOrderIDs) {
+    if (syncedLiveOrderIDs_ != projection_->liveOrderIDs) {
         syncStripOrder();
     }
-    if (syncedMessagingIDs_ != projection_.messagingIDs) {
-        syncedMessagingIDs_ = projection_.messagingIDs;
+    if (syncedMessagingIDs_ != projection_->messagingIDs) {
+        syncedMessagingIDs_ = projection_->messagingIDs;
         syncCarriedMessagingSnapshot();
         revertMessagingConversionIfGone(); // may render the strip again
     }
 }
 
 void VuzeStripView::syncStripOrder() {
-    syncedLiveOrderIDs_ = projection_.liveOrderIDs;
-    const StripOrdering::AppKeys keys(projection_.appKeyByChipID.begin(), projection_.appKeyByChipID.end());
+    // Kept whole while the order store places its chips, which may render the strip again meanwhile.
+    const auto shown = projection_;
+    syncedLiveOrderIDs_ = shown->liveOrderIDs;
     const auto& messaging = stores_.messaging.bundleIDs();
-    // Placing may publish a new live order, which renders the strip again.
-    stores_.order.project(projection_.liveOrderIDs, keys, {messaging.begin(), messaging.end()}, std::nullopt);
+    const StripOrdering::KeySet head(messaging.begin(), messaging.end());
+    // Placing may publish a new live order, which renders the strip again unless the strip already shows
+    // the chips in that order (the placement commits what the projection foresaw).
+    orderChangedWhileSyncing_ = false;
+    syncingOrder_ = true;
+    stores_.order.project(shown->liveOrderIDs, shown->appKeyByChipID, head, std::nullopt);
+    syncingOrder_ = false;
+    if (orderChangedWhileSyncing_ &&
+        (projection_ != shown || stores_.order.projectedOrder(shown->liveOrderIDs, shown->appKeyByChipID,
+                                                              head) != projectedLiveOrder_)) {
+        rebuild();
+    }
 }
 
 void VuzeStripView::animateTransitions(const std::map<std::string, platform::Rect>& previousFrames,
-                                       const std::map<std::string, StripChip>& previousChips) {
+                                       const std::vector<StripChip>& previousChips) {
     // The row's layout animation: the spring, or ease-in-out when the application placeholder just came or
     // went.
     const auto ghost = externalDrop_.ghost() && externalDrop_.ghost()->zone == StripDropGhost::Zone::live
@@ -394,7 +440,6 @@ void VuzeStripView::animateTransitions(const std::map<std::string, platform::Rec
     lastAppGhost_ = ghost;
     for (std::size_t i = 0; i < chips_.size(); ++i) {
         const StripChip& chip = chips_[i];
-        shownChips_.insert_or_assign(chip.entryID, chip);
         const double x = layout_.slots[i].frame.origin.x;
         if (const auto before = previousFrames.find(chip.entryID); before != previousFrames.end()) {
             if (before->second.origin.x != x) {
@@ -442,9 +487,15 @@ void VuzeStripView::animateTransitions(const std::map<std::string, platform::Rec
         }
     }
     // Entries that are gone fade and shrink where they stood.
-    for (const auto& [id, chip] : previousChips) {
-        if (shownChips_.contains(id)) {
-            continue;
+    std::unordered_set<std::string_view> shown;
+    shown.reserve(chips_.size());
+    for (const StripChip& chip : chips_) {
+        shown.insert(chip.entryID);
+    }
+    for (const StripChip& chip : previousChips) {
+        const std::string& id = chip.entryID;
+        if (!shown.insert(id).second) {
+            continue; // still shown, or already leaving
         }
         auto node = animations_.extract(id);
         auto gone = node.empty() ? std::make_unique<ChipAnimation>(services_.clock, services_.scheduler,
@@ -489,25 +540,35 @@ void VuzeStripView::relayout() {
     }
 
     StripFrameBox& box = *surface_.frames;
-    box.stripHoverFrames = layout_.frames();
-    box.chipFrames.clear();
-    box.folderChipFrames.clear();
-    box.messagingChipFrames.clear();
+    // Every slot's id is its entry's id.
+    std::vector<std::pair<std::string_view, platform::Rect>> hover;
+    std::vector<std::pair<std::string_view, platform::Rect>> chipFrames;
+    std::vector<std::pair<std::string_view, platform::Rect>> folderFrames;
+    std::vector<std::pair<std::string_view, platform::Rect>> messagingFrames;
+    hover.reserve(layout_.slots.size());
+    chipFrames.reserve(chips_.size());
+    for (const auto& slot : layout_.slots) {
+        hover.emplace_back(slot.id, slot.frame);
+    }
     for (std::size_t i = 0; i < chips_.size(); ++i) {
-        const auto& entry = projection_.entries[i];
-        const auto& frame = layout_.slots[i].frame;
+        const auto& entry = projection_->entries[i];
+        const auto& [id, frame] = layout_.slots[i];
         if (entry.windowItem() || entry.is<StripEntry::KeptApp>()) {
-            box.chipFrames.insert_or_assign(entry.id(), frame);
+            chipFrames.emplace_back(id, frame);
         } else if (const auto* app = entry.as<StripEntry::MessagingApp>()) {
-            box.messagingChipFrames.insert_or_assign(app->bundleID, frame);
+            messagingFrames.emplace_back(app->bundleID, frame);
         } else if (entry.is<StripEntry::PinnedFolder>()) {
-            box.folderChipFrames.insert_or_assign(entry.id(), frame);
+            folderFrames.emplace_back(id, frame);
         } else if (entry.is<StripEntry::Shelf>()) {
             box.shelfFrame = frame;
         } else if (entry.is<StripEntry::Trash>()) {
             box.trashFrame = frame;
         }
     }
+    refreshFrames(box.stripHoverFrames, hover);
+    refreshFrames(box.chipFrames, chipFrames);
+    refreshFrames(box.folderChipFrames, folderFrames);
+    refreshFrames(box.messagingChipFrames, messagingFrames);
 
     if (previousSize != sizeHint()) {
         updateGeometry();
@@ -568,8 +629,8 @@ std::optional<WindowTitleTooltipRequest> VuzeStripView::titleTooltipRequest() co
     if (stores_.settings.hoverStyle() != HoverStyle::standard || !hoveredEntryID_ || !hoveredAnchor_) {
         return std::nullopt;
     }
-    const auto entry = std::ranges::find(projection_.entries, *hoveredEntryID_, &StripEntry::id);
-    if (entry == projection_.entries.end()) {
+    const auto entry = std::ranges::find(projection_->entries, *hoveredEntryID_, &StripEntry::id);
+    if (entry == projection_->entries.end()) {
         return std::nullopt;
     }
     auto title = tooltipTitle(*entry);
@@ -970,7 +1031,7 @@ void VuzeStripView::tap(const StripChip& chip) {
     // A running application without a window opens one again; otherwise a click hides an active application,
     // brings a running one forward or launches a stopped one.
     std::function<void()> reopen;
-    if (running && !projection_.hasWindowItem(bundleID)) {
+    if (running && !projection_->hasWindowItem(bundleID)) {
         reopen = [&activation, bundleID] { reopenApplication(activation, bundleID); };
     }
     clickLauncherChip(chip.isLaunching, reopen, [&activation, &runtime, bundleID, running] {
@@ -981,8 +1042,9 @@ void VuzeStripView::tap(const StripChip& chip) {
 }
 
 void VuzeStripView::toggleFolderPopup(const std::string& entryID) {
-    const auto entry = std::ranges::find(projection_.entries, entryID, &StripEntry::id);
-    const auto* folder = entry == projection_.entries.end() ? nullptr : entry->as<StripEntry::PinnedFolder>();
+    const auto entry = std::ranges::find(projection_->entries, entryID, &StripEntry::id);
+    const auto* folder =
+        entry == projection_->entries.end() ? nullptr : entry->as<StripEntry::PinnedFolder>();
     const auto frame = surface_.frames->folderChipFrames.find(entryID);
     if (!folder || frame == surface_.frames->folderChipFrames.end() || !callbacks_.onFolderPopupToggle) {
         return;
@@ -1010,8 +1072,8 @@ void VuzeStripView::handleGesture(platform::Point screenPoint) {
     if (hit == chipFrames.end()) {
         return;
     }
-    const auto entry = std::ranges::find(projection_.entries, hit->first, &StripEntry::id);
-    const StripItem* item = entry == projection_.entries.end() ? nullptr : entry->windowItem();
+    const auto entry = std::ranges::find(projection_->entries, hit->first, &StripEntry::id);
+    const StripItem* item = entry == projection_->entries.end() ? nullptr : entry->windowItem();
     if (!item || item->bundleIdentifier != platform::kFinderBundleIdentifier || item->isAppLevelFallback) {
         return;
     }
@@ -1026,7 +1088,7 @@ bool VuzeStripView::dragAddsNewAppChip(const std::string& bundleID) const {
     return !stores_.running.runningBundleIDs().contains(bundleID) &&
            std::ranges::find(stores_.messaging.bundleIDs(), bundleID) ==
                stores_.messaging.bundleIDs().end() &&
-           bundleID != platform::kFinderBundleIdentifier && projection_.chipIDs(bundleID).empty();
+           bundleID != platform::kFinderBundleIdentifier && projection_->chipIDs(bundleID).empty();
 }
 
 std::optional<StripChip::Kind> VuzeStripView::dropTargetKind() const {
@@ -1109,7 +1171,7 @@ void VuzeStripView::keepDroppedApps(const std::vector<std::string>& bundleIDs, d
             continue; // blank after trimming
         }
         rebuild();
-        const auto existingIDs = projection_.chipIDs(bundleID);
+        const auto existingIDs = projection_->chipIDs(bundleID);
         const std::set<std::string> existing(existingIDs.begin(), existingIDs.end());
         if (!anchor) {
             auto others = surface_.frames->chipFrames;
@@ -1128,7 +1190,7 @@ void VuzeStripView::keepDroppedApps(const std::vector<std::string>& bundleIDs, d
         rebuild();
         stores_.order.setExternalBlock(std::nullopt);
         std::string last = "app-" + bundleID;
-        for (const std::string& id : projection_.chipIDs(bundleID)) {
+        for (const std::string& id : projection_->chipIDs(bundleID)) {
             if (!existing.contains(id)) {
                 landed.insert(id);
                 last = id;

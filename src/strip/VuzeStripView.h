@@ -163,7 +163,7 @@ public:
                   QWidget* parent = nullptr);
     ~VuzeStripView() override;
 
-    const StripProjection& projection() const { return projection_; }
+    const StripProjection& projection() const { return *projection_; }
     const std::vector<StripChip>& chips() const { return chips_; }
     const StripRowLayout& rowLayout() const { return layout_; }
     const StripRowMetrics& metrics() const { return metrics_; }
@@ -261,7 +261,7 @@ private:
     ChipPaintStyle chipPaintStyle() const;
     void syncStripOrder();
     void animateTransitions(const std::map<std::string, platform::Rect>& previousFrames,
-                            const std::map<std::string, StripChip>& previousChips);
+                            const std::vector<StripChip>& previousChips);
     std::vector<std::pair<StripChip, QRectF>> departingChips() const;
     // The shelf or the Trash while files dragged from outside hover it.
     std::optional<StripChip::Kind> dropTargetKind() const;
@@ -300,7 +300,8 @@ private:
     Callbacks callbacks_;
     const VuzeThemeTokens* theme_;
     StripRowMetrics metrics_;
-    StripProjection projection_;
+    // Shared with the process-wide registry.
+    std::shared_ptr<const StripProjection> projection_ = std::make_shared<const StripProjection>();
     std::vector<StripChip> chips_;
     StripRowLayout layout_;
     std::map<std::string, std::unique_ptr<ChipAnimation>> animations_;
@@ -310,7 +311,6 @@ private:
         std::unique_ptr<ChipAnimation> animation;
     };
     std::map<std::string, Departing> departing_;
-    std::map<std::string, StripChip> shownChips_;
     std::set<std::string> animatedEntryIDs_;
     std::optional<StripDropGhost> lastAppGhost_;
     bool hasRendered_ = false;
@@ -325,6 +325,10 @@ private:
     platform::TimerHandle frameTimer_;
     // The live order last handed to the order store; cleared when kept or messaging applications change.
     std::optional<std::vector<std::string>> syncedLiveOrderIDs_;
+    // The live order the last projection showed, and the order store's placement while it is committed.
+    std::vector<std::string> projectedLiveOrder_;
+    bool syncingOrder_ = false;
+    bool orderChangedWhileSyncing_ = false;
     DragPasteboardInspector dropInspector_;
     StripFileDropDelegate dropDelegate_;
     StripExternalDrop externalDrop_;
