@@ -7,6 +7,7 @@
 #include "platform/DispatchQueue.h"
 #include "runtime/DebugRuntimeState.h"
 #include "runtime/RuntimeSwitches.h"
+#include "runtime/WindowDisplayMoves.h"
 
 #include <cmath>
 #include <utility>
@@ -60,9 +61,21 @@ AppRuntime::AppRuntime(Services services, std::function<bool()> isAccessibilityT
                        .published = [this]() -> const VuzeSnapshot& { return snapshot_; },
                        .bundleIDsChanged = [this] { Q_EMIT launchingBundleIDsChanged(); }}),
       launchLogger_(systemLog_, "Launch"), debugSnapshotLogger_(systemLog_, "debug-snapshot"),
-      displayTraceLogger_(systemLog_, "display-trace"),
       switches_(RuntimeSwitches::fromEnvironment(environment_)),
-      tracker_(std::make_unique<AppTracker>(std::move(services.inventory))) {
+      tracker_(std::make_unique<AppTracker>(std::move(services.inventory))),
+      displayMoves_(std::make_unique<WindowDisplayMoves>(
+          WindowDisplayMoves::Services{.tracker = *tracker_,
+                                       .accessibility = accessibility_,
+                                       .clock = clock_,
+                                       .scheduler = scheduler_,
+                                       .systemLog = systemLog_,
+                                       .displayTableProvider = displayTableProvider_,
+                                       .published = snapshot_,
+                                       .windowActionQueue = [this]() -> platform::DispatchQueue& {
+                                           return windowActionQueue();
+                                       }},
+          WindowDisplayMoves::Hooks{.traceEnabled = switches_.displayTraceEnabled,
+                                    .homesChanged = [this] { Q_EMIT noWindowHomeByBundleChanged(); }})) {
     pendingAppearanceStartedAt_ = clock_.uptime();
 }
 
@@ -125,7 +138,7 @@ void AppRuntime::applySnapshot(VuzeSnapshot snapshot) {
         Q_EMIT snapshotChanged();
     }
 
-    forgetNoWindowHomes(snapshot_);
+    displayMoves_->forgetNoWindowHomes(snapshot_);
     launchSessions_.reevaluate(snapshot_);
     applyTitleSettle(snapshot_.windows, snapshot_.orderedWindowIDs);
     refreshPermissions();
@@ -211,6 +224,15 @@ void AppRuntime::setOptimisticStates(OptimisticStates states) {
 
 void AppRuntime::mirrorFeedbackEntries() {
     debugState_->setFeedbackEntriesByWindowID(intentPipeline_.feedbackState().entriesByWindowID);
+}
+
+void AppRuntime::moveWindow(const std::optional<StripItem>& item, const std::string& chipID,
+                            const std::string& bundleID, const std::string& targetDisplayUUID) {
+    displayMoves_->moveWindow(item, chipID, bundleID, targetDisplayUUID);
+}
+
+const std::map<std::string, std::string>& AppRuntime::noWindowHomeByBundle() const {
+    return displayMoves_->noWindowHomeByBundle();
 }
 
 platform::DispatchQueue& AppRuntime::windowActionQueue() {

@@ -41,6 +41,7 @@ class AppTracker;
 class ClickLatencyTrace;
 class DebugRuntimeState;
 class HoverTrace;
+class WindowDisplayMoves;
 
 // The platform-action executor as the runtime copies it into every execution: the window executor and the
 // switches it runs with.
@@ -144,17 +145,9 @@ public:
     void predictActiveHandoff(const WindowID& windowID);
 
     // ---- Moving a window to another display (a chip dropped on another display's strip)
-    static constexpr platform::TimeInterval kMoveWindowLookupBudget = 0.1;
-    static constexpr float kMoveMessagingTimeout = 0.1F;
-    static constexpr double kMoveFrameTolerance = 8.0;
-
-    // The dragged chip: its strip item when it has one, its identifier and its bundle identifier. A window
-    // chip moves its window; a windowless chip makes the display its application's home.
     void moveWindow(const std::optional<StripItem>& item, const std::string& chipID,
                     const std::string& bundleID, const std::string& targetDisplayUUID);
-    void moveWindowItem(const StripItem& item, const std::string& targetDisplayUUID);
-    // The display each windowless application's chip was dropped on, until a window of it appears.
-    const std::map<std::string, std::string>& noWindowHomeByBundle() const { return noWindowHomeByBundle_; }
+    const std::map<std::string, std::string>& noWindowHomeByBundle() const;
 
 Q_SIGNALS:
     void snapshotChanged();
@@ -181,23 +174,6 @@ private:
               const std::optional<std::string>& detail = std::nullopt) const;
     platform::DispatchQueue& windowActionQueue();
 
-    // Everything a window move needs off the main thread, copied.
-    struct WindowMove {
-        platform::Pid pid = 0;
-        platform::WindowNumber window = 0;
-        std::optional<platform::Logger> logger; // only while display tracing is on
-        std::string targetUUID;
-        std::optional<WindowDisplayAttribution::Display> source;
-        WindowDisplayAttribution::Display target;
-        WindowDisplayAttribution::Table table;
-        std::optional<std::string> sourceUUID;
-    };
-    using MainThreadStep = std::function<void(AppRuntime&)>;
-    // On the window-action queue: moves the window and hands the tracker's update to `onMain`, which runs it
-    // on the main thread while the runtime lives.
-    static void performWindowMove(const AXWindowReader& reader, WindowMove move,
-                                  const std::function<void(MainThreadStep)>& onMain);
-    void forgetNoWindowHomes(const VuzeSnapshot& snapshot);
 
     // The services the runtime uses itself, held once; the tracker keeps its own.
     platform::Clock& clock_;
@@ -244,13 +220,13 @@ private:
     LaunchSessions launchSessions_;
     platform::Logger launchLogger_;
     platform::Logger debugSnapshotLogger_;
-    platform::Logger displayTraceLogger_;
-    std::map<std::string, std::string> noWindowHomeByBundle_;
 
     // Read once, when the runtime is built.
     RuntimeSwitches switches_;
 
     std::unique_ptr<AppTracker> tracker_;
+    // The parts below drive the tracker, so they are built after it and go before it.
+    std::unique_ptr<WindowDisplayMoves> displayMoves_;
 };
 
 } // namespace wrenfold
