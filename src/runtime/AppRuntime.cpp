@@ -7,6 +7,7 @@
 #include "platform/DispatchQueue.h"
 #include "runtime/DebugRuntimeState.h"
 #include "runtime/RuntimeSwitches.h"
+#include "runtime/TitleSettling.h"
 #include "runtime/WindowDisplayMoves.h"
 
 #include <cmath>
@@ -24,6 +25,7 @@ AppRuntime::AppRuntime(Services services, std::function<bool()> isAccessibilityT
       paths_(services.paths), clickTrace_(services.clickTrace), hoverTrace_(services.hoverTrace),
       printLine_(services.inventory.printLine),
       displayTableProvider_(services.inventory.displayTableProvider),
+      switches_(RuntimeSwitches::fromEnvironment(environment_)),
       debugState_(debugState ? std::move(debugState) : std::make_shared<DebugRuntimeState>()),
       intentPipeline_(
           LifecycleActionPlanner(environment_, LifecycleActionPlanner::askingWorkspace(workspace_)), clock_,
@@ -61,7 +63,6 @@ AppRuntime::AppRuntime(Services services, std::function<bool()> isAccessibilityT
                        .published = [this]() -> const VuzeSnapshot& { return snapshot_; },
                        .bundleIDsChanged = [this] { Q_EMIT launchingBundleIDsChanged(); }}),
       launchLogger_(systemLog_, "Launch"), debugSnapshotLogger_(systemLog_, "debug-snapshot"),
-      switches_(RuntimeSwitches::fromEnvironment(environment_)),
       tracker_(std::make_unique<AppTracker>(std::move(services.inventory))),
       displayMoves_(std::make_unique<WindowDisplayMoves>(
           WindowDisplayMoves::Services{.tracker = *tracker_,
@@ -75,7 +76,12 @@ AppRuntime::AppRuntime(Services services, std::function<bool()> isAccessibilityT
                                            return windowActionQueue();
                                        }},
           WindowDisplayMoves::Hooks{.traceEnabled = switches_.displayTraceEnabled,
-                                    .homesChanged = [this] { Q_EMIT noWindowHomeByBundleChanged(); }})) {
+                                    .homesChanged = [this] { Q_EMIT noWindowHomeByBundleChanged(); }})),
+      titleSettling_(std::make_unique<TitleSettling>(
+          TitleSettling::Services{.clock = clock_, .scheduler = scheduler_, .published = snapshot_},
+          TitleSettling::Hooks{.enabled = switches_.titleSettleEnabled,
+                               .isStarted = [this] { return isStarted(); },
+                               .heldTitlesChanged = [this] { Q_EMIT heldLabelTitlesChanged(); }})) {
     pendingAppearanceStartedAt_ = clock_.uptime();
 }
 
@@ -125,7 +131,7 @@ void AppRuntime::shutdown() {
     snapshotSubscription_.reset();
     ++subscriptionGeneration_;
     feedbackTimer_.cancel();
-    titleSettleTimer_.cancel();
+    titleSettling_->cancel();
     settleHolds_.clear();
     pendingAppearanceFind_ = nullptr;
     ++appearanceGeneration_;
@@ -140,7 +146,7 @@ void AppRuntime::applySnapshot(VuzeSnapshot snapshot) {
 
     displayMoves_->forgetNoWindowHomes(snapshot_);
     launchSessions_.reevaluate(snapshot_);
-    applyTitleSettle(snapshot_.windows, snapshot_.orderedWindowIDs);
+    titleSettling_->apply(snapshot_);
     refreshPermissions();
 
     // The snapshot is the published one by now, so the feedback steps are those of a tick.
@@ -224,6 +230,10 @@ void AppRuntime::setOptimisticStates(OptimisticStates states) {
 
 void AppRuntime::mirrorFeedbackEntries() {
     debugState_->setFeedbackEntriesByWindowID(intentPipeline_.feedbackState().entriesByWindowID);
+}
+
+const std::map<std::string, std::string>& AppRuntime::heldLabelTitlesByChipID() const {
+    return titleSettling_->heldLabelTitlesByChipID();
 }
 
 void AppRuntime::moveWindow(const std::optional<StripItem>& item, const std::string& chipID,

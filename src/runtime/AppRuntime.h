@@ -41,6 +41,7 @@ class AppTracker;
 class ClickLatencyTrace;
 class DebugRuntimeState;
 class HoverTrace;
+class TitleSettling;
 class WindowDisplayMoves;
 
 // The platform-action executor as the runtime copies it into every execution: the window executor and the
@@ -93,10 +94,9 @@ public:
     bool hasRequiredPermissions() const { return hasRequiredPermissions_; }
     const OptimisticStates& optimisticStatesByWindowID() const { return optimisticStatesByWindowID_; }
     // Chips whose label keeps an older title while the window's title keeps changing.
-    const std::map<std::string, std::string>& heldLabelTitlesByChipID() const {
-        return heldLabelTitlesByChipID_;
-    }
+    const std::map<std::string, std::string>& heldLabelTitlesByChipID() const;
     DebugRuntimeState& debugState() const { return *debugState_; }
+    const TitleSettling& titleSettling() const { return *titleSettling_; }
     AppTracker& tracker() { return *tracker_; }
     const IntentPipeline& intentPipeline() const { return intentPipeline_; }
     const PlatformActionExecutor& actionExecutor() const { return actionExecutor_; }
@@ -109,10 +109,6 @@ public:
     void updateFeedbackTimer();
     void feedbackTick();
     bool hasFeedbackTimer() const { return feedbackTimer_.isActive(); }
-
-    // ---- Title settle
-    void applyTitleSettle(const Windows& windows, const std::vector<WindowID>& orderedWindowIDs);
-    bool hasTitleSettleTimer() const { return titleSettleTimer_.isActive(); }
 
     // ---- Activation when a window appears
     using AppearanceFinder = std::function<std::optional<WindowID>(const VuzeSnapshot&)>;
@@ -192,15 +188,13 @@ private:
     std::function<void(const std::string&)> printLine_;
     DisplayTableProvider displayTableProvider_;
     platform::Lifetime lifetime_;
+    // Read once, when the runtime is built.
+    RuntimeSwitches switches_;
 
     VuzeSnapshot snapshot_;
     bool hasRequiredPermissions_ = false;
     std::shared_ptr<DebugRuntimeState> debugState_;
     OptimisticStates optimisticStatesByWindowID_;
-    std::map<std::string, std::string> heldLabelTitlesByChipID_;
-    WindowTitleSettle titleSettle_{
-        WindowTitleSettle::Policy{.memoryWindow = 6.0, .flipThreshold = 3, .quietInterval = 2.0}};
-    platform::TimerHandle titleSettleTimer_;
     AppearanceFinder pendingAppearanceFind_;
     std::uint64_t appearanceGeneration_ = 0;
     platform::TimeInterval pendingAppearanceStartedAt_ = 0;
@@ -221,12 +215,10 @@ private:
     platform::Logger launchLogger_;
     platform::Logger debugSnapshotLogger_;
 
-    // Read once, when the runtime is built.
-    RuntimeSwitches switches_;
-
     std::unique_ptr<AppTracker> tracker_;
     // The parts below drive the tracker, so they are built after it and go before it.
     std::unique_ptr<WindowDisplayMoves> displayMoves_;
+    std::unique_ptr<TitleSettling> titleSettling_;
 };
 
 } // namespace wrenfold
