@@ -7,10 +7,10 @@
 #include "platform/DispatchQueue.h"
 #include "runtime/DebugRuntimeState.h"
 #include "runtime/RuntimeSwitches.h"
+#include "runtime/WholeMilliseconds.h"
 #include "runtime/TitleSettling.h"
 #include "runtime/WindowDisplayMoves.h"
 
-#include <cmath>
 #include <utility>
 
 namespace wrenfold {
@@ -81,9 +81,13 @@ AppRuntime::AppRuntime(Services services, std::function<bool()> isAccessibilityT
           TitleSettling::Services{.clock = clock_, .scheduler = scheduler_, .published = snapshot_},
           TitleSettling::Hooks{.enabled = switches_.titleSettleEnabled,
                                .isStarted = [this] { return isStarted(); },
-                               .heldTitlesChanged = [this] { Q_EMIT heldLabelTitlesChanged(); }})) {
-    pendingAppearanceStartedAt_ = clock_.uptime();
-}
+                               .heldTitlesChanged = [this] { Q_EMIT heldLabelTitlesChanged(); }})),
+      appearance_(std::make_unique<AppearanceActivation>(
+          AppearanceActivation::Services{
+              .clock = clock_, .scheduler = scheduler_, .systemLog = systemLog_, .published = snapshot_},
+          AppearanceActivation::Hooks{
+              .chipProbeEnabled = switches_.chipProbeEnabled,
+              .activate = [this](const WindowID& windowID) { performIntent(UserIntentAction::activate, windowID); }})) {}
 
 AppRuntime::~AppRuntime() {
     // Work already scheduled or still on the window-action queue finds the runtime gone and drops its result.
@@ -133,8 +137,7 @@ void AppRuntime::shutdown() {
     feedbackTimer_.cancel();
     titleSettling_->cancel();
     settleHolds_.clear();
-    pendingAppearanceFind_ = nullptr;
-    ++appearanceGeneration_;
+    appearance_->cancel();
     launchSessions_.cancelAll();
 }
 
@@ -151,7 +154,7 @@ void AppRuntime::applySnapshot(VuzeSnapshot snapshot) {
 
     // The snapshot is the published one by now, so the feedback steps are those of a tick.
     feedbackTick();
-    resolvePendingAppearance();
+    appearance_->resolve();
 
     if (startedAt_) {
         const auto now = clock_.uptime();
@@ -209,10 +212,6 @@ void AppRuntime::feedbackTick() {
     updateFeedbackTimer();
 }
 
-std::string AppRuntime::wholeMilliseconds(platform::TimeInterval seconds) {
-    return std::to_string(static_cast<long long>(std::trunc(seconds * 1000.0)));
-}
-
 void AppRuntime::refreshPermissions() {
     const bool trusted = isAccessibilityTrusted_();
     if (trusted != hasRequiredPermissions_) {
@@ -234,6 +233,10 @@ void AppRuntime::mirrorFeedbackEntries() {
 
 const std::map<std::string, std::string>& AppRuntime::heldLabelTitlesByChipID() const {
     return titleSettling_->heldLabelTitlesByChipID();
+}
+
+void AppRuntime::activateWhenWindowAppears(AppearanceFinder finder, platform::TimeInterval timeout) {
+    appearance_->request(std::move(finder), timeout);
 }
 
 void AppRuntime::moveWindow(const std::optional<StripItem>& item, const std::string& chipID,

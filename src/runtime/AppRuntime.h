@@ -17,6 +17,7 @@
 #include "platform/Processes.h"
 #include "platform/Scheduler.h"
 #include "platform/SystemLog.h"
+#include "runtime/AppearanceActivation.h"
 #include "runtime/LaunchSessions.h"
 #include "runtime/MinimizeSettleHolds.h"
 #include "runtime/RuntimeSwitches.h"
@@ -111,13 +112,11 @@ public:
     bool hasFeedbackTimer() const { return feedbackTimer_.isActive(); }
 
     // ---- Activation when a window appears
-    using AppearanceFinder = std::function<std::optional<WindowID>(const VuzeSnapshot&)>;
+    using AppearanceFinder = AppearanceActivation::Finder;
     // Activates the window `finder` picks, now or from a later snapshot, unless `timeout` seconds pass first.
     // A new request replaces a waiting one.
     void activateWhenWindowAppears(AppearanceFinder finder, platform::TimeInterval timeout);
-    void resolvePendingAppearance();
-    void expirePendingAppearance(std::uint64_t generation, platform::TimeInterval timeout);
-    bool isWaitingForAppearance() const { return static_cast<bool>(pendingAppearanceFind_); }
+    const AppearanceActivation& appearance() const { return *appearance_; }
 
     // ---- Launching applications
     // Opens the application, or reopens a running windowless instance; false when the request was rejected.
@@ -157,8 +156,6 @@ private:
     // Work that comes back later, on the main thread, and does nothing once the runtime is gone.
     template <class F> auto weakly(F work) const { return lifetime_.token().guard(std::move(work)); }
 
-    // Whole milliseconds, truncated toward zero, as the logs and the status text print them.
-    static std::string wholeMilliseconds(platform::TimeInterval seconds);
     void refreshPermissions();
     void traceLaunch(const std::string& line) const;
     std::optional<platform::RunningApplication> runningNonRegularInstance(const std::string& bundleID,
@@ -195,10 +192,6 @@ private:
     bool hasRequiredPermissions_ = false;
     std::shared_ptr<DebugRuntimeState> debugState_;
     OptimisticStates optimisticStatesByWindowID_;
-    AppearanceFinder pendingAppearanceFind_;
-    std::uint64_t appearanceGeneration_ = 0;
-    platform::TimeInterval pendingAppearanceStartedAt_ = 0;
-    platform::TimerHandle appearanceTimeout_;
     IntentPipeline intentPipeline_;
     PlatformActionExecutor actionExecutor_;
     std::function<bool()> isAccessibilityTrusted_;
@@ -219,6 +212,7 @@ private:
     // The parts below drive the tracker, so they are built after it and go before it.
     std::unique_ptr<WindowDisplayMoves> displayMoves_;
     std::unique_ptr<TitleSettling> titleSettling_;
+    std::unique_ptr<AppearanceActivation> appearance_;
 };
 
 } // namespace wrenfold
