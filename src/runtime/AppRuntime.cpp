@@ -1,7 +1,6 @@
 #include "runtime/AppRuntime.h"
 
 #include "inventory/AppTracker.h"
-#include "model/EnvironmentSwitch.h"
 #include "model/LifecycleActionPlanner.h"
 #include "platform/Clock.h"
 #include "platform/DispatchQueue.h"
@@ -23,7 +22,6 @@ AppRuntime::AppRuntime(Services services, std::function<bool()> isAccessibilityT
       accessibility_(services.inventory.accessibility), windowServer_(services.inventory.windowServer),
       processes_(services.inventory.processes), elementCache_(services.inventory.elementCache),
       paths_(services.paths), clickTrace_(services.clickTrace), hoverTrace_(services.hoverTrace),
-      printLine_(services.inventory.printLine),
       displayTableProvider_(services.inventory.displayTableProvider),
       switches_(RuntimeSwitches::fromEnvironment(environment_)),
       debugState_(debugState ? std::move(debugState) : std::make_shared<DebugRuntimeState>()),
@@ -56,13 +54,15 @@ AppRuntime::AppRuntime(Services services, std::function<bool()> isAccessibilityT
                        .workspace = workspace_,
                        .processes = processes_,
                        .systemLog = systemLog_},
-                      {.trace = isEnabled(EnvironmentSwitch::launchTrace, environment_)
+                      {.trace = switches_.launchTraceEnabled && services.inventory.printLine
                                     ? std::function<void(const std::string&)>(
-                                          [this](const std::string& line) { traceLaunch(line); })
+                                          [printLine = services.inventory.printLine](const std::string& line) {
+                                              printLine("[launch] " + line);
+                                          })
                                     : nullptr,
                        .published = [this]() -> const VuzeSnapshot& { return snapshot_; },
                        .bundleIDsChanged = [this] { Q_EMIT launchingBundleIDsChanged(); }}),
-      launchLogger_(systemLog_, "Launch"), debugSnapshotLogger_(systemLog_, "debug-snapshot"),
+debugSnapshotLogger_(systemLog_, "debug-snapshot"),
       tracker_(std::make_unique<AppTracker>(std::move(services.inventory))),
       displayMoves_(std::make_unique<WindowDisplayMoves>(
           WindowDisplayMoves::Services{.tracker = *tracker_,

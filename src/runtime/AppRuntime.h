@@ -120,7 +120,7 @@ public:
 
     // ---- Launching applications
     // Opens the application, or reopens a running windowless instance; false when the request was rejected.
-    bool launchApp(const std::string& bundleID);
+    bool launchApp(const std::string& bundleID) { return launchSessions_.launch(bundleID); }
     const std::set<std::string>& launchingBundleIDs() const { return launchSessions_.bundleIDs(); }
 
     // ---- Intents
@@ -157,9 +157,6 @@ private:
     template <class F> auto weakly(F work) const { return lifetime_.token().guard(std::move(work)); }
 
     void refreshPermissions();
-    void traceLaunch(const std::string& line) const;
-    std::optional<platform::RunningApplication> runningNonRegularInstance(const std::string& bundleID,
-                                                                          bool declaresNoWindow) const;
     void setOptimisticStates(OptimisticStates states);
     void mirrorFeedbackEntries();
     bool recordShowsMinimized(const WindowID& windowID) const;
@@ -182,7 +179,6 @@ private:
     const platform::Paths& paths_;
     ClickLatencyTrace* clickTrace_;
     HoverTrace* hoverTrace_;
-    std::function<void(const std::string&)> printLine_;
     DisplayTableProvider displayTableProvider_;
     platform::Lifetime lifetime_;
     // Read once, when the runtime is built.
@@ -205,7 +201,6 @@ private:
     MinimizeSettleHolds settleHolds_;
     std::shared_ptr<platform::DispatchQueue> windowActionQueue_;
     LaunchSessions launchSessions_;
-    platform::Logger launchLogger_;
     platform::Logger debugSnapshotLogger_;
 
     std::unique_ptr<AppTracker> tracker_;
