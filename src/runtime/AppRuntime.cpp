@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/DispatchQueue.h"
 #include "runtime/DebugRuntimeState.h"
+#include "runtime/DebugSnapshotExport.h"
 #include "runtime/RuntimeSwitches.h"
 #include "runtime/WholeMilliseconds.h"
 #include "runtime/TitleSettling.h"
@@ -62,7 +63,7 @@ AppRuntime::AppRuntime(Services services, std::function<bool()> isAccessibilityT
                                     : nullptr,
                        .published = [this]() -> const VuzeSnapshot& { return snapshot_; },
                        .bundleIDsChanged = [this] { Q_EMIT launchingBundleIDsChanged(); }}),
-debugSnapshotLogger_(systemLog_, "debug-snapshot"),
+
       tracker_(std::make_unique<AppTracker>(std::move(services.inventory))),
       displayMoves_(std::make_unique<WindowDisplayMoves>(
           WindowDisplayMoves::Services{.tracker = *tracker_,
@@ -87,7 +88,14 @@ debugSnapshotLogger_(systemLog_, "debug-snapshot"),
               .clock = clock_, .scheduler = scheduler_, .systemLog = systemLog_, .published = snapshot_},
           AppearanceActivation::Hooks{
               .chipProbeEnabled = switches_.chipProbeEnabled,
-              .activate = [this](const WindowID& windowID) { performIntent(UserIntentAction::activate, windowID); }})) {}
+              .activate = [this](const WindowID& windowID) { performIntent(UserIntentAction::activate, windowID); }})),
+      debugSnapshotExport_(std::make_unique<DebugSnapshotExport>(DebugSnapshotExport::Services{.accessibility = accessibility_,
+                                                                                              .clock = clock_,
+                                                                                              .workspace = workspace_,
+                                                                                              .windowServer = windowServer_,
+                                                                                              .processes = processes_,
+                                                                                              .paths = paths_,
+                                                                                              .systemLog = systemLog_})) {}
 
 AppRuntime::~AppRuntime() {
     // Work already scheduled or still on the window-action queue finds the runtime gone and drops its result.
@@ -237,6 +245,10 @@ const std::map<std::string, std::string>& AppRuntime::heldLabelTitlesByChipID() 
 
 void AppRuntime::activateWhenWindowAppears(AppearanceFinder finder, platform::TimeInterval timeout) {
     appearance_->request(std::move(finder), timeout);
+}
+
+void AppRuntime::exportDebugSnapshot() const {
+    debugSnapshotExport_->write(snapshot_);
 }
 
 void AppRuntime::moveWindow(const std::optional<StripItem>& item, const std::string& chipID,

@@ -41,6 +41,7 @@ class Paths;
 class AppTracker;
 class ClickLatencyTrace;
 class DebugRuntimeState;
+class DebugSnapshotExport;
 class HoverTrace;
 class TitleSettling;
 class WindowDisplayMoves;
@@ -201,13 +202,13 @@ private:
     MinimizeSettleHolds settleHolds_;
     std::shared_ptr<platform::DispatchQueue> windowActionQueue_;
     LaunchSessions launchSessions_;
-    platform::Logger debugSnapshotLogger_;
 
     std::unique_ptr<AppTracker> tracker_;
     // The parts below drive the tracker, so they are built after it and go before it.
     std::unique_ptr<WindowDisplayMoves> displayMoves_;
     std::unique_ptr<TitleSettling> titleSettling_;
     std::unique_ptr<AppearanceActivation> appearance_;
+    std::unique_ptr<DebugSnapshotExport> debugSnapshotExport_;
 };
 
 } // namespace wrenfold
