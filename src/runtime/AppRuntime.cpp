@@ -1,14 +1,16 @@
 #include "runtime/AppRuntime.h"
 
 #include "inventory/AppTracker.h"
-#include "model/EnvironmentSwitch.h"
-#include "model/LifecycleActionPlanner.h"
 #include "platform/Clock.h"
 #include "platform/DispatchQueue.h"
 #include "runtime/DebugRuntimeState.h"
-#include "runtime/RuntimeSwitches.h"
+#include "runtime/DebugSnapshotExport.h"
+#include "runtime/IntentExecution.h"
+#include "runtime/LaunchSessions.h"
+#include "runtime/TitleSettling.h"
+#include "runtime/WholeMilliseconds.h"
+#include "runtime/WindowDisplayMoves.h"
 
-#include <cmath>
 #include <utility>
 
 namespace wrenfold {
@@ -16,54 +18,95 @@ namespace wrenfold {
 AppRuntime::AppRuntime(Services services, std::function<bool()> isAccessibilityTrusted,
                        std::shared_ptr<DebugRuntimeState> debugState, QObject* parent)
     : QObject(parent), clock_(services.inventory.clock), scheduler_(services.inventory.scheduler),
-      queues_(services.inventory.queues), environment_(services.inventory.environment),
-      systemLog_(services.inventory.systemLog), workspace_(services.inventory.workspace),
-      accessibility_(services.inventory.accessibility), windowServer_(services.inventory.windowServer),
-      processes_(services.inventory.processes), elementCache_(services.inventory.elementCache),
-      paths_(services.paths), clickTrace_(services.clickTrace), hoverTrace_(services.hoverTrace),
-      printLine_(services.inventory.printLine),
-      displayTableProvider_(services.inventory.displayTableProvider),
+      queues_(services.inventory.queues),
+      switches_(RuntimeSwitches::fromEnvironment(services.inventory.environment)),
+      isAccessibilityTrusted_(std::move(isAccessibilityTrusted)),
       debugState_(debugState ? std::move(debugState) : std::make_shared<DebugRuntimeState>()),
-      intentPipeline_(
-          LifecycleActionPlanner(environment_, LifecycleActionPlanner::askingWorkspace(workspace_)), clock_,
-          systemLog_),
-      actionExecutor_{
-          std::make_shared<const AccessibilityWindowActionExecutor>(
-              AccessibilityWindowActionExecutor::Services{.accessibility = accessibility_,
-                                                          .windowServer = windowServer_,
-                                                          .workspace = workspace_,
-                                                          .processes = processes_,
-                                                          .clock = clock_,
-                                                          .log = systemLog_,
-                                                          .elementCache = elementCache_,
-                                                          .clickTrace = clickTrace_,
-                                                          .openFinderWindow = services.openFinderWindow},
-              environment_),
-          ActionExecutionSwitches::fromEnvironment(environment_)},
-      isAccessibilityTrusted_(std::move(isAccessibilityTrusted)), chipProbeLogger_(systemLog_, "ChipProbe"),
-      settleHolds_(
-          clock_, scheduler_,
-          {.showsMinimized = [this](const WindowID& windowID) { return recordShowsMinimized(windowID); },
-           .send = [this](const PlatformActionRequest& request,
-                          const UserIntent& intent) { sendPlannedAction(request, intent); },
-           .mark = [this](const std::optional<WindowID>& windowID, const std::string& stage,
-                          const std::string& detail) { mark(windowID, stage, detail); }}),
-      launchSessions_({.clock = clock_,
-                       .scheduler = scheduler_,
-                       .workspace = workspace_,
-                       .processes = processes_,
-                       .systemLog = systemLog_},
-                      {.trace = isEnabled(EnvironmentSwitch::launchTrace, environment_)
-                                    ? std::function<void(const std::string&)>(
-                                          [this](const std::string& line) { traceLaunch(line); })
-                                    : nullptr,
-                       .published = [this]() -> const VuzeSnapshot& { return snapshot_; },
-                       .bundleIDsChanged = [this] { Q_EMIT launchingBundleIDsChanged(); }}),
-      launchLogger_(systemLog_, "Launch"), debugSnapshotLogger_(systemLog_, "debug-snapshot"),
-      displayTraceLogger_(systemLog_, "display-trace"),
-      switches_(RuntimeSwitches::fromEnvironment(environment_)),
-      tracker_(std::make_unique<AppTracker>(std::move(services.inventory))) {
-    pendingAppearanceStartedAt_ = clock_.uptime();
+      tracker_(std::make_unique<AppTracker>(services.inventory)),
+      launchSessions_(makeLaunchSessions(services)), intents_(makeIntentExecution(services)),
+      titleSettling_(makeTitleSettling()), appearance_(makeAppearanceActivation(services)),
+      displayMoves_(makeWindowDisplayMoves(services)),
+      debugSnapshotExport_(std::make_unique<DebugSnapshotExport>(
+          DebugSnapshotExport::Services{.accessibility = services.inventory.accessibility,
+                                        .clock = clock_,
+                                        .workspace = services.inventory.workspace,
+                                        .windowServer = services.inventory.windowServer,
+                                        .processes = services.inventory.processes,
+                                        .paths = services.paths,
+                                        .systemLog = services.inventory.systemLog})) {}
+
+std::unique_ptr<LaunchSessions> AppRuntime::makeLaunchSessions(const Services& services) {
+    const auto& printLine = services.inventory.printLine;
+    std::function<void(const std::string&)> trace;
+    if (switches_.launchTraceEnabled && printLine)
+        trace = [printLine](const std::string& line) { printLine("[launch] " + line); };
+    return std::make_unique<LaunchSessions>(
+        LaunchSessions::Services{.clock = clock_,
+                                 .scheduler = scheduler_,
+                                 .workspace = services.inventory.workspace,
+                                 .processes = services.inventory.processes,
+                                 .systemLog = services.inventory.systemLog},
+        LaunchSessions::Hooks{.trace = std::move(trace),
+                              .published = [this]() -> const VuzeSnapshot& { return snapshot_; },
+                              .bundleIDsChanged = [this] { Q_EMIT launchingBundleIDsChanged(); }});
+}
+
+std::unique_ptr<IntentExecution> AppRuntime::makeIntentExecution(const Services& services) {
+    return std::make_unique<IntentExecution>(
+        IntentExecution::Services{
+            .clock = clock_,
+            .scheduler = scheduler_,
+            .workspace = services.inventory.workspace,
+            .systemLog = services.inventory.systemLog,
+            .environment = services.inventory.environment,
+            .accessibility = services.inventory.accessibility,
+            .windowServer = services.inventory.windowServer,
+            .processes = services.inventory.processes,
+            .elementCache = services.inventory.elementCache,
+            .openFinderWindow = services.openFinderWindow,
+            .clickTrace = services.clickTrace,
+            .hoverTrace = services.hoverTrace,
+            .debugState = *debugState_,
+            .published = snapshot_,
+            .windowActionQueue = [this]() -> platform::DispatchQueue& { return windowActionQueue(); }},
+        IntentExecution::Hooks{.switches = switches_,
+                               .isStarted = [this] { return isStarted(); },
+                               .optimisticStatesChanged = [this] { Q_EMIT optimisticStatesChanged(); }});
+}
+
+std::unique_ptr<TitleSettling> AppRuntime::makeTitleSettling() {
+    return std::make_unique<TitleSettling>(
+        TitleSettling::Services{.clock = clock_, .scheduler = scheduler_, .published = snapshot_},
+        TitleSettling::Hooks{.enabled = switches_.titleSettleEnabled,
+                             .isStarted = [this] { return isStarted(); },
+                             .heldTitlesChanged = [this] { Q_EMIT heldLabelTitlesChanged(); }});
+}
+
+std::unique_ptr<AppearanceActivation> AppRuntime::makeAppearanceActivation(const Services& services) {
+    return std::make_unique<AppearanceActivation>(
+        AppearanceActivation::Services{.clock = clock_,
+                                       .scheduler = scheduler_,
+                                       .systemLog = services.inventory.systemLog,
+                                       .published = snapshot_},
+        AppearanceActivation::Hooks{.chipProbeEnabled = switches_.chipProbeEnabled,
+                                    .activate = [this](const WindowID& windowID) {
+                                        intents_->performIntent(UserIntentAction::activate, windowID);
+                                    }});
+}
+
+std::unique_ptr<WindowDisplayMoves> AppRuntime::makeWindowDisplayMoves(const Services& services) {
+    return std::make_unique<WindowDisplayMoves>(
+        WindowDisplayMoves::Services{
+            .tracker = *tracker_,
+            .accessibility = services.inventory.accessibility,
+            .clock = clock_,
+            .scheduler = scheduler_,
+            .systemLog = services.inventory.systemLog,
+            .displayTableProvider = services.inventory.displayTableProvider,
+            .published = snapshot_,
+            .windowActionQueue = [this]() -> platform::DispatchQueue& { return windowActionQueue(); }},
+        WindowDisplayMoves::Hooks{.traceEnabled = switches_.displayTraceEnabled,
+                                  .homesChanged = [this] { Q_EMIT noWindowHomeByBundleChanged(); }});
 }
 
 AppRuntime::~AppRuntime() {
@@ -86,7 +129,7 @@ void AppRuntime::start() {
     // A publication posts one turn that reads the tracker's newest snapshot when it runs, and publications
     // made while that turn waits fold into it: a burst of changes costs one copy and one publication, and a
     // slow turn cannot leave a backlog of outdated snapshots behind it.
-    auto deliver = weakly([this, generation] {
+    auto deliver = lifetime_.token().guard([this, generation] {
         if (generation != subscriptionGeneration_)
             return;
         snapshotDeliveryPending_ = false;
@@ -102,7 +145,7 @@ void AppRuntime::start() {
     snapshotDeliveryPending_ = false;
     snapshotSubscription_ = connect(tracker_.get(), &AppTracker::snapshotChanged, this, post);
     post();
-    updateFeedbackTimer();
+    intents_->updateFeedbackTimer();
 }
 
 void AppRuntime::shutdown() {
@@ -111,12 +154,10 @@ void AppRuntime::shutdown() {
         disconnect(*snapshotSubscription_);
     snapshotSubscription_.reset();
     ++subscriptionGeneration_;
-    feedbackTimer_.cancel();
-    titleSettleTimer_.cancel();
-    settleHolds_.clear();
-    pendingAppearanceFind_ = nullptr;
-    ++appearanceGeneration_;
-    launchSessions_.cancelAll();
+    intents_->stop();
+    titleSettling_->cancel();
+    appearance_->cancel();
+    launchSessions_->cancelAll();
 }
 
 void AppRuntime::applySnapshot(VuzeSnapshot snapshot) {
@@ -125,14 +166,14 @@ void AppRuntime::applySnapshot(VuzeSnapshot snapshot) {
         Q_EMIT snapshotChanged();
     }
 
-    forgetNoWindowHomes(snapshot_);
-    launchSessions_.reevaluate(snapshot_);
-    applyTitleSettle(snapshot_.windows, snapshot_.orderedWindowIDs);
+    displayMoves_->forgetNoWindowHomes(snapshot_);
+    launchSessions_->reevaluate(snapshot_);
+    titleSettling_->apply(snapshot_);
     refreshPermissions();
 
     // The snapshot is the published one by now, so the feedback steps are those of a tick.
-    feedbackTick();
-    resolvePendingAppearance();
+    intents_->feedbackTick();
+    appearance_->resolve();
 
     if (startedAt_) {
         const auto now = clock_.uptime();
@@ -143,57 +184,6 @@ void AppRuntime::applySnapshot(VuzeSnapshot snapshot) {
     }
 }
 
-void AppRuntime::pruneOptimisticStates(platform::TimeInterval now) {
-    if (optimisticStatesByWindowID_.empty())
-        return;
-    OptimisticStates kept;
-    for (const auto& [windowID, state] : optimisticStatesByWindowID_) {
-        if (shouldKeepOptimisticState(windowID, state, now))
-            kept.emplace(windowID, state);
-    }
-    setOptimisticStates(std::move(kept));
-}
-
-bool AppRuntime::shouldKeepOptimisticState(const std::string& windowID, const OptimisticWindowState& state,
-                                           platform::TimeInterval now) const {
-    const auto reason =
-        OptimisticWindowState::clearReason(WindowID(windowID), state, now, snapshot_.windows,
-                                           optimisticStatesByWindowID_, switches_.handoffActiveGraceEnabled);
-    if (!reason)
-        return true;
-    if (switches_.chipProbeEnabled) {
-        chipProbeLogger_.info("optimistic-cleared windowID={} predicted={} ageMs={} reason={}",
-                              {platform::pub(windowID), platform::pub(std::string(rawValue(state.status))),
-                               platform::pub(wholeMilliseconds(now - state.createdAt)),
-                               platform::pub(std::string(rawValue(*reason)))});
-    }
-    return false;
-}
-
-void AppRuntime::updateFeedbackTimer() {
-    const bool pending =
-        !intentPipeline_.feedbackState().entriesByWindowID.empty() || !optimisticStatesByWindowID_.empty();
-    if (!isStarted() || !pending) {
-        feedbackTimer_.cancel();
-        return;
-    }
-    if (!feedbackTimer_.isActive())
-        feedbackTimer_ = scheduler_.every(kFeedbackInterval, weakly([this] { feedbackTick(); }));
-}
-
-void AppRuntime::feedbackTick() {
-    intentPipeline_.reconcileFeedback(snapshot_.windows, snapshot_.orderedWindowIDs);
-    mirrorFeedbackEntries();
-    const auto now = clock_.uptime();
-    pruneOptimisticStates(now);
-    settleHolds_.flush(now);
-    updateFeedbackTimer();
-}
-
-std::string AppRuntime::wholeMilliseconds(platform::TimeInterval seconds) {
-    return std::to_string(static_cast<long long>(std::trunc(seconds * 1000.0)));
-}
-
 void AppRuntime::refreshPermissions() {
     const bool trusted = isAccessibilityTrusted_();
     if (trusted != hasRequiredPermissions_) {
@@ -202,23 +192,55 @@ void AppRuntime::refreshPermissions() {
     }
 }
 
-void AppRuntime::setOptimisticStates(OptimisticStates states) {
-    if (states == optimisticStatesByWindowID_)
-        return;
-    optimisticStatesByWindowID_ = std::move(states);
-    Q_EMIT optimisticStatesChanged();
-}
-
-void AppRuntime::mirrorFeedbackEntries() {
-    debugState_->setFeedbackEntriesByWindowID(intentPipeline_.feedbackState().entriesByWindowID);
-}
-
 platform::DispatchQueue& AppRuntime::windowActionQueue() {
     if (!windowActionQueue_) {
         windowActionQueue_ = queues_.make(kWindowActionQueueLabel, platform::QueueKind::concurrent,
                                           platform::QualityOfService::userInitiated);
     }
     return *windowActionQueue_;
+}
+
+// ---- What the views read and ask for, answered by the part that owns it
+
+const OptimisticStates& AppRuntime::optimisticStatesByWindowID() const {
+    return intents_->optimisticStatesByWindowID();
+}
+
+const std::map<std::string, std::string>& AppRuntime::heldLabelTitlesByChipID() const {
+    return titleSettling_->heldLabelTitlesByChipID();
+}
+
+const std::map<std::string, std::string>& AppRuntime::noWindowHomeByBundle() const {
+    return displayMoves_->noWindowHomeByBundle();
+}
+
+const std::set<std::string>& AppRuntime::launchingBundleIDs() const {
+    return launchSessions_->bundleIDs();
+}
+
+const IntentPipeline& AppRuntime::intentPipeline() const {
+    return intents_->intentPipeline();
+}
+
+void AppRuntime::exportDebugSnapshot() const {
+    debugSnapshotExport_->write(snapshot_);
+}
+
+void AppRuntime::performIntent(UserIntentAction action, const WindowID& windowID) {
+    intents_->performIntent(action, windowID);
+}
+
+void AppRuntime::activateWhenWindowAppears(AppearanceFinder finder, platform::TimeInterval timeout) {
+    appearance_->request(std::move(finder), timeout);
+}
+
+bool AppRuntime::launchApp(const std::string& bundleID) {
+    return launchSessions_->launch(bundleID);
+}
+
+void AppRuntime::moveWindow(const std::optional<StripItem>& item, const std::string& chipID,
+                            const std::string& bundleID, const std::string& targetDisplayUUID) {
+    displayMoves_->moveWindow(item, chipID, bundleID, targetDisplayUUID);
 }
 
 } // namespace wrenfold

@@ -1,24 +1,14 @@
 #pragma once
 
-#include "accessibility/AccessibilityWindowActionExecutor.h"
-#include "accessibility/ActionExecutionSwitches.h"
 #include "inventory/AppTrackerServices.h"
-#include "model/CanonicalText.h"
 #include "model/IntentPipeline.h"
 #include "model/OptimisticWindowState.h"
-#include "model/PlatformActionRequest.h"
 #include "model/StripItem.h"
 #include "model/UserIntent.h"
 #include "model/VuzeSnapshot.h"
-#include "model/WindowDisplayAttribution.h"
-#include "model/WindowTitleSettle.h"
 #include "platform/BundleIdentifiers.h"
 #include "platform/Lifetime.h"
-#include "platform/Processes.h"
-#include "platform/Scheduler.h"
-#include "platform/SystemLog.h"
-#include "runtime/LaunchSessions.h"
-#include "runtime/MinimizeSettleHolds.h"
+#include "runtime/AppearanceActivation.h"
 #include "runtime/RuntimeSwitches.h"
 
 #include <QObject>
@@ -40,19 +30,18 @@ class Paths;
 class AppTracker;
 class ClickLatencyTrace;
 class DebugRuntimeState;
+class DebugSnapshotExport;
 class HoverTrace;
+class IntentExecution;
+class LaunchSessions;
+class TitleSettling;
+class WindowDisplayMoves;
 
-// The platform-action executor as the runtime copies it into every execution: the window executor and the
-// switches it runs with.
-struct PlatformActionExecutor {
-    std::shared_ptr<const AccessibilityWindowActionExecutor> windowExecutor;
-    ActionExecutionSwitches switches;
-};
-
-// The app runtime: republishes the tracker's inventory, turns the user's intents into platform actions run
-// on the window-action queue, and holds what the views show between an action and the system's confirmation
-// (optimistic window states, intent feedback, held activations). Main thread only; everything it schedules
-// refers to it weakly.
+// The app runtime: republishes the tracker's inventory and drives the parts that act on it. Each published
+// snapshot goes, in this order, to the display moves (windowless homes), the launch sessions, title
+// settling, the permission check, intent execution (feedback and predictions) and a waiting activation.
+// The user's requests enter here and go to the part that owns them. Main thread only; everything it
+// schedules refers to it weakly.
 class AppRuntime final : public QObject {
     Q_OBJECT
 
@@ -69,7 +58,6 @@ public:
         std::function<void()> openFinderWindow = {};
     };
 
-    static constexpr platform::TimeInterval kFeedbackInterval = 0.5;
     // Under this program's bundle identifier, like every queue label it owns.
     static inline const std::string kWindowActionQueueLabel =
         std::string(platform::kBundleIdentifier) + ".window-action";
@@ -90,71 +78,36 @@ public:
     // ---- Published state
     const VuzeSnapshot& snapshot() const { return snapshot_; }
     bool hasRequiredPermissions() const { return hasRequiredPermissions_; }
-    const OptimisticStates& optimisticStatesByWindowID() const { return optimisticStatesByWindowID_; }
+    const OptimisticStates& optimisticStatesByWindowID() const;
     // Chips whose label keeps an older title while the window's title keeps changing.
-    const std::map<std::string, std::string>& heldLabelTitlesByChipID() const {
-        return heldLabelTitlesByChipID_;
-    }
+    const std::map<std::string, std::string>& heldLabelTitlesByChipID() const;
+    // The display each windowless application's chip was dropped on, until a window of it appears.
+    const std::map<std::string, std::string>& noWindowHomeByBundle() const;
+    const std::set<std::string>& launchingBundleIDs() const;
     DebugRuntimeState& debugState() const { return *debugState_; }
+    const IntentPipeline& intentPipeline() const;
+
+    // ---- The parts
     AppTracker& tracker() { return *tracker_; }
-    const IntentPipeline& intentPipeline() const { return intentPipeline_; }
-    const PlatformActionExecutor& actionExecutor() const { return actionExecutor_; }
+    IntentExecution& intents() { return *intents_; }
+    const TitleSettling& titleSettling() const { return *titleSettling_; }
+    const AppearanceActivation& appearance() const { return *appearance_; }
 
-    // ---- Snapshot application and feedback
+    // Publishes a snapshot and runs every part's reaction to it.
     void applySnapshot(VuzeSnapshot snapshot);
-    void pruneOptimisticStates(platform::TimeInterval now);
-    bool shouldKeepOptimisticState(const std::string& windowID, const OptimisticWindowState& state,
-                                   platform::TimeInterval now) const;
-    void updateFeedbackTimer();
-    void feedbackTick();
-    bool hasFeedbackTimer() const { return feedbackTimer_.isActive(); }
 
-    // ---- Title settle
-    void applyTitleSettle(const Windows& windows, const std::vector<WindowID>& orderedWindowIDs);
-    bool hasTitleSettleTimer() const { return titleSettleTimer_.isActive(); }
-
-    // ---- Activation when a window appears
-    using AppearanceFinder = std::function<std::optional<WindowID>(const VuzeSnapshot&)>;
+    // ---- Requests
+    void performIntent(UserIntentAction action, const WindowID& windowID);
+    using AppearanceFinder = AppearanceActivation::Finder;
     // Activates the window `finder` picks, now or from a later snapshot, unless `timeout` seconds pass first.
     // A new request replaces a waiting one.
     void activateWhenWindowAppears(AppearanceFinder finder, platform::TimeInterval timeout);
-    void resolvePendingAppearance();
-    void expirePendingAppearance(std::uint64_t generation, platform::TimeInterval timeout);
-    bool isWaitingForAppearance() const { return static_cast<bool>(pendingAppearanceFind_); }
-
-    // ---- Launching applications
     // Opens the application, or reopens a running windowless instance; false when the request was rejected.
     bool launchApp(const std::string& bundleID);
-    const std::set<std::string>& launchingBundleIDs() const { return launchSessions_.bundleIDs(); }
-
-    // ---- Intents
-    void performIntent(UserIntentAction action, const WindowID& windowID);
-    std::optional<WindowStatus> effectiveStatus(const WindowID& windowID) const;
-    void recordOptimisticState(ActionKind kind, const std::optional<WindowID>& windowID,
-                               bool focusHandoffGrace);
-
-    // ---- Minimize settle gate
-    void dispatchPlannedAction(const PlatformActionRequest& request, const UserIntent& intent);
-    void cancelHeldAction(const WindowID& windowID, UserIntentAction incomingAction);
-    bool hasHeldAction(const WindowID& windowID) const { return settleHolds_.isHolding(windowID); }
-
-    // ---- Window-action execution
-    void sendPlannedAction(const PlatformActionRequest& request, const UserIntent& intent);
-    void completePlannedAction(const WindowID& intentWindowID, ActionKind kind, bool succeeded);
-    void predictActiveHandoff(const WindowID& windowID);
-
-    // ---- Moving a window to another display (a chip dropped on another display's strip)
-    static constexpr platform::TimeInterval kMoveWindowLookupBudget = 0.1;
-    static constexpr float kMoveMessagingTimeout = 0.1F;
-    static constexpr double kMoveFrameTolerance = 8.0;
-
     // The dragged chip: its strip item when it has one, its identifier and its bundle identifier. A window
-    // chip moves its window; a windowless chip makes the display its application's home.
+    // chip moves its window to the display; a windowless chip makes the display its application's home.
     void moveWindow(const std::optional<StripItem>& item, const std::string& chipID,
                     const std::string& bundleID, const std::string& targetDisplayUUID);
-    void moveWindowItem(const StripItem& item, const std::string& targetDisplayUUID);
-    // The display each windowless application's chip was dropped on, until a window of it appears.
-    const std::map<std::string, std::string>& noWindowHomeByBundle() const { return noWindowHomeByBundle_; }
 
 Q_SIGNALS:
     void snapshotChanged();
@@ -165,92 +118,42 @@ Q_SIGNALS:
     void noWindowHomeByBundleChanged();
 
 private:
-    // Work that comes back later, on the main thread, and does nothing once the runtime is gone.
-    template <class F> auto weakly(F work) const { return lifetime_.token().guard(std::move(work)); }
-
-    // Whole milliseconds, truncated toward zero, as the logs and the status text print them.
-    static std::string wholeMilliseconds(platform::TimeInterval seconds);
+    std::unique_ptr<LaunchSessions> makeLaunchSessions(const Services& services);
+    std::unique_ptr<IntentExecution> makeIntentExecution(const Services& services);
+    std::unique_ptr<TitleSettling> makeTitleSettling();
+    std::unique_ptr<AppearanceActivation> makeAppearanceActivation(const Services& services);
+    std::unique_ptr<WindowDisplayMoves> makeWindowDisplayMoves(const Services& services);
     void refreshPermissions();
-    void traceLaunch(const std::string& line) const;
-    std::optional<platform::RunningApplication> runningNonRegularInstance(const std::string& bundleID,
-                                                                          bool declaresNoWindow) const;
-    void setOptimisticStates(OptimisticStates states);
-    void mirrorFeedbackEntries();
-    bool recordShowsMinimized(const WindowID& windowID) const;
-    void mark(const std::optional<WindowID>& windowID, const std::string& stage,
-              const std::optional<std::string>& detail = std::nullopt) const;
+    // Made on first use, shared by intent execution and the display moves.
     platform::DispatchQueue& windowActionQueue();
 
-    // Everything a window move needs off the main thread, copied.
-    struct WindowMove {
-        platform::Pid pid = 0;
-        platform::WindowNumber window = 0;
-        std::optional<platform::Logger> logger; // only while display tracing is on
-        std::string targetUUID;
-        std::optional<WindowDisplayAttribution::Display> source;
-        WindowDisplayAttribution::Display target;
-        WindowDisplayAttribution::Table table;
-        std::optional<std::string> sourceUUID;
-    };
-    using MainThreadStep = std::function<void(AppRuntime&)>;
-    // On the window-action queue: moves the window and hands the tracker's update to `onMain`, which runs it
-    // on the main thread while the runtime lives.
-    static void performWindowMove(const AXWindowReader& reader, WindowMove move,
-                                  const std::function<void(MainThreadStep)>& onMain);
-    void forgetNoWindowHomes(const VuzeSnapshot& snapshot);
-
-    // The services the runtime uses itself, held once; the tracker keeps its own.
+    // The services the runtime uses itself, held once; the tracker and each part keep their own.
     platform::Clock& clock_;
     platform::Scheduler& scheduler_;
     platform::DispatchQueues& queues_;
-    const platform::Environment& environment_;
-    platform::SystemLog& systemLog_;
-    platform::Workspace& workspace_;
-    platform::Accessibility& accessibility_;
-    platform::WindowServer& windowServer_;
-    platform::Processes& processes_;
-    AXElementCache& elementCache_;
-    const platform::Paths& paths_;
-    ClickLatencyTrace* clickTrace_;
-    HoverTrace* hoverTrace_;
-    std::function<void(const std::string&)> printLine_;
-    DisplayTableProvider displayTableProvider_;
-    platform::Lifetime lifetime_;
+    // Read once, when the runtime is built.
+    RuntimeSwitches switches_;
+    std::function<bool()> isAccessibilityTrusted_;
+    std::shared_ptr<DebugRuntimeState> debugState_;
 
     VuzeSnapshot snapshot_;
     bool hasRequiredPermissions_ = false;
-    std::shared_ptr<DebugRuntimeState> debugState_;
-    OptimisticStates optimisticStatesByWindowID_;
-    std::map<std::string, std::string> heldLabelTitlesByChipID_;
-    WindowTitleSettle titleSettle_{
-        WindowTitleSettle::Policy{.memoryWindow = 6.0, .flipThreshold = 3, .quietInterval = 2.0}};
-    platform::TimerHandle titleSettleTimer_;
-    AppearanceFinder pendingAppearanceFind_;
-    std::uint64_t appearanceGeneration_ = 0;
-    platform::TimeInterval pendingAppearanceStartedAt_ = 0;
-    platform::TimerHandle appearanceTimeout_;
-    IntentPipeline intentPipeline_;
-    PlatformActionExecutor actionExecutor_;
-    std::function<bool()> isAccessibilityTrusted_;
     std::optional<QMetaObject::Connection> snapshotSubscription_;
     std::uint64_t subscriptionGeneration_ = 0;
     // A turn that delivers the tracker's newest snapshot is posted and has not run yet.
     bool snapshotDeliveryPending_ = false;
-    platform::TimerHandle feedbackTimer_;
     std::optional<platform::TimeInterval> startedAt_;
-    platform::Logger chipProbeLogger_;
-    MinimizeSettleHolds settleHolds_;
     std::shared_ptr<platform::DispatchQueue> windowActionQueue_;
-    LaunchSessions launchSessions_;
-    platform::Logger launchLogger_;
-    platform::Logger debugSnapshotLogger_;
-    platform::Logger displayTraceLogger_;
-    std::map<std::string, std::string> noWindowHomeByBundle_;
 
-    // Read once, when the runtime is built.
-    RuntimeSwitches switches_;
-
+    // The tracker first: the parts drive it, so they are built after it and go before it.
     std::unique_ptr<AppTracker> tracker_;
+    std::unique_ptr<LaunchSessions> launchSessions_;
+    std::unique_ptr<IntentExecution> intents_;
+    std::unique_ptr<TitleSettling> titleSettling_;
+    std::unique_ptr<AppearanceActivation> appearance_;
+    std::unique_ptr<WindowDisplayMoves> displayMoves_;
+    std::unique_ptr<DebugSnapshotExport> debugSnapshotExport_;
+    platform::Lifetime lifetime_;
 };
 
 } // namespace wrenfold

@@ -50,6 +50,12 @@ std::string errorText(platform::WorkspaceError error) {
                                                                   : "The application could not be launched.";
 }
 
+std::optional<AppLaunchTargetDecision::Candidate> candidateFor(const platform::Workspace& workspace,
+                                                               const std::filesystem::path& url) {
+    const auto info = workspace.infoDictionary(url);
+    return AppLaunchTargetDecision::makeCandidate(url, info ? &*info : nullptr);
+}
+
 } // namespace
 
 LaunchSessions::LaunchSessions(Services services, Hooks hooks)
@@ -100,6 +106,52 @@ LaunchSessions::WindowIdentities LaunchSessions::realWindowIdentities(const Vuze
             identities.insert({item.id, item.pid, *startTime});
     }
     return identities;
+}
+
+std::optional<platform::RunningApplication>
+LaunchSessions::runningNonRegularInstance(const std::string& bundleID, bool declaresNoWindow) const {
+    for (const auto& app : services_.workspace.runningApplications(bundleID)) {
+        if (app.pid < 1 || !services_.processes.isAlive(app.pid) || !app.isFinishedLaunching)
+            continue;
+        if (app.activationPolicy == platform::ActivationPolicy::accessory ||
+            (app.activationPolicy == platform::ActivationPolicy::prohibited && declaresNoWindow))
+            return app;
+    }
+    return std::nullopt;
+}
+
+bool LaunchSessions::launch(const std::string& bundleID) {
+    std::optional<AppLaunchTargetDecision::Candidate> candidate;
+    if (!bundleID.empty()) {
+        std::optional<AppLaunchTargetDecision::Candidate> preferred;
+        if (const auto url = services_.workspace.urlForApplication(bundleID))
+            preferred = candidateFor(services_.workspace, *url);
+        std::vector<AppLaunchTargetDecision::Candidate> all;
+        for (const auto& url : services_.workspace.urlsForApplications(bundleID))
+            all.push_back(*candidateFor(services_.workspace, url));
+        candidate = AppLaunchTargetDecision::choose(all, preferred);
+    }
+    if (!candidate) {
+        logger_.error("launch rejected: app URL missing bundleID={}", {platform::pub(bundleID)});
+        trace("REJECT bid=" + bundleID + " reason=no-app-url");
+        return false;
+    }
+    if (bundleIDs_.contains(bundleID)) {
+        trace("REJECT bid=" + bundleID + " reason=session-active");
+        return false;
+    }
+    const auto target = quotedPath(AppLaunchTargetDecision::resolvedLocation(candidate->url));
+    if (const auto running = runningNonRegularInstance(bundleID, candidate->declaresNoWindow)) {
+        trace("REOPEN bid=" + bundleID + " pid=" + std::to_string(running->pid) + " policy=" +
+              std::string(policyText(running)) + " target=" + target + " reason=running-non-regular");
+        services_.workspace.openApplication(candidate->url, platform::OpenConfiguration{}, nullptr);
+        return true;
+    }
+    begin({.bundleID = bundleID,
+           .url = candidate->url,
+           .target = target,
+           .declaresNoWindow = candidate->declaresNoWindow});
+    return true;
 }
 
 void LaunchSessions::begin(const Launch& launch) {

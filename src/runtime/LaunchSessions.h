@@ -51,6 +51,17 @@ public:
         std::function<void()> bundleIDsChanged;
     };
 
+    LaunchSessions(Services services, Hooks hooks);
+
+    const std::set<std::string>& bundleIDs() const { return bundleIDs_; }
+    // Opens the application, or reopens a running windowless instance; false when the request was rejected
+    // (no application for the bundle, or a launch of it already under way).
+    bool launch(const std::string& bundleID);
+    // Every session judged against a snapshot just published, in ascending order of bundle identifier.
+    void reevaluate(const VuzeSnapshot& snapshot);
+    void cancelAll();
+
+private:
     // What a launch opens.
     struct Launch {
         std::string bundleID;
@@ -60,20 +71,10 @@ public:
         bool declaresNoWindow = false;
     };
 
-    LaunchSessions(Services services, Hooks hooks);
-
-    const std::set<std::string>& bundleIDs() const { return bundleIDs_; }
-    // Registers a session for the launch and sends the open request.
-    void begin(const Launch& launch);
-    // Every session judged against a snapshot just published, in ascending order of bundle identifier.
-    void reevaluate(const VuzeSnapshot& snapshot);
-    void cancelAll();
-
     // A location as the trace quotes it, and an application's activation policy as the trace names it.
     static std::string quotedPath(const std::filesystem::path& path);
     static std::string_view policyText(const std::optional<platform::RunningApplication>& app);
 
-private:
     // One chip of a live process: a chip id on a restarted process is another identity.
     struct WindowIdentity {
         std::string chipID;
@@ -99,6 +100,10 @@ private:
         std::optional<std::string> lastTraceClassification;
     };
 
+    std::optional<platform::RunningApplication> runningNonRegularInstance(const std::string& bundleID,
+                                                                          bool declaresNoWindow) const;
+    // Registers a session for the launch and sends the open request.
+    void begin(const Launch& launch);
     WindowIdentities realWindowIdentities(const VuzeSnapshot& snapshot, const std::string& bundleID) const;
     void evaluate(const std::string& bundleID, Token token, const VuzeSnapshot* snapshot);
     void

@@ -1,3 +1,4 @@
+#include "runtime/IntentExecution.h"
 #include "runtime/RuntimeTestDesktop.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ TEST_F(AppRuntimeTests, ToggleMinimizesTheFrontWindowAndClearsThePredictionOnceT
     // Once nothing is pending the feedback timer stops.
     run(5.0);
     EXPECT_TRUE(runtime->intentPipeline().feedbackState().entriesByWindowID.empty());
-    EXPECT_FALSE(runtime->hasFeedbackTimer());
+    EXPECT_FALSE(runtime->intents().hasFeedbackTimer());
 }
 
 TEST_F(AppRuntimeTests, ConstructionStartsNothingAndStartingTwiceSubscribesOnce) {
@@ -98,7 +99,7 @@ TEST_F(AppRuntimeTests, SwitchesReachTheExecutorAndTracker) {
     platform.environment.set("VUZE_EVENT_AX_ASYNC", "0");
     platform.environment.set("VUZE_RECONCILE_AX_TIMEOUT_MS", "250");
     make();
-    const auto& switches = runtime->actionExecutor().switches;
+    const auto& switches = runtime->intents().actionExecutor().switches;
     EXPECT_TRUE(switches.chipProbeEnabled);
     EXPECT_FALSE(switches.fastWindowHandleEnabled);
     EXPECT_TRUE(switches.axElementCacheEnabled);

@@ -36,18 +36,18 @@ struct AppearanceTests : RuntimeTest {
 
 TEST_F(AppearanceTests, AWindowAlreadyThereIsActivatedAtOnce) {
     runtime->activateWhenWindowAppears(titled("Documents"), 6.0);
-    EXPECT_FALSE(runtime->isWaitingForAppearance());
+    EXPECT_FALSE(runtime->appearance().isWaiting());
     EXPECT_EQ(runtime->intentPipeline().feedbackState().entriesByWindowID.size(), 1u);
     EXPECT_TRUE(logged("appear-activate immediate windowID=cgw-"));
 }
 
 TEST_F(AppearanceTests, AWindowThatAppearsLaterIsActivatedFromTheFirstSnapshotShowingIt) {
     runtime->activateWhenWindowAppears(titled("Trash"), 6.0);
-    EXPECT_TRUE(runtime->isWaitingForAppearance());
+    EXPECT_TRUE(runtime->appearance().isWaiting());
     run(2.0);
     const auto trash = open(finder, "Trash");
     run(1.0);
-    EXPECT_FALSE(runtime->isWaitingForAppearance());
+    EXPECT_FALSE(runtime->appearance().isWaiting());
     ASSERT_NE(feedback(trash), nullptr);
     EXPECT_EQ(feedback(trash)->action, UserIntentAction::activate);
     EXPECT_TRUE(logged("appear-activate found windowID=" + id(trash).rawValue + " afterMs=2"));
@@ -58,10 +58,10 @@ TEST_F(AppearanceTests, AWaitIsDroppedAtItsTimeOutAndANewRequestReplacesIt) {
     run(1.0);
     runtime->activateWhenWindowAppears(titled("Downloads"), 6.0);
     run(5.5); // the first time-out passes without effect
-    EXPECT_TRUE(runtime->isWaitingForAppearance());
+    EXPECT_TRUE(runtime->appearance().isWaiting());
     EXPECT_FALSE(logged("appear-activate dropped"));
     run(1.0);
-    EXPECT_FALSE(runtime->isWaitingForAppearance());
+    EXPECT_FALSE(runtime->appearance().isWaiting());
     EXPECT_TRUE(logged("appear-activate dropped after 6000ms"));
 
     // Later snapshots run no finder.
@@ -74,7 +74,7 @@ TEST_F(AppearanceTests, AWaitIsDroppedAtItsTimeOutAndANewRequestReplacesIt) {
 TEST_F(AppearanceTests, ShutdownEndsTheWait) {
     runtime->activateWhenWindowAppears(titled("Trash"), 6.0);
     runtime->shutdown();
-    EXPECT_FALSE(runtime->isWaitingForAppearance());
+    EXPECT_FALSE(runtime->appearance().isWaiting());
     run(7.0);
     EXPECT_FALSE(logged("appear-activate dropped"));
 }

@@ -1,3 +1,4 @@
+#include "runtime/IntentExecution.h"
 #include "runtime/RuntimeTestDesktop.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@ struct IntentDispatchTests : RuntimeTest {
 TEST_F(IntentDispatchTests, AnActivationRightAfterAMinimizeIsHeldUntilTheMinimizeIsConfirmed) {
     startRuntime();
     minimizeThenActivate(0.3);
-    EXPECT_TRUE(runtime->hasHeldAction(id(front)));
+    EXPECT_TRUE(runtime->intents().hasHeldAction(id(front)));
     EXPECT_EQ(pendingActions(), 1u); // only the minimize
     ASSERT_NE(optimistic(front), nullptr);
     EXPECT_EQ(optimistic(front)->status, WindowStatus::active);
@@ -38,7 +39,7 @@ TEST_F(IntentDispatchTests, AnActivationRightAfterAMinimizeIsHeldUntilTheMinimiz
     platform.queues.drainAll();
     platform.scheduler.runDue();
     run(0.3);
-    EXPECT_FALSE(runtime->hasHeldAction(id(front)));
+    EXPECT_FALSE(runtime->intents().hasHeldAction(id(front)));
     run(0.5);
     EXPECT_FALSE(desktop.window(front)->minimized);
     EXPECT_EQ(feedback(front)->action, UserIntentAction::activate);
@@ -48,9 +49,9 @@ TEST_F(IntentDispatchTests, AHeldActivationGoesOutAtTheCapWhenNothingConfirmsIt)
     startRuntime();
     minimizeThenActivate(0.3);
     platform.scheduler.advance(0.69);
-    EXPECT_TRUE(runtime->hasHeldAction(id(front)));
+    EXPECT_TRUE(runtime->intents().hasHeldAction(id(front)));
     platform.scheduler.advance(0.02);
-    EXPECT_FALSE(runtime->hasHeldAction(id(front)));
+    EXPECT_FALSE(runtime->intents().hasHeldAction(id(front)));
     EXPECT_EQ(pendingActions(), 2u);
 }
 
@@ -68,7 +69,7 @@ TEST_F(IntentDispatchTests, OnlyARecentMinimizeOfARealWindowHoldsAnActivation) {
         runtime->performIntent(UserIntentAction::minimize, c.target);
         platform.clock.advance(c.later);
         runtime->performIntent(UserIntentAction::activate, c.target);
-        EXPECT_FALSE(runtime->hasHeldAction(c.target));
+        EXPECT_FALSE(runtime->intents().hasHeldAction(c.target));
         EXPECT_EQ(pendingActions(), queued + 2);
     }
 }
@@ -77,7 +78,7 @@ TEST_F(IntentDispatchTests, NothingIsHeldWithTheSettleGateSwitchedOff) {
     platform.environment.set("VUZE_MINIMIZE_SETTLE_GATE", "0");
     startRuntime();
     minimizeThenActivate(0.3);
-    EXPECT_FALSE(runtime->hasHeldAction(id(front)));
+    EXPECT_FALSE(runtime->intents().hasHeldAction(id(front)));
     EXPECT_EQ(pendingActions(), 2u);
 }
 
@@ -85,7 +86,7 @@ TEST_F(IntentDispatchTests, ACloseCancelsAHeldActivationAndGoesOutAtOnce) {
     startRuntime();
     minimizeThenActivate(0.3);
     runtime->performIntent(UserIntentAction::close, id(front));
-    EXPECT_FALSE(runtime->hasHeldAction(id(front)));
+    EXPECT_FALSE(runtime->intents().hasHeldAction(id(front)));
     EXPECT_EQ(pendingActions(), 2u);
     EXPECT_EQ(feedback(front)->action, UserIntentAction::close);
     EXPECT_EQ(feedback(front)->phase, Phase::pending);
@@ -102,9 +103,9 @@ TEST_F(IntentDispatchTests, ASecondActivationReplacesTheHoldButKeepsItsDeadline)
     minimizeThenActivate(0.3);
     platform.clock.advance(0.3);
     runtime->performIntent(UserIntentAction::activate, id(front));
-    EXPECT_TRUE(runtime->hasHeldAction(id(front)));
+    EXPECT_TRUE(runtime->intents().hasHeldAction(id(front)));
     platform.scheduler.advance(0.41);
-    EXPECT_FALSE(runtime->hasHeldAction(id(front)));
+    EXPECT_FALSE(runtime->intents().hasHeldAction(id(front)));
     EXPECT_EQ(pendingActions(), 2u);
 }
 
@@ -112,7 +113,7 @@ TEST_F(IntentDispatchTests, HeldActionsNeverFireAfterShutdownOrTheRuntimeIsGone)
     startRuntime();
     minimizeThenActivate(0.3);
     runtime->shutdown();
-    EXPECT_FALSE(runtime->hasHeldAction(id(front)));
+    EXPECT_FALSE(runtime->intents().hasHeldAction(id(front)));
     platform.scheduler.advance(2.0);
     EXPECT_EQ(pendingActions(), 1u);
 

@@ -53,6 +53,17 @@ TEST_F(MoveToDisplayTest, MovesTheWindowKeepingItsOffsetAndTheChipFollowsAtOnce)
     EXPECT_EQ(displayOf(front), "right") << "the reconcile agrees once the hold ends";
 }
 
+TEST_F(MoveToDisplayTest, AMoveStillOnTheQueueWhenTheRuntimeGoesRunsButItsResultIsDropped) {
+    startedRuntime();
+    drop(chip(front));
+    ASSERT_EQ(pendingActions(), 1U);
+    runtime.reset();
+    platform.scheduler.advance(1.0);
+    platform.settle(); // the write runs; the tracker's update it hands back finds no runtime
+    EXPECT_EQ(frameOf(front), platform::Rect(1100, 75, 800, 600));
+    EXPECT_TRUE(traced("moveWindow landed pid="));
+}
+
 TEST_F(MoveToDisplayTest, AChipWhoseGroupHasANumberedWindowMovesThatWindow) {
     startedRuntime();
     auto item = chip(front);

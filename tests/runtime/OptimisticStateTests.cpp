@@ -1,3 +1,4 @@
+#include "runtime/IntentExecution.h"
 #include "runtime/RuntimeTestDesktop.h"
 
 #include <gtest/gtest.h>
@@ -14,10 +15,10 @@ TEST_F(OptimisticStateTests, SnapshotsClearPredictionsForTheFirstReasonThatAppli
     runtime->applySnapshot(
         inventory({fakeRecord(1, WindowStatus::inactive), fakeRecord(2, WindowStatus::inactive),
                    fakeRecord(3, WindowStatus::inactive), fakeRecord(4, WindowStatus::inactive)}));
-    runtime->recordOptimisticState(ActionKind::minimizeWindow, id(1), false);
-    runtime->recordOptimisticState(ActionKind::hideApp, id(2), false);
-    runtime->predictActiveHandoff(id(3));
-    runtime->recordOptimisticState(ActionKind::activateWindow, id(4), false);
+    runtime->intents().recordOptimisticState(ActionKind::minimizeWindow, id(1), false);
+    runtime->intents().recordOptimisticState(ActionKind::hideApp, id(2), false);
+    runtime->intents().predictActiveHandoff(id(3));
+    runtime->intents().recordOptimisticState(ActionKind::activateWindow, id(4), false);
     ASSERT_TRUE(optimistic(3)->systemPredicted);
 
     runtime->applySnapshot(
@@ -42,10 +43,10 @@ TEST_F(OptimisticStateTests, SnapshotsClearPredictionsForTheFirstReasonThatAppli
 TEST_F(OptimisticStateTests, FeedbackTicksExpireAPredictionWithoutAnySnapshotAndThenStop) {
     started();
     runtime->applySnapshot(inventory({fakeRecord(1, WindowStatus::inactive)}));
-    EXPECT_FALSE(runtime->hasFeedbackTimer());
-    runtime->recordOptimisticState(ActionKind::activateWindow, id(1), false);
-    runtime->updateFeedbackTimer();
-    EXPECT_TRUE(runtime->hasFeedbackTimer());
+    EXPECT_FALSE(runtime->intents().hasFeedbackTimer());
+    runtime->intents().recordOptimisticState(ActionKind::activateWindow, id(1), false);
+    runtime->intents().updateFeedbackTimer();
+    EXPECT_TRUE(runtime->intents().hasFeedbackTimer());
 
     int changes = 0;
     QObject::connect(runtime.get(), &AppRuntime::optimisticStatesChanged, [&] { ++changes; });
@@ -55,19 +56,19 @@ TEST_F(OptimisticStateTests, FeedbackTicksExpireAPredictionWithoutAnySnapshotAnd
     run(0.7);
     EXPECT_EQ(optimistic(1), nullptr);
     EXPECT_EQ(changes, 1);
-    EXPECT_FALSE(runtime->hasFeedbackTimer());
+    EXPECT_FALSE(runtime->intents().hasFeedbackTimer());
 }
 
 TEST_F(OptimisticStateTests, NoFeedbackTimerRunsWhileStopped) {
     make();
     runtime->applySnapshot(inventory({fakeRecord(1, WindowStatus::inactive)}));
-    runtime->recordOptimisticState(ActionKind::activateWindow, id(1), false);
-    runtime->updateFeedbackTimer();
-    EXPECT_FALSE(runtime->hasFeedbackTimer());
+    runtime->intents().recordOptimisticState(ActionKind::activateWindow, id(1), false);
+    runtime->intents().updateFeedbackTimer();
+    EXPECT_FALSE(runtime->intents().hasFeedbackTimer());
     runtime->start();
-    EXPECT_TRUE(runtime->hasFeedbackTimer());
+    EXPECT_TRUE(runtime->intents().hasFeedbackTimer());
     runtime->shutdown();
-    EXPECT_FALSE(runtime->hasFeedbackTimer());
+    EXPECT_FALSE(runtime->intents().hasFeedbackTimer());
     EXPECT_NE(optimistic(1), nullptr); // shutdown keeps what the views show
 }
 
@@ -76,10 +77,10 @@ TEST_F(OptimisticStateTests, AFocusHandoffIsPredictedOnlyForAVisibleWindowWithou
     runtime->applySnapshot(
         inventory({fakeRecord(1, WindowStatus::inactive), fakeRecord(2, WindowStatus::minimized),
                    fakeRecord(3, WindowStatus::hidden), fakeRecord(4, WindowStatus::inactive)}));
-    runtime->recordOptimisticState(ActionKind::minimizeWindow, id(4), false);
+    runtime->intents().recordOptimisticState(ActionKind::minimizeWindow, id(4), false);
 
     for (const auto number : {1u, 2u, 3u, 4u, 5u})
-        runtime->predictActiveHandoff(id(number));
+        runtime->intents().predictActiveHandoff(id(number));
 
     ASSERT_NE(optimistic(1), nullptr);
     EXPECT_EQ(optimistic(1)->status, WindowStatus::active);

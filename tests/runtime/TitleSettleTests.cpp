@@ -1,4 +1,5 @@
 #include "runtime/RuntimeTestDesktop.h"
+#include "runtime/TitleSettling.h"
 
 #include <gtest/gtest.h>
 
@@ -29,13 +30,13 @@ TEST_F(TitleSettleTests, AFlippingTitleHoldsTheLabelUntilTheTitleIsQuiet) {
     }
     show("Inbox (4)");
     EXPECT_EQ(runtime->heldLabelTitlesByChipID(), held("Inbox (3)"));
-    EXPECT_TRUE(runtime->hasTitleSettleTimer());
+    EXPECT_TRUE(runtime->titleSettling().hasTimer());
 
     platform.scheduler.advance(2.0);
     EXPECT_EQ(runtime->heldLabelTitlesByChipID(), held("Inbox (3)"));
     platform.scheduler.advance(0.06);
     EXPECT_TRUE(runtime->heldLabelTitlesByChipID().empty());
-    EXPECT_FALSE(runtime->hasTitleSettleTimer());
+    EXPECT_FALSE(runtime->titleSettling().hasTimer());
 }
 
 TEST_F(TitleSettleTests, AHeldLabelGoesWithItsWindow) {
@@ -45,7 +46,7 @@ TEST_F(TitleSettleTests, AHeldLabelGoesWithItsWindow) {
     ASSERT_EQ(runtime->heldLabelTitlesByChipID(), held("d"));
     show("e", false);
     EXPECT_TRUE(runtime->heldLabelTitlesByChipID().empty());
-    EXPECT_FALSE(runtime->hasTitleSettleTimer());
+    EXPECT_FALSE(runtime->titleSettling().hasTimer());
 }
 
 TEST_F(TitleSettleTests, SwitchedOffNothingIsHeld) {
@@ -54,7 +55,7 @@ TEST_F(TitleSettleTests, SwitchedOffNothingIsHeld) {
     for (const auto* title : {"a", "b", "c", "d", "e"})
         show(title);
     EXPECT_TRUE(runtime->heldLabelTitlesByChipID().empty());
-    EXPECT_FALSE(runtime->hasTitleSettleTimer());
+    EXPECT_FALSE(runtime->titleSettling().hasTimer());
 }
 
 } // namespace

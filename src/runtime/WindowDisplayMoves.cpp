@@ -1,11 +1,13 @@
+#include "runtime/WindowDisplayMoves.h"
+
 #include "accessibility/AXWindowFrameWriter.h"
 #include "accessibility/AXWindowReader.h"
 #include "inventory/AppTracker.h"
 #include "platform/DispatchQueue.h"
-#include "runtime/AppRuntime.h"
 
 #include <algorithm>
 #include <sstream>
+#include <utility>
 
 namespace wrenfold {
 
@@ -83,85 +85,89 @@ std::string pubNumber(auto value) {
 
 } // namespace
 
-void AppRuntime::moveWindow(const std::optional<StripItem>& item, const std::string& chipID,
-                            const std::string& bundleID, const std::string& targetDisplayUUID) {
+WindowDisplayMoves::WindowDisplayMoves(Services services, Hooks hooks)
+    : services_(std::move(services)), hooks_(std::move(hooks)),
+      traceLogger_(services_.systemLog, "display-trace") {}
+
+void WindowDisplayMoves::moveWindow(const std::optional<StripItem>& item, const std::string& chipID,
+                                    const std::string& bundleID, const std::string& targetDisplayUUID) {
     if (item && !item->isAppLevelFallback) {
-        if (switches_.displayTraceEnabled) {
-            displayTraceLogger_.info("drop window id={} pid={} cg={} from={} to={}",
-                                     {platform::pub(item->id), platform::pub(pubNumber(item->pid)),
-                                      platform::pub(pubNumber(item->windowNumber.value_or(0))),
-                                      platform::pub(item->displayUUID.value_or("nil")),
-                                      platform::pub(targetDisplayUUID)});
+        if (hooks_.traceEnabled) {
+            traceLogger_.info("drop window id={} pid={} cg={} from={} to={}",
+                              {platform::pub(item->id), platform::pub(pubNumber(item->pid)),
+                               platform::pub(pubNumber(item->windowNumber.value_or(0))),
+                               platform::pub(item->displayUUID.value_or("nil")),
+                               platform::pub(targetDisplayUUID)});
         }
         moveWindowItem(*item, targetDisplayUUID);
         return;
     }
-    if (switches_.displayTraceEnabled) {
-        displayTraceLogger_.info(
-            "drop no-window bundle={} id={} to={}",
-            {platform::pub(bundleID), platform::pub(chipID), platform::pub(targetDisplayUUID)});
+    if (hooks_.traceEnabled) {
+        traceLogger_.info("drop no-window bundle={} id={} to={}",
+                          {platform::pub(bundleID), platform::pub(chipID), platform::pub(targetDisplayUUID)});
     }
     if (bundleID.empty())
         return;
     noWindowHomeByBundle_.insert_or_assign(bundleID, targetDisplayUUID);
-    Q_EMIT noWindowHomeByBundleChanged();
-    tracker_->noteNoWindowHome(bundleID, targetDisplayUUID);
+    hooks_.homesChanged();
+    services_.tracker.noteNoWindowHome(bundleID, targetDisplayUUID);
 }
 
-void AppRuntime::moveWindowItem(const StripItem& item, const std::string& targetDisplayUUID) {
+void WindowDisplayMoves::moveWindowItem(const StripItem& item, const std::string& targetDisplayUUID) {
     if (item.isAppLevelFallback)
         return;
-    // The chip's group may name the window under another number than the chip carries.
-    const WindowRecord* record = nullptr;
-    for (const auto& [id, candidate] : snapshot_.windows) {
-        if (candidate.groupID == item.id && candidate.windowNumber.value_or(0) != 0) {
-            record = &candidate;
-            break;
-        }
-    }
+    const WindowRecord* record = groupRecord(item);
     const platform::WindowNumber window = record ? *record->windowNumber : item.windowNumber.value_or(0);
     if (window == 0)
         return;
 
-    auto table = displayTableProvider_ ? displayTableProvider_() : WindowDisplayAttribution::Table{};
+    auto table =
+        services_.displayTableProvider ? services_.displayTableProvider() : WindowDisplayAttribution::Table{};
     const auto* target = findDisplay(table, targetDisplayUUID);
     if (!target)
         return;
     const auto* source = findDisplay(table, item.displayUUID);
     const auto sourceUUID = record && record->displayUUID ? record->displayUUID : item.displayUUID;
 
-    const bool noted = tracker_->noteWindowMoved(item.pid, window, targetDisplayUUID,
-                                                 WindowMoveBookkeeping::DisplayKeyHold::brief);
-    if (switches_.displayTraceEnabled) {
-        displayTraceLogger_.info("moveWindow optimistic noted={} pid={} cg={} to={}",
-                                 {platform::pub(noted ? "true" : "false"), platform::pub(pubNumber(item.pid)),
-                                  platform::pub(pubNumber(window)), platform::pub(targetDisplayUUID)});
+    const bool noted = services_.tracker.noteWindowMoved(item.pid, window, targetDisplayUUID,
+                                                         WindowMoveBookkeeping::DisplayKeyHold::brief);
+    if (hooks_.traceEnabled) {
+        traceLogger_.info("moveWindow optimistic noted={} pid={} cg={} to={}",
+                          {platform::pub(noted ? "true" : "false"), platform::pub(pubNumber(item.pid)),
+                           platform::pub(pubNumber(window)), platform::pub(targetDisplayUUID)});
     }
     if (!noted)
         return;
 
     WindowMove move{.pid = item.pid,
                     .window = window,
-                    .logger =
-                        switches_.displayTraceEnabled ? std::optional(displayTraceLogger_) : std::nullopt,
+                    .logger = hooks_.traceEnabled ? std::optional(traceLogger_) : std::nullopt,
                     .targetUUID = targetDisplayUUID,
                     .source = source ? std::optional(*source) : std::nullopt,
                     .target = *target,
                     .table = std::move(table), // after the displays above, which point into it
                     .sourceUUID = sourceUUID};
-    auto& scheduler = scheduler_;
-    auto onMain = [&scheduler,
-                   back = weakly([this](const MainThreadStep& step) { step(*this); })](MainThreadStep step) {
-        scheduler.post([back, step = std::move(step)]() mutable { back(step); });
-    };
-    windowActionQueue().async([&accessibility = accessibility_, &clock = clock_, move = std::move(move),
-                               onMain = std::move(onMain)]() mutable {
+    auto& scheduler = services_.scheduler;
+    auto onMain = [&scheduler, back = lifetime_.token().guard([this](const MainThreadStep& step) {
+        step(services_.tracker);
+    })](MainThreadStep step) { scheduler.post([back, step = std::move(step)]() mutable { back(step); }); };
+    services_.windowActionQueue().async([&accessibility = services_.accessibility, &clock = services_.clock,
+                                         move = std::move(move), onMain = std::move(onMain)]() mutable {
         performWindowMove(AXWindowReader(accessibility, clock), std::move(move), onMain);
     });
 }
 
-void AppRuntime::performWindowMove(const AXWindowReader& reader, WindowMove move,
-                                   const std::function<void(MainThreadStep)>& onMain) {
+const WindowRecord* WindowDisplayMoves::groupRecord(const StripItem& item) const {
+    // The chip's group may name the window under another number than the chip carries.
+    for (const auto& [id, candidate] : services_.published.windows) {
+        if (candidate.groupID == item.id && candidate.windowNumber.value_or(0) != 0)
+            return &candidate;
+    }
+    return nullptr;
+}
+
+void WindowDisplayMoves::performWindowMove(const AXWindowReader& reader, WindowMove move,
+                                           const std::function<void(MainThreadStep)>& onMain) {
     const auto pid = pubNumber(move.pid);
     const auto number = pubNumber(move.window);
     const auto handle = reader.windowHandle(move.pid, move.window, kMoveWindowLookupBudget);
@@ -175,9 +181,9 @@ void AppRuntime::performWindowMove(const AXWindowReader& reader, WindowMove move
         if (move.logger)
             move.logger->info("moveWindow no AX handle pid={} cg={} → pin untilVisible",
                               {platform::pub(pid), platform::pub(number)});
-        onMain([move](AppRuntime& runtime) {
-            runtime.tracker_->noteWindowMoved(move.pid, move.window, move.targetUUID,
-                                              WindowMoveBookkeeping::DisplayKeyHold::untilVisible);
+        onMain([move](AppTracker& tracker) {
+            tracker.noteWindowMoved(move.pid, move.window, move.targetUUID,
+                                    WindowMoveBookkeeping::DisplayKeyHold::untilVisible);
         });
         return;
     }
@@ -201,9 +207,9 @@ void AppRuntime::performWindowMove(const AXWindowReader& reader, WindowMove move
         if (move.logger)
             move.logger->info("moveWindow landed pid={} cg={} frame={}",
                               {platform::pub(pid), platform::pub(number), platform::pub(describe(*landed))});
-        onMain([move](AppRuntime& runtime) {
-            runtime.tracker_->noteWindowMoved(move.pid, move.window, move.targetUUID,
-                                              WindowMoveBookkeeping::DisplayKeyHold::brief);
+        onMain([move](AppTracker& tracker) {
+            tracker.noteWindowMoved(move.pid, move.window, move.targetUUID,
+                                    WindowMoveBookkeeping::DisplayKeyHold::brief);
         });
         return;
     }
@@ -215,21 +221,20 @@ void AppRuntime::performWindowMove(const AXWindowReader& reader, WindowMove move
     element.setMessagingTimeout(kMoveMessagingTimeout);
     if (isWritable(*current))
         (void)writeAXWindowFrame(reader, element, *current, std::nullopt, kMoveFrameTolerance);
-    onMain([move](AppRuntime& runtime) {
-        const auto verdict =
-            runtime.tracker_->noteMoveFailed(move.pid, move.window, move.targetUUID, move.sourceUUID);
+    onMain([move](AppTracker& tracker) {
+        const auto verdict = tracker.noteMoveFailed(move.pid, move.window, move.targetUUID, move.sourceUUID);
         if (move.logger)
             move.logger->info("moveWindow failed → {}", {platform::pub(std::string(verdictName(verdict)))});
     });
 }
 
-void AppRuntime::forgetNoWindowHomes(const VuzeSnapshot& snapshot) {
+void WindowDisplayMoves::forgetNoWindowHomes(const VuzeSnapshot& snapshot) {
     if (noWindowHomeByBundle_.empty())
         return;
     for (const auto& [id, record] : snapshot.windows) {
         if (record.windowNumber && record.bundleIdentifier &&
             noWindowHomeByBundle_.erase(*record.bundleIdentifier))
-            Q_EMIT noWindowHomeByBundleChanged();
+            hooks_.homesChanged();
     }
 }
 

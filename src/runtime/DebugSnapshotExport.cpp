@@ -1,4 +1,4 @@
-#include "runtime/AppRuntime.h"
+#include "runtime/DebugSnapshotExport.h"
 
 #include "accessibility/AXWindowReader.h"
 #include "diagnostics/TaskbarDebugReport.h"
@@ -22,8 +22,11 @@ std::string describe(const TaskbarDebugExportError& error) {
 
 } // namespace
 
-void AppRuntime::exportDebugSnapshot() const {
-    const AXWindowReader reader(accessibility_, clock_);
+DebugSnapshotExport::DebugSnapshotExport(Services services)
+    : services_(services), logger_(services.systemLog, "debug-snapshot") {}
+
+void DebugSnapshotExport::write(const VuzeSnapshot& snapshot) const {
+    const AXWindowReader reader(services_.accessibility, services_.clock);
     const TaskbarDebugSources sources{
         .readWindows = [reader](platform::Pid pid, platform::TimeInterval timeout)
             -> std::optional<std::vector<TaskbarDebugAXWindow>> {
@@ -35,15 +38,15 @@ void AppRuntime::exportDebugSnapshot() const {
                 windows.push_back({window.titleRead.text(), window.bounds, window.isMinimized});
             return windows;
         },
-        .workspace = workspace_,
-        .windowServer = windowServer_,
-        .processes = processes_};
-    const auto written = TaskbarDebugReport::exportSnapshot(sources, paths_, snapshot_.windows,
-                                                            snapshot_.orderedWindowIDs, clock_.now());
+        .workspace = services_.workspace,
+        .windowServer = services_.windowServer,
+        .processes = services_.processes};
+    const auto written = TaskbarDebugReport::exportSnapshot(sources, services_.paths, snapshot.windows,
+                                                            snapshot.orderedWindowIDs, services_.clock.now());
     if (written)
-        debugSnapshotLogger_.info("exported debug snapshot path={}", {platform::pub(written->string())});
+        logger_.info("exported debug snapshot path={}", {platform::pub(written->string())});
     else
-        debugSnapshotLogger_.error("export failed error={}", {platform::pub(describe(written.error()))});
+        logger_.error("export failed error={}", {platform::pub(describe(written.error()))});
 }
 
 } // namespace wrenfold

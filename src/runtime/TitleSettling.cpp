@@ -1,0 +1,34 @@
+#include "runtime/TitleSettling.h"
+
+#include "model/StripItem.h"
+#include "platform/Clock.h"
+
+#include <utility>
+
+namespace wrenfold {
+
+TitleSettling::TitleSettling(Services services, Hooks hooks)
+    : services_(services), hooks_(std::move(hooks)) {}
+
+void TitleSettling::apply(const VuzeSnapshot& snapshot) {
+    if (!hooks_.enabled)
+        return;
+    const auto now = services_.clock.uptime();
+    auto held = settle_.update(StripItem::windowChipTitles(snapshot.windows, snapshot.orderedWindowIDs), now);
+    if (held != heldLabelTitlesByChipID_) {
+        heldLabelTitlesByChipID_ = std::move(held);
+        hooks_.heldTitlesChanged();
+    }
+
+    timer_.cancel();
+    const auto release = settle_.nextReleaseTime();
+    if (!release)
+        return;
+    timer_ = services_.scheduler.after(WindowTitleSettle::timerDelay(*release, now),
+                                       lifetime_.token().guard([this] {
+                                           if (hooks_.isStarted())
+                                               apply(services_.published);
+                                       }));
+}
+
+} // namespace wrenfold
