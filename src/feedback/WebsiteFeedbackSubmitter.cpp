@@ -195,9 +195,9 @@ WebsiteFeedbackSubmitter::buildRequest(const FeedbackDraft& draft) const {
 
 void WebsiteFeedbackSubmitter::submit(FeedbackDraft draft,
                                       std::function<void(FeedbackSubmitResult)> completion) {
-    auto finish = [alive = std::weak_ptr<int>(alive_), completion = std::move(completion),
+    auto finish = [alive = lifetime_.token(), completion = std::move(completion),
                    this](std::expected<platform::HttpRequest, FeedbackSubmitFailure> request) mutable {
-        if (!alive.lock()) {
+        if (!alive.isAlive()) {
             return;
         }
         if (!request) {

@@ -2,6 +2,7 @@
 
 #include "feedback/FeedbackDraft.h"
 #include "platform/HttpClient.h"
+#include "platform/Lifetime.h"
 
 #include <expected>
 #include <functional>
@@ -77,7 +78,7 @@ private:
     Services services_;
     std::string endpoint_;
     // Work handed back to the main thread checks this, so a submitter destroyed meanwhile is not touched.
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    platform::Lifetime lifetime_;
 };
 
 } // namespace wrenfold

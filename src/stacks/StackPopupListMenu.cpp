@@ -128,8 +128,8 @@ void StackPopupListMenu::fillWhenShown(QMenu& shown, const MenuModel& model) {
         if (!submenu || !submenuFolders_.contains({&model, i}))
             continue;
         QObject::connect(submenu, &QMenu::aboutToShow, submenu,
-                         [this, alive = std::weak_ptr<bool>(alive_), submenu, &model, i] {
-                             if (alive.expired())
+                         [this, alive = lifetime_.token(), submenu, &model, i] {
+                             if (!alive.isAlive())
                                  return;
                              MenuModel& rows = shownSubmenus_.emplace_back();
                              if (!fillSubmenu(model, i, rows)) {

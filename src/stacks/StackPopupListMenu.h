@@ -3,6 +3,7 @@
 #include "chips/ClosureMenuItem.h"
 #include "folders/FolderContentsLoader.h"
 #include "folders/FolderModes.h"
+#include "platform/Lifetime.h"
 
 #include <deque>
 #include <filesystem>
@@ -78,7 +79,7 @@ private:
     // Submenus filled while the menu shows; a deque keeps their addresses, which key their own rows.
     std::deque<MenuModel> shownSubmenus_;
     // Submenus opening after this list is gone find it expired.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    platform::Lifetime lifetime_;
 };
 
 } // namespace wrenfold

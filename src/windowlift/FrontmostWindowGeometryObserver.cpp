@@ -39,11 +39,11 @@ void FrontmostWindowGeometryObserver::observe(std::optional<platform::Pid> pid) 
     ++observationGeneration_;
     if (!pid)
         return;
-    const std::weak_ptr<bool> alive = alive_;
+    const platform::LifetimeToken alive = lifetime_.token();
     // A notification still on its way from an observer torn down since is dropped by its generation.
     auto created = accessibility_.createObserver(
         *pid, [this, alive, generation = observationGeneration_](const AXElement&, const std::string& name) {
-            if (alive.lock() && generation == observationGeneration_)
+            if (alive.isAlive() && generation == observationGeneration_)
                 handleNotification(name);
         });
     if (!created)
@@ -70,7 +70,7 @@ void FrontmostWindowGeometryObserver::scheduleRefresh() {
     refreshInFlight_ = true;
     const auto pid = *activePID_;
     const auto generation = observationGeneration_;
-    const std::weak_ptr<bool> alive = alive_;
+    const platform::LifetimeToken alive = lifetime_.token();
     queue_->async([this, alive, pid, generation, &accessibility = accessibility_, &scheduler = scheduler_] {
         AXElement application = accessibility.createApplication(pid);
         application.setMessagingTimeout(kMessagingTimeout);
@@ -80,7 +80,7 @@ void FrontmostWindowGeometryObserver::scheduleRefresh() {
                 focused = *element;
         }
         scheduler.post([this, alive, focused, pid, generation] {
-            if (alive.lock())
+            if (alive.isAlive())
                 finishRefresh(focused, pid, generation);
         });
     });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Accessibility.h"
+#include "platform/Lifetime.h"
 
 #include <cstdint>
 #include <functional>
@@ -62,7 +63,7 @@ private:
     bool refreshInFlight_ = false;
     bool needsTrailingRefresh_ = false;
     // Results of the queue come back only while this object lives.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    platform::Lifetime lifetime_;
 };
 
 } // namespace wrenfold

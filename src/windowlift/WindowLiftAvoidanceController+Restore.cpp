@@ -143,10 +143,10 @@ void WindowLiftAvoidanceController::scheduleRestore(std::vector<LiftTaskRef> aft
         auto startTimes = pendingRestorationStartTimes_;
         RestoreJob job{reader_, clock_, windowServer_, processes_, logger_, usesAnimatedLift_, traceEnabled_};
         // The cancelled writes finish first, so that none of them lands after the put-back.
-        afterAll(std::move(after), [this, hop = mainHop(), alive = std::weak_ptr<bool>(alive_), task,
-                                    generation, restorations = std::move(restorations),
+        afterAll(std::move(after), [this, hop = mainHop(), alive = lifetime_.token(), task, generation,
+                                    restorations = std::move(restorations),
                                     startTimes = std::move(startTimes), job = std::move(job)]() mutable {
-            if (!alive.lock())
+            if (!alive.isAlive())
                 return;
             writeQueue_->async([this, hop, task, generation, restorations = std::move(restorations),
                                 startTimes = std::move(startTimes), job = std::move(job)] {

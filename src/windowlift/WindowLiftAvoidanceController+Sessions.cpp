@@ -123,9 +123,9 @@ void WindowLiftAvoidanceController::beginWrite(const WindowLiftCGCandidate& cand
     };
     const int reliftCount = attempt->reliftCount;
     const bool animated = usesAnimatedLift_;
-    afterAll(std::move(drains), [this, alive = std::weak_ptr<bool>(alive_), task, handle, candidate, context,
+    afterAll(std::move(drains), [this, alive = lifetime_.token(), task, handle, candidate, context,
                                  generation, frames, animated, reliftCount] {
-        if (!alive.lock())
+        if (!alive.isAlive())
             return;
         if (task->isCancelled() || !isWriteCurrent(candidate.key, generation, context)) {
             handle(OperationOutcome{});

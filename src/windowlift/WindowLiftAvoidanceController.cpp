@@ -46,7 +46,7 @@ WindowLiftAvoidanceController::WindowLiftAvoidanceController(Services services,
 WindowLiftAvoidanceController::~WindowLiftAvoidanceController() {
     stop();
     // Nothing that comes back from the queues reaches a controller that has gone.
-    alive_.reset();
+    lifetime_.end();
 }
 
 double WindowLiftAvoidanceController::now() const {
@@ -69,10 +69,7 @@ bool WindowLiftAvoidanceController::isApplicationActive(platform::Pid pid) const
 }
 
 void WindowLiftAvoidanceController::MainHop::operator()(std::function<void()> work) const {
-    scheduler.post([alive = alive, work = std::move(work)] {
-        if (alive.lock())
-            work();
-    });
+    scheduler.post(alive, std::move(work));
 }
 
 void WindowLiftAvoidanceController::logKeyed(platform::LogLevel level, std::string_view format,
@@ -191,8 +188,8 @@ void WindowLiftAvoidanceController::unfreeze() {
     if (!isPermissionFrozen_)
         return;
     const auto generation = ++freezeGeneration_;
-    afterAll(std::exchange(pendingDrains_, {}), [this, alive = std::weak_ptr<bool>(alive_), generation] {
-        if (!alive.lock() || freezeGeneration_ != generation || !isPermissionFrozen_)
+    afterAll(std::exchange(pendingDrains_, {}), [this, alive = lifetime_.token(), generation] {
+        if (!alive.isAlive() || freezeGeneration_ != generation || !isPermissionFrozen_)
             return;
         isPermissionFrozen_ = false;
         clearWritesInterruptedByFreeze();
@@ -213,8 +210,8 @@ void WindowLiftAvoidanceController::clearWritesInterruptedByFreeze() {
 void WindowLiftAvoidanceController::restoreLiftedWindows(std::function<void()> completion) {
     ++freezeGeneration_;
     afterAll(std::exchange(pendingDrains_, {}),
-             [this, alive = std::weak_ptr<bool>(alive_), completion = std::move(completion)]() mutable {
-                 if (!alive.lock()) {
+             [this, alive = lifetime_.token(), completion = std::move(completion)]() mutable {
+                 if (!alive.isAlive()) {
                      completion();
                      return;
                  }
@@ -231,8 +228,8 @@ void WindowLiftAvoidanceController::whenRestored(std::function<void()> completio
     }
     // A restore that schedules another is waited for too.
     restoreTask_->whenFinished(
-        [this, alive = std::weak_ptr<bool>(alive_), completion = std::move(completion)]() mutable {
-            if (alive.lock())
+        [this, alive = lifetime_.token(), completion = std::move(completion)]() mutable {
+            if (alive.isAlive())
                 whenRestored(std::move(completion));
             else
                 completion();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accessibility/AXWindowReader.h"
+#include "platform/Lifetime.h"
 #include "platform/Processes.h"
 #include "platform/Scheduler.h"
 #include "platform/SystemLog.h"
@@ -135,10 +136,10 @@ private:
     // blocks capture this instead of the controller, and copies of what they read.
     struct MainHop {
         platform::Scheduler& scheduler;
-        std::weak_ptr<bool> alive;
+        platform::LifetimeToken alive;
         void operator()(std::function<void()> work) const;
     };
-    MainHop mainHop() const { return MainHop{scheduler_, alive_}; }
+    MainHop mainHop() const { return MainHop{scheduler_, lifetime_.token()}; }
     void postToMain(std::function<void()> work) const { mainHop()(std::move(work)); }
     void logKeyed(platform::LogLevel level, std::string_view format, const WindowKey& key,
                   std::initializer_list<platform::LogArg> more = {}) const;
@@ -277,7 +278,7 @@ private:
     std::map<WindowKey, platform::ProcessStartTime> pendingRestorationStartTimes_;
     std::vector<LiftTaskRef> pendingDrains_;
     // Results that come back from the queues reach the controller only while this lives.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    platform::Lifetime lifetime_;
 };
 
 } // namespace wrenfold

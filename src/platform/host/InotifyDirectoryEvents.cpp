@@ -23,17 +23,17 @@ constexpr std::uint32_t kMask =
 
 class InotifyDirectoryEvents::Watch final : public DirectoryWatch {
 public:
-    Watch(InotifyDirectoryEvents& owner, std::weak_ptr<bool> ownerAlive, int descriptor, Callback callback)
+    Watch(InotifyDirectoryEvents& owner, LifetimeToken ownerAlive, int descriptor, Callback callback)
         : owner_(owner), ownerAlive_(std::move(ownerAlive)), descriptor_(descriptor),
           callback_(std::move(callback)) {}
     ~Watch() override {
-        if (!ownerAlive_.expired())
+        if (ownerAlive_.isAlive())
             owner_.unwatch(descriptor_, callback_);
     }
 
 private:
     InotifyDirectoryEvents& owner_;
-    std::weak_ptr<bool> ownerAlive_;
+    LifetimeToken ownerAlive_;
     int descriptor_;
     Callback callback_;
 };
@@ -62,7 +62,7 @@ std::unique_ptr<DirectoryWatch> InotifyDirectoryEvents::watch(const std::filesys
         return nullptr;
     auto callback = std::make_shared<std::function<void()>>(std::move(onEvent));
     callbacks_[descriptor].push_back(callback);
-    return std::make_unique<Watch>(*this, alive_, descriptor, std::move(callback));
+    return std::make_unique<Watch>(*this, lifetime_.token(), descriptor, std::move(callback));
 }
 
 void InotifyDirectoryEvents::unwatch(int descriptor, const Callback& callback) {

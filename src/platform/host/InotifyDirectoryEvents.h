@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/DirectoryEvents.h"
+#include "platform/Lifetime.h"
 
 #include <map>
 #include <memory>
@@ -38,7 +39,7 @@ private:
     int fd_ = -1;
     std::unique_ptr<QSocketNotifier> notifier_;
     std::map<int, std::vector<Callback>> callbacks_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    Lifetime lifetime_;
 };
 
 } // namespace wrenfold::platform

@@ -79,8 +79,8 @@ WorkspaceObservation SimRecentDocuments::watch(std::function<void()> changed) {
     std::lock_guard lock(mutex_);
     const int id = nextWatcher_++;
     watchers_[id] = std::move(changed);
-    return WorkspaceObservation([this, id, alive = std::weak_ptr(alive_)] {
-        if (alive.lock()) {
+    return WorkspaceObservation([this, id, alive = lifetime_.token()] {
+        if (alive.isAlive()) {
             std::lock_guard held(mutex_);
             watchers_.erase(id);
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Lifetime.h"
 #include "platform/RecentDocuments.h"
 
 #include <map>
@@ -40,7 +41,7 @@ private:
     mutable std::size_t documentReads_ = 0;
     std::map<int, std::function<void()>> watchers_;
     int nextWatcher_ = 0;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    Lifetime lifetime_;
 };
 
 } // namespace wrenfold::platform
