@@ -15,6 +15,7 @@
 #include "panels/TaskbarPanel.h"
 #include "platform/DispatchQueue.h"
 #include "platform/Paths.h"
+#include "stacks/StackPopupBackdrop.h"
 
 #include <QImage>
 #include <QPointer>
@@ -84,7 +85,7 @@ HostedDrawer AppDelegate::makeDrawerViews(const DrawerHostContext& context) {
     }
 
     auto showing = std::make_shared<DrawerShowingModel>();
-    auto view = std::make_shared<QPointer<DrawerView>>();
+    auto view = std::make_shared<QPointer<StackPopupBackdrop>>();
     const std::weak_ptr<AppDelegate> weak = weak_from_this();
     const auto limits = StackGridLayout::Limits::drawer(context.room.width, context.room.height);
     return HostedDrawer{
@@ -105,12 +106,7 @@ HostedDrawer AppDelegate::makeDrawerViews(const DrawerHostContext& context) {
                  },
                  .scheduler = scheduler,
                  .hoverTrace = trace},
-                {.onPanelSizeChange =
-                     [onSize = context.onDrawerSizeChange](QSizeF size) {
-                         if (onSize)
-                             onSize({size.width(), size.height()});
-                     },
-                 .onPrimaryAction = context.onPrimaryAction,
+                {.onPrimaryAction = context.onPrimaryAction,
                  .onExternalDragHover = context.onDrawerDragHover});
             if (context.drag) {
                 new DrawerDragBridge(
@@ -121,8 +117,8 @@ HostedDrawer AppDelegate::makeDrawerViews(const DrawerHostContext& context) {
                     },
                     isEnabled(EnvironmentSwitch::chipPressDown, environment));
             }
-            *view = drawer;
-            return drawer;
+            *view = drawer->inPanel(context.onDrawerSizeChange);
+            return view->data();
         },
         .setArrowOffset =
             [view](double offset) {
@@ -130,7 +126,13 @@ HostedDrawer AppDelegate::makeDrawerViews(const DrawerHostContext& context) {
                     (*view)->setArrowOffset(offset);
             },
         .beginShowing = [showing](bool panelVisible) { showing->beginShowing(panelVisible); },
-        .endShowing = [showing] { showing->endShowing(); },
+        .endShowing =
+            [showing, view] {
+                showing->endShowing();
+                // Closed: the drawer opens at its first row next time.
+                if (*view)
+                    (*view)->arrow().resetScroll();
+            },
     };
 }
 

@@ -3,6 +3,7 @@
 #include "dragdrop/DragController.h"
 #include "drawer/DrawerApps.h"
 #include "drawer/DrawerView.h"
+#include "stacks/StackPopupBackdrop.h"
 #include "stores/DrawerOrderStore.h"
 
 #include <QMouseEvent>
@@ -46,15 +47,16 @@ std::optional<platform::Point> DrawerDragBridge::toScreen(QPointF point) const {
     const auto view = viewOnScreen_ ? viewOnScreen_() : std::nullopt;
     if (!view)
         return std::nullopt;
-    return platform::Point{view->minX() + point.x(), view->maxY() - point.y()};
+    // The grid stands, scrolled, in the chrome on the panel.
+    const QPointF inPanel = view_.mapTo(view_.window(), point);
+    return platform::Point{view->minX() + inPanel.x(), view->maxY() - inPanel.y()};
 }
 
 std::optional<platform::Rect> DrawerDragBridge::toScreen(const QRectF& rect) const {
-    const auto view = viewOnScreen_ ? viewOnScreen_() : std::nullopt;
-    if (!view)
+    const auto bottomLeft = toScreen(rect.bottomLeft());
+    if (!bottomLeft)
         return std::nullopt;
-    return platform::Rect(view->minX() + rect.left(), view->maxY() - rect.bottom(), rect.width(),
-                          rect.height());
+    return platform::Rect(bottomLeft->x, bottomLeft->y, rect.width(), rect.height());
 }
 
 std::optional<CarrierSnapshot> DrawerDragBridge::cellSnapshot(const std::string& bundleID) const {
@@ -155,7 +157,7 @@ void DrawerDragBridge::updateConversion(platform::Point p) {
     const auto view = view_.isVisible() && viewOnScreen_ ? viewOnScreen_() : std::nullopt;
     if (!payload || !view)
         return;
-    const platform::Rect z = view->insetBy(DrawerView::kMargin, DrawerView::kMargin);
+    const platform::Rect z = view->insetBy(StackPopupBackdrop::kMargin, StackPopupBackdrop::kMargin);
     const bool inside = z.minX() - 8 <= p.x && p.x <= z.maxX() + 8 && p.y >= z.minY() - 3;
     const bool far = p.x < z.minX() - 20 || p.x > z.maxX() + 20 || p.y < z.minY() - 23;
     if (payload->canExternalDrop && inside) {
@@ -191,7 +193,8 @@ void DrawerDragBridge::reorderDuringDrag(platform::Point screenPoint) {
     const auto view = view_.isVisible() && viewOnScreen_ ? viewOnScreen_() : std::nullopt;
     if (!payload || payload->source != DragSource::drawer || drag_.isOverDropZone() || !view)
         return;
-    const QPointF point(screenPoint.x - view->minX(), view->maxY() - screenPoint.y);
+    const QPointF point =
+        view_.mapFrom(view_.window(), QPointF(screenPoint.x - view->minX(), view->maxY() - screenPoint.y));
     for (const auto& id : view_.drawerIDs()) {
         const auto cell = view_.cellFrames().find(id);
         if (id == payload->id || cell == view_.cellFrames().end() || !cell->second.contains(point))
@@ -215,9 +218,9 @@ void DrawerDragBridge::reportLandingAnchor() {
 
 // An application dropped from another program flies from the drop point into the slot its ghost cell keeps.
 void DrawerDragBridge::landExternalDrop(const std::string& bundleID, QPointF point) {
-    const auto dropRect =
-        toScreen(QRectF(point.x() - DrawerView::kCellWidth / 2, point.y() - DrawerView::kCellHeight / 2,
-                        DrawerView::kCellWidth, DrawerView::kCellHeight));
+    const auto& cell = StackPlateMetrics::drawer().cell;
+    const auto dropRect = toScreen(QRectF(point.x() - cell.cellWidth / 2, point.y() - cell.cellHeight / 2,
+                                          cell.cellWidth, cell.cellHeight));
     if (!dropRect)
         return;
     const DragPayload payload{.source = DragSource::drawer,
@@ -228,11 +231,10 @@ void DrawerDragBridge::landExternalDrop(const std::string& bundleID, QPointF poi
                               .canExternalDrop = true};
     drag_.landExternalDrop(
         payload, DragController::Landing::Kind::returnToSlot,
-        [this, bundleID]() -> std::optional<CarrierSnapshot> {
+        [this, bundleID, size = platform::Size{cell.cellWidth, cell.cellHeight}]() -> std::optional<CarrierSnapshot> {
             QImage image = view_.cellImage(bundleID);
             const double ratio = image.devicePixelRatio();
-            return CarrierSnapshot{
-                std::move(image), ratio, {DrawerView::kCellWidth, DrawerView::kCellHeight}};
+            return CarrierSnapshot{std::move(image), ratio, size};
         },
         *dropRect);
     reportLandingAnchor();

@@ -1,17 +1,16 @@
 #include "drawer/DrawerView.h"
 
-#include "appearance/ThemePainting.h"
 #include "diagnostics/HoverTrace.h"
 #include "drawer/DrawerAppDrop.h"
 #include "drawer/DrawerApps.h"
 #include "platform/ui/UiFont.h"
+#include "stacks/StackPopupBackdrop.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
-#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -20,13 +19,13 @@ namespace wrenfold {
 namespace {
 
 constexpr double kPressedScale = 0.93;
-// The drawer is dark in both appearances.
-const QColor kPlateFill(30, 30, 32, 235);
-const QColor kTitleColor(255, 255, 255, 235);
+// The cells stand on the always-dark plate.
 const QColor kLabelColor(255, 255, 255, 217);
-const QColor kNoteColor(255, 255, 255, 140);
-const QColor kSeparatorColor(255, 255, 255, 38);
 const QColor kHoverFill(255, 255, 255, 26);
+
+const StackCellMetrics& cellMetrics() {
+    return StackPlateMetrics::drawer().cell;
+}
 
 } // namespace
 
@@ -37,7 +36,7 @@ DrawerView::DrawerView(DrawerApps& apps, std::shared_ptr<DrawerShowingModel> sho
       services_(std::move(services)), callbacks_(std::move(callbacks)) {
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
-    setAcceptDrops(true);
+    // Drops are taken by the whole plate, which hands them on to the grid.
     connect(&apps_, &DrawerApps::changed, this, [this] { relayout(); });
     connect(showing_.get(), &DrawerShowingModel::showingChanged, this, [this] { relayout(); });
     relayout();
@@ -61,26 +60,23 @@ void DrawerView::setLimits(StackGridLayout::Limits limits) {
     relayout();
 }
 
-void DrawerView::setArrowOffset(double offsetFromCenter) {
-    if (offsetFromCenter == arrowOffset_)
-        return;
-    arrowOffset_ = offsetFromCenter;
-    update();
-}
-
-QSizeF DrawerView::fittingSize() const {
-    const StackGridLayout::Result shape = layout_.value_or(StackGridLayout::Result{3, 0, false});
-    const double trailing = shape.scrolls ? kScrollingTrailingPadding : kSidePadding;
-    const double plateWidth = kSidePadding + shape.columns * kCellWidth + trailing;
-    const double gridHeight = shape.visibleRows * kCellHeight + (layout_ ? 0 : kNoteHeight);
-    const double plateHeight = kGridTop + gridHeight + kBottomPadding;
-    return {plateWidth + 2 * kMargin, plateHeight + 2 * kMargin};
-}
-
-QRectF DrawerView::plateRect() const {
-    // The plate keeps its fitting size; the unit sizes the panel to it.
-    const QSizeF size = fittingSize();
-    return QRectF(kMargin, kMargin, size.width() - 2 * kMargin, size.height() - 2 * kMargin);
+StackPopupBackdrop* DrawerView::inPanel(std::function<void(platform::Size)> onPanelSize) {
+    auto* chrome = new StackPopupChrome(this, StackPlateMetrics::drawer(), StackPopupAppearance::alwaysDark,
+                                        ColorScheme::dark);
+    chrome->setAcceptDrops(true);
+    chrome->installEventFilter(this);
+    auto* backdrop = new StackPopupBackdrop(chrome, ColorScheme::dark);
+    chrome->onContentSizeChange = [backdrop, onPanelSize = std::move(onPanelSize)](platform::Size plate) {
+        backdrop->setPlateSize(plate);
+        if (onPanelSize)
+            onPanelSize(StackPopupBackdrop::panelSize(plate));
+    };
+    chrome_ = chrome;
+    relayout();
+    // The chrome reports changes only: the first size is handed on here.
+    chrome->onContentSizeChange(StackPopupChrome::contentSize(StackPlateMetrics::drawer(), chrome->layout(),
+                                                              chrome->header().note.has_value()));
+    return backdrop;
 }
 
 void DrawerView::relayout() {
@@ -89,32 +85,48 @@ void DrawerView::relayout() {
                      : drawerIDs();
     const int members = static_cast<int>(displayed_.size());
     layout_ = showing_->gridLayout(members, members, limits_);
-    cellFrames_.clear();
+    allFrames_.clear();
+    const auto& cell = cellMetrics();
+    int rows = 0;
     if (layout_) {
-        const QRectF plate = plateRect();
-        const int rows = (members + layout_->columns - 1) / layout_->columns;
-        firstRow_ = std::clamp(firstRow_, 0, std::max(rows - layout_->visibleRows, 0));
+        rows = (members + layout_->columns - 1) / layout_->columns;
         for (std::size_t i = 0; i < displayed_.size(); ++i) {
             const int column = static_cast<int>(i) % layout_->columns;
-            const int row = static_cast<int>(i) / layout_->columns - firstRow_;
-            if (row < 0 || row >= layout_->visibleRows)
-                continue; // rows outside the visible ones wait for scrolling
-            cellFrames_[displayed_[i]] =
-                QRectF(plate.left() + kSidePadding + column * kCellWidth,
-                       plate.top() + kGridTop + row * kCellHeight, kCellWidth, kCellHeight);
+            const int row = static_cast<int>(i) / layout_->columns;
+            allFrames_[displayed_[i]] =
+                QRectF(column * cell.cellWidth, row * cell.cellHeight, cell.cellWidth, cell.cellHeight);
         }
     }
-    const QSizeF size = fittingSize();
-    if (size != lastFittingSize_) {
-        lastFittingSize_ = size;
-        if (callbacks_.onPanelSizeChange)
-            callbacks_.onPanelSizeChange(size);
+    setFixedSize(static_cast<int>(std::ceil((layout_ ? layout_->columns : 0) * cell.cellWidth)),
+                 static_cast<int>(std::ceil(rows * cell.cellHeight)));
+    if (chrome_) {
+        // An empty drawer shows its hint where the grid would be.
+        chrome_->setHeader({.title = "Drawer",
+                            .note = layout_ ? std::nullopt : std::optional<std::string>("Drag apps here"),
+                            .showsBack = false});
+        chrome_->setLayout(layout_.value_or(StackGridLayout::Result{3, 0, false}));
     }
     update();
 }
 
+const std::map<std::string, QRectF>& DrawerView::cellFrames() const {
+    // The chrome scrolls the grid by moving it in its viewport: a cell is shown while its middle is in view.
+    const QWidget* viewport = parentWidget();
+    const double top = -pos().y();
+    const double bottom = top + (viewport ? viewport->height() : height());
+    std::map<std::string, QRectF> shown;
+    for (const auto& [bundleID, frame] : allFrames_) {
+        if (frame.center().y() >= top && frame.center().y() < bottom)
+            shown.emplace(bundleID, frame);
+    }
+    // Kept while nothing changed, so that lookups into it stay valid across calls.
+    if (shown != shownFrames_)
+        shownFrames_ = std::move(shown);
+    return shownFrames_;
+}
+
 std::optional<std::string> DrawerView::cellAt(QPointF point) const {
-    for (const auto& [bundleID, frame] : cellFrames_) {
+    for (const auto& [bundleID, frame] : cellFrames()) {
         if (frame.contains(point))
             return bundleID;
     }
@@ -135,7 +147,7 @@ void DrawerView::dropApplications(const std::vector<QUrl>& bundles, QPointF poin
         if (const auto id = services_.bundleIdentifier ? services_.bundleIdentifier(bundle) : std::nullopt)
             ids.push_back(*id);
     }
-    apps_.addDroppedApplications(ids, DrawerAppDrop::placement(point, cellFrames_, displayed_));
+    apps_.addDroppedApplications(ids, DrawerAppDrop::placement(point, cellFrames(), displayed_));
 }
 
 void DrawerView::mouseMoveEvent(QMouseEvent* event) {
@@ -168,31 +180,6 @@ void DrawerView::mouseReleaseEvent(QMouseEvent* event) {
     update();
     if (pressed && pressed == cellAt(event->position()))
         clickCell(*pressed);
-}
-
-void DrawerView::scrollRows(int by) {
-    const int before = firstRow_;
-    firstRow_ += by;
-    relayout();
-    if (firstRow_ != before)
-        hoveredCell_.reset();
-}
-
-void DrawerView::wheelEvent(QWheelEvent* event) {
-    if (!layout_ || !layout_->scrolls) {
-        event->ignore();
-        return;
-    }
-    // A row per wheel notch, or per cell height of trackpad travel.
-    const double delta = event->pixelDelta().isNull() ? event->angleDelta().y() / 120.0 * kCellHeight
-                                                      : event->pixelDelta().y();
-    wheelTravel_ += delta;
-    const int rows = static_cast<int>(wheelTravel_ / kCellHeight);
-    if (rows != 0) {
-        wheelTravel_ -= rows * kCellHeight;
-        scrollRows(-rows);
-    }
-    event->accept();
 }
 
 void DrawerView::contextMenuEvent(QContextMenuEvent* event) {
@@ -236,7 +223,7 @@ void DrawerView::externalHoverMoved(std::optional<QPointF> point, const std::vec
     }
     ghostExpiry_ = services_.scheduler.after(kGhostExpiry, [this] { clearExternalGhost(); });
     const auto current = externalGhost_ ? std::optional(externalGhost_->placement) : std::nullopt;
-    const auto placement = DrawerAppDrop::ghostPlacement(*point, cellFrames_, displayed_, ids, current);
+    const auto placement = DrawerAppDrop::ghostPlacement(*point, cellFrames(), displayed_, ids, current);
     if (externalGhost_ && externalGhost_->ids == ids &&
         DrawerAppDrop::reorder(drawerIDs(), ids, placement) == displayed_)
         return; // the same slots
@@ -273,90 +260,112 @@ void DrawerView::traceGhost(std::string_view phase) const {
         services_.hoverTrace->action("extghost", phase);
 }
 
-void DrawerView::dragEnterEvent(QDragEnterEvent* event) {
-    const auto ids = draggedApplicationIDs(*event->mimeData());
-    if (ids.empty() || !plateRect().contains(event->position()))
-        return;
-    event->acceptProposedAction();
+bool DrawerView::dragEntered(const QMimeData& mime, QPointF point) {
+    const auto ids = draggedApplicationIDs(mime);
+    if (ids.empty())
+        return false;
     setDropTargeted(true);
-    externalHoverMoved(event->position(), ids);
+    externalHoverMoved(point, ids);
+    return true;
 }
 
-void DrawerView::dragMoveEvent(QDragMoveEvent* event) {
-    const bool inside = plateRect().contains(event->position());
-    setDropTargeted(inside);
-    externalHoverMoved(inside ? std::optional(event->position()) : std::nullopt,
-                       draggedApplicationIDs(*event->mimeData()));
-    if (inside)
-        event->acceptProposedAction();
-    else
-        event->ignore();
+bool DrawerView::dragMoved(const QMimeData& mime, std::optional<QPointF> point) {
+    setDropTargeted(point.has_value());
+    externalHoverMoved(point, draggedApplicationIDs(mime));
+    return point.has_value();
 }
 
-void DrawerView::dragLeaveEvent(QDragLeaveEvent*) {
+void DrawerView::dragLeft() {
     setDropTargeted(false);
     externalHoverMoved(std::nullopt, {});
 }
 
-void DrawerView::dropEvent(QDropEvent* event) {
-    const auto bundles =
-        DrawerAppDrop::applicationBundles(*event->mimeData(), services_.views.resolveApplication);
+bool DrawerView::dropped(const QMimeData& mime, QPointF point) {
+    const auto bundles = DrawerAppDrop::applicationBundles(mime, services_.views.resolveApplication);
     setDropTargeted(false);
     ghostExpiry_.cancel();
     if (bundles.empty()) {
         clearExternalGhost();
-        return;
+        return false;
     }
-    event->acceptProposedAction();
     if (!externalGhost_ || externalGhost_->ids.empty()) {
         clearExternalGhost();
-        dropApplications(bundles, event->position());
-        return;
+        dropApplications(bundles, point);
+        return true;
     }
     // Dropped on the ghost: the applications take its slots on the next turn, when the ghost, if it is still
     // the same, gives way to their real cells.
     traceGhost("land");
     if (externalLanding_)
-        externalLanding_(externalGhost_->ids.front(), event->position());
+        externalLanding_(externalGhost_->ids.front(), point);
     ghostLanding_ = services_.scheduler.after(0, [this, ghost = *externalGhost_] {
         if (externalGhost_ == ghost)
             externalGhost_.reset();
         apps_.addDroppedApplications(ghost.ids, ghost.placement);
         relayout();
     });
+    return true;
+}
+
+void DrawerView::dragEnterEvent(QDragEnterEvent* event) {
+    if (dragEntered(*event->mimeData(), event->position()))
+        event->acceptProposedAction();
+}
+
+void DrawerView::dragMoveEvent(QDragMoveEvent* event) {
+    if (dragMoved(*event->mimeData(), event->position()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void DrawerView::dragLeaveEvent(QDragLeaveEvent*) {
+    dragLeft();
+}
+
+void DrawerView::dropEvent(QDropEvent* event) {
+    if (dropped(*event->mimeData(), event->position()))
+        event->acceptProposedAction();
+}
+
+bool DrawerView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != chrome_)
+        return false;
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        const QPointF at = drag->position();
+        const bool onPlate = chrome_->rect().contains(at.toPoint());
+        const QPointF point = mapFrom(chrome_, at);
+        const bool taken = event->type() == QEvent::DragEnter
+                               ? onPlate && dragEntered(*drag->mimeData(), point)
+                               : dragMoved(*drag->mimeData(), onPlate ? std::optional(point) : std::nullopt);
+        if (taken)
+            drag->acceptProposedAction();
+        else
+            drag->ignore();
+        return true;
+    }
+    case QEvent::DragLeave:
+        dragLeft();
+        return true;
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (dropped(*drop->mimeData(), mapFrom(chrome_, drop->position())))
+            drop->acceptProposedAction();
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 void DrawerView::paintEvent(QPaintEvent*) {
-    const QRectF plate = plateRect();
-    if (plate.isEmpty())
-        return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-
-    const QPainterPath outline = popupPlateOutline(plate, arrowOffset_);
-    painter.fillPath(outline, kPlateFill);
-    const VuzeThemeTokens& theme = VuzeThemeTokens::forColorScheme(ColorScheme::dark);
-    painter.setPen(QPen(QBrush(panelRimGradient(theme, plate)), theme.panelRimLineWidth));
-    painter.drawPath(outline);
-
-    QFont title = platform::ui::UiFont::font(15, QFont::DemiBold);
-    painter.setFont(title);
-    painter.setPen(kTitleColor);
-    painter.drawText(QRectF(plate.left(), plate.top() + kTitleCenterY - 12, plate.width(), 24),
-                     Qt::AlignCenter, QStringLiteral("Drawer"));
-    painter.fillRect(
-        QRectF(plate.left() + kSidePadding, plate.top() + kHeaderHeight, plate.width() - 2 * kSidePadding, 1),
-        kSeparatorColor);
-
-    if (!layout_) {
-        painter.setFont(platform::ui::UiFont::font(13, QFont::Normal));
-        painter.setPen(kNoteColor);
-        painter.drawText(QRectF(plate.left(), plate.top() + kGridTop, plate.width(), kNoteHeight),
-                         Qt::AlignCenter, QStringLiteral("Drag apps here"));
-        return;
-    }
-    for (const auto& [bundleID, frame] : cellFrames_) {
+    for (const auto& [bundleID, frame] : allFrames_) {
         // A ghost cell is an empty slot, and so is the cell of the application the drag carrier holds.
         if (bundleID != hiddenCell_ && (!externalGhost_ || std::ranges::find(externalGhost_->ids, bundleID) ==
                                                                externalGhost_->ids.end()))
@@ -366,14 +375,15 @@ void DrawerView::paintEvent(QPaintEvent*) {
 
 QImage DrawerView::cellImage(const std::string& bundleID) {
     constexpr double kScale = 2;
-    QImage image(static_cast<int>(kCellWidth * kScale), static_cast<int>(kCellHeight * kScale),
+    const auto& cell = cellMetrics();
+    QImage image(static_cast<int>(cell.cellWidth * kScale), static_cast<int>(cell.cellHeight * kScale),
                  QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(kScale);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    paintCell(painter, bundleID, QRectF(0, 0, kCellWidth, kCellHeight));
+    paintCell(painter, bundleID, QRectF(0, 0, cell.cellWidth, cell.cellHeight));
     return image;
 }
 

@@ -4,9 +4,12 @@
 #include "drawer/DrawerAppDrop.h"
 #include "drawer/DrawerApps.h"
 #include "drawer/DrawerShowingModel.h"
+#include "platform/Geometry.h"
 #include "platform/Scheduler.h"
 #include "stacks/StackGridLayout.h"
+#include "stacks/StackPopupChrome.h"
 
+#include <QPointer>
 #include <QUrl>
 #include <QWidget>
 
@@ -20,31 +23,23 @@
 
 namespace wrenfold {
 
-// The drawer panel's content: a dark plate (dark in both appearances) inside the panel's 40 pt margin, with
-// the header "Drawer", a grid of large application cells and the arrow pointing down at the capsule; the
-// hint "Drag apps here" when it is empty. Its cells launch or bring forward their applications and carry
-// the launcher menu with the drawer's membership items; applications dropped from other programs enter the
-// drawer where they are dropped.
 class HoverTrace;
+class StackPopupBackdrop;
+
+// The drawer's grid of large application cells, drawn from its own top left corner and as tall as all its
+// rows. It stands in the pop-up chrome, always dark, with the header "Drawer" and the hint "Drag apps here"
+// when it is empty; the chrome scrolls it. Its cells launch or bring forward their applications and carry
+// the launcher menu with the drawer's membership items; applications dropped from other programs anywhere
+// on the plate enter the drawer where they are dropped.
 
 class DrawerView final : public QWidget {
 public:
-    static constexpr double kMargin = 40;
-    static constexpr double kCellWidth = 112.5;
-    static constexpr double kCellHeight = 102;
     static constexpr double kIconSize = 76;
     static constexpr double kIconTop = 5;
     static constexpr double kLabelGap = 2;
     static constexpr double kLabelSize = 13;
     static constexpr double kLabelWidth = 104;
     static constexpr double kLabelHeight = 16;
-    static constexpr double kSidePadding = 20;
-    static constexpr double kScrollingTrailingPadding = 36.5;
-    static constexpr double kHeaderHeight = 56.5;
-    static constexpr double kTitleCenterY = 28;
-    static constexpr double kGridTop = 61.5;
-    static constexpr double kBottomPadding = 6.5;
-    static constexpr double kNoteHeight = 36;
 
     struct Services {
         DrawerViewServices views;
@@ -58,8 +53,6 @@ public:
         HoverTrace* hoverTrace = nullptr;
     };
     struct Callbacks {
-        // The fitting size of the panel, margin included, changed.
-        std::function<void(QSizeF)> onPanelSizeChange;
         // After a cell's primary action; the drawer closes shortly after.
         std::function<void()> onPrimaryAction;
         std::function<void(bool over)> onExternalDragHover;
@@ -75,13 +68,14 @@ public:
     // A ghost that hears of no pointer for a second goes: its drag was lost without an exit.
     static constexpr platform::TimeInterval kGhostExpiry = 1.0;
     const std::optional<StackGridLayout::Result>& layout() const { return layout_; }
-    // Each cell's frame in the view's coordinates.
-    const std::map<std::string, QRectF>& cellFrames() const { return cellFrames_; }
-    QRectF plateRect() const;
-    QSizeF fittingSize() const;
+    // The frame, in the grid's coordinates, of each cell the chrome shows now; cells scrolled out of sight
+    // are left out.
+    const std::map<std::string, QRectF>& cellFrames() const;
     void setLimits(StackGridLayout::Limits limits);
-    void setArrowOffset(double offsetFromCenter);
-    double arrowOffset() const { return arrowOffset_; }
+    // The drawer panel's content: this grid in the always-dark chrome on its backdrop. `onPanelSize` hears
+    // the panel size it needs now and whenever that changes.
+    StackPopupBackdrop* inPanel(std::function<void(platform::Size)> onPanelSize);
+    StackPopupChrome* chrome() const { return chrome_; }
     // The application cell at a point, if any.
     std::optional<std::string> cellAt(QPointF point) const;
     void clickCell(const std::string& bundleID);
@@ -99,25 +93,28 @@ public:
     void setExternalLanding(std::function<void(const std::string& bundleID, QPointF point)> land) {
         externalLanding_ = std::move(land);
     }
-    // A grid taller than its room scrolls by whole rows.
-    void scrollRows(int by);
-    int firstRow() const { return firstRow_; }
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // The plate's drags, which the chrome hears around the grid.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void relayout();
+    // The drags of other programs, at points in the grid's coordinates (none: outside the plate); whether
+    // the drag is taken.
+    bool dragEntered(const QMimeData& mime, QPointF point);
+    bool dragMoved(const QMimeData& mime, std::optional<QPointF> point);
+    void dragLeft();
+    bool dropped(const QMimeData& mime, QPointF point);
     void paintCell(QPainter& painter, const std::string& bundleID, const QRectF& frame);
     void setDropTargeted(bool targeted);
     // Applications dragged from another program over the plate at a point (none: the drag left or ended).
@@ -137,7 +134,9 @@ private:
     Callbacks callbacks_;
     std::vector<std::string> displayed_;
     std::optional<StackGridLayout::Result> layout_;
-    std::map<std::string, QRectF> cellFrames_;
+    // Every cell's frame, the ones scrolled out of sight included, and the ones shown now.
+    std::map<std::string, QRectF> allFrames_;
+    mutable std::map<std::string, QRectF> shownFrames_;
     std::optional<std::string> hoveredCell_;
     std::optional<std::string> pressedCell_;
     bool dropTargeted_ = false;
@@ -146,10 +145,7 @@ private:
     platform::TimerHandle ghostExpiry_;
     platform::TimerHandle ghostLanding_;
     std::function<void(const std::string& bundleID, QPointF point)> externalLanding_;
-    double arrowOffset_ = 0;
-    int firstRow_ = 0;
-    double wheelTravel_ = 0;
-    QSizeF lastFittingSize_;
+    QPointer<StackPopupChrome> chrome_;
 };
 
 } // namespace wrenfold

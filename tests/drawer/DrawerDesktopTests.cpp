@@ -8,6 +8,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/ui/OffscreenRenderer.h"
 #include "runtime/AppRuntime.h"
+#include "stacks/StackPopupBackdrop.h"
 #include "stores/DrawerOrderStore.h"
 #include "stores/DrawerStore.h"
 #include "stores/KeptAppStore.h"
@@ -44,7 +45,13 @@ struct DrawerDesktopTest : testing::DelegateDesktopTest {
         if (!unit().drawerWantsOpen())
             capsule().clickCell(3); // the preview cell, or any cell of an empty capsule, toggles the drawer
         run(0.5);
-        auto* view = dynamic_cast<DrawerView*>(unit().drawerPanel()->content());
+        return drawerGrid();
+    }
+    // The drawer's grid in the chrome on the panel's backdrop.
+    DrawerView& drawerGrid() {
+        auto* backdrop = dynamic_cast<StackPopupBackdrop*>(unit().drawerPanel()->content());
+        auto* chrome = backdrop ? dynamic_cast<StackPopupChrome*>(backdrop->content()) : nullptr;
+        auto* view = chrome ? dynamic_cast<DrawerView*>(chrome->grid()) : nullptr;
         if (!view)
             throw std::runtime_error("no drawer view");
         return *view;
@@ -92,7 +99,7 @@ TEST_F(DrawerDesktopTest, TheDrawerViewIsBuiltASecondAfterStartBeforeAnyOpen) {
     start();
     run(1.1);
     ASSERT_NE(unit().drawerPanel(), nullptr);
-    EXPECT_NE(dynamic_cast<DrawerView*>(unit().drawerPanel()->content()), nullptr);
+    EXPECT_NO_THROW(drawerGrid());
     EXPECT_FALSE(unit().drawerPanel()->isOrderedIn());
 }
 
@@ -176,9 +183,12 @@ TEST_F(DrawerDesktopTest, ApplicationsDraggedFromOutsideOpenGhostCellsThatTheirD
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(QString::fromStdString(bundleURL("com.example.new"))),
                   QUrl::fromLocalFile(QString::fromStdString(bundleURL("com.example.other")))});
+    // Drags reach the plate, which hands them on to the grid; points are the grid's.
+    StackPopupChrome& plate = *drawer.chrome();
+    const auto onPlate = [&](QPointF at) { return drawer.mapTo(&plate, at).toPoint(); };
     const auto move = [&](QPointF at) {
-        QDragMoveEvent event(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&drawer, &event);
+        QDragMoveEvent event(onPlate(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&plate, &event);
     };
     const std::vector<std::string> ghosted{"com.example.alpha", "com.example.new", "com.example.other",
                                            "com.example.beta"};
@@ -186,8 +196,8 @@ TEST_F(DrawerDesktopTest, ApplicationsDraggedFromOutsideOpenGhostCellsThatTheirD
 
     // Over beta's left half: two empty slots open before beta.
     const QPointF beta = drawer.cellFrames().at("com.example.beta").center() - QPointF(10, 0);
-    QDragEnterEvent enter(beta.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&drawer, &enter);
+    QDragEnterEvent enter(onPlate(beta), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&plate, &enter);
     EXPECT_EQ(drawer.displayedIDs(), ghosted);
     EXPECT_EQ(drawer.drawerIDs(), listed); // nothing is a member yet
     // Moving over the ghost slots keeps them where they are.
@@ -200,14 +210,14 @@ TEST_F(DrawerDesktopTest, ApplicationsDraggedFromOutsideOpenGhostCellsThatTheirD
     EXPECT_EQ(drawer.displayedIDs(), listed);
     move(beta);
     ASSERT_TRUE(drawer.externalGhost());
-    move(QPointF(2, 2));
+    move(drawer.mapFrom(&plate, QPointF(-2, -2)));
     EXPECT_FALSE(drawer.externalGhost());
 
     // Dropped on the ghost: the applications take its slots and become members there.
     move(beta);
-    QDropEvent drop(drawer.cellFrames().at("com.example.other").center(), Qt::CopyAction, &data,
+    QDropEvent drop(onPlate(drawer.cellFrames().at("com.example.other").center()), Qt::CopyAction, &data,
                     Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&drawer, &drop);
+    QApplication::sendEvent(&plate, &drop);
     EXPECT_TRUE(drawer.externalGhost()); // until the next turn
     run(0.1);
     EXPECT_FALSE(drawer.externalGhost());
@@ -358,33 +368,58 @@ TEST_F(DrawerRenderTest, TheDrawerPageIsADarkGridThatScrollsWhenItsRoomIsShort) 
         drawer.setLimits(StackGridLayout::Limits::drawer(1440, c.roomHeight));
         openDrawer();
         ASSERT_EQ(drawer.layout(), c.layout) << c.roomHeight;
-        const QSizeF fitting = drawer.fittingSize();
-        // Cells of 112.5 pt, the side paddings (the scroller's gutter when it scrolls) and the margins.
-        EXPECT_DOUBLE_EQ(fitting.width(),
-                         c.layout.columns * 112.5 + 20 + (c.layout.scrolls ? 36.5 : 20) + 80);
-        EXPECT_DOUBLE_EQ(fitting.height(), 61.5 + c.layout.visibleRows * 102 + 6.5 + 80);
-        const QImage image = rendered(drawer, fitting.toSize());
-        const QRectF plate = drawer.plateRect();
+        // Cells of 112.5 pt, the side paddings (the scroller's gutter when it scrolls), the margins and the
+        // arrow: the panel takes the size the chrome asks for.
+        const QSizeF panel(c.layout.columns * 112.5 + 20 + (c.layout.scrolls ? 36.5 : 20) + 80,
+                           61.5 + c.layout.visibleRows * 102 + 6.5 + 88);
+        EXPECT_DOUBLE_EQ(unit().drawerPanel()->frame().size.width, panel.width());
+        EXPECT_DOUBLE_EQ(unit().drawerPanel()->frame().size.height, panel.height());
+        auto& backdrop = *unit().drawerPanel()->content();
+        const QImage image = rendered(backdrop, panel.toSize());
+        const QRectF plate(40, 40, panel.width() - 80, panel.height() - 88);
         // The plate is dark in the light appearance too; the margin around it is clear.
         const QColor fill = image.pixelColor(int(plate.left() + 8), int(plate.top() + 40));
         EXPECT_LT(fill.lightness(), 60);
         EXPECT_GT(fill.alpha(), 200);
         EXPECT_EQ(image.pixelColor(10, 10).alpha(), 0);
         // Every visible cell shows its icon 5 pt below its top.
-        for (const auto& [id, frame] : drawer.cellFrames()) {
+        for (const auto& [id, cell] : drawer.cellFrames()) {
+            const QRectF frame(drawer.mapTo(&backdrop, cell.topLeft()), cell.size());
             EXPECT_GT(image.pixelColor(int(frame.center().x()), int(frame.top() + 5 + 38)).lightness(), 90)
                 << id;
+            EXPECT_TRUE(plate.contains(frame)) << id;
         }
         EXPECT_EQ(drawer.cellFrames().size(),
                   static_cast<std::size_t>(c.layout.columns * c.layout.visibleRows));
-        for (const auto& [id, frame] : drawer.cellFrames())
-            EXPECT_TRUE(plate.contains(frame)) << id;
     }
-    // The short room scrolls by whole rows to the eighth application, and no further.
+    // The short room scrolls to the eighth application, and no further; closed, the drawer opens at its top.
     EXPECT_FALSE(drawer.cellFrames().contains("com.example.app7"));
-    drawer.scrollRows(5);
-    EXPECT_EQ(drawer.firstRow(), 1);
+    drawer.chrome()->scrollTo(1000);
+    EXPECT_DOUBLE_EQ(drawer.chrome()->scrollOffset(), 102);
     EXPECT_TRUE(drawer.cellFrames().contains("com.example.app7"));
+    EXPECT_FALSE(drawer.cellFrames().contains("com.example.app0"));
+    unit().closeDrawer();
+    run(0.5);
+    openDrawer();
+    EXPECT_EQ(drawer.chrome()->scrollOffset(), 0);
+    EXPECT_TRUE(drawer.cellFrames().contains("com.example.app0"));
+}
+
+// The drawer's frame in the chrome: five columns and three of more rows make a plate 619 by 374 points whose
+// scroller reaches its bottom edge, under a title 28 points down and a separator.
+TEST(DrawerChromeTest, FiveColumnsOfThreeScrollingRowsGiveTheDrawerPlate) {
+    const auto& metrics = StackPlateMetrics::drawer();
+    const StackGridLayout::Result layout{5, 3, true};
+    const auto content = StackPopupChrome::contentSize(metrics, layout, false);
+    EXPECT_DOUBLE_EQ(content.width, 619);
+    EXPECT_DOUBLE_EQ(content.height, 374);
+    StackPopupChrome chrome(nullptr, metrics, StackPopupAppearance::alwaysDark, ColorScheme::light);
+    chrome.setLayout(layout);
+    EXPECT_EQ(chrome.effectiveScheme(), ColorScheme::dark);
+    EXPECT_EQ(chrome.scrollViewRect(), QRectF(20, 61.5, 598.5, 312.5));
+    EXPECT_DOUBLE_EQ(chrome.scrollViewRect().bottom(), content.height);
+    EXPECT_DOUBLE_EQ(chrome.titleRect().center().y(), 28);
+    EXPECT_EQ(chrome.separatorRect(), QRectF(20, 56.5, 579, 1));
 }
 
 } // namespace
