@@ -7,6 +7,7 @@
 #include "panels/PanelCoordinator.h"
 #include "panels/TaskbarPanel.h"
 #include "panels/TaskbarScreenOrchestrator.h"
+#include "stacks/StackPopupBackdrop.h"
 #include "stacks/StackPopupCoordinator.h"
 #include "stores/AppSettingsStore.h"
 #include "stores/DrawerOrderStore.h"
@@ -72,12 +73,15 @@ struct DragDesktopTest : DelegateDesktopTest {
         if (!unit().drawerWantsOpen())
             unit().openDrawer();
         run(0.5);
-        return *dynamic_cast<DrawerView*>(unit().drawerPanel()->content());
+        // The grid stands in the chrome on the panel's backdrop.
+        auto& backdrop = dynamic_cast<StackPopupBackdrop&>(*unit().drawerPanel()->content());
+        return dynamic_cast<DrawerView&>(*dynamic_cast<StackPopupChrome&>(*backdrop.content()).grid());
     }
     // A mouse event at a screen point, sent to the drawer view as its panel would.
     void sendToDrawer(DrawerView& view, QEvent::Type type, platform::Point screen) {
         const auto frame = unit().drawerPanel()->frame();
-        const QPointF local(screen.x - frame.minX(), frame.maxY() - screen.y);
+        const QPointF local =
+            view.mapFrom(view.window(), QPointF(screen.x - frame.minX(), frame.maxY() - screen.y));
         QMouseEvent event(type, local, local,
                           type == QEvent::MouseButtonRelease ? Qt::LeftButton : Qt::LeftButton,
                           type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
@@ -85,7 +89,8 @@ struct DragDesktopTest : DelegateDesktopTest {
     }
     platform::Rect cellOnScreen(DrawerView& view, const std::string& bundleID) {
         const auto frame = unit().drawerPanel()->frame();
-        const QRectF cell = view.cellFrames().at(bundleID);
+        const QRectF cell(view.mapTo(view.window(), view.cellFrames().at(bundleID).topLeft()),
+                          view.cellFrames().at(bundleID).size());
         return {frame.minX() + cell.left(), frame.maxY() - cell.bottom(), cell.width(), cell.height()};
     }
     const TaskbarPanel* carrier() {
@@ -170,7 +175,7 @@ TEST_F(DragDesktopTest, ALauncherMovesFromTheDrawerToTheStripAndBack) {
 
     // And back: its chip dragged from the strip onto the open drawer's plate becomes a drawer member again.
     openDrawer();
-    const auto plate = drawer.plateRect();
+    const QRectF plate(drawer.chrome()->mapTo(drawer.window(), QPointF(0, 0)), drawer.chrome()->size());
     const auto frame = unit().drawerPanel()->frame();
     const platform::Point overPlate{frame.minX() + plate.center().x(), frame.maxY() - plate.center().y()};
     const auto chip = chipOnScreen(chipID);
