@@ -231,7 +231,8 @@ void DrawerDragBridge::landExternalDrop(const std::string& bundleID, QPointF poi
                               .canExternalDrop = true};
     drag_.landExternalDrop(
         payload, DragController::Landing::Kind::returnToSlot,
-        [this, bundleID, size = platform::Size{cell.cellWidth, cell.cellHeight}]() -> std::optional<CarrierSnapshot> {
+        [this, bundleID,
+         size = platform::Size{cell.cellWidth, cell.cellHeight}]() -> std::optional<CarrierSnapshot> {
             QImage image = view_.cellImage(bundleID);
             const double ratio = image.devicePixelRatio();
             return CarrierSnapshot{std::move(image), ratio, size};

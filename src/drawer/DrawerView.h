@@ -93,6 +93,7 @@ public:
     void setExternalLanding(std::function<void(const std::string& bundleID, QPointF point)> land) {
         externalLanding_ = std::move(land);
     }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

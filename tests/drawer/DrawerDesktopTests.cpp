@@ -374,7 +374,10 @@ TEST_F(DrawerRenderTest, TheDrawerPageIsADarkGridThatScrollsWhenItsRoomIsShort) 
                            61.5 + c.layout.visibleRows * 102 + 6.5 + 88);
         EXPECT_DOUBLE_EQ(unit().drawerPanel()->frame().size.width, panel.width());
         EXPECT_DOUBLE_EQ(unit().drawerPanel()->frame().size.height, panel.height());
-        auto& backdrop = *unit().drawerPanel()->content();
+        auto& backdrop = dynamic_cast<StackPopupBackdrop&>(*unit().drawerPanel()->content());
+        // Its arrow points at the capsule.
+        EXPECT_DOUBLE_EQ(backdrop.arrowOffset(),
+                         unit().capsulePanel()->frame().midX() - unit().drawerPanel()->frame().midX());
         const QImage image = rendered(backdrop, panel.toSize());
         const QRectF plate(40, 40, panel.width() - 80, panel.height() - 88);
         // The plate is dark in the light appearance too; the margin around it is clear.
