@@ -70,6 +70,10 @@ TEST_F(DrawerDesktopTest, TheCapsuleShowsKeptOrRunningMembersAndTogglesTheDrawer
     auto& drawer = openDrawer();
     EXPECT_TRUE(unit().drawerWantsOpen());
     EXPECT_FALSE(drawer.layout());
+    EXPECT_EQ(drawer.chrome()->header(),
+              (StackPopupChrome::Header{.title = "Drawer", .note = "Drag apps here", .showsBack = false}));
+    EXPECT_EQ(unit().drawerPanel()->frame().size,
+              (platform::Size{20 + 3 * 112.5 + 20 + 80, 61.5 + 36 + 6.5 + 88}));
     capsule.clickCell(0);
     run(0.5);
     EXPECT_FALSE(unit().drawerWantsOpen());
