@@ -137,6 +137,43 @@ TEST_F(StackPopupAppTest, TheGridPopUpDrawsItsPlateArrowAndCellsInLightAndDark) 
     }
 }
 
+// A pop-up opened in light turns dark at once when the appearance changes while it is open, as the strip does.
+TEST_F(StackPopupAppTest, OpenPopUpsFollowAnAppearanceChange) {
+    delegate->settingsStore().setAppearanceMode(AppearanceMode::light);
+    run(0.5);
+    delegate->pinnedFolderStore().setViewMode(FolderViewMode::grid, downloads.string());
+    clickFolderChip();
+    auto* panel = popups->activePanel();
+    ASSERT_NE(panel, nullptr);
+    const auto plate = dynamic_cast<StackPopupBackdrop*>(panel->content())->plateSize();
+    const QPoint body(int(40 + plate.width / 2), int(40 + plate.height - 6));
+    EXPECT_GT(platform::ui::OffscreenRenderer::render(*panel, 1.0).pixelColor(body).lightness(), 220);
+    delegate->settingsStore().setAppearanceMode(AppearanceMode::dark);
+    EXPECT_LT(platform::ui::OffscreenRenderer::render(*panel, 1.0).pixelColor(body).lightness(), 80);
+    auto* chrome = dynamic_cast<StackPopupChrome*>(popups->activeContent());
+    ASSERT_NE(chrome, nullptr);
+    EXPECT_EQ(chrome->effectiveScheme(), ColorScheme::dark);
+    popups->dismiss(true);
+    run(0.2);
+
+    // The fan: its folder item's frosted glyph plate.
+    delegate->settingsStore().setAppearanceMode(AppearanceMode::light);
+    delegate->pinnedFolderStore().setViewMode(FolderViewMode::fan, downloads.string());
+    clickFolderChip();
+    run(0.5);
+    panel = popups->activePanel();
+    ASSERT_NE(panel, nullptr);
+    auto* fan = dynamic_cast<StackPopupFanView*>(panel->content());
+    ASSERT_NE(fan, nullptr);
+    const auto& folderItem = fan->layout().items().back();
+    const QPoint glyphPlate(int(folderItem.center.x - panel->frame().minX()),
+                            int(panel->frame().maxY() - folderItem.center.y - 25));
+    EXPECT_GT(platform::ui::OffscreenRenderer::render(*panel, 1.0).pixelColor(glyphPlate).lightness(), 220);
+    delegate->settingsStore().setAppearanceMode(AppearanceMode::dark);
+    EXPECT_TRUE(fan->isDark());
+    EXPECT_LT(platform::ui::OffscreenRenderer::render(*panel, 1.0).pixelColor(glyphPlate).lightness(), 80);
+}
+
 TEST_F(StackPopupAppTest, AFolderShownAsAListIsAMenuAtItsChipAndClosingTheMenuEndsIt) {
     delegate->pinnedFolderStore().setViewMode(FolderViewMode::list, downloads.string());
     clickFolderChip();
