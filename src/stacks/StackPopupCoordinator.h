@@ -135,7 +135,7 @@ public:
         // Whether a folder's chip shows a stacked cover, which a closing fan lands on.
         std::function<bool(const std::string& path)> stackedCover;
         bool usesLiquidGlass = false;
-        // The appearance a pop-up takes when it opens, and an open one takes when `appearanceChanged` says so.
+        // The appearance a pop-up takes when it opens, and an open one takes on `appearanceChanged`.
         std::function<ColorScheme()> scheme;
     };
 
@@ -151,8 +151,8 @@ public:
     // A pinned folder's sort order or view mode changed: an open grid of it takes the new listing in place,
     // and a fan, or a grid that must become a fan or a list, is reopened as what it must be now.
     void refreshActiveFolder();
-    // The appearance changed: open and closing pop-ups (plates, chrome, cells, the fan) take the host's scheme
-    // at once, as the strip does.
+    // The appearance changed: open and closing pop-ups (plates, chrome, cells, the fan) take the host's
+    // scheme at once, as the strip does.
     void appearanceChanged();
     // Whether a screen point lies on the open pop-up: a grid's plate, a fan's item.
     bool activeContains(platform::Point point) const;
