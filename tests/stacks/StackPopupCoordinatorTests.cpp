@@ -62,7 +62,9 @@ struct StackPopupCoordinatorTest : ::testing::Test {
             view->setFixedSize(static_cast<int>(plate.width), static_cast<int>(plate.height));
             return view;
         };
-        content.recolourGrid = [this](QWidget& view, ColorScheme now) { recoloured.emplace_back(&view, now); };
+        content.recolourGrid = [this](QWidget& view, ColorScheme now) {
+            recoloured.emplace_back(&view, now);
+        };
         content.openFolder = [this](const std::string&) { return folder; };
         content.listMenu = [](const std::string& path, const StackFolderOpening& opening) {
             auto list =
