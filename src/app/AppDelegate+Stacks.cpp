@@ -15,6 +15,7 @@
 #include "stores/AppSettingsStore.h"
 #include "strip/StripChip.h"
 #include "strip/VuzeStripView.h"
+#include "trash/GridPopupView.h"
 #include "trash/TrashStateStore.h"
 
 #include "model/StripItem.h"
@@ -134,6 +135,17 @@ StackPopupContentProvider AppDelegate::stackPopupContent() {
                             .queue = self->folderIconQueue_,
                             .scheduler = self->services_.scheduler},
                            kFanThumbnailScale);
+    };
+    // Every grid stands in the pop-up chrome: the chrome and the grid's labels take the new scheme.
+    content.recolourGrid = [](QWidget& made, ColorScheme scheme) {
+        auto* chrome = dynamic_cast<StackPopupChrome*>(&made);
+        if (!chrome)
+            return;
+        chrome->setEnvironmentScheme(scheme);
+        if (auto* folder = qobject_cast<FolderGridPopupView*>(chrome->grid()))
+            folder->setColorScheme(scheme);
+        else if (auto* grid = qobject_cast<GridPopupView*>(chrome->grid()))
+            grid->setColorScheme(scheme);
     };
     auto* opener = services_.fileOpener;
     if (!opener)
@@ -292,6 +304,9 @@ StackPopupCoordinator* AppDelegate::makeStackPopups(const StripHostContext& cont
                      [popups] { popups->refreshActiveFolder(); });
     QObject::connect(&folders, &PinnedFolderStore::viewModesChanged, popups,
                      [popups] { popups->refreshActiveFolder(); });
+    // Open pop-ups follow the appearance as the strip does.
+    QObject::connect(&settings, &AppSettingsStore::appearanceModeChanged, popups,
+                     [popups] { popups->appearanceChanged(); });
     // The shelf's or the Trash's chip switched on or off closes its open pop-up.
     const auto closeShowing = [popups](PopupContent content) {
         return [popups, content] {

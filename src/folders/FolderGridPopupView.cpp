@@ -256,6 +256,11 @@ std::unique_ptr<QMimeData> FolderGridPopupView::dragData(std::size_t cellIndex) 
     return platform::ui::fileDragData(content_.cells[cellIndex].path);
 }
 
+void FolderGridPopupView::setColorScheme(ColorScheme scheme) {
+    scheme_ = scheme;
+    update();
+}
+
 void FolderGridPopupView::paintEvent(QPaintEvent* event) {
     const auto& theme = VuzeThemeTokens::forColorScheme(scheme_);
     QPainter painter(this);

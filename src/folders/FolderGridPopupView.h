@@ -71,6 +71,8 @@ public:
     bool animatesGridChanges() const { return animatesGridChanges_; }
     bool isAnimatingGridChange() const { return gridProgress_ < 1; }
     bool hasImage(const std::filesystem::path& path) const;
+    // The appearance changed while the pop-up is open: the labels are drawn in the new scheme.
+    void setColorScheme(ColorScheme scheme);
 
     // The pop-up came on screen: list and follow the pinned folder. Leaving stops following it.
     void appear();

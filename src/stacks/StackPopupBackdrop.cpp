@@ -155,6 +155,15 @@ void StackPopupBackdrop::placeContent() {
         content_->setGeometry(QRectF(kMargin, kMargin, plateSize_.width, plateSize_.height).toRect());
 }
 
+void StackPopupBackdrop::setScheme(ColorScheme scheme) {
+    if (scheme == scheme_)
+        return;
+    scheme_ = scheme;
+    // The shadow's colour comes with the scheme.
+    shadowCache_ = {};
+    update();
+}
+
 // The plate's drop shadow over the whole panel: the outline moved down, blurred three times by a third of the
 // shadow's radius (close to a Gaussian), in the shadow's colour. Kept until the outline or size changes.
 const QImage& StackPopupBackdrop::shadow(const QPainterPath& outline, const VuzeShadow& token) {

@@ -33,6 +33,8 @@ public:
     static platform::Size panelSize(platform::Size plateSize);
 
     QWidget* content() const { return content_; }
+    // The appearance changed while the pop-up is open: plate, hairline and shadow are drawn anew.
+    void setScheme(ColorScheme scheme);
     // The content, sized as the plate.
     void setContent(QWidget* content);
     void setPlateSize(platform::Size plateSize);

@@ -122,6 +122,19 @@ ColorScheme StackPopupCoordinator::scheme() const {
     return host_.scheme ? host_.scheme() : ColorScheme::light;
 }
 
+void StackPopupCoordinator::appearanceChanged() {
+    const ColorScheme now = scheme();
+    for (const auto& [id, s] : shown_) {
+        if (s->backdrop) {
+            s->backdrop->setScheme(now);
+            if (auto* content = s->backdrop->content(); content && content_.recolourGrid)
+                content_.recolourGrid(*content, now);
+        }
+        if (s->fan)
+            s->fan->setDark(now == ColorScheme::dark);
+    }
+}
+
 StackPopupCoordinator::Shown* StackPopupCoordinator::shown(int sessionID) const {
     const auto it = shown_.find(sessionID);
     return it == shown_.end() ? nullptr : it->second.get();

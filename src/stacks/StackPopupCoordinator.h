@@ -88,6 +88,8 @@ struct StackPopupContentProvider {
     // closes it early.
     std::function<std::function<void()>(StackPopupListMenu& menu, QPoint global, std::function<void()> done)>
         showMenu;
+    // An open grid's content, as `makeGrid` made it, takes a new colour scheme.
+    std::function<void(QWidget& content, ColorScheme scheme)> recolourGrid;
     // Shows an item's file menu at a global position.
     std::function<void(const MenuModel& menu, QWidget* over, QPoint global)> showItemMenu;
     // The Trash pop-up closed (or never got shown): a listing still under way for it is stale.
@@ -133,7 +135,7 @@ public:
         // Whether a folder's chip shows a stacked cover, which a closing fan lands on.
         std::function<bool(const std::string& path)> stackedCover;
         bool usesLiquidGlass = false;
-        // The appearance a pop-up takes when it opens.
+        // The appearance a pop-up takes when it opens, and an open one takes on `appearanceChanged`.
         std::function<ColorScheme()> scheme;
     };
 
@@ -149,6 +151,9 @@ public:
     // A pinned folder's sort order or view mode changed: an open grid of it takes the new listing in place,
     // and a fan, or a grid that must become a fan or a list, is reopened as what it must be now.
     void refreshActiveFolder();
+    // The appearance changed: open and closing pop-ups (plates, chrome, cells, the fan) take the host's
+    // scheme at once, as the strip does.
+    void appearanceChanged();
     // Whether a screen point lies on the open pop-up: a grid's plate, a fan's item.
     bool activeContains(platform::Point point) const;
 

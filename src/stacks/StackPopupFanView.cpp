@@ -196,6 +196,13 @@ void StackPopupFanView::setBox(const Rect& box) {
     update();
 }
 
+void StackPopupFanView::setDark(bool dark) {
+    if (dark == dark_)
+        return;
+    dark_ = dark;
+    update();
+}
+
 StackPopupFanView::Pose StackPopupFanView::restPose(std::size_t index) const {
     const auto& item = layout_.items()[index];
     return {.center = item.center, .rotation = item.rotation};

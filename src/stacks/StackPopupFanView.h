@@ -98,6 +98,9 @@ public:
     void setInteractive(bool interactive) { interactive_ = interactive; }
     bool isInteractive() const { return interactive_; }
     void setBox(const platform::Rect& box);
+    // The appearance changed while the fan is open: plates, glyph and labels are drawn in the new scheme.
+    void setDark(bool dark);
+    bool isDark() const { return dark_; }
 
     // The opening flight `elapsed` seconds in: every item starts in its pile rectangle and rests in its
     // layout place after `kFlightDuration`, all at once.

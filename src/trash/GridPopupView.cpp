@@ -100,6 +100,11 @@ double GridPopupView::shownCellOpacity(std::size_t index) const {
     return gridProgress_;
 }
 
+void GridPopupView::setColorScheme(ColorScheme scheme) {
+    scheme_ = scheme;
+    update();
+}
+
 void GridPopupView::paintEvent(QPaintEvent*) {
     const auto& theme = VuzeThemeTokens::forColorScheme(scheme_);
     QPainter painter(this);

@@ -51,6 +51,8 @@ public:
     // symbol. The owner loads it off the main thread.
     void setImage(const std::string& location, QImage image);
     bool hasImage(const std::string& location) const { return images_.contains(location); }
+    // The appearance changed while the pop-up is open: the labels are drawn in the new scheme.
+    void setColorScheme(ColorScheme scheme);
     // What dragging cell `index` out carries: the item's file as a text/uri-list; none for a cell that has no
     // file to give.
     std::unique_ptr<QMimeData> dragData(std::size_t index) const;

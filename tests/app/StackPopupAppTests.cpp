@@ -13,6 +13,7 @@
 #include "stores/AppSettingsStore.h"
 #include "strip/VuzeStripView.h"
 #include "support/DelegateDesktopTest.h"
+#include "trash/GridPopupView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -135,6 +136,76 @@ TEST_F(StackPopupAppTest, TheGridPopUpDrawsItsPlateArrowAndCellsInLightAndDark) 
         popups->dismiss(true);
         run(0.2);
     }
+}
+
+// A pop-up opened in light turns dark at once when the appearance changes while it is open, as the strip
+// does.
+TEST_F(StackPopupAppTest, OpenPopUpsFollowAnAppearanceChange) {
+    delegate->settingsStore().setAppearanceMode(AppearanceMode::light);
+    run(0.5);
+    delegate->pinnedFolderStore().setViewMode(FolderViewMode::grid, downloads.string());
+    clickFolderChip();
+    auto* panel = popups->activePanel();
+    ASSERT_NE(panel, nullptr);
+    const auto plate = dynamic_cast<StackPopupBackdrop*>(panel->content())->plateSize();
+    const QPoint body(int(40 + plate.width / 2), int(40 + plate.height - 6));
+    EXPECT_GT(platform::ui::OffscreenRenderer::render(*panel, 1.0).pixelColor(body).lightness(), 220);
+    delegate->settingsStore().setAppearanceMode(AppearanceMode::dark);
+    EXPECT_LT(platform::ui::OffscreenRenderer::render(*panel, 1.0).pixelColor(body).lightness(), 80);
+    auto* chrome = dynamic_cast<StackPopupChrome*>(popups->activeContent());
+    ASSERT_NE(chrome, nullptr);
+    EXPECT_EQ(chrome->effectiveScheme(), ColorScheme::dark);
+    popups->dismiss(true);
+    run(0.2);
+
+    // The fan: its folder item's frosted glyph plate.
+    delegate->settingsStore().setAppearanceMode(AppearanceMode::light);
+    delegate->pinnedFolderStore().setViewMode(FolderViewMode::fan, downloads.string());
+    clickFolderChip();
+    run(0.5);
+    panel = popups->activePanel();
+    ASSERT_NE(panel, nullptr);
+    auto* fan = dynamic_cast<StackPopupFanView*>(panel->content());
+    ASSERT_NE(fan, nullptr);
+    const auto& folderItem = fan->layout().items().back();
+    const QPoint glyphPlate(int(folderItem.center.x - panel->frame().minX()),
+                            int(panel->frame().maxY() - folderItem.center.y - 25));
+    EXPECT_GT(platform::ui::OffscreenRenderer::render(*panel, 1.0).pixelColor(glyphPlate).lightness(), 220);
+    delegate->settingsStore().setAppearanceMode(AppearanceMode::dark);
+    EXPECT_TRUE(fan->isDark());
+    EXPECT_LT(platform::ui::OffscreenRenderer::render(*panel, 1.0).pixelColor(glyphPlate).lightness(), 80);
+}
+
+// The shelf's grid (as the Trash's) redraws its cells' labels in the new scheme.
+TEST_F(StackPopupAppTest, TheShelfsCellLabelsFollowAnAppearanceChange) {
+    delegate->settingsStore().setAppearanceMode(AppearanceMode::light);
+    delegate->commitStripDrop(StripDropRouting::Stash{}, {(downloads / "notes.txt").string()});
+    run(0.5);
+    popups->toggle(PopupContent::shelf(), FolderPopupOrigin::pinnedFolder,
+                   *strip->screenRect(strip->frames().folderChipFrames.at("folder-" + downloads.string())));
+    run(0.5);
+    auto* chrome = dynamic_cast<StackPopupChrome*>(popups->activeContent());
+    ASSERT_NE(chrome, nullptr);
+    auto* grid = dynamic_cast<GridPopupView*>(chrome->grid());
+    ASSERT_NE(grid, nullptr);
+    auto* panel = popups->activePanel();
+    // The label under the first cell's icon, where the panel draws it.
+    const QPoint cell = grid->mapTo(panel->content(), grid->content().cellFrame(0).toRect().topLeft());
+    const QRect label(cell + QPoint(0, 102), QSize(128, 26));
+    // The label's ink: dark text on the light plate, light text on the dark one.
+    const auto ink = [&](bool light) {
+        const QImage shot = platform::ui::OffscreenRenderer::render(*panel, 1.0);
+        int count = 0;
+        for (int y = label.top(); y <= label.bottom(); ++y)
+            for (int x = label.left(); x <= label.right(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                count += c.alpha() > 128 && (light ? c.lightness() > 200 : c.lightness() < 60);
+            }
+        return count;
+    };
+    EXPECT_GT(ink(false), 20);
+    delegate->settingsStore().setAppearanceMode(AppearanceMode::dark);
+    EXPECT_GT(ink(true), 20);
 }
 
 TEST_F(StackPopupAppTest, AFolderShownAsAListIsAMenuAtItsChipAndClosingTheMenuEndsIt) {

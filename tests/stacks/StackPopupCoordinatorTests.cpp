@@ -48,6 +48,8 @@ struct StackPopupCoordinatorTest : ::testing::Test {
     bool gridFails = false;
     bool stacked = false;
     Size plate = kPlate;
+    ColorScheme scheme = ColorScheme::light;
+    std::vector<std::pair<QWidget*, ColorScheme>> recoloured;
     std::unique_ptr<StackPopupCoordinator> popups = make();
 
     std::unique_ptr<StackPopupCoordinator> make() {
@@ -59,6 +61,9 @@ struct StackPopupCoordinatorTest : ::testing::Test {
             auto* view = new QWidget;
             view->setFixedSize(static_cast<int>(plate.width), static_cast<int>(plate.height));
             return view;
+        };
+        content.recolourGrid = [this](QWidget& view, ColorScheme now) {
+            recoloured.emplace_back(&view, now);
         };
         content.openFolder = [this](const std::string&) { return folder; };
         content.listMenu = [](const std::string& path, const StackFolderOpening& opening) {
@@ -85,7 +90,7 @@ struct StackPopupCoordinatorTest : ::testing::Test {
                 .stripFrame = [] { return Rect(0, 0, 1440, 62); },
                 .stackedCover = [this](const std::string&) { return stacked; },
                 .usesLiquidGlass = false,
-                .scheme = [] { return ColorScheme::light; }},
+                .scheme = [this] { return scheme; }},
             std::move(content));
     }
 
@@ -197,6 +202,30 @@ TEST_F(StackPopupCoordinatorTest, SizeChangesSnapWhileOpeningAndTweenLaterWithTh
     popups->dismiss(true);
     request->onContentResize({600, 400});
     EXPECT_EQ(popups->lastTargetFrame(), target);
+}
+
+// An appearance change reaches a grid still fading out as well as the fan open beside it.
+TEST_F(StackPopupCoordinatorTest, AnAppearanceChangeRecoloursOpenAndClosingPopUps) {
+    popups->toggle(PopupContent::shelf(), FolderPopupOrigin::pinnedFolder, kChip);
+    platform.run(0.5);
+    QWidget* grid = popups->activeContent();
+    TaskbarPanel* closing = popups->activePanel();
+    folder.listing = std::vector{entry("a.txt")};
+    popups->toggle(PopupContent::folder("/home/u/Docs"), FolderPopupOrigin::pinnedFolder, kChip);
+    ASSERT_EQ(popups->exitingPanel(), closing);
+    auto* fan = dynamic_cast<StackPopupFanView*>(popups->activeContent());
+    ASSERT_NE(fan, nullptr);
+    ASSERT_FALSE(fan->isDark());
+
+    scheme = ColorScheme::dark;
+    popups->appearanceChanged();
+    EXPECT_TRUE(fan->isDark());
+    EXPECT_EQ(recoloured, (std::vector<std::pair<QWidget*, ColorScheme>>{{grid, ColorScheme::dark}}));
+    // The closing plate is drawn dark too.
+    const QImage plateImage = closing->content()->grab().toImage();
+    const QColor middle = plateImage.pixelColor(plateImage.width() / 2, plateImage.height() / 2);
+    EXPECT_GT(middle.alpha(), 200);
+    EXPECT_LT(middle.lightness(), 80);
 }
 
 TEST_F(StackPopupCoordinatorTest, AFolderOpensAsAFanAGridOrAListByItsViewModeAndItsRoom) {
