@@ -217,7 +217,9 @@ std::unique_ptr<FolderGridPopupView> AppDelegate::makeFolderGridView(const std::
             .onPinFolder =
                 [&folders](const std::filesystem::path& folder) { folders.append(folder.string()); },
             .isFolderPinned =
-                [&folders](const std::filesystem::path& folder) { return folders.isPinned(folder.string()); }},
+                [&folders](const std::filesystem::path& folder) {
+                    return folders.isPinned(folder.string());
+                }},
         request.scheme);
 }
 

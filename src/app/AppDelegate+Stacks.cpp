@@ -49,7 +49,9 @@ StackPopupChrome* makeFolderGridChrome(FolderGridPopupView* grid, const StackPop
             const auto& content = grid->content();
             return StackGridChromeState{
                 .header = {.title = content.title, .note = content.note, .showsBack = content.showsBack},
-                .layout = {.columns = content.columns, .visibleRows = content.visibleRows, .scrolls = content.scrolls},
+                .layout = {.columns = content.columns,
+                           .visibleRows = content.visibleRows,
+                           .scrolls = content.scrolls},
                 .shown = grid->currentFolder().string()};
         },
         [weakGrid = QPointer<FolderGridPopupView>(grid)] {

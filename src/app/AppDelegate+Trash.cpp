@@ -48,9 +48,10 @@ namespace {
 QWidget* inChrome(GridPopupView* view, const StackPopupGridRequest& request) {
     const auto made = makeStackGridChrome(view, request, [view] {
         const auto& content = view->content();
-        return StackGridChromeState{.header = {.title = content.title, .note = content.note, .showsBack = false},
-                                    .layout = content.layout,
-                                    .shown = {}};
+        return StackGridChromeState{
+            .header = {.title = content.title, .note = content.note, .showsBack = false},
+            .layout = content.layout,
+            .shown = {}};
     });
     QObject::connect(view, &GridPopupView::contentChanged, made.chrome, made.follow);
     return made.chrome;
@@ -361,9 +362,7 @@ QWidget* AppDelegate::makeTrashGridView(const StackPopupGridRequest& request) {
         }));
         self->showPopupMenu(items, global);
     };
-    auto* view = new GridPopupView({.onTap = tap,
-                                    .onContextMenu = menu,
-                                    .onDismiss = closePopup},
+    auto* view = new GridPopupView({.onTap = tap, .onContextMenu = menu, .onDismiss = closePopup},
                                    request.scheme, services_.scheduler, services_.clock);
     // The grid follows the store while it shows; a loaded listing stays while a newer one is read.
     const auto refresh = [weak, view = QPointer<GridPopupView>(view), limits = request.gridLimits] {

@@ -37,8 +37,8 @@ void drawFitted(QPainter& painter, const QImage& image, const QRectF& square) {
 
 FolderGridPopupView::FolderGridPopupView(
     Services services, std::filesystem::path root, FolderSortOrder sortOrder,
-    std::optional<std::vector<FolderContentsLoader::Entry>> initialEntries, FolderGridContent::ShapeRule shape,
-    Callbacks callbacks, ColorScheme scheme, QWidget* parent)
+    std::optional<std::vector<FolderContentsLoader::Entry>> initialEntries,
+    FolderGridContent::ShapeRule shape, Callbacks callbacks, ColorScheme scheme, QWidget* parent)
     : QWidget(parent), services_(std::move(services)), root_(std::move(root)), shape_(std::move(shape)),
       callbacks_(std::move(callbacks)), scheme_(scheme),
       model_(std::make_unique<FolderPopupModel>(services_.model, sortOrder, std::move(initialEntries))) {

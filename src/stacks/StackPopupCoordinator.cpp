@@ -367,21 +367,20 @@ QWidget* StackPopupCoordinator::makeGrid(int sessionID, const PopupContent& cont
         return nullptr;
     const auto limits = stackplacement::gridLimits(*target, session->anchor);
     const QPointer<StackPopupCoordinator> weak(this);
-    return content_.makeGrid(
-        StackPopupGridRequest{.content = content,
-                              .folder = std::move(folder),
-                              .gridLimits = limits,
-                              .scheme = scheme(),
-                              .closePopup =
-                                  [weak, sessionID] {
-                                      if (weak)
-                                          weak->closeIfCurrent(sessionID);
-                                  },
-                              .onContentResize =
-                                  [weak, sessionID](Size plate) {
-                                      if (weak)
-                                          weak->relayoutGrid(sessionID, plate);
-                                  }});
+    return content_.makeGrid(StackPopupGridRequest{.content = content,
+                                                   .folder = std::move(folder),
+                                                   .gridLimits = limits,
+                                                   .scheme = scheme(),
+                                                   .closePopup =
+                                                       [weak, sessionID] {
+                                                           if (weak)
+                                                               weak->closeIfCurrent(sessionID);
+                                                       },
+                                                   .onContentResize =
+                                                       [weak, sessionID](Size plate) {
+                                                           if (weak)
+                                                               weak->relayoutGrid(sessionID, plate);
+                                                       }});
 }
 
 void StackPopupCoordinator::openFan(const std::string& path, const StackFolderOpening& opening,

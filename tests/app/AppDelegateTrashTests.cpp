@@ -166,7 +166,8 @@ TEST_F(AppDelegateTrashTest, theChipMenuEmptiesAfterTheConfirmationAndThePopUpLi
     EXPECT_EQ(cells[2].kind, GridPopupCell::Kind::openInFinder);
     EXPECT_EQ(cells[3].kind, GridPopupCell::Kind::emptyTrash);
     // The chrome around the grid shows its title; all is listed, so there is no note.
-    EXPECT_EQ(chrome(app)->header(), (StackPopupChrome::Header{.title = "Trash", .note = {}, .showsBack = false}));
+    EXPECT_EQ(chrome(app)->header(),
+              (StackPopupChrome::Header{.title = "Trash", .note = {}, .showsBack = false}));
     // What the Trash holds is not dragged out of it.
     EXPECT_EQ(grid(app)->dragData(0), nullptr);
     // "Empty Trash…" shows the full Trash as the chip draws it.

@@ -214,7 +214,8 @@ TEST_F(AppTrackerTest, LaunchRetriesEndWithStopAndWithTheTracker) {
     const auto notes = launch("com.example.notes");
     open(notes, "Draft");
     platform.settle();
-    // Stopped before the first retry and the start-up scans: none runs, so the stopped tracker admits nothing.
+    // Stopped before the first retry and the start-up scans: none runs, so the stopped tracker admits
+    // nothing.
     subject.stop();
     platform.scheduler.advance(3.0);
     platform.settle();
