@@ -156,14 +156,31 @@ std::vector<StripItem> StripItem::makeItems(const VuzeSnapshot::Windows& windows
     return items;
 }
 
+std::vector<StripItem::Glance> StripItem::glances(const VuzeSnapshot::Windows& windows,
+                                                  const std::vector<WindowID>& orderedWindowIDs) {
+    const std::vector<Group> groups = groupsInOrder(windows, orderedWindowIDs);
+    std::vector<Glance> glances;
+    glances.reserve(groups.size());
+    for (const Group& group : groups) {
+        const std::string& id = group.front()->groupID;
+        const WindowRecord& action = *actionWindow(group);
+        glances.push_back({.id = id,
+                           .title = action.title,
+                           .bundleIdentifier = action.bundleIdentifier
+                                                   ? std::string_view(*action.bundleIdentifier)
+                                                   : std::string_view(),
+                           .isAppLevelFallback = WindowID::isAppLevelFallback(id)});
+    }
+    return glances;
+}
+
 std::map<std::string, std::string>
 StripItem::windowChipTitles(const VuzeSnapshot::Windows& windows,
                             const std::vector<WindowID>& orderedWindowIDs) {
     std::map<std::string, std::string> titles;
-    for (const Group& group : groupsInOrder(windows, orderedWindowIDs)) {
-        const std::string& id = group.front()->groupID;
-        if (!WindowID::isAppLevelFallback(id)) {
-            titles.insert_or_assign(id, actionWindow(group)->title);
+    for (const Glance& glance : glances(windows, orderedWindowIDs)) {
+        if (!glance.isAppLevelFallback) {
+            titles.insert_or_assign(std::string(glance.id), std::string(glance.title));
         }
     }
     return titles;
