@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 #include <string_view>
+#include <unordered_map>
 
 namespace wrenfold {
 
@@ -117,7 +118,9 @@ std::vector<Group> groupsInOrder(const VuzeSnapshot::Windows& windows,
                                  const std::vector<WindowID>& orderedWindowIDs) {
     std::vector<Group> groups;
     // Keyed by the records' own group ids, which outlive the grouping.
-    std::map<std::string_view, std::size_t, unicodetext::CanonicalLess> groupIndex;
+    std::unordered_map<std::string_view, std::size_t, unicodetext::CanonicalHash, unicodetext::CanonicalEqual>
+        groupIndex;
+    groupIndex.reserve(orderedWindowIDs.size());
     for (const WindowID& windowID : orderedWindowIDs) {
         const auto found = windows.find(windowID);
         if (found == windows.end()) {
@@ -143,7 +146,9 @@ std::vector<Group> groupsInOrder(const VuzeSnapshot::Windows& windows,
 std::vector<StripItem> StripItem::makeItems(const VuzeSnapshot::Windows& windows,
                                             const std::vector<WindowID>& orderedWindowIDs) {
     const std::vector<Group> groups = groupsInOrder(windows, orderedWindowIDs);
-    std::map<std::string_view, std::int64_t, unicodetext::CanonicalLess> chipsPerApplication;
+    std::unordered_map<std::string_view, std::int64_t, unicodetext::CanonicalHash,
+                       unicodetext::CanonicalEqual>
+        chipsPerApplication;
     for (const Group& group : groups) {
         ++chipsPerApplication[applicationKey(group)];
     }
