@@ -149,9 +149,11 @@ void AppDelegate::cancelMessagingAndBadgeSubscriptions() {
 
 void AppDelegate::autoRegisterMessagingApps(const std::set<std::string>& running,
                                             const VuzeSnapshot& snapshot) {
+    const auto glances = StripItem::glances(snapshot.windows, snapshot.orderedWindowIDs);
     std::vector<MessagingZoneAdmission::WindowFact> facts;
-    for (const auto& item : StripItem::makeItems(snapshot.windows, snapshot.orderedWindowIDs))
-        facts.push_back({item.bundleIdentifier.value_or(""), item.title, item.isAppLevelFallback});
+    facts.reserve(glances.size());
+    for (const auto& glance : glances)
+        facts.push_back({glance.bundleIdentifier, glance.title, glance.isAppLevelFallback});
     const auto admitted = MessagingZoneAdmission::admittedBundleIDs(facts, *appNames_);
     auto& kept = *keptAppStore_;
     for (const auto& registered : messagingStore_->autoRegister(running, admitted)) {

@@ -17,4 +17,15 @@ struct CanonicalLess {
     bool operator()(std::string_view a, std::string_view b) const { return canonicallyLess(a, b); }
 };
 
+// Unordered map or set functors that agree with canonicallyEqual: a lookup among thousands of identifiers
+// sharing a long prefix compares one or two of them rather than a dozen.
+struct CanonicalHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return canonicalHash(text); }
+};
+struct CanonicalEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return canonicallyEqual(a, b); }
+};
+
 } // namespace wrenfold::unicodetext

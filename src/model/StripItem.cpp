@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 #include <string_view>
+#include <unordered_map>
 
 namespace wrenfold {
 
@@ -117,7 +118,9 @@ std::vector<Group> groupsInOrder(const VuzeSnapshot::Windows& windows,
                                  const std::vector<WindowID>& orderedWindowIDs) {
     std::vector<Group> groups;
     // Keyed by the records' own group ids, which outlive the grouping.
-    std::map<std::string_view, std::size_t, unicodetext::CanonicalLess> groupIndex;
+    std::unordered_map<std::string_view, std::size_t, unicodetext::CanonicalHash, unicodetext::CanonicalEqual>
+        groupIndex;
+    groupIndex.reserve(orderedWindowIDs.size());
     for (const WindowID& windowID : orderedWindowIDs) {
         const auto found = windows.find(windowID);
         if (found == windows.end()) {
@@ -143,7 +146,9 @@ std::vector<Group> groupsInOrder(const VuzeSnapshot::Windows& windows,
 std::vector<StripItem> StripItem::makeItems(const VuzeSnapshot::Windows& windows,
                                             const std::vector<WindowID>& orderedWindowIDs) {
     const std::vector<Group> groups = groupsInOrder(windows, orderedWindowIDs);
-    std::map<std::string_view, std::int64_t, unicodetext::CanonicalLess> chipsPerApplication;
+    std::unordered_map<std::string_view, std::int64_t, unicodetext::CanonicalHash,
+                       unicodetext::CanonicalEqual>
+        chipsPerApplication;
     for (const Group& group : groups) {
         ++chipsPerApplication[applicationKey(group)];
     }
@@ -156,14 +161,31 @@ std::vector<StripItem> StripItem::makeItems(const VuzeSnapshot::Windows& windows
     return items;
 }
 
+std::vector<StripItem::Glance> StripItem::glances(const VuzeSnapshot::Windows& windows,
+                                                  const std::vector<WindowID>& orderedWindowIDs) {
+    const std::vector<Group> groups = groupsInOrder(windows, orderedWindowIDs);
+    std::vector<Glance> glances;
+    glances.reserve(groups.size());
+    for (const Group& group : groups) {
+        const std::string& id = group.front()->groupID;
+        const WindowRecord& action = *actionWindow(group);
+        glances.push_back({.id = id,
+                           .title = action.title,
+                           .bundleIdentifier = action.bundleIdentifier
+                                                   ? std::string_view(*action.bundleIdentifier)
+                                                   : std::string_view(),
+                           .isAppLevelFallback = WindowID::isAppLevelFallback(id)});
+    }
+    return glances;
+}
+
 std::map<std::string, std::string>
 StripItem::windowChipTitles(const VuzeSnapshot::Windows& windows,
                             const std::vector<WindowID>& orderedWindowIDs) {
     std::map<std::string, std::string> titles;
-    for (const Group& group : groupsInOrder(windows, orderedWindowIDs)) {
-        const std::string& id = group.front()->groupID;
-        if (!WindowID::isAppLevelFallback(id)) {
-            titles.insert_or_assign(id, actionWindow(group)->title);
+    for (const Glance& glance : glances(windows, orderedWindowIDs)) {
+        if (!glance.isAppLevelFallback) {
+            titles.insert_or_assign(std::string(glance.id), std::string(glance.title));
         }
     }
     return titles;

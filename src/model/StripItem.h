@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace wrenfold {
@@ -50,6 +51,17 @@ struct StripItem {
     // without a window number is a group of its own that no other record joins.
     static std::vector<StripItem> makeItems(const VuzeSnapshot::Windows& windows,
                                             const std::vector<WindowID>& orderedWindowIDs);
+    // What every item makeItems() would give says of itself, in the same order, without building the items:
+    // views into the snapshot, valid while it lives.
+    struct Glance {
+        std::string_view id;
+        std::string_view title;
+        // Empty when the item's application has none.
+        std::string_view bundleIdentifier;
+        bool isAppLevelFallback = false;
+    };
+    static std::vector<Glance> glances(const VuzeSnapshot::Windows& windows,
+                                       const std::vector<WindowID>& orderedWindowIDs);
     // The id and title of every item makeItems() would give, fallback chips left out, without building the
     // items: what label settling follows on every snapshot.
     static std::map<std::string, std::string> windowChipTitles(const VuzeSnapshot::Windows& windows,

@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace wrenfold {
@@ -12,9 +13,10 @@ class AppNameRegistry;
 // registering a messaging application automatically.
 namespace MessagingZoneAdmission {
 
+// Views into the caller's windows, which outlive the call.
 struct WindowFact {
-    std::string bundleID; // empty when the window's application has none
-    std::string title;
+    std::string_view bundleID; // empty when the window's application has none
+    std::string_view title;
     bool isAppLevelFallback = false; // the chip stands for the application, not a real window
     bool operator==(const WindowFact&) const = default;
 };

@@ -330,6 +330,9 @@ void VuzeStripView::accessoryVisibilityChanged(bool shown, const std::string& en
 }
 
 void VuzeStripView::rebuild() {
+    // At thousands of windows the projection and chips shown until now take a while to free: a later turn
+    // frees them, so this one only builds.
+    auto retiredProjection = projection_;
     const auto& order = stores_.order;
     projection_ = std::make_shared<const StripProjection>(makeStripProjection(
         projectionInput(), {.projectedOrder =
@@ -395,6 +398,8 @@ void VuzeStripView::rebuild() {
     const auto previousFrames = layout_.frames();
     relayout();
     animateTransitions(previousFrames, previousChips);
+    services_.scheduler.post([retired = std::move(retiredProjection),
+                              chips = std::make_shared<std::vector<StripChip>>(std::move(previousChips))] {});
     updateLaunchBounces();
     updateHoverTargets();
     refreshHover();
