@@ -179,15 +179,20 @@ std::vector<StripItem::Glance> StripItem::glances(const VuzeSnapshot::Windows& w
     return glances;
 }
 
-std::map<std::string, std::string>
+std::vector<std::pair<std::string_view, std::string_view>>
 StripItem::windowChipTitles(const VuzeSnapshot::Windows& windows,
                             const std::vector<WindowID>& orderedWindowIDs) {
-    std::map<std::string, std::string> titles;
+    using ChipTitle = std::pair<std::string_view, std::string_view>;
+    std::vector<ChipTitle> titles;
     for (const Glance& glance : glances(windows, orderedWindowIDs)) {
         if (!glance.isAppLevelFallback) {
-            titles.insert_or_assign(std::string(glance.id), std::string(glance.title));
+            titles.emplace_back(glance.id, glance.title);
         }
     }
+    // The stable sort keeps a repeated id's items in chip order, so the last of each run is the later item.
+    std::ranges::stable_sort(titles, {}, &ChipTitle::first);
+    const auto last = std::ranges::unique(titles.rbegin(), titles.rend(), {}, &ChipTitle::first);
+    titles.erase(titles.begin(), last.begin().base());
     return titles;
 }
 

@@ -7,10 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace wrenfold {
@@ -63,9 +63,10 @@ struct StripItem {
     static std::vector<Glance> glances(const VuzeSnapshot::Windows& windows,
                                        const std::vector<WindowID>& orderedWindowIDs);
     // The id and title of every item makeItems() would give, fallback chips left out, without building the
-    // items: what label settling follows on every snapshot.
-    static std::map<std::string, std::string> windowChipTitles(const VuzeSnapshot::Windows& windows,
-                                                               const std::vector<WindowID>& orderedWindowIDs);
+    // items: what label settling follows on every snapshot. In id order, each id once (a later item of a
+    // repeated id wins); views into the snapshot like the glances.
+    static std::vector<std::pair<std::string_view, std::string_view>>
+    windowChipTitles(const VuzeSnapshot::Windows& windows, const std::vector<WindowID>& orderedWindowIDs);
 };
 
 } // namespace wrenfold

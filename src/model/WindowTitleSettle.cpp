@@ -9,9 +9,9 @@ namespace {
 constexpr platform::TimeInterval kTimerSlack = 0.05;
 }
 
-std::map<std::string, std::string> WindowTitleSettle::update(const std::map<std::string, std::string>& titles,
+std::map<std::string, std::string> WindowTitleSettle::update(const std::vector<ChipTitle>& titles,
                                                              platform::TimeInterval now) {
-    // Both maps are in key order, so one walk through them drops the chips that left, adds the new ones and
+    // Both are in id order, so one walk through them drops the chips that left, adds the new ones and
     // applies the titles; an unchanged title costs one comparison.
     std::map<std::string, std::string> held;
     auto entry = entries_.begin();
@@ -19,7 +19,7 @@ std::map<std::string, std::string> WindowTitleSettle::update(const std::map<std:
         while (entry != entries_.end() && entry->first < chipID)
             entry = entries_.erase(entry);
         if (entry == entries_.end() || chipID < entry->first) {
-            entries_.emplace_hint(entry, chipID, Entry{title, title, now, {}});
+            entries_.emplace_hint(entry, chipID, Entry{std::string(title), std::string(title), now, {}});
             continue;
         }
         apply(entry->second, title, now);
@@ -31,7 +31,7 @@ std::map<std::string, std::string> WindowTitleSettle::update(const std::map<std:
     return held;
 }
 
-void WindowTitleSettle::apply(Entry& entry, const std::string& title, platform::TimeInterval now) const {
+void WindowTitleSettle::apply(Entry& entry, std::string_view title, platform::TimeInterval now) const {
     if (unicodetext::canonicallyEqual(title, entry.raw)) {
         if (entry.isHeld() && now - entry.lastChangeAt >= policy_.quietInterval)
             entry.displayed = title;

@@ -6,6 +6,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace wrenfold {
@@ -24,10 +26,12 @@ public:
     explicit WindowTitleSettle(Policy policy) : policy_(policy) {}
     WindowTitleSettle() : WindowTitleSettle(Policy{}) {}
 
-    // `titles`: every chip present now and its current title. Returns the shown title of each held chip only;
-    // chips absent from the result show their current title.
-    std::map<std::string, std::string> update(const std::map<std::string, std::string>& titles,
-                                              platform::TimeInterval now);
+    // A chip's id and its current title.
+    using ChipTitle = std::pair<std::string_view, std::string_view>;
+
+    // `titles`: every chip present now and its current title, in id order with each id once. Returns the
+    // shown title of each held chip only; chips absent from the result show their current title.
+    std::map<std::string, std::string> update(const std::vector<ChipTitle>& titles, platform::TimeInterval now);
     // The earliest time at which a held chip can be released; none when no chip is held.
     std::optional<platform::TimeInterval> nextReleaseTime() const;
 
@@ -46,7 +50,7 @@ private:
         bool isHeld() const { return !unicodetext::canonicallyEqual(displayed, raw); }
     };
 
-    void apply(Entry& entry, const std::string& title, platform::TimeInterval now) const;
+    void apply(Entry& entry, std::string_view title, platform::TimeInterval now) const;
 
     Policy policy_;
     std::map<std::string, Entry> entries_;

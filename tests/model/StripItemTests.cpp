@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 using namespace wrenfold;
 using namespace wrenfold::testing;
 
@@ -112,7 +115,8 @@ TEST(StripItem, MakeItemsGroupsCountsAndPicksTheActionWindow) {
         if (!item.isAppLevelFallback)
             titles.insert_or_assign(item.id, item.title);
     }
-    EXPECT_EQ(StripItem::windowChipTitles(snapshot.windows, ordered), titles);
+    const auto chipTitles = StripItem::windowChipTitles(snapshot.windows, ordered);
+    EXPECT_EQ(decltype(titles)(chipTitles.begin(), chipTitles.end()), titles);
     EXPECT_EQ(titles.at("tabgrp-100-s1"), snapshot.windows.at(WindowID("pending-100")).title);
 }
 
