@@ -11,6 +11,7 @@
 #include "runtime/WholeMilliseconds.h"
 #include "runtime/WindowDisplayMoves.h"
 
+#include <memory>
 #include <utility>
 
 namespace wrenfold {
@@ -162,7 +163,10 @@ void AppRuntime::shutdown() {
 
 void AppRuntime::applySnapshot(VuzeSnapshot snapshot) {
     if (snapshot != snapshot_) {
-        snapshot_ = std::move(snapshot);
+        // At thousands of windows the replaced snapshot takes a while to free: a later turn frees it, so this
+        // one only publishes.
+        std::swap(snapshot_, snapshot);
+        scheduler_.post([retired = std::make_shared<const VuzeSnapshot>(std::move(snapshot))] {});
         Q_EMIT snapshotChanged();
     }
 
