@@ -369,26 +369,35 @@ void VuzeStripView::rebuild() {
          .carriedEntryID = stripdrag::carriedEntryID(lastDragState_, surface_.stripSurfaceID),
          .previous = &previousChips});
 
-    // Label boxes move to their new widths along the label curve; the owner hears of the change first.
+    // Label boxes move to their new widths along the label curve; the owner hears of the change first. A
+    // label that stays moves its width's node to the new map rather than allocating another.
     std::map<std::string, double> changed;
+    std::set<std::string_view> arrived;
     std::map<std::string, double> widths;
     for (const StripChip& chip : chips_) {
         if (!chip.window || !chip.window->labelled) {
             continue;
         }
         const double width = chip.window->labelBoxWidth;
-        widths[chip.entryID] = width;
-        const auto previous = labelWidths_.find(chip.entryID);
-        if (previous == labelWidths_.end() || previous->second != width) {
+        auto kept = labelWidths_.extract(chip.entryID);
+        if (kept.empty()) {
+            arrived.insert(chip.entryID);
+            changed[chip.entryID] = width;
+            widths[chip.entryID] = width;
+            continue;
+        }
+        if (kept.mapped() != width) {
             changed[chip.entryID] = width;
         }
+        kept.mapped() = width;
+        widths.insert(std::move(kept));
     }
     if (!changed.empty() && callbacks_.onLabelWidthChange) {
         callbacks_.onLabelWidthChange(changed);
     }
     for (const auto& [id, width] : changed) {
         auto& box = animation(id).labelBox;
-        if (!box || !labelWidths_.contains(id)) {
+        if (!box || arrived.contains(id)) {
             box.emplace(services_.clock, width);
         } else {
             box->set(width, labelAnimation(services_.environment));
@@ -517,9 +526,9 @@ void VuzeStripView::animateTransitions(const std::map<std::string, platform::Rec
 }
 
 void VuzeStripView::relayout() {
-    std::vector<std::pair<std::string, double>> widths;
-    widths.reserve(chips_.size());
-    for (const StripChip& chip : chips_) {
+    rowWidths_.resize(chips_.size());
+    for (std::size_t i = 0; i < chips_.size(); ++i) {
+        const StripChip& chip = chips_[i];
         double width = chip.width(metrics_.scale);
         if (chip.window && chip.window->labelled) {
             const auto it = animations_.find(chip.entryID);
@@ -527,10 +536,11 @@ void VuzeStripView::relayout() {
                 width += it->second->labelBox->value() - chip.window->labelBoxWidth;
             }
         }
-        widths.emplace_back(chip.entryID, width);
+        rowWidths_[i].first = chip.entryID;
+        rowWidths_[i].second = width;
     }
     const auto previousSize = sizeHint();
-    layout_ = StripRowLayout::make(widths, metrics_);
+    layout_ = StripRowLayout::make(rowWidths_, metrics_);
     if (const auto frozen = externalDrop_.frozenStripWidth()) {
         // held while something from outside hovers the strip
         layout_.barSize.width = *frozen;
@@ -546,12 +556,11 @@ void VuzeStripView::relayout() {
 
     StripFrameBox& box = *surface_.frames;
     // Every slot's id is its entry's id.
-    std::vector<std::pair<std::string_view, platform::Rect>> hover;
-    std::vector<std::pair<std::string_view, platform::Rect>> chipFrames;
-    std::vector<std::pair<std::string_view, platform::Rect>> folderFrames;
-    std::vector<std::pair<std::string_view, platform::Rect>> messagingFrames;
-    hover.reserve(layout_.slots.size());
-    chipFrames.reserve(chips_.size());
+    auto& [hover, chipFrames, folderFrames, messagingFrames] = slotFrames_;
+    hover.clear();
+    chipFrames.clear();
+    folderFrames.clear();
+    messagingFrames.clear();
     for (const auto& slot : layout_.slots) {
         hover.emplace_back(slot.id, slot.frame);
     }

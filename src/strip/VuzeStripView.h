@@ -32,6 +32,8 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace wrenfold {
@@ -304,6 +306,15 @@ private:
     std::shared_ptr<const StripProjection> projection_ = std::make_shared<const StripProjection>();
     std::vector<StripChip> chips_;
     StripRowLayout layout_;
+    // Kept from one relayout to the next, so an animation frame reuses them rather than allocating afresh.
+    std::vector<std::pair<std::string, double>> rowWidths_;
+    struct SlotFrames {
+        std::vector<std::pair<std::string_view, platform::Rect>> hover;
+        std::vector<std::pair<std::string_view, platform::Rect>> chips;
+        std::vector<std::pair<std::string_view, platform::Rect>> folders;
+        std::vector<std::pair<std::string_view, platform::Rect>> messaging;
+    };
+    SlotFrames slotFrames_;
     std::map<std::string, std::unique_ptr<ChipAnimation>> animations_;
     struct Departing {
         StripChip chip;
