@@ -118,7 +118,7 @@ void AppDelegate::subscribeMessagingAndBadges() {
     const auto autoRegister = [weak] {
         if (const auto self = weak.lock())
             self->autoRegisterMessagingApps(self->runningApplicationStore_->runningBundleIDs(),
-                                            self->runtime_->snapshot());
+                                            self->runtime_->glances());
     };
     const auto badgeContext = [weak] {
         if (const auto self = weak.lock())
@@ -148,8 +148,7 @@ void AppDelegate::cancelMessagingAndBadgeSubscriptions() {
 }
 
 void AppDelegate::autoRegisterMessagingApps(const std::set<std::string>& running,
-                                            const VuzeSnapshot& snapshot) {
-    const auto glances = StripItem::glances(snapshot.windows, snapshot.orderedWindowIDs);
+                                            const std::vector<StripItem::Glance>& glances) {
     std::vector<MessagingZoneAdmission::WindowFact> facts;
     facts.reserve(glances.size());
     for (const auto& glance : glances)

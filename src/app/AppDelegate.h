@@ -4,6 +4,7 @@
 #include "app/PermissionEffectHandler.h"
 #include "chips/StripDropRouting.h"
 #include "diagnostics/SessionInfo.h"
+#include "model/StripItem.h"
 #include "platform/Geometry.h"
 #include "platform/Scheduler.h"
 #include "platform/Time.h"
@@ -150,8 +151,6 @@ class WindowLiftAvoidanceController;
 class WindowLiftAvoidanceHost;
 struct PermissionService;
 struct ScreenTopologySnapshot;
-struct StripItem;
-struct VuzeSnapshot;
 
 // The owner of every long-lived object of the process: it builds the persisted stores, prepares the launch,
 // starts the taskbar once the Accessibility permission is granted and puts it away again. It performs the
@@ -235,7 +234,8 @@ public:
     void toggleEdgeAutoHide();
 
     // ---- Running
-    void autoRegisterMessagingApps(const std::set<std::string>& running, const VuzeSnapshot& snapshot);
+    void autoRegisterMessagingApps(const std::set<std::string>& running,
+                                   const std::vector<StripItem::Glance>& glances);
     void updateBadgeContext(const std::vector<std::string>& drawer, const std::set<std::string>& running);
     bool isMessagingApp(const std::string& bundleID);
     // The name chips, tooltips and menus show for an application: cached, resolved on a miss, and forgotten

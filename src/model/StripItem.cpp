@@ -180,11 +180,10 @@ std::vector<StripItem::Glance> StripItem::glances(const VuzeSnapshot::Windows& w
 }
 
 std::vector<std::pair<std::string_view, std::string_view>>
-StripItem::windowChipTitles(const VuzeSnapshot::Windows& windows,
-                            const std::vector<WindowID>& orderedWindowIDs) {
+StripItem::windowChipTitles(const std::vector<Glance>& glances) {
     using ChipTitle = std::pair<std::string_view, std::string_view>;
     std::vector<ChipTitle> titles;
-    for (const Glance& glance : glances(windows, orderedWindowIDs)) {
+    for (const Glance& glance : glances) {
         if (!glance.isAppLevelFallback) {
             titles.emplace_back(glance.id, glance.title);
         }

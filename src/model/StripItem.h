@@ -62,11 +62,10 @@ struct StripItem {
     };
     static std::vector<Glance> glances(const VuzeSnapshot::Windows& windows,
                                        const std::vector<WindowID>& orderedWindowIDs);
-    // The id and title of every item makeItems() would give, fallback chips left out, without building the
-    // items: what label settling follows on every snapshot. In id order, each id once (a later item of a
+    // The id and title of every glanced item, fallback chips left out: what label settling follows on every snapshot. In id order, each id once (a later item of a
     // repeated id wins); views into the snapshot like the glances.
     static std::vector<std::pair<std::string_view, std::string_view>>
-    windowChipTitles(const VuzeSnapshot::Windows& windows, const std::vector<WindowID>& orderedWindowIDs);
+    windowChipTitles(const std::vector<Glance>& glances);
 };
 
 } // namespace wrenfold

@@ -77,7 +77,7 @@ std::unique_ptr<IntentExecution> AppRuntime::makeIntentExecution(const Services&
 
 std::unique_ptr<TitleSettling> AppRuntime::makeTitleSettling() {
     return std::make_unique<TitleSettling>(
-        TitleSettling::Services{.clock = clock_, .scheduler = scheduler_, .published = snapshot_},
+        TitleSettling::Services{.clock = clock_, .scheduler = scheduler_, .glances = glances_},
         TitleSettling::Hooks{.enabled = switches_.titleSettleEnabled,
                              .isStarted = [this] { return isStarted(); },
                              .heldTitlesChanged = [this] { Q_EMIT heldLabelTitlesChanged(); }});
@@ -166,13 +166,14 @@ void AppRuntime::applySnapshot(VuzeSnapshot snapshot) {
         // At thousands of windows the replaced snapshot takes a while to free: a later turn frees it, so this
         // one only publishes.
         std::swap(snapshot_, snapshot);
+        glances_ = StripItem::glances(snapshot_.windows, snapshot_.orderedWindowIDs);
         scheduler_.post([retired = std::make_shared<const VuzeSnapshot>(std::move(snapshot))] {});
         Q_EMIT snapshotChanged();
     }
 
     displayMoves_->forgetNoWindowHomes(snapshot_);
     launchSessions_->reevaluate(snapshot_);
-    titleSettling_->apply(snapshot_);
+    titleSettling_->apply();
     refreshPermissions();
 
     // The snapshot is the published one by now, so the feedback steps are those of a tick.

@@ -77,6 +77,9 @@ public:
 
     // ---- Published state
     const VuzeSnapshot& snapshot() const { return snapshot_; }
+    // The chips of the published snapshot at a glance, grouped once per publication for everyone who reads
+    // them; views into the snapshot.
+    const std::vector<StripItem::Glance>& glances() const { return glances_; }
     bool hasRequiredPermissions() const { return hasRequiredPermissions_; }
     const OptimisticStates& optimisticStatesByWindowID() const;
     // Chips whose label keeps an older title while the window's title keeps changing.
@@ -137,6 +140,7 @@ private:
     std::shared_ptr<DebugRuntimeState> debugState_;
 
     VuzeSnapshot snapshot_;
+    std::vector<StripItem::Glance> glances_;
     bool hasRequiredPermissions_ = false;
     std::optional<QMetaObject::Connection> snapshotSubscription_;
     std::uint64_t subscriptionGeneration_ = 0;

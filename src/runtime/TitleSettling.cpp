@@ -1,6 +1,5 @@
 #include "runtime/TitleSettling.h"
 
-#include "model/StripItem.h"
 #include "platform/Clock.h"
 
 #include <utility>
@@ -10,11 +9,11 @@ namespace wrenfold {
 TitleSettling::TitleSettling(Services services, Hooks hooks)
     : services_(services), hooks_(std::move(hooks)) {}
 
-void TitleSettling::apply(const VuzeSnapshot& snapshot) {
+void TitleSettling::apply() {
     if (!hooks_.enabled)
         return;
     const auto now = services_.clock.uptime();
-    auto held = settle_.update(StripItem::windowChipTitles(snapshot.windows, snapshot.orderedWindowIDs), now);
+    auto held = settle_.update(StripItem::windowChipTitles(services_.glances), now);
     if (held != heldLabelTitlesByChipID_) {
         heldLabelTitlesByChipID_ = std::move(held);
         hooks_.heldTitlesChanged();
@@ -27,7 +26,7 @@ void TitleSettling::apply(const VuzeSnapshot& snapshot) {
     timer_ = services_.scheduler.after(WindowTitleSettle::timerDelay(*release, now),
                                        lifetime_.token().guard([this] {
                                            if (hooks_.isStarted())
-                                               apply(services_.published);
+                                               apply();
                                        }));
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/VuzeSnapshot.h"
+#include "model/StripItem.h"
 #include "model/WindowTitleSettle.h"
 #include "platform/Lifetime.h"
 #include "platform/Scheduler.h"
@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace wrenfold {
 
@@ -23,8 +24,8 @@ public:
     struct Services {
         const platform::Clock& clock;
         platform::Scheduler& scheduler;
-        // The runtime's published snapshot, read again when the release timer fires.
-        const VuzeSnapshot& published;
+        // The chips of the runtime's published snapshot, read again when the release timer fires.
+        const std::vector<StripItem::Glance>& glances;
     };
 
     struct Hooks {
@@ -43,7 +44,7 @@ public:
         return heldLabelTitlesByChipID_;
     }
     // The titles of a snapshot just published.
-    void apply(const VuzeSnapshot& snapshot);
+    void apply();
     void cancel() { timer_.cancel(); }
     bool hasTimer() const { return timer_.isActive(); }
 
