@@ -62,8 +62,9 @@ struct StripItem {
     };
     static std::vector<Glance> glances(const VuzeSnapshot::Windows& windows,
                                        const std::vector<WindowID>& orderedWindowIDs);
-    // The id and title of every glanced item, fallback chips left out: what label settling follows on every snapshot. In id order, each id once (a later item of a
-    // repeated id wins); views into the snapshot like the glances.
+    // The id and title of every glanced item, fallback chips left out: what label settling follows on every
+    // snapshot. In id order, each id once (a later item of a repeated id wins); views into the snapshot like
+    // the glances.
     static std::vector<std::pair<std::string_view, std::string_view>>
     windowChipTitles(const std::vector<Glance>& glances);
 };

@@ -31,7 +31,8 @@ public:
 
     // `titles`: every chip present now and its current title, in id order with each id once. Returns the
     // shown title of each held chip only; chips absent from the result show their current title.
-    std::map<std::string, std::string> update(const std::vector<ChipTitle>& titles, platform::TimeInterval now);
+    std::map<std::string, std::string> update(const std::vector<ChipTitle>& titles,
+                                              platform::TimeInterval now);
     // The earliest time at which a held chip can be released; none when no chip is held.
     std::optional<platform::TimeInterval> nextReleaseTime() const;
 
