@@ -11,7 +11,25 @@
 
 namespace wrenfold::platform {
 
+#if defined(__SANITIZE_THREAD__)
+extern "C" void __tsan_acquire(void* address);
+extern "C" void __tsan_release(void* address);
+#endif
+
 namespace {
+// Qt hands a posted event to the main thread under its own locks, which ThreadSanitizer cannot see; these
+// tell it that the poster's writes to the event come before the main thread reads it.
+void releaseToMainThread([[maybe_unused]] QEvent* event) {
+#if defined(__SANITIZE_THREAD__)
+    __tsan_release(event);
+#endif
+}
+void acquireOnMainThread([[maybe_unused]] QEvent* event) {
+#if defined(__SANITIZE_THREAD__)
+    __tsan_acquire(event);
+#endif
+}
+
 int toMilliseconds(TimeInterval seconds) {
     return seconds <= 0 ? 0 : static_cast<int>(std::ceil(seconds * 1000.0));
 }
@@ -27,11 +45,14 @@ public:
             const std::lock_guard lock(mutex_);
             posted_.push_back(std::move(work));
         }
-        QCoreApplication::postEvent(this, new QEvent(kRunPosted));
+        auto* wake = new QEvent(kRunPosted);
+        releaseToMainThread(wake);
+        QCoreApplication::postEvent(this, wake);
     }
 
 protected:
     bool event(QEvent* event) override {
+        acquireOnMainThread(event);
         if (event->type() != kRunPosted)
             return QObject::event(event);
         std::function<void()> work;
