@@ -214,6 +214,7 @@ std::unique_ptr<FolderGridPopupView> AppDelegate::makeFolderGridView(const std::
         },
         FolderGridPopupView::Callbacks{
             .onFileOpened = request.closePopup,
+            .onOpenFailed = request.openFailed,
             .onPinFolder =
                 [&folders](const std::filesystem::path& folder) { folders.append(folder.string()); },
             .isFolderPinned =

@@ -152,7 +152,7 @@ StackPopupContentProvider AppDelegate::stackPopupContent() {
     auto* opener = services_.fileOpener;
     if (!opener)
         return content;
-    content.open = [opener](const std::filesystem::path& item) { opener->open(item); };
+    content.open = [opener](const std::filesystem::path& item) { return opener->open(item); };
     content.itemMenu = [services = fileItemMenuServices(*opener)](const FolderContentsLoader::Entry& entry,
                                                                   std::function<void()> closePopup) {
         return std::optional(FileItemMenuBuilder::makeMenu({.url = entry.url,

@@ -387,10 +387,13 @@ QWidget* AppDelegate::makeShelfGridView(const StackPopupGridRequest& request) {
     auto* view = new GridPopupView(
         GridPopupView::Callbacks{
             .onTap =
-                [weak, closePopup](const GridPopupCell& cell) {
+                [weak, closePopup, openFailed = request.openFailed](const GridPopupCell& cell) {
                     const auto self = weak.lock();
-                    if (self && self->services_.fileOpener)
-                        openItem(*self->services_.fileOpener, cell.location, cell.isDirectory);
+                    if (self && self->services_.fileOpener &&
+                        !openItem(*self->services_.fileOpener, cell.location, cell.isDirectory)) {
+                        openFailed(cell.location);
+                        return;
+                    }
                     closePopup();
                 },
             .onContextMenu =

@@ -18,11 +18,9 @@ FileOpenAction fileOpenAction(const std::filesystem::path& item, bool isDirector
     return FileOpenAction::open;
 }
 
-void openItem(platform::FileOpener& opener, const std::filesystem::path& item, bool isDirectory) {
-    if (fileOpenAction(item, isDirectory) == FileOpenAction::reveal)
-        opener.open(item.parent_path());
-    else
-        opener.open(item);
+bool openItem(platform::FileOpener& opener, const std::filesystem::path& item, bool isDirectory) {
+    return fileOpenAction(item, isDirectory) == FileOpenAction::reveal ? opener.open(item.parent_path())
+                                                                       : opener.open(item);
 }
 
 namespace FileItemMenuBuilder {

@@ -17,8 +17,8 @@ struct MenuModel;
 // launcher file is never run from a pop-up, it is shown in its folder instead.
 enum class FileOpenAction { open, reveal };
 FileOpenAction fileOpenAction(const std::filesystem::path& item, bool isDirectory);
-// Opens the item as `fileOpenAction` says.
-void openItem(platform::FileOpener& opener, const std::filesystem::path& item, bool isDirectory);
+// Opens the item as `fileOpenAction` says; false when nothing took it.
+bool openItem(platform::FileOpener& opener, const std::filesystem::path& item, bool isDirectory);
 
 // The context menu of an item in a pop-up (grid, fan, shelf): open, open with, show in the file manager,
 // copy, copy path, pin, remove from the shelf and move to the Trash. Built anew each time it is asked for.

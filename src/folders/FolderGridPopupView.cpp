@@ -177,9 +177,7 @@ void FolderGridPopupView::tap(std::size_t cellIndex) {
         return;
     const auto& cell = content_.cells[cellIndex];
     if (cell.kind == FolderGridCell::Kind::openInFinder) {
-        services_.menu.opener.open(currentFolder());
-        if (callbacks_.onFileOpened)
-            callbacks_.onFileOpened();
+        opened(currentFolder(), services_.menu.opener.open(currentFolder()));
         return;
     }
     if (cell.isDirectory) {
@@ -187,7 +185,15 @@ void FolderGridPopupView::tap(std::size_t cellIndex) {
         loadCurrentFolder();
         return;
     }
-    openItem(services_.menu.opener, cell.path, false);
+    opened(cell.path, openItem(services_.menu.opener, cell.path, false));
+}
+
+void FolderGridPopupView::opened(const std::filesystem::path& item, bool tookIt) {
+    if (!tookIt) {
+        if (callbacks_.onOpenFailed)
+            callbacks_.onOpenFailed(item);
+        return;
+    }
     if (callbacks_.onFileOpened)
         callbacks_.onFileOpened();
 }

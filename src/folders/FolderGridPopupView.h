@@ -53,6 +53,8 @@ public:
     struct Callbacks {
         // An item or the folder was opened: the pop-up closes.
         std::function<void()> onFileOpened;
+        // Nothing took the item or folder: the pop-up stays, and says why.
+        std::function<void(const std::filesystem::path&)> onOpenFailed;
         std::function<void(const std::filesystem::path&)> onPinFolder;
         std::function<bool(const std::filesystem::path&)> isFolderPinned;
     };
@@ -77,6 +79,8 @@ public:
     // The pop-up came on screen: list and follow the pinned folder. Leaving stops following it.
     void appear();
     void disappear();
+    // After opening `item`: the pop-up closes, or stays when nothing took it.
+    void opened(const std::filesystem::path& item, bool tookIt);
     void tap(std::size_t cellIndex);
     void back();
     std::optional<MenuModel> contextMenu(std::size_t cellIndex);

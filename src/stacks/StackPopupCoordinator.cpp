@@ -376,6 +376,11 @@ QWidget* StackPopupCoordinator::makeGrid(int sessionID, const PopupContent& cont
                                                            if (weak)
                                                                weak->closeIfCurrent(sessionID);
                                                        },
+                                                   .openFailed =
+                                                       [weak](const std::filesystem::path& item) {
+                                                           if (weak)
+                                                               weak->reportOpenFailure(item);
+                                                       },
                                                    .onContentResize =
                                                        [weak, sessionID](Size plate) {
                                                            if (weak)
@@ -433,9 +438,11 @@ void StackPopupCoordinator::openFan(const std::string& path, const StackFolderOp
             [weak, id, entries, folder](int index) {
                 if (!weak || !weak->machine_.active() || weak->machine_.active()->id != id)
                     return;
-                if (weak->content_.open)
-                    weak->content_.open(index < static_cast<int>(entries.size()) ? entries[index].url
-                                                                                 : folder);
+                const auto item = index < static_cast<int>(entries.size()) ? entries[index].url : folder;
+                if (weak->content_.open && !weak->content_.open(item)) {
+                    weak->reportOpenFailure(item);
+                    return;
+                }
                 weak->closeIfCurrent(id);
             },
         .dismiss =
@@ -789,6 +796,10 @@ void StackPopupCoordinator::mouseDown(const platform::PointerEvent& event) {
         machine_.active()->anchor.insetBy(-kAnchorSlack, -kAnchorSlack).contains(event.location))
         return;
     dismiss(false);
+}
+
+void StackPopupCoordinator::reportOpenFailure(const std::filesystem::path& item) const {
+    log_.error("[popup] nothing could open {}; the pop-up stays", {platform::priv(item.string())});
 }
 
 void StackPopupCoordinator::closeIfCurrent(int sessionID) {

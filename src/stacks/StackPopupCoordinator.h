@@ -59,6 +59,8 @@ struct StackPopupGridRequest {
     ColorScheme scheme = ColorScheme::light;
     // The content wants its pop-up closed (an item was opened).
     std::function<void()> closePopup;
+    // Nothing took an item the content opened: the pop-up stays and the log says which.
+    std::function<void(const std::filesystem::path&)> openFailed;
     // The plate's size changed.
     std::function<void(platform::Size plate)> onContentResize;
 };
@@ -74,8 +76,8 @@ struct StackPopupContentProvider {
     std::function<QImage(const std::filesystem::path&)> icon;
     // Loads thumbnails into a new fan's items; none: the fan keeps the icons.
     std::function<void(StackPopupFanView& fan)> loadFanThumbnails;
-    // Opens an item (or the folder) with its handler.
-    std::function<void(const std::filesystem::path&)> open;
+    // Opens an item (or the folder) with its handler; false when nothing took it.
+    std::function<bool(const std::filesystem::path&)> open;
     // The file menu of a fan item; `closePopup` closes the pop-up it came from.
     std::function<std::optional<MenuModel>(const FolderContentsLoader::Entry&,
                                            std::function<void()> closePopup)>
@@ -207,6 +209,8 @@ private:
     void installMonitors(int sessionID);
     void mouseDown(const platform::PointerEvent& event);
     void closeIfCurrent(int sessionID);
+    // An item nothing would open: the pop-up stays open so the user can try another.
+    void reportOpenFailure(const std::filesystem::path& item) const;
     void animateClose(int sessionID);
     void tearDown(int sessionID);
     Shown* shown(int sessionID) const;

@@ -163,6 +163,7 @@ void StackPopupSnapshot::startGridSnapshot(const std::string& what) {
                                   .gridLimits = gridLimits(screen),
                                   .scheme = services_.scheme,
                                   .closePopup = [] {},
+                                  .openFailed = [](const std::filesystem::path&) {},
                                   .onContentResize = {}};
     if (content.kind == PopupContent::Kind::folder)
         request.folder = StackFolderOpening{

@@ -67,6 +67,7 @@ protected:
             },
             FolderGridPopupView::Callbacks{
                 .onFileOpened = [this] { ++closed; },
+                .onOpenFailed = [this](const fs::path& p) { failedOpens.push_back(p); },
                 .onPinFolder = [this](const fs::path& p) { pinned.push_back(p); },
                 .isFolderPinned =
                     [this](const fs::path& p) { return std::ranges::find(pinned, p) != pinned.end(); }},
@@ -98,6 +99,7 @@ protected:
     platform::HostFileIcons fileIcons;
     platform::SimFileOpener opener;
     std::vector<fs::path> pinned;
+    std::vector<fs::path> failedOpens;
     int closed = 0;
 };
 
@@ -174,6 +176,12 @@ TEST_F(FolderGridPopupViewTest, DrillingDownAndBackAndOpening) {
     view->tap(index(*view, "notes.txt"));
     EXPECT_EQ(opener.opened.back(), (Opened{tree / "Root" / "notes.txt", std::nullopt}));
     EXPECT_EQ(closed, closedBefore + 1);
+
+    // An item nothing opens keeps the pop-up and is reported, so the user sees it failed and can retry.
+    opener.unopenable.push_back(tree / "Root" / "notes.txt");
+    view->tap(index(*view, "notes.txt"));
+    EXPECT_EQ(closed, closedBefore + 1);
+    EXPECT_EQ(failedOpens, std::vector<fs::path>{tree / "Root" / "notes.txt"});
 }
 
 TEST_F(FolderGridPopupViewTest, AClickOpensOnReleaseAndACellDragsItsLocationOut) {

@@ -50,6 +50,8 @@ struct StackPopupCoordinatorTest : ::testing::Test {
     Size plate = kPlate;
     ColorScheme scheme = ColorScheme::light;
     std::vector<std::pair<QWidget*, ColorScheme>> recoloured;
+    std::vector<std::filesystem::path> opened;
+    bool opensSucceed = true;
     std::unique_ptr<StackPopupCoordinator> popups = make();
 
     std::unique_ptr<StackPopupCoordinator> make() {
@@ -66,6 +68,10 @@ struct StackPopupCoordinatorTest : ::testing::Test {
             recoloured.emplace_back(&view, now);
         };
         content.openFolder = [this](const std::string&) { return folder; };
+        content.open = [this](const std::filesystem::path& item) {
+            opened.push_back(item);
+            return opensSucceed;
+        };
         content.listMenu = [](const std::string& path, const StackFolderOpening& opening) {
             auto list =
                 std::make_shared<StackPopupListMenu>(opening.sortOrder, StackPopupListMenu::Services{});
@@ -436,6 +442,42 @@ TEST_F(StackPopupCoordinatorTest, TheOpenFolderFollowsItsPinningAndModes) {
     popups->pinnedFoldersChanged({"/home/u/Pics"});
     EXPECT_FALSE(popups->sessions().active());
     EXPECT_NE(popups->exitingPanel(), nullptr);
+}
+
+TEST_F(StackPopupCoordinatorTest, AFanItemNothingOpensKeepsTheFanAndSaysWhichTheNextOneCloses) {
+    folder.listing = std::vector{entry("a.txt"), entry("b.txt")};
+    popups->toggle(PopupContent::folder("/home/u/Docs"), FolderPopupOrigin::pinnedFolder, kChip);
+    auto* fan = dynamic_cast<StackPopupFanView*>(popups->activeContent());
+    ASSERT_NE(fan, nullptr);
+    QPaintEvent paint(fan->rect());
+    QApplication::sendEvent(fan, &paint);
+    platform.run(1);
+    ASSERT_TRUE(fan->isInteractive());
+    std::optional<QPointF> onFirst;
+    for (int y = 0; y < fan->height() && !onFirst; y += 2)
+        for (int x = 0; x < fan->width() && !onFirst; x += 2)
+            if (fan->itemAt(QPointF(x, y)) == 0)
+                onFirst = QPointF(x, y);
+    ASSERT_TRUE(onFirst);
+    const auto clickFirst = [&] {
+        for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, *onFirst, fan->mapToGlobal(*onFirst), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(fan, &event);
+        }
+    };
+
+    opensSucceed = false;
+    clickFirst();
+    EXPECT_EQ(opened, std::vector<std::filesystem::path>{"/home/u/Docs/a.txt"});
+    EXPECT_TRUE(popups->sessions().active());
+    EXPECT_EQ(platform.log.count("nothing could open"), 1);
+
+    opensSucceed = true;
+    clickFirst();
+    EXPECT_EQ(opened.size(), 2u);
+    EXPECT_FALSE(popups->sessions().active());
 }
 
 TEST_F(StackPopupCoordinatorTest, ContentThatCannotBeMadeEndsTheSessionAndSaysWhy) {

@@ -7,8 +7,8 @@
 
 namespace wrenfold::platform {
 
-void HostFileOpener::open(const std::filesystem::path& file) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+bool HostFileOpener::open(const std::filesystem::path& file) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
 }
 
 void HostFileOpener::open(const std::filesystem::path& file, const std::filesystem::path& application,

@@ -8,7 +8,7 @@ namespace wrenfold::platform {
 // executable, and otherwise refuses so the caller falls back to the default.
 class HostFileOpener final : public FileOpener {
 public:
-    void open(const std::filesystem::path& file) override;
+    bool open(const std::filesystem::path& file) override;
     void open(const std::filesystem::path& file, const std::filesystem::path& application,
               std::function<void(bool opened)> completion) override;
 };

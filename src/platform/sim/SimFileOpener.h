@@ -8,7 +8,7 @@
 
 namespace wrenfold::platform {
 
-// Records what was opened; an application listed in `refusing` does not take its file.
+// Records what was opened; an application listed in `refusing`, or a file in `unopenable`, is not opened.
 class SimFileOpener final : public FileOpener {
 public:
     struct Opened {
@@ -17,7 +17,12 @@ public:
         bool operator==(const Opened&) const = default;
     };
 
-    void open(const std::filesystem::path& file) override { opened.push_back({file, std::nullopt}); }
+    bool open(const std::filesystem::path& file) override {
+        if (std::ranges::find(unopenable, file) != unopenable.end())
+            return false;
+        opened.push_back({file, std::nullopt});
+        return true;
+    }
     void open(const std::filesystem::path& file, const std::filesystem::path& application,
               std::function<void(bool opened)> completion) override {
         const bool refused = std::ranges::find(refusing, application) != refusing.end();
@@ -31,6 +36,7 @@ public:
 
     std::vector<Opened> opened;
     std::vector<std::filesystem::path> refusing;
+    std::vector<std::filesystem::path> unopenable;
 };
 
 } // namespace wrenfold::platform
