@@ -167,7 +167,7 @@ void AppRuntime::applySnapshot(VuzeSnapshot snapshot) {
         // one only publishes.
         std::swap(snapshot_, snapshot);
         glances_ = StripItem::glances(snapshot_.windows, snapshot_.orderedWindowIDs);
-        scheduler_.post([retired = std::make_shared<const VuzeSnapshot>(std::move(snapshot))] {});
+        scheduler_.releaseLater(std::move(snapshot));
         Q_EMIT snapshotChanged();
     }
 

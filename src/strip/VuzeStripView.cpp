@@ -407,8 +407,8 @@ void VuzeStripView::rebuild() {
     const auto previousFrames = layout_.frames();
     relayout();
     animateTransitions(previousFrames, previousChips);
-    services_.scheduler.post([retired = std::move(retiredProjection),
-                              chips = std::make_shared<std::vector<StripChip>>(std::move(previousChips))] {});
+    services_.scheduler.releaseLater(std::move(retiredProjection));
+    services_.scheduler.releaseLater(std::move(previousChips));
     updateLaunchBounces();
     updateHoverTargets();
     refreshHover();
