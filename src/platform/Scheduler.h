@@ -54,7 +54,9 @@ public:
     void post(const LifetimeToken& owner, std::function<void()> work) { post(owner.guard(std::move(work))); }
     // Holds `value` until a later turn and frees it there: a large structure just replaced then does not
     // lengthen the turn that replaced it.
-    template <class T> void releaseLater(T value) { post([held = std::make_shared<T>(std::move(value))] {}); }
+    template <class T> void releaseLater(T value) {
+        post([held = std::make_shared<T>(std::move(value))] {});
+    }
     // Runs `work` once on the main thread after `delay` seconds (0 or less: at the next turn).
     [[nodiscard]] virtual TimerHandle after(TimeInterval delay, std::function<void()> work) = 0;
     // Runs `work` every `interval` seconds on the main thread until the handle is cancelled. The cadence is
