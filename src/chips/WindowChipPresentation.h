@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace wrenfold {
 
@@ -33,7 +34,7 @@ struct WindowChipPresentation {
 
     struct Input {
         const StripItem& item;
-        std::string labelTitle;
+        std::string_view labelTitle;
         double scale = 1;
         bool iconOnly = false;
         // The item's application is in the messaging zone's list.

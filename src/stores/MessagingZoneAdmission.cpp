@@ -2,14 +2,25 @@
 
 #include "model/AppNameRegistry.h"
 
+#include <unordered_map>
+
 namespace wrenfold::MessagingZoneAdmission {
 
 std::set<std::string> admittedBundleIDs(const std::vector<WindowFact>& facts, AppNameRegistry& names) {
     std::set<std::string_view> admitted;
+    // An application's names are read once per pass, not once per window: thousands of windows share a
+    // few hundred applications.
+    std::unordered_map<std::string_view, AppNameRegistry::NameSet> namesByBundle;
     for (const auto& fact : facts) {
         if (fact.isAppLevelFallback || fact.bundleID.empty() || admitted.contains(fact.bundleID))
             continue;
-        if (names.isKnownName(fact.title, std::string(fact.bundleID)))
+        const std::string title = AppNameRegistry::normalizedName(fact.title);
+        if (title.empty())
+            continue;
+        auto [known, unread] = namesByBundle.try_emplace(fact.bundleID);
+        if (unread)
+            known->second = names.names(std::string(fact.bundleID));
+        if (known->second.contains(title))
             admitted.insert(fact.bundleID);
     }
     return {admitted.begin(), admitted.end()};

@@ -6,28 +6,39 @@ namespace wrenfold {
 
 namespace {
 
-std::optional<std::string> valueFor(const std::map<std::string, std::string>& map, const std::string& key) {
+// The value under `key`, if any, without copying it.
+template <class Map, class Key> const typename Map::mapped_type* valueFor(const Map& map, const Key& key) {
     const auto it = map.find(key);
-    return it == map.end() ? std::nullopt : std::optional(it->second);
+    return it == map.end() ? nullptr : &it->second;
 }
 
-StripChip windowChip(const StripEntry& entry, const StripItem& item, const StripProjection& projection,
-                     const StripChipContext& context, bool iconOnly, StripItem* recycled) {
-    const std::string label =
-        iconOnly ? item.title : valueFor(projection.labelTitleByChipID, item.id).value_or(item.title);
+std::optional<std::string> badgeFor(const StripChipContext& context, const std::string& bundleID) {
+    const auto* badge = valueFor(context.badgesByBundleID, bundleID);
+    return badge ? std::optional(*badge) : std::nullopt;
+}
+
+bool ownsBadge(const StripProjection& projection, const std::string& bundleID, const std::string& entryID) {
+    const auto* owner = valueFor(projection.badgeEntryIDByBundle, bundleID);
+    return owner && *owner == entryID;
+}
+
+StripChip windowChip(std::string entryID, const StripEntry& entry, const StripItem& item,
+                     const StripProjection& projection, const StripChipContext& context, bool iconOnly,
+                     StripItem* recycled) {
+    const std::string* shortened = iconOnly ? nullptr : valueFor(projection.labelTitleByChipID, item.id);
+    const std::string& label = shortened ? *shortened : item.title;
     const bool messaging =
         item.bundleIdentifier && std::ranges::find(context.messagingBundleIDs, *item.bundleIdentifier) !=
                                      context.messagingBundleIDs.end();
     std::optional<std::string> badge;
     if (const auto* app = entry.as<StripEntry::MessagingApp>()) {
-        badge = valueFor(context.badgesByBundleID, app->bundleID);
-    } else if (item.bundleIdentifier &&
-               valueFor(projection.badgeEntryIDByBundle, *item.bundleIdentifier) == item.id) {
-        badge = valueFor(context.badgesByBundleID, *item.bundleIdentifier);
+        badge = badgeFor(context, app->bundleID);
+    } else if (item.bundleIdentifier && ownsBadge(projection, *item.bundleIdentifier, item.id)) {
+        badge = badgeFor(context, *item.bundleIdentifier);
     }
     StripChip chip;
     chip.kind = StripChip::Kind::window;
-    chip.entryID = entry.id();
+    chip.entryID = std::move(entryID);
     chip.window =
         WindowChipPresentation::make({.item = item,
                                       .labelTitle = label,
@@ -36,7 +47,7 @@ StripChip windowChip(const StripEntry& entry, const StripItem& item, const Strip
                                       .isMessagingApp = messaging,
                                       .isFrontWindow = projection.frontWindowChipIDs.contains(item.id),
                                       .showRunningDot = true,
-                                      .badgeText = badge,
+                                      .badgeText = std::move(badge),
                                       .measuredLabelWidth = context.measureLabel(label),
                                       .optimisticStates = context.optimisticStates,
                                       .recycled = recycled});
@@ -44,18 +55,17 @@ StripChip windowChip(const StripEntry& entry, const StripItem& item, const Strip
     return chip;
 }
 
-StripChip launcherChip(const StripEntry& entry, const std::string& bundleID,
+StripChip launcherChip(std::string entryID, const StripEntry& entry, const std::string& bundleID,
                        const StripProjection& projection, const StripChipContext& context) {
     StripChip chip;
     chip.kind = StripChip::Kind::launcher;
-    chip.entryID = entry.id();
+    chip.entryID = std::move(entryID);
     chip.bundleID = bundleID;
     chip.isRunning = context.runningBundleIDs.contains(bundleID);
     chip.isLaunching = context.launchingBundleIDs.contains(bundleID);
     // A kept chip carries the badge only when it is its application's first chip here.
-    if (entry.is<StripEntry::MessagingApp>() ||
-        valueFor(projection.badgeEntryIDByBundle, bundleID) == chip.entryID) {
-        chip.badgeText = valueFor(context.badgesByBundleID, bundleID);
+    if (entry.is<StripEntry::MessagingApp>() || ownsBadge(projection, bundleID, chip.entryID)) {
+        chip.badgeText = badgeFor(context, bundleID);
     }
     chip.slotHidden = projection.draggingID == chip.entryID;
     return chip;
@@ -83,25 +93,27 @@ std::vector<StripChip> buildStripChips(const StripProjection& projection, const 
     std::vector<StripChip> chips;
     chips.reserve(projection.entries.size());
     for (const StripEntry& entry : projection.entries) {
+        std::string id = entry.id();
         StripItem* recycled = nullptr;
         if (context.previous && chips.size() < context.previous->size()) {
             // Only from the same chip, so that a chip leaving keeps what it shows.
             auto& before = (*context.previous)[chips.size()];
-            if (before.window && before.entryID == entry.id()) {
+            if (before.window && before.entryID == id) {
                 recycled = &before.window->item;
             }
         }
         if (const StripItem* item = entry.windowItem()) {
-            chips.push_back(windowChip(entry, *item, projection, context, false, recycled));
+            chips.push_back(windowChip(std::move(id), entry, *item, projection, context, false, recycled));
         } else if (const auto* app = entry.as<StripEntry::MessagingApp>()) {
-            chips.push_back(app->mainWindow
-                                ? windowChip(entry, *app->mainWindow, projection, context, true, recycled)
-                                : launcherChip(entry, app->bundleID, projection, context));
+            chips.push_back(
+                app->mainWindow
+                    ? windowChip(std::move(id), entry, *app->mainWindow, projection, context, true, recycled)
+                    : launcherChip(std::move(id), entry, app->bundleID, projection, context));
         } else if (const auto* kept = entry.as<StripEntry::KeptApp>()) {
-            chips.push_back(launcherChip(entry, kept->bundleID, projection, context));
+            chips.push_back(launcherChip(std::move(id), entry, kept->bundleID, projection, context));
         } else {
             StripChip chip;
-            chip.entryID = entry.id();
+            chip.entryID = std::move(id);
             chip.kind = entry.is<StripEntry::PinnedFolder>()        ? StripChip::Kind::pinnedFolder
                         : entry.is<StripEntry::Shelf>()             ? StripChip::Kind::shelf
                         : entry.is<StripEntry::Trash>()             ? StripChip::Kind::trash

@@ -18,17 +18,24 @@ StripRowMetrics StripRowMetrics::make(double panelHeight, bool balancedInsets) {
 StripRowLayout StripRowLayout::make(const std::vector<std::pair<std::string, double>>& widths,
                                     const StripRowMetrics& metrics) {
     StripRowLayout layout;
+    layout.assign(widths, metrics);
+    return layout;
+}
+
+void StripRowLayout::assign(const std::vector<std::pair<std::string, double>>& widths,
+                            const StripRowMetrics& metrics) {
+    slots.resize(widths.size());
     double x = metrics.inset;
     for (std::size_t i = 0; i < widths.size(); ++i) {
         if (i > 0) {
             x += metrics.spacing;
         }
-        layout.slots.push_back({widths[i].first, platform::Rect(x, 0, widths[i].second, metrics.height)});
+        slots[i].id = widths[i].first;
+        slots[i].frame = platform::Rect(x, 0, widths[i].second, metrics.height);
         x += widths[i].second;
     }
-    layout.barSize = {x + metrics.inset, metrics.height};
-    layout.contentWidth = layout.barSize.width;
-    return layout;
+    barSize = {x + metrics.inset, metrics.height};
+    contentWidth = barSize.width;
 }
 
 void StripRowLayout::scroll(double visibleWidth, double originX) {
@@ -54,14 +61,6 @@ std::optional<std::size_t> StripRowLayout::hitTest(platform::Point point) const 
 const StripRowLayout::Slot* StripRowLayout::slot(const std::string& id) const {
     const auto it = std::ranges::find(slots, id, &Slot::id);
     return it == slots.end() ? nullptr : &*it;
-}
-
-std::map<std::string, platform::Rect> StripRowLayout::frames() const {
-    std::map<std::string, platform::Rect> map;
-    for (const Slot& slot : slots) {
-        map.insert_or_assign(slot.id, slot.frame);
-    }
-    return map;
 }
 
 } // namespace wrenfold

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,6 +45,9 @@ struct StripRowLayout {
     // `widths`: each slot's id and width, in order.
     static StripRowLayout make(const std::vector<std::pair<std::string, double>>& widths,
                                const StripRowMetrics& metrics);
+    // The same, laid out into this layout's storage: a row relaid every animation frame keeps its slots'
+    // ids rather than allocating them again.
+    void assign(const std::vector<std::pair<std::string, double>>& widths, const StripRowMetrics& metrics);
 
     // Shows the row in a bar `visibleWidth` wide (at most the row's width), scrolled `originX` points in
     // (kept within the row): the slots move left by the scroll.
@@ -56,7 +58,6 @@ struct StripRowLayout {
     // The slot under a point of the strip's space; none between slots and outside the bar.
     std::optional<std::size_t> hitTest(platform::Point point) const;
     const Slot* slot(const std::string& id) const;
-    std::map<std::string, platform::Rect> frames() const;
 };
 
 } // namespace wrenfold

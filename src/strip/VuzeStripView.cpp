@@ -38,6 +38,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <numeric>
 #include <unordered_set>
 
 namespace wrenfold {
@@ -54,26 +55,32 @@ std::string_view traceKind(const StripChip& chip) {
     return "launcher";
 }
 
-// Puts the frames into `map`, in place when it already holds exactly their ids (as while chips animate), so
-// that following a frame allocates nothing. Of frames with one id the last counts.
-void refreshFrames(StripFrameBox::Frames& map,
-                   std::vector<std::pair<std::string_view, platform::Rect>>& frames) {
-    using Frame = std::pair<std::string_view, platform::Rect>;
-    std::ranges::stable_sort(frames, {}, &Frame::first);
-    const bool sameIDs =
-        map.size() == frames.size() &&
-        std::ranges::equal(
-            map, frames, {}, [](const auto& e) { return std::string_view(e.first); }, &Frame::first);
-    if (sameIDs) {
-        auto it = map.begin();
-        for (const auto& frame : frames) {
-            (it++)->second = frame.second;
+// Puts the list's frames into `map`, in place when it already holds exactly their ids (as while chips
+// animate), so that following a frame allocates nothing. Of frames with one id the last counts. While the
+// chips stay the same (`sameChips`), the order that sorts the list by id is the last one's, and a frame of
+// thousands of chips sorts nothing.
+void refreshFrames(StripFrameBox::Frames& map, VuzeStripView::FrameList& list, bool sameChips) {
+    auto& [frames, sorted] = list;
+    const bool inPlace = sameChips && sorted.size() == frames.size() && map.size() == frames.size();
+    if (!inPlace) {
+        sorted.resize(frames.size());
+        std::iota(sorted.begin(), sorted.end(), std::uint32_t{0});
+        std::ranges::stable_sort(sorted, {}, [&](std::uint32_t i) { return frames[i].first; });
+        const bool sameIDs = map.size() == frames.size() &&
+                             std::ranges::equal(
+                                 map, sorted, {}, [](const auto& e) { return std::string_view(e.first); },
+                                 [&](std::uint32_t i) { return frames[i].first; });
+        if (!sameIDs) {
+            map.clear();
+            for (const std::uint32_t i : sorted) {
+                map.insert_or_assign(std::string(frames[i].first), frames[i].second);
+            }
+            return;
         }
-        return;
     }
-    map.clear();
-    for (const auto& [id, frame] : frames) {
-        map.insert_or_assign(std::string(id), frame);
+    auto it = map.begin();
+    for (const std::uint32_t i : sorted) {
+        (it++)->second = frames[i].second;
     }
 }
 
@@ -355,6 +362,7 @@ void VuzeStripView::rebuild() {
     const double scale = metrics_.scale;
     // The chips shown until now stay for the transitions: the ones gone leave where they stood.
     auto previousChips = std::move(chips_);
+    ++chipsGeneration_;
     chips_ = buildStripChips(
         *projection_,
         {.scale = scale,
@@ -404,7 +412,12 @@ void VuzeStripView::rebuild() {
         }
     }
     labelWidths_ = std::move(widths);
-    const auto previousFrames = layout_.frames();
+    // Where each chip shown until now stood: the layout still holds their slots, in their order.
+    std::unordered_map<std::string_view, platform::Rect> previousFrames;
+    previousFrames.reserve(previousChips.size());
+    for (std::size_t i = 0; i < std::min(previousChips.size(), layout_.slots.size()); ++i) {
+        previousFrames.insert_or_assign(previousChips[i].entryID, layout_.slots[i].frame);
+    }
     relayout();
     animateTransitions(previousFrames, previousChips);
     services_.scheduler.releaseLater(std::move(retiredProjection));
@@ -442,8 +455,9 @@ void VuzeStripView::syncStripOrder() {
     }
 }
 
-void VuzeStripView::animateTransitions(const std::map<std::string, platform::Rect>& previousFrames,
-                                       const std::vector<StripChip>& previousChips) {
+void VuzeStripView::animateTransitions(
+    const std::unordered_map<std::string_view, platform::Rect>& previousFrames,
+    const std::vector<StripChip>& previousChips) {
     // The row's layout animation: the spring, or ease-in-out when the application placeholder just came or
     // went.
     const auto ghost = externalDrop_.ghost() && externalDrop_.ghost()->zone == StripDropGhost::Zone::live
@@ -540,7 +554,7 @@ void VuzeStripView::relayout() {
         rowWidths_[i].second = width;
     }
     const auto previousSize = sizeHint();
-    layout_ = StripRowLayout::make(rowWidths_, metrics_);
+    layout_.assign(rowWidths_, metrics_);
     if (const auto frozen = externalDrop_.frozenStripWidth()) {
         // held while something from outside hovers the strip
         layout_.barSize.width = *frozen;
@@ -557,32 +571,33 @@ void VuzeStripView::relayout() {
     StripFrameBox& box = *surface_.frames;
     // Every slot's id is its entry's id.
     auto& [hover, chipFrames, folderFrames, messagingFrames] = slotFrames_;
-    hover.clear();
-    chipFrames.clear();
-    folderFrames.clear();
-    messagingFrames.clear();
+    for (FrameList* list : {&hover, &chipFrames, &folderFrames, &messagingFrames}) {
+        list->frames.clear();
+    }
     for (const auto& slot : layout_.slots) {
-        hover.emplace_back(slot.id, slot.frame);
+        hover.frames.emplace_back(slot.id, slot.frame);
     }
     for (std::size_t i = 0; i < chips_.size(); ++i) {
         const auto& entry = projection_->entries[i];
         const auto& [id, frame] = layout_.slots[i];
         if (entry.windowItem() || entry.is<StripEntry::KeptApp>()) {
-            chipFrames.emplace_back(id, frame);
+            chipFrames.frames.emplace_back(id, frame);
         } else if (const auto* app = entry.as<StripEntry::MessagingApp>()) {
-            messagingFrames.emplace_back(app->bundleID, frame);
+            messagingFrames.frames.emplace_back(app->bundleID, frame);
         } else if (entry.is<StripEntry::PinnedFolder>()) {
-            folderFrames.emplace_back(id, frame);
+            folderFrames.frames.emplace_back(id, frame);
         } else if (entry.is<StripEntry::Shelf>()) {
             box.shelfFrame = frame;
         } else if (entry.is<StripEntry::Trash>()) {
             box.trashFrame = frame;
         }
     }
-    refreshFrames(box.stripHoverFrames, hover);
-    refreshFrames(box.chipFrames, chipFrames);
-    refreshFrames(box.folderChipFrames, folderFrames);
-    refreshFrames(box.messagingChipFrames, messagingFrames);
+    const bool sameChips = framesGeneration_ == chipsGeneration_;
+    framesGeneration_ = chipsGeneration_;
+    refreshFrames(box.stripHoverFrames, hover, sameChips);
+    refreshFrames(box.chipFrames, chipFrames, sameChips);
+    refreshFrames(box.folderChipFrames, folderFrames, sameChips);
+    refreshFrames(box.messagingChipFrames, messagingFrames, sameChips);
 
     if (previousSize != sizeHint()) {
         updateGeometry();

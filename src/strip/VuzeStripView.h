@@ -13,6 +13,7 @@
 #include "chips/WheelScrollInterceptor.h"
 #include "dragdrop/CarrierSnapshot.h"
 #include "dragdrop/DragPayload.h"
+#include "model/StringKeyed.h"
 #include "model/StripProjection.h"
 #include "panels/WindowTitleTooltip.h"
 #include "platform/Scheduler.h"
@@ -26,6 +27,7 @@
 
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -33,6 +35,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -232,6 +235,13 @@ public:
     // Whether the strip took the wheel event (it scrolls an overflowing row).
     bool wheel(const WheelEventInfo& event);
 
+    // One of the frame tables a relayout publishes, as (id, frame) in slot order, with the order that sorts
+    // it by id.
+    struct FrameList {
+        std::vector<std::pair<std::string_view, platform::Rect>> frames;
+        std::vector<std::uint32_t> sorted;
+    };
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -262,7 +272,7 @@ private:
     void paintRow(QPainter& painter) const;
     ChipPaintStyle chipPaintStyle() const;
     void syncStripOrder();
-    void animateTransitions(const std::map<std::string, platform::Rect>& previousFrames,
+    void animateTransitions(const std::unordered_map<std::string_view, platform::Rect>& previousFrames,
                             const std::vector<StripChip>& previousChips);
     std::vector<std::pair<StripChip, QRectF>> departingChips() const;
     // The shelf or the Trash while files dragged from outside hover it.
@@ -309,13 +319,16 @@ private:
     // Kept from one relayout to the next, so an animation frame reuses them rather than allocating afresh.
     std::vector<std::pair<std::string, double>> rowWidths_;
     struct SlotFrames {
-        std::vector<std::pair<std::string_view, platform::Rect>> hover;
-        std::vector<std::pair<std::string_view, platform::Rect>> chips;
-        std::vector<std::pair<std::string_view, platform::Rect>> folders;
-        std::vector<std::pair<std::string_view, platform::Rect>> messaging;
+        FrameList hover;
+        FrameList chips;
+        FrameList folders;
+        FrameList messaging;
     };
     SlotFrames slotFrames_;
-    std::map<std::string, std::unique_ptr<ChipAnimation>> animations_;
+    // Counts the chips' rebuilds, so that a relayout knows whether the slots' ids are those of the last one.
+    std::uint64_t chipsGeneration_ = 0;
+    std::uint64_t framesGeneration_ = 0;
+    StringKeyedMap<std::unique_ptr<ChipAnimation>> animations_;
     struct Departing {
         StripChip chip;
         QRectF frame;
