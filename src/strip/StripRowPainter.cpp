@@ -99,6 +99,12 @@ void paintChips(QPainter& painter, const StripRowPaint& row, const Clip& clip, c
         if (row.chips[i].slotHidden || (zone && !slot.adjusted(-reach, 0, reach, 0).intersects(*zone))) {
             continue;
         }
+        if (row.slideReach) {
+            const double far = reach + *row.slideReach;
+            if (!slot.adjusted(-far, 0, far, 0).intersects(visible)) {
+                continue; // a long row's chips far out of view cost nothing
+            }
+        }
         paintChip(painter, slot, row.chips[i], row, visible);
     }
     for (const auto& [chip, slot] : row.departing) {

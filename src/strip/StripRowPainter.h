@@ -51,6 +51,10 @@ struct StripRowPaint {
     // The shelf's and the Trash's look now; without it they rest.
     std::function<ZoneChipLook(const StripChip&)> zoneLook = {};
     ColorScheme colorScheme = ColorScheme::light;
+    // How far any chip may be drawn beside its slot as it slides; chips further than this (and their
+    // hover's reach) from what is visible are skipped without asking for their motion. None: every chip is
+    // asked.
+    std::optional<double> slideReach = std::nullopt;
 };
 
 // The row over the backdrop, in the strip's space: every chip and divider, clipped to the bar's rounded

@@ -473,6 +473,7 @@ void VuzeStripView::animateTransitions(
             if (before->second.origin.x != x) {
                 auto& slide = animation(chip.entryID).slide;
                 slide.set(slide.value() + before->second.origin.x - x);
+                slideReach_ = std::max(slideReach_, std::abs(slide.value()));
                 slide.set(0, layoutAnimation);
             }
             continue;
@@ -853,6 +854,7 @@ bool VuzeStripView::isAnimating() const {
 void VuzeStripView::scheduleFrames() {
     canvas_->update();
     if (!isAnimating()) {
+        slideReach_ = 0;
         frameTimer_.cancel();
         return;
     }
@@ -868,6 +870,7 @@ void VuzeStripView::scheduleFrames() {
         std::erase_if(departing_, [](const auto& item) { return !item.second.animation->isAnimating(); });
         relayout();
         if (!isAnimating()) {
+            slideReach_ = 0;
             frameTimer_.cancel();
         }
     });
@@ -1323,7 +1326,8 @@ void VuzeStripView::paintRow(QPainter& painter) const {
                             .paintFolderChip = services_.paintFolderChip,
                             .paintZoneChip = services_.paintZoneChip,
                             .zoneLook = [this](const StripChip& chip) { return zoneLook(chip); },
-                            .colorScheme = surface_.colorScheme});
+                            .colorScheme = surface_.colorScheme,
+                            .slideReach = slideReach_});
 }
 
 std::vector<std::pair<StripChip, QRectF>> VuzeStripView::departingChips() const {

@@ -336,6 +336,9 @@ private:
     };
     std::map<std::string, Departing> departing_;
     std::set<std::string> animatedEntryIDs_;
+    // The farthest any chip was set sliding from its slot since the row last came to rest: no chip is drawn
+    // further than this beside its slot (a sliding spring does not overshoot its start).
+    double slideReach_ = 0;
     std::optional<StripDropGhost> lastAppGhost_;
     bool hasRendered_ = false;
     std::map<std::string, double> labelWidths_;

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <optional>
 #include <set>
 #include <string>
 
@@ -33,7 +34,8 @@ struct ScrolledRow {
         layout.scroll(400, 600);
     }
 
-    void paint(const std::function<ChipMotion(const StripChip&)>& motion) {
+    void paint(const std::function<ChipMotion(const StripChip&)>& motion,
+               std::optional<double> slideReach = std::nullopt) {
         painted.clear();
         ChipSurfaceCache surfaces;
         const ChipPaintStyle style{theme,
@@ -48,9 +50,12 @@ struct ScrolledRow {
         QImage image(400, 54, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter painter(&image);
-        paintStripRow(
-            painter,
-            {.layout = layout, .chips = chips, .metrics = metrics, .style = style, .motion = motion});
+        paintStripRow(painter, {.layout = layout,
+                                .chips = chips,
+                                .metrics = metrics,
+                                .style = style,
+                                .motion = motion,
+                                .slideReach = slideReach});
     }
 
     QRectF slot(std::size_t i) const {
@@ -88,6 +93,32 @@ TEST(StripRowPainter, AScrolledRowPaintsTheChipsInViewAndThoseMovingIntoIt) {
     });
     EXPECT_TRUE(row.painted.contains("app0"));
     EXPECT_TRUE(row.painted.contains("app39"));
+}
+
+TEST(StripRowPainter, WithABoundOnSlidesOnlyChipsThatCanReachTheViewAreAskedForTheirMotion) {
+    ScrolledRow row;
+    // chip12 slides into the middle of the view from off its left end; the bound covers it.
+    const double shift = 200 - row.slot(12).center().x();
+    std::set<std::string> asked;
+    row.paint(
+        [&](const StripChip& chip) {
+            asked.insert(chip.entryID);
+            ChipMotion motion;
+            if (chip.entryID == "chip12") {
+                motion.offsetX = shift;
+            }
+            return motion;
+        },
+        shift);
+    EXPECT_TRUE(row.painted.contains("app12"));
+    EXPECT_FALSE(asked.contains("chip0"));
+    EXPECT_FALSE(asked.contains("chip39"));
+    // Every chip in view is still painted.
+    for (std::size_t i = 0; i < row.chips.size(); ++i) {
+        if (row.slot(i).intersects(QRectF(0, 0, 400, 54))) {
+            EXPECT_TRUE(row.painted.contains(row.chips[i].bundleID)) << row.chips[i].bundleID;
+        }
+    }
 }
 
 } // namespace
