@@ -55,33 +55,37 @@ std::string_view traceKind(const StripChip& chip) {
     return "launcher";
 }
 
-// Puts the list's frames into `map`, in place when it already holds exactly their ids (as while chips
-// animate), so that following a frame allocates nothing. Of frames with one id the last counts. While the
-// chips stay the same (`sameChips`), the order that sorts the list by id is the last one's, and a frame of
-// thousands of chips sorts nothing.
+// Puts the list's frames into `map`, which ends up holding exactly their ids: a frame of ids the map holds
+// is written in place and only ids that came or went are added or removed, so that following a frame, or a
+// change of one chip among thousands, allocates next to nothing. Of frames with one id the last counts.
+// While the chips stay the same (`sameChips`), the order that sorts the list by id is the last one's, and a
+// frame sorts nothing.
 void refreshFrames(StripFrameBox::Frames& map, VuzeStripView::FrameList& list, bool sameChips) {
     auto& [frames, sorted] = list;
-    const bool inPlace = sameChips && sorted.size() == frames.size() && map.size() == frames.size();
-    if (!inPlace) {
+    if (!sameChips || sorted.size() != frames.size()) {
         sorted.resize(frames.size());
         std::iota(sorted.begin(), sorted.end(), std::uint32_t{0});
         std::ranges::stable_sort(sorted, {}, [&](std::uint32_t i) { return frames[i].first; });
-        const bool sameIDs = map.size() == frames.size() &&
-                             std::ranges::equal(
-                                 map, sorted, {}, [](const auto& e) { return std::string_view(e.first); },
-                                 [&](std::uint32_t i) { return frames[i].first; });
-        if (!sameIDs) {
-            map.clear();
-            for (const std::uint32_t i : sorted) {
-                map.insert_or_assign(std::string(frames[i].first), frames[i].second);
-            }
-            return;
+    }
+    auto next = map.begin();
+    auto written = map.end();
+    for (const std::uint32_t i : sorted) {
+        const auto& [id, frame] = frames[i];
+        if (written != map.end() && written->first == id) {
+            written->second = frame;
+            continue;
+        }
+        while (next != map.end() && next->first < id) {
+            next = map.erase(next);
+        }
+        if (next != map.end() && next->first == id) {
+            next->second = frame;
+            written = next++;
+        } else {
+            written = map.emplace_hint(next, std::string(id), frame);
         }
     }
-    auto it = map.begin();
-    for (const std::uint32_t i : sorted) {
-        (it++)->second = frames[i].second;
-    }
+    map.erase(next, map.end());
 }
 
 constexpr platform::TimeInterval kFrameInterval = 1.0 / 60;
