@@ -385,7 +385,8 @@ void VuzeStripView::rebuild() {
     // label that stays moves its width's node to the new map rather than allocating another.
     std::map<std::string, double> changed;
     std::set<std::string_view> arrived;
-    std::map<std::string, double> widths;
+    StringKeyedMap<double> widths;
+    widths.reserve(labelWidths_.size());
     for (const StripChip& chip : chips_) {
         if (!chip.window || !chip.window->labelled) {
             continue;

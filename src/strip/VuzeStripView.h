@@ -341,7 +341,7 @@ private:
     double slideReach_ = 0;
     std::optional<StripDropGhost> lastAppGhost_;
     bool hasRendered_ = false;
-    std::map<std::string, double> labelWidths_;
+    StringKeyedMap<double> labelWidths_;
     ChipLabelWidthCache labelWidthCache_;
     StripLabelTitleCache labelTitleCache_;
     std::optional<std::string> hoveredEntryID_;
