@@ -867,13 +867,24 @@ void VuzeStripView::scheduleFrames() {
         return;
     }
     frameTimer_ = services_.scheduler.every(kFrameInterval, [this] {
+        bool labelsMoving = false;
         for (const auto& [id, motion] : animations_) {
-            if (motion->labelBox && motion->labelBox->isAnimating() && callbacks_.onLabelBoxWidthTick) {
-                callbacks_.onLabelBoxWidthTick(id, motion->labelBox->value());
+            if (motion->labelBox && motion->labelBox->isAnimating()) {
+                labelsMoving = true;
+                if (callbacks_.onLabelBoxWidthTick) {
+                    callbacks_.onLabelBoxWidthTick(id, motion->labelBox->value());
+                }
             }
         }
         std::erase_if(departing_, [](const auto& item) { return !item.second.animation->isAnimating(); });
-        relayout();
+        // Only label boxes change the slots' widths; other motion is drawn from the slots as they are. The
+        // frame after the last moving one lays the boxes out at their final widths.
+        if (labelsMoving || labelsMovedLastFrame_) {
+            relayout();
+        } else {
+            canvas_->update();
+        }
+        labelsMovedLastFrame_ = labelsMoving;
         if (!isAnimating()) {
             slideReach_ = 0;
             frameTimer_.cancel();

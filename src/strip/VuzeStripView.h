@@ -339,6 +339,8 @@ private:
     // The farthest any chip was set sliding from its slot since the row last came to rest: no chip is drawn
     // further than this beside its slot (a sliding spring does not overshoot its start).
     double slideReach_ = 0;
+    // Whether a label box was still moving at the last animation frame.
+    bool labelsMovedLastFrame_ = false;
     std::optional<StripDropGhost> lastAppGhost_;
     bool hasRendered_ = false;
     StringKeyedMap<double> labelWidths_;
