@@ -73,6 +73,22 @@ StripItem makeItem(const Group& group, std::int64_t sameAppCardCount) {
     return item;
 }
 
+// makeItem() would give exactly `item` (byte for byte, not only equal as text): every field the group gives
+// is compared; the derived ones follow from the id and the count.
+bool makesItem(const Group& group, std::int64_t sameAppCardCount, const StripItem& item) {
+    const WindowRecord& action = *actionWindow(group);
+    return item.id == group.front()->groupID && item.sameAppCardCount == sameAppCardCount &&
+           item.title == action.title && item.status == rawValue(action.status) &&
+           item.appID == action.appID.rawValue && item.bundleIdentifier == action.bundleIdentifier &&
+           item.isOnDesktop == action.isOnDesktop && item.windowNumber == action.windowNumber &&
+           item.bounds == action.bounds && item.pid == action.pid && item.displayUUID == action.displayUUID &&
+           item.actionWindowID == action.id.rawValue &&
+           std::ranges::equal(item.memberWindowIDs, group,
+                              [](const std::string& id, const WindowRecord* member) {
+                                  return id == member->id.rawValue;
+                              });
+}
+
 } // namespace
 
 bool operator==(const StripItem& a, const StripItem& b) {
@@ -143,20 +159,74 @@ std::vector<Group> groupsInOrder(const VuzeSnapshot::Windows& windows,
 
 } // namespace
 
-std::vector<StripItem> StripItem::makeItems(const VuzeSnapshot::Windows& windows,
-                                            const std::vector<WindowID>& orderedWindowIDs) {
-    const std::vector<Group> groups = groupsInOrder(windows, orderedWindowIDs);
+namespace {
+
+// Every group with the number of chips its application has.
+std::vector<std::pair<Group, std::int64_t>> countedGroups(const VuzeSnapshot::Windows& windows,
+                                                         const std::vector<WindowID>& orderedWindowIDs) {
+    std::vector<Group> groups = groupsInOrder(windows, orderedWindowIDs);
     std::unordered_map<std::string_view, std::int64_t, unicodetext::CanonicalHash,
                        unicodetext::CanonicalEqual>
         chipsPerApplication;
     for (const Group& group : groups) {
         ++chipsPerApplication[applicationKey(group)];
     }
+    std::vector<std::pair<Group, std::int64_t>> counted;
+    counted.reserve(groups.size());
+    for (Group& group : groups) {
+        const std::int64_t count = chipsPerApplication[applicationKey(group)];
+        counted.emplace_back(std::move(group), count);
+    }
+    return counted;
+}
 
+} // namespace
+
+std::vector<StripItem> StripItem::makeItems(const VuzeSnapshot::Windows& windows,
+                                            const std::vector<WindowID>& orderedWindowIDs) {
+    const auto counted = countedGroups(windows, orderedWindowIDs);
     std::vector<StripItem> items;
-    items.reserve(groups.size());
-    for (const Group& group : groups) {
-        items.push_back(makeItem(group, chipsPerApplication[applicationKey(group)]));
+    items.reserve(counted.size());
+    for (const auto& [group, count] : counted) {
+        items.push_back(makeItem(group, count));
+    }
+    return items;
+}
+
+std::vector<SharedStripItem> StripItem::makeSharedItems(const VuzeSnapshot::Windows& windows,
+                                                        const std::vector<WindowID>& orderedWindowIDs,
+                                                        std::span<const SharedStripItem> previous) {
+    const auto counted = countedGroups(windows, orderedWindowIDs);
+    // Items mostly keep their places: each is looked for right after the last one found, and only when it is
+    // not there through an index of the earlier items by id, built on the first miss.
+    std::unordered_map<std::string_view, std::size_t> previousIndex;
+    std::size_t next = 0;
+    const auto previousItem = [&](const std::string& id) -> const SharedStripItem* {
+        if (next < previous.size() && previous[next]->id == id) {
+            return &previous[next++];
+        }
+        if (previousIndex.empty()) {
+            previousIndex.reserve(previous.size());
+            for (std::size_t i = 0; i < previous.size(); ++i) {
+                previousIndex.try_emplace(previous[i]->id, i);
+            }
+        }
+        const auto found = previousIndex.find(id);
+        if (found == previousIndex.end()) {
+            return nullptr;
+        }
+        next = found->second + 1;
+        return &previous[found->second];
+    };
+    std::vector<SharedStripItem> items;
+    items.reserve(counted.size());
+    for (const auto& [group, count] : counted) {
+        const SharedStripItem* earlier = previousItem(group.front()->groupID);
+        if (earlier && makesItem(group, count, **earlier)) {
+            items.push_back(*earlier);
+        } else {
+            items.emplace_back(makeItem(group, count));
+        }
     }
     return items;
 }

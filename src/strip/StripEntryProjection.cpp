@@ -56,25 +56,27 @@ struct Builder {
     // Items of each bundle in inventory order (all of them, not only the visible ones).
     std::map<std::string, std::vector<const StripItem*>> itemsByBundle;
 
-    std::vector<const StripItem*> visibleItems(const std::set<std::string>& drawer) const {
+    std::vector<const SharedStripItem*> visibleItems(const std::set<std::string>& drawer) const {
         const bool finderKept = contains(in.keptBundleIDs, std::string(kFinderBundleID));
-        std::vector<const StripItem*> visible;
-        for (const StripItem& item : out.snapshotItems) {
+        std::vector<const SharedStripItem*> visible;
+        for (const SharedStripItem& shared : out.snapshotItems) {
+            const StripItem& item = shared;
             if (drawer.contains(bundleOf(item)) ||
                 (item.isAppLevelFallback && bundleOf(item) == kFinderBundleID && !finderKept)) {
                 continue;
             }
-            visible.push_back(&item);
+            visible.push_back(&shared);
         }
         return visible;
     }
 
-    void buildMessaging(const std::vector<std::string>& zone, const std::vector<const StripItem*>& visible) {
+    void buildMessaging(const std::vector<std::string>& zone,
+                        const std::vector<const SharedStripItem*>& visible) {
         for (const std::string& bundleID : zone) {
             std::vector<StripItem> windows;
             std::vector<MessagingMainWindowDecision::WindowFact> facts;
-            for (const StripItem* visibleItem : visible) {
-                const StripItem& item = *visibleItem;
+            for (const SharedStripItem* visibleItem : visible) {
+                const StripItem& item = **visibleItem;
                 if (bundleOf(item) != bundleID || item.isAppLevelFallback) {
                     continue;
                 }
@@ -101,13 +103,14 @@ struct Builder {
         }
     }
 
-    std::vector<StripEntry> liveNatural(const std::vector<const StripItem*>& visible,
+    std::vector<StripEntry> liveNatural(const std::vector<const SharedStripItem*>& visible,
                                         const std::set<std::string>& zone,
                                         const std::set<std::string>& drawer) {
         std::vector<StripEntry> windows;
-        for (const StripItem* item : visible) {
-            if (zone.contains(bundleOf(*item)) &&
-                (item->isAppLevelFallback || out.messagingAbsorbedIDs.contains(item->id))) {
+        windows.reserve(visible.size());
+        for (const SharedStripItem* item : visible) {
+            if (zone.contains(bundleOf(**item)) &&
+                ((*item)->isAppLevelFallback || out.messagingAbsorbedIDs.contains((*item)->id))) {
                 continue;
             }
             windows.push_back(StripEntry::window(*item));
@@ -334,7 +337,9 @@ struct Builder {
             withoutTrash = removingWindows(published, out.trashAbsorbedIDs);
         }
         const VuzeSnapshot& snapshot = withoutTrash ? *withoutTrash : published;
-        out.snapshotItems = StripItem::makeItems(snapshot.windows, snapshot.orderedWindowIDs);
+        out.snapshotItems = StripItem::makeSharedItems(snapshot.windows, snapshot.orderedWindowIDs,
+                                                       in.previous ? std::span(in.previous->snapshotItems)
+                                                                   : std::span<const SharedStripItem>());
         for (const StripItem& item : out.snapshotItems) {
             out.snapshotBundleIDs.insert(bundleOf(item));
             if (item.status == "hidden") {

@@ -49,6 +49,8 @@ struct StripProjectionInput {
     std::string stripSurfaceID;
     std::optional<std::string> displayUUID;
     std::optional<StripDropGhost> externalDropGhost;
+    // This surface's last projection, whose parts that did not change the new one shares; none builds all.
+    const StripProjection* previous = nullptr;
 };
 
 // Shortened label titles kept between one strip's projections, so titles that did not change are not cut

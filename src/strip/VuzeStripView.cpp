@@ -304,6 +304,7 @@ StripProjectionInput VuzeStripView::projectionInput() const {
     input.externalDropGhost = externalDrop_.ghost();
     input.folderPaths = pinnedFolderPaths_;
     input.drag = lastDragState_;
+    input.previous = projection_.get();
     return input;
 }
 
