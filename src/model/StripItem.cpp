@@ -85,10 +85,9 @@ bool makesItem(const Group& group, std::int64_t sameAppCardCount, const StripIte
            item.isOnDesktop == action.isOnDesktop && item.windowNumber == action.windowNumber &&
            item.bounds == action.bounds && item.pid == action.pid && item.displayUUID == action.displayUUID &&
            item.actionWindowID == action.id.rawValue &&
-           std::ranges::equal(item.memberWindowIDs, group,
-                              [](const std::string& id, const WindowRecord* member) {
-                                  return id == member->id.rawValue;
-                              });
+           std::ranges::equal(
+               item.memberWindowIDs, group,
+               [](const std::string& id, const WindowRecord* member) { return id == member->id.rawValue; });
 }
 
 } // namespace

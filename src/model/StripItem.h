@@ -58,8 +58,8 @@ struct StripItem {
     // The same items, each shared: one equal to an item of `previous` (a projection of an earlier snapshot)
     // is that item rather than a new one, so a snapshot that changed a few windows builds only their items.
     static std::vector<SharedStripItem> makeSharedItems(const VuzeSnapshot::Windows& windows,
-                                                              const std::vector<WindowID>& orderedWindowIDs,
-                                                              std::span<const SharedStripItem> previous);
+                                                        const std::vector<WindowID>& orderedWindowIDs,
+                                                        std::span<const SharedStripItem> previous);
     // What every item makeItems() would give says of itself, in the same order, without building the items:
     // views into the snapshot, valid while it lives.
     struct Glance {

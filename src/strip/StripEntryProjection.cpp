@@ -30,7 +30,8 @@ bool contains(const std::vector<std::string>& list, const std::string& value) {
 }
 
 // The entries whose ids `order` names, in that order; the first entry of an id wins. `ids` are the entries'.
-std::vector<StripEntry> orderedEntries(const std::vector<StripEntry>& entries, const std::vector<std::string>& ids,
+std::vector<StripEntry> orderedEntries(const std::vector<StripEntry>& entries,
+                                       const std::vector<std::string>& ids,
                                        const std::vector<std::string>& order) {
     std::unordered_map<std::string_view, const StripEntry*> byID;
     byID.reserve(entries.size());
@@ -232,11 +233,13 @@ struct Builder {
             const std::string_view key = item->bundleIdentifier ? *item->bundleIdentifier : item->appID;
             const auto [slot, isNew] = groupIndex.try_emplace(key, groups.size());
             if (isNew) {
-                groups.push_back({.key = key, .bundled = item->bundleIdentifier.has_value(), .ids = {}, .chips = {}});
+                groups.push_back(
+                    {.key = key, .bundled = item->bundleIdentifier.has_value(), .ids = {}, .chips = {}});
             }
             Group& group = groups[slot->second];
             const auto held = in.heldLabelTitlesByChipID.find(item->id);
-            const std::string_view raw = held != in.heldLabelTitlesByChipID.end() ? held->second : item->title;
+            const std::string_view raw =
+                held != in.heldLabelTitlesByChipID.end() ? held->second : item->title;
             // Chips of one key share their application's name unless only some have a bundle.
             const bool sameName = !group.chips.empty() && group.bundled == item->bundleIdentifier.has_value();
             group.ids.push_back(item->id);
@@ -355,7 +358,8 @@ struct Builder {
                                                        in.previous ? std::span(in.previous->snapshotItems)
                                                                    : std::span<const SharedStripItem>());
         for (const StripItem& item : out.snapshotItems) {
-            const std::string_view bundle = item.bundleIdentifier ? *item.bundleIdentifier : std::string_view();
+            const std::string_view bundle =
+                item.bundleIdentifier ? *item.bundleIdentifier : std::string_view();
             auto [group, isNew] = itemsByBundle.try_emplace(bundle);
             if (isNew) {
                 out.snapshotBundleIDs.emplace(bundle);
