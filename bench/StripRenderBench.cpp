@@ -123,24 +123,27 @@ void BM_StripRebuild(benchmark::State& state) {
 }
 BENCHMARK(BM_StripRebuild)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
-// One rebuild of a large strip after a single change: one window in the middle retitled, then the projection,
-// the chips and the layout.
+// One rebuild of a large strip after a single change: one window in the middle retitled, then the projection
+// (on the last one, as a strip builds it), the chips and the layout.
 void BM_StripRebuildAfterChange(benchmark::State& state) {
     StripBench bench(static_cast<int>(state.range(0)));
     const WindowID changed =
         bench.input.snapshot.orderedWindowIDs[bench.input.snapshot.orderedWindowIDs.size() / 2];
     auto& title = bench.input.snapshot.windows.at(changed).title;
     const std::string original = title;
-    auto shown = bench.chips(bench.project());
+    auto shownProjection = bench.project();
+    auto shown = bench.chips(shownProjection);
+    bench.input.previous = &shownProjection;
     std::int64_t change = 0;
     for (auto _ : state) {
         state.PauseTiming();
         title = original + " (" + std::to_string(++change % 2) + ")";
         state.ResumeTiming();
-        const auto projection = bench.project();
+        auto projection = bench.project();
         auto chips = bench.chips(projection, &shown);
         benchmark::DoNotOptimize(bench.layout(chips));
         shown = std::move(chips);
+        shownProjection = std::move(projection);
     }
 }
 BENCHMARK(BM_StripRebuildAfterChange)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);

@@ -142,8 +142,10 @@ bool OptimisticWindowState::isSupersededByActiveSibling(
     });
 }
 
-std::set<std::string> OptimisticWindowState::activeChipIDs(const std::vector<StripItem>& items,
-                                                           const OptimisticStates& predictions) {
+namespace {
+
+template <class Items>
+std::set<std::string> activeChipIDsOf(const Items& items, const OptimisticStates& predictions) {
     const StripItem* latest = nullptr;
     platform::TimeInterval latestCreatedAt = 0;
     std::set<std::string> unpredictedActive;
@@ -166,6 +168,18 @@ std::set<std::string> OptimisticWindowState::activeChipIDs(const std::vector<Str
         return {latest->id};
     }
     return unpredictedActive;
+}
+
+} // namespace
+
+std::set<std::string> OptimisticWindowState::activeChipIDs(const std::vector<StripItem>& items,
+                                                           const OptimisticStates& predictions) {
+    return activeChipIDsOf(items, predictions);
+}
+
+std::set<std::string> OptimisticWindowState::activeChipIDs(const std::vector<SharedStripItem>& items,
+                                                           const OptimisticStates& predictions) {
+    return activeChipIDsOf(items, predictions);
 }
 
 } // namespace wrenfold

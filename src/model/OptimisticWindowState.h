@@ -19,6 +19,7 @@ namespace wrenfold {
 
 struct OptimisticWindowState;
 struct StripItem;
+class SharedStripItem;
 
 // The runtime's predictions, at most one per window, keyed by the window identity's raw value.
 using OptimisticStates = std::map<std::string, OptimisticWindowState, unicodetext::CanonicalLess>;
@@ -79,6 +80,8 @@ struct OptimisticWindowState {
     // The chips to draw as the active one: the latest active prediction's chip (earlier item on a tie);
     // without any, every chip whose status is active and that has no prediction. Fallback chips never count.
     static std::set<std::string> activeChipIDs(const std::vector<StripItem>& items,
+                                               const OptimisticStates& predictions);
+    static std::set<std::string> activeChipIDs(const std::vector<SharedStripItem>& items,
                                                const OptimisticStates& predictions);
 };
 

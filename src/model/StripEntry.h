@@ -67,6 +67,7 @@ struct StripEntry {
     static StripEntry window(StripItem item) {
         return {Window{std::make_shared<const StripItem>(std::move(item))}};
     }
+    static StripEntry window(const SharedStripItem& item) { return {Window{item.shared()}}; }
     static StripEntry messagingApp(std::string bundleID, std::optional<StripItem> mainWindow) {
         return {MessagingApp{std::move(bundleID), std::move(mainWindow)}};
     }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 
@@ -12,7 +13,8 @@ namespace wrenfold {
 
 namespace {
 
-using Group = std::vector<const WindowRecord*>;
+// One chip's records in group order: a view into a grouping's members.
+using Group = std::span<const WindowRecord* const>;
 
 // The key by which chips count as one application's: the first record's bundle identifier, else its AppID.
 std::string_view applicationKey(const Group& group) {
@@ -73,6 +75,21 @@ StripItem makeItem(const Group& group, std::int64_t sameAppCardCount) {
     return item;
 }
 
+// makeItem() would give exactly `item` (byte for byte, not only equal as text): every field the group gives
+// is compared; the derived ones follow from the id and the count.
+bool makesItem(const Group& group, std::int64_t sameAppCardCount, const StripItem& item) {
+    const WindowRecord& action = *actionWindow(group);
+    return item.id == group.front()->groupID && item.sameAppCardCount == sameAppCardCount &&
+           item.title == action.title && item.status == rawValue(action.status) &&
+           item.appID == action.appID.rawValue && item.bundleIdentifier == action.bundleIdentifier &&
+           item.isOnDesktop == action.isOnDesktop && item.windowNumber == action.windowNumber &&
+           item.bounds == action.bounds && item.pid == action.pid && item.displayUUID == action.displayUUID &&
+           item.actionWindowID == action.id.rawValue &&
+           std::ranges::equal(
+               item.memberWindowIDs, group,
+               [](const std::string& id, const WindowRecord* member) { return id == member->id.rawValue; });
+}
+
 } // namespace
 
 bool operator==(const StripItem& a, const StripItem& b) {
@@ -113,60 +130,135 @@ std::size_t StripItem::hashValue() const {
 
 namespace {
 
-// The groups of a snapshot in the order in which they first appear in `orderedWindowIDs`.
-std::vector<Group> groupsInOrder(const VuzeSnapshot::Windows& windows,
-                                 const std::vector<WindowID>& orderedWindowIDs) {
+// The groups of a snapshot in the order in which they first appear in `orderedWindowIDs`, their members
+// held group after group in one list rather than one list per group.
+struct Grouping {
+    std::vector<const WindowRecord*> members;
     std::vector<Group> groups;
-    // Keyed by the records' own group ids, which outlive the grouping.
-    std::unordered_map<std::string_view, std::size_t, unicodetext::CanonicalHash, unicodetext::CanonicalEqual>
-        groupIndex;
-    groupIndex.reserve(orderedWindowIDs.size());
-    for (const WindowID& windowID : orderedWindowIDs) {
-        const auto found = windows.find(windowID);
-        if (found == windows.end()) {
-            continue;
+    // Each group's application's number of chips, filled by count().
+    std::vector<std::int64_t> chipsPerApplication;
+
+    Grouping(const VuzeSnapshot::Windows& windows, const std::vector<WindowID>& orderedWindowIDs) {
+        std::vector<const WindowRecord*> records;
+        std::vector<std::size_t> groupOf;
+        std::vector<std::size_t> sizes;
+        records.reserve(orderedWindowIDs.size());
+        groupOf.reserve(orderedWindowIDs.size());
+        // Keyed by the records' own group ids, which outlive the grouping.
+        std::unordered_map<std::string_view, std::size_t, unicodetext::CanonicalHash,
+                           unicodetext::CanonicalEqual>
+            groupIndex;
+        groupIndex.reserve(orderedWindowIDs.size());
+        for (const WindowID& windowID : orderedWindowIDs) {
+            const auto found = windows.find(windowID);
+            if (found == windows.end()) {
+                continue;
+            }
+            const WindowRecord& record = found->second;
+            // A record without a window number is a group of its own.
+            std::size_t group = sizes.size();
+            if (record.windowNumber) {
+                group = groupIndex.try_emplace(record.groupID, sizes.size()).first->second;
+            }
+            if (group == sizes.size()) {
+                sizes.push_back(0);
+            }
+            ++sizes[group];
+            records.push_back(&record);
+            groupOf.push_back(group);
         }
-        const WindowRecord& record = found->second;
-        if (!record.windowNumber) {
-            groups.push_back({&record});
-            continue;
+        std::vector<std::size_t> next(sizes.size());
+        for (std::size_t g = 1; g < sizes.size(); ++g) {
+            next[g] = next[g - 1] + sizes[g - 1];
         }
-        const auto [slot, isNew] = groupIndex.try_emplace(record.groupID, groups.size());
-        if (isNew) {
-            groups.push_back({&record});
-        } else {
-            groups[slot->second].push_back(&record);
+        members.resize(records.size());
+        groups.reserve(sizes.size());
+        for (std::size_t g = 0; g < sizes.size(); ++g) {
+            groups.emplace_back(members.data() + next[g], sizes[g]);
+        }
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            members[next[groupOf[i]]++] = records[i];
         }
     }
-    return groups;
-}
+    Grouping(const Grouping&) = delete;
+    Grouping& operator=(const Grouping&) = delete;
+
+    // Fills in every group's application's number of chips.
+    void count() {
+        std::unordered_map<std::string_view, std::int64_t, unicodetext::CanonicalHash,
+                           unicodetext::CanonicalEqual>
+            perApplication;
+        for (const Group& group : groups) {
+            ++perApplication[applicationKey(group)];
+        }
+        chipsPerApplication.reserve(groups.size());
+        for (const Group& group : groups) {
+            chipsPerApplication.push_back(perApplication[applicationKey(group)]);
+        }
+    }
+};
 
 } // namespace
 
 std::vector<StripItem> StripItem::makeItems(const VuzeSnapshot::Windows& windows,
                                             const std::vector<WindowID>& orderedWindowIDs) {
-    const std::vector<Group> groups = groupsInOrder(windows, orderedWindowIDs);
-    std::unordered_map<std::string_view, std::int64_t, unicodetext::CanonicalHash,
-                       unicodetext::CanonicalEqual>
-        chipsPerApplication;
-    for (const Group& group : groups) {
-        ++chipsPerApplication[applicationKey(group)];
-    }
-
+    Grouping grouping(windows, orderedWindowIDs);
+    grouping.count();
     std::vector<StripItem> items;
-    items.reserve(groups.size());
-    for (const Group& group : groups) {
-        items.push_back(makeItem(group, chipsPerApplication[applicationKey(group)]));
+    items.reserve(grouping.groups.size());
+    for (std::size_t g = 0; g < grouping.groups.size(); ++g) {
+        items.push_back(makeItem(grouping.groups[g], grouping.chipsPerApplication[g]));
+    }
+    return items;
+}
+
+std::vector<SharedStripItem> StripItem::makeSharedItems(const VuzeSnapshot::Windows& windows,
+                                                        const std::vector<WindowID>& orderedWindowIDs,
+                                                        std::span<const SharedStripItem> previous) {
+    Grouping grouping(windows, orderedWindowIDs);
+    grouping.count();
+    // Items mostly keep their places: each is looked for right after the last one found, and only when it is
+    // not there through an index of the earlier items by id, built on the first miss.
+    std::unordered_map<std::string_view, std::size_t> previousIndex;
+    std::size_t next = 0;
+    const auto previousItem = [&](const std::string& id) -> const SharedStripItem* {
+        if (next < previous.size() && previous[next]->id == id) {
+            return &previous[next++];
+        }
+        if (previousIndex.empty()) {
+            previousIndex.reserve(previous.size());
+            for (std::size_t i = 0; i < previous.size(); ++i) {
+                previousIndex.try_emplace(previous[i]->id, i);
+            }
+        }
+        const auto found = previousIndex.find(id);
+        if (found == previousIndex.end()) {
+            return nullptr;
+        }
+        next = found->second + 1;
+        return &previous[found->second];
+    };
+    std::vector<SharedStripItem> items;
+    items.reserve(grouping.groups.size());
+    for (std::size_t g = 0; g < grouping.groups.size(); ++g) {
+        const Group& group = grouping.groups[g];
+        const std::int64_t count = grouping.chipsPerApplication[g];
+        const SharedStripItem* earlier = previousItem(group.front()->groupID);
+        if (earlier && makesItem(group, count, **earlier)) {
+            items.push_back(*earlier);
+        } else {
+            items.emplace_back(makeItem(group, count));
+        }
     }
     return items;
 }
 
 std::vector<StripItem::Glance> StripItem::glances(const VuzeSnapshot::Windows& windows,
                                                   const std::vector<WindowID>& orderedWindowIDs) {
-    const std::vector<Group> groups = groupsInOrder(windows, orderedWindowIDs);
+    const Grouping grouping(windows, orderedWindowIDs);
     std::vector<Glance> glances;
-    glances.reserve(groups.size());
-    for (const Group& group : groups) {
+    glances.reserve(grouping.groups.size());
+    for (const Group& group : grouping.groups) {
         const std::string& id = group.front()->groupID;
         const WindowRecord& action = *actionWindow(group);
         glances.push_back({.id = id,

@@ -7,13 +7,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 namespace wrenfold {
+
+class SharedStripItem;
 
 // One window chip: a window, the windows of one tab group, or the fallback chip of an application without a
 // window. Every per-window field comes from the group's action window, the one a click acts on.
@@ -51,6 +55,11 @@ struct StripItem {
     // without a window number is a group of its own that no other record joins.
     static std::vector<StripItem> makeItems(const VuzeSnapshot::Windows& windows,
                                             const std::vector<WindowID>& orderedWindowIDs);
+    // The same items, each shared: one equal to an item of `previous` (a projection of an earlier snapshot)
+    // is that item rather than a new one, so a snapshot that changed a few windows builds only their items.
+    static std::vector<SharedStripItem> makeSharedItems(const VuzeSnapshot::Windows& windows,
+                                                        const std::vector<WindowID>& orderedWindowIDs,
+                                                        std::span<const SharedStripItem> previous);
     // What every item makeItems() would give says of itself, in the same order, without building the items:
     // views into the snapshot, valid while it lives.
     struct Glance {
@@ -67,6 +76,25 @@ struct StripItem {
     // the glances.
     static std::vector<std::pair<std::string_view, std::string_view>>
     windowChipTitles(const std::vector<Glance>& glances);
+};
+
+// An item that never changes once made, shared by the projections and entries that show it; read as the item.
+class SharedStripItem {
+public:
+    SharedStripItem(StripItem item) : item_(std::make_shared<const StripItem>(std::move(item))) {}
+    explicit SharedStripItem(std::shared_ptr<const StripItem> item) : item_(std::move(item)) {}
+
+    operator const StripItem&() const { return *item_; }
+    const StripItem& operator*() const { return *item_; }
+    const StripItem* operator->() const { return item_.get(); }
+    const std::shared_ptr<const StripItem>& shared() const { return item_; }
+
+    friend bool operator==(const SharedStripItem& a, const SharedStripItem& b) {
+        return a.item_ == b.item_ || *a.item_ == *b.item_;
+    }
+
+private:
+    std::shared_ptr<const StripItem> item_;
 };
 
 } // namespace wrenfold

@@ -25,8 +25,9 @@ struct StripProjection {
     std::set<WindowID> trashAbsorbedIDs;
     // Chip identifiers that belong to another display's strip.
     std::set<std::string> otherDisplayIDs;
-    // Every chip made from the inventory (without the Trash's windows), in inventory order.
-    std::vector<StripItem> snapshotItems;
+    // Every chip made from the inventory (without the Trash's windows), in inventory order; shared with the
+    // live entries and with later projections while unchanged.
+    std::vector<SharedStripItem> snapshotItems;
     std::set<std::string> snapshotBundleIDs;
     // Bundles of items whose status is "hidden".
     std::set<std::string> hiddenBundleIDs;

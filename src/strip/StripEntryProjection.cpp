@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 
 namespace wrenfold {
 
@@ -27,12 +29,14 @@ bool contains(const std::vector<std::string>& list, const std::string& value) {
     return std::ranges::find(list, value) != list.end();
 }
 
-// The entries whose ids `order` names, in that order; the first entry of an id wins.
+// The entries whose ids `order` names, in that order; the first entry of an id wins. `ids` are the entries'.
 std::vector<StripEntry> orderedEntries(const std::vector<StripEntry>& entries,
+                                       const std::vector<std::string>& ids,
                                        const std::vector<std::string>& order) {
-    std::map<std::string, const StripEntry*> byID;
-    for (const StripEntry& entry : entries) {
-        byID.try_emplace(entry.id(), &entry);
+    std::unordered_map<std::string_view, const StripEntry*> byID;
+    byID.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        byID.try_emplace(ids[i], &entries[i]);
     }
     std::vector<StripEntry> result;
     result.reserve(order.size());
@@ -54,27 +58,29 @@ struct Builder {
     const StripProjectionServices& services;
     StripProjection out;
     // Items of each bundle in inventory order (all of them, not only the visible ones).
-    std::map<std::string, std::vector<const StripItem*>> itemsByBundle;
+    std::unordered_map<std::string_view, std::vector<const StripItem*>> itemsByBundle;
 
-    std::vector<const StripItem*> visibleItems(const std::set<std::string>& drawer) const {
+    std::vector<const SharedStripItem*> visibleItems(const std::set<std::string>& drawer) const {
         const bool finderKept = contains(in.keptBundleIDs, std::string(kFinderBundleID));
-        std::vector<const StripItem*> visible;
-        for (const StripItem& item : out.snapshotItems) {
+        std::vector<const SharedStripItem*> visible;
+        for (const SharedStripItem& shared : out.snapshotItems) {
+            const StripItem& item = shared;
             if (drawer.contains(bundleOf(item)) ||
                 (item.isAppLevelFallback && bundleOf(item) == kFinderBundleID && !finderKept)) {
                 continue;
             }
-            visible.push_back(&item);
+            visible.push_back(&shared);
         }
         return visible;
     }
 
-    void buildMessaging(const std::vector<std::string>& zone, const std::vector<const StripItem*>& visible) {
+    void buildMessaging(const std::vector<std::string>& zone,
+                        const std::vector<const SharedStripItem*>& visible) {
         for (const std::string& bundleID : zone) {
             std::vector<StripItem> windows;
             std::vector<MessagingMainWindowDecision::WindowFact> facts;
-            for (const StripItem* visibleItem : visible) {
-                const StripItem& item = *visibleItem;
+            for (const SharedStripItem* visibleItem : visible) {
+                const StripItem& item = **visibleItem;
                 if (bundleOf(item) != bundleID || item.isAppLevelFallback) {
                     continue;
                 }
@@ -101,13 +107,14 @@ struct Builder {
         }
     }
 
-    std::vector<StripEntry> liveNatural(const std::vector<const StripItem*>& visible,
+    std::vector<StripEntry> liveNatural(const std::vector<const SharedStripItem*>& visible,
                                         const std::set<std::string>& zone,
                                         const std::set<std::string>& drawer) {
         std::vector<StripEntry> windows;
-        for (const StripItem* item : visible) {
-            if (zone.contains(bundleOf(*item)) &&
-                (item->isAppLevelFallback || out.messagingAbsorbedIDs.contains(item->id))) {
+        windows.reserve(visible.size());
+        for (const SharedStripItem* item : visible) {
+            if (zone.contains(bundleOf(**item)) &&
+                ((*item)->isAppLevelFallback || out.messagingAbsorbedIDs.contains((*item)->id))) {
                 continue;
             }
             windows.push_back(StripEntry::window(*item));
@@ -209,36 +216,49 @@ struct Builder {
     void labelTitles(const std::vector<StripEntry>& live) {
         StripLabelTitleCache fresh;
         StripLabelTitleCache& titles = services.labelTitles ? *services.labelTitles : fresh;
+        // Each application's chips in order, as views into the items (which outlive this building).
         struct Group {
-            std::vector<std::string> ids;
-            std::vector<std::string> titles;
+            std::string_view key;
+            bool bundled = false;
+            std::vector<std::string_view> ids;
+            StripLabelTitleCache::Chips chips;
         };
-        std::map<std::string, Group> groups;
-        std::vector<std::string> groupOrder;
+        std::unordered_map<std::string_view, std::size_t> groupIndex;
+        std::vector<Group> groups;
         for (const StripEntry& entry : live) {
             const StripItem* item = entry.windowItem();
             if (!item) {
                 continue;
             }
-            const std::string name = appName(*item);
-            const auto held = in.heldLabelTitlesByChipID.find(item->id);
-            const std::string& raw = held != in.heldLabelTitlesByChipID.end() ? held->second : item->title;
-            const auto key = item->bundleIdentifier.value_or(item->appID);
-            auto& group = groups[key];
-            if (group.ids.empty()) {
-                groupOrder.push_back(key);
+            const std::string_view key = item->bundleIdentifier ? *item->bundleIdentifier : item->appID;
+            const auto [slot, isNew] = groupIndex.try_emplace(key, groups.size());
+            if (isNew) {
+                groups.push_back(
+                    {.key = key, .bundled = item->bundleIdentifier.has_value(), .ids = {}, .chips = {}});
             }
+            Group& group = groups[slot->second];
+            const auto held = in.heldLabelTitlesByChipID.find(item->id);
+            const std::string_view raw =
+                held != in.heldLabelTitlesByChipID.end() ? held->second : item->title;
+            // Chips of one key share their application's name unless only some have a bundle.
+            const bool sameName = !group.chips.empty() && group.bundled == item->bundleIdentifier.has_value();
             group.ids.push_back(item->id);
-            group.titles.push_back(titles.chipTitle(raw, name));
+            group.chips.push_back({raw, sameName ? group.chips.front().appName : appName(*item)});
         }
         // Chips of one application lose the part their titles share; a single chip keeps its title whole.
-        for (const std::string& key : groupOrder) {
-            auto& group = groups[key];
-            if (group.titles.size() > 1) {
-                group.titles = titles.groupTitles(group.titles);
-            }
+        // Written in group order, so of a repeated id the last label stands.
+        std::vector<std::pair<std::string_view, std::string>> labels;
+        for (const Group& group : groups) {
+            const auto& shortened = titles.groupLabels(group.key, group.chips);
             for (std::size_t i = 0; i < group.ids.size(); ++i) {
-                out.labelTitleByChipID[group.ids[i]] = group.titles[i];
+                labels.emplace_back(group.ids[i], shortened[i]);
+            }
+        }
+        std::ranges::stable_sort(labels, {}, &std::pair<std::string_view, std::string>::first);
+        for (auto it = labels.begin(); it != labels.end(); ++it) {
+            if (std::next(it) == labels.end() || std::next(it)->first != it->first) {
+                out.labelTitleByChipID.emplace_hint(out.labelTitleByChipID.end(), it->first,
+                                                    std::move(it->second));
             }
         }
     }
@@ -334,13 +354,20 @@ struct Builder {
             withoutTrash = removingWindows(published, out.trashAbsorbedIDs);
         }
         const VuzeSnapshot& snapshot = withoutTrash ? *withoutTrash : published;
-        out.snapshotItems = StripItem::makeItems(snapshot.windows, snapshot.orderedWindowIDs);
+        out.snapshotItems = StripItem::makeSharedItems(snapshot.windows, snapshot.orderedWindowIDs,
+                                                       in.previous ? std::span(in.previous->snapshotItems)
+                                                                   : std::span<const SharedStripItem>());
         for (const StripItem& item : out.snapshotItems) {
-            out.snapshotBundleIDs.insert(bundleOf(item));
-            if (item.status == "hidden") {
-                out.hiddenBundleIDs.insert(bundleOf(item));
+            const std::string_view bundle =
+                item.bundleIdentifier ? *item.bundleIdentifier : std::string_view();
+            auto [group, isNew] = itemsByBundle.try_emplace(bundle);
+            if (isNew) {
+                out.snapshotBundleIDs.emplace(bundle);
             }
-            itemsByBundle[bundleOf(item)].push_back(&item);
+            group->second.push_back(&item);
+            if (item.status == "hidden") {
+                out.hiddenBundleIDs.emplace(bundle);
+            }
         }
 
         // Membership.
@@ -353,20 +380,30 @@ struct Builder {
 
         // The live zone in the stored strip order.
         out.liveNatural = liveNatural(visible, zone, drawer);
+        out.liveOrderIDs.reserve(out.liveNatural.size());
+        std::vector<std::pair<std::string_view, std::string_view>> appKeys;
+        appKeys.reserve(out.liveNatural.size());
         for (const StripEntry& entry : out.liveNatural) {
-            const std::string id = entry.id();
-            out.liveOrderIDs.push_back(id);
-            std::string key = id;
+            out.liveOrderIDs.push_back(entry.id());
+            std::string_view key = out.liveOrderIDs.back();
             if (const auto* kept = entry.as<StripEntry::KeptApp>()) {
                 key = kept->bundleID;
             } else if (const StripItem* item = entry.windowItem()) {
-                key = item->bundleIdentifier.value_or(item->appID);
+                key = item->bundleIdentifier ? *item->bundleIdentifier : item->appID;
             }
-            out.appKeyByChipID.try_emplace(id, std::move(key));
+            appKeys.emplace_back(out.liveOrderIDs.back(), key);
+        }
+        // Sorted first, the keys go in at the end of the map without searching it; of a repeated id the
+        // first entry's key stands.
+        std::ranges::stable_sort(appKeys, {}, &std::pair<std::string_view, std::string_view>::first);
+        for (auto it = appKeys.begin(); it != appKeys.end(); ++it) {
+            if (it == appKeys.begin() || std::prev(it)->first != it->first) {
+                out.appKeyByChipID.emplace_hint(out.appKeyByChipID.end(), it->first, it->second);
+            }
         }
         const StripOrdering::KeySet messagingSet(in.messagingBundleIDs.begin(), in.messagingBundleIDs.end());
         const auto order = services.projectedOrder(out.liveOrderIDs, out.appKeyByChipID, messagingSet);
-        auto live = filtered(orderedEntries(out.liveNatural, order));
+        auto live = filtered(orderedEntries(out.liveNatural, out.liveOrderIDs, order));
         labelTitles(live);
 
         // Ghosts, zones and dividers.
@@ -398,6 +435,7 @@ struct Builder {
             out.frontWindowChipIDs =
                 OptimisticWindowState::activeChipIDs(out.snapshotItems, in.optimisticStates);
         }
+        out.layoutKeys.reserve(out.entries.size());
         for (const StripEntry& entry : out.entries) {
             out.layoutKeys.push_back(entry.layoutKey());
         }
@@ -431,6 +469,32 @@ std::vector<std::string> StripLabelTitleCache::groupTitles(const std::vector<std
     auto trimmed = trimCommonTitleSuffix(trimCommonTitlePrefix(titles));
     groupTitles_.emplace(titles, trimmed);
     return trimmed;
+}
+
+const std::vector<std::string>& StripLabelTitleCache::groupLabels(std::string_view key, const Chips& chips) {
+    const auto found = groupLabels_.find(key);
+    if (found != groupLabels_.end() &&
+        std::ranges::equal(found->second.chips, chips, [](const OwnedChip& kept, const Chip& chip) {
+            return kept.title == chip.title && kept.appName == chip.appName;
+        })) {
+        return found->second.labels;
+    }
+    GroupLabels group;
+    for (const Chip& chip : chips) {
+        group.chips.push_back({std::string(chip.title), chip.appName});
+        group.labels.push_back(chipTitle(group.chips.back().title, chip.appName));
+    }
+    if (group.labels.size() > 1) {
+        group.labels = groupTitles(group.labels);
+    }
+    if (found != groupLabels_.end()) {
+        found->second = std::move(group);
+        return found->second.labels;
+    }
+    if (groupLabels_.size() >= capacity_) {
+        groupLabels_.clear();
+    }
+    return groupLabels_.emplace(std::string(key), std::move(group)).first->second.labels;
 }
 
 StripDisplayFilter StripDisplayFilter::make(const StripProjectionInput& input) {

@@ -14,6 +14,8 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace wrenfold {
@@ -49,22 +51,49 @@ struct StripProjectionInput {
     std::string stripSurfaceID;
     std::optional<std::string> displayUUID;
     std::optional<StripDropGhost> externalDropGhost;
+    // This surface's last projection, whose parts that did not change the new one shares; none builds all.
+    const StripProjection* previous = nullptr;
 };
 
 // Shortened label titles kept between one strip's projections, so titles that did not change are not cut
-// again: a chip's title without its application's name by (title, application name), and a group's titles
-// without their shared part by the group's titles. Past `capacity` entries a table starts over.
+// again: a chip's title without its application's name by (title, application name), a group's titles
+// without their shared part by the group's titles, and each application's labels by its chips. Past
+// `capacity` entries a table starts over.
 class StripLabelTitleCache {
 public:
+    // One chip of an application: its title (views valid during the call) and its application's name.
+    struct Chip {
+        std::string_view title;
+        std::string appName;
+    };
+    using Chips = std::vector<Chip>;
+
     explicit StripLabelTitleCache(std::size_t capacity = 16384) : capacity_(capacity) {}
 
     std::string chipTitle(const std::string& title, const std::string& appName);
     std::vector<std::string> groupTitles(const std::vector<std::string>& titles);
+    // The labels of the chips of the application `key`, in order: each title without the application's name
+    // and, of two chips or more, without the part they share. Valid until the next call.
+    const std::vector<std::string>& groupLabels(std::string_view key, const Chips& chips);
 
 private:
+    struct OwnedChip {
+        std::string title;
+        std::string appName;
+    };
+    struct GroupLabels {
+        std::vector<OwnedChip> chips;
+        std::vector<std::string> labels;
+    };
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+
     std::size_t capacity_;
     std::map<std::pair<std::string, std::string>, std::string> chipTitles_;
     std::map<std::vector<std::string>, std::vector<std::string>> groupTitles_;
+    std::unordered_map<std::string, GroupLabels, KeyHash, std::equal_to<>> groupLabels_;
 };
 
 // The shared services a projection consults: the strip order store's projection of the live order, the

@@ -315,6 +315,7 @@ StripProjectionInput VuzeStripView::projectionInput() const {
     input.externalDropGhost = externalDrop_.ghost();
     input.folderPaths = pinnedFolderPaths_;
     input.drag = lastDragState_;
+    input.previous = projection_.get();
     return input;
 }
 

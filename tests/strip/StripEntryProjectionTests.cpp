@@ -235,6 +235,75 @@ TEST_F(ProjectionTest, KeptTitleCachesLabelAsAFreshProjectionDoesAfterEveryChang
     expectSameLabels("the group shrank to one chip");
 }
 
+TEST_F(ProjectionTest, AProjectionBuiltOnThePreviousEqualsAFreshOneAfterEveryChange) {
+    StripLabelTitleCache titles;
+    auto kept = services();
+    kept.labelTitles = &titles;
+    const auto a1 = window("com.example.a", "Project — one", WindowStatus::active, "D1");
+    const auto a2 = window("com.example.a", "Project — two", WindowStatus::inactive, "D1");
+    const auto b1 = window("com.example.b", "Notes", WindowStatus::inactive, "D1");
+    fallback("com.example.idle");
+    input.displayTable.displays = {display("D1"), display("D2")};
+    input.displayTable.primaryUUID = "D1";
+    input.displayUUID = "D1";
+    input.placement = TaskbarScreenPlacement::Mode::allScreensPerDisplay;
+    const auto record = [&](const std::string& id) -> WindowRecord& {
+        return input.snapshot.windows.at(WindowID(id));
+    };
+    std::string added;
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps = {
+        {"nothing changed", [] {}},
+        {"a window added", [&] { added = window("com.example.b", "Notes 2", WindowStatus::inactive, "D1"); }},
+        {"a window retitled", [&] { record(a2).title = "Project — three"; }},
+        {"a window moved to another display", [&] { record(b1).displayUUID = "D2"; }},
+        {"a window minimized", [&] { record(a1).status = WindowStatus::minimized; }},
+        {"an application hidden",
+         [&] {
+             record(b1).status = WindowStatus::hidden;
+             record(added).status = WindowStatus::hidden;
+         }},
+        {"a window removed",
+         [&] {
+             input.snapshot.windows.erase(WindowID(a1));
+             std::erase(input.snapshot.orderedWindowIDs, WindowID(a1));
+         }},
+        {"windows reordered", [&] { std::ranges::reverse(input.snapshot.orderedWindowIDs); }},
+        {"an application kept",
+         [&] {
+             input.keptBundleIDs = {"com.example.idle", "com.example.stopped"};
+         }},
+        {"an application moved to the drawer", [&] { input.drawerBundleIDs = {"com.example.a"}; }},
+        {"out of the drawer and unkept",
+         [&] {
+             input.drawerBundleIDs.clear();
+             input.keptBundleIDs.clear();
+         }},
+    };
+    auto previous = makeStripProjection(input, kept);
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        input.previous = &previous;
+        auto incremental = makeStripProjection(input, kept);
+        input.previous = nullptr;
+        EXPECT_EQ(incremental, project());
+        // Items whose windows did not change are the earlier projection's, not copies.
+        for (const SharedStripItem& item : incremental.snapshotItems) {
+            const auto earlier = std::ranges::find(previous.snapshotItems, item->id,
+                                                   [](const SharedStripItem& i) { return i->id; });
+            if (earlier != previous.snapshotItems.end() && **earlier == *item) {
+                EXPECT_EQ(earlier->shared(), item.shared()) << item->id;
+            }
+        }
+        previous = std::move(incremental);
+    }
+}
+
 TEST_F(ProjectionTest, TheStoredOrderArrangesTheLiveZoneAndGhostsAreClamped) {
     const auto a = window("com.example.a");
     const auto b = window("com.example.b");
