@@ -153,7 +153,7 @@ void AppDelegate::autoRegisterMessagingApps(const std::set<std::string>& running
     facts.reserve(glances.size());
     for (const auto& glance : glances)
         facts.push_back({glance.bundleIdentifier, glance.title, glance.isAppLevelFallback});
-    const auto admitted = MessagingZoneAdmission::admittedBundleIDs(facts, *appNames_);
+    const auto admitted = MessagingZoneAdmission::admittedBundleIDs(facts, *appNames_, &admissionTitles_);
     auto& kept = *keptAppStore_;
     for (const auto& registered : messagingStore_->autoRegister(running, admitted)) {
         const auto normalized = KeptAppStore::normalizedBundleID(registered);

@@ -10,6 +10,7 @@
 #include "platform/Time.h"
 #include "platform/Workspace.h"
 #include "stores/InstallLineage.h"
+#include "stores/MessagingZoneAdmission.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -469,6 +470,7 @@ private:
     // The applications' own names, for recognising a messaging application's main window, and the names
     // shown for them; both are refreshed by the launch and termination observer for as long as it lives.
     std::unique_ptr<AppNameRegistry> appNames_;
+    MessagingZoneAdmission::NormalizedTitles admissionTitles_;
     std::unique_ptr<AppDisplayNameCache> appDisplayNames_;
     std::vector<platform::WorkspaceObservation> appLaunchObservations_;
     platform::WorkspaceObservation activationObservation_;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "model/StringKeyed.h"
+
+#include <cstddef>
 #include <set>
 #include <string>
 #include <string_view>
@@ -21,7 +24,23 @@ struct WindowFact {
     bool operator==(const WindowFact&) const = default;
 };
 
-std::set<std::string> admittedBundleIDs(const std::vector<WindowFact>& facts, AppNameRegistry& names);
+// Window titles as the application names are compared, kept from one pass to the next: most windows keep
+// their titles between snapshots. Past `capacity` titles a pass starts it over.
+class NormalizedTitles {
+public:
+    explicit NormalizedTitles(std::size_t capacity = 16384) : capacity_(capacity) {}
+
+    void startPass();
+    const std::string& normalized(std::string_view title);
+
+private:
+    std::size_t capacity_;
+    StringKeyedMap<std::string> byTitle_;
+};
+
+// `titles`: the caller's kept normalised titles; none normalises every title afresh.
+std::set<std::string> admittedBundleIDs(const std::vector<WindowFact>& facts, AppNameRegistry& names,
+                                        NormalizedTitles* titles = nullptr);
 
 } // namespace MessagingZoneAdmission
 

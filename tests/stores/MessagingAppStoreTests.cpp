@@ -130,6 +130,14 @@ TEST_F(Messaging, AdmissionNeedsARealWindowTitledWithTheAppsName) {
     };
     EXPECT_EQ(MessagingZoneAdmission::admittedBundleIDs(facts, names),
               std::set<std::string>{"com.tencent.xinWeChat"});
+    // Titles kept between passes, also when the kept table starts over, admit the same applications.
+    for (const std::size_t capacity : {std::size_t{1}, std::size_t{16}}) {
+        MessagingZoneAdmission::NormalizedTitles titles(capacity);
+        for (int pass = 0; pass < 3; ++pass) {
+            EXPECT_EQ(MessagingZoneAdmission::admittedBundleIDs(facts, names, &titles),
+                      std::set<std::string>{"com.tencent.xinWeChat"});
+        }
+    }
 }
 
 TEST_F(Messaging, MainWindowPrefersVisibleThenLargerNamedWindows) {
