@@ -135,7 +135,7 @@ AppTracker::AppTracker(Services services, QObject* parent)
                  .environment = services_.environment,
                  .systemLog = services_.systemLog,
                  .tableProvider = services_.displayTableProvider},
-                apps_, [this] { rebuildSnapshot(lastOnScreenCGIDs_); }),
+                apps_, [this] { rebuildRecords(); }),
       captureCache_(WindowListCaptureCache::reuseEnabled(services_.environment), services_.clock,
                     defaultCGSnapshotProvider(services_.windowServer),
                     defaultOnScreenWindowIDsProvider(services_.windowServer)),
@@ -193,6 +193,7 @@ EventReads::Services AppTracker::readsServices() {
             .prober = AbsentSeatProber(services_.accessibility, services_.displays),
             .eligibility = windowEligibility_,
             .captureCache = captureCache_,
+            .processSnapshotProvider = defaultProcessCGSnapshotProvider(services_.windowServer),
             .absentSeats = absentSeats_};
 }
 
@@ -245,6 +246,14 @@ EventReads::Owner AppTracker::readsOwner() {
         .reconcileNow = [this](platform::Pid pid,
                                InventoryReconcileSource source) { reconcileTrackedApp(pid, source); },
         .publish = [this](std::optional<WindowNumberSet> onScreen) { rebuildSnapshot(std::move(onScreen)); },
+        .publishProcess =
+            [this](const AppTrackerCGWindowSnapshot& processCapture) {
+                for (const auto number : processCapture.allWindowIDs)
+                    lastOnScreenCGIDs_.erase(number);
+                lastOnScreenCGIDs_.insert(processCapture.onScreenWindowIDs.begin(),
+                                          processCapture.onScreenWindowIDs.end());
+                rebuildRecords();
+            },
         .lastOnScreen = [this]() -> const WindowNumberSet& { return lastOnScreenCGIDs_; }};
 }
 
@@ -350,9 +359,13 @@ void AppTracker::publish(VuzeSnapshot snapshot) {
 }
 
 void AppTracker::rebuildSnapshot(std::optional<WindowNumberSet> onScreenWindowIDs) {
-    const auto frontmost = frontmostPID();
     lastOnScreenCGIDs_ =
         onScreenWindowIDs ? std::move(*onScreenWindowIDs) : captureCache_.onScreenProvider()();
+    rebuildRecords();
+}
+
+void AppTracker::rebuildRecords() {
+    const auto frontmost = frontmostPID();
 
     std::vector<AppFallbackChipDecision::Process> processes;
     processes.reserve(apps_.order().size());
@@ -465,7 +478,7 @@ void AppTracker::startObserver(platform::Pid pid) {
 
 void AppTracker::handleScreenParametersChange() {
     if (displays_.screenParametersChanged())
-        rebuildSnapshot(lastOnScreenCGIDs_);
+        rebuildRecords();
 }
 
 bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSnapshot& cgSnapshot,
