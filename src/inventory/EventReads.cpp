@@ -66,7 +66,8 @@ void EventReads::request(platform::Pid pid, InventoryReconcileSource source) {
     } else if (pending.absenceProbes.empty()) {
         acquire = [ticket = services_.captureCache.makeTicket(captureState(*app)),
                    snapshotProvider = services_.captureCache.snapshotProvider(),
-                   onScreenProvider = services_.captureCache.onScreenProvider()](const AXWindowReadResult& read) {
+                   onScreenProvider =
+                       services_.captureCache.onScreenProvider()](const AXWindowReadResult& read) {
             return WindowListCaptureCache::acquire(ticket, read, snapshotProvider, onScreenProvider);
         };
     } else {
@@ -111,7 +112,8 @@ void EventReads::complete(platform::Pid pid, const PendingEventRead& pending, co
     if (!readsWholeList(pending.source)) {
         if (outcome == Outcome::changed)
             owner_.publishProcess(acquisition.snapshot);
-    } else if (outcome == Outcome::changed || acquisition.snapshot->onScreenWindowIDs != owner_.lastOnScreen()) {
+    } else if (outcome == Outcome::changed ||
+               acquisition.snapshot->onScreenWindowIDs != owner_.lastOnScreen()) {
         owner_.publish(acquisition.snapshot->onScreenWindowIDs);
     }
     followUp(pid);

@@ -30,8 +30,9 @@ class AbsentSeatWatch;
 // Reads an application's windows off the main thread when a notification, the frontmost poll or a due probe
 // asks, and applies each read that is still current through the seat reconcile; the periodic pass's reads
 // come back here too. A read captures only its own application's windows from the window server, except the
-// frontmost poll's, which compares the whole on-screen list with the last one and shares the capture cache. One read per application at a time; requests meanwhile fold into one trailing read.
-// Main thread only; the reads run on the read queue.
+// frontmost poll's, which compares the whole on-screen list with the last one and shares the capture cache.
+// One read per application at a time; requests meanwhile fold into one trailing read. Main thread only; the
+// reads run on the read queue.
 class EventReads {
 public:
     enum class Outcome { unchanged, changed, staleToken, skipped };

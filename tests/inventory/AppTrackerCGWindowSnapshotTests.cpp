@@ -153,9 +153,9 @@ TEST_F(CaptureTest, OneProcessCaptureHoldsWhatTheWholeListSaysOfItsWindows) {
     EXPECT_EQ(mine.windowIDs(pid), whole.windowIDs(pid));
     EXPECT_EQ(mine.allWindowIDs, (WindowNumberSet{shown, minimized}));
     EXPECT_EQ(mine.onScreenWindowIDs, (WindowNumberSet{shown}));
-    EXPECT_EQ(mine.alphaByWindowID, (std::map<platform::WindowNumber, double>{
-                                        {shown, whole.alphaByWindowID.at(shown)},
-                                        {minimized, whole.alphaByWindowID.at(minimized)}}));
+    EXPECT_EQ(mine.alphaByWindowID,
+              (std::map<platform::WindowNumber, double>{{shown, whole.alphaByWindowID.at(shown)},
+                                                        {minimized, whole.alphaByWindowID.at(minimized)}}));
     EXPECT_EQ(mine.boundsByWindowID.at(shown), whole.boundsByWindowID.at(shown));
     EXPECT_FALSE(mine.boundsByWindowID.contains(othersWindow));
     EXPECT_EQ(mine.belowNormalLayerWindowIDs, (WindowNumberSet{desktopElement}));

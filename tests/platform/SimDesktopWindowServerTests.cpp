@@ -98,7 +98,8 @@ TEST_F(SimDesktopWindowServer, ScriptedCaptureFailuresEndAfterTheirCount) {
     EXPECT_TRUE(server.copyWindowInfo(0, 0).has_value());
 }
 
-// One process's list is the whole list's records of that owner, in the same order, lingering windows included.
+// One process's list is the whole list's records of that owner, in the same order, lingering windows
+// included.
 TEST_F(SimDesktopWindowServer, OneProcessListIsTheWholeListOfThatOwner) {
     const WindowNumber lingering = open(mail, "Gone");
     desktop.closeWindow(lingering, {.lingerInWindowList = true});
