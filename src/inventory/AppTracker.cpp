@@ -31,15 +31,16 @@ bool isOwnOrNotRegular(const platform::RunningApplication& application) {
            application.bundleIdentifier == platform::kBundleIdentifier;
 }
 
-std::string recordAppID(const AppEntry& app) {
+const std::string& recordAppID(const AppEntry& app) {
     return app.bundleIdentifier ? *app.bundleIdentifier : app.appName;
 }
 
-WindowRecord seatRecord(const AppEntry& app, const WindowEntry& seat,
-                        std::optional<platform::Pid> frontmost) {
-    WindowRecord record;
+// Fills `record` with a seat's record. The rebuild reuses one record for every seat, so its strings keep
+// their buffers and an unchanged seat costs no allocation.
+void fillSeatRecord(WindowRecord& record, const AppEntry& app, const WindowEntry& seat,
+                    std::optional<platform::Pid> frontmost) {
     record.id = WindowID::forWindowNumber(seat.windowNumber);
-    record.appID = AppID(recordAppID(app));
+    record.appID.rawValue = recordAppID(app);
     record.pid = app.pid;
     record.bundleIdentifier = app.bundleIdentifier;
     record.title = seat.title;
@@ -56,7 +57,6 @@ WindowRecord seatRecord(const AppEntry& app, const WindowEntry& seat,
     record.isOnDesktop = !app.isHidden && !seat.isMinimized;
     record.groupID = seat.token.empty() ? record.id.rawValue : seat.token;
     record.displayUUID = seat.displayUUID;
-    return record;
 }
 
 WindowRecord fallbackRecord(const AppEntry& app, const std::string& windowID,
@@ -83,16 +83,15 @@ public:
         order_.reserve(snapshot.orderedWindowIDs.size());
     }
 
-    void add(WindowRecord record) {
+    void add(const WindowRecord& record) {
         order_.push_back(record.id);
         auto& windows = snapshot_.windows;
         const auto it = windows.lower_bound(record.id);
         if (it == windows.end() || windows.key_comp()(record.id, it->first)) {
-            auto id = record.id;
-            windows.emplace_hint(it, std::move(id), std::move(record));
+            windows.emplace_hint(it, record.id, record);
             changed_ = true;
         } else if (it->second != record) {
-            it->second = std::move(record);
+            it->second = record;
             changed_ = true;
         }
     }
@@ -135,7 +134,7 @@ AppTracker::AppTracker(Services services, QObject* parent)
                  .environment = services_.environment,
                  .systemLog = services_.systemLog,
                  .tableProvider = services_.displayTableProvider},
-                apps_, [this] { rebuildSnapshot(lastOnScreenCGIDs_); }),
+                apps_, [this] { rebuildRecords(); }),
       captureCache_(WindowListCaptureCache::reuseEnabled(services_.environment), services_.clock,
                     defaultCGSnapshotProvider(services_.windowServer),
                     defaultOnScreenWindowIDsProvider(services_.windowServer)),
@@ -193,6 +192,7 @@ EventReads::Services AppTracker::readsServices() {
             .prober = AbsentSeatProber(services_.accessibility, services_.displays),
             .eligibility = windowEligibility_,
             .captureCache = captureCache_,
+            .processSnapshotProvider = defaultProcessCGSnapshotProvider(services_.windowServer),
             .absentSeats = absentSeats_};
 }
 
@@ -245,6 +245,14 @@ EventReads::Owner AppTracker::readsOwner() {
         .reconcileNow = [this](platform::Pid pid,
                                InventoryReconcileSource source) { reconcileTrackedApp(pid, source); },
         .publish = [this](std::optional<WindowNumberSet> onScreen) { rebuildSnapshot(std::move(onScreen)); },
+        .publishProcess =
+            [this](const AppTrackerCGWindowSnapshot& processCapture) {
+                for (const auto number : processCapture.allWindowIDs)
+                    lastOnScreenCGIDs_.erase(number);
+                lastOnScreenCGIDs_.insert(processCapture.onScreenWindowIDs.begin(),
+                                          processCapture.onScreenWindowIDs.end());
+                rebuildRecords();
+            },
         .lastOnScreen = [this]() -> const WindowNumberSet& { return lastOnScreenCGIDs_; }};
 }
 
@@ -350,17 +358,25 @@ void AppTracker::publish(VuzeSnapshot snapshot) {
 }
 
 void AppTracker::rebuildSnapshot(std::optional<WindowNumberSet> onScreenWindowIDs) {
-    const auto frontmost = frontmostPID();
     lastOnScreenCGIDs_ =
         onScreenWindowIDs ? std::move(*onScreenWindowIDs) : captureCache_.onScreenProvider()();
+    rebuildRecords();
+}
+
+void AppTracker::rebuildRecords() {
+    const auto frontmost = frontmostPID();
 
     std::vector<AppFallbackChipDecision::Process> processes;
     processes.reserve(apps_.order().size());
+    // Each application is looked up once; the records are added in the same order below.
+    std::vector<const AppEntry*> entries;
+    entries.reserve(apps_.order().size());
     for (const auto pid : apps_.order()) {
         auto* tracking = apps_.find(pid);
         if (!tracking)
             continue;
         auto& app = tracking->entry;
+        entries.push_back(&app);
         processes.push_back({.pid = pid,
                              .bundleID = app.bundleIdentifier,
                              .appName = app.appName,
@@ -379,17 +395,17 @@ void AppTracker::rebuildSnapshot(std::optional<WindowNumberSet> onScreenWindowID
         fallbackByPID.emplace(fallback.pid, std::move(fallback.windowID));
 
     SnapshotUpdate update(snapshot_);
-    for (const auto pid : apps_.order()) {
-        const auto* tracking = apps_.find(pid);
-        if (!tracking)
-            continue;
-        const auto& app = tracking->entry;
+    WindowRecord record;
+    for (const auto* entry : entries) {
+        const auto& app = *entry;
         if (!app.windowOrder.empty()) {
             for (const auto number : app.windowOrder) {
-                if (const auto seat = app.windowsByID.find(number); seat != app.windowsByID.end())
-                    update.add(seatRecord(app, seat->second, frontmost));
+                if (const auto seat = app.windowsByID.find(number); seat != app.windowsByID.end()) {
+                    fillSeatRecord(record, app, seat->second, frontmost);
+                    update.add(record);
+                }
             }
-        } else if (const auto fallback = fallbackByPID.find(pid); fallback != fallbackByPID.end()) {
+        } else if (const auto fallback = fallbackByPID.find(app.pid); fallback != fallbackByPID.end()) {
             update.add(fallbackRecord(app, fallback->second, frontmost));
         }
     }
@@ -465,7 +481,7 @@ void AppTracker::startObserver(platform::Pid pid) {
 
 void AppTracker::handleScreenParametersChange() {
     if (displays_.screenParametersChanged())
-        rebuildSnapshot(lastOnScreenCGIDs_);
+        rebuildRecords();
 }
 
 bool AppTracker::reconcileWindows(platform::Pid pid, const AppTrackerCGWindowSnapshot& cgSnapshot,

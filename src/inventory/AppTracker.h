@@ -97,6 +97,7 @@ public:
     bool absentSeatReleaseEnabled() const { return switches_.absentSeatReleaseEnabled; }
 
     // ---- Snapshot and tracking
+    // Rebuilds with these on-screen window numbers, or with the ones on screen now when none are given.
     void rebuildSnapshot(std::optional<WindowNumberSet> onScreenWindowIDs = std::nullopt);
     std::optional<platform::Pid> frontmostPID();
 
@@ -171,6 +172,8 @@ private:
     AppAdmission::Owner admissionOwner();
     PeriodicPass::Owner periodicOwner();
     void publish(VuzeSnapshot snapshot);
+    // Brings the published snapshot up to date with the seats, keeping the on-screen numbers last known.
+    void rebuildRecords();
     platform::Date now() const;
     ScanAdmissionDecision::ProcessIdentity identity(platform::Pid pid,
                                                     const std::optional<std::string>& bundleID) const;

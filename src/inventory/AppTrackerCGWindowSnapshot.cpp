@@ -48,6 +48,15 @@ std::optional<double> numberValue(const platform::WindowInfo& window, std::strin
     return std::nullopt;
 }
 
+AppTrackerCGWindowSnapshot parseCapture(const std::optional<std::vector<platform::WindowInfo>>& windows) {
+    if (!windows) {
+        AppTrackerCGWindowSnapshot failed;
+        failed.captureFailed = true;
+        return failed;
+    }
+    return parseCGWindowList(*windows, false);
+}
+
 } // namespace
 
 const WindowNumberSet& AppTrackerCGWindowSnapshot::windowIDs(platform::Pid pid) const {
@@ -117,13 +126,11 @@ AppTrackerCGWindowSnapshot parseCGWindowList(const std::vector<platform::WindowI
 }
 
 AppTrackerCGWindowSnapshot captureCGWindowSnapshot(platform::WindowServer& server) {
-    const auto windows = server.copyWindowInfo(wl::optionAll, 0);
-    if (!windows) {
-        AppTrackerCGWindowSnapshot failed;
-        failed.captureFailed = true;
-        return failed;
-    }
-    return parseCGWindowList(*windows, false);
+    return parseCapture(server.copyWindowInfo(wl::optionAll, 0));
+}
+
+AppTrackerCGWindowSnapshot captureCGWindowSnapshot(platform::WindowServer& server, platform::Pid owner) {
+    return parseCapture(server.copyWindowInfoOfProcess(owner));
 }
 
 WindowNumberSet captureOnScreenWindowIDs(platform::WindowServer& server) {
@@ -137,6 +144,10 @@ CGSnapshotProvider defaultCGSnapshotProvider(platform::WindowServer& server) {
 
 OnScreenWindowIDsProvider defaultOnScreenWindowIDsProvider(platform::WindowServer& server) {
     return [&server] { return captureOnScreenWindowIDs(server); };
+}
+
+ProcessCGSnapshotProvider defaultProcessCGSnapshotProvider(platform::WindowServer& server) {
+    return [&server](platform::Pid owner) { return captureCGWindowSnapshot(server, owner); };
 }
 
 } // namespace wrenfold

@@ -40,6 +40,8 @@ struct AppTrackerCGWindowSnapshot {
 // The tracker's two capture providers; both may run on any thread.
 using CGSnapshotProvider = std::function<AppTrackerCGWindowSnapshot()>;
 using OnScreenWindowIDsProvider = std::function<WindowNumberSet()>;
+// A capture of one process's windows only, for the read of that application; may run on any thread.
+using ProcessCGSnapshotProvider = std::function<AppTrackerCGWindowSnapshot(platform::Pid)>;
 
 // A window's number when it is on the normal layer (layer present as an integer and 0, number present as an
 // integer); values of another kind count as absent.
@@ -52,11 +54,15 @@ AppTrackerCGWindowSnapshot parseCGWindowList(const std::vector<platform::WindowI
 
 // Every window of every layer, on screen or not; `captureFailed` when the server gives no list.
 AppTrackerCGWindowSnapshot captureCGWindowSnapshot(platform::WindowServer& server);
+// The same picture limited to the windows `owner` owns: what reconcile reads for that process (its windows,
+// their alpha, bounds and on-screen state, those below the normal layer) is as in the whole capture.
+AppTrackerCGWindowSnapshot captureCGWindowSnapshot(platform::WindowServer& server, platform::Pid owner);
 // The normal-layer windows on screen, desktop elements excluded; empty when the server gives no list.
 WindowNumberSet captureOnScreenWindowIDs(platform::WindowServer& server);
 
 // The default providers over a window server that outlives them.
 CGSnapshotProvider defaultCGSnapshotProvider(platform::WindowServer& server);
 OnScreenWindowIDsProvider defaultOnScreenWindowIDsProvider(platform::WindowServer& server);
+ProcessCGSnapshotProvider defaultProcessCGSnapshotProvider(platform::WindowServer& server);
 
 } // namespace wrenfold

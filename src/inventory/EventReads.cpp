@@ -10,6 +10,14 @@
 
 namespace wrenfold {
 
+namespace {
+
+bool readsWholeList(InventoryReconcileSource source) {
+    return source == InventoryReconcileSource::frontmostPoll;
+}
+
+} // namespace
+
 EventReads::EventReads(Services services, TrackedApps& apps, Owner owner, bool asynchronous)
     : services_(std::move(services)), apps_(apps), owner_(std::move(owner)), asynchronous_(asynchronous) {}
 
@@ -50,27 +58,37 @@ void EventReads::request(platform::Pid pid, InventoryReconcileSource source) {
         return;
     }
     const auto pending = begin(*app, source, services_.absentSeats.takeDue(pid));
-    auto ticket = services_.captureCache.makeTicket(captureState(*app));
+    std::function<CGSnapshotAcquisition(const AXWindowReadResult&)> acquire;
+    if (!readsWholeList(source)) {
+        acquire = [pid, provider = services_.processSnapshotProvider](const AXWindowReadResult&) {
+            return CGSnapshotAcquisition{provider(pid), std::nullopt, true, {}};
+        };
+    } else if (pending.absenceProbes.empty()) {
+        acquire = [ticket = services_.captureCache.makeTicket(captureState(*app)),
+                   snapshotProvider = services_.captureCache.snapshotProvider(),
+                   onScreenProvider =
+                       services_.captureCache.onScreenProvider()](const AXWindowReadResult& read) {
+            return WindowListCaptureCache::acquire(ticket, read, snapshotProvider, onScreenProvider);
+        };
+    } else {
+        acquire = [ticket = services_.captureCache.makeTicket(captureState(*app)),
+                   snapshotProvider = services_.captureCache.snapshotProvider()](const AXWindowReadResult&) {
+            return WindowListCaptureCache::acquireFresh(ticket, snapshotProvider);
+        };
+    }
 
     // The worker uses only what it was handed; the reads may be gone when the result comes back.
     services_.readQueue->async([this, reader = services_.reader, prober = services_.prober,
                                 scheduler = &services_.scheduler, owner = lifetime_.token(), pid, pending,
-                                ticket = std::move(ticket),
-                                snapshotProvider = services_.captureCache.snapshotProvider(),
-                                onScreenProvider = services_.captureCache.onScreenProvider()] {
+                                acquire = std::move(acquire)] {
         auto read = reader.readWindows(pid, kReadTimeout);
         std::vector<AbsentSeatProbeEvidence> evidence;
-        std::optional<CGSnapshotAcquisition> acquisition;
-        if (pending.absenceProbes.empty()) {
-            acquisition = WindowListCaptureCache::acquire(ticket, read, snapshotProvider, onScreenProvider);
-        } else {
-            // Probes need the window list as it is after them.
-            if (read)
-                evidence = prober.probe(pending.absenceProbes);
-            acquisition = WindowListCaptureCache::acquireFresh(ticket, snapshotProvider);
-        }
+        // Probes need the window list as it is after them.
+        if (read && !pending.absenceProbes.empty())
+            evidence = prober.probe(pending.absenceProbes);
+        auto acquisition = acquire(read);
         scheduler->post(
-            owner, [this, pid, pending, read = std::move(read), acquisition = std::move(*acquisition),
+            owner, [this, pid, pending, read = std::move(read), acquisition = std::move(acquisition),
                     evidence = std::move(evidence)] { complete(pid, pending, read, acquisition, evidence); });
     });
 }
@@ -91,9 +109,13 @@ void EventReads::complete(platform::Pid pid, const PendingEventRead& pending, co
     }
     if (outcome == Outcome::staleToken)
         return;
-    if (outcome == Outcome::changed || (pending.source == InventoryReconcileSource::frontmostPoll &&
-                                        acquisition.snapshot->onScreenWindowIDs != owner_.lastOnScreen()))
+    if (!readsWholeList(pending.source)) {
+        if (outcome == Outcome::changed)
+            owner_.publishProcess(acquisition.snapshot);
+    } else if (outcome == Outcome::changed ||
+               acquisition.snapshot->onScreenWindowIDs != owner_.lastOnScreen()) {
         owner_.publish(acquisition.snapshot->onScreenWindowIDs);
+    }
     followUp(pid);
 }
 

@@ -29,8 +29,10 @@ class AbsentSeatWatch;
 
 // Reads an application's windows off the main thread when a notification, the frontmost poll or a due probe
 // asks, and applies each read that is still current through the seat reconcile; the periodic pass's reads
-// come back here too. One read per application at a time; requests meanwhile fold into one trailing read.
-// Main thread only; the reads run on the read queue.
+// come back here too. A read captures only its own application's windows from the window server, except the
+// frontmost poll's, which compares the whole on-screen list with the last one and shares the capture cache.
+// One read per application at a time; requests meanwhile fold into one trailing read. Main thread only; the
+// reads run on the read queue.
 class EventReads {
 public:
     enum class Outcome { unchanged, changed, staleToken, skipped };
@@ -44,6 +46,7 @@ public:
         AbsentSeatProber prober;
         const AppTrackerWindowEligibility& eligibility;
         WindowListCaptureCache& captureCache;
+        ProcessCGSnapshotProvider processSnapshotProvider;
         AbsentSeatWatch& absentSeats;
     };
     // What the reads ask of the tracker.
@@ -55,6 +58,9 @@ public:
         // Reads and reconciles on the main thread, for when reads are not asynchronous.
         std::function<void(platform::Pid, InventoryReconcileSource)> reconcileNow;
         std::function<void(std::optional<WindowNumberSet> onScreen)> publish;
+        // Publishes after a read that captured only the process's own windows: their on-screen numbers
+        // replace the ones last known for those windows.
+        std::function<void(const AppTrackerCGWindowSnapshot& processCapture)> publishProcess;
         // The on-screen window numbers the snapshot was last built with.
         std::function<const WindowNumberSet&()> lastOnScreen;
     };

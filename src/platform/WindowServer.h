@@ -78,6 +78,10 @@ public:
     // window the above/below/including options refer to (0: none). Nothing when no list could be had.
     virtual std::optional<std::vector<WindowInfo>> copyWindowInfo(std::uint32_t options,
                                                                   WindowNumber relativeToWindow) = 0;
+    // The records of one process's windows, every layer, on screen or not, in the order the whole list
+    // (optionAll) has them; what a read of one application needs without listing every window. Nothing when
+    // no list could be had.
+    virtual std::optional<std::vector<WindowInfo>> copyWindowInfoOfProcess(Pid owner) = 0;
 
     // A keyboard event for the virtual key; nothing when no event source or event could be made.
     virtual std::optional<KeyboardEvent> createKeyboardEvent(std::uint16_t virtualKey, bool keyDown) = 0;

@@ -139,6 +139,33 @@ TEST_F(CaptureTest, CapturesTheWholeListAndTheOnScreenNormalLayer) {
     EXPECT_EQ(defaultCGSnapshotProvider(desktop.windowServer())(), snapshot);
 }
 
+// A read of one application captures only its windows; what its reconcile looks up is as in the whole list.
+TEST_F(CaptureTest, OneProcessCaptureHoldsWhatTheWholeListSaysOfItsWindows) {
+    const auto shown = open({.frame = Rect(10, 20, 300, 200), .alpha = 0.75});
+    const auto minimized = open({.minimized = true});
+    const auto desktopElement = open({.layer = -2147483603});
+    const auto other = desktop.launchApplication({.bundleIdentifier = "com.example.mail"});
+    const auto othersWindow = desktop.openWindow({.owner = other, .frame = Rect(50, 60, 200, 100)});
+
+    const auto whole = captureCGWindowSnapshot(desktop.windowServer());
+    const auto mine = defaultProcessCGSnapshotProvider(desktop.windowServer())(pid);
+    EXPECT_FALSE(mine.captureFailed);
+    EXPECT_EQ(mine.windowIDs(pid), whole.windowIDs(pid));
+    EXPECT_EQ(mine.allWindowIDs, (WindowNumberSet{shown, minimized}));
+    EXPECT_EQ(mine.onScreenWindowIDs, (WindowNumberSet{shown}));
+    EXPECT_EQ(mine.alphaByWindowID,
+              (std::map<platform::WindowNumber, double>{{shown, whole.alphaByWindowID.at(shown)},
+                                                        {minimized, whole.alphaByWindowID.at(minimized)}}));
+    EXPECT_EQ(mine.boundsByWindowID.at(shown), whole.boundsByWindowID.at(shown));
+    EXPECT_FALSE(mine.boundsByWindowID.contains(othersWindow));
+    EXPECT_EQ(mine.belowNormalLayerWindowIDs, (WindowNumberSet{desktopElement}));
+    EXPECT_EQ(captureCGWindowSnapshot(desktop.windowServer(), other).allWindowIDs,
+              (WindowNumberSet{othersWindow}));
+
+    desktop.failWindowListCaptures(1);
+    EXPECT_TRUE(captureCGWindowSnapshot(desktop.windowServer(), pid).captureFailed);
+}
+
 TEST_F(CaptureTest, AFailedListIsReportedNotThrown) {
     open({});
     desktop.failWindowListCaptures(2);

@@ -159,6 +159,23 @@ TEST_F(AppTrackerEventTest, AClosedWindowWhoseNumberLingersInTheListIsReleasedOn
     EXPECT_EQ(released[0]["payload"]["context"]["source"], "windowDestroyed");
 }
 
+// A read captures only its own application's windows: their on-screen numbers join the ones known before, and
+// another application's stay as they were.
+TEST_F(AppTrackerEventTest, AReadUpdatesTheOnScreenWindowsOfItsApplicationOnly) {
+    const auto mail = launch("com.example.mail");
+    const auto inbox = open(mail, "Inbox", platform::Rect(500, 400, 300, 200));
+    auto& subject = started();
+    using Verdict = WindowMoveBookkeeping::FailedMoveVerdict;
+
+    const auto second = open(notes, "Second", platform::Rect(200, 300, 300, 200));
+    platform.settle();
+    ASSERT_NE(record(second), nullptr);
+    EXPECT_EQ(subject.noteMoveFailed(notes, second, "right", "left"), Verdict::rolledBack)
+        << "the new window is known on screen";
+    EXPECT_EQ(subject.noteMoveFailed(mail, inbox, "right", "left"), Verdict::rolledBack)
+        << "the other application's window is still known on screen";
+}
+
 TEST_F(AppTrackerEventTest, AWindowGoneWithoutItsNotificationLosesItsSeatAndItsRegistrations) {
     started();
     desktop.closeWindow(window, {.notify = false, .lingerInWindowList = false});

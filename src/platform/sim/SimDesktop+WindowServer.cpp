@@ -30,14 +30,20 @@ PropertyDictionary SimDesktop::World::windowInfo(const WindowRecord& window) con
 }
 
 std::vector<const SimDesktop::World::WindowRecord*> SimDesktop::World::frontToBack() const {
-    // Whether a window is on screen is worked out once per window, not at every comparison of the sort.
+    return frontToBack(zOrder);
+}
+
+std::vector<const SimDesktop::World::WindowRecord*>
+SimDesktop::World::frontToBack(const std::vector<std::uint64_t>& serials) const {
+    // Whether a window is on screen is worked out once per window, not at every comparison of the sort. The
+    // sort is stable, so a part of the order comes out as it stands in the whole list.
     struct Entry {
         const WindowRecord* window;
         bool onScreen;
     };
     std::vector<Entry> entries;
-    entries.reserve(zOrder.size());
-    for (const auto serial : zOrder) {
+    entries.reserve(serials.size());
+    for (const auto serial : serials) {
         const auto& window = windows.at(serial);
         entries.push_back({&window, isOnScreen(window)});
     }
@@ -53,13 +59,27 @@ std::vector<const SimDesktop::World::WindowRecord*> SimDesktop::World::frontToBa
     return ordered;
 }
 
+bool SimDesktop::World::takeCaptureFailure() {
+    if (captureFailures == 0)
+        return false;
+    if (captureFailures > 0)
+        --captureFailures;
+    return true;
+}
+
+std::optional<std::vector<WindowInfo>> SimDesktop::World::captureProcessWindowList(Pid owner) {
+    if (takeCaptureFailure())
+        return std::nullopt;
+    std::vector<WindowInfo> list;
+    for (const auto* window : frontToBack(windowsOwnedBy(owner)))
+        list.push_back(windowInfo(*window));
+    return list;
+}
+
 std::optional<std::vector<WindowInfo>> SimDesktop::World::captureWindowList(std::uint32_t options,
                                                                             WindowNumber relativeTo) {
-    if (captureFailures != 0) {
-        if (captureFailures > 0)
-            --captureFailures;
+    if (takeCaptureFailure())
         return std::nullopt;
-    }
     const auto ordered = frontToBack();
 
     const bool onScreenOnly = options & windowlist::optionOnScreenOnly;
@@ -111,6 +131,11 @@ std::optional<std::vector<WindowInfo>>
 SimDesktop::WindowServerService::copyWindowInfo(std::uint32_t options, WindowNumber relativeToWindow) {
     std::lock_guard lock(world_.mutex);
     return world_.captureWindowList(options, relativeToWindow);
+}
+
+std::optional<std::vector<WindowInfo>> SimDesktop::WindowServerService::copyWindowInfoOfProcess(Pid owner) {
+    std::lock_guard lock(world_.mutex);
+    return world_.captureProcessWindowList(owner);
 }
 
 std::optional<KeyboardEvent> SimDesktop::WindowServerService::createKeyboardEvent(std::uint16_t virtualKey,

@@ -225,7 +225,7 @@ bool SimDesktop::World::isListedByAccessibility(const WindowRecord& window) cons
            (window.desc.minimized || isOnCurrentSpace(window));
 }
 
-std::vector<SimDesktop::World::WindowRecord*> SimDesktop::World::accessibilityWindows(Pid pid) {
+const std::vector<std::uint64_t>& SimDesktop::World::windowsOwnedBy(Pid pid) {
     // Comparing the order with the copy the split was made from costs one pass of plain numbers; every
     // application read between two changes of the order then walks only its own windows.
     if (zOrderByOwnerSource != zOrder) {
@@ -234,12 +234,15 @@ std::vector<SimDesktop::World::WindowRecord*> SimDesktop::World::accessibilityWi
         for (const auto serial : zOrder)
             zOrderByOwner[windows.at(serial).desc.owner].push_back(serial);
     }
+    static const std::vector<std::uint64_t> none;
+    const auto owned = zOrderByOwner.find(pid);
+    return owned == zOrderByOwner.end() ? none : owned->second;
+}
+
+std::vector<SimDesktop::World::WindowRecord*> SimDesktop::World::accessibilityWindows(Pid pid) {
     std::vector<WindowRecord*> visible;
     std::vector<WindowRecord*> minimized;
-    const auto owned = zOrderByOwner.find(pid);
-    if (owned == zOrderByOwner.end())
-        return visible;
-    for (const auto serial : owned->second) {
+    for (const auto serial : windowsOwnedBy(pid)) {
         auto* window = windowBySerial(serial);
         if (!window || !isListedByAccessibility(*window))
             continue;

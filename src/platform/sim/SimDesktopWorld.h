@@ -127,6 +127,8 @@ struct SimDesktop::World : std::enable_shared_from_this<SimDesktop::World> {
     // Listed under the application's "AXWindows".
     bool isListedByAccessibility(const WindowRecord& window) const;
     std::vector<WindowRecord*> accessibilityWindows(Pid pid);
+    // The serials of one application's windows (open and lingering), front to back.
+    const std::vector<std::uint64_t>& windowsOwnedBy(Pid pid);
     RunningApplication snapshot(const ApplicationRecord& application) const;
     WindowState state(const WindowRecord& window) const;
     PropertyDictionary windowInfo(const WindowRecord& window) const;
@@ -184,7 +186,13 @@ struct SimDesktop::World : std::enable_shared_from_this<SimDesktop::World> {
     // Every listed window as the window server orders them: those on screen by layer and order, then the
     // others.
     std::vector<const WindowRecord*> frontToBack() const;
+    // `serials` (a part of `zOrder`, in its order) as frontToBack() orders them.
+    std::vector<const WindowRecord*> frontToBack(const std::vector<std::uint64_t>& serials) const;
     std::optional<std::vector<WindowInfo>> captureWindowList(std::uint32_t options, WindowNumber relativeTo);
+    // One application's windows as captureWindowList(optionAll) lists them.
+    std::optional<std::vector<WindowInfo>> captureProcessWindowList(Pid owner);
+    // Counts down a failure set by failWindowListCaptures(); true when this capture fails.
+    bool takeCaptureFailure();
     ApplicationRecord* applicationOf(const ProcessSerialNumber& process);
 
     std::mutex mutex;
