@@ -23,4 +23,9 @@ struct VuzeSnapshot {
     bool operator==(const VuzeSnapshot&) const = default;
 };
 
+// Makes `published` hold exactly `latest`, in place: a record or id kept keeps its storage, so bringing a
+// copy of thousands of windows up to date after a few changed allocates and frees next to nothing, where
+// replacing it copies and later frees every record.
+void bringUpToDate(VuzeSnapshot& published, const VuzeSnapshot& latest);
+
 } // namespace wrenfold

@@ -161,13 +161,10 @@ void AppRuntime::shutdown() {
     launchSessions_->cancelAll();
 }
 
-void AppRuntime::applySnapshot(VuzeSnapshot snapshot) {
-    if (snapshot != snapshot_) {
-        // At thousands of windows the replaced snapshot takes a while to free: a later turn frees it, so this
-        // one only publishes.
-        std::swap(snapshot_, snapshot);
+void AppRuntime::applySnapshot(const VuzeSnapshot& latest) {
+    if (latest != snapshot_) {
+        bringUpToDate(snapshot_, latest);
         glances_ = StripItem::glances(snapshot_.windows, snapshot_.orderedWindowIDs);
-        scheduler_.releaseLater(std::move(snapshot));
         Q_EMIT snapshotChanged();
     }
 

@@ -97,7 +97,7 @@ public:
     const AppearanceActivation& appearance() const { return *appearance_; }
 
     // Publishes a snapshot and runs every part's reaction to it.
-    void applySnapshot(VuzeSnapshot snapshot);
+    void applySnapshot(const VuzeSnapshot& latest);
 
     // ---- Requests
     void performIntent(UserIntentAction action, const WindowID& windowID);

@@ -148,3 +148,68 @@ TEST(NormalizedMatchTitle, RemovesInvisiblesTrimsAndLowerCases) {
 }
 
 } // namespace
+
+namespace {
+
+VuzeSnapshot snapshotOf(std::vector<WindowRecord> records) {
+    VuzeSnapshot snapshot;
+    for (auto& r : records) {
+        snapshot.orderedWindowIDs.push_back(r.id);
+        snapshot.windows.insert_or_assign(r.id, std::move(r));
+    }
+    return snapshot;
+}
+
+// The raw bytes of every id and title, so that a canonically equal but differently encoded value counts.
+std::vector<std::string> bytesOf(const VuzeSnapshot& snapshot) {
+    std::vector<std::string> bytes;
+    for (const auto& [id, r] : snapshot.windows) {
+        bytes.push_back(id.rawValue + "|" + r.id.rawValue + "|" + r.title);
+    }
+    for (const auto& id : snapshot.orderedWindowIDs) {
+        bytes.push_back(id.rawValue);
+    }
+    return bytes;
+}
+
+} // namespace
+
+TEST(VuzeSnapshot, BroughtUpToDateItHoldsExactlyTheLatestAndKeepsTheStorageOfKeptRecords) {
+    const std::string longTitle(64, 'x'); // beyond the short-string buffer, so its storage is on the heap
+    auto withTitle = [&](std::string id, std::string title) {
+        auto r = record(std::move(id));
+        r.title = std::move(title);
+        return r;
+    };
+    const VuzeSnapshot start =
+        snapshotOf({withTitle("cgw-1", longTitle), withTitle("cgw-2", "Two"), withTitle("cgw-3", "Three"),
+                    withTitle("tabgrp-Caf\u00e9", "Caf\u00e9")});
+    struct Case {
+        const char* name;
+        VuzeSnapshot latest;
+    };
+    const std::vector<Case> cases{
+        {"unchanged", start},
+        {"retitled", snapshotOf({withTitle("cgw-1", longTitle), withTitle("cgw-2", "Second"),
+                                 withTitle("cgw-3", "Three")})},
+        {"added first and last",
+         snapshotOf({withTitle("cgw-0", "Zero"), withTitle("cgw-1", longTitle), withTitle("cgw-2", "Two"),
+                     withTitle("cgw-3", "Three"), withTitle("cgw-9", "Nine")})},
+        {"removed", snapshotOf({withTitle("cgw-1", longTitle)})},
+        {"reordered", snapshotOf({withTitle("cgw-3", "Three"), withTitle("cgw-1", longTitle)})},
+        {"id and title in another encoding",
+         snapshotOf({withTitle("cgw-1", longTitle), withTitle("tabgrp-Cafe\u0301", "Cafe\u0301")})},
+        {"empty", VuzeSnapshot{}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VuzeSnapshot published = start;
+        const char* keptTitle = published.windows.at(WindowID("cgw-1")).title.data();
+        bringUpToDate(published, c.latest);
+        EXPECT_EQ(published, c.latest);
+        EXPECT_EQ(bytesOf(published), bytesOf(c.latest));
+        if (c.latest.windows.contains(WindowID("cgw-1"))) {
+            EXPECT_EQ(published.windows.at(WindowID("cgw-1")).title.data(), keptTitle);
+        }
+    }
+}
