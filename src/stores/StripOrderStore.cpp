@@ -63,9 +63,14 @@ std::vector<std::string> appendingMissing(std::vector<std::string> order,
     return order;
 }
 
-std::optional<std::string> entry(const StripOrdering::AppKeys& keys, const std::string& chipID) {
+template <typename Keys> const std::string* keyOf(const Keys& keys, std::string_view chipID) {
     const auto it = keys.find(chipID);
-    return it == keys.end() ? std::nullopt : std::optional(it->second);
+    return it == keys.end() ? nullptr : &it->second;
+}
+
+template <typename Keys> std::optional<std::string> entry(const Keys& keys, std::string_view chipID) {
+    const auto* key = keyOf(keys, chipID);
+    return key ? std::optional(*key) : std::nullopt;
 }
 
 int indexOf(const std::vector<std::string>& order, const std::string& id) {
@@ -73,13 +78,22 @@ int indexOf(const std::vector<std::string>& order, const std::string& id) {
     return it == order.end() ? -1 : static_cast<int>(it - order.begin());
 }
 
-// A fallback chip without a key belongs to the application its identifier names.
-void keyFallbackChips(StripOrdering::AppKeys& keys, const std::vector<std::string>& candidates) {
-    for (const auto& id : candidates) {
-        if (WindowID::isAppLevelFallback(id) && !keys.contains(id)) {
-            keys.emplace(id, id.substr(WindowID::fallbackPrefix.size()));
-        }
+// The application a fallback chip's identifier names.
+std::optional<std::string_view> fallbackKey(std::string_view chipID) {
+    if (!WindowID::isAppLevelFallback(chipID))
+        return std::nullopt;
+    return chipID.substr(WindowID::fallbackPrefix.size());
+}
+
+// The chips of the order that keep their slot while absent.
+std::unordered_set<std::string_view> heldIDs(const std::vector<std::string>& order,
+                                             const std::vector<char>& live, const std::vector<char>& kept) {
+    std::unordered_set<std::string_view> held;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (kept[i] && !live[i])
+            held.insert(order[i]);
     }
+    return held;
 }
 
 InventoryOrderPlacementReason loggedReason(StripOrdering::PlacementReason reason) {
@@ -109,6 +123,17 @@ StripOrderStore::StripOrderStore(platform::UserDefaults& defaults, const platfor
     if (defaults_.object(kBootKey) && defaults_.integerForKey(kBootKey) == bootTime_) {
         if (auto stored = storedStrings(defaults_, kOrderKey))
             liveOrder_ = std::move(*stored);
+    }
+    indexLiveOrder();
+}
+
+void StripOrderStore::indexLiveOrder() {
+    liveIndex_.clear();
+    liveIndex_.reserve(liveOrder_.size());
+    liveOrderHasDuplicates_ = false;
+    for (std::size_t i = 0; i < liveOrder_.size(); ++i) {
+        if (!liveIndex_.try_emplace(liveOrder_[i], i).second)
+            liveOrderHasDuplicates_ = true;
     }
 }
 
@@ -140,17 +165,31 @@ std::vector<std::string> StripOrderStore::stableProviderIDs() const {
     return {kept.begin(), kept.end()};
 }
 
-std::vector<std::string> StripOrderStore::heldAbsentIDs(const KeySet& live, platform::Date now) const {
-    std::vector<std::string> held;
-    for (const auto& id : liveOrder_) {
-        if (live.contains(id))
-            continue;
-        const auto since = absentSince_.find(id);
-        if (since == absentSince_.end() || now.timeIntervalSince(since->second) <= kAbsenceMemory) {
-            held.push_back(id);
-        }
+StripOrderStore::LiveChips StripOrderStore::liveChips(const std::vector<std::string>& liveIDs) const {
+    LiveChips chips{std::vector<char>(liveOrder_.size(), 0), {}};
+    for (const auto& id : liveIDs) {
+        if (const auto at = liveIndex_.find(id); at != liveIndex_.end())
+            chips.live[at->second] = 1;
+        else
+            chips.added.push_back(&id);
     }
-    return held;
+    // A chip listed twice in the order is live in both places.
+    if (liveOrderHasDuplicates_) {
+        for (std::size_t i = 0; i < liveOrder_.size(); ++i)
+            chips.live[i] = chips.live[liveIndex_.at(liveOrder_[i])];
+    }
+    return chips;
+}
+
+std::vector<char> StripOrderStore::keptChips(const LiveChips& chips, platform::Date now) const {
+    auto kept = chips.live;
+    for (std::size_t i = 0; i < liveOrder_.size(); ++i) {
+        if (kept[i])
+            continue;
+        const auto since = absentSince_.find(liveOrder_[i]);
+        kept[i] = since == absentSince_.end() || now.timeIntervalSince(since->second) <= kAbsenceMemory;
+    }
+    return kept;
 }
 
 StripOrdering::KeptRanks StripOrderStore::keptRankByAppKey() const {
@@ -177,6 +216,7 @@ void StripOrderStore::publishLiveOrder(std::vector<std::string> order) {
     if (order == liveOrder_)
         return;
     liveOrder_ = std::move(order);
+    indexLiveOrder();
     Q_EMIT liveOrderChanged();
 }
 
@@ -198,11 +238,13 @@ void StripOrderStore::setLiveOrder(std::vector<std::string> order) {
 void StripOrderStore::liveOrderDidChange(const std::vector<std::string>& order) {
     refreshStableKeptOrder();
     const auto ids = stableProviderIDs();
+    if (ids.empty())
+        return;
     const KeySet participating(ids.begin(), ids.end());
     std::vector<std::string> onStrip;
     KeySet seen;
     for (const auto& chip : order) {
-        const auto app = entry(stickyAppKeys_, chip);
+        const auto* app = keyOf(stickyAppKeys_, chip);
         if (app && participating.contains(*app) && seen.insert(*app).second)
             onStrip.push_back(*app);
     }
@@ -231,19 +273,35 @@ void StripOrderStore::persistLiveOrder() {
 std::vector<std::string> StripOrderStore::projectedOrder(const std::vector<std::string>& liveIDs,
                                                          const AppKeys& appKeyByChip,
                                                          const KeySet& headPreferredKeys) const {
-    AppKeys keys = stickyAppKeys_;
-    for (const auto& [chip, key] : appKeyByChip)
-        keys.insert_or_assign(chip, key);
-    const KeySet live(liveIDs.begin(), liveIDs.end());
-    const auto held = heldAbsentIDs(live, clock_.now());
-    auto candidates = liveIDs;
-    candidates.insert(candidates.end(), held.begin(), held.end());
-    keyFallbackChips(keys, candidates);
-    auto placed =
-        StripOrdering::place(liveOrder_, candidates, keys, headPreferredKeys, keptRankByAppKey()).order;
-    // Held chips keep their slot but are never shown.
-    std::erase_if(placed, [&](const std::string& id) { return !live.contains(id); });
-    return placed;
+    const auto chips = liveChips(liveIDs);
+    std::vector<std::string> shown;
+    shown.reserve(liveIDs.size());
+    // Without a new chip the live ones keep their places; held chips keep theirs but are never shown.
+    if (chips.added.empty()) {
+        for (std::size_t i = 0; i < liveOrder_.size(); ++i) {
+            if (chips.live[i])
+                shown.push_back(liveOrder_[i]);
+        }
+        return shown;
+    }
+    const auto kept = keptChips(chips, clock_.now());
+    auto placed = StripOrdering::place(
+                      liveOrder_, kept, chips.added,
+                      [&](const std::string& chipID) -> std::optional<std::string_view> {
+                          if (const auto* key = keyOf(appKeyByChip, chipID))
+                              return *key;
+                          if (const auto* key = keyOf(stickyAppKeys_, chipID))
+                              return *key;
+                          return fallbackKey(chipID);
+                      },
+                      headPreferredKeys, keptRankByAppKey())
+                      .order;
+    const auto held = heldIDs(liveOrder_, chips.live, kept);
+    for (auto& id : placed) {
+        if (!held.contains(id))
+            shown.push_back(std::move(id));
+    }
+    return shown;
 }
 
 void StripOrderStore::project(const std::vector<std::string>& liveIDs, const AppKeys& appKeyByChip,
@@ -257,28 +315,46 @@ void StripOrderStore::project(const std::vector<std::string>& liveIDs, const App
         }
     }
     refreshStableKeptOrder();
-    for (const auto& [chip, key] : appKeyByChip)
-        stickyAppKeys_.insert_or_assign(chip, key);
-
-    const KeySet live(liveIDs.begin(), liveIDs.end());
-    for (const auto& id : liveIDs)
-        absentSince_.erase(id);
-    for (const auto& id : liveOrder_) {
-        if (!live.contains(id))
-            absentSince_.try_emplace(id, now);
+    for (const auto& [chip, key] : appKeyByChip) {
+        if (const auto [sticky, added] = stickyAppKeys_.try_emplace(chip, key);
+            !added && sticky->second != key)
+            sticky->second = key;
     }
-    const auto held = heldAbsentIDs(live, now);
-    auto candidates = liveIDs;
-    candidates.insert(candidates.end(), held.begin(), held.end());
-    keyFallbackChips(stickyAppKeys_, candidates);
+
+    const auto chips = liveChips(liveIDs);
+    if (!absentSince_.empty()) {
+        for (const auto& id : liveIDs)
+            absentSince_.erase(id);
+    }
+    for (std::size_t i = 0; i < liveOrder_.size(); ++i) {
+        if (!chips.live[i])
+            absentSince_.try_emplace(liveOrder_[i], now);
+    }
+    const auto kept = keptChips(chips, now);
+    const auto held = heldIDs(liveOrder_, chips.live, kept);
+    // A fallback chip without a key belongs to the application its identifier names.
+    const auto keyFallback = [&](std::string_view id) {
+        if (const auto key = fallbackKey(id); key && !stickyAppKeys_.contains(id))
+            stickyAppKeys_.emplace(std::string(id), std::string(*key));
+    };
+    for (const auto& id : liveIDs)
+        keyFallback(id);
+    for (const auto id : held)
+        keyFallback(id);
 
     std::vector<std::pair<std::string, platform::Date>> expired;
     for (const auto& [id, since] : absentSince_) {
         if (now.timeIntervalSince(since) > kAbsenceMemory)
             expired.emplace_back(id, since);
     }
-    auto result =
-        StripOrdering::place(liveOrder_, candidates, stickyAppKeys_, headPreferredKeys, keptRankByAppKey());
+    auto result = StripOrdering::place(
+        liveOrder_, kept, chips.added,
+        [&](const std::string& chipID) -> std::optional<std::string_view> {
+            if (const auto* key = keyOf(stickyAppKeys_, chipID))
+                return *key;
+            return std::nullopt;
+        },
+        headPreferredKeys, keptRankByAppKey());
     std::erase_if(absentSince_,
                   [&](const auto& item) { return now.timeIntervalSince(item.second) > kAbsenceMemory; });
 
@@ -301,22 +377,23 @@ void StripOrderStore::project(const std::vector<std::string>& liveIDs, const App
 
     for (const auto& [id, since] : expired) {
         const double ms = std::round(now.timeIntervalSince(since) * 1000);
-        inventoryLog_.record(InventoryOrderMemoryDroppedPayload{id, entry(stickyAppKeys_, id),
-                                                                indexOf(liveOrder_, id),
-                                                                ms > 0 ? static_cast<std::int64_t>(ms) : 0},
-                             now);
+        const auto at = liveIndex_.find(id);
+        inventoryLog_.record(
+            InventoryOrderMemoryDroppedPayload{id, entry(stickyAppKeys_, id),
+                                               at == liveIndex_.end() ? -1 : static_cast<int>(at->second),
+                                               ms > 0 ? static_cast<std::int64_t>(ms) : 0},
+            now);
     }
     // Each placed chip's place among the visible ones, found in one pass rather than a search per chip.
     std::unordered_map<std::string_view, int> visibleIndexOf;
     if (!result.placements.empty()) {
+        visibleIndexOf.reserve(order.size());
         for (const auto& id : order) {
-            if (live.contains(id))
+            if (!held.contains(id))
                 visibleIndexOf.emplace(id, static_cast<int>(visibleIndexOf.size()));
         }
     }
     for (const auto& placement : result.placements) {
-        if (!live.contains(placement.chipID))
-            continue;
         const auto found = visibleIndexOf.find(placement.chipID);
         const int visibleIndex = found == visibleIndexOf.end() ? -1 : found->second;
         inventoryLog_.record(
@@ -334,9 +411,15 @@ void StripOrderStore::project(const std::vector<std::string>& liveIDs, const App
         liveOrderDidChange(liveOrder_);
         persistLiveOrder();
     }
-    const std::unordered_set<std::string_view> ordered(liveOrder_.begin(), liveOrder_.end());
+    // The keys of chips neither live nor in the order go; the live chips are normally all in the order, so
+    // the live ones are only gathered when a key is not.
+    std::optional<std::unordered_set<std::string_view>> live;
     std::erase_if(stickyAppKeys_, [&](const auto& item) {
-        return !live.contains(item.first) && !ordered.contains(item.first);
+        if (liveIndex_.contains(item.first))
+            return false;
+        if (!live)
+            live.emplace(liveIDs.begin(), liveIDs.end());
+        return !live->contains(item.first);
     });
 }
 

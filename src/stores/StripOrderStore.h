@@ -11,6 +11,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace wrenfold {
@@ -85,8 +87,23 @@ Q_SIGNALS:
     void stableKeptAppOrderChanged();
 
 private:
+    struct StringHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    using ChipKeys = std::unordered_map<std::string, std::string, StringHash, std::equal_to<>>;
+
+    // The chips of the live order that are live (one flag per chip), and the live chips new to it.
+    struct LiveChips {
+        std::vector<char> live;
+        std::vector<const std::string*> added;
+    };
+
     std::vector<std::string> stableProviderIDs() const;
-    std::vector<std::string> heldAbsentIDs(const KeySet& live, platform::Date now) const;
+    LiveChips liveChips(const std::vector<std::string>& liveIDs) const;
+    // The chips of the live order that keep their slot: the live ones and those absent for a short while.
+    std::vector<char> keptChips(const LiveChips& chips, platform::Date now) const;
+    void indexLiveOrder();
     StripOrdering::KeptRanks keptRankByAppKey() const;
     void refreshStableKeptOrder();
     void publishStableKeptOrder(std::vector<std::string> order);
@@ -99,9 +116,12 @@ private:
     WindowInventoryAnomalyLog& inventoryLog_;
     std::int64_t bootTime_ = 0;
     std::vector<std::string> liveOrder_;
+    // Each chip's first place in the live order, rebuilt whenever the order changes.
+    std::unordered_map<std::string_view, std::size_t> liveIndex_;
+    bool liveOrderHasDuplicates_ = false;
     std::vector<std::string> stableKeptAppOrder_;
     std::map<std::string, platform::Date, std::less<>> absentSince_;
-    AppKeys stickyAppKeys_;
+    ChipKeys stickyAppKeys_;
     std::optional<ExternalBlock> externalBlock_;
     std::optional<InventoryOrderProjectionSample> lastProjectionSample_;
 };

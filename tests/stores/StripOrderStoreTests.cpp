@@ -179,5 +179,48 @@ TEST_F(StripOrderFixture, RepeatedCommitsChangeWriteAndLogNothingMore) {
     EXPECT_EQ(orderEvents().front()["event"], "orderProjectionChanged");
 }
 
+// What the strip shows before a commit is what the commit then places, whether chips are new, held while
+// absent, keyed only by an earlier call or by their fallback identifier; and projecting again once committed
+// gives the same order.
+TEST_F(StripOrderFixture, TheProjectionForeseesEachCommit) {
+    struct Step {
+        Strings live;
+        StripOrderStore::AppKeys keys;
+        Strings shown;
+        double advance = 0;
+    };
+    const std::vector<Step> steps{
+        {{"w1", "w2"}, kKeys, {"w1", "w2"}},
+        {{"w2"}, kKeys, {"w2"}, 1.0},
+        {{"w2", "w3"}, kKeys, {"w3", "w2"}, 1.0}, // beside its application's chip held while absent
+        {{"w3", "w2", "w4", "app-com.kept.notes", "app-com.kept.mail"},
+         kKeys,
+         {"app-com.kept.mail", "app-com.kept.notes", "w3", "w2", "w4"},
+         6.0},
+        {{"w3", "w2", "w4", "w5", "app-com.kept.notes", "app-com.kept.mail"},
+         {{"w5", "com.c"}}, // the other chips' keys are remembered from earlier calls
+         {"app-com.kept.mail", "app-com.kept.notes", "w3", "w2", "w4", "w5"}},
+    };
+    auto store = makeStore();
+    for (const auto& step : steps) {
+        platform.clock.advance(step.advance);
+        SCOPED_TRACE(step.shown.size());
+        EXPECT_EQ(store->projectedOrder(step.live, step.keys, {}), step.shown);
+        store->project(step.live, step.keys, {}, std::nullopt);
+        Strings committed = store->liveOrder();
+        std::erase_if(committed,
+                      [&](const std::string& id) { return std::ranges::count(step.live, id) == 0; });
+        EXPECT_EQ(committed, step.shown);
+        EXPECT_EQ(store->projectedOrder(step.live, step.keys, {}), step.shown);
+    }
+}
+
+TEST_F(StripOrderFixture, AChipTwiceInTheOrderIsShownInBothPlaces) {
+    auto store = makeStore();
+    store->setLiveOrder({"w1", "w2", "w1", "gone"});
+    EXPECT_EQ(store->projectedOrder({"w1", "w2"}, kKeys, {}), (Strings{"w1", "w2", "w1"}));
+    EXPECT_EQ(store->projectedOrder({"w1", "w2", "w3"}, kKeys, {}), (Strings{"w1", "w2", "w1", "w3"}));
+}
+
 } // namespace
 } // namespace wrenfold
