@@ -49,4 +49,41 @@ void BM_StripOrderStoreFirstProjection(benchmark::State& state) {
 }
 BENCHMARK(BM_StripOrderStoreFirstProjection)->Apply(bench::sizes);
 
+// One window opened or closed on a strip whose order is committed: the projection the strip shows, then the
+// commit of the placement.
+void BM_StripOrderStoreChange(benchmark::State& state) {
+    bench::StripOrderChips chips(static_cast<int>(state.range(0)));
+    const StripOrderStore::KeySet head{"com.example.app0"};
+    const std::vector<std::string> kept{"com.example.app1", "com.example.app2"};
+    platform::VirtualClock clock;
+    platform::ManualDispatchQueues queues;
+    platform::CapturingSystemLog log;
+    WindowInventoryAnomalyLog inventoryLog{WindowInventoryLogConfiguration{}, queues, clock, log, "bench"};
+    platform::MemoryUserDefaults defaults;
+    StripOrderStore store(defaults, clock,
+                          StripOrderStore::Providers{
+                              .keptIDs = [&] { return StripOrderStore::KeySet(kept.begin(), kept.end()); },
+                              .stableKeptOrder = [&] { return kept; },
+                              .bootTime = [] { return std::int64_t{1000}; },
+                          },
+                          inventoryLog);
+    store.project(chips.live, chips.keys, head, std::nullopt);
+    auto changed = chips.live;
+    changed.insert(changed.begin() + static_cast<std::ptrdiff_t>(changed.size() / 2), "cgw-new");
+    auto keys = chips.keys;
+    keys.emplace("cgw-new", "com.example.app3");
+    bool opened = false;
+    for (auto _ : state) {
+        opened = !opened;
+        const auto& live = opened ? changed : chips.live;
+        const auto& liveKeys = opened ? keys : chips.keys;
+        benchmark::DoNotOptimize(store.projectedOrder(live, liveKeys, head));
+        store.project(live, liveKeys, head, std::nullopt);
+        state.PauseTiming();
+        queues.drainAll();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StripOrderStoreChange)->Apply(bench::sizes);
+
 } // namespace

@@ -128,13 +128,40 @@ StripOrderStore::StripOrderStore(platform::UserDefaults& defaults, const platfor
 }
 
 void StripOrderStore::indexLiveOrder() {
-    liveIndex_.clear();
-    liveIndex_.reserve(liveOrder_.size());
-    liveOrderHasDuplicates_ = false;
-    for (std::size_t i = 0; i < liveOrder_.size(); ++i) {
-        if (!liveIndex_.try_emplace(liveOrder_[i], i).second)
-            liveOrderHasDuplicates_ = true;
+    liveOrderHasDuplicates_ = liveIndex_.rebuild(liveOrder_);
+}
+
+bool StripOrderStore::OrderIndex::rebuild(const std::vector<std::string>& order) {
+    order_ = &order;
+    std::size_t capacity = 16;
+    while (capacity < 2 * order.size())
+        capacity *= 2;
+    slots_.assign(capacity, 0);
+    bool duplicates = false;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        auto& slot = slots_[slotOf(order[i])];
+        if (slot != 0)
+            duplicates = true;
+        else
+            slot = static_cast<std::uint32_t>(i + 1);
     }
+    return duplicates;
+}
+
+std::optional<std::size_t> StripOrderStore::OrderIndex::find(std::string_view chipID) const {
+    if (slots_.empty())
+        return std::nullopt;
+    const auto place = slots_[slotOf(chipID)];
+    return place == 0 ? std::nullopt : std::optional<std::size_t>(place - 1);
+}
+
+std::size_t StripOrderStore::OrderIndex::slotOf(std::string_view chipID) const {
+    const auto mask = slots_.size() - 1;
+    const std::size_t hash = std::hash<std::string_view>{}(chipID);
+    auto slot = hash & mask;
+    while (slots_[slot] != 0 && (*order_)[slots_[slot] - 1] != chipID)
+        slot = (slot + 1) & mask;
+    return slot;
 }
 
 void StripOrderStore::loadStableKeptOrder() {
@@ -168,15 +195,15 @@ std::vector<std::string> StripOrderStore::stableProviderIDs() const {
 StripOrderStore::LiveChips StripOrderStore::liveChips(const std::vector<std::string>& liveIDs) const {
     LiveChips chips{std::vector<char>(liveOrder_.size(), 0), {}};
     for (const auto& id : liveIDs) {
-        if (const auto at = liveIndex_.find(id); at != liveIndex_.end())
-            chips.live[at->second] = 1;
+        if (const auto at = liveIndex_.find(id))
+            chips.live[*at] = 1;
         else
             chips.added.push_back(&id);
     }
     // A chip listed twice in the order is live in both places.
     if (liveOrderHasDuplicates_) {
         for (std::size_t i = 0; i < liveOrder_.size(); ++i)
-            chips.live[i] = chips.live[liveIndex_.at(liveOrder_[i])];
+            chips.live[i] = chips.live[*liveIndex_.find(liveOrder_[i])];
     }
     return chips;
 }
@@ -266,8 +293,13 @@ void StripOrderStore::liveOrderDidChange(const std::vector<std::string>& order) 
 
 void StripOrderStore::persistLiveOrder() {
     const KeySet kept = providers_.keptIDs ? providers_.keptIDs() : KeySet{};
-    defaults_.set(kOrderKey, toArray(StripOrdering::persistableChipIDs(liveOrder_, kept)));
+    auto persistable = StripOrdering::persistableChipIDs(liveOrder_, kept);
+    // Most changes move only chips that are not saved: the settings are left alone then.
+    if (persistable == persistedLiveOrder_)
+        return;
+    defaults_.set(kOrderKey, toArray(persistable));
     defaults_.set(kBootKey, bootTime_);
+    persistedLiveOrder_ = std::move(persistable);
 }
 
 std::vector<std::string> StripOrderStore::projectedOrder(const std::vector<std::string>& liveIDs,
@@ -322,10 +354,13 @@ void StripOrderStore::project(const std::vector<std::string>& liveIDs, const App
     }
 
     const auto chips = liveChips(liveIDs);
-    if (!absentSince_.empty()) {
-        for (const auto& id : liveIDs)
-            absentSince_.erase(id);
-    }
+    // Live chips are no longer absent: those in the order by their flag, the new ones by name.
+    std::erase_if(absentSince_, [&](const auto& item) {
+        const auto at = liveIndex_.find(item.first);
+        return at && chips.live[*at];
+    });
+    for (const auto* id : chips.added)
+        absentSince_.erase(*id);
     for (std::size_t i = 0; i < liveOrder_.size(); ++i) {
         if (!chips.live[i])
             absentSince_.try_emplace(liveOrder_[i], now);
@@ -378,11 +413,10 @@ void StripOrderStore::project(const std::vector<std::string>& liveIDs, const App
     for (const auto& [id, since] : expired) {
         const double ms = std::round(now.timeIntervalSince(since) * 1000);
         const auto at = liveIndex_.find(id);
-        inventoryLog_.record(
-            InventoryOrderMemoryDroppedPayload{id, entry(stickyAppKeys_, id),
-                                               at == liveIndex_.end() ? -1 : static_cast<int>(at->second),
-                                               ms > 0 ? static_cast<std::int64_t>(ms) : 0},
-            now);
+        inventoryLog_.record(InventoryOrderMemoryDroppedPayload{id, entry(stickyAppKeys_, id),
+                                                                at ? static_cast<int>(*at) : -1,
+                                                                ms > 0 ? static_cast<std::int64_t>(ms) : 0},
+                             now);
     }
     // Each placed chip's place among the visible ones, found in one pass rather than a search per chip.
     std::unordered_map<std::string_view, int> visibleIndexOf;
@@ -415,7 +449,7 @@ void StripOrderStore::project(const std::vector<std::string>& liveIDs, const App
     // the live ones are only gathered when a key is not.
     std::optional<std::unordered_set<std::string_view>> live;
     std::erase_if(stickyAppKeys_, [&](const auto& item) {
-        if (liveIndex_.contains(item.first))
+        if (liveIndex_.find(item.first))
             return false;
         if (!live)
             live.emplace(liveIDs.begin(), liveIDs.end());

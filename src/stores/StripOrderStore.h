@@ -93,6 +93,21 @@ private:
     };
     using ChipKeys = std::unordered_map<std::string, std::string, StringHash, std::equal_to<>>;
 
+    // Each chip's first place in an order, in one flat table rather than a node per chip.
+    class OrderIndex {
+    public:
+        // Indexes `order`, which stays unchanged while indexed; true when a chip is listed twice.
+        bool rebuild(const std::vector<std::string>& order);
+        std::optional<std::size_t> find(std::string_view chipID) const;
+
+    private:
+        // The slot holding the chip, else the empty slot where it would go.
+        std::size_t slotOf(std::string_view chipID) const;
+
+        const std::vector<std::string>* order_ = nullptr;
+        std::vector<std::uint32_t> slots_; // a place plus one, 0 when empty
+    };
+
     // The chips of the live order that are live (one flag per chip), and the live chips new to it.
     struct LiveChips {
         std::vector<char> live;
@@ -116,9 +131,11 @@ private:
     WindowInventoryAnomalyLog& inventoryLog_;
     std::int64_t bootTime_ = 0;
     std::vector<std::string> liveOrder_;
-    // Each chip's first place in the live order, rebuilt whenever the order changes.
-    std::unordered_map<std::string_view, std::size_t> liveIndex_;
+    // Rebuilt whenever the live order changes.
+    OrderIndex liveIndex_;
     bool liveOrderHasDuplicates_ = false;
+    // What the live order last saved, none before it saved.
+    std::optional<std::vector<std::string>> persistedLiveOrder_;
     std::vector<std::string> stableKeptAppOrder_;
     std::map<std::string, platform::Date, std::less<>> absentSince_;
     ChipKeys stickyAppKeys_;

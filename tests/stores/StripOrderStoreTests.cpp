@@ -222,5 +222,16 @@ TEST_F(StripOrderFixture, AChipTwiceInTheOrderIsShownInBothPlaces) {
     EXPECT_EQ(store->projectedOrder({"w1", "w2", "w3"}, kKeys, {}), (Strings{"w1", "w2", "w1", "w3"}));
 }
 
+TEST_F(StripOrderFixture, OnlyAChangeToTheSavedChipsRewritesTheSettings) {
+    auto store = makeStore();
+    store->project({"w1", "app-com.kept.mail"}, kKeys, {}, std::nullopt);
+    EXPECT_EQ(stored("stripLiveOrder"), (Strings{"app-com.kept.mail"}));
+    platform.defaults.remove("stripLiveOrder");
+    store->project({"w1", "w2", "app-com.kept.mail"}, kKeys, {}, std::nullopt);
+    EXPECT_FALSE(platform.defaults.object("stripLiveOrder")) << "no saved chip changed";
+    store->project({"w1", "w2", "app-com.kept.mail", "app-com.kept.notes"}, kKeys, {}, std::nullopt);
+    EXPECT_EQ(stored("stripLiveOrder"), (Strings{"app-com.kept.mail", "app-com.kept.notes"}));
+}
+
 } // namespace
 } // namespace wrenfold
