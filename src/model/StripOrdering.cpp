@@ -19,16 +19,16 @@ using Order = std::vector<std::string>;
 // application.
 class Placer {
 public:
-    Placer(const Order& previous, const std::vector<char>& keep, std::size_t newCount,
-           const StripOrdering::KeyOf& keyOf, const StripOrdering::KeySet& headPreferredKeys,
+    Placer(const Order& previous, const std::vector<char>& keep, const StripOrdering::ChipKeys& keys,
+           std::size_t newCount, const StripOrdering::KeySet& headPreferredKeys,
            const StripOrdering::KeptRanks& ranks)
-        : keyOf_(keyOf), headPreferred_(headPreferredKeys), ranks_(ranks) {
+        : headPreferred_(headPreferredKeys), ranks_(ranks) {
         nodes_.reserve(previous.size() + newCount + 1);
         nodes_.push_back({}); // the sentinel: its `next` is the first chip, its `prev` the last
         for (std::size_t i = 0; i < previous.size(); ++i) {
             if (!keep[i])
                 continue;
-            const auto node = makeNode(previous[i]);
+            const auto node = makeNode(previous[i], keys[i]);
             link(node, nodes_[kSentinel].prev);
             if (const int key = nodes_[node].key; key >= 0)
                 lastOfKey_[static_cast<std::size_t>(key)] = node;
@@ -38,9 +38,9 @@ public:
         keptCount_ = nodes_.size() - 1;
     }
 
-    void place(const std::string& chipID) {
+    void place(const std::string& chipID, std::optional<std::string_view> appKey) {
         using Reason = StripOrdering::PlacementReason;
-        const auto node = makeNode(chipID);
+        const auto node = makeNode(chipID, appKey);
         const int key = nodes_[node].key;
         const auto last = nodes_[kSentinel].prev;
         if (key < 0) {
@@ -106,9 +106,9 @@ private:
         std::optional<std::int64_t> rank;
     };
 
-    std::size_t makeNode(const std::string& chipID) {
+    std::size_t makeNode(const std::string& chipID, std::optional<std::string_view> key) {
         Node node{.chipID = &chipID};
-        if (const auto key = keyOf_(chipID)) {
+        if (key) {
             const auto [number, added] = keyNumbers_.try_emplace(*key, static_cast<int>(keys_.size()));
             if (added) {
                 const auto rank = ranks_.find(*key);
@@ -171,7 +171,6 @@ private:
         insertions_.emplace_back(node, reason);
     }
 
-    const StripOrdering::KeyOf& keyOf_;
     const StripOrdering::KeySet& headPreferred_;
     const StripOrdering::KeptRanks& ranks_;
     std::vector<Node> nodes_;
@@ -192,32 +191,38 @@ bool contains(const Order& order, const std::string& id) {
 StripOrdering::PlaceResult StripOrdering::place(const Order& previousOrder, const Order& liveIDs,
                                                 const AppKeys& appKeyByChip, const KeySet& headPreferredKeys,
                                                 const KeptRanks& keptRankByKey) {
+    const auto keyOf = [&](const std::string& chipID) -> std::optional<std::string_view> {
+        const auto key = appKeyByChip.find(chipID);
+        return key == appKeyByChip.end() ? std::nullopt : std::optional<std::string_view>(key->second);
+    };
     const std::unordered_set<std::string_view> live(liveIDs.begin(), liveIDs.end());
     const std::unordered_set<std::string_view> previous(previousOrder.begin(), previousOrder.end());
     std::vector<char> keep(previousOrder.size());
-    for (std::size_t i = 0; i < previousOrder.size(); ++i)
+    ChipKeys keys(previousOrder.size());
+    for (std::size_t i = 0; i < previousOrder.size(); ++i) {
         keep[i] = live.contains(previousOrder[i]);
-    std::vector<const std::string*> newChips;
-    for (const std::string& id : liveIDs) {
-        if (!previous.contains(id))
-            newChips.push_back(&id);
+        if (keep[i])
+            keys[i] = keyOf(previousOrder[i]);
     }
-    return place(
-        previousOrder, keep, newChips,
-        [&](const std::string& chipID) -> std::optional<std::string_view> {
-            const auto key = appKeyByChip.find(chipID);
-            return key == appKeyByChip.end() ? std::nullopt : std::optional<std::string_view>(key->second);
-        },
-        headPreferredKeys, keptRankByKey);
+    std::vector<const std::string*> newChips;
+    ChipKeys newKeys;
+    for (const std::string& id : liveIDs) {
+        if (!previous.contains(id)) {
+            newChips.push_back(&id);
+            newKeys.push_back(keyOf(id));
+        }
+    }
+    return place(previousOrder, keep, keys, newChips, newKeys, headPreferredKeys, keptRankByKey);
 }
 
 StripOrdering::PlaceResult StripOrdering::place(const Order& previousOrder, const std::vector<char>& keep,
+                                                const ChipKeys& keys,
                                                 const std::vector<const std::string*>& newChips,
-                                                const KeyOf& keyOf, const KeySet& headPreferredKeys,
+                                                const ChipKeys& newKeys, const KeySet& headPreferredKeys,
                                                 const KeptRanks& keptRankByKey) {
-    Placer placer(previousOrder, keep, newChips.size(), keyOf, headPreferredKeys, keptRankByKey);
-    for (const std::string* id : newChips)
-        placer.place(*id);
+    Placer placer(previousOrder, keep, keys, newChips.size(), headPreferredKeys, keptRankByKey);
+    for (std::size_t i = 0; i < newChips.size(); ++i)
+        placer.place(*newChips[i], newKeys[i]);
     return std::move(placer).result();
 }
 

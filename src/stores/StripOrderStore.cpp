@@ -208,6 +208,26 @@ StripOrderStore::LiveChips StripOrderStore::liveChips(const std::vector<std::str
     return chips;
 }
 
+std::optional<std::string_view> StripOrderStore::rememberedKey(std::string_view chipID) const {
+    if (const auto* key = keyOf(stickyAppKeys_, chipID))
+        return *key;
+    return fallbackKey(chipID);
+}
+
+StripOrdering::ChipKeys StripOrderStore::completedKeys(StripOrdering::ChipKeys keys,
+                                                       const std::vector<char>& kept) const {
+    for (std::size_t i = 0; i < liveOrder_.size(); ++i) {
+        if (!kept[i] || keys[i])
+            continue;
+        // A chip listed twice has the key of its first place.
+        if (liveOrderHasDuplicates_)
+            keys[i] = keys[*liveIndex_.find(liveOrder_[i])];
+        if (!keys[i])
+            keys[i] = rememberedKey(liveOrder_[i]);
+    }
+    return keys;
+}
+
 std::vector<char> StripOrderStore::keptChips(const LiveChips& chips, platform::Date now) const {
     auto kept = chips.live;
     for (std::size_t i = 0; i < liveOrder_.size(); ++i) {
@@ -317,16 +337,19 @@ std::vector<std::string> StripOrderStore::projectedOrder(const std::vector<std::
         return shown;
     }
     const auto kept = keptChips(chips, clock_.now());
-    auto placed = StripOrdering::place(
-                      liveOrder_, kept, chips.added,
-                      [&](const std::string& chipID) -> std::optional<std::string_view> {
-                          if (const auto* key = keyOf(appKeyByChip, chipID))
-                              return *key;
-                          if (const auto* key = keyOf(stickyAppKeys_, chipID))
-                              return *key;
-                          return fallbackKey(chipID);
-                      },
-                      headPreferredKeys, keptRankByAppKey())
+    // The given keys are read in one walk rather than searched for chip by chip.
+    StripOrdering::ChipKeys keys(liveOrder_.size());
+    for (const auto& [chip, key] : appKeyByChip) {
+        if (const auto at = liveIndex_.find(chip))
+            keys[*at] = key;
+    }
+    StripOrdering::ChipKeys newKeys;
+    for (const auto* id : chips.added) {
+        const auto* key = keyOf(appKeyByChip, *id);
+        newKeys.push_back(key ? std::optional<std::string_view>(*key) : rememberedKey(*id));
+    }
+    auto placed = StripOrdering::place(liveOrder_, kept, completedKeys(std::move(keys), kept), chips.added,
+                                       newKeys, headPreferredKeys, keptRankByAppKey())
                       .order;
     const auto held = heldIDs(liveOrder_, chips.live, kept);
     for (auto& id : placed) {
@@ -347,10 +370,14 @@ void StripOrderStore::project(const std::vector<std::string>& liveIDs, const App
         }
     }
     refreshStableKeptOrder();
+    // The chips' places in the order are noted on the way, so placing them needs no search for their keys.
+    StripOrdering::ChipKeys keys(liveOrder_.size());
     for (const auto& [chip, key] : appKeyByChip) {
-        if (const auto [sticky, added] = stickyAppKeys_.try_emplace(chip, key);
-            !added && sticky->second != key)
+        const auto [sticky, added] = stickyAppKeys_.try_emplace(chip, key);
+        if (!added && sticky->second != key)
             sticky->second = key;
+        if (const auto at = liveIndex_.find(chip))
+            keys[*at] = sticky->second;
     }
 
     const auto chips = liveChips(liveIDs);
@@ -382,14 +409,11 @@ void StripOrderStore::project(const std::vector<std::string>& liveIDs, const App
         if (now.timeIntervalSince(since) > kAbsenceMemory)
             expired.emplace_back(id, since);
     }
-    auto result = StripOrdering::place(
-        liveOrder_, kept, chips.added,
-        [&](const std::string& chipID) -> std::optional<std::string_view> {
-            if (const auto* key = keyOf(stickyAppKeys_, chipID))
-                return *key;
-            return std::nullopt;
-        },
-        headPreferredKeys, keptRankByAppKey());
+    StripOrdering::ChipKeys newKeys;
+    for (const auto* id : chips.added)
+        newKeys.push_back(rememberedKey(*id));
+    auto result = StripOrdering::place(liveOrder_, kept, completedKeys(std::move(keys), kept), chips.added,
+                                       newKeys, headPreferredKeys, keptRankByAppKey());
     std::erase_if(absentSince_,
                   [&](const auto& item) { return now.timeIntervalSince(item.second) > kAbsenceMemory; });
 

@@ -119,6 +119,10 @@ private:
     // The chips of the live order that keep their slot: the live ones and those absent for a short while.
     std::vector<char> keptChips(const LiveChips& chips, platform::Date now) const;
     void indexLiveOrder();
+    // The key remembered for a chip, else the one a fallback chip's identifier names.
+    std::optional<std::string_view> rememberedKey(std::string_view chipID) const;
+    // `keys` (one per chip of the live order, set where given) completed for the kept chips.
+    StripOrdering::ChipKeys completedKeys(StripOrdering::ChipKeys keys, const std::vector<char>& kept) const;
     StripOrdering::KeptRanks keptRankByAppKey() const;
     void refreshStableKeptOrder();
     void publishStableKeptOrder(std::vector<std::string> order);
