@@ -18,6 +18,8 @@ namespace {
 constexpr std::string_view kOrderKey = "stripLiveOrder";
 constexpr std::string_view kBootKey = "stripLiveOrderBootTime";
 constexpr std::string_view kStableKeptOrderKey = "stripKeptAppOrderV1";
+// Up to this many new chips are told apart by a plain search.
+constexpr std::size_t kFewChips = 16;
 
 // A stored list of strings; anything else (a list holding another type included) reads as nothing.
 std::optional<std::vector<std::string>> storedStrings(const platform::UserDefaults& defaults,
@@ -263,6 +265,7 @@ void StripOrderStore::publishLiveOrder(std::vector<std::string> order) {
     if (order == liveOrder_)
         return;
     liveOrder_ = std::move(order);
+    ++liveOrderChanges_;
     indexLiveOrder();
     Q_EMIT liveOrderChanged();
 }
@@ -370,17 +373,28 @@ void StripOrderStore::project(const std::vector<std::string>& liveIDs, const App
         }
     }
     refreshStableKeptOrder();
+    const auto changesAtStart = liveOrderChanges_;
+    const auto chips = liveChips(liveIDs);
     // The chips' places in the order are noted on the way, so placing them needs no search for their keys.
+    // Keys of chips that are not live make the remembered keys worth sweeping once placed.
+    bool sweepKeys = cleanKeysAt_ != changesAtStart;
+    const auto isAdded = [&](const std::string& chip) {
+        return chips.added.size() <= kFewChips &&
+               std::ranges::any_of(chips.added, [&](const std::string* id) { return *id == chip; });
+    };
     StripOrdering::ChipKeys keys(liveOrder_.size());
     for (const auto& [chip, key] : appKeyByChip) {
         const auto [sticky, added] = stickyAppKeys_.try_emplace(chip, key);
         if (!added && sticky->second != key)
             sticky->second = key;
-        if (const auto at = liveIndex_.find(chip))
+        if (const auto at = liveIndex_.find(chip)) {
             keys[*at] = sticky->second;
+            sweepKeys = sweepKeys || !chips.live[*at];
+        } else {
+            sweepKeys = sweepKeys || !isAdded(chip);
+        }
     }
 
-    const auto chips = liveChips(liveIDs);
     // Live chips are no longer absent: those in the order by their flag, the new ones by name.
     std::erase_if(absentSince_, [&](const auto& item) {
         const auto at = liveIndex_.find(item.first);
@@ -394,6 +408,11 @@ void StripOrderStore::project(const std::vector<std::string>& liveIDs, const App
     }
     const auto kept = keptChips(chips, now);
     const auto held = heldIDs(liveOrder_, chips.live, kept);
+    std::vector<std::string> dropped;
+    for (std::size_t i = 0; i < liveOrder_.size(); ++i) {
+        if (!kept[i])
+            dropped.push_back(liveOrder_[i]);
+    }
     // A fallback chip without a key belongs to the application its identifier names.
     const auto keyFallback = [&](std::string_view id) {
         if (const auto key = fallbackKey(id); key && !stickyAppKeys_.contains(id))
@@ -462,15 +481,24 @@ void StripOrderStore::project(const std::vector<std::string>& liveIDs, const App
             now);
     }
 
-    if (order == liveOrder_) {
+    const bool changed = order != liveOrder_;
+    if (!changed) {
         liveOrderDidChange(liveOrder_);
     } else {
         publishLiveOrder(std::move(order));
         liveOrderDidChange(liveOrder_);
         persistLiveOrder();
     }
-    // The keys of chips neither live nor in the order go; the live chips are normally all in the order, so
-    // the live ones are only gathered when a key is not.
+    const bool onlyThisChange = liveOrderChanges_ == changesAtStart + (changed ? 1 : 0);
+    cleanKeysAt_ = onlyThisChange ? std::optional(liveOrderChanges_) : std::nullopt;
+    // The keys of chips neither live nor in the order go. When every remembered key was of a chip of the
+    // order and every given one of a live chip, those are the keys of the chips dropped from the order.
+    if (!sweepKeys && onlyThisChange) {
+        for (const auto& id : dropped)
+            stickyAppKeys_.erase(id);
+        return;
+    }
+    // The live chips are normally all in the order, so the live ones are only gathered when a key is not.
     std::optional<std::unordered_set<std::string_view>> live;
     std::erase_if(stickyAppKeys_, [&](const auto& item) {
         if (liveIndex_.find(item.first))

@@ -138,6 +138,9 @@ private:
     // Rebuilt whenever the live order changes.
     OrderIndex liveIndex_;
     bool liveOrderHasDuplicates_ = false;
+    // How often the live order changed, and the count when every remembered key last was of one of its chips.
+    std::uint64_t liveOrderChanges_ = 0;
+    std::optional<std::uint64_t> cleanKeysAt_ = 0;
     // What the live order last saved, none before it saved.
     std::optional<std::vector<std::string>> persistedLiveOrder_;
     std::vector<std::string> stableKeptAppOrder_;

@@ -233,5 +233,18 @@ TEST_F(StripOrderFixture, OnlyAChangeToTheSavedChipsRewritesTheSettings) {
     EXPECT_EQ(stored("stripLiveOrder"), (Strings{"app-com.kept.mail", "app-com.kept.notes"}));
 }
 
+TEST_F(StripOrderFixture, AChipsKeyIsForgottenWithTheChip) {
+    auto store = makeStore();
+    const StripOrderStore::AppKeys keys{{"a1", "com.a"}, {"b1", "com.b"}};
+    store->project({"a1", "b1", "a2"}, {{"a1", "com.a"}, {"b1", "com.b"}, {"a2", "com.a"}}, {}, std::nullopt);
+    store->project({"a1", "b1"}, keys, {}, std::nullopt);
+    EXPECT_EQ(store->projectedOrder({"a1", "b1", "a2"}, keys, {}), (Strings{"a1", "a2", "b1"}))
+        << "still remembered while held";
+    platform.clock.advance(6.0);
+    store->project({"a1", "b1"}, keys, {}, std::nullopt);
+    store->project({"a1", "b1", "a2"}, keys, {}, std::nullopt);
+    EXPECT_EQ(store->liveOrder(), (Strings{"a1", "b1", "a2"})) << "back without a key: at the end";
+}
+
 } // namespace
 } // namespace wrenfold
