@@ -3,6 +3,7 @@
 #include "model/WindowID.h"
 
 #include <algorithm>
+#include <limits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -12,39 +13,44 @@ namespace {
 
 using Order = std::vector<std::string>;
 
-// Insertion into the order being built, recording the placement. The order is a linked list and every
-// chip's application is resolved once, so placing a chip costs a lookup rather than a walk of the order;
-// only a kept rank still walks it, once per newly seen ranked application.
+// Insertion into the order being built, recording the placement. The order is a linked list of the chips,
+// which stay where the caller holds them, and every application is resolved once, so placing a chip costs a
+// lookup rather than a walk of the order; only a kept rank still walks it, once per newly seen ranked
+// application.
 class Placer {
 public:
-    Placer(const Order& kept, const StripOrdering::AppKeys& appKeys,
-           const StripOrdering::KeySet& headPreferred, const StripOrdering::KeptRanks& ranks)
-        : appKeys_(appKeys), headPreferred_(headPreferred), ranks_(ranks) {
+    Placer(const Order& previous, const std::vector<char>& keep, const StripOrdering::ChipKeys& keys,
+           std::size_t newCount, const StripOrdering::KeySet& headPreferredKeys,
+           const StripOrdering::KeptRanks& ranks)
+        : headPreferred_(headPreferredKeys), ranks_(ranks) {
+        nodes_.reserve(previous.size() + newCount + 1);
         nodes_.push_back({}); // the sentinel: its `next` is the first chip, its `prev` the last
-        for (const auto& chipID : kept) {
-            const auto node = makeNode(chipID);
+        for (std::size_t i = 0; i < previous.size(); ++i) {
+            if (!keep[i])
+                continue;
+            const auto node = makeNode(previous[i], keys[i]);
             link(node, nodes_[kSentinel].prev);
-            if (nodes_[node].key >= 0)
-                lastOfKey_.insert_or_assign(nodes_[node].key, node);
-            if (nodes_[node].headPreferred)
+            if (const int key = nodes_[node].key; key >= 0)
+                lastOfKey_[static_cast<std::size_t>(key)] = node;
+            if (headPreferred(node))
                 lastHeadPreferred_ = node;
         }
         keptCount_ = nodes_.size() - 1;
     }
 
-    void place(const std::string& chipID) {
+    void place(const std::string& chipID, std::optional<std::string_view> appKey) {
         using Reason = StripOrdering::PlacementReason;
-        const auto node = makeNode(chipID);
-        const auto& chip = nodes_[node];
+        const auto node = makeNode(chipID, appKey);
+        const int key = nodes_[node].key;
         const auto last = nodes_[kSentinel].prev;
-        if (chip.key < 0) {
+        if (key < 0) {
             insert(node, last, Reason::tail);
-        } else if (const auto sibling = lastOfKey_.find(chip.key); sibling != lastOfKey_.end()) {
-            insert(node, sibling->second, Reason::sameAppSibling);
-        } else if (chip.headPreferred) {
+        } else if (const auto sibling = lastOfKey_[static_cast<std::size_t>(key)]; sibling != kNone) {
+            insert(node, sibling, Reason::sameAppSibling);
+        } else if (headPreferred(node)) {
             insert(node, lastHeadPreferred_, Reason::headPreferred);
-        } else if (chip.rank) {
-            insert(node, rankedPredecessor(*chip.rank), Reason::stableKeptRank);
+        } else if (const auto& rank = keys_[static_cast<std::size_t>(key)].rank) {
+            insert(node, rankedPredecessor(*rank), Reason::stableKeptRank);
         } else {
             insert(node, last, Reason::tail);
         }
@@ -56,7 +62,7 @@ public:
         result.order.reserve(nodes_.size() - 1);
         for (auto node = nodes_[kSentinel].next; node != kSentinel; node = nodes_[node].next) {
             position[node] = result.order.size();
-            result.order.push_back(std::move(nodes_[node].chipID));
+            result.order.push_back(*nodes_[node].chipID);
         }
         // A placement's index is where it went in the order as it stood then: the chips already there that
         // end up before it, counted over final positions.
@@ -73,6 +79,7 @@ public:
         };
         for (std::size_t node = 1; node <= keptCount_; ++node)
             add(position[node]);
+        result.placements.reserve(insertions_.size());
         for (const auto& [node, reason] : insertions_) {
             const auto at = position[node];
             result.placements.push_back(
@@ -84,29 +91,46 @@ public:
 
 private:
     static constexpr std::size_t kSentinel = 0;
+    static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
 
     struct Node {
-        std::string chipID;
-        // The application's number in this placement (-1: none), whether it is head-preferred, its rank.
+        const std::string* chipID = nullptr;
+        // The application's number in this placement, -1 for none.
         int key = -1;
-        bool headPreferred = false;
-        std::optional<std::int64_t> rank;
         std::size_t prev = kSentinel;
         std::size_t next = kSentinel;
     };
 
-    std::size_t makeNode(const std::string& chipID) {
-        Node node;
-        node.chipID = chipID;
-        if (const auto key = appKeys_.find(chipID); key != appKeys_.end()) {
-            node.key =
-                keyNumbers_.try_emplace(key->second, static_cast<int>(keyNumbers_.size())).first->second;
-            node.headPreferred = headPreferred_.contains(key->second);
-            if (const auto rank = ranks_.find(key->second); rank != ranks_.end())
-                node.rank = rank->second;
+    struct Key {
+        bool headPreferred = false;
+        std::optional<std::int64_t> rank;
+    };
+
+    std::size_t makeNode(const std::string& chipID, std::optional<std::string_view> key) {
+        Node node{.chipID = &chipID};
+        if (key) {
+            const auto [number, added] = keyNumbers_.try_emplace(*key, static_cast<int>(keys_.size()));
+            if (added) {
+                const auto rank = ranks_.find(*key);
+                keys_.push_back({headPreferred_.contains(*key),
+                                 rank == ranks_.end() ? std::nullopt : std::optional(rank->second)});
+                lastOfKey_.push_back(kNone);
+            }
+            node.key = number->second;
         }
-        nodes_.push_back(std::move(node));
+        nodes_.push_back(node);
         return nodes_.size() - 1;
+    }
+
+    bool headPreferred(std::size_t node) const {
+        const int key = nodes_[node].key;
+        return key >= 0 && keys_[static_cast<std::size_t>(key)].headPreferred;
+    }
+
+    const std::optional<std::int64_t>& rank(std::size_t node) const {
+        static const std::optional<std::int64_t> none;
+        const int key = nodes_[node].key;
+        return key >= 0 ? keys_[static_cast<std::size_t>(key)].rank : none;
     }
 
     void link(std::size_t node, std::size_t after) {
@@ -120,22 +144,22 @@ private:
     // The chip is the last of its application (it went right after the former last, or is its first), and
     // the last head-preferred one when it follows the former last or is the first.
     void noteLinked(std::size_t node) {
-        const auto& chip = nodes_[node];
-        if (chip.key >= 0)
-            lastOfKey_.insert_or_assign(chip.key, node);
-        if (chip.headPreferred && (lastHeadPreferred_ == kSentinel || chip.prev == lastHeadPreferred_))
+        if (const int key = nodes_[node].key; key >= 0)
+            lastOfKey_[static_cast<std::size_t>(key)] = node;
+        if (headPreferred(node) &&
+            (lastHeadPreferred_ == kSentinel || nodes_[node].prev == lastHeadPreferred_))
             lastHeadPreferred_ = node;
     }
 
     // After the last chip ranked at or below `rank`; else before the first ranked chip; else after the
     // last head-preferred chip.
-    std::size_t rankedPredecessor(std::int64_t rank) const {
+    std::size_t rankedPredecessor(std::int64_t target) const {
         for (auto node = nodes_[kSentinel].prev; node != kSentinel; node = nodes_[node].prev) {
-            if (nodes_[node].rank && *nodes_[node].rank <= rank)
+            if (const auto& ranked = rank(node); ranked && *ranked <= target)
                 return node;
         }
         for (auto node = nodes_[kSentinel].next; node != kSentinel; node = nodes_[node].next) {
-            if (nodes_[node].rank)
+            if (rank(node))
                 return nodes_[node].prev;
         }
         return lastHeadPreferred_;
@@ -147,13 +171,13 @@ private:
         insertions_.emplace_back(node, reason);
     }
 
-    const StripOrdering::AppKeys& appKeys_;
     const StripOrdering::KeySet& headPreferred_;
     const StripOrdering::KeptRanks& ranks_;
     std::vector<Node> nodes_;
     std::size_t keptCount_ = 0;
-    std::map<std::string_view, int, std::less<>> keyNumbers_;
-    std::unordered_map<int, std::size_t> lastOfKey_;
+    std::unordered_map<std::string_view, int> keyNumbers_;
+    std::vector<Key> keys_;
+    std::vector<std::size_t> lastOfKey_;
     std::size_t lastHeadPreferred_ = kSentinel;
     std::vector<std::pair<std::size_t, StripOrdering::PlacementReason>> insertions_;
 };
@@ -167,18 +191,38 @@ bool contains(const Order& order, const std::string& id) {
 StripOrdering::PlaceResult StripOrdering::place(const Order& previousOrder, const Order& liveIDs,
                                                 const AppKeys& appKeyByChip, const KeySet& headPreferredKeys,
                                                 const KeptRanks& keptRankByKey) {
+    const auto keyOf = [&](const std::string& chipID) -> std::optional<std::string_view> {
+        const auto key = appKeyByChip.find(chipID);
+        return key == appKeyByChip.end() ? std::nullopt : std::optional<std::string_view>(key->second);
+    };
     const std::unordered_set<std::string_view> live(liveIDs.begin(), liveIDs.end());
     const std::unordered_set<std::string_view> previous(previousOrder.begin(), previousOrder.end());
-    Order kept;
-    std::copy_if(previousOrder.begin(), previousOrder.end(), std::back_inserter(kept),
-                 [&](const std::string& id) { return live.contains(id); });
-
-    Placer placer(kept, appKeyByChip, headPreferredKeys, keptRankByKey);
+    std::vector<char> keep(previousOrder.size());
+    ChipKeys keys(previousOrder.size());
+    for (std::size_t i = 0; i < previousOrder.size(); ++i) {
+        keep[i] = live.contains(previousOrder[i]);
+        if (keep[i])
+            keys[i] = keyOf(previousOrder[i]);
+    }
+    std::vector<const std::string*> newChips;
+    ChipKeys newKeys;
     for (const std::string& id : liveIDs) {
         if (!previous.contains(id)) {
-            placer.place(id);
+            newChips.push_back(&id);
+            newKeys.push_back(keyOf(id));
         }
     }
+    return place(previousOrder, keep, keys, newChips, newKeys, headPreferredKeys, keptRankByKey);
+}
+
+StripOrdering::PlaceResult StripOrdering::place(const Order& previousOrder, const std::vector<char>& keep,
+                                                const ChipKeys& keys,
+                                                const std::vector<const std::string*>& newChips,
+                                                const ChipKeys& newKeys, const KeySet& headPreferredKeys,
+                                                const KeptRanks& keptRankByKey) {
+    Placer placer(previousOrder, keep, keys, newChips.size(), headPreferredKeys, keptRankByKey);
+    for (std::size_t i = 0; i < newChips.size(); ++i)
+        placer.place(*newChips[i], newKeys[i]);
     return std::move(placer).result();
 }
 

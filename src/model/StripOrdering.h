@@ -43,6 +43,8 @@ public:
     using AppKeys = std::map<std::string, std::string, std::less<>>;
     using KeptRanks = std::map<std::string, std::int64_t, std::less<>>;
     using KeySet = std::set<std::string, std::less<>>;
+    // The application key of each of a list of chips, none for a chip without one.
+    using ChipKeys = std::vector<std::optional<std::string_view>>;
 
     // Keeps the live chips of the previous order where they were (dropping the rest) and places each new live
     // chip, in live order: beside its application's last chip, else in the head region when its application
@@ -51,6 +53,12 @@ public:
     static PlaceResult place(const std::vector<std::string>& previousOrder,
                              const std::vector<std::string>& liveIDs, const AppKeys& appKeyByChip,
                              const KeySet& headPreferredKeys, const KeptRanks& keptRankByKey);
+    // The same for a caller that already knows which chips of the previous order stay (`keep`, one flag per
+    // chip) with their keys (read for the kept ones), and which chips are new, in the order they are placed.
+    static PlaceResult place(const std::vector<std::string>& previousOrder, const std::vector<char>& keep,
+                             const ChipKeys& keys, const std::vector<const std::string*>& newChips,
+                             const ChipKeys& newKeys, const KeySet& headPreferredKeys,
+                             const KeptRanks& keptRankByKey);
 
     // Moves the chips of `idsToMove` that are in the order, as one block in the given order, before (or
     // after) the anchor, or to the end without an anchor. An anchor inside the block or missing from the

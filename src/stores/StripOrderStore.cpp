@@ -18,6 +18,8 @@ namespace {
 constexpr std::string_view kOrderKey = "stripLiveOrder";
 constexpr std::string_view kBootKey = "stripLiveOrderBootTime";
 constexpr std::string_view kStableKeptOrderKey = "stripKeptAppOrderV1";
+// Up to this many new chips are told apart by a plain search.
+constexpr std::size_t kFewChips = 16;
 
 // A stored list of strings; anything else (a list holding another type included) reads as nothing.
 std::optional<std::vector<std::string>> storedStrings(const platform::UserDefaults& defaults,
@@ -63,9 +65,14 @@ std::vector<std::string> appendingMissing(std::vector<std::string> order,
     return order;
 }
 
-std::optional<std::string> entry(const StripOrdering::AppKeys& keys, const std::string& chipID) {
+template <typename Keys> const std::string* keyOf(const Keys& keys, std::string_view chipID) {
     const auto it = keys.find(chipID);
-    return it == keys.end() ? std::nullopt : std::optional(it->second);
+    return it == keys.end() ? nullptr : &it->second;
+}
+
+template <typename Keys> std::optional<std::string> entry(const Keys& keys, std::string_view chipID) {
+    const auto* key = keyOf(keys, chipID);
+    return key ? std::optional(*key) : std::nullopt;
 }
 
 int indexOf(const std::vector<std::string>& order, const std::string& id) {
@@ -73,13 +80,22 @@ int indexOf(const std::vector<std::string>& order, const std::string& id) {
     return it == order.end() ? -1 : static_cast<int>(it - order.begin());
 }
 
-// A fallback chip without a key belongs to the application its identifier names.
-void keyFallbackChips(StripOrdering::AppKeys& keys, const std::vector<std::string>& candidates) {
-    for (const auto& id : candidates) {
-        if (WindowID::isAppLevelFallback(id) && !keys.contains(id)) {
-            keys.emplace(id, id.substr(WindowID::fallbackPrefix.size()));
-        }
+// The application a fallback chip's identifier names.
+std::optional<std::string_view> fallbackKey(std::string_view chipID) {
+    if (!WindowID::isAppLevelFallback(chipID))
+        return std::nullopt;
+    return chipID.substr(WindowID::fallbackPrefix.size());
+}
+
+// The chips of the order that keep their slot while absent.
+std::unordered_set<std::string_view> heldIDs(const std::vector<std::string>& order,
+                                             const std::vector<char>& live, const std::vector<char>& kept) {
+    std::unordered_set<std::string_view> held;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (kept[i] && !live[i])
+            held.insert(order[i]);
     }
+    return held;
 }
 
 InventoryOrderPlacementReason loggedReason(StripOrdering::PlacementReason reason) {
@@ -110,6 +126,44 @@ StripOrderStore::StripOrderStore(platform::UserDefaults& defaults, const platfor
         if (auto stored = storedStrings(defaults_, kOrderKey))
             liveOrder_ = std::move(*stored);
     }
+    indexLiveOrder();
+}
+
+void StripOrderStore::indexLiveOrder() {
+    liveOrderHasDuplicates_ = liveIndex_.rebuild(liveOrder_);
+}
+
+bool StripOrderStore::OrderIndex::rebuild(const std::vector<std::string>& order) {
+    order_ = &order;
+    std::size_t capacity = 16;
+    while (capacity < 2 * order.size())
+        capacity *= 2;
+    slots_.assign(capacity, 0);
+    bool duplicates = false;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        auto& slot = slots_[slotOf(order[i])];
+        if (slot != 0)
+            duplicates = true;
+        else
+            slot = static_cast<std::uint32_t>(i + 1);
+    }
+    return duplicates;
+}
+
+std::optional<std::size_t> StripOrderStore::OrderIndex::find(std::string_view chipID) const {
+    if (slots_.empty())
+        return std::nullopt;
+    const auto place = slots_[slotOf(chipID)];
+    return place == 0 ? std::nullopt : std::optional<std::size_t>(place - 1);
+}
+
+std::size_t StripOrderStore::OrderIndex::slotOf(std::string_view chipID) const {
+    const auto mask = slots_.size() - 1;
+    const std::size_t hash = std::hash<std::string_view>{}(chipID);
+    auto slot = hash & mask;
+    while (slots_[slot] != 0 && (*order_)[slots_[slot] - 1] != chipID)
+        slot = (slot + 1) & mask;
+    return slot;
 }
 
 void StripOrderStore::loadStableKeptOrder() {
@@ -140,17 +194,51 @@ std::vector<std::string> StripOrderStore::stableProviderIDs() const {
     return {kept.begin(), kept.end()};
 }
 
-std::vector<std::string> StripOrderStore::heldAbsentIDs(const KeySet& live, platform::Date now) const {
-    std::vector<std::string> held;
-    for (const auto& id : liveOrder_) {
-        if (live.contains(id))
-            continue;
-        const auto since = absentSince_.find(id);
-        if (since == absentSince_.end() || now.timeIntervalSince(since->second) <= kAbsenceMemory) {
-            held.push_back(id);
-        }
+StripOrderStore::LiveChips StripOrderStore::liveChips(const std::vector<std::string>& liveIDs) const {
+    LiveChips chips{std::vector<char>(liveOrder_.size(), 0), {}};
+    for (const auto& id : liveIDs) {
+        if (const auto at = liveIndex_.find(id))
+            chips.live[*at] = 1;
+        else
+            chips.added.push_back(&id);
     }
-    return held;
+    // A chip listed twice in the order is live in both places.
+    if (liveOrderHasDuplicates_) {
+        for (std::size_t i = 0; i < liveOrder_.size(); ++i)
+            chips.live[i] = chips.live[*liveIndex_.find(liveOrder_[i])];
+    }
+    return chips;
+}
+
+std::optional<std::string_view> StripOrderStore::rememberedKey(std::string_view chipID) const {
+    if (const auto* key = keyOf(stickyAppKeys_, chipID))
+        return *key;
+    return fallbackKey(chipID);
+}
+
+StripOrdering::ChipKeys StripOrderStore::completedKeys(StripOrdering::ChipKeys keys,
+                                                       const std::vector<char>& kept) const {
+    for (std::size_t i = 0; i < liveOrder_.size(); ++i) {
+        if (!kept[i] || keys[i])
+            continue;
+        // A chip listed twice has the key of its first place.
+        if (liveOrderHasDuplicates_)
+            keys[i] = keys[*liveIndex_.find(liveOrder_[i])];
+        if (!keys[i])
+            keys[i] = rememberedKey(liveOrder_[i]);
+    }
+    return keys;
+}
+
+std::vector<char> StripOrderStore::keptChips(const LiveChips& chips, platform::Date now) const {
+    auto kept = chips.live;
+    for (std::size_t i = 0; i < liveOrder_.size(); ++i) {
+        if (kept[i])
+            continue;
+        const auto since = absentSince_.find(liveOrder_[i]);
+        kept[i] = since == absentSince_.end() || now.timeIntervalSince(since->second) <= kAbsenceMemory;
+    }
+    return kept;
 }
 
 StripOrdering::KeptRanks StripOrderStore::keptRankByAppKey() const {
@@ -177,6 +265,8 @@ void StripOrderStore::publishLiveOrder(std::vector<std::string> order) {
     if (order == liveOrder_)
         return;
     liveOrder_ = std::move(order);
+    ++liveOrderChanges_;
+    indexLiveOrder();
     Q_EMIT liveOrderChanged();
 }
 
@@ -198,11 +288,13 @@ void StripOrderStore::setLiveOrder(std::vector<std::string> order) {
 void StripOrderStore::liveOrderDidChange(const std::vector<std::string>& order) {
     refreshStableKeptOrder();
     const auto ids = stableProviderIDs();
+    if (ids.empty())
+        return;
     const KeySet participating(ids.begin(), ids.end());
     std::vector<std::string> onStrip;
     KeySet seen;
     for (const auto& chip : order) {
-        const auto app = entry(stickyAppKeys_, chip);
+        const auto* app = keyOf(stickyAppKeys_, chip);
         if (app && participating.contains(*app) && seen.insert(*app).second)
             onStrip.push_back(*app);
     }
@@ -224,26 +316,50 @@ void StripOrderStore::liveOrderDidChange(const std::vector<std::string>& order) 
 
 void StripOrderStore::persistLiveOrder() {
     const KeySet kept = providers_.keptIDs ? providers_.keptIDs() : KeySet{};
-    defaults_.set(kOrderKey, toArray(StripOrdering::persistableChipIDs(liveOrder_, kept)));
+    auto persistable = StripOrdering::persistableChipIDs(liveOrder_, kept);
+    // Most changes move only chips that are not saved: the settings are left alone then.
+    if (persistable == persistedLiveOrder_)
+        return;
+    defaults_.set(kOrderKey, toArray(persistable));
     defaults_.set(kBootKey, bootTime_);
+    persistedLiveOrder_ = std::move(persistable);
 }
 
 std::vector<std::string> StripOrderStore::projectedOrder(const std::vector<std::string>& liveIDs,
                                                          const AppKeys& appKeyByChip,
                                                          const KeySet& headPreferredKeys) const {
-    AppKeys keys = stickyAppKeys_;
-    for (const auto& [chip, key] : appKeyByChip)
-        keys.insert_or_assign(chip, key);
-    const KeySet live(liveIDs.begin(), liveIDs.end());
-    const auto held = heldAbsentIDs(live, clock_.now());
-    auto candidates = liveIDs;
-    candidates.insert(candidates.end(), held.begin(), held.end());
-    keyFallbackChips(keys, candidates);
-    auto placed =
-        StripOrdering::place(liveOrder_, candidates, keys, headPreferredKeys, keptRankByAppKey()).order;
-    // Held chips keep their slot but are never shown.
-    std::erase_if(placed, [&](const std::string& id) { return !live.contains(id); });
-    return placed;
+    const auto chips = liveChips(liveIDs);
+    std::vector<std::string> shown;
+    shown.reserve(liveIDs.size());
+    // Without a new chip the live ones keep their places; held chips keep theirs but are never shown.
+    if (chips.added.empty()) {
+        for (std::size_t i = 0; i < liveOrder_.size(); ++i) {
+            if (chips.live[i])
+                shown.push_back(liveOrder_[i]);
+        }
+        return shown;
+    }
+    const auto kept = keptChips(chips, clock_.now());
+    // The given keys are read in one walk rather than searched for chip by chip.
+    StripOrdering::ChipKeys keys(liveOrder_.size());
+    for (const auto& [chip, key] : appKeyByChip) {
+        if (const auto at = liveIndex_.find(chip))
+            keys[*at] = key;
+    }
+    StripOrdering::ChipKeys newKeys;
+    for (const auto* id : chips.added) {
+        const auto* key = keyOf(appKeyByChip, *id);
+        newKeys.push_back(key ? std::optional<std::string_view>(*key) : rememberedKey(*id));
+    }
+    auto placed = StripOrdering::place(liveOrder_, kept, completedKeys(std::move(keys), kept), chips.added,
+                                       newKeys, headPreferredKeys, keptRankByAppKey())
+                      .order;
+    const auto held = heldIDs(liveOrder_, chips.live, kept);
+    for (auto& id : placed) {
+        if (!held.contains(id))
+            shown.push_back(std::move(id));
+    }
+    return shown;
 }
 
 void StripOrderStore::project(const std::vector<std::string>& liveIDs, const AppKeys& appKeyByChip,
@@ -257,28 +373,66 @@ void StripOrderStore::project(const std::vector<std::string>& liveIDs, const App
         }
     }
     refreshStableKeptOrder();
-    for (const auto& [chip, key] : appKeyByChip)
-        stickyAppKeys_.insert_or_assign(chip, key);
-
-    const KeySet live(liveIDs.begin(), liveIDs.end());
-    for (const auto& id : liveIDs)
-        absentSince_.erase(id);
-    for (const auto& id : liveOrder_) {
-        if (!live.contains(id))
-            absentSince_.try_emplace(id, now);
+    const auto changesAtStart = liveOrderChanges_;
+    const auto chips = liveChips(liveIDs);
+    // The chips' places in the order are noted on the way, so placing them needs no search for their keys.
+    // Keys of chips that are not live make the remembered keys worth sweeping once placed.
+    bool sweepKeys = cleanKeysAt_ != changesAtStart;
+    const auto isAdded = [&](const std::string& chip) {
+        return chips.added.size() <= kFewChips &&
+               std::ranges::any_of(chips.added, [&](const std::string* id) { return *id == chip; });
+    };
+    StripOrdering::ChipKeys keys(liveOrder_.size());
+    for (const auto& [chip, key] : appKeyByChip) {
+        const auto [sticky, added] = stickyAppKeys_.try_emplace(chip, key);
+        if (!added && sticky->second != key)
+            sticky->second = key;
+        if (const auto at = liveIndex_.find(chip)) {
+            keys[*at] = sticky->second;
+            sweepKeys = sweepKeys || !chips.live[*at];
+        } else {
+            sweepKeys = sweepKeys || !isAdded(chip);
+        }
     }
-    const auto held = heldAbsentIDs(live, now);
-    auto candidates = liveIDs;
-    candidates.insert(candidates.end(), held.begin(), held.end());
-    keyFallbackChips(stickyAppKeys_, candidates);
+
+    // Live chips are no longer absent: those in the order by their flag, the new ones by name.
+    std::erase_if(absentSince_, [&](const auto& item) {
+        const auto at = liveIndex_.find(item.first);
+        return at && chips.live[*at];
+    });
+    for (const auto* id : chips.added)
+        absentSince_.erase(*id);
+    for (std::size_t i = 0; i < liveOrder_.size(); ++i) {
+        if (!chips.live[i])
+            absentSince_.try_emplace(liveOrder_[i], now);
+    }
+    const auto kept = keptChips(chips, now);
+    const auto held = heldIDs(liveOrder_, chips.live, kept);
+    std::vector<std::string> dropped;
+    for (std::size_t i = 0; i < liveOrder_.size(); ++i) {
+        if (!kept[i])
+            dropped.push_back(liveOrder_[i]);
+    }
+    // A fallback chip without a key belongs to the application its identifier names.
+    const auto keyFallback = [&](std::string_view id) {
+        if (const auto key = fallbackKey(id); key && !stickyAppKeys_.contains(id))
+            stickyAppKeys_.emplace(std::string(id), std::string(*key));
+    };
+    for (const auto& id : liveIDs)
+        keyFallback(id);
+    for (const auto id : held)
+        keyFallback(id);
 
     std::vector<std::pair<std::string, platform::Date>> expired;
     for (const auto& [id, since] : absentSince_) {
         if (now.timeIntervalSince(since) > kAbsenceMemory)
             expired.emplace_back(id, since);
     }
-    auto result =
-        StripOrdering::place(liveOrder_, candidates, stickyAppKeys_, headPreferredKeys, keptRankByAppKey());
+    StripOrdering::ChipKeys newKeys;
+    for (const auto* id : chips.added)
+        newKeys.push_back(rememberedKey(*id));
+    auto result = StripOrdering::place(liveOrder_, kept, completedKeys(std::move(keys), kept), chips.added,
+                                       newKeys, headPreferredKeys, keptRankByAppKey());
     std::erase_if(absentSince_,
                   [&](const auto& item) { return now.timeIntervalSince(item.second) > kAbsenceMemory; });
 
@@ -301,22 +455,22 @@ void StripOrderStore::project(const std::vector<std::string>& liveIDs, const App
 
     for (const auto& [id, since] : expired) {
         const double ms = std::round(now.timeIntervalSince(since) * 1000);
+        const auto at = liveIndex_.find(id);
         inventoryLog_.record(InventoryOrderMemoryDroppedPayload{id, entry(stickyAppKeys_, id),
-                                                                indexOf(liveOrder_, id),
+                                                                at ? static_cast<int>(*at) : -1,
                                                                 ms > 0 ? static_cast<std::int64_t>(ms) : 0},
                              now);
     }
     // Each placed chip's place among the visible ones, found in one pass rather than a search per chip.
     std::unordered_map<std::string_view, int> visibleIndexOf;
     if (!result.placements.empty()) {
+        visibleIndexOf.reserve(order.size());
         for (const auto& id : order) {
-            if (live.contains(id))
+            if (!held.contains(id))
                 visibleIndexOf.emplace(id, static_cast<int>(visibleIndexOf.size()));
         }
     }
     for (const auto& placement : result.placements) {
-        if (!live.contains(placement.chipID))
-            continue;
         const auto found = visibleIndexOf.find(placement.chipID);
         const int visibleIndex = found == visibleIndexOf.end() ? -1 : found->second;
         inventoryLog_.record(
@@ -327,16 +481,31 @@ void StripOrderStore::project(const std::vector<std::string>& liveIDs, const App
             now);
     }
 
-    if (order == liveOrder_) {
+    const bool changed = order != liveOrder_;
+    if (!changed) {
         liveOrderDidChange(liveOrder_);
     } else {
         publishLiveOrder(std::move(order));
         liveOrderDidChange(liveOrder_);
         persistLiveOrder();
     }
-    const std::unordered_set<std::string_view> ordered(liveOrder_.begin(), liveOrder_.end());
+    const bool onlyThisChange = liveOrderChanges_ == changesAtStart + (changed ? 1 : 0);
+    cleanKeysAt_ = onlyThisChange ? std::optional(liveOrderChanges_) : std::nullopt;
+    // The keys of chips neither live nor in the order go. When every remembered key was of a chip of the
+    // order and every given one of a live chip, those are the keys of the chips dropped from the order.
+    if (!sweepKeys && onlyThisChange) {
+        for (const auto& id : dropped)
+            stickyAppKeys_.erase(id);
+        return;
+    }
+    // The live chips are normally all in the order, so the live ones are only gathered when a key is not.
+    std::optional<std::unordered_set<std::string_view>> live;
     std::erase_if(stickyAppKeys_, [&](const auto& item) {
-        return !live.contains(item.first) && !ordered.contains(item.first);
+        if (liveIndex_.find(item.first))
+            return false;
+        if (!live)
+            live.emplace(liveIDs.begin(), liveIDs.end());
+        return !live->contains(item.first);
     });
 }
 

@@ -11,6 +11,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace wrenfold {
@@ -85,8 +87,42 @@ Q_SIGNALS:
     void stableKeptAppOrderChanged();
 
 private:
+    struct StringHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    using ChipKeys = std::unordered_map<std::string, std::string, StringHash, std::equal_to<>>;
+
+    // Each chip's first place in an order, in one flat table rather than a node per chip.
+    class OrderIndex {
+    public:
+        // Indexes `order`, which stays unchanged while indexed; true when a chip is listed twice.
+        bool rebuild(const std::vector<std::string>& order);
+        std::optional<std::size_t> find(std::string_view chipID) const;
+
+    private:
+        // The slot holding the chip, else the empty slot where it would go.
+        std::size_t slotOf(std::string_view chipID) const;
+
+        const std::vector<std::string>* order_ = nullptr;
+        std::vector<std::uint32_t> slots_; // a place plus one, 0 when empty
+    };
+
+    // The chips of the live order that are live (one flag per chip), and the live chips new to it.
+    struct LiveChips {
+        std::vector<char> live;
+        std::vector<const std::string*> added;
+    };
+
     std::vector<std::string> stableProviderIDs() const;
-    std::vector<std::string> heldAbsentIDs(const KeySet& live, platform::Date now) const;
+    LiveChips liveChips(const std::vector<std::string>& liveIDs) const;
+    // The chips of the live order that keep their slot: the live ones and those absent for a short while.
+    std::vector<char> keptChips(const LiveChips& chips, platform::Date now) const;
+    void indexLiveOrder();
+    // The key remembered for a chip, else the one a fallback chip's identifier names.
+    std::optional<std::string_view> rememberedKey(std::string_view chipID) const;
+    // `keys` (one per chip of the live order, set where given) completed for the kept chips.
+    StripOrdering::ChipKeys completedKeys(StripOrdering::ChipKeys keys, const std::vector<char>& kept) const;
     StripOrdering::KeptRanks keptRankByAppKey() const;
     void refreshStableKeptOrder();
     void publishStableKeptOrder(std::vector<std::string> order);
@@ -99,9 +135,17 @@ private:
     WindowInventoryAnomalyLog& inventoryLog_;
     std::int64_t bootTime_ = 0;
     std::vector<std::string> liveOrder_;
+    // Rebuilt whenever the live order changes.
+    OrderIndex liveIndex_;
+    bool liveOrderHasDuplicates_ = false;
+    // How often the live order changed, and the count when every remembered key last was of one of its chips.
+    std::uint64_t liveOrderChanges_ = 0;
+    std::optional<std::uint64_t> cleanKeysAt_ = 0;
+    // What the live order last saved, none before it saved.
+    std::optional<std::vector<std::string>> persistedLiveOrder_;
     std::vector<std::string> stableKeptAppOrder_;
     std::map<std::string, platform::Date, std::less<>> absentSince_;
-    AppKeys stickyAppKeys_;
+    ChipKeys stickyAppKeys_;
     std::optional<ExternalBlock> externalBlock_;
     std::optional<InventoryOrderProjectionSample> lastProjectionSample_;
 };

@@ -179,5 +179,72 @@ TEST_F(StripOrderFixture, RepeatedCommitsChangeWriteAndLogNothingMore) {
     EXPECT_EQ(orderEvents().front()["event"], "orderProjectionChanged");
 }
 
+// What the strip shows before a commit is what the commit then places, whether chips are new, held while
+// absent, keyed only by an earlier call or by their fallback identifier; and projecting again once committed
+// gives the same order.
+TEST_F(StripOrderFixture, TheProjectionForeseesEachCommit) {
+    struct Step {
+        Strings live;
+        StripOrderStore::AppKeys keys;
+        Strings shown;
+        double advance = 0;
+    };
+    const std::vector<Step> steps{
+        {{"w1", "w2"}, kKeys, {"w1", "w2"}},
+        {{"w2"}, kKeys, {"w2"}, 1.0},
+        {{"w2", "w3"}, kKeys, {"w3", "w2"}, 1.0}, // beside its application's chip held while absent
+        {{"w3", "w2", "w4", "app-com.kept.notes", "app-com.kept.mail"},
+         kKeys,
+         {"app-com.kept.mail", "app-com.kept.notes", "w3", "w2", "w4"},
+         6.0},
+        {{"w3", "w2", "w4", "w5", "app-com.kept.notes", "app-com.kept.mail"},
+         {{"w5", "com.c"}}, // the other chips' keys are remembered from earlier calls
+         {"app-com.kept.mail", "app-com.kept.notes", "w3", "w2", "w4", "w5"}},
+    };
+    auto store = makeStore();
+    for (const auto& step : steps) {
+        platform.clock.advance(step.advance);
+        SCOPED_TRACE(step.shown.size());
+        EXPECT_EQ(store->projectedOrder(step.live, step.keys, {}), step.shown);
+        store->project(step.live, step.keys, {}, std::nullopt);
+        Strings committed = store->liveOrder();
+        std::erase_if(committed,
+                      [&](const std::string& id) { return std::ranges::count(step.live, id) == 0; });
+        EXPECT_EQ(committed, step.shown);
+        EXPECT_EQ(store->projectedOrder(step.live, step.keys, {}), step.shown);
+    }
+}
+
+TEST_F(StripOrderFixture, AChipTwiceInTheOrderIsShownInBothPlaces) {
+    auto store = makeStore();
+    store->setLiveOrder({"w1", "w2", "w1", "gone"});
+    EXPECT_EQ(store->projectedOrder({"w1", "w2"}, kKeys, {}), (Strings{"w1", "w2", "w1"}));
+    EXPECT_EQ(store->projectedOrder({"w1", "w2", "w3"}, kKeys, {}), (Strings{"w1", "w2", "w1", "w3"}));
+}
+
+TEST_F(StripOrderFixture, OnlyAChangeToTheSavedChipsRewritesTheSettings) {
+    auto store = makeStore();
+    store->project({"w1", "app-com.kept.mail"}, kKeys, {}, std::nullopt);
+    EXPECT_EQ(stored("stripLiveOrder"), (Strings{"app-com.kept.mail"}));
+    platform.defaults.remove("stripLiveOrder");
+    store->project({"w1", "w2", "app-com.kept.mail"}, kKeys, {}, std::nullopt);
+    EXPECT_FALSE(platform.defaults.object("stripLiveOrder")) << "no saved chip changed";
+    store->project({"w1", "w2", "app-com.kept.mail", "app-com.kept.notes"}, kKeys, {}, std::nullopt);
+    EXPECT_EQ(stored("stripLiveOrder"), (Strings{"app-com.kept.mail", "app-com.kept.notes"}));
+}
+
+TEST_F(StripOrderFixture, AChipsKeyIsForgottenWithTheChip) {
+    auto store = makeStore();
+    const StripOrderStore::AppKeys keys{{"a1", "com.a"}, {"b1", "com.b"}};
+    store->project({"a1", "b1", "a2"}, {{"a1", "com.a"}, {"b1", "com.b"}, {"a2", "com.a"}}, {}, std::nullopt);
+    store->project({"a1", "b1"}, keys, {}, std::nullopt);
+    EXPECT_EQ(store->projectedOrder({"a1", "b1", "a2"}, keys, {}), (Strings{"a1", "a2", "b1"}))
+        << "still remembered while held";
+    platform.clock.advance(6.0);
+    store->project({"a1", "b1"}, keys, {}, std::nullopt);
+    store->project({"a1", "b1", "a2"}, keys, {}, std::nullopt);
+    EXPECT_EQ(store->liveOrder(), (Strings{"a1", "b1", "a2"})) << "back without a key: at the end";
+}
+
 } // namespace
 } // namespace wrenfold
