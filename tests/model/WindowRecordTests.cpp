@@ -1,3 +1,4 @@
+#include "ModelFixtures.h"
 #include "model/AppID.h"
 #include "model/VuzeSnapshot.h"
 #include "model/WindowID.h"
@@ -151,15 +152,6 @@ TEST(NormalizedMatchTitle, RemovesInvisiblesTrimsAndLowerCases) {
 
 namespace {
 
-VuzeSnapshot snapshotOf(std::vector<WindowRecord> records) {
-    VuzeSnapshot snapshot;
-    for (auto& r : records) {
-        snapshot.orderedWindowIDs.push_back(r.id);
-        snapshot.windows.insert_or_assign(r.id, std::move(r));
-    }
-    return snapshot;
-}
-
 // The raw bytes of every id and title, so that a canonically equal but differently encoded value counts.
 std::vector<std::string> bytesOf(const VuzeSnapshot& snapshot) {
     std::vector<std::string> bytes;
@@ -175,6 +167,7 @@ std::vector<std::string> bytesOf(const VuzeSnapshot& snapshot) {
 } // namespace
 
 TEST(VuzeSnapshot, BroughtUpToDateItHoldsExactlyTheLatestAndKeepsTheStorageOfKeptRecords) {
+    using wrenfold::testing::snapshotOf;
     const std::string longTitle(64, 'x'); // beyond the short-string buffer, so its storage is on the heap
     auto withTitle = [&](std::string id, std::string title) {
         auto r = record(std::move(id));
