@@ -35,6 +35,8 @@ struct StripProjection {
     // Kept applications' and windows' entries in their natural order, and their ids.
     std::vector<StripEntry> liveNatural;
     std::vector<std::string> liveOrderIDs;
+    // The live ids in the strip order the order store foresaw for them.
+    std::vector<std::string> projectedLiveOrder;
     // Each live entry's application key: the grouping key of strip ordering.
     StripOrdering::AppKeys appKeyByChipID;
     std::map<std::string, std::string> labelTitleByChipID;

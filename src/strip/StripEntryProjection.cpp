@@ -402,8 +402,8 @@ struct Builder {
             }
         }
         const StripOrdering::KeySet messagingSet(in.messagingBundleIDs.begin(), in.messagingBundleIDs.end());
-        const auto order = services.projectedOrder(out.liveOrderIDs, out.appKeyByChipID, messagingSet);
-        auto live = filtered(orderedEntries(out.liveNatural, out.liveOrderIDs, order));
+        out.projectedLiveOrder = services.projectedOrder(out.liveOrderIDs, out.appKeyByChipID, messagingSet);
+        auto live = filtered(orderedEntries(out.liveNatural, out.liveOrderIDs, out.projectedLiveOrder));
         labelTitles(live);
 
         // Ghosts, zones and dividers.

@@ -347,16 +347,14 @@ void VuzeStripView::rebuild() {
     auto retiredProjection = projection_;
     const auto& order = stores_.order;
     projection_ = std::make_shared<const StripProjection>(makeStripProjection(
-        projectionInput(), {.projectedOrder =
-                                [this, &order](const auto& ids, const auto& keys, const auto& head) {
-                                    projectedLiveOrder_ = order.projectedOrder(ids, keys, head);
-                                    return projectedLiveOrder_;
-                                },
-                            .displayNames = services_.displayNames,
-                            .resolveDisplayName = services_.resolveDisplayName,
-                            .appNames = services_.appNames,
-                            .messagingLog = services_.messagingLog,
-                            .labelTitles = &labelTitleCache_}));
+        projectionInput(),
+        {.projectedOrder = [&order](const auto& ids, const auto& keys,
+                                    const auto& head) { return order.projectedOrder(ids, keys, head); },
+         .displayNames = services_.displayNames,
+         .resolveDisplayName = services_.resolveDisplayName,
+         .appNames = services_.appNames,
+         .messagingLog = services_.messagingLog,
+         .labelTitles = &labelTitleCache_}));
     // The registry shares this projection rather than copying it.
     StripProjectionRegistry::shared().record(projection_, surface_.displayUUID, surface_.stripSurfaceID);
     dropDelegate_.setInputs(dropInputs());
@@ -456,7 +454,7 @@ void VuzeStripView::syncStripOrder() {
     syncingOrder_ = false;
     if (orderChangedWhileSyncing_ &&
         (projection_ != shown || stores_.order.projectedOrder(shown->liveOrderIDs, shown->appKeyByChipID,
-                                                              head) != projectedLiveOrder_)) {
+                                                              head) != shown->projectedLiveOrder)) {
         rebuild();
     }
 }

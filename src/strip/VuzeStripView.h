@@ -354,8 +354,6 @@ private:
     platform::TimerHandle frameTimer_;
     // The live order last handed to the order store; cleared when kept or messaging applications change.
     std::optional<std::vector<std::string>> syncedLiveOrderIDs_;
-    // The live order the last projection showed, and the order store's placement while it is committed.
-    std::vector<std::string> projectedLiveOrder_;
     bool syncingOrder_ = false;
     bool orderChangedWhileSyncing_ = false;
     DragPasteboardInspector dropInspector_;
