@@ -1,6 +1,7 @@
 #pragma once
 
 #include "diagnostics/InventoryOrderProjectionSample.h"
+#include "model/StringKeyed.h"
 #include "model/StripOrdering.h"
 #include "platform/Time.h"
 
@@ -12,7 +13,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace wrenfold {
@@ -87,11 +87,7 @@ Q_SIGNALS:
     void stableKeptAppOrderChanged();
 
 private:
-    struct StringHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-    };
-    using ChipKeys = std::unordered_map<std::string, std::string, StringHash, std::equal_to<>>;
+    using ChipKeys = StringKeyedMap<std::string>;
 
     // Each chip's first place in an order, in one flat table rather than a node per chip.
     class OrderIndex {

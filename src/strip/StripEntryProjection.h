@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/OptimisticWindowState.h"
+#include "model/StringKeyed.h"
 #include "model/StripOrdering.h"
 #include "model/StripProjection.h"
 #include "model/VuzeSnapshot.h"
@@ -15,7 +16,6 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace wrenfold {
@@ -85,15 +85,11 @@ private:
         std::vector<OwnedChip> chips;
         std::vector<std::string> labels;
     };
-    struct KeyHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
-    };
 
     std::size_t capacity_;
     std::map<std::pair<std::string, std::string>, std::string> chipTitles_;
     std::map<std::vector<std::string>, std::vector<std::string>> groupTitles_;
-    std::unordered_map<std::string, GroupLabels, KeyHash, std::equal_to<>> groupLabels_;
+    StringKeyedMap<GroupLabels> groupLabels_;
 };
 
 // The shared services a projection consults: the strip order store's projection of the live order, the

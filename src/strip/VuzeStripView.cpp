@@ -857,9 +857,7 @@ bool VuzeStripView::isAnimating() const {
 
 void VuzeStripView::scheduleFrames() {
     canvas_->update();
-    if (!isAnimating()) {
-        slideReach_ = 0;
-        frameTimer_.cancel();
+    if (stopFramesAtRest()) {
         return;
     }
     if (frameTimer_.isActive()) {
@@ -884,11 +882,17 @@ void VuzeStripView::scheduleFrames() {
             canvas_->update();
         }
         labelsMovedLastFrame_ = labelsMoving;
-        if (!isAnimating()) {
-            slideReach_ = 0;
-            frameTimer_.cancel();
-        }
+        stopFramesAtRest();
     });
+}
+
+bool VuzeStripView::stopFramesAtRest() {
+    if (isAnimating()) {
+        return false;
+    }
+    slideReach_ = 0; // nothing slides any more
+    frameTimer_.cancel();
+    return true;
 }
 
 platform::Point VuzeStripView::notePointer(platform::Point stripPoint) {

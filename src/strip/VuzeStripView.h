@@ -266,6 +266,8 @@ private:
     platform::Point notePointer(platform::Point stripPoint);
     void refreshGripHover();
     void scheduleFrames();
+    // Ends the animation frames once nothing moves; true when it did.
+    bool stopFramesAtRest();
     bool isAnimating() const;
     ChipMotion motion(const StripChip& chip) const;
     void traceEvent(const std::optional<std::string>& entryID, std::string_view event) const;
