@@ -5,6 +5,15 @@
 
 #include <cstdio>
 
+#ifdef WRENFOLD_JEMALLOC
+// Freed pages stay with the allocator: every change rebuilds the strip's tables in about the same memory, and
+// pages given back to the system in between fault in again, page by page, on the main thread. The peak stays
+// the peak, so memory is as flat as the strip's working set.
+extern "C" {
+const char* malloc_conf = "dirty_decay_ms:-1,muzzy_decay_ms:-1";
+}
+#endif
+
 int main(int argc, char** argv) {
     QApplication qtApp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Wrenfold"));

@@ -10,16 +10,18 @@ template <class... F> struct Overloaded : F... { using F::operator()...; };
 
 } // namespace
 
-std::string StripEntry::id() const {
+const std::string& StripEntry::id() const {
+    static const std::string shelfID = "shelf";
+    static const std::string trashID = "trash";
     return std::visit(Overloaded{
-                          [](const Window& c) { return c.item->id; },
-                          [](const MessagingApp& c) { return "msg-app-" + c.bundleID; },
-                          [](const KeptApp& c) { return "app-" + c.bundleID; },
-                          [](const PinnedFolder& c) { return "folder-" + c.path; },
-                          [](const Shelf&) { return std::string("shelf"); },
-                          [](const Trash&) { return std::string("trash"); },
-                          [](const Divider& c) { return c.id; },
-                          [](const ExternalDropGhost& c) { return "extghost-" + c.key; },
+                          [](const Window& c) -> const std::string& { return c.item->id; },
+                          [](const MessagingApp& c) -> const std::string& { return c.id; },
+                          [](const KeptApp& c) -> const std::string& { return c.id; },
+                          [](const PinnedFolder& c) -> const std::string& { return c.id; },
+                          [](const Shelf&) -> const std::string& { return shelfID; },
+                          [](const Trash&) -> const std::string& { return trashID; },
+                          [](const Divider& c) -> const std::string& { return c.id; },
+                          [](const ExternalDropGhost& c) -> const std::string& { return c.id; },
                       },
                       value);
 }

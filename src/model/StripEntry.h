@@ -30,18 +30,23 @@ struct StripEntry {
             return a.item == b.item || *a.item == *b.item;
         }
     };
+    // The cases whose id is made of a prefix and a field keep it, made once by their factory: every table
+    // of a strip names its chips by id, so it is read far more often than entries are made.
     struct MessagingApp {
         std::string bundleID;
         // The window the chip acts on; none when none was chosen.
         std::optional<StripItem> mainWindow;
+        std::string id;
         bool operator==(const MessagingApp&) const = default;
     };
     struct KeptApp {
         std::string bundleID;
+        std::string id;
         bool operator==(const KeptApp&) const = default;
     };
     struct PinnedFolder {
         std::string path;
+        std::string id;
         bool operator==(const PinnedFolder&) const = default;
     };
     struct Shelf {
@@ -56,6 +61,7 @@ struct StripEntry {
     };
     struct ExternalDropGhost {
         std::string key;
+        std::string id;
         bool operator==(const ExternalDropGhost&) const = default;
     };
     // In this order: the index is the case number that hashing starts with.
@@ -69,16 +75,26 @@ struct StripEntry {
     }
     static StripEntry window(const SharedStripItem& item) { return {Window{item.shared()}}; }
     static StripEntry messagingApp(std::string bundleID, std::optional<StripItem> mainWindow) {
-        return {MessagingApp{std::move(bundleID), std::move(mainWindow)}};
+        std::string id = "msg-app-" + bundleID;
+        return {MessagingApp{std::move(bundleID), std::move(mainWindow), std::move(id)}};
     }
-    static StripEntry keptApp(std::string bundleID) { return {KeptApp{std::move(bundleID)}}; }
-    static StripEntry pinnedFolder(std::string path) { return {PinnedFolder{std::move(path)}}; }
+    static StripEntry keptApp(std::string bundleID) {
+        std::string id = "app-" + bundleID;
+        return {KeptApp{std::move(bundleID), std::move(id)}};
+    }
+    static StripEntry pinnedFolder(std::string path) {
+        std::string id = "folder-" + path;
+        return {PinnedFolder{std::move(path), std::move(id)}};
+    }
     static StripEntry shelf() { return {Shelf{}}; }
     static StripEntry trash() { return {Trash{}}; }
     static StripEntry divider(std::string id) { return {Divider{std::move(id)}}; }
-    static StripEntry externalDropGhost(std::string key) { return {ExternalDropGhost{std::move(key)}}; }
+    static StripEntry externalDropGhost(std::string key) {
+        std::string id = "extghost-" + key;
+        return {ExternalDropGhost{std::move(key), std::move(id)}};
+    }
 
-    std::string id() const;
+    const std::string& id() const;
     StripLayoutKey layoutKey() const;
     // The item of a `window` entry, else null.
     const StripItem* windowItem() const;

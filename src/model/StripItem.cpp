@@ -1,4 +1,5 @@
 #include "model/StripItem.h"
+#include "model/PlaceKeepingLookup.h"
 
 #include "model/CanonicalText.h"
 #include "model/ValueFields.h"
@@ -217,33 +218,14 @@ std::vector<SharedStripItem> StripItem::makeSharedItems(const VuzeSnapshot::Wind
                                                         std::span<const SharedStripItem> previous) {
     Grouping grouping(windows, orderedWindowIDs);
     grouping.count();
-    // Items mostly keep their places: each is looked for right after the last one found, and only when it is
-    // not there through an index of the earlier items by id, built on the first miss.
-    std::unordered_map<std::string_view, std::size_t> previousIndex;
-    std::size_t next = 0;
-    const auto previousItem = [&](const std::string& id) -> const SharedStripItem* {
-        if (next < previous.size() && previous[next]->id == id) {
-            return &previous[next++];
-        }
-        if (previousIndex.empty()) {
-            previousIndex.reserve(previous.size());
-            for (std::size_t i = 0; i < previous.size(); ++i) {
-                previousIndex.try_emplace(previous[i]->id, i);
-            }
-        }
-        const auto found = previousIndex.find(id);
-        if (found == previousIndex.end()) {
-            return nullptr;
-        }
-        next = found->second + 1;
-        return &previous[found->second];
-    };
+    PlaceKeepingLookup earlierItems(
+        previous, [](const SharedStripItem& item) -> const std::string& { return item->id; });
     std::vector<SharedStripItem> items;
     items.reserve(grouping.groups.size());
     for (std::size_t g = 0; g < grouping.groups.size(); ++g) {
         const Group& group = grouping.groups[g];
         const std::int64_t count = grouping.chipsPerApplication[g];
-        const SharedStripItem* earlier = previousItem(group.front()->groupID);
+        const SharedStripItem* earlier = earlierItems.find(group.front()->groupID);
         if (earlier && makesItem(group, count, **earlier)) {
             items.push_back(*earlier);
         } else {

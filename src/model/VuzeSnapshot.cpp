@@ -1,5 +1,8 @@
 #include "model/VuzeSnapshot.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace wrenfold {
 
 void bringUpToDate(VuzeSnapshot& published, const VuzeSnapshot& latest) {
@@ -23,6 +26,24 @@ void bringUpToDate(VuzeSnapshot& published, const VuzeSnapshot& latest) {
     }
     windows.erase(at, windows.end());
     published.orderedWindowIDs = latest.orderedWindowIDs;
+}
+
+bool sameWindowIDs(const std::vector<WindowID>& a, const std::vector<WindowID>& b) {
+    if (std::ranges::equal(a, b, {}, &WindowID::rawValue, &WindowID::rawValue)) {
+        return true; // the usual case, read without allocating
+    }
+    const auto sortedRaw = [](const std::vector<WindowID>& ids) {
+        std::vector<std::string_view> raw;
+        raw.reserve(ids.size());
+        for (const WindowID& id : ids) {
+            raw.emplace_back(id.rawValue);
+        }
+        std::ranges::sort(raw);
+        const auto [first, last] = std::ranges::unique(raw);
+        raw.erase(first, last);
+        return raw;
+    };
+    return sortedRaw(a) == sortedRaw(b);
 }
 
 } // namespace wrenfold

@@ -28,4 +28,7 @@ struct VuzeSnapshot {
 // replacing it copies and later frees every record.
 void bringUpToDate(VuzeSnapshot& published, const VuzeSnapshot& latest);
 
+// Whether two window orders list the same ids (by their bytes), in any order.
+bool sameWindowIDs(const std::vector<WindowID>& a, const std::vector<WindowID>& b);
+
 } // namespace wrenfold

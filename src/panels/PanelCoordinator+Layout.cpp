@@ -157,13 +157,11 @@ void PanelCoordinator::relayoutNextTurn(bool animated) {
 
 void PanelCoordinator::subscribe() {
     onChange(&services_.runtime, &AppRuntime::snapshotChanged, [this] {
-        std::set<std::string> ids;
-        for (const WindowID& id : services_.runtime.snapshot().orderedWindowIDs)
-            ids.insert(id.rawValue);
+        const std::uint64_t windowSet = services_.runtime.windowSetGeneration();
         // While labels move, a snapshot with the same windows is theirs to lay out, frame by frame.
-        if (labelFollowTimer_.isActive() && lastSnapshotWindowIDs_ == ids)
+        if (labelFollowTimer_.isActive() && lastWindowSetGeneration_ == windowSet)
             return;
-        lastSnapshotWindowIDs_ = std::move(ids);
+        lastWindowSetGeneration_ = windowSet;
         relayout(true, false);
     });
     onChange(&services_.drawerStore, &DrawerStore::bundleIDsChanged, [this] {

@@ -384,7 +384,7 @@ private:
     std::map<std::string, double> labelBoxStart_;
     std::map<std::string, double> labelBoxLive_;
     platform::TimeInterval labelFollowDeadline_ = 0;
-    std::optional<std::set<std::string>> lastSnapshotWindowIDs_;
+    std::optional<std::uint64_t> lastWindowSetGeneration_;
 
     // Visibility.
     PanelVisibilityState visibility_;

@@ -163,6 +163,9 @@ void AppRuntime::shutdown() {
 
 void AppRuntime::applySnapshot(const VuzeSnapshot& latest) {
     if (latest != snapshot_) {
+        if (!sameWindowIDs(snapshot_.orderedWindowIDs, latest.orderedWindowIDs)) {
+            ++windowSetGeneration_;
+        }
         bringUpToDate(snapshot_, latest);
         glances_ = StripItem::glances(snapshot_.windows, snapshot_.orderedWindowIDs);
         Q_EMIT snapshotChanged();

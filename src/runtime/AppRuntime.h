@@ -80,6 +80,8 @@ public:
     // The chips of the published snapshot at a glance, grouped once per publication for everyone who reads
     // them; views into the snapshot.
     const std::vector<StripItem::Glance>& glances() const { return glances_; }
+    // Counts publications that changed which windows the snapshot lists (not their order or records).
+    std::uint64_t windowSetGeneration() const { return windowSetGeneration_; }
     bool hasRequiredPermissions() const { return hasRequiredPermissions_; }
     const OptimisticStates& optimisticStatesByWindowID() const;
     // Chips whose label keeps an older title while the window's title keeps changing.
@@ -141,6 +143,7 @@ private:
 
     VuzeSnapshot snapshot_;
     std::vector<StripItem::Glance> glances_;
+    std::uint64_t windowSetGeneration_ = 0;
     bool hasRequiredPermissions_ = false;
     std::optional<QMetaObject::Connection> snapshotSubscription_;
     std::uint64_t subscriptionGeneration_ = 0;

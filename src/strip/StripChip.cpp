@@ -1,4 +1,5 @@
 #include "strip/StripChip.h"
+#include "model/PlaceKeepingLookup.h"
 
 #include <algorithm>
 
@@ -92,15 +93,15 @@ double StripChip::width(double scale) const {
 std::vector<StripChip> buildStripChips(const StripProjection& projection, const StripChipContext& context) {
     std::vector<StripChip> chips;
     chips.reserve(projection.entries.size());
+    // Only from the same chip, so that a chip leaving keeps what it shows; chips after one that came or went
+    // are found in their new places.
+    PlaceKeepingLookup earlierChips(context.previous ? std::span(*context.previous) : std::span<StripChip>(),
+                                    [](const StripChip& chip) -> const std::string& { return chip.entryID; });
     for (const StripEntry& entry : projection.entries) {
         std::string id = entry.id();
         StripItem* recycled = nullptr;
-        if (context.previous && chips.size() < context.previous->size()) {
-            // Only from the same chip, so that a chip leaving keeps what it shows.
-            auto& before = (*context.previous)[chips.size()];
-            if (before.window && before.entryID == id) {
-                recycled = &before.window->item;
-            }
+        if (StripChip* before = earlierChips.find(id); before && before->window) {
+            recycled = &before->window->item;
         }
         if (const StripItem* item = entry.windowItem()) {
             chips.push_back(windowChip(std::move(id), entry, *item, projection, context, false, recycled));

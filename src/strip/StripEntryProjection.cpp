@@ -424,7 +424,13 @@ struct Builder {
         if (in.showTrash) {
             folders.push_back(StripEntry::trash());
         }
-        joinZones({std::move(head), std::move(live), std::move(folders)});
+        // Moved in one by one: a list in braces would copy every entry.
+        std::vector<std::vector<StripEntry>> zones;
+        zones.reserve(3);
+        zones.push_back(std::move(head));
+        zones.push_back(std::move(live));
+        zones.push_back(std::move(folders));
+        joinZones(std::move(zones));
 
         for (const StripEntry& entry : out.messaging) {
             out.messagingIDs.push_back(entry.as<StripEntry::MessagingApp>()->bundleID);

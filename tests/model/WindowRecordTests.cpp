@@ -206,3 +206,34 @@ TEST(VuzeSnapshot, BroughtUpToDateItHoldsExactlyTheLatestAndKeepsTheStorageOfKep
         }
     }
 }
+
+TEST(VuzeSnapshot, SameWindowIDsComparesTheListedIdsByTheirBytesInAnyOrder) {
+    const auto ids = [](std::initializer_list<const char*> raw) {
+        std::vector<WindowID> out;
+        for (const char* id : raw) {
+            out.emplace_back(id);
+        }
+        return out;
+    };
+    struct Case {
+        const char* name;
+        std::vector<WindowID> a;
+        std::vector<WindowID> b;
+        bool same;
+    };
+    const std::vector<Case> cases{
+        {"both empty", {}, {}, true},
+        {"identical", ids({"cgw-1", "cgw-2"}), ids({"cgw-1", "cgw-2"}), true},
+        {"reordered", ids({"cgw-1", "cgw-2", "cgw-3"}), ids({"cgw-3", "cgw-1", "cgw-2"}), true},
+        {"a repeated id", ids({"cgw-1", "cgw-1", "cgw-2"}), ids({"cgw-2", "cgw-1"}), true},
+        {"one came", ids({"cgw-1"}), ids({"cgw-1", "cgw-2"}), false},
+        {"one went", ids({"cgw-1", "cgw-2"}), ids({"cgw-2"}), false},
+        {"one replaced", ids({"cgw-1", "cgw-2"}), ids({"cgw-1", "cgw-3"}), false},
+        {"the same id in another encoding", ids({"tabgrp-Caf\u00e9"}), ids({"tabgrp-Cafe\u0301"}), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(sameWindowIDs(c.a, c.b), c.same);
+        EXPECT_EQ(sameWindowIDs(c.b, c.a), c.same);
+    }
+}

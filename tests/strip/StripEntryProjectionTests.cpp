@@ -1,4 +1,5 @@
 #include "ProjectionFixture.h"
+#include "strip/StripChip.h"
 
 #include <gmock/gmock.h>
 
@@ -302,6 +303,45 @@ TEST_F(ProjectionTest, AProjectionBuiltOnThePreviousEqualsAFreshOneAfterEveryCha
         }
         previous = std::move(incremental);
     }
+}
+
+TEST_F(ProjectionTest, ChipsAfterOneThatWentTakeOverTheItemsOfTheirEarlierSelves) {
+    const std::string longTitle(64, 'x'); // beyond the short-string buffer, so the title lives on the heap
+    const auto a = window("com.example.a", longTitle + "a");
+    const auto b = window("com.example.b", longTitle + "b");
+    const auto c = window("com.example.c", longTitle + "c");
+    const OptimisticStates none;
+    const auto build = [&](const StripProjection& projection, std::vector<StripChip>* previous) {
+        return buildStripChips(projection, {.badgesByBundleID = {},
+                                            .runningBundleIDs = {},
+                                            .launchingBundleIDs = {},
+                                            .messagingBundleIDs = {},
+                                            .optimisticStates = none,
+                                            .measureLabel = [](const std::string&) { return 50.0; },
+                                            .previous = previous});
+    };
+    const auto itemOf = [](std::vector<StripChip>& chips, const std::string& id) -> StripItem& {
+        return std::ranges::find(chips, id, &StripChip::entryID)->window->item;
+    };
+    auto earlier = build(project(), nullptr);
+    const char* bTitle = itemOf(earlier, b).title.data();
+    const char* cTitle = itemOf(earlier, c).title.data();
+    input.snapshot.windows.erase(WindowID(a));
+    std::erase(input.snapshot.orderedWindowIDs, WindowID(a));
+    const auto projection = project();
+
+    auto chips = build(projection, &earlier);
+    const auto fresh = build(projection, nullptr);
+    ASSERT_EQ(chips.size(), fresh.size());
+    for (std::size_t i = 0; i < chips.size(); ++i) {
+        EXPECT_EQ(chips[i].entryID, fresh[i].entryID);
+        EXPECT_EQ(chips[i].window.has_value(), fresh[i].window.has_value());
+        if (chips[i].window && fresh[i].window) {
+            EXPECT_EQ(chips[i].window->item, fresh[i].window->item) << chips[i].entryID;
+        }
+    }
+    EXPECT_EQ(itemOf(chips, b).title.data(), bTitle);
+    EXPECT_EQ(itemOf(chips, c).title.data(), cTitle);
 }
 
 TEST_F(ProjectionTest, TheStoredOrderArrangesTheLiveZoneAndGhostsAreClamped) {
