@@ -1,7 +1,7 @@
 #include "model/StripItem.h"
-#include "model/PlaceKeepingLookup.h"
 
 #include "model/CanonicalText.h"
+#include "model/PlaceKeepingLookup.h"
 #include "model/ValueFields.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 #include "strip/StripChip.h"
+
 #include "model/PlaceKeepingLookup.h"
 
 #include <algorithm>

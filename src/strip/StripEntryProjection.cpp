@@ -48,6 +48,23 @@ std::vector<StripEntry> orderedEntries(const std::vector<StripEntry>& entries,
     return result;
 }
 
+enum class Repeated { firstStands, lastStands };
+
+// Fills the empty ordered `map` from (key, value) pairs: sorted first, each goes in at the end of the map
+// without searching it. Of pairs with one key the first or the last stands.
+template <class Map, class Key, class Value>
+void fillSorted(Map& map, std::vector<std::pair<Key, Value>>& pairs, Repeated repeated) {
+    std::ranges::stable_sort(pairs, {}, &std::pair<Key, Value>::first);
+    for (auto it = pairs.begin(); it != pairs.end(); ++it) {
+        const bool stands = repeated == Repeated::firstStands
+                                ? it == pairs.begin() || std::prev(it)->first != it->first
+                                : std::next(it) == pairs.end() || std::next(it)->first != it->first;
+        if (stands) {
+            map.emplace_hint(map.end(), it->first, std::move(it->second));
+        }
+    }
+}
+
 void insertClamped(std::vector<StripEntry>& zone, int index, StripEntry entry) {
     const auto at = std::clamp<std::ptrdiff_t>(index, 0, static_cast<std::ptrdiff_t>(zone.size()));
     zone.insert(zone.begin() + at, std::move(entry));
@@ -254,13 +271,7 @@ struct Builder {
                 labels.emplace_back(group.ids[i], shortened[i]);
             }
         }
-        std::ranges::stable_sort(labels, {}, &std::pair<std::string_view, std::string>::first);
-        for (auto it = labels.begin(); it != labels.end(); ++it) {
-            if (std::next(it) == labels.end() || std::next(it)->first != it->first) {
-                out.labelTitleByChipID.emplace_hint(out.labelTitleByChipID.end(), it->first,
-                                                    std::move(it->second));
-            }
-        }
+        fillSorted(out.labelTitleByChipID, labels, Repeated::lastStands);
     }
 
     std::optional<std::string> collapsedID() const {
@@ -393,14 +404,7 @@ struct Builder {
             }
             appKeys.emplace_back(out.liveOrderIDs.back(), key);
         }
-        // Sorted first, the keys go in at the end of the map without searching it; of a repeated id the
-        // first entry's key stands.
-        std::ranges::stable_sort(appKeys, {}, &std::pair<std::string_view, std::string_view>::first);
-        for (auto it = appKeys.begin(); it != appKeys.end(); ++it) {
-            if (it == appKeys.begin() || std::prev(it)->first != it->first) {
-                out.appKeyByChipID.emplace_hint(out.appKeyByChipID.end(), it->first, it->second);
-            }
-        }
+        fillSorted(out.appKeyByChipID, appKeys, Repeated::firstStands);
         const StripOrdering::KeySet messagingSet(in.messagingBundleIDs.begin(), in.messagingBundleIDs.end());
         out.projectedLiveOrder = services.projectedOrder(out.liveOrderIDs, out.appKeyByChipID, messagingSet);
         auto live = filtered(orderedEntries(out.liveNatural, out.liveOrderIDs, out.projectedLiveOrder));
