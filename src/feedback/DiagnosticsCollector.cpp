@@ -37,7 +37,8 @@ std::vector<DiagnosticStripEntry> diagnosticStripEntries(const StripProjection& 
         if (const auto* window = entry.as<StripEntry::Window>()) {
             entries.push_back({Kind::window, window->item->bundleIdentifier, *window->item});
         } else if (const auto* messaging = entry.as<StripEntry::MessagingApp>()) {
-            entries.push_back({Kind::messagingApp, messaging->bundleID, messaging->mainWindow});
+            entries.push_back({Kind::messagingApp, messaging->bundleID,
+                               messaging->mainWindow ? std::optional(*messaging->mainWindow) : std::nullopt});
         } else if (const auto* kept = entry.as<StripEntry::KeptApp>()) {
             entries.push_back({Kind::keptApp, kept->bundleID, std::nullopt});
         } else if (entry.is<StripEntry::PinnedFolder>()) {

@@ -74,26 +74,73 @@ void AppAdmission::record(platform::Pid pid, InventoryAdmissionProbeVerdict verd
 void AppAdmission::reset() {
     lastVerdictByPID_.clear();
     retries_.clear();
+    seed_.reset();
 }
 
 void AppAdmission::runSeedScan() {
-    const auto startedAt = services_.clock.uptime();
-    const auto timeout = switchvalues::seedAxTimeout(services_.environment);
-    const auto cgSnapshot = services_.captureCache.snapshotProvider()();
-    long admitted = 0;
-    std::vector<std::string> unreadNames;
-    for (const auto& application : services_.workspace.runningApplications()) {
-        if (application.activationPolicy != platform::ActivationPolicy::regular ||
-            application.bundleIdentifier == platform::kBundleIdentifier)
-            continue;
-        if (seedOne(application, cgSnapshot, timeout, unreadNames))
-            ++admitted;
+    seed_ = std::make_unique<Seed>();
+    seed_->startedAt = services_.clock.uptime();
+    seed_->timeout = switchvalues::seedAxTimeout(services_.environment);
+    seed_->applications = services_.workspace.runningApplications();
+    if (seed_->applications.size() <= kSeedSliceSize) {
+        seed_->cgSnapshot = services_.captureCache.snapshotProvider()();
+        seed_->capturedAt = seed_->startedAt;
+        runSeedSlice(true);
+        return;
     }
-    owner_.publish(cgSnapshot.onScreenWindowIDs);
+    for (std::size_t i = 0; i < seed_->applications.size(); ++i)
+        seed_->placeByPID.insert_or_assign(seed_->applications[i].pid, i);
+    scheduleSeedSlice(0);
+}
+
+void AppAdmission::scheduleSeedSlice(platform::TimeInterval delay) {
+    seed_->nextSlice = services_.scheduler.after(delay, [this] { runSeedSlice(false); });
+}
+
+bool AppAdmission::awaitsSeed(platform::Pid pid) const {
+    if (!seed_)
+        return false;
+    const auto place = seed_->placeByPID.find(pid);
+    return place != seed_->placeByPID.end() && place->second >= seed_->next;
+}
+
+void AppAdmission::runSeedSlice(bool listedThisTurn) {
+    auto& seed = *seed_;
+    // A window list of its own turn for the first slice, and a fresh one once it is old.
+    if (!listedThisTurn &&
+        (!seed.capturedAt || services_.clock.uptime() - *seed.capturedAt > kScanSnapshotTrust)) {
+        seed.cgSnapshot = services_.captureCache.snapshotProvider()();
+        seed.capturedAt = services_.clock.uptime();
+        scheduleSeedSlice(0);
+        return;
+    }
+    const auto end = std::min(seed.applications.size(), seed.next + kSeedSliceSize);
+    for (; seed.next < end; ++seed.next) {
+        // Between slices an application may have quit or changed, or been admitted by a launch or a scan.
+        const auto& listed = seed.applications[seed.next];
+        const auto application = listedThisTurn
+                                     ? std::optional(listed)
+                                     : platform::ApplicationHandle(services_.workspace, listed).current();
+        if (!application || owner_.isTracked(application->pid) ||
+            application->activationPolicy != platform::ActivationPolicy::regular ||
+            application->bundleIdentifier == platform::kBundleIdentifier)
+            continue;
+        if (seedOne(*application, seed.cgSnapshot, seed.timeout, seed.unreadNames))
+            ++seed.admitted;
+    }
+    owner_.publish(seed.cgSnapshot.onScreenWindowIDs);
+    if (seed_.get() != &seed)
+        return; // the tracker stopped while the slice was published
+    if (seed.next < seed.applications.size()) {
+        scheduleSeedSlice(kSeedSliceInterval);
+        return;
+    }
     logger_.info("seed done: {} admitted, {} unread [{}], elapsed={}s",
-                 {platform::pub(std::to_string(admitted)), platform::pub(std::to_string(unreadNames.size())),
-                  platform::pub(joined(unreadNames)),
-                  platform::pub(twoDecimals(services_.clock.uptime() - startedAt))});
+                 {platform::pub(std::to_string(seed.admitted)),
+                  platform::pub(std::to_string(seed.unreadNames.size())),
+                  platform::pub(joined(seed.unreadNames)),
+                  platform::pub(twoDecimals(services_.clock.uptime() - seed.startedAt))});
+    seed_.reset();
 }
 
 bool AppAdmission::seedOne(const platform::RunningApplication& application,

@@ -20,6 +20,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace wrenfold {
@@ -77,21 +78,47 @@ public:
     AppAdmission(const AppAdmission&) = delete;
     AppAdmission& operator=(const AppAdmission&) = delete;
 
-    // Reads every running regular application and admits those with an eligible window (the Finder always).
+    // Applications the seed scan reads and admits in one turn of the main loop. More than this are read on
+    // the turns that follow, after one turn that captures the window list, each slice published when it is
+    // done: a desktop of hundreds of applications fills the strip over a few frames instead of holding the
+    // main thread for one long turn.
+    static constexpr std::size_t kSeedSliceSize = 32;
+    // How far apart the slices are: the publication of one slice, and the drawing and input it lets through,
+    // get turns of their own before the next slice.
+    static constexpr platform::TimeInterval kSeedSliceInterval = 0.016;
+
+    // Reads every running regular application and admits those with an eligible window (the Finder always);
+    // at once when they are few, else in slices on the turns that follow.
     void runSeedScan();
     // Tries again after each of `delays` to admit a launched application that had no eligible window.
     void scheduleRetries(const platform::RunningApplication& application,
                          std::span<const platform::TimeInterval> delays);
     void admitProbedCandidates(const CandidateScan::ReadBack& scanned);
+    // True while a seed scan under way has yet to read the application.
+    bool awaitsSeed(platform::Pid pid) const;
 
     const std::map<platform::Pid, DiagnosticAdmissionRecord>& lastVerdictByPID() const {
         return lastVerdictByPID_;
     }
     void forget(platform::Pid pid) { lastVerdictByPID_.erase(pid); }
-    // Forgets every verdict and cancels the retries still to come.
+    // Forgets every verdict and cancels the retries and the seed slices still to come.
     void reset();
 
 private:
+    // A seed scan under way.
+    struct Seed {
+        platform::TimeInterval startedAt = 0;
+        std::optional<platform::TimeInterval> timeout;
+        AppTrackerCGWindowSnapshot cgSnapshot;
+        std::optional<platform::TimeInterval> capturedAt; // none before the window list was captured
+        // The applications running when the scan began, in launch order; `next` is the first not yet read.
+        std::vector<platform::RunningApplication> applications;
+        std::size_t next = 0;
+        std::unordered_map<platform::Pid, std::size_t> placeByPID;
+        long admitted = 0;
+        std::vector<std::string> unreadNames;
+        platform::TimerHandle nextSlice;
+    };
     struct SeedRead {
         const platform::RunningApplication& application;
         const AXWindowReadResult& read;
@@ -100,6 +127,9 @@ private:
         InventoryAdmissionProbeVerdict verdict;
     };
 
+    void scheduleSeedSlice(platform::TimeInterval delay);
+    // `listedThisTurn`: the applications were listed on this turn, so none can have changed since.
+    void runSeedSlice(bool listedThisTurn);
     bool isLogging() const;
     platform::Date now() const;
     ScanAdmissionDecision::ProcessIdentity identity(platform::Pid pid,
@@ -129,6 +159,7 @@ private:
     std::map<platform::Pid, DiagnosticAdmissionRecord> lastVerdictByPID_;
     std::uint64_t nextRetryID_ = 0;
     std::map<std::uint64_t, platform::TimerHandle> retries_;
+    std::unique_ptr<Seed> seed_;
     // Reads out on the read queue come back only while admission lives.
     platform::Lifetime lifetime_;
 };

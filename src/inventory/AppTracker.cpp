@@ -147,7 +147,9 @@ AppTracker::AppTracker(Services services, QObject* parent)
            .processes = services_.processes,
            .readQueue = readQueue_,
            .reader = reader_},
-          {.isTracked = [this](platform::Pid pid) { return apps_.contains(pid); },
+          // An application the seed scan has yet to read is left to the seed.
+          {.isTracked =
+               [this](platform::Pid pid) { return apps_.contains(pid) || admission_.awaitsSeed(pid); },
            .sweep = [this] { sweepSeatlessApps(); },
            .admit =
                [this](const CandidateScan::ReadBack& scanned) { admission_.admitProbedCandidates(scanned); }},

@@ -48,7 +48,9 @@ std::size_t StripEntry::hashValue() const {
                    [&](const Window& c) { hashField(seed, *c.item); },
                    [&](const MessagingApp& c) {
                        hashField(seed, c.bundleID);
-                       hashField(seed, c.mainWindow);
+                       hashCombine(seed, c.mainWindow ? 1 : 0);
+                       if (c.mainWindow)
+                           hashField(seed, *c.mainWindow);
                    },
                    [&](const KeptApp& c) { hashField(seed, c.bundleID); },
                    [&](const PinnedFolder& c) { hashField(seed, c.path); },

@@ -34,10 +34,15 @@ struct StripEntry {
     // of a strip names its chips by id, so it is read far more often than entries are made.
     struct MessagingApp {
         std::string bundleID;
-        // The window the chip acts on; none when none was chosen.
-        std::optional<StripItem> mainWindow;
+        // The window the chip acts on; null when none was chosen. Held apart, as a window's item is, so an
+        // entry stays small whatever its case: a strip copies and moves thousands of them.
+        std::shared_ptr<const StripItem> mainWindow;
         std::string id;
-        bool operator==(const MessagingApp&) const = default;
+        friend bool operator==(const MessagingApp& a, const MessagingApp& b) {
+            return a.bundleID == b.bundleID && a.id == b.id &&
+                   (a.mainWindow == b.mainWindow ||
+                    (a.mainWindow && b.mainWindow && *a.mainWindow == *b.mainWindow));
+        }
     };
     struct KeptApp {
         std::string bundleID;
@@ -76,7 +81,8 @@ struct StripEntry {
     static StripEntry window(const SharedStripItem& item) { return {Window{item.shared()}}; }
     static StripEntry messagingApp(std::string bundleID, std::optional<StripItem> mainWindow) {
         std::string id = "msg-app-" + bundleID;
-        return {MessagingApp{std::move(bundleID), std::move(mainWindow), std::move(id)}};
+        auto main = mainWindow ? std::make_shared<const StripItem>(std::move(*mainWindow)) : nullptr;
+        return {MessagingApp{std::move(bundleID), std::move(main), std::move(id)}};
     }
     static StripEntry keptApp(std::string bundleID) {
         std::string id = "app-" + bundleID;

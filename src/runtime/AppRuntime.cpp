@@ -127,9 +127,11 @@ void AppRuntime::start() {
     // Snapshots reach the runtime on a later main-thread turn; one posted before a shutdown and delivered
     // after it belongs to the old subscription and is dropped.
     const auto generation = ++subscriptionGeneration_;
-    // A publication posts one turn that reads the tracker's newest snapshot when it runs, and publications
-    // made while that turn waits fold into it: a burst of changes costs one copy and one publication, and a
-    // slow turn cannot leave a backlog of outdated snapshots behind it.
+    // A publication schedules one turn that reads the tracker's newest snapshot when it runs, and
+    // publications made while that turn waits fold into it: a burst of changes costs one copy and one
+    // publication, and a slow turn cannot leave a backlog of outdated snapshots behind it. The turn is a
+    // timer rather than posted work, so it comes on a later pass of the event loop than the change that
+    // caused it: the tracker's work and the strip's rebuild never add up to one long stall.
     auto deliver = lifetime_.token().guard([this, generation] {
         if (generation != subscriptionGeneration_)
             return;
@@ -141,7 +143,7 @@ void AppRuntime::start() {
         if (snapshotDeliveryPending_)
             return;
         snapshotDeliveryPending_ = true;
-        scheduler.post(deliver);
+        snapshotDelivery_ = scheduler.after(0, deliver);
     };
     snapshotDeliveryPending_ = false;
     snapshotSubscription_ = connect(tracker_.get(), &AppTracker::snapshotChanged, this, post);

@@ -147,8 +147,9 @@ private:
     bool hasRequiredPermissions_ = false;
     std::optional<QMetaObject::Connection> snapshotSubscription_;
     std::uint64_t subscriptionGeneration_ = 0;
-    // A turn that delivers the tracker's newest snapshot is posted and has not run yet.
+    // A turn that delivers the tracker's newest snapshot is scheduled and has not run yet.
     bool snapshotDeliveryPending_ = false;
+    platform::TimerHandle snapshotDelivery_; // the pending delivery; ends with the runtime
     std::optional<platform::TimeInterval> startedAt_;
     std::shared_ptr<platform::DispatchQueue> windowActionQueue_;
 

@@ -47,6 +47,43 @@ TEST_F(AppTrackerTest, SeedScanAdmitsRegularApplicationsWithEligibleWindowsAndPu
     EXPECT_EQ(platform.log.count("seed done: 1 admitted, 0 unread [], elapsed=0.00s"), 1u);
 }
 
+TEST_F(AppTrackerTest, ManyApplicationsAreSeededInSlicesOnTheTurnsAfterTheStart) {
+    constexpr auto kSlice = AppAdmission::kSeedSliceSize;
+    std::vector<platform::Pid> apps;
+    for (std::size_t i = 0; i < 2 * kSlice + 3; ++i) {
+        apps.push_back(launch("com.example.app" + std::to_string(i)));
+        open(apps.back(), "Window " + std::to_string(i));
+    }
+    make().start();
+    // The start's own turn reads nothing; an application that quits before its slice is not admitted.
+    EXPECT_TRUE(tracker->snapshot().windows.empty());
+    desktop.quitApplication(apps[kSlice + 1]);
+    // A scan while the seed is under way leaves the applications still to read to the seed.
+    tracker->scanCandidates(std::nullopt);
+    EXPECT_FALSE(tracker->isScanningCandidates());
+    platform.run(3 * AppAdmission::kSeedSliceInterval);
+
+    std::vector<std::size_t> sizes;
+    for (const auto& snapshot : published)
+        sizes.push_back(snapshot.windows.size());
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{kSlice, 2 * kSlice - 1, 2 * kSlice + 2}));
+    EXPECT_FALSE(tracker->lastAdmissionVerdictByPID().contains(apps[kSlice + 1]));
+    EXPECT_EQ(events("admissionProbe").size(), apps.size() - 1);
+    EXPECT_EQ(platform.log.count("seed done: " + std::to_string(apps.size() - 1) + " admitted, 0 unread []"),
+              1u);
+}
+
+TEST_F(AppTrackerTest, StoppingCancelsTheSeedSlicesStillToCome) {
+    for (std::size_t i = 0; i < AppAdmission::kSeedSliceSize + 1; ++i)
+        open(launch("com.example.app" + std::to_string(i)), "Window");
+    make().start();
+    tracker->stop();
+    platform.settle();
+    EXPECT_TRUE(tracker->snapshot().windows.empty());
+    EXPECT_TRUE(tracker->lastAdmissionVerdictByPID().empty());
+    EXPECT_EQ(platform.log.count("seed done"), 0u);
+}
+
 TEST_F(AppTrackerTest, FollowsWindowsCreatedMinimizedAndClosed) {
     const auto notes = launch("com.example.notes");
     const auto first = open(notes, "One");

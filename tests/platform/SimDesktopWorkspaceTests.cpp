@@ -174,6 +174,16 @@ TEST_F(SimDesktopWorkspace, InstalledCopiesAndTheirInfoDictionaries) {
         workspace.localizedInfoDictionary("/Users/me/Applications/Editor.app")->at("CFBundleDisplayName"),
         PropertyValue("Éditeur"));
     EXPECT_FALSE(workspace.infoDictionary("/Applications/Nothing.app").has_value());
+
+    // A copy installed again at its place replaces the old one, under its new identifier.
+    auto renamed = editor("/Applications/Editor.app");
+    renamed.application.bundleIdentifier = "com.example.writer";
+    desktop.installApplication(renamed);
+    EXPECT_EQ(workspace.urlsForApplications("com.example.editor"),
+              (std::vector<std::filesystem::path>{"/Users/me/Applications/Editor.app"}));
+    EXPECT_EQ(workspace.urlForApplication("com.example.writer"),
+              std::filesystem::path("/Applications/Editor.app"));
+    EXPECT_FALSE(workspace.infoDictionary("/Applications/Editor.app").has_value());
 }
 
 } // namespace

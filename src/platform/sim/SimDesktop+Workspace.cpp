@@ -25,9 +25,8 @@ void SimDesktop::World::openInstalled(
         later(0, answer(snapshot(*running)));
         return;
     }
-    const auto copy =
-        std::ranges::find_if(installed, [&](const auto& app) { return app.bundleURL == bundleURL; });
-    if (copy == installed.end()) {
+    const auto* copy = installed.find(bundleURL);
+    if (!copy) {
         later(0, answer(std::unexpected(WorkspaceError::applicationNotFound)));
         return;
     }
@@ -59,11 +58,35 @@ SimDesktop::WorkspaceService::live(const RunningApplication& application) const 
     return record && record->info.instance == application.instance ? record : nullptr;
 }
 
+void SimDesktop::World::InstalledApplications::install(InstalledApplication application) {
+    // A copy installed again at the same place replaces the old one and counts as installed last.
+    if (const auto old = byURL_.find(application.bundleURL); old != byURL_.end()) {
+        if (const auto& bundle = old->second.application.bundleIdentifier)
+            std::erase(urlsByBundle_[*bundle], application.bundleURL);
+        byURL_.erase(old);
+    }
+    if (const auto& bundle = application.application.bundleIdentifier)
+        urlsByBundle_[*bundle].push_back(application.bundleURL);
+    auto url = application.bundleURL;
+    byURL_.emplace(std::move(url), std::move(application));
+}
+
+const SimDesktop::InstalledApplication*
+SimDesktop::World::InstalledApplications::find(const std::filesystem::path& bundleURL) const {
+    const auto it = byURL_.find(bundleURL);
+    return it == byURL_.end() ? nullptr : &it->second;
+}
+
+const std::vector<std::filesystem::path>&
+SimDesktop::World::InstalledApplications::urls(std::string_view bundleIdentifier) const {
+    static const std::vector<std::filesystem::path> none;
+    const auto it = urlsByBundle_.find(bundleIdentifier);
+    return it == urlsByBundle_.end() ? none : it->second;
+}
+
 const SimDesktop::InstalledApplication*
 SimDesktop::WorkspaceService::installed(const std::filesystem::path& bundleURL) const {
-    const auto it =
-        std::ranges::find_if(world_.installed, [&](const auto& app) { return app.bundleURL == bundleURL; });
-    return it == world_.installed.end() ? nullptr : &*it;
+    return world_.installed.find(bundleURL);
 }
 
 std::vector<RunningApplication> SimDesktop::WorkspaceService::runningApplications() const {
@@ -173,12 +196,7 @@ SimDesktop::WorkspaceService::urlForApplication(std::string_view bundleIdentifie
 std::vector<std::filesystem::path>
 SimDesktop::WorkspaceService::urlsForApplications(std::string_view bundleIdentifier) const {
     std::lock_guard lock(world_.mutex);
-    std::vector<std::filesystem::path> urls;
-    for (const auto& app : world_.installed) {
-        if (app.application.bundleIdentifier == bundleIdentifier)
-            urls.push_back(app.bundleURL);
-    }
-    return urls;
+    return world_.installed.urls(bundleIdentifier);
 }
 
 std::optional<PropertyDictionary>

@@ -197,8 +197,7 @@ void SimDesktop::setHung(Pid pid, bool hung) {
 
 void SimDesktop::installApplication(InstalledApplication application) {
     std::lock_guard lock(world_->mutex);
-    std::erase_if(world_->installed, [&](const auto& app) { return app.bundleURL == application.bundleURL; });
-    world_->installed.push_back(std::move(application));
+    world_->installed.install(std::move(application));
 }
 
 void SimDesktop::postWorkspaceEvent(WorkspaceEvent event) {

@@ -13,8 +13,10 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace wrenfold::platform {
 
@@ -221,7 +223,18 @@ struct SimDesktop::World : std::enable_shared_from_this<SimDesktop::World> {
     std::unordered_map<Pid, std::size_t> applicationIndex;
     Pid activePid = 0;
     std::uint64_t nextInstance = 1;
-    std::vector<InstalledApplication> installed;
+    // Installed copies by bundle URL, and each bundle identifier's URLs in the order installed, so that
+    // looking a copy up (which every name and icon lookup does) does not walk every installed application.
+    struct InstalledApplications {
+        void install(InstalledApplication application);
+        const InstalledApplication* find(const std::filesystem::path& bundleURL) const;
+        const std::vector<std::filesystem::path>& urls(std::string_view bundleIdentifier) const;
+
+    private:
+        std::unordered_map<std::filesystem::path, InstalledApplication> byURL_;
+        std::map<std::string, std::vector<std::filesystem::path>, std::less<>> urlsByBundle_;
+    };
+    InstalledApplications installed;
 
     std::map<std::uint64_t, WindowRecord> windows; // open and lingering windows by serial
     std::vector<std::uint64_t> zOrder;             // the same windows, front to back within their layers
