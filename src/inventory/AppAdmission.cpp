@@ -79,6 +79,7 @@ void AppAdmission::reset() {
 
 void AppAdmission::runSeedScan() {
     seed_ = std::make_unique<Seed>();
+    seed_->serial = ++seedSerial_;
     seed_->startedAt = services_.clock.uptime();
     seed_->timeout = switchvalues::seedAxTimeout(services_.environment);
     seed_->applications = services_.workspace.runningApplications();
@@ -90,11 +91,29 @@ void AppAdmission::runSeedScan() {
     }
     for (std::size_t i = 0; i < seed_->applications.size(); ++i)
         seed_->placeByPID.insert_or_assign(seed_->applications[i].pid, i);
-    scheduleSeedSlice(0);
+    // Not before the start's own turn is over: the capture would hold the window server the whole turn.
+    seed_->nextSlice = services_.scheduler.after(0, [this] { captureForSeed(); });
 }
 
-void AppAdmission::scheduleSeedSlice(platform::TimeInterval delay) {
-    seed_->nextSlice = services_.scheduler.after(delay, [this] { runSeedSlice(false); });
+void AppAdmission::captureForSeed() {
+    // The whole desktop's window list is captured on the read queue, so the main thread does not hold for
+    // it; the slice that needs it runs when it is back.
+    services_.readQueue->async([this, capture = services_.captureCache.snapshotProvider(),
+                                scheduler = &services_.scheduler, owner = lifetime_.token(),
+                                serial = seed_->serial] {
+        auto cgSnapshot = capture();
+        scheduler->post(owner, [this, serial, cgSnapshot = std::move(cgSnapshot)]() mutable {
+            if (!seed_ || seed_->serial != serial)
+                return; // the seed ended meanwhile
+            seed_->cgSnapshot = std::move(cgSnapshot);
+            seed_->capturedAt = services_.clock.uptime();
+            runSeedSlice(false);
+        });
+    });
+}
+
+void AppAdmission::scheduleSeedSlice() {
+    seed_->nextSlice = services_.scheduler.after(kSeedSliceInterval, [this] { runSeedSlice(false); });
 }
 
 bool AppAdmission::awaitsSeed(platform::Pid pid) const {
@@ -106,12 +125,9 @@ bool AppAdmission::awaitsSeed(platform::Pid pid) const {
 
 void AppAdmission::runSeedSlice(bool listedThisTurn) {
     auto& seed = *seed_;
-    // A window list of its own turn for the first slice, and a fresh one once it is old.
-    if (!listedThisTurn &&
-        (!seed.capturedAt || services_.clock.uptime() - *seed.capturedAt > kScanSnapshotTrust)) {
-        seed.cgSnapshot = services_.captureCache.snapshotProvider()();
-        seed.capturedAt = services_.clock.uptime();
-        scheduleSeedSlice(0);
+    // A slice on a later turn is judged against a fresh window list once the last one is old.
+    if (!listedThisTurn && services_.clock.uptime() - seed.capturedAt > kScanSnapshotTrust) {
+        captureForSeed();
         return;
     }
     const auto end = std::min(seed.applications.size(), seed.next + kSeedSliceSize);
@@ -132,7 +148,7 @@ void AppAdmission::runSeedSlice(bool listedThisTurn) {
     if (seed_.get() != &seed)
         return; // the tracker stopped while the slice was published
     if (seed.next < seed.applications.size()) {
-        scheduleSeedSlice(kSeedSliceInterval);
+        scheduleSeedSlice();
         return;
     }
     logger_.info("seed done: {} admitted, {} unread [{}], elapsed={}s",

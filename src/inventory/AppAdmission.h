@@ -79,7 +79,7 @@ public:
     AppAdmission& operator=(const AppAdmission&) = delete;
 
     // Applications the seed scan reads and admits in one turn of the main loop. More than this are read on
-    // the turns that follow, after one turn that captures the window list, each slice published when it is
+    // later turns, once the window list was captured off the main thread, each slice published when it is
     // done: a desktop of hundreds of applications fills the strip over a few frames instead of holding the
     // main thread for one long turn.
     static constexpr std::size_t kSeedSliceSize = 32;
@@ -107,10 +107,11 @@ public:
 private:
     // A seed scan under way.
     struct Seed {
+        std::uint64_t serial = 0;
         platform::TimeInterval startedAt = 0;
         std::optional<platform::TimeInterval> timeout;
         AppTrackerCGWindowSnapshot cgSnapshot;
-        std::optional<platform::TimeInterval> capturedAt; // none before the window list was captured
+        platform::TimeInterval capturedAt = 0; // when `cgSnapshot` was taken
         // The applications running when the scan began, in launch order; `next` is the first not yet read.
         std::vector<platform::RunningApplication> applications;
         std::size_t next = 0;
@@ -127,7 +128,8 @@ private:
         InventoryAdmissionProbeVerdict verdict;
     };
 
-    void scheduleSeedSlice(platform::TimeInterval delay);
+    void captureForSeed();
+    void scheduleSeedSlice();
     // `listedThisTurn`: the applications were listed on this turn, so none can have changed since.
     void runSeedSlice(bool listedThisTurn);
     bool isLogging() const;
@@ -160,6 +162,7 @@ private:
     std::uint64_t nextRetryID_ = 0;
     std::map<std::uint64_t, platform::TimerHandle> retries_;
     std::unique_ptr<Seed> seed_;
+    std::uint64_t seedSerial_ = 0;
     // Reads out on the read queue come back only while admission lives.
     platform::Lifetime lifetime_;
 };

@@ -61,7 +61,7 @@ TEST_F(AppTrackerTest, ManyApplicationsAreSeededInSlicesOnTheTurnsAfterTheStart)
     // A scan while the seed is under way leaves the applications still to read to the seed.
     tracker->scanCandidates(std::nullopt);
     EXPECT_FALSE(tracker->isScanningCandidates());
-    platform.run(3 * AppAdmission::kSeedSliceInterval);
+    platform.run(1.0);
 
     std::vector<std::size_t> sizes;
     for (const auto& snapshot : published)
