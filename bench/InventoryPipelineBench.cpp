@@ -24,7 +24,7 @@ void BM_SnapshotCopy(benchmark::State& state) {
     Desktop desktop(static_cast<int>(state.range(0)));
     desktop.makeTracker();
     desktop.tracker->start();
-    desktop.settle();
+    desktop.settleSeed(*desktop.tracker);
     for (auto _ : state) {
         VuzeSnapshot copy = desktop.tracker->snapshot();
         benchmark::DoNotOptimize(copy);
@@ -32,13 +32,14 @@ void BM_SnapshotCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_SnapshotCopy)->Apply(sizes);
 
-// The tracker's start: the seed scan admits every application and publishes the first snapshot.
+// The tracker's start: the seed scan admits every application and publishes the snapshot (in slices past a
+// few dozen applications, each published).
 void BM_TrackerStart(benchmark::State& state) {
     Desktop desktop(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         desktop.makeTracker();
         desktop.tracker->start();
-        desktop.settle();
+        desktop.settleSeed(*desktop.tracker);
         state.PauseTiming();
         desktop.tracker.reset();
         for (const auto& app : desktop.desktop.workspace().runningApplications())
@@ -55,7 +56,7 @@ void BM_FullPass(benchmark::State& state) {
     desktop.environment.set("VUZE_EVENT_AX_ASYNC", "0");
     desktop.makeTracker();
     desktop.tracker->start();
-    desktop.settle();
+    desktop.settleSeed(*desktop.tracker);
     for (auto _ : state) {
         desktop.tracker->periodicReconcile();
         desktop.settle();
@@ -68,7 +69,7 @@ void BM_SingleChange(benchmark::State& state) {
     Desktop desktop(static_cast<int>(state.range(0)));
     desktop.makeTracker();
     desktop.tracker->start();
-    desktop.settle();
+    desktop.settleSeed(*desktop.tracker);
     desktop.measureRetitles(state);
 }
 BENCHMARK(BM_SingleChange)->Apply(sizes);

@@ -23,7 +23,7 @@ struct RuntimeDesktop : Desktop {
         runtime = std::make_unique<AppRuntime>(AppRuntime::Services{.inventory = services(), .paths = paths},
                                                [] { return true; });
         runtime->start();
-        settle();
+        settleSeed(runtime->tracker());
     }
 };
 

@@ -88,6 +88,16 @@ struct Desktop {
 
     void makeTracker() { tracker = std::make_unique<AppTracker>(services()); }
 
+    // Settles, letting virtual time pass until the tracker's seed scan has read every application: past a few
+    // dozen applications it reads them in slices a frame apart.
+    void settleSeed(const AppTracker& seeding) {
+        settle();
+        while (seeding.isSeeding()) {
+            scheduler.advance(AppAdmission::kSeedSliceInterval);
+            settle();
+        }
+    }
+
     // The measured single change: the middle window retitled and everything it sets off settled.
     void measureRetitles(benchmark::State& state) {
         const auto window = numbers[numbers.size() / 2];

@@ -89,7 +89,9 @@ void AppAdmission::runSeedScan() {
         runSeedSlice(true);
         return;
     }
-    for (std::size_t i = 0; i < seed_->applications.size(); ++i)
+    const auto count = seed_->applications.size();
+    seed_->sliceSize = std::max(kSeedSliceSize, (count + kMaxSeedSlices - 1) / kMaxSeedSlices);
+    for (std::size_t i = 0; i < count; ++i)
         seed_->placeByPID.insert_or_assign(seed_->applications[i].pid, i);
     // Not before the start's own turn is over: the capture would hold the window server the whole turn.
     seed_->nextSlice = services_.scheduler.after(0, [this] { captureForSeed(); });
@@ -130,7 +132,7 @@ void AppAdmission::runSeedSlice(bool listedThisTurn) {
         captureForSeed();
         return;
     }
-    const auto end = std::min(seed.applications.size(), seed.next + kSeedSliceSize);
+    const auto end = std::min(seed.applications.size(), seed.next + seed.sliceSize);
     for (; seed.next < end; ++seed.next) {
         // Between slices an application may have quit or changed, or been admitted by a launch or a scan.
         const auto& listed = seed.applications[seed.next];

@@ -83,6 +83,8 @@ public:
     void start();
     void stop();
     bool isStarted() const { return !workspaceObservers_.empty(); }
+    // True until the start's seed scan has read every application it listed.
+    bool isSeeding() const { return admission_.isSeeding(); }
 
     const VuzeSnapshot& snapshot() const { return snapshot_; }
     std::vector<AppEntry> orderedAppEntries() const;

@@ -56,12 +56,14 @@ TEST_F(AppTrackerTest, ManyApplicationsAreSeededInSlicesOnTheTurnsAfterTheStart)
     }
     make().start();
     // The start's own turn reads nothing; an application that quits before its slice is not admitted.
+    EXPECT_TRUE(tracker->isSeeding());
     EXPECT_TRUE(tracker->snapshot().windows.empty());
     desktop.quitApplication(apps[kSlice + 1]);
     // A scan while the seed is under way leaves the applications still to read to the seed.
     tracker->scanCandidates(std::nullopt);
     EXPECT_FALSE(tracker->isScanningCandidates());
     platform.run(1.0);
+    EXPECT_FALSE(tracker->isSeeding());
 
     std::vector<std::size_t> sizes;
     for (const auto& snapshot : published)
