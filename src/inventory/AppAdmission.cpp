@@ -146,9 +146,10 @@ void AppAdmission::runSeedSlice(bool listedThisTurn) {
         if (seedOne(*application, seed.cgSnapshot, seed.timeout, seed.unreadNames))
             ++seed.admitted;
     }
+    const auto serial = seed.serial;
     owner_.publish(seed.cgSnapshot.onScreenWindowIDs);
-    if (seed_.get() != &seed)
-        return; // the tracker stopped while the slice was published
+    if (!seed_ || seed_->serial != serial)
+        return; // the tracker stopped (and perhaps started again) while the slice was published
     if (seed.next < seed.applications.size()) {
         scheduleSeedSlice();
         return;
