@@ -10,21 +10,31 @@ constexpr std::int32_t kProcessNotFound = -600;
 constexpr std::size_t kEventRecordWindowOffset = 0x3C;
 } // namespace
 
-PropertyDictionary SimDesktop::World::windowInfo(const WindowRecord& window) const {
-    PropertyDictionary info{
-        {std::string(windowlist::kNumber), static_cast<std::int64_t>(window.number)},
-        {std::string(windowlist::kLayer), static_cast<std::int64_t>(window.desc.layer)},
-        {std::string(windowlist::kOwnerPID), static_cast<std::int64_t>(window.desc.owner)},
-        {std::string(windowlist::kAlpha), window.desc.alpha},
-        {std::string(windowlist::kBounds), windowlist::boundsDictionary(window.desc.frame)},
-    };
+SimDesktop::World::WindowListRow SimDesktop::World::windowListRow(const WindowRecord& window) const {
     const auto* app = application(window.desc.owner);
-    if (app && app->info.localizedName) {
-        info[std::string(windowlist::kOwnerName)] = *app->info.localizedName;
-    }
-    if (window.desc.title)
-        info[std::string(windowlist::kName)] = *window.desc.title;
-    if (isOnScreen(window))
+    return {.number = window.number,
+            .layer = window.desc.layer,
+            .owner = window.desc.owner,
+            .alpha = window.desc.alpha,
+            .frame = window.desc.frame,
+            .ownerName = app ? app->info.localizedName : std::nullopt,
+            .title = window.desc.title,
+            .onScreen = isOnScreen(window)};
+}
+
+PropertyDictionary SimDesktop::World::WindowListRow::info() const {
+    PropertyDictionary info{
+        {std::string(windowlist::kNumber), static_cast<std::int64_t>(number)},
+        {std::string(windowlist::kLayer), static_cast<std::int64_t>(layer)},
+        {std::string(windowlist::kOwnerPID), static_cast<std::int64_t>(owner)},
+        {std::string(windowlist::kAlpha), alpha},
+        {std::string(windowlist::kBounds), windowlist::boundsDictionary(frame)},
+    };
+    if (ownerName)
+        info[std::string(windowlist::kOwnerName)] = *ownerName;
+    if (title)
+        info[std::string(windowlist::kName)] = *title;
+    if (onScreen)
         info[std::string(windowlist::kIsOnscreen)] = true;
     return info;
 }
@@ -67,17 +77,18 @@ bool SimDesktop::World::takeCaptureFailure() {
     return true;
 }
 
-std::optional<std::vector<WindowInfo>> SimDesktop::World::captureProcessWindowList(Pid owner) {
+std::optional<std::vector<SimDesktop::World::WindowListRow>>
+SimDesktop::World::captureProcessWindowList(Pid owner) {
     if (takeCaptureFailure())
         return std::nullopt;
-    std::vector<WindowInfo> list;
+    std::vector<WindowListRow> list;
     for (const auto* window : frontToBack(windowsOwnedBy(owner)))
-        list.push_back(windowInfo(*window));
+        list.push_back(windowListRow(*window));
     return list;
 }
 
-std::optional<std::vector<WindowInfo>> SimDesktop::World::captureWindowList(std::uint32_t options,
-                                                                            WindowNumber relativeTo) {
+std::optional<std::vector<SimDesktop::World::WindowListRow>>
+SimDesktop::World::captureWindowList(std::uint32_t options, WindowNumber relativeTo) {
     if (takeCaptureFailure())
         return std::nullopt;
     const auto ordered = frontToBack();
@@ -96,9 +107,9 @@ std::optional<std::vector<WindowInfo>> SimDesktop::World::captureWindowList(std:
             target = i;
     }
     if (relative && !target)
-        return std::vector<WindowInfo>{};
+        return std::vector<WindowListRow>{};
 
-    std::vector<WindowInfo> list;
+    std::vector<WindowListRow> list;
     for (std::size_t i = 0; i < ordered.size(); ++i) {
         const auto& window = *ordered[i];
         if (excludeDesktop && window.desc.layer < 0)
@@ -114,7 +125,7 @@ std::optional<std::vector<WindowInfo>> SimDesktop::World::captureWindowList(std:
             wanted = !(onScreenOnly || above || below) || isOnScreen(window);
         }
         if (wanted)
-            list.push_back(windowInfo(window));
+            list.push_back(windowListRow(window));
     }
     return list;
 }
@@ -128,14 +139,29 @@ SimDesktop::World::ApplicationRecord* SimDesktop::World::applicationOf(const Pro
 }
 
 std::optional<std::vector<WindowInfo>>
+SimDesktop::World::infos(const std::optional<std::vector<WindowListRow>>& rows) {
+    if (!rows)
+        return std::nullopt;
+    std::vector<WindowInfo> list;
+    list.reserve(rows->size());
+    for (const auto& row : *rows)
+        list.push_back(row.info());
+    return list;
+}
+
+std::optional<std::vector<WindowInfo>>
 SimDesktop::WindowServerService::copyWindowInfo(std::uint32_t options, WindowNumber relativeToWindow) {
-    std::lock_guard lock(world_.mutex);
-    return world_.captureWindowList(options, relativeToWindow);
+    std::unique_lock lock(world_.mutex);
+    const auto rows = world_.captureWindowList(options, relativeToWindow);
+    lock.unlock();
+    return World::infos(rows);
 }
 
 std::optional<std::vector<WindowInfo>> SimDesktop::WindowServerService::copyWindowInfoOfProcess(Pid owner) {
-    std::lock_guard lock(world_.mutex);
-    return world_.captureProcessWindowList(owner);
+    std::unique_lock lock(world_.mutex);
+    const auto rows = world_.captureProcessWindowList(owner);
+    lock.unlock();
+    return World::infos(rows);
 }
 
 std::optional<KeyboardEvent> SimDesktop::WindowServerService::createKeyboardEvent(std::uint16_t virtualKey,
