@@ -135,17 +135,16 @@ void AppRuntime::start() {
     auto deliver = lifetime_.token().guard([this, generation] {
         if (generation != subscriptionGeneration_)
             return;
-        snapshotDeliveryPending_ = false;
+        snapshotDelivery_.cancel();
         applySnapshot(tracker_->snapshot());
     });
     auto& scheduler = scheduler_;
     auto post = [this, &scheduler, deliver] {
-        if (snapshotDeliveryPending_)
+        if (snapshotDelivery_.isActive())
             return;
-        snapshotDeliveryPending_ = true;
         snapshotDelivery_ = scheduler.after(0, deliver);
     };
-    snapshotDeliveryPending_ = false;
+    snapshotDelivery_.cancel();
     snapshotSubscription_ = connect(tracker_.get(), &AppTracker::snapshotChanged, this, post);
     post();
     intents_->updateFeedbackTimer();

@@ -147,9 +147,8 @@ private:
     bool hasRequiredPermissions_ = false;
     std::optional<QMetaObject::Connection> snapshotSubscription_;
     std::uint64_t subscriptionGeneration_ = 0;
-    // A turn that delivers the tracker's newest snapshot is scheduled and has not run yet.
-    bool snapshotDeliveryPending_ = false;
-    platform::TimerHandle snapshotDelivery_; // the pending delivery; ends with the runtime
+    // The turn that delivers the tracker's newest snapshot, active while it has not run yet.
+    platform::TimerHandle snapshotDelivery_;
     std::optional<platform::TimeInterval> startedAt_;
     std::shared_ptr<platform::DispatchQueue> windowActionQueue_;
 
