@@ -83,14 +83,14 @@ void AppAdmission::runSeedScan() {
     seed_->startedAt = services_.clock.uptime();
     seed_->timeout = switchvalues::seedAxTimeout(services_.environment);
     seed_->applications = services_.workspace.runningApplications();
-    if (seed_->applications.size() <= kSeedSliceSize) {
+    if (seed_->applications.size() <= kSeedAtOnce) {
         seed_->cgSnapshot = services_.captureCache.snapshotProvider()();
         seed_->capturedAt = seed_->startedAt;
         runSeedSlice(true);
         return;
     }
     const auto count = seed_->applications.size();
-    seed_->sliceSize = std::max(kSeedSliceSize, (count + kMaxSeedSlices - 1) / kMaxSeedSlices);
+    seed_->sliceSize = std::max(kMinSeedSlice, (count + kMaxSeedSlices - 1) / kMaxSeedSlices);
     for (std::size_t i = 0; i < count; ++i)
         seed_->placeByPID.insert_or_assign(seed_->applications[i].pid, i);
     // Not before the start's own turn is over: the capture would hold the window server the whole turn.

@@ -81,9 +81,11 @@ public:
     // Applications the seed scan reads and admits in one turn of the main loop. More than this are read on
     // later turns, once the window list was captured off the main thread, each slice published when it is
     // done: a desktop of hundreds of applications fills the strip over a few frames instead of holding the
-    // main thread for one long turn. Slices grow past this size so that there are never more than
-    // kMaxSeedSlices of them, as each publication costs the whole snapshot.
-    static constexpr std::size_t kSeedSliceSize = 32;
+    // main thread for one long turn. As each publication costs the whole snapshot, a seed has at most
+    // kMaxSeedSlices slices, and reaches that many already at a few hundred applications (slices of at
+    // least kMinSeedSlice), so that its total work grows in step with the desktop past that.
+    static constexpr std::size_t kSeedAtOnce = 32;
+    static constexpr std::size_t kMinSeedSlice = 8;
     static constexpr std::size_t kMaxSeedSlices = 16;
     // How far apart the slices are: the publication of one slice, and the drawing and input it lets through,
     // get turns of their own before the next slice.
@@ -117,7 +119,7 @@ private:
         platform::TimeInterval capturedAt = 0; // when `cgSnapshot` was taken
         // The applications running when the scan began, in launch order; `next` is the first not yet read.
         std::vector<platform::RunningApplication> applications;
-        std::size_t sliceSize = kSeedSliceSize;
+        std::size_t sliceSize = kSeedAtOnce;
         std::size_t next = 0;
         std::unordered_map<platform::Pid, std::size_t> placeByPID;
         long admitted = 0;

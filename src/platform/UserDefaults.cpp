@@ -57,7 +57,7 @@ void applyDomainChange(const DomainChange& change, std::optional<PropertyDiction
 void UserDefaults::changeLocked(std::string_view name, DomainChange change) {
     Domain& domain = domainLocked(name);
     applyDomainChange(change, domain.values);
-    storeDomain(name, change, domain.values);
+    storeDomain(name, std::move(change), domain.values);
 }
 
 void UserDefaults::updateLoadedDomain(std::string_view name,

@@ -70,9 +70,9 @@ public:
 protected:
     // Reads a domain from storage: nothing when it is absent.
     virtual std::optional<PropertyDictionary> loadDomain(std::string_view name) const = 0;
-    // Persists one change. `values` is the domain with the change already applied; storage that holds what
-    // other writers stored since it was read replaces it with the merged domain it now keeps.
-    virtual void storeDomain(std::string_view name, const DomainChange& change,
+    // Persists one change, which it may keep. `values` is the domain with the change already applied; storage
+    // that holds what other writers stored since it was read replaces it with the merged domain it now keeps.
+    virtual void storeDomain(std::string_view name, DomainChange change,
                              std::optional<PropertyDictionary>& values) = 0;
     // Lets storage that stores later replace a loaded domain with what it now keeps; an unloaded domain is
     // left to be read when first used.

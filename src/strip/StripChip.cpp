@@ -3,6 +3,7 @@
 #include "model/PlaceKeepingLookup.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace wrenfold {
 
@@ -24,9 +25,16 @@ bool ownsBadge(const StripProjection& projection, const std::string& bundleID, c
     return owner && *owner == entryID;
 }
 
-StripChip windowChip(std::string entryID, const StripEntry& entry, const StripItem& item,
-                     const StripProjection& projection, const StripChipContext& context, bool iconOnly,
-                     StripItem* recycled) {
+// Builds a value in place where it is emplaced, instead of moving a finished one in.
+template <class Make> struct InPlace {
+    Make make;
+    operator std::invoke_result_t<const Make&>() const { return make(); }
+};
+template <class Make> InPlace(Make) -> InPlace<Make>;
+
+void fillWindowChip(StripChip& chip, const StripEntry& entry, const StripItem& item,
+                    const StripProjection& projection, const StripChipContext& context, bool iconOnly,
+                    StripItem* recycled) {
     const std::string* shortened = iconOnly ? nullptr : valueFor(projection.labelTitleByChipID, item.id);
     const std::string& label = shortened ? *shortened : item.title;
     const bool messaging =
@@ -38,30 +46,26 @@ StripChip windowChip(std::string entryID, const StripEntry& entry, const StripIt
     } else if (item.bundleIdentifier && ownsBadge(projection, *item.bundleIdentifier, item.id)) {
         badge = badgeFor(context, *item.bundleIdentifier);
     }
-    StripChip chip;
     chip.kind = StripChip::Kind::window;
-    chip.entryID = std::move(entryID);
-    chip.window =
-        WindowChipPresentation::make({.item = item,
-                                      .labelTitle = label,
-                                      .scale = context.scale,
-                                      .iconOnly = iconOnly,
-                                      .isMessagingApp = messaging,
-                                      .isFrontWindow = projection.frontWindowChipIDs.contains(item.id),
-                                      .showRunningDot = true,
-                                      .badgeText = std::move(badge),
-                                      .measuredLabelWidth = context.measureLabel(label),
-                                      .optimisticStates = context.optimisticStates,
-                                      .recycled = recycled});
+    chip.window.emplace(InPlace{[&] {
+        return WindowChipPresentation::make({.item = item,
+                                             .labelTitle = label,
+                                             .scale = context.scale,
+                                             .iconOnly = iconOnly,
+                                             .isMessagingApp = messaging,
+                                             .isFrontWindow = projection.frontWindowChipIDs.contains(item.id),
+                                             .showRunningDot = true,
+                                             .badgeText = std::move(badge),
+                                             .measuredLabelWidth = context.measureLabel(label),
+                                             .optimisticStates = context.optimisticStates,
+                                             .recycled = recycled});
+    }});
     chip.slotHidden = !iconOnly && projection.draggingID == item.id;
-    return chip;
 }
 
-StripChip launcherChip(std::string entryID, const StripEntry& entry, const std::string& bundleID,
-                       const StripProjection& projection, const StripChipContext& context) {
-    StripChip chip;
+void fillLauncherChip(StripChip& chip, const StripEntry& entry, const std::string& bundleID,
+                      const StripProjection& projection, const StripChipContext& context) {
     chip.kind = StripChip::Kind::launcher;
-    chip.entryID = std::move(entryID);
     chip.bundleID = bundleID;
     chip.isRunning = context.runningBundleIDs.contains(bundleID);
     chip.isLaunching = context.launchingBundleIDs.contains(bundleID);
@@ -70,7 +74,6 @@ StripChip launcherChip(std::string entryID, const StripEntry& entry, const std::
         chip.badgeText = badgeFor(context, bundleID);
     }
     chip.slotHidden = projection.draggingID == chip.entryID;
-    return chip;
 }
 
 } // namespace
@@ -91,40 +94,42 @@ double StripChip::width(double scale) const {
     return 40 * scale;
 }
 
-std::vector<StripChip> buildStripChips(const StripProjection& projection, const StripChipContext& context) {
-    std::vector<StripChip> chips;
+std::vector<StripChip> buildStripChips(const StripProjection& projection, const StripChipContext& context,
+                                       std::vector<StripChip> storage) {
+    auto chips = std::move(storage);
+    chips.clear();
     chips.reserve(projection.entries.size());
     // Only from the same chip, so that a chip leaving keeps what it shows; chips after one that came or went
     // are found in their new places.
     PlaceKeepingLookup earlierChips(context.previous ? std::span(*context.previous) : std::span<StripChip>(),
                                     [](const StripChip& chip) -> const std::string& { return chip.entryID; });
     for (const StripEntry& entry : projection.entries) {
-        std::string id = entry.id();
+        // Each chip is made where it stays: a chip is large, and thousands of moves add up.
+        StripChip& chip = chips.emplace_back();
+        chip.entryID = entry.id();
         StripItem* recycled = nullptr;
-        if (StripChip* before = earlierChips.find(id); before && before->window) {
+        if (StripChip* before = earlierChips.find(chip.entryID); before && before->window) {
             recycled = &before->window->item;
         }
         if (const StripItem* item = entry.windowItem()) {
-            chips.push_back(windowChip(std::move(id), entry, *item, projection, context, false, recycled));
+            fillWindowChip(chip, entry, *item, projection, context, false, recycled);
         } else if (const auto* app = entry.as<StripEntry::MessagingApp>()) {
-            chips.push_back(
-                app->mainWindow
-                    ? windowChip(std::move(id), entry, *app->mainWindow, projection, context, true, recycled)
-                    : launcherChip(std::move(id), entry, app->bundleID, projection, context));
+            if (app->mainWindow) {
+                fillWindowChip(chip, entry, *app->mainWindow, projection, context, true, recycled);
+            } else {
+                fillLauncherChip(chip, entry, app->bundleID, projection, context);
+            }
         } else if (const auto* kept = entry.as<StripEntry::KeptApp>()) {
-            chips.push_back(launcherChip(std::move(id), entry, kept->bundleID, projection, context));
+            fillLauncherChip(chip, entry, kept->bundleID, projection, context);
         } else {
-            StripChip chip;
-            chip.entryID = std::move(id);
             chip.kind = entry.is<StripEntry::PinnedFolder>()        ? StripChip::Kind::pinnedFolder
                         : entry.is<StripEntry::Shelf>()             ? StripChip::Kind::shelf
                         : entry.is<StripEntry::Trash>()             ? StripChip::Kind::trash
                         : entry.is<StripEntry::ExternalDropGhost>() ? StripChip::Kind::dropGhost
                                                                     : StripChip::Kind::divider;
-            chips.push_back(std::move(chip));
         }
-        if (chips.back().entryID == context.carriedEntryID)
-            chips.back().slotHidden = true;
+        if (chip.entryID == context.carriedEntryID)
+            chip.slotHidden = true;
     }
     return chips;
 }

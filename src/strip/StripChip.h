@@ -49,7 +49,9 @@ struct StripChipContext {
     std::vector<StripChip>* previous = nullptr;
 };
 
-// The chip of every entry of the projection, in order.
-std::vector<StripChip> buildStripChips(const StripProjection& projection, const StripChipContext& context);
+// The chip of every entry of the projection, in order, built in the memory of `storage` (emptied first):
+// the memory of an earlier set of chips spares thousands of chips fresh pages.
+std::vector<StripChip> buildStripChips(const StripProjection& projection, const StripChipContext& context,
+                                       std::vector<StripChip> storage = {});
 
 } // namespace wrenfold

@@ -378,7 +378,8 @@ void VuzeStripView::rebuild() {
          .measureLabel = [this,
                           scale](const std::string& title) { return labelWidthCache_.width(title, scale); },
          .carriedEntryID = stripdrag::carriedEntryID(lastDragState_, surface_.stripSurfaceID),
-         .previous = &previousChips});
+         .previous = &previousChips},
+        std::move(spareChips_));
 
     // Label boxes move to their new widths along the label curve; the owner hears of the change first. A
     // label that stays moves its width's node to the new map rather than allocating another.
@@ -425,7 +426,12 @@ void VuzeStripView::rebuild() {
     relayout();
     animateTransitions(previousFrames, previousChips);
     services_.scheduler.releaseLater(std::move(retiredProjection));
-    services_.scheduler.releaseLater(std::move(previousChips));
+    // A later turn empties the chips shown until now and keeps their memory for the next build.
+    chipRecycling_ = services_.scheduler.after(
+        0, [this, held = std::make_shared<std::vector<StripChip>>(std::move(previousChips))] {
+            held->clear();
+            spareChips_ = std::move(*held);
+        });
     updateLaunchBounces();
     updateHoverTargets();
     refreshHover();

@@ -317,6 +317,9 @@ private:
     // Shared with the process-wide registry.
     std::shared_ptr<const StripProjection> projection_ = std::make_shared<const StripProjection>();
     std::vector<StripChip> chips_;
+    // The memory of chips shown earlier, emptied on a later turn, for the next build; and that emptying.
+    std::vector<StripChip> spareChips_;
+    platform::TimerHandle chipRecycling_;
     StripRowLayout layout_;
     // Kept from one relayout to the next, so an animation frame reuses them rather than allocating afresh.
     std::vector<std::pair<std::string, double>> rowWidths_;

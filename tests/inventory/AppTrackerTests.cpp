@@ -48,9 +48,10 @@ TEST_F(AppTrackerTest, SeedScanAdmitsRegularApplicationsWithEligibleWindowsAndPu
 }
 
 TEST_F(AppTrackerTest, ManyApplicationsAreSeededInSlicesOnTheTurnsAfterTheStart) {
-    constexpr auto kSlice = AppAdmission::kSeedSliceSize;
+    constexpr auto kSlice = AppAdmission::kMinSeedSlice;
+    constexpr auto kQuitter = AppAdmission::kSeedAtOnce + 1;
     std::vector<platform::Pid> apps;
-    for (std::size_t i = 0; i < 2 * kSlice + 3; ++i) {
+    for (std::size_t i = 0; i < 2 * AppAdmission::kSeedAtOnce + 3; ++i) {
         apps.push_back(launch("com.example.app" + std::to_string(i)));
         open(apps.back(), "Window " + std::to_string(i));
     }
@@ -58,25 +59,33 @@ TEST_F(AppTrackerTest, ManyApplicationsAreSeededInSlicesOnTheTurnsAfterTheStart)
     // The start's own turn reads nothing; an application that quits before its slice is not admitted.
     EXPECT_TRUE(tracker->isSeeding());
     EXPECT_TRUE(tracker->snapshot().windows.empty());
-    desktop.quitApplication(apps[kSlice + 1]);
+    desktop.quitApplication(apps[kQuitter]);
     // A scan while the seed is under way leaves the applications still to read to the seed.
     tracker->scanCandidates(std::nullopt);
     EXPECT_FALSE(tracker->isScanningCandidates());
     platform.run(1.0);
     EXPECT_FALSE(tracker->isSeeding());
 
+    // Slices of the smallest size, each published; the last takes what is left.
     std::vector<std::size_t> sizes;
     for (const auto& snapshot : published)
         sizes.push_back(snapshot.windows.size());
-    EXPECT_EQ(sizes, (std::vector<std::size_t>{kSlice, 2 * kSlice - 1, 2 * kSlice + 2}));
-    EXPECT_FALSE(tracker->lastAdmissionVerdictByPID().contains(apps[kSlice + 1]));
+    std::vector<std::size_t> expected;
+    for (std::size_t read = kSlice;; read += kSlice) {
+        const auto end = std::min(read, apps.size());
+        expected.push_back(end - (end > kQuitter ? 1 : 0));
+        if (end == apps.size())
+            break;
+    }
+    EXPECT_EQ(sizes, expected);
+    EXPECT_FALSE(tracker->lastAdmissionVerdictByPID().contains(apps[kQuitter]));
     EXPECT_EQ(events("admissionProbe").size(), apps.size() - 1);
     EXPECT_EQ(platform.log.count("seed done: " + std::to_string(apps.size() - 1) + " admitted, 0 unread []"),
               1u);
 }
 
 TEST_F(AppTrackerTest, StoppingCancelsTheSeedSlicesStillToCome) {
-    for (std::size_t i = 0; i < AppAdmission::kSeedSliceSize + 1; ++i)
+    for (std::size_t i = 0; i < AppAdmission::kSeedAtOnce + 1; ++i)
         open(launch("com.example.app" + std::to_string(i)), "Window");
     make().start();
     tracker->stop();

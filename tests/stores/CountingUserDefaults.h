@@ -29,7 +29,7 @@ protected:
         const auto it = domains_.find(std::string(name));
         return it == domains_.end() ? std::nullopt : std::optional(it->second);
     }
-    void storeDomain(std::string_view name, const platform::DomainChange&,
+    void storeDomain(std::string_view name, platform::DomainChange,
                      std::optional<platform::PropertyDictionary>& values) override {
         ++writes_;
         if (values)

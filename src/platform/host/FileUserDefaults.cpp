@@ -306,7 +306,7 @@ std::optional<PropertyDictionary> FileUserDefaults::loadDomain(std::string_view 
     return std::move(*domain);
 }
 
-void FileUserDefaults::storeDomain(std::string_view name, const DomainChange& change,
+void FileUserDefaults::storeDomain(std::string_view name, DomainChange change,
                                    std::optional<PropertyDictionary>& values) {
     if (inMemoryOnly_.contains(name)) {
         return;
@@ -314,12 +314,12 @@ void FileUserDefaults::storeDomain(std::string_view name, const DomainChange& ch
     if (writer_.joinable()) {
         {
             std::lock_guard lock(pendingLock_);
-            pending_.push_back({std::string(name), change});
+            pending_.push_back({std::string(name), std::move(change)});
         }
         wakeWriter_.notify_one();
         return;
     }
-    if (auto written = writeDomain(name, {change}))
+    if (auto written = writeDomain(name, {std::move(change)}))
         values = std::move(*written);
 }
 

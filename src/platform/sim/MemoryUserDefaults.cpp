@@ -8,7 +8,7 @@ std::optional<PropertyDictionary> MemoryUserDefaults::loadDomain(std::string_vie
     return std::nullopt;
 }
 
-void MemoryUserDefaults::storeDomain(std::string_view name, const DomainChange&,
+void MemoryUserDefaults::storeDomain(std::string_view name, DomainChange,
                                      std::optional<PropertyDictionary>& values) {
     if (values) {
         storage_.insert_or_assign(std::string(name), *values);

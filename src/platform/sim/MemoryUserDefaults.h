@@ -17,7 +17,7 @@ public:
 
 protected:
     std::optional<PropertyDictionary> loadDomain(std::string_view name) const override;
-    void storeDomain(std::string_view name, const DomainChange& change,
+    void storeDomain(std::string_view name, DomainChange change,
                      std::optional<PropertyDictionary>& values) override;
 
 private:
