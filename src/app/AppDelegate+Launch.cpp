@@ -48,11 +48,9 @@ void AppDelegate::finishLaunching() {
     permissionCoordinator_ = std::make_unique<PermissionRecoveryCoordinator>(
         weak_from_this(), *permissionService_, installLocation_, services_.clock, services_.scheduler);
     permissionCoordinator_->send(PermissionEvent::launched(installLocation_, trusted));
-    // The status item comes on the next turn: its menu's first fonts and widgets would lengthen this one.
-    services_.scheduler.post([weak = weak_from_this()] {
-        if (const auto self = weak.lock())
-            self->statusMenuController();
-    });
+    // The status item comes on a later pass of the event loop, after timers already due: its menu's first
+    // fonts and widgets would lengthen the launch's turn.
+    statusMenuTimer_ = services_.scheduler.after(0, [this] { statusMenuController(); });
 }
 
 void AppDelegate::seedFirstRun() {

@@ -553,6 +553,8 @@ private:
     std::unique_ptr<SettingsCoordinator> settingsCoordinator_;
     std::unique_ptr<StatusMenuController> statusMenuController_;
     std::unique_ptr<StatusMenuView> statusMenuView_;
+    // Makes the status item after the launch's turn.
+    platform::TimerHandle statusMenuTimer_;
     std::unique_ptr<WelcomeGuideWindow> welcomeWindow_;
     std::unique_ptr<ScrollReverserMonitor> scrollReverser_;
     std::unique_ptr<platform::UpdateFramework> ownUpdateFramework_;
