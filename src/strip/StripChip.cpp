@@ -98,7 +98,9 @@ std::vector<StripChip> buildStripChips(const StripProjection& projection, const 
                                        std::vector<StripChip> storage) {
     auto chips = std::move(storage);
     chips.clear();
-    chips.reserve(projection.entries.size());
+    // Room to spare when it grows, so that a strip gaining a chip now and then keeps its memory.
+    if (const auto count = projection.entries.size(); chips.capacity() < count)
+        chips.reserve(count + count / 8);
     // Only from the same chip, so that a chip leaving keeps what it shows; chips after one that came or went
     // are found in their new places.
     PlaceKeepingLookup earlierChips(context.previous ? std::span(*context.previous) : std::span<StripChip>(),

@@ -379,7 +379,7 @@ void VuzeStripView::rebuild() {
                           scale](const std::string& title) { return labelWidthCache_.width(title, scale); },
          .carriedEntryID = stripdrag::carriedEntryID(lastDragState_, surface_.stripSurfaceID),
          .previous = &previousChips},
-        std::move(spareChips_));
+        spareChips_.capacity() > 0 ? std::move(spareChips_) : std::move(retiredChips_));
 
     // Label boxes move to their new widths along the label curve; the owner hears of the change first. A
     // label that stays moves its width's node to the new map rather than allocating another.
@@ -427,11 +427,14 @@ void VuzeStripView::rebuild() {
     animateTransitions(previousFrames, previousChips);
     services_.scheduler.releaseLater(std::move(retiredProjection));
     // A later turn empties the chips shown until now and keeps their memory for the next build.
-    chipRecycling_ = services_.scheduler.after(
-        0, [this, held = std::make_shared<std::vector<StripChip>>(std::move(previousChips))] {
-            held->clear();
-            spareChips_ = std::move(*held);
+    retiredChips_ = std::move(previousChips);
+    if (!chipRecycling_.isActive()) {
+        chipRecycling_ = services_.scheduler.after(0, [this] {
+            chipRecycling_.cancel();
+            retiredChips_.clear();
+            spareChips_ = std::move(retiredChips_);
         });
+    }
     updateLaunchBounces();
     updateHoverTargets();
     refreshHover();

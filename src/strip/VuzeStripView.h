@@ -317,7 +317,9 @@ private:
     // Shared with the process-wide registry.
     std::shared_ptr<const StripProjection> projection_ = std::make_shared<const StripProjection>();
     std::vector<StripChip> chips_;
-    // The memory of chips shown earlier, emptied on a later turn, for the next build; and that emptying.
+    // The chips of the build before last, emptied on a later turn into memory for the next build, and that
+    // emptying. A build with no spare memory empties the retired chips itself.
+    std::vector<StripChip> retiredChips_;
     std::vector<StripChip> spareChips_;
     platform::TimerHandle chipRecycling_;
     StripRowLayout layout_;
