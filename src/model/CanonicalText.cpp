@@ -43,6 +43,11 @@ struct FirstDifference {
 };
 
 FirstDifference firstDifference(std::string_view a, std::string_view b) {
+    // Most strings compared are the same ones again (titles and ids of windows that did not change): a
+    // whole-string comparison tells that faster than a walk byte by byte.
+    if (a == b) {
+        return {a.size(), true};
+    }
     const auto at =
         static_cast<std::size_t>(std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin());
     return {at, keepsCanonicalPlace(a, at) && keepsCanonicalPlace(b, at)};
