@@ -379,7 +379,7 @@ void VuzeStripView::rebuild() {
                           scale](const std::string& title) { return labelWidthCache_.width(title, scale); },
          .carriedEntryID = stripdrag::carriedEntryID(lastDragState_, surface_.stripSurfaceID),
          .previous = &previousChips},
-        spareChips_.capacity() > 0 ? std::move(spareChips_) : std::move(retiredChips_));
+        std::move(retiredChips_));
 
     // Label boxes move to their new widths along the label curve; the owner hears of the change first. A
     // label that stays moves its width's node to the new map rather than allocating another.
@@ -428,13 +428,7 @@ void VuzeStripView::rebuild() {
     services_.scheduler.releaseLater(std::move(retiredProjection));
     // A later turn empties the chips shown until now and keeps their memory for the next build.
     retiredChips_ = std::move(previousChips);
-    if (!chipRecycling_.isActive()) {
-        chipRecycling_ = services_.scheduler.after(0, [this] {
-            chipRecycling_.cancel();
-            retiredChips_.clear();
-            spareChips_ = std::move(retiredChips_);
-        });
-    }
+    chipRecycling_ = services_.scheduler.after(0, [this] { retiredChips_.clear(); });
     updateLaunchBounces();
     updateHoverTargets();
     refreshHover();

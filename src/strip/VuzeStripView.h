@@ -317,10 +317,9 @@ private:
     // Shared with the process-wide registry.
     std::shared_ptr<const StripProjection> projection_ = std::make_shared<const StripProjection>();
     std::vector<StripChip> chips_;
-    // The chips of the build before last, emptied on a later turn into memory for the next build, and that
-    // emptying. A build with no spare memory empties the retired chips itself.
+    // The chips shown before the current ones, emptied on a later turn (a build that comes first empties them
+    // itself); the next build makes its chips in their memory.
     std::vector<StripChip> retiredChips_;
-    std::vector<StripChip> spareChips_;
     platform::TimerHandle chipRecycling_;
     StripRowLayout layout_;
     // Kept from one relayout to the next, so an animation frame reuses them rather than allocating afresh.
