@@ -115,7 +115,11 @@ void AppAdmission::captureForSeed() {
 }
 
 void AppAdmission::scheduleSeedSlice() {
-    seed_->nextSlice = services_.scheduler.after(kSeedSliceInterval, [this] { runSeedSlice(false); });
+    // The pause counts from after the turn that shows this slice, so the next slice never follows it
+    // straight on.
+    seed_->nextSlice = services_.scheduler.after(0, [this] {
+        seed_->nextSlice = services_.scheduler.after(kSeedSliceInterval, [this] { runSeedSlice(false); });
+    });
 }
 
 bool AppAdmission::awaitsSeed(platform::Pid pid) const {

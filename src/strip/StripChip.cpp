@@ -98,9 +98,10 @@ std::vector<StripChip> buildStripChips(const StripProjection& projection, const 
                                        std::vector<StripChip> storage) {
     auto chips = std::move(storage);
     chips.clear();
-    // Room to spare when it grows, so that a strip gaining a chip now and then keeps its memory.
+    // Room to spare when it grows, so that a strip gaining chips keeps its memory: only the pages the chips
+    // reach are ever touched, so the room costs address space, not memory.
     if (const auto count = projection.entries.size(); chips.capacity() < count)
-        chips.reserve(count + count / 8);
+        chips.reserve(count + count / 2);
     // Only from the same chip, so that a chip leaving keeps what it shows; chips after one that came or went
     // are found in their new places.
     PlaceKeepingLookup earlierChips(context.previous ? std::span(*context.previous) : std::span<StripChip>(),

@@ -302,6 +302,11 @@ struct Builder {
             }
         }
         std::erase_if(zones, [](const auto& zone) { return zone.empty(); });
+        std::size_t count = zones.empty() ? 0 : zones.size() - 1;
+        for (const auto& zone : zones) {
+            count += zone.size();
+        }
+        out.entries.reserve(count);
         for (std::size_t z = 0; z < zones.size(); ++z) {
             if (z > 0) {
                 const bool trashFirst = zones[z].front().is<StripEntry::Trash>();
