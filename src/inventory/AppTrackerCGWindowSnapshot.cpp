@@ -65,21 +65,6 @@ const WindowNumberSet& AppTrackerCGWindowSnapshot::windowIDs(platform::Pid pid) 
     return it == windowIDsByPID.end() ? none : it->second;
 }
 
-std::optional<platform::WindowNumber> normalLayerWindowNumber(const platform::WindowInfo& window) {
-    if (integerValue(window, wl::kLayer) != 0)
-        return std::nullopt;
-    return windowNumber(window);
-}
-
-WindowNumberSet normalLayerWindowIDs(const std::vector<platform::WindowInfo>& windows) {
-    WindowNumberSet ids;
-    for (const auto& window : windows) {
-        if (const auto number = normalLayerWindowNumber(window))
-            ids.insert(*number);
-    }
-    return ids;
-}
-
 AppTrackerCGWindowSnapshot parseCGWindowList(const std::vector<platform::WindowInfo>& windows,
                                              bool includeDiagnostics) {
     AppTrackerCGWindowSnapshot snapshot;
@@ -101,7 +86,7 @@ AppTrackerCGWindowSnapshot parseCGWindowList(const std::vector<platform::WindowI
                 snapshot.belowNormalLayerWindowIDs.insert(*number);
             continue;
         }
-        // The normal layer only, as normalLayerWindowNumber() has it.
+        // The normal layer only: layer present as an integer and 0.
         if (layer != 0 || !number)
             continue;
         snapshot.allWindowIDs.insert(*number);
@@ -134,8 +119,15 @@ AppTrackerCGWindowSnapshot captureCGWindowSnapshot(platform::WindowServer& serve
 }
 
 WindowNumberSet captureOnScreenWindowIDs(platform::WindowServer& server) {
-    const auto windows = server.copyWindowInfo(wl::optionOnScreenOnly | wl::optionExcludeDesktopElements, 0);
-    return windows ? normalLayerWindowIDs(*windows) : WindowNumberSet{};
+    // Numbers only: the set is captured again on every hide, minimize and activation.
+    const auto windows =
+        server.copyWindowNumbers(wl::optionOnScreenOnly | wl::optionExcludeDesktopElements, 0);
+    WindowNumberSet ids;
+    for (const auto& window : windows.value_or(std::vector<platform::WindowListNumber>{})) {
+        if (window.layer == 0)
+            ids.insert(window.number);
+    }
+    return ids;
 }
 
 CGSnapshotProvider defaultCGSnapshotProvider(platform::WindowServer& server) {

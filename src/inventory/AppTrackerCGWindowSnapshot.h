@@ -43,11 +43,6 @@ using OnScreenWindowIDsProvider = std::function<WindowNumberSet()>;
 // A capture of one process's windows only, for the read of that application; may run on any thread.
 using ProcessCGSnapshotProvider = std::function<AppTrackerCGWindowSnapshot(platform::Pid)>;
 
-// A window's number when it is on the normal layer (layer present as an integer and 0, number present as an
-// integer); values of another kind count as absent.
-std::optional<platform::WindowNumber> normalLayerWindowNumber(const platform::WindowInfo& window);
-WindowNumberSet normalLayerWindowIDs(const std::vector<platform::WindowInfo>& windows);
-
 // One pass over the list in order; a later record of the same number overwrites alpha, bounds and layer.
 AppTrackerCGWindowSnapshot parseCGWindowList(const std::vector<platform::WindowInfo>& windows,
                                              bool includeDiagnostics);

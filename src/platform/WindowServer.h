@@ -45,6 +45,13 @@ std::optional<Rect> rectFromDictionary(const PropertyDictionary& dictionary);
 // One window of a capture: string keys (windowlist::k...), values of any kind.
 using WindowInfo = PropertyDictionary;
 
+// One window of a capture as its number and layer only.
+struct WindowListNumber {
+    WindowNumber number = 0;
+    std::int64_t layer = 0;
+    bool operator==(const WindowListNumber&) const = default;
+};
+
 // The window server's handle of a process, as the private focus route needs it.
 struct ProcessSerialNumber {
     std::uint32_t high = 0;
@@ -82,6 +89,10 @@ public:
     // (optionAll) has them; what a read of one application needs without listing every window. Nothing when
     // no list could be had.
     virtual std::optional<std::vector<WindowInfo>> copyWindowInfoOfProcess(Pid owner) = 0;
+    // The numbers and layers of the list copyWindowInfo gives for the same arguments, in its order: what a
+    // set of window numbers needs without a record of every window. Nothing when no list could be had.
+    virtual std::optional<std::vector<WindowListNumber>> copyWindowNumbers(std::uint32_t options,
+                                                                           WindowNumber relativeToWindow) = 0;
 
     // A keyboard event for the virtual key; nothing when no event source or event could be made.
     virtual std::optional<KeyboardEvent> createKeyboardEvent(std::uint16_t virtualKey, bool keyDown) = 0;

@@ -73,7 +73,6 @@ TEST(AppTrackerCGWindowSnapshotTest, NormalLayerWindowsFillEveryField) {
     EXPECT_FALSE(snapshot.captureFailed);
     EXPECT_TRUE(snapshot.layerByWindowID.empty());
     EXPECT_TRUE(snapshot.diagnosticOnScreenWindowIDs.empty());
-    EXPECT_EQ(normalLayerWindowIDs(list), snapshot.allWindowIDs);
 }
 
 TEST(AppTrackerCGWindowSnapshotTest, DiagnosticsRecordEveryLayerAndOnScreenWindow) {

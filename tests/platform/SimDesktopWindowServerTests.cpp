@@ -62,6 +62,15 @@ TEST_F(SimDesktopWindowServer, CapturesHonourTheirOptions) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(listed(c.options, c.relativeTo), c.expected) << "options " << c.options;
+        // The numbers-only list is the same list.
+        std::vector<WindowListNumber> numbers;
+        const auto infos = server.copyWindowInfo(c.options, c.relativeTo).value();
+        for (const auto& info : infos) {
+            numbers.push_back(
+                {.number = static_cast<WindowNumber>(*info.at("kCGWindowNumber").getIf<std::int64_t>()),
+                 .layer = *info.at("kCGWindowLayer").getIf<std::int64_t>()});
+        }
+        EXPECT_EQ(server.copyWindowNumbers(c.options, c.relativeTo), numbers) << "options " << c.options;
     }
 }
 
@@ -94,6 +103,7 @@ TEST_F(SimDesktopWindowServer, ScriptedCaptureFailuresEndAfterTheirCount) {
     desktop.failWindowListCaptures(-1);
     for (int i = 0; i < 3; ++i)
         EXPECT_FALSE(server.copyWindowInfo(0, 0).has_value());
+    EXPECT_FALSE(server.copyWindowNumbers(0, 0).has_value()) << "the numbers-only list fails too";
     desktop.failWindowListCaptures(0);
     EXPECT_TRUE(server.copyWindowInfo(0, 0).has_value());
 }

@@ -157,6 +157,20 @@ SimDesktop::WindowServerService::copyWindowInfo(std::uint32_t options, WindowNum
     return World::infos(rows);
 }
 
+std::optional<std::vector<WindowListNumber>>
+SimDesktop::WindowServerService::copyWindowNumbers(std::uint32_t options, WindowNumber relativeToWindow) {
+    std::unique_lock lock(world_.mutex);
+    const auto rows = world_.captureWindowList(options, relativeToWindow);
+    lock.unlock();
+    if (!rows)
+        return std::nullopt;
+    std::vector<WindowListNumber> numbers;
+    numbers.reserve(rows->size());
+    for (const auto& row : *rows)
+        numbers.push_back({.number = row.number, .layer = row.layer});
+    return numbers;
+}
+
 std::optional<std::vector<WindowInfo>> SimDesktop::WindowServerService::copyWindowInfoOfProcess(Pid owner) {
     std::unique_lock lock(world_.mutex);
     const auto rows = world_.captureProcessWindowList(owner);

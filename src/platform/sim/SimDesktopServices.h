@@ -53,6 +53,8 @@ public:
     std::optional<std::vector<WindowInfo>> copyWindowInfo(std::uint32_t options,
                                                           WindowNumber relativeToWindow) override;
     std::optional<std::vector<WindowInfo>> copyWindowInfoOfProcess(Pid owner) override;
+    std::optional<std::vector<WindowListNumber>> copyWindowNumbers(std::uint32_t options,
+                                                                   WindowNumber relativeToWindow) override;
     std::optional<KeyboardEvent> createKeyboardEvent(std::uint16_t virtualKey, bool keyDown) override;
     void postKeyboardEvent(Pid pid, const KeyboardEvent& event) override;
     bool hasFocusFunction(FocusFunction function) const override;
