@@ -17,6 +17,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <utility>
+
 namespace {
 
 using namespace wrenfold;
@@ -65,7 +67,8 @@ struct StripBench {
 
     // With `previous`, unchanged chips take over its items, as a strip's rebuild does.
     std::vector<StripChip> chips(const StripProjection& projection,
-                                 std::vector<StripChip>* previous = nullptr) {
+                                 std::vector<StripChip>* previous = nullptr,
+                                 std::vector<StripChip> storage = {}) {
         return buildStripChips(
             projection,
             {.scale = 1,
@@ -75,7 +78,8 @@ struct StripBench {
              .messagingBundleIDs = {},
              .optimisticStates = input.optimisticStates,
              .measureLabel = [this](const std::string& title) { return labelWidths.width(title, 1); },
-             .previous = previous});
+             .previous = previous},
+            std::move(storage));
     }
 
     StripRowLayout layout(const std::vector<StripChip>& chips) const {
@@ -133,6 +137,7 @@ void BM_StripRebuildAfterChange(benchmark::State& state) {
     const std::string original = title;
     auto shownProjection = bench.project();
     auto shown = bench.chips(shownProjection);
+    std::vector<StripChip> retired;
     bench.input.previous = &shownProjection;
     std::int64_t change = 0;
     for (auto _ : state) {
@@ -140,9 +145,10 @@ void BM_StripRebuildAfterChange(benchmark::State& state) {
         title = original + " (" + std::to_string(++change % 2) + ")";
         state.ResumeTiming();
         auto projection = bench.project();
-        auto chips = bench.chips(projection, &shown);
+        // In the memory of the chips shown before the current ones, as the strip builds them.
+        auto chips = bench.chips(projection, &shown, std::move(retired));
         benchmark::DoNotOptimize(bench.layout(chips));
-        shown = std::move(chips);
+        retired = std::exchange(shown, std::move(chips));
         shownProjection = std::move(projection);
     }
 }
