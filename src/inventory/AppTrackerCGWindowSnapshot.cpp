@@ -123,7 +123,9 @@ WindowNumberSet captureOnScreenWindowIDs(platform::WindowServer& server) {
     const auto windows =
         server.copyWindowNumbers(wl::optionOnScreenOnly | wl::optionExcludeDesktopElements, 0);
     WindowNumberSet ids;
-    for (const auto& window : windows.value_or(std::vector<platform::WindowListNumber>{})) {
+    if (!windows)
+        return ids;
+    for (const auto& window : *windows) {
         if (window.layer == 0)
             ids.insert(window.number);
     }
