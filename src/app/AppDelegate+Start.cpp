@@ -118,7 +118,7 @@ void AppDelegate::subscribeMessagingAndBadges() {
     const auto autoRegister = [weak] {
         if (const auto self = weak.lock())
             self->autoRegisterMessagingApps(self->runningApplicationStore_->runningBundleIDs(),
-                                            self->runtime_->glances());
+                                            self->runtime_->items());
     };
     const auto badgeContext = [weak] {
         if (const auto self = weak.lock())
@@ -148,11 +148,13 @@ void AppDelegate::cancelMessagingAndBadgeSubscriptions() {
 }
 
 void AppDelegate::autoRegisterMessagingApps(const std::set<std::string>& running,
-                                            const std::vector<StripItem::Glance>& glances) {
+                                            const std::vector<SharedStripItem>& items) {
     std::vector<MessagingZoneAdmission::WindowFact> facts;
-    facts.reserve(glances.size());
-    for (const auto& glance : glances)
-        facts.push_back({glance.bundleIdentifier, glance.title, glance.isAppLevelFallback});
+    facts.reserve(items.size());
+    for (const StripItem& item : items)
+        facts.push_back(
+            {item.bundleIdentifier ? std::string_view(*item.bundleIdentifier) : std::string_view(),
+             item.title, item.isAppLevelFallback});
     const auto admitted = MessagingZoneAdmission::admittedBundleIDs(facts, *appNames_, &admissionTitles_);
     auto& kept = *keptAppStore_;
     for (const auto& registered : messagingStore_->autoRegister(running, admitted)) {

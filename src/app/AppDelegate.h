@@ -236,7 +236,7 @@ public:
 
     // ---- Running
     void autoRegisterMessagingApps(const std::set<std::string>& running,
-                                   const std::vector<StripItem::Glance>& glances);
+                                   const std::vector<SharedStripItem>& items);
     void updateBadgeContext(const std::vector<std::string>& drawer, const std::set<std::string>& running);
     bool isMessagingApp(const std::string& bundleID);
     // The name chips, tooltips and menus show for an application: cached, resolved on a miss, and forgotten

@@ -235,31 +235,13 @@ std::vector<SharedStripItem> StripItem::makeSharedItems(const VuzeSnapshot::Wind
     return items;
 }
 
-std::vector<StripItem::Glance> StripItem::glances(const VuzeSnapshot::Windows& windows,
-                                                  const std::vector<WindowID>& orderedWindowIDs) {
-    const Grouping grouping(windows, orderedWindowIDs);
-    std::vector<Glance> glances;
-    glances.reserve(grouping.groups.size());
-    for (const Group& group : grouping.groups) {
-        const std::string& id = group.front()->groupID;
-        const WindowRecord& action = *actionWindow(group);
-        glances.push_back({.id = id,
-                           .title = action.title,
-                           .bundleIdentifier = action.bundleIdentifier
-                                                   ? std::string_view(*action.bundleIdentifier)
-                                                   : std::string_view(),
-                           .isAppLevelFallback = WindowID::isAppLevelFallback(id)});
-    }
-    return glances;
-}
-
 std::vector<std::pair<std::string_view, std::string_view>>
-StripItem::windowChipTitles(const std::vector<Glance>& glances) {
+StripItem::windowChipTitles(std::span<const SharedStripItem> items) {
     using ChipTitle = std::pair<std::string_view, std::string_view>;
     std::vector<ChipTitle> titles;
-    for (const Glance& glance : glances) {
-        if (!glance.isAppLevelFallback) {
-            titles.emplace_back(glance.id, glance.title);
+    for (const StripItem& item : items) {
+        if (!item.isAppLevelFallback) {
+            titles.emplace_back(item.id, item.title);
         }
     }
     // The stable sort keeps a repeated id's items in chip order, so the last of each run is the later item.

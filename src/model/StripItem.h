@@ -60,22 +60,11 @@ struct StripItem {
     static std::vector<SharedStripItem> makeSharedItems(const VuzeSnapshot::Windows& windows,
                                                         const std::vector<WindowID>& orderedWindowIDs,
                                                         std::span<const SharedStripItem> previous);
-    // What every item makeItems() would give says of itself, in the same order, without building the items:
-    // views into the snapshot, valid while it lives.
-    struct Glance {
-        std::string_view id;
-        std::string_view title;
-        // Empty when the item's application has none.
-        std::string_view bundleIdentifier;
-        bool isAppLevelFallback = false;
-    };
-    static std::vector<Glance> glances(const VuzeSnapshot::Windows& windows,
-                                       const std::vector<WindowID>& orderedWindowIDs);
-    // The id and title of every glanced item, fallback chips left out: what label settling follows on every
-    // snapshot. In id order, each id once (a later item of a repeated id wins); views into the snapshot like
-    // the glances.
+    // The id and title of every window chip of `items`, fallback chips left out: what label settling follows
+    // on every snapshot. In id order, each id once (a later item of a repeated id wins); views into the
+    // items.
     static std::vector<std::pair<std::string_view, std::string_view>>
-    windowChipTitles(const std::vector<Glance>& glances);
+    windowChipTitles(std::span<const SharedStripItem> items);
 };
 
 // An item that never changes once made, shared by the projections and entries that show it; read as the item.

@@ -77,7 +77,7 @@ std::unique_ptr<IntentExecution> AppRuntime::makeIntentExecution(const Services&
 
 std::unique_ptr<TitleSettling> AppRuntime::makeTitleSettling() {
     return std::make_unique<TitleSettling>(
-        TitleSettling::Services{.clock = clock_, .scheduler = scheduler_, .glances = glances_},
+        TitleSettling::Services{.clock = clock_, .scheduler = scheduler_, .items = items_},
         TitleSettling::Hooks{.enabled = switches_.titleSettleEnabled,
                              .isStarted = [this] { return isStarted(); },
                              .heldTitlesChanged = [this] { Q_EMIT heldLabelTitlesChanged(); }});
@@ -168,7 +168,7 @@ void AppRuntime::applySnapshot(const VuzeSnapshot& latest) {
             ++windowSetGeneration_;
         }
         bringUpToDate(snapshot_, latest);
-        glances_ = StripItem::glances(snapshot_.windows, snapshot_.orderedWindowIDs);
+        items_ = StripItem::makeSharedItems(snapshot_.windows, snapshot_.orderedWindowIDs, items_);
         Q_EMIT snapshotChanged();
     }
 

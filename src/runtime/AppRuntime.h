@@ -77,9 +77,9 @@ public:
 
     // ---- Published state
     const VuzeSnapshot& snapshot() const { return snapshot_; }
-    // The chips of the published snapshot at a glance, grouped once per publication for everyone who reads
-    // them; views into the snapshot.
-    const std::vector<StripItem::Glance>& glances() const { return glances_; }
+    // The chips of the published snapshot, made once per publication for everyone who reads them; an item
+    // that did not change is the one the publication before shared.
+    const std::vector<SharedStripItem>& items() const { return items_; }
     // Counts publications that changed which windows the snapshot lists (not their order or records).
     std::uint64_t windowSetGeneration() const { return windowSetGeneration_; }
     bool hasRequiredPermissions() const { return hasRequiredPermissions_; }
@@ -142,7 +142,7 @@ private:
     std::shared_ptr<DebugRuntimeState> debugState_;
 
     VuzeSnapshot snapshot_;
-    std::vector<StripItem::Glance> glances_;
+    std::vector<SharedStripItem> items_;
     std::uint64_t windowSetGeneration_ = 0;
     bool hasRequiredPermissions_ = false;
     std::optional<QMetaObject::Connection> snapshotSubscription_;

@@ -13,7 +13,7 @@ void TitleSettling::apply() {
     if (!hooks_.enabled)
         return;
     const auto now = services_.clock.uptime();
-    auto held = settle_.update(StripItem::windowChipTitles(services_.glances), now);
+    auto held = settle_.update(StripItem::windowChipTitles(services_.items), now);
     if (held != heldLabelTitlesByChipID_) {
         heldLabelTitlesByChipID_ = std::move(held);
         hooks_.heldTitlesChanged();

@@ -25,7 +25,7 @@ public:
         const platform::Clock& clock;
         platform::Scheduler& scheduler;
         // The chips of the runtime's published snapshot, read again when the release timer fires.
-        const std::vector<StripItem::Glance>& glances;
+        const std::vector<SharedStripItem>& items;
     };
 
     struct Hooks {

@@ -370,9 +370,13 @@ struct Builder {
             withoutTrash = removingWindows(published, out.trashAbsorbedIDs);
         }
         const VuzeSnapshot& snapshot = withoutTrash ? *withoutTrash : published;
-        out.snapshotItems = StripItem::makeSharedItems(snapshot.windows, snapshot.orderedWindowIDs,
-                                                       in.previous ? std::span(in.previous->snapshotItems)
-                                                                   : std::span<const SharedStripItem>());
+        if (in.publishedSnapshot && in.publishedItems && !withoutTrash) {
+            out.snapshotItems = *in.publishedItems;
+        } else {
+            out.snapshotItems = StripItem::makeSharedItems(snapshot.windows, snapshot.orderedWindowIDs,
+                                                           in.previous ? std::span(in.previous->snapshotItems)
+                                                                       : std::span<const SharedStripItem>());
+        }
         for (const StripItem& item : out.snapshotItems) {
             const std::string_view bundle =
                 item.bundleIdentifier ? *item.bundleIdentifier : std::string_view();

@@ -27,9 +27,11 @@ class MessagingMainWindowLog;
 // Everything one strip surface's projection is built from, as read on the main thread in one render.
 struct StripProjectionInput {
     // The runtime's published values. The inventory is read in place from `publishedSnapshot` when one is
-    // given (it must outlive the projection's building), else from `snapshot`.
+    // given (it must outlive the projection's building), else from `snapshot`; its chips are
+    // `publishedItems` when given, else made here.
     VuzeSnapshot snapshot;
     const VuzeSnapshot* publishedSnapshot = nullptr;
+    const std::vector<SharedStripItem>* publishedItems = nullptr;
     OptimisticStates optimisticStates;
     std::map<std::string, std::string> heldLabelTitlesByChipID;
     std::map<std::string, std::string> noWindowHomeByBundle;

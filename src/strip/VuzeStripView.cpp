@@ -298,6 +298,7 @@ StripProjectionInput VuzeStripView::projectionInput() const {
     const AppSettingsStore& settings = stores_.settings;
     StripProjectionInput input;
     input.publishedSnapshot = &runtime.snapshot();
+    input.publishedItems = &runtime.items();
     input.optimisticStates = runtime.optimisticStatesByWindowID();
     input.heldLabelTitlesByChipID = runtime.heldLabelTitlesByChipID();
     input.noWindowHomeByBundle = runtime.noWindowHomeByBundle();

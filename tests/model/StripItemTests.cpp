@@ -115,7 +115,8 @@ TEST(StripItem, MakeItemsGroupsCountsAndPicksTheActionWindow) {
         if (!item.isAppLevelFallback)
             titles.insert_or_assign(item.id, item.title);
     }
-    const auto chipTitles = StripItem::windowChipTitles(StripItem::glances(snapshot.windows, ordered));
+    const auto shared = StripItem::makeSharedItems(snapshot.windows, ordered, {});
+    const auto chipTitles = StripItem::windowChipTitles(shared);
     EXPECT_EQ(decltype(titles)(chipTitles.begin(), chipTitles.end()), titles);
     EXPECT_EQ(titles.at("tabgrp-100-s1"), snapshot.windows.at(WindowID("pending-100")).title);
 }

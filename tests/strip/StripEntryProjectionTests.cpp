@@ -119,6 +119,40 @@ TEST_F(ProjectionTest, MembershipDecidesWhichChipsAnApplicationGets) {
     EXPECT_THAT(withoutTrash.trashAbsorbedIDs, IsEmpty());
 }
 
+TEST_F(ProjectionTest, ThePublishedChipsAreReadAsTheyStandUnlessTheTrashTakesWindows) {
+    window("com.example.a", "A");
+    window("com.example.b", "B");
+    const auto made = project();
+    const VuzeSnapshot published = input.snapshot;
+    const auto items = StripItem::makeSharedItems(published.windows, published.orderedWindowIDs, {});
+    input.snapshot = {};
+    input.publishedSnapshot = &published;
+    input.publishedItems = &items;
+    const auto read = project();
+    EXPECT_EQ(read, made);
+    ASSERT_EQ(read.snapshotItems.size(), items.size());
+    for (std::size_t i = 0; i < items.size(); ++i)
+        EXPECT_EQ(read.snapshotItems[i].shared(), items[i].shared()) << i;
+
+    // A Trash window leaves the chips: they are made again without it.
+    input.showTrash = true;
+    input.snapshot = published;
+    input.publishedSnapshot = nullptr;
+    const auto trashWindow = window("com.apple.finder", "Trash");
+    window("com.apple.finder", "Documents");
+    const VuzeSnapshot withTrash = input.snapshot;
+    const auto withTrashItems = StripItem::makeSharedItems(withTrash.windows, withTrash.orderedWindowIDs, {});
+    const auto expected = project();
+    ASSERT_EQ(expected.trashAbsorbedIDs, std::set{WindowID(trashWindow)});
+    input.snapshot = {};
+    input.publishedSnapshot = &withTrash;
+    input.publishedItems = &withTrashItems;
+    const auto absorbed = project();
+    EXPECT_EQ(absorbed, expected);
+    EXPECT_TRUE(std::ranges::none_of(absorbed.snapshotItems,
+                                     [&](const StripItem& item) { return item.id == trashWindow; }));
+}
+
 TEST_F(ProjectionTest, AMessagingApplicationsMainWindowIsAbsorbedAndItsOtherWindowsStay) {
     input.messagingBundleIDs = {"com.chat"};
     appNames.noteRunningName("Chat", "com.chat");
