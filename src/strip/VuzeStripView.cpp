@@ -383,29 +383,27 @@ void VuzeStripView::rebuild() {
         std::move(retiredChips_));
 
     // Label boxes move to their new widths along the label curve; the owner hears of the change first. A
-    // label that stays moves its width's node to the new map rather than allocating another.
+    // label that stays keeps its width's entry, marked with this build; the entries of labels gone go after.
     std::map<std::string, double> changed;
     std::set<std::string_view> arrived;
-    StringKeyedMap<double> widths;
-    widths.reserve(labelWidths_.size());
     for (const StripChip& chip : chips_) {
         if (!chip.window || !chip.window->labelled) {
             continue;
         }
         const double width = chip.window->labelBoxWidth;
-        auto kept = labelWidths_.extract(chip.entryID);
-        if (kept.empty()) {
+        auto [kept, isNew] = labelWidths_.try_emplace(chip.entryID, LabelWidth{width, chipsGeneration_});
+        if (isNew) {
             arrived.insert(chip.entryID);
             changed[chip.entryID] = width;
-            widths[chip.entryID] = width;
             continue;
         }
-        if (kept.mapped() != width) {
+        if (kept->second.width != width) {
             changed[chip.entryID] = width;
         }
-        kept.mapped() = width;
-        widths.insert(std::move(kept));
+        kept->second = {width, chipsGeneration_};
     }
+    std::erase_if(labelWidths_,
+                  [this](const auto& entry) { return entry.second.generation != chipsGeneration_; });
     if (!changed.empty() && callbacks_.onLabelWidthChange) {
         callbacks_.onLabelWidthChange(changed);
     }
@@ -417,7 +415,6 @@ void VuzeStripView::rebuild() {
             box->set(width, labelAnimation(services_.environment));
         }
     }
-    labelWidths_ = std::move(widths);
     // Where each chip shown until now stood: the layout still holds their slots, in their order.
     std::unordered_map<std::string_view, platform::Rect> previousFrames;
     previousFrames.reserve(previousChips.size());

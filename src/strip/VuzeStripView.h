@@ -349,7 +349,12 @@ private:
     bool labelsMovedLastFrame_ = false;
     std::optional<StripDropGhost> lastAppGhost_;
     bool hasRendered_ = false;
-    StringKeyedMap<double> labelWidths_;
+    // Each labelled chip's label box width, marked with the chips' generation that last showed it.
+    struct LabelWidth {
+        double width = 0;
+        std::uint64_t generation = 0;
+    };
+    StringKeyedMap<LabelWidth> labelWidths_;
     ChipLabelWidthCache labelWidthCache_;
     StripLabelTitleCache labelTitleCache_;
     std::optional<std::string> hoveredEntryID_;
