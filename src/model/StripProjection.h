@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/StringKeyed.h"
 #include "model/StripEntry.h"
 #include "model/StripItem.h"
 #include "model/StripOrdering.h"
@@ -39,7 +40,8 @@ struct StripProjection {
     std::vector<std::string> projectedLiveOrder;
     // Each live entry's application key: the grouping key of strip ordering.
     StripOrdering::AppKeys appKeyByChipID;
-    std::map<std::string, std::string> labelTitleByChipID;
+    // Each window chip's label: its title shortened among its application's chips.
+    StringKeyedMap<std::string> labelTitleByChipID;
     // Every slot in display order, zones joined by dividers, and one layout key per slot.
     std::vector<StripEntry> entries;
     std::vector<StripLayoutKey> layoutKeys;

@@ -48,17 +48,13 @@ std::vector<StripEntry> orderedEntries(const std::vector<StripEntry>& entries,
     return result;
 }
 
-enum class Repeated { firstStands, lastStands };
-
 // Fills the empty ordered `map` from (key, value) pairs: sorted first, each goes in at the end of the map
-// without searching it. Of pairs with one key the first or the last stands.
+// without searching it. Of pairs with one key the first stands.
 template <class Map, class Key, class Value>
-void fillSorted(Map& map, std::vector<std::pair<Key, Value>>& pairs, Repeated repeated) {
+void fillSorted(Map& map, std::vector<std::pair<Key, Value>>& pairs) {
     std::ranges::stable_sort(pairs, {}, &std::pair<Key, Value>::first);
     for (auto it = pairs.begin(); it != pairs.end(); ++it) {
-        const bool stands = repeated == Repeated::firstStands
-                                ? it == pairs.begin() || std::prev(it)->first != it->first
-                                : std::next(it) == pairs.end() || std::next(it)->first != it->first;
+        const bool stands = it == pairs.begin() || std::prev(it)->first != it->first;
         if (stands) {
             map.emplace_hint(map.end(), it->first, std::move(it->second));
         }
@@ -264,14 +260,13 @@ struct Builder {
         }
         // Chips of one application lose the part their titles share; a single chip keeps its title whole.
         // Written in group order, so of a repeated id the last label stands.
-        std::vector<std::pair<std::string_view, std::string>> labels;
+        out.labelTitleByChipID.reserve(live.size());
         for (const Group& group : groups) {
             const auto& shortened = titles.groupLabels(group.key, group.chips);
             for (std::size_t i = 0; i < group.ids.size(); ++i) {
-                labels.emplace_back(group.ids[i], shortened[i]);
+                out.labelTitleByChipID.insert_or_assign(std::string(group.ids[i]), shortened[i]);
             }
         }
-        fillSorted(out.labelTitleByChipID, labels, Repeated::lastStands);
     }
 
     std::optional<std::string> collapsedID() const {
@@ -413,7 +408,7 @@ struct Builder {
             }
             appKeys.emplace_back(out.liveOrderIDs.back(), key);
         }
-        fillSorted(out.appKeyByChipID, appKeys, Repeated::firstStands);
+        fillSorted(out.appKeyByChipID, appKeys);
         const StripOrdering::KeySet messagingSet(in.messagingBundleIDs.begin(), in.messagingBundleIDs.end());
         out.projectedLiveOrder = services.projectedOrder(out.liveOrderIDs, out.appKeyByChipID, messagingSet);
         auto live = filtered(orderedEntries(out.liveNatural, out.liveOrderIDs, out.projectedLiveOrder));
