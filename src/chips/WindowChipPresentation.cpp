@@ -18,6 +18,7 @@ WindowChipPresentation WindowChipPresentation::make(const Input& input) {
     chip.scale = input.scale;
     chip.labelled = !input.iconOnly && (item.showsTitle || messagingChip);
     const double cap = kLabelCap * input.scale;
+    chip.measuredLabelWidth = input.measuredLabelWidth;
     chip.labelTruncated = input.measuredLabelWidth > cap;
     chip.labelBoxWidth = std::ceil(std::min(input.measuredLabelWidth, cap));
     // An action's predicted state shows at once; without one, the recorded one.

@@ -24,7 +24,8 @@ struct WindowChipPresentation {
     std::string labelTitle;
     double scale = 1;
     bool labelled = false;
-    // The box the label sits in: its measured width capped at 140 s and rounded up.
+    // The label's width as measured, and the box it sits in: that width capped at 140 s and rounded up.
+    double measuredLabelWidth = 0;
     double labelBoxWidth = 0;
     bool labelTruncated = false;
     bool labelIsActive = false;

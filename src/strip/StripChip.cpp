@@ -34,9 +34,12 @@ template <class Make> InPlace(Make) -> InPlace<Make>;
 
 void fillWindowChip(StripChip& chip, const StripEntry& entry, const StripItem& item,
                     const StripProjection& projection, const StripChipContext& context, bool iconOnly,
-                    StripItem* recycled) {
+                    WindowChipPresentation* earlier) {
     const std::string* shortened = iconOnly ? nullptr : valueFor(projection.labelTitleByChipID, item.id);
     const std::string& label = shortened ? *shortened : item.title;
+    const double measured = earlier && earlier->scale == context.scale && earlier->labelTitle == label
+                                ? earlier->measuredLabelWidth
+                                : context.measureLabel(label);
     const bool messaging =
         item.bundleIdentifier && std::ranges::find(context.messagingBundleIDs, *item.bundleIdentifier) !=
                                      context.messagingBundleIDs.end();
@@ -56,9 +59,9 @@ void fillWindowChip(StripChip& chip, const StripEntry& entry, const StripItem& i
                                              .isFrontWindow = projection.frontWindowChipIDs.contains(item.id),
                                              .showRunningDot = true,
                                              .badgeText = std::move(badge),
-                                             .measuredLabelWidth = context.measureLabel(label),
+                                             .measuredLabelWidth = measured,
                                              .optimisticStates = context.optimisticStates,
-                                             .recycled = recycled});
+                                             .recycled = earlier ? &earlier->item : nullptr});
     }});
     chip.slotHidden = !iconOnly && projection.draggingID == item.id;
 }
@@ -110,15 +113,15 @@ std::vector<StripChip> buildStripChips(const StripProjection& projection, const 
         // Each chip is made where it stays: a chip is large, and thousands of moves add up.
         StripChip& chip = chips.emplace_back();
         chip.entryID = entry.id();
-        StripItem* recycled = nullptr;
+        WindowChipPresentation* earlier = nullptr;
         if (StripChip* before = earlierChips.find(chip.entryID); before && before->window) {
-            recycled = &before->window->item;
+            earlier = &*before->window;
         }
         if (const StripItem* item = entry.windowItem()) {
-            fillWindowChip(chip, entry, *item, projection, context, false, recycled);
+            fillWindowChip(chip, entry, *item, projection, context, false, earlier);
         } else if (const auto* app = entry.as<StripEntry::MessagingApp>()) {
             if (app->mainWindow) {
-                fillWindowChip(chip, entry, *app->mainWindow, projection, context, true, recycled);
+                fillWindowChip(chip, entry, *app->mainWindow, projection, context, true, earlier);
             } else {
                 fillLauncherChip(chip, entry, app->bundleID, projection, context);
             }

@@ -40,12 +40,13 @@ struct StripChipContext {
     std::set<std::string> launchingBundleIDs;
     std::vector<std::string> messagingBundleIDs;
     const OptimisticStates& optimisticStates;
-    // The label's width in the chip label font at the scale.
+    // The label's width in the chip label font at the scale: the same for the same title, so a chip whose
+    // label did not change keeps the width its chip of the build before measured.
     std::function<double(const std::string& title)> measureLabel;
     // The messaging or folder chip a drag carries: its slot stays but shows nothing.
     std::optional<std::string> carriedEntryID = {};
     // The chips of the build before: a window chip whose item is unchanged takes over the item of the chip
-    // that stood in its place, instead of copying it.
+    // that stood in its place, instead of copying it, and its label's width when the label is the same.
     std::vector<StripChip>* previous = nullptr;
 };
 

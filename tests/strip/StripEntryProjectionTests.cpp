@@ -378,6 +378,43 @@ TEST_F(ProjectionTest, ChipsAfterOneThatWentTakeOverTheItemsOfTheirEarlierSelves
     EXPECT_EQ(itemOf(chips, c).title.data(), cTitle);
 }
 
+TEST_F(ProjectionTest, AChipWhoseLabelStaysKeepsItsMeasureAndAChangedLabelIsMeasuredAgain) {
+    const auto kept = window("com.example.a", "Report");
+    const auto retitled = window("com.example.b", "Draft");
+    const OptimisticStates none;
+    std::vector<std::string> measured;
+    const auto build = [&](const StripProjection& projection, std::vector<StripChip>* previous,
+                           double scale) {
+        return buildStripChips(projection, {.scale = scale,
+                                            .badgesByBundleID = {},
+                                            .runningBundleIDs = {},
+                                            .launchingBundleIDs = {},
+                                            .messagingBundleIDs = {},
+                                            .optimisticStates = none,
+                                            .measureLabel =
+                                                [&](const std::string& title) {
+                                                    measured.push_back(title);
+                                                    return 10.0 * static_cast<double>(title.size());
+                                                },
+                                            .previous = previous});
+    };
+    const auto widthOf = [](const std::vector<StripChip>& chips, const std::string& id) {
+        return std::ranges::find(chips, id, &StripChip::entryID)->window->measuredLabelWidth;
+    };
+    auto earlier = build(project(), nullptr, 1);
+    input.snapshot.windows.at(WindowID(retitled)).title = "Final draft";
+    measured.clear();
+    auto chips = build(project(), &earlier, 1);
+    EXPECT_THAT(measured, ElementsAre("Final draft"));
+    EXPECT_EQ(widthOf(chips, kept), 60);
+    EXPECT_EQ(widthOf(chips, retitled), 110);
+
+    // Another scale measures every label again.
+    measured.clear();
+    build(project(), &chips, 2);
+    EXPECT_THAT(measured, ::testing::UnorderedElementsAre("Report", "Final draft"));
+}
+
 TEST_F(ProjectionTest, TheStoredOrderArrangesTheLiveZoneAndGhostsAreClamped) {
     const auto a = window("com.example.a");
     const auto b = window("com.example.b");
