@@ -156,13 +156,11 @@ void PanelCoordinator::relayoutNextTurn(bool animated) {
 }
 
 void PanelCoordinator::subscribe() {
+    // The strip renders a new snapshot on the next turn, and the panels are laid out for it on that turn,
+    // after it: the strip, built before this subscription, scheduled its render first.
     onChange(&services_.runtime, &AppRuntime::snapshotChanged, [this] {
-        const std::uint64_t windowSet = services_.runtime.windowSetGeneration();
-        // While labels move, a snapshot with the same windows is theirs to lay out, frame by frame.
-        if (labelFollowTimer_.isActive() && lastWindowSetGeneration_ == windowSet)
-            return;
-        lastWindowSetGeneration_ = windowSet;
-        relayout(true, false);
+        if (!snapshotRelayout_.isActive())
+            snapshotRelayout_ = services_.scheduler.after(0, [this] { relayoutForSnapshot(); });
     });
     onChange(&services_.drawerStore, &DrawerStore::bundleIDsChanged, [this] {
         services_.drawerOrderStore.sync(services_.drawerStore.bundleIDs());
@@ -193,6 +191,16 @@ void PanelCoordinator::subscribe() {
     refreshVisibility();
     services_.drawerOrderStore.sync(services_.drawerStore.bundleIDs());
     relayoutSoon();
+}
+
+void PanelCoordinator::relayoutForSnapshot() {
+    snapshotRelayout_.cancel(); // the next snapshot schedules its own
+    const std::uint64_t windowSet = services_.runtime.windowSetGeneration();
+    // While labels move, a snapshot with the same windows is theirs to lay out, frame by frame.
+    if (labelFollowTimer_.isActive() && lastWindowSetGeneration_ == windowSet)
+        return;
+    lastWindowSetGeneration_ = windowSet;
+    relayout(true, false);
 }
 
 void PanelCoordinator::placementChanged() {

@@ -370,6 +370,7 @@ void PanelCoordinator::teardown() {
     for (const auto& connection : subscriptions_)
         QObject::disconnect(connection);
     subscriptions_.clear();
+    snapshotRelayout_.cancel();
     closeDrawer();
     dismissPopup(true);
     dismissHostedPopup_ = {};

@@ -314,6 +314,7 @@ private:
     void relayoutNextTurn(bool animated);
     void heightChanged();
     void placementChanged();
+    void relayoutForSnapshot();
     void stopLabelFollow();
     void labelFollowTick();
     // The last four characters of the strip's surface identifier, which name the unit in the traces.
@@ -385,6 +386,7 @@ private:
     std::map<std::string, double> labelBoxLive_;
     platform::TimeInterval labelFollowDeadline_ = 0;
     std::optional<std::uint64_t> lastWindowSetGeneration_;
+    platform::TimerHandle snapshotRelayout_;
 
     // Visibility.
     PanelVisibilityState visibility_;

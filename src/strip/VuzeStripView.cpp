@@ -240,12 +240,18 @@ VuzeStripView::VuzeStripView(Stores stores, Services services, Surface surface, 
         services_.log, this);
     gestures_->onGesture = [this](platform::Point point) { handleGesture(point); };
 
-    // Any published change re-renders the strip; the stores signal only when a value changed.
+    // Any published change re-renders the strip; the stores signal only when a value changed. A new snapshot
+    // renders on the next turn of the event loop: at thousands of windows the runtime's share of a
+    // publication and the strip's then never add up to one long stall, and snapshots published together
+    // render once.
     const auto re = [this] { rebuild(); };
     auto& runtime = stores_.runtime;
-    for (auto signal : {&AppRuntime::snapshotChanged, &AppRuntime::optimisticStatesChanged,
-                        &AppRuntime::heldLabelTitlesChanged, &AppRuntime::launchingBundleIDsChanged,
-                        &AppRuntime::noWindowHomeByBundleChanged}) {
+    connect(&runtime, &AppRuntime::snapshotChanged, this, [this] {
+        if (!pendingRebuild_.isActive())
+            pendingRebuild_ = services_.scheduler.after(0, [this] { rebuild(); });
+    });
+    for (auto signal : {&AppRuntime::optimisticStatesChanged, &AppRuntime::heldLabelTitlesChanged,
+                        &AppRuntime::launchingBundleIDsChanged, &AppRuntime::noWindowHomeByBundleChanged}) {
         connect(&runtime, signal, this, re);
     }
     for (auto signal :
@@ -343,6 +349,8 @@ void VuzeStripView::accessoryVisibilityChanged(bool shown, const std::string& en
 }
 
 void VuzeStripView::rebuild() {
+    // This build shows the newest snapshot, so one still waiting for the next turn is shown already.
+    pendingRebuild_.cancel();
     // At thousands of windows the projection and chips shown until now take a while to free: a later turn
     // frees them, so this one only builds.
     auto retiredProjection = projection_;

@@ -321,6 +321,8 @@ private:
     // itself); the next build makes its chips in their memory.
     std::vector<StripChip> retiredChips_;
     platform::TimerHandle chipRecycling_;
+    // The next turn's render of a snapshot the runtime published.
+    platform::TimerHandle pendingRebuild_;
     StripRowLayout layout_;
     // Kept from one relayout to the next, so an animation frame reuses them rather than allocating afresh.
     std::vector<std::pair<std::string, double>> rowWidths_;

@@ -4,6 +4,7 @@
 #include "panels/PanelCoordinator.h"
 #include "panels/TaskbarPanel.h"
 #include "panels/TaskbarScreenOrchestrator.h"
+#include "runtime/AppRuntime.h"
 #include "stores/KeptAppStore.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +119,48 @@ TEST_F(Main, EachTaskbarUnitHostsAStripSizedToItsChips) {
     run(2.0);
     EXPECT_EQ(hosted->projection().liveOrderIDs.size(), 2u);
     EXPECT_EQ(panel->frame().width(), hosted->sizeHint().width());
+}
+
+TEST_F(Main, ASnapshotRendersOnTheTurnAfterItsPublicationAndThePanelsGrowToItThere) {
+    const auto editor = launch("com.example.editor");
+    open(editor, "Notes");
+    startDelegate();
+    auto& unit = *delegate->panelCoordinator()->units().front().coordinator;
+    auto* panel = unit.dockPanel();
+    auto* hosted = dynamic_cast<VuzeStripView*>(panel->content());
+    ASSERT_NE(hosted, nullptr);
+    const double before = panel->frame().width();
+    // What the strip showed while the runtime published.
+    std::vector<std::size_t> shownAtPublication;
+    QObject::connect(&delegate->runtime(), &AppRuntime::snapshotChanged, hosted,
+                     [&] { shownAtPublication.push_back(hosted->projection().liveOrderIDs.size()); });
+
+    open(editor, "Draft");
+    while (hosted->projection().liveOrderIDs.size() < 2) {
+        platform.queues.drainAll();
+        ASSERT_TRUE(platform.scheduler.runNext());
+    }
+    EXPECT_EQ(shownAtPublication, std::vector<std::size_t>{1});
+    // Laid out after the strip, the panels grow to its new width with their animation rather than jump.
+    platform.scheduler.runDue();
+    EXPECT_LT(panel->frame().width(), hosted->sizeHint().width());
+    run(1.0);
+    EXPECT_GT(panel->frame().width(), before);
+    EXPECT_EQ(panel->frame().width(), hosted->sizeHint().width());
+
+    // A render asked for by another change shows the waiting snapshot at once, and the waiting render
+    // does not render the strip again.
+    open(editor, "Sketch");
+    while (shownAtPublication.size() < 2) {
+        platform.queues.drainAll();
+        ASSERT_TRUE(platform.scheduler.runNext());
+    }
+    EXPECT_EQ(hosted->projection().liveOrderIDs.size(), 2u);
+    hosted->rebuild();
+    const auto* shown = &hosted->projection();
+    EXPECT_EQ(shown->liveOrderIDs.size(), 3u);
+    platform.scheduler.runDue();
+    EXPECT_EQ(&hosted->projection(), shown);
 }
 
 } // namespace
