@@ -6,6 +6,7 @@
 #include "model/AppDisplayNameCache.h"
 #include "model/ChipLabelText.h"
 #include "model/FinderTrashWindows.h"
+#include "model/ValueFields.h"
 #include "stores/AppMembershipController.h"
 #include "stores/MessagingMainWindowDecision.h"
 
@@ -460,16 +461,30 @@ struct Builder {
 
 } // namespace
 
+std::size_t StripLabelTitleCache::TitleKeyHash::operator()(TitleKeyView key) const noexcept {
+    std::size_t seed = std::hash<std::string_view>{}(key.first);
+    hashCombine(seed, std::hash<std::string_view>{}(key.second));
+    return seed;
+}
+
+std::size_t
+StripLabelTitleCache::TitlesHash::operator()(const std::vector<std::string>& titles) const noexcept {
+    std::size_t seed = titles.size();
+    for (const std::string& title : titles) {
+        hashCombine(seed, std::hash<std::string_view>{}(title));
+    }
+    return seed;
+}
+
 std::string StripLabelTitleCache::chipTitle(const std::string& title, const std::string& appName) {
-    auto key = std::pair(title, appName);
-    if (const auto it = chipTitles_.find(key); it != chipTitles_.end()) {
+    if (const auto it = chipTitles_.find(TitleKeyView(title, appName)); it != chipTitles_.end()) {
         return it->second;
     }
     if (chipTitles_.size() >= capacity_) {
         chipTitles_.clear();
     }
     std::string shortened = windowTitleWithoutAppName(chipAppDisplayName(title, appName), appName);
-    chipTitles_.emplace(std::move(key), shortened);
+    chipTitles_.emplace(TitleKey(title, appName), shortened);
     return shortened;
 }
 

@@ -16,6 +16,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace wrenfold {
@@ -87,10 +89,27 @@ private:
         std::vector<OwnedChip> chips;
         std::vector<std::string> labels;
     };
+    // A (title, application name) key, searched with views of the two.
+    using TitleKey = std::pair<std::string, std::string>;
+    using TitleKeyView = std::pair<std::string_view, std::string_view>;
+    struct TitleKeyHash {
+        using is_transparent = void;
+        std::size_t operator()(TitleKeyView key) const noexcept;
+        std::size_t operator()(const TitleKey& key) const noexcept { return (*this)(TitleKeyView(key)); }
+    };
+    struct TitleKeyEqual {
+        using is_transparent = void;
+        bool operator()(TitleKeyView a, TitleKeyView b) const noexcept { return a == b; }
+    };
+    struct TitlesHash {
+        std::size_t operator()(const std::vector<std::string>& titles) const noexcept;
+    };
 
     std::size_t capacity_;
-    std::map<std::pair<std::string, std::string>, std::string> chipTitles_;
-    std::map<std::vector<std::string>, std::vector<std::string>> groupTitles_;
+    // Hashed: with thousands of chips an ordered table's comparisons of whole titles and title lists cost
+    // more than the order is worth.
+    std::unordered_map<TitleKey, std::string, TitleKeyHash, TitleKeyEqual> chipTitles_;
+    std::unordered_map<std::vector<std::string>, std::vector<std::string>, TitlesHash> groupTitles_;
     StringKeyedMap<GroupLabels> groupLabels_;
 };
 
