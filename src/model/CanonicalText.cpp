@@ -3,6 +3,9 @@
 #include "model/UnicodeText.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -42,25 +45,42 @@ struct FirstDifference {
     bool bytesDecide = false;
 };
 
-FirstDifference firstDifference(std::string_view a, std::string_view b) {
-    // Most strings compared are the same ones again (titles and ids of windows that did not change): a
-    // whole-string comparison tells that faster than a walk byte by byte.
-    if (a == b) {
-        return {a.size(), true};
+// The length of the common prefix, eight bytes at a time: ids and titles are compared by the thousand.
+std::size_t commonPrefix(std::string_view a, std::string_view b) {
+    const std::size_t length = std::min(a.size(), b.size());
+    std::size_t at = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; at + sizeof(std::uint64_t) <= length; at += sizeof(std::uint64_t)) {
+            std::uint64_t x = 0;
+            std::uint64_t y = 0;
+            std::memcpy(&x, a.data() + at, sizeof x);
+            std::memcpy(&y, b.data() + at, sizeof y);
+            if (x != y) {
+                return at + static_cast<std::size_t>(std::countr_zero(x ^ y)) / 8;
+            }
+        }
     }
-    const auto at =
-        static_cast<std::size_t>(std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin());
+    while (at < length && a[at] == b[at]) {
+        ++at;
+    }
+    return at;
+}
+
+FirstDifference firstDifference(std::string_view a, std::string_view b) {
+    const std::size_t at = commonPrefix(a, b);
     return {at, keepsCanonicalPlace(a, at) && keepsCanonicalPlace(b, at)};
 }
 
 } // namespace
 
 bool canonicallyEqual(std::string_view a, std::string_view b) {
-    const auto difference = firstDifference(a, b);
-    if (difference.at == a.size() && difference.at == b.size()) {
+    // Most strings compared for equality are the same ones again (titles and ids of windows that did not
+    // change): a whole-string comparison tells that faster than a walk byte by byte. An ordering compares
+    // mostly different strings, so only equality looks at the whole strings first.
+    if (a == b) {
         return true;
     }
-    if (difference.bytesDecide) {
+    if (firstDifference(a, b).bytesDecide) {
         return false;
     }
     return canonicalBytes(a) == canonicalBytes(b);

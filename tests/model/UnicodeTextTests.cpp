@@ -11,6 +11,16 @@ namespace {
 const QString kComposedE = QStringLiteral("caf\u00E9");
 const QString kDecomposedE = QStringLiteral("cafe\u0301");
 
+// `less` orders strictly before `greater` and is equal to a copy of itself only.
+void expectOrdered(std::string_view less, std::string_view greater) {
+    SCOPED_TRACE(std::string(less) + " < " + std::string(greater));
+    EXPECT_TRUE(canonicallyLess(less, greater));
+    EXPECT_FALSE(canonicallyLess(greater, less));
+    EXPECT_FALSE(canonicallyEqual(less, greater));
+    EXPECT_TRUE(canonicallyEqual(less, std::string(less)));
+    EXPECT_FALSE(canonicallyLess(less, std::string(less)));
+}
+
 TEST(UnicodeText, CanonicallyEquivalentTextIsEqualOrderedAndHashedAlike) {
     EXPECT_TRUE(canonicallyEqual(kComposedE, kDecomposedE));
     EXPECT_FALSE(canonicallyEqual(kComposedE, QStringLiteral("cafe")));
@@ -42,14 +52,30 @@ TEST(UnicodeText, OrderingFollowsCanonicalFormsWhereCombiningMarksFollowTheDiffe
         {"\u00e9-1", "e\u0301-2"},    // a non-ASCII prefix that normalises alike
     };
     for (const auto& row : cases) {
-        const std::string_view less(row.less);
-        const std::string_view greater(row.greater);
-        SCOPED_TRACE(std::string(less) + " < " + std::string(greater));
-        EXPECT_TRUE(canonicallyLess(less, greater));
-        EXPECT_FALSE(canonicallyLess(greater, less));
-        EXPECT_FALSE(canonicallyEqual(less, greater));
+        expectOrdered(row.less, row.greater);
     }
     EXPECT_TRUE(canonicallyEqual(std::string_view("x\u00e9-1"), std::string_view("xe\u0301-1")));
+}
+
+// The first difference decides wherever it lies: in the first eight bytes, at the eighth, past it, at the
+// end of one string, or before a combining mark in a later part of a long title.
+TEST(UnicodeText, TheFirstDifferenceDecidesWhereverItLies) {
+    struct Case {
+        const char* less;
+        const char* greater;
+    };
+    const Case cases[] = {
+        {"aaaaaaab", "aaaaaaba"},                         // an earlier byte decides over a later one
+        {"abcdefg1", "abcdefg2"},                         // the eighth byte
+        {"abcdefgh1", "abcdefgh2"},                       // the ninth
+        {"abcdefgh", "abcdefgh1"},                        // a proper prefix
+        {"cgw-10001", "cgw-10002"},                       // window ids
+        {"Project - Document 1", "Project - Document 2"}, // a long title
+        {"Project - caff", "Project - cafe\u0301"},       // a combining mark after the difference, past eight
+    };
+    for (const auto& row : cases) {
+        expectOrdered(row.less, row.greater);
+    }
 }
 
 TEST(UnicodeText, LowerCasingUsesFullCaseMapping) {
