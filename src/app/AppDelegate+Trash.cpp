@@ -9,6 +9,7 @@
 #include "folders/PinnedFolderStore.h"
 #include "platform/DispatchQueue.h"
 #include "platform/FileIcons.h"
+#include "platform/FileNames.h"
 #include "platform/FileOpener.h"
 #include "platform/Paths.h"
 #include "platform/SystemLog.h"
@@ -35,7 +36,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
-#include <QUrl>
 
 #include <algorithm>
 #include <map>
@@ -461,10 +461,9 @@ void AppDelegate::loadPopupImages(GridPopupView& popup, bool withThumbnails) {
             continue;
         // Held empty meanwhile, so a refresh before it lands asks only once.
         popup.setImage(cell.location, {});
-        const QString location = QString::fromStdString(cell.location);
+        // A Trash item's URL names its file byte for byte; a shelf item is a plain path.
         const std::filesystem::path path =
-            (location.startsWith(QStringLiteral("file:")) ? QUrl(location).toLocalFile() : location)
-                .toStdString();
+            platform::pathOfFileURL(cell.location).value_or(std::filesystem::path(cell.location));
         const bool thumbnail = withThumbnails && cell.isAccessible && !cell.isDirectory;
         platform::asyncThenMain(
             *trashWorkQueue_, services_.scheduler,

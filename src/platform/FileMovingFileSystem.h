@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <expected>
 #include <filesystem>
 #include <optional>
@@ -19,7 +20,8 @@ public:
     // Renames an item; refuses to replace an existing destination.
     virtual std::expected<void, std::error_code> moveItem(const std::filesystem::path& from,
                                                           const std::filesystem::path& to) = 0;
-    // Copies an item (a folder with everything in it); symbolic links are copied as links.
+    // Copies an item (a folder with everything in it); symbolic links are copied as links. The copy is on
+    // the disk (synced) when this returns.
     virtual std::expected<void, std::error_code> copyItem(const std::filesystem::path& from,
                                                           const std::filesystem::path& to) = 0;
     // Removes what is at the path, if anything; failures are ignored.
@@ -34,6 +36,8 @@ public:
     virtual bool isSymbolicLink(const std::filesystem::path& path) const = 0;
     virtual std::optional<std::filesystem::path> resolvingLinks(const std::filesystem::path& path) const = 0;
     virtual bool volumeIsCaseSensitive(const std::filesystem::path& path) const = 0;
+    // The longest name, in bytes, the folder's file system takes.
+    virtual std::size_t maximumNameLength(const std::filesystem::path& folder) const = 0;
 };
 
 } // namespace wrenfold::platform

@@ -2,6 +2,7 @@
 
 #include "diagnostics/RandomUuid.h"
 #include "platform/FileMovingFileSystem.h"
+#include "platform/FileNames.h"
 
 namespace wrenfold {
 namespace fs = std::filesystem;
@@ -20,47 +21,68 @@ FileMover::Result FileMover::move(const std::vector<fs::path>& items, const fs::
     return result;
 }
 
+std::optional<fs::path> FileMover::destinationFor(const fs::path& item, const fs::path& folder) const {
+    const std::string name = item.filename().string();
+    const std::size_t limit = fileSystem_.maximumNameLength(folder);
+    if (name.size() <= limit)
+        return folder / name;
+    constexpr int kShortenedNames = 100;
+    for (int attempt = 1; attempt <= kShortenedNames; ++attempt) {
+        const std::string tag = attempt == 1 ? std::string() : " " + std::to_string(attempt);
+        fs::path candidate = folder / platform::fittedFileName(name, limit, tag);
+        if (!fileSystem_.fileExists(candidate))
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+bool FileMover::copyIntoPlace(const fs::path& item, const fs::path& folder,
+                              const fs::path& destination) const {
+    // The staging name keeps its unique start when the item's long name is cut to fit.
+    const fs::path staging =
+        folder / std::string(platform::utf8Prefix(temporaryName_(item.filename().string()),
+                                                  fileSystem_.maximumNameLength(folder)));
+    if (fileSystem_.fileExists(staging))
+        return false;
+    if (!fileSystem_.copyItem(item, staging) || fileSystem_.fileExists(destination) ||
+        !fileSystem_.moveItem(staging, destination)) {
+        fileSystem_.removeItemIfExists(staging);
+        return false;
+    }
+    return true;
+}
+
 void FileMover::moveItem(const fs::path& item, const fs::path& folder, Result& result) const {
-    const fs::path destination = folder / item.filename();
-    // After a failed step, a destination that now exists means another writer got there first.
-    const auto giveUp = [&] {
-        (fileSystem_.fileExists(destination) ? result.conflicts : result.failed).push_back(item);
-    };
-    if (fileSystem_.fileExists(destination)) {
+    const auto destination = destinationFor(item, folder);
+    if (!destination || fileSystem_.fileExists(*destination)) {
         result.conflicts.push_back(item);
         return;
     }
+    // After a failed step, a destination that now exists means another writer got there first.
+    const auto placedOrGiveUp = [&](bool placed) {
+        if (placed)
+            result.moved.push_back(item);
+        else
+            (fileSystem_.fileExists(*destination) ? result.conflicts : result.failed).push_back(item);
+    };
     const auto itemVolume = fileSystem_.volumeIdentity(item);
     const auto folderVolume = fileSystem_.volumeIdentity(folder);
     if (itemVolume && folderVolume && *itemVolume && *folderVolume && **itemVolume == **folderVolume) {
-        if (fileSystem_.moveItem(item, destination))
-            result.moved.push_back(item);
-        else
-            giveUp();
+        const auto moved = fileSystem_.moveItem(item, *destination);
+        if (moved || moved.error() != std::errc::cross_device_link) {
+            placedOrGiveUp(moved.has_value());
+            return;
+        }
+        // The same volume by its name, yet the rename crosses file systems: a move by copy, and the source
+        // goes only once its copy carries the real name.
+        const bool placed = copyIntoPlace(item, folder, *destination);
+        if (placed)
+            fileSystem_.removeItemIfExists(item);
+        placedOrGiveUp(placed);
         return;
     }
     // Another volume: the source stays where it is and a copy goes into the folder.
-    const fs::path staging = folder / temporaryName_(item.filename().string());
-    if (fileSystem_.fileExists(staging)) {
-        result.failed.push_back(item);
-        return;
-    }
-    if (!fileSystem_.copyItem(item, staging)) {
-        fileSystem_.removeItemIfExists(staging);
-        giveUp();
-        return;
-    }
-    if (fileSystem_.fileExists(destination)) {
-        fileSystem_.removeItemIfExists(staging);
-        result.conflicts.push_back(item);
-        return;
-    }
-    if (fileSystem_.moveItem(staging, destination)) {
-        result.moved.push_back(item);
-        return;
-    }
-    fileSystem_.removeItemIfExists(staging);
-    giveUp();
+    placedOrGiveUp(copyIntoPlace(item, folder, *destination));
 }
 
 } // namespace wrenfold

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,10 @@ class FileMovingFileSystem;
 // Moves dropped items into a folder, or copies them there when they live on another volume, and never
 // overwrites: a name that exists in the folder makes the item a conflict. A cross-volume copy is staged
 // under a hidden unique name in the folder and renamed into place, so a half-written copy never carries
-// the real name, and the staging item is removed again whatever goes wrong.
+// the real name, and the staging item is removed again whatever goes wrong. A move the system refuses as
+// crossing file systems (a folder reached through a link or a mount of another one) becomes such a copy,
+// after which the source is removed. A name longer than the folder's file system takes is shortened to a
+// free name that fits.
 class FileMover {
 public:
     struct Result {
@@ -35,6 +39,13 @@ public:
 private:
     void moveItem(const std::filesystem::path& item, const std::filesystem::path& folder,
                   Result& result) const;
+    // Where the item goes: its own name, or a free shortened one when its name does not fit; none when no
+    // shortened name is free.
+    std::optional<std::filesystem::path> destinationFor(const std::filesystem::path& item,
+                                                        const std::filesystem::path& folder) const;
+    // Copies the item to a staging name and renames that to the destination; false when it was not placed.
+    bool copyIntoPlace(const std::filesystem::path& item, const std::filesystem::path& folder,
+                       const std::filesystem::path& destination) const;
 
     platform::FileMovingFileSystem& fileSystem_;
     TemporaryName temporaryName_;

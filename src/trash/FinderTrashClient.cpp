@@ -1,10 +1,9 @@
 #include "trash/FinderTrashClient.h"
 
 #include "platform/DispatchQueue.h"
+#include "platform/FileNames.h"
 #include "platform/FinderScripting.h"
 #include "platform/Scheduler.h"
-
-#include <QUrl>
 
 namespace wrenfold {
 
@@ -17,7 +16,7 @@ std::string boolText(bool value) {
 }
 
 std::string pathOf(const std::string& url) {
-    return QUrl(QString::fromStdString(url)).toLocalFile().toStdString();
+    return platform::pathOfFileURL(url).value_or(std::filesystem::path()).string();
 }
 
 } // namespace

@@ -61,6 +61,8 @@
 #include <fstream>
 #include <iterator>
 #include <stdio_ext.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace wrenfold {
 namespace {
@@ -984,6 +986,39 @@ TEST_F(AppDelegateTest, FilesDroppedOnAPinnedFolderGoInWithoutOverwriting) {
     std::ifstream taken(folder / "taken.txt");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(taken), {}), "theirs");
     EXPECT_EQ(logLines("FolderDrop", "not placed"), 1u);
+}
+
+} // namespace
+} // namespace wrenfold
+
+namespace wrenfold {
+namespace {
+
+TEST_F(AppDelegateTest, APinnedFolderOnAnotherFileSystemTakesDropsWithTheirLongestNames) {
+    // The shared-memory file system is another one than the temporary home on most machines.
+    struct stat shm {};
+    struct stat home {};
+    if (::stat("/dev/shm", &shm) != 0 || ::stat(platform.home.path().c_str(), &home) != 0 ||
+        shm.st_dev == home.st_dev || ::access("/dev/shm", W_OK) != 0)
+        GTEST_SKIP() << "no second writable file system";
+    auto& app = launched();
+    const auto target = std::filesystem::path("/dev/shm") / ("wrenfold-pinned-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(target);
+    const auto folder = platform.home / "Pinned";
+    std::filesystem::create_directory_symlink(target, folder);
+    const auto source = platform.home / "Desktop";
+    std::filesystem::create_directories(source);
+    const std::string longest = std::string(251, 'n') + ".txt";
+    std::ofstream(source / longest) << "long";
+
+    app.dropIntoFolder(folder.string(), {source / longest});
+    run(0.5);
+
+    std::ifstream moved(target / longest);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(moved), {}), "long");
+    EXPECT_FALSE(std::filesystem::exists(source / longest));
+    EXPECT_EQ(logLines("FolderDrop", "not placed"), 0u);
+    std::filesystem::remove_all(target);
 }
 
 } // namespace

@@ -149,6 +149,23 @@ TEST_F(AppDelegateTrashTest, droppedFilesGoToTheTrashAndTheChipFollowsTheTrash) 
     EXPECT_EQ(alerts.back(), "You can’t eject “proc” because it’s in use.: ");
 }
 
+TEST_F(AppDelegateTrashTest, namesTakenByALeftoverTooLongOrNotUTF8StillGoToTheTrash) {
+    auto& app = startDelegate();
+    std::filesystem::create_directories(trashFiles());
+    std::ofstream(trashFiles() / "a.txt") << "leftover without its record";
+    const std::string notUtf8 = "caf\xe9.txt";
+    const std::string longest = std::string(251, 'n') + ".txt";
+    const std::vector<std::filesystem::path> files{makeFile("a.txt"), makeFile(notUtf8), makeFile(longest)};
+    app.dropOnTrash({files[0].string(), files[1].string(), files[2].string()});
+    run(1.0);
+    for (const auto& file : files)
+        EXPECT_FALSE(std::filesystem::exists(file)) << file;
+    EXPECT_TRUE(std::filesystem::exists(trashFiles() / "a.txt.2"));
+    EXPECT_TRUE(std::filesystem::exists(trashFiles() / notUtf8));
+    EXPECT_TRUE(std::filesystem::exists(trashFiles() / longest.substr(0, 245)));
+    EXPECT_TRUE(alerts.empty());
+}
+
 TEST_F(AppDelegateTrashTest, theChipMenuEmptiesAfterTheConfirmationAndThePopUpListsTheTrash) {
     auto& app = startDelegate();
     auto& trash = app.trashStore();

@@ -191,11 +191,46 @@ TEST_F(FeedbackSubmitterTest, ServerRepliesOverTheWireAreJudged) {
             EXPECT_EQ(std::get<FeedbackError>(outcome.error()), *testCase.error);
         }
     }
-    // A peer that does not speak HTTP is a transport failure, shown as "Can't send right now".
+    // A peer that does not speak HTTP is a transport failure, shown as "Can't send right now", and the
+    // feedback reached it once: nothing sends it again.
     LocalHttpServer garbage(LocalHttpServer::notHTTP());
     const auto outcome = send(garbage, draft());
     ASSERT_FALSE(outcome.has_value());
     EXPECT_EQ(feedbackFailureNotice(outcome.error()), FeedbackNotice::cannotSend());
+    EXPECT_EQ(garbage.requestCount(), 1);
+}
+
+// The HTTP client itself against servers that never finish or send too much.
+struct HttpClientTest : ::testing::Test {
+    platform::QtHttpClient http;
+    std::optional<platform::HttpResult> result;
+
+    void send(LocalHttpServer& server, double timeout) {
+        http.send(
+            {.url = server.endpoint(), .method = "POST", .headers = {}, .body = "{}", .timeout = timeout},
+            [this](platform::HttpResult r) { result = std::move(r); });
+        ASSERT_TRUE(wrenfold::testing::processEventsUntil([this] { return result.has_value(); },
+                                                          [&server] { server.trickleByte(); }));
+    }
+};
+
+TEST_F(HttpClientTest, TheTimeOutIsADeadlineForTheWholeRequest) {
+    // Each byte comes well within the time-out, and the reply would take far longer than it.
+    LocalHttpServer server(LocalHttpServer::trickle());
+    send(server, 0.5);
+    EXPECT_EQ(*result, std::unexpected(platform::HttpTransportError::timedOut));
+    EXPECT_GT(server.bodyBytesSent(), 0u);
+    EXPECT_EQ(server.requestCount(), 1);
+}
+
+TEST_F(HttpClientTest, OnlyTheStartOfALargeReplyIsReadAndTheRestIsNeverFetched) {
+    constexpr std::size_t kReplyBytes = 64 * 1024 * 1024;
+    LocalHttpServer server(LocalHttpServer::large(500, kReplyBytes));
+    send(server, 15);
+    ASSERT_TRUE(result->has_value());
+    EXPECT_EQ((*result)->status, 500);
+    EXPECT_EQ((*result)->body.size(), platform::QtHttpClient::kMaximumBodyBytes);
+    EXPECT_LT(server.bodyBytesSent(), kReplyBytes / 4);
 }
 
 TEST(FeedbackReplyTest, StatusesBodiesAndTransportErrorsMapToTheirNotices) {

@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QTcpSocket>
 
+#include <algorithm>
 #include <charconv>
 
 namespace wrenfold::testing {
@@ -32,13 +33,16 @@ bool isComplete(const std::string& data) {
 } // namespace
 
 LocalHttpServer::LocalHttpServer(Reply reply) : reply_(std::move(reply)) {
-    server_.setMaxPendingConnections(1);
     server_.listen(QHostAddress::LocalHost, 0);
     QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
-        QTcpSocket* socket = server_.nextPendingConnection();
-        server_.close(); // one request, then no more connections
-        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { readFrom(socket); });
-        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        while (QTcpSocket* socket = server_.nextPendingConnection()) {
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { readFrom(socket); });
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
+                if (trickleSocket_ == socket)
+                    trickleSocket_ = nullptr;
+                socket->deleteLater();
+            });
+        }
     });
 }
 
@@ -59,26 +63,68 @@ std::string LocalHttpServer::body() const {
 
 void LocalHttpServer::readFrom(QTcpSocket* socket) {
     const QByteArray bytes = socket->readAll();
-    received_.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    if (!isComplete(received_)) {
+    pending_.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (!isComplete(pending_)) {
         return;
     }
+    if (++requests_ == 1) {
+        received_ = pending_;
+    }
+    pending_.clear();
     if (reply_.garbage) {
         socket->write("this is not HTTP\r\n\r\n");
-    } else {
-        const std::string response = "HTTP/1.1 " + std::to_string(reply_.status) +
-                                     " Reply\r\nContent-Length: " + std::to_string(reply_.body.size()) +
-                                     "\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n" +
-                                     reply_.body;
-        socket->write(response.data(), static_cast<qint64>(response.size()));
+        socket->disconnectFromHost();
+        return;
     }
-    socket->disconnectFromHost();
+    const std::size_t length = reply_.trickling       ? 1'000'000
+                               : reply_.largeBody > 0 ? reply_.largeBody
+                                                      : reply_.body.size();
+    const std::string head = "HTTP/1.1 " + std::to_string(reply_.status) +
+                             " Reply\r\nContent-Length: " + std::to_string(length) +
+                             "\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n";
+    socket->write(head.data(), static_cast<qint64>(head.size()));
+    if (reply_.trickling) {
+        trickleSocket_ = socket;
+    } else if (reply_.largeBody > 0) {
+        QObject::connect(socket, &QTcpSocket::bytesWritten, socket,
+                         [this, socket] { writeLargeBody(socket); });
+        writeLargeBody(socket);
+    } else {
+        socket->write(reply_.body.data(), static_cast<qint64>(reply_.body.size()));
+        bodySent_ += reply_.body.size();
+        socket->disconnectFromHost();
+    }
 }
 
-bool processEventsUntil(const std::function<bool()>& done) {
+void LocalHttpServer::writeLargeBody(QTcpSocket* socket) {
+    // Only a little is queued at a time, so what was sent shows how much the client asked for.
+    constexpr std::size_t kPiece = 64 * 1024;
+    if (socket->bytesToWrite() > 0) {
+        return;
+    }
+    if (bodySent_ >= reply_.largeBody) {
+        socket->disconnectFromHost();
+        return;
+    }
+    const std::string piece(std::min(kPiece, reply_.largeBody - bodySent_), 'x');
+    bodySent_ += piece.size();
+    socket->write(piece.data(), static_cast<qint64>(piece.size()));
+}
+
+void LocalHttpServer::trickleByte() {
+    if (trickleSocket_) {
+        trickleSocket_->write("x", 1);
+        ++bodySent_;
+    }
+}
+
+bool processEventsUntil(const std::function<bool()>& done, const std::function<void()>& eachPass) {
     const QDeadlineTimer bound(20'000);
     while (!done() && !bound.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 100);
+        if (eachPass) {
+            eachPass();
+        }
     }
     return done();
 }

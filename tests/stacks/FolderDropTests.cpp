@@ -18,12 +18,15 @@ namespace fs = std::filesystem;
 using Paths = std::vector<fs::path>;
 
 // The real file system, with the volume answers a test needs: a forced case-insensitive volume, every
-// item on its own volume, a copy that fails, or a destination check that misses an item that appears.
+// item on its own volume, a copy that fails, a destination check that misses an item that appears, renames
+// of dropped items refused as crossing file systems, or a shorter name limit.
 class ScriptedFileSystem : public platform::HostFileMovingFileSystem {
 public:
     bool caseSensitive = true;
     bool crossVolume = false;
     bool failCopies = false;
+    bool renamesCrossDevices = false;
+    std::size_t nameLimit = 0;
     int blindExistsChecks = 0;
 
     bool fileExists(const fs::path& path) const override {
@@ -48,6 +51,14 @@ public:
     }
     bool volumeIsCaseSensitive(const fs::path& path) const override {
         return caseSensitive && HostFileMovingFileSystem::volumeIsCaseSensitive(path);
+    }
+    std::expected<void, std::error_code> moveItem(const fs::path& from, const fs::path& to) override {
+        if (renamesCrossDevices && !from.filename().string().starts_with(".corvelle-drop-"))
+            return std::unexpected(std::make_error_code(std::errc::cross_device_link));
+        return HostFileMovingFileSystem::moveItem(from, to);
+    }
+    std::size_t maximumNameLength(const fs::path& folder) const override {
+        return nameLimit > 0 ? nameLimit : HostFileMovingFileSystem::maximumNameLength(folder);
     }
 };
 
@@ -176,12 +187,81 @@ TEST_F(FolderDropTest, AFailedCrossVolumeCopyLeavesNoStagingItem) {
     EXPECT_EQ(read(elsewhere / "a.txt"), "a");
 }
 
-TEST_F(FolderDropTest, CopiesAcrossRealFileSystemsWhenTheMachineHasTwo) {
-    // The shared-memory file system is another volume than the temporary folder on most machines.
+TEST_F(FolderDropTest, AMoveRefusedAsCrossingFileSystemsCopiesAndThenRemovesTheSource) {
+    fileSystem.renamesCrossDevices = true;
+    const auto result =
+        FileMover(fileSystem).move({elsewhere / "a.txt", elsewhere / "Folder", elsewhere / "link"}, pinned);
+    EXPECT_EQ(result.moved, (Paths{elsewhere / "a.txt", elsewhere / "Folder", elsewhere / "link"}));
+    EXPECT_EQ(read(pinned / "a.txt"), "a");
+    EXPECT_EQ(read(pinned / "Folder/b.txt"), "b");
+    EXPECT_EQ(fs::read_symlink(pinned / "link"), elsewhere / "Linked");
+    EXPECT_FALSE(fs::exists(elsewhere / "a.txt"));
+    EXPECT_FALSE(fs::exists(elsewhere / "Folder"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(elsewhere / "link")));
+    EXPECT_EQ(read(elsewhere / "Linked/c.txt"), "c");
+    EXPECT_EQ(stagingLeftIn(pinned), std::vector<std::string>{});
+
+    // A copy that fails keeps the source, and an existing name is still never replaced.
+    write(elsewhere / "b.txt", "b");
+    write(elsewhere / "inside.txt", "other");
+    fileSystem.failCopies = true;
+    const auto refused = FileMover(fileSystem).move({elsewhere / "b.txt", elsewhere / "inside.txt"}, pinned);
+    EXPECT_EQ(refused.failed, Paths{elsewhere / "b.txt"});
+    EXPECT_EQ(refused.conflicts, Paths{elsewhere / "inside.txt"});
+    EXPECT_EQ(read(elsewhere / "b.txt"), "b");
+    EXPECT_EQ(read(pinned / "inside.txt"), "inside");
+    EXPECT_EQ(stagingLeftIn(pinned), std::vector<std::string>{});
+}
+
+TEST_F(FolderDropTest, LongNamesKeepTheirNameWhenItFitsAndAreShortenedWhenNot) {
+    fileSystem.crossVolume = true; // the staging name is longer than the item's own
+    const std::string longest = std::string(251, 'n') + ".txt";
+    write(elsewhere / longest, "longest");
+    EXPECT_EQ(FileMover(fileSystem).move({elsewhere / longest}, pinned).moved, Paths{elsewhere / longest});
+    EXPECT_EQ(read(pinned / longest), "longest");
+
+    // A folder that takes 20 bytes: "é" is two bytes, never cut in half, the extension stays, and a second
+    // item that shortens to the same name gets another free one.
+    fileSystem.nameLimit = 20;
+    const std::string accented = "r\u00e9sum\u00e9 r\u00e9sum\u00e9 final.pdf";
+    write(elsewhere / accented, "one");
+    write(elsewhere / "Sub" / accented, "two");
+    const auto result =
+        FileMover(fileSystem).move({elsewhere / accented, elsewhere / "Sub" / accented}, pinned);
+    EXPECT_EQ(result.moved.size(), 2u);
+    EXPECT_EQ(read(pinned / "r\u00e9sum\u00e9 r\u00e9sum.pdf"), "one");
+    EXPECT_EQ(read(pinned / "r\u00e9sum\u00e9 r\u00e9su 2.pdf"), "two");
+    EXPECT_EQ(stagingLeftIn(pinned), std::vector<std::string>{});
+}
+
+// The shared-memory file system is another volume than the temporary folder on most machines.
+bool hasSecondFileSystem(const fs::path& here) {
     struct stat shm {};
-    struct stat here {};
-    if (::stat("/dev/shm", &shm) != 0 || ::stat(tmp.path().c_str(), &here) != 0 ||
-        shm.st_dev == here.st_dev || ::access("/dev/shm", W_OK) != 0)
+    struct stat info {};
+    return ::stat("/dev/shm", &shm) == 0 && ::stat(here.c_str(), &info) == 0 && shm.st_dev != info.st_dev &&
+           ::access("/dev/shm", W_OK) == 0;
+}
+
+TEST_F(FolderDropTest, APinnedFolderLinkedToAnotherFileSystemTakesMovedItems) {
+    if (!hasSecondFileSystem(tmp.path()))
+        GTEST_SKIP() << "no second writable file system";
+    const fs::path target = fs::path("/dev/shm") / ("wrenfold-drop-" + FileMover::defaultTemporaryName("t"));
+    fs::create_directory(target);
+    fs::create_directory_symlink(target, tmp / "home/LinkedPinned");
+    platform::HostFileMovingFileSystem host;
+    const auto result =
+        FileMover(host).move({elsewhere / "a.txt", elsewhere / "Folder"}, tmp / "home/LinkedPinned");
+    EXPECT_EQ(result.moved, (Paths{elsewhere / "a.txt", elsewhere / "Folder"}));
+    EXPECT_EQ(read(target / "a.txt"), "a");
+    EXPECT_EQ(read(target / "Folder/b.txt"), "b");
+    EXPECT_FALSE(fs::exists(elsewhere / "a.txt"));
+    EXPECT_FALSE(fs::exists(elsewhere / "Folder"));
+    EXPECT_EQ(stagingLeftIn(target), std::vector<std::string>{});
+    fs::remove_all(target);
+}
+
+TEST_F(FolderDropTest, CopiesAcrossRealFileSystemsWhenTheMachineHasTwo) {
+    if (!hasSecondFileSystem(tmp.path()))
         GTEST_SKIP() << "no second writable file system";
     const fs::path source = fs::path("/dev/shm") / ("wrenfold-drop-" + FileMover::defaultTemporaryName("x"));
     write(source / "item.txt", "item");

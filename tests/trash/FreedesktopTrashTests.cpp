@@ -1,3 +1,4 @@
+#include "platform/FileNames.h"
 #include "platform/host/FreedesktopFinderScripting.h"
 #include "support/TempDir.h"
 
@@ -51,6 +52,54 @@ TEST_F(FreedesktopTrashTest, itemsMoveInWithTheirRecordAndNeverReplaceOneAnother
     EXPECT_EQ(trash.emptyTrash(false), 0);
     EXPECT_EQ(trash.countTrashItems(), 0);
     EXPECT_TRUE(std::filesystem::is_empty(trash.infoFolder()));
+}
+
+std::string recordPath(const std::filesystem::path& record) {
+    std::ifstream in(record);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.starts_with("Path="))
+            return line.substr(5);
+    return {};
+}
+
+TEST_F(FreedesktopTrashTest, awkwardNamesAreStoredUnderAFreeNameThatFitsAndRecordedByteForByte) {
+    // An item left in files/ without its record.
+    std::filesystem::create_directories(trash.filesFolder());
+    std::ofstream(trash.filesFolder() / "a.txt") << "leftover";
+    const std::string notUtf8 = "caf\xe9 \xff.txt";
+    const std::string longest = std::string(244, 'x') + "\u00e9\u00e9\u00e9a.txt"; // 255 bytes
+    const struct {
+        std::string name;
+        std::string stored;
+        std::string encoded;
+    } cases[] = {
+        {"a.txt", "a.txt.2", "a.txt"},
+        {notUtf8, notUtf8, "caf%E9%20%FF.txt"},
+        // 245 bytes: the record's ".trashinfo" takes the other 10, and "é" is not cut in half.
+        {longest, std::string(244, 'x'), std::string(244, 'x') + "%C3%A9%C3%A9%C3%A9a.txt"},
+    };
+    for (const auto& c : cases) {
+        const auto item = file("d/" + c.name);
+        ASSERT_TRUE(trash.trashItem(item)) << c.stored;
+        EXPECT_FALSE(std::filesystem::exists(item)) << c.stored;
+        EXPECT_TRUE(std::filesystem::exists(trash.filesFolder() / c.stored)) << c.stored;
+        EXPECT_EQ(recordPath(trash.infoFolder() / (c.stored + ".trashinfo")),
+                  (home.path() / "d").string() + "/" + c.encoded);
+    }
+    std::ifstream leftover(trash.filesFolder() / "a.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(leftover), {}), "leftover");
+
+    // The listing names each stored file exactly.
+    const auto urls = trash.trashItemURLs();
+    ASSERT_TRUE(urls);
+    EXPECT_EQ(urls->size(), 4u);
+    for (const auto& url : *urls) {
+        const auto path = platform::pathOfFileURL(url);
+        ASSERT_TRUE(path) << url;
+        EXPECT_TRUE(std::filesystem::exists(*path)) << url;
+        EXPECT_EQ(path->parent_path(), trash.filesFolder()) << url;
+    }
 }
 
 TEST_F(FreedesktopTrashTest, aMissingItemIsRefusedAndLeavesNoRecord) {

@@ -1,11 +1,15 @@
 #include "platform/host/FreedesktopFinderScripting.h"
 
-#include <QDateTime>
-#include <QUrl>
+#include "platform/FileNames.h"
 
+#include <QDateTime>
+
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace wrenfold::platform {
@@ -14,38 +18,40 @@ namespace {
 
 constexpr std::int32_t kIOError = -36; // ioErr: an item could not be moved or removed
 
-// The "[Trash Info]" record kept beside a trashed item: its original path, percent-encoded, and when it was
-// trashed.
+// The "[Trash Info]" record kept beside a trashed item: its original path, percent-encoded byte for byte (a
+// name need not be UTF-8), and when it was trashed.
 std::string trashInfo(const std::filesystem::path& original) {
-    const QByteArray path = QUrl::toPercentEncoding(QString::fromStdString(original.string()), "/");
     const QString date = QDateTime::currentDateTime().toString(Qt::ISODate).left(19);
-    return "[Trash Info]\nPath=" + path.toStdString() + "\nDeletionDate=" + date.toStdString() + "\n";
+    return "[Trash Info]\nPath=" + percentEncodedPath(original) + "\nDeletionDate=" + date.toStdString() +
+           "\n";
 }
 
-// Creates the record under a name no other item uses; the name chosen for the item in files/.
-std::expected<std::string, std::error_code> reserveName(const std::filesystem::path& info,
-                                                        const std::filesystem::path& item) {
-    const std::string stem = item.filename().string();
-    for (int attempt = 1; attempt < 10000; ++attempt) {
-        const std::string name = attempt == 1 ? stem : stem + "." + std::to_string(attempt);
-        const auto record = info / (name + ".trashinfo");
-        const int fd = ::open(record.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
-            return std::unexpected(std::error_code(errno, std::generic_category()));
-        }
-        const std::string text = trashInfo(item);
-        const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-        ::close(fd);
-        if (!written) {
-            ::unlink(record.c_str());
-            return std::unexpected(std::make_error_code(std::errc::io_error));
-        }
-        return name;
-    }
-    return std::unexpected(std::make_error_code(std::errc::file_exists));
+std::error_code lastError() {
+    return {errno, std::generic_category()};
 }
+
+// Writes the record under `name`, created exclusively so two items never share a name.
+std::expected<void, std::error_code> writeRecord(const std::filesystem::path& record,
+                                                 const std::filesystem::path& item) {
+    const int fd = ::open(record.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return std::unexpected(lastError());
+    const std::string text = trashInfo(item);
+    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ::close(fd);
+    if (!written) {
+        ::unlink(record.c_str());
+        return std::unexpected(std::make_error_code(std::errc::io_error));
+    }
+    return {};
+}
+
+std::size_t nameLimit(const std::filesystem::path& folder) {
+    const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    return limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
+}
+
+constexpr std::string_view kRecordExtension = ".trashinfo";
 
 } // namespace
 
@@ -76,17 +82,35 @@ FreedesktopFinderScripting::trashItem(const std::filesystem::path& path) const {
     if (error)
         return std::unexpected(error);
     std::filesystem::permissions(trashFolder(), std::filesystem::perms::owner_all, error);
-    const auto name = reserveName(infoFolder(), item);
-    if (!name)
-        return std::unexpected(name.error());
-    // rename() never crosses file systems and never replaces: the name was reserved above.
-    if (::renameat2(AT_FDCWD, item.c_str(), AT_FDCWD, (filesFolder() / *name).c_str(), RENAME_NOREPLACE) !=
-        0) {
-        const std::error_code failed(errno, std::generic_category());
-        std::filesystem::remove(infoFolder() / (*name + ".trashinfo"), error);
-        return std::unexpected(failed);
+    // The record's name adds its extension to the item's, and both must fit their folders.
+    const std::size_t limit =
+        std::min(nameLimit(filesFolder()), nameLimit(infoFolder()) - kRecordExtension.size());
+    const std::string original = item.filename().string();
+    for (int attempt = 1; attempt < 10000; ++attempt) {
+        const std::string tag = attempt == 1 ? std::string() : "." + std::to_string(attempt);
+        const std::string name = std::string(utf8Prefix(original, limit - tag.size())) + tag;
+        const auto stored = filesFolder() / name;
+        const auto record = infoFolder() / (name + std::string(kRecordExtension));
+        // An item left in files/ without its record holds its name as much as a recorded one.
+        struct stat info {};
+        if (::lstat(stored.c_str(), &info) == 0)
+            continue;
+        if (errno != ENOENT)
+            return std::unexpected(lastError());
+        if (const auto written = writeRecord(record, item); !written) {
+            if (written.error() == std::errc::file_exists)
+                continue;
+            return std::unexpected(written.error());
+        }
+        // rename() never crosses file systems and never replaces.
+        if (::renameat2(AT_FDCWD, item.c_str(), AT_FDCWD, stored.c_str(), RENAME_NOREPLACE) == 0)
+            return {};
+        const std::error_code failed = lastError();
+        std::filesystem::remove(record, error);
+        if (failed != std::errc::file_exists)
+            return std::unexpected(failed);
     }
-    return {};
+    return std::unexpected(std::make_error_code(std::errc::file_exists));
 }
 
 std::expected<std::string, ScriptFailure> FreedesktopFinderScripting::runScript(std::string_view) {
@@ -115,11 +139,7 @@ std::expected<std::vector<std::string>, std::int32_t> FreedesktopFinderScripting
         std::error_code statusError;
         const bool isDirectory =
             it->symlink_status(statusError).type() == std::filesystem::file_type::directory;
-        QString url =
-            QUrl::fromLocalFile(QString::fromStdString(it->path().string())).toString(QUrl::FullyEncoded);
-        if (isDirectory)
-            url += QLatin1Char('/');
-        urls.push_back(url.toStdString());
+        urls.push_back(fileURL(it->path()) + (isDirectory ? "/" : ""));
     }
     return urls;
 }

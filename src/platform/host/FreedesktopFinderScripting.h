@@ -10,10 +10,13 @@ namespace wrenfold::platform {
 
 // Finder's Trash requests answered by the freedesktop Trash of one home: its items are the entries of
 // "<home>/.local/share/Trash/files", each described by "info/<name>.trashinfo". Moving an item in writes its
-// record first (created exclusively, so two items never share a name) and then renames the item; an item on
-// another file system is refused rather than copied. There is no Finder to script, activate or open windows
-// with: those requests answer "not running" (-600), and the caller falls back to opening the folder.
-// Automation needs no consent. Safe from any thread; each call blocks on the file system.
+// record first (created exclusively, so two items never share a name) and then renames the item, under the
+// next free name when its own is taken (by a record, or an item left without one) and under a shortened
+// one when the record's name would not fit; the record keeps the original path byte for byte. An item on
+// another file system is refused rather than copied. Items are listed by "file:" URLs encoded byte for byte.
+// There is no Finder to script, activate or open windows with: those requests answer "not running" (-600),
+// and the caller falls back to opening the folder. Automation needs no consent. Safe from any thread; each
+// call blocks on the file system.
 class FreedesktopFinderScripting final : public FinderScripting {
 public:
     explicit FreedesktopFinderScripting(std::filesystem::path home);

@@ -20,6 +20,7 @@ public:
     bool isSymbolicLink(const std::filesystem::path& path) const override;
     std::optional<std::filesystem::path> resolvingLinks(const std::filesystem::path& path) const override;
     bool volumeIsCaseSensitive(const std::filesystem::path& path) const override;
+    std::size_t maximumNameLength(const std::filesystem::path& folder) const override;
 };
 
 } // namespace wrenfold::platform
