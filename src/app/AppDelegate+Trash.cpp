@@ -131,7 +131,7 @@ ShelfStore& AppDelegate::shelfStore() {
         if (!trashWorkQueue_)
             trashStore();
         shelfStore_ = std::make_unique<ShelfStore>(services_.defaults, *trashWorkQueue_, services_.scheduler,
-                                                   services_.paths.home().string());
+                                                   services_.log, services_.paths.home().string());
     }
     return *shelfStore_;
 }

@@ -59,6 +59,15 @@ std::expected<platform::SimScenario, platform::ScenarioError> builtInScenario() 
         std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
 }
 
+sigset_t quitSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGHUP);
+    return set;
+}
+
 void forwardSignal(int signal) {
     const char byte = static_cast<char>(signal);
     [[maybe_unused]] auto written = ::write(signalPipe[0], &byte, 1);
@@ -169,7 +178,20 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
     return {};
 }
 
+void Application::holdQuitSignals() {
+    const sigset_t set = quitSignals();
+    ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
 void Application::installSignalHandlers() {
+    // Whatever happens here, the held signals are let through at the end (also when the process was started
+    // with them blocked): those that came meanwhile arrive now, with the handlers in place.
+    const struct Release {
+        ~Release() {
+            const sigset_t set = quitSignals();
+            ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+        }
+    } release;
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) {
         platform::Logger(*log_, "app").error("[signals] cannot create the signal pipe");
         return;

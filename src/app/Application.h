@@ -51,6 +51,11 @@ public:
     std::expected<void, std::string> startDesktop(const QString& scenarioFile);
     // Turns SIGINT, SIGTERM and SIGHUP into a quit request to the delegate, which ends the main loop. A
     // signal that comes before the main loop runs waits in the signal pipe and is handled when it starts.
+    // Blocks SIGINT, SIGTERM and SIGHUP in the calling thread until `installSignalHandlers` lets them
+    // through; called first in `main`, before the toolkit starts (and connects to the display), so a quit
+    // signal at any moment of start-up takes the shutdown path. Threads started meanwhile keep them blocked,
+    // so the main thread takes them.
+    static void holdQuitSignals();
     void installSignalHandlers();
     int run();
 

@@ -15,6 +15,7 @@ const char* malloc_conf = "dirty_decay_ms:-1,muzzy_decay_ms:-1";
 #endif
 
 int main(int argc, char** argv) {
+    wrenfold::Application::holdQuitSignals();
     QApplication qtApp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Wrenfold"));
     QApplication::setOrganizationDomain(QStringLiteral("ostrel.com"));
@@ -31,7 +32,7 @@ int main(int argc, char** argv) {
     parser.process(qtApp);
 
     wrenfold::Application app;
-    // Before any start-up work, so that a signal during start-up also takes the shutdown path.
+    // Before any start-up work; signals held since the first line of `main` arrive now.
     app.installSignalHandlers();
     const QString scenarioFile = parser.value(scenarioOption);
     if (auto started = app.startDesktop(scenarioFile); !started) {

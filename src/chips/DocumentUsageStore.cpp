@@ -1,9 +1,12 @@
 #include "chips/DocumentUsageStore.h"
 
+#include "model/UnicodeText.h"
 #include "platform/Clock.h"
 #include "platform/DispatchQueue.h"
+#include "platform/JsonDocument.h"
 #include "platform/LogFile.h"
 #include "platform/Paths.h"
+#include "platform/SaturatingCount.h"
 #include "platform/SystemLog.h"
 #include "platform/Volumes.h"
 
@@ -36,14 +39,19 @@ platform::Logger logger(platform::SystemLog& log) {
     return platform::Logger(log, "DocumentUsage");
 }
 
+using UsageMap = std::map<std::string, BundleDocumentUsage>;
+
 enum class ReadFailure { damaged, otherVersion };
 
 // Strict: a missing member or a member of the wrong type makes the whole file unusable.
-std::expected<std::map<std::string, BundleDocumentUsage>, ReadFailure>
-decodeArchive(const std::string& bytes) {
-    const json root = json::parse(bytes, nullptr, false);
-    if (root.is_discarded() || !root.is_object() || !root.contains("version") ||
-        !root["version"].is_number_integer() || !root.contains("bundles") || !root["bundles"].is_object()) {
+std::expected<UsageMap, ReadFailure> decodeArchive(const std::string& bytes) {
+    const auto parsed = platform::parseJsonDocument(bytes);
+    if (!parsed) {
+        return std::unexpected(ReadFailure::damaged);
+    }
+    const json& root = *parsed;
+    if (!root.is_object() || !root.contains("version") || !root["version"].is_number_integer() ||
+        !root.contains("bundles") || !root["bundles"].is_object()) {
         return std::unexpected(ReadFailure::damaged);
     }
     std::map<std::string, BundleDocumentUsage> usage;
@@ -61,12 +69,13 @@ decodeArchive(const std::string& bytes) {
             value.lastTop = app["lastTop"].get<std::string>();
         }
         for (const auto& [path, record] : app["files"].items()) {
-            if (!record.is_object() || !record.contains("count") || !record["count"].is_number_integer() ||
-                !record.contains("lastOpened") || !record["lastOpened"].is_number()) {
+            const auto count = record.is_object() && record.contains("count")
+                                   ? platform::jsonCount(record["count"])
+                                   : std::nullopt;
+            if (!count || !record.contains("lastOpened") || !record["lastOpened"].is_number()) {
                 return std::unexpected(ReadFailure::damaged);
             }
-            value.files[path] = DocumentUsageRecord{record["count"].get<std::int64_t>(),
-                                                    fromFileDate(record["lastOpened"].get<double>())};
+            value.files[path] = DocumentUsageRecord{*count, fromFileDate(record["lastOpened"].get<double>())};
         }
         usage[bundleID] = std::move(value);
     }
@@ -76,20 +85,38 @@ decodeArchive(const std::string& bytes) {
     return usage;
 }
 
-std::string encodeArchive(const std::map<std::string, BundleDocumentUsage>& usage) {
+struct EncodedArchive {
+    std::string bytes;
+    // Identifiers and paths left out because JSON text cannot hold them (they are not UTF-8).
+    std::size_t skipped = 0;
+};
+
+EncodedArchive encodeArchive(const UsageMap& usage) {
+    EncodedArchive encoded;
+    const auto writable = [&](const std::string& text) {
+        const bool valid = unicodetext::isValidUtf8(text);
+        encoded.skipped += valid ? 0 : 1;
+        return valid;
+    };
     json bundles = json::object();
     for (const auto& [bundleID, value] : usage) {
+        if (!writable(bundleID)) {
+            continue;
+        }
         json files = json::object();
         for (const auto& [path, record] : value.files) {
-            files[path] = {{"count", record.count}, {"lastOpened", toFileDate(record.lastOpened)}};
+            if (writable(path)) {
+                files[path] = {{"count", record.count}, {"lastOpened", toFileDate(record.lastOpened)}};
+            }
         }
         json app = {{"files", std::move(files)}, {"touchedAt", toFileDate(value.touchedAt)}};
-        if (value.lastTop) {
+        if (value.lastTop && writable(*value.lastTop)) {
             app["lastTop"] = *value.lastTop;
         }
         bundles[bundleID] = std::move(app);
     }
-    return json{{"version", DocumentUsageStore::kVersion}, {"bundles", std::move(bundles)}}.dump();
+    encoded.bytes = json{{"version", DocumentUsageStore::kVersion}, {"bundles", std::move(bundles)}}.dump();
+    return encoded;
 }
 
 // The least used path: the lowest count, then the oldest open, then the smallest path.
@@ -102,6 +129,65 @@ bool lessUsed(const std::pair<const std::string, DocumentUsageRecord>& a,
         return a.second.lastOpened < b.second.lastOpened;
     }
     return a.first < b.first;
+}
+
+// Kept for the user (and for a newer version of the program): the next save must not replace it.
+void moveAside(const std::filesystem::path& path, std::string_view why, platform::SystemLog& log) {
+    std::filesystem::path aside;
+    for (int n = 1;; ++n) {
+        aside = path;
+        aside += "." + std::string(why) + "-" + std::to_string(n);
+        if (!platform::pathExists(aside)) {
+            break;
+        }
+    }
+    const auto moved = platform::movePath(path, aside);
+    logger(log).error("{} is {}; moved aside to {} ({}); starting empty",
+                      {pub(DocumentUsageStore::kFileName), pub(std::string(why)), priv(aside.string()),
+                       pub(moved ? "ok" : moved.error().message())});
+}
+
+// On the store's queue. Empty when there is no usable file.
+UsageMap readArchive(const std::filesystem::path& path, platform::SystemLog& log) {
+    if (!platform::pathExists(path)) {
+        return {};
+    }
+    auto file = platform::LogFile::open(path, platform::LogFile::Access::read);
+    const auto size = file ? file->size() : std::unexpected(file.error());
+    if (size && *size > DocumentUsageStore::kMaximumFileSize) {
+        file->close();
+        moveAside(path, "oversized", log);
+        return {};
+    }
+    auto bytes = size ? file->readAll() : std::unexpected(size.error());
+    if (!bytes) {
+        logger(log).error("cannot read {}: {}; starting empty",
+                          {priv(path.string()), pub(bytes.error().message())});
+        return {};
+    }
+    auto decoded = decodeArchive(*bytes);
+    if (!decoded) {
+        moveAside(path, decoded.error() == ReadFailure::otherVersion ? "other-version" : "damaged", log);
+        return {};
+    }
+    return DocumentUsageStore::withinLimits(std::move(*decoded));
+}
+
+// The paths beyond `limit` that are used least go.
+void keepMostUsed(std::map<std::string, DocumentUsageRecord>& files, std::size_t limit) {
+    if (files.size() <= limit) {
+        return;
+    }
+    std::vector<std::map<std::string, DocumentUsageRecord>::iterator> order;
+    order.reserve(files.size());
+    for (auto it = files.begin(); it != files.end(); ++it) {
+        order.push_back(it);
+    }
+    const auto dropped = order.begin() + static_cast<std::ptrdiff_t>(files.size() - limit);
+    std::ranges::nth_element(order, dropped, [](const auto& a, const auto& b) { return lessUsed(*a, *b); });
+    for (auto it = order.begin(); it != dropped; ++it) {
+        files.erase(*it);
+    }
 }
 
 } // namespace
@@ -126,47 +212,52 @@ bool DocumentUsageStore::isUsableListName(std::string_view bundleID) {
 }
 
 void DocumentUsageStore::load() {
-    const auto path = fileURL();
-    if (!platform::pathExists(path)) {
-        return;
-    }
-    auto file = platform::LogFile::open(path, platform::LogFile::Access::read);
-    auto bytes = file ? file->readAll() : std::unexpected(file.error());
-    if (!bytes) {
-        logger(services_.log)
-            .error("cannot read {}: {}; starting empty", {priv(path.string()), pub(bytes.error().message())});
-        return;
-    }
-    auto decoded = decodeArchive(*bytes);
-    if (!decoded) {
-        // Kept for the user (and for a newer version of the program): the next save must not replace it.
-        moveAside(path, decoded.error() == ReadFailure::otherVersion ? "other-version" : "damaged");
-        return;
-    }
-    usageByBundle_ = std::move(*decoded);
+    platform::asyncThenMain(
+        *ioQueue_, services_.scheduler,
+        [path = fileURL(), &log = services_.log, slot = loadSlot_] { *slot = readArchive(path, log); },
+        [weak = std::weak_ptr(self_)] {
+            if (const auto self = weak.lock()) {
+                (*self)->finishLoading();
+            }
+        });
 }
 
-void DocumentUsageStore::moveAside(const std::filesystem::path& path, std::string_view why) {
-    std::filesystem::path aside;
-    for (int n = 1;; ++n) {
-        aside = path;
-        aside += "." + std::string(why) + "-" + std::to_string(n);
-        if (!platform::pathExists(aside)) {
-            break;
-        }
+// Opens counted before the read add to the counts read; the latest of everything else wins.
+void DocumentUsageStore::finishLoading() {
+    if (std::exchange(loaded_, true)) {
+        return;
     }
-    const auto moved = platform::movePath(path, aside);
-    logger(services_.log)
-        .error("{} is {}; moved aside to {} ({}); starting empty",
-               {pub(kFileName), pub(std::string(why)), priv(aside.string()),
-                pub(moved ? "ok" : moved.error().message())});
+    UsageMap merged = std::move(loadSlot_->value());
+    loadSlot_.reset();
+    for (auto& [bundleID, value] : usageByBundle_) {
+        auto& into = merged[bundleID];
+        for (const auto& [path, record] : value.files) {
+            auto& target = into.files[path];
+            target.count = platform::saturatingAdd(target.count, record.count);
+            target.lastOpened = std::max(target.lastOpened, record.lastOpened);
+        }
+        into.lastTop = std::move(value.lastTop);
+        into.touchedAt = std::max(into.touchedAt, value.touchedAt);
+    }
+    usageByBundle_ = withinLimits(std::move(merged));
+    if (std::exchange(saveWanted_, false)) {
+        scheduleSave();
+    }
+}
+
+std::map<std::string, BundleDocumentUsage>
+DocumentUsageStore::withinLimits(std::map<std::string, BundleDocumentUsage> usage) {
+    for (auto& [bundleID, value] : usage) {
+        keepMostUsed(value.files, kPathsPerBundle);
+    }
+    return pruneBundles(std::move(usage), kBundlesKept);
 }
 
 std::map<std::string, DocumentUsageRecord>
 DocumentUsageStore::countOpen(std::map<std::string, DocumentUsageRecord> files, const std::string& path,
                               platform::Date date, std::size_t limit) {
     auto& record = files[path];
-    record.count += 1;
+    record.count = platform::saturatingAdd(record.count, 1);
     record.lastOpened = date;
     while (files.size() > limit) {
         const auto least = std::ranges::min_element(files, lessUsed);
@@ -301,6 +392,10 @@ std::vector<std::string> DocumentUsageStore::mostUsedFiles(const std::string& bu
 }
 
 void DocumentUsageStore::scheduleSave() {
+    if (!loaded_) {
+        saveWanted_ = true;
+        return;
+    }
     pendingSave_ = usageByBundle_;
     saveWork_ = services_.scheduler.after(kSaveDelay, [this] {
         if (auto copy = std::exchange(pendingSave_, std::nullopt)) {
@@ -310,6 +405,11 @@ void DocumentUsageStore::scheduleSave() {
 }
 
 void DocumentUsageStore::flushPendingSave() {
+    if (!loaded_) {
+        // The serial queue has read the file once it runs this; what it read is merged here and now.
+        ioQueue_->sync([] {});
+        finishLoading();
+    }
     saveWork_.cancel();
     if (auto copy = std::exchange(pendingSave_, std::nullopt)) {
         ioQueue_->sync(saveWork(std::move(*copy)));
@@ -319,9 +419,14 @@ void DocumentUsageStore::flushPendingSave() {
 // Holds only copies and the log, so a save still queued when the store goes writes safely.
 std::function<void()> DocumentUsageStore::saveWork(UsageMap copy) const {
     return [path = fileURL(), &log = services_.log, copy = std::move(copy)] {
+        const auto encoded = encodeArchive(copy);
+        if (encoded.skipped > 0) {
+            logger(log).error("left {} application or document names out of {}: they are not UTF-8",
+                              {pub(std::to_string(encoded.skipped)), pub(kFileName)});
+        }
         auto written = platform::makePrivateDirectory(path.parent_path());
         if (written) {
-            written = platform::replaceFileAtomically(path, encodeArchive(copy), 0600);
+            written = platform::replaceFileAtomically(path, encoded.bytes, 0600);
         }
         if (!written) {
             logger(log).error("cannot save {}: {}", {priv(path.string()), pub(written.error().message())});

@@ -30,7 +30,8 @@ class SystemLog;
 inline constexpr platform::Date kDocumentUsageDistantPast{-62135596800.0};
 
 struct DocumentUsageRecord {
-    std::int64_t count = 0;
+    // Stops at the largest count rather than wrapping.
+    std::uint64_t count = 0;
     platform::Date lastOpened;
     bool operator==(const DocumentUsageRecord&) const = default;
 };
@@ -73,11 +74,14 @@ public:
     static constexpr platform::TimeInterval kSaveDelay = 1.0;
     static constexpr platform::TimeInterval kRescanDelay = 0.3;
     static constexpr std::int64_t kVersion = 1;
+    // A larger file is no usage the store could have written: it is moved aside unread.
+    static constexpr std::uint64_t kMaximumFileSize = 16 * 1024 * 1024;
     static constexpr const char* kFileName = "document-usage.json";
     static constexpr const char* kQueueLabel = "com.ostrel.wrenfold.v2.document-usage";
 
-    // Reads the file now: a damaged file, or one of another version, is moved aside and the store starts
-    // empty.
+    // Reads the file on the store's queue: a damaged or oversized file, or one of another version, is moved
+    // aside and the store starts empty. Opens counted before the file is read are added to what it holds,
+    // and nothing is saved before then.
     explicit DocumentUsageStore(Services services);
     ~DocumentUsageStore();
     DocumentUsageStore(const DocumentUsageStore&) = delete;
@@ -94,7 +98,8 @@ public:
 
     // Watches the recent-documents lists and application activations. Idempotent.
     void start();
-    // Stops watching and writes a pending save at once, so the last second of changes survives quitting.
+    // Stops watching and writes a pending save at once, so the last second of changes survives quitting
+    // (waiting for the file's first read when it is still under way).
     void stop();
     bool isStarted() const { return started_; }
 
@@ -107,6 +112,9 @@ public:
               std::size_t limit);
     static std::map<std::string, BundleDocumentUsage>
     pruneBundles(std::map<std::string, BundleDocumentUsage> usage, std::size_t limit);
+    // The usage cut to 200 paths per application (the least used go) and 40 applications.
+    static std::map<std::string, BundleDocumentUsage>
+    withinLimits(std::map<std::string, BundleDocumentUsage> usage);
     static std::vector<std::string> rankedPaths(const std::map<std::string, DocumentUsageRecord>& files,
                                                 const std::vector<std::string>& recentPaths,
                                                 std::size_t limit);
@@ -118,7 +126,7 @@ private:
     struct ScanResult;
 
     void load();
-    void moveAside(const std::filesystem::path& path, std::string_view why);
+    void finishLoading();
     void store(const std::string& bundleID, BundleDocumentUsage value);
     void scheduleSave();
     void flushPendingSave();
@@ -141,6 +149,11 @@ private:
     platform::WorkspaceObservation watcher_;
     platform::WorkspaceObservation activationObserver_;
     bool started_ = false;
+    // Until the file is read, changes are kept in memory only: a save then would replace the file unread.
+    bool loaded_ = false;
+    bool saveWanted_ = false;
+    // Filled on the queue by the first read; read on the main thread once that read is known to be done.
+    std::shared_ptr<std::optional<UsageMap>> loadSlot_ = std::make_shared<std::optional<UsageMap>>();
     // Results handed back from the queue check this, so none reaches a store that is gone.
     std::shared_ptr<DocumentUsageStore*> self_ = std::make_shared<DocumentUsageStore*>(this);
 };

@@ -1,6 +1,8 @@
 #include "chips/StandardizedPath.h"
 
-#include <vector>
+#include "platform/SystemLog.h"
+
+#include <unordered_set>
 
 namespace wrenfold {
 
@@ -49,6 +51,36 @@ std::string standardizedPath(std::string_view path, std::string_view home) {
         result.append(components[i]);
     }
     return result.empty() && !absolute ? std::string(".") : result;
+}
+
+std::optional<std::string> standardizedLocalPath(std::string_view path, std::string_view home) {
+    if (path.find('\0') != std::string_view::npos) {
+        return std::nullopt;
+    }
+    auto standardized = standardizedPath(path, home);
+    if (!standardized.starts_with('/')) {
+        return std::nullopt;
+    }
+    return standardized;
+}
+
+std::vector<std::string> storedLocalPaths(const std::vector<std::string>& stored, std::string_view home,
+                                          const platform::Logger& logger, std::string_view key) {
+    std::vector<std::string> paths;
+    std::unordered_set<std::string> seen;
+    for (const auto& path : stored) {
+        auto local = standardizedLocalPath(path, home);
+        if (!local) {
+            logger.error("ignoring stored path {} under {}: not a local path",
+                         {platform::priv(path), platform::pub(std::string(key))});
+        } else if (!seen.insert(*local).second) {
+            logger.error("ignoring stored path {} under {}: listed before",
+                         {platform::priv(path), platform::pub(std::string(key))});
+        } else {
+            paths.push_back(std::move(*local));
+        }
+    }
+    return paths;
 }
 
 } // namespace wrenfold

@@ -1,5 +1,7 @@
 #include "diagnostics/IssueList.h"
 
+#include "platform/SaturatingCount.h"
+
 #include <QDateTime>
 
 #include <algorithm>
@@ -22,7 +24,7 @@ std::vector<IssueLogEntry> IssueList::groups(const std::vector<IssueLogEntry>& e
         auto [it, inserted] = rows.try_emplace(Key{day, entry.kind, entry.bundleID}, entry);
         if (!inserted) {
             IssueLogEntry& row = it->second;
-            const int total = row.count + entry.count;
+            const auto total = platform::saturatingAdd(row.count, entry.count);
             if (entry.ts > row.ts) {
                 row = entry;
             }

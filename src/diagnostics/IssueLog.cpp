@@ -8,6 +8,7 @@
 #include "platform/DispatchQueue.h"
 #include "platform/LogFile.h"
 #include "platform/Paths.h"
+#include "platform/SaturatingCount.h"
 #include "platform/Scheduler.h"
 #include "platform/SystemLog.h"
 
@@ -94,7 +95,7 @@ public:
         const Key key{occurrence.kind, bundleID.value_or("unknown"), scopeFor(occurrence.detail)};
         if (auto it = pending_.find(key); it != pending_.end()) {
             IssueLogEntry& entry = it->second.entry;
-            entry.count += 1;
+            entry.count = platform::saturatingAdd(entry.count, 1);
             entry.ts = std::max(entry.ts, at);
             entry.detail = occurrence.detail;
         } else {

@@ -149,7 +149,7 @@ std::optional<IssueLogEntry> decodeIssueLogLine(std::string_view line) {
         kind == object.end() || !kind->is_string() || ts == object.end() || !ts->is_string()) {
         return std::nullopt;
     }
-    const auto parsedCount = intValue(*count);
+    const auto parsedCount = platform::jsonCount(*count);
     auto parsedKind = fromRawValue<IssueKind>(kind->get_ref<const std::string&>());
     auto parsedTs = parseTimestamp(ts->get_ref<const std::string&>());
     auto parsedDetail = readDetail(*detail);

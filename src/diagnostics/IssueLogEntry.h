@@ -5,6 +5,7 @@
 #include "diagnostics/JsonLine.h"
 #include "platform/Time.h"
 
+#include <cstdint>
 #include <expected>
 #include <optional>
 #include <string>
@@ -48,7 +49,8 @@ struct IssueLogEntry {
     IssueKind kind = IssueKind::phantomHealed;
     // "unknown" when the recorder knew none.
     std::string bundleID;
-    int count = 1;
+    // Exact up to the largest 64-bit count, where it stays.
+    std::uint64_t count = 1;
     // The detail of the occurrence recorded last.
     IssueDetail detail;
     bool operator==(const IssueLogEntry&) const = default;
@@ -57,9 +59,9 @@ struct IssueLogEntry {
 // The entry as one line: sorted keys, "ts" in whole seconds of UTC, absent detail fields left out, a line
 // feed at the end. A non-finite number fails.
 std::expected<std::string, JsonLineError> encodeIssueLogLine(const IssueLogEntry& entry);
-// Reads one line back; nothing for malformed JSON, a missing key, an unknown kind or reason, an integer
-// beyond an int's range, or a time stamp in any other form (a fraction included). Unknown extra keys are
-// ignored.
+// Reads one line back; nothing for malformed JSON, a missing key, an unknown kind or reason, a negative
+// count, a detail integer beyond an int's range, or a time stamp in any other form (a fraction included).
+// Unknown extra keys are ignored.
 std::optional<IssueLogEntry> decodeIssueLogLine(std::string_view line);
 
 } // namespace wrenfold

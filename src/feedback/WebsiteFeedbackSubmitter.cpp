@@ -19,10 +19,6 @@ namespace wrenfold {
 
 namespace {
 
-bool isValidUtf8(std::string_view text) {
-    return unicodetext::toUtf8(unicodetext::fromUtf8(text)) == text;
-}
-
 // The whole file, refused when it cannot be read, is empty or holds more than `limit` bytes. The limit is
 // applied to what is read, so a file that grows while it is read is refused too.
 enum class FileReadFailure { unreadable, tooLarge };
@@ -78,12 +74,12 @@ std::string WebsiteFeedbackSubmitter::makeBoundary() {
 std::expected<std::string, FeedbackEncodingError>
 WebsiteFeedbackSubmitter::encodeBody(const FeedbackDraft& draft) {
     for (const auto* text : {&draft.message, &draft.lang}) {
-        if (!isValidUtf8(*text)) {
+        if (!unicodetext::isValidUtf8(*text)) {
             return std::unexpected(FeedbackEncodingError{"a text field is not valid UTF-8"});
         }
     }
     for (const auto* text : {&draft.appVersion, &draft.contact, &draft.diagnostics, &draft.macosVersion}) {
-        if (*text && !isValidUtf8(**text)) {
+        if (*text && !unicodetext::isValidUtf8(**text)) {
             return std::unexpected(FeedbackEncodingError{"a text field is not valid UTF-8"});
         }
     }

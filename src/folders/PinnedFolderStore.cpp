@@ -9,14 +9,6 @@
 
 namespace wrenfold {
 
-namespace {
-
-bool isLocalAbsolutePath(std::string_view path) {
-    return path.starts_with('/');
-}
-
-} // namespace
-
 PinnedFolderStore::PinnedFolderStore(platform::UserDefaults& defaults, platform::SystemLog& log,
                                      std::string home, QObject* parent)
     : QObject(parent), defaults_(defaults), logger_(log, "pinned-folders"), home_(std::move(home)) {
@@ -29,16 +21,8 @@ PinnedFolderStore::PinnedFolderStore(platform::UserDefaults& defaults, platform:
 }
 
 std::vector<std::string> PinnedFolderStore::readPathList(std::string_view key) const {
-    auto stored = storedStringList(defaults_, key).value_or(std::vector<std::string>{});
-    // Stored paths are kept as they are, except that a location that is not a local path is never taken.
-    std::erase_if(stored, [&](const std::string& path) {
-        if (isLocalAbsolutePath(path))
-            return false;
-        logger_.error("ignoring stored folder {} under {}: not a local path",
-                      {platform::priv(path), platform::pub(std::string(key))});
-        return true;
-    });
-    return stored;
+    return storedLocalPaths(storedStringList(defaults_, key).value_or(std::vector<std::string>{}), home_,
+                            logger_, key);
 }
 
 PinnedFolderStore::ModeMap PinnedFolderStore::readModeMap(std::string_view key) const {
@@ -58,14 +42,10 @@ PinnedFolderStore::ModeMap PinnedFolderStore::readModeMap(std::string_view key) 
 }
 
 std::optional<std::string> PinnedFolderStore::localPath(std::string_view path) const {
-    auto standardized = standardizedPath(path, home_);
-    if (standardized.empty())
-        return std::nullopt;
-    if (!isLocalAbsolutePath(standardized)) {
-        logger_.error("refusing folder {}: not a local path", {platform::priv(standardized)});
-        return std::nullopt;
-    }
-    return standardized;
+    auto local = standardizedLocalPath(path, home_);
+    if (!local && !path.empty())
+        logger_.error("refusing folder {}: not a local path", {platform::priv(std::string(path))});
+    return local;
 }
 
 bool PinnedFolderStore::isUnopenedSeed(std::string_view path) const {

@@ -15,6 +15,10 @@ std::string toUtf8(const QString& text) {
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
+bool isValidUtf8(std::string_view text) {
+    return toUtf8(fromUtf8(text)) == text;
+}
+
 QString canonical(const QString& text) {
     return text.normalized(QString::NormalizationForm_C);
 }

@@ -14,6 +14,8 @@ namespace wrenfold::unicodetext {
 
 QString fromUtf8(std::string_view text);
 std::string toUtf8(const QString& text);
+// True when the bytes are well-formed UTF-8 (what a JSON writer accepts as text).
+bool isValidUtf8(std::string_view text);
 
 // Canonical composition (NFC): canonically equivalent strings get the same form.
 QString canonical(const QString& text);

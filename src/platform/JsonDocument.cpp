@@ -135,4 +135,12 @@ std::expected<json, JsonDocumentError> parseJsonDocument(std::string_view text, 
     return std::move(builder.root);
 }
 
+std::optional<std::uint64_t> jsonCount(const json& value) {
+    if (value.is_number_unsigned())
+        return value.get<std::uint64_t>();
+    if (value.is_number_integer() && value.get<std::int64_t>() >= 0)
+        return static_cast<std::uint64_t>(value.get<std::int64_t>());
+    return std::nullopt;
+}
+
 } // namespace wrenfold::platform

@@ -3,7 +3,9 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,5 +30,9 @@ struct JsonDocumentError {
 // Parses a whole document that came from outside the program. Never throws: every fault is an error.
 std::expected<nlohmann::json, JsonDocumentError> parseJsonDocument(std::string_view text,
                                                                    std::size_t maxDepth = kMaxJsonDepth);
+
+// A count read from JSON: an integer from 0 up to the largest 64-bit count; nothing for anything else (a
+// negative number, a fraction, a text), so no count is ever wrapped into another number.
+std::optional<std::uint64_t> jsonCount(const nlohmann::json& value);
 
 } // namespace wrenfold::platform

@@ -234,8 +234,11 @@ void SettingsWindowController::placeWindow(bool centered) {
     const auto frame = windowFrame();
     if (!window_ || !frame)
         return;
-    if (const auto fitted =
-            SettingsWindowFrame::fit(*frame, visibleFrames(), screenUnderMouse(), centered, titlebarHeight()))
+    // The width is fixed; the content never gets shorter than its minimum.
+    const platform::Size minimum{frame->width(), SettingsWindowFrame::kMinimumContentHeight +
+                                                     window_->toolbarHeight() + titlebarHeight()};
+    if (const auto fitted = SettingsWindowFrame::fit(*frame, visibleFrames(), screenUnderMouse(), centered,
+                                                     titlebarHeight(), minimum))
         setWindowFrame(*fitted);
 }
 

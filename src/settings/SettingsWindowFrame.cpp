@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace wrenfold {
 
@@ -17,11 +18,29 @@ bool isAmong(const Rect& rect, const std::vector<Rect>& frames) {
     return std::ranges::find(frames, rect) != frames.end();
 }
 
+// A screen reported with no area (while displays are reconfigured) can hold no window.
+bool isReal(const Rect& rect) {
+    return rect.width() > 0 && rect.height() > 0;
+}
+
+double distance(const Rect& a, const Rect& b) {
+    const double dx = std::max({0.0, b.minX() - a.maxX(), a.minX() - b.maxX()});
+    const double dy = std::max({0.0, b.minY() - a.maxY(), a.minY() - b.maxY()});
+    return std::hypot(dx, dy);
+}
+
+// As much of the frame's side as the screen holds, but never less than the window's minimum.
+double fitted(double side, double screen, double minimum) {
+    return std::min(side, std::max(screen, minimum));
+}
+
 } // namespace
 
-std::optional<Rect> SettingsWindowFrame::fit(const Rect& frame, const std::vector<Rect>& visibleFrames,
+std::optional<Rect> SettingsWindowFrame::fit(const Rect& frame, const std::vector<Rect>& screens,
                                              const std::optional<Rect>& preferred, bool centered,
-                                             double titlebarHeight) {
+                                             double titlebarHeight, const platform::Size& minimumSize) {
+    std::vector<Rect> visibleFrames;
+    std::ranges::copy_if(screens, std::back_inserter(visibleFrames), isReal);
     if (visibleFrames.empty())
         return std::nullopt;
     const bool preferredIsKnown = preferred && isAmong(*preferred, visibleFrames);
@@ -37,11 +56,15 @@ std::optional<Rect> SettingsWindowFrame::fit(const Rect& frame, const std::vecto
                 target = candidate;
             }
         }
-        if (largest <= 0)
-            target = preferredIsKnown ? *preferred : visibleFrames.front();
+        if (largest <= 0) {
+            target = preferredIsKnown ? *preferred
+                                      : *std::ranges::min_element(visibleFrames, {}, [&](const Rect& r) {
+                                            return distance(frame, r);
+                                        });
+        }
     }
-    const double width = std::min(frame.width(), target.width());
-    const double height = std::min(frame.height(), target.height());
+    const double width = fitted(frame.width(), target.width(), minimumSize.width);
+    const double height = fitted(frame.height(), target.height(), minimumSize.height);
     if (centered)
         return Rect(target.midX() - width / 2, target.midY() - height / 2, width, height);
 
@@ -55,7 +78,8 @@ std::optional<Rect> SettingsWindowFrame::fit(const Rect& frame, const std::vecto
         std::ranges::any_of(visibleFrames, [&](const Rect& visible) { return frame.intersects(visible); });
     if (target.width() >= frame.width() && target.height() >= frame.height() && touchesScreen && bandVisible)
         return std::nullopt;
-    const double x = std::min(std::max(frame.minX(), target.minX()), target.maxX() - width);
+    // Wider or taller than the screen: its left edge and its title bar stay on it.
+    const double x = std::max(std::min(frame.minX(), target.maxX() - width), target.minX());
     const double y = std::min(std::max(frame.minY(), target.minY()), target.maxY() - height);
     return Rect(x, y, width, height);
 }

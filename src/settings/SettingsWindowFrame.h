@@ -19,12 +19,13 @@ struct SettingsWindowFrame {
 
     // The frame the window should take, or nothing when it may stay where it is: centred on the preferred
     // screen when asked (and that screen is one of `visibleFrames`), else moved the least distance into the
-    // screen it overlaps most, and clipped to it. A window that fits, touches a screen and shows enough of
-    // its title bar stays.
+    // screen it overlaps most (on none: the preferred one, else the nearest), and clipped to it, never below
+    // `minimumSize`. Screens without area are not screens. A window that fits, touches a screen and shows
+    // enough of its title bar stays.
     static std::optional<platform::Rect> fit(const platform::Rect& frame,
                                              const std::vector<platform::Rect>& visibleFrames,
                                              const std::optional<platform::Rect>& preferred, bool centered,
-                                             double titlebarHeight);
+                                             double titlebarHeight, const platform::Size& minimumSize);
     // The content's fitting height limited by the screen (its visible height less the margin), never below
     // the minimum; a height that is not a number gives the minimum.
     static double contentHeight(double fittingHeight, std::optional<double> visibleFrameHeight);

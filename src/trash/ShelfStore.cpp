@@ -2,6 +2,7 @@
 
 #include "chips/StandardizedPath.h"
 #include "platform/DispatchQueue.h"
+#include "platform/SystemLog.h"
 #include "stores/StoredStringList.h"
 
 #include <algorithm>
@@ -12,9 +13,11 @@
 namespace wrenfold {
 
 ShelfStore::ShelfStore(platform::UserDefaults& defaults, platform::DispatchQueue& queue,
-                       platform::Scheduler& scheduler, std::string home, QObject* parent)
+                       platform::Scheduler& scheduler, platform::SystemLog& log, std::string home,
+                       QObject* parent)
     : QObject(parent), defaults_(defaults), queue_(queue), scheduler_(scheduler), home_(std::move(home)),
-      itemPaths_(storedStringList(defaults, kKey).value_or(std::vector<std::string>{})) {}
+      itemPaths_(storedLocalPaths(storedStringList(defaults, kKey).value_or(std::vector<std::string>{}),
+                                  home_, platform::Logger(log, "shelf"), kKey)) {}
 
 ShelfStore::~ShelfStore() {
     lifetime_.end();
@@ -29,9 +32,9 @@ void ShelfStore::publish(std::vector<std::string> paths) {
 void ShelfStore::add(const std::vector<std::string>& paths) {
     std::vector<std::string> incoming;
     for (const auto& path : paths) {
-        auto standardized = standardizedPath(path, home_);
-        if (!standardized.empty() && std::ranges::find(incoming, standardized) == incoming.end())
-            incoming.push_back(std::move(standardized));
+        auto local = standardizedLocalPath(path, home_);
+        if (local && std::ranges::find(incoming, *local) == incoming.end())
+            incoming.push_back(std::move(*local));
     }
     if (incoming.empty())
         return;

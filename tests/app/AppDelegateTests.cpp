@@ -293,7 +293,7 @@ TEST_F(AppDelegateTest, DocumentUsageCountsWhileTheTaskbarRunsAndIsSavedAtTermin
     recentDocuments.setList("com.example.editor", {"/docs/a.txt", "/docs/b.txt"}, platform::Date{3});
     run(0.5);
     const auto& files = app.documentUsageStore()->usage().at("com.example.editor").files;
-    EXPECT_EQ(files.at("/docs/a.txt").count, 1);
+    EXPECT_EQ(files.at("/docs/a.txt").count, 1u);
 
     // Termination writes the change of the last second at once.
     app.willTerminate();

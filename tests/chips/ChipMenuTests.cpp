@@ -418,7 +418,7 @@ TEST_F(ChipMenuTest, MostUsedFilesRankCountedDocumentsAndAPickIsCountedAndOpened
 
     opener.refusing = {"/Applications/Editor.app"};
     menu.items[2].invoke();
-    EXPECT_EQ(usage.usage().at("com.example.editor").files.at("/docs/d0.txt").count, 2);
+    EXPECT_EQ(usage.usage().at("com.example.editor").files.at("/docs/d0.txt").count, 2u);
     // The application refused the file: it opens with its default application.
     EXPECT_EQ(opener.opened, (std::vector<platform::SimFileOpener::Opened>{{"/docs/d0.txt", std::nullopt}}));
 

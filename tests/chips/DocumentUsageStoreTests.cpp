@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <sys/stat.h>
 
 namespace wrenfold {
@@ -31,7 +32,8 @@ struct DocumentUsageStoreTest : testing::SimDesktopTest {
     fs::path volumes = platform.home / "Volumes";
     fs::path file = platform.paths.applicationSupport() / platform::kBundleIdentifier / "document-usage.json";
 
-    std::unique_ptr<DocumentUsageStore> make() {
+    // The store as just made: its file is read on its queue, which has not run yet.
+    std::unique_ptr<DocumentUsageStore> makeUnread() {
         return std::make_unique<DocumentUsageStore>(DocumentUsageStore::Services{platform.clock,
                                                                                  platform.scheduler,
                                                                                  platform.queues,
@@ -40,6 +42,11 @@ struct DocumentUsageStoreTest : testing::SimDesktopTest {
                                                                                  recent,
                                                                                  workspace,
                                                                                  {volumes}});
+    }
+    std::unique_ptr<DocumentUsageStore> make() {
+        auto store = makeUnread();
+        platform.settle();
+        return store;
     }
     void advance(double seconds) {
         platform.scheduler.advance(seconds);
@@ -109,6 +116,10 @@ TEST_F(DocumentUsageStoreTest, AnUnusableFileIsMovedAsideAndTheStoreStartsEmpty)
          "damaged-1"},
         {"date as a string", R"({"version":1,"bundles":{"a":{"files":{},"touchedAt":"2020"}}})", "damaged-1"},
         {"no bundles", R"({"version":1})", "damaged-1"},
+        {"negative count",
+         R"({"version":1,"bundles":{"a":{"files":{"/x":{"count":-1,"lastOpened":1}},"touchedAt":1}}})",
+         "damaged-1"},
+        {"nested past any sane depth", std::string(100000, '[') + std::string(100000, ']'), "damaged-1"},
     };
     for (const auto& c : cases) {
         fs::remove_all(file.parent_path());
@@ -134,6 +145,97 @@ TEST_F(DocumentUsageStoreTest, AnUnusableFileIsMovedAsideAndTheStoreStartsEmpty)
     EXPECT_TRUE((platform.log.count("moved aside") > 0));
 }
 
+TEST_F(DocumentUsageStoreTest, CountsAreUnsignedAndStopAtTheLargest) {
+    writeFile(R"({"version":1,"bundles":{"a":{"files":{"/x":{"count":18446744073709551615,"lastOpened":1},)"
+              R"("/y":{"count":18446744073709551614,"lastOpened":1}},"touchedAt":1}}})");
+    auto store = make();
+    constexpr auto kLargest = std::numeric_limits<std::uint64_t>::max();
+    EXPECT_EQ(store->usage().at("a").files.at("/x").count, kLargest);
+    store->recordOpen("a", "/x");
+    store->recordOpen("a", "/y");
+    store->recordOpen("a", "/y");
+    EXPECT_EQ(store->usage().at("a").files.at("/x").count, kLargest);
+    EXPECT_EQ(store->usage().at("a").files.at("/y").count, kLargest);
+    EXPECT_EQ(DocumentUsageStore::rankedPaths(store->usage().at("a").files, {"/r"}, 3).back(), "/r")
+        << "the largest count ranks first, never as a negative one";
+    store->stop();
+    EXPECT_EQ(saved()["bundles"]["a"]["files"]["/x"]["count"].get<std::uint64_t>(), kLargest);
+}
+
+TEST_F(DocumentUsageStoreTest, NamesThatAreNotUtf8AreLeftOutOfTheFileAndTheRestIsSaved) {
+    auto store = make();
+    store->recordOpen("com.example.edit", "/docs/plain.txt");
+    store->recordOpen("com.example.edit", "/docs/caf\xe9.txt");
+    store->recordOpen("com.example.\xff", "/docs/other.txt");
+    store->noteTopDocument("com.example.view", "/docs/\xc3");
+    EXPECT_NO_THROW(store->stop());
+    const auto bundles = saved()["bundles"];
+    EXPECT_EQ(bundles.size(), 2u);
+    EXPECT_EQ(bundles["com.example.edit"]["files"].size(), 1u);
+    EXPECT_TRUE(bundles["com.example.edit"]["files"].contains("/docs/plain.txt"));
+    EXPECT_FALSE(bundles["com.example.edit"].contains("lastTop"));
+    EXPECT_FALSE(bundles["com.example.view"].contains("lastTop"));
+    EXPECT_EQ(platform.log.count("left 4 application or document names out of document-usage.json"), 1u);
+    // Still counted while the program runs.
+    EXPECT_EQ(store->usage().at("com.example.edit").files.size(), 2u);
+}
+
+TEST_F(DocumentUsageStoreTest, AFileBeyondTheLimitsIsCutToThemWhenRead) {
+    json bundles = json::object();
+    for (int app = 0; app < 45; ++app) {
+        json files = json::object();
+        for (int i = 0; i < 300; ++i) {
+            files[padded("/f", i)] = {{"count", i}, {"lastOpened", 1}};
+        }
+        bundles[padded("app", app)] = {{"files", files}, {"touchedAt", app}};
+    }
+    writeFile(json{{"version", 1}, {"bundles", bundles}}.dump());
+    auto store = make();
+    store->recordOpen("app044", "/f299");
+    store->stop();
+    const auto written = saved()["bundles"];
+    EXPECT_EQ(written.size(), 40u);
+    EXPECT_FALSE(written.contains("app004")) << "the applications touched longest ago go";
+    EXPECT_TRUE(written.contains("app005"));
+    const auto files = written["app044"]["files"];
+    EXPECT_EQ(files.size(), 200u);
+    EXPECT_FALSE(files.contains("/f099")) << "the least used paths go";
+    EXPECT_TRUE(files.contains("/f100"));
+    EXPECT_EQ(files["/f299"]["count"], 300);
+}
+
+TEST_F(DocumentUsageStoreTest, TheFileIsReadOnTheQueueAndOpensCountedMeanwhileAreAdded) {
+    writeFile(R"({"version":1,"bundles":{"a":{"files":{"/x":{"count":2,"lastOpened":1}},"touchedAt":1}}})");
+    auto store = makeUnread();
+    EXPECT_TRUE(store->usage().empty()) << "nothing is read on the main thread";
+    store->recordOpen("a", "/x");
+    store->recordOpen("b", "/y");
+    platform.settle();
+    advance(1.0);
+    EXPECT_EQ(store->usage().at("a").files.at("/x").count, 3u);
+    EXPECT_EQ(store->usage().at("b").files.at("/y").count, 1u);
+    EXPECT_EQ(saved()["bundles"]["a"]["files"]["/x"]["count"], 3);
+
+    // Stopped before its read ran: the read is waited for, and nothing read is lost.
+    auto early = makeUnread();
+    early->recordOpen("a", "/x");
+    early->stop();
+    EXPECT_EQ(saved()["bundles"]["a"]["files"]["/x"]["count"], 4);
+    EXPECT_TRUE(saved()["bundles"].contains("b"));
+}
+
+TEST_F(DocumentUsageStoreTest, AnOversizedFileIsMovedAsideUnread) {
+    writeFile(R"({"version":1,"bundles":{}})");
+    fs::resize_file(file, DocumentUsageStore::kMaximumFileSize + 1);
+    auto store = make();
+    EXPECT_TRUE(store->usage().empty());
+    EXPECT_FALSE(fs::exists(file));
+    fs::path aside = file;
+    aside += ".oversized-1";
+    EXPECT_EQ(fs::file_size(aside), DocumentUsageStore::kMaximumFileSize + 1);
+    EXPECT_EQ(platform.log.count("document-usage.json is oversized; moved aside"), 1u);
+}
+
 TEST_F(DocumentUsageStoreTest, OnlyAChangeOfTheMostRecentDocumentToAnotherCountsAnOpen) {
     auto store = make();
     const auto& usage = store->usage();
@@ -154,8 +256,8 @@ TEST_F(DocumentUsageStoreTest, OnlyAChangeOfTheMostRecentDocumentToAnotherCounts
 
     store->noteTopDocument("app", "/B");
     store->noteTopDocument("app", "/A");
-    EXPECT_EQ(usage.at("app").files.at("/A").count, 1);
-    EXPECT_EQ(usage.at("app").files.at("/B").count, 1);
+    EXPECT_EQ(usage.at("app").files.at("/A").count, 1u);
+    EXPECT_EQ(usage.at("app").files.at("/B").count, 1u);
 
     // To none and back: nothing counted, the next document is a baseline again.
     store->noteTopDocument("app", std::nullopt);
@@ -166,7 +268,7 @@ TEST_F(DocumentUsageStoreTest, OnlyAChangeOfTheMostRecentDocumentToAnotherCounts
     store->recordOpen("app", "/D");
     store->recordOpen("app", "/D");
     store->noteTopDocument("app", "/D");
-    EXPECT_EQ(usage.at("app").files.at("/D").count, 2);
+    EXPECT_EQ(usage.at("app").files.at("/D").count, 2u);
 }
 
 TEST_F(DocumentUsageStoreTest, KeepsTwoHundredPathsPerApplicationAndFortyApplications) {
@@ -250,7 +352,7 @@ struct DocumentUsageObservationTest : DocumentUsageStoreTest {
     void writeList(const std::string& bundleID, std::vector<fs::path> documents) {
         recent.setList(bundleID, std::move(documents), platform::Date{stamp++});
     }
-    std::int64_t count(const std::string& bundleID, const std::string& path) {
+    std::uint64_t count(const std::string& bundleID, const std::string& path) {
         const auto app = store->usage().find(bundleID);
         if (app == store->usage().end() || !app->second.files.contains(path))
             return 0;
@@ -277,12 +379,12 @@ TEST_F(DocumentUsageObservationTest, AChangedListIsReadAfterItsBurstAndItsNewMos
 
     writeList("com.example.edit", {"/a", "/c"});
     advance(0.3);
-    EXPECT_EQ(count("com.example.edit", "/a"), 1);
+    EXPECT_EQ(count("com.example.edit", "/a"), 1u);
     // Rewritten with the same first document: read, noted, nothing counted.
     writeList("com.example.edit", {"/a", "/z"});
     advance(0.3);
     EXPECT_EQ(recent.documentReads(), 3u);
-    EXPECT_EQ(count("com.example.edit", "/a"), 1);
+    EXPECT_EQ(count("com.example.edit", "/a"), 1u);
 }
 
 TEST_F(DocumentUsageObservationTest, AnActivatedApplicationHasItsListReadAndUnsafeNamesAreNeverUsed) {

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 using namespace wrenfold;
 using platform::Date;
 
@@ -130,11 +133,11 @@ TEST(IssueList, RowsAreOneKindOfOneApplicationOnOneLocalDay) {
         {afterMidnight, IssueKind::seatReleasedEarly, "com.example.a", 9, {}},
     };
     const auto rows = IssueList::groups(entries, berlin);
-    std::vector<std::tuple<std::string, std::string_view, int, double>> summary;
+    std::vector<std::tuple<std::string, std::string_view, std::uint64_t, double>> summary;
     for (const auto& row : rows) {
         summary.emplace_back(row.bundleID, rawValue(row.kind), row.count, row.ts.secondsSince1970);
     }
-    EXPECT_EQ(summary, (std::vector<std::tuple<std::string, std::string_view, int, double>>{
+    EXPECT_EQ(summary, (std::vector<std::tuple<std::string, std::string_view, std::uint64_t, double>>{
                            {"com.example.a", "phantomHealed", 1, afterMidnight.secondsSince1970},
                            {"com.example.b", "appUnreadable", 1, afterMidnight.secondsSince1970},
                            {"com.example.b", "phantomHealed", 1, afterMidnight.secondsSince1970},
@@ -142,6 +145,20 @@ TEST(IssueList, RowsAreOneKindOfOneApplicationOnOneLocalDay) {
                        }));
 
     EXPECT_EQ(IssueList::groups(entries, QTimeZone::utc()).size(), 3u) << "in UTC both times fall on one day";
+}
+
+TEST(IssueList, CountsBeyondThirtyTwoBitsAddUpAndStopAtTheLargest) {
+    constexpr auto kLargest = std::numeric_limits<std::uint64_t>::max();
+    const Date at{1768085400};
+    const auto total = [&](std::uint64_t a, std::uint64_t b) {
+        const auto rows = IssueList::groups({{at, IssueKind::phantomHealed, "com.example.a", a, {}},
+                                             {at, IssueKind::phantomHealed, "com.example.a", b, {}}},
+                                            QTimeZone::utc());
+        return rows.at(0).count;
+    };
+    EXPECT_EQ(total(4294967297, 4294967297), 8589934594u);
+    EXPECT_EQ(total(kLargest - 1, 2), kLargest);
+    EXPECT_EQ(total(kLargest, kLargest), kLargest);
 }
 
 } // namespace

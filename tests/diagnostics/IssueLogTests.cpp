@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 #include <sys/stat.h>
 
@@ -142,14 +143,22 @@ TEST_F(IssueLogFixture, StartUpDropsOldAndUnreadableLinesAndSortsTheRest) {
     IssueLogEntry toggling{
         t0.addingTimeInterval(-kDay), IssueKind::fullscreenFlapping, "com.example.d", 1, {}};
     toggling.detail.toggles = 1;
-    // Integers beyond an int are refused, never wrapped (4294967297 would read back as 1).
+    // Counts are kept exactly up to 64 bits; a negative count, and detail integers beyond an int, are
+    // refused, never wrapped (4294967297 would read back as 1).
+    const IssueLogEntry heavy{t0.addingTimeInterval(-kDay / 2),
+                              IssueKind::appUnreadable,
+                              "com.example.e",
+                              std::numeric_limits<std::uint64_t>::max(),
+                              {}};
+    const IssueLogEntry beyondThirtyTwoBits{
+        t0.addingTimeInterval(-kDay / 4), IssueKind::appUnreadable, "com.example.f", 4294967297, {}};
     const auto replaced = [](std::string text, const std::string& from, const std::string& to) {
         return text.replace(text.find(from), from.size(), to);
     };
     writeFile(
         file,
-        line(yesterday) + line(stale) + "{garbled\n\n" +
-            replaced(line(yesterday), "\"count\":2", "\"count\":4294967297") +
+        line(yesterday) + line(stale) + "{garbled\n\n" + line(heavy) + line(beyondThirtyTwoBits) +
+            replaced(line(yesterday), "\"count\":2", "\"count\":-1") +
             replaced(line(toggling), "\"toggles\":1", "\"toggles\":4294967297") +
             R"({"bundleID":"x","count":1,"detail":{},"kind":"mystery","ts":"2026-01-01T00:00:00Z"})"
             "\n" +
@@ -157,7 +166,8 @@ TEST_F(IssueLogFixture, StartUpDropsOldAndUnreadableLinesAndSortsTheRest) {
             "\n" +
             line(twoDaysAgo));
     auto log = start();
-    EXPECT_EQ(readFile(file), line(twoDaysAgo) + line(yesterday));
+    EXPECT_EQ(readFile(file), line(twoDaysAgo) + line(yesterday) + line(heavy) + line(beyondThirtyTwoBits));
+    EXPECT_NE(readFile(file).find("\"count\":4294967297,"), std::string::npos);
     EXPECT_EQ(failures(), 0u);
 }
 

@@ -31,6 +31,30 @@ TEST(Lifecycle, ASignalDuringStartUpAlsoTakesTheShutdownPath) {
     EXPECT_TRUE(app.wrote("[terminate] wrenfold stopped")) << app.errors();
 }
 
+// A quit signal in the first moments, before the program could have set anything up, still quits cleanly
+// through the shutdown path: one already waiting as the process begins, and one sent while the toolkit loads
+// its plugins (the first thing it writes when asked to report them).
+TEST(Lifecycle, AQuitSignalAtTheVeryStartTakesTheShutdownPath) {
+    for (int signal : {SIGTERM, SIGINT}) {
+        for (int round = 0; round < 2; ++round) {
+            WrenfoldProcess waiting;
+            ASSERT_TRUE(waiting.startWithSignalWaiting(signal));
+            EXPECT_TRUE(waiting.endsCleanly()) << "signal " << signal << "\n" << waiting.errors();
+            EXPECT_TRUE(waiting.wrote("[signals] received signal " + std::to_string(signal)))
+                << waiting.errors();
+            EXPECT_TRUE(waiting.wrote("[terminate] wrenfold stopped")) << waiting.errors();
+
+            WrenfoldProcess starting;
+            ASSERT_TRUE(starting.start({}, {{QStringLiteral("QT_DEBUG_PLUGINS"), QStringLiteral("1")}}));
+            ASSERT_TRUE(starting.waitForOutput());
+            EXPECT_TRUE(starting.endWith(signal)) << "signal " << signal << "\n" << starting.errors();
+            EXPECT_TRUE(starting.wrote("[signals] received signal " + std::to_string(signal)))
+                << starting.errors();
+            EXPECT_TRUE(starting.wrote("[terminate] wrenfold stopped")) << starting.errors();
+        }
+    }
+}
+
 // Files nobody should have put where the program keeps its own: it starts, says so, and quits on request.
 TEST(Lifecycle, HostileFilesNeitherCrashNorHangStartOrQuit) {
     struct Case {

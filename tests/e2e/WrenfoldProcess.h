@@ -42,6 +42,18 @@ struct WrenfoldProcess {
         process.start(QStringLiteral(WRENFOLD_EXECUTABLE), arguments);
         return process.waitForStarted(kWaitMilliseconds);
     }
+    // Started with `number` already waiting and blocked as the program begins, the earliest a signal can
+    // come: it must arrive once the program has its handlers.
+    bool startWithSignalWaiting(int number) {
+        process.setChildProcessModifier([number] {
+            sigset_t set;
+            sigemptyset(&set);
+            sigaddset(&set, number);
+            ::sigprocmask(SIG_BLOCK, &set, nullptr);
+            ::raise(number);
+        });
+        return start();
+    }
     // Started and through its launch.
     bool startAndLaunch() { return start() && waitFor({"[launch] wrenfold started"}); }
 
@@ -77,10 +89,24 @@ struct WrenfoldProcess {
         err += process.readAllStandardError();
         return finished;
     }
+    // Waits for the first thing the program writes; false when it writes nothing.
+    bool waitForOutput() {
+        while (err.isEmpty()) {
+            if (!process.waitForReadyRead(kWaitMilliseconds))
+                return false;
+            err += process.readAllStandardError();
+        }
+        return true;
+    }
+
+    // Waits for the program to end: true when it ended normally with status 0.
+    bool endsCleanly() {
+        return finish() && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    }
     // Sends the signal and waits for the program to end: true when it ended normally with status 0.
     bool endWith(int number) {
         signal(number);
-        return finish() && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+        return endsCleanly();
     }
 
     bool wrote(std::string_view text) const {

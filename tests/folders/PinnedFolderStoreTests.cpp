@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 namespace wrenfold {
 namespace {
@@ -93,15 +94,22 @@ TEST_F(PinnedFolderStoreTest, PathsAreStandardizedBeforeTheyAreStoredFoundAndRem
     EXPECT_TRUE(store.viewModes().empty());
 }
 
-TEST_F(PinnedFolderStoreTest, OnlyLocalPathsArePinnedAndOthersAreLogged) {
-    storeStringList(defaults_, PinnedFolderStore::kPathsKey, {"/A", "smb://server/share", "relative/dir"});
+TEST_F(PinnedFolderStoreTest, StoredPathsAreStandardizedAndOnlyLocalOnesArePinnedOnce) {
+    storeStringList(defaults_, PinnedFolderStore::kPathsKey,
+                    {"/A", "smb://server/share", "relative/dir", "/a/../../..", std::string("/x\0y", 4), "",
+                     "/A/", "/B//", "~/C", "/home/u/C"});
+    storeStringList(defaults_, PinnedFolderStore::kUnopenedSeedsKey, {"/B", "/B/.", std::string("/\0", 2)});
     auto& store = make();
-    EXPECT_EQ(store.folderPaths(), (Paths{"/A"}));
+    EXPECT_EQ(store.folderPaths(), (Paths{"/A", "/", "/B", "/home/u/C"}));
+    EXPECT_EQ(store.unopenedSeedPaths(), (std::set<std::string>{"/B"}));
+    EXPECT_EQ(log_.count("not a local path"), 5u);
+    EXPECT_EQ(log_.count("listed before"), 3u);
 
     store.append("https://example.com/folder");
     store.insert("file:relative", 0);
-    EXPECT_EQ(store.folderPaths(), (Paths{"/A"}));
-    EXPECT_EQ(log_.count("not a local path"), 4u);
+    store.append(std::string("/y\0", 3));
+    EXPECT_EQ(store.folderPaths(), (Paths{"/A", "/", "/B", "/home/u/C"}));
+    EXPECT_EQ(log_.count("not a local path"), 8u);
 }
 
 TEST_F(PinnedFolderStoreTest, RemoveDropsEveryCopyTheModesAndTheSeedMark) {
@@ -112,8 +120,7 @@ TEST_F(PinnedFolderStoreTest, RemoveDropsEveryCopyTheModesAndTheSeedMark) {
     store.setViewMode(FolderViewMode::list, "/B");
     store.setUnopenedSeedPaths({"/A", "/B"});
 
-    store.insert("/A", 3); // moves only the first copy
-    EXPECT_EQ(store.folderPaths(), (Paths{"/B", "/A", "/A"}));
+    EXPECT_EQ(store.folderPaths(), (Paths{"/A", "/B"})) << "a stored copy is read once";
 
     store.remove("/A");
     EXPECT_EQ(storedPaths(), (Paths{"/B"}));

@@ -57,5 +57,40 @@ TEST(HostRecentDocumentsTests, ReadsEachApplicationsDocumentsFromTheFreedesktopL
     EXPECT_TRUE(HostRecentDocuments(dir / "missing.xbel").allDocuments(10, false).empty());
 }
 
+// File names are bytes: the list percent-encodes them, whatever their encoding, and they are found as they
+// are on disk.
+TEST(HostRecentDocumentsTests, FindsFilesWhoseNamesAreNotUtf8ByTheirBytes) {
+    testing::TempDir dir;
+    const std::string latin1 = "caf\xe9.txt";
+    std::ofstream(dir / latin1) << "x";
+    std::ofstream(dir / "na\xc3\xafve.txt") << "x";
+    std::ofstream(dir / "a b.txt") << "x";
+    const auto file = dir / "recently-used.xbel";
+    std::ofstream xml(file);
+    xml << "<?xml version=\"1.0\"?>\n<xbel version=\"1.0\" "
+           "xmlns:bookmark=\"http://www.freedesktop.org/standards/desktop-bookmarks\">\n";
+    const struct {
+        std::string address;
+        const char* modified;
+    } bookmarks[] = {
+        {"file://" + dir.path().string() + "/caf%E9.txt", "2026-01-04T10:00:00Z"},
+        {"file://" + dir.path().string() + "/na%C3%AFve.txt", "2026-01-03T10:00:00Z"},
+        {"FILE://localhost" + dir.path().string() + "/a%20b.txt", "2026-01-02T10:00:00Z"},
+        // Another machine's file, and a name with a NUL byte: neither is a local file.
+        {"file://elsewhere" + dir.path().string() + "/caf%E9.txt", "2026-01-05T10:00:00Z"},
+        {"file://" + dir.path().string() + "/caf%00%E9.txt", "2026-01-05T10:00:00Z"},
+    };
+    for (const auto& bookmark : bookmarks) {
+        xml << "<bookmark href=\"" << bookmark.address
+            << "\"><info><metadata owner=\"http://freedesktop.org\"><bookmark:applications>"
+               "<bookmark:application name=\"gedit\" exec=\"x %u\" modified=\""
+            << bookmark.modified << "\" count=\"1\"/></bookmark:applications></metadata></info></bookmark>\n";
+    }
+    xml << "</xbel>\n";
+    xml.close();
+    EXPECT_EQ(HostRecentDocuments(file).documents("gedit", 10, false),
+              (std::vector<fs::path>{dir / latin1, dir / "na\xc3\xafve.txt", dir / "a b.txt"}));
+}
+
 } // namespace
 } // namespace wrenfold::platform

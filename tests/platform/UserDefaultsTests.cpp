@@ -145,8 +145,6 @@ TEST(FileUserDefaults, HostileFilesAreMovedAsideByteForByteAndTheDomainStartsEmp
                                                return text + "1" + std::string(30'000, '}');
                                            }() +
                                            "}"},
-        // Read as a signed integer it would come back as -1.
-        {"an integer beyond the signed range", "{\"a\": 18446744073709551615}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,6 +164,31 @@ TEST(FileUserDefaults, HostileFilesAreMovedAsideByteForByteAndTheDomainStartsEmp
                    ok;
         });
     }
+}
+
+// A value settings cannot hold costs only itself: the rest of the file is read and later written as it was.
+TEST(FileUserDefaults, ValuesSettingsCannotHoldAreLeftOutAndTheRestIsKept) {
+    TempDir dir;
+    CapturingSystemLog log;
+    const auto file = dir / "com.ostrel.wrenfold.v2.json";
+    // 18446744073709551615 read as a signed integer would come back as -1.
+    writeBytes(file, R"({"keep": 1, "null": null, "huge": 18446744073709551615, "list": [1, null, 2],)"
+                     R"( "dictionary": {"gone": null, "kept": "z"}})");
+    {
+        FileUserDefaults defaults(dir.path(), log);
+        EXPECT_EQ(defaults.persistentDomain("com.ostrel.wrenfold.v2"),
+                  (PropertyDictionary{{"keep", 1},
+                                      {"list", PropertyArray{1, 2}},
+                                      {"dictionary", PropertyDictionary{{"kept", "z"}}}}));
+        EXPECT_FALSE(std::filesystem::exists(dir / "com.ostrel.wrenfold.v2.json.damaged-1"));
+        EXPECT_EQ(log.count("was damaged"), 0u);
+        EXPECT_EQ(log.count("holds values settings cannot hold"), 1u);
+        defaults.set("fresh", "start");
+    }
+    FileUserDefaults restarted(dir.path(), log);
+    EXPECT_EQ(restarted.integerForKey("keep"), 1);
+    EXPECT_EQ(restarted.stringForKey("fresh"), "start");
+    EXPECT_EQ(restarted.arrayForKey("list")->size(), 2u);
 }
 
 TEST(FileUserDefaults, WritesAreCompactSoANestedDomainDoesNotGrow) {

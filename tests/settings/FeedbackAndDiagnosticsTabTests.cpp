@@ -139,7 +139,7 @@ TEST_F(FeedbackTabTest, AttachmentsStopAtTheFirstRefusedFile) {
 }
 
 struct DiagnosticsTabTest : SettingsFixture {
-    IssueLogEntry entry(double ts, IssueKind kind, const std::string& bundleID, int count) {
+    IssueLogEntry entry(double ts, IssueKind kind, const std::string& bundleID, std::uint64_t count) {
         return IssueLogEntry{platform::Date{ts}, kind, bundleID, count, {}};
     }
 };

@@ -127,6 +127,8 @@ TEST(SettingsTabTest, RawValuesAreExactAndTitlesAreEnglishKeys) {
     EXPECT_EQ(SettingsTabs::symbolName(SettingsTab::advanced), "wrench.and.screwdriver");
 }
 
+constexpr platform::Size kMinimum{564, 200};
+
 TEST(SettingsWindowFrameTest, PlacesTheWindowOnTheRightScreenAndMovesItTheLeastDistance) {
     const Rect main(0, 0, 1440, 875);
     const Rect second(1440, 0, 1920, 1055);
@@ -155,9 +157,51 @@ TEST(SettingsWindowFrameTest, PlacesTheWindowOnTheRightScreenAndMovesItTheLeastD
          4, std::nullopt},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(SettingsWindowFrame::fit(c.frame, screens, c.preferred, c.centered, c.titlebar), c.expected)
+        EXPECT_EQ(SettingsWindowFrame::fit(c.frame, screens, c.preferred, c.centered, c.titlebar, kMinimum),
+                  c.expected)
             << c.name;
-    EXPECT_EQ(SettingsWindowFrame::fit(Rect(0, 0, 10, 10), {}, std::nullopt, true, 28), std::nullopt);
+    EXPECT_EQ(SettingsWindowFrame::fit(Rect(0, 0, 10, 10), {}, std::nullopt, true, 28, kMinimum),
+              std::nullopt);
+}
+
+// A screen without area (as reported while displays are reconfigured) holds no window: it goes to a real
+// screen, and a screen smaller than the window never makes it smaller than its minimum.
+TEST(SettingsWindowFrameTest, ScreensWithoutAreaAreNotScreensAndTheMinimumSizeHolds) {
+    const Rect zero(0, 0, 0, 0);
+    const Rect main(0, 0, 1440, 875);
+    const Rect second(1440, 0, 1920, 1055);
+    struct Case {
+        const char* name;
+        std::vector<Rect> screens;
+        Rect frame;
+        bool centered;
+        std::optional<Rect> expected;
+    };
+    const std::vector<Case> cases{
+        {"centred, the preferred screen has no area: the real one it overlaps",
+         {zero, main},
+         Rect(0, 0, 564, 400),
+         true,
+         Rect(438, 237.5, 564, 400)},
+        {"on no screen, the preferred one has no area: the nearest real one",
+         {zero, main, second},
+         Rect(5000, 5000, 564, 400),
+         false,
+         Rect(2796, 655, 564, 400)},
+        {"a screen smaller than the window: the minimum size, left edge and title bar on it",
+         {Rect(0, 0, 300, 100)},
+         Rect(-50, 0, 564, 400),
+         false,
+         Rect(0, -100, 564, 200)},
+        {"no screen with any area: stays",
+         {zero, Rect(10, 10, 0, 500)},
+         Rect(0, 0, 564, 400),
+         true,
+         std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SettingsWindowFrame::fit(c.frame, c.screens, zero, c.centered, 28, kMinimum), c.expected)
+            << c.name;
 }
 
 TEST(SettingsWindowFrameTest, ContentHeightStaysWithinTheScreen) {

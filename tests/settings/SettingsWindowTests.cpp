@@ -11,6 +11,7 @@
 #include "settings/SettingsSwitch.h"
 #include "settings/SettingsWindow.h"
 #include "settings/SettingsWindowController.h"
+#include "settings/SettingsWindowFrame.h"
 
 #include <QAction>
 #include <QApplication>
@@ -73,6 +74,19 @@ TEST_F(SettingsWindowTest, TheFirstShowCentresTheWindowOnTheScreenUnderThePointe
     // The window is as tall as the General tab needs, within the screen.
     EXPECT_GT(frame.height(), 160);
     EXPECT_LT(frame.height(), 1055 - 80);
+}
+
+TEST_F(SettingsWindowTest, AScreenWithoutAreaNeverShrinksTheWindowWhichGoesToARealScreen) {
+    // The main screen reported as 0 × 0 while displays are reconfigured, with the pointer on it.
+    screens.list = {{"MAIN", "Built-in", Rect(0, 0, 0, 0), Rect(0, 0, 0, 0), 0},
+                    {"SIDE", "Studio", Rect(1440, 0, 1920, 1080), Rect(1440, 0, 1920, 1055), 0}};
+    pointer.warpTo({0, 0});
+    controller->show();
+    const auto frame = *controller->windowFrame();
+    EXPECT_GE(frame.height(),
+              SettingsWindowFrame::kMinimumContentHeight + controller->window()->toolbarHeight());
+    EXPECT_GE(frame.width(), 560);
+    EXPECT_TRUE(Rect(1440, 0, 1920, 1055).intersection(frame) == frame) << "wholly on the real screen";
 }
 
 TEST_F(SettingsWindowTest, ClosingDropsTheContentAndReopeningRestoresFrameTabAndDraft) {

@@ -25,7 +25,7 @@ struct ShelfStoreTest : ::testing::Test {
         platform.queues.make("shelf", platform::QueueKind::serial, platform::QualityOfService::userInitiated);
 
     std::unique_ptr<ShelfStore> makeStore() {
-        return std::make_unique<ShelfStore>(platform.defaults, *queue, platform.scheduler,
+        return std::make_unique<ShelfStore>(platform.defaults, *queue, platform.scheduler, platform.log,
                                             platform.paths.home().string());
     }
     Paths stored() const { return storedStringList(platform.defaults, ShelfStore::kKey).value_or(Paths{}); }
@@ -42,6 +42,19 @@ TEST_F(ShelfStoreTest, addingPutsNewPathsFirstStandardizedAndOnce) {
     shelf->add({"/c", "/b", "/c"});
     EXPECT_EQ(shelf->itemPaths(), (Paths{"/c", "/b", "/x", "/a"}));
     EXPECT_EQ(stored(), shelf->itemPaths());
+}
+
+TEST_F(ShelfStoreTest, storedPathsThatAreNotLocalOrRepeatAreLeftOutAndLogged) {
+    const std::string home = platform.paths.home().string();
+    storeStringList(platform.defaults, ShelfStore::kKey,
+                    {"", std::string("/\0", 2), "/a/../../b", "relative", "/b/", "~/c", home + "/c", "/d"});
+    auto shelf = makeStore();
+    EXPECT_EQ(shelf->itemPaths(), (Paths{"/b", home + "/c", "/d"}));
+    EXPECT_EQ(platform.log.count("not a local path"), 3u);
+    EXPECT_EQ(platform.log.count("listed before"), 2u);
+
+    shelf->add({std::string("/e\0", 3), "relative", "/e"});
+    EXPECT_EQ(shelf->itemPaths(), (Paths{"/e", "/b", home + "/c", "/d"}));
 }
 
 TEST_F(ShelfStoreTest, unchangedListsWriteNothing) {
@@ -61,11 +74,11 @@ TEST_F(ShelfStoreTest, unchangedListsWriteNothing) {
     EXPECT_EQ(shelf->itemPaths(), Paths{"/b"});
 }
 
-TEST_F(ShelfStoreTest, theListSurvivesARestartAsStoredAndABadValueReadsEmpty) {
+TEST_F(ShelfStoreTest, theListSurvivesARestartStandardizedAndABadValueReadsEmpty) {
     storeStringList(platform.defaults, ShelfStore::kKey, {"/a/", "/a/", "/b"});
-    EXPECT_EQ(makeStore()->itemPaths(), (Paths{"/a/", "/a/", "/b"}));
+    EXPECT_EQ(makeStore()->itemPaths(), (Paths{"/a", "/b"}));
     makeStore()->add({"/c"});
-    EXPECT_EQ(makeStore()->itemPaths(), (Paths{"/c", "/a/", "/a/", "/b"}));
+    EXPECT_EQ(makeStore()->itemPaths(), (Paths{"/c", "/a", "/b"}));
     platform.defaults.set(ShelfStore::kKey, platform::PropertyValue(std::int64_t{3}));
     EXPECT_TRUE(makeStore()->itemPaths().empty());
 }

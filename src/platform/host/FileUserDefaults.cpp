@@ -114,9 +114,11 @@ json toJson(const PropertyValue& value) {
         value.storage());
 }
 
-// Nothing for a value settings cannot hold: null, or an integer beyond the signed 64-bit range (taken as
-// damage rather than wrapped into another number).
-std::optional<PropertyValue> fromJson(const json& value) {
+// Nothing for a value settings cannot hold: null, or an integer beyond the signed 64-bit range (never wrapped
+// into another number). Inside a list or dictionary such a value is left out and its place (`where`, a key
+// path) noted in `dropped`, so one bad value costs only itself.
+std::optional<PropertyValue> fromJson(const json& value, const std::string& where,
+                                      std::vector<std::string>& dropped) {
     switch (value.type()) {
     case json::value_t::boolean:
         return PropertyValue(value.get<bool>());
@@ -134,11 +136,12 @@ std::optional<PropertyValue> fromJson(const json& value) {
         return PropertyValue(value.get<std::string>());
     case json::value_t::array: {
         PropertyArray array;
-        for (const auto& element : value) {
-            auto converted = fromJson(element);
-            if (!converted)
-                return std::nullopt;
-            array.push_back(std::move(*converted));
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            const std::string place = where + "[" + std::to_string(i) + "]";
+            if (auto converted = fromJson(value[i], place, dropped))
+                array.push_back(std::move(*converted));
+            else
+                dropped.push_back(place);
         }
         return PropertyValue(std::move(array));
     }
@@ -158,10 +161,12 @@ std::optional<PropertyValue> fromJson(const json& value) {
         }
         PropertyDictionary dictionary;
         for (auto it = value.begin(); it != value.end(); ++it) {
-            auto converted = fromJson(it.value());
-            if (!converted)
-                return std::nullopt;
-            dictionary.emplace(unescapeKey(it.key()), std::move(*converted));
+            std::string key = unescapeKey(it.key());
+            std::string place = where.empty() ? key : where + "." + key;
+            if (auto converted = fromJson(it.value(), place, dropped))
+                dictionary.emplace(std::move(key), std::move(*converted));
+            else
+                dropped.push_back(std::move(place));
         }
         return PropertyValue(std::move(dictionary));
     }
@@ -170,8 +175,14 @@ std::optional<PropertyValue> fromJson(const json& value) {
     }
 }
 
+struct DecodedDomain {
+    PropertyDictionary values;
+    // Where values were left out, as key paths.
+    std::vector<std::string> dropped;
+};
+
 // Why the bytes are not a domain; nothing when they are one.
-std::expected<PropertyDictionary, std::string> decodeDomain(std::string_view bytes) {
+std::expected<DecodedDomain, std::string> decodeDomain(std::string_view bytes) {
     auto parsed = parseJsonDocument(bytes);
     if (!parsed) {
         return std::unexpected(parsed.error().message + " at byte " +
@@ -180,11 +191,10 @@ std::expected<PropertyDictionary, std::string> decodeDomain(std::string_view byt
     if (!parsed->is_object()) {
         return std::unexpected(std::string("not a dictionary"));
     }
-    auto value = fromJson(*parsed);
-    if (!value || !value->is<PropertyDictionary>()) {
-        return std::unexpected(std::string("holds a null or a number out of range"));
-    }
-    return std::move(*value->getIf<PropertyDictionary>());
+    DecodedDomain domain;
+    auto value = fromJson(*parsed, {}, domain.dropped);
+    domain.values = std::move(*value->getIf<PropertyDictionary>());
+    return domain;
 }
 
 } // namespace
@@ -275,7 +285,16 @@ FileUserDefaults::readDomain(std::string_view name) const {
     }
     auto domain = decodeDomain(**bytes);
     if (domain) {
-        return std::move(*domain);
+        if (!domain->dropped.empty()) {
+            std::string places;
+            for (const auto& place : domain->dropped)
+                places += (places.empty() ? "" : ", ") + place;
+            Logger(log_, "defaults")
+                .error("[defaults] domain {} holds values settings cannot hold (null, or a number out of "
+                       "range); left out: {}",
+                       {pub(std::string(name)), priv(places)});
+        }
+        return std::move(domain->values);
     }
     // Keep the damaged file for the user: move it aside under a name that is not taken yet.
     std::filesystem::path aside;

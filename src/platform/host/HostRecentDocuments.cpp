@@ -6,7 +6,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileSystemWatcher>
-#include <QUrl>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -25,6 +24,34 @@ struct Use {
 Date parseDate(QStringView text) {
     const auto date = QDateTime::fromString(text.toString(), Qt::ISODateWithMs);
     return Date{date.isValid() ? static_cast<double>(date.toMSecsSinceEpoch()) / 1000.0 : 0.0};
+}
+
+// The local file a bookmark's address names, byte for byte: file names need not be UTF-8, and the list
+// percent-encodes their bytes (a Latin-1 "é" is "%E9"), which no decoding into text could keep.
+std::optional<std::filesystem::path> localPath(QStringView href) {
+    const QByteArray address = href.toUtf8();
+    constexpr QByteArrayView kScheme("file://");
+    if (!address.left(kScheme.size()).toLower().startsWith(kScheme)) {
+        return std::nullopt;
+    }
+    const QByteArray rest = address.mid(kScheme.size());
+    const auto slash = rest.indexOf('/');
+    const QByteArray host = rest.left(slash).toLower();
+    if (slash < 0 || !(host.isEmpty() || host == "localhost")) {
+        return std::nullopt;
+    }
+    QByteArray encoded = rest.mid(slash);
+    if (const auto end = encoded.indexOf('#'); end >= 0) {
+        encoded.truncate(end);
+    }
+    if (const auto end = encoded.indexOf('?'); end >= 0) {
+        encoded.truncate(end);
+    }
+    const QByteArray bytes = QByteArray::fromPercentEncoding(encoded);
+    if (bytes.contains('\0')) {
+        return std::nullopt;
+    }
+    return std::filesystem::path(bytes.toStdString());
 }
 
 // Every (application, local file) use the list records; nothing when it cannot be read.
@@ -47,10 +74,7 @@ std::vector<Use> readUses(const std::filesystem::path& file) {
             continue;
         }
         if (xml.name() == u"bookmark") {
-            const QUrl url(xml.attributes().value(QStringLiteral("href")).toString());
-            current = url.isLocalFile()
-                          ? std::optional(std::filesystem::path(url.toLocalFile().toStdString()))
-                          : std::nullopt;
+            current = localPath(xml.attributes().value(QStringLiteral("href")));
         } else if (xml.name() == u"application" && current) {
             const auto attributes = xml.attributes();
             uses.push_back(Use{attributes.value(QStringLiteral("name")).toString().toStdString(), *current,
