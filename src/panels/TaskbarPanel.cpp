@@ -24,6 +24,11 @@ TaskbarPanel::TaskbarPanel(Kind kind, QString name, Role role, platform::PanelWi
     setWindowTitle(name);
 }
 
+TaskbarPanel::~TaskbarPanel() {
+    if (roles_ && publishedBand_)
+        roles_->reserveBottomBand(windowNumber(), std::nullopt);
+}
+
 void TaskbarPanel::setFrame(const platform::Rect& frame, double primaryScreenMaxY) {
     frame_ = frame;
     setGeometry(platform::ui::ScreenCoordinates(primaryScreenMaxY).toQtAligned(frame));

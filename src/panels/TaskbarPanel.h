@@ -29,6 +29,8 @@ public:
 
     // `roles` (may be null: nothing is told to the window manager) must outlive the panel.
     TaskbarPanel(Kind kind, QString name, Role role, platform::PanelWindowRoles* roles);
+    // A panel that goes keeps nothing reserved.
+    ~TaskbarPanel() override;
 
     Kind kind() const { return kind_; }
     Role role() const { return role_; }
