@@ -101,6 +101,7 @@ void AppDelegate::startScreenOrchestrator() {
                 if (opener)
                     opener->open(path);
             },
+        .windowRoles = services_.panelWindowRoles,
     });
     panelCoordinator_ = std::make_shared<TaskbarScreenOrchestrator>(
         *panelServices_, [&displays = services_.displays] { return captureScreenTopology(displays); });

@@ -51,6 +51,7 @@ class HotKeys;
 class ProcessLauncher;
 class HttpClient;
 class Paths;
+class PanelWindowRoles;
 class Pointer;
 class FileOpener;
 class Processes;
@@ -196,6 +197,9 @@ public:
         // The screens and the pointer the taskbar's panels are placed by; without them no panel is built.
         platform::Screens* screens = nullptr;
         platform::Pointer* pointer = nullptr;
+        // What the panels tell the window manager they are, and the band the strip keeps free of other
+        // windows; without it the window manager treats them as any other window.
+        platform::PanelWindowRoles* panelWindowRoles = nullptr;
         // Where feedback is posted; without one, feedback cannot be sent (said once in the log).
         platform::HttpClient* httpClient = nullptr;
         // Whether a system tray hosts the status item; without one the menu only pops up from the taskbar.

@@ -4,6 +4,7 @@
 #include "app/LaunchEnvironmentScrub.h"
 
 #include "platform/BundleIdentifiers.h"
+#include "platform/LibraryFilesMove.h"
 #include "platform/Paths.h"
 #include "platform/SystemLog.h"
 #include "platform/host/FileUserDefaults.h"
@@ -21,6 +22,8 @@
 #include "platform/host/SemaphoreCompletions.h"
 #include "platform/host/StderrSystemLog.h"
 #include "platform/host/ThreadDispatchQueues.h"
+#include "platform/host/X11PanelWindowRoles.h"
+#include "platform/sim/RecordingPanelWindowRoles.h"
 #include "platform/sim/SimAppIcons.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimHotKeys.h"
@@ -82,6 +85,8 @@ Application::Application()
       queues_(std::make_unique<platform::ThreadDispatchQueues>()) {
     LaunchEnvironmentScrub::unsetInheritedTerminalVariables(*environment_);
     paths_ = std::make_unique<platform::Paths>(platform::Paths::fromEnvironment(*environment_));
+    // Before anything reads settings or opens a log.
+    platform::moveLibraryFiles(*paths_, *log_);
     defaults_ = std::make_unique<platform::FileUserDefaults>(paths_->preferences(), *log_,
                                                              platform::FileUserDefaults::Writes::background);
     platform::setSymbolLog(log_.get());
@@ -120,6 +125,11 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
     completions_ = std::make_unique<platform::SemaphoreCompletions>();
     screens_ = std::make_unique<platform::SimScreens>(desktop_->displays(), desktop_->workspace());
     pointer_ = std::make_unique<platform::HostPointer>();
+    // On an X server the panels are docks with a reserved band; elsewhere what they ask for is only kept.
+    if (auto x11 = platform::X11PanelWindowRoles::forApplication())
+        panelWindowRoles_ = std::move(x11);
+    else
+        panelWindowRoles_ = std::make_unique<platform::RecordingPanelWindowRoles>();
     httpClient_ = std::make_unique<platform::QtHttpClient>();
     launcher_ = std::make_unique<platform::HostProcessLauncher>();
     // The desktop's applications are simulated, and so are their bundles and icons.
@@ -152,6 +162,7 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
         .completions = completions_.get(),
         .screens = screens_.get(),
         .pointer = pointer_.get(),
+        .panelWindowRoles = panelWindowRoles_.get(),
         .httpClient = httpClient_.get(),
         .hasSystemTray = QSystemTrayIcon::isSystemTrayAvailable(),
         .presentAlert =

@@ -26,6 +26,7 @@ class HttpClient;
 class ProcessLauncher;
 class FileIcons;
 class Paths;
+class PanelWindowRoles;
 class Pointer;
 class Scheduler;
 class Screens;
@@ -80,6 +81,7 @@ private:
     // The scenario's displays as screens; the pointer is the real one, so the panels answer the user.
     std::unique_ptr<platform::Screens> screens_;
     std::unique_ptr<platform::Pointer> pointer_;
+    std::unique_ptr<platform::PanelWindowRoles> panelWindowRoles_;
     std::unique_ptr<platform::HttpClient> httpClient_;
     std::unique_ptr<platform::ProcessLauncher> launcher_;
     std::unique_ptr<platform::AppIcons> appIcons_;

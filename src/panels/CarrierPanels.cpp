@@ -66,7 +66,8 @@ struct CarrierPanels::Surface {
     bool pinned = false;
 };
 
-CarrierPanels::CarrierPanels(const platform::Screens& screens) : screens_(screens) {}
+CarrierPanels::CarrierPanels(const platform::Screens& screens, platform::PanelWindowRoles* windowRoles)
+    : screens_(screens), windowRoles_(windowRoles) {}
 
 CarrierPanels::~CarrierPanels() = default;
 
@@ -81,7 +82,8 @@ std::optional<platform::Rect> CarrierPanels::activate(platform::Point screenPoin
     if (surface == surfaces_.end()) {
         auto made = std::make_unique<Surface>();
         made->screenFrame = frame;
-        made->panel = std::make_unique<TaskbarPanel>(TaskbarPanel::Kind::plain, QStringLiteral("carrier"));
+        made->panel = std::make_unique<TaskbarPanel>(TaskbarPanel::Kind::plain, QStringLiteral("carrier"),
+                                                     TaskbarPanel::Role::dragCarrier, windowRoles_);
         made->panel->setIgnoresMouseEvents(true);
         made->canvas = new Canvas;
         made->canvas->onMouse = [this, frame](platform::PointerEventKind kind, QPointF local) {

@@ -10,15 +10,17 @@
 namespace wrenfold {
 
 namespace platform {
+class PanelWindowRoles;
 class Screens;
-}
+} // namespace platform
 class TaskbarPanel;
 
 // The drag controller's carrier panels: one click-through taskbar panel per screen, covering it, made when a
 // drag first reaches that screen. Only the active one shows the carried image.
 class CarrierPanels final : public CarrierSurfaces {
 public:
-    explicit CarrierPanels(const platform::Screens& screens);
+    // `windowRoles` may be null.
+    CarrierPanels(const platform::Screens& screens, platform::PanelWindowRoles* windowRoles);
     ~CarrierPanels() override;
 
     std::optional<platform::Rect> activate(platform::Point screenPoint) override;
@@ -42,6 +44,7 @@ private:
     struct Surface;
 
     const platform::Screens& screens_;
+    platform::PanelWindowRoles* windowRoles_;
     std::vector<std::unique_ptr<Surface>> surfaces_;
     Surface* active_ = nullptr;
     std::function<void(platform::PointerEventKind, platform::Point)> mouseHandler_;

@@ -35,9 +35,9 @@ void PanelCoordinator::toggleDrawer() {
 void PanelCoordinator::ensureDrawerPanel() {
     if (drawerPanel_)
         return;
-    drawerPanel_ = std::make_unique<TaskbarPanel>(glassPanel_ ? TaskbarPanel::Kind::activeAppearance
-                                                              : TaskbarPanel::Kind::plain,
-                                                  QStringLiteral("Wrenfold drawer"));
+    drawerPanel_ = std::make_unique<TaskbarPanel>(
+        glassPanel_ ? TaskbarPanel::Kind::activeAppearance : TaskbarPanel::Kind::plain,
+        QStringLiteral("Wrenfold drawer"), TaskbarPanel::Role::drawer, services_.windowRoles);
     if (hostedDrawer_.makeDrawerContent) {
         drawerPanel_->setContent(hostedDrawer_.makeDrawerContent());
         return;

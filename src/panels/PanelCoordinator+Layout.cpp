@@ -73,12 +73,17 @@ void PanelCoordinator::layoutPanels(const platform::Screen& target, bool animate
     }
     lastVuzeTargetFrame_ = dock;
     lastCapsuleTargetFrame_ = capsule;
+    // Maximized windows stop above the strip's band: the display's width, from the band's top down.
+    const Rect band = taskbarframes::glassBand(dock, m);
+    dockPanel_->setReservedBand(Rect(target.frame.minX(), target.frame.minY(), target.frame.width(),
+                                     band.maxY() - target.frame.minY()),
+                                primaryScreenMaxY());
 
     std::vector<std::pair<TaskbarPanel*, Rect>> frames;
     if (glassPanel_ && glassView_) {
         glassView_->applyConfiguration(VuzeLiquidGlassConfiguration::fromEnvironment(services_.environment),
                                        m.scaled(16));
-        frames.emplace_back(glassPanel_.get(), taskbarframes::glassBand(dock, m));
+        frames.emplace_back(glassPanel_.get(), band);
     }
     frames.emplace_back(dockPanel_.get(), dock);
     frames.emplace_back(capsulePanel_.get(), capsule);
@@ -88,7 +93,7 @@ void PanelCoordinator::layoutPanels(const platform::Screen& target, bool animate
     if (drawerWantsOpen_)
         updateDrawerArrow();
     if (setStripScreenRect_)
-        setStripScreenRect_(taskbarframes::glassBand(dock, m));
+        setStripScreenRect_(band);
 }
 
 PanelCoordinator::FrameApplyOutcome

@@ -66,9 +66,9 @@ void PanelCoordinator::presentWindowTitleTooltip(const WindowTitleTooltipRequest
     if (onAccessoryWillOpen)
         onAccessoryWillOpen(*this, AccessoryKind::tooltip);
     if (!tooltipPanel_) {
-        tooltipPanel_ = std::make_unique<TaskbarPanel>(glassPanel_ ? TaskbarPanel::Kind::activeAppearance
-                                                                   : TaskbarPanel::Kind::plain,
-                                                       QStringLiteral("Wrenfold tooltip"));
+        tooltipPanel_ = std::make_unique<TaskbarPanel>(
+            glassPanel_ ? TaskbarPanel::Kind::activeAppearance : TaskbarPanel::Kind::plain,
+            QStringLiteral("Wrenfold tooltip"), TaskbarPanel::Role::tooltip, services_.windowRoles);
         tooltipPanel_->setIgnoresMouseEvents(true);
         auto* view = new WindowTitleTooltipView(colorScheme());
         tooltipPanel_->setContent(view);

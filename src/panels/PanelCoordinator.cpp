@@ -135,8 +135,9 @@ std::optional<WindowLiftAvoidanceContext> PanelCoordinator::windowLiftAvoidanceC
 // ---- Construction
 
 std::unique_ptr<TaskbarPanel> PanelCoordinator::makePanel(const QString& name, bool plain) const {
-    auto panel = std::make_unique<TaskbarPanel>(
-        plain || !glassPanel_ ? TaskbarPanel::Kind::plain : TaskbarPanel::Kind::activeAppearance, name);
+    auto panel = std::make_unique<TaskbarPanel>(plain || !glassPanel_ ? TaskbarPanel::Kind::plain
+                                                                      : TaskbarPanel::Kind::activeAppearance,
+                                                name, TaskbarPanel::Role::dock, services_.windowRoles);
     panel->setLevel(panelLevelOverride_.value_or(TaskbarPanel::kStandardLevel));
     return panel;
 }

@@ -19,6 +19,7 @@ class Displays;
 class WindowServer;
 class Workspace;
 class Environment;
+class PanelWindowRoles;
 class Pointer;
 class Scheduler;
 class Screens;
@@ -91,6 +92,8 @@ struct PanelServices {
     // The pinned folders, which a folder chip dragged out of its zone leaves; and how such a folder opens.
     PinnedFolderStore* pinnedFolderStore = nullptr;
     std::function<void(const std::string& path)> openFolder = {};
+    // What the panels tell the window manager they are; may be absent.
+    platform::PanelWindowRoles* windowRoles = nullptr;
 };
 
 } // namespace wrenfold

@@ -6,18 +6,27 @@
 
 namespace wrenfold {
 
-TaskbarPanel::TaskbarPanel(Kind kind, QString name) : kind_(kind) {
-    // The window manager must neither place, constrain nor focus a taskbar panel: it bypasses it, as a panel
-    // that sits 12 pt below the screen's bottom edge and never becomes key needs.
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                   Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint |
-                   Qt::X11BypassWindowManagerHint);
+TaskbarPanel::TaskbarPanel(Kind kind, QString name, Role role, platform::PanelWindowRoles* roles)
+    : kind_(kind), role_(role), roles_(roles) {
+    // The window manager must neither place, constrain nor focus a taskbar panel: it bypasses every panel but
+    // the docks, as a pop-up placed beside a chip and never becoming key needs. Docks are managed so their
+    // reserved band counts; the window manager leaves a dock where it is put and never focuses it.
+    Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                            Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint;
+    if (role != Role::dock)
+        flags |= Qt::X11BypassWindowManagerHint;
+    setWindowFlags(flags);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
     setObjectName(name);
     setWindowTitle(name);
+}
+
+TaskbarPanel::~TaskbarPanel() {
+    if (roles_ && publishedBand_)
+        roles_->reserveBottomBand(windowNumber(), std::nullopt);
 }
 
 void TaskbarPanel::setFrame(const platform::Rect& frame, double primaryScreenMaxY) {
@@ -46,12 +55,31 @@ void TaskbarPanel::setContent(QWidget* content) {
 }
 
 void TaskbarPanel::orderFront() {
+    if (!isVisible() && roles_)
+        roles_->assign(static_cast<platform::WindowNumber>(winId()), role_);
     show();
     raise();
+    publishReservedBand();
 }
 
 void TaskbarPanel::orderOut() {
     hide();
+    publishReservedBand();
+}
+
+void TaskbarPanel::setReservedBand(std::optional<platform::Rect> band, double primaryScreenMaxY) {
+    if (band)
+        band = platform::ui::ScreenCoordinates(primaryScreenMaxY).toWindowServer(*band);
+    reservedBand_ = band;
+    publishReservedBand();
+}
+
+void TaskbarPanel::publishReservedBand() {
+    const auto band = effectiveReservedBand();
+    if (!roles_ || band == publishedBand_ || !internalWinId())
+        return;
+    publishedBand_ = band;
+    roles_->reserveBottomBand(windowNumber(), band);
 }
 
 void TaskbarPanel::resizeEvent(QResizeEvent* event) {

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "platform/Geometry.h"
+#include "platform/PanelWindowRoles.h"
 #include "platform/WindowNumber.h"
 
 #include <QPointer>
 #include <QWidget>
+
+#include <optional>
 
 namespace wrenfold {
 
@@ -14,15 +17,23 @@ namespace wrenfold {
 // screen coordinates), alpha and click-through state so they can be read back.
 //
 // The glass variant draws as the active window whatever the real focus, so the glass look never dims.
+//
+// Its role tells the window manager what it is: a dock is managed (so its reserved band keeps maximized
+// windows clear of the strip), every other panel is placed by the program alone, past the window manager.
 class TaskbarPanel final : public QWidget {
 public:
     enum class Kind { plain, activeAppearance };
+    using Role = platform::PanelWindowRole;
 
     static constexpr int kStandardLevel = 3;
 
-    explicit TaskbarPanel(Kind kind, QString name);
+    // `roles` (may be null: nothing is told to the window manager) must outlive the panel.
+    TaskbarPanel(Kind kind, QString name, Role role, platform::PanelWindowRoles* roles);
+    // A panel that goes keeps nothing reserved.
+    ~TaskbarPanel() override;
 
     Kind kind() const { return kind_; }
+    Role role() const { return role_; }
     bool alwaysHasActiveAppearance() const { return kind_ == Kind::activeAppearance; }
 
     int level() const { return level_; }
@@ -47,6 +58,15 @@ public:
     void orderOut();
     bool isOrderedIn() const { return isVisible(); }
 
+    // The band at the bottom of its display (screen coordinates) that the panel keeps free of other windows
+    // while it is ordered in; none reserves nothing. `primaryScreenMaxY` flips it as for `setFrame`.
+    void setReservedBand(std::optional<platform::Rect> band, double primaryScreenMaxY);
+    // The band the window manager is told now (window-server coordinates): the reserved band while ordered
+    // in, else none.
+    std::optional<platform::Rect> effectiveReservedBand() const {
+        return isOrderedIn() ? reservedBand_ : std::nullopt;
+    }
+
     // The window system's number for the panel; 0 until it has been ordered in once.
     platform::WindowNumber windowNumber() const {
         return static_cast<platform::WindowNumber>(internalWinId());
@@ -59,7 +79,15 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Tells the window manager the band in effect when it changed.
+    void publishReservedBand();
+
     Kind kind_;
+    Role role_;
+    platform::PanelWindowRoles* roles_;
+    // In window-server coordinates.
+    std::optional<platform::Rect> reservedBand_;
+    std::optional<platform::Rect> publishedBand_;
     int level_ = kStandardLevel;
     platform::Rect frame_;
     double alpha_ = 1;

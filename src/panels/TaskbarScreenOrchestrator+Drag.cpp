@@ -14,7 +14,7 @@
 namespace wrenfold {
 
 void TaskbarScreenOrchestrator::makeDragController() {
-    carrierPanels_ = std::make_unique<CarrierPanels>(services_.screens);
+    carrierPanels_ = std::make_unique<CarrierPanels>(services_.screens, services_.windowRoles);
     membership_ = std::make_unique<AppMembershipController>(services_.keptAppStore, services_.drawerStore);
     const QPointer<TaskbarScreenOrchestrator> weak(this);
     DragController::Providers providers;

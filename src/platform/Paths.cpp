@@ -9,13 +9,19 @@
 namespace wrenfold::platform {
 
 Paths::Paths(std::filesystem::path home, std::filesystem::path runtimeRoot)
-    : home_(std::move(home)), runtimeRoot_(std::move(runtimeRoot)) {}
+    : home_(std::move(home)), runtimeRoot_(std::move(runtimeRoot)), preferences_(library() / "Preferences"),
+      logs_(library() / "Logs"), applicationSupport_(library() / "Application Support") {}
 
 Paths Paths::fromEnvironment(const Environment& environment) {
     std::filesystem::path home = environment.value("HOME").value_or("");
     if (home.empty()) {
         home = "/";
     }
+    // A base directory given as a relative path is invalid and ignored, as the XDG rules say.
+    const auto base = [&](const char* variable, const std::filesystem::path& fallback) {
+        const std::filesystem::path given = environment.value(variable).value_or("");
+        return (given.is_absolute() ? given : home / fallback) / "wrenfold";
+    };
     std::filesystem::path runtime;
     if (auto xdg = environment.value("XDG_RUNTIME_DIR"); xdg && !xdg->empty()) {
         runtime = *xdg;
@@ -24,7 +30,11 @@ Paths Paths::fromEnvironment(const Environment& environment) {
     } else {
         runtime = "/tmp";
     }
-    return Paths(std::move(home), std::move(runtime));
+    Paths paths(home, std::move(runtime));
+    paths.preferences_ = base("XDG_CONFIG_HOME", ".config");
+    paths.logs_ = base("XDG_STATE_HOME", ".local/state");
+    paths.applicationSupport_ = base("XDG_DATA_HOME", ".local/share");
+    return paths;
 }
 
 std::filesystem::path resolveSymbolicLinks(const std::filesystem::path& path) {

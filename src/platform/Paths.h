@@ -9,27 +9,37 @@ namespace wrenfold::platform {
 
 class Environment;
 
-// The folders the system keeps its files in. The Library folder is $HOME/Library on this platform so every
-// path keeps the name its callers give it; tests point home at a temporary folder.
+// The folders the system keeps its files in, by role. On this machine they are the XDG base directories,
+// each with a "wrenfold" folder; the simulated desktop and tests keep the callers' Library names under a
+// temporary home, where earlier versions kept them on every machine.
 class Paths {
 public:
-    // home: the user's home folder; runtimeRoot: where the per-user temporary folder is made (XDG runtime dir
-    // or the system temporary folder).
+    // The Library layout: $home/Library/Preferences, Logs and Application Support. home: the user's home
+    // folder; runtimeRoot: where the per-user temporary folder is made (XDG runtime dir or the system
+    // temporary folder).
     Paths(std::filesystem::path home, std::filesystem::path runtimeRoot);
-    // From HOME, XDG_RUNTIME_DIR and TMPDIR in the environment snapshot.
+    // The XDG layout from HOME, XDG_CONFIG_HOME, XDG_STATE_HOME, XDG_DATA_HOME, XDG_RUNTIME_DIR and TMPDIR
+    // in the environment snapshot: preferences in the config home, logs and traces in the state home,
+    // application support in the data home.
     static Paths fromEnvironment(const Environment& environment);
 
     const std::filesystem::path& home() const { return home_; }
+    // $home/Library, the Library layout's root (also where earlier versions left their files).
     std::filesystem::path library() const { return home_ / "Library"; }
-    std::filesystem::path logs() const { return library() / "Logs"; }
-    std::filesystem::path applicationSupport() const { return library() / "Application Support"; }
-    std::filesystem::path preferences() const { return library() / "Preferences"; }
+    const std::filesystem::path& logs() const { return logs_; }
+    const std::filesystem::path& applicationSupport() const { return applicationSupport_; }
+    const std::filesystem::path& preferences() const { return preferences_; }
+    // The same home and runtime root in the Library layout.
+    Paths libraryLayout() const { return Paths(home_, runtimeRoot_); }
     // The per-user private temporary folder (0700, owned by us, not a link), created on first use.
     std::expected<std::filesystem::path, std::error_code> temporary() const;
 
 private:
     std::filesystem::path home_;
     std::filesystem::path runtimeRoot_;
+    std::filesystem::path preferences_;
+    std::filesystem::path logs_;
+    std::filesystem::path applicationSupport_;
 };
 
 // `path` with its symbolic links and dot components resolved as far as it exists; as written when unreadable.

@@ -321,9 +321,9 @@ void StackPopupCoordinator::prepareSparePanel() {
 }
 
 std::unique_ptr<TaskbarPanel> StackPopupCoordinator::makePanel() const {
-    auto panel = std::make_unique<TaskbarPanel>(host_.usesLiquidGlass ? TaskbarPanel::Kind::activeAppearance
-                                                                      : TaskbarPanel::Kind::plain,
-                                                QStringLiteral("Wrenfold pop-up"));
+    auto panel = std::make_unique<TaskbarPanel>(
+        host_.usesLiquidGlass ? TaskbarPanel::Kind::activeAppearance : TaskbarPanel::Kind::plain,
+        QStringLiteral("Wrenfold pop-up"), TaskbarPanel::Role::popupMenu, services_.windowRoles);
     panel->setLevel(TaskbarPanel::kStandardLevel);
     // Transparent until its first frame is drawn, so it never flashes at its old size.
     panel->setAlpha(0);

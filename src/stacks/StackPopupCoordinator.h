@@ -35,6 +35,7 @@ namespace wrenfold {
 
 namespace platform {
 class Clock;
+class PanelWindowRoles;
 } // namespace platform
 class StackPopupBackdrop;
 class StackPopupFanView;
@@ -121,6 +122,8 @@ public:
         platform::SystemLog& log;
         // Without one, clicks outside do not close pop-ups (their chips and other closers still do).
         platform::Pointer* pointer = nullptr;
+        // What the pop-up panels tell the window manager they are; may be absent.
+        platform::PanelWindowRoles* windowRoles = nullptr;
     };
     // What the unit hosting the strip offers.
     struct Host {

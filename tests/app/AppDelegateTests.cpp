@@ -599,15 +599,27 @@ TEST_F(AppDelegateTest, StartShowsTheTaskbarPanelsAndSuspensionTakesThemAway) {
     // The strip's band sits 8 pt above the bottom of the 1440 × 900 display.
     EXPECT_EQ(unit.glassBackgroundPanel()->frame().minY(), 8);
     EXPECT_EQ(unit.glassBackgroundPanel()->geometry().bottom() + 1, 900 - 8);
+    // They are docks, and the strip keeps the display's width free up to its band's top (window-server
+    // coordinates).
+    for (const TaskbarPanel* panel : unit.taskbarPanels())
+        EXPECT_EQ(windowRoles.role(panel->windowNumber()), platform::PanelWindowRole::dock);
+    const auto bandOf = [&](double height) {
+        return std::map<platform::WindowNumber, platform::Rect>{
+            {unit.dockPanel()->windowNumber(), platform::Rect(0, 900 - 8 - height, 1440, 8 + height)}};
+    };
+    EXPECT_EQ(windowRoles.reservedBands(), bandOf(54));
 
-    // Growing the strip's height in the settings moves the panels with it.
+    // Growing the strip's height in the settings moves the panels, and the band, with it.
     app.settingsStore().setVuzePanelHeight(VuzePanelHeight{70});
     run(0.5);
     EXPECT_EQ(unit.dockPanel()->frame().height(), 110);
+    EXPECT_EQ(windowRoles.reservedBands(), bandOf(70));
 
+    // Without a strip nothing stays reserved.
     app.suspendPanelsAndStores();
     EXPECT_TRUE(app.panelCoordinator()->isSuspended());
     EXPECT_TRUE(app.panelCoordinator()->units().empty());
+    EXPECT_TRUE(windowRoles.reservedBands().empty());
 }
 
 // ---- Pinned folders

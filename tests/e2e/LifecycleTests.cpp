@@ -105,3 +105,18 @@ TEST(Lifecycle, AQuitKeepsWhatWasSavedAndLeavesTheWelcomeGuideUnanswered) {
 }
 
 } // namespace
+
+// Settings an earlier version kept under ~/Library move to the XDG folder at start and are used from there.
+TEST(Lifecycle, SettingsLeftInTheLibraryMoveOnceAndAreUsed) {
+    WrenfoldProcess app;
+    const auto earlier = app.home / "Library/Preferences/com.ostrel.wrenfold.v2.json";
+    std::filesystem::create_directories(earlier.parent_path());
+    std::ofstream(earlier) << R"({"com.corvelle.feedbackEndpoint":"https://feedback.example/earlier"})";
+    ASSERT_TRUE(app.startAndLaunch()) << app.errors();
+    EXPECT_TRUE(app.endWith(SIGTERM)) << app.errors();
+    EXPECT_TRUE(app.wrote("[paths] moved")) << app.errors();
+    EXPECT_FALSE(std::filesystem::exists(app.home / "Library"));
+    std::ifstream preferences(app.preferences() / "com.ostrel.wrenfold.v2.json");
+    const std::string stored((std::istreambuf_iterator<char>(preferences)), {});
+    EXPECT_NE(stored.find("https://feedback.example/earlier"), std::string::npos) << stored;
+}

@@ -25,8 +25,9 @@ struct WrenfoldProcess {
     QProcess process;
     QByteArray err;
 
-    std::filesystem::path preferences() const { return home / "Library/Preferences"; }
-    std::filesystem::path logs() const { return home / "Library/Logs/com.ostrel.wrenfold.v2"; }
+    // The XDG base directories' defaults under the private home.
+    std::filesystem::path preferences() const { return home / ".config/wrenfold"; }
+    std::filesystem::path logs() const { return home / ".local/state/wrenfold/com.ostrel.wrenfold.v2"; }
 
     // `overrides` are set on top of the private home and the offscreen platform.
     bool start(const QStringList& arguments = {},
@@ -34,6 +35,8 @@ struct WrenfoldProcess {
         auto environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("HOME"), QString::fromStdString(home.path().string()));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        for (const char* base : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+            environment.remove(QString::fromLatin1(base));
         for (const auto& [name, value] : overrides)
             environment.insert(name, value);
         process.setProcessEnvironment(environment);

@@ -7,6 +7,7 @@
 #include "panels/TaskbarPanel.h"
 #include "panels/TaskbarScreenOrchestrator.h"
 #include "platform/DispatchQueue.h"
+#include "platform/sim/RecordingPanelWindowRoles.h"
 #include "platform/sim/SimPointer.h"
 #include "platform/sim/SimScreens.h"
 #include "runtime/RuntimeTestDesktop.h"
@@ -63,6 +64,8 @@ struct PanelsTest : RuntimeTest {
     SystemResizeCursor resizeCursor{pointer};
     DiagnosticVisibilityRecorder visibilityRecorder{nullptr};
     std::vector<std::string> printed;
+    // What each panel told the window manager.
+    platform::RecordingPanelWindowRoles windowRoles;
     double stripWidth = 600;
     // Where the unit last told its strip it lies.
     platform::Rect stripScreenRect;
@@ -95,6 +98,7 @@ struct PanelsTest : RuntimeTest {
                 },
                 .drawerViewFactory = {},
                 .printLine = [this](const std::string& line) { printed.push_back(line); },
+                .windowRoles = &windowRoles,
             });
         }
         return *services;

@@ -24,6 +24,23 @@ struct EdgeAutoHideTest : testing::PanelsTest {
     bool shown() const { return unit->panelsAreVisible() && unit->dockPanel()->isOrderedIn(); }
 };
 
+// Maximized windows may use the whole display exactly while the strip is away.
+TEST_F(EdgeAutoHideTest, TheStripReservesItsBandOnlyWhileShown) {
+    const auto strip = unit->dockPanel()->windowNumber();
+    const platform::Rect band(0, 900 - 62, 1440, 62);
+    movePointer({720, 30});
+    run(1.0);
+    EXPECT_EQ(windowRoles.reservedBand(strip), band);
+    movePointer({720, 400});
+    run(0.3);
+    ASSERT_FALSE(shown());
+    EXPECT_EQ(windowRoles.reservedBand(strip), std::nullopt);
+    movePointer({300, 2});
+    run(0.6);
+    ASSERT_TRUE(shown());
+    EXPECT_EQ(windowRoles.reservedBand(strip), band);
+}
+
 TEST_F(EdgeAutoHideTest, HidesAfterThePointerLeavesAndWakesInTheHotZone) {
     movePointer({720, 30}); // over the strip
     run(1.0);

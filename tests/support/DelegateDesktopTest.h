@@ -4,6 +4,7 @@
 #include "platform/host/HostFileIcons.h"
 #include "platform/host/InotifyDirectoryEvents.h"
 #include "platform/sim/ManualCompletions.h"
+#include "platform/sim/RecordingPanelWindowRoles.h"
 #include "platform/sim/SimAppActivation.h"
 #include "platform/sim/SimAppIcons.h"
 #include "platform/sim/SimEventTaps.h"
@@ -43,6 +44,8 @@ struct DelegateDesktopTest : SimDesktopTest {
     platform::SimPointer pointer{{720, 450}};
     platform::SimScreens screens{desktop.displays(), workspace};
     platform::SimAppIcons appIcons{&workspace};
+    // What each panel told the window manager it is.
+    platform::RecordingPanelWindowRoles windowRoles;
     std::filesystem::path bundlePath = "/Applications/Wrenfold.app";
     std::shared_ptr<AppDelegate> delegate;
     // Chip and cell menus need the recent-documents and file-opening services.
@@ -79,6 +82,7 @@ struct DelegateDesktopTest : SimDesktopTest {
             .completions = &completions,
             .screens = &screens,
             .pointer = &pointer,
+            .panelWindowRoles = &windowRoles,
             .hasSystemTray = false,
             .presentAlert = [this](const std::string& title,
                                    const std::string& message) { alerts.push_back(title + ": " + message); },

@@ -1,0 +1,166 @@
+#include "platform/host/X11PanelWindowRoles.h"
+
+#include <QGuiApplication>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace wrenfold::platform {
+
+namespace {
+
+enum Atom : std::size_t {
+    windowType,
+    typeDock,
+    typePopupMenu,
+    typeTooltip,
+    typeDnd,
+    typeUtility,
+    state,
+    stateSticky,
+    stateAbove,
+    stateSkipTaskbar,
+    stateSkipPager,
+    desktop,
+    strut,
+    strutPartial,
+    atomCount,
+};
+
+constexpr std::array<std::string_view, atomCount> kAtomNames{
+    "_NET_WM_WINDOW_TYPE",
+    "_NET_WM_WINDOW_TYPE_DOCK",
+    "_NET_WM_WINDOW_TYPE_POPUP_MENU",
+    "_NET_WM_WINDOW_TYPE_TOOLTIP",
+    "_NET_WM_WINDOW_TYPE_DND",
+    "_NET_WM_WINDOW_TYPE_UTILITY",
+    "_NET_WM_STATE",
+    "_NET_WM_STATE_STICKY",
+    "_NET_WM_STATE_ABOVE",
+    "_NET_WM_STATE_SKIP_TASKBAR",
+    "_NET_WM_STATE_SKIP_PAGER",
+    "_NET_WM_DESKTOP",
+    "_NET_WM_STRUT",
+    "_NET_WM_STRUT_PARTIAL",
+};
+
+// On every desktop.
+constexpr std::uint32_t kAllDesktops = 0xFFFFFFFF;
+
+} // namespace
+
+struct X11PanelWindowRoles::Connection {
+    xcb_connection_t* connection;
+    xcb_window_t root;
+    std::uint16_t rootHeight;
+    double scale;
+    std::array<xcb_atom_t, atomCount> atoms{};
+
+    // The window's current states, so the ones the toolkit set stay.
+    std::vector<xcb_atom_t> states(xcb_window_t window) const {
+        std::vector<xcb_atom_t> result;
+        auto* reply = xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, window, atoms[state], XCB_ATOM_ATOM, 0, 64), nullptr);
+        if (reply && reply->format == 32) {
+            const auto* data = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+            result.assign(data, data + xcb_get_property_value_length(reply) / 4);
+        }
+        std::free(reply);
+        return result;
+    }
+
+    void setCardinals(xcb_window_t window, Atom name, const std::vector<std::uint32_t>& values) const {
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atoms[name], XCB_ATOM_CARDINAL, 32,
+                            static_cast<std::uint32_t>(values.size()), values.data());
+    }
+    void setAtoms(xcb_window_t window, Atom name, const std::vector<xcb_atom_t>& values) const {
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atoms[name], XCB_ATOM_ATOM, 32,
+                            static_cast<std::uint32_t>(values.size()), values.data());
+    }
+};
+
+std::unique_ptr<X11PanelWindowRoles> X11PanelWindowRoles::forApplication() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection())
+        return nullptr;
+    auto made = std::make_unique<Connection>();
+    made->connection = x11->connection();
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(made->connection)).data;
+    if (!screen)
+        return nullptr;
+    made->root = screen->root;
+    made->rootHeight = screen->height_in_pixels;
+    made->scale = qGuiApp->devicePixelRatio();
+    std::array<xcb_intern_atom_cookie_t, atomCount> cookies{};
+    for (std::size_t i = 0; i < atomCount; ++i)
+        cookies[i] = xcb_intern_atom(made->connection, 0, static_cast<std::uint16_t>(kAtomNames[i].size()),
+                                     kAtomNames[i].data());
+    for (std::size_t i = 0; i < atomCount; ++i) {
+        auto* reply = xcb_intern_atom_reply(made->connection, cookies[i], nullptr);
+        made->atoms[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reply);
+    }
+    return std::unique_ptr<X11PanelWindowRoles>(new X11PanelWindowRoles(std::move(made)));
+}
+
+X11PanelWindowRoles::X11PanelWindowRoles(std::unique_ptr<Connection> connection)
+    : x_(std::move(connection)) {}
+
+X11PanelWindowRoles::~X11PanelWindowRoles() = default;
+
+void X11PanelWindowRoles::assign(WindowNumber window, PanelWindowRole role) {
+    const auto type = [&] {
+        switch (role) {
+        case PanelWindowRole::dock:
+            return typeDock;
+        case PanelWindowRole::popupMenu:
+            return typePopupMenu;
+        case PanelWindowRole::tooltip:
+            return typeTooltip;
+        case PanelWindowRole::dragCarrier:
+            return typeDnd;
+        case PanelWindowRole::drawer:
+            return typeUtility;
+        }
+        return typeUtility;
+    }();
+    x_->setAtoms(window, windowType, {x_->atoms[type]});
+    if (role == PanelWindowRole::dock) {
+        // Set before mapping: the window manager reads them when it takes the window on, and forgets them
+        // when the window is withdrawn.
+        auto states = x_->states(window);
+        for (const Atom wanted : {stateSticky, stateAbove, stateSkipTaskbar, stateSkipPager}) {
+            if (std::ranges::find(states, x_->atoms[wanted]) == states.end())
+                states.push_back(x_->atoms[wanted]);
+        }
+        x_->setAtoms(window, state, states);
+        x_->setCardinals(window, desktop, {kAllDesktops});
+    }
+    xcb_flush(x_->connection);
+}
+
+void X11PanelWindowRoles::reserveBottomBand(WindowNumber window, std::optional<Rect> band) {
+    if (!band) {
+        xcb_delete_property(x_->connection, window, x_->atoms[strutPartial]);
+        xcb_delete_property(x_->connection, window, x_->atoms[strut]);
+        xcb_flush(x_->connection);
+        return;
+    }
+    // Struts count from the root window's edges in pixels; the band runs from its top to the bottom edge.
+    const auto pixels = [&](double points) { return std::lround(points * x_->scale); };
+    const long top = std::clamp(pixels(band->minY()), 0L, static_cast<long>(x_->rootHeight));
+    const auto bottom = static_cast<std::uint32_t>(x_->rootHeight - top);
+    const auto startX = static_cast<std::uint32_t>(std::max(0L, pixels(band->minX())));
+    const auto endX = static_cast<std::uint32_t>(std::max(0L, pixels(band->maxX()) - 1));
+    x_->setCardinals(window, strutPartial, {0, 0, 0, bottom, 0, 0, 0, 0, 0, 0, startX, endX});
+    x_->setCardinals(window, strut, {0, 0, 0, bottom});
+    xcb_flush(x_->connection);
+}
+
+} // namespace wrenfold::platform

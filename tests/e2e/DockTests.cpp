@@ -1,0 +1,117 @@
+#include "WrenfoldProcess.h"
+#include "support/XvfbOpenboxSession.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using wrenfold::testing::WrenfoldProcess;
+using wrenfold::testing::XvfbOpenboxSession;
+
+constexpr int kScreenWidth = 1600;
+constexpr int kScreenHeight = 1000;
+// The strip's band reaches from 8 pt above the bottom edge to the standard height (54) above that.
+constexpr std::uint32_t kReservedHeight = 62;
+
+// The taskbar on a simulated desktop of `displays` (scenario rectangles), drawing its panels on `session`.
+bool startTaskbar(WrenfoldProcess& app, const XvfbOpenboxSession& session, const std::string& displays,
+                  const std::string& settings = "{}") {
+    const auto scenario = app.home / "desktop.json";
+    std::ofstream(scenario) << R"({"accessibilityTrusted": true, "displays": [)" << displays << "]}";
+    std::filesystem::create_directories(app.preferences());
+    std::ofstream(app.preferences() / "com.ostrel.wrenfold.v2.json") << settings;
+    // The X client libraries keep allocations until exit that are not the program's.
+    return app.start({QStringLiteral("--scenario"), QString::fromStdString(scenario.string())},
+                     {{QStringLiteral("DISPLAY"), session.display()},
+                      {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")},
+                      {QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0")}});
+}
+
+// The strip panels' client windows once `count` of them are shown with a reserved band.
+std::vector<xcb_window_t> shownStrips(XvfbOpenboxSession& session, std::size_t count) {
+    std::vector<xcb_window_t> strips;
+    session.waitUntil([&] {
+        strips.clear();
+        for (const xcb_window_t window : session.windowsNamed("Wrenfold strip")) {
+            if (session.isViewable(window) && session.cardinals(window, "_NET_WM_STRUT_PARTIAL").size() == 12)
+                strips.push_back(window);
+        }
+        return strips.size() == count;
+    });
+    return strips;
+}
+
+TEST(Dock, TheStripIsADockOnEveryDesktopAndMaximizedWindowsStopAboveIt) {
+    XvfbOpenboxSession session;
+    ASSERT_TRUE(session.ready()) << "Xvfb or openbox could not start";
+    WrenfoldProcess app;
+    ASSERT_TRUE(startTaskbar(app, session, "{\"frame\": [0, 0, 1600, 1000]}")) << app.errors();
+
+    const auto strips = shownStrips(session, 1);
+    app.drain();
+    ASSERT_EQ(strips.size(), 1u) << app.errors();
+    const xcb_window_t strip = strips.front();
+    EXPECT_EQ(session.cardinals(strip, "_NET_WM_WINDOW_TYPE"),
+              std::vector<std::uint32_t>{session.atom("_NET_WM_WINDOW_TYPE_DOCK")});
+    EXPECT_EQ(session.cardinals(strip, "_NET_WM_DESKTOP"), std::vector<std::uint32_t>{0xFFFFFFFF});
+    // The window manager lists the states it applies (it keeps a window on every desktop by its desktop).
+    const auto states = session.cardinals(strip, "_NET_WM_STATE");
+    for (const char* state :
+         {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"})
+        EXPECT_NE(std::ranges::find(states, session.atom(state)), states.end()) << state;
+    EXPECT_EQ(session.cardinals(strip, "_NET_WM_STRUT_PARTIAL"),
+              (std::vector<std::uint32_t>{0, 0, 0, kReservedHeight, 0, 0, 0, 0, 0, 0, 0, kScreenWidth - 1}));
+    EXPECT_EQ(session.cardinals(strip, "_NET_WM_STRUT"),
+              (std::vector<std::uint32_t>{0, 0, 0, kReservedHeight}));
+    // The capsule is a dock too; only the strip reserves the band.
+    const auto capsules = session.windowsNamed("Wrenfold capsule");
+    ASSERT_EQ(capsules.size(), 1u);
+    EXPECT_EQ(session.cardinals(capsules.front(), "_NET_WM_WINDOW_TYPE"),
+              std::vector<std::uint32_t>{session.atom("_NET_WM_WINDOW_TYPE_DOCK")});
+    EXPECT_TRUE(session.cardinals(capsules.front(), "_NET_WM_STRUT_PARTIAL").empty());
+    // The window manager kept the strip where the taskbar put it: 12 pt below the bottom edge.
+    const auto stripGeometry = session.rootGeometry(strip);
+    ASSERT_TRUE(stripGeometry);
+    EXPECT_EQ(stripGeometry->bottom(), kScreenHeight + 12);
+
+    const xcb_window_t maximized = session.mapMaximizedWindow("maximized");
+    std::optional<XvfbOpenboxSession::Geometry> frame;
+    // Maximized: the frame spans the screen's width and stops at the band.
+    EXPECT_TRUE(session.waitUntil([&] {
+        frame = session.rootGeometry(session.frameOf(maximized));
+        return frame && frame->width == kScreenWidth;
+    }));
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->bottom(), kScreenHeight - static_cast<int>(kReservedHeight));
+    EXPECT_TRUE(app.endWith(SIGTERM)) << app.errors();
+}
+
+TEST(Dock, EachOfTwoScreensGetsAStripThatReservesItsOwnBand) {
+    XvfbOpenboxSession session({QStringLiteral("1600x1000"), QStringLiteral("1600x1000")});
+    ASSERT_TRUE(session.ready()) << "Xvfb or openbox could not start";
+    WrenfoldProcess app;
+    ASSERT_TRUE(startTaskbar(app, session,
+                             "{\"frame\": [0, 0, 1600, 1000]}, {\"frame\": [1600, 0, 1600, 1000]}",
+                             R"({"com.corvelle.taskbarScreen.mode": "allScreens"})"))
+        << app.errors();
+
+    const auto strips = shownStrips(session, 2);
+    app.drain();
+    ASSERT_EQ(strips.size(), 2u) << app.errors();
+    std::vector<std::vector<std::uint32_t>> struts;
+    for (const xcb_window_t strip : strips)
+        struts.push_back(session.cardinals(strip, "_NET_WM_STRUT_PARTIAL"));
+    std::ranges::sort(struts);
+    EXPECT_EQ(struts, (std::vector<std::vector<std::uint32_t>>{
+                          {0, 0, 0, kReservedHeight, 0, 0, 0, 0, 0, 0, 0, kScreenWidth - 1},
+                          {0, 0, 0, kReservedHeight, 0, 0, 0, 0, 0, 0, kScreenWidth, 2 * kScreenWidth - 1}}));
+    EXPECT_TRUE(app.endWith(SIGTERM)) << app.errors();
+}
+
+} // namespace

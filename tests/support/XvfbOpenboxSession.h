@@ -1,0 +1,250 @@
+#pragma once
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <poll.h>
+
+namespace wrenfold::testing {
+
+// A private X session for a test: an Xvfb server of the given screens (side by side, joined by Xinerama when
+// there are several) with the openbox window manager, and a connection of the test's own to read the server
+// back. Everything waits for the server's events with a deadline, never for a fixed time.
+class XvfbOpenboxSession {
+public:
+    static constexpr std::chrono::milliseconds kDeadline{20000};
+
+    struct Geometry {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+        int bottom() const { return y + height; }
+    };
+
+    // `screens`: each screen's size as "WIDTHxHEIGHT".
+    explicit XvfbOpenboxSession(QStringList screens = {QStringLiteral("1600x1000")}) {
+        QStringList arguments{QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                              QStringLiteral("tcp")};
+        for (int i = 0; i < screens.size(); ++i)
+            arguments << QStringLiteral("-screen") << QString::number(i)
+                      << screens[i] + QStringLiteral("x24");
+        if (screens.size() > 1)
+            arguments << QStringLiteral("+xinerama");
+        server_.setStandardErrorFile(QProcess::nullDevice());
+        server_.start(QStringLiteral("Xvfb"), arguments);
+        // The server writes its display number once it takes clients.
+        if (!server_.waitForStarted(kDeadline.count()) || !server_.waitForReadyRead(kDeadline.count()))
+            return;
+        display_ = QStringLiteral(":") + QString::fromLatin1(server_.readLine().trimmed());
+        connection_ = xcb_connect(display_.toLatin1().constData(), nullptr);
+        if (xcb_connection_has_error(connection_))
+            return;
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+        // Changes of the root's properties and of its children wake the waits below.
+        const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(connection_);
+
+        windowManager_.setProcessEnvironment(environment());
+        windowManager_.setStandardOutputFile(QProcess::nullDevice());
+        windowManager_.setStandardErrorFile(QProcess::nullDevice());
+        windowManager_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        ready_ = windowManager_.waitForStarted(kDeadline.count()) &&
+                 waitUntil([&] { return !cardinals(root_, "_NET_SUPPORTING_WM_CHECK").empty(); });
+    }
+
+    ~XvfbOpenboxSession() {
+        if (connection_)
+            xcb_disconnect(connection_);
+        for (QProcess* process : {&windowManager_, &server_}) {
+            if (process->state() == QProcess::NotRunning)
+                continue;
+            process->terminate();
+            if (!process->waitForFinished(5000))
+                process->kill();
+            process->waitForFinished();
+        }
+    }
+    XvfbOpenboxSession(const XvfbOpenboxSession&) = delete;
+    XvfbOpenboxSession& operator=(const XvfbOpenboxSession&) = delete;
+
+    // The server is up and the window manager manages it.
+    bool ready() const { return ready_; }
+    const QString& display() const { return display_; }
+    xcb_connection_t* connection() const { return connection_; }
+    xcb_window_t root() const { return root_; }
+
+    // The system environment pointed at this session.
+    QProcessEnvironment environment() const {
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), display_);
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        return environment;
+    }
+
+    // Checks `done` whenever the server reports something, until it holds or the deadline passes.
+    bool waitUntil(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+        while (!done()) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0)
+                return false;
+            if (!nextEvent(left))
+                continue;
+        }
+        return true;
+    }
+
+    xcb_atom_t atom(const std::string& name) const {
+        auto* reply = xcb_intern_atom_reply(
+            connection_,
+            xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(name.size()), name.c_str()), nullptr);
+        const xcb_atom_t result = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reply);
+        return result;
+    }
+
+    // A 32-bit property as numbers (cardinals, atoms, windows); empty when absent.
+    std::vector<std::uint32_t> cardinals(xcb_window_t window, const std::string& name) const {
+        std::vector<std::uint32_t> values;
+        auto* reply = xcb_get_property_reply(
+            connection_,
+            xcb_get_property(connection_, 0, window, atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 64), nullptr);
+        if (reply && reply->format == 32) {
+            const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+            values.assign(data, data + xcb_get_property_value_length(reply) / 4);
+        }
+        std::free(reply);
+        return values;
+    }
+
+    std::string text(xcb_window_t window, const std::string& name) const {
+        std::string value;
+        auto* reply = xcb_get_property_reply(
+            connection_,
+            xcb_get_property(connection_, 0, window, atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
+            nullptr);
+        if (reply && reply->format == 8)
+            value.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                         static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+        std::free(reply);
+        return value;
+    }
+
+    // Every window below the root (frames and clients) whose _NET_WM_NAME is `title`, in stacking order.
+    std::vector<xcb_window_t> windowsNamed(const std::string& title) const {
+        std::vector<xcb_window_t> found;
+        std::vector<xcb_window_t> pending{root_};
+        while (!pending.empty()) {
+            const xcb_window_t window = pending.back();
+            pending.pop_back();
+            auto* tree = xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), nullptr);
+            if (!tree)
+                continue;
+            const xcb_window_t* children = xcb_query_tree_children(tree);
+            for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+                if (text(children[i], "_NET_WM_NAME") == title)
+                    found.push_back(children[i]);
+                pending.push_back(children[i]);
+            }
+            std::free(tree);
+        }
+        return found;
+    }
+
+    bool isViewable(xcb_window_t window) const {
+        auto* reply = xcb_get_window_attributes_reply(
+            connection_, xcb_get_window_attributes(connection_, window), nullptr);
+        const bool viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(reply);
+        return viewable;
+    }
+
+    // The window's rectangle on the root.
+    std::optional<Geometry> rootGeometry(xcb_window_t window) const {
+        auto* geometry = xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr);
+        auto* moved = xcb_translate_coordinates_reply(
+            connection_, xcb_translate_coordinates(connection_, window, root_, 0, 0), nullptr);
+        std::optional<Geometry> result;
+        if (geometry && moved)
+            result = Geometry{moved->dst_x, moved->dst_y, geometry->width, geometry->height};
+        std::free(geometry);
+        std::free(moved);
+        return result;
+    }
+
+    // The window manager's frame around a client window: its ancestor that is a child of the root.
+    xcb_window_t frameOf(xcb_window_t window) const {
+        for (;;) {
+            auto* tree = xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), nullptr);
+            if (!tree)
+                return window;
+            const xcb_window_t parent = tree->parent;
+            std::free(tree);
+            if (parent == root_ || parent == XCB_WINDOW_NONE)
+                return window;
+            window = parent;
+        }
+    }
+
+    // Maps an ordinary window of the test's own, asking the window manager to maximize it.
+    xcb_window_t mapMaximizedWindow(const std::string& title) {
+        const xcb_window_t window = xcb_generate_id(connection_);
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+        const std::uint32_t values[] = {screen->white_pixel, XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window, root_, 100, 100, 400, 300, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                          XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_NAME"),
+                            atom("UTF8_STRING"), 8, static_cast<std::uint32_t>(title.size()), title.data());
+        const xcb_atom_t states[] = {atom("_NET_WM_STATE_MAXIMIZED_VERT"),
+                                     atom("_NET_WM_STATE_MAXIMIZED_HORZ")};
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_STATE"), XCB_ATOM_ATOM,
+                            32, 2, states);
+        xcb_map_window(connection_, window);
+        xcb_flush(connection_);
+        return window;
+    }
+
+private:
+    // Waits up to `limit` for the next event (and drops it); false when none came.
+    bool nextEvent(std::chrono::milliseconds limit) {
+        if (xcb_generic_event_t* queued = xcb_poll_for_event(connection_)) {
+            std::free(queued);
+            return true;
+        }
+        pollfd descriptor{xcb_get_file_descriptor(connection_), POLLIN, 0};
+        // Bounded so that a change the test's connection is not told about is still seen in time.
+        const int wait = static_cast<int>(std::min<long>(limit.count(), 100));
+        if (::poll(&descriptor, 1, wait) <= 0)
+            return false;
+        if (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+            std::free(event);
+            return true;
+        }
+        return false;
+    }
+
+    QProcess server_;
+    QProcess windowManager_;
+    QString display_;
+    xcb_connection_t* connection_ = nullptr;
+    xcb_window_t root_ = XCB_WINDOW_NONE;
+    bool ready_ = false;
+};
+
+} // namespace wrenfold::testing
