@@ -83,6 +83,7 @@ std::optional<platform::Rect> CarrierPanels::activate(platform::Point screenPoin
         made->screenFrame = frame;
         made->panel = std::make_unique<TaskbarPanel>(TaskbarPanel::Kind::plain, QStringLiteral("carrier"));
         made->panel->setIgnoresMouseEvents(true);
+        made->panel->setLevel(kCarrierLevel);
         made->canvas = new Canvas;
         made->canvas->onMouse = [this, frame](platform::PointerEventKind kind, QPointF local) {
             if (mouseHandler_)

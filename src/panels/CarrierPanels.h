@@ -18,6 +18,9 @@ class TaskbarPanel;
 // drag first reaches that screen. Only the active one shows the carried image.
 class CarrierPanels final : public CarrierSurfaces {
 public:
+    // Above the strip, the drawer and a spring-loaded drawer.
+    static constexpr int kCarrierLevel = 26;
+
     explicit CarrierPanels(const platform::Screens& screens);
     ~CarrierPanels() override;
 
