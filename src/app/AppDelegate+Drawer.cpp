@@ -62,7 +62,8 @@ HostedDrawer AppDelegate::makeDrawerViews(const DrawerHostContext& context) {
     const DrawerViewServices views{
         .icons = chipIcons(), .displayName = displayName, .resolveApplication = resolveApplication};
     auto* capsule = new DrawerCapsuleButton(
-        apps, {.clock = services_.clock, .scheduler = services_.scheduler, .views = views},
+        apps,
+        {.clock = services_.clock, .scheduler = services_.scheduler, .views = views, .drag = context.drag},
         {.scheme = context.scheme, .usesLiquidGlass = context.usesLiquidGlass},
         {.action = context.toggleDrawer,
          .onPrimaryAction = context.onPrimaryAction,

@@ -183,7 +183,7 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
                     if (const auto self = weak.lock())
                         self->paintZoneChip(painter, slot, chip, scale, scheme, look);
                 },
-            .shelfTooltip = [&shelf = shelfStore()] { return shelfTooltip(shelf.itemPaths().size()); },
+            .shelfItemCount = [&shelf = shelfStore()] { return shelf.itemPaths().size(); },
             .drag = context.drag,
             .pinnedFolders = pinnedFolderStore_.get()},
         VuzeStripView::Surface{.stripSurfaceID = context.stripSurfaceID,

@@ -219,7 +219,8 @@ void DragController::retireCarrier() {
 void DragController::scheduleRetireCarrier() {
     carrierRetiring_ = true;
     const int generation = carrierGeneration_;
-    retireTimer_ = services_.scheduler.after(kRetireDelay, [this, generation] {
+    // On the next turn, so the views that end the drag with it are done with the image first.
+    retireTimer_ = services_.scheduler.after(0, [this, generation] {
         // New content since: the carrier is in use again.
         if (generation == carrierGeneration_ && !draggingPayload_ && !landing_)
             retireCarrier();

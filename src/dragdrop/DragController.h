@@ -145,7 +145,6 @@ public:
     static constexpr platform::TimeInterval kFrameInterval = 1.0 / 60.0;
     static constexpr platform::TimeInterval kCatchUpDuration = 0.12;
     static constexpr platform::TimeInterval kHoverHoldLimit = 3.0;
-    static constexpr platform::TimeInterval kRetireDelay = 0.05;
 
     DragController(Services services, Stores stores, Providers providers);
     ~DragController() override;
@@ -180,6 +179,8 @@ public:
     bool hasCandidate() const { return candidate_.has_value(); }
     platform::Rect carrierScreenFrame() const { return carrierScreenFrame_; }
     const CarrierSurfaces& carrierSurfaces() const { return services_.carriers; }
+    // The image the carrier shows now.
+    const std::optional<CarrierSnapshot>& carrierSnapshot() const { return carrierSnapshot_; }
 
     // ---- Computed views
     std::optional<DragPayload> inFlightPayload() const;

@@ -1,6 +1,7 @@
 #include "drawer/DrawerCapsuleButton.h"
 
 #include "appearance/ThemePainting.h"
+#include "dragdrop/DragController.h"
 #include "drawer/DrawerApps.h"
 #include "drawer/DrawerCapsulePaging.h"
 #include "platform/ui/SymbolFont.h"
@@ -73,6 +74,12 @@ DrawerCapsuleButton::DrawerCapsuleButton(DrawerApps& apps, Services services, Ap
     setAcceptDrops(true);
     connect(&apps_, &DrawerApps::changed, this, [this] { contentChanged(); });
     connect(&pager_, &DrawerCapsulePager::changed, this, [this] { pagerChanged(); });
+    if (services_.drag) {
+        connect(services_.drag, &DragController::changed, this, [this] { dragChanged(); });
+        // A chip stashed through the capsule joins the drawer at its front: the first page shows it.
+        connect(services_.drag, &DragController::capsuleStashed, this,
+                [this] { pager_.returnToFirstPage(pageCount()); });
+    }
     contentChanged();
 }
 
@@ -84,6 +91,29 @@ std::vector<std::string> DrawerCapsuleButton::displayedBundleIDs() const {
 
 QRectF DrawerCapsuleButton::capsuleRect() const {
     return QRectF(rect()).adjusted(kMargin, kMargin, -kMargin, -kMargin);
+}
+
+bool DrawerCapsuleButton::isIdle() const {
+    return !heightResizing_ && !(services_.drag && services_.drag->draggingPayload());
+}
+
+bool DrawerCapsuleButton::isTargeted() const {
+    return isAppDropTargeted_ || (services_.drag && services_.drag->isStripChipOverDropZone());
+}
+
+void DrawerCapsuleButton::updateTargeted() {
+    const double target = isTargeted() ? 1 : 0;
+    if (target == targeted_.target())
+        return;
+    targeted_.set(target, platform::ui::Animation::easeInOut(kTargetedDuration));
+    keepAnimating();
+    update();
+}
+
+void DrawerCapsuleButton::dragChanged() {
+    updateTargeted();
+    scrollInput_.setEnabled(pageCount() >= 2 && isIdle());
+    update();
 }
 
 int DrawerCapsuleButton::pageCount() const {
@@ -249,9 +279,7 @@ void DrawerCapsuleButton::setAppDropTargeted(bool targeted) {
     if (targeted == isAppDropTargeted_)
         return;
     isAppDropTargeted_ = targeted;
-    targeted_.set(targeted ? 1 : 0, platform::ui::Animation::easeInOut(kTargetedDuration));
-    keepAnimating();
-    update();
+    updateTargeted();
     if (callbacks_.onExternalDragHover)
         callbacks_.onExternalDragHover(targeted);
 }

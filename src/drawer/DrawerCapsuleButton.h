@@ -16,6 +16,8 @@
 
 namespace wrenfold {
 
+class DragController;
+
 // The drawer's capsule on the strip: one canvas that draws the drawer's kept or running applications three
 // to a page, with the next ones previewed in the bottom-right quadrant, pages by wheel and swipe, launches or
 // brings forward an application on click, and takes application bundles dropped from other programs. The
@@ -28,6 +30,9 @@ public:
         const platform::Clock& clock;
         platform::Scheduler& scheduler;
         DrawerViewServices views;
+        // The process's drag: a chip dragged over the capsule aims at it, and no drag leaves it idle; may be
+        // absent.
+        DragController* drag = nullptr;
     };
     struct Appearance {
         ColorScheme scheme = ColorScheme::light;
@@ -52,6 +57,8 @@ public:
     DrawerCapsuleScrollInput& scrollInput() { return scrollInput_; }
     std::optional<int> hoveredCell() const { return hoveredCell_; }
     bool isAppDropTargeted() const { return isAppDropTargeted_; }
+    // Something is aimed at the capsule: a strip or messaging chip dragged over it, or dropped bundles.
+    bool isTargeted() const;
     // A launching icon's lift now, 0 resting to 1 raised (3 units).
     double bounceLift(const std::string& bundleID) const;
     // The page position the icons are drawn at now (animated).
@@ -77,7 +84,10 @@ protected:
 private:
     QRectF capsuleRect() const;
     int pageCount() const;
-    bool isIdle() const { return !heightResizing_; }
+    // Neither the strip's height nor anything else is being dragged.
+    bool isIdle() const;
+    void dragChanged();
+    void updateTargeted();
     void setHoveredCell(std::optional<int> cell);
     void setAppDropTargeted(bool targeted);
     void contentChanged();

@@ -70,8 +70,8 @@ std::optional<CarrierSnapshot> DrawerDragBridge::cellSnapshot(const std::string&
     view_.setHiddenCell(hidden);
     if (pixels.isNull())
         return std::nullopt;
-    return CarrierSnapshot{
-        pixels.toImage(), pixels.devicePixelRatio(), {cell->second.width(), cell->second.height()}};
+    const platform::Size size{cell->second.width(), cell->second.height()};
+    return CarrierSnapshot{pixels.toImage(), pixels.devicePixelRatio(), size, size};
 }
 
 void DrawerDragBridge::pointerPressed(QPointF point) {
@@ -235,7 +235,7 @@ void DrawerDragBridge::landExternalDrop(const std::string& bundleID, QPointF poi
          size = platform::Size{cell.cellWidth, cell.cellHeight}]() -> std::optional<CarrierSnapshot> {
             QImage image = view_.cellImage(bundleID);
             const double ratio = image.devicePixelRatio();
-            return CarrierSnapshot{std::move(image), ratio, size};
+            return CarrierSnapshot{std::move(image), ratio, size, size};
         },
         *dropRect);
     reportLandingAnchor();

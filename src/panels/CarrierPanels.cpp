@@ -85,6 +85,7 @@ std::optional<platform::Rect> CarrierPanels::activate(platform::Point screenPoin
         made->panel = std::make_unique<TaskbarPanel>(TaskbarPanel::Kind::plain, QStringLiteral("carrier"),
                                                      TaskbarPanel::Role::dragCarrier, windowRoles_);
         made->panel->setIgnoresMouseEvents(true);
+        made->panel->setLevel(kCarrierLevel);
         made->canvas = new Canvas;
         made->canvas->onMouse = [this, frame](platform::PointerEventKind kind, QPointF local) {
             if (mouseHandler_)

@@ -19,6 +19,9 @@ class TaskbarPanel;
 // drag first reaches that screen. Only the active one shows the carried image.
 class CarrierPanels final : public CarrierSurfaces {
 public:
+    // Above the strip, the drawer and a spring-loaded drawer.
+    static constexpr int kCarrierLevel = 26;
+
     // `windowRoles` may be null.
     CarrierPanels(const platform::Screens& screens, platform::PanelWindowRoles* windowRoles);
     ~CarrierPanels() override;

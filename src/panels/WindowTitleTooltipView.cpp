@@ -12,14 +12,8 @@
 namespace wrenfold {
 namespace {
 
-constexpr double kFontSize = 12;
-constexpr double kHorizontalPadding = 10;
-constexpr double kHeight = 26;
-// A title longer than this is elided in the middle.
-constexpr double kMaximumTextWidth = 480;
-
-QFont tooltipFont() {
-    return platform::ui::UiFont::font(kFontSize, QFont::Medium);
+const WindowTitleTooltipStyle& bubbleStyle() {
+    return WindowTitleTooltipStyle::standard();
 }
 
 } // namespace
@@ -28,38 +22,63 @@ WindowTitleTooltipView::WindowTitleTooltipView(ColorScheme scheme, QWidget* pare
     : QWidget(parent), scheme_(scheme) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (!theme().tooltipTextSmoothing)
+        unsmoothed_.emplace();
+}
+
+const VuzeThemeTokens& WindowTitleTooltipView::theme() const {
+    return VuzeThemeTokens::forColorScheme(scheme_);
 }
 
 void WindowTitleTooltipView::setTitle(const QString& title) {
     title_ = title;
+    titleSize_ = measureTooltipTitle(title_, bubbleStyle().fontSize, bubbleStyle().maximumWidth);
+    if (unsmoothed_)
+        unsmoothed_->apply(title_, bubbleStyle().fontSize, theme().tooltipText);
     updateGeometry();
     update();
 }
 
+QRectF WindowTitleTooltipView::bubbleRect() const {
+    const double width = titleSize_.width() + 2 * bubbleStyle().horizontalPadding;
+    const double height = bubbleStyle().height + bubbleStyle().tailHeight;
+    return {kMargin, QRectF(rect()).bottom() - kMargin - height, width, height};
+}
+
 QSize WindowTitleTooltipView::sizeHint() const {
-    const double text = std::min(QFontMetricsF(tooltipFont()).horizontalAdvance(title_), kMaximumTextWidth);
-    return QSize(static_cast<int>(std::ceil(text + 2 * kHorizontalPadding + 2 * kMargin)),
-                 static_cast<int>(kHeight + 2 * kMargin));
+    return QSize(
+        static_cast<int>(std::ceil(titleSize_.width() + 2 * bubbleStyle().horizontalPadding + 2 * kMargin)),
+        static_cast<int>(std::ceil(bubbleStyle().height + bubbleStyle().tailHeight + 2 * kMargin)));
 }
 
 void WindowTitleTooltipView::paintEvent(QPaintEvent*) {
-    const QRectF bubble = QRectF(rect()).adjusted(kMargin, kMargin, -kMargin, -kMargin);
-    if (bubble.isEmpty())
+    const QRectF bubble = bubbleRect();
+    if (bubble.width() <= 0 || bubble.top() < 0)
         return;
-    const VuzeThemeTokens& theme = VuzeThemeTokens::forColorScheme(scheme_);
+    const VuzeThemeTokens& tokens = theme();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath outline;
-    const double radius = bubble.height() / 2;
-    outline.addRoundedRect(bubble, radius, radius);
-    painter.fillPath(outline, rgbColor(theme.tooltipPlate, theme.tooltipPlateOpacity));
-    painter.setPen(QPen(tintColor(theme.tooltipRim), 0.5));
-    painter.drawPath(outline);
-    painter.setFont(tooltipFont());
-    painter.setPen(tintColor(theme.tooltipText));
-    const QRectF textRect = bubble.adjusted(kHorizontalPadding, 0, -kHorizontalPadding, 0);
-    painter.drawText(textRect, Qt::AlignCenter,
-                     QFontMetricsF(painter.font()).elidedText(title_, Qt::ElideMiddle, textRect.width()));
+    painter.fillPath(windowTitleTooltipPath(bubble, bubbleStyle()),
+                     rgbColor(tokens.tooltipPlate, tokens.tooltipPlateOpacity));
+    // The rim is stroked inside the outline.
+    constexpr double kRimWidth = 0.5;
+    QPen rim(tintColor(tokens.tooltipRim), kRimWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    rim.setMiterLimit(10);
+    painter.strokePath(windowTitleTooltipPath(bubble, bubbleStyle(), kRimWidth / 2), rim);
+
+    // The text column, centred in the body.
+    const QRectF body(bubble.left(), bubble.top(), bubble.width(), bubbleStyle().height);
+    const QRectF column(body.center().x() - titleSize_.width() / 2,
+                        body.center().y() - titleSize_.height() / 2, titleSize_.width(), titleSize_.height());
+    if (unsmoothed_) {
+        unsmoothed_->paint(painter, column);
+        return;
+    }
+    const QFont font = platform::ui::UiFont::font(bubbleStyle().fontSize, QFont::Normal);
+    painter.setFont(font);
+    painter.setPen(tintColor(tokens.tooltipText));
+    painter.drawText(column, Qt::AlignCenter | Qt::TextSingleLine,
+                     QFontMetricsF(font).elidedText(title_, Qt::ElideRight, column.width()));
 }
 
 } // namespace wrenfold

@@ -249,4 +249,14 @@ bool drawerDragLeaves(const platform::Rect& r, platform::Point p, double panelHe
     return p.x < r.minX() - 24 || p.x > r.maxX() + w + 16 || p.y < r.minY() - 24 || p.y > r.maxY() + 40;
 }
 
+SlotZone draggedChipSlotZone(const platform::Rect& r, platform::Point p, double panelHeight) {
+    // The strip's trailing end leaves room for the capsule beside it.
+    const double trailing = r.maxX() + panelHeight;
+    if (r.minX() - 8 <= p.x && p.x <= trailing + 8 && r.minY() - 8 <= p.y && p.y <= r.maxY())
+        return SlotZone::inside;
+    if (p.x < r.minX() - 24 || p.x > trailing + 24 || p.y < r.minY() - 24 || p.y > r.maxY() + 6)
+        return SlotZone::outside;
+    return SlotZone::band;
+}
+
 } // namespace wrenfold::stripdrag

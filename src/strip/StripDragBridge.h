@@ -88,5 +88,10 @@ DrawerDragOutMode drawerDragOutMode(const std::string& bundleID, const StripProj
 bool drawerDragEnters(const platform::Rect& stripOnScreen, platform::Point point, double panelHeight);
 bool drawerDragLeaves(const platform::Rect& stripOnScreen, platform::Point point, double panelHeight);
 
+// Where a chip dragged from the strip is, for its slot: over the strip (the slot opens), well away from it
+// (the slot collapses), or in the band between, where the slot stays as it is so it does not flicker.
+enum class SlotZone { inside, band, outside };
+SlotZone draggedChipSlotZone(const platform::Rect& stripOnScreen, platform::Point point, double panelHeight);
+
 } // namespace stripdrag
 } // namespace wrenfold

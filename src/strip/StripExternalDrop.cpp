@@ -1,10 +1,29 @@
 #include "strip/StripExternalDrop.h"
 
+#include <QFileInfo>
+#include <QUrl>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 namespace wrenfold {
+
+std::vector<QUrl> droppedFoldersToPin(const std::vector<QUrl>& urls, const std::string& home) {
+    std::vector<QUrl> folders;
+    for (const QUrl& url : urls) {
+        if (!url.isLocalFile() || resolveDroppedApplicationURL(url, home)) {
+            continue;
+        }
+        const QString path = url.toLocalFile();
+        const QFileInfo info(path);
+        // An item that cannot be read counts as a folder when its path says so.
+        if (info.exists() ? info.isDir() : path.endsWith(u'/')) {
+            folders.push_back(url);
+        }
+    }
+    return folders;
+}
 
 std::pair<std::optional<std::string>, bool> nearestFrameByMidX(const StripFrameBox::Frames& frames,
                                                                double x) {

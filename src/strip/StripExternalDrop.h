@@ -11,12 +11,17 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace wrenfold {
 
 // The chip whose middle is nearest to x (width and height above 0; the identifier that sorts first on a
 // tie) and whether x lies right of that middle.
 std::pair<std::optional<std::string>, bool> nearestFrameByMidX(const StripFrameBox::Frames& frames, double x);
+
+// The dropped items a drop on the pinned folders' gap pins, in their dragged order: folders only, never an
+// application bundle or a file.
+std::vector<QUrl> droppedFoldersToPin(const std::vector<QUrl>& urls, const std::string& home);
 
 // What the strip keeps while something dragged from another application hovers it: the target under the
 // pointer, the placeholder slot of an application about to join the strip (or of folders about to be

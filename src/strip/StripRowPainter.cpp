@@ -34,7 +34,6 @@ QRectF chipReach(const QRectF& slot, const ChipMotion& motion) {
 // nothing.
 void paintChip(QPainter& painter, const QRectF& slot, const StripChip& chip, const StripRowPaint& row,
                const QRectF& visible) {
-    const double s = row.metrics.scale;
     const ChipMotion motion = row.motion(chip);
     if (!chipReach(slot, motion).intersects(visible)) {
         return;
@@ -42,42 +41,7 @@ void paintChip(QPainter& painter, const QRectF& slot, const StripChip& chip, con
     painter.save();
     painter.setOpacity(painter.opacity() * motion.opacity);
     painter.setTransform(transitionTransform(slot, motion), true);
-    switch (chip.kind) {
-    case StripChip::Kind::window:
-        paintWindowChip(painter, slot, *chip.window, motion, row.style);
-        break;
-    case StripChip::Kind::launcher:
-        paintLauncherChip(painter, slot, chip.bundleID, chip.isRunning, chip.badgeText, s, motion, row.style);
-        break;
-    case StripChip::Kind::divider: {
-        const double h = 20 * s;
-        painter.fillRect(QRectF(slot.center().x() - 0.5, slot.center().y() - h / 2, 1, h),
-                         tintColor(row.style.theme.zoneDivider));
-        break;
-    }
-    case StripChip::Kind::pinnedFolder:
-        if (row.paintFolderChip) {
-            row.paintFolderChip(painter, slot, chip, s, row.colorScheme);
-            break;
-        }
-        [[fallthrough]];
-    case StripChip::Kind::shelf:
-    case StripChip::Kind::trash:
-        if (chip.kind != StripChip::Kind::pinnedFolder && row.paintZoneChip) {
-            row.paintZoneChip(painter, slot, chip, s, row.colorScheme,
-                              row.zoneLook ? row.zoneLook(chip) : ZoneChipLook{});
-            break;
-        }
-        {
-            // Without a painter of their own, a plain tile holds the slot.
-            const QRectF icon(slot.center().x() - 20 * s, slot.center().y() - 20 * s, 40 * s, 40 * s);
-            paintChipIcon(painter, icon, chip.entryID,
-                          {row.style.theme, {}, {}, nullptr, nullptr, row.style.surfaces});
-            break;
-        }
-    case StripChip::Kind::dropGhost:
-        break;
-    }
+    paintStripChip(painter, slot, chip, row, motion);
     painter.restore();
 }
 
@@ -116,6 +80,47 @@ void paintChips(QPainter& painter, const StripRowPaint& row, const Clip& clip, c
 }
 
 } // namespace
+
+void paintStripChip(QPainter& painter, const QRectF& slot, const StripChip& chip, const StripRowPaint& row,
+                    const ChipMotion& motion) {
+    const double s = row.metrics.scale;
+    switch (chip.kind) {
+    case StripChip::Kind::window:
+        paintWindowChip(painter, slot, *chip.window, motion, row.style);
+        break;
+    case StripChip::Kind::launcher:
+        paintLauncherChip(painter, slot, chip.bundleID, chip.isRunning, chip.badgeText, s, motion, row.style);
+        break;
+    case StripChip::Kind::divider: {
+        const double h = 20 * s;
+        painter.fillRect(QRectF(slot.center().x() - 0.5, slot.center().y() - h / 2, 1, h),
+                         tintColor(row.style.theme.zoneDivider));
+        break;
+    }
+    case StripChip::Kind::pinnedFolder:
+        if (row.paintFolderChip) {
+            row.paintFolderChip(painter, slot, chip, s, row.colorScheme);
+            break;
+        }
+        [[fallthrough]];
+    case StripChip::Kind::shelf:
+    case StripChip::Kind::trash:
+        if (chip.kind != StripChip::Kind::pinnedFolder && row.paintZoneChip) {
+            row.paintZoneChip(painter, slot, chip, s, row.colorScheme,
+                              row.zoneLook ? row.zoneLook(chip) : ZoneChipLook{});
+            break;
+        }
+        {
+            // Without a painter of their own, a plain tile holds the slot.
+            const QRectF icon(slot.center().x() - 20 * s, slot.center().y() - 20 * s, 40 * s, 40 * s);
+            paintChipIcon(painter, icon, chip.entryID,
+                          {row.style.theme, {}, {}, nullptr, nullptr, row.style.surfaces});
+            break;
+        }
+    case StripChip::Kind::dropGhost:
+        break;
+    }
+}
 
 void paintStripRow(QPainter& painter, const StripRowPaint& row) {
     painter.setRenderHint(QPainter::Antialiasing);

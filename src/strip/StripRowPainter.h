@@ -57,6 +57,10 @@ struct StripRowPaint {
     std::optional<double> slideReach = std::nullopt;
 };
 
+// One chip in its slot, moved within it as `motion` says, as the row draws it.
+void paintStripChip(QPainter& painter, const QRectF& slot, const StripChip& chip, const StripRowPaint& row,
+                    const ChipMotion& motion);
+
 // The row over the backdrop, in the strip's space: every chip and divider, clipped to the bar's rounded
 // rectangle (radius 16 s) and faded out over F s at both ends, then the rim over everything.
 void paintStripRow(QPainter& painter, const StripRowPaint& row);

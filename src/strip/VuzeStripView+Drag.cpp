@@ -48,12 +48,35 @@ void VuzeStripView::connectDrag() {
     connect(&drag, &DragController::pointerMoved, this, [this](platform::Point p) { followDragPointer(p); });
     // The chips moved: a landing on this strip follows its slot.
     connect(&stores_.order, &StripOrderStore::liveOrderChanged, this, [this] { reportLandingAnchor(); });
-    connect(&drag, &DragController::carrierClicked, this, [this](const DragPayload& payload) {
-        const auto chip =
-            std::ranges::find_if(chips_, [&](const StripChip& c) { return c.entryID == payload.id; });
-        if (payload.source == DragSource::strip && chip != chips_.end())
-            tap(*chip);
-    });
+    connect(&drag, &DragController::carrierClicked, this,
+            [this](const DragPayload& payload) { performCarrierClick(payload); });
+}
+
+// A click on the flying image acts like a click on the chip it stands for: a window chip toggles its
+// window, a messaging or kept application's chip brings its application forward or launches it.
+void VuzeStripView::performCarrierClick(const DragPayload& payload) {
+    const DragController& drag = *services_.drag;
+    if (drag.activeStripSurfaceID() && *drag.activeStripSurfaceID() != surface_.stripSurfaceID)
+        return;
+    std::optional<std::string> key;
+    switch (payload.source) {
+    case DragSource::strip:
+        key = payload.id;
+        break;
+    case DragSource::drawer:
+        key = drag.convertedChipID();
+        break;
+    case DragSource::messaging:
+        key = "msg-app-" + payload.bundleID;
+        break;
+    case DragSource::folder:
+        break;
+    }
+    if (!key)
+        return;
+    const auto chip = std::ranges::find(chips_, *key, &StripChip::entryID);
+    if (chip != chips_.end() && (chip->window || chip->kind == StripChip::Kind::launcher))
+        tap(*chip);
 }
 
 // The chip's image for the drag carrier, traced with the time it took.
@@ -67,33 +90,43 @@ std::optional<CarrierSnapshot> VuzeStripView::chipSnapshot(const std::string& en
     return snapshot;
 }
 
-// The chip alone, drawn as the strip draws it, with 6 pt around it for what reaches past its slot.
+// The chip alone, drawn as the strip draws it at rest, at the pixel density of the strip's display, with
+// 6 pt around it for what reaches past its slot.
 std::optional<CarrierSnapshot> VuzeStripView::renderChipSnapshot(const std::string& entryID) const {
     constexpr double kMargin = 6;
-    constexpr double kScale = 2;
+    const double scale = std::max(1.0, devicePixelRatioF());
     const auto slot = std::ranges::find(layout_.slots, entryID, &StripRowLayout::Slot::id);
-    const auto chip = std::ranges::find_if(chips_, [&](const StripChip& c) { return c.entryID == entryID; });
+    const auto chip = std::ranges::find(chips_, entryID, &StripChip::entryID);
     if (slot == layout_.slots.end() || chip == chips_.end() || slot->frame.isEmpty())
         return std::nullopt;
-    const platform::Rect& frame = slot->frame;
-    const platform::Size size{frame.width() + 2 * kMargin, frame.height() + 2 * kMargin};
-    QImage image(static_cast<int>(std::lround(size.width * kScale)),
-                 static_cast<int>(std::lround(size.height * kScale)), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(kScale);
+    const platform::Size content = slot->frame.size;
+    QImage image(static_cast<int>(std::lround((content.width + 2 * kMargin) * scale)),
+                 static_cast<int>(std::lround((content.height + 2 * kMargin) * scale)),
+                 QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return std::nullopt;
+    image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF rect(kMargin, kMargin, frame.width(), frame.height());
     const ChipPaintStyle style = chipPaintStyle();
-    if (chip->kind == StripChip::Kind::window && chip->window)
-        paintWindowChip(painter, rect, *chip->window, {}, style);
-    else if (chip->kind == StripChip::Kind::launcher)
-        paintLauncherChip(painter, rect, chip->bundleID, chip->isRunning, chip->badgeText, metrics_.scale, {},
-                          style);
-    else if (chip->kind == StripChip::Kind::pinnedFolder && services_.paintFolderChip)
-        services_.paintFolderChip(painter, rect, *chip, metrics_.scale, surface_.colorScheme);
+    paintStripChip(painter, QRectF(kMargin, kMargin, content.width, content.height), *chip,
+                   {.layout = layout_,
+                    .chips = chips_,
+                    .metrics = metrics_,
+                    .style = style,
+                    .motion = {},
+                    .usesLiquidGlass = surface_.usesLiquidGlass,
+                    .departing = {},
+                    .paintFolderChip = services_.paintFolderChip,
+                    .paintZoneChip = services_.paintZoneChip,
+                    .zoneLook = {},
+                    .colorScheme = surface_.colorScheme,
+                    .slideReach = std::nullopt},
+                   ChipMotion{});
     painter.end();
-    return CarrierSnapshot{std::move(image), kScale, size};
+    const platform::Size size{image.width() / scale, image.height() / scale};
+    return CarrierSnapshot{std::move(image), scale, size, content};
 }
 
 std::optional<std::pair<DragPayload, platform::Rect>> VuzeStripView::chipDrag(const StripChip& chip) const {
@@ -214,11 +247,34 @@ bool VuzeStripView::dragReleased() {
     return wasDrag;
 }
 
+// A chip dragged from this strip gives up its slot once the pointer is well away from the strip and takes
+// it back when the pointer returns.
+void VuzeStripView::trackDragStripZone() {
+    DragController& drag = *services_.drag;
+    const auto& payload = drag.draggingPayload();
+    const platform::Rect& root = surface_.frames->stripRootScreenRect;
+    if (!payload || payload->source == DragSource::drawer || drag.conversion() || root == platform::Rect() ||
+        drag.isStripChipOverDropZone())
+        return;
+    switch (stripdrag::draggedChipSlotZone(root, drag.globalLocation(),
+                                           stores_.settings.vuzePanelHeight().points)) {
+    case stripdrag::SlotZone::inside:
+        drag.expandStripSlot(surface_.stripSurfaceID);
+        break;
+    case stripdrag::SlotZone::outside:
+        drag.collapseStripSlot(surface_.stripSurfaceID);
+        break;
+    case stripdrag::SlotZone::band:
+        break;
+    }
+}
+
 void VuzeStripView::followDragPointer(platform::Point screenPoint) {
     DragController& drag = *services_.drag;
     const platform::Rect& root = surface_.frames->stripRootScreenRect;
     if (drag.draggingPayload() && root != platform::Rect() && root.insetBy(-8, -8).contains(screenPoint))
         drag.claimStripSurface(surface_.stripSurfaceID, surface_.displayUUID);
+    trackDragStripZone();
     const auto owns = [&] {
         return !drag.activeStripSurfaceID() || *drag.activeStripSurfaceID() == surface_.stripSurfaceID;
     };

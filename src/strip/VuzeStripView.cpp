@@ -390,9 +390,11 @@ void VuzeStripView::rebuild() {
          .previous = &previousChips},
         std::move(retiredChips_));
 
-    // Label boxes move to their new widths along the label curve; the owner hears of the change first. A
-    // label that stays keeps its width's entry, marked with this build; the entries of labels gone go after.
+    // Label boxes move to their new widths along the label curve; the owner hears first which boxes are about
+    // to change and how wide they were (a new chip's box is not a change). A label that stays keeps its
+    // width's entry, marked with this build; the entries of labels gone go after.
     std::map<std::string, double> changed;
+    std::map<std::string, double> before;
     std::set<std::string_view> arrived;
     for (const StripChip& chip : chips_) {
         if (!chip.window || !chip.window->labelled) {
@@ -407,13 +409,14 @@ void VuzeStripView::rebuild() {
         }
         if (kept->second.width != width) {
             changed[chip.entryID] = width;
+            before[chip.entryID] = kept->second.width;
         }
         kept->second = {width, chipsGeneration_};
     }
     std::erase_if(labelWidths_,
                   [this](const auto& entry) { return entry.second.generation != chipsGeneration_; });
-    if (!changed.empty() && callbacks_.onLabelWidthChange) {
-        callbacks_.onLabelWidthChange(changed);
+    if (!before.empty() && callbacks_.onLabelWidthChange) {
+        callbacks_.onLabelWidthChange(before);
     }
     for (const auto& [id, width] : changed) {
         auto& box = animation(id).labelBox;
@@ -656,6 +659,8 @@ void VuzeStripView::setStripRootScreenRect(const platform::Rect& screenRect) {
     }
     surface_.frames->stripRootScreenRect = screenRect;
     refreshHover();
+    // A landing on this strip follows the strip as it moves.
+    reportLandingAnchor();
 }
 
 std::optional<platform::Rect> VuzeStripView::screenRect(const platform::Rect& stripRect) const {
@@ -704,7 +709,8 @@ std::optional<std::string> VuzeStripView::tooltipTitle(const StripEntry& entry) 
         return name.empty() ? folder->path : name.string();
     }
     if (entry.is<StripEntry::Shelf>()) {
-        return services_.shelfTooltip ? services_.shelfTooltip() : "Shelf";
+        const std::size_t count = services_.shelfItemCount ? services_.shelfItemCount() : 0;
+        return count == 0 ? std::string("Shelf") : "Shelf · " + std::to_string(count);
     }
     if (entry.is<StripEntry::Trash>()) {
         return "Trash";
@@ -1177,6 +1183,7 @@ StripFileDropDelegate::Inputs VuzeStripView::dropInputs() {
         return showTrash ? std::optional(box.trashFrame) : std::nullopt;
     };
     inputs.folderFrames = [&box] { return box.folderChipFrames; };
+    inputs.orderedPaths = pinnedFolderPaths_;
     inputs.headSlack = 8 * s;
     if (ghost && ghost->zone == StripDropGhost::Zone::folder) {
         inputs.openFolderGap = StripDropRouting::OpenFolderGap{ghost->insertIndex, 42 * s};
@@ -1197,7 +1204,14 @@ StripFileDropDelegate::Inputs VuzeStripView::dropInputs() {
         externalDrop_.updateGhost(target, bundleID, pinsFolders, location.x);
     };
     inputs.onCommitTrash = callbacks_.onCommitTrash;
-    inputs.onCommit = callbacks_.onCommitDrop;
+    if (callbacks_.onCommitDrop) {
+        inputs.onCommit = [this](const Target& target, const std::vector<QUrl>& urls) {
+            // Only folders are pinned, in their dragged order; files and applications among them are skipped.
+            callbacks_.onCommitDrop(target, std::holds_alternative<StripDropRouting::Pin>(target)
+                                                ? droppedFoldersToPin(urls, services_.home)
+                                                : urls);
+        };
+    }
     inputs.onCommitApplications = [this](const std::vector<QUrl>& urls, platform::Point location) {
         std::vector<std::string> bundleIDs;
         for (const QUrl& url : urls) {

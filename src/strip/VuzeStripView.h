@@ -118,8 +118,8 @@ public:
         FolderChipPainter paintFolderChip = {};
         // Draws the shelf and Trash chips; may be absent.
         ZoneChipPainter paintZoneChip = {};
-        // The shelf chip's bubble, with the number of parked items; absent: "Shelf".
-        std::function<std::string()> shelfTooltip = {};
+        // How many items the shelf holds, which its chip's bubble names; absent: none.
+        std::function<std::size_t()> shelfItemCount = {};
         // Carries dragged chips; without one chips are not dragged.
         DragController* drag = nullptr;
         // Takes the new order of a pinned folder chip dragged along its zone; may be absent.
@@ -291,7 +291,9 @@ private:
     bool dragPointerMoved(platform::Point stripPoint);
     // True when the release ended a drag rather than a click.
     bool dragReleased();
+    void trackDragStripZone();
     void followDragPointer(platform::Point screenPoint);
+    void performCarrierClick(const DragPayload& payload);
     void updateDrawerToMessaging(platform::Point screenPoint);
     void updateDrawerToStrip(platform::Point screenPoint);
     // The carrier shows the messaging chip a converted drawer drag became; a drag whose messaging chip left

@@ -238,7 +238,7 @@ TEST_F(AppDelegateTrashTest, theShelfParksDroppedFilesAcrossARestartAndItsPopUpP
     ASSERT_TRUE(shelfChip);
     EXPECT_EQ(app.chipMenu(*shelfChip)->titles(),
               (std::vector<std::string>{"Open Shelf", "Clear Shelf", "---", "Add Folder…"}));
-    EXPECT_EQ(strip(app)->tooltipTitle(StripEntry::shelf()), "Shelf · 2 — drag files here to park them");
+    EXPECT_EQ(strip(app)->tooltipTitle(StripEntry::shelf()), "Shelf · 2");
 
     std::filesystem::remove(gone);
     clickChip(app, StripChip::Kind::shelf);

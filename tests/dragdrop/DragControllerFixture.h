@@ -79,7 +79,7 @@ struct DragControllerTest : SimDesktopTest {
     DragController drag{services(), {drawer, messaging, membership}, providers()};
 
     static std::optional<CarrierSnapshot> image() {
-        return CarrierSnapshot{QImage(80, 80, QImage::Format_ARGB32_Premultiplied), 2, {40, 40}};
+        return CarrierSnapshot{QImage(80, 80, QImage::Format_ARGB32_Premultiplied), 2, {40, 40}, {40, 40}};
     }
     static DragPayload stripChip(std::string id = "w1", std::string bundle = "com.example.mail") {
         return {DragSource::strip,         std::move(id), std::move(bundle), std::nullopt,

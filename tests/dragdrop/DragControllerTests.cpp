@@ -153,6 +153,20 @@ TEST_F(DragControllerTest, RetargetsAndTakeBacksAreTraced) {
                                                R"("kind":"handoff","what":"regrab")"}));
 }
 
+// A drag that ends without a landing empties its carrier on the next turn, not while the drag ends.
+TEST_F(DragControllerTest, ACarrierWithoutALandingIsRetiredOnTheNextTurn) {
+    auto withoutLandings = services();
+    withoutLandings.landingEnabled = false;
+    DragController unlanded{withoutLandings, {drawer, messaging, membership}, providers()};
+    unlanded.beginDrag(stripChip(), "strip-a", image, {100, 20}, {}, platform::Rect(80, 0, 40, 40));
+    run(0.1);
+    unlanded.endDrag();
+    EXPECT_FALSE(unlanded.landing());
+    EXPECT_EQ(carriers.retires, 0);
+    platform.scheduler.advance(0);
+    EXPECT_EQ(carriers.retires, 1);
+}
+
 // A landing never outlives its bound, whatever the views report.
 TEST_F(DragControllerTest, LandingEndsWithinItsDeadline) {
     begin(stripChip(), {100, 20});

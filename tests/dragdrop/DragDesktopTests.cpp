@@ -7,6 +7,7 @@
 #include "panels/PanelCoordinator.h"
 #include "panels/TaskbarPanel.h"
 #include "panels/TaskbarScreenOrchestrator.h"
+#include "runtime/AppRuntime.h"
 #include "stacks/StackPopupBackdrop.h"
 #include "stacks/StackPopupCoordinator.h"
 #include "stores/AppSettingsStore.h"
@@ -93,6 +94,35 @@ struct DragDesktopTest : DelegateDesktopTest {
                           view.cellFrames().at(bundleID).size());
         return {frame.minX() + cell.left(), frame.maxY() - cell.bottom(), cell.width(), cell.height()};
     }
+    // The kept application "com.example.alpha" in the drawer, beside an editor's window on the strip.
+    AppDelegate& startWithDrawerLauncher() {
+        install("com.example.alpha");
+        open(launch("com.example.editor"), "Notes");
+        auto& app = startDelegate();
+        app.keptAppStore().add("com.example.alpha");
+        app.drawerStore().add("com.example.alpha");
+        run(0.5);
+        return app;
+    }
+    // Presses the application's drawer cell and lifts it; answers the strip's first chip on screen.
+    platform::Rect liftDrawerCell(DrawerView& drawer, const std::string& bundleID) {
+        const auto cell = cellOnScreen(drawer, bundleID);
+        sendToDrawer(drawer, QEvent::MouseButtonPress, {cell.midX(), cell.midY()});
+        sendToDrawer(drawer, QEvent::MouseMove, {cell.midX(), cell.midY() - 12});
+        return chipOnScreen(windowChipIDs().front());
+    }
+    // Catches the image flying back to its slot and lets go of it where it was caught: a click.
+    void clickFlyingCarrier() {
+        auto hit = drag().flyingCarrierHitRect();
+        for (int frame = 0; frame < 10 && !hit; ++frame) {
+            run(1.0 / 60);
+            hit = drag().flyingCarrierHitRect();
+        }
+        ASSERT_TRUE(hit);
+        ASSERT_TRUE(drag().regrab({hit->midX(), hit->midY()}));
+        drag().endDrag();
+        run(0.5);
+    }
     const TaskbarPanel* carrier() {
         return dynamic_cast<const CarrierPanels&>(drag().carrierSurfaces()).activePanel();
     }
@@ -116,6 +146,10 @@ TEST_F(DragDesktopTest, AChipDraggedAlongTheStripTakesItsNewPlaceAndTheOrderIsKe
     EXPECT_EQ(drag().slotHiddenPayload()->id, ids.front());
     ASSERT_NE(carrier(), nullptr);
     EXPECT_TRUE(carrier()->isOrderedIn());
+    // It flies above the strip's and the drawer's panels.
+    EXPECT_EQ(carrier()->level(), 26);
+    EXPECT_GT(carrier()->level(), unit().dockPanel()->level());
+    EXPECT_GT(carrier()->level(), PanelCoordinator::kSpringLoadedDrawerLevel);
     run(1.0);
     EXPECT_FALSE(drag().landing());
     EXPECT_EQ(carrier(), nullptr);
@@ -142,21 +176,13 @@ TEST_F(DragDesktopTest, AChipDraggedAlongTheStripTakesItsNewPlaceAndTheOrderIsKe
 }
 
 TEST_F(DragDesktopTest, ALauncherMovesFromTheDrawerToTheStripAndBack) {
-    install("com.example.alpha");
-    open(launch("com.example.editor"), "Notes");
-    auto& app = startDelegate();
-    app.keptAppStore().add("com.example.alpha");
-    app.drawerStore().add("com.example.alpha");
-    run(0.5);
+    auto& app = startWithDrawerLauncher();
     const std::string chipID = "app-com.example.alpha";
     ASSERT_FALSE(strip().frames().chipFrames.contains(chipID)); // a drawer member, not on the strip
 
     // Out of the drawer: its cell is dragged down onto the strip and released there.
     auto& drawer = openDrawer();
-    const auto cell = cellOnScreen(drawer, "com.example.alpha");
-    const auto notes = chipOnScreen(windowChipIDs().front());
-    sendToDrawer(drawer, QEvent::MouseButtonPress, {cell.midX(), cell.midY()});
-    sendToDrawer(drawer, QEvent::MouseMove, {cell.midX(), cell.midY() - 12});
+    const auto notes = liftDrawerCell(drawer, "com.example.alpha");
     ASSERT_TRUE(drag().draggingPayload());
     EXPECT_EQ(drag().draggingPayload()->source, DragSource::drawer);
     sendToDrawer(drawer, QEvent::MouseMove, {notes.maxX() + 10, notes.midY()});
@@ -270,6 +296,43 @@ TEST_F(DragDesktopTest, AChipDroppedOnTheCapsuleIsKeptInTheDrawerAtItsFront) {
     EXPECT_TRUE(app.keptAppStore().contains("com.example.editor"));
     run(1.0);
     EXPECT_EQ(carrier(), nullptr);
+}
+
+// A chip dragged over the capsule makes it grow and glow and stops its paging; after the chip was stashed
+// through it the capsule shows its first page, where the chip's application now is.
+TEST_F(DragDesktopTest, TheCapsuleFollowsAChipDraggedOverItAndShowsItsFirstPageAfterTheStash) {
+    open(launch("com.example.editor"), "Notes");
+    auto& app = startDelegate();
+    for (const auto* id :
+         {"com.example.alpha", "com.example.beta", "com.example.gamma", "com.example.delta"}) {
+        install(id);
+        app.keptAppStore().add(id);
+        app.drawerStore().add(id);
+    }
+    run(0.5);
+    auto& button = dynamic_cast<DrawerCapsuleButton&>(*unit().capsulePanel()->content());
+    button.pager().step(1, 2);
+    run(1.0);
+    ASSERT_EQ(button.pager().page(), 1);
+    ASSERT_TRUE(button.scrollInput().isEnabled());
+    const auto chip = chipOnScreen(windowChipIDs().front());
+    const auto capsule = unit().capsulePanel()->frame().insetBy(20, 20);
+
+    strip().pointerMoved(onStrip({chip.midX(), chip.midY()}));
+    strip().pointerPressed(onStrip({chip.midX(), chip.midY()}));
+    for (int step = 1; step <= 10; ++step) {
+        const double f = step / 10.0;
+        strip().pointerMoved(onStrip({chip.midX() + (capsule.midX() - chip.midX()) * f,
+                                      chip.midY() + (capsule.midY() - chip.midY()) * f}));
+        run(0.02);
+    }
+    EXPECT_TRUE(button.isTargeted());
+    EXPECT_FALSE(button.scrollInput().isEnabled());
+    strip().pointerReleased(onStrip({capsule.midX(), capsule.midY()}));
+    run(1.0);
+    EXPECT_FALSE(button.isTargeted());
+    EXPECT_EQ(button.pager().page(), 0);
+    EXPECT_TRUE(button.scrollInput().isEnabled());
 }
 
 // Losing the permission mid-drag leaves no carrier panel on screen.
@@ -439,6 +502,105 @@ TEST_F(DragDesktopTest, AMessagingChipDraggedPastItsNeighbourTakesItsPlace) {
     const auto stored = platform.defaults.arrayForKey(MessagingAppStore::kKey);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->size(), 2U);
+}
+
+// A chip carried well above the strip gives up its slot, so the strip closes the gap; brought back, the slot
+// opens again. Between the two distances nothing changes.
+TEST_F(DragDesktopTest, AChipCarriedAwayFromTheStripClosesItsSlotUntilItComesBack) {
+    const auto editor = launch("com.example.editor");
+    open(editor, "Notes");
+    open(editor, "Draft");
+    startDelegate();
+    const auto id = windowChipIDs().front();
+    const auto chip = chipOnScreen(id);
+    const auto& root = strip().frames().stripRootScreenRect;
+    const auto moveTo = [&](double y) {
+        strip().pointerMoved(onStrip({chip.midX(), y}));
+        run(0.05);
+    };
+    strip().pointerMoved(onStrip({chip.midX(), chip.midY()}));
+    strip().pointerPressed(onStrip({chip.midX(), chip.midY()}));
+    moveTo(chip.midY() + 10);
+    ASSERT_TRUE(drag().draggingPayload());
+    const int fullWidth = strip().sizeHint().width();
+
+    moveTo(root.maxY() + 4); // within the band above the strip
+    EXPECT_FALSE(drag().stripSlotCollapsed());
+    moveTo(root.maxY() + 30);
+    EXPECT_TRUE(drag().stripSlotCollapsed());
+    EXPECT_TRUE(strip().frames().renderedCollapsed);
+    run(1.0);
+    EXPECT_LT(strip().sizeHint().width(), fullWidth);
+    moveTo(root.maxY() + 4); // back in the band: still collapsed
+    EXPECT_TRUE(drag().stripSlotCollapsed());
+    moveTo(root.maxY() - 10);
+    EXPECT_FALSE(drag().stripSlotCollapsed());
+    run(1.0);
+    EXPECT_EQ(strip().sizeHint().width(), fullWidth);
+    strip().pointerReleased(onStrip({chip.midX(), root.maxY() - 10}));
+    run(1.0);
+}
+
+// The carried image is the chip as the strip draws it, at the display's density, with a 6 pt margin.
+TEST_F(DragDesktopTest, TheCarriedImageOfAMessagingChipIsTheChipAtTheDisplaysDensity) {
+    open(launch("com.example.chat"), "Inbox");
+    auto& app = startDelegate();
+    app.messagingStore().add("com.example.chat");
+    run(1.0);
+    const auto frame = strip().frames().messagingChipFrames.at("com.example.chat");
+    const auto chat = *strip().screenRect(frame);
+    strip().pointerMoved(onStrip({chat.midX(), chat.midY()}));
+    strip().pointerPressed(onStrip({chat.midX(), chat.midY()}));
+    strip().pointerMoved(onStrip({chat.midX() + 10, chat.midY() + 10}));
+    run(0.1);
+    ASSERT_TRUE(drag().draggingPayload());
+    const auto& snapshot = drag().carrierSnapshot();
+    ASSERT_TRUE(snapshot);
+    const double scale = strip().devicePixelRatioF();
+    EXPECT_EQ(snapshot->scale, scale);
+    EXPECT_EQ(snapshot->contentSize, frame.size);
+    EXPECT_EQ(snapshot->image.width(), std::lround((frame.width() + 12) * scale));
+    EXPECT_EQ(snapshot->size.width, snapshot->image.width() / scale);
+    // The chip is drawn: its middle is not transparent.
+    EXPECT_GT(snapshot->image.pixelColor(snapshot->image.width() / 2, snapshot->image.height() / 2).alpha(),
+              0);
+    strip().pointerReleased(onStrip({chat.midX() + 10, chat.midY() + 10}));
+    run(1.0);
+}
+
+// A click on the flying image of a messaging chip acts on the chip: its application's main window toggles.
+TEST_F(DragDesktopTest, AClickOnAMessagingChipsFlyingImageTogglesItsWindow) {
+    const auto chatApp = launch("com.example.chat");
+    const auto inbox = open(chatApp, "Inbox");
+    desktop.activateApplication(chatApp);
+    auto& app = startDelegate();
+    app.messagingStore().add("com.example.chat");
+    run(1.0);
+    const auto chat = *strip().screenRect(strip().frames().messagingChipFrames.at("com.example.chat"));
+    ASSERT_FALSE(desktop.window(inbox)->minimized);
+
+    dragOnStrip({chat.midX(), chat.midY()}, {chat.midX() + 30, chat.maxY() + 40});
+    ASSERT_TRUE(drag().landing());
+    clickFlyingCarrier();
+    run(1.0);
+    EXPECT_TRUE(desktop.window(inbox)->minimized);
+}
+
+// A drawer icon that became a strip chip: a click on its flying image acts on that chip, launching it.
+TEST_F(DragDesktopTest, AClickOnAConvertedDrawerIconsFlyingImageLaunchesItsApplication) {
+    auto& app = startWithDrawerLauncher();
+    auto& drawer = openDrawer();
+    const auto notes = liftDrawerCell(drawer, "com.example.alpha");
+    sendToDrawer(drawer, QEvent::MouseMove, {notes.maxX() + 10, notes.midY()});
+    run(0.1);
+    ASSERT_EQ(drag().drawerToStripBundleID(), "com.example.alpha");
+    sendToDrawer(drawer, QEvent::MouseMove, {notes.maxX() + 12, notes.midY() + 8});
+    sendToDrawer(drawer, QEvent::MouseButtonRelease, {notes.maxX() + 12, notes.midY() + 8});
+    ASSERT_TRUE(drag().landing());
+    EXPECT_EQ(drag().convertedChipID(), "app-com.example.alpha");
+
+    clickFlyingCarrier();
+    EXPECT_TRUE(app.runtime().launchingBundleIDs().contains("com.example.alpha"));
 }
 
 // A messaging application kept in the drawer: its icon joins the messaging zone within 8 pt of it and

@@ -57,6 +57,22 @@ TEST_F(StripDragBridgeTest, DrawerIconsEnterNearTheStripAndLeaveFartherAway) {
     }
 }
 
+// A chip dragged off the strip gives up its slot only well away from it, and takes it back close to it.
+TEST_F(StripDragBridgeTest, ADraggedChipsSlotZoneHasAHysteresisBandAroundTheStrip) {
+    using Zone = stripdrag::SlotZone;
+    const platform::Rect strip(100, 0, 500, 54);
+    const std::pair<platform::Point, Zone> cases[] = {
+        {{92, 20}, Zone::inside},  {{80, 20}, Zone::band},   {{75, 20}, Zone::outside},
+        {{662, 20}, Zone::inside}, {{670, 20}, Zone::band},  {{679, 20}, Zone::outside},
+        {{300, 54}, Zone::inside}, {{300, 58}, Zone::band},  {{300, 61}, Zone::outside},
+        {{300, -8}, Zone::inside}, {{300, -20}, Zone::band}, {{300, -25}, Zone::outside},
+    };
+    for (const auto& [at, zone] : cases) {
+        SCOPED_TRACE(std::to_string(at.x) + "," + std::to_string(at.y));
+        EXPECT_EQ(stripdrag::draggedChipSlotZone(strip, at, 54), zone);
+    }
+}
+
 // The dragged chip moves before a neighbour when over its left half, after it when over its right half.
 TEST_F(StripDragBridgeTest, DraggedChipsMoveBesideTheChipUnderThePointer) {
     StripProjection projection;

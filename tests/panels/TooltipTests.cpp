@@ -1,6 +1,12 @@
 #include "panels/PanelsTestDesktop.h"
 #include "panels/WindowTitleTooltipView.h"
 
+#include "platform/ui/UiFont.h"
+
+#include <QFont>
+
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace wrenfold {
@@ -76,16 +82,70 @@ TEST_F(TooltipTest, TheWatchdogHidesItOnceThePointerIsOffTheTaskbar) {
     EXPECT_FALSE(shown());
 }
 
-TEST(WindowTitleTooltipView, IsTheTitlesWidthPlusPaddingAndMargin) {
+TEST(WindowTitleTooltipView, IsTheTitlesWidthPlusPaddingAndMarginAndTheTailsHeight) {
     WindowTitleTooltipView view(ColorScheme::light);
     view.setTitle(QStringLiteral("Notes"));
-    const int narrow = view.sizeHint().width();
-    view.setTitle(QStringLiteral("A much longer window title"));
-    EXPECT_GT(view.sizeHint().width(), narrow);
-    EXPECT_EQ(view.sizeHint().height(), 26 + 16);
-    // Very long titles are elided: the bubble stops growing.
+    const QSizeF notes = measureTooltipTitle(QStringLiteral("Notes"), 14, 360);
+    EXPECT_EQ(view.sizeHint().width(), std::ceil(notes.width() + 26 + 16));
+    // 26 of body, 6.5 of tail and the margin, rounded up.
+    EXPECT_EQ(view.sizeHint().height(), 49);
+    // Very long titles are cut: the text column stops at 360 points.
     view.setTitle(QString(400, QLatin1Char('W')));
-    EXPECT_LE(view.sizeHint().width(), 480 + 20 + 16 + 1);
+    EXPECT_EQ(view.sizeHint().width(), 360 + 26 + 16);
+    // An empty title leaves a circle of radius 13 over the tail.
+    view.setTitle(QString());
+    EXPECT_EQ(view.sizeHint().width(), 26 + 16);
+}
+
+// The outline: a capsule body on top, the tail's tip on the bottom edge under its middle; a body narrower
+// than the tail's base gets a base as wide as itself; a rectangle lower than the tail has no body.
+TEST(WindowTitleTooltipShape, TheBodyAndTheTailFitTheRectangle) {
+    const auto& style = WindowTitleTooltipStyle::standard();
+    const QRectF rect(0, 0, 100, 32.5);
+    const QRectF bounds = windowTitleTooltipPath(rect, style).boundingRect();
+    EXPECT_NEAR(bounds.left(), 0, 1e-9);
+    EXPECT_NEAR(bounds.right(), 100, 1e-9);
+    EXPECT_NEAR(bounds.top(), 0, 1e-9);
+    EXPECT_NEAR(bounds.bottom(), 32.5, 1e-9);
+    const auto path = windowTitleTooltipPath(rect, style);
+    EXPECT_TRUE(path.contains(QPointF(50, 32)));  // the tip
+    EXPECT_FALSE(path.contains(QPointF(40, 30))); // beside the tail, below the body
+    EXPECT_FALSE(path.contains(QPointF(1, 1)));   // outside the rounded end
+    // The rim's outline lies a quarter point inside.
+    EXPECT_NEAR(windowTitleTooltipPath(rect, style, 0.25).boundingRect().bottom(), 32.25, 1e-9);
+    // A body narrower than the tail's base: the base runs from one corner of the body's bottom to the other.
+    const auto narrow = windowTitleTooltipPath(QRectF(0, 0, 10, 32.5), style);
+    const auto hasPoint = [&narrow](QPointF point) {
+        for (int i = 0; i < narrow.elementCount(); ++i) {
+            if (QPointF(narrow.elementAt(i)) == point)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(hasPoint({0, 26}));
+    EXPECT_TRUE(hasPoint({10, 26}));
+    // No room for a body.
+    EXPECT_NEAR(windowTitleTooltipPath(QRectF(0, 0, 40, 5), style).boundingRect().top(), 0, 1e-9);
+}
+
+// The dark bubble draws its title without font smoothing, the light one as ordinary text.
+TEST(WindowTitleTooltipView, TheDarkBubblesTitleIsUnsmoothed) {
+    WindowTitleTooltipView dark(ColorScheme::dark);
+    dark.setTitle(QStringLiteral("Release notes.txt"));
+    ASSERT_TRUE(dark.unsmoothedLabel());
+    EXPECT_EQ(dark.unsmoothedLabel()->title(), QStringLiteral("Release notes.txt"));
+    EXPECT_TRUE(dark.unsmoothedLabel()->font().styleStrategy() & QFont::NoSubpixelAntialias);
+    EXPECT_EQ(dark.unsmoothedLabel()->font().pointSizeF(), platform::ui::UiFont::font(14).pointSizeF());
+    EXPECT_EQ(dark.unsmoothedLabel()->color(), QColor::fromRgbF(1, 1, 1, 0.96f));
+    WindowTitleTooltipView light(ColorScheme::light);
+    light.setTitle(QStringLiteral("Release notes.txt"));
+    EXPECT_FALSE(light.unsmoothedLabel());
+
+    // Applying the same label again changes nothing; a new title does.
+    UnsmoothedLabel label;
+    EXPECT_TRUE(label.apply(QStringLiteral("a"), 14, VuzeTint{VuzeTintBase::white, 0.5}));
+    EXPECT_FALSE(label.apply(QStringLiteral("a"), 14, VuzeTint{VuzeTintBase::white, 0.5}));
+    EXPECT_TRUE(label.apply(QStringLiteral("b"), 14, VuzeTint{VuzeTintBase::white, 0.5}));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -21,6 +22,8 @@ struct StripDesktopTest : DelegateDesktopTest {
     std::unique_ptr<VuzeStripView> strip;
     // What the strip asked of its panel's title bubble.
     std::vector<WindowTitleTooltipEvent> tooltipEvents;
+    // The label widths the strip said were about to change.
+    std::vector<std::map<std::string, double>> labelWidthChanges;
 
     void SetUp() override { placeBundlesInApplications = true; }
 
@@ -30,6 +33,9 @@ struct StripDesktopTest : DelegateDesktopTest {
         context.stripSurfaceID = "strip-main";
         context.onWindowTitleTooltipEvent = [this](const WindowTitleTooltipEvent& event) {
             tooltipEvents.push_back(event);
+        };
+        context.onLabelWidthChange = [this](const std::map<std::string, double>& widths) {
+            labelWidthChanges.push_back(widths);
         };
         strip = delegate->makeStripView(context);
         return *strip;

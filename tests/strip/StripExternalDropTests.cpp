@@ -1,5 +1,6 @@
 #include "StripDesktopFixture.h"
 
+#include "folders/PinnedFolderStore.h"
 #include "stores/KeptAppStore.h"
 #include "strip/StripExternalDrop.h"
 
@@ -11,6 +12,7 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <filesystem>
 #include <fstream>
 
 namespace wrenfold::testing {
@@ -172,6 +174,33 @@ TEST_F(StripDrops, DroppedApplicationsAreKeptWhereTheyLandAndADocumentChangesNot
     EXPECT_EQ(view.projection().liveOrderIDs, before);
     platform.scheduler.advance(0.36); // the hover's watchdog ends it
     EXPECT_FALSE(view.externalDropState().isHoverActive());
+}
+
+// Folders dropped in the gap before a pinned one are pinned there in their dragged order; a file among them
+// is not pinned and takes no place.
+TEST_F(StripDrops, APinDropPinsOnlyTheFoldersInTheirOrder) {
+    const auto home = platform.home.path();
+    for (const auto* name : {"Kept", "A", "B"}) {
+        std::filesystem::create_directory(home / name);
+    }
+    std::ofstream(home / "notes.txt") << "x";
+    auto& view = startStrip();
+    auto& folders = delegate->pinnedFolderStore();
+    folders.append((home / "Kept").string());
+    platform.settle();
+    const auto kept = std::ranges::find(folders.folderPaths(), (home / "Kept").string());
+    const auto index = kept - folders.folderPaths().begin();
+    const double leftOfKept = view.rowLayout().slot("folder-" + *kept)->frame.minX() - 2;
+    carry({(home / "A").string(), (home / "notes.txt").string(), (home / "B").string()});
+
+    dragTo(leftOfKept, true);
+    ASSERT_TRUE(dropAt(leftOfKept));
+    const auto& paths = folders.folderPaths();
+    ASSERT_GE(paths.size(), static_cast<std::size_t>(index + 3));
+    EXPECT_EQ(paths[index], (home / "A").string());
+    EXPECT_EQ(paths[index + 1], (home / "B").string());
+    EXPECT_EQ(paths[index + 2], (home / "Kept").string());
+    EXPECT_EQ(std::ranges::count(paths, (home / "notes.txt").string()), 0);
 }
 
 } // namespace

@@ -325,6 +325,28 @@ TEST_F(Main, AStripRemovedWhileItsBubbleShowsEndsTheBubble) {
     EXPECT_EQ(std::get<WindowTitleTooltipExit>(tooltipEvents[1]).chipID, chipID);
 }
 
+// The host hears which label boxes are about to change and how wide they were; a new chip is no change.
+TEST_F(Main, ARetitledLabelReportsItsWidthBeforeTheChangeAndANewChipNothing) {
+    const auto editor = launch("com.example.editor");
+    open(editor, "Notes");
+    const auto draft = open(editor, "Draft"); // two windows: their chips carry titles
+    startStrip();
+    const std::string draftChip = chipOf(draft);
+    const double narrow = chip(draftChip).window->labelBoxWidth;
+    EXPECT_TRUE(labelWidthChanges.empty());
+
+    desktop.setTitle(draft, "Draft of the quarterly report for the board, second revision");
+    run(1.0);
+    ASSERT_EQ(labelWidthChanges.size(), 1U);
+    EXPECT_EQ(labelWidthChanges.front(), (std::map<std::string, double>{{draftChip, narrow}}));
+    EXPECT_EQ(chip(draftChip).window->labelBoxWidth, 140);
+
+    labelWidthChanges.clear();
+    open(editor, "Sketch");
+    run(1.0);
+    EXPECT_TRUE(labelWidthChanges.empty());
+}
+
 TEST_F(Main, ThePanelsFollowALabelAsItGrowsAndSettleOnTheStripsWidth) {
     const auto editor = launch("com.example.editor");
     open(editor, "Notes");

@@ -184,7 +184,7 @@ TEST_F(Hover, TitlesOfTheOtherChips) {
     const std::vector<std::pair<StripEntry, std::optional<std::string>>> cases = {
         {StripEntry::pinnedFolder("/Users/me/Projects"), "Projects"},
         {StripEntry::pinnedFolder("/Users/me/Downloads/"), "Downloads"},
-        {StripEntry::shelf(), "Shelf — drag files here to park them"},
+        {StripEntry::shelf(), "Shelf"},
         {StripEntry::trash(), "Trash"},
         {StripEntry::keptApp("com.example.wrenfold-v2"), "Taskbar"},
         {StripEntry::divider("zone-divider-0"), std::nullopt},
