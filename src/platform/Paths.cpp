@@ -8,8 +8,13 @@
 
 namespace wrenfold::platform {
 
-Paths::Paths(std::filesystem::path home, std::filesystem::path runtimeRoot)
-    : home_(std::move(home)), runtimeRoot_(std::move(runtimeRoot)) {}
+Paths::Paths(std::filesystem::path home, std::filesystem::path runtimeRoot, std::filesystem::path dataHome)
+    : home_(std::move(home)), runtimeRoot_(std::move(runtimeRoot)),
+      dataHome_(dataHome.empty() ? home_ / ".local/share" : std::move(dataHome)) {}
+
+std::string Paths::userID() const {
+    return std::to_string(::getuid());
+}
 
 Paths Paths::fromEnvironment(const Environment& environment) {
     std::filesystem::path home = environment.value("HOME").value_or("");
@@ -24,7 +29,12 @@ Paths Paths::fromEnvironment(const Environment& environment) {
     } else {
         runtime = "/tmp";
     }
-    return Paths(std::move(home), std::move(runtime));
+    // A relative data home is invalid and ignored, as the base directory rules say.
+    std::filesystem::path dataHome = environment.value("XDG_DATA_HOME").value_or("");
+    if (!dataHome.is_absolute()) {
+        dataHome.clear();
+    }
+    return Paths(std::move(home), std::move(runtime), std::move(dataHome));
 }
 
 std::filesystem::path resolveSymbolicLinks(const std::filesystem::path& path) {

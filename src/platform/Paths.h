@@ -15,8 +15,9 @@ class Paths {
 public:
     // home: the user's home folder; runtimeRoot: where the per-user temporary folder is made (XDG runtime dir
     // or the system temporary folder).
-    Paths(std::filesystem::path home, std::filesystem::path runtimeRoot);
-    // From HOME, XDG_RUNTIME_DIR and TMPDIR in the environment snapshot.
+    // dataHome: the XDG data home, ~/.local/share when empty.
+    Paths(std::filesystem::path home, std::filesystem::path runtimeRoot, std::filesystem::path dataHome = {});
+    // From HOME, XDG_RUNTIME_DIR, TMPDIR and XDG_DATA_HOME in the environment snapshot.
     static Paths fromEnvironment(const Environment& environment);
 
     const std::filesystem::path& home() const { return home_; }
@@ -24,12 +25,17 @@ public:
     std::filesystem::path logs() const { return library() / "Logs"; }
     std::filesystem::path applicationSupport() const { return library() / "Application Support"; }
     std::filesystem::path preferences() const { return library() / "Preferences"; }
+    // The home's freedesktop Trash: $XDG_DATA_HOME/Trash.
+    std::filesystem::path homeTrash() const { return dataHome_ / "Trash"; }
+    // The user's numeric id, as volume Trash folders are named after it (".Trash-1000").
+    std::string userID() const;
     // The per-user private temporary folder (0700, owned by us, not a link), created on first use.
     std::expected<std::filesystem::path, std::error_code> temporary() const;
 
 private:
     std::filesystem::path home_;
     std::filesystem::path runtimeRoot_;
+    std::filesystem::path dataHome_;
 };
 
 // `path` with its symbolic links and dot components resolved as far as it exists; as written when unreadable.
