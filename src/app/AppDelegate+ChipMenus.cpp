@@ -5,6 +5,7 @@
 #include "chips/ChipAnimationTrace.h"
 #include "chips/ChipIntents.h"
 #include "chips/ChipMenus.h"
+#include "chips/LauncherLaunchTrace.h"
 #include "model/AppDisplayNameCache.h"
 #include "model/OptimisticWindowState.h"
 #include "runtime/AppRuntime.h"
@@ -72,12 +73,14 @@ std::optional<MenuModel> AppDelegate::chipMenu(const StripChip& chip, std::funct
         WindowChipMenuInput input;
         input.item = item;
         input.displayStatus = item.status;
+        input.showsWindowListInMenu = chip.showsWindowListInMenu;
         const auto& predictions = runtime.optimisticStatesByWindowID();
         if (const auto found = predictions.find(item.actionWindowID); found != predictions.end()) {
             input.displayStatus = std::string(rawValue(found->second.status));
         }
         if (const auto& bundleID = item.bundleIdentifier) {
-            input.windowEntries = windowEntries(*bundleID);
+            if (input.showsWindowListInMenu)
+                input.windowEntries = windowEntries(*bundleID);
             const auto normalized = KeptAppStore::normalizedBundleID(*bundleID);
             input.isKept = normalized && kept.contains(*normalized);
             input.isMessaging =
@@ -116,7 +119,8 @@ std::optional<MenuModel> AppDelegate::chipMenu(const StripChip& chip, std::funct
         .onActivateWindow =
             [sink](const std::string& id) { WindowChipIntents::activateWindow(WindowID{id}, sink); },
         .onLaunch = [&runtime, bundleID = chip.bundleID] { return runtime.launchApp(bundleID); },
-        .launchTrace = {},
+        .launchTrace = LauncherLaunchTrace(services_.environment, services_.clock, services_.printLine)
+                           .forChip(chip.bundleID),
         .forceQuitOverride = {},
         .hasDiamondSymbol = false};
     return buildLauncherChipMenu(input, *menuFragments_);

@@ -2,6 +2,7 @@
 
 #include "chips/AppMenuFragments.h"
 #include "chips/StripDropRouting.h"
+#include "chips/TrashLocations.h"
 #include "chips/WindowMenuEntry.h"
 #include "drawer/DrawerApps.h"
 #include "drawer/DrawerCapsuleButton.h"
@@ -55,8 +56,8 @@ HostedDrawer AppDelegate::makeDrawerViews(const DrawerHostContext& context) {
     const auto displayName = [&workspace, &names](const std::string& bundleID) {
         return resolveAppDisplayName(workspace, names, bundleID).value_or(bundleID);
     };
-    const auto resolveApplication = [home = services_.paths.home().string()](const QUrl& url) {
-        return resolveDroppedApplicationURL(url, home);
+    const auto resolveApplication = [trash = TrashLocations(services_.paths)](const QUrl& url) {
+        return resolveDroppedApplicationURL(url, trash);
     };
     DrawerApps& apps = *drawerApps_;
     const DrawerViewServices views{

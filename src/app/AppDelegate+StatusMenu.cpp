@@ -113,6 +113,9 @@ StatusMenuController& AppDelegate::statusMenuController() {
     statusMenuController_ =
         std::make_unique<StatusMenuController>(*settingsStore_, settingsCoordinator(), std::move(callbacks));
     statusMenuView_ = std::make_unique<StatusMenuView>(*statusMenuController_, services_.hasSystemTray);
+    if (services_.screens)
+        statusMenuScreensObservation_ = services_.screens->observeChanges(
+            withSelf([](AppDelegate& self) { self.statusMenuController_->refreshConnectedScreens(); }));
     if (!statusMenuView_->hasTrayIcon())
         platform::Logger(services_.log, "status-menu")
             .notice("no system tray: the status item is absent; the menu pops up from the taskbar");

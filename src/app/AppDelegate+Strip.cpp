@@ -10,6 +10,7 @@
 #include "chips/ChipAnimationTrace.h"
 #include "chips/ClosureMenuItem.h"
 #include "chips/MessagingMainWindowLog.h"
+#include "chips/TrashLocations.h"
 #include "folders/PinnedFolderCoverStore.h"
 #include "folders/PinnedFolderStore.h"
 #include "model/AppDisplayNameCache.h"
@@ -162,7 +163,7 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
             .icons = chipIcons(),
             .printLine = services_.printLine,
             .workspace = workspace,
-            .home = services_.paths.home().string(),
+            .trash = TrashLocations(services_.paths),
             .bundleIdentifierAt =
                 [&workspace](const std::string& path) { return bundleIdentifierAt(workspace, path); },
             .activation = appActivationServices(),

@@ -4,6 +4,8 @@
 #include "appearance/ColorSchemeChoice.h"
 #include "appearance/VuzeThemeTokens.h"
 #include "chips/ClosureMenuItem.h"
+#include "chips/StripDropRouting.h"
+#include "chips/TrashLocations.h"
 #include "folders/FileItemMenu.h"
 #include "folders/FolderContentsLoader.h"
 #include "folders/PinnedFolderStore.h"
@@ -13,7 +15,6 @@
 #include "platform/FileOpener.h"
 #include "platform/Paths.h"
 #include "platform/SystemLog.h"
-#include "platform/Volumes.h"
 #include "platform/host/FreedesktopFinderScripting.h"
 #include "runtime/AppRuntime.h"
 #include "stacks/StackGridChrome.h"
@@ -39,6 +40,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace wrenfold {
 
@@ -176,19 +178,10 @@ std::function<void()> AppDelegate::finderWindowOpener() {
 // ---- Drops
 
 void AppDelegate::dropOnTrash(const std::vector<std::string>& paths) {
-    // The path a drop and a running application's bundle are compared by: resolved, no trailing "/".
-    const auto standard = [](const std::filesystem::path& path) {
-        std::error_code error;
-        auto resolved = std::filesystem::weakly_canonical(path, error);
-        std::string text = (error ? path.lexically_normal() : resolved).string();
-        if (text.size() > 1 && text.ends_with('/'))
-            text.pop_back();
-        return text;
-    };
-    std::vector<std::string> running;
+    std::vector<QUrl> running;
     for (const auto& app : services_.workspace.runningApplications())
         if (app.bundleURL)
-            running.push_back(app.bundleURL->string());
+            running.push_back(QUrl::fromLocalFile(QString::fromStdString(app.bundleURL->string())));
     trashStore();
     struct Groups {
         std::vector<std::string> volumes, inUse, applications, others;
@@ -198,31 +191,36 @@ void AppDelegate::dropOnTrash(const std::vector<std::string>& paths) {
     // Sorted off the main thread, since it reads the file system; acted on back on the main thread.
     platform::asyncThenMain(
         *trashWorkQueue_, services_.scheduler,
-        [paths, running = std::move(running), standard, &workspace = services_.workspace] {
-            std::vector<std::string> runningPaths;
+        [paths, running = std::move(running), trash = TrashLocations(services_.paths),
+         &workspace = services_.workspace] {
+            using namespace StripDropRouting;
+            std::set<std::string> runningPaths;
             for (const auto& bundle : running)
-                runningPaths.push_back(standard(bundle));
-            Groups groups;
-            for (const auto& path : paths) {
-                const auto item = standard(path);
-                std::error_code error;
-                const bool isApplication =
-                    std::filesystem::is_directory(item, error) &&
-                    QString::fromStdString(item).endsWith(QStringLiteral(".app"), Qt::CaseInsensitive);
-                if (item != "/" && platform::isMountPoint(item))
-                    groups.volumes.push_back(path);
-                else if (std::ranges::find(runningPaths, item) != runningPaths.end())
-                    groups.inUse.push_back(path);
-                else if (isApplication) {
-                    groups.applications.push_back(path);
-                    std::string given = std::filesystem::path(path).lexically_normal().string();
-                    if (given.size() > 1 && given.ends_with('/'))
-                        given.pop_back();
-                    if (given == item)
-                        if (auto id = bundleIdentifierAt(workspace, item))
-                            groups.bundleIDs.emplace(path, std::move(*id));
-                } else
-                    groups.others.push_back(path);
+                runningPaths.insert(resolvedDropPath(bundle));
+            std::vector<QUrl> urls;
+            for (const auto& path : paths)
+                urls.push_back(QUrl::fromLocalFile(QString::fromStdString(path)));
+            const auto partition = partitionDroppedURLs(
+                urls, [&trash](const QUrl& url) { return resolveDroppedApplicationURL(url, trash); },
+                runningPaths);
+            const auto localPaths = [](const std::vector<QUrl>& list) {
+                std::vector<std::string> result;
+                for (const auto& url : list)
+                    result.push_back(url.toLocalFile().toStdString());
+                return result;
+            };
+            Groups groups{.volumes = localPaths(partition.volumes),
+                          .inUse = localPaths(partition.knownApplications),
+                          .applications = localPaths(partition.newApplications),
+                          .others = localPaths(partition.others),
+                          .bundleIDs = {}};
+            for (const auto& path : groups.applications) {
+                // Only the bundle itself, not a link to it, takes the application out of the strip.
+                const auto given = std::filesystem::path(path).lexically_normal().string();
+                const auto item = resolvedDropPath(QUrl::fromLocalFile(QString::fromStdString(path)));
+                if (given == item || given == item + "/")
+                    if (auto id = bundleIdentifierAt(workspace, item))
+                        groups.bundleIDs.emplace(path, std::move(*id));
             }
             return groups;
         },

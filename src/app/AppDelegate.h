@@ -557,6 +557,8 @@ private:
     std::unique_ptr<SettingsCoordinator> settingsCoordinator_;
     std::unique_ptr<StatusMenuController> statusMenuController_;
     std::unique_ptr<StatusMenuView> statusMenuView_;
+    // The display submenu follows displays connected and removed while the taskbar runs.
+    platform::WorkspaceObservation statusMenuScreensObservation_;
     // Makes the status item after the launch's turn.
     platform::TimerHandle statusMenuTimer_;
     std::unique_ptr<WelcomeGuideWindow> welcomeWindow_;

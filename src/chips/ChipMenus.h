@@ -68,7 +68,7 @@ struct WindowChipMenuInput {
     StripItem item;
     // The optimistic status of the action window when there is one, else the item's own.
     std::string displayStatus;
-    bool showsWindowListInMenu = true;
+    bool showsWindowListInMenu = false;
     // The application's window list, read from the runtime's snapshot when the menu opens.
     std::vector<WindowMenuEntry> windowEntries;
     bool isKept = false;

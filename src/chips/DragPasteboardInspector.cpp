@@ -52,12 +52,12 @@ DragPasteboardInspector::Session DragPasteboardInspector::read(const DragPastebo
     const auto& all = pasteboard.urls;
     std::vector<QUrl> outside;
     std::ranges::copy_if(all, std::back_inserter(outside),
-                         [&](const QUrl& url) { return !isInsideTrash(url, home_); });
+                         [&](const QUrl& url) { return !trash_.contains(url); });
 
     std::vector<QUrl> items;
     std::vector<std::optional<std::string>> identifiers;
     for (const auto& url : outside) {
-        const auto app = resolveDroppedApplicationURL(url, home_);
+        const auto app = resolveDroppedApplicationURL(url, trash_);
         if (!app) {
             items.push_back(url);
             continue;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "chips/TrashLocations.h"
+
 #include <QUrl>
 
 #include <cstdint>
@@ -42,8 +44,8 @@ public:
         bool operator==(const Session&) const = default;
     };
 
-    DragPasteboardInspector(const platform::Workspace& workspace, std::string home)
-        : workspace_(workspace), home_(std::move(home)) {}
+    DragPasteboardInspector(const platform::Workspace& workspace, TrashLocations trash)
+        : workspace_(workspace), trash_(std::move(trash)) {}
 
     // The cached session while the change count is the same; read afresh otherwise.
     const Session& inspect(const DragPasteboard& pasteboard);
@@ -54,7 +56,7 @@ private:
     Session read(const DragPasteboard& pasteboard) const;
 
     const platform::Workspace& workspace_;
-    std::string home_;
+    TrashLocations trash_;
     std::optional<Session> cached_;
 };
 

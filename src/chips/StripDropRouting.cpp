@@ -1,43 +1,18 @@
 #include "chips/StripDropRouting.h"
 
-#include "chips/StandardizedPath.h"
+#include "chips/TrashLocations.h"
+
+#include "platform/Volumes.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace wrenfold {
 
-namespace {
-
-std::vector<std::string> components(const std::string& path) {
-    std::vector<std::string> parts{"/"};
-    for (const auto& part : QString::fromStdString(path).split(u'/', Qt::SkipEmptyParts)) {
-        parts.push_back(part.toStdString());
-    }
-    return parts;
-}
-
-} // namespace
-
-bool isInsideTrash(const QUrl& url, const std::string& home) {
-    if (!url.isLocalFile()) {
-        return false;
-    }
-    const auto path = components(standardizedPath(url.toLocalFile().toStdString(), home));
-    const auto homeParts = components(standardizedPath(home, home));
-    if (path.size() > homeParts.size() + 1 && std::equal(homeParts.begin(), homeParts.end(), path.begin()) &&
-        path[homeParts.size()] == ".Trash") {
-        return true;
-    }
-    if (path.size() > 3 && path[1] == ".Trashes") {
-        return true;
-    }
-    return path.size() > 5 && path[1] == "Volumes" && path[3] == ".Trashes";
-}
-
-std::optional<QUrl> resolveDroppedApplicationURL(const QUrl& url, const std::string& home) {
+std::optional<QUrl> resolveDroppedApplicationURL(const QUrl& url, const TrashLocations& trash) {
     if (!url.isLocalFile()) {
         return std::nullopt;
     }
@@ -50,7 +25,7 @@ std::optional<QUrl> resolveDroppedApplicationURL(const QUrl& url, const std::str
         }
     }
     const auto resolved = QUrl::fromLocalFile(info.absoluteFilePath());
-    if (isInsideTrash(resolved, home) || info.suffix().compare(u"app", Qt::CaseInsensitive) != 0) {
+    if (trash.contains(resolved) || info.suffix().compare(u"app", Qt::CaseInsensitive) != 0) {
         return std::nullopt;
     }
     return resolved;
@@ -80,7 +55,7 @@ std::string describe(const Target& target) {
 }
 
 std::vector<QUrl> droppedFileURLs(const std::vector<std::optional<QUrl>>& loaded,
-                                  const std::vector<QUrl>& fallback, const std::string& home) {
+                                  const std::vector<QUrl>& fallback, const TrashLocations& trash) {
     std::vector<QUrl> urls;
     for (const auto& url : loaded) {
         if (url) {
@@ -90,12 +65,44 @@ std::vector<QUrl> droppedFileURLs(const std::vector<std::optional<QUrl>>& loaded
     if (urls.empty()) {
         urls = fallback;
     }
-    std::erase_if(urls, [&](const QUrl& url) { return isInsideTrash(url, home); });
+    std::erase_if(urls, [&](const QUrl& url) { return trash.contains(url); });
     return urls;
 }
 
+std::string resolvedDropPath(const QUrl& url) {
+    const std::filesystem::path path = url.toLocalFile().toStdString();
+    std::error_code error;
+    const auto resolved = std::filesystem::weakly_canonical(path, error);
+    std::string text = (error ? path.lexically_normal() : resolved).string();
+    if (text.size() > 1 && text.ends_with('/'))
+        text.pop_back();
+    return text;
+}
+
+Partition partitionDroppedURLs(const std::vector<QUrl>& urls,
+                               const std::function<std::optional<QUrl>(const QUrl&)>& resolveApplication,
+                               const std::set<std::string>& knownPaths) {
+    Partition partition;
+    for (const auto& url : urls) {
+        // A volume's root may come with a trailing "/", which the mount check must not see.
+        std::string dropped = url.toLocalFile().toStdString();
+        while (dropped.size() > 1 && dropped.ends_with('/'))
+            dropped.pop_back();
+        if (url.isLocalFile() && resolvedDropPath(url) != "/" && platform::isMountPoint(dropped)) {
+            partition.volumes.push_back(url);
+        } else if (const auto application = resolveApplication(url); !application) {
+            partition.others.push_back(url);
+        } else if (knownPaths.contains(resolvedDropPath(*application))) {
+            partition.knownApplications.push_back(url);
+        } else {
+            partition.newApplications.push_back(url);
+        }
+    }
+    return partition;
+}
+
 CommitPlan planCommit(const Target& target, const Target& fileTarget, const std::vector<QUrl>& urls,
-                      const std::string& home) {
+                      const TrashLocations& trash) {
     CommitPlan plan;
     if (std::holds_alternative<Trash>(target)) {
         plan.trash = urls;
@@ -103,7 +110,7 @@ CommitPlan planCommit(const Target& target, const Target& fileTarget, const std:
     }
     std::vector<QUrl> others;
     for (const auto& url : urls) {
-        (resolveDroppedApplicationURL(url, home) ? plan.applications : others).push_back(url);
+        (resolveDroppedApplicationURL(url, trash) ? plan.applications : others).push_back(url);
     }
     if (others.empty() || std::holds_alternative<None>(fileTarget)) {
         return plan;

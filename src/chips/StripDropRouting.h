@@ -3,20 +3,20 @@
 #include <QUrl>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
 
 namespace wrenfold {
 
-// True for a file URL inside a Trash folder: the user's (~/.Trash/…), a volume's (/.Trashes/…) or a
-// mounted volume's (/Volumes/<name>/.Trashes/…); false for any other URL.
-bool isInsideTrash(const QUrl& url, const std::string& home);
+class TrashLocations;
 
 // The application bundle a dragged URL stands for: the URL itself, or the target of a symbolic link, when it
 // is a reachable bundle (extension "app", any case) outside the Trash; nothing otherwise.
-std::optional<QUrl> resolveDroppedApplicationURL(const QUrl& url, const std::string& home);
+std::optional<QUrl> resolveDroppedApplicationURL(const QUrl& url, const TrashLocations& trash);
 
 // Where files dropped on the strip go.
 namespace StripDropRouting {
@@ -55,7 +55,24 @@ struct OpenFolderGap {
 
 // The loaded URLs, or the pasteboard's when none loaded, without what lies inside a Trash.
 std::vector<QUrl> droppedFileURLs(const std::vector<std::optional<QUrl>>& loaded,
-                                  const std::vector<QUrl>& fallback, const std::string& home);
+                                  const std::vector<QUrl>& fallback, const TrashLocations& trash);
+
+// A dropped file's path as drops are compared: symbolic links resolved, one trailing "/" dropped ("/" stays).
+std::string resolvedDropPath(const QUrl& url);
+
+// Dropped URLs sorted for the Trash, each in exactly one list, in drop order, as dropped: mounted volumes
+// ("/" never is one), applications that are not running, applications that are (their resolved bundle's
+// path is among `knownPaths`), and everything else.
+struct Partition {
+    std::vector<QUrl> volumes;
+    std::vector<QUrl> newApplications;
+    std::vector<QUrl> knownApplications;
+    std::vector<QUrl> others;
+    bool operator==(const Partition&) const = default;
+};
+Partition partitionDroppedURLs(const std::vector<QUrl>& urls,
+                               const std::function<std::optional<QUrl>(const QUrl&)>& resolveApplication,
+                               const std::set<std::string>& knownPaths);
 
 struct CommitPlan {
     std::vector<QUrl> trash;
@@ -65,7 +82,7 @@ struct CommitPlan {
 // A drop routed to the Trash sends everything there; otherwise applications are kept and the other items
 // follow the file target.
 CommitPlan planCommit(const Target& target, const Target& fileTarget, const std::vector<QUrl>& urls,
-                      const std::string& home);
+                      const TrashLocations& trash);
 
 } // namespace StripDropRouting
 

@@ -172,9 +172,9 @@ bool StripFileDropDelegate::perform(const DropInfo& info) {
     }
     // A drop that would commit nothing (or only what no handler takes) is refused, so it is never reported as
     // done.
-    auto plan = planCommit(target, fileTarget, droppedFileURLs(loaded, session.draggedURLs, home_), home_);
+    auto plan = planCommit(target, fileTarget, droppedFileURLs(loaded, session.draggedURLs, trash_), trash_);
     std::erase_if(plan.applications,
-                  [&](const QUrl& url) { return !resolveDroppedApplicationURL(url, home_); });
+                  [&](const QUrl& url) { return !resolveDroppedApplicationURL(url, trash_); });
     if (!inputs_.onCommitTrash) {
         plan.trash.clear();
     }
@@ -202,7 +202,7 @@ void StripFileDropDelegate::commit(const CommitPlan& plan, platform::Point locat
     }
     std::vector<QUrl> apps;
     for (const auto& url : plan.applications) {
-        if (const auto app = resolveDroppedApplicationURL(url, home_)) {
+        if (const auto app = resolveDroppedApplicationURL(url, trash_)) {
             apps.push_back(*app);
         }
     }

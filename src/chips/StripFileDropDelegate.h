@@ -62,8 +62,8 @@ public:
     static constexpr double kPinReach = 24;
 
     StripFileDropDelegate(DragPasteboardInspector& inspector, platform::Scheduler& scheduler,
-                          std::string home, HoverTrace* hoverTrace)
-        : inspector_(inspector), scheduler_(scheduler), home_(std::move(home)), hoverTrace_(hoverTrace) {}
+                          TrashLocations trash, HoverTrace* hoverTrace)
+        : inspector_(inspector), scheduler_(scheduler), trash_(std::move(trash)), hoverTrace_(hoverTrace) {}
 
     // The strip supplies fresh inputs on every redraw.
     void setInputs(Inputs inputs) { inputs_ = std::move(inputs); }
@@ -93,7 +93,7 @@ private:
 
     DragPasteboardInspector& inspector_;
     platform::Scheduler& scheduler_;
-    std::string home_;
+    TrashLocations trash_;
     HoverTrace* hoverTrace_;
     Inputs inputs_;
     std::optional<Target> lastRoutedTarget_;

@@ -1,9 +1,9 @@
 #include "dragdrop/DragLandingFlight.h"
 
+#include "model/SwitchValues.h"
 #include "platform/ui/TimingCurve.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <vector>
 
@@ -15,18 +15,6 @@ constexpr double kStashDuration = 0.35;
 constexpr double kStashScale = 0.3;
 constexpr double kFullCurveDistance = 300;
 
-std::optional<double> parseNumber(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    const auto last = text.find_last_not_of(" \t");
-    if (first == std::string_view::npos)
-        return std::nullopt;
-    text = text.substr(first, last - first + 1);
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
 } // namespace
 
 double DragLandingCurve::value(double f) const {
@@ -37,17 +25,10 @@ double DragLandingCurve::value(double f) const {
     return platform::ui::TimingCurve(c0x, c0y, c1x, c1y).progress(f);
 }
 
-DragFlightDurations DragFlightDurations::parse(const std::optional<std::string>& text) {
-    if (!text)
-        return {};
-    const auto comma = text->find(',');
-    if (comma == std::string::npos || text->find(',', comma + 1) != std::string::npos)
-        return {};
-    const auto shortMs = parseNumber(std::string_view(*text).substr(0, comma));
-    const auto longMs = parseNumber(std::string_view(*text).substr(comma + 1));
-    if (!shortMs || !longMs || *shortMs < 0 || *shortMs > *longMs)
-        return {};
-    return {*shortMs / 1000, *longMs / 1000};
+DragFlightDurations DragFlightDurations::fromEnvironment(const platform::Environment& environment) {
+    if (const auto range = switchvalues::dragFlightRange(environment))
+        return {range->minimum, range->maximum};
+    return {};
 }
 
 DragLandingFlight returnFlight(platform::Point from, platform::Point to, double fromScale,

@@ -6,6 +6,9 @@
 #include <string>
 
 namespace wrenfold {
+namespace platform {
+class Environment;
+}
 
 // The easing of a landing flight: a cubic timing curve through (0, 0), the two control points and (1, 1).
 struct DragLandingCurve {
@@ -35,8 +38,8 @@ struct DragLandingFlight {
 struct DragFlightDurations {
     double shortDuration = 0.32;
     double longDuration = 0.5;
-    // Two non-negative numbers with the first not above the second, else the defaults.
-    static DragFlightDurations parse(const std::optional<std::string>& text);
+    // Both above 0 with the first not above the second, else the defaults.
+    static DragFlightDurations fromEnvironment(const platform::Environment& environment);
     bool operator==(const DragFlightDurations&) const = default;
 };
 

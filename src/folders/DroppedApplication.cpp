@@ -1,35 +1,16 @@
 #include "folders/DroppedApplication.h"
 
+#include "chips/TrashLocations.h"
+
 #include <QString>
 #include <QUrl>
 
-#include <algorithm>
 #include <system_error>
 
 namespace wrenfold {
 
-namespace {
-
-bool isStrictlyBelow(const std::filesystem::path& path, const std::filesystem::path& folder) {
-    const auto relative = path.lexically_normal().lexically_relative(folder.lexically_normal());
-    return !relative.empty() && *relative.begin() != ".." && relative != ".";
-}
-
-} // namespace
-
-bool isInsideTrash(const std::filesystem::path& path, const std::filesystem::path& home) {
-    if (isStrictlyBelow(path, home / ".local/share/Trash") || isStrictlyBelow(path, home / ".Trash"))
-        return true;
-    // A volume's own Trash: a component named ".Trashes" or ".Trash-<uid>" with something below it.
-    const auto normal = path.lexically_normal();
-    return std::ranges::any_of(normal, [&](const std::filesystem::path& part) {
-        const auto name = part.string();
-        return (name == ".Trashes" || name.starts_with(".Trash-")) && normal.filename() != part;
-    });
-}
-
 std::optional<std::filesystem::path> resolveDroppedApplicationURL(std::string_view location,
-                                                                  const std::filesystem::path& home) {
+                                                                  const TrashLocations& trash) {
     std::filesystem::path path;
     if (location.starts_with('/')) {
         path = std::string(location);
@@ -45,7 +26,7 @@ std::optional<std::filesystem::path> resolveDroppedApplicationURL(std::string_vi
         if (error)
             return std::nullopt;
     }
-    if (isInsideTrash(path, home))
+    if (trash.contains(path.string()))
         return std::nullopt;
     const auto extension = QString::fromStdString(path.extension().string());
     if (extension.compare(QLatin1String(".app"), Qt::CaseInsensitive) != 0 ||

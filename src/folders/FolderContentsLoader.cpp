@@ -20,18 +20,6 @@ namespace {
 
 using platform::FileItemStatus;
 
-// Folders with these extensions are bundles: one item that opens as a whole, never drilled into.
-constexpr std::array<std::string_view, 6> kPackageExtensions{".app",    ".bundle", ".framework",
-                                                             ".plugin", ".pkg",    ".kext"};
-
-bool isPackagePath(const std::filesystem::path& path) {
-    const auto extension = path.extension().string();
-    return std::ranges::any_of(kPackageExtensions, [&](std::string_view known) {
-        return QString::fromStdString(extension).compare(
-                   QString::fromUtf8(known.data(), qsizetype(known.size())), Qt::CaseInsensitive) == 0;
-    });
-}
-
 Entry makeEntry(const FileItemStatus& status) {
     const bool isDirectory = status.type == FileItemStatus::Type::directory;
     return Entry{.url = status.path,
@@ -160,6 +148,20 @@ std::vector<Entry> sorted(std::vector<Entry> entries, FolderSortOrder order) {
 
 void sortEntriesByName(std::vector<Entry>& entries) {
     entries = sorted(std::move(entries), FolderSortOrder::name);
+}
+
+// Folders with these extensions are bundles: one item that opens as a whole, never drilled into.
+namespace {
+constexpr std::array<std::string_view, 6> kPackageExtensions{".app",    ".bundle", ".framework",
+                                                             ".plugin", ".pkg",    ".kext"};
+} // namespace
+
+bool isPackagePath(const std::filesystem::path& path) {
+    const auto extension = path.extension().string();
+    return std::ranges::any_of(kPackageExtensions, [&](std::string_view known) {
+        return QString::fromStdString(extension).compare(
+                   QString::fromUtf8(known.data(), qsizetype(known.size())), Qt::CaseInsensitive) == 0;
+    });
 }
 
 std::vector<Entry> entriesAtPaths(const std::vector<std::string>& paths) {

@@ -52,6 +52,10 @@ void sortEntriesByName(std::vector<Entry>& entries);
 // goes first.
 int compareNames(const std::string& a, const std::string& b);
 
+// A path whose extension marks a bundle (".app", ".bundle" …, any letter case): a folder there is one item
+// that opens as a whole, never drilled into.
+bool isPackagePath(const std::filesystem::path& path);
+
 // The items at the paths, in their order; missing paths (no such file, a parent that is a file) are left out,
 // paths whose status cannot be read give an entry marked not accessible.
 std::vector<Entry> entriesAtPaths(const std::vector<std::string>& paths);

@@ -666,6 +666,7 @@ void PanelCoordinator::teardownFullscreen() {
     clearFullscreenIntentTransaction();
     clearSpaceSwitchIntent();
     fullscreenSpaceIntentFade_.cancel();
+    fullscreenShowFade_.cancel();
     fullscreenSpaceHoldTimer_.cancel();
     fullscreenSpaceHold_.reset();
     fullscreenReconcileTimer_.cancel();

@@ -248,6 +248,9 @@ void PanelCoordinator::applyVisibility() {
     if (switches_.edgeHoverTrace)
         printEdgeHoverLine(visible);
     if (!visible) {
+        if (visibility_.hideReasons.contains(PanelVisibilityReason::fullscreen))
+            lastHideWasForFullscreen_ = true;
+        fullscreenShowFade_.cancel();
         dismissPopup();
         dismissWindowTitleTooltip(true);
         for (auto* panel : {dockPanel_.get(), glassPanel_.get(), capsulePanel_.get()})
@@ -257,10 +260,26 @@ void PanelCoordinator::applyVisibility() {
             panel->setAlpha(1);
         return;
     }
-    for (auto* panel : taskbarPanels())
-        panel->orderFront();
+    // Back from full screen the panels fade in; back from an auto-hide they are simply there.
+    const bool wasFullscreen = lastHideWasForFullscreen_;
     lastHideWasForFullscreen_ = false;
+    std::vector<QPointer<TaskbarPanel>> panels;
+    for (auto* panel : taskbarPanels()) {
+        if (wasFullscreen)
+            panel->setAlpha(0);
+        panel->orderFront();
+        panels.emplace_back(panel);
+    }
     pinTaskbarPanelsToOverlaySpace();
+    if (wasFullscreen) {
+        const auto setAlpha = [panels](double alpha) {
+            for (const auto& panel : panels)
+                if (panel)
+                    panel->setAlpha(alpha);
+        };
+        fullscreenShowFade_.start(platform::ui::Animation::easeOut(kFullscreenShowFade), setAlpha,
+                                  [setAlpha] { setAlpha(1); });
+    }
     repairSpaceMembership(1);
 }
 

@@ -44,7 +44,8 @@ PanelCoordinator::PanelCoordinator(PanelServices& services, TaskbarUnitPlacement
       switches_(PanelSwitches::fromEnvironment(services.environment)),
       frameTransition_(services.scheduler, services.clock), drawerFade_(services.scheduler, services.clock),
       fullscreenIntentLogger_(services.log, "FullscreenIntent"),
-      fullscreenSpaceIntentFade_(services.scheduler, services.clock) {}
+      fullscreenSpaceIntentFade_(services.scheduler, services.clock),
+      fullscreenShowFade_(services.scheduler, services.clock) {}
 
 PanelCoordinator::~PanelCoordinator() {
     teardown();

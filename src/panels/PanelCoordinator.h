@@ -196,6 +196,8 @@ public:
     static constexpr platform::TimeInterval kFullscreenIntentTimeout = 1.2;
     static constexpr platform::TimeInterval kSpaceIntentTimeout = 2.0;
     static constexpr platform::TimeInterval kSpaceIntentFade = 0.15;
+    // Panels shown again after a full-screen hide fade in over this long.
+    static constexpr platform::TimeInterval kFullscreenShowFade = 0.32;
     static constexpr platform::TimeInterval kSpaceIntentVerdictDelay = 0.12;
     static constexpr platform::TimeInterval kSpaceChangeHold = 0.12;
     static constexpr platform::TimeInterval kActivationHold = 0.5;
@@ -444,6 +446,7 @@ private:
     platform::TimerHandle fullscreenSpaceIntentTimer_;
     platform::TimerHandle fullscreenSpaceIntentVerdictTimer_;
     platform::ui::Transition fullscreenSpaceIntentFade_;
+    platform::ui::Transition fullscreenShowFade_;
     std::uint64_t fullscreenSpaceHoldGeneration_ = 0;
     std::optional<FullscreenSpaceHold> fullscreenSpaceHold_;
     platform::TimerHandle fullscreenSpaceHoldTimer_;

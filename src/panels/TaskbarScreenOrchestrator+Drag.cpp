@@ -31,8 +31,7 @@ void TaskbarScreenOrchestrator::makeDragController() {
                                  .carriers = *carrierPanels_,
                                  .landingEnabled =
                                      isEnabled(EnvironmentSwitch::dragLanding, services_.environment),
-                                 .durations = DragFlightDurations::parse(
-                                     stringValue(EnvironmentSwitch::dragFlightMs, services_.environment)),
+                                 .durations = DragFlightDurations::fromEnvironment(services_.environment),
                                  .hoverTrace = services_.hoverTrace},
         DragController::Stores{services_.drawerStore, services_.messagingStore, *membership_}, providers);
     installDragControllerCallbacks();

@@ -8,9 +8,15 @@
 
 namespace wrenfold::platform {
 
-Paths::Paths(std::filesystem::path home, std::filesystem::path runtimeRoot)
-    : home_(std::move(home)), runtimeRoot_(std::move(runtimeRoot)), preferences_(library() / "Preferences"),
-      logs_(library() / "Logs"), applicationSupport_(library() / "Application Support") {}
+Paths::Paths(std::filesystem::path home, std::filesystem::path runtimeRoot, std::filesystem::path dataHome)
+    : home_(std::move(home)), runtimeRoot_(std::move(runtimeRoot)),
+      dataHome_(dataHome.empty() ? home_ / ".local/share" : std::move(dataHome)),
+      preferences_(library() / "Preferences"), logs_(library() / "Logs"),
+      applicationSupport_(library() / "Application Support") {}
+
+std::string Paths::userID() const {
+    return std::to_string(::getuid());
+}
 
 Paths Paths::fromEnvironment(const Environment& environment) {
     std::filesystem::path home = environment.value("HOME").value_or("");
@@ -30,10 +36,15 @@ Paths Paths::fromEnvironment(const Environment& environment) {
     } else {
         runtime = "/tmp";
     }
-    Paths paths(home, std::move(runtime));
+    // A relative data home is invalid and ignored, as the base directory rules say.
+    std::filesystem::path dataHome = environment.value("XDG_DATA_HOME").value_or("");
+    if (!dataHome.is_absolute()) {
+        dataHome.clear();
+    }
+    Paths paths(home, std::move(runtime), std::move(dataHome));
     paths.preferences_ = base("XDG_CONFIG_HOME", ".config");
     paths.logs_ = base("XDG_STATE_HOME", ".local/state");
-    paths.applicationSupport_ = base("XDG_DATA_HOME", ".local/share");
+    paths.applicationSupport_ = paths.dataHome_ / "wrenfold";
     return paths;
 }
 

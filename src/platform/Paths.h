@@ -16,8 +16,8 @@ class Paths {
 public:
     // The Library layout: $home/Library/Preferences, Logs and Application Support. home: the user's home
     // folder; runtimeRoot: where the per-user temporary folder is made (XDG runtime dir or the system
-    // temporary folder).
-    Paths(std::filesystem::path home, std::filesystem::path runtimeRoot);
+    // temporary folder); dataHome: the XDG data home, ~/.local/share when empty.
+    Paths(std::filesystem::path home, std::filesystem::path runtimeRoot, std::filesystem::path dataHome = {});
     // The XDG layout from HOME, XDG_CONFIG_HOME, XDG_STATE_HOME, XDG_DATA_HOME, XDG_RUNTIME_DIR and TMPDIR
     // in the environment snapshot: preferences in the config home, logs and traces in the state home,
     // application support in the data home.
@@ -29,14 +29,19 @@ public:
     const std::filesystem::path& logs() const { return logs_; }
     const std::filesystem::path& applicationSupport() const { return applicationSupport_; }
     const std::filesystem::path& preferences() const { return preferences_; }
-    // The same home and runtime root in the Library layout.
-    Paths libraryLayout() const { return Paths(home_, runtimeRoot_); }
+    // The same home, runtime root and data home in the Library layout.
+    Paths libraryLayout() const { return Paths(home_, runtimeRoot_, dataHome_); }
+    // The home's freedesktop Trash: $XDG_DATA_HOME/Trash.
+    std::filesystem::path homeTrash() const { return dataHome_ / "Trash"; }
+    // The user's numeric id, as volume Trash folders are named after it (".Trash-1000").
+    std::string userID() const;
     // The per-user private temporary folder (0700, owned by us, not a link), created on first use.
     std::expected<std::filesystem::path, std::error_code> temporary() const;
 
 private:
     std::filesystem::path home_;
     std::filesystem::path runtimeRoot_;
+    std::filesystem::path dataHome_;
     std::filesystem::path preferences_;
     std::filesystem::path logs_;
     std::filesystem::path applicationSupport_;

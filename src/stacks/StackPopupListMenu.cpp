@@ -23,6 +23,8 @@ std::optional<Entry> linkTarget(const Entry& entry) {
     auto examined = FolderContentsLoader::entriesAtPaths({target.string()});
     if (examined.empty() || !examined.front().isAccessible)
         return std::nullopt;
+    // A link to an application bundle opens the application, like the bundle itself.
+    examined.front().isPackage = examined.front().isDirectory && FolderContentsLoader::isPackagePath(target);
     return examined.front();
 }
 

@@ -100,8 +100,12 @@ StatusMenuController::~StatusMenuController() {
 }
 
 void StatusMenuController::refreshConnectedScreens() {
-    connectedScreensCache_ =
+    auto screens =
         callbacks_.connectedScreens ? callbacks_.connectedScreens() : std::vector<ConnectedScreen>{};
+    if (screens == connectedScreensCache_)
+        return;
+    connectedScreensCache_ = std::move(screens);
+    changed();
 }
 
 StatusMenuModel StatusMenuController::model() const {

@@ -102,8 +102,10 @@ StatusMenuView::~StatusMenuView() {
 
 QWidgetAction* StatusMenuView::makeDelayRow(StatusMenuItem item, PreferenceSliderMenuItemView*& row) {
     const bool isEdge = item == StatusMenuItem::edgeSlider;
-    row = new PreferenceSliderMenuItemView(isEdge ? QStringLiteral("Taskbar wake delay")
-                                                  : QStringLiteral("Vuze wake delay"));
+    // Titled and announced as the menu's data names the row.
+    const auto model = controller_.model();
+    const StatusMenuRow* data = model.row(item);
+    row = new PreferenceSliderMenuItemView(data ? QString::fromStdString(data->title) : QString());
     row->onStepChange = [this, isEdge](int step) {
         isEdge ? controller_.edgeSliderChanged(step) : controller_.nativeVuzeSliderChanged(step);
     };

@@ -63,6 +63,7 @@ void fillWindowChip(StripChip& chip, const StripEntry& entry, const StripItem& i
                                              .optimisticStates = context.optimisticStates,
                                              .recycled = earlier ? &earlier->item : nullptr});
     }});
+    chip.showsWindowListInMenu = iconOnly || item.isAppLevelFallback;
     chip.slotHidden = !iconOnly && projection.draggingID == item.id;
 }
 

@@ -21,6 +21,9 @@ struct StripChip {
     std::string entryID;
     // Window chips, and a messaging application's chip with a main window (icon only).
     std::optional<WindowChipPresentation> window;
+    // Only an application-level chip, or a messaging application's main window, lists the application's
+    // windows at the top of its menu.
+    bool showsWindowListInMenu = false;
     // Launcher chips: a kept application, a messaging application without a main window.
     std::string bundleID;
     bool isRunning = false;

@@ -190,8 +190,9 @@ VuzeStripView::VuzeStripView(Stores stores, Services services, Surface surface, 
                              QWidget* parent)
     : QWidget(parent), stores_(stores), services_(std::move(services)), surface_(std::move(surface)),
       callbacks_(std::move(callbacks)), theme_(&VuzeThemeTokens::forColorScheme(surface_.colorScheme)),
-      dropInspector_(services_.workspace, services_.home),
-      dropDelegate_(dropInspector_, services_.scheduler, services_.home, nullptr),
+      dropInspector_(services_.workspace, services_.trash),
+      dropDelegate_(dropInspector_, services_.scheduler, services_.trash, nullptr),
+      launchTrace_(services_.environment, services_.clock, services_.printLine),
       externalDrop_({.scheduler = services_.scheduler,
                      .frames = *surface_.frames,
                      .showTrash = [&settings = stores.settings] { return settings.showTrash(); },
@@ -741,6 +742,12 @@ void VuzeStripView::refreshHover() {
     if (hovered != hoveredEntryID_) {
         traceEvent(hoveredEntryID_, "hoverExited");
         traceEvent(hovered, "hoverEntered");
+        for (const auto& [entryID, state] :
+             {std::pair(hoveredEntryID_, "false"), std::pair(hovered, "true")}) {
+            if (const auto chip = launcherChipsShown_.find(entryID.value_or(""));
+                chip != launcherChipsShown_.end())
+                launchTrace_.write(chip->second.first, std::string("isHovering=") + state);
+        }
         hoveredEntryID_ = hovered;
         updateHoverTargets();
         scheduleFrames();
@@ -784,17 +791,26 @@ VuzeStripView::ChipAnimation& VuzeStripView::animation(const std::string& entryI
 }
 
 void VuzeStripView::updateLaunchBounces() {
+    const auto flag = [](bool value) { return value ? "true" : "false"; };
+    std::map<std::string, std::pair<std::string, bool>> shown;
     for (const StripChip& chip : chips_) {
         if (chip.kind != StripChip::Kind::launcher) {
             continue;
         }
+        if (const auto before = launcherChipsShown_.find(chip.entryID); before == launcherChipsShown_.end())
+            launchTrace_.write(chip.bundleID, std::string("appear isLaunching=") + flag(chip.isLaunching));
+        else if (before->second.second != chip.isLaunching)
+            launchTrace_.write(chip.bundleID, std::string("isLaunching=") + flag(chip.isLaunching));
+        shown.try_emplace(chip.entryID, chip.bundleID, chip.isLaunching);
         const auto found = animations_.find(chip.entryID);
         if (chip.isLaunching && (found == animations_.end() || !found->second->bounceTimer.isActive())) {
             auto& motion = animation(chip.entryID);
-            const auto toggle = [&motion] {
+            const auto toggle = [this, &motion, flag, bundleID = chip.bundleID] {
                 motion.bounceUp = !motion.bounceUp;
                 motion.bounce.set(motion.bounceUp ? 1 : 0, Animation::easeInOut(0.25));
+                launchTrace_.write(bundleID, std::string("bounceUp=") + flag(motion.bounceUp));
             };
+            launchTrace_.write(chip.bundleID, "bounce timer started");
             toggle(); // starts raised
             motion.bounceTimer = services_.scheduler.every(0.25, [this, toggle] {
                 toggle();
@@ -803,10 +819,17 @@ void VuzeStripView::updateLaunchBounces() {
         } else if (!chip.isLaunching && found != animations_.end() && found->second->bounceTimer.isActive()) {
             auto& motion = *found->second;
             motion.bounceTimer.cancel();
-            motion.bounceUp = false;
+            launchTrace_.write(chip.bundleID, "bounce timer stopped");
+            if (std::exchange(motion.bounceUp, false))
+                launchTrace_.write(chip.bundleID, "bounceUp=false");
             motion.bounce.set(0, Animation::easeInOut(0.25));
         }
     }
+    for (const auto& [entryID, chip] : launcherChipsShown_) {
+        if (!shown.contains(entryID))
+            launchTrace_.write(chip.first, "disappear cleanup");
+    }
+    launcherChipsShown_ = std::move(shown);
 }
 
 bool VuzeStripView::wheel(const WheelEventInfo& event) {
@@ -1100,11 +1123,20 @@ void VuzeStripView::tap(const StripChip& chip) {
     if (running && !projection_->hasWindowItem(bundleID)) {
         reopen = [&activation, bundleID] { reopenApplication(activation, bundleID); };
     }
-    clickLauncherChip(chip.isLaunching, reopen, [&activation, &runtime, bundleID, running] {
-        activateOrLaunch(
-            activation, bundleID, running, false, [&runtime, bundleID] { runtime.launchApp(bundleID); },
-            nullptr);
-    });
+    const auto trace = launchTrace_.forChip(bundleID);
+    const auto click =
+        clickLauncherChip(chip.isLaunching, reopen, [&activation, &runtime, bundleID, running, trace] {
+            activateOrLaunch(
+                activation, bundleID, running, false,
+                [&runtime, bundleID, trace] {
+                    const bool accepted = runtime.launchApp(bundleID);
+                    if (trace)
+                        trace(accepted ? "runtime accepted launch" : "runtime rejected launch");
+                },
+                nullptr);
+        });
+    if (click == LauncherClick::ignoredWhileLaunching && trace)
+        trace("tap ignored while launching");
 }
 
 void VuzeStripView::toggleFolderPopup(const std::string& entryID) {

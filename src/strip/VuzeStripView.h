@@ -7,6 +7,7 @@
 #include "chips/ChipPressGesture.h"
 #include "chips/ClosureMenuItem.h"
 #include "chips/DragPasteboardInspector.h"
+#include "chips/LauncherLaunchTrace.h"
 #include "chips/StripFileDropDelegate.h"
 #include "chips/StripPointerTracker.h"
 #include "chips/StripResizeGripView.h"
@@ -99,9 +100,9 @@ public:
         ChipIconProvider icons;
         // Where the backdrop's "[glass]" and "[panel]" reports go.
         std::function<void(const std::string&)> printLine;
-        // What dragged items are, read through the workspace; the user's home folder.
+        // What dragged items are, read through the workspace; where the user's Trash lies.
         const platform::Workspace& workspace;
-        std::string home;
+        TrashLocations trash;
         // The bundle identifier of the application bundle at a path; none for anything else.
         std::function<std::optional<std::string>(const std::string& path)> bundleIdentifierAt;
         // Launcher chips' clicks: activate, hide, reopen or launch their applications.
@@ -373,6 +374,9 @@ private:
     bool orderChangedWhileSyncing_ = false;
     DragPasteboardInspector dropInspector_;
     StripFileDropDelegate dropDelegate_;
+    // The launch trace of the launcher chips, and whether each one shown was launching.
+    LauncherLaunchTrace launchTrace_;
+    std::map<std::string, std::pair<std::string, bool>> launcherChipsShown_;
     StripExternalDrop externalDrop_;
     std::set<std::string> landingEntryIDs_;
     std::vector<platform::TimerHandle> landingTimers_;

@@ -73,8 +73,10 @@ std::optional<std::pair<WindowKey, Rect>> passesBasics(const WindowInfo& entry, 
     return std::pair{*key, *bounds};
 }
 
+// Compared in tenths, so that a width of exactly 0.7 of the screen (1008 of 1440, where 0.7 × 1440 comes out
+// just below 1008) is not counted as wide.
 bool isWide(const Rect& bounds, const Rect& rect) {
-    return bounds.width() > 0.7 * rect.width();
+    return 10 * bounds.width() > 7 * rect.width();
 }
 
 } // namespace

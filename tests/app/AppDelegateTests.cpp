@@ -35,6 +35,7 @@
 #include "platform/sim/SimScreens.h"
 #include "platform/sim/SimUpdateFramework.h"
 #include "runtime/AppRuntime.h"
+#include "statusmenu/PreferenceSliderMenuItemView.h"
 #include "statusmenu/StatusMenuController.h"
 #include "statusmenu/StatusMenuView.h"
 #include "statusmenu/WelcomeGuideWindow.h"
@@ -305,36 +306,101 @@ TEST_F(AppDelegateTest, AChipsContextMenuActsThroughTheRuntimeOnTheRealWindow) {
     recentDocuments.setList("com.example.editor", {"/docs/a.txt"}, platform::Date{1});
     openDesktop();
     auto& app = launched();
-    const auto& snapshot = app.runtime().snapshot();
-    const auto items = StripItem::makeItems(snapshot.windows, snapshot.orderedWindowIDs);
-    const auto notes = std::ranges::find(items, "Notes", &StripItem::title);
-    ASSERT_NE(notes, items.end());
-
-    StripChip chip;
-    chip.kind = StripChip::Kind::window;
-    chip.entryID = notes->id;
-    chip.window.emplace();
-    chip.window->item = *notes;
+    StripHostContext context;
+    context.stripSurfaceID = "strip-test";
+    auto strip = app.makeStripView(context);
+    const auto chipTitled = [&](const std::string& title) {
+        strip->rebuild();
+        const auto found = std::ranges::find_if(strip->chips(), [&](const StripChip& chip) {
+            return chip.window && chip.window->item.title == title;
+        });
+        EXPECT_NE(found, strip->chips().end()) << title;
+        return *found;
+    };
+    // A window chip's menu has no window list: the chip stands for its window.
+    auto chip = chipTitled("Notes");
     auto menu = app.chipMenu(chip);
     ASSERT_TRUE(menu);
-    // The editor's two windows, its documents, the window and application commands, membership and quit.
-    EXPECT_EQ(menu->titles(), (std::vector<std::string>{"Draft", "Notes", "---", "Most Used Files", "a.txt",
-                                                        "---", "New Window", "Minimize", "Hide App", "---",
-                                                        "Keep in Vuze", "Pin to Left Side of Taskbar", "---",
-                                                        "Close Window", "Quit App", "Force Quit"}));
+    EXPECT_EQ(menu->titles(),
+              (std::vector<std::string>{"Most Used Files", "a.txt", "---", "New Window", "Minimize",
+                                        "Hide App", "---", "Keep in Vuze", "Pin to Left Side of Taskbar",
+                                        "---", "Close Window", "Quit App", "Force Quit"}));
     menu->item("Minimize")->invoke();
     run(2.0);
-    const auto number = *snapshot.windows.at(WindowID{notes->actionWindowID}).windowNumber;
+    const auto& snapshot = app.runtime().snapshot();
+    const auto number = *snapshot.windows.at(WindowID{chip.window->item.actionWindowID}).windowNumber;
     EXPECT_TRUE(desktop.window(number)->minimized);
     // Built again from the new inventory, the menu offers to restore it.
-    const auto now = StripItem::makeItems(snapshot.windows, snapshot.orderedWindowIDs);
-    chip.window->item = *std::ranges::find(now, notes->id, &StripItem::id);
-    EXPECT_NE(app.chipMenu(chip)->item("Restore"), nullptr);
+    EXPECT_NE(app.chipMenu(chipTitled("Notes"))->item("Restore"), nullptr);
+
+    // A messaging application's chip stands for the application: its menu starts with its windows. The
+    // browser's only window is its main window.
+    app.messagingStore().add("com.example.browser");
+    run(1.0);
+    strip->rebuild();
+    const auto messaging =
+        std::ranges::find(strip->chips(), "msg-app-com.example.browser", &StripChip::entryID);
+    ASSERT_NE(messaging, strip->chips().end());
+    ASSERT_TRUE(messaging->window) << "the chip of its main window";
+    const auto titles = app.chipMenu(*messaging)->titles();
+    ASSERT_GE(titles.size(), 2u);
+    EXPECT_EQ(std::vector(titles.begin(), titles.begin() + 2),
+              (std::vector<std::string>{"Start Page", "---"}));
 
     StripChip launcher;
     launcher.kind = StripChip::Kind::launcher;
     launcher.bundleID = "com.example.stopped";
     EXPECT_EQ(app.chipMenu(launcher)->titles().front(), "Open");
+}
+
+TEST_F(AppDelegateTest, AKeptChipsLaunchIsTracedWhenTheLaunchTraceIsOn) {
+    platform.environment.set("VUZE_LAUNCH_TRACE", "1");
+    install("com.example.mail");
+    auto& app = launched();
+    app.keptAppStore().add("com.example.mail");
+    StripHostContext context;
+    context.stripSurfaceID = "strip-test";
+    auto strip = app.makeStripView(context);
+    strip->rebuild();
+    run(0.1);
+    const auto chip = std::ranges::find(strip->chips(), "com.example.mail", &StripChip::bundleID);
+    ASSERT_NE(chip, strip->chips().end());
+    const auto* slot = strip->rowLayout().slot(chip->entryID);
+    ASSERT_NE(slot, nullptr);
+    const platform::Point centre{slot->frame.origin.x + slot->frame.size.width / 2,
+                                 slot->frame.origin.y + slot->frame.size.height / 2};
+    strip->pointerMoved(centre);
+    strip->pointerPressed(centre);
+    strip->pointerReleased(centre);
+    run(0.1);
+    strip->pointerPressed(centre); // a second click while it launches
+    strip->pointerReleased(centre);
+    run(1.0);
+    // The application quits before it shows a window: the launch is over and the chip stops bouncing.
+    const auto running = workspace.runningApplications();
+    const auto mail = std::ranges::find(running, std::optional<std::string>("com.example.mail"),
+                                        &platform::RunningApplication::bundleIdentifier);
+    ASSERT_NE(mail, running.end());
+    desktop.quitApplication(mail->pid);
+    run(1.0);
+
+    std::vector<std::string> messages;
+    const std::string prefix = "[launch] BOUNCE bid=com.example.mail t=";
+    for (const auto& line : printed) {
+        if (!line.starts_with(prefix))
+            continue;
+        const auto space = line.find(' ', prefix.size());
+        ASSERT_NE(space, std::string::npos) << line;
+        // The uptime with three decimals.
+        EXPECT_EQ(line.find('.', prefix.size()), space - 4) << line;
+        messages.push_back(line.substr(space + 1));
+    }
+    for (const auto* expected :
+         {"appear isLaunching=false", "isHovering=true", "runtime accepted launch", "isLaunching=true",
+          "bounce timer started", "bounceUp=true", "bounceUp=false", "tap ignored while launching",
+          "isLaunching=false", "bounce timer stopped"}) {
+        EXPECT_NE(std::ranges::find(messages, expected), messages.end()) << expected;
+    }
 }
 
 TEST_F(AppDelegateTest, TheStripsChipPressesReachTheAnimationTraceWhenItsSwitchIsOn) {
@@ -800,6 +866,10 @@ TEST_F(AppDelegateTest, LaunchBuildsTheStatusMenuWhoseItemsReachTheStore) {
     ASSERT_NE(app.debugWindow(), nullptr);
     EXPECT_TRUE(app.debugWindow()->isVisible());
 
+    // The wake-delay rows are announced under the menu's own titles.
+    EXPECT_TRUE(app.statusMenuView()->edgeSlider().accessibleName().startsWith(u"Corvelle wake delay，"));
+    EXPECT_TRUE(app.statusMenuView()->nativeVuzeSlider().accessibleName().startsWith(u"Vuze wake delay，"));
+
     auto& menu = app.statusMenuView()->menu();
     Q_EMIT menu.aboutToShow();
     auto* trash = findAction(menu, QStringLiteral("Show Trash"));
@@ -810,6 +880,29 @@ TEST_F(AppDelegateTest, LaunchBuildsTheStatusMenuWhoseItemsReachTheStore) {
     // The menu follows: the rebuilt row carries the new check mark.
     EXPECT_EQ(findAction(menu, QStringLiteral("Show Trash"))->isChecked(), !before);
     Q_EMIT menu.aboutToHide();
+}
+
+TEST_F(AppDelegateTest, TheStatusMenusDisplaySectionFollowsDisplaysConnectedWhileItRuns) {
+    auto& app = launched();
+    const auto displayOptions = [&app] {
+        std::vector<std::string> identifiers;
+        const auto model = app.statusMenuController().model();
+        const auto* section = model.row(StatusMenuItem::taskbarScreen);
+        for (const auto& row : section ? section->children : std::vector<StatusMenuRow>{})
+            if (row.representedObject.starts_with("screen:"))
+                identifiers.push_back(row.representedObject);
+        return identifiers;
+    };
+    const auto before = displayOptions();
+    desktop.addDisplay({.uuid = "B", .frame = platform::Rect(1440, 0, 1440, 900)});
+    desktop.addDisplay({.uuid = "C", .frame = platform::Rect(2880, 0, 1440, 900)});
+    run(0.5);
+    const auto after = displayOptions();
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_LE(before.size(), 1u);
+    EXPECT_EQ(std::vector(after.begin() + 1, after.end()),
+              (std::vector<std::string>{"screen:B", "screen:C"}));
+    EXPECT_TRUE(app.statusMenuController().model().row(StatusMenuItem::taskbarScreen)->isVisible);
 }
 
 TEST_F(AppDelegateTest, TaskbarPopsTheStatusMenuUpAndItsVuzeRowWritesTheSimulatedVuze) {

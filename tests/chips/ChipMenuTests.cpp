@@ -205,6 +205,7 @@ struct WindowChipMenuTest : ChipMenuTest {
         in.item.actionWindowID = "w1";
         in.item.memberWindowIDs = {"w1", "w2"};
         in.displayStatus = std::move(status);
+        in.showsWindowListInMenu = true;
         in.windowEntries = {{"w1", "Notes", WindowMenuEntry::Marker::front}};
         return in;
     }

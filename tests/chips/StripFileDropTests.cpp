@@ -1,6 +1,7 @@
 #include "chips/DragPasteboardInspector.h"
 #include "chips/StripFileDropDelegate.h"
 #include "chips/StripFileDropEvents.h"
+#include "chips/TrashLocations.h"
 #include "platform/Volumes.h"
 #include "support/SimDesktopTest.h"
 
@@ -23,15 +24,15 @@ using Session = DragPasteboardInspector::Session;
 // A home folder with a Trash, folders, a file, an application bundle and links to them.
 struct StripDropTest : testing::SimDesktopTest {
     fs::path home = platform.home.path();
-    DragPasteboardInspector inspector{workspace, home.string()};
+    DragPasteboardInspector inspector{workspace, TrashLocations(platform.paths)};
     std::int64_t changeCount = 0;
 
     StripDropTest() {
-        for (const auto* folder :
-             {".Trash/old", "Projects", "Photos", "Tools/Edit.app", "Tools/Copy of Edit.app"}) {
+        for (const auto* folder : {".local/share/Trash/files/old", "Projects", "Photos", "Tools/Edit.app",
+                                   "Tools/Copy of Edit.app"}) {
             fs::create_directories(home / folder);
         }
-        for (const auto* file : {".Trash/gone.txt", "notes.txt"}) {
+        for (const auto* file : {".local/share/Trash/files/gone.txt", "notes.txt"}) {
             std::ofstream(home / file) << "x";
         }
         fs::create_symlink(home / "Tools/Edit.app", home / "Edit alias");
@@ -60,7 +61,7 @@ TEST_F(StripDropTest, ADragIsClassifiedOnceFromItsItems) {
         bool pins, ejects;
     } cases[] = {
         {"two items from the Trash",
-         {file(".Trash/gone.txt"), file(".Trash/old")},
+         {file(".local/share/Trash/files/gone.txt"), file(".local/share/Trash/files/old")},
          true,
          false,
          {},
@@ -93,8 +94,8 @@ TEST_F(StripDropTest, ADragIsClassifiedOnceFromItsItems) {
     }
 
     // Two copies of one application give its identifier once; the Trash items are still dragged URLs.
-    const auto& copies = inspector.inspect(
-        drag({file("Tools/Edit.app"), file("Tools/Copy of Edit.app"), web, file(".Trash/gone.txt")}));
+    const auto& copies = inspector.inspect(drag({file("Tools/Edit.app"), file("Tools/Copy of Edit.app"), web,
+                                                 file(".local/share/Trash/files/gone.txt")}));
     EXPECT_EQ(copies.applicationBundleIDs, std::vector<std::string>{"com.example.edit"});
     EXPECT_EQ(copies.draggedURLs.size(), 3u);
 
@@ -111,21 +112,25 @@ TEST_F(StripDropTest, ADragIsClassifiedOnceFromItsItems) {
 }
 
 TEST(StripDropRoutingTests, TrashPathsAndCommitPlans) {
-    const std::string home = "/Users/u";
+    // The home's Trash in a data home of its own, and the volumes' Trash folders of user 1000.
+    const TrashLocations trash("/data/u/Trash", "1000");
     const auto url = [](const char* path) { return QUrl::fromLocalFile(QString::fromUtf8(path)); };
-    for (const auto* inside : {"/Users/u/.Trash/a", "/.Trashes/501/a", "/Volumes/USB/.Trashes/501/a",
-                               "/Users/u/./.Trash/x/../a"}) {
-        EXPECT_TRUE(isInsideTrash(url(inside), home)) << inside;
+    for (const auto* inside :
+         {"/data/u/Trash/files/a", "/data/u/Trash/info/a.trashinfo", "/data/u/./Trash/x/../files/a",
+          "/media/usb/.Trash-1000/files/a", "/media/usb/.Trash/1000/files/a", "/.Trash-1000/files/a"}) {
+        EXPECT_TRUE(trash.contains(url(inside))) << inside;
     }
-    for (const auto* outside :
-         {"/Users/u/.Trash", "/Users/u/Documents/.Trash/a", "/.Trashes/501", "/Users/v/.Trash/a"}) {
-        EXPECT_FALSE(isInsideTrash(url(outside), home)) << outside;
+    for (const auto* outside : {"/data/u/Trash", "/data/u/Trashcan/a", "/home/u/.local/share/Trash/files/a",
+                                "/media/usb/.Trash-1000", "/media/usb/.Trash/1000",
+                                "/media/usb/.Trash-1001/files/a", "/media/usb/.Trash/1001/files/a",
+                                "/home/u/.Trash/a", "/.Trashes/501/a", "/media/usb/.trash-1000/files/a"}) {
+        EXPECT_FALSE(trash.contains(url(outside))) << outside;
     }
-    EXPECT_FALSE(isInsideTrash(QUrl(QStringLiteral("https://example.com/.Trash/a")), home));
+    EXPECT_FALSE(trash.contains(QUrl(QStringLiteral("https://example.com/.Trash-1000/files/a"))));
 
     // Loaded URLs win; without any, the pasteboard's list; Trash items never.
-    EXPECT_EQ(droppedFileURLs({std::nullopt, url("/a")}, {url("/b")}, home), std::vector<QUrl>{url("/a")});
-    EXPECT_EQ(droppedFileURLs({std::nullopt, std::nullopt}, {url("/b"), url("/Users/u/.Trash/c")}, home),
+    EXPECT_EQ(droppedFileURLs({std::nullopt, url("/a")}, {url("/b")}, trash), std::vector<QUrl>{url("/a")});
+    EXPECT_EQ(droppedFileURLs({std::nullopt, std::nullopt}, {url("/b"), url("/data/u/Trash/files/c")}, trash),
               std::vector<QUrl>{url("/b")});
 
     EXPECT_EQ(describe(Pin{2}), "pin(insertIndex: 2)");
@@ -133,8 +138,29 @@ TEST(StripDropRoutingTests, TrashPathsAndCommitPlans) {
     EXPECT_EQ(describe(None{}), "none");
 }
 
+TEST_F(StripDropTest, DroppedURLsArePartitionedForTheTrash) {
+    const auto resolve = [this](const QUrl& url) {
+        return resolveDroppedApplicationURL(url, TrashLocations(platform.paths));
+    };
+    const std::set<std::string> known{resolvedDropPath(file("Tools/Edit.app"))};
+    const auto web = QUrl(QStringLiteral("https://example.com/Edit.app"));
+    const auto root = QUrl::fromLocalFile(QStringLiteral("/"));
+    std::vector<QUrl> urls{file("notes.txt"), file("Edit alias"), file("Tools/Copy of Edit.app"), web, root};
+    Partition expected{.volumes = {},
+                       .newApplications = {file("Tools/Copy of Edit.app")},
+                       .knownApplications = {file("Edit alias")}, // by its application's real path
+                       .others = {file("notes.txt"), web, root}};
+    // A volume's root, also with a trailing "/"; "/proc" is one on this machine.
+    if (platform::isMountPoint("/proc")) {
+        const auto proc = QUrl::fromLocalFile(QStringLiteral("/proc/"));
+        urls.push_back(proc);
+        expected.volumes.push_back(proc);
+    }
+    EXPECT_EQ(partitionDroppedURLs(urls, resolve, known), expected);
+}
+
 struct StripFileDropDelegateTest : StripDropTest {
-    StripFileDropDelegate delegate{inspector, platform.scheduler, home.string(), nullptr};
+    StripFileDropDelegate delegate{inspector, platform.scheduler, TrashLocations(platform.paths), nullptr};
     std::optional<platform::Rect> shelf;
     std::optional<platform::Rect> trash = platform::Rect(500, 0, 40, 54);
     std::map<std::string, platform::Rect> folders{{"folder-/a", {100, 0, 40, 54}},
@@ -187,10 +213,10 @@ TEST_F(StripFileDropDelegateTest, RoutesByThePointersPlaceAndWhatIsDragged) {
         {80, aFile, "none"},                   // 20 pt left
         {103, aFolder, "pin(insertIndex: 0)"}, // a folder over a chip's left quarter pins
         {120, aFolder, "moveInto(path: \"/a\")"},
-        {103, aFile, "moveInto(path: \"/a\")"},   // a plain file goes in anywhere over the chip
-        {210, aFile, "pin(insertIndex: 2)"},      // 20 pt right of the last folder
-        {220, aFile, "none"},                     // 30 pt right
-        {510, {file(".Trash/gone.txt")}, "none"}, // nothing but Trash items
+        {103, aFile, "moveInto(path: \"/a\")"}, // a plain file goes in anywhere over the chip
+        {210, aFile, "pin(insertIndex: 2)"},    // 20 pt right of the last folder
+        {220, aFile, "none"},                   // 30 pt right
+        {510, {file(".local/share/Trash/files/gone.txt")}, "none"}, // nothing but Trash items
     };
     for (const auto& c : cases) {
         EXPECT_EQ(routed(c.x, c.urls), c.expected) << c.x;

@@ -1,4 +1,5 @@
 #include "dragdrop/DragLandingFlight.h"
+#include "platform/Environment.h"
 
 #include <gtest/gtest.h>
 
@@ -57,11 +58,14 @@ TEST(DragLandingFlight, DurationsFromTheSwitch) {
     const std::pair<std::optional<std::string>, DragFlightDurations> cases[] = {
         {std::nullopt, defaults},  {"200, 400", {0.2, 0.4}}, {" 200 ,400 ", {0.2, 0.4}},
         {"400,200", defaults},     {"300", defaults},        {"fast,slow", defaults},
-        {"100,200,300", defaults}, {"-100,200", defaults},
+        {"100,200,300", defaults}, {"-100,200", defaults},   {"0,400", defaults},
     };
     for (const auto& [text, expected] : cases) {
         SCOPED_TRACE(text.value_or("(unset)"));
-        EXPECT_EQ(DragFlightDurations::parse(text), expected);
+        platform::Environment environment;
+        if (text)
+            environment.set("VUZE_DRAG_FLIGHT_MS", *text);
+        EXPECT_EQ(DragFlightDurations::fromEnvironment(environment), expected);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "folders/DroppedApplication.h"
 
+#include "chips/TrashLocations.h"
+
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +24,7 @@ TEST(DroppedApplication, OnlyLocalApplicationBundlesOutsideTheTrashAreTaken) {
     fs::create_directory_symlink(home / ".local/share/Trash/files/Old.app", home / "link to old");
     fs::create_directory_symlink(home / "nowhere.app", home / "broken.app");
 
+    const TrashLocations trash((home / ".local/share/Trash").string(), "1000");
     const auto editor = home / "Apps" / "Editor.app";
     struct Case {
         std::string location;
@@ -41,17 +44,7 @@ TEST(DroppedApplication, OnlyLocalApplicationBundlesOutsideTheTrashAreTaken) {
         {(home / "broken.app").string(), std::nullopt},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(resolveDroppedApplicationURL(c.location, home.path()), c.expected) << c.location;
-}
-
-TEST(DroppedApplication, TrashFoldersAreRecognisedBelowTheirRoots) {
-    const fs::path home = "/home/u";
-    EXPECT_TRUE(isInsideTrash("/home/u/.Trash/x", home));
-    EXPECT_TRUE(isInsideTrash("/media/disk/.Trash-1000/files/x", home));
-    EXPECT_TRUE(isInsideTrash("/Volumes/Disk/.Trashes/501/x", home));
-    EXPECT_FALSE(isInsideTrash("/home/u/.local/share/Trash", home));
-    EXPECT_FALSE(isInsideTrash("/media/disk/.Trash-1000", home));
-    EXPECT_FALSE(isInsideTrash("/home/u/Trash notes/x", home));
+        EXPECT_EQ(resolveDroppedApplicationURL(c.location, trash), c.expected) << c.location;
 }
 
 } // namespace

@@ -91,8 +91,16 @@ TEST_F(FullscreenDelegateTest, AWindowGoingFullScreenHidesTheStripUntilItLeaves)
     desktop.setFullScreen(window, false);
     run(0.05);
     EXPECT_FALSE(stripVisible()) << "the hold keeps the strip away until its final check";
-    run(0.5);
-    EXPECT_TRUE(stripVisible());
+    for (int step = 0; step < 50 && !stripVisible(); ++step)
+        run(0.01);
+    ASSERT_TRUE(stripVisible());
+    // It fades in from transparent over 0.32 s.
+    EXPECT_LT(unit().dockPanel()->alpha(), 0.3);
+    run(0.1);
+    EXPECT_GT(unit().dockPanel()->alpha(), 0);
+    EXPECT_LT(unit().dockPanel()->alpha(), 1);
+    run(0.4);
+    EXPECT_EQ(unit().dockPanel()->alpha(), 1);
     EXPECT_EQ(unit().diagnosticFullscreenSource(), "space-hold-final-ax");
     const auto report = delegate->diagnosticUnits().front();
     EXPECT_EQ(report.fullscreenSource, "space-hold-final-ax");
@@ -280,6 +288,7 @@ TEST_F(FullscreenDelegateTest, AThreeFingerSwipeIntoAFullScreenSpaceHidesTheStri
     run(2.0);
     EXPECT_EQ(logLines("FullscreenIntent", "space-cancelled reason=timeout"), 1u);
     EXPECT_TRUE(stripVisible());
+    run(0.4); // its fade back in
     for (const TaskbarPanel* panel : unit().taskbarPanels())
         EXPECT_EQ(panel->alpha(), 1);
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAction>
 #include <QMenu>
 
@@ -105,6 +107,20 @@ TEST_F(ListMenuTreeTest, SubfoldersAndLinksToFoldersOpenSubmenusFilledOnce) {
     EXPECT_EQ(listed, std::vector<fs::path>{tmp / "top/Sub"});
     // Any depth: the nested folder has its own submenu.
     EXPECT_EQ(list.submenuFolder(sub, 0), tmp / "top/Sub/Deeper");
+}
+
+TEST_F(ListMenuTreeTest, ALinkToAnApplicationIsAFileRowThatOpensTheApplication) {
+    fs::create_directory_symlink(tmp / "top/Tool.app", tmp / "top/Tool link");
+    auto list = makeMenu();
+    list.populate(list.menu(), tmp / "top", topEntries());
+    const MenuModel& menu = list.menu();
+    const auto titles = menu.titles();
+    const auto row = static_cast<std::size_t>(std::ranges::find(titles, "Tool link") - titles.begin());
+    ASSERT_LT(row, titles.size());
+    EXPECT_EQ(list.submenuFolder(menu, row), std::nullopt);
+    menu.items[row].invoke();
+    EXPECT_EQ(opened, std::vector<fs::path>{tmp / "top/Tool link"});
+    EXPECT_TRUE(listed.empty());
 }
 
 TEST_F(ListMenuTreeTest, OnScreenSubmenusAreListedWhenTheyFirstOpenAtAnyDepth) {

@@ -47,12 +47,14 @@ struct DelegateDesktopTest : SimDesktopTest {
     // What each panel told the window manager it is.
     platform::RecordingPanelWindowRoles windowRoles;
     std::filesystem::path bundlePath = "/Applications/Wrenfold.app";
-    std::shared_ptr<AppDelegate> delegate;
     // Chip and cell menus need the recent-documents and file-opening services.
     bool withMenuServices = false;
     // What the delegate printed, and how often it asked to quit.
     std::vector<std::string> printed;
     int quitCount = 0;
+    // Declared after everything it writes into, so that it goes first: a delegate that prints or alerts while
+    // it stops still finds its lists.
+    std::shared_ptr<AppDelegate> delegate;
 
     AppDelegate& makeDelegate() {
         delegate = std::make_shared<AppDelegate>(AppDelegate::Services{

@@ -64,6 +64,10 @@ TEST(LiftCandidateTest, TheFrontmostLiftSizedWindowOfAnotherApplicationIsTheScre
     // A window that already has a session stays a candidate with tiles on, whatever its width.
     EXPECT_TRUE(
         LiftScanning::liftCandidate({entry(5, 1, Rect(0, 25, 400, 300))}, kContext, kOwnPID, true, {{5, 1}}));
+    // Exactly 0.7 of a 1440-wide screen, where 0.7 × 1440 is not exactly 1008.
+    const Rect wide(0, 0, 1440, 900);
+    EXPECT_FALSE(LiftScanning::frontmostLargeWindow({entry(5, 1, Rect(0, 25, 1008, 400))}, wide, 9));
+    EXPECT_TRUE(LiftScanning::frontmostLargeWindow({entry(5, 1, Rect(0, 25, 1009, 400))}, wide, 9));
     // Without the tile alternative, for the fullscreen checks.
     EXPECT_FALSE(
         LiftScanning::frontmostLargeWindow({entry(5, 1, Rect(0, 25, 500, 775))}, kContext.screenCGFrame, 9));
