@@ -9,10 +9,10 @@
 
 namespace wrenfold {
 
-std::vector<QUrl> droppedFoldersToPin(const std::vector<QUrl>& urls, const std::string& home) {
+std::vector<QUrl> droppedFoldersToPin(const std::vector<QUrl>& urls, const TrashLocations& trash) {
     std::vector<QUrl> folders;
     for (const QUrl& url : urls) {
-        if (!url.isLocalFile() || resolveDroppedApplicationURL(url, home)) {
+        if (!url.isLocalFile() || resolveDroppedApplicationURL(url, trash)) {
             continue;
         }
         const QString path = url.toLocalFile();

@@ -21,7 +21,7 @@ std::pair<std::optional<std::string>, bool> nearestFrameByMidX(const StripFrameB
 
 // The dropped items a drop on the pinned folders' gap pins, in their dragged order: folders only, never an
 // application bundle or a file.
-std::vector<QUrl> droppedFoldersToPin(const std::vector<QUrl>& urls, const std::string& home);
+std::vector<QUrl> droppedFoldersToPin(const std::vector<QUrl>& urls, const TrashLocations& trash);
 
 // What the strip keeps while something dragged from another application hovers it: the target under the
 // pointer, the placeholder slot of an application about to join the strip (or of folders about to be

@@ -1240,7 +1240,7 @@ StripFileDropDelegate::Inputs VuzeStripView::dropInputs() {
         inputs.onCommit = [this](const Target& target, const std::vector<QUrl>& urls) {
             // Only folders are pinned, in their dragged order; files and applications among them are skipped.
             callbacks_.onCommitDrop(target, std::holds_alternative<StripDropRouting::Pin>(target)
-                                                ? droppedFoldersToPin(urls, services_.home)
+                                                ? droppedFoldersToPin(urls, services_.trash)
                                                 : urls);
         };
     }

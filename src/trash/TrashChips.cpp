@@ -188,10 +188,4 @@ MenuModel shelfChipMenu(std::size_t itemCount, std::function<void()> onOpen, std
     return menu;
 }
 
-std::string shelfTooltip(std::size_t itemCount) {
-    if (itemCount < 1)
-        return "Shelf — drag files here to park them";
-    return "Shelf · " + std::to_string(itemCount) + " — drag files here to park them";
-}
-
 } // namespace wrenfold

@@ -62,6 +62,5 @@ MenuModel trashChipMenu(const std::vector<TrashMenuPlan::Item>& items, std::func
 // "Open Shelf", "Clear Shelf" when it holds something, a separator and "Add Folder…".
 MenuModel shelfChipMenu(std::size_t itemCount, std::function<void()> onOpen, std::function<void()> onClear,
                         std::function<void()> onAddFolder);
-std::string shelfTooltip(std::size_t itemCount);
 
 } // namespace wrenfold

@@ -157,8 +157,6 @@ TEST(TrashChipTests, menusAndTooltip) {
               (std::vector<std::string>{"Open Shelf", "---", "Add Folder…"}));
     EXPECT_EQ(shelfChipMenu(3, {}, {}, {}).titles(),
               (std::vector<std::string>{"Open Shelf", "Clear Shelf", "---", "Add Folder…"}));
-    EXPECT_EQ(shelfTooltip(0), "Shelf — drag files here to park them");
-    EXPECT_EQ(shelfTooltip(3), "Shelf · 3 — drag files here to park them");
 }
 
 // The chip's pixels: the full and empty Trash differ, and the tray is drawn inside its 32.5-point tile.
