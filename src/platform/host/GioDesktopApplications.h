@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/DesktopApplications.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace wrenfold::platform {
+
+class Environment;
+
+// The desktop entries below the "applications" folders of the given data directories, read with GIO's
+// desktop-app-info (localized names; an entry whose TryExec or Exec program is missing is left out, as GIO
+// does). An id found in a higher-ranked
+// directory hides the same id further down. The catalog is re-read on the main thread when a folder changes
+// or the desktop's default applications do; reads take the current snapshot from any thread. Construct,
+// launch and destroy on the main thread, whose event loop runs GLib's main context (Qt's does on Linux).
+class GioDesktopApplications final : public DesktopApplications {
+public:
+    // `dataDirectories` in rank order, the user's data home first.
+    explicit GioDesktopApplications(std::vector<std::filesystem::path> dataDirectories);
+    ~GioDesktopApplications() override;
+    GioDesktopApplications(const GioDesktopApplications&) = delete;
+    GioDesktopApplications& operator=(const GioDesktopApplications&) = delete;
+
+    // The XDG data directories the environment names: XDG_DATA_HOME (or ~/.local/share), then XDG_DATA_DIRS
+    // (or /usr/local/share and /usr/share).
+    static std::vector<std::filesystem::path> dataDirectories(const Environment& environment);
+
+    std::vector<DesktopApplication> applications() const override;
+    std::optional<DesktopApplication> application(std::string_view id) const override;
+    std::optional<DesktopApplication> applicationAt(const std::filesystem::path& entryFile) const override;
+    std::optional<DesktopApplication> match(const WindowIdentityHints& hints) const override;
+    std::optional<DesktopApplication> fileManager() const override;
+    std::vector<DesktopApplication> messagingApplications() const override;
+    std::expected<std::optional<Pid>, std::string>
+    launch(const DesktopApplication& application, const std::vector<std::filesystem::path>& files) override;
+    [[nodiscard]] WorkspaceObservation observeChanges(std::function<void()> handler) override;
+
+private:
+    struct Catalog;
+    struct Monitors;
+
+    std::shared_ptr<const Catalog> catalog() const;
+    void reload();
+    void changed();
+
+    std::vector<std::filesystem::path> dataDirectories_;
+    mutable std::mutex mutex_;
+    std::shared_ptr<const Catalog> catalog_;
+    std::map<std::uint64_t, std::function<void()>> handlers_;
+    std::uint64_t nextHandler_ = 0;
+    std::unique_ptr<Monitors> monitors_;
+};
+
+} // namespace wrenfold::platform
