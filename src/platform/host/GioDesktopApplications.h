@@ -13,10 +13,10 @@ class Environment;
 
 // The desktop entries below the "applications" folders of the given data directories, read with GIO's
 // desktop-app-info (localized names; an entry whose TryExec or Exec program is missing is left out, as GIO
-// does). An id found in a higher-ranked
-// directory hides the same id further down. The catalog is re-read on the main thread when a folder changes
-// or the desktop's default applications do; reads take the current snapshot from any thread. Construct,
-// launch and destroy on the main thread, whose event loop runs GLib's main context (Qt's does on Linux).
+// does). An id found in a higher-ranked directory hides the same id further down. The catalog is re-read on
+// the main thread when a folder changes or the desktop's default applications do; reads take the current
+// snapshot from any thread. Construct, launch and destroy on the main thread, whose event loop runs GLib's
+// main context (Qt's does on Linux).
 class GioDesktopApplications final : public DesktopApplications {
 public:
     // `dataDirectories` in rank order, the user's data home first.
