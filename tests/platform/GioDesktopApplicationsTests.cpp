@@ -1,5 +1,6 @@
 #include "platform/Environment.h"
 #include "platform/host/GioDesktopApplications.h"
+#include "platform/host/XdgDataDirectories.h"
 #include "support/TempDir.h"
 
 #include <QCoreApplication>
@@ -153,11 +154,10 @@ TEST_F(GioDesktopApplicationsTest, LaunchesAnEntryWithFilesAndReportsItsPid) {
     EXPECT_FALSE(catalog.launch(missing, {}).has_value());
 }
 
-TEST(GioDesktopApplications, DataDirectoriesFollowTheEnvironment) {
-    EXPECT_EQ(
-        GioDesktopApplications::dataDirectories(Environment(Environment::Variables{{"HOME", "/home/u"}})),
-        (std::vector<std::filesystem::path>{"/home/u/.local/share", "/usr/local/share/", "/usr/share/"}));
-    EXPECT_EQ(GioDesktopApplications::dataDirectories(Environment(Environment::Variables{
+TEST(XdgDataDirectories, FollowTheEnvironment) {
+    EXPECT_EQ(xdgDataDirectories(Environment(Environment::Variables{{"HOME", "/home/u"}})),
+              (std::vector<std::filesystem::path>{"/home/u/.local/share", "/usr/local/share", "/usr/share"}));
+    EXPECT_EQ(xdgDataDirectories(Environment(Environment::Variables{
                   {"HOME", "/home/u"}, {"XDG_DATA_HOME", "/d"}, {"XDG_DATA_DIRS", "/a:relative:/b"}})),
               (std::vector<std::filesystem::path>{"/d", "/a", "/b"}));
 }

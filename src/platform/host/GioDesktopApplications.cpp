@@ -1,7 +1,6 @@
 #include "platform/host/GioDesktopApplications.h"
 
 #include "platform/DesktopApplicationMatching.h"
-#include "platform/Environment.h"
 
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
@@ -143,23 +142,6 @@ GioDesktopApplications::GioDesktopApplications(std::vector<std::filesystem::path
 }
 
 GioDesktopApplications::~GioDesktopApplications() = default;
-
-std::vector<std::filesystem::path> GioDesktopApplications::dataDirectories(const Environment& environment) {
-    std::vector<std::filesystem::path> directories;
-    if (auto home = environment.value("XDG_DATA_HOME"); home && home->starts_with('/'))
-        directories.emplace_back(*home);
-    else if (auto user = environment.value("HOME"); user && !user->empty())
-        directories.push_back(std::filesystem::path(*user) / ".local/share");
-    std::string shared = environment.value("XDG_DATA_DIRS").value_or("");
-    if (shared.empty())
-        shared = "/usr/local/share/:/usr/share/";
-    std::istringstream stream(shared);
-    for (std::string directory; std::getline(stream, directory, ':');) {
-        if (directory.starts_with('/'))
-            directories.emplace_back(directory);
-    }
-    return directories;
-}
 
 void GioDesktopApplications::reload() {
     auto catalog = std::make_shared<Catalog>();

@@ -9,8 +9,6 @@
 
 namespace wrenfold::platform {
 
-class Environment;
-
 // The desktop entries below the "applications" folders of the given data directories, read with GIO's
 // desktop-app-info (localized names; an entry whose TryExec or Exec program is missing is left out, as GIO
 // does). An id found in a higher-ranked directory hides the same id further down. The catalog is re-read on
@@ -19,15 +17,11 @@ class Environment;
 // main context (Qt's does on Linux).
 class GioDesktopApplications final : public DesktopApplications {
 public:
-    // `dataDirectories` in rank order, the user's data home first.
+    // `dataDirectories` in rank order, the user's data home first (`xdgDataDirectories` of the environment).
     explicit GioDesktopApplications(std::vector<std::filesystem::path> dataDirectories);
     ~GioDesktopApplications() override;
     GioDesktopApplications(const GioDesktopApplications&) = delete;
     GioDesktopApplications& operator=(const GioDesktopApplications&) = delete;
-
-    // The XDG data directories the environment names: XDG_DATA_HOME (or ~/.local/share), then XDG_DATA_DIRS
-    // (or /usr/local/share and /usr/share).
-    static std::vector<std::filesystem::path> dataDirectories(const Environment& environment);
 
     std::vector<DesktopApplication> applications() const override;
     std::optional<DesktopApplication> application(std::string_view id) const override;
