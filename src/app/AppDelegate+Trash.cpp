@@ -7,6 +7,7 @@
 #include "folders/FileItemMenu.h"
 #include "folders/FolderContentsLoader.h"
 #include "folders/PinnedFolderStore.h"
+#include "platform/ApplicationLocation.h"
 #include "platform/DispatchQueue.h"
 #include "platform/FileIcons.h"
 #include "platform/FileOpener.h"
@@ -207,8 +208,7 @@ void AppDelegate::dropOnTrash(const std::vector<std::string>& paths) {
                 const auto item = standard(path);
                 std::error_code error;
                 const bool isApplication =
-                    std::filesystem::is_directory(item, error) &&
-                    QString::fromStdString(item).endsWith(QStringLiteral(".app"), Qt::CaseInsensitive);
+                    platform::isApplicationLocation(item, std::filesystem::status(item, error).type());
                 if (item != "/" && platform::isMountPoint(item))
                     groups.volumes.push_back(path);
                 else if (std::ranges::find(runningPaths, item) != runningPaths.end())

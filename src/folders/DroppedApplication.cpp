@@ -1,5 +1,7 @@
 #include "folders/DroppedApplication.h"
 
+#include "platform/ApplicationLocation.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -47,9 +49,7 @@ std::optional<std::filesystem::path> resolveDroppedApplicationURL(std::string_vi
     }
     if (isInsideTrash(path, home))
         return std::nullopt;
-    const auto extension = QString::fromStdString(path.extension().string());
-    if (extension.compare(QLatin1String(".app"), Qt::CaseInsensitive) != 0 ||
-        !std::filesystem::is_directory(path, error))
+    if (!platform::isApplicationLocation(path, std::filesystem::status(path, error).type()))
         return std::nullopt;
     return path;
 }

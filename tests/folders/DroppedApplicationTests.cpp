@@ -17,6 +17,8 @@ TEST(DroppedApplication, OnlyLocalApplicationBundlesOutsideTheTrashAreTaken) {
     fs::create_directories(home / "Apps" / "LOUD.APP");
     fs::create_directories(home / "Apps" / "Plain");
     std::ofstream(home / "Apps" / "fake.app") << "a file";
+    std::ofstream(home / "Apps" / "editor.desktop") << "[Desktop Entry]\n";
+    fs::create_directories(home / "Apps" / "folder.desktop");
     fs::create_directories(home / ".local/share/Trash/files/Old.app");
     fs::create_directory_symlink(home / "Apps" / "Editor.app", home / "link to editor");
     fs::create_directory_symlink(home / ".local/share/Trash/files/Old.app", home / "link to old");
@@ -35,6 +37,9 @@ TEST(DroppedApplication, OnlyLocalApplicationBundlesOutsideTheTrashAreTaken) {
         {"smb://server/Editor.app", std::nullopt},
         {(home / "Apps" / "Plain").string(), std::nullopt},
         {(home / "Apps" / "fake.app").string(), std::nullopt},
+        {(home / "Apps" / "editor.desktop").string(), home / "Apps" / "editor.desktop"},
+        {(home / "Apps" / "folder.desktop").string(), std::nullopt},
+        {(home / "Apps" / "missing.desktop").string(), std::nullopt},
         {(home / "link to editor").string(), editor},
         {(home / "link to old").string(), std::nullopt},
         {(home / ".local/share/Trash/files/Old.app").string(), std::nullopt}, // not only links

@@ -1,3 +1,4 @@
+#include "platform/DesktopRoles.h"
 #include "platform/Environment.h"
 #include "platform/host/GioDesktopApplications.h"
 #include "platform/host/XdgDataDirectories.h"
@@ -112,6 +113,7 @@ TEST_F(GioDesktopApplicationsTest, ReadsTheEntriesOfEveryDataDirectoryInRank) {
 
     EXPECT_EQ(catalog.fileManager()->id, "files");
     EXPECT_EQ(ids(catalog.messagingApplications()), (std::vector<std::string>{"chat", "irc"}));
+    EXPECT_EQ(DesktopRoles::of(catalog), (DesktopRoles{"files", {"chat", "irc"}}));
 
     WindowIdentityHints window;
     window.classInstance = "editor";

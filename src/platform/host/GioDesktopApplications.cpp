@@ -1,5 +1,6 @@
 #include "platform/host/GioDesktopApplications.h"
 
+#include "platform/DesktopApplicationInfo.h"
 #include "platform/DesktopApplicationMatching.h"
 
 #include <gio/gdesktopappinfo.h>
@@ -260,10 +261,7 @@ std::optional<DesktopApplication> GioDesktopApplications::fileManager() const {
 std::vector<DesktopApplication> GioDesktopApplications::messagingApplications() const {
     std::vector<DesktopApplication> messaging;
     for (const DesktopApplication& entry : catalog()->entries) {
-        const bool chat = std::ranges::any_of(entry.categories, [](const std::string& category) {
-            return category == "Chat" || category == "InstantMessaging";
-        });
-        if (chat && !entry.hidden)
+        if (isMessagingApplication(entry) && !entry.hidden)
             messaging.push_back(entry);
     }
     return messaging;
