@@ -50,7 +50,7 @@ public:
     // Whether a running application's badge is worth reading: listed, built in, or of the category.
     bool isMessagingApp(const std::string& bundleID);
 
-    // The messaging applications the desktop knows as such (`platform::DesktopRoles`).
+    // The built-in messaging applications.
     static const std::set<std::string, std::less<>>& knownMessagingBundleIDs();
 
 Q_SIGNALS:

@@ -59,24 +59,29 @@ protected:
         const char* language = std::getenv("LANGUAGE");
         savedLanguage_ = language ? std::optional<std::string>(language) : std::nullopt;
         ::setenv("LANGUAGE", "de", 1);
-        writeEntry(home / "applications/editor.desktop",
-                   "Name=Editor\nName[de]=Bearbeiter\nExec=" + program("editor-program") +
-                       " %F\nIcon=text-editor\n"
-                       "StartupWMClass=EditorWindow\nCategories=Utility;TextEditor;\n");
-        writeEntry(home / "applications/kde/viewer.desktop", "Name=Viewer\nExec=" + program("viewer") + "\n");
-        writeEntry(home / "applications/files.desktop",
-                   "Name=Files\nExec=" + program("files") + " %U\nMimeType=inode/directory;\n");
-        writeEntry(home / "applications/helper.desktop",
-                   "Name=Helper\nExec=" + program("helper") + "\nNoDisplay=true\n");
-        writeEntry(home / "applications/absent.desktop",
-                   "Name=Absent\nExec=" + program("absent") + "\nTryExec=/nonexistent/absent-program\n");
-        writeEntry(shared / "applications/editor.desktop", "Name=Shadowed\nExec=" + program("other") + "\n");
-        writeEntry(shared / "applications/chat.desktop",
-                   "Name=Chat\nExec=" + program("chat") + "\nCategories=Network;InstantMessaging;\n");
-        writeEntry(shared / "applications/irc.desktop",
-                   "Name=Irc\nExec=" + program("irc") + "\nCategories=Network;Chat;\n");
-        writeEntry(shared / "applications/bot.desktop",
-                   "Name=Bot\nExec=" + program("bot") + "\nCategories=Chat;\nNoDisplay=true\n");
+        struct Entry {
+            std::filesystem::path dataDirectory;
+            const char* file;
+            const char* program;
+            const char* keys;
+        };
+        const Entry entries[] = {
+            {home, "editor.desktop", "editor-program",
+             "Name=Editor\nName[de]=Bearbeiter\nIcon=text-editor\nStartupWMClass=EditorWindow\n"
+             "Categories=Utility;TextEditor;\n"},
+            {home, "kde/viewer.desktop", "viewer", "Name=Viewer\n"},
+            {home, "files.desktop", "files", "Name=Files\nMimeType=inode/directory;\n"},
+            {home, "helper.desktop", "helper", "Name=Helper\nNoDisplay=true\n"},
+            {home, "absent.desktop", "absent", "Name=Absent\nTryExec=/nonexistent/absent-program\n"},
+            {shared, "editor.desktop", "other", "Name=Shadowed\n"},
+            {shared, "chat.desktop", "chat", "Name=Chat\nCategories=Network;InstantMessaging;\n"},
+            {shared, "irc.desktop", "irc", "Name=Irc\nCategories=Network;Chat;\n"},
+            {shared, "bot.desktop", "bot", "Name=Bot\nCategories=Chat;\nNoDisplay=true\n"},
+        };
+        for (const Entry& entry : entries) {
+            writeEntry(entry.dataDirectory / "applications" / entry.file,
+                       std::string(entry.keys) + "Exec=" + program(entry.program) + " %F\n");
+        }
     }
     void TearDown() override {
         if (savedLanguage_)
@@ -136,10 +141,16 @@ TEST_F(GioDesktopApplicationsTest, NoticesAnEntryInstalledWhileRunning) {
 
 TEST_F(GioDesktopApplicationsTest, LaunchesAnEntryWithFilesAndReportsItsPid) {
     const auto script = dir / "report-pid.sh";
-    std::ofstream(script) << "#!/bin/sh\necho $$ > \"$1.partial\" && mv \"$1.partial\" \"$1\"\n";
+    std::ofstream(script)
+        << "#!/bin/sh\necho $$ \"$DESKTOP_STARTUP_ID\" > \"$1.partial\" && mv \"$1.partial\" \"$1\"\n";
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-    writeEntry(home / "applications/reporter.desktop", "Name=Reporter\nExec=" + script.string() + " %f\n");
-    GioDesktopApplications catalog({home});
+    writeEntry(home / "applications/reporter.desktop",
+               "Name=Reporter\nExec=" + script.string() + " %f\nStartupNotify=true\n");
+    std::vector<std::string> announced;
+    GioDesktopApplications catalog({home}, [&](const DesktopApplication& application) {
+        announced.push_back(application.id);
+        return std::optional<std::string>("wrenfold-1_TIME0");
+    });
     const auto report = dir / "pid.txt";
 
     const auto launched = catalog.launch(*catalog.application("reporter"), {report});
@@ -148,8 +159,11 @@ TEST_F(GioDesktopApplicationsTest, LaunchesAnEntryWithFilesAndReportsItsPid) {
     ASSERT_TRUE(launched->has_value());
     ASSERT_TRUE(runUntil([&] { return std::filesystem::exists(report); }));
     Pid reported = 0;
-    std::ifstream(report) >> reported;
+    std::string startupId;
+    std::ifstream(report) >> reported >> startupId;
     EXPECT_EQ(reported, **launched);
+    EXPECT_EQ(startupId, "wrenfold-1_TIME0");
+    EXPECT_EQ(announced, std::vector<std::string>{"reporter"});
 
     DesktopApplication missing = *catalog.application("reporter");
     missing.path = dir / "gone.desktop";

@@ -131,8 +131,10 @@ struct GioDesktopApplications::Monitors {
     }
 };
 
-GioDesktopApplications::GioDesktopApplications(std::vector<std::filesystem::path> dataDirectories)
-    : dataDirectories_(std::move(dataDirectories)), monitors_(std::make_unique<Monitors>()) {
+GioDesktopApplications::GioDesktopApplications(std::vector<std::filesystem::path> dataDirectories,
+                                               StartupNotifier startupNotifier)
+    : dataDirectories_(std::move(dataDirectories)), startupNotifier_(std::move(startupNotifier)),
+      monitors_(std::make_unique<Monitors>()) {
     monitors_->owner = this;
     // Notices a changed default application (the file manager); its signal arrives in this thread's context.
     monitors_->defaults = g_app_info_monitor_get();
@@ -279,6 +281,10 @@ GioDesktopApplications::launch(const DesktopApplication& application,
             uris = g_list_append(uris, uri);
     }
     GObjectPtr<GAppLaunchContext> context(g_app_launch_context_new());
+    if (startupNotifier_ && g_desktop_app_info_get_boolean(info.get(), "StartupNotify")) {
+        if (const auto startupId = startupNotifier_(application))
+            g_app_launch_context_setenv(context.get(), "DESKTOP_STARTUP_ID", startupId->c_str());
+    }
     std::optional<Pid> pid;
     GError* error = nullptr;
     const gboolean launched = g_desktop_app_info_launch_uris_as_manager(

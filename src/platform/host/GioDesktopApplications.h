@@ -17,8 +17,13 @@ namespace wrenfold::platform {
 // main context (Qt's does on Linux).
 class GioDesktopApplications final : public DesktopApplications {
 public:
+    // Announces the launch of an entry that asks for startup notification (StartupNotify=true) and returns
+    // the startup id the started program is handed in DESKTOP_STARTUP_ID; nothing when the desktop has none.
+    using StartupNotifier = std::function<std::optional<std::string>(const DesktopApplication&)>;
+
     // `dataDirectories` in rank order, the user's data home first (`xdgDataDirectories` of the environment).
-    explicit GioDesktopApplications(std::vector<std::filesystem::path> dataDirectories);
+    explicit GioDesktopApplications(std::vector<std::filesystem::path> dataDirectories,
+                                    StartupNotifier startupNotifier = {});
     ~GioDesktopApplications() override;
     GioDesktopApplications(const GioDesktopApplications&) = delete;
     GioDesktopApplications& operator=(const GioDesktopApplications&) = delete;
@@ -42,6 +47,7 @@ private:
     void changed();
 
     std::vector<std::filesystem::path> dataDirectories_;
+    StartupNotifier startupNotifier_;
     mutable std::mutex mutex_;
     std::shared_ptr<const Catalog> catalog_;
     std::map<std::uint64_t, std::function<void()>> handlers_;
