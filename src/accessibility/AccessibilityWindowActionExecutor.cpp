@@ -5,6 +5,7 @@
 #include "model/EnvironmentSwitch.h"
 #include "platform/BundleIdentifiers.h"
 #include "platform/Clock.h"
+#include "platform/DesktopRoles.h"
 
 namespace wrenfold {
 
@@ -35,7 +36,7 @@ bool AccessibilityWindowActionExecutor::execute(const PlatformActionRequest& req
         return false;
     const WindowRecord& record = found->second;
     const bool treatAsMinimized = minimizeDispatchedRecently || record.status == WindowStatus::minimized;
-    const bool isFinder = record.bundleIdentifier == platform::kFinderBundleIdentifier;
+    const bool isFinder = platform::isFileManager(record.bundleIdentifier);
 
     // Application actions never need the window's element.
     const bool applicationAction = request.kind == ActionKind::hideApp ||

@@ -7,6 +7,7 @@
 #include "model/CanonicalText.h"
 #include "platform/BundleIdentifiers.h"
 #include "platform/Clock.h"
+#include "platform/DesktopRoles.h"
 #include "platform/FinderScripting.h"
 #include "platform/Workspace.h"
 
@@ -101,7 +102,7 @@ FinderWindowContentsResolver::resolveFinderWindowContentsTarget(
                     FinderWindowContentsError::missingAccessibilityPermission);
     }
     const auto application = reference.pid >= 1 ? workspace_.runningApplication(reference.pid) : std::nullopt;
-    if (!application || application->bundleIdentifier != platform::kFinderBundleIdentifier) {
+    if (!application || !platform::isFileManager(application->bundleIdentifier)) {
         return fail("missing-finder-process", FinderWindowContentsError::missingFinderProcess);
     }
     if (!reference.windowNumber) {

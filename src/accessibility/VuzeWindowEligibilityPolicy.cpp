@@ -4,6 +4,7 @@
 #include "model/RawValueTable.h"
 #include "platform/Accessibility.h"
 #include "platform/BundleIdentifiers.h"
+#include "platform/DesktopRoles.h"
 
 #include <algorithm>
 
@@ -149,7 +150,7 @@ Verdict VuzeWindowEligibilityPolicy::evaluate(const Window& window, const Applic
     if (contains(feishuBundleIdentifiers(), application.bundleIdentifier)) {
         return unqualified ? Verdict::feishuNotMainWindow : Verdict::eligible;
     }
-    if (application.bundleIdentifier == platform::kFinderBundleIdentifier) {
+    if (platform::isFileManager(application.bundleIdentifier)) {
         // A minimized Finder dialog still stands for a folder window.
         const bool minimizedDialog = window.isMinimized && window.role == platform::ax::kRoleWindow &&
                                      window.subrole == platform::ax::kSubroleDialog;

@@ -8,6 +8,7 @@
 #include "panels/SystemResizeCursor.h"
 #include "panels/TaskbarScreenOrchestrator.h"
 #include "platform/BundleIdentifiers.h"
+#include "platform/DesktopRoles.h"
 #include "runtime/AppRuntime.h"
 #include "stacks/StackPopupCoordinator.h"
 #include "stores/AppMembershipController.h"
@@ -32,8 +33,9 @@ void AppDelegate::startApp() {
 
     appMembershipController();
     const auto& messaging = messagingStore_->bundleIDs();
-    if (std::find(messaging.begin(), messaging.end(), platform::kFinderBundleIdentifier) != messaging.end())
-        messagingStore_->remove(std::string(platform::kFinderBundleIdentifier));
+    if (std::find(messaging.begin(), messaging.end(), platform::fileManagerBundleIdentifier()) !=
+        messaging.end())
+        messagingStore_->remove(platform::fileManagerBundleIdentifier());
 
     runningApplicationStore_->start();
     runtime().start();

@@ -1,5 +1,6 @@
 #include "chips/AppActivation.h"
 #include "platform/BundleIdentifiers.h"
+#include "platform/DesktopRoles.h"
 
 #include "platform/DispatchQueue.h"
 #include "platform/Processes.h"
@@ -57,7 +58,7 @@ void activateOrLaunch(AppActivationServices& services, const std::string& bundle
     }
     auto& workspace = services.workspace;
     const auto instances = runningRegularApps(workspace, services.processes, bundleID);
-    if (bundleID != platform::kFinderBundleIdentifier) {
+    if (!platform::isFileManager(bundleID)) {
         if (std::ranges::any_of(instances,
                                 [](const platform::RunningApplication& app) { return app.isActive; })) {
             hideEach(workspace, instances);

@@ -1,5 +1,6 @@
 #include "chips/AppMenuFragments.h"
 #include "platform/BundleIdentifiers.h"
+#include "platform/DesktopRoles.h"
 
 #include "chips/AppActivation.h"
 #include "chips/DocumentUsageStore.h"
@@ -99,7 +100,7 @@ void AppMenuFragments::appendFinderEntries(MenuModel& menu) {
 }
 
 void AppMenuFragments::sendFinderShortcut(bool goToFolder) {
-    const auto finders = services_.workspace.runningApplications(platform::kFinderBundleIdentifier);
+    const auto finders = services_.workspace.runningApplications(platform::fileManagerBundleIdentifier());
     if (finders.empty()) {
         return;
     }

@@ -1,5 +1,6 @@
 #include "chips/ChipMenus.h"
 #include "platform/BundleIdentifiers.h"
+#include "platform/DesktopRoles.h"
 
 #include "chips/AppActivation.h"
 #include "chips/AppMenuFragments.h"
@@ -16,7 +17,7 @@ constexpr const char* kKeepTitle = "Keep in Vuze";
 constexpr const char* kMessagingTitle = "Pin to Left Side of Taskbar";
 
 bool isFinder(const std::optional<std::string>& bundleID) {
-    return bundleID == platform::kFinderBundleIdentifier;
+    return platform::isFileManager(bundleID);
 }
 
 void appendMembershipRows(MenuModel& menu, const std::vector<LauncherMembershipItem>& items) {
@@ -45,7 +46,7 @@ void toggleMessagingMembership(bool isMessaging, MessagingAppStore& messaging, K
         messaging.remove(bundleID);
         return;
     }
-    if (bundleID.empty() || bundleID == platform::kFinderBundleIdentifier) {
+    if (bundleID.empty() || platform::isFileManager(bundleID)) {
         return;
     }
     // A new messaging application also joins the kept apps.
@@ -63,7 +64,7 @@ std::vector<LauncherMembershipItem> membershipItems(KeptAppStore& kept, Messagin
     std::vector<LauncherMembershipItem> items;
     items.push_back(
         {kKeepTitle, isKept, [&kept, bundleID, isKept] { toggleKeptMembership(kept, bundleID, isKept); }});
-    if (bundleID != platform::kFinderBundleIdentifier) {
+    if (!platform::isFileManager(bundleID)) {
         items.push_back({kMessagingTitle, isMessaging, [&messaging, &kept, bundleID, isMessaging] {
                              toggleMessagingMembership(isMessaging, messaging, kept, bundleID);
                          }});

@@ -2,6 +2,7 @@
 
 #include "chips/TrashLocations.h"
 
+#include "platform/ApplicationLocation.h"
 #include "platform/Volumes.h"
 
 #include <QDir>
@@ -25,7 +26,10 @@ std::optional<QUrl> resolveDroppedApplicationURL(const QUrl& url, const TrashLoc
         }
     }
     const auto resolved = QUrl::fromLocalFile(info.absoluteFilePath());
-    if (trash.contains(resolved) || info.suffix().compare(u"app", Qt::CaseInsensitive) != 0) {
+    const auto path = std::filesystem::path(info.absoluteFilePath().toStdString());
+    std::error_code error;
+    if (trash.contains(resolved) ||
+        !platform::isApplicationLocation(path, std::filesystem::status(path, error).type())) {
         return std::nullopt;
     }
     return resolved;

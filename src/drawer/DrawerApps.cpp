@@ -2,6 +2,7 @@
 
 #include "chips/ChipIntents.h"
 #include "platform/BundleIdentifiers.h"
+#include "platform/DesktopRoles.h"
 
 #include "model/StripItem.h"
 #include "runtime/AppRuntime.h"
@@ -62,7 +63,7 @@ void DrawerApps::primaryClick(const std::string& bundleID, const std::function<v
     if (isLaunching(bundleID))
         return;
     const bool finderHasRealWindow =
-        bundleID == platform::kFinderBundleIdentifier && windowedBundleIDs().contains(bundleID);
+        platform::isFileManager(bundleID) && windowedBundleIDs().contains(bundleID);
     const bool running = stores_.running.runningBundleIDs().contains(bundleID);
     auto& runtime = stores_.runtime;
     activateOrLaunch(

@@ -1,5 +1,6 @@
 #include "feedback/DiagnosticsCollector.h"
 #include "platform/BundleIdentifiers.h"
+#include "platform/DesktopRoles.h"
 
 #include "accessibility/AXWindowReader.h"
 #include "accessibility/AppTrackerWindowEligibility.h"
@@ -336,7 +337,7 @@ void DiagnosticsCollector::buildInventory(std::shared_ptr<Collection> collection
             " bundle=" + (app.bundleIdentifier ? dt::redacted(bundle, home) : "?") +
             " pid=" + std::to_string(app.pid) + " policy=" + policyName(app.activationPolicy) +
             " hidden=" + dt::boolean(app.isHidden) + " messaging=" + dt::boolean(isMessaging) +
-            " finder=" + dt::boolean(bundle == platform::kFinderBundleIdentifier) +
+            " finder=" + dt::boolean(platform::isFileManager(bundle)) +
             " kept=" + dt::boolean(app.bundleIdentifier && collection->kept.contains(bundle)) +
             " admission: " +
             (admission == collection->admissions.end()

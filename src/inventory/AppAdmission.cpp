@@ -9,6 +9,7 @@
 #include "platform/ApplicationHandle.h"
 #include "platform/BundleIdentifiers.h"
 #include "platform/Clock.h"
+#include "platform/DesktopRoles.h"
 #include "platform/DispatchQueue.h"
 #include "platform/Processes.h"
 
@@ -175,7 +176,7 @@ bool AppAdmission::seedOne(const platform::RunningApplication& application,
                                         eligiblewindows::application(application), cgSnapshot);
     if (!read)
         unreadNames.push_back(applicationDisplayName(application));
-    const auto verdict = application.bundleIdentifier == platform::kFinderBundleIdentifier
+    const auto verdict = platform::isFileManager(application.bundleIdentifier)
                              ? InventoryAdmissionProbeVerdict::admitFinderPersistent
                              : eligiblewindows::readVerdict(read, eligible.size());
     record(application.pid, verdict, "seed");

@@ -11,6 +11,7 @@
 #include "platform/Accessibility.h"
 #include "platform/BundleIdentifiers.h"
 #include "platform/Clock.h"
+#include "platform/DesktopRoles.h"
 #include "platform/DispatchQueue.h"
 #include "platform/Processes.h"
 #include "platform/Workspace.h"
@@ -23,7 +24,7 @@ namespace wrenfold {
 namespace {
 
 bool isFinder(const std::optional<std::string>& bundleIdentifier) {
-    return bundleIdentifier == platform::kFinderBundleIdentifier;
+    return platform::isFileManager(bundleIdentifier);
 }
 
 bool isOwnOrNotRegular(const platform::RunningApplication& application) {

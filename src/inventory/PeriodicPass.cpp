@@ -9,6 +9,7 @@
 #include "platform/Accessibility.h"
 #include "platform/BundleIdentifiers.h"
 #include "platform/Clock.h"
+#include "platform/DesktopRoles.h"
 #include "platform/Processes.h"
 #include "platform/Workspace.h"
 
@@ -57,8 +58,7 @@ bool PeriodicPass::dropGoneProcesses() {
     for (const auto pid : apps_.order()) {
         if (pid >= 1 && services_.processes.isAlive(pid))
             continue;
-        if (const auto* app = apps_.find(pid);
-            app && app->entry.bundleIdentifier == platform::kFinderBundleIdentifier)
+        if (const auto* app = apps_.find(pid); app && platform::isFileManager(app->entry.bundleIdentifier))
             continue;
         gone.push_back(pid);
         logger_.info("reconcile: pid={} no longer exists (POSIX kill(0) == ESRCH), removing stale entry",

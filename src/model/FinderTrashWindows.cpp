@@ -1,5 +1,6 @@
 #include "model/FinderTrashWindows.h"
 #include "platform/BundleIdentifiers.h"
+#include "platform/DesktopRoles.h"
 
 #include <map>
 #include <vector>
@@ -10,8 +11,7 @@ std::set<WindowID> finderTrashWindowIDs(const VuzeSnapshot::Windows& windows,
                                         const std::set<std::string>& trashNames) {
     std::map<std::string, std::vector<const WindowRecord*>> groups;
     for (const auto& [id, record] : windows) {
-        if (record.bundleIdentifier == platform::kFinderBundleIdentifier &&
-            !record.groupID.starts_with("app-")) {
+        if (platform::isFileManager(record.bundleIdentifier) && !record.groupID.starts_with("app-")) {
             groups[record.groupID].push_back(&record);
         }
     }

@@ -3,6 +3,7 @@
 #include "model/CanonicalText.h"
 #include "model/EnvironmentSwitch.h"
 #include "platform/BundleIdentifiers.h"
+#include "platform/DesktopRoles.h"
 #include "platform/Workspace.h"
 
 #include <algorithm>
@@ -63,7 +64,7 @@ ActionKind LifecycleActionPlanner::planToggle(const WindowID& windowID, const Vu
     const WindowRecord& record = found->second;
     const bool frontmost = isAppFrontmost_ && isAppFrontmost_(record.pid);
     if (record.id.isAppLevelFallback()) {
-        if (record.bundleIdentifier == platform::kFinderBundleIdentifier) {
+        if (platform::isFileManager(record.bundleIdentifier)) {
             return ActionKind::activateWindow;
         }
         return frontmost ? ActionKind::hideApp : ActionKind::activateWindow;

@@ -2,6 +2,7 @@
 
 #include "model/UnicodeText.h"
 #include "platform/BundleIdentifiers.h"
+#include "platform/DesktopRoles.h"
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
 #include "stores/StoredStringList.h"
@@ -91,13 +92,14 @@ void KeptAppStore::remove(std::string_view bundleID) {
 }
 
 void KeptAppStore::seedFinderOnce() {
-    if (defaults_.boolForKey(kFinderSeededKey))
+    // A desktop without a file manager has nothing to seed, until it has one.
+    if (defaults_.boolForKey(kFinderSeededKey) || platform::fileManagerBundleIdentifier().empty())
         return;
     // Marked first, so that the seeding never repeats, also when the user later removes Finder.
     defaults_.set(kFinderSeededKey, true);
-    if (contains(platform::kFinderBundleIdentifier))
+    if (contains(platform::fileManagerBundleIdentifier()))
         return;
-    add(platform::kFinderBundleIdentifier);
+    add(platform::fileManagerBundleIdentifier());
     logger_.info("seeded Finder into keptAppBundleIDsV3 (one-shot)");
 }
 

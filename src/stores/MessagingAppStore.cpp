@@ -1,5 +1,7 @@
 #include "stores/MessagingAppStore.h"
 
+#include "platform/DesktopApplicationInfo.h"
+#include "platform/DesktopRoles.h"
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
 #include "stores/StoredStringList.h"
@@ -7,11 +9,6 @@
 #include <algorithm>
 
 namespace wrenfold {
-
-namespace {
-constexpr std::string_view kCategoryKey = "LSApplicationCategoryType";
-constexpr std::string_view kSocialNetworking = "public.app-category.social-networking";
-} // namespace
 
 MessagingAppStore::MessagingAppStore(platform::UserDefaults& defaults, const platform::Workspace& workspace,
                                      QObject* parent)
@@ -33,31 +30,7 @@ MessagingAppStore::MessagingAppStore(platform::UserDefaults& defaults, const pla
 }
 
 const std::set<std::string, std::less<>>& MessagingAppStore::knownMessagingBundleIDs() {
-    static const std::set<std::string, std::less<>> known{
-        "com.tencent.xinWeChat",
-        "com.tencent.qq",
-        "com.tencent.WeWorkMac",
-        "com.alibaba.DingTalkMac",
-        "com.electron.lark",
-        "com.apple.MobileSMS",
-        "ru.keepcoder.Telegram",
-        "org.telegram.desktop",
-        "net.whatsapp.WhatsApp",
-        "com.tinyspeck.slackmacgap",
-        "com.hnc.Discord",
-        "org.whispersystems.signal-desktop",
-        "jp.naver.line.mac",
-        "com.skype.skype",
-        "com.microsoft.teams2",
-        "com.microsoft.teams",
-        "com.kakao.KakaoTalkMac",
-        "com.facebook.archon",
-        "Mattermost.Desktop",
-        "chat.rocket",
-        "im.riot.app",
-        "com.viber.osx",
-    };
-    return known;
+    return platform::desktopRoles().messagingApplications;
 }
 
 bool MessagingAppStore::add(const std::string& bundleID) {
@@ -119,11 +92,11 @@ bool MessagingAppStore::isMessagingCandidate(const std::string& bundleID) {
         const auto info = url ? workspace_.infoDictionary(*url) : std::nullopt;
         if (!info || info->empty())
             return false;
-        const auto category = info->find(kCategoryKey);
+        const auto category = info->find(platform::kApplicationCategoryKey);
         if (category == info->end())
             return false;
         const auto* text = category->second.getIf<std::string>();
-        return text && *text == kSocialNetworking;
+        return text && *text == platform::kSocialNetworkingCategory;
     }();
     categoryCache_.emplace(bundleID, candidate);
     return candidate;

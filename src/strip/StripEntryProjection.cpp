@@ -1,5 +1,6 @@
 #include "strip/StripEntryProjection.h"
 #include "platform/BundleIdentifiers.h"
+#include "platform/DesktopRoles.h"
 
 #include "chips/MessagingMainWindowLog.h"
 #include "chips/WindowTitleShortening.h"
@@ -19,8 +20,6 @@
 namespace wrenfold {
 
 namespace {
-
-constexpr std::string_view kFinderBundleID = platform::kFinderBundleIdentifier;
 
 std::string bundleOf(const StripItem& item) {
     return item.bundleIdentifier.value_or("");
@@ -75,12 +74,12 @@ struct Builder {
     std::unordered_map<std::string_view, std::vector<const StripItem*>> itemsByBundle;
 
     std::vector<const SharedStripItem*> visibleItems(const std::set<std::string>& drawer) const {
-        const bool finderKept = contains(in.keptBundleIDs, std::string(kFinderBundleID));
+        const bool finderKept = contains(in.keptBundleIDs, platform::fileManagerBundleIdentifier());
         std::vector<const SharedStripItem*> visible;
         for (const SharedStripItem& shared : out.snapshotItems) {
             const StripItem& item = shared;
             if (drawer.contains(bundleOf(item)) ||
-                (item.isAppLevelFallback && bundleOf(item) == kFinderBundleID && !finderKept)) {
+                (item.isAppLevelFallback && platform::isFileManager(bundleOf(item)) && !finderKept)) {
                 continue;
             }
             visible.push_back(&shared);
@@ -135,7 +134,7 @@ struct Builder {
         }
         std::vector<StripEntry> kept;
         for (const std::string& bundleID : in.keptBundleIDs) {
-            if (drawer.contains(bundleID) || zone.contains(bundleID) || bundleID == kFinderBundleID) {
+            if (drawer.contains(bundleID) || zone.contains(bundleID) || platform::isFileManager(bundleID)) {
                 continue;
             }
             const auto group = itemsByBundle.find(bundleID);

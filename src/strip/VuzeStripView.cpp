@@ -1,6 +1,7 @@
 #include "strip/VuzeStripView.h"
 
 #include "platform/BundleIdentifiers.h"
+#include "platform/DesktopRoles.h"
 #include "strip/StripDragBridge.h"
 
 #include "strip/StripGapGeometry.h"
@@ -1172,7 +1173,7 @@ void VuzeStripView::handleGesture(platform::Point screenPoint) {
     }
     const auto entry = std::ranges::find(projection_->entries, hit->first, &StripEntry::id);
     const StripItem* item = entry == projection_->entries.end() ? nullptr : entry->windowItem();
-    if (!item || item->bundleIdentifier != platform::kFinderBundleIdentifier || item->isAppLevelFallback) {
+    if (!item || !platform::isFileManager(item->bundleIdentifier) || item->isAppLevelFallback) {
         return;
     }
     // The chip pulses as its window's folder opens.
@@ -1186,7 +1187,7 @@ bool VuzeStripView::dragAddsNewAppChip(const std::string& bundleID) const {
     return !stores_.running.runningBundleIDs().contains(bundleID) &&
            std::ranges::find(stores_.messaging.bundleIDs(), bundleID) ==
                stores_.messaging.bundleIDs().end() &&
-           bundleID != platform::kFinderBundleIdentifier && projection_->chipIDs(bundleID).empty();
+           !platform::isFileManager(bundleID) && projection_->chipIDs(bundleID).empty();
 }
 
 std::optional<StripChip::Kind> VuzeStripView::dropTargetKind() const {

@@ -4,6 +4,7 @@
 #include "platform/BundleIdentifiers.h"
 #include "platform/Clock.h"
 #include "platform/Completion.h"
+#include "platform/DesktopRoles.h"
 #include "platform/DispatchQueue.h"
 #include "platform/FileOpener.h"
 #include "platform/FinderScripting.h"
@@ -191,7 +192,7 @@ void FinderNewWindowOpener::openNewWindow() {
 }
 
 FinderReopenOutcome FinderNewWindowOpener::sendReopenEvent() {
-    const auto apps = services_.workspace.runningApplications(platform::kFinderBundleIdentifier);
+    const auto apps = services_.workspace.runningApplications(platform::fileManagerBundleIdentifier());
     if (!apps.empty()) {
         services_.workspace.unhide(apps.front());
         services_.workspace.activate(apps.front(), platform::kActivateIgnoringOtherApps);
@@ -205,7 +206,7 @@ FinderReopenOutcome FinderNewWindowOpener::sendReopenEvent() {
 }
 
 bool FinderNewWindowOpener::launchFinder() {
-    const auto url = services_.workspace.urlForApplication(platform::kFinderBundleIdentifier);
+    const auto url = services_.workspace.urlForApplication(platform::fileManagerBundleIdentifier());
     if (!url)
         return false;
     auto done = services_.completions.make();
@@ -242,7 +243,7 @@ void FinderNewWindowOpener::openPerPreference() {
 
 void FinderNewWindowOpener::openInFinder(const std::filesystem::path& folder,
                                          std::optional<std::filesystem::path> fallback) {
-    const auto finder = services_.workspace.urlForApplication(platform::kFinderBundleIdentifier);
+    const auto finder = services_.workspace.urlForApplication(platform::fileManagerBundleIdentifier());
     if (!finder) {
         services_.opener.open(folder);
         return;

@@ -1,5 +1,7 @@
 #include "trash/GridPopupContent.h"
 
+#include "platform/ApplicationLocation.h"
+
 #include <QString>
 
 #include <algorithm>
@@ -19,15 +21,14 @@ std::string GridPopupCell::symbol() const {
         return "arrow.up.forward.app";
     if (!isAccessible)
         return "doc.fill";
-    if (isDirectory) {
-        std::string path = location;
-        while (path.size() > 1 && path.ends_with('/'))
-            path.pop_back();
-        const bool isApplication =
-            QString::fromStdString(path).endsWith(QStringLiteral(".app"), Qt::CaseInsensitive);
-        return isApplication ? "app.fill" : "folder.fill";
-    }
-    return "doc.fill";
+    std::string path = location;
+    while (path.size() > 1 && path.ends_with('/'))
+        path.pop_back();
+    const auto type =
+        isDirectory ? std::filesystem::file_type::directory : std::filesystem::file_type::regular;
+    if (platform::isApplicationLocation(path, type))
+        return "app.fill";
+    return isDirectory ? "folder.fill" : "doc.fill";
 }
 
 GridPopupContent GridPopupContent::trash(const TrashListing& listing, FinderAutomationStatus status,

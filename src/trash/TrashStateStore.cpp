@@ -2,6 +2,7 @@
 
 #include "chips/WindowMenuEntry.h"
 #include "platform/BundleIdentifiers.h"
+#include "platform/DesktopRoles.h"
 #include "platform/DispatchQueue.h"
 #include "runtime/AppRuntime.h"
 #include "trash/FinderTrashClient.h"
@@ -15,7 +16,7 @@ constexpr platform::TimeInterval kRevealTimeout = 6.0;
 
 std::optional<std::string> trashWindowID(const VuzeSnapshot& snapshot) {
     const auto entries = windowMenuEntries(snapshot.windows, snapshot.orderedWindowIDs,
-                                           std::string(platform::kFinderBundleIdentifier), "");
+                                           platform::fileManagerBundleIdentifier(), "");
     return preferredTrashWindowID(entries, trashDisplayNames());
 }
 

@@ -4,6 +4,7 @@
 #include "panels/TaskbarPanel.h"
 #include "panels/TaskbarScreenOrchestrator.h"
 #include "platform/BundleIdentifiers.h"
+#include "platform/DesktopRoles.h"
 #include "platform/ui/OffscreenRenderer.h"
 #include "stacks/StackPopupBackdrop.h"
 #include "stacks/StackPopupChrome.h"
@@ -306,7 +307,7 @@ TEST_F(StackPopupAppTest, AMiddleClickOnAFileManagerWindowsChipShowsItsFolderAsA
     delegate->pinnedFolderStore().setViewMode(FolderViewMode::list, downloads.string());
     platform::SimDesktop::ApplicationSpec finder;
     finder.localizedName = "Finder";
-    finder.bundleIdentifier = std::string(platform::kFinderBundleIdentifier);
+    finder.bundleIdentifier = platform::fileManagerBundleIdentifier();
     platform::SimDesktop::WindowSpec window;
     window.owner = desktop.launchApplication(finder);
     window.title = "Downloads";

@@ -1,5 +1,6 @@
 #include "AppTrackerFixture.h"
 #include "platform/BundleIdentifiers.h"
+#include "platform/DesktopRoles.h"
 
 namespace wrenfold::testing {
 namespace {
@@ -60,7 +61,7 @@ TEST_F(AppTrackerEvictionTest, AWindowThatComesBackEndsTheWatchAndTheNextLossSta
 }
 
 TEST_F(AppTrackerEvictionTest, TheSweepEvictsSeatlessAccessoryApplicationsButNeverTheFinder) {
-    const auto finder = launch(std::string(platform::kFinderBundleIdentifier));
+    const auto finder = launch(platform::fileManagerBundleIdentifier());
     const auto helper = launch("com.example.helper");
     const auto bare = launch("com.example.bare");
     auto& subject = started();

@@ -2,6 +2,7 @@
 
 #include "inventory/PeriodicReconcileSkipDecision.h"
 #include "platform/BundleIdentifiers.h"
+#include "platform/DesktopRoles.h"
 
 namespace wrenfold::testing {
 namespace {
@@ -19,7 +20,7 @@ struct AppTrackerPeriodicTest : AppTrackerTest {
 };
 
 TEST_F(AppTrackerPeriodicTest, ThePassRemovesExitedProcessesButKeepsTheFinder) {
-    const auto finder = launch(std::string(platform::kFinderBundleIdentifier));
+    const auto finder = launch(platform::fileManagerBundleIdentifier());
     open(finder, "Home");
     const auto notes = launch("com.example.notes");
     const auto window = open(notes, "One");

@@ -2,6 +2,7 @@
 
 #include "diagnostics/InventoryLogVocabulary.h"
 #include "platform/BundleIdentifiers.h"
+#include "platform/DesktopRoles.h"
 
 #include <set>
 
@@ -189,7 +190,7 @@ TEST_F(AppTrackerTest, HidingTurnsEveryRecordHiddenAndUnhidingRestoresTheStatuse
 }
 
 TEST_F(AppTrackerTest, TerminationForgetsTheApplicationButTheFinderKeepsItsPlaceAsAFallbackChip) {
-    const auto finder = launch(std::string(platform::kFinderBundleIdentifier));
+    const auto finder = launch(platform::fileManagerBundleIdentifier());
     open(finder, "Home");
     const auto notes = launch("com.example.notes");
     open(notes, "One");
@@ -216,7 +217,7 @@ TEST_F(AppTrackerTest, TerminationForgetsTheApplicationButTheFinderKeepsItsPlace
 }
 
 TEST_F(AppTrackerTest, ARelaunchedFinderReplacesTheOldEntryWithoutLoggingItsSeats) {
-    const auto oldFinder = launch(std::string(platform::kFinderBundleIdentifier));
+    const auto oldFinder = launch(platform::fileManagerBundleIdentifier());
     open(oldFinder, "Home");
     const auto notes = launch("com.example.notes");
     open(notes, "One");
@@ -224,7 +225,7 @@ TEST_F(AppTrackerTest, ARelaunchedFinderReplacesTheOldEntryWithoutLoggingItsSeat
 
     // The old process is gone without its termination having been seen.
     platform::SimDesktop::ApplicationSpec desc;
-    desc.bundleIdentifier = std::string(platform::kFinderBundleIdentifier);
+    desc.bundleIdentifier = platform::fileManagerBundleIdentifier();
     const auto newFinder = desktop.launchApplication(desc);
     platform.settle();
 
@@ -415,7 +416,7 @@ TEST_F(AppTrackerTest, SeedEventsCarryTheReadModeOfTheSeedTimeout) {
 
 TEST_F(AppTrackerTest, AnUnreadableFinderIsAdmittedAndNamedAmongTheUnread) {
     platform::SimDesktop::ApplicationSpec desc;
-    desc.bundleIdentifier = std::string(platform::kFinderBundleIdentifier);
+    desc.bundleIdentifier = platform::fileManagerBundleIdentifier();
     desc.latency = std::numeric_limits<double>::infinity();
     const auto finder = desktop.launchApplication(desc);
     platform::SimDesktop::ApplicationSpec unnamed;

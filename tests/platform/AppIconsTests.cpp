@@ -47,6 +47,69 @@ TEST(HostAppIcons, StatusTellsAReplacedFileApart) {
     EXPECT_NE(icons.status(dir / "Info.plist")->inode, before->inode);
 }
 
+// A desktop with a theme "Test" (16 and 64 pixel icons) over hicolor (48), and a pixmaps folder.
+class DesktopEntryIconsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto base = dir / "icons";
+        std::filesystem::create_directories(base / "Test");
+        std::ofstream(base / "Test/index.theme")
+            << "[Icon Theme]\nName=Test\nDirectories=16x16/apps,64x64/apps\n\n"
+               "[16x16/apps]\nSize=16\nType=Fixed\n\n"
+               "[64x64/apps]\nSize=64\nType=Fixed\n";
+        std::filesystem::create_directories(base / "hicolor");
+        std::ofstream(base / "hicolor/index.theme")
+            << "[Icon Theme]\nName=Hicolor\nDirectories=48x48/apps\n\n"
+               "[48x48/apps]\nSize=48\nType=Threshold\n";
+        writeImage(base / "Test/16x16/apps/editor.png", Qt::red);
+        writeImage(base / "Test/64x64/apps/editor.png", Qt::green);
+        writeImage(base / "hicolor/48x48/apps/editor.png", Qt::gray);
+        writeImage(base / "hicolor/48x48/apps/viewer.png", Qt::blue);
+        writeImage(dir / "pixmaps/legacy.xpm", Qt::yellow);
+        writeImage(dir / "art/own.png", Qt::cyan);
+        icons.emplace(IconTheme({dir / "icons"}, {dir / "pixmaps"}, "Test"), 48);
+    }
+
+    std::filesystem::path entry(const std::string& name, const std::string& icon) const {
+        const auto file = dir / "applications" / (name + ".desktop");
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << "[Desktop Entry]\nType=Application\nName=" << name
+                            << "\nExec=true\nIcon=" << icon << "\n";
+        return file;
+    }
+
+    testing::TempDir dir;
+    std::optional<HostAppIcons> icons; // the theme is read at construction, once the files are there
+};
+
+TEST_F(DesktopEntryIconsTest, FindsTheEntrysIconByPathOrInTheThemeAtTheClosestSize) {
+    const auto colourOf = [&](const std::filesystem::path& file) {
+        const auto image = icons->iconForFile(file);
+        return image ? image->pixelColor(0, 0) : QColor();
+    };
+    EXPECT_EQ(colourOf(entry("own", (dir / "art/own.png").string())), QColor(Qt::cyan));
+    EXPECT_EQ(colourOf(entry("editor", "editor")), QColor(Qt::green)); // the theme's own beats hicolor
+    EXPECT_EQ(colourOf(entry("suffixed", "editor.png")), QColor(Qt::green));
+    EXPECT_EQ(colourOf(entry("viewer", "viewer")), QColor(Qt::blue));
+    EXPECT_EQ(colourOf(entry("legacy", "legacy")), QColor(Qt::yellow));
+    EXPECT_EQ(icons->iconForFile(entry("none", "no-such-icon")), std::nullopt);
+    EXPECT_EQ(icons->iconForFile(entry("blank", "")), std::nullopt);
+
+    const HostAppIcons small(IconTheme({dir / "icons"}, {dir / "pixmaps"}, "Test"), 16);
+    EXPECT_EQ(small.iconForFile(dir / "applications/editor.desktop")->pixelColor(0, 0), QColor(Qt::red));
+}
+
+TEST_F(DesktopEntryIconsTest, AnEntrysStatusChangesWhenItsIconIsReplaced) {
+    const auto file = entry("viewer", "viewer");
+    const auto before = icons->status(file);
+    ASSERT_TRUE(before);
+    writeImage(dir / "icons/hicolor/48x48/apps/viewer.png.new", Qt::magenta);
+    std::filesystem::rename(dir / "icons/hicolor/48x48/apps/viewer.png.new",
+                            dir / "icons/hicolor/48x48/apps/viewer.png");
+    EXPECT_NE(icons->status(file), before);
+    EXPECT_EQ(icons->status(file)->inode, before->inode);
+}
+
 TEST(SimAppIcons, DrawsInstalledApplicationsByTheirIdentifierAndFollowsTheirBundles) {
     testing::TestPlatform platform;
     SimDesktop desktop(platform.clock, platform.scheduler);

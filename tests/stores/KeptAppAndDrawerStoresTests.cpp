@@ -3,6 +3,7 @@
 #include "stores/KeptAppStore.h"
 
 #include "CountingUserDefaults.h"
+#include "platform/DesktopRoles.h"
 #include "platform/sim/CapturingSystemLog.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/VirtualClock.h"
@@ -49,6 +50,26 @@ TEST_F(ContentStores, KeptValueOfAnotherTypeLoadsEmptyAndIsOverwrittenOnlyBySeed
     KeptAppStore unseeded(defaults, log);
     EXPECT_EQ(unseeded.bundleIDs(), (Strings{"com.apple.finder"}));
     EXPECT_EQ(stored("keptAppBundleIDsV3"), stringList({"com.apple.finder"}));
+}
+
+// The roles of another desktop for one test; the simulated desktop's come back after it.
+struct DesktopRolesForTest {
+    explicit DesktopRolesForTest(platform::DesktopRoles roles) {
+        platform::setDesktopRoles(std::move(roles));
+    }
+    ~DesktopRolesForTest() { platform::setDesktopRoles(platform::DesktopRoles::simulated()); }
+};
+
+TEST_F(ContentStores, KeptListSeedsTheDesktopsOwnFileManagerAndNothingWhenItHasNone) {
+    {
+        const DesktopRolesForTest none({});
+        KeptAppStore store(defaults, log);
+        EXPECT_TRUE(store.bundleIDs().empty());
+        EXPECT_FALSE(stored("keptAppFinderSeededV1")); // seeded once the desktop has one
+    }
+    const DesktopRolesForTest x11({"org.example.Files", {}});
+    KeptAppStore store(defaults, log);
+    EXPECT_EQ(store.bundleIDs(), (Strings{"org.example.Files"}));
 }
 
 TEST_F(ContentStores, KeptMigrationFromV2FoldsInMessagingAndSeedsFinderOnce) {

@@ -5,6 +5,7 @@
 #include "CountingUserDefaults.h"
 #include "SignalCounter.h"
 #include "model/AppNameRegistry.h"
+#include "platform/DesktopRoles.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/VirtualClock.h"
 #include "platform/sim/VirtualScheduler.h"
@@ -107,6 +108,16 @@ TEST_F(Messaging, AutoRegistrationNeedsACandidateWithAnAdmittedWindowAndNoOptOut
     store.remove("org.chat.app");
     EXPECT_TRUE(store.autoRegister(running, running).empty());
     EXPECT_TRUE(store.add("org.chat.app"));
+}
+
+TEST_F(Messaging, TheDesktopsOwnMessagingApplicationsAreKnownWithoutACategory) {
+    platform::setDesktopRoles({"org.example.Files", {"org.example.Chat"}});
+    MessagingAppStore store(defaults, desktop.workspace());
+    const std::set<std::string> running{"com.tencent.xinWeChat", "org.example.Chat"};
+    const auto registered = store.autoRegister(running, running);
+    platform::setDesktopRoles(platform::DesktopRoles::simulated());
+
+    EXPECT_EQ(registered, (Strings{"org.example.Chat"}));
 }
 
 TEST_F(Messaging, CategoryAnswersAreRememberedIncludingNegativeOnes) {

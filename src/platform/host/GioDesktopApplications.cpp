@@ -1,0 +1,317 @@
+#include "platform/host/GioDesktopApplications.h"
+
+#include "platform/DesktopApplicationInfo.h"
+#include "platform/DesktopApplicationMatching.h"
+
+#include <gio/gdesktopappinfo.h>
+#include <gio/gio.h>
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+#include <system_error>
+
+namespace wrenfold::platform {
+
+namespace {
+
+constexpr std::string_view kFolderType = "inode/directory";
+// Changes come in bursts (a package installs many entries); one re-read follows the last of them.
+constexpr guint kSettleMilliseconds = 100;
+
+template <typename T> struct GObjectDeleter {
+    void operator()(T* object) const { g_object_unref(object); }
+};
+template <typename T> using GObjectPtr = std::unique_ptr<T, GObjectDeleter<T>>;
+
+std::string text(const char* value) {
+    return value ? std::string(value) : std::string();
+}
+
+std::vector<std::string> splitList(const char* value) {
+    std::vector<std::string> items;
+    std::istringstream stream(text(value));
+    for (std::string item; std::getline(stream, item, ';');) {
+        if (!item.empty())
+            items.push_back(item);
+    }
+    return items;
+}
+
+bool isEntryFile(const std::filesystem::directory_entry& file) {
+    std::error_code error;
+    return file.path().extension() == ".desktop" && file.is_regular_file(error);
+}
+
+// "kde/app.desktop" below an applications folder has the id "kde-app".
+std::string entryId(const std::filesystem::path& relative) {
+    std::string id = relative.string();
+    id.resize(id.size() - std::string_view(".desktop").size());
+    std::ranges::replace(id, '/', '-');
+    return id;
+}
+
+std::optional<std::filesystem::path> locateProgram(const std::string& program) {
+    if (program.empty())
+        return std::nullopt;
+    char* found = g_find_program_in_path(program.c_str());
+    if (!found)
+        return std::nullopt;
+    std::filesystem::path path(found);
+    g_free(found);
+    std::error_code error;
+    auto resolved = std::filesystem::canonical(path, error);
+    return error ? path : resolved;
+}
+
+} // namespace
+
+struct GioDesktopApplications::Catalog {
+    std::vector<DesktopApplication> entries;
+    std::map<std::string, std::filesystem::path, std::less<>> programs;
+    std::optional<std::size_t> fileManager;
+    std::vector<std::filesystem::path> folders;
+
+    const DesktopApplication* find(std::string_view id) const {
+        const auto found = std::ranges::find(entries, id, &DesktopApplication::id);
+        return found == entries.end() ? nullptr : &*found;
+    }
+};
+
+struct GioDesktopApplications::Monitors {
+    GioDesktopApplications* owner = nullptr;
+    std::vector<GObjectPtr<GFileMonitor>> folders;
+    GAppInfoMonitor* defaults = nullptr;
+    gulong defaultsHandler = 0;
+    guint pending = 0;
+
+    ~Monitors() {
+        if (pending != 0)
+            g_source_remove(pending);
+        for (const auto& monitor : folders) {
+            g_signal_handlers_disconnect_by_data(monitor.get(), this);
+            g_file_monitor_cancel(monitor.get());
+        }
+        if (defaults) {
+            g_signal_handler_disconnect(defaults, defaultsHandler);
+            g_object_unref(defaults);
+        }
+    }
+
+    static void noticed(Monitors* self) {
+        if (self->pending != 0)
+            return;
+        self->pending = g_timeout_add(
+            kSettleMilliseconds,
+            [](gpointer data) -> gboolean {
+                auto* monitors = static_cast<Monitors*>(data);
+                monitors->pending = 0;
+                monitors->owner->changed();
+                return G_SOURCE_REMOVE;
+            },
+            self);
+    }
+
+    void watch(const std::vector<std::filesystem::path>& paths) {
+        for (const auto& monitor : folders) {
+            g_signal_handlers_disconnect_by_data(monitor.get(), this);
+            g_file_monitor_cancel(monitor.get());
+        }
+        folders.clear();
+        for (const auto& path : paths) {
+            GObjectPtr<GFile> file(g_file_new_for_path(path.c_str()));
+            GFileMonitor* monitor =
+                g_file_monitor_directory(file.get(), G_FILE_MONITOR_NONE, nullptr, nullptr);
+            if (!monitor)
+                continue;
+            g_signal_connect_swapped(monitor, "changed", G_CALLBACK(+[](Monitors* self) { noticed(self); }),
+                                     this);
+            folders.emplace_back(monitor);
+        }
+    }
+};
+
+GioDesktopApplications::GioDesktopApplications(std::vector<std::filesystem::path> dataDirectories,
+                                               StartupNotifier startupNotifier)
+    : dataDirectories_(std::move(dataDirectories)), startupNotifier_(std::move(startupNotifier)),
+      monitors_(std::make_unique<Monitors>()) {
+    monitors_->owner = this;
+    // Notices a changed default application (the file manager); its signal arrives in this thread's context.
+    monitors_->defaults = g_app_info_monitor_get();
+    monitors_->defaultsHandler = g_signal_connect_swapped(
+        monitors_->defaults, "changed", G_CALLBACK(+[](Monitors* self) { Monitors::noticed(self); }),
+        monitors_.get());
+    reload();
+}
+
+GioDesktopApplications::~GioDesktopApplications() = default;
+
+void GioDesktopApplications::reload() {
+    auto catalog = std::make_shared<Catalog>();
+    std::set<std::string, std::less<>> seen;
+    for (const auto& dataDirectory : dataDirectories_) {
+        const std::filesystem::path folder = dataDirectory / "applications";
+        catalog->folders.push_back(folder);
+        std::error_code error;
+        std::vector<std::filesystem::path> files;
+        for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
+             !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+            if (it->is_directory(error))
+                catalog->folders.push_back(it->path());
+            else if (isEntryFile(*it))
+                files.push_back(it->path());
+        }
+        std::ranges::sort(files);
+        for (const auto& file : files) {
+            std::string id = entryId(file.lexically_relative(folder));
+            if (!seen.insert(id).second)
+                continue;
+            // Null when the entry is not valid or its TryExec program is missing.
+            GObjectPtr<GDesktopAppInfo> info(g_desktop_app_info_new_from_filename(file.c_str()));
+            if (!info)
+                continue;
+            DesktopApplication entry;
+            entry.id = std::move(id);
+            entry.path = file;
+            entry.name = text(g_app_info_get_name(G_APP_INFO(info.get())));
+            char* icon = g_desktop_app_info_get_string(info.get(), "Icon");
+            entry.icon = text(icon);
+            g_free(icon);
+            entry.categories = splitList(g_desktop_app_info_get_categories(info.get()));
+            if (const char* wmClass = g_desktop_app_info_get_startup_wm_class(info.get()))
+                entry.startupWMClass = wmClass;
+            entry.executable = text(g_app_info_get_executable(G_APP_INFO(info.get())));
+            entry.hidden =
+                g_desktop_app_info_get_nodisplay(info.get()) || g_desktop_app_info_get_is_hidden(info.get());
+            if (auto program = locateProgram(entry.executable))
+                catalog->programs.emplace(entry.executable, std::move(*program));
+            if (!catalog->fileManager && !entry.hidden) {
+                for (const char* const* type = g_app_info_get_supported_types(G_APP_INFO(info.get()));
+                     type && *type; ++type) {
+                    if (*type == kFolderType)
+                        catalog->fileManager = catalog->entries.size();
+                }
+            }
+            catalog->entries.push_back(std::move(entry));
+        }
+    }
+    // The desktop's own choice for folders comes before the first entry that can open them.
+    if (GObjectPtr<GAppInfo> preferred{
+            g_app_info_get_default_for_type(std::string(kFolderType).c_str(), FALSE)}) {
+        const std::string id(entryId(text(g_app_info_get_id(preferred.get()))));
+        if (const auto found = std::ranges::find(catalog->entries, id, &DesktopApplication::id);
+            found != catalog->entries.end())
+            catalog->fileManager = static_cast<std::size_t>(found - catalog->entries.begin());
+    }
+    monitors_->watch(catalog->folders);
+    std::scoped_lock lock(mutex_);
+    catalog_ = std::move(catalog);
+}
+
+void GioDesktopApplications::changed() {
+    reload();
+    std::vector<std::function<void()>> handlers;
+    {
+        std::scoped_lock lock(mutex_);
+        for (const auto& [id, handler] : handlers_)
+            handlers.push_back(handler);
+    }
+    for (const auto& handler : handlers)
+        handler();
+}
+
+std::shared_ptr<const GioDesktopApplications::Catalog> GioDesktopApplications::catalog() const {
+    std::scoped_lock lock(mutex_);
+    return catalog_;
+}
+
+std::vector<DesktopApplication> GioDesktopApplications::applications() const {
+    return catalog()->entries;
+}
+
+std::optional<DesktopApplication> GioDesktopApplications::application(std::string_view id) const {
+    const auto current = catalog();
+    const DesktopApplication* found = current->find(id);
+    return found ? std::optional(*found) : std::nullopt;
+}
+
+std::optional<DesktopApplication>
+GioDesktopApplications::applicationAt(const std::filesystem::path& entryFile) const {
+    const auto current = catalog();
+    const auto wanted = entryFile.lexically_normal();
+    const auto found = std::ranges::find_if(current->entries, [&](const DesktopApplication& entry) {
+        return entry.path.lexically_normal() == wanted;
+    });
+    return found == current->entries.end() ? std::nullopt : std::optional(*found);
+}
+
+std::optional<DesktopApplication> GioDesktopApplications::match(const WindowIdentityHints& hints) const {
+    const auto current = catalog();
+    const DesktopApplication* found =
+        matchDesktopApplication(current->entries, hints, [&](const std::string& program) {
+            const auto located = current->programs.find(program);
+            return located == current->programs.end() ? std::nullopt : std::optional(located->second);
+        });
+    return found ? std::optional(*found) : std::nullopt;
+}
+
+std::optional<DesktopApplication> GioDesktopApplications::fileManager() const {
+    const auto current = catalog();
+    return current->fileManager ? std::optional(current->entries[*current->fileManager]) : std::nullopt;
+}
+
+std::vector<DesktopApplication> GioDesktopApplications::messagingApplications() const {
+    std::vector<DesktopApplication> messaging;
+    for (const DesktopApplication& entry : catalog()->entries) {
+        if (isMessagingApplication(entry) && !entry.hidden)
+            messaging.push_back(entry);
+    }
+    return messaging;
+}
+
+std::expected<std::optional<Pid>, std::string>
+GioDesktopApplications::launch(const DesktopApplication& application,
+                               const std::vector<std::filesystem::path>& files) {
+    GObjectPtr<GDesktopAppInfo> info(g_desktop_app_info_new_from_filename(application.path.c_str()));
+    if (!info)
+        return std::unexpected("cannot read the desktop entry " + application.path.string());
+    GList* uris = nullptr;
+    for (const auto& file : files) {
+        if (char* uri = g_filename_to_uri(std::filesystem::absolute(file).c_str(), nullptr, nullptr))
+            uris = g_list_append(uris, uri);
+    }
+    GObjectPtr<GAppLaunchContext> context(g_app_launch_context_new());
+    if (startupNotifier_ && g_desktop_app_info_get_boolean(info.get(), "StartupNotify")) {
+        if (const auto startupId = startupNotifier_(application))
+            g_app_launch_context_setenv(context.get(), "DESKTOP_STARTUP_ID", startupId->c_str());
+    }
+    std::optional<Pid> pid;
+    GError* error = nullptr;
+    const gboolean launched = g_desktop_app_info_launch_uris_as_manager(
+        info.get(), uris, context.get(), G_SPAWN_SEARCH_PATH, nullptr, nullptr,
+        +[](GDesktopAppInfo*, GPid started, gpointer data) {
+            auto* first = static_cast<std::optional<Pid>*>(data);
+            if (!*first)
+                *first = static_cast<Pid>(started);
+        },
+        &pid, &error);
+    g_list_free_full(uris, g_free);
+    if (!launched) {
+        std::string message = error ? error->message : "the entry could not be started";
+        g_clear_error(&error);
+        return std::unexpected(std::move(message));
+    }
+    return pid;
+}
+
+WorkspaceObservation GioDesktopApplications::observeChanges(std::function<void()> handler) {
+    std::scoped_lock lock(mutex_);
+    const std::uint64_t id = nextHandler_++;
+    handlers_.emplace(id, std::move(handler));
+    return WorkspaceObservation([this, id] {
+        std::scoped_lock guard(mutex_);
+        handlers_.erase(id);
+    });
+}
+
+} // namespace wrenfold::platform

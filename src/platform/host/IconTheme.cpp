@@ -1,0 +1,223 @@
+#include "platform/host/IconTheme.h"
+
+#include "platform/Environment.h"
+#include "platform/host/XdgDataDirectories.h"
+
+#include <QImageReader>
+
+#include <glib.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <limits>
+#include <system_error>
+
+namespace wrenfold::platform {
+
+namespace {
+
+constexpr std::string_view kFallbackTheme = "hicolor";
+
+struct KeyFile {
+    GKeyFile* file = [] {
+        GKeyFile* keys = g_key_file_new();
+        g_key_file_set_list_separator(keys, ','); // index.theme separates its lists with commas
+        return keys;
+    }();
+    ~KeyFile() { g_key_file_free(file); }
+    KeyFile() = default;
+    KeyFile(const KeyFile&) = delete;
+    KeyFile& operator=(const KeyFile&) = delete;
+
+    std::vector<std::string> list(const char* group, const char* key) const {
+        std::vector<std::string> items;
+        gsize count = 0;
+        if (gchar** values = g_key_file_get_string_list(file, group, key, &count, nullptr)) {
+            for (gsize i = 0; i < count; ++i)
+                items.emplace_back(values[i]);
+            g_strfreev(values);
+        }
+        return items;
+    }
+    int integer(const char* group, const char* key, int fallback) const {
+        GError* error = nullptr;
+        const int value = g_key_file_get_integer(file, group, key, &error);
+        if (error) {
+            g_error_free(error);
+            return fallback;
+        }
+        return value;
+    }
+    std::string text(const char* group, const char* key) const {
+        gchar* value = g_key_file_get_string(file, group, key, nullptr);
+        std::string result = value ? value : "";
+        g_free(value);
+        return result;
+    }
+};
+
+std::optional<std::filesystem::path> indexFile(const std::vector<std::filesystem::path>& bases,
+                                               const std::string& theme) {
+    for (const auto& base : bases) {
+        std::error_code error;
+        if (std::filesystem::is_regular_file(base / theme / "index.theme", error))
+            return base / theme / "index.theme";
+    }
+    return std::nullopt;
+}
+
+std::vector<IconTheme::Directory> readDirectories(const KeyFile& index) {
+    std::vector<IconTheme::Directory> directories;
+    auto names = index.list("Icon Theme", "Directories");
+    for (auto& name : index.list("Icon Theme", "ScaledDirectories"))
+        names.push_back(std::move(name));
+    for (const auto& name : names) {
+        const char* group = name.c_str();
+        IconTheme::Directory directory;
+        directory.path = name;
+        directory.size = index.integer(group, "Size", 0);
+        if (directory.size <= 0)
+            continue;
+        directory.scale = std::max(1, index.integer(group, "Scale", 1));
+        directory.minSize = index.integer(group, "MinSize", directory.size);
+        directory.maxSize = index.integer(group, "MaxSize", directory.size);
+        directory.threshold = index.integer(group, "Threshold", 2);
+        const std::string type = index.text(group, "Type");
+        directory.type = type == "Fixed"      ? IconTheme::Directory::Type::fixed
+                         : type == "Scalable" ? IconTheme::Directory::Type::scalable
+                                              : IconTheme::Directory::Type::threshold;
+        directories.push_back(std::move(directory));
+    }
+    return directories;
+}
+
+// How far a directory's icons are from `size` pixels; zero when they fit.
+int distance(const IconTheme::Directory& directory, int size) {
+    const int scaled = directory.size * directory.scale;
+    switch (directory.type) {
+    case IconTheme::Directory::Type::fixed:
+        return std::abs(scaled - size);
+    case IconTheme::Directory::Type::scalable:
+        if (size < directory.minSize * directory.scale)
+            return directory.minSize * directory.scale - size;
+        return size > directory.maxSize * directory.scale ? size - directory.maxSize * directory.scale : 0;
+    case IconTheme::Directory::Type::threshold:
+        break;
+    }
+    const int low = (directory.size - directory.threshold) * directory.scale;
+    const int high = (directory.size + directory.threshold) * directory.scale;
+    return size < low ? low - size : size > high ? size - high : 0;
+}
+
+const std::vector<std::string>& extensions() {
+    static const std::vector<std::string> readable = [] {
+        std::vector<std::string> list{".png", ".xpm"};
+        if (QImageReader::supportedImageFormats().contains("svg"))
+            list.emplace_back(".svg");
+        return list;
+    }();
+    return readable;
+}
+
+std::optional<std::filesystem::path> fileIn(const std::filesystem::path& folder, std::string_view name) {
+    for (const auto& extension : extensions()) {
+        std::error_code error;
+        auto file = folder / (std::string(name) + extension);
+        if (std::filesystem::is_regular_file(file, error))
+            return file;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+IconTheme::IconTheme(std::vector<std::filesystem::path> baseDirectories,
+                     std::vector<std::filesystem::path> pixmapDirectories, const std::string& themeName)
+    : pixmapDirectories_(std::move(pixmapDirectories)) {
+    std::vector<std::string> chain;
+    std::vector<std::string> pending{themeName};
+    while (!pending.empty()) {
+        std::string name = std::move(pending.front());
+        pending.erase(pending.begin());
+        if (name.empty() || name == kFallbackTheme || std::ranges::find(chain, name) != chain.end())
+            continue;
+        chain.push_back(name);
+        if (const auto index = indexFile(baseDirectories, name)) {
+            KeyFile file;
+            if (g_key_file_load_from_file(file.file, index->c_str(), G_KEY_FILE_NONE, nullptr)) {
+                for (auto& parent : file.list("Icon Theme", "Inherits"))
+                    pending.push_back(std::move(parent));
+            }
+        }
+    }
+    chain.emplace_back(kFallbackTheme);
+    for (const auto& name : chain) {
+        const auto index = indexFile(baseDirectories, name);
+        std::vector<Directory> directories;
+        if (index) {
+            KeyFile file;
+            if (g_key_file_load_from_file(file.file, index->c_str(), G_KEY_FILE_NONE, nullptr))
+                directories = readDirectories(file);
+        }
+        for (const auto& base : baseDirectories) {
+            std::error_code error;
+            if (std::filesystem::is_directory(base / name, error))
+                themes_.push_back({base / name, directories});
+        }
+    }
+}
+
+std::vector<std::filesystem::path> IconTheme::baseDirectories(const Environment& environment) {
+    std::vector<std::filesystem::path> bases;
+    if (auto home = environment.value("HOME"); home && !home->empty())
+        bases.push_back(std::filesystem::path(*home) / ".icons");
+    for (const auto& data : xdgDataDirectories(environment))
+        bases.push_back(data / "icons");
+    return bases;
+}
+
+std::vector<std::filesystem::path> IconTheme::pixmapDirectories(const Environment& environment) {
+    std::vector<std::filesystem::path> folders;
+    for (const auto& data : xdgDataDirectories(environment))
+        folders.push_back(data / "pixmaps");
+    return folders;
+}
+
+std::optional<std::filesystem::path> IconTheme::lookup(std::string_view name, int size) const {
+    // Entries often name their icon with the file's extension.
+    for (const std::string_view extension : {".png", ".svg", ".xpm"}) {
+        if (name.ends_with(extension))
+            name.remove_suffix(extension.size());
+    }
+    if (name.empty() || name.find('/') != std::string_view::npos)
+        return std::nullopt;
+    std::string foundIn;
+    std::optional<std::filesystem::path> closest;
+    int closestDistance = std::numeric_limits<int>::max();
+    for (const Theme& theme : themes_) {
+        // A theme spread over several base directories is one theme: the next theme is tried only when none
+        // of them has the icon.
+        if (closest && theme.root.filename().string() != foundIn)
+            return closest;
+        for (const Directory& directory : theme.directories) {
+            const int away = distance(directory, size);
+            if (away >= closestDistance)
+                continue;
+            if (auto file = fileIn(theme.root / directory.path, name)) {
+                closest = std::move(file);
+                closestDistance = away;
+                foundIn = theme.root.filename().string();
+            }
+        }
+    }
+    if (closest)
+        return closest;
+    for (const auto& folder : pixmapDirectories_) {
+        if (auto file = fileIn(folder, name))
+            return file;
+    }
+    return std::nullopt;
+}
+
+} // namespace wrenfold::platform

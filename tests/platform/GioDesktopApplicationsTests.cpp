@@ -1,0 +1,182 @@
+#include "platform/DesktopRoles.h"
+#include "platform/Environment.h"
+#include "platform/host/GioDesktopApplications.h"
+#include "platform/host/XdgDataDirectories.h"
+#include "support/TempDir.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+
+namespace wrenfold::platform {
+namespace {
+
+void writeEntry(const std::filesystem::path& file, const std::string& body) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << "[Desktop Entry]\nType=Application\n" << body;
+}
+
+// Runs the Qt event loop (which runs GLib's main context) until `done` or a generous deadline.
+bool runUntil(const std::function<bool()>& done) {
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "wrenfold_platform_tests";
+        static char* argv[] = {name, nullptr};
+        new QCoreApplication(argc, argv);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return true;
+}
+
+std::vector<std::string> ids(const std::vector<DesktopApplication>& entries) {
+    std::vector<std::string> result;
+    for (const auto& entry : entries)
+        result.push_back(entry.id);
+    return result;
+}
+
+class GioDesktopApplicationsTest : public ::testing::Test {
+protected:
+    // GIO leaves out entries whose program is missing, so every entry starts a stub of ours.
+    std::string program(const std::string& name) {
+        const auto path = dir / "bin" / name;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << "#!/bin/sh\n";
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+        return path.string();
+    }
+
+    void SetUp() override {
+        const char* language = std::getenv("LANGUAGE");
+        savedLanguage_ = language ? std::optional<std::string>(language) : std::nullopt;
+        ::setenv("LANGUAGE", "de", 1);
+        struct Entry {
+            std::filesystem::path dataDirectory;
+            const char* file;
+            const char* program;
+            const char* keys;
+        };
+        const Entry entries[] = {
+            {home, "editor.desktop", "editor-program",
+             "Name=Editor\nName[de]=Bearbeiter\nIcon=text-editor\nStartupWMClass=EditorWindow\n"
+             "Categories=Utility;TextEditor;\n"},
+            {home, "kde/viewer.desktop", "viewer", "Name=Viewer\n"},
+            {home, "files.desktop", "files", "Name=Files\nMimeType=inode/directory;\n"},
+            {home, "helper.desktop", "helper", "Name=Helper\nNoDisplay=true\n"},
+            {home, "absent.desktop", "absent", "Name=Absent\nTryExec=/nonexistent/absent-program\n"},
+            {shared, "editor.desktop", "other", "Name=Shadowed\n"},
+            {shared, "chat.desktop", "chat", "Name=Chat\nCategories=Network;InstantMessaging;\n"},
+            {shared, "irc.desktop", "irc", "Name=Irc\nCategories=Network;Chat;\n"},
+            {shared, "bot.desktop", "bot", "Name=Bot\nCategories=Chat;\nNoDisplay=true\n"},
+        };
+        for (const Entry& entry : entries) {
+            writeEntry(entry.dataDirectory / "applications" / entry.file,
+                       std::string(entry.keys) + "Exec=" + program(entry.program) + " %F\n");
+        }
+    }
+    void TearDown() override {
+        if (savedLanguage_)
+            ::setenv("LANGUAGE", savedLanguage_->c_str(), 1);
+        else
+            ::unsetenv("LANGUAGE");
+    }
+
+    testing::TempDir dir;
+    std::filesystem::path home = dir / "home";
+    std::filesystem::path shared = dir / "shared";
+
+private:
+    std::optional<std::string> savedLanguage_;
+};
+
+TEST_F(GioDesktopApplicationsTest, ReadsTheEntriesOfEveryDataDirectoryInRank) {
+    const GioDesktopApplications catalog({home, shared});
+
+    EXPECT_EQ(ids(catalog.applications()),
+              (std::vector<std::string>{"editor", "files", "helper", "kde-viewer", "bot", "chat", "irc"}));
+    const auto editor = catalog.application("editor");
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->name, "Bearbeiter");
+    EXPECT_EQ(editor->path, home / "applications/editor.desktop");
+    EXPECT_EQ(editor->icon, "text-editor");
+    EXPECT_EQ(editor->executable, program("editor-program"));
+    EXPECT_EQ(editor->startupWMClass, "EditorWindow");
+    EXPECT_EQ(editor->categories, (std::vector<std::string>{"Utility", "TextEditor"}));
+    EXPECT_FALSE(editor->hidden);
+    EXPECT_TRUE(catalog.application("helper")->hidden);
+    EXPECT_EQ(catalog.application("absent"), std::nullopt);
+    EXPECT_EQ(catalog.applicationAt(home / "applications/kde/viewer.desktop")->id, "kde-viewer");
+
+    EXPECT_EQ(catalog.fileManager()->id, "files");
+    EXPECT_EQ(ids(catalog.messagingApplications()), (std::vector<std::string>{"chat", "irc"}));
+    EXPECT_EQ(DesktopRoles::of(catalog), (DesktopRoles{"files", {"chat", "irc"}}));
+
+    WindowIdentityHints window;
+    window.classInstance = "editor";
+    window.className = "EditorWindow";
+    EXPECT_EQ(catalog.match(window)->id, "editor");
+    window = {};
+    window.executable = dir / "bin/viewer";
+    EXPECT_EQ(catalog.match(window)->id, "kde-viewer");
+}
+
+TEST_F(GioDesktopApplicationsTest, NoticesAnEntryInstalledWhileRunning) {
+    GioDesktopApplications catalog({home, shared});
+    int changes = 0;
+    const auto observation = catalog.observeChanges([&] { ++changes; });
+
+    writeEntry(home / "applications/kde/late.desktop", "Name=Late\nExec=" + program("late") + "\n");
+
+    EXPECT_TRUE(runUntil([&] { return changes > 0 && catalog.application("kde-late"); }));
+}
+
+TEST_F(GioDesktopApplicationsTest, LaunchesAnEntryWithFilesAndReportsItsPid) {
+    const auto script = dir / "report-pid.sh";
+    std::ofstream(script)
+        << "#!/bin/sh\necho $$ \"$DESKTOP_STARTUP_ID\" > \"$1.partial\" && mv \"$1.partial\" \"$1\"\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    writeEntry(home / "applications/reporter.desktop",
+               "Name=Reporter\nExec=" + script.string() + " %f\nStartupNotify=true\n");
+    std::vector<std::string> announced;
+    GioDesktopApplications catalog({home}, [&](const DesktopApplication& application) {
+        announced.push_back(application.id);
+        return std::optional<std::string>("wrenfold-1_TIME0");
+    });
+    const auto report = dir / "pid.txt";
+
+    const auto launched = catalog.launch(*catalog.application("reporter"), {report});
+
+    ASSERT_TRUE(launched.has_value()) << launched.error();
+    ASSERT_TRUE(launched->has_value());
+    ASSERT_TRUE(runUntil([&] { return std::filesystem::exists(report); }));
+    Pid reported = 0;
+    std::string startupId;
+    std::ifstream(report) >> reported >> startupId;
+    EXPECT_EQ(reported, **launched);
+    EXPECT_EQ(startupId, "wrenfold-1_TIME0");
+    EXPECT_EQ(announced, std::vector<std::string>{"reporter"});
+
+    DesktopApplication missing = *catalog.application("reporter");
+    missing.path = dir / "gone.desktop";
+    EXPECT_FALSE(catalog.launch(missing, {}).has_value());
+}
+
+TEST(XdgDataDirectories, FollowTheEnvironment) {
+    EXPECT_EQ(xdgDataDirectories(Environment(Environment::Variables{{"HOME", "/home/u"}})),
+              (std::vector<std::filesystem::path>{"/home/u/.local/share", "/usr/local/share", "/usr/share"}));
+    EXPECT_EQ(xdgDataDirectories(Environment(Environment::Variables{
+                  {"HOME", "/home/u"}, {"XDG_DATA_HOME", "/d"}, {"XDG_DATA_DIRS", "/a:relative:/b"}})),
+              (std::vector<std::filesystem::path>{"/d", "/a", "/b"}));
+}
+
+} // namespace
+} // namespace wrenfold::platform
