@@ -1,6 +1,9 @@
 #include "app/AppDelegate.h"
 #include "chips/ClosureMenuItem.h"
+#include "panels/PanelCoordinator.h"
 #include "panels/StripHost.h"
+#include "panels/TaskbarPanel.h"
+#include "panels/TaskbarScreenOrchestrator.h"
 #include "platform/BundleIdentifiers.h"
 #include "platform/Environment.h"
 #include "platform/Paths.h"
@@ -243,6 +246,22 @@ TEST_F(AppDelegateX11Test, CloseWindowAndQuitFromTheChipMenu) {
     EXPECT_TRUE(client->waitForExit());
     EXPECT_TRUE(waitUntil(
         [&] { return record(second) == nullptr && desktop->workspace().runningApplications().empty(); }));
+}
+
+TEST_F(AppDelegateX11Test, AFullScreenWindowHidesItsDisplaysStripUntilItLeavesFullScreen) {
+    const auto window = client->open("Wrenplay", "Film");
+    startStrip();
+    ASSERT_TRUE(waitUntil([&] {
+        const auto* orchestrator = delegate->panelCoordinator();
+        return orchestrator && orchestrator->units().size() == 1 && record(window);
+    }));
+    auto& unit = *delegate->panelCoordinator()->units().front().coordinator;
+    ASSERT_TRUE(waitUntil([&] { return unit.dockPanel()->isVisible(); }));
+
+    client->send("fullscreen " + std::to_string(window) + " 1");
+    EXPECT_TRUE(waitUntil([&] { return !unit.dockPanel()->isVisible(); }));
+    client->send("fullscreen " + std::to_string(window) + " 0");
+    EXPECT_TRUE(waitUntil([&] { return unit.dockPanel()->isVisible(); }));
 }
 
 } // namespace

@@ -256,6 +256,9 @@ void X11Desktop::State::refreshWindow(xcb_window_t window, Outbox& out) {
         notify(ax::kWindowMoved);
     if (before.frame.size != read->frame.size)
         notify(ax::kWindowResized);
+    // A full-screen window is a Space of its own to the callers: entering and leaving it switches Spaces.
+    if (before.fullScreen != read->fullScreen)
+        out.workspace.emplace_back(WorkspaceEvent::activeSpaceDidChange, std::nullopt);
     if (auto* app = application(*read->pid); app && x11::isMinimized(before) && !x11::isMinimized(*read))
         windowCameBack(*app, out);
 }
