@@ -24,9 +24,9 @@ class SystemLog;
 // of client windows one process owns, the taskbar's own process left out. Reads of windows ask the X server
 // (so they are current, and a window that has gone answers invalidUIElement); which windows and
 // applications exist is followed from the server's events, read on a thread of their own and handled on the
-// main thread, where every notification and completion is delivered. A window entering or leaving full screen,
-// and a switch of the EWMH current desktop, are Space changes (activeSpaceDidChange). Safe to call from any
-// thread.
+// main thread, where every notification and completion is delivered. A window entering or leaving full
+// screen, and a switch of the EWMH current desktop, are Space changes (activeSpaceDidChange). Safe to call
+// from any thread.
 class X11Desktop {
 public:
     struct Services {
