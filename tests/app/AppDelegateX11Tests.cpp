@@ -25,7 +25,7 @@
 #include "runtime/AppRuntime.h"
 #include "strip/VuzeStripView.h"
 #include "support/TempDir.h"
-#include "support/XServer.h"
+#include "support/XServerTest.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -40,17 +40,12 @@ namespace {
 
 // The real application delegate over the X11 desktop of a private X server with openbox, on real time; the
 // strip is an offscreen view over its runtime, and the client's windows are read back from the X server.
-class AppDelegateX11Test : public ::testing::Test {
+class AppDelegateX11Test : public XServerTest {
 protected:
-    static void SetUpTestSuite() { server = XServer::start(whyNot).release(); }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
-
     void SetUp() override {
+        XServerTest::SetUp();
         if (!server)
-            GTEST_SKIP() << whyNot;
+            return;
         auto connected =
             platform::X11Desktop::connect(server->display().c_str(), {scheduler, processes, log, nullptr});
         ASSERT_TRUE(connected) << connected.error();
@@ -70,15 +65,6 @@ protected:
         desktop.reset();
     }
 
-    static bool waitUntil(const std::function<bool()>& condition) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-        }
-        return true;
-    }
     static void pump(std::chrono::milliseconds span) {
         const auto end = std::chrono::steady_clock::now() + span;
         while (std::chrono::steady_clock::now() < end)
@@ -162,8 +148,6 @@ protected:
         item->invoke();
     }
 
-    static inline XServer* server = nullptr;
-    static inline std::string whyNot;
     platform::HostClock clock;
     platform::QtScheduler scheduler;
     platform::ThreadDispatchQueues queues;

@@ -31,39 +31,13 @@ std::optional<std::vector<WindowFacts>> X11Desktop::WindowServerService::select(
         std::lock_guard lock(state_.mutex);
         desktop = state_.currentDesktop;
     }
-    const bool onScreenOnly = options & windowlist::optionOnScreenOnly;
-    const bool above = options & windowlist::optionOnScreenAboveWindow;
-    const bool below = options & windowlist::optionOnScreenBelowWindow;
-    const bool including = options & windowlist::optionIncludingWindow;
-    const bool excludeDesktop = options & windowlist::optionExcludeDesktopElements;
-    const bool relative = (above || below) && relativeTo != 0;
-    const bool onlyTheWindow = including && !above && !below && !onScreenOnly;
-    const auto onScreen = [&](const WindowFacts& window) { return x11::isOnScreen(window, desktop); };
-
-    std::optional<std::size_t> target;
-    for (std::size_t i = 0; i < ordered->size(); ++i) {
-        if ((*ordered)[i].id == relativeTo && onScreen((*ordered)[i]))
-            target = i;
-    }
-    if (relative && !target)
-        return std::vector<WindowFacts>{};
+    std::vector<windowlist::ListedWindow> listed;
+    listed.reserve(ordered->size());
+    for (const auto& window : *ordered)
+        listed.push_back({window.id, x11::layerOf(window), x11::isOnScreen(window, desktop)});
     std::vector<WindowFacts> list;
-    for (std::size_t i = 0; i < ordered->size(); ++i) {
-        auto& window = (*ordered)[i];
-        if (excludeDesktop && x11::layerOf(window) < 0)
-            continue;
-        const bool isTarget = relativeTo != 0 && window.id == relativeTo;
-        bool wanted = false;
-        if (onlyTheWindow)
-            wanted = isTarget;
-        else if (relative)
-            wanted = (isTarget && including) ||
-                     (onScreen(window) && ((above && i < *target) || (below && i > *target)));
-        else
-            wanted = !(onScreenOnly || above || below) || onScreen(window);
-        if (wanted)
-            list.push_back(std::move(window));
-    }
+    for (const auto i : windowlist::select(listed, options, relativeTo))
+        list.push_back(std::move((*ordered)[i]));
     return list;
 }
 

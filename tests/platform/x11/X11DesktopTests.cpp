@@ -2,7 +2,7 @@
 #include "platform/host/QtScheduler.h"
 #include "platform/sim/CapturingSystemLog.h"
 #include "platform/x11/X11Desktop.h"
-#include "support/XServer.h"
+#include "support/XServerTest.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -16,20 +16,15 @@ namespace wrenfold::platform {
 namespace {
 
 using testing::X11TestClient;
-using testing::XServer;
+using testing::XServerTest;
 
 // One private X server with openbox for the whole suite; each test gets its own desktop and client.
-class X11DesktopTest : public ::testing::Test {
+class X11DesktopTest : public XServerTest {
 protected:
-    static void SetUpTestSuite() { server = XServer::start(whyNot).release(); }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
-
     void SetUp() override {
+        XServerTest::SetUp();
         if (!server)
-            GTEST_SKIP() << whyNot;
+            return;
         auto connected = X11Desktop::connect(server->display().c_str(), {scheduler, processes, log, nullptr});
         ASSERT_TRUE(connected) << connected.error();
         desktop = std::move(*connected);
@@ -44,16 +39,6 @@ protected:
     }
 
     // Runs the main loop until `condition` holds, for at most ten seconds.
-    static bool waitUntil(const std::function<bool()>& condition) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        }
-        return true;
-    }
-
     std::optional<WindowInfo> record(WindowNumber number) {
         for (auto& info : desktop->windowServer()
                               .copyWindowInfo(windowlist::optionAll, 0)
@@ -78,8 +63,6 @@ protected:
         return value ? value->boolValue() : std::nullopt;
     }
 
-    static inline XServer* server = nullptr;
-    static inline std::string whyNot;
     QtScheduler scheduler;
     HostProcesses processes;
     CapturingSystemLog log;
