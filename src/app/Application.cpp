@@ -8,12 +8,15 @@
 #include "platform/Paths.h"
 #include "platform/SystemLog.h"
 #include "platform/host/FileUserDefaults.h"
+#include "platform/host/HostAppIcons.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/HostFileIcons.h"
 #include "platform/host/HostFileOpener.h"
 #include "platform/host/HostPointer.h"
 #include "platform/host/HostProcessLauncher.h"
+#include "platform/host/HostProcesses.h"
 #include "platform/host/HostRecentDocuments.h"
+#include "platform/host/HostScreens.h"
 #include "platform/host/InotifyDirectoryEvents.h"
 #include "platform/host/ProcessEnvironment.h"
 #include "platform/host/QtAppActivation.h"
@@ -29,6 +32,7 @@
 #include "platform/sim/SimHotKeys.h"
 #include "platform/sim/SimScreens.h"
 #include "platform/ui/SymbolFont.h"
+#include "platform/x11/X11Desktop.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -113,6 +117,31 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
                platform::pub(std::to_string(scenario->windowCount())),
                platform::pub(std::to_string(scenario->eventCount()))});
 
+    screens_ = std::make_unique<platform::SimScreens>(desktop_->displays(), desktop_->workspace());
+    // The desktop's applications are simulated, and so are their bundles and icons.
+    appIcons_ = std::make_unique<platform::SimAppIcons>(&desktop_->workspace());
+    launchDelegate({desktop_->workspace(), desktop_->accessibility(), desktop_->windowServer(),
+                    desktop_->displays(), desktop_->processes()});
+    return {};
+}
+
+std::expected<void, std::string> Application::startX11Desktop() {
+    processes_ = std::make_unique<platform::HostProcesses>();
+    // The installed desktop entries come with the application identity; until then windows are named after
+    // their class.
+    auto connected = platform::X11Desktop::connect(nullptr, {*scheduler_, *processes_, *log_, nullptr});
+    if (!connected)
+        return std::unexpected(connected.error());
+    x11Desktop_ = std::move(*connected);
+    platform::Logger(*log_, "app").info("[desktop] the X11 session", {});
+    screens_ = std::make_unique<platform::HostScreens>();
+    appIcons_ = std::make_unique<platform::HostAppIcons>();
+    launchDelegate({x11Desktop_->workspace(), x11Desktop_->accessibility(), x11Desktop_->windowServer(),
+                    x11Desktop_->displays(), *processes_});
+    return {};
+}
+
+void Application::launchDelegate(const Desktop& desktop) {
     hotKeys_ = std::make_unique<platform::SimHotKeys>();
     // The guide and the panels are real Qt windows, so the application is active when the user brings one
     // of them to the front.
@@ -123,7 +152,6 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
     directoryEvents_ = std::make_unique<platform::InotifyDirectoryEvents>(*scheduler_);
     fileIcons_ = std::make_unique<platform::HostFileIcons>();
     completions_ = std::make_unique<platform::SemaphoreCompletions>();
-    screens_ = std::make_unique<platform::SimScreens>(desktop_->displays(), desktop_->workspace());
     pointer_ = std::make_unique<platform::HostPointer>();
     // On an X server the panels are docks with a reserved band; elsewhere what they ask for is only kept.
     if (auto x11 = platform::X11PanelWindowRoles::forApplication())
@@ -132,8 +160,6 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
         panelWindowRoles_ = std::make_unique<platform::RecordingPanelWindowRoles>();
     httpClient_ = std::make_unique<platform::QtHttpClient>();
     launcher_ = std::make_unique<platform::HostProcessLauncher>();
-    // The desktop's applications are simulated, and so are their bundles and icons.
-    appIcons_ = std::make_unique<platform::SimAppIcons>(&desktop_->workspace());
     const auto version = QCoreApplication::applicationVersion().toStdString();
     delegate_ = std::make_shared<AppDelegate>(AppDelegate::Services{
         .clock = *clock_,
@@ -143,11 +169,11 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
         .log = *log_,
         .defaults = *defaults_,
         .paths = *paths_,
-        .workspace = desktop_->workspace(),
-        .accessibility = desktop_->accessibility(),
-        .windowServer = desktop_->windowServer(),
-        .displays = desktop_->displays(),
-        .processes = desktop_->processes(),
+        .workspace = desktop.workspace,
+        .accessibility = desktop.accessibility,
+        .windowServer = desktop.windowServer,
+        .displays = desktop.displays,
+        .processes = desktop.processes,
         .hotKeys = *hotKeys_,
         .activation = *activation_,
         .bundlePath = QCoreApplication::applicationDirPath().toStdString(),
@@ -186,7 +212,6 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
                 return alert.clickedButton() == confirm;
             }});
     delegate_->finishLaunching();
-    return {};
 }
 
 void Application::holdQuitSignals() {

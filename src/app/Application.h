@@ -15,12 +15,14 @@ namespace wrenfold {
 class AppDelegate;
 
 namespace platform {
+class Accessibility;
 class AppActivation;
 class AppIcons;
 class Clock;
 class Completions;
 class DirectoryEvents;
 class DispatchQueues;
+class Displays;
 class Environment;
 class HttpClient;
 class ProcessLauncher;
@@ -28,6 +30,7 @@ class FileIcons;
 class Paths;
 class PanelWindowRoles;
 class Pointer;
+class Processes;
 class Scheduler;
 class Screens;
 class SimDesktop;
@@ -36,6 +39,9 @@ class HostRecentDocuments;
 class FileOpener;
 class SystemLog;
 class UserDefaults;
+class WindowServer;
+class Workspace;
+class X11Desktop;
 } // namespace platform
 
 // The composition root: builds the host services and runs until the user or a signal ends the process.
@@ -50,6 +56,9 @@ public:
     // empty, starts its timeline and launches the application delegate over it. The error says what is wrong
     // with the file, and where.
     std::expected<void, std::string> startDesktop(const QString& scenarioFile);
+    // Runs on the X11 session of the environment's DISPLAY; the error says what is missing (an X server, or
+    // a window manager that follows EWMH).
+    std::expected<void, std::string> startX11Desktop();
     // Turns SIGINT, SIGTERM and SIGHUP into a quit request to the delegate, which ends the main loop. A
     // signal that comes before the main loop runs waits in the signal pipe and is handled when it starts.
     // Blocks SIGINT, SIGTERM and SIGHUP in the calling thread until `installSignalHandlers` lets them
@@ -61,6 +70,17 @@ public:
     int run();
 
 private:
+    // The window-facing services of the desktop the taskbar runs on.
+    struct Desktop {
+        platform::Workspace& workspace;
+        platform::Accessibility& accessibility;
+        platform::WindowServer& windowServer;
+        platform::Displays& displays;
+        platform::Processes& processes;
+    };
+    // The services every desktop shares, and the delegate over them; `screens_` and `appIcons_` are set.
+    void launchDelegate(const Desktop& desktop);
+
     std::unique_ptr<platform::Environment> environment_;
     std::unique_ptr<platform::Clock> clock_;
     std::unique_ptr<platform::SystemLog> log_;
@@ -69,6 +89,8 @@ private:
     std::unique_ptr<platform::Paths> paths_;
     std::unique_ptr<platform::UserDefaults> defaults_;
     std::unique_ptr<platform::SimDesktop> desktop_;
+    std::unique_ptr<platform::Processes> processes_;
+    std::unique_ptr<platform::X11Desktop> x11Desktop_;
     platform::SimScenario::Run scenarioRun_;
     std::unique_ptr<platform::SimHotKeys> hotKeys_;
     std::unique_ptr<platform::AppActivation> activation_;
@@ -78,7 +100,8 @@ private:
     std::unique_ptr<platform::DirectoryEvents> directoryEvents_;
     std::unique_ptr<platform::FileIcons> fileIcons_;
     std::unique_ptr<platform::Completions> completions_;
-    // The scenario's displays as screens; the pointer is the real one, so the panels answer the user.
+    // The simulated desktop's displays as screens, or the real ones; the pointer is always the real one, so
+    // the panels answer the user.
     std::unique_ptr<platform::Screens> screens_;
     std::unique_ptr<platform::Pointer> pointer_;
     std::unique_ptr<platform::PanelWindowRoles> panelWindowRoles_;

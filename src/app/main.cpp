@@ -22,12 +22,15 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("A desktop taskbar, running on a simulated desktop."));
+    parser.setApplicationDescription(
+        QStringLiteral("A desktop taskbar for an X11 session, or for a simulated desktop."));
     parser.addHelpOption();
+    const QCommandLineOption demoOption(QStringLiteral("demo"),
+                                        QStringLiteral("Runs on the built-in simulated demo desktop."));
     const QCommandLineOption scenarioOption(
-        QStringLiteral("scenario"),
-        QStringLiteral("Runs on the simulated desktop described by <file> instead of the built-in demo."),
+        QStringLiteral("scenario"), QStringLiteral("Runs on the simulated desktop described by <file>."),
         QStringLiteral("file"));
+    parser.addOption(demoOption);
     parser.addOption(scenarioOption);
     parser.process(qtApp);
 
@@ -35,6 +38,16 @@ int main(int argc, char** argv) {
     // Before any start-up work; signals held since the first line of `main` arrive now.
     app.installSignalHandlers();
     const QString scenarioFile = parser.value(scenarioOption);
+    if (!parser.isSet(demoOption) && !parser.isSet(scenarioOption)) {
+        if (auto started = app.startX11Desktop(); !started) {
+            std::fprintf(stderr,
+                         "wrenfold: needs an X11 session with a window manager that follows EWMH (%s); "
+                         "--demo runs the simulated demo\n",
+                         started.error().c_str());
+            return 1;
+        }
+        return app.run();
+    }
     if (auto started = app.startDesktop(scenarioFile); !started) {
         const QString which = scenarioFile.isEmpty() ? QStringLiteral("the built-in demo scenario")
                                                      : QStringLiteral("the scenario ") + scenarioFile;

@@ -29,4 +29,43 @@ std::optional<Rect> rectFromDictionary(const PropertyDictionary& dictionary) {
     return Rect(*x, *y, *width, *height);
 }
 
+std::vector<std::size_t> select(const std::vector<ListedWindow>& ordered, std::uint32_t options,
+                                WindowNumber relativeTo) {
+    const bool onScreenOnly = options & optionOnScreenOnly;
+    const bool above = options & optionOnScreenAboveWindow;
+    const bool below = options & optionOnScreenBelowWindow;
+    const bool including = options & optionIncludingWindow;
+    const bool excludeDesktop = options & optionExcludeDesktopElements;
+    const bool relative = (above || below) && relativeTo != 0;
+    const bool onlyTheWindow = including && !above && !below && !onScreenOnly;
+
+    std::optional<std::size_t> target;
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+        if (ordered[i].number == relativeTo && ordered[i].onScreen)
+            target = i;
+    }
+    if (relative && !target)
+        return {};
+
+    std::vector<std::size_t> selected;
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+        const auto& window = ordered[i];
+        if (excludeDesktop && window.layer < 0)
+            continue;
+        const bool isTarget = relativeTo != 0 && window.number == relativeTo;
+        bool wanted = false;
+        if (onlyTheWindow) {
+            wanted = isTarget;
+        } else if (relative) {
+            wanted = (isTarget && including) ||
+                     (window.onScreen && ((above && i < *target) || (below && i > *target)));
+        } else {
+            wanted = !(onScreenOnly || above || below) || window.onScreen;
+        }
+        if (wanted)
+            selected.push_back(i);
+    }
+    return selected;
+}
+
 } // namespace wrenfold::platform::windowlist

@@ -40,6 +40,17 @@ inline constexpr std::string_view kBounds = "kCGWindowBounds";         // dictio
 PropertyDictionary boundsDictionary(const Rect& bounds);
 // The rectangle of a bounds dictionary; nothing when a key is missing or not a number.
 std::optional<Rect> rectFromDictionary(const PropertyDictionary& dictionary);
+
+// One window of the whole list, as the options look at it.
+struct ListedWindow {
+    WindowNumber number = 0;
+    std::int64_t layer = 0;
+    bool onScreen = false;
+};
+// The positions in `ordered` (the whole list, front to back) of the windows a capture with `options` lists,
+// relative to `relativeTo` for the above, below and including options, in order.
+std::vector<std::size_t> select(const std::vector<ListedWindow>& ordered, std::uint32_t options,
+                                WindowNumber relativeTo);
 } // namespace windowlist
 
 // One window of a capture: string keys (windowlist::k...), values of any kind.

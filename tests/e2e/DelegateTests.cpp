@@ -10,7 +10,7 @@ namespace {
 // tracker, and a SIGTERM still ends it cleanly.
 TEST(Delegate, DemoLaunchStartsTheTrackerAndQuitsOnSigterm) {
     wrenfold::testing::WrenfoldProcess app;
-    ASSERT_TRUE(app.start());
+    ASSERT_TRUE(app.start({QStringLiteral("--demo")}));
     ASSERT_TRUE(app.waitFor({":app-tracker]", "[launch] wrenfold started"})) << app.errors();
     EXPECT_TRUE(app.wrote("permission launch")) << app.errors();
 

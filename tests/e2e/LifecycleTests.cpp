@@ -24,7 +24,7 @@ TEST(Lifecycle, EachQuitSignalTakesTheShutdownPath) {
 
 TEST(Lifecycle, ASignalDuringStartUpAlsoTakesTheShutdownPath) {
     WrenfoldProcess app;
-    ASSERT_TRUE(app.start());
+    ASSERT_TRUE(app.start({QStringLiteral("--demo")}));
     // Written while the desktop is being built, before the delegate launches.
     ASSERT_TRUE(app.waitFor({"[scenario]"})) << app.errors();
     EXPECT_TRUE(app.endWith(SIGHUP)) << app.errors();

@@ -107,9 +107,10 @@ TEST(Screen, TheStripBandAndCapsuleSitAtTheBottomOfTheDisplay) {
     ASSERT_TRUE(screen.start()) << "Xvfb could not start";
     wrenfold::testing::WrenfoldProcess app;
     // The X client libraries keep allocations until exit that are not the program's.
-    ASSERT_TRUE(app.start({}, {{QStringLiteral("DISPLAY"), screen.display},
-                               {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")},
-                               {QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0")}}));
+    ASSERT_TRUE(app.start({QStringLiteral("--demo")},
+                          {{QStringLiteral("DISPLAY"), screen.display},
+                           {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")},
+                           {QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0")}}));
 
     // Grab until the strip has come up and settled in its place: the band's middle row lit, centred.
     const QString shot = QString::fromStdString((app.home.path() / "screen.png").string());

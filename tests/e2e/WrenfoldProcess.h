@@ -58,7 +58,9 @@ struct WrenfoldProcess {
         return start();
     }
     // Started and through its launch.
-    bool startAndLaunch() { return start() && waitFor({"[launch] wrenfold started"}); }
+    bool startAndLaunch() {
+        return start({QStringLiteral("--demo")}) && waitFor({"[launch] wrenfold started"});
+    }
 
     // Reads standard error until it holds every one of `texts`; false when the program falls silent first.
     bool waitFor(std::initializer_list<std::string_view> texts) {

@@ -93,40 +93,13 @@ SimDesktop::World::captureWindowList(std::uint32_t options, WindowNumber relativ
         return std::nullopt;
     const auto ordered = frontToBack();
 
-    const bool onScreenOnly = options & windowlist::optionOnScreenOnly;
-    const bool above = options & windowlist::optionOnScreenAboveWindow;
-    const bool below = options & windowlist::optionOnScreenBelowWindow;
-    const bool including = options & windowlist::optionIncludingWindow;
-    const bool excludeDesktop = options & windowlist::optionExcludeDesktopElements;
-    const bool relative = (above || below) && relativeTo != 0;
-    const bool onlyTheWindow = including && !above && !below && !onScreenOnly;
-
-    std::optional<std::size_t> target;
-    for (std::size_t i = 0; i < ordered.size(); ++i) {
-        if (ordered[i]->number == relativeTo && isOnScreen(*ordered[i]))
-            target = i;
-    }
-    if (relative && !target)
-        return std::vector<WindowListRow>{};
-
+    std::vector<windowlist::ListedWindow> listed;
+    listed.reserve(ordered.size());
+    for (const auto* window : ordered)
+        listed.push_back({window->number, window->desc.layer, isOnScreen(*window)});
     std::vector<WindowListRow> list;
-    for (std::size_t i = 0; i < ordered.size(); ++i) {
-        const auto& window = *ordered[i];
-        if (excludeDesktop && window.desc.layer < 0)
-            continue;
-        const bool isTarget = relativeTo != 0 && window.number == relativeTo;
-        bool wanted = false;
-        if (onlyTheWindow) {
-            wanted = isTarget;
-        } else if (relative) {
-            wanted = (isTarget && including) ||
-                     (isOnScreen(window) && ((above && i < *target) || (below && i > *target)));
-        } else {
-            wanted = !(onScreenOnly || above || below) || isOnScreen(window);
-        }
-        if (wanted)
-            list.push_back(windowListRow(window));
-    }
+    for (const auto i : windowlist::select(listed, options, relativeTo))
+        list.push_back(windowListRow(*ordered[i]));
     return list;
 }
 

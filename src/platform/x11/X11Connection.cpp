@@ -1,0 +1,418 @@
+#include "platform/x11/X11Connection.h"
+
+#include <xcb/randr.h>
+#include <xcb/res.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+namespace wrenfold::platform::x11 {
+
+namespace {
+constexpr std::uint32_t kIconicState = 3;
+constexpr std::uint32_t kPropertyWords = 1024;
+
+template <class Reply> using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
+template <class Reply> ReplyPtr<Reply> own(Reply* reply) {
+    return ReplyPtr<Reply>(reply, &std::free);
+}
+
+xcb_atom_t intern(xcb_connection_t* connection, std::string_view name) {
+    const auto reply = own(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data()),
+        nullptr));
+    return reply ? reply->atom : XCB_NONE;
+}
+
+std::string_view propertyBytes(const xcb_get_property_reply_t* reply) {
+    if (!reply || reply->format != 8)
+        return {};
+    return {static_cast<const char*>(xcb_get_property_value(reply)),
+            static_cast<std::size_t>(xcb_get_property_value_length(reply))};
+}
+
+std::vector<std::uint32_t> propertyWords(const xcb_get_property_reply_t* reply) {
+    if (!reply || reply->format != 32)
+        return {};
+    const auto* words = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+    return {words, words + xcb_get_property_value_length(reply) / 4};
+}
+
+// WM_NAME in the STRING encoding is Latin-1.
+std::string latin1ToUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            out += c;
+        } else {
+            out += static_cast<char>(0xC0 | (byte >> 6));
+            out += static_cast<char>(0x80 | (byte & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> text(const xcb_get_property_reply_t* reply) {
+    if (!reply || reply->type == XCB_NONE || reply->format != 8)
+        return std::nullopt;
+    auto bytes = propertyBytes(reply);
+    if (const auto end = bytes.find('\0'); end != std::string_view::npos)
+        bytes = bytes.substr(0, end);
+    return std::string(bytes);
+}
+
+xcb_get_property_cookie_t property(xcb_connection_t* c, xcb_window_t window, xcb_atom_t atom) {
+    return xcb_get_property(c, 0, window, atom, XCB_GET_PROPERTY_TYPE_ANY, 0, kPropertyWords);
+}
+} // namespace
+
+std::expected<std::unique_ptr<X11Connection>, std::string> X11Connection::open(const char* display) {
+    int screenNumber = 0;
+    xcb_connection_t* connection = xcb_connect(display, &screenNumber);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return std::unexpected(std::string("cannot connect to the X display ") +
+                               (display ? display : (std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "")));
+    }
+    return std::unique_ptr<X11Connection>(new X11Connection(connection, screenNumber));
+}
+
+X11Connection::X11Connection(xcb_connection_t* connection, int screenNumber)
+    : connection_(connection), screenNumber_(screenNumber) {
+    auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
+    for (int i = 0; i < screenNumber_ && screens.rem > 0; ++i)
+        xcb_screen_next(&screens);
+    root_ = screens.data->root;
+    xcb_ewmh_init_atoms_replies(&ewmh_, xcb_ewmh_init_atoms(connection_, &ewmh_), nullptr);
+    atoms_.wmState = intern(connection_, "WM_STATE");
+    atoms_.wmChangeState = intern(connection_, "WM_CHANGE_STATE");
+    atoms_.wmProtocols = intern(connection_, "WM_PROTOCOLS");
+    atoms_.wmDeleteWindow = intern(connection_, "WM_DELETE_WINDOW");
+    atoms_.gtkApplicationId = intern(connection_, "_GTK_APPLICATION_ID");
+    atoms_.kdeDesktopFile = intern(connection_, "_KDE_NET_WM_DESKTOP_FILE");
+    atoms_.wake = intern(connection_, "_WRENFOLD_WAKE");
+
+    ownWindow_ = xcb_generate_id(connection_);
+    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, ownWindow_, root_, -1, -1, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    const std::uint32_t rootMask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &rootMask);
+
+    if (const auto* randr = xcb_get_extension_data(connection_, &xcb_randr_id); randr && randr->present) {
+        const auto version = own(
+            xcb_randr_query_version_reply(connection_, xcb_randr_query_version(connection_, 1, 5), nullptr));
+        if (version) {
+            randrEventBase_ = randr->first_event;
+            xcb_randr_select_input(connection_, root_,
+                                   XCB_RANDR_NOTIFY_MASK_SCREEN_CHANGE | XCB_RANDR_NOTIFY_MASK_OUTPUT_CHANGE |
+                                       XCB_RANDR_NOTIFY_MASK_CRTC_CHANGE);
+        }
+    }
+    if (const auto* res = xcb_get_extension_data(connection_, &xcb_res_id); res && res->present) {
+        const auto version =
+            own(xcb_res_query_version_reply(connection_, xcb_res_query_version(connection_, 1, 2), nullptr));
+        hasRes_ = version && (version->server_major > 1 || version->server_minor >= 2);
+    }
+    xcb_flush(connection_);
+}
+
+X11Connection::~X11Connection() {
+    xcb_ewmh_connection_wipe(&ewmh_);
+    xcb_disconnect(connection_);
+}
+
+std::optional<std::vector<std::uint32_t>> X11Connection::cardinals(xcb_window_t window, xcb_atom_t atom,
+                                                                   xcb_atom_t type) {
+    const auto reply = own(xcb_get_property_reply(
+        connection_, xcb_get_property(connection_, 0, window, atom, type, 0, kPropertyWords), nullptr));
+    if (!reply || reply->type == XCB_NONE)
+        return std::nullopt;
+    return propertyWords(reply.get());
+}
+
+std::optional<xcb_window_t> X11Connection::windowManagerCheck() {
+    const auto named = cardinals(root_, ewmh_._NET_SUPPORTING_WM_CHECK, XCB_ATOM_WINDOW);
+    if (!named || named->empty())
+        return std::nullopt;
+    const auto itself = cardinals(named->front(), ewmh_._NET_SUPPORTING_WM_CHECK, XCB_ATOM_WINDOW);
+    if (!itself || itself->empty() || itself->front() != named->front())
+        return std::nullopt;
+    return named->front();
+}
+
+std::optional<std::vector<xcb_window_t>> X11Connection::stackingFrontToBack() {
+    auto list = cardinals(root_, ewmh_._NET_CLIENT_LIST_STACKING, XCB_ATOM_WINDOW);
+    if (!list)
+        return std::nullopt;
+    return std::vector<xcb_window_t>(list->rbegin(), list->rend());
+}
+
+std::optional<xcb_window_t> X11Connection::activeWindow() {
+    const auto value = cardinals(root_, ewmh_._NET_ACTIVE_WINDOW, XCB_ATOM_WINDOW);
+    if (!value || value->empty() || value->front() == XCB_NONE)
+        return std::nullopt;
+    return value->front();
+}
+
+std::optional<std::uint32_t> X11Connection::currentDesktop() {
+    const auto value = cardinals(root_, ewmh_._NET_CURRENT_DESKTOP, XCB_ATOM_CARDINAL);
+    if (!value || value->empty())
+        return std::nullopt;
+    return value->front();
+}
+
+std::optional<Rect> X11Connection::workArea() {
+    const auto areas = cardinals(root_, ewmh_._NET_WORKAREA, XCB_ATOM_CARDINAL);
+    const std::size_t desktop = currentDesktop().value_or(0);
+    if (!areas || areas->size() < 4 * (desktop + 1))
+        return std::nullopt;
+    const auto* area = areas->data() + 4 * desktop;
+    return Rect(static_cast<std::int32_t>(area[0]), static_cast<std::int32_t>(area[1]), area[2], area[3]);
+}
+
+std::vector<std::optional<WindowFacts>> X11Connection::readWindows(const std::vector<xcb_window_t>& windows) {
+    struct Cookies {
+        xcb_get_property_cookie_t pid, wmClass, netName, wmName, type, state, wmState, transient, desktop,
+            extents, applicationId, desktopFile;
+        xcb_get_window_attributes_cookie_t attributes;
+        xcb_get_geometry_cookie_t geometry;
+        xcb_translate_coordinates_cookie_t position;
+    };
+    auto* c = connection_;
+    std::vector<Cookies> cookies;
+    cookies.reserve(windows.size());
+    for (const auto window : windows) {
+        cookies.push_back({
+            .pid = property(c, window, ewmh_._NET_WM_PID),
+            .wmClass = property(c, window, XCB_ATOM_WM_CLASS),
+            .netName = property(c, window, ewmh_._NET_WM_NAME),
+            .wmName = property(c, window, XCB_ATOM_WM_NAME),
+            .type = property(c, window, ewmh_._NET_WM_WINDOW_TYPE),
+            .state = property(c, window, ewmh_._NET_WM_STATE),
+            .wmState = property(c, window, atoms_.wmState),
+            .transient = property(c, window, XCB_ATOM_WM_TRANSIENT_FOR),
+            .desktop = property(c, window, ewmh_._NET_WM_DESKTOP),
+            .extents = property(c, window, ewmh_._NET_FRAME_EXTENTS),
+            .applicationId = property(c, window, atoms_.gtkApplicationId),
+            .desktopFile = property(c, window, atoms_.kdeDesktopFile),
+            .attributes = xcb_get_window_attributes(c, window),
+            .geometry = xcb_get_geometry(c, window),
+            .position = xcb_translate_coordinates(c, window, root_, 0, 0),
+        });
+    }
+    const std::pair<xcb_atom_t, WindowType> typeAtoms[] = {
+        {ewmh_._NET_WM_WINDOW_TYPE_NORMAL, WindowType::normal},
+        {ewmh_._NET_WM_WINDOW_TYPE_DIALOG, WindowType::dialog},
+        {ewmh_._NET_WM_WINDOW_TYPE_UTILITY, WindowType::utility},
+        {ewmh_._NET_WM_WINDOW_TYPE_TOOLBAR, WindowType::toolbar},
+        {ewmh_._NET_WM_WINDOW_TYPE_SPLASH, WindowType::splash},
+        {ewmh_._NET_WM_WINDOW_TYPE_MENU, WindowType::menu},
+        {ewmh_._NET_WM_WINDOW_TYPE_DROPDOWN_MENU, WindowType::dropdownMenu},
+        {ewmh_._NET_WM_WINDOW_TYPE_POPUP_MENU, WindowType::popupMenu},
+        {ewmh_._NET_WM_WINDOW_TYPE_TOOLTIP, WindowType::tooltip},
+        {ewmh_._NET_WM_WINDOW_TYPE_NOTIFICATION, WindowType::notification},
+        {ewmh_._NET_WM_WINDOW_TYPE_COMBO, WindowType::combo},
+        {ewmh_._NET_WM_WINDOW_TYPE_DND, WindowType::dnd},
+        {ewmh_._NET_WM_WINDOW_TYPE_DOCK, WindowType::dock},
+        {ewmh_._NET_WM_WINDOW_TYPE_DESKTOP, WindowType::desktop},
+    };
+    std::vector<std::optional<WindowFacts>> result;
+    result.reserve(windows.size());
+    std::vector<std::size_t> withoutPid;
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        const auto& k = cookies[i];
+        const auto pid = own(xcb_get_property_reply(c, k.pid, nullptr));
+        const auto wmClass = own(xcb_get_property_reply(c, k.wmClass, nullptr));
+        const auto netName = own(xcb_get_property_reply(c, k.netName, nullptr));
+        const auto wmName = own(xcb_get_property_reply(c, k.wmName, nullptr));
+        const auto type = own(xcb_get_property_reply(c, k.type, nullptr));
+        const auto state = own(xcb_get_property_reply(c, k.state, nullptr));
+        const auto wmState = own(xcb_get_property_reply(c, k.wmState, nullptr));
+        const auto transient = own(xcb_get_property_reply(c, k.transient, nullptr));
+        const auto desktop = own(xcb_get_property_reply(c, k.desktop, nullptr));
+        const auto extents = own(xcb_get_property_reply(c, k.extents, nullptr));
+        const auto applicationId = own(xcb_get_property_reply(c, k.applicationId, nullptr));
+        const auto desktopFile = own(xcb_get_property_reply(c, k.desktopFile, nullptr));
+        const auto attributes = own(xcb_get_window_attributes_reply(c, k.attributes, nullptr));
+        const auto geometry = own(xcb_get_geometry_reply(c, k.geometry, nullptr));
+        const auto position = own(xcb_translate_coordinates_reply(c, k.position, nullptr));
+        if (!attributes || !geometry || !position) {
+            result.emplace_back();
+            continue;
+        }
+        WindowFacts facts;
+        facts.id = windows[i];
+        if (const auto words = propertyWords(pid.get()); !words.empty() && words.front() > 0)
+            facts.pid = static_cast<Pid>(words.front());
+        else
+            withoutPid.push_back(i);
+        const auto classBytes = propertyBytes(wmClass.get());
+        const auto split = classBytes.find('\0');
+        facts.classInstance = std::string(classBytes.substr(0, split));
+        if (split != std::string_view::npos) {
+            const auto rest = classBytes.substr(split + 1);
+            facts.className = std::string(rest.substr(0, rest.find('\0')));
+        }
+        facts.title = text(netName.get());
+        if (!facts.title) {
+            if (auto name = text(wmName.get()))
+                facts.title = wmName->type == XCB_ATOM_STRING ? latin1ToUtf8(*name) : *name;
+        }
+        facts.applicationId = text(applicationId.get());
+        facts.desktopFile = text(desktopFile.get());
+        for (const auto atom : propertyWords(type.get())) {
+            for (const auto& [known, kind] : typeAtoms) {
+                if (atom == known)
+                    facts.types.push_back(kind);
+            }
+        }
+        bool vertical = false;
+        bool horizontal = false;
+        for (const auto atom : propertyWords(state.get())) {
+            facts.hidden |= atom == ewmh_._NET_WM_STATE_HIDDEN;
+            facts.fullScreen |= atom == ewmh_._NET_WM_STATE_FULLSCREEN;
+            facts.skipTaskbar |= atom == ewmh_._NET_WM_STATE_SKIP_TASKBAR;
+            facts.above |= atom == ewmh_._NET_WM_STATE_ABOVE;
+            vertical |= atom == ewmh_._NET_WM_STATE_MAXIMIZED_VERT;
+            horizontal |= atom == ewmh_._NET_WM_STATE_MAXIMIZED_HORZ;
+        }
+        facts.maximized = vertical && horizontal;
+        if (const auto words = propertyWords(wmState.get()); !words.empty())
+            facts.iconic = words.front() == kIconicState;
+        if (const auto words = propertyWords(transient.get()); !words.empty())
+            facts.transient = words.front() != XCB_NONE;
+        if (const auto words = propertyWords(desktop.get()); !words.empty())
+            facts.desktop = words.front();
+        facts.viewable = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        double left = 0, right = 0, top = 0, bottom = 0;
+        if (const auto words = propertyWords(extents.get()); words.size() >= 4) {
+            left = words[0];
+            right = words[1];
+            top = words[2];
+            bottom = words[3];
+        }
+        facts.frame = Rect(position->dst_x - left, position->dst_y - top, geometry->width + left + right,
+                           geometry->height + top + bottom);
+        result.emplace_back(std::move(facts));
+    }
+    // A client that sets no _NET_WM_PID is still a local process the X-Resource extension can name.
+    if (hasRes_ && !withoutPid.empty()) {
+        std::vector<xcb_res_query_client_ids_cookie_t> queries;
+        for (const auto i : withoutPid) {
+            const xcb_res_client_id_spec_t spec{windows[i], XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+            queries.push_back(xcb_res_query_client_ids(c, 1, &spec));
+        }
+        for (std::size_t q = 0; q < queries.size(); ++q) {
+            const auto reply = own(xcb_res_query_client_ids_reply(c, queries[q], nullptr));
+            auto& facts = result[withoutPid[q]];
+            if (!reply || !facts)
+                continue;
+            for (auto ids = xcb_res_query_client_ids_ids_iterator(reply.get()); ids.rem > 0;
+                 xcb_res_client_id_value_next(&ids)) {
+                if ((ids.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) &&
+                    ids.data->length >= 4) {
+                    const auto pid = *xcb_res_client_id_value_value(ids.data);
+                    if (pid > 0)
+                        facts->pid = static_cast<Pid>(pid);
+                }
+            }
+        }
+    }
+    return result;
+}
+
+std::optional<WindowFacts> X11Connection::readWindow(xcb_window_t window) {
+    return readWindows({window}).front();
+}
+
+void X11Connection::watchClient(xcb_window_t window) {
+    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection_, window, XCB_CW_EVENT_MASK, &mask);
+}
+
+void X11Connection::sendToRoot(xcb_window_t window, xcb_atom_t type, std::uint32_t d0, std::uint32_t d1,
+                               std::uint32_t d2, std::uint32_t d3, std::uint32_t d4) {
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = type;
+    event.data.data32[0] = d0;
+    event.data.data32[1] = d1;
+    event.data.data32[2] = d2;
+    event.data.data32[3] = d3;
+    event.data.data32[4] = d4;
+    xcb_send_event(connection_, 0, root_,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(connection_);
+}
+
+// Requests on behalf of the user come from a pager (source indication 2), which window managers honour
+// without the focus-stealing checks they apply to applications.
+void X11Connection::activate(xcb_window_t window) {
+    sendToRoot(window, ewmh_._NET_ACTIVE_WINDOW, XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER, lastTime(),
+               activeWindow().value_or(XCB_NONE));
+}
+
+void X11Connection::iconify(xcb_window_t window) {
+    sendToRoot(window, atoms_.wmChangeState, kIconicState);
+}
+
+void X11Connection::restore(xcb_window_t window) {
+    // Mapping an iconified client is the ICCCM's way back to the normal state, without activating it.
+    xcb_map_window(connection_, window);
+    xcb_flush(connection_);
+}
+
+void X11Connection::close(xcb_window_t window) {
+    sendToRoot(window, ewmh_._NET_CLOSE_WINDOW, lastTime(), XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER);
+}
+
+void X11Connection::changeState(xcb_window_t window, bool add, xcb_atom_t first, xcb_atom_t second) {
+    sendToRoot(window, ewmh_._NET_WM_STATE, add ? XCB_EWMH_WM_STATE_ADD : XCB_EWMH_WM_STATE_REMOVE, first,
+               second, XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER);
+}
+
+void X11Connection::moveResize(xcb_window_t window, std::optional<Point> origin, std::optional<Size> size) {
+    // North-west gravity: the position is the frame's outer corner, the size the client's own.
+    std::uint32_t flags = XCB_GRAVITY_NORTH_WEST | (XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER << 12);
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    if (origin)
+        flags |= XCB_EWMH_MOVERESIZE_WINDOW_X | XCB_EWMH_MOVERESIZE_WINDOW_Y;
+    if (size) {
+        double left = 0, right = 0, top = 0, bottom = 0;
+        if (const auto words = cardinals(window, ewmh_._NET_FRAME_EXTENTS, XCB_ATOM_CARDINAL);
+            words && words->size() >= 4) {
+            left = (*words)[0];
+            right = (*words)[1];
+            top = (*words)[2];
+            bottom = (*words)[3];
+        }
+        flags |= XCB_EWMH_MOVERESIZE_WINDOW_WIDTH | XCB_EWMH_MOVERESIZE_WINDOW_HEIGHT;
+        width = static_cast<std::uint32_t>(std::max(1.0, size->width - left - right));
+        height = static_cast<std::uint32_t>(std::max(1.0, size->height - top - bottom));
+    }
+    const auto x = origin ? static_cast<std::int32_t>(origin->x) : 0;
+    const auto y = origin ? static_cast<std::int32_t>(origin->y) : 0;
+    sendToRoot(window, ewmh_._NET_MOVERESIZE_WINDOW, flags, static_cast<std::uint32_t>(x),
+               static_cast<std::uint32_t>(y), width, height);
+}
+
+void X11Connection::sendWake() {
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = ownWindow_;
+    event.type = atoms_.wake;
+    // No event mask: the event goes to the client that made the window, which is us.
+    xcb_send_event(connection_, 0, ownWindow_, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(connection_);
+}
+
+} // namespace wrenfold::platform::x11

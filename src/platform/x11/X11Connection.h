@@ -1,0 +1,101 @@
+#pragma once
+
+#include "platform/Geometry.h"
+#include "platform/x11/X11WindowRules.h"
+
+#include <xcb/xcb.h>
+#include <xcb/xcb_ewmh.h>
+
+#include <atomic>
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wrenfold::platform::x11 {
+
+// The atoms beyond the EWMH set that the desktop reads and sends.
+struct ExtraAtoms {
+    xcb_atom_t wmState = XCB_NONE;
+    xcb_atom_t wmChangeState = XCB_NONE;
+    xcb_atom_t wmProtocols = XCB_NONE;
+    xcb_atom_t wmDeleteWindow = XCB_NONE;
+    xcb_atom_t gtkApplicationId = XCB_NONE;
+    xcb_atom_t kdeDesktopFile = XCB_NONE;
+    xcb_atom_t wake = XCB_NONE; // our own: wakes the event reader when it is to stop
+};
+
+// Our own connection to the X server (not the toolkit's), with the EWMH atoms and a small unmapped window of
+// ours. xcb is thread-safe: requests and replies may come from any thread while one thread waits for
+// events. Every read answers what the server answers; an X error (a window destroyed meanwhile) is a missing
+// value, never a crash.
+class X11Connection {
+public:
+    // Connects to `display` (the DISPLAY of the environment when null); the error says why not.
+    static std::expected<std::unique_ptr<X11Connection>, std::string> open(const char* display);
+    ~X11Connection();
+    X11Connection(const X11Connection&) = delete;
+    X11Connection& operator=(const X11Connection&) = delete;
+
+    xcb_connection_t* xcb() const { return connection_; }
+    xcb_ewmh_connection_t& ewmh() { return ewmh_; }
+    const ExtraAtoms& atoms() const { return atoms_; }
+    xcb_window_t root() const { return root_; }
+    int screenNumber() const { return screenNumber_; }
+    xcb_window_t ownWindow() const { return ownWindow_; }
+    // The first event of the RandR extension, when the server has it.
+    std::optional<std::uint8_t> randrEventBase() const { return randrEventBase_; }
+
+    // The window manager's check window, when the root names one and that window names itself.
+    std::optional<xcb_window_t> windowManagerCheck();
+
+    // _NET_CLIENT_LIST_STACKING front to back (the property lists it bottom to top); nothing without one.
+    std::optional<std::vector<xcb_window_t>> stackingFrontToBack();
+    std::optional<xcb_window_t> activeWindow();
+    std::optional<std::uint32_t> currentDesktop();
+    // _NET_WORKAREA of the current desktop.
+    std::optional<Rect> workArea();
+    // The facts of each window, read with all requests in flight at once; nothing for a window that is gone.
+    std::vector<std::optional<WindowFacts>> readWindows(const std::vector<xcb_window_t>& windows);
+    std::optional<WindowFacts> readWindow(xcb_window_t window);
+
+    // Asks to be told of property and structure changes of a client window (and of the root's children).
+    void watchClient(xcb_window_t window);
+
+    // Requests to the window manager. `timestamp` is the server time of the latest event seen.
+    void activate(xcb_window_t window);
+    void iconify(xcb_window_t window);
+    void restore(xcb_window_t window);
+    void close(xcb_window_t window);
+    void changeState(xcb_window_t window, bool add, xcb_atom_t first, xcb_atom_t second = XCB_NONE);
+    // Moves and resizes the frame: `frame` includes the frame extents.
+    void moveResize(xcb_window_t window, std::optional<Point> origin, std::optional<Size> size);
+    // Wakes the event reader with our own client message.
+    void sendWake();
+    void flush() { xcb_flush(connection_); }
+
+    // The server time of the latest event seen, for requests that want a timestamp.
+    void noteTime(xcb_timestamp_t time) { lastTime_.store(time, std::memory_order_relaxed); }
+    xcb_timestamp_t lastTime() const { return lastTime_.load(std::memory_order_relaxed); }
+
+private:
+    X11Connection(xcb_connection_t* connection, int screenNumber);
+    std::optional<std::vector<std::uint32_t>> cardinals(xcb_window_t window, xcb_atom_t property,
+                                                        xcb_atom_t type);
+    void sendToRoot(xcb_window_t window, xcb_atom_t type, std::uint32_t d0, std::uint32_t d1 = 0,
+                    std::uint32_t d2 = 0, std::uint32_t d3 = 0, std::uint32_t d4 = 0);
+
+    xcb_connection_t* connection_;
+    int screenNumber_;
+    xcb_window_t root_ = XCB_NONE;
+    xcb_window_t ownWindow_ = XCB_NONE;
+    xcb_ewmh_connection_t ewmh_{};
+    ExtraAtoms atoms_;
+    std::optional<std::uint8_t> randrEventBase_;
+    bool hasRes_ = false;
+    std::atomic<xcb_timestamp_t> lastTime_{XCB_CURRENT_TIME};
+};
+
+} // namespace wrenfold::platform::x11

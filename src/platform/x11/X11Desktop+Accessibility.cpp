@@ -1,0 +1,334 @@
+#include "platform/x11/X11DesktopState.h"
+
+#include <algorithm>
+#include <array>
+
+namespace wrenfold::platform {
+
+using x11::WindowFacts;
+
+namespace {
+std::unexpected<AXError> fail(AXError error) {
+    return std::unexpected(error);
+}
+
+constexpr std::array<std::string_view, 2> kApplicationNotifications = {ax::kWindowCreated,
+                                                                       ax::kFocusedWindowChanged};
+constexpr std::array<std::string_view, 6> kWindowNotifications = {
+    ax::kUIElementDestroyed, ax::kWindowMiniaturized, ax::kWindowDeminiaturized,
+    ax::kTitleChanged,       ax::kWindowMoved,        ax::kWindowResized};
+
+// A window's buttons are its parts 1 to 4, in this order.
+enum class Button : std::uint32_t { minimize = 1, close, zoom, fullScreen };
+constexpr std::array<std::pair<Button, std::string_view>, 4> kButtons = {
+    {{Button::minimize, ax::kMinimizeButton},
+     {Button::close, ax::kCloseButton},
+     {Button::zoom, ax::kZoomButton},
+     {Button::fullScreen, ax::kFullScreenButton}}};
+
+// Where a title-bar button sits: close, minimize, then zoom or full screen.
+Rect buttonFrame(const Rect& window, Button button) {
+    const double slot = button == Button::close ? 0 : button == Button::minimize ? 1 : 2;
+    return Rect(window.origin.x + 7 + 20 * slot, window.origin.y + 5, 14, 16);
+}
+} // namespace
+
+std::optional<WindowFacts> X11Desktop::AccessibilityService::window(const AXElement& element) {
+    if (element.kind() != AXElement::Kind::window && element.kind() != AXElement::Kind::button)
+        return std::nullopt;
+    // Asked of the server, not of what its events told so far: a window answers as soon as it exists.
+    auto facts = state_.connection->readWindow(static_cast<xcb_window_t>(element.object()));
+    if (!facts || facts->pid != element.pid())
+        return std::nullopt;
+    return facts;
+}
+
+std::expected<AXValue, AXError>
+X11Desktop::AccessibilityService::readApplication(const AXElement& element, std::string_view attribute) {
+    std::lock_guard lock(state_.mutex);
+    const auto* app = state_.application(element.pid());
+    if (!app)
+        return fail(AXError::cannotComplete);
+    const auto windows = state_.windowsOf(element.pid());
+    const auto elementOf = [&](xcb_window_t window) {
+        return state_.windowElement(state_.clients.at(window));
+    };
+    if (attribute == ax::kRole)
+        return AXValue(std::string(ax::kRoleApplication));
+    if (attribute == ax::kTitle)
+        return app->info.localizedName ? AXValue(*app->info.localizedName) : AXValue();
+    if (attribute == ax::kWindows || attribute == ax::kChildren) {
+        std::vector<AXElement> listed;
+        for (const auto window : windows)
+            listed.push_back(elementOf(window));
+        return AXValue::elements(listed);
+    }
+    if (attribute == ax::kFocusedWindow || attribute == ax::kMainWindow) {
+        if (state_.active && std::ranges::find(windows, *state_.active) != windows.end())
+            return AXValue(elementOf(*state_.active));
+        // An application that is not active still has a main window: its front one that is not iconified.
+        for (const auto window : windows) {
+            if (!x11::isMinimized(state_.clients.at(window)))
+                return AXValue(elementOf(window));
+        }
+        return fail(AXError::noValue);
+    }
+    if (attribute == ax::kFrontmost)
+        return AXValue(state_.snapshot(*app).isActive);
+    if (attribute == ax::kHidden)
+        return AXValue(app->hiddenByUs);
+    return fail(AXError::attributeUnsupported);
+}
+
+std::expected<AXValue, AXError>
+X11Desktop::AccessibilityService::copyAttributeValue(const AXElement& element, std::string_view attribute) {
+    if (element.isNull())
+        return fail(AXError::illegalArgument);
+    if (element.kind() == AXElement::Kind::application)
+        return readApplication(element, attribute);
+    const auto facts = window(element);
+    if (!facts)
+        return fail(AXError::invalidUIElement);
+    if (element.kind() == AXElement::Kind::button) {
+        const auto button = static_cast<Button>(element.part());
+        if (element.part() < 1 || element.part() > kButtons.size())
+            return fail(AXError::invalidUIElement);
+        if (attribute == ax::kRole)
+            return AXValue(std::string(ax::kRoleButton));
+        if (attribute == ax::kSubrole)
+            return AXValue(std::string(kButtons[element.part() - 1].second));
+        if (attribute == ax::kEnabled)
+            return AXValue(true);
+        if (attribute == ax::kPosition)
+            return AXValue(buttonFrame(facts->frame, button).origin);
+        if (attribute == ax::kSize)
+            return AXValue(buttonFrame(facts->frame, button).size);
+        if (attribute == ax::kParent)
+            return AXValue(AXElement(element.pid(), AXElement::Kind::window, element.object()));
+        return fail(AXError::attributeUnsupported);
+    }
+    bool focused = false;
+    {
+        std::lock_guard lock(state_.mutex);
+        focused = state_.active == facts->id;
+    }
+    for (const auto& [button, name] : kButtons) {
+        if (attribute == name)
+            return AXValue(AXElement(element.pid(), AXElement::Kind::button, element.object(),
+                                     static_cast<std::uint32_t>(button)));
+    }
+    if (attribute == ax::kRole)
+        return AXValue(std::string(ax::kRoleWindow));
+    if (attribute == ax::kSubrole)
+        return AXValue(std::string(x11::subroleOf(*facts)));
+    if (attribute == ax::kTitle)
+        return facts->title ? std::expected<AXValue, AXError>(AXValue(*facts->title))
+                            : fail(AXError::noValue);
+    if (attribute == ax::kPosition)
+        return AXValue(facts->frame.origin);
+    if (attribute == ax::kSize)
+        return AXValue(facts->frame.size);
+    if (attribute == ax::kMinimized)
+        return AXValue(x11::isMinimized(*facts));
+    if (attribute == ax::kMain || attribute == ax::kFocused)
+        return AXValue(focused);
+    if (attribute == ax::kFullScreen)
+        return AXValue(facts->fullScreen);
+    if (attribute == ax::kParent)
+        return AXValue(AXElement(element.pid(), AXElement::Kind::application));
+    if (attribute == ax::kWindowNumber || attribute == ax::kWindowID)
+        return AXValue(static_cast<std::int64_t>(facts->id));
+    return fail(AXError::attributeUnsupported);
+}
+
+std::expected<bool, AXError>
+X11Desktop::AccessibilityService::isAttributeSettable(const AXElement& element, std::string_view attribute) {
+    if (element.kind() == AXElement::Kind::application) {
+        const auto read = readApplication(element, ax::kRole);
+        if (!read)
+            return std::unexpected(read.error());
+        return attribute == ax::kFrontmost || attribute == ax::kHidden;
+    }
+    if (element.kind() == AXElement::Kind::window) {
+        if (!window(element))
+            return std::unexpected(AXError::invalidUIElement);
+        return attribute == ax::kMinimized || attribute == ax::kPosition || attribute == ax::kSize ||
+               attribute == ax::kFullScreen || attribute == ax::kMain || attribute == ax::kFocused;
+    }
+    const auto read = copyAttributeValue(element, attribute);
+    if (!read && read.error() != AXError::noValue)
+        return std::unexpected(read.error());
+    return false;
+}
+
+AXError X11Desktop::AccessibilityService::setAttributeValue(const AXElement& element,
+                                                            std::string_view attribute,
+                                                            const AXValue& value) {
+    const auto settable = isAttributeSettable(element, attribute);
+    if (!settable)
+        return settable.error();
+    if (!*settable)
+        return AXError::attributeUnsupported;
+    auto& connection = *state_.connection;
+    const auto flag = value.boolValue();
+    if (element.kind() == AXElement::Kind::application) {
+        if (!flag)
+            return AXError::illegalArgument;
+        std::optional<RunningApplication> app;
+        {
+            std::lock_guard lock(state_.mutex);
+            if (const auto* record = state_.application(element.pid()))
+                app = record->info;
+        }
+        if (!app)
+            return AXError::cannotComplete;
+        WorkspaceService workspace(state_);
+        const bool done = attribute == ax::kHidden ? (*flag ? workspace.hide(*app) : workspace.unhide(*app))
+                                                   : (!*flag || workspace.activate(*app, 0));
+        return done ? AXError::success : AXError::cannotComplete;
+    }
+    const auto id = static_cast<xcb_window_t>(element.object());
+    if (attribute == ax::kPosition) {
+        const auto* point = value.getIf<Point>();
+        if (!point)
+            return AXError::illegalArgument;
+        connection.moveResize(id, *point, std::nullopt);
+        return AXError::success;
+    }
+    if (attribute == ax::kSize) {
+        const auto* size = value.getIf<Size>();
+        if (!size)
+            return AXError::illegalArgument;
+        connection.moveResize(id, std::nullopt, *size);
+        return AXError::success;
+    }
+    if (!flag)
+        return AXError::illegalArgument;
+    if (attribute == ax::kMinimized) {
+        if (*flag)
+            connection.iconify(id);
+        else
+            connection.restore(id);
+    } else if (attribute == ax::kFullScreen) {
+        connection.changeState(id, *flag, connection.ewmh()._NET_WM_STATE_FULLSCREEN);
+    } else if (*flag) { // AXMain, AXFocused
+        connection.activate(id);
+    }
+    return AXError::success;
+}
+
+AXError X11Desktop::AccessibilityService::performAction(const AXElement& element, std::string_view action) {
+    if (element.isNull())
+        return AXError::illegalArgument;
+    if (element.kind() == AXElement::Kind::application)
+        return AXError::actionUnsupported;
+    const auto facts = window(element);
+    if (!facts)
+        return AXError::invalidUIElement;
+    auto& connection = *state_.connection;
+    const auto id = facts->id;
+    if (element.kind() == AXElement::Kind::window) {
+        if (action != ax::kActionRaise)
+            return AXError::actionUnsupported;
+        connection.activate(id);
+        return AXError::success;
+    }
+    if (action != ax::kActionPress)
+        return AXError::actionUnsupported;
+    const auto& ewmh = connection.ewmh();
+    switch (static_cast<Button>(element.part())) {
+    case Button::minimize:
+        connection.iconify(id);
+        break;
+    case Button::close:
+        connection.close(id);
+        break;
+    case Button::zoom:
+        connection.changeState(id, !facts->maximized, ewmh._NET_WM_STATE_MAXIMIZED_VERT,
+                               ewmh._NET_WM_STATE_MAXIMIZED_HORZ);
+        break;
+    case Button::fullScreen:
+        connection.changeState(id, !facts->fullScreen, ewmh._NET_WM_STATE_FULLSCREEN);
+        break;
+    default:
+        return AXError::invalidUIElement;
+    }
+    return AXError::success;
+}
+
+std::expected<WindowNumber, AXError>
+X11Desktop::AccessibilityService::windowNumber(const AXElement& element) {
+    if (element.kind() != AXElement::Kind::window)
+        return std::unexpected(AXError::illegalArgument);
+    if (!window(element))
+        return std::unexpected(AXError::invalidUIElement);
+    return static_cast<WindowNumber>(element.object());
+}
+
+std::expected<std::unique_ptr<AXObserver>, AXError>
+X11Desktop::AccessibilityService::createObserver(Pid pid, AXObserverCallback callback) {
+    std::lock_guard lock(state_.mutex);
+    const std::uint64_t id = state_.nextObserver++;
+    state_.observers.emplace(
+        id, State::ObserverRecord{pid, std::make_shared<AXObserverCallback>(std::move(callback)), {}});
+    return std::make_unique<Observer>(state_.weak_from_this(), id, pid);
+}
+
+// ---- The observer
+
+X11Desktop::Observer::~Observer() {
+    if (const auto state = state_.lock()) {
+        std::lock_guard lock(state->mutex);
+        state->observers.erase(id_);
+    }
+}
+
+AXError X11Desktop::Observer::addNotification(const AXElement& element, std::string_view notification) {
+    const auto state = state_.lock();
+    if (!state)
+        return AXError::invalidUIElementObserver;
+    if (element.pid() != pid_)
+        return AXError::illegalArgument;
+    // A window not yet known from the events is asked of the server.
+    const auto read = element.kind() == AXElement::Kind::window
+                          ? state->connection->readWindow(static_cast<xcb_window_t>(element.object()))
+                          : std::nullopt;
+    std::lock_guard lock(state->mutex);
+    const auto it = state->observers.find(id_);
+    if (it == state->observers.end())
+        return AXError::invalidUIElementObserver;
+    bool supported = false;
+    if (element.kind() == AXElement::Kind::application) {
+        if (!state->application(pid_))
+            return AXError::cannotComplete;
+        supported =
+            std::ranges::find(kApplicationNotifications, notification) != kApplicationNotifications.end();
+    } else if (element.kind() == AXElement::Kind::window) {
+        if (!read || read->pid != pid_)
+            return AXError::invalidUIElement;
+        supported = std::ranges::find(kWindowNotifications, notification) != kWindowNotifications.end();
+    }
+    if (!supported)
+        return AXError::notificationUnsupported;
+    auto& registrations = it->second.registrations;
+    auto registration = std::make_pair(element, std::string(notification));
+    if (std::ranges::find(registrations, registration) != registrations.end())
+        return AXError::notificationAlreadyRegistered;
+    registrations.push_back(std::move(registration));
+    return AXError::success;
+}
+
+AXError X11Desktop::Observer::removeNotification(const AXElement& element, std::string_view notification) {
+    const auto state = state_.lock();
+    if (!state)
+        return AXError::invalidUIElementObserver;
+    std::lock_guard lock(state->mutex);
+    const auto it = state->observers.find(id_);
+    if (it == state->observers.end())
+        return AXError::invalidUIElementObserver;
+    const auto removed =
+        std::erase(it->second.registrations, std::make_pair(element, std::string(notification)));
+    return removed > 0 ? AXError::success : AXError::notificationNotRegistered;
+}
+
+} // namespace wrenfold::platform

@@ -1,0 +1,221 @@
+#include "platform/x11/X11DesktopState.h"
+
+#include <algorithm>
+#include <csignal>
+
+namespace wrenfold::platform {
+
+namespace {
+// How long a launch may take to show its first window before its completion runs anyway.
+constexpr TimeInterval kLaunchWait = 10;
+} // namespace
+
+std::optional<std::vector<xcb_window_t>>
+X11Desktop::WorkspaceService::windowsOfLive(const RunningApplication& application) const {
+    std::lock_guard lock(state_.mutex);
+    const auto* app = state_.application(application.pid);
+    if (!app || app->info.instance != application.instance)
+        return std::nullopt;
+    return state_.windowsOf(application.pid);
+}
+
+std::vector<RunningApplication> X11Desktop::WorkspaceService::runningApplications() const {
+    std::lock_guard lock(state_.mutex);
+    std::vector<RunningApplication> list;
+    for (const auto& [pid, app] : state_.applications)
+        list.push_back(state_.snapshot(app));
+    std::ranges::sort(list, {}, &RunningApplication::instance);
+    return list;
+}
+
+std::optional<RunningApplication> X11Desktop::WorkspaceService::runningApplication(Pid pid) const {
+    std::lock_guard lock(state_.mutex);
+    if (const auto* app = state_.application(pid))
+        return state_.snapshot(*app);
+    return std::nullopt;
+}
+
+std::vector<RunningApplication>
+X11Desktop::WorkspaceService::runningApplications(std::string_view bundleIdentifier) const {
+    auto list = runningApplications();
+    std::erase_if(list,
+                  [&](const RunningApplication& app) { return app.bundleIdentifier != bundleIdentifier; });
+    return list;
+}
+
+std::optional<RunningApplication> X11Desktop::WorkspaceService::frontmostApplication() const {
+    std::lock_guard lock(state_.mutex);
+    if (!state_.active)
+        return std::nullopt;
+    const auto it = state_.clients.find(*state_.active);
+    if (it == state_.clients.end() || !it->second.pid)
+        return std::nullopt;
+    if (const auto* app = state_.application(*it->second.pid))
+        return state_.snapshot(*app);
+    return std::nullopt;
+}
+
+bool X11Desktop::WorkspaceService::hide(const RunningApplication& application) {
+    const auto windows = windowsOfLive(application);
+    if (!windows)
+        return false;
+    State::Outbox out;
+    {
+        std::lock_guard lock(state_.mutex);
+        auto* app = state_.application(application.pid);
+        if (!app->hiddenByUs) {
+            app->hiddenByUs = true;
+            out.workspace.emplace_back(WorkspaceEvent::didHideApplication, state_.snapshot(*app));
+        }
+    }
+    for (const auto window : *windows)
+        state_.connection->iconify(window);
+    state_.services.scheduler.post(
+        state_.lifetime.token(),
+        [state = &state_, out = std::move(out)]() mutable { state->deliver(std::move(out)); });
+    return true;
+}
+
+bool X11Desktop::WorkspaceService::unhide(const RunningApplication& application) {
+    const auto windows = windowsOfLive(application);
+    if (!windows)
+        return false;
+    for (const auto window : *windows)
+        state_.connection->restore(window);
+    return true;
+}
+
+bool X11Desktop::WorkspaceService::terminate(const RunningApplication& application) {
+    const auto windows = windowsOfLive(application);
+    if (!windows)
+        return false;
+    for (const auto window : *windows)
+        state_.connection->close(window);
+    return true;
+}
+
+bool X11Desktop::WorkspaceService::forceTerminate(const RunningApplication& application) {
+    if (!windowsOfLive(application))
+        return false;
+    return ::kill(application.pid, SIGKILL) == 0;
+}
+
+bool X11Desktop::WorkspaceService::activate(const RunningApplication& application, unsigned) {
+    const auto windows = windowsOfLive(application);
+    if (!windows || windows->empty())
+        return false;
+    // Its most recent window: the front one in stacking order.
+    state_.connection->activate(windows->front());
+    return true;
+}
+
+void X11Desktop::WorkspaceService::openApplication(
+    const std::filesystem::path& bundleURL, const OpenConfiguration& configuration,
+    std::function<void(std::expected<RunningApplication, WorkspaceError>)> completion) {
+    using Result = std::expected<RunningApplication, WorkspaceError>;
+    auto& scheduler = state_.services.scheduler;
+    const auto answer = [&](Result result) {
+        scheduler.post(state_.lifetime.token(), [completion, result] {
+            if (completion)
+                completion(result);
+        });
+    };
+    const auto entry =
+        state_.services.applications ? state_.services.applications->applicationAt(bundleURL) : std::nullopt;
+    if (!entry) {
+        answer(std::unexpected(WorkspaceError::applicationNotFound));
+        return;
+    }
+    if (!configuration.createsNewInstance) {
+        for (const auto& running : runningApplications(entry->id)) {
+            if (configuration.activates)
+                activate(running, 0);
+            answer(running);
+            return;
+        }
+    }
+    const auto launched = state_.services.applications->launch(*entry, {});
+    if (!launched) {
+        Logger(state_.services.log, "x11")
+            .error("[launch] {} did not start: {}", {pub(entry->id), priv(launched.error())});
+        answer(std::unexpected(WorkspaceError::launchFailed));
+        return;
+    }
+    auto launch = std::make_shared<State::PendingLaunch>();
+    launch->pid = *launched;
+    launch->bundleIdentifier = entry->id;
+    launch->completion = std::move(completion);
+    // Without a window in time, the launch still completes: with its process when it runs, else an error.
+    launch->deadline = scheduler.after(kLaunchWait, [state = &state_, weak = std::weak_ptr(launch)] {
+        const auto pending = weak.lock();
+        if (!pending)
+            return;
+        std::erase(state->launches, pending);
+        Result result = std::unexpected(WorkspaceError::launchFailed);
+        if (pending->pid && state->services.processes.isAlive(*pending->pid)) {
+            RunningApplication app;
+            app.pid = *pending->pid;
+            app.bundleIdentifier = pending->bundleIdentifier;
+            app.isFinishedLaunching = false;
+            result = app;
+        }
+        if (pending->completion)
+            pending->completion(result);
+    });
+    std::lock_guard lock(state_.mutex);
+    state_.launches.push_back(std::move(launch));
+}
+
+std::optional<std::filesystem::path>
+X11Desktop::WorkspaceService::urlForApplication(std::string_view bundleIdentifier) const {
+    if (!state_.services.applications)
+        return std::nullopt;
+    if (const auto entry = state_.services.applications->application(bundleIdentifier))
+        return entry->path;
+    return std::nullopt;
+}
+
+std::vector<std::filesystem::path>
+X11Desktop::WorkspaceService::urlsForApplications(std::string_view bundleIdentifier) const {
+    if (const auto url = urlForApplication(bundleIdentifier))
+        return {*url};
+    return {};
+}
+
+std::optional<PropertyDictionary>
+X11Desktop::WorkspaceService::infoDictionary(const std::filesystem::path& bundleURL) const {
+    if (!state_.services.applications)
+        return std::nullopt;
+    const auto entry = state_.services.applications->applicationAt(bundleURL);
+    if (!entry)
+        return std::nullopt;
+    return PropertyDictionary{{"CFBundleIdentifier", entry->id},
+                              {"CFBundleName", entry->name},
+                              {"CFBundleDisplayName", entry->name},
+                              {"CFBundleExecutable", entry->executable}};
+}
+
+std::optional<PropertyDictionary>
+X11Desktop::WorkspaceService::localizedInfoDictionary(const std::filesystem::path& bundleURL) const {
+    // The entry's Name is read in the user's language already.
+    return infoDictionary(bundleURL);
+}
+
+WorkspaceObservation
+X11Desktop::WorkspaceService::observe(WorkspaceEvent event,
+                                      std::function<void(const WorkspaceNotification&)> handler) {
+    std::lock_guard lock(state_.mutex);
+    const std::uint64_t id = state_.nextWorkspaceObserver++;
+    state_.workspaceObservers.emplace(
+        id,
+        State::WorkspaceObserverRecord{
+            event, std::make_shared<std::function<void(const WorkspaceNotification&)>>(std::move(handler))});
+    return WorkspaceObservation([weak = state_.weak_from_this(), id] {
+        if (const auto state = weak.lock()) {
+            std::lock_guard stateLock(state->mutex);
+            state->workspaceObservers.erase(id);
+        }
+    });
+}
+
+} // namespace wrenfold::platform

@@ -1,0 +1,450 @@
+#include "platform/x11/X11DesktopState.h"
+
+#include <xcb/randr.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace wrenfold::platform {
+
+using x11::WindowFacts;
+
+namespace {
+std::vector<std::string> commandLine(Pid pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
+    std::vector<std::string> arguments;
+    std::string argument;
+    while (std::getline(file, argument, '\0'))
+        arguments.push_back(argument);
+    return arguments;
+}
+
+std::optional<std::filesystem::path> executable(Pid pid) {
+    std::error_code error;
+    auto path = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);
+    if (error)
+        return std::nullopt;
+    return path;
+}
+} // namespace
+
+// ---- Connecting
+
+std::expected<std::unique_ptr<X11Desktop>, std::string> X11Desktop::connect(const char* display,
+                                                                            Services services) {
+    auto connection = x11::X11Connection::open(display);
+    if (!connection)
+        return std::unexpected(connection.error());
+    if (!(*connection)->windowManagerCheck())
+        return std::unexpected("no window manager that follows EWMH runs on the X display");
+    auto state = std::make_shared<State>(std::move(*connection), services);
+    state->start();
+    return std::unique_ptr<X11Desktop>(new X11Desktop(std::move(state)));
+}
+
+X11Desktop::X11Desktop(std::shared_ptr<State> state)
+    : state_(std::move(state)), accessibility_(std::make_unique<AccessibilityService>(*state_)),
+      windowServer_(std::make_unique<WindowServerService>(*state_)),
+      workspace_(std::make_unique<WorkspaceService>(*state_)),
+      displays_(std::make_unique<DisplaysService>(*state_)) {}
+
+X11Desktop::~X11Desktop() {
+    state_->stop();
+}
+
+Accessibility& X11Desktop::accessibility() {
+    return *accessibility_;
+}
+WindowServer& X11Desktop::windowServer() {
+    return *windowServer_;
+}
+Workspace& X11Desktop::workspace() {
+    return *workspace_;
+}
+Displays& X11Desktop::displays() {
+    return *displays_;
+}
+
+X11Desktop::State::State(std::unique_ptr<x11::X11Connection> c, Services s)
+    : connection(std::move(c)), services(s), ownPid(s.processes.currentPid()) {}
+
+void X11Desktop::State::start() {
+    Outbox out;
+    {
+        std::lock_guard lock(mutex);
+        currentDesktop = connection->currentDesktop();
+        active = connection->activeWindow();
+    }
+    syncClients(out);
+    // What was there before us is no news: the callers read it when they start.
+    reader = std::make_unique<x11::X11EventReader>(
+        *connection, services.scheduler, [this](const x11::X11Event& event) { handle(event); },
+        [this] { Logger(services.log, "x11").error("[connection] the X server closed the connection", {}); });
+}
+
+void X11Desktop::State::stop() {
+    lifetime.end();
+    reader.reset();
+    std::lock_guard lock(mutex);
+    launches.clear();
+}
+
+// ---- Events
+
+void X11Desktop::State::handle(const x11::X11Event& event) {
+    Outbox out;
+    const auto type = static_cast<std::uint8_t>(event->response_type & 0x7F);
+    const auto isClient = [this](xcb_window_t window) {
+        std::lock_guard lock(mutex);
+        return clients.contains(window);
+    };
+    const auto& ewmh = connection->ewmh();
+    switch (type) {
+    case XCB_PROPERTY_NOTIFY: {
+        const auto* e = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
+        if (e->window == connection->root()) {
+            if (e->atom == ewmh._NET_CLIENT_LIST || e->atom == ewmh._NET_CLIENT_LIST_STACKING) {
+                syncClients(out);
+            } else if (e->atom == ewmh._NET_ACTIVE_WINDOW) {
+                syncActive(out);
+            } else if (e->atom == ewmh._NET_CURRENT_DESKTOP) {
+                const auto desktop = connection->currentDesktop();
+                std::lock_guard lock(mutex);
+                if (desktop != currentDesktop) {
+                    currentDesktop = desktop;
+                    out.workspace.emplace_back(WorkspaceEvent::activeSpaceDidChange, std::nullopt);
+                }
+            } else if (e->atom == ewmh._NET_WORKAREA) {
+                out.workspace.emplace_back(WorkspaceEvent::screenParametersDidChange, std::nullopt);
+            }
+        } else if (isClient(e->window)) {
+            refreshWindow(e->window, out);
+        }
+        break;
+    }
+    case XCB_CONFIGURE_NOTIFY: {
+        const auto* e = reinterpret_cast<const xcb_configure_notify_event_t*>(event.get());
+        if (isClient(e->window))
+            refreshWindow(e->window, out);
+        break;
+    }
+    case XCB_MAP_NOTIFY: {
+        const auto* e = reinterpret_cast<const xcb_map_notify_event_t*>(event.get());
+        if (isClient(e->window))
+            refreshWindow(e->window, out);
+        break;
+    }
+    case XCB_UNMAP_NOTIFY: {
+        const auto* e = reinterpret_cast<const xcb_unmap_notify_event_t*>(event.get());
+        if (isClient(e->window))
+            refreshWindow(e->window, out);
+        break;
+    }
+    case XCB_DESTROY_NOTIFY: {
+        const auto* e = reinterpret_cast<const xcb_destroy_notify_event_t*>(event.get());
+        if (isClient(e->window))
+            removeClient(e->window, out);
+        break;
+    }
+    default:
+        if (const auto base = connection->randrEventBase();
+            base && (type == *base + XCB_RANDR_SCREEN_CHANGE_NOTIFY || type == *base + XCB_RANDR_NOTIFY)) {
+            out.workspace.emplace_back(WorkspaceEvent::screenParametersDidChange, std::nullopt);
+        }
+        break;
+    }
+    deliver(std::move(out));
+}
+
+void X11Desktop::State::syncClients(Outbox& out) {
+    const auto listed = connection->stackingFrontToBack().value_or(std::vector<xcb_window_t>{});
+    std::vector<xcb_window_t> added;
+    std::vector<xcb_window_t> gone;
+    {
+        std::lock_guard lock(mutex);
+        stacking = listed;
+        const std::set<xcb_window_t> now(listed.begin(), listed.end());
+        for (const auto window : listed) {
+            if (!clients.contains(window))
+                added.push_back(window);
+        }
+        for (const auto& [window, facts] : clients) {
+            if (!now.contains(window))
+                gone.push_back(window);
+        }
+    }
+    for (const auto window : added)
+        connection->watchClient(window);
+    connection->flush();
+    // Read after watching, so no change between the read and the watch is missed.
+    const auto facts = connection->readWindows(added);
+    for (const auto& read : facts) {
+        if (read)
+            addClient(*read, out);
+    }
+    for (const auto window : gone)
+        removeClient(window, out);
+}
+
+void X11Desktop::State::addClient(const WindowFacts& facts, Outbox& out) {
+    std::lock_guard lock(mutex);
+    clients[facts.id] = facts;
+    if (!isOwnApplicationWindow(facts))
+        return;
+    auto& app = admit(facts, out);
+    out.accessibility.emplace_back(AXElement(*facts.pid, AXElement::Kind::application), windowElement(facts),
+                                   std::string(ax::kWindowCreated));
+    if (!x11::isMinimized(facts))
+        windowCameBack(app, out);
+    completeLaunches(app, out);
+}
+
+void X11Desktop::State::removeClient(xcb_window_t window, Outbox& out) {
+    std::lock_guard lock(mutex);
+    const auto it = clients.find(window);
+    if (it == clients.end())
+        return;
+    const WindowFacts facts = it->second;
+    clients.erase(it);
+    std::erase(stacking, window);
+    if (!isOwnApplicationWindow(facts))
+        return;
+    const auto element = windowElement(facts);
+    out.accessibility.emplace_back(element, element, std::string(ax::kUIElementDestroyed));
+    auto* app = application(*facts.pid);
+    if (app && windowsOf(*facts.pid).empty()) {
+        // An application is the windows of its process: with the last one gone, so is the application.
+        RunningApplication goneApp = snapshot(*app);
+        goneApp.isTerminated = true;
+        goneApp.isActive = false;
+        applications.erase(*facts.pid);
+        out.workspace.emplace_back(WorkspaceEvent::didTerminateApplication, goneApp);
+    }
+}
+
+void X11Desktop::State::refreshWindow(xcb_window_t window, Outbox& out) {
+    const auto read = connection->readWindow(window);
+    if (!read)
+        return; // going: its DestroyNotify or the client list says so
+    std::unique_lock lock(mutex);
+    const auto it = clients.find(window);
+    if (it == clients.end())
+        return;
+    const WindowFacts before = std::exchange(it->second, *read);
+    const bool was = isOwnApplicationWindow(before);
+    const bool is = isOwnApplicationWindow(*read);
+    if (was != is || (was && before.pid != read->pid)) {
+        // A window that changed its type or owner leaves its old application and joins its new one.
+        it->second = before;
+        lock.unlock();
+        removeClient(window, out);
+        addClient(*read, out);
+        return;
+    }
+    if (!is)
+        return;
+    const auto element = windowElement(*read);
+    const auto notify = [&](std::string_view name) {
+        out.accessibility.emplace_back(element, element, std::string(name));
+    };
+    if (before.title != read->title)
+        notify(ax::kTitleChanged);
+    if (x11::isMinimized(before) != x11::isMinimized(*read))
+        notify(x11::isMinimized(*read) ? ax::kWindowMiniaturized : ax::kWindowDeminiaturized);
+    if (before.frame.origin != read->frame.origin)
+        notify(ax::kWindowMoved);
+    if (before.frame.size != read->frame.size)
+        notify(ax::kWindowResized);
+    // A full-screen window is a Space of its own to the callers: entering and leaving it switches Spaces.
+    if (before.fullScreen != read->fullScreen)
+        out.workspace.emplace_back(WorkspaceEvent::activeSpaceDidChange, std::nullopt);
+    if (auto* app = application(*read->pid); app && x11::isMinimized(before) && !x11::isMinimized(*read))
+        windowCameBack(*app, out);
+}
+
+void X11Desktop::State::syncActive(Outbox& out) {
+    const auto now = connection->activeWindow();
+    std::lock_guard lock(mutex);
+    if (now == active)
+        return;
+    const auto pidOf = [this](std::optional<xcb_window_t> window) -> std::optional<Pid> {
+        if (!window)
+            return std::nullopt;
+        const auto it = clients.find(*window);
+        if (it == clients.end() || !isOwnApplicationWindow(it->second))
+            return std::nullopt;
+        return it->second.pid;
+    };
+    const auto before = pidOf(active);
+    active = now;
+    const auto after = pidOf(now);
+    if (after)
+        out.accessibility.emplace_back(AXElement(*after, AXElement::Kind::application),
+                                       windowElement(clients.at(*now)),
+                                       std::string(ax::kFocusedWindowChanged));
+    if (before == after)
+        return;
+    if (const auto* app = before ? application(*before) : nullptr)
+        out.workspace.emplace_back(WorkspaceEvent::didDeactivateApplication, snapshot(*app));
+    if (const auto* app = after ? application(*after) : nullptr)
+        out.workspace.emplace_back(WorkspaceEvent::didActivateApplication, snapshot(*app));
+}
+
+void X11Desktop::State::deliver(Outbox out) {
+    for (auto& [event, application] : out.workspace) {
+        std::vector<
+            std::pair<std::uint64_t, std::shared_ptr<std::function<void(const WorkspaceNotification&)>>>>
+            handlers;
+        {
+            std::lock_guard lock(mutex);
+            for (const auto& [id, record] : workspaceObservers) {
+                if (record.event == event)
+                    handlers.emplace_back(id, record.handler);
+            }
+        }
+        const WorkspaceNotification notification{event, application};
+        for (const auto& [id, handler] : handlers) {
+            bool live = false;
+            {
+                std::lock_guard lock(mutex);
+                live = workspaceObservers.contains(id);
+            }
+            if (live)
+                (*handler)(notification);
+        }
+    }
+    for (const auto& [registered, subject, name] : out.accessibility) {
+        std::vector<std::pair<std::uint64_t, std::shared_ptr<AXObserverCallback>>> callbacks;
+        {
+            std::lock_guard lock(mutex);
+            for (const auto& [id, record] : observers) {
+                if (record.pid == registered.pid() &&
+                    std::ranges::find(record.registrations, std::make_pair(registered, name)) !=
+                        record.registrations.end()) {
+                    callbacks.emplace_back(id, record.callback);
+                }
+            }
+        }
+        for (const auto& [id, callback] : callbacks) {
+            bool live = false;
+            {
+                std::lock_guard lock(mutex);
+                live = observers.contains(id);
+            }
+            if (live)
+                (*callback)(subject, name);
+        }
+    }
+    for (auto& [completion, result] : out.completions) {
+        if (completion)
+            completion(result);
+    }
+}
+
+// ---- The world
+
+bool X11Desktop::State::isOwnApplicationWindow(const WindowFacts& facts) const {
+    return facts.pid && *facts.pid != ownPid && x11::isApplicationWindow(facts);
+}
+
+X11Desktop::State::Application* X11Desktop::State::application(Pid pid) {
+    const auto it = applications.find(pid);
+    return it == applications.end() ? nullptr : &it->second;
+}
+
+const X11Desktop::State::Application* X11Desktop::State::application(Pid pid) const {
+    const auto it = applications.find(pid);
+    return it == applications.end() ? nullptr : &it->second;
+}
+
+std::vector<xcb_window_t> X11Desktop::State::windowsOf(Pid pid) const {
+    std::vector<xcb_window_t> windows;
+    for (const auto window : stacking) {
+        const auto it = clients.find(window);
+        if (it != clients.end() && it->second.pid == pid && isOwnApplicationWindow(it->second))
+            windows.push_back(window);
+    }
+    // Windows the stacking list does not hold yet come last.
+    for (const auto& [window, facts] : clients) {
+        if (facts.pid == pid && isOwnApplicationWindow(facts) &&
+            std::ranges::find(windows, window) == windows.end())
+            windows.push_back(window);
+    }
+    return windows;
+}
+
+RunningApplication X11Desktop::State::snapshot(const Application& app) const {
+    RunningApplication info = app.info;
+    const auto it = active ? clients.find(*active) : clients.end();
+    info.isActive = it != clients.end() && it->second.pid == info.pid;
+    info.isHidden = app.hiddenByUs;
+    return info;
+}
+
+std::optional<std::string> X11Desktop::State::ownerName(const WindowFacts& facts) const {
+    if (!facts.pid)
+        return std::nullopt;
+    if (const auto* app = application(*facts.pid))
+        return app->info.localizedName;
+    if (!facts.className.empty())
+        return facts.className;
+    return std::nullopt;
+}
+
+X11Desktop::State::Application& X11Desktop::State::admit(const WindowFacts& facts, Outbox& out) {
+    const Pid pid = *facts.pid;
+    if (auto* known = application(pid))
+        return *known;
+    Application app;
+    auto& info = app.info;
+    info.pid = pid;
+    info.instance = nextInstance++;
+    info.executableURL = executable(pid);
+    if (const auto started = services.processes.startTime(pid))
+        info.launchDate = Date{static_cast<double>(started->seconds) + started->microseconds / 1e6};
+    std::optional<DesktopApplication> entry;
+    if (services.applications) {
+        entry = services.applications->match(WindowIdentityHints{.applicationId = facts.applicationId,
+                                                                 .desktopFile = facts.desktopFile,
+                                                                 .classInstance = facts.classInstance,
+                                                                 .className = facts.className,
+                                                                 .pid = pid,
+                                                                 .executable = info.executableURL,
+                                                                 .commandLine = commandLine(pid),
+                                                                 .sandboxApplicationId = std::nullopt});
+    }
+    if (entry) {
+        info.bundleIdentifier = entry->id;
+        info.localizedName = entry->name;
+        info.bundleURL = entry->path;
+    } else {
+        info.bundleIdentifier = x11::classBundleIdentifier(facts.className);
+        if (!facts.className.empty())
+            info.localizedName = facts.className;
+        else if (info.executableURL)
+            info.localizedName = info.executableURL->filename().string();
+    }
+    auto& stored = applications.emplace(pid, std::move(app)).first->second;
+    out.workspace.emplace_back(WorkspaceEvent::didLaunchApplication, snapshot(stored));
+    return stored;
+}
+
+void X11Desktop::State::windowCameBack(Application& app, Outbox& out) {
+    // A hidden application whose window shows again is no longer hidden, whoever brought the window back.
+    if (!app.hiddenByUs)
+        return;
+    app.hiddenByUs = false;
+    out.workspace.emplace_back(WorkspaceEvent::didUnhideApplication, snapshot(app));
+}
+
+void X11Desktop::State::completeLaunches(const Application& app, Outbox& out) {
+    std::erase_if(launches, [&](const std::shared_ptr<PendingLaunch>& launch) {
+        if (launch->pid != app.info.pid && launch->bundleIdentifier != app.info.bundleIdentifier)
+            return false;
+        out.completions.emplace_back(std::move(launch->completion), snapshot(app));
+        return true;
+    });
+}
+
+} // namespace wrenfold::platform

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/Accessibility.h"
+#include "platform/Displays.h"
+#include "platform/Processes.h"
+#include "platform/WindowServer.h"
+#include "platform/Workspace.h"
+
+#include <expected>
+#include <memory>
+#include <string>
+
+namespace wrenfold::platform {
+
+class DesktopApplications;
+class Scheduler;
+class SystemLog;
+
+// The real desktop of an X11 session with an EWMH window manager: the window server, Accessibility,
+// workspace and displays over our own X connection.
+//
+// Window numbers are X ids of client windows (not of their frames). A window element is
+// AXElement(pid, window, xid), an application element AXElement(pid, application); an application is the set
+// of client windows one process owns, the taskbar's own process left out. Reads of windows ask the X server
+// (so they are current, and a window that has gone answers invalidUIElement); which windows and
+// applications exist is followed from the server's events, read on a thread of their own and handled on the
+// main thread, where every notification and completion is delivered. A window entering or leaving full
+// screen, and a switch of the EWMH current desktop, are Space changes (activeSpaceDidChange). Safe to call
+// from any thread.
+class X11Desktop {
+public:
+    struct Services {
+        Scheduler& scheduler;
+        Processes& processes;
+        SystemLog& log;
+        // The installed desktop entries that name applications; without them an application is named after
+        // its window's class.
+        DesktopApplications* applications = nullptr;
+    };
+
+    // Connects to `display` (the environment's DISPLAY when null). Fails, saying what is missing, without an
+    // X server or without a window manager that follows EWMH. Call on the main thread.
+    static std::expected<std::unique_ptr<X11Desktop>, std::string> connect(const char* display,
+                                                                           Services services);
+    ~X11Desktop();
+    X11Desktop(const X11Desktop&) = delete;
+    X11Desktop& operator=(const X11Desktop&) = delete;
+
+    Accessibility& accessibility();
+    WindowServer& windowServer();
+    Workspace& workspace();
+    Displays& displays();
+
+    struct State;
+
+private:
+    class AccessibilityService;
+    class WindowServerService;
+    class WorkspaceService;
+    class DisplaysService;
+    class Observer;
+
+    explicit X11Desktop(std::shared_ptr<State> state);
+
+    std::shared_ptr<State> state_;
+    std::unique_ptr<AccessibilityService> accessibility_;
+    std::unique_ptr<WindowServerService> windowServer_;
+    std::unique_ptr<WorkspaceService> workspace_;
+    std::unique_ptr<DisplaysService> displays_;
+};
+
+} // namespace wrenfold::platform

@@ -1,0 +1,229 @@
+#pragma once
+
+// The world of the X11 desktop as followed from the server's events, and the service faces over it. Private
+// to the X11Desktop*.cpp files.
+
+#include "platform/DesktopApplications.h"
+#include "platform/Scheduler.h"
+#include "platform/SystemLog.h"
+#include "platform/x11/X11Connection.h"
+#include "platform/x11/X11Desktop.h"
+#include "platform/x11/X11EventReader.h"
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace wrenfold::platform {
+
+struct X11Desktop::State : std::enable_shared_from_this<State> {
+    struct Application {
+        RunningApplication info;
+        // Hidden by our hide(): every window iconified by it, until one comes back.
+        bool hiddenByUs = false;
+    };
+    struct ObserverRecord {
+        Pid pid = 0;
+        std::shared_ptr<AXObserverCallback> callback;
+        std::vector<std::pair<AXElement, std::string>> registrations;
+    };
+    struct WorkspaceObserverRecord {
+        WorkspaceEvent event;
+        std::shared_ptr<std::function<void(const WorkspaceNotification&)>> handler;
+    };
+    struct PendingLaunch {
+        std::optional<Pid> pid;
+        std::string bundleIdentifier;
+        std::function<void(std::expected<RunningApplication, WorkspaceError>)> completion;
+        TimerHandle deadline;
+    };
+    // What one change of the world tells its observers, sent once the lock is released.
+    struct Outbox {
+        std::vector<std::pair<WorkspaceEvent, std::optional<RunningApplication>>> workspace;
+        // (registered element, subject, notification)
+        std::vector<std::tuple<AXElement, AXElement, std::string>> accessibility;
+        std::vector<std::pair<std::function<void(std::expected<RunningApplication, WorkspaceError>)>,
+                              std::expected<RunningApplication, WorkspaceError>>>
+            completions;
+    };
+
+    State(std::unique_ptr<x11::X11Connection> connection, Services services);
+
+    // Reads the client list and the root's state, and starts the event reader. Main thread.
+    void start();
+    void stop();
+
+    // ---- Events (main thread)
+    void handle(const x11::X11Event& event);
+    void syncClients(Outbox& out);
+    void refreshWindow(xcb_window_t window, Outbox& out);
+    void syncActive(Outbox& out);
+    void addClient(const x11::WindowFacts& facts, Outbox& out);
+    void removeClient(xcb_window_t window, Outbox& out);
+    void deliver(Outbox out);
+
+    // ---- The world (under the mutex)
+    bool isOwnApplicationWindow(const x11::WindowFacts& facts) const;
+    Application* application(Pid pid);
+    const Application* application(Pid pid) const;
+    // The application's client windows front to back.
+    std::vector<xcb_window_t> windowsOf(Pid pid) const;
+    RunningApplication snapshot(const Application& application) const;
+    Application& admit(const x11::WindowFacts& facts, Outbox& out);
+    void windowCameBack(Application& application, Outbox& out);
+    AXElement windowElement(const x11::WindowFacts& facts) const {
+        return AXElement(*facts.pid, AXElement::Kind::window, facts.id);
+    }
+    std::optional<std::string> ownerName(const x11::WindowFacts& facts) const;
+    void completeLaunches(const Application& application, Outbox& out);
+
+    std::unique_ptr<x11::X11Connection> connection;
+    Services services;
+    Pid ownPid;
+    Lifetime lifetime;
+    std::unique_ptr<x11::X11EventReader> reader;
+
+    mutable std::mutex mutex;
+    // Every client window the window manager lists, by X id; its front-to-back order.
+    std::map<xcb_window_t, x11::WindowFacts> clients;
+    std::vector<xcb_window_t> stacking;
+    std::optional<xcb_window_t> active;
+    std::optional<std::uint32_t> currentDesktop;
+    std::map<Pid, Application> applications;
+    std::uint64_t nextInstance = 1;
+    std::map<std::uint64_t, ObserverRecord> observers;
+    std::uint64_t nextObserver = 1;
+    std::map<std::uint64_t, WorkspaceObserverRecord> workspaceObservers;
+    std::uint64_t nextWorkspaceObserver = 1;
+    std::vector<std::shared_ptr<PendingLaunch>> launches;
+};
+
+class X11Desktop::AccessibilityService final : public Accessibility {
+public:
+    explicit AccessibilityService(State& state) : state_(state) {}
+
+    bool isProcessTrusted() const override { return true; }
+    bool isProcessTrustedWithOptions(bool) override { return true; }
+    AXElement createApplication(Pid pid) const override {
+        return AXElement(pid, AXElement::Kind::application);
+    }
+    std::expected<AXValue, AXError> copyAttributeValue(const AXElement& element,
+                                                       std::string_view attribute) override;
+    AXError setAttributeValue(const AXElement& element, std::string_view attribute,
+                              const AXValue& value) override;
+    std::expected<bool, AXError> isAttributeSettable(const AXElement& element,
+                                                     std::string_view attribute) override;
+    AXError performAction(const AXElement& element, std::string_view action) override;
+    bool hasWindowNumberFunction() const override { return true; }
+    std::expected<WindowNumber, AXError> windowNumber(const AXElement& element) override;
+    std::expected<std::unique_ptr<AXObserver>, AXError> createObserver(Pid pid,
+                                                                       AXObserverCallback callback) override;
+
+private:
+    // The window's facts as the server has them now, when the element still names a window of its process.
+    std::optional<x11::WindowFacts> window(const AXElement& element);
+    std::expected<AXValue, AXError> readApplication(const AXElement& element, std::string_view attribute);
+
+    State& state_;
+};
+
+// Holds the state weakly, so an observer that outlives the desktop is merely inert.
+class X11Desktop::Observer final : public AXObserver {
+public:
+    Observer(std::weak_ptr<State> state, std::uint64_t id, Pid pid)
+        : state_(std::move(state)), id_(id), pid_(pid) {}
+    ~Observer() override;
+
+    Pid pid() const override { return pid_; }
+    AXError addNotification(const AXElement& element, std::string_view notification) override;
+    AXError removeNotification(const AXElement& element, std::string_view notification) override;
+
+private:
+    std::weak_ptr<State> state_;
+    std::uint64_t id_;
+    Pid pid_;
+};
+
+class X11Desktop::WindowServerService final : public WindowServer {
+public:
+    explicit WindowServerService(State& state) : state_(state) {}
+
+    std::optional<std::vector<WindowInfo>> copyWindowInfo(std::uint32_t options,
+                                                          WindowNumber relativeToWindow) override;
+    std::optional<std::vector<WindowInfo>> copyWindowInfoOfProcess(Pid owner) override;
+    std::optional<std::vector<WindowListNumber>> copyWindowNumbers(std::uint32_t options,
+                                                                   WindowNumber relativeToWindow) override;
+    // Keyboard events and the private focus route do not exist here: callers fall back to Accessibility.
+    std::optional<KeyboardEvent> createKeyboardEvent(std::uint16_t, bool) override { return std::nullopt; }
+    void postKeyboardEvent(Pid, const KeyboardEvent&) override {}
+    bool hasFocusFunction(FocusFunction) const override { return false; }
+    std::expected<ProcessSerialNumber, std::int32_t> processForPID(Pid) override;
+    void setFrontProcessWithOptions(const ProcessSerialNumber&, WindowNumber, std::uint32_t) override {}
+    void postEventRecordTo(const ProcessSerialNumber&, const EventRecord&) override {}
+
+private:
+    // The list in the server's current stacking order, each window read now.
+    std::optional<std::vector<x11::WindowFacts>> capture();
+    std::optional<std::vector<x11::WindowFacts>> select(std::uint32_t options, WindowNumber relativeTo);
+
+    State& state_;
+};
+
+class X11Desktop::WorkspaceService final : public Workspace {
+public:
+    explicit WorkspaceService(State& state) : state_(state) {}
+
+    std::vector<RunningApplication> runningApplications() const override;
+    std::optional<RunningApplication> runningApplication(Pid pid) const override;
+    std::vector<RunningApplication> runningApplications(std::string_view bundleIdentifier) const override;
+    std::optional<RunningApplication> frontmostApplication() const override;
+    bool hide(const RunningApplication& application) override;
+    bool unhide(const RunningApplication& application) override;
+    bool terminate(const RunningApplication& application) override;
+    bool forceTerminate(const RunningApplication& application) override;
+    bool activate(const RunningApplication& application, unsigned options) override;
+    void openApplication(
+        const std::filesystem::path& bundleURL, const OpenConfiguration& configuration,
+        std::function<void(std::expected<RunningApplication, WorkspaceError>)> completion) override;
+    std::optional<std::filesystem::path> urlForApplication(std::string_view bundleIdentifier) const override;
+    std::vector<std::filesystem::path> urlsForApplications(std::string_view bundleIdentifier) const override;
+    std::optional<PropertyDictionary> infoDictionary(const std::filesystem::path& bundleURL) const override;
+    std::optional<PropertyDictionary>
+    localizedInfoDictionary(const std::filesystem::path& bundleURL) const override;
+    WorkspaceObservation observe(WorkspaceEvent event,
+                                 std::function<void(const WorkspaceNotification&)> handler) override;
+
+private:
+    // The windows of that launch, front to back; nothing once it has gone.
+    std::optional<std::vector<xcb_window_t>> windowsOfLive(const RunningApplication& application) const;
+
+    State& state_;
+};
+
+class X11Desktop::DisplaysService final : public Displays {
+public:
+    explicit DisplaysService(State& state) : state_(state) {}
+
+    std::vector<Display> displays() const override;
+    // Spaces are not offered: no Space function exists here.
+    bool hasSpaceFunction(SpaceFunction) const override { return false; }
+    std::optional<std::uint32_t> mainConnectionID() override { return std::nullopt; }
+    std::optional<PropertyArray> copySpacesForWindows(int, const std::vector<WindowNumber>&) override {
+        return std::nullopt;
+    }
+    std::optional<PropertyArray> copyManagedDisplaySpaces() override { return std::nullopt; }
+    SpaceID spaceCreate(int, int) override { return 0; }
+    void spaceDestroy(SpaceID) override {}
+    void spaceSetAbsoluteLevel(SpaceID, int) override {}
+    void showSpaces(const std::vector<SpaceID>&) override {}
+    void hideSpaces(const std::vector<SpaceID>&) override {}
+    void spaceAddWindowsAndRemoveFromSpaces(SpaceID, const std::vector<WindowNumber>&, int) override {}
+
+private:
+    State& state_;
+};
+
+} // namespace wrenfold::platform

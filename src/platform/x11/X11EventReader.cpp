@@ -1,0 +1,42 @@
+#include "platform/x11/X11EventReader.h"
+
+#include "platform/Scheduler.h"
+
+#include <cstdlib>
+
+namespace wrenfold::platform::x11 {
+
+X11EventReader::X11EventReader(X11Connection& connection, Scheduler& scheduler,
+                               std::function<void(const X11Event&)> handle, std::function<void()> lost)
+    : connection_(connection), scheduler_(scheduler), handle_(std::move(handle)), lost_(std::move(lost)),
+      thread_([this] { run(); }) {}
+
+X11EventReader::~X11EventReader() {
+    lifetime_.end();
+    connection_.sendWake();
+    thread_.join();
+}
+
+void X11EventReader::run() {
+    const auto token = lifetime_.token();
+    while (xcb_generic_event_t* raw = xcb_wait_for_event(connection_.xcb())) {
+        X11Event event(raw, &std::free);
+        const auto type = static_cast<std::uint8_t>(event->response_type & 0x7F);
+        if (type == XCB_CLIENT_MESSAGE &&
+            reinterpret_cast<const xcb_client_message_event_t*>(event.get())->type ==
+                connection_.atoms().wake) {
+            return;
+        }
+        switch (type) {
+        case XCB_PROPERTY_NOTIFY:
+            connection_.noteTime(reinterpret_cast<const xcb_property_notify_event_t*>(event.get())->time);
+            break;
+        default:
+            break;
+        }
+        scheduler_.post(token, [this, event] { handle_(event); });
+    }
+    scheduler_.post(token, [this] { lost_(); });
+}
+
+} // namespace wrenfold::platform::x11

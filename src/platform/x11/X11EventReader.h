@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/Lifetime.h"
+#include "platform/x11/X11Connection.h"
+
+#include <functional>
+#include <memory>
+#include <thread>
+
+namespace wrenfold::platform {
+class Scheduler;
+}
+
+namespace wrenfold::platform::x11 {
+
+using X11Event = std::shared_ptr<xcb_generic_event_t>;
+
+// Waits for the connection's events on a thread of its own (blocked in xcb_wait_for_event, never polling)
+// and hands each to the main thread through the scheduler; `lost` runs there once when the server goes away.
+// Destroying it wakes and joins the thread; nothing is handed over afterwards.
+class X11EventReader {
+public:
+    X11EventReader(X11Connection& connection, Scheduler& scheduler,
+                   std::function<void(const X11Event&)> handle, std::function<void()> lost);
+    ~X11EventReader();
+    X11EventReader(const X11EventReader&) = delete;
+    X11EventReader& operator=(const X11EventReader&) = delete;
+
+private:
+    void run();
+
+    X11Connection& connection_;
+    Scheduler& scheduler_;
+    std::function<void(const X11Event&)> handle_;
+    std::function<void()> lost_;
+    Lifetime lifetime_;
+    std::thread thread_;
+};
+
+} // namespace wrenfold::platform::x11

@@ -1,0 +1,99 @@
+#include "platform/x11/X11WindowRules.h"
+
+#include <cctype>
+
+namespace wrenfold::platform::x11 {
+
+namespace {
+// The window-server levels the callers know: the desktop below everything, floating panels, the Dock,
+// status items and pop-up menus above application windows.
+constexpr std::int64_t kDesktopLayer = -2147483623;
+constexpr std::int64_t kFloatingLayer = 3;
+constexpr std::int64_t kDockLayer = 20;
+constexpr std::int64_t kStatusLayer = 25;
+constexpr std::int64_t kPopUpMenuLayer = 101;
+} // namespace
+
+WindowType effectiveType(const WindowFacts& window) {
+    if (!window.types.empty())
+        return window.types.front();
+    return window.transient ? WindowType::dialog : WindowType::normal;
+}
+
+std::int64_t layerOf(const WindowFacts& window) {
+    switch (effectiveType(window)) {
+    case WindowType::desktop:
+        return kDesktopLayer;
+    case WindowType::dock:
+        return kDockLayer;
+    case WindowType::notification:
+        return kStatusLayer;
+    case WindowType::menu:
+    case WindowType::dropdownMenu:
+    case WindowType::popupMenu:
+    case WindowType::tooltip:
+    case WindowType::combo:
+    case WindowType::dnd:
+        return kPopUpMenuLayer;
+    case WindowType::splash:
+        return kFloatingLayer;
+    case WindowType::normal:
+    case WindowType::dialog:
+    case WindowType::utility:
+    case WindowType::toolbar:
+        break;
+    }
+    // A window that asks to stay out of taskbars floats apart from the applications' windows.
+    return window.skipTaskbar ? kFloatingLayer : 0;
+}
+
+bool isApplicationWindow(const WindowFacts& window) {
+    return layerOf(window) == 0;
+}
+
+bool isMinimized(const WindowFacts& window) {
+    return window.hidden || window.iconic;
+}
+
+bool isOnDesktop(const WindowFacts& window, std::optional<std::uint32_t> currentDesktop) {
+    return !window.desktop || !currentDesktop || *window.desktop == kAllDesktops ||
+           *window.desktop == *currentDesktop;
+}
+
+bool isOnScreen(const WindowFacts& window, std::optional<std::uint32_t> currentDesktop) {
+    return window.viewable && !isMinimized(window) && isOnDesktop(window, currentDesktop);
+}
+
+std::string_view subroleOf(const WindowFacts& window) {
+    return effectiveType(window) == WindowType::dialog ? "AXDialog" : "AXStandardWindow";
+}
+
+WindowInfo windowInfo(const WindowFacts& window, const std::optional<std::string>& ownerName,
+                      std::optional<std::uint32_t> currentDesktop) {
+    WindowInfo info{
+        {std::string(windowlist::kNumber), static_cast<std::int64_t>(window.id)},
+        {std::string(windowlist::kLayer), layerOf(window)},
+        {std::string(windowlist::kAlpha), 1.0},
+        {std::string(windowlist::kBounds), windowlist::boundsDictionary(window.frame)},
+    };
+    if (window.pid)
+        info[std::string(windowlist::kOwnerPID)] = static_cast<std::int64_t>(*window.pid);
+    if (ownerName)
+        info[std::string(windowlist::kOwnerName)] = *ownerName;
+    if (window.title)
+        info[std::string(windowlist::kName)] = *window.title;
+    if (isOnScreen(window, currentDesktop))
+        info[std::string(windowlist::kIsOnscreen)] = true;
+    return info;
+}
+
+std::optional<std::string> classBundleIdentifier(std::string_view className) {
+    if (className.empty())
+        return std::nullopt;
+    std::string identifier = "x11.";
+    for (const char c : className)
+        identifier += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return identifier;
+}
+
+} // namespace wrenfold::platform::x11

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "platform/Geometry.h"
+#include "platform/Processes.h"
+#include "platform/WindowServer.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wrenfold::platform::x11 {
+
+// The window types a client declares (_NET_WM_WINDOW_TYPE), in the order the window manager honours them.
+enum class WindowType {
+    normal,
+    dialog,
+    utility,
+    toolbar,
+    splash,
+    menu,
+    dropdownMenu,
+    popupMenu,
+    tooltip,
+    notification,
+    combo,
+    dnd,
+    dock,
+    desktop,
+};
+
+// What the X server says of one client window, read in one batch. Plain data, so the rules below are pure.
+struct WindowFacts {
+    std::uint32_t id = 0;
+    // _NET_WM_PID, else the X-Resource extension's answer for the client that made the window.
+    std::optional<Pid> pid;
+    // WM_CLASS.
+    std::string classInstance;
+    std::string className;
+    // _GTK_APPLICATION_ID and _KDE_NET_WM_DESKTOP_FILE.
+    std::optional<std::string> applicationId;
+    std::optional<std::string> desktopFile;
+    // _NET_WM_NAME, else WM_NAME.
+    std::optional<std::string> title;
+    // The known types of _NET_WM_WINDOW_TYPE, most preferred first; empty when none is known.
+    std::vector<WindowType> types;
+    bool transient = false; // WM_TRANSIENT_FOR names a window
+    // _NET_WM_STATE.
+    bool hidden = false;
+    bool fullScreen = false;
+    bool skipTaskbar = false;
+    bool above = false;
+    bool maximized = false; // both directions
+    bool iconic = false;    // WM_STATE is IconicState
+    bool viewable = false;  // mapped, with every ancestor mapped
+    // _NET_WM_DESKTOP; 0xFFFFFFFF is every desktop.
+    std::optional<std::uint32_t> desktop;
+    // The frame as the window manager places it, in root coordinates, the frame extents included.
+    Rect frame;
+
+    bool operator==(const WindowFacts&) const = default;
+};
+
+inline constexpr std::uint32_t kAllDesktops = 0xFFFFFFFF;
+
+// The type the window counts as: the first declared one, else a dialog for a transient window, else normal.
+WindowType effectiveType(const WindowFacts& window);
+// The window-server layer the callers expect: 0 for application windows, the levels of the system's panels,
+// menus and desktop otherwise (negative for the desktop, so "exclude desktop elements" leaves it out).
+std::int64_t layerOf(const WindowFacts& window);
+// Whether the window is one of an application's own windows (layer 0, shown in a taskbar).
+bool isApplicationWindow(const WindowFacts& window);
+// Iconified: hidden by the window manager, or in WM_STATE's Iconic state.
+bool isMinimized(const WindowFacts& window);
+// On the current desktop (or on every desktop, or on no desktop at all).
+bool isOnDesktop(const WindowFacts& window, std::optional<std::uint32_t> currentDesktop);
+// Mapped, not iconified and on the current desktop.
+bool isOnScreen(const WindowFacts& window, std::optional<std::uint32_t> currentDesktop);
+// "AXDialog" for dialogs and transient windows, else "AXStandardWindow".
+std::string_view subroleOf(const WindowFacts& window);
+
+// The window-list record of the window.
+WindowInfo windowInfo(const WindowFacts& window, const std::optional<std::string>& ownerName,
+                      std::optional<std::uint32_t> currentDesktop);
+
+// The bundle identifier of an application no desktop entry matches: "x11." and its WM_CLASS class in lower
+// case (an xterm is "x11.xterm"); nothing when the window names no class. Stable across runs, so settings
+// kept under it (strip order, kept applications) survive a restart.
+std::optional<std::string> classBundleIdentifier(std::string_view className);
+
+} // namespace wrenfold::platform::x11

@@ -1,0 +1,252 @@
+#include "app/AppDelegate.h"
+#include "chips/ClosureMenuItem.h"
+#include "panels/PanelCoordinator.h"
+#include "panels/StripHost.h"
+#include "panels/TaskbarPanel.h"
+#include "panels/TaskbarScreenOrchestrator.h"
+#include "platform/BundleIdentifiers.h"
+#include "platform/Environment.h"
+#include "platform/Paths.h"
+#include "platform/host/HostClock.h"
+#include "platform/host/HostProcesses.h"
+#include "platform/host/QtScheduler.h"
+#include "platform/host/SemaphoreCompletions.h"
+#include "platform/host/ThreadDispatchQueues.h"
+#include "platform/sim/CapturingSystemLog.h"
+#include "platform/sim/MemoryUserDefaults.h"
+#include "platform/sim/SimAppActivation.h"
+#include "platform/sim/SimAppIcons.h"
+#include "platform/sim/SimFileOpener.h"
+#include "platform/sim/SimHotKeys.h"
+#include "platform/sim/SimPointer.h"
+#include "platform/sim/SimRecentDocuments.h"
+#include "platform/sim/SimScreens.h"
+#include "platform/x11/X11Desktop.h"
+#include "runtime/AppRuntime.h"
+#include "strip/VuzeStripView.h"
+#include "support/TempDir.h"
+#include "support/XServerTest.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+
+namespace wrenfold::testing {
+namespace {
+
+// The real application delegate over the X11 desktop of a private X server with openbox, on real time; the
+// strip is an offscreen view over its runtime, and the client's windows are read back from the X server.
+class AppDelegateX11Test : public XServerTest {
+protected:
+    void SetUp() override {
+        XServerTest::SetUp();
+        if (!server)
+            return;
+        auto connected =
+            platform::X11Desktop::connect(server->display().c_str(), {scheduler, processes, log, nullptr});
+        ASSERT_TRUE(connected) << connected.error();
+        desktop = std::move(*connected);
+        client = std::make_unique<X11TestClient>(server->display());
+    }
+    void TearDown() override {
+        strip.reset();
+        if (delegate)
+            delegate->willTerminate();
+        delegate.reset();
+        client.reset();
+        if (desktop)
+            waitUntil([&] { return desktop->workspace().runningApplications().empty(); });
+        screens.reset();
+        appIcons.reset();
+        desktop.reset();
+    }
+
+    static void pump(std::chrono::milliseconds span) {
+        const auto end = std::chrono::steady_clock::now() + span;
+        while (std::chrono::steady_clock::now() < end)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    }
+
+    VuzeStripView& startStrip() {
+        screens = std::make_unique<platform::SimScreens>(desktop->displays(), desktop->workspace());
+        appIcons = std::make_unique<platform::SimAppIcons>(&desktop->workspace());
+        delegate = std::make_shared<AppDelegate>(AppDelegate::Services{
+            .clock = clock,
+            .scheduler = scheduler,
+            .queues = queues,
+            .environment = environment,
+            .log = log,
+            .defaults = defaults,
+            .paths = paths,
+            .workspace = desktop->workspace(),
+            .accessibility = desktop->accessibility(),
+            .windowServer = desktop->windowServer(),
+            .displays = desktop->displays(),
+            .processes = processes,
+            .hotKeys = hotKeys,
+            .activation = activation,
+            .bundlePath = "/opt/wrenfold",
+            .bundleIdentifier = std::string(platform::kBundleIdentifier),
+            .session = {"1.0", "7", "test os"},
+            .printLine = [](const std::string&) {},
+            .quit = [] {},
+            .recentDocuments = &recentDocuments,
+            .fileOpener = &fileOpener,
+            .completions = &completions,
+            .screens = screens.get(),
+            .pointer = &pointer,
+            .hasSystemTray = false,
+            .presentAlert = [](const std::string&, const std::string&) {},
+            .appIcons = appIcons.get(),
+            .confirmAlert = [](const std::string&, const std::string&, const std::string&) { return true; }});
+        delegate->finishLaunching();
+        StripHostContext context;
+        context.stripSurfaceID = "strip-x11";
+        strip = delegate->makeStripView(context);
+        return *strip;
+    }
+
+    const StripChip* chipOf(std::uint32_t window) const {
+        const auto id = WindowID::forWindowNumber(window).rawValue;
+        for (const auto& chip : strip->chips()) {
+            if (chip.window && std::ranges::find(chip.window->item.memberWindowIDs, id) !=
+                                   chip.window->item.memberWindowIDs.end())
+                return &chip;
+        }
+        return nullptr;
+    }
+    const WindowRecord* record(std::uint32_t window) const {
+        const auto& windows = delegate->runtime().snapshot().windows;
+        const auto it = windows.find(WindowID::forWindowNumber(window));
+        return it == windows.end() ? nullptr : &it->second;
+    }
+    std::optional<bool> minimized(std::uint32_t window) const {
+        const auto value = desktop->accessibility().copyAttributeValue(
+            platform::AXElement(client->pid(), platform::AXElement::Kind::window, window),
+            platform::ax::kMinimized);
+        return value ? value->boolValue() : std::nullopt;
+    }
+    void click(const std::string& entryID) {
+        ASSERT_TRUE(waitUntil([&] { return strip->rowLayout().slot(entryID) != nullptr; })) << entryID;
+        const auto* slot = strip->rowLayout().slot(entryID);
+        const platform::Point centre{slot->frame.midX(), slot->frame.midY()};
+        strip->pointerPressed(centre);
+        pump(std::chrono::milliseconds(30));
+        strip->pointerReleased(centre);
+    }
+    void invokeMenuItem(std::uint32_t window, const std::string& title) {
+        const auto* chip = chipOf(window);
+        ASSERT_NE(chip, nullptr);
+        auto menu = delegate->chipMenu(*chip);
+        ASSERT_TRUE(menu);
+        const auto* item = menu->item(title);
+        ASSERT_NE(item, nullptr) << title;
+        item->invoke();
+    }
+
+    platform::HostClock clock;
+    platform::QtScheduler scheduler;
+    platform::ThreadDispatchQueues queues;
+    platform::CapturingSystemLog log;
+    platform::Environment environment;
+    platform::MemoryUserDefaults defaults;
+    TempDir home;
+    platform::Paths paths{home.path(), home.path() / "run"};
+    platform::HostProcesses processes;
+    platform::SimHotKeys hotKeys;
+    platform::SimAppActivation activation;
+    platform::SimRecentDocuments recentDocuments;
+    platform::SimFileOpener fileOpener;
+    platform::SemaphoreCompletions completions;
+    platform::SimPointer pointer{{640, 400}};
+    std::unique_ptr<platform::X11Desktop> desktop;
+    std::unique_ptr<platform::SimScreens> screens;
+    std::unique_ptr<platform::SimAppIcons> appIcons;
+    std::shared_ptr<AppDelegate> delegate;
+    std::unique_ptr<X11TestClient> client;
+    std::unique_ptr<VuzeStripView> strip;
+};
+
+TEST_F(AppDelegateX11Test, ChipsFollowTheClientsWindowsAndTheirTitles) {
+    const auto mail = client->open("Wrenmail", "Inbox");
+    const auto draft = client->open("Wrenmail", "Draft");
+    startStrip();
+    ASSERT_TRUE(waitUntil([&] { return chipOf(mail) && chipOf(draft); }));
+    EXPECT_EQ(chipOf(mail)->window->item.title, "Inbox");
+    EXPECT_EQ(chipOf(draft)->window->item.bundleIdentifier, "x11.wrenmail");
+    // One application for the process: its two windows' chips are labelled with their titles.
+    EXPECT_TRUE(chipOf(mail)->window->item.showsTitle);
+
+    client->send("title " + std::to_string(mail) + " Inbox (3)");
+    EXPECT_TRUE(waitUntil([&] { return chipOf(mail) && chipOf(mail)->window->item.title == "Inbox (3)"; }));
+
+    // Created, minimized by the client and destroyed: each reaches the tracker's snapshot.
+    const auto later = client->open("Wrenmail", "Later");
+    ASSERT_TRUE(waitUntil([&] { return record(later) != nullptr; }));
+    client->send("iconify " + std::to_string(later));
+    EXPECT_TRUE(waitUntil([&] { return record(later) && record(later)->status == WindowStatus::minimized; }));
+    client->send("close " + std::to_string(later));
+    EXPECT_TRUE(waitUntil([&] { return record(later) == nullptr && chipOf(later) == nullptr; }));
+}
+
+TEST_F(AppDelegateX11Test, ClickingAChipIconifiesItsWindowAndClickingAgainRestoresAndActivatesIt) {
+    client->open("Wrenedit", "Other");
+    // The newest window is the active one: the window manager focuses it.
+    const auto window = client->open("Wrenedit", "Notes");
+    startStrip();
+    ASSERT_TRUE(waitUntil(
+        [&] { return chipOf(window) && record(window) && record(window)->status == WindowStatus::active; }));
+    const std::string entry = chipOf(window)->entryID;
+
+    click(entry);
+    ASSERT_TRUE(waitUntil([&] { return minimized(window) == true; }));
+    click(entry);
+    ASSERT_TRUE(waitUntil([&] { return minimized(window) == false; }));
+    EXPECT_TRUE(waitUntil([&] {
+        const auto front = desktop->workspace().frontmostApplication();
+        const auto focused = desktop->accessibility().copyAttributeValue(
+            platform::AXElement(client->pid(), platform::AXElement::Kind::window, window),
+            platform::ax::kMain);
+        return front && front->pid == client->pid() && focused && focused->boolValue() == true;
+    }));
+}
+
+TEST_F(AppDelegateX11Test, CloseWindowAndQuitFromTheChipMenu) {
+    const auto first = client->open("Wrenterm", "First");
+    const auto second = client->open("Wrenterm", "Second");
+    startStrip();
+    ASSERT_TRUE(waitUntil([&] { return chipOf(first) && chipOf(second); }));
+
+    invokeMenuItem(first, "Close Window");
+    ASSERT_TRUE(waitUntil([&] { return record(first) == nullptr; }));
+    EXPECT_EQ(client->readLine(), "closed " + std::to_string(first));
+    ASSERT_NE(record(second), nullptr);
+
+    invokeMenuItem(second, "Quit App");
+    EXPECT_TRUE(client->waitForExit());
+    EXPECT_TRUE(waitUntil(
+        [&] { return record(second) == nullptr && desktop->workspace().runningApplications().empty(); }));
+}
+
+TEST_F(AppDelegateX11Test, AFullScreenWindowHidesItsDisplaysStripUntilItLeavesFullScreen) {
+    const auto window = client->open("Wrenplay", "Film");
+    startStrip();
+    ASSERT_TRUE(waitUntil([&] {
+        const auto* orchestrator = delegate->panelCoordinator();
+        return orchestrator && orchestrator->units().size() == 1 && record(window);
+    }));
+    auto& unit = *delegate->panelCoordinator()->units().front().coordinator;
+    ASSERT_TRUE(waitUntil([&] { return unit.dockPanel()->isVisible(); }));
+
+    client->send("fullscreen " + std::to_string(window) + " 1");
+    EXPECT_TRUE(waitUntil([&] { return !unit.dockPanel()->isVisible(); }));
+    client->send("fullscreen " + std::to_string(window) + " 0");
+    EXPECT_TRUE(waitUntil([&] { return unit.dockPanel()->isVisible(); }));
+}
+
+} // namespace
+} // namespace wrenfold::testing

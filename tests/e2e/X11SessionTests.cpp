@@ -1,0 +1,42 @@
+#include "WrenfoldProcess.h"
+#include "support/XServer.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+using wrenfold::testing::WrenfoldProcess;
+
+// Without arguments the executable runs on the X11 session; without one it says what it needs.
+TEST(X11Session, WithoutAnXDisplayItSaysWhatItNeedsAndExits) {
+    WrenfoldProcess app;
+    ASSERT_TRUE(app.start({}, {{QStringLiteral("DISPLAY"), QStringLiteral(":65000")}}));
+    ASSERT_TRUE(app.finish());
+    EXPECT_EQ(app.process.exitCode(), 1);
+    EXPECT_TRUE(app.wrote("wrenfold: needs an X11 session with a window manager that follows EWMH"))
+        << app.errors();
+}
+
+TEST(X11Session, TheExecutableAdmitsTheSessionsApplicationsAndQuitsOnSigterm) {
+    std::string whyNot;
+    const auto server = wrenfold::testing::XServer::start(whyNot);
+    if (!server)
+        GTEST_SKIP() << whyNot;
+    wrenfold::testing::X11TestClient client(server->display());
+    ASSERT_NE(client.open("Wrenview", "Photo"), 0u);
+    ASSERT_NE(client.open("Wrenview", "Album"), 0u);
+
+    WrenfoldProcess app;
+    ASSERT_TRUE(app.start({}, {{QStringLiteral("DISPLAY"), QString::fromStdString(server->display())}}));
+    ASSERT_TRUE(
+        app.waitFor({"[desktop] the X11 session", "seed done: 1 admitted", "[launch] wrenfold started"}))
+        << app.errors();
+
+    app.signal(SIGTERM);
+    ASSERT_TRUE(app.finish());
+    EXPECT_EQ(app.process.exitCode(), 0) << app.errors();
+}
+
+} // namespace

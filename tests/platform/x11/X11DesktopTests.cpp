@@ -1,0 +1,235 @@
+#include "platform/host/HostProcesses.h"
+#include "platform/host/QtScheduler.h"
+#include "platform/sim/CapturingSystemLog.h"
+#include "platform/x11/X11Desktop.h"
+#include "support/XServerTest.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+
+namespace wrenfold::platform {
+namespace {
+
+using testing::X11TestClient;
+using testing::XServerTest;
+
+// One private X server with openbox for the whole suite; each test gets its own desktop and client.
+class X11DesktopTest : public XServerTest {
+protected:
+    void SetUp() override {
+        XServerTest::SetUp();
+        if (!server)
+            return;
+        auto connected = X11Desktop::connect(server->display().c_str(), {scheduler, processes, log, nullptr});
+        ASSERT_TRUE(connected) << connected.error();
+        desktop = std::move(*connected);
+        client = std::make_unique<X11TestClient>(server->display());
+    }
+    void TearDown() override {
+        client.reset();
+        // Let the server's news of the client's end reach the desktop before the next test starts.
+        if (desktop)
+            waitUntil([&] { return desktop->workspace().runningApplications().empty(); });
+        desktop.reset();
+    }
+
+    // Runs the main loop until `condition` holds, for at most ten seconds.
+    std::optional<WindowInfo> record(WindowNumber number) {
+        for (auto& info : desktop->windowServer()
+                              .copyWindowInfo(windowlist::optionAll, 0)
+                              .value_or(std::vector<WindowInfo>{})) {
+            if (info.at(std::string(windowlist::kNumber)) == PropertyValue(static_cast<std::int64_t>(number)))
+                return info;
+        }
+        return std::nullopt;
+    }
+    // Whether the desktop has heard of the window: it is among its application's windows.
+    bool known(WindowNumber number) {
+        const auto windows = desktop->accessibility().copyAttributeValue(
+            desktop->accessibility().createApplication(client->pid()), ax::kWindows);
+        const auto list = windows ? windows->elementList() : std::nullopt;
+        return list && std::ranges::find(*list, windowElement(number)) != list->end();
+    }
+    AXElement windowElement(WindowNumber number) const {
+        return AXElement(static_cast<Pid>(client->pid()), AXElement::Kind::window, number);
+    }
+    std::optional<bool> boolAttribute(WindowNumber number, std::string_view attribute) {
+        const auto value = desktop->accessibility().copyAttributeValue(windowElement(number), attribute);
+        return value ? value->boolValue() : std::nullopt;
+    }
+
+    QtScheduler scheduler;
+    HostProcesses processes;
+    CapturingSystemLog log;
+    std::unique_ptr<X11Desktop> desktop;
+    std::unique_ptr<X11TestClient> client;
+};
+
+TEST_F(X11DesktopTest, ListsClientWindowsFrontToBackWithTheirFramesAndOwner) {
+    const auto first = client->open("Wrentest", "First window");
+    const auto second = client->open("Wrentest", "Second window");
+    ASSERT_TRUE(waitUntil([&] { return record(first) && record(second); }));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto numbers = desktop->windowServer().copyWindowNumbers(windowlist::optionOnScreenOnly, 0);
+        return numbers && numbers->size() >= 2 && numbers->at(0).number == second &&
+               numbers->at(1).number == first;
+    }));
+    const auto info = *record(second);
+    EXPECT_EQ(info.at(std::string(windowlist::kName)), PropertyValue("Second window"));
+    EXPECT_EQ(info.at(std::string(windowlist::kOwnerPID)),
+              PropertyValue(static_cast<std::int64_t>(client->pid())));
+    EXPECT_EQ(info.at(std::string(windowlist::kLayer)), PropertyValue(std::int64_t{0}));
+    EXPECT_EQ(info.at(std::string(windowlist::kOwnerName)), PropertyValue("Wrentest"));
+    // The bounds are the frame's: the client's 400 x 300 with the window manager's title bar and borders.
+    const auto bounds = windowlist::rectFromDictionary(
+        *info.at(std::string(windowlist::kBounds)).getIf<PropertyDictionary>());
+    ASSERT_TRUE(bounds);
+    EXPECT_GT(bounds->height(), 300);
+    EXPECT_GE(bounds->width(), 400);
+
+    const auto owned = desktop->windowServer().copyWindowInfoOfProcess(static_cast<Pid>(client->pid()));
+    ASSERT_TRUE(owned);
+    EXPECT_EQ(owned->size(), 2u);
+}
+
+TEST_F(X11DesktopTest, OneApplicationPerProcessNamedAfterItsClass) {
+    std::vector<WorkspaceNotification> launched;
+    auto observation = desktop->workspace().observe(
+        WorkspaceEvent::didLaunchApplication, [&](const WorkspaceNotification& n) { launched.push_back(n); });
+    client->open("Wrentest", "One");
+    client->open("Wrentest", "Two");
+    ASSERT_TRUE(waitUntil([&] {
+        return desktop->accessibility()
+                   .copyAttributeValue(desktop->accessibility().createApplication(client->pid()),
+                                       ax::kWindows)
+                   .value_or(AXValue())
+                   .elementList()
+                   .value_or(std::vector<AXElement>{})
+                   .size() == 2;
+    }));
+    const auto apps = desktop->workspace().runningApplications();
+    ASSERT_EQ(apps.size(), 1u);
+    EXPECT_EQ(apps[0].pid, client->pid());
+    EXPECT_EQ(apps[0].bundleIdentifier, "x11.wrentest");
+    EXPECT_EQ(apps[0].localizedName, "Wrentest");
+    EXPECT_TRUE(apps[0].launchDate.has_value());
+    ASSERT_EQ(launched.size(), 1u);
+    EXPECT_EQ(launched[0].application->pid, client->pid());
+}
+
+TEST_F(X11DesktopTest, WindowElementAnswersAndActsThroughTheWindowManager) {
+    const auto window = client->open("Wrentest", "Acted on");
+    ASSERT_TRUE(waitUntil([&] { return known(window); }));
+    auto& ax = desktop->accessibility();
+    const auto element = windowElement(window);
+    EXPECT_EQ(ax.copyAttributeValue(element, ax::kRole), AXValue("AXWindow"));
+    EXPECT_EQ(ax.copyAttributeValue(element, ax::kSubrole), AXValue("AXStandardWindow"));
+    EXPECT_EQ(ax.copyAttributeValue(element, ax::kTitle), AXValue("Acted on"));
+    EXPECT_EQ(ax.windowNumber(element), window);
+
+    std::vector<std::string> seen;
+    auto observer = ax.createObserver(client->pid(), [&](const AXElement& subject, const std::string& name) {
+        EXPECT_EQ(subject, element);
+        seen.push_back(name);
+    });
+    ASSERT_TRUE(observer);
+    for (const auto name :
+         {ax::kWindowMiniaturized, ax::kWindowDeminiaturized, ax::kTitleChanged, ax::kUIElementDestroyed})
+        ASSERT_EQ((*observer)->addNotification(element, name), AXError::success);
+    EXPECT_EQ((*observer)->addNotification(element, ax::kTitleChanged),
+              AXError::notificationAlreadyRegistered);
+
+    ASSERT_EQ(ax.setAttributeValue(element, ax::kMinimized, AXValue(true)), AXError::success);
+    ASSERT_TRUE(waitUntil([&] { return boolAttribute(window, ax::kMinimized) == true; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return std::ranges::count(seen, std::string(ax::kWindowMiniaturized)) == 1; }));
+
+    ASSERT_EQ(ax.performAction(element, ax::kActionRaise), AXError::success);
+    ASSERT_TRUE(waitUntil([&] {
+        return boolAttribute(window, ax::kMinimized) == false && boolAttribute(window, ax::kMain) == true;
+    }));
+    ASSERT_TRUE(
+        waitUntil([&] { return std::ranges::count(seen, std::string(ax::kWindowDeminiaturized)) == 1; }));
+    EXPECT_EQ(desktop->workspace().frontmostApplication().value_or(RunningApplication{}).pid, client->pid());
+
+    client->send("title " + std::to_string(window) + " Renamed");
+    ASSERT_TRUE(waitUntil([&] { return std::ranges::count(seen, std::string(ax::kTitleChanged)) == 1; }));
+    EXPECT_EQ(ax.copyAttributeValue(element, ax::kTitle), AXValue("Renamed"));
+
+    // Close through its button: the window manager asks the client, which closes it.
+    const auto close = ax.copyAttributeValue(element, ax::kCloseButton);
+    ASSERT_TRUE(close && close->element());
+    ASSERT_EQ(ax.performAction(*close->element(), ax::kActionPress), AXError::success);
+    ASSERT_TRUE(
+        waitUntil([&] { return std::ranges::count(seen, std::string(ax::kUIElementDestroyed)) == 1; }));
+    EXPECT_EQ(ax.copyAttributeValue(element, ax::kTitle), std::unexpected(AXError::invalidUIElement));
+    EXPECT_EQ(ax.performAction(element, ax::kActionRaise), AXError::invalidUIElement);
+}
+
+TEST_F(X11DesktopTest, FullScreenIsReadAndWritten) {
+    const auto window = client->open("Wrentest", "Wide");
+    ASSERT_TRUE(waitUntil([&] { return record(window).has_value(); }));
+    client->send("fullscreen " + std::to_string(window) + " 1");
+    ASSERT_TRUE(waitUntil([&] { return boolAttribute(window, ax::kFullScreen) == true; }));
+    const auto displays = desktop->displays().displays();
+    ASSERT_FALSE(displays.empty());
+    EXPECT_EQ(displays[0].frame, Rect(0, 0, 1280, 800));
+    EXPECT_TRUE(waitUntil([&] {
+        const auto size = desktop->accessibility().copyAttributeValue(windowElement(window), ax::kSize);
+        return size && size->getIf<Size>() && *size->getIf<Size>() == Size{1280, 800};
+    }));
+    ASSERT_EQ(
+        desktop->accessibility().setAttributeValue(windowElement(window), ax::kFullScreen, AXValue(false)),
+        AXError::success);
+    ASSERT_TRUE(waitUntil([&] { return boolAttribute(window, ax::kFullScreen) == false; }));
+}
+
+TEST_F(X11DesktopTest, LastWindowClosedEndsTheApplication) {
+    std::vector<RunningApplication> terminated;
+    auto observation = desktop->workspace().observe(
+        WorkspaceEvent::didTerminateApplication,
+        [&](const WorkspaceNotification& n) { terminated.push_back(*n.application); });
+    client->open("Wrentest", "Only");
+    ASSERT_TRUE(
+        waitUntil([&] { return desktop->workspace().runningApplication(client->pid()).has_value(); }));
+    const auto app = *desktop->workspace().runningApplication(client->pid());
+    ASSERT_TRUE(desktop->workspace().terminate(app));
+    EXPECT_TRUE(client->waitForExit());
+    ASSERT_TRUE(waitUntil([&] { return terminated.size() == 1; }));
+    EXPECT_TRUE(terminated[0].isTerminated);
+    EXPECT_FALSE(desktop->workspace().runningApplication(client->pid()));
+    EXPECT_FALSE(desktop->workspace().terminate(app));
+}
+
+TEST_F(X11DesktopTest, HideIconifiesEveryWindowAndUnhideBringsThemBack) {
+    const auto one = client->open("Wrentest", "One");
+    const auto two = client->open("Wrentest", "Two");
+    ASSERT_TRUE(waitUntil([&] { return known(one) && known(two); }));
+    auto& workspace = desktop->workspace();
+    std::vector<WorkspaceEvent> events;
+    auto hid = workspace.observe(WorkspaceEvent::didHideApplication,
+                                 [&](const auto& n) { events.push_back(n.event); });
+    auto unhid = workspace.observe(WorkspaceEvent::didUnhideApplication,
+                                   [&](const auto& n) { events.push_back(n.event); });
+    ASSERT_TRUE(workspace.hide(*workspace.runningApplication(client->pid())));
+    ASSERT_TRUE(waitUntil([&] {
+        return boolAttribute(one, ax::kMinimized) == true && boolAttribute(two, ax::kMinimized) == true;
+    }));
+    EXPECT_TRUE(workspace.runningApplication(client->pid())->isHidden);
+    ASSERT_TRUE(workspace.unhide(*workspace.runningApplication(client->pid())));
+    ASSERT_TRUE(waitUntil([&] {
+        return boolAttribute(one, ax::kMinimized) == false && boolAttribute(two, ax::kMinimized) == false;
+    }));
+    ASSERT_TRUE(waitUntil([&] { return events.size() == 2; }));
+    EXPECT_EQ(events,
+              (std::vector{WorkspaceEvent::didHideApplication, WorkspaceEvent::didUnhideApplication}));
+    EXPECT_FALSE(workspace.runningApplication(client->pid())->isHidden);
+}
+
+} // namespace
+} // namespace wrenfold::platform

@@ -1,0 +1,197 @@
+// A small X client the tests drive through standard input, one command a line, each answered by one line:
+//   open CLASS TITLE...          a window of our own pid          -> "window ID"
+//   openpid PID CLASS TITLE...   with that _NET_WM_PID (0: none)  -> "window ID"
+//   title ID TITLE...            retitles it                      -> "ok"
+//   fullscreen ID 0|1            asks the window manager          -> "ok"
+//   iconify ID                   asks to be iconified             -> "ok"
+//   close ID                     destroys it                      -> "ok"
+//   quit                         exits
+// A window the window manager asks to close (WM_DELETE_WINDOW) is destroyed; the client exits with its last.
+
+#include <xcb/xcb.h>
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace {
+
+xcb_connection_t* connection = nullptr;
+xcb_screen_t* screen = nullptr;
+std::set<xcb_window_t> windows;
+
+xcb_atom_t atom(const char* name) {
+    auto* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+        nullptr);
+    const xcb_atom_t value = reply ? reply->atom : XCB_NONE;
+    std::free(reply);
+    return value;
+}
+
+void answer(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+void setTitle(xcb_window_t window, const std::string& title) {
+    const auto length = static_cast<std::uint32_t>(title.size());
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_NAME"), atom("UTF8_STRING"),
+                        8, length, title.data());
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                        length, title.data());
+}
+
+void sendToRoot(xcb_window_t window, xcb_atom_t type, std::uint32_t d0, std::uint32_t d1 = 0) {
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = type;
+    event.data.data32[0] = d0;
+    event.data.data32[1] = d1;
+    event.data.data32[3] = 1;
+    xcb_send_event(connection, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+}
+
+xcb_window_t open(long pid, const std::string& className, const std::string& title) {
+    const xcb_window_t window = xcb_generate_id(connection);
+    const std::uint32_t values[] = {screen->white_pixel, XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 100, 100, 400, 300, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                      XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+    std::string wmClass = className;
+    for (auto& c : wmClass)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    wmClass += '\0' + className + '\0';
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                        static_cast<std::uint32_t>(wmClass.size()), wmClass.data());
+    setTitle(window, title);
+    if (pid > 0) {
+        const auto value = static_cast<std::uint32_t>(pid);
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL,
+                            32, 1, &value);
+    }
+    const xcb_atom_t protocols[] = {atom("WM_DELETE_WINDOW")};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom("WM_PROTOCOLS"), XCB_ATOM_ATOM, 32, 1,
+                        protocols);
+    xcb_map_window(connection, window);
+    xcb_flush(connection);
+    windows.insert(window);
+    return window;
+}
+
+void destroy(xcb_window_t window) {
+    xcb_destroy_window(connection, window);
+    xcb_flush(connection);
+    windows.erase(window);
+}
+
+std::string rest(std::istringstream& in) {
+    std::string text;
+    std::getline(in >> std::ws, text);
+    return text;
+}
+
+// False when the client is to exit.
+bool command(const std::string& line) {
+    std::istringstream in(line);
+    std::string verb;
+    in >> verb;
+    if (verb == "quit")
+        return false;
+    if (verb == "open" || verb == "openpid") {
+        long pid = getpid();
+        if (verb == "openpid")
+            in >> pid;
+        std::string className;
+        in >> className;
+        answer("window " + std::to_string(open(pid, className, rest(in))));
+        return true;
+    }
+    xcb_window_t window = 0;
+    in >> window;
+    if (verb == "title") {
+        setTitle(window, rest(in));
+    } else if (verb == "fullscreen") {
+        int on = 0;
+        in >> on;
+        sendToRoot(window, atom("_NET_WM_STATE"), on ? 1 : 0, atom("_NET_WM_STATE_FULLSCREEN"));
+    } else if (verb == "iconify") {
+        sendToRoot(window, atom("WM_CHANGE_STATE"), 3);
+    } else if (verb == "close") {
+        destroy(window);
+    } else {
+        answer("error unknown command " + verb);
+        return true;
+    }
+    xcb_flush(connection);
+    answer("ok");
+    return true;
+}
+
+// False when the client is to exit.
+bool events() {
+    static const xcb_atom_t deleteWindow = atom("WM_DELETE_WINDOW");
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+        const auto type = event->response_type & 0x7F;
+        if (type == XCB_CLIENT_MESSAGE) {
+            const auto* message = reinterpret_cast<xcb_client_message_event_t*>(event);
+            if (message->data.data32[0] == deleteWindow && windows.contains(message->window)) {
+                destroy(message->window);
+                answer("closed " + std::to_string(message->window));
+                if (windows.empty()) {
+                    std::free(event);
+                    return false;
+                }
+            }
+        }
+        std::free(event);
+    }
+    return !xcb_connection_has_error(connection);
+}
+
+} // namespace
+
+int main() {
+    connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection)) {
+        std::fprintf(stderr, "x11 test client: no X display\n");
+        return 1;
+    }
+    screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    answer("ready");
+    std::string pending;
+    while (true) {
+        pollfd fds[] = {{STDIN_FILENO, POLLIN, 0}, {xcb_get_file_descriptor(connection), POLLIN, 0}};
+        if (!events())
+            break;
+        if (::poll(fds, 2, -1) < 0)
+            break;
+        if (fds[0].revents & (POLLIN | POLLHUP)) {
+            char buffer[4096];
+            const auto got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+            if (got <= 0)
+                break;
+            pending.append(buffer, static_cast<std::size_t>(got));
+            bool keepGoing = true;
+            for (auto end = pending.find('\n'); end != std::string::npos && keepGoing;
+                 end = pending.find('\n')) {
+                keepGoing = command(pending.substr(0, end));
+                pending.erase(0, end + 1);
+            }
+            if (!keepGoing)
+                break;
+        }
+    }
+    xcb_disconnect(connection);
+    return 0;
+}
