@@ -203,10 +203,12 @@ void AppDelegate::dropOnTrash(const std::vector<std::string>& paths) {
             const auto partition = partitionDroppedURLs(
                 urls, [&trash](const QUrl& url) { return resolveDroppedApplicationURL(url, trash); },
                 runningPaths);
-            const auto localPaths = [](const std::vector<QUrl>& list) {
+            // Back to the paths as given, byte for byte: a name that is not UTF-8 does not survive a URL.
+            const auto localPaths = [&](const std::vector<QUrl>& list) {
                 std::vector<std::string> result;
                 for (const auto& url : list)
-                    result.push_back(url.toLocalFile().toStdString());
+                    result.push_back(
+                        paths[static_cast<std::size_t>(std::ranges::find(urls, url) - urls.begin())]);
                 return result;
             };
             Groups groups{.volumes = localPaths(partition.volumes),

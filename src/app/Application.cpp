@@ -4,10 +4,12 @@
 #include "app/LaunchEnvironmentScrub.h"
 
 #include "platform/BundleIdentifiers.h"
+#include "platform/DesktopRoles.h"
 #include "platform/LibraryFilesMove.h"
 #include "platform/Paths.h"
 #include "platform/SystemLog.h"
 #include "platform/host/FileUserDefaults.h"
+#include "platform/host/GioDesktopApplications.h"
 #include "platform/host/HostAppIcons.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/HostFileIcons.h"
@@ -17,6 +19,7 @@
 #include "platform/host/HostProcesses.h"
 #include "platform/host/HostRecentDocuments.h"
 #include "platform/host/HostScreens.h"
+#include "platform/host/IconTheme.h"
 #include "platform/host/InotifyDirectoryEvents.h"
 #include "platform/host/ProcessEnvironment.h"
 #include "platform/host/QtAppActivation.h"
@@ -26,6 +29,7 @@
 #include "platform/host/StderrSystemLog.h"
 #include "platform/host/ThreadDispatchQueues.h"
 #include "platform/host/X11PanelWindowRoles.h"
+#include "platform/host/XdgDataDirectories.h"
 #include "platform/sim/RecordingPanelWindowRoles.h"
 #include "platform/sim/SimAppIcons.h"
 #include "platform/sim/SimDesktop.h"
@@ -36,6 +40,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSocketNotifier>
@@ -127,15 +132,21 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
 
 std::expected<void, std::string> Application::startX11Desktop() {
     processes_ = std::make_unique<platform::HostProcesses>();
-    // The installed desktop entries come with the application identity; until then windows are named after
-    // their class.
-    auto connected = platform::X11Desktop::connect(nullptr, {*scheduler_, *processes_, *log_, nullptr});
+    // The installed desktop entries name the applications, and say which of them are the file manager and
+    // the messaging applications, before any store reads those roles.
+    desktopApplications_ =
+        std::make_unique<platform::GioDesktopApplications>(platform::xdgDataDirectories(*environment_));
+    platform::setDesktopRoles(platform::DesktopRoles::of(*desktopApplications_));
+    auto connected =
+        platform::X11Desktop::connect(nullptr, {*scheduler_, *processes_, *log_, desktopApplications_.get()});
     if (!connected)
         return std::unexpected(connected.error());
     x11Desktop_ = std::move(*connected);
     platform::Logger(*log_, "app").info("[desktop] the X11 session", {});
     screens_ = std::make_unique<platform::HostScreens>();
-    appIcons_ = std::make_unique<platform::HostAppIcons>();
+    appIcons_ = std::make_unique<platform::HostAppIcons>(platform::IconTheme(
+        platform::IconTheme::baseDirectories(*environment_),
+        platform::IconTheme::pixmapDirectories(*environment_), QIcon::themeName().toStdString()));
     launchDelegate({x11Desktop_->workspace(), x11Desktop_->accessibility(), x11Desktop_->windowServer(),
                     x11Desktop_->displays(), *processes_});
     return {};

@@ -41,6 +41,7 @@ class SystemLog;
 class UserDefaults;
 class WindowServer;
 class Workspace;
+class DesktopApplications;
 class X11Desktop;
 } // namespace platform
 
@@ -90,6 +91,7 @@ private:
     std::unique_ptr<platform::UserDefaults> defaults_;
     std::unique_ptr<platform::SimDesktop> desktop_;
     std::unique_ptr<platform::Processes> processes_;
+    std::unique_ptr<platform::DesktopApplications> desktopApplications_;
     std::unique_ptr<platform::X11Desktop> x11Desktop_;
     platform::SimScenario::Run scenarioRun_;
     std::unique_ptr<platform::SimHotKeys> hotKeys_;

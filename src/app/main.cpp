@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QCommandLineParser>
 
+#include "platform/x11/X11Connection.h"
+
 #include <cstdio>
+#include <string_view>
 
 #ifdef WRENFOLD_JEMALLOC
 // Freed pages stay with the allocator: every change rebuilds the strip's tables in about the same memory, and
@@ -14,8 +17,32 @@ const char* malloc_conf = "dirty_decay_ms:-1,muzzy_decay_ms:-1";
 }
 #endif
 
+namespace {
+constexpr const char* kNeedsX11 =
+    "wrenfold: needs an X11 session with a window manager that follows EWMH (%s); "
+    "--demo runs the simulated demo\n";
+
+// Whether the command line asks for a simulated desktop (or only for help), read before the toolkit starts.
+bool runsWithoutX11Session(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--demo" || argument.starts_with("--scenario") || argument == "-h" ||
+            argument == "--help")
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 int main(int argc, char** argv) {
     wrenfold::Application::holdQuitSignals();
+    // The toolkit aborts without a display, so the X11 session's absence is told first, in one line.
+    if (!runsWithoutX11Session(argc, argv)) {
+        if (auto reachable = wrenfold::platform::x11::X11Connection::reachable(nullptr); !reachable) {
+            std::fprintf(stderr, kNeedsX11, reachable.error().c_str());
+            return 1;
+        }
+    }
     QApplication qtApp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Wrenfold"));
     QApplication::setOrganizationDomain(QStringLiteral("ostrel.com"));
@@ -40,10 +67,7 @@ int main(int argc, char** argv) {
     const QString scenarioFile = parser.value(scenarioOption);
     if (!parser.isSet(demoOption) && !parser.isSet(scenarioOption)) {
         if (auto started = app.startX11Desktop(); !started) {
-            std::fprintf(stderr,
-                         "wrenfold: needs an X11 session with a window manager that follows EWMH (%s); "
-                         "--demo runs the simulated demo\n",
-                         started.error().c_str());
+            std::fprintf(stderr, kNeedsX11, started.error().c_str());
             return 1;
         }
         return app.run();

@@ -28,8 +28,13 @@ std::optional<QUrl> resolveDroppedApplicationURL(const QUrl& url, const TrashLoc
     const auto resolved = QUrl::fromLocalFile(info.absoluteFilePath());
     const auto path = std::filesystem::path(info.absoluteFilePath().toStdString());
     std::error_code error;
-    if (trash.contains(resolved) ||
-        !platform::isApplicationLocation(path, std::filesystem::status(path, error).type())) {
+    auto type = std::filesystem::status(path, error).type();
+    // An item that cannot be read (a simulated application's bundle) counts by its name, as it always did.
+    if (type == std::filesystem::file_type::not_found)
+        type = info.suffix().compare(u"desktop", Qt::CaseInsensitive) == 0
+                   ? std::filesystem::file_type::regular
+                   : std::filesystem::file_type::directory;
+    if (trash.contains(resolved) || !platform::isApplicationLocation(path, type)) {
         return std::nullopt;
     }
     return resolved;

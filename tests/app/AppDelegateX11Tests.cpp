@@ -7,6 +7,7 @@
 #include "platform/BundleIdentifiers.h"
 #include "platform/Environment.h"
 #include "platform/Paths.h"
+#include "platform/host/GioDesktopApplications.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/HostProcesses.h"
 #include "platform/host/QtScheduler.h"
@@ -23,16 +24,19 @@
 #include "platform/sim/SimScreens.h"
 #include "platform/x11/X11Desktop.h"
 #include "runtime/AppRuntime.h"
+#include "stores/KeptAppStore.h"
 #include "strip/VuzeStripView.h"
 #include "support/TempDir.h"
 #include "support/XServerTest.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
 
 namespace wrenfold::testing {
@@ -46,8 +50,12 @@ protected:
         XServerTest::SetUp();
         if (!server)
             return;
-        auto connected =
-            platform::X11Desktop::connect(server->display().c_str(), {scheduler, processes, log, nullptr});
+        connect(nullptr);
+    }
+    void connect(platform::DesktopApplications* applications) {
+        desktop.reset();
+        auto connected = platform::X11Desktop::connect(server->display().c_str(),
+                                                       {scheduler, processes, log, applications});
         ASSERT_TRUE(connected) << connected.error();
         desktop = std::move(*connected);
         client = std::make_unique<X11TestClient>(server->display());
@@ -57,9 +65,15 @@ protected:
         if (delegate)
             delegate->willTerminate();
         delegate.reset();
+        const pid_t clientPid = client ? client->pid() : -1;
         client.reset();
-        if (desktop)
+        if (desktop) {
+            // What a desktop entry started is not the test client's: it goes the way a user would end it.
+            for (const auto& application : desktop->workspace().runningApplications())
+                if (application.pid != clientPid)
+                    desktop->workspace().forceTerminate(application);
             waitUntil([&] { return desktop->workspace().runningApplications().empty(); });
+        }
         screens.reset();
         appIcons.reset();
         desktop.reset();
@@ -246,6 +260,58 @@ TEST_F(AppDelegateX11Test, AFullScreenWindowHidesItsDisplaysStripUntilItLeavesFu
     EXPECT_TRUE(waitUntil([&] { return !unit.dockPanel()->isVisible(); }));
     client->send("fullscreen " + std::to_string(window) + " 0");
     EXPECT_TRUE(waitUntil([&] { return unit.dockPanel()->isVisible(); }));
+}
+
+TEST_F(AppDelegateX11Test, ADesktopEntrysWindowsGroupUnderItsKeptChipAndAKeptEntryNotRunningLaunches) {
+    // Installed entries in a data folder of the test's own, whose program is the test client: launched (on
+    // the test's private display), it opens one window of the entry's class.
+    TempDir data;
+    std::filesystem::create_directories(data.path() / "applications");
+    for (const std::string name : {"Wrennotes", "Wrenpad"})
+        std::ofstream(data.path() / "applications" / ("org.example." + name + ".desktop"))
+            << "[Desktop Entry]\nType=Application\nName=Wren " << name.substr(4)
+            << "\nStartupWMClass=" << name << "\nExec=" << x11TestClientProgram() << " open " << name
+            << " Launched\n";
+    platform::GioDesktopApplications applications({data.path()});
+    connect(&applications);
+    // What a launch starts inherits this process's display, as it does in a session.
+    const QByteArray display = qgetenv("DISPLAY");
+    qputenv("DISPLAY", QByteArray::fromStdString(server->display()));
+    const auto restore =
+        qScopeGuard([&] { display.isNull() ? qunsetenv("DISPLAY") : qputenv("DISPLAY", display); });
+
+    const auto own = client->open("Wrennotes", "Scratch");
+    auto& view = startStrip();
+    delegate->keptAppStore().add("org.example.Wrennotes");
+    delegate->keptAppStore().add("org.example.Wrenpad");
+    ASSERT_TRUE(waitUntil([&] { return chipOf(own) != nullptr; }));
+    EXPECT_EQ(chipOf(own)->window->item.bundleIdentifier, "org.example.Wrennotes");
+    EXPECT_EQ(desktop->workspace().runningApplication(client->pid())->localizedName, "Wren notes");
+
+    // Kept but not running: its chip is a launcher, and a click starts the entry.
+    const auto launcher = [&]() -> const StripChip* {
+        for (const auto& chip : view.chips())
+            if (chip.kind == StripChip::Kind::launcher && chip.bundleID == "org.example.Wrenpad")
+                return &chip;
+        return nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return launcher() && !launcher()->isRunning; }));
+    click(launcher()->entryID);
+    EXPECT_TRUE(waitUntil([&] {
+        for (const auto& chip : view.chips())
+            if (chip.window && chip.window->item.bundleIdentifier == "org.example.Wrenpad" &&
+                chip.window->item.title == "Launched")
+                return true;
+        return false;
+    }));
+    const auto running = desktop->workspace().runningApplications("org.example.Wrenpad");
+    ASSERT_EQ(running.size(), 1u) << [&] {
+        std::string all;
+        for (const auto& line : log.lines())
+            all += line + "\n";
+        return all;
+    }();
+    EXPECT_NE(running.front().pid, client->pid());
 }
 
 } // namespace

@@ -93,7 +93,7 @@ TEST(Dock, TheStripIsADockOnEveryDesktopAndMaximizedWindowsStopAboveIt) {
 }
 
 TEST(Dock, EachOfTwoScreensGetsAStripThatReservesItsOwnBand) {
-    XvfbOpenboxSession session({QStringLiteral("1600x1000"), QStringLiteral("1600x1000")});
+    XvfbOpenboxSession session({"1600x1000", "1600x1000"});
     ASSERT_TRUE(session.ready()) << "Xvfb or openbox could not start";
     WrenfoldProcess app;
     ASSERT_TRUE(startTaskbar(app, session,

@@ -45,7 +45,8 @@ TEST(Lifecycle, AQuitSignalAtTheVeryStartTakesTheShutdownPath) {
             EXPECT_TRUE(waiting.wrote("[terminate] wrenfold stopped")) << waiting.errors();
 
             WrenfoldProcess starting;
-            ASSERT_TRUE(starting.start({}, {{QStringLiteral("QT_DEBUG_PLUGINS"), QStringLiteral("1")}}));
+            ASSERT_TRUE(starting.start({QStringLiteral("--demo")},
+                                       {{QStringLiteral("QT_DEBUG_PLUGINS"), QStringLiteral("1")}}));
             ASSERT_TRUE(starting.waitForOutput());
             EXPECT_TRUE(starting.endWith(signal)) << "signal " << signal << "\n" << starting.errors();
             EXPECT_TRUE(starting.wrote("[signals] received signal " + std::to_string(signal)))

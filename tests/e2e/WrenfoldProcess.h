@@ -55,7 +55,7 @@ struct WrenfoldProcess {
             ::sigprocmask(SIG_BLOCK, &set, nullptr);
             ::raise(number);
         });
-        return start();
+        return start({QStringLiteral("--demo")});
     }
     // Started and through its launch.
     bool startAndLaunch() {

@@ -135,7 +135,7 @@ bool waitForWindowManager(const std::string& display, Clock::time_point deadline
 }
 } // namespace
 
-std::unique_ptr<XServer> XServer::start(std::string& whyNot) {
+std::unique_ptr<XServer> XServer::start(std::string& whyNot, const std::vector<std::string>& screens) {
     if (!installed("Xvfb") || !installed("openbox")) {
         whyNot =
             "Xvfb and openbox are needed for the tests against a real X server (scripts/setup installs them)";
@@ -148,9 +148,13 @@ std::unique_ptr<XServer> XServer::start(std::string& whyNot) {
         return nullptr;
     }
     std::unique_ptr<XServer> server(new XServer);
-    server->server_ = spawn({"Xvfb", "-displayfd", std::to_string(pipe[1]), "-screen", "0", "1280x800x24",
-                             "-nolisten", "tcp", "-noreset"},
-                            {}, -1, -1, pipe[1]);
+    std::vector<std::string> arguments{"Xvfb",      "-displayfd", std::to_string(pipe[1]),
+                                       "-nolisten", "tcp",        "-noreset"};
+    for (std::size_t i = 0; i < screens.size(); ++i)
+        arguments.insert(arguments.end(), {"-screen", std::to_string(i), screens[i] + "x24"});
+    if (screens.size() > 1)
+        arguments.push_back("+xinerama");
+    server->server_ = spawn(arguments, {}, -1, -1, pipe[1]);
     ::close(pipe[1]);
     std::string buffered;
     const auto number = readLineFrom(pipe[0], buffered, deadline);
@@ -179,6 +183,10 @@ XServer::~XServer() {
         std::error_code error;
         std::filesystem::remove_all(configHome_, error);
     }
+}
+
+const char* x11TestClientProgram() {
+    return WRENFOLD_X11_TEST_CLIENT;
 }
 
 X11TestClient::X11TestClient(const std::string& display) {

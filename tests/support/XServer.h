@@ -15,7 +15,9 @@ namespace wrenfold::testing {
 class XServer {
 public:
     // Nothing, with `whyNot` saying so, when Xvfb or openbox is not installed or does not come up in time.
-    static std::unique_ptr<XServer> start(std::string& whyNot);
+    // `screens`: each screen's size as "WIDTHxHEIGHT", side by side and joined by Xinerama when several.
+    static std::unique_ptr<XServer> start(std::string& whyNot,
+                                          const std::vector<std::string>& screens = {"1280x800"});
     ~XServer();
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
@@ -33,6 +35,9 @@ private:
 };
 
 // The X11 test client (tests/support/x11client) on a display, driven line by line.
+// Where the test client's program is, for a desktop entry that starts it.
+const char* x11TestClientProgram();
+
 class X11TestClient {
 public:
     static constexpr std::chrono::seconds kDeadline{10};

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QProcess>
+#include "support/XServer.h"
+
 #include <QProcessEnvironment>
 #include <QString>
-#include <QStringList>
 
 #include <xcb/xcb.h>
 
@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,21 +36,13 @@ public:
     };
 
     // `screens`: each screen's size as "WIDTHxHEIGHT".
-    explicit XvfbOpenboxSession(QStringList screens = {QStringLiteral("1600x1000")}) {
-        QStringList arguments{QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                              QStringLiteral("tcp")};
-        for (int i = 0; i < screens.size(); ++i)
-            arguments << QStringLiteral("-screen") << QString::number(i)
-                      << screens[i] + QStringLiteral("x24");
-        if (screens.size() > 1)
-            arguments << QStringLiteral("+xinerama");
-        server_.setStandardErrorFile(QProcess::nullDevice());
-        server_.start(QStringLiteral("Xvfb"), arguments);
-        // The server writes its display number once it takes clients.
-        if (!server_.waitForStarted(kDeadline.count()) || !server_.waitForReadyRead(kDeadline.count()))
+    explicit XvfbOpenboxSession(const std::vector<std::string>& screens = {"1600x1000"}) {
+        std::string whyNot;
+        server_ = XServer::start(whyNot, screens);
+        if (!server_)
             return;
-        display_ = QStringLiteral(":") + QString::fromLatin1(server_.readLine().trimmed());
-        connection_ = xcb_connect(display_.toLatin1().constData(), nullptr);
+        display_ = QString::fromStdString(server_->display());
+        connection_ = xcb_connect(server_->display().c_str(), nullptr);
         if (xcb_connection_has_error(connection_))
             return;
         root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
@@ -57,26 +50,12 @@ public:
         const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
         xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
         xcb_flush(connection_);
-
-        windowManager_.setProcessEnvironment(environment());
-        windowManager_.setStandardOutputFile(QProcess::nullDevice());
-        windowManager_.setStandardErrorFile(QProcess::nullDevice());
-        windowManager_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        ready_ = windowManager_.waitForStarted(kDeadline.count()) &&
-                 waitUntil([&] { return !cardinals(root_, "_NET_SUPPORTING_WM_CHECK").empty(); });
+        ready_ = true;
     }
 
     ~XvfbOpenboxSession() {
         if (connection_)
             xcb_disconnect(connection_);
-        for (QProcess* process : {&windowManager_, &server_}) {
-            if (process->state() == QProcess::NotRunning)
-                continue;
-            process->terminate();
-            if (!process->waitForFinished(5000))
-                process->kill();
-            process->waitForFinished();
-        }
     }
     XvfbOpenboxSession(const XvfbOpenboxSession&) = delete;
     XvfbOpenboxSession& operator=(const XvfbOpenboxSession&) = delete;
@@ -239,8 +218,7 @@ private:
         return false;
     }
 
-    QProcess server_;
-    QProcess windowManager_;
+    std::unique_ptr<XServer> server_;
     QString display_;
     xcb_connection_t* connection_ = nullptr;
     xcb_window_t root_ = XCB_WINDOW_NONE;

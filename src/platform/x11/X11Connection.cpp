@@ -69,15 +69,30 @@ xcb_get_property_cookie_t property(xcb_connection_t* c, xcb_window_t window, xcb
 }
 } // namespace
 
+namespace {
+std::string unreachable(const char* display) {
+    const char* named = display ? display : std::getenv("DISPLAY");
+    return named && *named ? std::string("cannot connect to the X display ") + named : "no X display is set";
+}
+} // namespace
+
 std::expected<std::unique_ptr<X11Connection>, std::string> X11Connection::open(const char* display) {
     int screenNumber = 0;
     xcb_connection_t* connection = xcb_connect(display, &screenNumber);
     if (xcb_connection_has_error(connection)) {
         xcb_disconnect(connection);
-        return std::unexpected(std::string("cannot connect to the X display ") +
-                               (display ? display : (std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "")));
+        return std::unexpected(unreachable(display));
     }
     return std::unique_ptr<X11Connection>(new X11Connection(connection, screenNumber));
+}
+
+std::expected<void, std::string> X11Connection::reachable(const char* display) {
+    xcb_connection_t* connection = xcb_connect(display, nullptr);
+    const bool failed = xcb_connection_has_error(connection) != 0;
+    xcb_disconnect(connection);
+    if (failed)
+        return std::unexpected(unreachable(display));
+    return {};
 }
 
 X11Connection::X11Connection(xcb_connection_t* connection, int screenNumber)

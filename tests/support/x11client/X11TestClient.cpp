@@ -7,6 +7,8 @@
 //   close ID                     destroys it                      -> "ok"
 //   quit                         exits
 // A window the window manager asks to close (WM_DELETE_WINDOW) is destroyed; the client exits with its last.
+// Started with arguments (as a desktop entry starts it), it runs them as one command and then reads only the
+// X server: `wrenfold_x11_test_client open CLASS TITLE`.
 
 #include <xcb/xcb.h>
 
@@ -161,7 +163,7 @@ bool events() {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
     connection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(connection)) {
         std::fprintf(stderr, "x11 test client: no X display\n");
@@ -169,9 +171,17 @@ int main() {
     }
     screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     answer("ready");
+    const bool launched = argc > 1;
+    if (launched) {
+        std::string line = argv[1];
+        for (int i = 2; i < argc; ++i)
+            line += std::string(" ") + argv[i];
+        command(line);
+    }
     std::string pending;
     while (true) {
-        pollfd fds[] = {{STDIN_FILENO, POLLIN, 0}, {xcb_get_file_descriptor(connection), POLLIN, 0}};
+        pollfd fds[] = {{launched ? -1 : STDIN_FILENO, POLLIN, 0},
+                        {xcb_get_file_descriptor(connection), POLLIN, 0}};
         if (!events())
             break;
         if (::poll(fds, 2, -1) < 0)
