@@ -217,7 +217,7 @@ TEST_F(AppDelegateX11Test, ClickingAChipIconifiesItsWindowAndClickingAgainRestor
     const std::string entry = chipOf(window)->entryID;
 
     click(entry);
-    ASSERT_TRUE(waitUntil([&] { return minimized(window) == true; }));
+    ASSERT_TRUE(waitUntil([&] { return minimized(window) == true && !client->isMapped(window); }));
     click(entry);
     ASSERT_TRUE(waitUntil([&] { return minimized(window) == false; }));
     EXPECT_TRUE(waitUntil([&] {

@@ -228,6 +228,10 @@ std::uint32_t X11TestClient::open(const std::string& className, const std::strin
     return static_cast<std::uint32_t>(std::stoul(answer->substr(7)));
 }
 
+bool X11TestClient::isMapped(std::uint32_t window) {
+    return send("mapped " + std::to_string(window)) == "yes";
+}
+
 std::optional<std::string> X11TestClient::readLine() {
     return readLineFrom(out_, buffered_, Clock::now() + kDeadline);
 }

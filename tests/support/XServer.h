@@ -52,6 +52,10 @@ public:
     std::optional<std::string> send(const std::string& command);
     // "open CLASS TITLE": the new window's id (0 when it failed).
     std::uint32_t open(const std::string& className, const std::string& title);
+    // Whether the window is mapped now, as the X server says. A window manager marks a window iconic before
+    // it unmaps it, and a map asked for in between is lost: wait for this before restoring what was
+    // iconified.
+    bool isMapped(std::uint32_t window);
     // The next line the client writes by itself (e.g. "closed ID"), within the deadline.
     std::optional<std::string> readLine();
     // Waits for the client to exit within the deadline; true when it did.

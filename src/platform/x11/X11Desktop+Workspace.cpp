@@ -59,20 +59,9 @@ bool X11Desktop::WorkspaceService::hide(const RunningApplication& application) {
     const auto windows = windowsOfLive(application);
     if (!windows)
         return false;
-    State::Outbox out;
-    {
-        std::lock_guard lock(state_.mutex);
-        auto* app = state_.application(application.pid);
-        if (!app->hiddenByUs) {
-            app->hiddenByUs = true;
-            out.workspace.emplace_back(WorkspaceEvent::didHideApplication, state_.snapshot(*app));
-        }
-    }
+    markHidden(application.pid, true);
     for (const auto window : *windows)
         state_.connection->iconify(window);
-    state_.services.scheduler.post(
-        state_.lifetime.token(),
-        [state = &state_, out = std::move(out)]() mutable { state->deliver(std::move(out)); });
     return true;
 }
 
@@ -80,9 +69,29 @@ bool X11Desktop::WorkspaceService::unhide(const RunningApplication& application)
     const auto windows = windowsOfLive(application);
     if (!windows)
         return false;
+    // Said here rather than when the windows are seen again: the reader may never see them iconified when
+    // they come back before it reads them.
+    markHidden(application.pid, false);
     for (const auto window : *windows)
         state_.connection->restore(window);
     return true;
+}
+
+void X11Desktop::WorkspaceService::markHidden(Pid pid, bool hidden) {
+    State::Outbox out;
+    {
+        std::lock_guard lock(state_.mutex);
+        auto* app = state_.application(pid);
+        if (!app || app->hiddenByUs == hidden)
+            return;
+        app->hiddenByUs = hidden;
+        out.workspace.emplace_back(hidden ? WorkspaceEvent::didHideApplication
+                                          : WorkspaceEvent::didUnhideApplication,
+                                   state_.snapshot(*app));
+    }
+    state_.services.scheduler.post(
+        state_.lifetime.token(),
+        [state = &state_, out = std::move(out)]() mutable { state->deliver(std::move(out)); });
 }
 
 bool X11Desktop::WorkspaceService::terminate(const RunningApplication& application) {

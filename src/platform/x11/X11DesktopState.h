@@ -199,6 +199,8 @@ public:
 private:
     // The windows of that launch, front to back; nothing once it has gone.
     std::optional<std::vector<xcb_window_t>> windowsOfLive(const RunningApplication& application) const;
+    // Records that we hid or showed the application and tells the observers, once per change.
+    void markHidden(Pid pid, bool hidden);
 
     State& state_;
 };

@@ -221,6 +221,7 @@ TEST_F(X11DesktopTest, HideIconifiesEveryWindowAndUnhideBringsThemBack) {
         return boolAttribute(one, ax::kMinimized) == true && boolAttribute(two, ax::kMinimized) == true;
     }));
     EXPECT_TRUE(workspace.runningApplication(client->pid())->isHidden);
+    ASSERT_TRUE(waitUntil([&] { return !client->isMapped(one) && !client->isMapped(two); }));
     ASSERT_TRUE(workspace.unhide(*workspace.runningApplication(client->pid())));
     ASSERT_TRUE(waitUntil([&] {
         return boolAttribute(one, ax::kMinimized) == false && boolAttribute(two, ax::kMinimized) == false;

@@ -5,6 +5,7 @@
 //   fullscreen ID 0|1            asks the window manager          -> "ok"
 //   iconify ID                   asks to be iconified             -> "ok"
 //   close ID                     destroys it                      -> "ok"
+//   mapped ID                    whether it is mapped now         -> "yes" | "no"
 //   quit                         exits
 // A window the window manager asks to close (WM_DELETE_WINDOW) is destroyed; the client exits with its last.
 // Started with arguments (as a desktop entry starts it), it runs them as one command and then reads only the
@@ -131,6 +132,14 @@ bool command(const std::string& line) {
         sendToRoot(window, atom("WM_CHANGE_STATE"), 3);
     } else if (verb == "close") {
         destroy(window);
+    } else if (verb == "mapped") {
+        const auto cookie = xcb_get_window_attributes(connection, window);
+        xcb_get_window_attributes_reply_t* reply =
+            xcb_get_window_attributes_reply(connection, cookie, nullptr);
+        const bool mapped = reply && reply->map_state != XCB_MAP_STATE_UNMAPPED;
+        std::free(reply);
+        answer(mapped ? "yes" : "no");
+        return true;
     } else {
         answer("error unknown command " + verb);
         return true;
