@@ -82,9 +82,7 @@ void AppDelegate::startScreenOrchestrator() {
             }
             VuzeStripView* strip = self->makeStripView(context).release();
             const QPointer<StackPopupCoordinator> popups(strip->findChild<StackPopupCoordinator*>());
-            return HostedStrip{strip,
-                               [strip](const platform::Rect& rect) { strip->setStripRootScreenRect(rect); },
-                               [popups](bool immediately) {
+            return HostedStrip{strip, [popups](bool immediately) {
                                    if (popups)
                                        popups->dismiss(immediately);
                                }};

@@ -34,7 +34,8 @@ namespace wrenfold {
 struct AppDelegate::StripKit {
     StripKit(const Services& services, AppNameRegistry& names)
         : messagingLog(services.log, names), overrides(services.environment),
-          glassLook(GlassLook::make(services.environment, GlassPlatformBridge())) {
+          glassLook(GlassLook::make(services.environment, GlassPlatformBridge())),
+          screenRects(services.scheduler) {
         if (services.appIcons) {
             resolver.emplace(AppIconResolver::Services{.workspace = services.workspace,
                                                        .icons = *services.appIcons,
@@ -60,6 +61,8 @@ struct AppDelegate::StripKit {
                            .namedImage = [](const std::string&, const auto&) { return IconImage{}; },
                            .ejectImage = [](const auto&) { return IconImage{}; }}};
     std::optional<AppIconResolver> resolver;
+    // Every strip reads its own place on screen through this one scheduler.
+    MainQueueScreenRectDeliveryScheduler screenRects;
 };
 
 AppDelegate::StripKit& AppDelegate::stripKit() {
@@ -186,7 +189,9 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
                 },
             .shelfItemCount = [&shelf = shelfStore()] { return shelf.itemPaths().size(); },
             .drag = context.drag,
-            .pinnedFolders = pinnedFolderStore_.get()},
+            .pinnedFolders = pinnedFolderStore_.get(),
+            .screenRects = &kit.screenRects,
+            .primaryScreenMaxY = context.primaryScreenMaxY},
         VuzeStripView::Surface{.stripSurfaceID = context.stripSurfaceID,
                                .displayUUID = context.displayUUID,
                                .colorScheme = colorSchemeFor(settingsStore_->appearanceMode()),

@@ -92,8 +92,6 @@ void PanelCoordinator::layoutPanels(const platform::Screen& target, bool animate
     lastOutcome_ = applyFrames(frames, animate, deferDisplay);
     if (drawerWantsOpen_)
         updateDrawerArrow();
-    if (setStripScreenRect_)
-        setStripScreenRect_(band);
 }
 
 PanelCoordinator::FrameApplyOutcome

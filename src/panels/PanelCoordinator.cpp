@@ -260,7 +260,6 @@ void PanelCoordinator::buildVuzePanel() {
             .drag = dragController,
         });
         dockPanel_->setContent(strip.view);
-        setStripScreenRect_ = std::move(strip.setStripScreenRect);
         dismissHostedPopup_ = std::move(strip.dismissPopup);
     }
 }

@@ -362,7 +362,6 @@ private:
     VuzeTaskbarLiquidGlassBackgroundView* glassView_ = nullptr;
     std::unique_ptr<TaskbarPanel> dockPanel_;
     std::unique_ptr<TaskbarPanel> capsulePanel_;
-    std::function<void(const platform::Rect&)> setStripScreenRect_;
     std::function<void(bool immediately)> dismissHostedPopup_;
     std::vector<QMetaObject::Connection> subscriptions_;
 

@@ -61,8 +61,6 @@ struct StripHostContext {
 struct HostedStrip {
     // The strip panel takes ownership.
     QWidget* view = nullptr;
-    // Where the visible strip lies on screen (screen coordinates), told after every layout of the panels.
-    std::function<void(const platform::Rect& stripOnScreen)> setStripScreenRect;
     // Closes the pop-up open above the strip's chips, with its animation unless `immediately`.
     std::function<void(bool immediately)> dismissPopup;
 };

@@ -225,6 +225,14 @@ VuzeStripView::VuzeStripView(Stores stores, Services services, Surface surface, 
     setAttribute(Qt::WA_TranslucentBackground);
     backdrop_ = new VuzePanelBackdrop({services_.overrides, services_.glassLook, services_.printLine}, this);
     canvas_ = new Canvas(*this);
+    if (services_.screenRects && services_.primaryScreenMaxY) {
+        screenRectReader_ =
+            new ScreenRectReader(*this,
+                                 {.scheduler = *services_.screenRects,
+                                  .primaryScreenMaxY = services_.primaryScreenMaxY,
+                                  .area = [this] { return barRect(); }},
+                                 [this](const platform::Rect& rect) { handleStripScreenRect(rect); });
+    }
     grip_ = std::make_shared<StripResizeGripView>(StripResizeGripView::Services{
         .mouseLocation = [this] { return pointerOnScreen_; },
         .visibleScreenRect =
@@ -634,6 +642,8 @@ void VuzeStripView::relayout() {
     canvas_->setGeometry(bar);
     canvas_->raise();
     canvas_->update();
+    if (screenRectReader_)
+        screenRectReader_->layoutDidChange();
 }
 
 QSize VuzeStripView::sizeHint() const {
@@ -651,7 +661,7 @@ void VuzeStripView::setColorScheme(ColorScheme scheme) {
     relayout();
 }
 
-void VuzeStripView::setStripRootScreenRect(const platform::Rect& screenRect) {
+void VuzeStripView::handleStripScreenRect(const platform::Rect& screenRect) {
     if (auto* trace = services_.hoverTrace) {
         trace->stripInput("stripRect", surface_.stripSurfaceID,
                           [&] { return screenRect != surface_.frames->stripRootScreenRect; });

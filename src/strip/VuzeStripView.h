@@ -19,6 +19,7 @@
 #include "panels/WindowTitleTooltip.h"
 #include "platform/Scheduler.h"
 #include "platform/ui/AnimatedValue.h"
+#include "strip/ScreenRectReader.h"
 #include "strip/StripChip.h"
 #include "strip/StripEntryProjection.h"
 #include "strip/StripExternalDrop.h"
@@ -125,6 +126,10 @@ public:
         DragController* drag = nullptr;
         // Takes the new order of a pinned folder chip dragged along its zone; may be absent.
         PinnedFolderStore* pinnedFolders = nullptr;
+        // Delivers the bar's own place on screen as it changes, and where Qt's y axis turns over; without
+        // them whoever hosts the strip tells it where it is.
+        ScreenRectDeliveryScheduling* screenRects = nullptr;
+        std::function<double()> primaryScreenMaxY = {};
     };
     struct Surface {
         std::string stripSurfaceID;
@@ -189,8 +194,8 @@ public:
     const std::set<std::string>& animatedEntryIDs() const { return animatedEntryIDs_; }
 
     void setColorScheme(ColorScheme scheme);
-    // Where the bar is on screen (screen coordinates), as the hosting panel placed it.
-    void setStripRootScreenRect(const platform::Rect& screenRect);
+    // Where the bar is on screen (screen coordinates), as read from the bar itself.
+    void handleStripScreenRect(const platform::Rect& screenRect);
     // A rectangle of the strip's space on screen; none until the panel has told where the strip is.
     std::optional<platform::Rect> screenRect(const platform::Rect& stripRect) const;
     // The hovered chip on screen, kept with the hovered entry.
@@ -406,6 +411,7 @@ private:
     mutable ChipSurfaceCache surfaceCache_;
     VuzePanelBackdrop* backdrop_ = nullptr;
     Canvas* canvas_ = nullptr;
+    ScreenRectReader* screenRectReader_ = nullptr;
 };
 
 } // namespace wrenfold

@@ -58,8 +58,6 @@ TEST_F(PanelCoordinatorTest, BuildsRealPanelsAtTheFramesTheLayoutComputes) {
     const Rect dock = unit->dockPanel()->frame();
     EXPECT_EQ(dock, Rect((1440 - 662) / 2.0 - 20, -12, 640, 94));
     EXPECT_EQ(unit->glassBackgroundPanel()->frame(), dock.insetBy(20, 20));
-    // The strip is told where it lies, for its chip frames on screen.
-    EXPECT_EQ(stripScreenRect, dock.insetBy(20, 20));
     EXPECT_EQ(unit->capsulePanel()->frame(), Rect(dock.maxX() - 32, -12, 94, 94));
     // Qt's window: the screen rectangle flipped about the display's height.
     EXPECT_EQ(unit->dockPanel()->geometry(), QRect(int(dock.minX()), 900 - 82, 640, 94));

@@ -68,7 +68,6 @@ struct PanelsTest : RuntimeTest {
     platform::RecordingPanelWindowRoles windowRoles;
     double stripWidth = 600;
     // Where the unit last told its strip it lies.
-    platform::Rect stripScreenRect;
     std::unique_ptr<PanelServices> services;
 
     PanelServices& panelServices() {
@@ -92,9 +91,7 @@ struct PanelsTest : RuntimeTest {
                 .resizeCursor = resizeCursor,
                 .visibilityRecorder = visibilityRecorder,
                 .stripViewFactory = [this](const StripHostContext&) -> HostedStrip {
-                    return {new FixedWidthStrip(stripWidth),
-                            [this](const platform::Rect& rect) { stripScreenRect = rect; },
-                            {}};
+                    return {new FixedWidthStrip(stripWidth), {}};
                 },
                 .drawerViewFactory = {},
                 .printLine = [this](const std::string& line) { printed.push_back(line); },

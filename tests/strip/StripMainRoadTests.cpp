@@ -119,6 +119,8 @@ TEST_F(Main, EachTaskbarUnitHostsAStripSizedToItsChips) {
     run(2.0);
     EXPECT_EQ(hosted->projection().liveOrderIDs.size(), 2u);
     EXPECT_EQ(panel->frame().width(), hosted->sizeHint().width());
+    // The bar reads its new place itself; nobody tells it.
+    EXPECT_EQ(hosted->frames().stripRootScreenRect, panel->frame().insetBy(20, 20));
 }
 
 TEST_F(Main, ASnapshotRendersOnTheTurnAfterItsPublicationAndThePanelsGrowToItThere) {
@@ -314,7 +316,7 @@ TEST_F(Main, AStripRemovedWhileItsBubbleShowsEndsTheBubble) {
     auto& view = startStrip();
     delegate->settingsStore().setHoverStyle(HoverStyle::standard);
     const auto bar = view.rowLayout().barSize;
-    view.setStripRootScreenRect({100, 30, bar.width, bar.height});
+    view.handleStripScreenRect({100, 30, bar.width, bar.height});
     const auto chipID = chipOf(notes);
     const auto& frame = view.rowLayout().slot(chipID)->frame;
     view.pointerMoved(platform::Point{frame.midX(), frame.midY()});

@@ -33,7 +33,7 @@ struct Hover : StripDesktopTest {
         delegate->keptAppStore().add("com.example.player");
         editorChip = chipOf(draft);
         const auto bar = strip->rowLayout().barSize;
-        strip->setStripRootScreenRect({kScreenX, kScreenY, bar.width, bar.height});
+        strip->handleStripScreenRect({kScreenX, kScreenY, bar.width, bar.height});
     }
 
     platform::Point centreOf(const std::string& entryID) const {
@@ -80,7 +80,7 @@ TEST_F(Hover, NoBubbleInTheQuietStyleOrBeforeTheStripIsPlaced) {
     EXPECT_EQ(tooltipEvents.size(), 1u);
 
     // Until the panel tells where the strip is, nothing can be anchored.
-    strip->setStripRootScreenRect({});
+    strip->handleStripScreenRect({});
     EXPECT_FALSE(strip->hoveredAnchor());
     ASSERT_EQ(tooltipEvents.size(), 2u);
     EXPECT_TRUE(std::holds_alternative<WindowTitleTooltipExit>(tooltipEvents[1]));
@@ -140,7 +140,7 @@ TEST_F(Tracking, AMiddleClickOnAFinderWindowsChipPulsesItAndOnOtherChipsDoesNoth
     run(1.0);
     const auto finderChip = chipOf(downloads);
     const auto bar = strip->rowLayout().barSize;
-    strip->setStripRootScreenRect({kScreenX, kScreenY, bar.width, bar.height});
+    strip->handleStripScreenRect({kScreenX, kScreenY, bar.width, bar.height});
     auto& gestures = strip->gestureMonitor();
 
     pointer.warpTo(onScreen(centreOf(editorChip)));
@@ -160,9 +160,9 @@ TEST_F(StripDesktopTest, TheHoverTraceFollowsThePointerAndTheStripsPlace) {
     open(launch("com.example.editor"), "Draft");
     startStrip();
     const auto bar = strip->rowLayout().barSize;
-    strip->setStripRootScreenRect({100, 30, bar.width, bar.height});
-    strip->setStripRootScreenRect({100, 30, bar.width, bar.height}); // the same place: traced, unchanged
-    strip->handlePointerMove(platform::Point{110, 40});              // over the shelf, the strip's first chip
+    strip->handleStripScreenRect({100, 30, bar.width, bar.height});
+    strip->handleStripScreenRect({100, 30, bar.width, bar.height}); // the same place: traced, unchanged
+    strip->handlePointerMove(platform::Point{110, 40});             // over the shelf, the strip's first chip
     strip->handlePointerMove(std::nullopt);
     platform.settle();
     std::ifstream file(platform.paths.logs() / "com.ostrel.wrenfold.v2" / "hover-trace.jsonl");
