@@ -11,21 +11,18 @@ namespace wrenfold {
 
 void AppDelegate::startWindowLift() {
     windowLiftAvoidanceController_ = std::make_unique<WindowLiftAvoidanceController>(
-        WindowLiftAvoidanceController::Services{
-            .clock = services_.clock,
-            .scheduler = services_.scheduler,
-            .queues = services_.queues,
-            .log = services_.log,
-            .environment = services_.environment,
-            .accessibility = services_.accessibility,
-            .windowServer = services_.windowServer,
-            .workspace = services_.workspace,
-            .displays = services_.displays,
-            .processes = services_.processes,
-            // This platform tells an application nothing of the clicks in
-            // other applications' windows: zoom toggles are not recognised.
-            .pointer = nullptr,
-            .issueLog = &issueLog()},
+        WindowLiftAvoidanceController::Services{.clock = services_.clock,
+                                                .scheduler = services_.scheduler,
+                                                .queues = services_.queues,
+                                                .log = services_.log,
+                                                .environment = services_.environment,
+                                                .accessibility = services_.accessibility,
+                                                .windowServer = services_.windowServer,
+                                                .workspace = services_.workspace,
+                                                .displays = services_.displays,
+                                                .processes = services_.processes,
+                                                .pointer = services_.pointerState,
+                                                .issueLog = &issueLog()},
         // The units say where their strips lie; without panels there is no strip to keep clear.
         std::weak_ptr<WindowLiftAvoidanceHost>(panelCoordinator_),
         [&accessibility = services_.accessibility] { return accessibility.isProcessTrusted(); });

@@ -53,6 +53,7 @@ class HttpClient;
 class Paths;
 class PanelWindowRoles;
 class Pointer;
+class PointerState;
 class FileOpener;
 class Processes;
 class RecentDocuments;
@@ -197,6 +198,9 @@ public:
         // The screens and the pointer the taskbar's panels are placed by; without them no panel is built.
         platform::Screens* screens = nullptr;
         platform::Pointer* pointer = nullptr;
+        // The session's left clicks and the double-click time; without them window lift sees no zoom
+        // toggle and lifts a zoomed window again like any other.
+        const platform::PointerState* pointerState = nullptr;
         // What the panels tell the window manager they are, and the band the strip keeps free of other
         // windows; without it the window manager treats them as any other window.
         platform::PanelWindowRoles* panelWindowRoles = nullptr;

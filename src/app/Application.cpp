@@ -37,6 +37,8 @@
 #include "platform/sim/SimScreens.h"
 #include "platform/ui/SymbolFont.h"
 #include "platform/x11/X11Desktop.h"
+#include "platform/x11/X11EventTaps.h"
+#include "platform/x11/X11PointerState.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -144,6 +146,14 @@ std::expected<void, std::string> Application::startX11Desktop() {
     x11Desktop_ = std::move(*connected);
     platform::Logger(*log_, "app").info("[desktop] the X11 session", {});
     screens_ = std::make_unique<platform::HostScreens>();
+    pointer_ = std::make_unique<platform::HostPointer>();
+    eventTaps_ = std::make_unique<platform::X11EventTaps>(std::string(), *scheduler_, *log_);
+    // Without the session's clicks, window lift sees no zoom toggle; it works on otherwise.
+    if (auto state = platform::X11PointerState::open(std::string(), *pointer_))
+        pointerState_ = std::move(*state);
+    else
+        platform::Logger(*log_, "app")
+            .error("[desktop] clicks are not seen: {}", {platform::pub(state.error())});
     appIcons_ = std::make_unique<platform::HostAppIcons>(platform::IconTheme(
         platform::IconTheme::baseDirectories(*environment_),
         platform::IconTheme::pixmapDirectories(*environment_), QIcon::themeName().toStdString()));
@@ -163,7 +173,8 @@ void Application::launchDelegate(const Desktop& desktop) {
     directoryEvents_ = std::make_unique<platform::InotifyDirectoryEvents>(*scheduler_);
     fileIcons_ = std::make_unique<platform::HostFileIcons>();
     completions_ = std::make_unique<platform::SemaphoreCompletions>();
-    pointer_ = std::make_unique<platform::HostPointer>();
+    if (!pointer_)
+        pointer_ = std::make_unique<platform::HostPointer>();
     // On an X server the panels are docks with a reserved band; elsewhere what they ask for is only kept.
     if (auto x11 = platform::X11PanelWindowRoles::forApplication())
         panelWindowRoles_ = std::move(x11);
@@ -199,6 +210,7 @@ void Application::launchDelegate(const Desktop& desktop) {
         .completions = completions_.get(),
         .screens = screens_.get(),
         .pointer = pointer_.get(),
+        .pointerState = pointerState_.get(),
         .panelWindowRoles = panelWindowRoles_.get(),
         .httpClient = httpClient_.get(),
         .hasSystemTray = QSystemTrayIcon::isSystemTrayAvailable(),
@@ -209,6 +221,7 @@ void Application::launchDelegate(const Desktop& desktop) {
                 alert.setInformativeText(QString::fromStdString(message));
                 alert.exec();
             },
+        .eventTaps = eventTaps_.get(),
         .appIcons = appIcons_.get(),
         .launcher = launcher_.get(),
         .confirmAlert =

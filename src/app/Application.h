@@ -30,6 +30,8 @@ class FileIcons;
 class Paths;
 class PanelWindowRoles;
 class Pointer;
+class PointerState;
+class EventTaps;
 class Processes;
 class Scheduler;
 class Screens;
@@ -93,6 +95,9 @@ private:
     std::unique_ptr<platform::Processes> processes_;
     std::unique_ptr<platform::DesktopApplications> desktopApplications_;
     std::unique_ptr<platform::X11Desktop> x11Desktop_;
+    // The session's key presses and clicks, on an X server only.
+    std::unique_ptr<platform::EventTaps> eventTaps_;
+    std::unique_ptr<platform::PointerState> pointerState_;
     platform::SimScenario::Run scenarioRun_;
     std::unique_ptr<platform::SimHotKeys> hotKeys_;
     std::unique_ptr<platform::AppActivation> activation_;

@@ -106,7 +106,7 @@ FullscreenIntentMonitor::FullscreenIntentMonitor(
     : services_(services), logger_(services.log, "FullscreenIntent"),
       state_(std::make_shared<FullscreenIntentAtomicState>()), onIntent_(std::move(onIntent)),
       onSpaceSwitchIntent_(std::move(onSpaceSwitchIntent)), onContextChange_(std::move(onContextChange)),
-      spaceSwitchEnabled_(spaceSwitchEnabled) {}
+      spaceSwitchEnabled_(spaceSwitchEnabled), fullScreenKeys_(services.taps.fullScreenKeys()) {}
 
 FullscreenIntentMonitor::~FullscreenIntentMonitor() {
     stop();
@@ -196,8 +196,8 @@ void FullscreenIntentMonitor::handleEvent(const platform::InputEvent& event,
                         [this, d = *direction] { deliverSpaceSwitchOnMain(d); });
                 return;
             }
-        if (const auto request =
-                fullscreenrecognition::keyboardShortcutRequest(state_->currentSnapshot(), event))
+        if (const auto request = fullscreenrecognition::keyboardShortcutRequest(state_->currentSnapshot(),
+                                                                                event, fullScreenKeys_))
             handOff(tapHandOff, rawValue(request->source), request->pid,
                     [this, r = *request] { deliverIntent(r); });
         return;

@@ -145,6 +145,8 @@ private:
     std::function<void(SpaceSwitchDirection, const std::string&)> onSpaceSwitchIntent_;
     std::function<void(const ContextChange&)> onContextChange_;
     bool spaceSwitchEnabled_;
+    // The desktop's full-screen keys, read once: the tap thread matches against them.
+    const std::vector<platform::KeyCombination> fullScreenKeys_;
 
     std::unique_ptr<platform::InputTap> tap_;
     std::mutex lifecycleMutex_;

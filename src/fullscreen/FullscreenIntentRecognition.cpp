@@ -42,9 +42,12 @@ greenButtonRequest(const std::optional<FullscreenIntentSnapshot>& snapshot, std:
 
 std::optional<FullscreenIntentRequest>
 keyboardShortcutRequest(const std::optional<FullscreenIntentSnapshot>& snapshot,
-                        const platform::InputEvent& key) {
-    if (!eligible(snapshot) || key.isAutorepeat || key.keyCode != kKeyF ||
-        (key.flags & kTestedModifiers) != (kControl | kCommand))
+                        const platform::InputEvent& key,
+                        const std::vector<platform::KeyCombination>& combinations) {
+    const auto pressed = [&](const platform::KeyCombination& combination) {
+        return key.keyCode == combination.keyCode && (key.flags & kTestedModifiers) == combination.flags;
+    };
+    if (!eligible(snapshot) || key.isAutorepeat || std::ranges::none_of(combinations, pressed))
         return std::nullopt;
     return requestFrom(FullscreenIntentSource::keyboardShortcut, *snapshot);
 }

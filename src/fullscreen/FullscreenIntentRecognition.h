@@ -16,7 +16,6 @@ inline constexpr std::uint64_t kTestedModifiers = 0xFE0000;
 inline constexpr std::uint64_t kControl = 0x40000;
 inline constexpr std::uint64_t kCommand = 0x100000;
 inline constexpr std::uint64_t kSpaceKeyModifiers = 0x5E0000;
-inline constexpr std::uint16_t kKeyF = 3;
 inline constexpr std::uint16_t kKeyLeftArrow = 123;
 inline constexpr std::uint16_t kKeyRightArrow = 124;
 
@@ -24,10 +23,11 @@ inline constexpr std::uint16_t kKeyRightArrow = 124;
 std::optional<FullscreenIntentRequest>
 greenButtonRequest(const std::optional<FullscreenIntentSnapshot>& snapshot, std::uint64_t flags,
                    platform::Point location);
-// Control+Command+F, not repeated, for an eligible window.
-std::optional<FullscreenIntentRequest>
-keyboardShortcutRequest(const std::optional<FullscreenIntentSnapshot>& snapshot,
-                        const platform::InputEvent& key);
+// One of the desktop's full-screen key combinations (the system's is Control+Command+F), not repeated, for an
+// eligible window. Of the modifiers, exactly those of the combination are down.
+std::optional<FullscreenIntentRequest> keyboardShortcutRequest(
+    const std::optional<FullscreenIntentSnapshot>& snapshot, const platform::InputEvent& key,
+    const std::vector<platform::KeyCombination>& combinations = {platform::kSystemFullScreenKeys});
 // Control+Left or Control+Right Arrow, not repeated.
 std::optional<SpaceSwitchDirection> spaceSwitchKey(const platform::InputEvent& key);
 

@@ -69,6 +69,16 @@ struct InputEvent {
     std::vector<TouchSample> touches;
 };
 
+// A key and the modifier bits held with it (of Shift, Control, Option, Command, numeric pad, Help and Fn).
+struct KeyCombination {
+    std::uint16_t keyCode = 0;
+    std::uint64_t flags = 0;
+    bool operator==(const KeyCombination&) const = default;
+};
+
+// The system's full-screen key combination, Control+Command+F.
+inline constexpr KeyCombination kSystemFullScreenKeys{3, 0x40000 | 0x100000};
+
 // How a listening tap's callback gets work done on the main thread while the event it holds waits.
 class TapHandOff {
 public:
@@ -99,6 +109,9 @@ public:
              std::function<void(TapDisableReason)> /*onDisabled*/) {
         return nullptr;
     }
+    // The key combinations that make the front window full screen on this desktop: the system's, and any
+    // its applications use besides.
+    virtual std::vector<KeyCombination> fullScreenKeys() const { return {kSystemFullScreenKeys}; }
     // An active tap on scroll-wheel events: `onScroll` may rewrite each event before any application sees it.
     // Nothing when no tap can be created (no permission, no such facility).
     virtual std::unique_ptr<ScrollTap> tapScrollWheel(std::function<void(ScrollWheelEvent&)> onScroll,

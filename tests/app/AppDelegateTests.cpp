@@ -798,6 +798,26 @@ TEST_F(AppDelegateWindowLiftTest, AFirstRunLiftsTheZoomedWindowAndQuittingWaitsU
     EXPECT_EQ(quitCount, 1);
 }
 
+TEST_F(AppDelegateWindowLiftTest, ADoubleClickThatZoomsALiftedWindowBackRestoresTheUsersFrame) {
+    const platform::Rect user(100, 100, 800, 600);
+    desktop.setFrame(window, user);
+    desktop.activateApplication(editor);
+    launched();
+    run(2.5); // the user's frame holds still long enough to be remembered
+    desktop.setFrame(window, kZoomed);
+    run(2.0);
+    ASSERT_TRUE(isLifted());
+
+    // A double-click in the lifted window's title band, and the application zooms it back.
+    pointerState.click({700, 860}, 2);
+    run(0.1);
+    desktop.setFrame(window, kZoomed);
+    run(1.5);
+    EXPECT_TRUE(WindowLiftAvoidance::framesMatch(frame(), user, 2));
+    run(2.0);
+    EXPECT_TRUE(WindowLiftAvoidance::framesMatch(frame(), user, 2));
+}
+
 TEST_F(AppDelegateWindowLiftTest, QuittingWithoutThePermissionIsNotHeld) {
     auto& app = liftedLaunch();
     desktop.setTrusted(false);

@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 #include "chips/ClosureMenuItem.h"
+#include "fullscreen/FullscreenIntentMonitor.h"
 #include "panels/PanelCoordinator.h"
 #include "panels/StripHost.h"
 #include "panels/TaskbarPanel.h"
@@ -23,6 +24,7 @@
 #include "platform/sim/SimRecentDocuments.h"
 #include "platform/sim/SimScreens.h"
 #include "platform/x11/X11Desktop.h"
+#include "platform/x11/X11EventTaps.h"
 #include "runtime/AppRuntime.h"
 #include "stores/KeptAppStore.h"
 #include "strip/VuzeStripView.h"
@@ -115,6 +117,7 @@ protected:
             .pointer = &pointer,
             .hasSystemTray = false,
             .presentAlert = [](const std::string&, const std::string&) {},
+            .eventTaps = eventTaps,
             .appIcons = appIcons.get(),
             .confirmAlert = [](const std::string&, const std::string&, const std::string&) { return true; }});
         delegate->finishLaunching();
@@ -183,6 +186,7 @@ protected:
     std::shared_ptr<AppDelegate> delegate;
     std::unique_ptr<X11TestClient> client;
     std::unique_ptr<VuzeStripView> strip;
+    platform::EventTaps* eventTaps = nullptr;
 };
 
 TEST_F(AppDelegateX11Test, ChipsFollowTheClientsWindowsAndTheirTitles) {
@@ -260,6 +264,50 @@ TEST_F(AppDelegateX11Test, AFullScreenWindowHidesItsDisplaysStripUntilItLeavesFu
     EXPECT_TRUE(waitUntil([&] { return !unit.dockPanel()->isVisible(); }));
     client->send("fullscreen " + std::to_string(window) + " 0");
     EXPECT_TRUE(waitUntil([&] { return unit.dockPanel()->isVisible(); }));
+}
+
+TEST_F(AppDelegateX11Test, TheFullScreenKeysHideTheStripBeforeTheWindowGoesFullScreen) {
+    platform::X11EventTaps taps(server->display(), scheduler, log);
+    eventTaps = &taps;
+    startStrip();
+    ASSERT_TRUE(waitUntil([&] {
+        const auto* orchestrator = delegate->panelCoordinator();
+        return orchestrator && orchestrator->units().size() == 1 && orchestrator->fullscreenIntentMonitor();
+    }));
+    // The user opens a window while the taskbar runs: the window manager focuses it.
+    const auto window = client->open("Wrenplay", "Film");
+    auto& unit = *delegate->panelCoordinator()->units().front().coordinator;
+    ASSERT_TRUE(waitUntil([&] { return unit.dockPanel()->isVisible(); }));
+    // The monitor knows the focused window before the user presses anything.
+    const auto knowsWindow = [&] {
+        const auto* monitor = delegate->panelCoordinator()->fullscreenIntentMonitor();
+        const auto snapshot = monitor ? monitor->atomicState().currentSnapshot() : std::nullopt;
+        return snapshot && snapshot->focusedWindowID == window;
+    };
+    ASSERT_TRUE(waitUntil(knowsWindow));
+    const auto fullScreen = [&] {
+        const auto value = desktop->accessibility().copyAttributeValue(
+            platform::AXElement(client->pid(), platform::AXElement::Kind::window, window),
+            platform::ax::kFullScreen);
+        return value && value->boolValue() == true;
+    };
+
+    // F11 (keysym 0xffc8): the window has not asked for full screen yet, and the strip is already gone.
+    client->send("keys ffc8");
+    ASSERT_TRUE(waitUntil([&] { return !unit.dockPanel()->isVisible(); }));
+    EXPECT_FALSE(fullScreen());
+    // The application goes full screen and the strip stays away; it comes back when the window leaves.
+    client->send("fullscreen " + std::to_string(window) + " 1");
+    ASSERT_TRUE(waitUntil(fullScreen));
+    EXPECT_FALSE(unit.dockPanel()->isVisible());
+    client->send("fullscreen " + std::to_string(window) + " 0");
+    ASSERT_TRUE(waitUntil([&] { return unit.dockPanel()->isVisible(); }));
+
+    // Super+Ctrl+F, the system combination here (Super is Control, Ctrl is Command), does the same.
+    ASSERT_TRUE(waitUntil(knowsWindow));
+    client->send("keys ffeb ffe3 66");
+    ASSERT_TRUE(waitUntil([&] { return !unit.dockPanel()->isVisible(); }));
+    EXPECT_FALSE(fullScreen());
 }
 
 TEST_F(AppDelegateX11Test, ADesktopEntrysWindowsGroupUnderItsKeptChipAndAKeptEntryNotRunningLaunches) {

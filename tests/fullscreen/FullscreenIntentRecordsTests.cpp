@@ -111,6 +111,14 @@ TEST(FullscreenRecognitionTest, KeysAreRecognisedOnlyWithTheirExactModifiersAndN
     EXPECT_FALSE(fullscreenrecognition::keyboardShortcutRequest(snapshot, key(3, 0x140000, true)));
     EXPECT_FALSE(fullscreenrecognition::keyboardShortcutRequest(snapshot, key(3, 0x160000)));
     EXPECT_FALSE(fullscreenrecognition::keyboardShortcutRequest(snapshot, key(3, 0x100000)));
+    // A desktop whose applications also go full screen on F11 (key 103), with no modifier.
+    const std::vector<platform::KeyCombination> withF11{platform::kSystemFullScreenKeys, {103, 0}};
+    EXPECT_TRUE(fullscreenrecognition::keyboardShortcutRequest(snapshot, key(103, 0x10000), withF11))
+        << "Caps Lock is ignored";
+    EXPECT_TRUE(fullscreenrecognition::keyboardShortcutRequest(snapshot, key(3, 0x140000), withF11));
+    EXPECT_FALSE(fullscreenrecognition::keyboardShortcutRequest(snapshot, key(103, 0x20000), withF11));
+    EXPECT_FALSE(fullscreenrecognition::keyboardShortcutRequest(snapshot, key(103, 0)))
+        << "not a full-screen key on a desktop without it";
     EXPECT_EQ(fullscreenrecognition::spaceSwitchKey(key(124, 0x40000)), Dir::right);
     EXPECT_EQ(fullscreenrecognition::spaceSwitchKey(key(123, 0x50000)), Dir::left) << "Caps Lock is ignored";
     EXPECT_FALSE(fullscreenrecognition::spaceSwitchKey(key(124, 0x60000)));

@@ -11,6 +11,7 @@
 #include "platform/sim/SimFileOpener.h"
 #include "platform/sim/SimHotKeys.h"
 #include "platform/sim/SimPointer.h"
+#include "platform/sim/SimPointerState.h"
 #include "platform/sim/SimRecentDocuments.h"
 #include "platform/sim/SimScreens.h"
 #include "platform/sim/SimUpdateFramework.h"
@@ -42,6 +43,8 @@ struct DelegateDesktopTest : SimDesktopTest {
     platform::HostFileIcons fileIcons;
     platform::ManualCompletions completions{platform.queues, platform.clock};
     platform::SimPointer pointer{{720, 450}};
+    // The session's clicks, as window lift samples them.
+    platform::SimPointerState pointerState;
     platform::SimScreens screens{desktop.displays(), workspace};
     platform::SimAppIcons appIcons{&workspace};
     // What each panel told the window manager it is.
@@ -84,6 +87,7 @@ struct DelegateDesktopTest : SimDesktopTest {
             .completions = &completions,
             .screens = &screens,
             .pointer = &pointer,
+            .pointerState = &pointerState,
             .panelWindowRoles = &windowRoles,
             .hasSystemTray = false,
             .presentAlert = [this](const std::string& title,

@@ -198,6 +198,13 @@ void X11Desktop::State::addClient(const WindowFacts& facts, Outbox& out) {
     if (!x11::isMinimized(facts))
         windowCameBack(app, out);
     completeLaunches(app, out);
+    // The window manager may focus a new window before the client list names it: its activation, unseen
+    // then, is told now.
+    if (active == facts.id) {
+        out.accessibility.emplace_back(AXElement(*facts.pid, AXElement::Kind::application),
+                                       windowElement(facts), std::string(ax::kFocusedWindowChanged));
+        out.workspace.emplace_back(WorkspaceEvent::didActivateApplication, snapshot(app));
+    }
 }
 
 void X11Desktop::State::removeClient(xcb_window_t window, Outbox& out) {

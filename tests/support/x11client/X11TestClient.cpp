@@ -6,12 +6,18 @@
 //   iconify ID                   asks to be iconified             -> "ok"
 //   close ID                     destroys it                      -> "ok"
 //   mapped ID                    whether it is mapped now         -> "yes" | "no"
+//   keys KEYSYM...               the user presses the keys (hex keysyms) in order and lets them go in
+//                                reverse, through XTEST           -> "ok"
+//   click X Y COUNT              the user moves the pointer there and clicks the left button COUNT times
+//                                (XTEST)                          -> "ok"
 //   quit                         exits
 // A window the window manager asks to close (WM_DELETE_WINDOW) is destroyed; the client exits with its last.
 // Started with arguments (as a desktop entry starts it), it runs them as one command and then reads only the
 // X server: `wrenfold_x11_test_client open CLASS TITLE`.
 
 #include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+#include <xcb/xtest.h>
 
 #include <poll.h>
 #include <unistd.h>
@@ -22,6 +28,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -98,6 +105,40 @@ void destroy(xcb_window_t window) {
     windows.erase(window);
 }
 
+void fake(std::uint8_t type, std::uint8_t detail, std::int16_t x = 0, std::int16_t y = 0) {
+    xcb_test_fake_input(connection, type, detail, XCB_CURRENT_TIME, screen->root, x, y, 0);
+}
+
+void pressKeys(std::istringstream& in) {
+    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(connection);
+    std::vector<xcb_keycode_t> pressed;
+    std::string name;
+    while (in >> name) {
+        xcb_keycode_t* codes =
+            xcb_key_symbols_get_keycode(symbols, static_cast<xcb_keysym_t>(std::stoul(name, nullptr, 16)));
+        if (codes && codes[0] != XCB_NO_SYMBOL) {
+            fake(XCB_KEY_PRESS, codes[0]);
+            pressed.push_back(codes[0]);
+        }
+        std::free(codes);
+    }
+    for (auto it = pressed.rbegin(); it != pressed.rend(); ++it)
+        fake(XCB_KEY_RELEASE, *it);
+    xcb_key_symbols_free(symbols);
+}
+
+void click(std::istringstream& in) {
+    int x = 0;
+    int y = 0;
+    int count = 0;
+    in >> x >> y >> count;
+    fake(XCB_MOTION_NOTIFY, 0, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
+    for (int i = 0; i < count; ++i) {
+        fake(XCB_BUTTON_PRESS, 1);
+        fake(XCB_BUTTON_RELEASE, 1);
+    }
+}
+
 std::string rest(std::istringstream& in) {
     std::string text;
     std::getline(in >> std::ws, text);
@@ -118,6 +159,12 @@ bool command(const std::string& line) {
         std::string className;
         in >> className;
         answer("window " + std::to_string(open(pid, className, rest(in))));
+        return true;
+    }
+    if (verb == "keys" || verb == "click") {
+        verb == "keys" ? pressKeys(in) : click(in);
+        xcb_flush(connection);
+        answer("ok");
         return true;
     }
     xcb_window_t window = 0;

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/EventTaps.h"
+
+#include <string>
+
+namespace wrenfold::platform {
+
+class Scheduler;
+class SystemLog;
+
+// Input taps on an X server. A listening tap sees the key presses of the whole session (XInput 2 raw
+// events, whatever window has the focus), as the platform's virtual key codes and modifier bits, with a
+// press of a key already down marked as a repeat. The events reach their windows whatever the tap does: an
+// X client can only watch them, so the hand-off to the main thread holds nothing up, and no tap is ever
+// switched off by the system. Clicks are not reported: no title bar here has a full-screen button, and a
+// click on a title bar is the window manager's. Scroll events cannot be rewritten, so there is no scroll tap.
+class X11EventTaps final : public EventTaps {
+public:
+    // `display` names the X server (the environment's DISPLAY when empty); hand-offs reach the main thread
+    // through `scheduler`.
+    X11EventTaps(std::string display, Scheduler& scheduler, SystemLog& log);
+
+    std::unique_ptr<InputTap> tapInput(std::function<void(const InputEvent&, TapHandOff&)> onEvent,
+                                       std::function<void(TapDisableReason)> onDisabled) override;
+    std::unique_ptr<ScrollTap> tapScrollWheel(std::function<void(ScrollWheelEvent&)> onScroll,
+                                              std::function<void(TapDisableReason)> onDisabled) override;
+    // Applications of this desktop go full screen on F11, beside the system combination (Super+Ctrl+F here).
+    std::vector<KeyCombination> fullScreenKeys() const override;
+
+private:
+    class Input;
+
+    std::string display_;
+    Scheduler& scheduler_;
+    SystemLog& log_;
+};
+
+} // namespace wrenfold::platform

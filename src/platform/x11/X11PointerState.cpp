@@ -1,0 +1,35 @@
+#include "platform/x11/X11PointerState.h"
+
+#include "platform/Pointer.h"
+#include "platform/x11/X11RawInput.h"
+
+namespace wrenfold::platform {
+
+using x11::X11RawInput;
+
+std::expected<std::unique_ptr<X11PointerState>, std::string> X11PointerState::open(const std::string& display,
+                                                                                   const Pointer& pointer) {
+    auto count = std::make_shared<std::atomic<std::uint32_t>>(0);
+    auto raw =
+        X11RawInput::open(display.empty() ? nullptr : display.c_str(),
+                          [count](const X11RawInput::Event& event, const x11::X11Keyboard&) {
+                              // Unsigned: the count wraps around as the system's does.
+                              if (event.kind == X11RawInput::Event::Kind::buttonPress && event.detail == 1)
+                                  count->fetch_add(1);
+                          });
+    if (!raw)
+        return std::unexpected(raw.error());
+    return std::unique_ptr<X11PointerState>(new X11PointerState(pointer, std::move(count), std::move(*raw)));
+}
+
+X11PointerState::X11PointerState(const Pointer& pointer, std::shared_ptr<std::atomic<std::uint32_t>> count,
+                                 std::unique_ptr<X11RawInput> raw)
+    : pointer_(pointer), count_(std::move(count)), raw_(std::move(raw)) {}
+
+X11PointerState::~X11PointerState() = default;
+
+Point X11PointerState::location() const {
+    return pointer_.location();
+}
+
+} // namespace wrenfold::platform

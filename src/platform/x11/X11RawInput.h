@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/x11/X11Keys.h"
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace wrenfold::platform::x11 {
+
+// The user's key and button presses and releases across the whole session: XInput 2 raw events of every
+// master device, selected on the root window, so they arrive whatever window has the focus and even while
+// the window manager holds a grab. Read on a connection and a thread of their own (blocked waiting for
+// events, never polling); observing only, so the events go on to their windows unchanged.
+class X11RawInput {
+public:
+    struct Event {
+        enum class Kind { keyPress, keyRelease, buttonPress, buttonRelease };
+        Kind kind = Kind::keyPress;
+        // The X key code, or the button number (1 is the left button).
+        std::uint32_t detail = 0;
+    };
+    using Handler = std::function<void(const Event&, const X11Keyboard&)>;
+
+    // Connects to `display` (the DISPLAY of the environment when null) and calls `onEvent` on the reading
+    // thread for each event, in order, with the keyboard mapping of the moment. The error says why not
+    // (no server, or a server without XInput 2.2).
+    static std::expected<std::unique_ptr<X11RawInput>, std::string> open(const char* display,
+                                                                         Handler onEvent);
+    // Wakes and joins the thread: no event is handled afterwards.
+    ~X11RawInput();
+    X11RawInput(const X11RawInput&) = delete;
+    X11RawInput& operator=(const X11RawInput&) = delete;
+
+private:
+    X11RawInput(xcb_connection_t* connection, xcb_window_t wakeWindow, std::uint8_t opcode, Handler onEvent);
+    void run();
+
+    xcb_connection_t* connection_;
+    xcb_window_t wakeWindow_;
+    std::uint8_t opcode_;
+    Handler onEvent_;
+    X11Keyboard keyboard_;
+    std::thread thread_;
+};
+
+} // namespace wrenfold::platform::x11
