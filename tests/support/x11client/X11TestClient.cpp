@@ -6,12 +6,19 @@
 //   iconify ID                   asks to be iconified             -> "ok"
 //   close ID                     destroys it                      -> "ok"
 //   mapped ID                    whether it is mapped now         -> "yes" | "no"
+//   grabkey KEYSYM MASK          grabs the key on the root        -> "ok" | "error CODE"
+//   ungrabkey KEYSYM MASK        lets it go                       -> "ok"
+//   tap KEYSYM [MODSYM...]       XTEST: holds the modifier keys, presses and releases the key, lets the
+//                                modifiers go (tapping Num_Lock or Caps_Lock toggles that lock) -> "ok"
+// Key symbols and masks are numbers (X11/keysym.h, the X modifier masks).
 //   quit                         exits
 // A window the window manager asks to close (WM_DELETE_WINDOW) is destroyed; the client exits with its last.
 // Started with arguments (as a desktop entry starts it), it runs them as one command and then reads only the
 // X server: `wrenfold_x11_test_client open CLASS TITLE`.
 
 #include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+#include <xcb/xtest.h>
 
 #include <poll.h>
 #include <unistd.h>
@@ -22,6 +29,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -98,6 +106,55 @@ void destroy(xcb_window_t window) {
     windows.erase(window);
 }
 
+xcb_keycode_t keycodeOf(xcb_keysym_t keysym) {
+    static xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(connection);
+    xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols, keysym);
+    const xcb_keycode_t code = codes ? codes[0] : 0;
+    std::free(codes);
+    return code;
+}
+
+void fakeKey(std::uint8_t type, xcb_keysym_t keysym) {
+    xcb_test_fake_input(connection, type, keycodeOf(keysym), XCB_CURRENT_TIME, screen->root, 0, 0, 0);
+}
+
+// Answers once the server has handled everything sent before.
+void sync() {
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
+
+std::string keyCommand(const std::string& verb, std::istringstream& in) {
+    unsigned long keysym = 0;
+    in >> keysym;
+    if (verb == "tap") {
+        std::vector<xcb_keysym_t> modifiers;
+        for (unsigned long modifier = 0; in >> modifier;)
+            modifiers.push_back(static_cast<xcb_keysym_t>(modifier));
+        for (const auto modifier : modifiers)
+            fakeKey(XCB_KEY_PRESS, modifier);
+        fakeKey(XCB_KEY_PRESS, static_cast<xcb_keysym_t>(keysym));
+        fakeKey(XCB_KEY_RELEASE, static_cast<xcb_keysym_t>(keysym));
+        for (auto modifier = modifiers.rbegin(); modifier != modifiers.rend(); ++modifier)
+            fakeKey(XCB_KEY_RELEASE, *modifier);
+        sync();
+        return "ok";
+    }
+    unsigned mask = 0;
+    in >> mask;
+    const auto keycode = keycodeOf(static_cast<xcb_keysym_t>(keysym));
+    if (verb == "ungrabkey") {
+        xcb_ungrab_key(connection, keycode, screen->root, static_cast<std::uint16_t>(mask));
+        sync();
+        return "ok";
+    }
+    xcb_generic_error_t* error = xcb_request_check(
+        connection, xcb_grab_key_checked(connection, 1, screen->root, static_cast<std::uint16_t>(mask),
+                                         keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    const std::string result = error ? "error " + std::to_string(error->error_code) : "ok";
+    std::free(error);
+    return result;
+}
+
 std::string rest(std::istringstream& in) {
     std::string text;
     std::getline(in >> std::ws, text);
@@ -118,6 +175,10 @@ bool command(const std::string& line) {
         std::string className;
         in >> className;
         answer("window " + std::to_string(open(pid, className, rest(in))));
+        return true;
+    }
+    if (verb == "grabkey" || verb == "ungrabkey" || verb == "tap") {
+        answer(keyCommand(verb, in));
         return true;
     }
     xcb_window_t window = 0;
