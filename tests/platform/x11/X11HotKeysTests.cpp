@@ -56,6 +56,14 @@ struct Seen {
 const Seen kPressed{kHotKeyPressedKind, kIdentifier};
 const Seen kReleased{kHotKeyReleasedKind, kIdentifier};
 
+// A handler that notes each event in `seen`.
+HotKeys::Handler noting(std::vector<Seen>& seen) {
+    return [&seen](const HotKeyServiceEvent& event) {
+        seen.push_back({event.kind, event.identifier});
+        return HotKeyStatus::noError;
+    };
+}
+
 // The desktop's hot keys against a private X server; another client holds combinations and types keys.
 class X11HotKeysTest : public XServerTest {
 protected:
@@ -67,10 +75,7 @@ protected:
         ASSERT_TRUE(connected) << connected.error();
         desktop = std::move(*connected);
         client = std::make_unique<X11TestClient>(server->display());
-        ASSERT_TRUE(desktop->hotKeys().installHandler([this](const HotKeyServiceEvent& event) {
-            seen.push_back({event.kind, event.identifier});
-            return HotKeyStatus::noError;
-        }));
+        ASSERT_TRUE(desktop->hotKeys().installHandler(noting(seen)));
     }
     void TearDown() override {
         client.reset();
@@ -159,10 +164,7 @@ protected:
         ASSERT_TRUE(opened) << opened.error();
         connection = std::move(*opened);
         hotKeys = std::make_unique<x11::X11HotKeys>(*connection, scheduler, log);
-        ASSERT_TRUE(hotKeys->installHandler([this](const HotKeyServiceEvent& event) {
-            seen.push_back({event.kind, event.identifier});
-            return HotKeyStatus::noError;
-        }));
+        ASSERT_TRUE(hotKeys->installHandler(noting(seen)));
         ASSERT_TRUE(hotKeys->registerHotKey(kKeyD, kShortcut, kIdentifier));
         xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(connection->xcb());
         xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols, XK_d);
