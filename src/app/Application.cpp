@@ -127,8 +127,9 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
     screens_ = std::make_unique<platform::SimScreens>(desktop_->displays(), desktop_->workspace());
     // The desktop's applications are simulated, and so are their bundles and icons.
     appIcons_ = std::make_unique<platform::SimAppIcons>(&desktop_->workspace());
+    simHotKeys_ = std::make_unique<platform::SimHotKeys>();
     launchDelegate({desktop_->workspace(), desktop_->accessibility(), desktop_->windowServer(),
-                    desktop_->displays(), desktop_->processes()});
+                    desktop_->displays(), desktop_->processes(), *simHotKeys_});
     return {};
 }
 
@@ -158,12 +159,11 @@ std::expected<void, std::string> Application::startX11Desktop() {
         platform::IconTheme::baseDirectories(*environment_),
         platform::IconTheme::pixmapDirectories(*environment_), QIcon::themeName().toStdString()));
     launchDelegate({x11Desktop_->workspace(), x11Desktop_->accessibility(), x11Desktop_->windowServer(),
-                    x11Desktop_->displays(), *processes_});
+                    x11Desktop_->displays(), *processes_, x11Desktop_->hotKeys()});
     return {};
 }
 
 void Application::launchDelegate(const Desktop& desktop) {
-    hotKeys_ = std::make_unique<platform::SimHotKeys>();
     // The guide and the panels are real Qt windows, so the application is active when the user brings one
     // of them to the front.
     activation_ = std::make_unique<platform::QtAppActivation>();
@@ -196,7 +196,7 @@ void Application::launchDelegate(const Desktop& desktop) {
         .windowServer = desktop.windowServer,
         .displays = desktop.displays,
         .processes = desktop.processes,
-        .hotKeys = *hotKeys_,
+        .hotKeys = desktop.hotKeys,
         .activation = *activation_,
         .bundlePath = QCoreApplication::applicationDirPath().toStdString(),
         .bundleIdentifier = std::string(platform::kBundleIdentifier),

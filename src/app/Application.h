@@ -24,6 +24,7 @@ class DirectoryEvents;
 class DispatchQueues;
 class Displays;
 class Environment;
+class HotKeys;
 class HttpClient;
 class ProcessLauncher;
 class FileIcons;
@@ -80,6 +81,7 @@ private:
         platform::WindowServer& windowServer;
         platform::Displays& displays;
         platform::Processes& processes;
+        platform::HotKeys& hotKeys;
     };
     // The services every desktop shares, and the delegate over them; `screens_` and `appIcons_` are set.
     void launchDelegate(const Desktop& desktop);
@@ -99,7 +101,8 @@ private:
     std::unique_ptr<platform::EventTaps> eventTaps_;
     std::unique_ptr<platform::PointerState> pointerState_;
     platform::SimScenario::Run scenarioRun_;
-    std::unique_ptr<platform::SimHotKeys> hotKeys_;
+    // The simulated desktop's hot keys; the X11 desktop has its own.
+    std::unique_ptr<platform::SimHotKeys> simHotKeys_;
     std::unique_ptr<platform::AppActivation> activation_;
     std::unique_ptr<platform::HostRecentDocuments> recentDocuments_;
     std::unique_ptr<platform::FileOpener> fileOpener_;

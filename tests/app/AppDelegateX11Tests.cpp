@@ -19,13 +19,14 @@
 #include "platform/sim/SimAppActivation.h"
 #include "platform/sim/SimAppIcons.h"
 #include "platform/sim/SimFileOpener.h"
-#include "platform/sim/SimHotKeys.h"
 #include "platform/sim/SimPointer.h"
 #include "platform/sim/SimRecentDocuments.h"
 #include "platform/sim/SimScreens.h"
 #include "platform/x11/X11Desktop.h"
 #include "platform/x11/X11EventTaps.h"
 #include "runtime/AppRuntime.h"
+#include "stores/AppSettingsStore.h"
+#include "stores/GlobalHotKeyMonitor.h"
 #include "stores/KeptAppStore.h"
 #include "strip/VuzeStripView.h"
 #include "support/TempDir.h"
@@ -34,6 +35,9 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QScopeGuard>
+
+#include <X11/keysym.h>
+#include <xcb/xcb.h>
 
 #include <gtest/gtest.h>
 
@@ -103,7 +107,7 @@ protected:
             .windowServer = desktop->windowServer(),
             .displays = desktop->displays(),
             .processes = processes,
-            .hotKeys = hotKeys,
+            .hotKeys = desktop->hotKeys(),
             .activation = activation,
             .bundlePath = "/opt/wrenfold",
             .bundleIdentifier = std::string(platform::kBundleIdentifier),
@@ -174,7 +178,6 @@ protected:
     TempDir home;
     platform::Paths paths{home.path(), home.path() / "run"};
     platform::HostProcesses processes;
-    platform::SimHotKeys hotKeys;
     platform::SimAppActivation activation;
     platform::SimRecentDocuments recentDocuments;
     platform::SimFileOpener fileOpener;
@@ -360,6 +363,37 @@ TEST_F(AppDelegateX11Test, ADesktopEntrysWindowsGroupUnderItsKeptChipAndAKeptEnt
         return all;
     }();
     EXPECT_NE(running.front().pid, client->pid());
+}
+
+// The default show/hide shortcut, ⌥⇧⌘D, is Ctrl+Alt+Shift+D on this desktop.
+std::string defaultShortcut(const std::string& verb) {
+    const auto mask = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_SHIFT;
+    return verb == "tap" ? "tap " + std::to_string(XK_d) + " " + std::to_string(XK_Control_L) + " " +
+                               std::to_string(XK_Alt_L) + " " + std::to_string(XK_Shift_L)
+                         : verb + " " + std::to_string(XK_d) + " " + std::to_string(mask);
+}
+
+TEST_F(AppDelegateX11Test, TheShowHideHotKeyTogglesEdgeAutoHideAndIsLetGoAtTermination) {
+    startStrip();
+    const auto& settings = delegate->settingsStore();
+    const double initial = settings.edgeAutoHideDelay();
+    ASSERT_EQ(client->send(defaultShortcut("tap")), "ok");
+    ASSERT_TRUE(waitUntil([&] { return settings.edgeAutoHideDelay() != initial; }));
+    ASSERT_EQ(client->send(defaultShortcut("tap")), "ok");
+    EXPECT_TRUE(waitUntil([&] { return settings.edgeAutoHideDelay() == initial; }));
+
+    strip.reset();
+    delegate->willTerminate();
+    delegate.reset();
+    EXPECT_EQ(client->send(defaultShortcut("grabkey")), "ok");
+}
+
+TEST_F(AppDelegateX11Test, AShortcutAnotherClientHoldsIsLoggedAndNotRegistered) {
+    ASSERT_EQ(client->send(defaultShortcut("grabkey")), "ok");
+    startStrip();
+    EXPECT_EQ(log.count("常驻切换全局快捷键注册失败：registrationFailed(-9878)，本次启动不重试"), 1u);
+    ASSERT_NE(delegate->edgeToggleHotKey(), nullptr);
+    EXPECT_FALSE(delegate->edgeToggleHotKey()->isRegistered());
 }
 
 } // namespace

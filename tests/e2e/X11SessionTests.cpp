@@ -1,9 +1,12 @@
 #include "WrenfoldProcess.h"
 #include "support/XServer.h"
 
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include <csignal>
+#include <string>
 
 namespace {
 
@@ -37,6 +40,26 @@ TEST(X11Session, TheExecutableAdmitsTheSessionsApplicationsAndQuitsOnSigterm) {
     app.signal(SIGTERM);
     ASSERT_TRUE(app.finish());
     EXPECT_EQ(app.process.exitCode(), 0) << app.errors();
+}
+
+TEST(X11Session, TheExecutableHoldsTheShowHideShortcutUntilItQuits) {
+    std::string whyNot;
+    const auto server = wrenfold::testing::XServer::start(whyNot);
+    if (!server)
+        GTEST_SKIP() << whyNot;
+    wrenfold::testing::X11TestClient client(server->display());
+    // The default shortcut, Ctrl+Alt+Shift+D, as another client would grab it.
+    const std::string grab = "grabkey " + std::to_string(XK_d) + " " +
+                             std::to_string(XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_SHIFT);
+
+    WrenfoldProcess app;
+    ASSERT_TRUE(app.start({}, {{QStringLiteral("DISPLAY"), QString::fromStdString(server->display())}}));
+    ASSERT_TRUE(app.waitFor({"[launch] wrenfold started"})) << app.errors();
+    EXPECT_EQ(client.send(grab), "error 10") << "the X server says the combination is taken";
+
+    app.signal(SIGTERM);
+    ASSERT_TRUE(app.finish());
+    EXPECT_EQ(client.send(grab), "ok");
 }
 
 } // namespace

@@ -65,6 +65,9 @@ Workspace& X11Desktop::workspace() {
 Displays& X11Desktop::displays() {
     return *displays_;
 }
+HotKeys& X11Desktop::hotKeys() {
+    return *state_->hotKeys;
+}
 
 X11Desktop::State::State(std::unique_ptr<x11::X11Connection> c, Services s)
     : connection(std::move(c)), services(s), ownPid(s.processes.currentPid()) {}
@@ -77,6 +80,7 @@ void X11Desktop::State::start() {
         active = connection->activeWindow();
     }
     syncClients(out);
+    hotKeys = std::make_unique<x11::X11HotKeys>(*connection, services.scheduler, services.log);
     // What was there before us is no news: the callers read it when they start.
     reader = std::make_unique<x11::X11EventReader>(
         *connection, services.scheduler, [this](const x11::X11Event& event) { handle(event); },
@@ -86,6 +90,7 @@ void X11Desktop::State::start() {
 void X11Desktop::State::stop() {
     lifetime.end();
     reader.reset();
+    hotKeys.reset();
     std::lock_guard lock(mutex);
     launches.clear();
 }
@@ -93,6 +98,7 @@ void X11Desktop::State::stop() {
 // ---- Events
 
 void X11Desktop::State::handle(const x11::X11Event& event) {
+    hotKeys->handle(event);
     Outbox out;
     const auto type = static_cast<std::uint8_t>(event->response_type & 0x7F);
     const auto isClient = [this](xcb_window_t window) {

@@ -13,6 +13,7 @@
 namespace wrenfold::platform {
 
 class DesktopApplications;
+class HotKeys;
 class Scheduler;
 class SystemLog;
 
@@ -25,8 +26,8 @@ class SystemLog;
 // (so they are current, and a window that has gone answers invalidUIElement); which windows and
 // applications exist is followed from the server's events, read on a thread of their own and handled on the
 // main thread, where every notification and completion is delivered. A window entering or leaving full
-// screen, and a switch of the EWMH current desktop, are Space changes (activeSpaceDidChange). Safe to call
-// from any thread.
+// screen, and a switch of the EWMH current desktop, are Space changes (activeSpaceDidChange). The hot keys
+// are key grabs on the root window. Safe to call from any thread, the hot keys excepted.
 class X11Desktop {
 public:
     struct Services {
@@ -50,6 +51,8 @@ public:
     WindowServer& windowServer();
     Workspace& workspace();
     Displays& displays();
+    // Main thread only, as its events are handled there.
+    HotKeys& hotKeys();
 
     struct State;
 

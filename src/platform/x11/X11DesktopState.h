@@ -9,6 +9,7 @@
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11Desktop.h"
 #include "platform/x11/X11EventReader.h"
+#include "platform/x11/X11HotKeys.h"
 
 #include <map>
 #include <mutex>
@@ -85,6 +86,8 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
     Pid ownPid;
     Lifetime lifetime;
     std::unique_ptr<x11::X11EventReader> reader;
+    // Grabs on this connection, so their key events come with the rest.
+    std::unique_ptr<x11::X11HotKeys> hotKeys;
 
     mutable std::mutex mutex;
     // Every client window the window manager lists, by X id; its front-to-back order.

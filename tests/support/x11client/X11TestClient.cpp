@@ -10,6 +10,11 @@
 //                                reverse, through XTEST           -> "ok"
 //   click X Y COUNT              the user moves the pointer there and clicks the left button COUNT times
 //                                (XTEST)                          -> "ok"
+//   grabkey KEYSYM MASK          grabs the key on the root        -> "ok" | "error CODE"
+//   ungrabkey KEYSYM MASK        lets it go                       -> "ok"
+//   tap KEYSYM [MODSYM...]       XTEST: holds the modifier keys, presses and releases the key, lets the
+//                                modifiers go (tapping Num_Lock or Caps_Lock toggles that lock) -> "ok"
+// Key symbols and masks are decimal numbers (X11/keysym.h, the X modifier masks), except in "keys" (hex).
 //   quit                         exits
 // A window the window manager asks to close (WM_DELETE_WINDOW) is destroyed; the client exits with its last.
 // Started with arguments (as a desktop entry starts it), it runs them as one command and then reads only the
@@ -105,26 +110,29 @@ void destroy(xcb_window_t window) {
     windows.erase(window);
 }
 
+xcb_keycode_t keycodeOf(xcb_keysym_t keysym) {
+    static xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(connection);
+    xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols, keysym);
+    const xcb_keycode_t code = codes && codes[0] != XCB_NO_SYMBOL ? codes[0] : 0;
+    std::free(codes);
+    return code;
+}
+
 void fake(std::uint8_t type, std::uint8_t detail, std::int16_t x = 0, std::int16_t y = 0) {
     xcb_test_fake_input(connection, type, detail, XCB_CURRENT_TIME, screen->root, x, y, 0);
 }
 
 void pressKeys(std::istringstream& in) {
-    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(connection);
     std::vector<xcb_keycode_t> pressed;
     std::string name;
     while (in >> name) {
-        xcb_keycode_t* codes =
-            xcb_key_symbols_get_keycode(symbols, static_cast<xcb_keysym_t>(std::stoul(name, nullptr, 16)));
-        if (codes && codes[0] != XCB_NO_SYMBOL) {
-            fake(XCB_KEY_PRESS, codes[0]);
-            pressed.push_back(codes[0]);
+        if (const auto code = keycodeOf(static_cast<xcb_keysym_t>(std::stoul(name, nullptr, 16)))) {
+            fake(XCB_KEY_PRESS, code);
+            pressed.push_back(code);
         }
-        std::free(codes);
     }
     for (auto it = pressed.rbegin(); it != pressed.rend(); ++it)
         fake(XCB_KEY_RELEASE, *it);
-    xcb_key_symbols_free(symbols);
 }
 
 void click(std::istringstream& in) {
@@ -137,6 +145,47 @@ void click(std::istringstream& in) {
         fake(XCB_BUTTON_PRESS, 1);
         fake(XCB_BUTTON_RELEASE, 1);
     }
+}
+
+void fakeKey(std::uint8_t type, xcb_keysym_t keysym) {
+    fake(type, keycodeOf(keysym));
+}
+
+// Answers once the server has handled everything sent before.
+void sync() {
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
+
+std::string keyCommand(const std::string& verb, std::istringstream& in) {
+    unsigned long keysym = 0;
+    in >> keysym;
+    if (verb == "tap") {
+        std::vector<xcb_keysym_t> modifiers;
+        for (unsigned long modifier = 0; in >> modifier;)
+            modifiers.push_back(static_cast<xcb_keysym_t>(modifier));
+        for (const auto modifier : modifiers)
+            fakeKey(XCB_KEY_PRESS, modifier);
+        fakeKey(XCB_KEY_PRESS, static_cast<xcb_keysym_t>(keysym));
+        fakeKey(XCB_KEY_RELEASE, static_cast<xcb_keysym_t>(keysym));
+        for (auto modifier = modifiers.rbegin(); modifier != modifiers.rend(); ++modifier)
+            fakeKey(XCB_KEY_RELEASE, *modifier);
+        sync();
+        return "ok";
+    }
+    unsigned mask = 0;
+    in >> mask;
+    const auto keycode = keycodeOf(static_cast<xcb_keysym_t>(keysym));
+    if (verb == "ungrabkey") {
+        xcb_ungrab_key(connection, keycode, screen->root, static_cast<std::uint16_t>(mask));
+        sync();
+        return "ok";
+    }
+    xcb_generic_error_t* error = xcb_request_check(
+        connection, xcb_grab_key_checked(connection, 1, screen->root, static_cast<std::uint16_t>(mask),
+                                         keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    const std::string result = error ? "error " + std::to_string(error->error_code) : "ok";
+    std::free(error);
+    return result;
 }
 
 std::string rest(std::istringstream& in) {
@@ -165,6 +214,10 @@ bool command(const std::string& line) {
         verb == "keys" ? pressKeys(in) : click(in);
         xcb_flush(connection);
         answer("ok");
+        return true;
+    }
+    if (verb == "grabkey" || verb == "ungrabkey" || verb == "tap") {
+        answer(keyCommand(verb, in));
         return true;
     }
     xcb_window_t window = 0;
