@@ -379,7 +379,18 @@ void X11Connection::sendToRoot(xcb_window_t window, xcb_atom_t type, std::uint32
 
 // Requests on behalf of the user come from a pager (source indication 2), which window managers honour
 // without the focus-stealing checks they apply to applications.
+void X11Connection::showDesktopOf(xcb_window_t window) {
+    const auto desktop = cardinals(window, ewmh_._NET_WM_DESKTOP, XCB_ATOM_CARDINAL);
+    if (!desktop || desktop->empty() || desktop->front() == kAllDesktops)
+        return;
+    if (const auto current = currentDesktop(); current && *current != desktop->front())
+        sendToRoot(root_, ewmh_._NET_CURRENT_DESKTOP, desktop->front(), lastTime());
+}
+
 void X11Connection::activate(xcb_window_t window) {
+    // A window manager may refuse to leave its desktop for a window of another one: show that desktop first,
+    // as a pager does.
+    showDesktopOf(window);
     sendToRoot(window, ewmh_._NET_ACTIVE_WINDOW, XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER, lastTime(),
                activeWindow().value_or(XCB_NONE));
 }

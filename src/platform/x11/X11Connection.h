@@ -77,6 +77,8 @@ public:
     void changeState(xcb_window_t window, bool add, xcb_atom_t first, xcb_atom_t second = XCB_NONE);
     // Moves the window to the desktop (kAllDesktops: onto every desktop).
     void moveToDesktop(xcb_window_t window, std::uint32_t desktop);
+    // Switches to the window's desktop unless it is shown already.
+    void showDesktopOf(xcb_window_t window);
     // Moves and resizes the frame: `frame` includes the frame extents.
     void moveResize(xcb_window_t window, std::optional<Point> origin, std::optional<Size> size);
     // Wakes the event reader with our own client message.

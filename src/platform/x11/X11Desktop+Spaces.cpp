@@ -20,6 +20,15 @@ PropertyDictionary spaceDictionary(SpaceID space, bool fullScreen) {
 }
 } // namespace
 
+std::optional<xcb_window_t> X11Desktop::State::frontWindowShownOf(Pid pid) const {
+    for (const auto window : windowsOf(pid)) {
+        const auto& facts = clients.at(window);
+        if (!x11::isMinimized(facts) && x11::isOnDesktop(facts, currentDesktop))
+            return window;
+    }
+    return std::nullopt;
+}
+
 bool X11Desktop::DisplaysService::hasSpaceFunction(SpaceFunction function) const {
     return function == SpaceFunction::mainConnectionID || function == SpaceFunction::copySpacesForWindows ||
            function == SpaceFunction::copyManagedDisplaySpaces;

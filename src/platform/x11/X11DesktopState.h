@@ -71,6 +71,8 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
     const Application* application(Pid pid) const;
     // The application's client windows front to back.
     std::vector<xcb_window_t> windowsOf(Pid pid) const;
+    // Its front window that is shown on the current desktop (not iconified), as its main window.
+    std::optional<xcb_window_t> frontWindowShownOf(Pid pid) const;
     RunningApplication snapshot(const Application& application) const;
     Application& admit(const x11::WindowFacts& facts, Outbox& out);
     void windowCameBack(Application& application, Outbox& out);

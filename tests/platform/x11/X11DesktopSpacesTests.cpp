@@ -120,6 +120,12 @@ TEST_F(X11DesktopSpacesTest, EachDesktopIsASpaceAndASwitchIsOneSpaceChange) {
         AXElement(client->pid(), AXElement::Kind::window, here), ax::kMinimized);
     EXPECT_EQ(minimized.value_or(AXValue()).boolValue(), false)
         << "put away with its desktop (the window manager marks it iconic), not minimized";
+    // Raising a window of another desktop brings that desktop.
+    changes = 0;
+    ASSERT_EQ(desktop->accessibility().performAction(AXElement(client->pid(), AXElement::Kind::window, here),
+                                                     ax::kActionRaise),
+              AXError::success);
+    ASSERT_TRUE(waitUntil([&] { return changes >= 1 && layout() && layout()->current == 1; }));
 
     // Fewer desktops: the layout follows at once, without a Space change of its own.
     client->send("switch 0");
