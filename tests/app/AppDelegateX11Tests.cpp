@@ -153,6 +153,17 @@ protected:
         pump(std::chrono::milliseconds(30));
         strip->pointerReleased(centre);
     }
+    // Starts the strip and waits until its one unit shows its strip with the window in the snapshot.
+    PanelCoordinator* startStripShowing(std::uint32_t window) {
+        startStrip();
+        const bool ready = waitUntil([&] {
+            const auto* orchestrator = delegate->panelCoordinator();
+            return orchestrator && orchestrator->units().size() == 1 && record(window) &&
+                   orchestrator->units().front().coordinator->dockPanel() &&
+                   orchestrator->units().front().coordinator->dockPanel()->isVisible();
+        });
+        return ready ? delegate->panelCoordinator()->units().front().coordinator.get() : nullptr;
+    }
     bool logHas(std::string_view text) const {
         return std::ranges::any_of(log.lines(), [&](const std::string& line) { return line.contains(text); });
     }
@@ -252,13 +263,9 @@ TEST_F(AppDelegateX11Test, CloseWindowAndQuitFromTheChipMenu) {
 
 TEST_F(AppDelegateX11Test, AFullScreenWindowHidesItsDisplaysStripUntilItLeavesFullScreen) {
     const auto window = client->open("Wrenplay", "Film");
-    startStrip();
-    ASSERT_TRUE(waitUntil([&] {
-        const auto* orchestrator = delegate->panelCoordinator();
-        return orchestrator && orchestrator->units().size() == 1 && record(window);
-    }));
-    auto& unit = *delegate->panelCoordinator()->units().front().coordinator;
-    ASSERT_TRUE(waitUntil([&] { return unit.dockPanel()->isVisible(); }));
+    auto* shown = startStripShowing(window);
+    ASSERT_NE(shown, nullptr);
+    auto& unit = *shown;
 
     client->send("fullscreen " + std::to_string(window) + " 1");
     EXPECT_TRUE(waitUntil([&] { return !unit.dockPanel()->isVisible(); }));
@@ -355,13 +362,9 @@ TEST_F(AppDelegateX11Test, AFullScreenWindowOnAnotherDesktopHidesTheStripOnlyWhi
     client->send("fullscreen " + std::to_string(window) + " 1");
     client->send("desktop " + std::to_string(window) + " 1");
     const auto backToFirst = qScopeGuard([&] { client->send("switch 0"); });
-    startStrip();
-    ASSERT_TRUE(waitUntil([&] {
-        const auto* orchestrator = delegate->panelCoordinator();
-        return orchestrator && orchestrator->units().size() == 1 && record(window);
-    }));
-    auto& unit = *delegate->panelCoordinator()->units().front().coordinator;
-    ASSERT_TRUE(waitUntil([&] { return unit.dockPanel()->isVisible(); }));
+    auto* shown = startStripShowing(window);
+    ASSERT_NE(shown, nullptr);
+    auto& unit = *shown;
 
     // Its desktop shows: the Space is the window's own, and the strip goes.
     client->send("switch 1");

@@ -10,14 +10,6 @@ namespace {
 constexpr std::uint32_t kConnectionNumber = 1;
 // The collection behaviour that puts a window on every Space.
 constexpr int kCanJoinAllSpaces = 1;
-
-PropertyDictionary spaceDictionary(SpaceID space, bool fullScreen) {
-    const auto id = static_cast<std::int64_t>(space);
-    return PropertyDictionary{
-        {std::string(spacekeys::kManagedSpaceID), id},
-        {std::string(spacekeys::kId64), id},
-        {std::string(spacekeys::kType), fullScreen ? spacekeys::kTypeFullscreen : spacekeys::kTypeUser}};
-}
 } // namespace
 
 std::optional<xcb_window_t> X11Desktop::State::frontWindowShownOf(Pid pid) const {
@@ -98,14 +90,15 @@ std::optional<PropertyArray> X11Desktop::DisplaysService::copyManagedDisplaySpac
         PropertyArray ordered;
         bool currentIsFullScreen = false;
         for (const auto& space : display.spaces) {
-            ordered.emplace_back(spaceDictionary(space.id, space.fullScreen));
+            ordered.emplace_back(spacekeys::spaceDictionary(space.id, space.fullScreen));
             if (space.id == display.current)
                 currentIsFullScreen = space.fullScreen;
         }
         list.emplace_back(PropertyDictionary{
             {std::string(spacekeys::kDisplayIdentifier), listed[i].uuid},
             {std::string(spacekeys::kSpaces), std::move(ordered)},
-            {std::string(spacekeys::kCurrentSpace), spaceDictionary(display.current, currentIsFullScreen)},
+            {std::string(spacekeys::kCurrentSpace),
+             spacekeys::spaceDictionary(display.current, currentIsFullScreen)},
         });
     }
     return list;

@@ -1,8 +1,4 @@
-#include "platform/host/HostProcesses.h"
-#include "platform/host/QtScheduler.h"
-#include "platform/sim/CapturingSystemLog.h"
-#include "platform/x11/X11Desktop.h"
-#include "support/XServerTest.h"
+#include "X11DesktopTestBase.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +6,6 @@
 
 namespace wrenfold::platform {
 namespace {
-
-using testing::X11TestClient;
-using testing::XServerTest;
 
 constexpr std::int64_t kFullScreenSpaceBase = std::int64_t{1} << 32;
 
@@ -24,16 +17,12 @@ struct Layout {
 };
 
 // The desktops of openbox (four unless a test asks otherwise) as the Spaces.
-class X11DesktopSpacesTest : public XServerTest {
+class X11DesktopSpacesTest : public X11DesktopTestBase {
 protected:
     void SetUp() override {
-        XServerTest::SetUp();
-        if (!server)
+        X11DesktopTestBase::SetUp();
+        if (!desktop)
             return;
-        auto connected = X11Desktop::connect(server->display().c_str(), {scheduler, processes, log, nullptr});
-        ASSERT_TRUE(connected) << connected.error();
-        desktop = std::move(*connected);
-        client = std::make_unique<X11TestClient>(server->display());
         spaceChanges = std::make_unique<WorkspaceObservation>(desktop->workspace().observe(
             WorkspaceEvent::activeSpaceDidChange, [this](const WorkspaceNotification&) { ++changes; }));
     }
@@ -45,10 +34,7 @@ protected:
             waitUntil([&] { return layout() && layout()->current == 1 && layout()->spaces.size() == 4; });
         }
         spaceChanges.reset();
-        client.reset();
-        if (desktop)
-            waitUntil([&] { return desktop->workspace().runningApplications().empty(); });
-        desktop.reset();
+        X11DesktopTestBase::TearDown();
     }
 
     Displays& displays() { return desktop->displays(); }
@@ -82,11 +68,6 @@ protected:
         return numbers && std::ranges::any_of(*numbers, [&](const auto& n) { return n.number == window; });
     }
 
-    QtScheduler scheduler;
-    HostProcesses processes;
-    CapturingSystemLog log;
-    std::unique_ptr<X11Desktop> desktop;
-    std::unique_ptr<X11TestClient> client;
     std::unique_ptr<WorkspaceObservation> spaceChanges;
     int changes = 0;
 };
