@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include <unistd.h>
+
 namespace wrenfold::platform {
 namespace {
 
@@ -142,6 +144,27 @@ TEST_F(X11DesktopSpacesTest, AFullScreenWindowIsASpaceOfItsOwnAfterItsDesktop) {
     client->send("fullscreen " + std::to_string(film) + " 0");
     EXPECT_TRUE(waitUntil([&] { return layout() == (Layout{{{1, 0}, {2, 0}, {3, 0}, {4, 0}}, 1}); }));
     EXPECT_EQ(spacesOf(film), std::vector<std::int64_t>{1});
+}
+
+TEST_F(X11DesktopSpacesTest, JoiningEverySpacePutsOnlyOurOwnWindowOnEveryDesktop) {
+    // A window that says it is ours, as the panels do, and one of the client's.
+    const auto answer = client->send("openpid " + std::to_string(::getpid()) + " Wrenpanel Panel");
+    ASSERT_TRUE(answer && answer->starts_with("window "));
+    const auto own = static_cast<WindowNumber>(std::stoul(answer->substr(7)));
+    const auto theirs = client->open("Wrentest", "Theirs");
+    client->send("desktop " + std::to_string(own) + " 1");
+    client->send("desktop " + std::to_string(theirs) + " 1");
+    ASSERT_TRUE(waitUntil([&] {
+        return spacesOf(own) == std::vector<std::int64_t>{2} &&
+               spacesOf(theirs) == std::vector<std::int64_t>{2};
+    }));
+
+    displays().setOwnWindowCollectionBehavior(theirs, 337);
+    displays().setOwnWindowCollectionBehavior(own, 0);
+    displays().setOwnWindowCollectionBehavior(own, 337);
+    EXPECT_TRUE(waitUntil([&] { return spacesOf(own) == std::vector<std::int64_t>{1, 2, 3, 4}; }));
+    EXPECT_EQ(spacesOf(theirs), std::vector<std::int64_t>{2});
+    client->send("close " + std::to_string(own));
 }
 
 } // namespace
