@@ -50,6 +50,8 @@ inline constexpr std::string_view kId64 = "id64";                            // 
 inline constexpr std::string_view kType = "type";                            // integer
 inline constexpr std::int64_t kTypeUser = 0;
 inline constexpr std::int64_t kTypeFullscreen = 4;
+// One Space's dictionary: its id under both id keys, and its type.
+PropertyDictionary spaceDictionary(SpaceID space, bool fullscreen);
 } // namespace spacekeys
 
 // Displays and their Spaces. The Space functions are private and answer nothing (or do nothing) when absent;

@@ -6,14 +6,6 @@ namespace wrenfold::platform {
 
 namespace {
 constexpr std::uint32_t kMainConnection = 0x5A17;
-
-PropertyDictionary spaceDictionary(SpaceID space, bool fullscreen) {
-    const auto id = static_cast<std::int64_t>(space);
-    return PropertyDictionary{
-        {std::string(spacekeys::kManagedSpaceID), id},
-        {std::string(spacekeys::kId64), id},
-        {std::string(spacekeys::kType), fullscreen ? spacekeys::kTypeFullscreen : spacekeys::kTypeUser}};
-}
 } // namespace
 
 std::vector<Display> SimDesktop::DisplaysService::displays() const {
@@ -78,12 +70,12 @@ std::optional<PropertyArray> SimDesktop::DisplaysService::copyManagedDisplaySpac
     for (const auto& d : world_.displays) {
         PropertyArray ordered;
         for (const auto id : d.spaces)
-            ordered.emplace_back(spaceDictionary(id, world_.spaces.at(id).fullscreen));
+            ordered.emplace_back(spacekeys::spaceDictionary(id, world_.spaces.at(id).fullscreen));
         list.emplace_back(PropertyDictionary{
             {std::string(spacekeys::kDisplayIdentifier), d.uuid},
             {std::string(spacekeys::kSpaces), std::move(ordered)},
             {std::string(spacekeys::kCurrentSpace),
-             spaceDictionary(d.current, world_.spaces.at(d.current).fullscreen)},
+             spacekeys::spaceDictionary(d.current, world_.spaces.at(d.current).fullscreen)},
         });
     }
     return list;

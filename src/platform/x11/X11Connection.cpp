@@ -3,6 +3,7 @@
 #include <xcb/randr.h>
 #include <xcb/res.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -131,6 +132,8 @@ X11Connection::X11Connection(xcb_connection_t* connection, int screenNumber)
             own(xcb_res_query_version_reply(connection_, xcb_res_query_version(connection_, 1, 2), nullptr));
         hasRes_ = version && (version->server_major > 1 || version->server_minor >= 2);
     }
+    if (const auto supported = cardinals(root_, ewmh_._NET_SUPPORTED, XCB_ATOM_ATOM))
+        hiddenStateSupported_ = std::ranges::find(*supported, ewmh_._NET_WM_STATE_HIDDEN) != supported->end();
     xcb_flush(connection_);
 }
 
@@ -174,6 +177,13 @@ std::optional<xcb_window_t> X11Connection::activeWindow() {
 
 std::optional<std::uint32_t> X11Connection::currentDesktop() {
     const auto value = cardinals(root_, ewmh_._NET_CURRENT_DESKTOP, XCB_ATOM_CARDINAL);
+    if (!value || value->empty())
+        return std::nullopt;
+    return value->front();
+}
+
+std::optional<std::uint32_t> X11Connection::desktopCount() {
+    const auto value = cardinals(root_, ewmh_._NET_NUMBER_OF_DESKTOPS, XCB_ATOM_CARDINAL);
     if (!value || value->empty())
         return std::nullopt;
     return value->front();
@@ -297,6 +307,7 @@ std::vector<std::optional<WindowFacts>> X11Connection::readWindows(const std::ve
         facts.maximized = vertical && horizontal;
         if (const auto words = propertyWords(wmState.get()); !words.empty())
             facts.iconic = words.front() == kIconicState;
+        facts.hiddenStateSupported = hiddenStateSupported_;
         if (const auto words = propertyWords(transient.get()); !words.empty())
             facts.transient = words.front() != XCB_NONE;
         if (const auto words = propertyWords(desktop.get()); !words.empty())
@@ -368,7 +379,18 @@ void X11Connection::sendToRoot(xcb_window_t window, xcb_atom_t type, std::uint32
 
 // Requests on behalf of the user come from a pager (source indication 2), which window managers honour
 // without the focus-stealing checks they apply to applications.
+void X11Connection::showDesktopOf(xcb_window_t window) {
+    const auto desktop = cardinals(window, ewmh_._NET_WM_DESKTOP, XCB_ATOM_CARDINAL);
+    if (!desktop || desktop->empty() || desktop->front() == kAllDesktops)
+        return;
+    if (const auto current = currentDesktop(); current && *current != desktop->front())
+        sendToRoot(root_, ewmh_._NET_CURRENT_DESKTOP, desktop->front(), lastTime());
+}
+
 void X11Connection::activate(xcb_window_t window) {
+    // A window manager may refuse to leave its desktop for a window of another one: show that desktop first,
+    // as a pager does.
+    showDesktopOf(window);
     sendToRoot(window, ewmh_._NET_ACTIVE_WINDOW, XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER, lastTime(),
                activeWindow().value_or(XCB_NONE));
 }
@@ -390,6 +412,10 @@ void X11Connection::close(xcb_window_t window) {
 void X11Connection::changeState(xcb_window_t window, bool add, xcb_atom_t first, xcb_atom_t second) {
     sendToRoot(window, ewmh_._NET_WM_STATE, add ? XCB_EWMH_WM_STATE_ADD : XCB_EWMH_WM_STATE_REMOVE, first,
                second, XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER);
+}
+
+void X11Connection::moveToDesktop(xcb_window_t window, std::uint32_t desktop) {
+    sendToRoot(window, ewmh_._NET_WM_DESKTOP, desktop, XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER);
 }
 
 void X11Connection::moveResize(xcb_window_t window, std::optional<Point> origin, std::optional<Size> size) {

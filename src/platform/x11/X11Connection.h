@@ -58,6 +58,8 @@ public:
     std::optional<std::vector<xcb_window_t>> stackingFrontToBack();
     std::optional<xcb_window_t> activeWindow();
     std::optional<std::uint32_t> currentDesktop();
+    // _NET_NUMBER_OF_DESKTOPS.
+    std::optional<std::uint32_t> desktopCount();
     // _NET_WORKAREA of the current desktop.
     std::optional<Rect> workArea();
     // The facts of each window, read with all requests in flight at once; nothing for a window that is gone.
@@ -73,6 +75,10 @@ public:
     void restore(xcb_window_t window);
     void close(xcb_window_t window);
     void changeState(xcb_window_t window, bool add, xcb_atom_t first, xcb_atom_t second = XCB_NONE);
+    // Moves the window to the desktop (kAllDesktops: onto every desktop).
+    void moveToDesktop(xcb_window_t window, std::uint32_t desktop);
+    // Switches to the window's desktop unless it is shown already.
+    void showDesktopOf(xcb_window_t window);
     // Moves and resizes the frame: `frame` includes the frame extents.
     void moveResize(xcb_window_t window, std::optional<Point> origin, std::optional<Size> size);
     // Wakes the event reader with our own client message.
@@ -98,6 +104,8 @@ private:
     ExtraAtoms atoms_;
     std::optional<std::uint8_t> randrEventBase_;
     bool hasRes_ = false;
+    // The window manager says minimized through _NET_WM_STATE_HIDDEN.
+    bool hiddenStateSupported_ = false;
     std::atomic<xcb_timestamp_t> lastTime_{XCB_CURRENT_TIME};
 };
 

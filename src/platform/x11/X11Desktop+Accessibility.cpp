@@ -66,11 +66,9 @@ X11Desktop::AccessibilityService::readApplication(const AXElement& element, std:
     if (attribute == ax::kFocusedWindow || attribute == ax::kMainWindow) {
         if (state_.active && std::ranges::find(windows, *state_.active) != windows.end())
             return AXValue(elementOf(*state_.active));
-        // An application that is not active still has a main window: its front one that is not iconified.
-        for (const auto window : windows) {
-            if (!x11::isMinimized(state_.clients.at(window)))
-                return AXValue(elementOf(window));
-        }
+        // An application that is not active still has a main window: its front one that is shown.
+        if (const auto window = state_.frontWindowShownOf(element.pid()))
+            return AXValue(elementOf(*window));
         return fail(AXError::noValue);
     }
     if (attribute == ax::kFrontmost)

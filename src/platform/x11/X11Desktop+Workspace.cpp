@@ -113,8 +113,13 @@ bool X11Desktop::WorkspaceService::activate(const RunningApplication& applicatio
     const auto windows = windowsOfLive(application);
     if (!windows || windows->empty())
         return false;
-    // Its most recent window: the front one in stacking order.
-    state_.connection->activate(windows->front());
+    // Its most recent window: the front one in stacking order, one on this desktop before one on another.
+    std::optional<xcb_window_t> shown;
+    {
+        std::lock_guard lock(state_.mutex);
+        shown = state_.frontWindowShownOf(application.pid);
+    }
+    state_.connection->activate(shown.value_or(windows->front()));
     return true;
 }
 

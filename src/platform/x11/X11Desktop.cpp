@@ -1,4 +1,5 @@
 #include "platform/x11/X11DesktopState.h"
+#include "platform/x11/X11SpaceRules.h"
 
 #include <xcb/randr.h>
 
@@ -203,6 +204,9 @@ void X11Desktop::State::addClient(const WindowFacts& facts, Outbox& out) {
                                    std::string(ax::kWindowCreated));
     if (!x11::isMinimized(facts))
         windowCameBack(app, out);
+    // A window that comes in full screen brings its own Space, as one that enters full screen does.
+    if (x11::hasSpaceOfItsOwn(facts))
+        out.workspace.emplace_back(WorkspaceEvent::activeSpaceDidChange, std::nullopt);
     completeLaunches(app, out);
     // The window manager may focus a new window before the client list names it: its activation, unseen
     // then, is told now.
@@ -225,6 +229,8 @@ void X11Desktop::State::removeClient(xcb_window_t window, Outbox& out) {
         return;
     const auto element = windowElement(facts);
     out.accessibility.emplace_back(element, element, std::string(ax::kUIElementDestroyed));
+    if (x11::hasSpaceOfItsOwn(facts))
+        out.workspace.emplace_back(WorkspaceEvent::activeSpaceDidChange, std::nullopt);
     auto* app = application(*facts.pid);
     if (app && windowsOf(*facts.pid).empty()) {
         // An application is the windows of its process: with the last one gone, so is the application.
@@ -269,8 +275,9 @@ void X11Desktop::State::refreshWindow(xcb_window_t window, Outbox& out) {
         notify(ax::kWindowMoved);
     if (before.frame.size != read->frame.size)
         notify(ax::kWindowResized);
-    // A full-screen window is a Space of its own to the callers: entering and leaving it switches Spaces.
-    if (before.fullScreen != read->fullScreen)
+    // A full-screen window is a Space of its own to the callers: entering and leaving it (iconifying it
+    // included) switches Spaces.
+    if (x11::hasSpaceOfItsOwn(before) != x11::hasSpaceOfItsOwn(*read))
         out.workspace.emplace_back(WorkspaceEvent::activeSpaceDidChange, std::nullopt);
     if (auto* app = application(*read->pid); app && x11::isMinimized(before) && !x11::isMinimized(*read))
         windowCameBack(*app, out);

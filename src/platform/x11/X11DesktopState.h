@@ -72,6 +72,8 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
     const Application* application(Pid pid) const;
     // The application's client windows front to back.
     std::vector<xcb_window_t> windowsOf(Pid pid) const;
+    // Its front window that is shown on the current desktop (not iconified), as its main window.
+    std::optional<xcb_window_t> frontWindowShownOf(Pid pid) const;
     RunningApplication snapshot(const Application& application) const;
     Application& admit(const x11::WindowFacts& facts, Outbox& out);
     void windowCameBack(Application& application, Outbox& out);
@@ -213,19 +215,21 @@ public:
     explicit DisplaysService(State& state) : state_(state) {}
 
     std::vector<Display> displays() const override;
-    // Spaces are not offered: no Space function exists here.
-    bool hasSpaceFunction(SpaceFunction) const override { return false; }
-    std::optional<std::uint32_t> mainConnectionID() override { return std::nullopt; }
-    std::optional<PropertyArray> copySpacesForWindows(int, const std::vector<WindowNumber>&) override {
-        return std::nullopt;
-    }
-    std::optional<PropertyArray> copyManagedDisplaySpaces() override { return std::nullopt; }
+    // The EWMH desktops are the Spaces (X11SpaceRules). There is no Space of our own to make: the panels are
+    // on every desktop through the window manager instead.
+    bool hasSpaceFunction(SpaceFunction function) const override;
+    std::optional<std::uint32_t> mainConnectionID() override;
+    std::optional<PropertyArray> copySpacesForWindows(int mask,
+                                                      const std::vector<WindowNumber>& windows) override;
+    std::optional<PropertyArray> copyManagedDisplaySpaces() override;
     SpaceID spaceCreate(int, int) override { return 0; }
     void spaceDestroy(SpaceID) override {}
     void spaceSetAbsoluteLevel(SpaceID, int) override {}
     void showSpaces(const std::vector<SpaceID>&) override {}
     void hideSpaces(const std::vector<SpaceID>&) override {}
     void spaceAddWindowsAndRemoveFromSpaces(SpaceID, const std::vector<WindowNumber>&, int) override {}
+    // Joining every Space puts one of our own windows on every desktop.
+    void setOwnWindowCollectionBehavior(WindowNumber window, int behavior) override;
 
 private:
     State& state_;

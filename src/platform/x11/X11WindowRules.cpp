@@ -52,7 +52,7 @@ bool isApplicationWindow(const WindowFacts& window) {
 }
 
 bool isMinimized(const WindowFacts& window) {
-    return window.hidden || window.iconic;
+    return window.hidden || (window.iconic && !window.hiddenStateSupported);
 }
 
 bool isOnDesktop(const WindowFacts& window, std::optional<std::uint32_t> currentDesktop) {

@@ -53,7 +53,10 @@ struct WindowFacts {
     bool above = false;
     bool maximized = false; // both directions
     bool iconic = false;    // WM_STATE is IconicState
-    bool viewable = false;  // mapped, with every ancestor mapped
+    // The window manager lists _NET_WM_STATE_HIDDEN as supported: then that alone says minimized, since such
+    // a manager may also put the windows of the other desktops in the Iconic state.
+    bool hiddenStateSupported = false;
+    bool viewable = false; // mapped, with every ancestor mapped
     // _NET_WM_DESKTOP; 0xFFFFFFFF is every desktop.
     std::optional<std::uint32_t> desktop;
     // The frame as the window manager places it, in root coordinates, the frame extents included.
@@ -71,7 +74,7 @@ WindowType effectiveType(const WindowFacts& window);
 std::int64_t layerOf(const WindowFacts& window);
 // Whether the window is one of an application's own windows (layer 0, shown in a taskbar).
 bool isApplicationWindow(const WindowFacts& window);
-// Iconified: hidden by the window manager, or in WM_STATE's Iconic state.
+// Iconified: hidden by the window manager, or, from one that does not say so, in WM_STATE's Iconic state.
 bool isMinimized(const WindowFacts& window);
 // On the current desktop (or on every desktop, or on no desktop at all).
 bool isOnDesktop(const WindowFacts& window, std::optional<std::uint32_t> currentDesktop);

@@ -1,8 +1,4 @@
-#include "platform/host/HostProcesses.h"
-#include "platform/host/QtScheduler.h"
-#include "platform/sim/CapturingSystemLog.h"
-#include "platform/x11/X11Desktop.h"
-#include "support/XServerTest.h"
+#include "X11DesktopTestBase.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -15,29 +11,8 @@
 namespace wrenfold::platform {
 namespace {
 
-using testing::X11TestClient;
-using testing::XServerTest;
-
-// One private X server with openbox for the whole suite; each test gets its own desktop and client.
-class X11DesktopTest : public XServerTest {
+class X11DesktopTest : public X11DesktopTestBase {
 protected:
-    void SetUp() override {
-        XServerTest::SetUp();
-        if (!server)
-            return;
-        auto connected = X11Desktop::connect(server->display().c_str(), {scheduler, processes, log, nullptr});
-        ASSERT_TRUE(connected) << connected.error();
-        desktop = std::move(*connected);
-        client = std::make_unique<X11TestClient>(server->display());
-    }
-    void TearDown() override {
-        client.reset();
-        // Let the server's news of the client's end reach the desktop before the next test starts.
-        if (desktop)
-            waitUntil([&] { return desktop->workspace().runningApplications().empty(); });
-        desktop.reset();
-    }
-
     // Runs the main loop until `condition` holds, for at most ten seconds.
     std::optional<WindowInfo> record(WindowNumber number) {
         for (auto& info : desktop->windowServer()
@@ -62,12 +37,6 @@ protected:
         const auto value = desktop->accessibility().copyAttributeValue(windowElement(number), attribute);
         return value ? value->boolValue() : std::nullopt;
     }
-
-    QtScheduler scheduler;
-    HostProcesses processes;
-    CapturingSystemLog log;
-    std::unique_ptr<X11Desktop> desktop;
-    std::unique_ptr<X11TestClient> client;
 };
 
 TEST_F(X11DesktopTest, ListsClientWindowsFrontToBackWithTheirFramesAndOwner) {

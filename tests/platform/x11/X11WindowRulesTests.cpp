@@ -53,6 +53,7 @@ TEST(X11WindowRulesTest, MinimizedAndOnScreenFollowStateMappingAndDesktop) {
         bool hidden, iconic, viewable;
         std::optional<std::uint32_t> desktop;
         bool minimized, onScreen;
+        bool hiddenStateSupported = false;
     };
     const Case cases[] = {
         {"shown", false, false, true, 1, false, true},
@@ -62,9 +63,14 @@ TEST(X11WindowRulesTest, MinimizedAndOnScreenFollowStateMappingAndDesktop) {
         {"other desktop", false, false, true, 0, false, false},
         {"every desktop", false, false, true, kAllDesktops, false, true},
         {"no desktop", false, false, true, std::nullopt, false, true},
+        // A window manager that says minimized through the hidden state iconifies other desktops' windows
+        // too.
+        {"other desktop, put away iconic", false, true, false, 0, false, false, true},
+        {"minimized, hidden and iconic", true, true, false, 1, true, false, true},
     };
     for (const auto& c : cases) {
         auto facts = window();
+        facts.hiddenStateSupported = c.hiddenStateSupported;
         facts.hidden = c.hidden;
         facts.iconic = c.iconic;
         facts.viewable = c.viewable;

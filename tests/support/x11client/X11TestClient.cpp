@@ -15,6 +15,9 @@
 //   tap KEYSYM [MODSYM...]       XTEST: holds the modifier keys, presses and releases the key, lets the
 //                                modifiers go (tapping Num_Lock or Caps_Lock toggles that lock) -> "ok"
 // Key symbols and masks are decimal numbers (X11/keysym.h, the X modifier masks), except in "keys" (hex).
+//   desktop ID N|all             asks to move it to desktop N     -> "ok"
+//   switch N                     asks to show desktop N           -> "ok"
+//   desktops N                   asks for N desktops              -> "ok"
 //   quit                         exits
 // A window the window manager asks to close (WM_DELETE_WINDOW) is destroyed; the client exits with its last.
 // Started with arguments (as a desktop entry starts it), it runs them as one command and then reads only the
@@ -216,6 +219,15 @@ bool command(const std::string& line) {
         answer("ok");
         return true;
     }
+    if (verb == "switch" || verb == "desktops") {
+        std::uint32_t n = 0;
+        in >> n;
+        sendToRoot(screen->root, atom(verb == "switch" ? "_NET_CURRENT_DESKTOP" : "_NET_NUMBER_OF_DESKTOPS"),
+                   n);
+        xcb_flush(connection);
+        answer("ok");
+        return true;
+    }
     if (verb == "grabkey" || verb == "ungrabkey" || verb == "tap") {
         answer(keyCommand(verb, in));
         return true;
@@ -228,6 +240,12 @@ bool command(const std::string& line) {
         int on = 0;
         in >> on;
         sendToRoot(window, atom("_NET_WM_STATE"), on ? 1 : 0, atom("_NET_WM_STATE_FULLSCREEN"));
+    } else if (verb == "desktop") {
+        std::string desktop;
+        in >> desktop;
+        // Source indication 2: a pager, which the window manager obeys.
+        sendToRoot(window, atom("_NET_WM_DESKTOP"),
+                   desktop == "all" ? 0xFFFFFFFFu : static_cast<std::uint32_t>(std::stoul(desktop)), 2);
     } else if (verb == "iconify") {
         sendToRoot(window, atom("WM_CHANGE_STATE"), 3);
     } else if (verb == "close") {
