@@ -27,7 +27,9 @@ class Environment;
 class HttpClient;
 class ProcessLauncher;
 class FileIcons;
+class MountedVolumes;
 class Paths;
+class ProcessRunner;
 class PanelWindowRoles;
 class Pointer;
 class Processes;
@@ -101,6 +103,8 @@ private:
     // Real folders of the user are watched and pictured, whatever desktop is simulated.
     std::unique_ptr<platform::DirectoryEvents> directoryEvents_;
     std::unique_ptr<platform::FileIcons> fileIcons_;
+    std::unique_ptr<platform::ProcessRunner> processRunner_;
+    std::unique_ptr<platform::MountedVolumes> volumes_;
     std::unique_ptr<platform::Completions> completions_;
     // The simulated desktop's displays as screens, or the real ones; the pointer is always the real one, so
     // the panels answer the user.
