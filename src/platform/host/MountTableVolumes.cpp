@@ -3,6 +3,7 @@
 #include "platform/ProcessRunner.h"
 #include "platform/Scheduler.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -115,10 +116,12 @@ std::unique_ptr<MountObservation> MountTableVolumes::observe(std::function<void(
 }
 
 std::expected<void, std::error_code> MountTableVolumes::eject(const std::filesystem::path& mountPoint) {
-    std::string source;
-    for (const auto& volume : volumes())
-        if (volume.mountPoint == mountPoint)
-            source = volume.source;
+    // Only a volume the user sees is ever unmounted: never the system's own mounts, whatever is dropped.
+    const auto shown = volumes();
+    const auto volume = std::ranges::find(shown, mountPoint, &MountedVolume::mountPoint);
+    if (volume == shown.end())
+        return std::unexpected(std::make_error_code(std::errc::no_such_device));
+    const std::string source = volume->source;
     struct Tool {
         std::string executable;
         std::vector<std::string> arguments;

@@ -14,9 +14,9 @@ class Scheduler;
 // The mounted volumes read from the kernel's mount table. A thread of its own blocks in poll() on the open
 // table, which the kernel marks (POLLPRI) whenever something is mounted or unmounted, so no timer runs; it
 // reads the table again there and tells the observers on the main thread only when the user's volumes
-// changed. A volume is ejected with the desktop's own tool where there is one ("gio mount --eject", then
-// "udisksctl unmount -b"), else with "umount", each run as a program with its arguments. Destroying it wakes
-// and joins the thread; nothing is told afterwards.
+// changed. Only the user's volumes are ejected, with the desktop's own tool where there is one ("gio mount
+// --eject", then "udisksctl unmount -b"), else with "umount", each run as a program with its arguments.
+// Destroying it wakes and joins the thread; nothing is told afterwards.
 class MountTableVolumes final : public MountedVolumes {
 public:
     struct Options {
