@@ -88,6 +88,9 @@ private:
     std::unique_ptr<platform::Clock> clock_;
     std::unique_ptr<platform::SystemLog> log_;
     std::unique_ptr<platform::Scheduler> scheduler_;
+    // Before the queues, so that it outlives the Trash work still running on them.
+    std::unique_ptr<platform::ProcessRunner> processRunner_;
+    std::unique_ptr<platform::MountedVolumes> volumes_;
     std::unique_ptr<platform::DispatchQueues> queues_;
     std::unique_ptr<platform::Paths> paths_;
     std::unique_ptr<platform::UserDefaults> defaults_;
@@ -103,8 +106,6 @@ private:
     // Real folders of the user are watched and pictured, whatever desktop is simulated.
     std::unique_ptr<platform::DirectoryEvents> directoryEvents_;
     std::unique_ptr<platform::FileIcons> fileIcons_;
-    std::unique_ptr<platform::ProcessRunner> processRunner_;
-    std::unique_ptr<platform::MountedVolumes> volumes_;
     std::unique_ptr<platform::Completions> completions_;
     // The simulated desktop's displays as screens, or the real ones; the pointer is always the real one, so
     // the panels answer the user.
