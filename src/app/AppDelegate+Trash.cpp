@@ -63,7 +63,8 @@ QWidget* inChrome(GridPopupView* view, const StackPopupGridRequest& request) {
 
 platform::FreedesktopFinderScripting& AppDelegate::trashFinder() {
     if (!trashFinder_)
-        trashFinder_ = std::make_shared<platform::FreedesktopFinderScripting>(services_.paths.home());
+        trashFinder_ =
+            std::make_shared<platform::FreedesktopFinderScripting>(services_.paths.home(), services_.volumes);
     return *trashFinder_;
 }
 
@@ -83,6 +84,7 @@ TrashStateStore& AppDelegate::trashStore() {
          .log = services_.log,
          .trash = trashFinder_,
          .directoryEvents = services_.directoryEvents,
+         .volumes = services_.volumes,
          // Asked on a later turn of the main loop, never inside the request that wants it.
          .confirmEmpty =
              [weak, &scheduler = services_.scheduler](std::function<void(bool)> answer) {

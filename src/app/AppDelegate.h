@@ -48,6 +48,7 @@ class DispatchQueues;
 class Environment;
 class FileIcons;
 class HotKeys;
+class MountedVolumes;
 class ProcessLauncher;
 class HttpClient;
 class Paths;
@@ -192,6 +193,8 @@ public:
         // Folder watching and file pictures; without them pinned folders show plain chips that never change.
         platform::DirectoryEvents* directoryEvents = nullptr;
         platform::FileIcons* fileIcons = nullptr;
+        // The mounted volumes; without them only the home's Trash is followed and no volume is ejected.
+        platform::MountedVolumes* volumes = nullptr;
         // Bounded waits of the main thread for a pop-up's listing and first icons; without them a pop-up
         // opens empty and fills as its listing lands.
         platform::Completions* completions = nullptr;

@@ -16,11 +16,13 @@
 #include "platform/host/HostFileOpener.h"
 #include "platform/host/HostPointer.h"
 #include "platform/host/HostProcessLauncher.h"
+#include "platform/host/HostProcessRunner.h"
 #include "platform/host/HostProcesses.h"
 #include "platform/host/HostRecentDocuments.h"
 #include "platform/host/HostScreens.h"
 #include "platform/host/IconTheme.h"
 #include "platform/host/InotifyDirectoryEvents.h"
+#include "platform/host/MountTableVolumes.h"
 #include "platform/host/ProcessEnvironment.h"
 #include "platform/host/QtAppActivation.h"
 #include "platform/host/QtHttpClient.h"
@@ -172,6 +174,9 @@ void Application::launchDelegate(const Desktop& desktop) {
     fileOpener_ = std::make_unique<platform::HostFileOpener>();
     directoryEvents_ = std::make_unique<platform::InotifyDirectoryEvents>(*scheduler_);
     fileIcons_ = std::make_unique<platform::HostFileIcons>();
+    processRunner_ = std::make_unique<platform::HostProcessRunner>();
+    volumes_ = std::make_unique<platform::MountTableVolumes>(*scheduler_, *processRunner_,
+                                                             platform::MountTableVolumes::Options{});
     completions_ = std::make_unique<platform::SemaphoreCompletions>();
     if (!pointer_)
         pointer_ = std::make_unique<platform::HostPointer>();
@@ -207,6 +212,7 @@ void Application::launchDelegate(const Desktop& desktop) {
         .fileOpener = fileOpener_.get(),
         .directoryEvents = directoryEvents_.get(),
         .fileIcons = fileIcons_.get(),
+        .volumes = volumes_.get(),
         .completions = completions_.get(),
         .screens = screens_.get(),
         .pointer = pointer_.get(),

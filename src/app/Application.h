@@ -28,7 +28,9 @@ class HotKeys;
 class HttpClient;
 class ProcessLauncher;
 class FileIcons;
+class MountedVolumes;
 class Paths;
+class ProcessRunner;
 class PanelWindowRoles;
 class Pointer;
 class PointerState;
@@ -90,6 +92,9 @@ private:
     std::unique_ptr<platform::Clock> clock_;
     std::unique_ptr<platform::SystemLog> log_;
     std::unique_ptr<platform::Scheduler> scheduler_;
+    // Before the queues, so that it outlives the Trash work still running on them.
+    std::unique_ptr<platform::ProcessRunner> processRunner_;
+    std::unique_ptr<platform::MountedVolumes> volumes_;
     std::unique_ptr<platform::DispatchQueues> queues_;
     std::unique_ptr<platform::Paths> paths_;
     std::unique_ptr<platform::UserDefaults> defaults_;

@@ -2,14 +2,17 @@
 
 #include "platform/DirectoryEvents.h"
 #include "platform/DispatchQueue.h"
+#include "platform/MountedVolumes.h"
 
 namespace wrenfold {
 
 TrashDirectoryWatcher::TrashDirectoryWatcher(std::function<std::vector<std::filesystem::path>()> directories,
                                              platform::DirectoryEvents& events,
                                              platform::DispatchQueue& workQueue,
-                                             platform::Scheduler& scheduler)
-    : directories_(std::move(directories)), events_(events), workQueue_(workQueue), scheduler_(scheduler) {}
+                                             platform::Scheduler& scheduler,
+                                             platform::MountedVolumes* volumes)
+    : directories_(std::move(directories)), events_(events), workQueue_(workQueue), scheduler_(scheduler),
+      volumes_(volumes) {}
 
 TrashDirectoryWatcher::~TrashDirectoryWatcher() {
     lifetime_.end();
@@ -19,12 +22,19 @@ void TrashDirectoryWatcher::start(std::function<void()> onChange) {
     if (onChange_)
         return;
     onChange_ = std::move(onChange);
+    if (volumes_)
+        // The Trash is the volumes' too: one that came or went changed it as much as an item did.
+        mountObservation_ = volumes_->observe([this] {
+            scheduleRebuild();
+            noteEvent();
+        });
     scheduleRebuild();
 }
 
 void TrashDirectoryWatcher::stop() {
     onChange_ = nullptr;
     ++generation_;
+    mountObservation_.reset();
     watches_.clear();
     pendingSignal_.cancel();
     signalPending_ = false;

@@ -15,6 +15,8 @@ namespace platform {
 class DirectoryEvents;
 class DirectoryWatch;
 class DispatchQueue;
+class MountedVolumes;
+class MountObservation;
 } // namespace platform
 
 // Tells the Trash store that a Trash folder may have changed.
@@ -28,15 +30,16 @@ public:
 };
 
 // Watches the Trash folders and turns every burst of changes (0.5 s) into one signal on the main thread. The
-// folder list is asked for on the work queue, so listing volumes never blocks the main thread; a rebuild
-// overtaken by a newer one or by stop() is dropped. It never looks at what changed. Main thread only.
+// folder list is asked for on the work queue, so listing volumes never blocks the main thread, and asked
+// again whenever a volume is mounted or unmounted while started; a rebuild overtaken by a newer one or by
+// stop() is dropped. It never looks at what changed. Main thread only.
 class TrashDirectoryWatcher final : public TrashDirectoryObserving {
 public:
     static constexpr platform::TimeInterval kLatency = 0.5;
 
     TrashDirectoryWatcher(std::function<std::vector<std::filesystem::path>()> directories,
                           platform::DirectoryEvents& events, platform::DispatchQueue& workQueue,
-                          platform::Scheduler& scheduler);
+                          platform::Scheduler& scheduler, platform::MountedVolumes* volumes = nullptr);
     ~TrashDirectoryWatcher() override;
 
     void start(std::function<void()> onChange) override;
@@ -54,6 +57,8 @@ private:
     platform::DirectoryEvents& events_;
     platform::DispatchQueue& workQueue_;
     platform::Scheduler& scheduler_;
+    platform::MountedVolumes* volumes_;
+    std::unique_ptr<platform::MountObservation> mountObservation_;
     std::function<void()> onChange_;
     std::vector<std::unique_ptr<platform::DirectoryWatch>> watches_;
     platform::TimerHandle pendingSignal_;

@@ -1,6 +1,7 @@
 #include "platform/DirectoryEvents.h"
 #include "platform/DispatchQueue.h"
 #include "platform/FileListing.h"
+#include "platform/MountedVolumes.h"
 #include "platform/host/FreedesktopFinderScripting.h"
 #include "trash/FinderTrashClient.h"
 #include "trash/TrashDirectoryWatcher.h"
@@ -22,13 +23,18 @@ public:
     void stop() override {}
 };
 
-// The Trash folders, made (private) when missing so that they can be watched from the first moment.
+// The Trash folders: the home's, made (private) when missing so that they can be watched from the first
+// moment, then the mounted volumes' that exist (a volume's is made only when something is trashed there).
 std::vector<std::filesystem::path> trashDirectories(const platform::FreedesktopFinderScripting& trash) {
     std::vector<std::filesystem::path> folders{trash.filesFolder(), trash.infoFolder()};
     for (const auto& folder : folders) {
         std::error_code error;
         std::filesystem::create_directories(folder, error);
         std::filesystem::permissions(trash.trashFolder(), std::filesystem::perms::owner_all, error);
+    }
+    for (const auto& volumeTrash : trash.volumeTrashFolders()) {
+        folders.push_back(volumeTrash / "files");
+        folders.push_back(volumeTrash / "info");
     }
     return folders;
 }
@@ -70,7 +76,8 @@ TrashStateStore::Services TrashStateStore::liveServices(LiveInputs in) {
     std::unique_ptr<TrashDirectoryObserving> observer;
     if (in.directoryEvents) {
         observer = std::make_unique<TrashDirectoryWatcher>([trash] { return trashDirectories(*trash); },
-                                                           *in.directoryEvents, in.workQueue, in.scheduler);
+                                                           *in.directoryEvents, in.workQueue, in.scheduler,
+                                                           in.volumes);
     } else {
         observer = std::make_unique<NoTrashDirectoryObserver>();
     }
@@ -96,9 +103,15 @@ TrashStateStore::Services TrashStateStore::liveServices(LiveInputs in) {
                             completion();
                         });
                     },
-                // Volumes are not ejected from here on this platform: the eject is reported as failed.
-                .eject = [](const std::string&) -> std::expected<void, std::error_code> {
-                    return std::unexpected(std::make_error_code(std::errc::operation_not_supported));
+                // Without the mounted volumes nothing can be ejected: the eject is reported as failed.
+                .eject = [volumes =
+                              in.volumes](const std::string& path) -> std::expected<void, std::error_code> {
+                    if (!volumes)
+                        return std::unexpected(std::make_error_code(std::errc::operation_not_supported));
+                    auto mountPoint = std::filesystem::path(path).lexically_normal();
+                    if (!mountPoint.has_filename() && mountPoint != mountPoint.root_path())
+                        mountPoint = mountPoint.parent_path();
+                    return volumes->eject(mountPoint);
                 },
                 .itemExists = itemExists,
                 .displayName = displayName,

@@ -22,6 +22,7 @@ namespace wrenfold {
 
 namespace platform {
 class DirectoryEvents;
+class MountedVolumes;
 class DispatchQueue;
 class DispatchQueues;
 class Scheduler;
@@ -89,6 +90,9 @@ public:
         platform::SystemLog& log;
         std::shared_ptr<platform::FreedesktopFinderScripting> trash;
         platform::DirectoryEvents* directoryEvents; // none: no folder watching, activations still refresh
+        // The mounted volumes, whose Trash folders are followed and which a drop ejects; none: the home's
+        // Trash only, and an eject fails.
+        platform::MountedVolumes* volumes;
         std::function<void(std::function<void(bool)>)> confirmEmpty;
         std::function<void()> beep;
         std::function<void(const TrashNotice&)> notify;

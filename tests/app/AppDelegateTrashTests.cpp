@@ -3,7 +3,9 @@
 #include "panels/PanelCoordinator.h"
 #include "panels/TaskbarPanel.h"
 #include "panels/TaskbarScreenOrchestrator.h"
+#include "platform/ProcessRunner.h"
 #include "platform/host/FreedesktopFinderScripting.h"
+#include "platform/host/MountTableVolumes.h"
 #include "platform/sim/SimFinderScripting.h"
 #include "platform/ui/OffscreenRenderer.h"
 #include "platform/ui/ScreenCoordinates.h"
@@ -33,7 +35,9 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 namespace wrenfold {
 namespace {
@@ -216,6 +220,81 @@ TEST_F(AppDelegateTrashTest, theChipMenuEmptiesAfterTheConfirmationAndThePopUpLi
     EXPECT_TRUE(std::filesystem::is_empty(trashFiles()));
     EXPECT_FALSE(trash.isFull());
     EXPECT_FALSE(trash.isEmptying());
+}
+
+// No desktop tools here: an eject fails to launch them all.
+struct NoTools final : platform::ProcessRunner {
+    std::expected<void, platform::ProcessRunError>
+    run(const std::string& executable, const std::vector<std::string>&, platform::TimeInterval) override {
+        return std::unexpected(
+            platform::ProcessRunError{platform::ProcessRunError::Kind::launchFailed, executable, -1});
+    }
+};
+
+// A volume mounted and unmounted while the taskbar runs, told by the mount table (the test's own file, its
+// change signalled as the kernel would): its Trash is the Trash's too while it is mounted.
+TEST_F(AppDelegateTrashTest, aMountedVolumesTrashIsListedAndFollowedUntilItIsUnmounted) {
+    const auto table = home() / "mountinfo";
+    const auto writeTable = [&](const std::string& volumeLine) {
+        std::ofstream(home() / "mountinfo.new") << "20 1 8:1 / / rw - ext4 /dev/sda1 rw\n" << volumeLine;
+        std::filesystem::rename(home() / "mountinfo.new", table);
+    };
+    const auto stick = home() / "media/My Stick";
+    const std::string uid = platform.paths.userID();
+    std::filesystem::create_directories(stick / (".Trash-" + uid) / "files");
+    std::ofstream(stick / (".Trash-" + uid) / "files/old.txt") << "x";
+    // A shared ".Trash" without the sticky bit is not the user's Trash: what it holds is not listed.
+    std::filesystem::create_directories(stick / ".Trash" / uid / "files");
+    std::ofstream(stick / ".Trash" / uid / "files/not-mine.txt") << "x";
+    writeTable("");
+    NoTools tools;
+    platform::MountTableVolumes mounted(platform.scheduler, tools,
+                                        {.mountTable = table, .visibleRoots = {home() / "media"}});
+    volumes = &mounted;
+    // The mount table is read on its own thread; its news reaches the main thread within a deadline.
+    const auto changeMounts = [&](const std::string& volumeLine, bool expectFull) {
+        writeTable(volumeLine);
+        mounted.signalChange();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (delegate->trashStore().isFull() != expectFull && std::chrono::steady_clock::now() < deadline) {
+            directoryEvents.readPending();
+            run(0.6);
+            std::this_thread::yield();
+        }
+        return delegate->trashStore().isFull() == expectFull;
+    };
+    auto& app = startDelegate();
+    EXPECT_FALSE(app.trashStore().isFull());
+
+    ASSERT_TRUE(changeMounts(
+        "40 1 8:17 / " + home().string() + "/media/My\\040Stick rw - vfat /dev/sdb1 rw\n", true));
+    // A file of the volume goes to the volume's own Trash, its record naming it below the volume.
+    std::ofstream(stick / "photo.jpg") << "x";
+    app.dropOnTrash({(stick / "photo.jpg").string()});
+    run(1.0);
+    EXPECT_TRUE(std::filesystem::exists(stick / (".Trash-" + uid) / "files/photo.jpg"));
+    std::ifstream record(stick / (".Trash-" + uid) / "info/photo.jpg.trashinfo");
+    std::string header, path;
+    std::getline(record, header);
+    std::getline(record, path);
+    EXPECT_EQ(path, "Path=photo.jpg");
+
+    clickChip(app, StripChip::Kind::trash);
+    run(1.0);
+    ASSERT_NE(grid(app), nullptr);
+    std::vector<std::string> labels;
+    for (const auto& cell : grid(app)->content().cells)
+        if (cell.kind == GridPopupCell::Kind::item)
+            labels.push_back(cell.label);
+    EXPECT_EQ(labels, (std::vector<std::string>{"old.txt", "photo.jpg"}));
+    clickChip(app, StripChip::Kind::trash);
+
+    // Unmounted: its Trash is no longer the Trash's, and the chip shows empty.
+    ASSERT_TRUE(changeMounts("", false));
+    clickChip(app, StripChip::Kind::trash);
+    run(1.0);
+    ASSERT_NE(grid(app), nullptr);
+    EXPECT_EQ(grid(app)->content().cells.front().kind, GridPopupCell::Kind::openInFinder);
 }
 
 TEST_F(AppDelegateTrashTest, switchingTheTrashOffStopsItAndSuspendingStopsTheStore) {

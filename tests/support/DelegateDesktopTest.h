@@ -52,6 +52,8 @@ struct DelegateDesktopTest : SimDesktopTest {
     std::filesystem::path bundlePath = "/Applications/Wrenfold.app";
     // Chip and cell menus need the recent-documents and file-opening services.
     bool withMenuServices = false;
+    // The mounted volumes, when a test gives them.
+    platform::MountedVolumes* volumes = nullptr;
     // What the delegate printed, and how often it asked to quit.
     std::vector<std::string> printed;
     int quitCount = 0;
@@ -84,6 +86,7 @@ struct DelegateDesktopTest : SimDesktopTest {
             .fileOpener = withMenuServices ? &fileOpener : nullptr,
             .directoryEvents = &directoryEvents,
             .fileIcons = &fileIcons,
+            .volumes = volumes,
             .completions = &completions,
             .screens = &screens,
             .pointer = &pointer,

@@ -1,6 +1,7 @@
 #include "platform/host/FreedesktopFinderScripting.h"
 
 #include "platform/FileNames.h"
+#include "platform/MountedVolumes.h"
 
 #include <QDateTime>
 
@@ -53,9 +54,85 @@ std::size_t nameLimit(const std::filesystem::path& folder) {
 
 constexpr std::string_view kRecordExtension = ".trashinfo";
 
+// Moves `item` into the Trash folder `trash`, its record holding `recorded` (absolute, or relative to the
+// volume that holds the Trash).
+std::expected<void, std::error_code> moveIntoTrash(const std::filesystem::path& item,
+                                                   const std::filesystem::path& trash,
+                                                   const std::filesystem::path& recorded) {
+    const auto files = trash / "files";
+    const auto info = trash / "info";
+    // The record's name adds its extension to the item's, and both must fit their folders.
+    const std::size_t limit = std::min(nameLimit(files), nameLimit(info) - kRecordExtension.size());
+    const std::string original = item.filename().string();
+    std::error_code error;
+    for (int attempt = 1; attempt < 10000; ++attempt) {
+        const std::string tag = attempt == 1 ? std::string() : "." + std::to_string(attempt);
+        const std::string name = std::string(utf8Prefix(original, limit - tag.size())) + tag;
+        const auto stored = files / name;
+        const auto record = info / (name + std::string(kRecordExtension));
+        // An item left in files/ without its record holds its name as much as a recorded one.
+        struct stat status {};
+        if (::lstat(stored.c_str(), &status) == 0)
+            continue;
+        if (errno != ENOENT)
+            return std::unexpected(lastError());
+        if (const auto written = writeRecord(record, recorded); !written) {
+            if (written.error() == std::errc::file_exists)
+                continue;
+            return std::unexpected(written.error());
+        }
+        // rename() never crosses file systems and never replaces.
+        if (::renameat2(AT_FDCWD, item.c_str(), AT_FDCWD, stored.c_str(), RENAME_NOREPLACE) == 0)
+            return {};
+        const std::error_code failed = lastError();
+        std::filesystem::remove(record, error);
+        if (failed != std::errc::file_exists)
+            return std::unexpected(failed);
+    }
+    return std::unexpected(std::make_error_code(std::errc::file_exists));
+}
+
+// The mounted volume that holds `item` itself (not only its place in the tree): the deepest mount point above
+// it on the same device.
+std::optional<std::filesystem::path> volumeHolding(const std::filesystem::path& item,
+                                                   const std::vector<MountedVolume>& volumes) {
+    std::optional<std::filesystem::path> best;
+    for (const auto& volume : volumes) {
+        const auto relative = item.lexically_relative(volume.mountPoint);
+        if (relative.empty() || relative == "." || *relative.begin() == "..")
+            continue;
+        if (!best || volume.mountPoint.string().size() > best->string().size())
+            best = volume.mountPoint;
+    }
+    struct stat own {};
+    struct stat top {};
+    if (best &&
+        (::lstat(item.c_str(), &own) != 0 || ::stat(best->c_str(), &top) != 0 || own.st_dev != top.st_dev))
+        return std::nullopt;
+    return best;
+}
+
 } // namespace
 
-FreedesktopFinderScripting::FreedesktopFinderScripting(std::filesystem::path home) : home_(std::move(home)) {}
+FreedesktopFinderScripting::FreedesktopFinderScripting(std::filesystem::path home,
+                                                       const MountedVolumes* volumes)
+    : home_(std::move(home)), volumes_(volumes), userID_(std::to_string(::getuid())) {}
+
+std::vector<std::filesystem::path> FreedesktopFinderScripting::volumeTrashFolders() const {
+    std::vector<std::filesystem::path> folders;
+    if (!volumes_)
+        return folders;
+    for (const auto& volume : volumes_->volumes())
+        std::ranges::move(platform::volumeTrashFolders(volume.mountPoint, userID_),
+                          std::back_inserter(folders));
+    return folders;
+}
+
+std::vector<std::filesystem::path> FreedesktopFinderScripting::allTrashFolders() const {
+    auto folders = volumeTrashFolders();
+    folders.insert(folders.begin(), trashFolder());
+    return folders;
+}
 
 std::filesystem::path FreedesktopFinderScripting::trashFolder() const {
     return home_ / ".local/share/Trash";
@@ -77,40 +154,20 @@ FreedesktopFinderScripting::trashItem(const std::filesystem::path& path) const {
         return std::unexpected(error);
     if (!std::filesystem::exists(std::filesystem::symlink_status(item, error)))
         return std::unexpected(std::make_error_code(std::errc::no_such_file_or_directory));
+    if (volumes_) {
+        if (const auto topdir = volumeHolding(item, volumes_->volumes())) {
+            const auto trash = volumeTrashFolderForNewItems(*topdir, userID_);
+            if (!trash)
+                return std::unexpected(trash.error());
+            return moveIntoTrash(item, *trash, item.lexically_relative(*topdir));
+        }
+    }
     std::filesystem::create_directories(filesFolder(), error);
     std::filesystem::create_directories(infoFolder(), error);
     if (error)
         return std::unexpected(error);
     std::filesystem::permissions(trashFolder(), std::filesystem::perms::owner_all, error);
-    // The record's name adds its extension to the item's, and both must fit their folders.
-    const std::size_t limit =
-        std::min(nameLimit(filesFolder()), nameLimit(infoFolder()) - kRecordExtension.size());
-    const std::string original = item.filename().string();
-    for (int attempt = 1; attempt < 10000; ++attempt) {
-        const std::string tag = attempt == 1 ? std::string() : "." + std::to_string(attempt);
-        const std::string name = std::string(utf8Prefix(original, limit - tag.size())) + tag;
-        const auto stored = filesFolder() / name;
-        const auto record = infoFolder() / (name + std::string(kRecordExtension));
-        // An item left in files/ without its record holds its name as much as a recorded one.
-        struct stat info {};
-        if (::lstat(stored.c_str(), &info) == 0)
-            continue;
-        if (errno != ENOENT)
-            return std::unexpected(lastError());
-        if (const auto written = writeRecord(record, item); !written) {
-            if (written.error() == std::errc::file_exists)
-                continue;
-            return std::unexpected(written.error());
-        }
-        // rename() never crosses file systems and never replaces.
-        if (::renameat2(AT_FDCWD, item.c_str(), AT_FDCWD, stored.c_str(), RENAME_NOREPLACE) == 0)
-            return {};
-        const std::error_code failed = lastError();
-        std::filesystem::remove(record, error);
-        if (failed != std::errc::file_exists)
-            return std::unexpected(failed);
-    }
-    return std::unexpected(std::make_error_code(std::errc::file_exists));
+    return moveIntoTrash(item, trashFolder(), item);
 }
 
 std::expected<std::string, ScriptFailure> FreedesktopFinderScripting::runScript(std::string_view) {
@@ -123,30 +180,39 @@ std::int32_t FreedesktopFinderScripting::automationPermission(bool) {
 
 std::expected<std::int64_t, std::int32_t> FreedesktopFinderScripting::countTrashItems() {
     std::int64_t count = 0;
-    std::error_code error;
-    for (auto it = std::filesystem::directory_iterator(filesFolder(), error);
-         !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-        ++count;
+    for (const auto& trash : allTrashFolders()) {
+        std::error_code error;
+        for (auto it = std::filesystem::directory_iterator(trash / "files", error);
+             !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+            ++count;
+        }
     }
     return count;
 }
 
 std::expected<std::vector<std::string>, std::int32_t> FreedesktopFinderScripting::trashItemURLs() {
     std::vector<std::string> urls;
-    std::error_code error;
-    for (auto it = std::filesystem::directory_iterator(filesFolder(), error);
-         !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-        std::error_code statusError;
-        const bool isDirectory =
-            it->symlink_status(statusError).type() == std::filesystem::file_type::directory;
-        urls.push_back(fileURL(it->path()) + (isDirectory ? "/" : ""));
+    for (const auto& trash : allTrashFolders()) {
+        std::error_code error;
+        for (auto it = std::filesystem::directory_iterator(trash / "files", error);
+             !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+            std::error_code statusError;
+            const bool isDirectory =
+                it->symlink_status(statusError).type() == std::filesystem::file_type::directory;
+            urls.push_back(fileURL(it->path()) + (isDirectory ? "/" : ""));
+        }
     }
     return urls;
 }
 
 std::int32_t FreedesktopFinderScripting::emptyTrash(bool) {
     std::int32_t result = 0;
-    for (const auto& folder : {filesFolder(), infoFolder()}) {
+    std::vector<std::filesystem::path> folders;
+    for (const auto& trash : allTrashFolders()) {
+        folders.push_back(trash / "files");
+        folders.push_back(trash / "info");
+    }
+    for (const auto& folder : folders) {
         std::error_code error;
         for (auto it = std::filesystem::directory_iterator(folder, error);
              !error && it != std::filesystem::directory_iterator(); it.increment(error)) {

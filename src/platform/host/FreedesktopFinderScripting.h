@@ -5,25 +5,34 @@
 #include <expected>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace wrenfold::platform {
+
+class MountedVolumes;
 
 // Finder's Trash requests answered by the freedesktop Trash of one home: its items are the entries of
 // "<home>/.local/share/Trash/files", each described by "info/<name>.trashinfo". Moving an item in writes its
 // record first (created exclusively, so two items never share a name) and then renames the item, under the
 // next free name when its own is taken (by a record, or an item left without one) and under a shortened
 // one when the record's name would not fit; the record keeps the original path byte for byte. An item on
-// another file system is refused rather than copied. Items are listed by "file:" URLs encoded byte for byte.
+// a mounted volume goes to that volume's own Trash ("$topdir/.Trash/$uid" where ".Trash" is a sticky folder
+// and not a link, else "$topdir/.Trash-$uid"), its record holding the path below the volume; any other item
+// on another file system is refused rather than copied. The Trash is the home's and every mounted volume's
+// together: counted, listed and emptied as one. Items are listed by "file:" URLs encoded byte for byte.
 // There is no Finder to script, activate or open windows with: those requests answer "not running" (-600),
 // and the caller falls back to opening the folder. Automation needs no consent. Safe from any thread; each
 // call blocks on the file system.
 class FreedesktopFinderScripting final : public FinderScripting {
 public:
-    explicit FreedesktopFinderScripting(std::filesystem::path home);
+    // Without `volumes` only the home's Trash is used.
+    explicit FreedesktopFinderScripting(std::filesystem::path home, const MountedVolumes* volumes = nullptr);
 
     std::filesystem::path trashFolder() const;
     std::filesystem::path filesFolder() const;
     std::filesystem::path infoFolder() const;
+    // The Trash folders of the mounted volumes that exist now (each with its "files" and "info").
+    std::vector<std::filesystem::path> volumeTrashFolders() const;
 
     // Moves one item into the Trash.
     std::expected<void, std::error_code> trashItem(const std::filesystem::path& path) const;
@@ -40,7 +49,12 @@ public:
     std::int32_t reopen() override;
 
 private:
+    // The home's Trash folder, then the volumes'.
+    std::vector<std::filesystem::path> allTrashFolders() const;
+
     std::filesystem::path home_;
+    const MountedVolumes* volumes_;
+    std::string userID_;
 };
 
 } // namespace wrenfold::platform
