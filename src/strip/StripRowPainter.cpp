@@ -43,6 +43,9 @@ void paintChip(QPainter& painter, const QRectF& slot, const StripChip& chip, con
     painter.setTransform(transitionTransform(slot, motion), true);
     paintStripChip(painter, slot, chip, row, motion);
     painter.restore();
+    if (row.onChipPainted) {
+        row.onChipPainted(chip);
+    }
 }
 
 // The chips whose slots reach into `zone` (all of them without a zone), clipped to `clip`, within `visible`.

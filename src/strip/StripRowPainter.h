@@ -34,6 +34,9 @@ struct ZoneChipLook {
 using ZoneChipPainter = std::function<void(QPainter&, const QRectF& slot, const StripChip& chip, double scale,
                                            ColorScheme scheme, const ZoneChipLook& look)>;
 
+// Told of every chip a paint draws (partly, at least), for a developer's trace.
+using ChipPaintedHook = std::function<void(const StripChip& chip)>;
+
 // Everything one paint of a strip's row needs.
 struct StripRowPaint {
     const StripRowLayout& layout;
@@ -55,6 +58,8 @@ struct StripRowPaint {
     // hover's reach) from what is visible are skipped without asking for their motion. None: every chip is
     // asked.
     std::optional<double> slideReach = std::nullopt;
+    // Absent unless a trace listens.
+    ChipPaintedHook onChipPainted = {};
 };
 
 // One chip in its slot, moved within it as `motion` says, as the row draws it.

@@ -6,6 +6,7 @@
 
 #include "strip/StripGapGeometry.h"
 #include "strip/StripRowPainter.h"
+#include "strip/StripTitlePaintTrace.h"
 
 #include "appearance/AppearanceOverrides.h"
 #include "appearance/ColorSchemeChoice.h"
@@ -194,6 +195,8 @@ VuzeStripView::VuzeStripView(Stores stores, Services services, Surface surface, 
       dropInspector_(services_.workspace, services_.trash),
       dropDelegate_(dropInspector_, services_.scheduler, services_.trash, nullptr),
       launchTrace_(services_.environment, services_.clock, services_.printLine),
+      titlePaintTrace_(
+          StripTitlePaintTrace::make(services_.environment, services_.clock, services_.printLine)),
       externalDrop_({.scheduler = services_.scheduler,
                      .frames = *surface_.frames,
                      .showTrash = [&settings = stores.settings] { return settings.showTrash(); },
@@ -1401,6 +1404,10 @@ void VuzeStripView::paintRow(QPainter& painter) const {
     // The carrier's snapshot paints at its own scale, so only the row keeps chip surfaces between paints.
     ChipPaintStyle style = chipPaintStyle();
     style.surfaces = &surfaceCache_;
+    ChipPaintedHook onChipPainted;
+    if (titlePaintTrace_) {
+        onChipPainted = std::bind_front(&StripTitlePaintTrace::chipPainted, titlePaintTrace_.get());
+    }
     paintStripRow(painter, {.layout = layout_,
                             .chips = chips_,
                             .metrics = metrics_,
@@ -1412,7 +1419,8 @@ void VuzeStripView::paintRow(QPainter& painter) const {
                             .paintZoneChip = services_.paintZoneChip,
                             .zoneLook = [this](const StripChip& chip) { return zoneLook(chip); },
                             .colorScheme = surface_.colorScheme,
-                            .slideReach = slideReach_});
+                            .slideReach = slideReach_,
+                            .onChipPainted = std::move(onChipPainted)});
 }
 
 std::vector<std::pair<StripChip, QRectF>> VuzeStripView::departingChips() const {

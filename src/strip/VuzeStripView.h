@@ -67,6 +67,7 @@ class MessagingMainWindowLog;
 class PinnedFolderStore;
 class RunningApplicationStore;
 class StripOrderStore;
+class StripTitlePaintTrace;
 class VuzePanelBackdrop;
 struct GlassLook;
 
@@ -382,6 +383,8 @@ private:
     // The launch trace of the launcher chips, and whether each one shown was launching.
     LauncherLaunchTrace launchTrace_;
     std::map<std::string, std::pair<std::string, bool>> launcherChipsShown_;
+    // When painted chips' new titles reach the screen; none unless its switch is on.
+    std::unique_ptr<StripTitlePaintTrace> titlePaintTrace_;
     StripExternalDrop externalDrop_;
     std::set<std::string> landingEntryIDs_;
     std::vector<platform::TimerHandle> landingTimers_;

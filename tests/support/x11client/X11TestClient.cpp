@@ -14,11 +14,16 @@
 //   ungrabkey KEYSYM MASK        lets it go                       -> "ok"
 //   tap KEYSYM [MODSYM...]       XTEST: holds the modifier keys, presses and releases the key, lets the
 //                                modifiers go (tapping Num_Lock or Caps_Lock toggles that lock) -> "ok"
-// Key symbols and masks are decimal numbers (X11/keysym.h, the X modifier masks), except in "keys" (hex).
 //   desktop ID N|all             asks to move it to desktop N     -> "ok"
 //   switch N                     asks to show desktop N           -> "ok"
 //   desktops N                   asks for N desktops              -> "ok"
+//   activate ID                  asks for it as a pager would     -> "ok"
+//   waitwm MS                    until a window manager runs      -> "wm" | "timeout"
+//   waitclients COUNT MS         until it manages COUNT windows   -> "clients K" (K managed now)
+//   watchdocks                   from now on, every dock window's first exposure (T: CLOCK_MONOTONIC
+//                                seconds) also prints "dock ID T"  -> "ok"
 //   quit                         exits
+// Key symbols and masks are decimal numbers (X11/keysym.h, the X modifier masks), except in "keys" (hex).
 // A window the window manager asks to close (WM_DELETE_WINDOW) is destroyed; the client exits with its last.
 // Started with arguments (as a desktop entry starts it), it runs them as one command and then reads only the
 // X server: `wrenfold_x11_test_client open CLASS TITLE`.
@@ -28,11 +33,14 @@
 #include <xcb/xtest.h>
 
 #include <poll.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -43,6 +51,9 @@ namespace {
 xcb_connection_t* connection = nullptr;
 xcb_screen_t* screen = nullptr;
 std::set<xcb_window_t> windows;
+// Top-level windows created since `watchdocks`, and whether each has been said to be a drawn dock.
+bool watchingDocks = false;
+std::map<xcb_window_t, bool> watched;
 
 xcb_atom_t atom(const char* name) {
     auto* reply = xcb_intern_atom_reply(
@@ -78,6 +89,80 @@ void sendToRoot(xcb_window_t window, xcb_atom_t type, std::uint32_t d0, std::uin
     xcb_send_event(connection, 0, screen->root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&event));
+}
+
+void addRootEvents(std::uint32_t mask) {
+    auto* reply = xcb_get_window_attributes_reply(
+        connection, xcb_get_window_attributes(connection, screen->root), nullptr);
+    const std::uint32_t events = (reply ? reply->your_event_mask : 0) | mask;
+    std::free(reply);
+    xcb_change_window_attributes(connection, screen->root, XCB_CW_EVENT_MASK, &events);
+    xcb_flush(connection);
+}
+
+// The 32-bit values of a property (windows, atoms, cardinals).
+std::vector<std::uint32_t> property32(xcb_window_t window, const char* name, xcb_atom_t type) {
+    auto* reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, atom(name), type, 0, 4096), nullptr);
+    std::vector<std::uint32_t> values;
+    if (reply && reply->format == 32) {
+        const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+        values.assign(data, data + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+    return values;
+}
+
+bool windowManagerRuns() {
+    const auto named = property32(screen->root, "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW);
+    return !named.empty() && property32(named[0], "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW) == named;
+}
+
+std::size_t managedCount() {
+    return property32(screen->root, "_NET_CLIENT_LIST", XCB_ATOM_WINDOW).size();
+}
+
+// A watched window is reported once, when it is exposed while typed as a dock (whichever comes last).
+void checkDock(xcb_window_t window, bool exposed) {
+    const auto it = watched.find(window);
+    if (it == watched.end() || it->second)
+        return;
+    if (!exposed) {
+        auto* reply = xcb_get_window_attributes_reply(connection,
+                                                      xcb_get_window_attributes(connection, window), nullptr);
+        exposed = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(reply);
+    }
+    static const xcb_atom_t dock = atom("_NET_WM_WINDOW_TYPE_DOCK");
+    const auto types = property32(window, "_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM);
+    if (!exposed || std::find(types.begin(), types.end(), dock) == types.end())
+        return;
+    it->second = true;
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    char line[64];
+    std::snprintf(line, sizeof line, "dock %u %.6f", window,
+                  static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9);
+    answer(line);
+}
+
+bool events();
+
+// Reads the server's events until `done` holds or the time is up; the root's property changes wake it.
+template <class Done> bool waitFor(Done done, long milliseconds) {
+    addRootEvents(XCB_EVENT_MASK_PROPERTY_CHANGE);
+    timespec start{};
+    ::clock_gettime(CLOCK_MONOTONIC, &start);
+    while (!done()) {
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        const long elapsed = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+        if (elapsed >= milliseconds || !events())
+            return false;
+        pollfd fd{xcb_get_file_descriptor(connection), POLLIN, 0};
+        ::poll(&fd, 1, static_cast<int>(milliseconds - elapsed));
+    }
+    return true;
 }
 
 xcb_window_t open(long pid, const std::string& className, const std::string& title) {
@@ -246,6 +331,23 @@ bool command(const std::string& line) {
         // Source indication 2: a pager, which the window manager obeys.
         sendToRoot(window, atom("_NET_WM_DESKTOP"),
                    desktop == "all" ? 0xFFFFFFFFu : static_cast<std::uint32_t>(std::stoul(desktop)), 2);
+    } else if (verb == "activate") {
+        // Source 2: a pager or taskbar asks, which window managers obey at once.
+        sendToRoot(window, atom("_NET_ACTIVE_WINDOW"), 2);
+    } else if (verb == "watchdocks") {
+        watchingDocks = true;
+        addRootEvents(XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
+    } else if (verb == "waitwm") {
+        const auto milliseconds = window; // the first number
+        answer(waitFor([] { return windowManagerRuns(); }, milliseconds) ? "wm" : "timeout");
+        return true;
+    } else if (verb == "waitclients") {
+        const std::size_t count = window; // the first number
+        long milliseconds = 0;
+        in >> milliseconds;
+        waitFor([count] { return managedCount() >= count; }, milliseconds);
+        answer("clients " + std::to_string(managedCount()));
+        return true;
     } else if (verb == "iconify") {
         sendToRoot(window, atom("WM_CHANGE_STATE"), 3);
     } else if (verb == "close") {
@@ -268,22 +370,54 @@ bool command(const std::string& line) {
 }
 
 // False when the client is to exit.
-bool events() {
+bool handle(xcb_generic_event_t* event) {
     static const xcb_atom_t deleteWindow = atom("WM_DELETE_WINDOW");
-    while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
-        const auto type = event->response_type & 0x7F;
-        if (type == XCB_CLIENT_MESSAGE) {
-            const auto* message = reinterpret_cast<xcb_client_message_event_t*>(event);
-            if (message->data.data32[0] == deleteWindow && windows.contains(message->window)) {
-                destroy(message->window);
-                answer("closed " + std::to_string(message->window));
-                if (windows.empty()) {
-                    std::free(event);
-                    return false;
-                }
-            }
+    static const xcb_atom_t windowType = atom("_NET_WM_WINDOW_TYPE");
+    switch (event->response_type & 0x7F) {
+    case XCB_CLIENT_MESSAGE: {
+        const auto* message = reinterpret_cast<xcb_client_message_event_t*>(event);
+        if (message->data.data32[0] == deleteWindow && windows.contains(message->window)) {
+            destroy(message->window);
+            answer("closed " + std::to_string(message->window));
+            if (windows.empty())
+                return false;
         }
+        break;
+    }
+    case XCB_CREATE_NOTIFY: {
+        const auto* created = reinterpret_cast<xcb_create_notify_event_t*>(event);
+        if (watchingDocks && created->parent == screen->root && !windows.contains(created->window)) {
+            watched.emplace(created->window, false);
+            const std::uint32_t mask = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_PROPERTY_CHANGE;
+            xcb_change_window_attributes(connection, created->window, XCB_CW_EVENT_MASK, &mask);
+            xcb_flush(connection);
+            // It may have been mapped before our mask arrived.
+            checkDock(created->window, false);
+        }
+        break;
+    }
+    case XCB_EXPOSE:
+        checkDock(reinterpret_cast<xcb_expose_event_t*>(event)->window, true);
+        break;
+    case XCB_PROPERTY_NOTIFY: {
+        const auto* changed = reinterpret_cast<xcb_property_notify_event_t*>(event);
+        if (changed->atom == windowType)
+            checkDock(changed->window, false);
+        break;
+    }
+    default:
+        break;
+    }
+    return true;
+}
+
+// False when the client is to exit.
+bool events() {
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+        const bool keepGoing = handle(event);
         std::free(event);
+        if (!keepGoing)
+            return false;
     }
     return !xcb_connection_has_error(connection);
 }

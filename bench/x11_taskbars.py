@@ -1,0 +1,431 @@
+#!/usr/bin/env python3
+"""Wrenfold and a peer X11 taskbar side by side on one real X server.
+
+For each window count N it starts a private Xvfb with openbox, opens N windows owned by N/5 test-client
+processes (each its own WM_CLASS), then runs each taskbar in turn on that same server through the same script
+of changes (retitles, windows opened and closed, activations) and measures it from /proc and from the server:
+time to its first drawn panel, CPU for the script, CPU at rest, peak and settled resident memory, and for
+Wrenfold the latency from a retitle to the repaint of its chip (its "[titlepaint]" trace). Prints one markdown
+table and writes it to a file. See bench/README.md.
+"""
+
+import argparse
+import datetime
+import os
+import select
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
+DEADLINE = 120.0  # seconds any one answer or event may take before the run is given up
+
+
+class Failure(Exception):
+    pass
+
+
+class LineReader:
+    """Lines from a pipe, each awaited with a deadline."""
+
+    def __init__(self, fd):
+        self.fd = fd
+        self.buffered = b""
+
+    def line(self, timeout=DEADLINE):
+        end = time.monotonic() + timeout
+        while b"\n" not in self.buffered:
+            left = end - time.monotonic()
+            if left <= 0 or not select.select([self.fd], [], [], left)[0]:
+                return None
+            chunk = os.read(self.fd, 65536)
+            if not chunk:
+                return None
+            self.buffered += chunk
+        line, self.buffered = self.buffered.split(b"\n", 1)
+        return line.decode()
+
+
+class Client:
+    """One process of our X test client, driven line by line (see tests/support/x11client)."""
+
+    def __init__(self, program, env):
+        self.process = subprocess.Popen([program], env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        stderr=subprocess.DEVNULL)
+        self.reader = LineReader(self.process.stdout.fileno())
+        if self.reader.line() != "ready":
+            raise Failure("the X test client did not start")
+
+    def send(self, command, timeout=DEADLINE):
+        self.process.stdin.write((command + "\n").encode())
+        self.process.stdin.flush()
+        answer = self.reader.line(timeout)
+        if answer is None:
+            raise Failure(f"no answer to {command!r}")
+        return answer
+
+    def open(self, class_name, title):
+        answer = self.send(f"open {class_name} {title}")
+        if not answer.startswith("window "):
+            raise Failure(f"could not open a window: {answer}")
+        return int(answer.split()[1])
+
+    def quit(self):
+        if self.process.poll() is None:
+            try:
+                self.process.stdin.write(b"quit\n")
+                self.process.stdin.close()
+            except BrokenPipeError:
+                pass
+            try:
+                self.process.wait(5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+
+
+def end(process, timeout=10):
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
+class XSession:
+    """A private Xvfb with openbox in its own default configuration."""
+
+    def __init__(self, screen, scratch):
+        read, write = os.pipe()
+        self.server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-nolisten", "tcp", "-noreset", "-screen", "0", screen + "x24"],
+            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        number = LineReader(read).line(30)
+        os.close(read)
+        if not number:
+            end(self.server)
+            raise Failure("Xvfb did not start")
+        self.display = ":" + number.strip()
+        config = scratch / "openbox-config"
+        config.mkdir()
+        self.window_manager = subprocess.Popen(
+            ["openbox", "--sm-disable"], env=dict(os.environ, DISPLAY=self.display, XDG_CONFIG_HOME=str(config)),
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def env(self, **extra):
+        return dict(os.environ, DISPLAY=self.display, **extra)
+
+    def close(self):
+        end(self.window_manager)
+        end(self.server)
+
+
+class Desktop:
+    """N windows in N/5 applications, and the script of changes run through them."""
+
+    def __init__(self, session, client_program, count):
+        env = session.env()
+        self.control = Client(client_program, env)
+        if self.control.send("waitwm 30000", 35) != "wm":
+            raise Failure("openbox did not start")
+        self.runs = 0
+        self.apps = []
+        by_app = []
+        per_app = 5
+        for a in range((count + per_app - 1) // per_app):
+            client = Client(client_program, env)
+            self.apps.append(client)
+            by_app.append([client.open(f"BenchApp{a:04d}", f"App {a} document {w}")
+                           for w in range(min(per_app, count - a * per_app))])
+        # Interleaved by application, so consecutive changes touch different ones.
+        self.windows = [(a, windows[w]) for w in range(per_app) for a, windows in enumerate(by_app)
+                        if w < len(windows)]
+        answer = self.control.send(f"waitclients {count} 120000", 125)
+        if answer != f"clients {count}":
+            raise Failure(f"openbox manages {answer}, not {count} windows")
+
+    def run_script(self, args):
+        """The changes, paced alike for every taskbar; the moment of each retitle, by window."""
+        # Titles of their own per run: a taskbar after another sees real changes too.
+        self.runs += 1
+        retitles = []
+        start = time.monotonic()
+        step = 0
+
+        def pace(interval):
+            nonlocal step
+            step += 1
+            delay = start + step * interval - time.monotonic()
+            if delay > 0:
+                time.sleep(delay)
+
+        for i in range(args.retitles):
+            app, window = self.windows[i % len(self.windows)]
+            sent = time.monotonic()
+            self.apps[app].send(f"title {window} Edited document {i} in run {self.runs}")
+            retitles.append((window, sent))
+            pace(args.retitle_interval)
+        start, step = time.monotonic(), 0
+        for i in range(args.open_close):
+            app = self.apps[i % len(self.apps)]
+            window = app.open(f"BenchApp{i % len(self.apps):04d}", f"Opened for a moment {i}")
+            pace(args.change_interval)
+            app.send(f"close {window}")
+            pace(args.change_interval)
+        start, step = time.monotonic(), 0
+        for i in range(args.activations):
+            _, window = self.windows[(i * 7) % len(self.windows)]
+            self.control.send(f"activate {window}")
+            pace(args.change_interval)
+        return retitles
+
+    def close(self):
+        for client in self.apps + [self.control]:
+            client.quit()
+
+
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as stat:
+        # The command name may hold spaces; the fields after it are fixed.
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / CLOCK_TICKS
+
+
+def memory_kib(pid):
+    values = {}
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            key, _, value = line.partition(":")
+            if key in ("VmHWM", "VmRSS"):
+                values[key] = int(value.split()[0])
+    return values["VmHWM"], values["VmRSS"]
+
+
+def wait_until_quiet(pid, limit, window=1.0, threshold=0.02):
+    """Until the process used under `threshold` CPU seconds in `window` seconds, or `limit` seconds passed.
+    CPU quiet cannot be awaited as an event, so it is sampled."""
+    end_at = time.monotonic() + limit
+    before = cpu_seconds(pid)
+    while time.monotonic() < end_at:
+        time.sleep(window)
+        now = cpu_seconds(pid)
+        if now - before < threshold:
+            return True
+        before = now
+    return False
+
+
+class Taskbar:
+    def __init__(self, name, command, env, trace, wrapper=()):
+        self.name = name
+        self.command = command
+        self.wrapper = list(wrapper)  # a program the taskbar runs under, such as heaptrack
+        self.env = env
+        self.trace = trace  # whether its output holds "[titlepaint]" lines
+
+
+def descendant_named(pid, name):
+    """A process below `pid` with that command name (a wrapper such as heaptrack runs the taskbar below it)."""
+    parents = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/stat") as stat:
+                    text = stat.read()
+            except OSError:
+                continue
+            comm = text[text.index("(") + 1:text.rindex(")")]
+            parents[int(entry)] = (int(text.rsplit(")", 1)[1].split()[1]), comm)
+    for candidate, (parent, comm) in parents.items():
+        if comm != name[:15]:  # the kernel keeps 15 characters of a command name
+            continue
+        while parent > 1 and parent in parents:
+            if parent == pid:
+                return candidate
+            parent = parents[parent][0]
+    return None
+
+
+def measure(taskbar, desktop, session, client_program, args, scratch):
+    home = scratch / f"home-{taskbar.name}"
+    runtime = home / "runtime"
+    runtime.mkdir(parents=True)
+    runtime.chmod(0o700)
+    env = session.env(HOME=str(home), XDG_CONFIG_HOME=str(home / "config"), XDG_DATA_HOME=str(home / "data"),
+                      XDG_STATE_HOME=str(home / "state"), XDG_CACHE_HOME=str(home / "cache"),
+                      XDG_RUNTIME_DIR=str(runtime), **taskbar.env)
+    watcher = Client(client_program, session.env())
+    watcher.send("watchdocks")
+    output_path = scratch / f"{taskbar.name}.out"
+    with open(output_path, "wb") as output:
+        started = time.monotonic()
+        process = subprocess.Popen(taskbar.wrapper + taskbar.command, env=env, stdout=output,
+                                   stderr=subprocess.STDOUT)
+    pid = process.pid
+    try:
+        line = watcher.reader.line(60)
+        if not line or not line.startswith("dock "):
+            raise Failure(f"{taskbar.name} showed no panel within 60 s")
+        first_panel = float(line.split()[2]) - started
+        if taskbar.wrapper:
+            pid = descendant_named(process.pid, Path(taskbar.command[0]).name) or pid
+        wait_until_quiet(pid, 60)
+        before = cpu_seconds(pid)
+        retitles = desktop.run_script(args)
+        wait_until_quiet(pid, 30)
+        script_cpu = cpu_seconds(pid) - before
+        rest_start = cpu_seconds(pid)
+        time.sleep(args.rest)  # the measurement itself: nothing changes meanwhile
+        rest_cpu = cpu_seconds(pid) - rest_start
+        peak, settled = memory_kib(pid)
+    finally:
+        if pid != process.pid:
+            os.kill(pid, signal.SIGTERM)  # the taskbar itself; its wrapper then finishes its report
+            try:
+                process.wait(120)
+            except subprocess.TimeoutExpired:
+                pass
+        end(process)
+        watcher.quit()
+    latencies, painted = None, None
+    if taskbar.trace:
+        latencies, painted = retitle_latencies(output_path, retitles)
+    return {
+        "first_panel": first_panel,
+        "peak": peak,
+        "settled": settled,
+        "script_cpu": script_cpu,
+        "changes": args.retitles + 2 * args.open_close + args.activations,
+        "rest_cpu": rest_cpu,
+        "latencies": latencies,
+        "painted": painted,
+    }
+
+
+def retitle_latencies(output_path, retitles):
+    """From each retitle to the first paint of its window's chip with a new title after it (and before the
+    window's next retitle). Chips scrolled out of view are not painted, so not every retitle is seen."""
+    paints = {}
+    for line in output_path.read_text(errors="replace").splitlines():
+        if line.startswith("[titlepaint] "):
+            fields = dict(field.split("=", 1) for field in line.split()[1:])
+            paints.setdefault(int(fields["window"]), []).append(float(fields["t"]))
+    next_retitle = {}
+    bounds = []
+    for window, sent in reversed(retitles):
+        bounds.append((window, sent, next_retitle.get(window, float("inf"))))
+        next_retitle[window] = sent
+    latencies = []
+    for window, sent, until in bounds:
+        seen = [t for t in paints.get(window, []) if sent <= t < until]
+        if seen:
+            latencies.append(min(seen) - sent)
+    return latencies, len(latencies)
+
+
+def mib(kib):
+    return f"{kib / 1024:.1f}"
+
+
+def table(rows, args):
+    lines = [
+        "| Taskbar | N | First panel (s) | Peak RSS (MiB) | Settled RSS (MiB) | Script CPU (s) | CPU per change (ms) "
+        f"| CPU at rest over {args.rest:g} s (s) | Retitle to repaint, median / worst (ms) |",
+        "|---|---:|---:|---:|---:|---:|---:|---:|---|",
+    ]
+    for name, count, r in rows:
+        if r is None:
+            lines.append(f"| {name} | {count} | failed | | | | | | |")
+            continue
+        latency = "n/a"
+        if r["latencies"] is not None:
+            if r["latencies"]:
+                latency = (f"{statistics.median(r['latencies']) * 1000:.1f} / {max(r['latencies']) * 1000:.1f} "
+                           f"({r['painted']} of {args.retitles} repainted)")
+            else:
+                latency = f"none of {args.retitles} repainted"
+        lines.append(f"| {name} | {count} | {r['first_panel']:.2f} | {mib(r['peak'])} | {mib(r['settled'])} "
+                     f"| {r['script_cpu']:.2f} | {r['script_cpu'] / r['changes'] * 1000:.2f} | {r['rest_cpu']:.2f} "
+                     f"| {latency} |")
+    return "\n".join(lines)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--sizes", default="50,200,1000", help="window counts N, comma separated")
+    parser.add_argument("--rest", type=float, default=30, help="seconds of rest measured after the script")
+    parser.add_argument("--retitles", type=int, default=1000)
+    parser.add_argument("--open-close", type=int, default=100, help="windows opened and closed again")
+    parser.add_argument("--activations", type=int, default=100)
+    parser.add_argument("--retitle-interval", type=float, default=0.005, help="seconds between retitles")
+    parser.add_argument("--change-interval", type=float, default=0.02,
+                        help="seconds between the other changes")
+    parser.add_argument("--screen", default="1920x1080")
+    parser.add_argument("--wrenfold", default=str(ROOT / "build/release/src/app/wrenfold"))
+    parser.add_argument("--client", default=str(ROOT / "build/release/x11client/wrenfold_x11_test_client"))
+    parser.add_argument("--peer", default="tint2", help="the peer taskbar's program")
+    parser.add_argument("--taskbars", default="wrenfold,peer", help="which to run: wrenfold, peer or both")
+    parser.add_argument("--heaptrack", metavar="FILE",
+                        help="run Wrenfold under heaptrack, recording to FILE (its figures then include the "
+                        "profiler's cost)")
+    parser.add_argument("--output", default="x11-taskbars.md", help="where the table is written")
+    args = parser.parse_args()
+
+    for program in ([args.wrenfold] if "wrenfold" in args.taskbars else []) + [args.client]:
+        if not os.access(program, os.X_OK):
+            sys.exit(f"{program} is missing: cmake --preset release && cmake --build --preset release "
+                     "--target wrenfold wrenfold_x11_test_client -j4")
+    for program in ("Xvfb", "openbox", args.peer):
+        if not shutil.which(program):
+            sys.exit(f"{program} is missing: scripts/setup installs it")
+
+    chosen = args.taskbars.split(",")
+    taskbars = []
+    if "wrenfold" in chosen:
+        wrapper = ["heaptrack", "-o", args.heaptrack] if args.heaptrack else []
+        taskbars.append(Taskbar("Wrenfold", [args.wrenfold], {"WRENFOLD_TITLE_PAINT_TRACE": "1"}, trace=True,
+                                wrapper=wrapper))
+    if "peer" in chosen:
+        taskbars.append(Taskbar(Path(args.peer).name, [args.peer], {}, trace=False))
+    rows = []
+    for count in (int(n) for n in args.sizes.split(",")):
+        with tempfile.TemporaryDirectory(prefix="wrenfold-x11-bench-") as scratch_name:
+            scratch = Path(scratch_name)
+            session = XSession(args.screen, scratch)
+            desktop = None
+            try:
+                desktop = Desktop(session, args.client, count)
+                for taskbar in taskbars:
+                    print(f"N={count}: {taskbar.name} ...", file=sys.stderr, flush=True)
+                    try:
+                        rows.append((taskbar.name, count,
+                                     measure(taskbar, desktop, session, args.client, args, scratch)))
+                    except Failure as failure:
+                        print(f"N={count}: {taskbar.name}: {failure}", file=sys.stderr)
+                        rows.append((taskbar.name, count, None))
+            finally:
+                if desktop:
+                    desktop.close()
+                session.close()
+
+    cores = os.cpu_count()
+    stamp = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
+    text = (f"X11 taskbars side by side, {stamp}, {cores} cores, load average {os.getloadavg()[0]:.1f} at the end; "
+            f"{args.retitles} retitles, {args.open_close} windows opened and closed, {args.activations} "
+            f"activations per run\n\n{table(rows, args)}\n")
+    print(text)
+    Path(args.output).write_text(text)
+
+
+if __name__ == "__main__":
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    main()
