@@ -14,7 +14,8 @@
 // pass (measured on 5,000 windows: two to three times the CPU at rest with any decay from 1 s to 30 s, even
 // purged on jemalloc's background thread). One arena instead of four per core: the many queue threads
 // allocate little and rarely at once (each keeps its thread cache), and pages freed by any of them serve the
-// next table instead of idling in an arena of their own, which keeps the peak of a large desktop a third lower.
+// next table instead of idling in an arena of their own, which keeps the peak of a large desktop a third
+// lower.
 extern "C" {
 const char* malloc_conf = "dirty_decay_ms:-1,muzzy_decay_ms:-1,narenas:1";
 }
