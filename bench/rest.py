@@ -1,0 +1,314 @@
+#!/usr/bin/env python3
+"""Measures what the taskbar costs at rest: CPU, resident memory, start-up and the worst main-loop stall.
+
+usage: bench/rest.py [--binary PATH] [--only demo,load,x11,cycles] [--rest-wait S] [--rest-measure S]
+                     [--malloc-conf CONF]
+
+Runs the optimised program under Xvfb, each run with a private home:
+- demo: the built-in demo desktop (`--demo`);
+- load: a generated 5,000-window desktop (`scripts/generate-scenario`, `--scenario`);
+- x11: an idle X11 session (openbox and a few xterms, the program on the real desktop);
+- cycles: the demo desktop with 10,000 windows opened and closed one after another.
+and prints one line per desktop:
+  cpu-at-rest   share of one core over --rest-measure seconds, once nothing changed for --rest-wait seconds
+                after the scenario's timeline ended (the X11 session: after start-up);
+  rss           resident memory: peak (VmHWM), settled (at the end of the timeline, the load's end), after
+                (a minute after the load ended, or at the end of the rest measurement);
+  first-strip   from starting the process to the first screen grab whose bottom band shows the strip with its
+                chips (150 colours more than the empty screen, 40 on the X11 session's few chips; a grab
+                every few tens of ms, so within about that; the demo's scripted Accessibility latency
+                included);
+  worst-stall   the largest "stall" of the hover trace (`VUZE_HOVER_TRACE=1`) over the timeline, from a
+                second run (the stall probe's 8 ms ticks would otherwise count as CPU at rest).
+The cycles line gives the resident memory after the first 1,000 cycles, after all 10,000 and once settled.
+"""
+
+import argparse
+import json
+import os
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+from concurrent.futures import ThreadPoolExecutor
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+TICKS = os.sysconf("SC_CLK_TCK")
+# --malloc-conf: tries allocator settings on top of those built into the program.
+MALLOC_CONF = None
+
+
+def cpu_seconds(pid: int) -> float:
+    # utime and stime of every thread, fields 14 and 15 after the command's closing parenthesis.
+    fields = Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / TICKS
+
+
+def memory(pid: int) -> dict:
+    values = {}
+    for line in Path(f"/proc/{pid}/status").read_text().splitlines():
+        key, _, rest = line.partition(":")
+        if key in ("VmRSS", "VmHWM"):
+            values[key] = int(rest.split()[0]) / 1024.0
+    return values
+
+
+DISPLAYS = threading.Lock()
+TAKEN: set = set()
+
+
+def free_display() -> int:
+    with DISPLAYS:
+        number = 140
+        while number in TAKEN or Path(f"/tmp/.X{number}-lock").exists() or Path(f"/tmp/.X11-unix/X{number}").exists():
+            number += 1
+        TAKEN.add(number)
+        return number
+
+
+class Session:
+    """An Xvfb display, optionally with openbox and a few xterms, torn down on exit."""
+
+    def __init__(self, size: str, with_window_manager: bool):
+        self.number = free_display()
+        self.display = f":{self.number}"
+        self.children = [
+            subprocess.Popen(
+                ["Xvfb", self.display, "-screen", "0", f"{size}x24", "-nolisten", "tcp"],
+                stdout=subprocess.DEVNULL,
+                stderr=subprocess.DEVNULL,
+            )
+        ]
+        deadline = time.monotonic() + 10
+        while not Path(f"/tmp/.X11-unix/X{self.number}").exists():
+            if time.monotonic() > deadline:
+                raise RuntimeError("Xvfb did not start")
+            time.sleep(0.05)
+        self.width, self.height = (int(v) for v in size.split("x"))
+        if with_window_manager:
+            env = dict(os.environ, DISPLAY=self.display)
+            quiet = {"stdout": subprocess.DEVNULL, "stderr": subprocess.DEVNULL, "env": env}
+            self.children.append(subprocess.Popen(["openbox", "--sm-disable"], **quiet))
+            time.sleep(1.0)
+            for geometry in ("80x24+40+40", "80x24+700+80", "80x24+300+400"):
+                self.children.append(subprocess.Popen(["xterm", "-geometry", geometry], **quiet))
+            time.sleep(1.0)
+
+    def band_colours(self) -> int:
+        """Distinct colours in the bottom 90 rows of the screen, sampled every third pixel."""
+        grab = subprocess.run(
+            ["xwd", "-root", "-silent", "-display", self.display], capture_output=True, check=False
+        ).stdout
+        if len(grab) < 100:
+            return 0
+        header = struct.unpack(">25I", grab[:100])
+        header_size, width, height, bytes_per_line, ncolors = header[0], header[4], header[5], header[12], header[19]
+        # A depth-24 screen keeps four bytes a pixel, whatever the header says of its bits per pixel.
+        if bytes_per_line != width * 4:
+            return 0
+        start = header_size + ncolors * 12
+        rows = 90
+        band = grab[start + (height - rows) * bytes_per_line : start + height * bytes_per_line]
+        return len({band[i : i + 3] for i in range(0, len(band), 12)})
+
+    def close(self) -> None:
+        for child in reversed(self.children):
+            child.terminate()
+        for child in self.children:
+            try:
+                child.wait(5)
+            except subprocess.TimeoutExpired:
+                child.kill()
+
+
+def private_home() -> tuple[Path, dict]:
+    home = Path(tempfile.mkdtemp(prefix="wrenfold-rest-"))
+    env = dict(os.environ, HOME=str(home), QT_QPA_PLATFORM="xcb")
+    for base in ("XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"):
+        env.pop(base, None)
+    for name in list(env):
+        if name.startswith("VUZE_"):
+            env.pop(name)
+    if MALLOC_CONF is not None:
+        env["MALLOC_CONF"] = MALLOC_CONF
+    return home, env
+
+
+def timeline_end(scenario: Path) -> float:
+    events = json.loads(scenario.read_text()).get("timeline", [])
+    return max((float(event["at"]) for event in events), default=0.0)
+
+
+def screen_size(scenario: Path) -> str:
+    frame = json.loads(scenario.read_text())["displays"][0]["frame"]
+    return f"{round(frame[2])}x{round(frame[3])}"
+
+
+def stop(process: subprocess.Popen) -> None:
+    if process.poll() is None:
+        process.send_signal(signal.SIGTERM)
+        try:
+            process.wait(20)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
+def quiet_run(binary: Path, arguments: list, size: str, end: float, options, x11: bool) -> dict:
+    """CPU, memory and start-up, without any trace switched on."""
+    session = Session(size, with_window_manager=x11)
+    home, env = private_home()
+    env["DISPLAY"] = session.display
+    result = {}
+    try:
+        baseline = session.band_colours()
+        started = time.monotonic()
+        process = subprocess.Popen([str(binary), *arguments], env=env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        while time.monotonic() - started < 20 and process.poll() is None:
+            if session.band_colours() >= baseline + (40 if x11 else 150):
+                result["first_strip_ms"] = (time.monotonic() - started) * 1000.0
+                break
+        if process.poll() is not None:
+            raise RuntimeError(f"{binary} exited with {process.returncode}")
+        time.sleep(max(0.0, started + end - time.monotonic()))
+        result["settled"] = memory(process.pid)["VmRSS"]
+        rest_from = started + end + options.rest_wait
+        time.sleep(max(0.0, rest_from - time.monotonic()))
+        cpu_before, wall_before = cpu_seconds(process.pid), time.monotonic()
+        time.sleep(options.rest_measure)
+        cpu_after, wall_after = cpu_seconds(process.pid), time.monotonic()
+        result["cpu"] = 100.0 * (cpu_after - cpu_before) / (wall_after - wall_before)
+        time.sleep(max(0.0, started + end + 60.0 - time.monotonic()))
+        final = memory(process.pid)
+        result["after"], result["peak"] = final["VmRSS"], final["VmHWM"]
+        stop(process)
+    finally:
+        session.close()
+        shutil.rmtree(home, ignore_errors=True)
+    return result
+
+
+def traced_run(binary: Path, arguments: list, size: str, end: float) -> float:
+    """The worst main-loop stall over the timeline, from the hover trace."""
+    session = Session(size, with_window_manager=False)
+    home, env = private_home()
+    env.update(DISPLAY=session.display, VUZE_HOVER_TRACE="1")
+    try:
+        process = subprocess.Popen([str(binary), *arguments], env=env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        time.sleep(end + 3.0)
+        stop(process)
+        trace = home / ".local/state/wrenfold/com.ostrel.wrenfold.v2/hover-trace.jsonl"
+        worst = 0.0
+        if trace.exists():
+            for line in trace.read_text().splitlines():
+                record = json.loads(line)
+                if record.get("kind") == "stall":
+                    worst = max(worst, float(record.get("lateMs", 0.0)))
+        return worst
+    finally:
+        session.close()
+        shutil.rmtree(home, ignore_errors=True)
+
+
+def cycles_scenario(folder: Path, cycles: int, spacing: float) -> Path:
+    """The demo desktop without its timeline, then `cycles` windows each opened and closed again."""
+    scenario = json.loads((ROOT / "resources/scenarios/demo.json").read_text())
+    bundle = scenario["applications"][0]["bundleIdentifier"]
+    timeline = []
+    for cycle in range(cycles):
+        at = 2.0 + cycle * spacing
+        window = {"id": f"cycle{cycle}", "title": f"Cycle {cycle}", "frame": [300, 200, 700, 500]}
+        timeline.append({"at": round(at, 4), "do": "openWindow", "app": bundle, "window": window})
+        timeline.append({"at": round(at + spacing / 2, 4), "do": "closeWindow", "window": f"cycle{cycle}"})
+    scenario["timeline"] = timeline
+    path = folder / "cycles.json"
+    path.write_text(json.dumps(scenario))
+    return path
+
+
+def cycles_run(binary: Path, cycles: int = 10000, spacing: float = 0.01) -> str:
+    with tempfile.TemporaryDirectory() as folder:
+        scenario = cycles_scenario(Path(folder), cycles, spacing)
+        session = Session(screen_size(scenario), with_window_manager=False)
+        home, env = private_home()
+        env["DISPLAY"] = session.display
+        try:
+            started = time.monotonic()
+            process = subprocess.Popen([str(binary), "--scenario", str(scenario)], env=env,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            time.sleep(max(0.0, started + 2.0 + cycles * spacing / 10 - time.monotonic()))
+            tenth = memory(process.pid)["VmRSS"]
+            time.sleep(max(0.0, started + 2.0 + cycles * spacing + 1.0 - time.monotonic()))
+            end = memory(process.pid)["VmRSS"]
+            time.sleep(30.0)
+            settled = memory(process.pid)
+            stop(process)
+        finally:
+            session.close()
+            shutil.rmtree(home, ignore_errors=True)
+    return (
+        f"cycles rss after {cycles // 10} {tenth:.0f} MiB after {cycles} {end:.0f} MiB settled "
+        f"{settled['VmRSS']:.0f} MiB peak {settled['VmHWM']:.0f} MiB"
+    )
+
+
+def line(name: str, figures: dict, stall) -> str:
+    first = figures.get("first_strip_ms")
+    return (
+        f"{name:5} cpu-at-rest {figures['cpu']:.2f} %  rss peak {figures['peak']:.0f} MiB settled "
+        f"{figures['settled']:.0f} MiB after {figures['after']:.0f} MiB  first-strip "
+        f"{'-' if first is None else f'{first:.0f} ms'}  worst-stall "
+        f"{'-' if stall is None else f'{stall:.1f} ms'}"
+    )
+
+
+def main() -> None:
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--binary", type=Path, default=ROOT / "build/release/src/app/wrenfold")
+    parser.add_argument("--only", default="demo,load,x11")
+    parser.add_argument("--rest-wait", type=float, default=30.0)
+    parser.add_argument("--rest-measure", type=float, default=20.0)
+    parser.add_argument("--malloc-conf", help="MALLOC_CONF for the runs (jemalloc settings to try)")
+    options = parser.parse_args()
+    global MALLOC_CONF
+    MALLOC_CONF = options.malloc_conf
+    wanted = options.only.split(",")
+    binary = options.binary
+
+    # Every run has a display of its own, so they all run at once; CPU is counted per process.
+    with tempfile.TemporaryDirectory() as folder, ThreadPoolExecutor(max_workers=8) as pool:
+        lines = []
+        if "demo" in wanted:
+            demo = ROOT / "resources/scenarios/demo.json"
+            end, size = timeline_end(demo), screen_size(demo)
+            quiet = pool.submit(quiet_run, binary, ["--demo"], size, end, options, False)
+            traced = pool.submit(traced_run, binary, ["--demo"], size, end)
+            lines.append(lambda: line("demo", quiet.result(), traced.result()))
+        if "load" in wanted:
+            scenario = Path(folder) / "load.json"
+            subprocess.run([sys.executable, str(ROOT / "scripts/generate-scenario"), str(scenario)], check=True)
+            end, size = timeline_end(scenario), screen_size(scenario)
+            arguments = ["--scenario", str(scenario)]
+            load_quiet = pool.submit(quiet_run, binary, arguments, size, end, options, False)
+            load_traced = pool.submit(traced_run, binary, arguments, size, end)
+            lines.append(lambda: line("load", load_quiet.result(), load_traced.result()))
+        if "x11" in wanted:
+            # Settled a few seconds after start: an idle session has no timeline.
+            x11 = pool.submit(quiet_run, binary, [], "1600x1000", 5.0, options, True)
+            lines.append(lambda: line("x11", x11.result(), None))
+        if "cycles" in wanted:
+            cycles = pool.submit(cycles_run, binary)
+            lines.append(lambda: cycles.result())
+        for text in lines:
+            print(text(), flush=True)
+
+
+if __name__ == "__main__":
+    main()
