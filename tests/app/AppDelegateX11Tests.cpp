@@ -405,59 +405,61 @@ TEST_F(AppDelegateX11Test, AShortcutAnotherClientHoldsIsLoggedAndNotRegistered) 
     EXPECT_EQ(log.count("常驻切换全局快捷键注册失败：registrationFailed(-9878)，本次启动不重试"), 1u);
     ASSERT_NE(delegate->edgeToggleHotKey(), nullptr);
     EXPECT_FALSE(delegate->edgeToggleHotKey()->isRegistered());
-    // The current Space of the first display, as the full-screen code reads it: desktop N is the Space N + 1.
-    std::optional<std::int64_t> currentSpace(platform::Displays & displays) {
-        const auto layout = spacelayouts::spaceLayout(displays, displays.displays().front().uuid);
-        return layout ? std::optional(layout->currentSpaceID) : std::nullopt;
-    }
+}
 
-    TEST_F(AppDelegateX11Test, ADesktopSwitchKeepsTheOtherDesktopsChipsAndTheirChipBringsTheirDesktopBack) {
-        const auto here = client->open("Wrenmail", "Here");
-        const auto there = client->open("Wrenmail", "There");
-        client->send("desktop " + std::to_string(there) + " 1");
-        const auto backToFirst = qScopeGuard([&] { client->send("switch 0"); });
-        startStrip();
-        ASSERT_TRUE(waitUntil([&] { return chipOf(here) && chipOf(there); }));
+// The current Space of the first display, as the full-screen code reads it: desktop N is the Space N + 1.
+std::optional<std::int64_t> currentSpace(platform::Displays& displays) {
+    const auto layout = spacelayouts::spaceLayout(displays, displays.displays().front().uuid);
+    return layout ? std::optional(layout->currentSpaceID) : std::nullopt;
+}
 
-        client->send("switch 1");
-        ASSERT_TRUE(waitUntil([&] { return currentSpace(desktop->displays()) == 2; }));
-        // The strip's own Space check ran; the window left behind is put away with its desktop, not
-        // minimized.
-        ASSERT_TRUE(waitUntil([&] { return logHas("source=space-cg"); }));
-        ASSERT_TRUE(waitUntil([&] { return record(there) && record(there)->status == WindowStatus::active; }))
-            << "the window manager focuses the window of the desktop it shows";
-        ASSERT_NE(record(here), nullptr);
-        EXPECT_NE(record(here)->status, WindowStatus::minimized);
-        ASSERT_NE(chipOf(here), nullptr) << "every desktop's windows stay in the strip";
+TEST_F(AppDelegateX11Test, ADesktopSwitchKeepsTheOtherDesktopsChipsAndTheirChipBringsTheirDesktopBack) {
+    const auto here = client->open("Wrenmail", "Here");
+    const auto there = client->open("Wrenmail", "There");
+    client->send("desktop " + std::to_string(there) + " 1");
+    const auto backToFirst = qScopeGuard([&] { client->send("switch 0"); });
+    startStrip();
+    ASSERT_TRUE(waitUntil([&] { return chipOf(here) && chipOf(there); }));
 
-        // Its chip brings it to the front, and with it its desktop.
-        click(chipOf(here)->entryID);
-        EXPECT_TRUE(waitUntil([&] {
-            return currentSpace(desktop->displays()) == 1 && record(here) &&
-                   record(here)->status == WindowStatus::active;
-        }));
-    }
+    client->send("switch 1");
+    ASSERT_TRUE(waitUntil([&] { return currentSpace(desktop->displays()) == 2; }));
+    // The strip's own Space check ran; the window left behind is put away with its desktop, not
+    // minimized.
+    ASSERT_TRUE(waitUntil([&] { return logHas("source=space-cg"); }));
+    ASSERT_TRUE(waitUntil([&] { return record(there) && record(there)->status == WindowStatus::active; }))
+        << "the window manager focuses the window of the desktop it shows";
+    ASSERT_NE(record(here), nullptr);
+    EXPECT_NE(record(here)->status, WindowStatus::minimized);
+    ASSERT_NE(chipOf(here), nullptr) << "every desktop's windows stay in the strip";
 
-    TEST_F(AppDelegateX11Test, AFullScreenWindowOnAnotherDesktopHidesTheStripOnlyWhileItsDesktopShows) {
-        const auto window = client->open("Wrenplay", "Film");
-        client->send("fullscreen " + std::to_string(window) + " 1");
-        client->send("desktop " + std::to_string(window) + " 1");
-        const auto backToFirst = qScopeGuard([&] { client->send("switch 0"); });
-        auto* shown = startStripShowing(window);
-        ASSERT_NE(shown, nullptr);
-        auto& unit = *shown;
+    // Its chip brings it to the front, and with it its desktop.
+    click(chipOf(here)->entryID);
+    EXPECT_TRUE(waitUntil([&] {
+        return currentSpace(desktop->displays()) == 1 && record(here) &&
+               record(here)->status == WindowStatus::active;
+    }));
+}
 
-        // Its desktop shows: the Space is the window's own, and the strip goes.
-        client->send("switch 1");
-        ASSERT_TRUE(waitUntil(
-            [&] { return currentSpace(desktop->displays()) == ((std::int64_t{1} << 32) | window); }));
-        EXPECT_TRUE(waitUntil([&] { return !unit.dockPanel()->isVisible(); }));
-        // Back on the first desktop the hold's final check finds no full-screen window, and the strip
-        // returns.
-        client->send("switch 0");
-        EXPECT_TRUE(waitUntil([&] { return unit.dockPanel()->isVisible(); }));
-        EXPECT_TRUE(logHas("source=space-hold-final-ax"));
-    }
+TEST_F(AppDelegateX11Test, AFullScreenWindowOnAnotherDesktopHidesTheStripOnlyWhileItsDesktopShows) {
+    const auto window = client->open("Wrenplay", "Film");
+    client->send("fullscreen " + std::to_string(window) + " 1");
+    client->send("desktop " + std::to_string(window) + " 1");
+    const auto backToFirst = qScopeGuard([&] { client->send("switch 0"); });
+    auto* shown = startStripShowing(window);
+    ASSERT_NE(shown, nullptr);
+    auto& unit = *shown;
+
+    // Its desktop shows: the Space is the window's own, and the strip goes.
+    client->send("switch 1");
+    ASSERT_TRUE(
+        waitUntil([&] { return currentSpace(desktop->displays()) == ((std::int64_t{1} << 32) | window); }));
+    EXPECT_TRUE(waitUntil([&] { return !unit.dockPanel()->isVisible(); }));
+    // Back on the first desktop the hold's final check finds no full-screen window, and the strip
+    // returns.
+    client->send("switch 0");
+    EXPECT_TRUE(waitUntil([&] { return unit.dockPanel()->isVisible(); }));
+    EXPECT_TRUE(logHas("source=space-hold-final-ax"));
+}
 
 } // namespace
 } // namespace wrenfold::testing
