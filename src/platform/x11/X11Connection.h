@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <expected>
 #include <memory>
 #include <optional>
@@ -84,6 +85,10 @@ public:
     // Wakes the event reader with our own client message.
     void sendWake();
     void flush() { xcb_flush(connection_); }
+    // Flushes and waits until the server has handled every request sent before.
+    void sync() {
+        std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    }
 
     // The server time of the latest event seen, for requests that want a timestamp.
     void noteTime(xcb_timestamp_t time) { lastTime_.store(time, std::memory_order_relaxed); }

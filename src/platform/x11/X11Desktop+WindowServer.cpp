@@ -10,13 +10,14 @@ constexpr std::int32_t kProcessNotFound = -600;
 } // namespace
 
 std::optional<std::vector<WindowFacts>> X11Desktop::WindowServerService::capture() {
-    const auto order = state_.connection->stackingFrontToBack();
-    if (!order)
-        return std::nullopt;
+    // The reader keeps every listed window's facts current from the server's notifications: a window list is
+    // answered from them, not with a dozen requests per window on every pass.
+    std::lock_guard lock(state_.mutex);
     std::vector<WindowFacts> list;
-    for (auto& facts : state_.connection->readWindows(*order)) {
-        if (facts)
-            list.push_back(std::move(*facts));
+    list.reserve(state_.stacking.size());
+    for (const auto window : state_.stacking) {
+        if (const auto it = state_.clients.find(window); it != state_.clients.end())
+            list.push_back(it->second);
     }
     return list;
 }

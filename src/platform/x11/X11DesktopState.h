@@ -170,7 +170,7 @@ public:
     void postEventRecordTo(const ProcessSerialNumber&, const EventRecord&) override {}
 
 private:
-    // The list in the server's current stacking order, each window read now.
+    // The list in the server's current stacking order, as the reader last read each window.
     std::optional<std::vector<x11::WindowFacts>> capture();
     std::optional<std::vector<x11::WindowFacts>> select(std::uint32_t options, WindowNumber relativeTo);
 

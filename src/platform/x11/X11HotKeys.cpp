@@ -168,7 +168,8 @@ std::expected<void, HotKeyStatus> X11HotKeys::grab(Registration& registration) {
     // All or nothing: the lock states that were had go back.
     for (const Attempt* attempt : held)
         xcb_ungrab_key(c, attempt->keycode, connection_.root(), attempt->modifiers);
-    connection_.flush();
+    // Free for another client once we say so, not when the server gets round to our requests.
+    connection_.sync();
     return std::unexpected(*failure);
 }
 
@@ -179,7 +180,7 @@ void X11HotKeys::ungrab(const Registration& registration) {
                            static_cast<std::uint16_t>(registration.xModifiers | locks));
         }
     }
-    connection_.flush();
+    connection_.sync();
 }
 
 void X11HotKeys::handle(const X11Event& event) {

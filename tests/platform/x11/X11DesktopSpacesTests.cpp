@@ -86,10 +86,10 @@ TEST_F(X11DesktopSpacesTest, EachDesktopIsASpaceAndASwitchIsOneSpaceChange) {
     client->send("desktop " + std::to_string(there) + " 2");
     client->send("desktop " + std::to_string(everywhere) + " all");
     ASSERT_TRUE(waitUntil([&] {
-        return spacesOf(there) == std::vector<std::int64_t>{3} &&
+        return spacesOf(here) == std::vector<std::int64_t>{1} &&
+               spacesOf(there) == std::vector<std::int64_t>{3} &&
                spacesOf(everywhere) == std::vector<std::int64_t>{1, 2, 3, 4};
     }));
-    EXPECT_EQ(spacesOf(here), std::vector<std::int64_t>{1});
     EXPECT_EQ(layout(), (Layout{{{1, 0}, {2, 0}, {3, 0}, {4, 0}}, 1}));
     EXPECT_FALSE(onScreen(there));
     EXPECT_EQ(displays().copySpacesForWindows(7, {0x7FFFFFF}), std::nullopt) << "no such window";
@@ -124,7 +124,8 @@ TEST_F(X11DesktopSpacesTest, AFullScreenWindowIsASpaceOfItsOwnAfterItsDesktop) {
     const auto film = client->open("Wrentest", "Film");
     ASSERT_TRUE(
         waitUntil([&] { return desktop->workspace().runningApplication(client->pid()).has_value(); }));
-    EXPECT_EQ(spacesOf(film), std::vector<std::int64_t>{1});
+    // On the first desktop once the window manager has placed it (until then it is on none, so on every one).
+    ASSERT_TRUE(waitUntil([&] { return spacesOf(film) == std::vector<std::int64_t>{1}; }));
     changes = 0;
     client->send("fullscreen " + std::to_string(film) + " 1");
     const std::int64_t own = kFullScreenSpaceBase | film;
