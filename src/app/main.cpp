@@ -12,12 +12,11 @@
 // Freed pages stay with the allocator: the inventory's 5 s pass and 0.5 s frontmost poll rebuild their
 // window lists and tables in about the same memory, so pages given back in between fault in again on every
 // pass (measured on 5,000 windows: two to three times the CPU at rest with any decay from 1 s to 30 s, even
-// purged on jemalloc's background thread). One arena instead of four per core: the many queue threads
-// allocate little and rarely at once (each keeps its thread cache), and pages freed by any of them serve the
-// next table instead of idling in an arena of their own, which keeps the peak of a large desktop a third
-// lower.
+// purged on jemalloc's background thread). The arenas stay at jemalloc's default: one arena for all threads
+// kept the 5,000-window peak a third lower, but on an X11 session the reader, queue and main threads then
+// contended for it and every window change cost twice the CPU.
 extern "C" {
-const char* malloc_conf = "dirty_decay_ms:-1,muzzy_decay_ms:-1,narenas:1";
+const char* malloc_conf = "dirty_decay_ms:-1,muzzy_decay_ms:-1";
 }
 #endif
 
