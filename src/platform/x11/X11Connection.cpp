@@ -328,8 +328,9 @@ std::vector<std::optional<WindowFacts>> X11Connection::readWindows(const std::ve
     if (hasRes_ && !withoutPid.empty()) {
         std::vector<xcb_res_query_client_ids_cookie_t> queries;
         for (const auto i : withoutPid) {
-            const xcb_res_client_id_spec_t spec{windows[i], XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-            queries.push_back(xcb_res_query_client_ids(c, 1, &spec));
+            // The X resource extension's names: ask for the process id of the client that owns the window.
+            const xcb_res_client_id_spec_t pidOfOwner{windows[i], XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+            queries.push_back(xcb_res_query_client_ids(c, 1, &pidOfOwner));
         }
         for (std::size_t q = 0; q < queries.size(); ++q) {
             const auto reply = own(xcb_res_query_client_ids_reply(c, queries[q], nullptr));
