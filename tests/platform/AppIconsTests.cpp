@@ -59,13 +59,19 @@ protected:
                "[64x64/apps]\nSize=64\nType=Fixed\n";
         std::filesystem::create_directories(base / "hicolor");
         std::ofstream(base / "hicolor/index.theme")
-            << "[Icon Theme]\nName=Hicolor\nDirectories=48x48/apps\n\n"
-               "[48x48/apps]\nSize=48\nType=Threshold\n";
+            << "[Icon Theme]\nName=Hicolor\nDirectories=48x48/apps,scalable/apps\n\n"
+               "[48x48/apps]\nSize=48\nType=Threshold\n\n"
+               "[scalable/apps]\nSize=48\nMinSize=8\nMaxSize=512\nType=Scalable\n";
         writeImage(base / "Test/16x16/apps/editor.png", Qt::red);
         writeImage(base / "Test/64x64/apps/editor.png", Qt::green);
         writeImage(base / "hicolor/48x48/apps/editor.png", Qt::gray);
         writeImage(base / "hicolor/48x48/apps/viewer.png", Qt::blue);
         writeImage(dir / "pixmaps/legacy.xpm", Qt::yellow);
+        // Most installed applications ship only a scalable icon.
+        std::filesystem::create_directories(base / "hicolor/scalable/apps");
+        std::ofstream(base / "hicolor/scalable/apps/vector.svg")
+            << R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4">)"
+               R"(<rect width="4" height="4" fill="#ff00ff"/></svg>)";
         writeImage(dir / "art/own.png", Qt::cyan);
         icons.emplace(IconTheme({dir / "icons"}, {dir / "pixmaps"}, "Test"), 48);
     }
@@ -92,6 +98,10 @@ TEST_F(DesktopEntryIconsTest, FindsTheEntrysIconByPathOrInTheThemeAtTheClosestSi
     EXPECT_EQ(colourOf(entry("suffixed", "editor.png")), QColor(Qt::green));
     EXPECT_EQ(colourOf(entry("viewer", "viewer")), QColor(Qt::blue));
     EXPECT_EQ(colourOf(entry("legacy", "legacy")), QColor(Qt::yellow));
+    const auto vector = icons->iconForFile(entry("vector", "vector"));
+    ASSERT_TRUE(vector) << "the SVG image plugin is missing";
+    EXPECT_EQ(vector->size(), QSize(48, 48)); // drawn at the size asked for, not the file's own
+    EXPECT_EQ(vector->pixelColor(24, 24), QColor(Qt::magenta));
     EXPECT_EQ(icons->iconForFile(entry("none", "no-such-icon")), std::nullopt);
     EXPECT_EQ(icons->iconForFile(entry("blank", "")), std::nullopt);
 
