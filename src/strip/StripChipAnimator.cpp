@@ -1,47 +1,16 @@
-#include "strip/VuzeStripView.h"
+#include "strip/StripChipAnimator.h"
 
-#include "platform/BundleIdentifiers.h"
-#include "platform/DesktopRoles.h"
-#include "strip/StripChipAnimation.h"
-#include "strip/StripDragBridge.h"
-
-#include "strip/StripGapGeometry.h"
-#include "strip/StripRowPainter.h"
-#include "strip/StripTitlePaintTrace.h"
-
-#include "appearance/AppearanceOverrides.h"
-#include "appearance/ColorSchemeChoice.h"
-#include "appearance/VuzePanelBackdrop.h"
 #include "chips/ChipAnimationTrace.h"
-#include "chips/ChipIntents.h"
-#include "chips/ChipLabelMetrics.h"
-#include "chips/GestureMonitorInstaller.h"
-#include "chips/NativeMenuHost.h"
-#include "chips/StripFileDropEvents.h"
-#include "diagnostics/HoverTrace.h"
-#include "model/AppDisplayNameCache.h"
+#include "chips/ChipPressGesture.h"
 #include "model/EnvironmentSwitch.h"
-#include "model/StripProjectionRegistry.h"
-#include "platform/Clock.h"
-#include "runtime/AppRuntime.h"
+#include "platform/ui/AnimatedValue.h"
 #include "stores/AppSettingsStore.h"
-#include "stores/BadgeStore.h"
-#include "stores/DisplayTopologyStore.h"
-#include "stores/DrawerStore.h"
-#include "stores/KeptAppStore.h"
-#include "stores/MessagingAppStore.h"
-#include "stores/RunningApplicationStore.h"
-#include "stores/StripOrderStore.h"
+#include "strip/StripDropReceiver.h"
+#include "strip/StripProjectionFeed.h"
+#include "strip/StripRowLayout.h"
 
-#include <QEnterEvent>
-#include <QMenu>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QWheelEvent>
-
+#include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <numeric>
 #include <unordered_set>
 
 namespace wrenfold {
@@ -60,23 +29,82 @@ std::string_view traceKind(const StripChip& chip) {
 
 constexpr platform::TimeInterval kFrameInterval = 1.0 / 60;
 
+Animation labelAnimation(const platform::Environment& environment) {
+    const auto curve = LabelAnimationCurve::parse(stringValue(EnvironmentSwitch::labelAnim, environment))
+                           .value_or(LabelAnimationCurve{});
+    return Animation::timed(curve.duration, {curve.x1, curve.y1, curve.x2, curve.y2});
+}
+
 } // namespace
 
+// The animated values of one chip, kept while its entry exists.
+struct StripChipAnimator::ChipAnimation {
+    platform::ui::AnimatedValue<double> hover;
+    platform::ui::AnimatedValue<double> quietScale;
+    platform::ui::AnimatedValue<double> press;
+    // The shelf's and the Trash's drop-target look: 0 idle, 1 while dragged files hover it.
+    platform::ui::AnimatedValue<double> drop;
+    std::optional<platform::ui::AnimatedValue<double>> labelBox;
+    // Coming and going: 0 gone, 1 in place; the landing grow; the shift from the previous slot.
+    platform::ui::AnimatedValue<double> appear;
+    platform::ui::AnimatedValue<double> landing;
+    platform::ui::AnimatedValue<double> slide;
+    platform::ui::AnimatedValue<double> lift;
+    platform::TimerHandle entrance;
+    // A launching application's icon rises and falls every 0.25 s: 1 raised, 0 resting.
+    platform::ui::AnimatedValue<double> bounce;
+    platform::TimerHandle bounceTimer;
+    bool bounceUp = false;
+    ChipPressGesture gesture;
 
-void VuzeStripView::animateTransitions(
+    ChipAnimation(const platform::Clock& clock, platform::Scheduler& scheduler, bool pressDownMode,
+                  std::function<void(bool)> onPress)
+        : hover(clock, 0), quietScale(clock, 1), press(clock, 1), drop(clock, 0), appear(clock, 1),
+          landing(clock, 1), slide(clock, 0), lift(clock, 0), bounce(clock, 0),
+          gesture({clock, scheduler, pressDownMode}, std::move(onPress)) {}
+
+    bool isAnimating() const {
+        return hover.isAnimating() || quietScale.isAnimating() || press.isAnimating() || drop.isAnimating() ||
+               (labelBox && labelBox->isAnimating()) || appear.isAnimating() || landing.isAnimating() ||
+               slide.isAnimating() || lift.isAnimating() || entrance.isActive() || bounce.isAnimating() ||
+               bounceTimer.isActive();
+    }
+};
+
+StripChipAnimator::StripChipAnimator(Services services)
+    : services_(std::move(services)),
+      launchTrace_(services_.environment, services_.clock, services_.printLine) {}
+
+StripChipAnimator::~StripChipAnimator() = default;
+
+void StripChipAnimator::animateLabelBoxes(const std::map<std::string, double>& changed,
+                                          const std::set<std::string_view>& arrived) {
+    for (const auto& [id, width] : changed) {
+        auto& box = animation(id).labelBox;
+        if (!box || arrived.contains(id)) {
+            box.emplace(services_.clock, width);
+        } else {
+            box->set(width, labelAnimation(services_.environment));
+        }
+    }
+}
+
+void StripChipAnimator::animateTransitions(
     const std::unordered_map<std::string_view, platform::Rect>& previousFrames,
-    const std::vector<StripChip>& previousChips) {
+    const std::vector<StripChip>& previousChips, const StripRowLayout& layout) {
     // The row's layout animation: the spring, or ease-in-out when the application placeholder just came or
     // went.
-    const auto ghost = externalDrop_.ghost() && externalDrop_.ghost()->zone == StripDropGhost::Zone::live
-                           ? externalDrop_.ghost()
+    const StripExternalDrop& externalDrop = services_.drops.state();
+    const auto ghost = externalDrop.ghost() && externalDrop.ghost()->zone == StripDropGhost::Zone::live
+                           ? externalDrop.ghost()
                            : std::nullopt;
     const auto layoutAnimation =
         ghost == lastAppGhost_ ? Animation::spring(0.28, 0.82) : Animation::easeInOut(0.22);
     lastAppGhost_ = ghost;
-    for (std::size_t i = 0; i < chips_.size(); ++i) {
-        const StripChip& chip = chips_[i];
-        const double x = layout_.slots[i].frame.origin.x;
+    const std::vector<StripChip>& chips = services_.feed.chips();
+    for (std::size_t i = 0; i < chips.size(); ++i) {
+        const StripChip& chip = chips[i];
+        const double x = layout.slots[i].frame.origin.x;
         if (const auto before = previousFrames.find(chip.entryID); before != previousFrames.end()) {
             if (before->second.origin.x != x) {
                 auto& slide = animation(chip.entryID).slide;
@@ -91,7 +119,7 @@ void VuzeStripView::animateTransitions(
             continue; // the first render shows everything in place
         }
         auto& motion = animation(chip.entryID);
-        if (landingEntryIDs_.contains(chip.entryID)) {
+        if (services_.drops.landingEntryIDs().contains(chip.entryID)) {
             motion.landing.set(0.01);
             motion.landing.set(1, Animation::timed(0.23, {0.4, 0.4, 0.7, 1.0}));
         } else {
@@ -107,11 +135,10 @@ void VuzeStripView::animateTransitions(
             // Folders arrive one after another, 18 ms apart by their place, from the sixth on together.
             double delay = 0;
             if (chip.kind == StripChip::Kind::pinnedFolder) {
-                const auto place = std::ranges::find_if(pinnedFolderPaths_, [&](const std::string& path) {
-                    return chip.entryID == "folder-" + path;
-                });
-                const auto position =
-                    place == pinnedFolderPaths_.end() ? 1 : place - pinnedFolderPaths_.begin() + 1;
+                const auto& paths = services_.feed.pinnedFolderPaths();
+                const auto place = std::ranges::find_if(
+                    paths, [&](const std::string& path) { return chip.entryID == "folder-" + path; });
+                const auto position = place == paths.end() ? 1 : place - paths.begin() + 1;
                 delay = static_cast<double>(std::min<std::ptrdiff_t>(position, 6)) * 0.018;
             }
             motion.entrance = services_.scheduler.after(0.05 + delay, [this, id = chip.entryID] {
@@ -125,8 +152,8 @@ void VuzeStripView::animateTransitions(
     }
     // Entries that are gone fade and shrink where they stood.
     std::unordered_set<std::string_view> shown;
-    shown.reserve(chips_.size());
-    for (const StripChip& chip : chips_) {
+    shown.reserve(chips.size());
+    for (const StripChip& chip : chips) {
         shown.insert(chip.entryID);
     }
     for (const StripChip& chip : previousChips) {
@@ -148,7 +175,7 @@ void VuzeStripView::animateTransitions(
     hasRendered_ = true;
 }
 
-VuzeStripView::ChipAnimation& VuzeStripView::animation(const std::string& entryID) {
+StripChipAnimator::ChipAnimation& StripChipAnimator::animation(const std::string& entryID) {
     auto& slot = animations_[entryID];
     if (!slot) {
         slot = std::make_unique<ChipAnimation>(
@@ -165,10 +192,10 @@ VuzeStripView::ChipAnimation& VuzeStripView::animation(const std::string& entryI
     return *slot;
 }
 
-void VuzeStripView::updateLaunchBounces() {
+void StripChipAnimator::updateLaunchBounces() {
     const auto flag = [](bool value) { return value ? "true" : "false"; };
     std::map<std::string, std::pair<std::string, bool>> shown;
-    for (const StripChip& chip : chips_) {
+    for (const StripChip& chip : services_.feed.chips()) {
         if (chip.kind != StripChip::Kind::launcher) {
             continue;
         }
@@ -207,21 +234,21 @@ void VuzeStripView::updateLaunchBounces() {
     launcherChipsShown_ = std::move(shown);
 }
 
-bool VuzeStripView::isChipPressed(const std::string& entryID) const {
+bool StripChipAnimator::isChipPressed(const std::string& entryID) const {
     const auto it = animations_.find(entryID);
     return it != animations_.end() && it->second->gesture.isPressed();
 }
 
-double VuzeStripView::chipScale(const std::string& entryID) const {
+double StripChipAnimator::chipScale(const std::string& entryID) const {
     const auto it = animations_.find(entryID);
     return it == animations_.end() ? 1.0 : it->second->quietScale.value() * it->second->press.value();
 }
 
-void VuzeStripView::updateHoverTargets() {
-    const bool quiet = stores_.settings.hoverStyle() == HoverStyle::quiet;
-    const auto dropTarget = dropTargetKind();
-    for (std::size_t i = 0; i < chips_.size(); ++i) {
-        const StripChip& chip = chips_[i];
+void StripChipAnimator::updateHoverTargets() {
+    const bool quiet = services_.settings.hoverStyle() == HoverStyle::quiet;
+    const auto dropTarget = services_.drops.dropTargetKind();
+    const double scale = services_.feed.metrics().scale;
+    for (const StripChip& chip : services_.feed.chips()) {
         const bool zone = chip.kind == StripChip::Kind::shelf || chip.kind == StripChip::Kind::trash;
         if (zone) {
             const double drop = dropTarget == chip.kind ? 1.0 : 0.0;
@@ -234,12 +261,11 @@ void VuzeStripView::updateHoverTargets() {
         } else if (chip.kind != StripChip::Kind::window && chip.kind != StripChip::Kind::launcher) {
             continue;
         }
-        const bool hovered = hoveredEntryID_ == chip.entryID;
-        const double width = chip.width(metrics_.scale);
+        const bool hovered = services_.hoveredEntryID() == chip.entryID;
+        const double width = chip.width(scale);
         // The shelf and the Trash only grow: they have no pill.
         const double pill = hovered && !quiet && !zone ? 1.0 : 0.0;
-        const double grow =
-            hovered && quiet ? WindowChipPresentation::quietHoverScale(width, metrics_.scale) : 1.0;
+        const double grow = hovered && quiet ? WindowChipPresentation::quietHoverScale(width, scale) : 1.0;
         if (!hovered && !animations_.contains(chip.entryID)) {
             continue; // never hovered: nothing to animate back
         }
@@ -253,13 +279,13 @@ void VuzeStripView::updateHoverTargets() {
     }
 }
 
-bool VuzeStripView::isAnimating() const {
+bool StripChipAnimator::isAnimating() const {
     return std::ranges::any_of(animations_, [](const auto& item) { return item.second->isAnimating(); }) ||
            !departing_.empty();
 }
 
-void VuzeStripView::scheduleFrames() {
-    canvas_->update();
+void StripChipAnimator::scheduleFrames() {
+    services_.repaint();
     if (stopFramesAtRest()) {
         return;
     }
@@ -271,8 +297,8 @@ void VuzeStripView::scheduleFrames() {
         for (const auto& [id, motion] : animations_) {
             if (motion->labelBox && motion->labelBox->isAnimating()) {
                 labelsMoving = true;
-                if (callbacks_.onLabelBoxWidthTick) {
-                    callbacks_.onLabelBoxWidthTick(id, motion->labelBox->value());
+                if (services_.onLabelBoxWidthTick) {
+                    services_.onLabelBoxWidthTick(id, motion->labelBox->value());
                 }
             }
         }
@@ -280,16 +306,16 @@ void VuzeStripView::scheduleFrames() {
         // Only label boxes change the slots' widths; other motion is drawn from the slots as they are. The
         // frame after the last moving one lays the boxes out at their final widths.
         if (labelsMoving || labelsMovedLastFrame_) {
-            relayout();
+            services_.relayout();
         } else {
-            canvas_->update();
+            services_.repaint();
         }
         labelsMovedLastFrame_ = labelsMoving;
         stopFramesAtRest();
     });
 }
 
-bool VuzeStripView::stopFramesAtRest() {
+bool StripChipAnimator::stopFramesAtRest() {
     if (isAnimating()) {
         return false;
     }
@@ -298,13 +324,7 @@ bool VuzeStripView::stopFramesAtRest() {
     return true;
 }
 
-ChipMotion VuzeStripView::chipMotion(const std::string& entryID) const {
-    StripChip chip;
-    chip.entryID = entryID;
-    return motion(chip);
-}
-
-ChipMotion VuzeStripView::motion(const StripChip& chip) const {
+ChipMotion StripChipAnimator::motion(const StripChip& chip) const {
     ChipMotion motion;
     const ChipAnimation* found = nullptr;
     if (const auto it = animations_.find(chip.entryID); it != animations_.end()) {
@@ -332,44 +352,75 @@ ChipMotion VuzeStripView::motion(const StripChip& chip) const {
     // Every frame of a hover animation is one sample of the trace.
     if (auto* trace = services_.animationTrace;
         trace && trace->isEnabled() && animation.hover.isAnimating()) {
-        const double s = metrics_.scale;
+        const double s = services_.feed.metrics().scale;
         const bool pill = chip.window && chip.window->labelled;
         trace->recordVisual(traceKind(chip), chip.entryID,
                             {motion.hoverProgress, 40 * s, 34 * s, 22 * s, pill ? motion.hoverProgress : 0},
-                            animation.gesture.isPressed(), hoveredEntryID_ == chip.entryID);
+                            animation.gesture.isPressed(), services_.hoveredEntryID() == chip.entryID);
     }
     return motion;
 }
 
-ZoneChipLook VuzeStripView::zoneLook(const StripChip& chip) const {
+ZoneChipLook StripChipAnimator::zoneLook(const StripChip& chip) const {
     const ChipMotion moved = motion(chip);
     const auto it = animations_.find(chip.entryID);
-    const auto& drag = dropInspector_.lastSession();
     return {.hoverScale = moved.hoverScale,
             .pressScale = moved.pressScale,
             .dropProgress = it == animations_.end() ? 0.0 : it->second->drop.value(),
-            // Volumes dragged over the strip turn the Trash into the eject button.
-            .showsEject = externalDrop_.isHoverActive() && drag && drag->ejectsVolumes};
+            .showsEject = services_.drops.showsEject()};
 }
 
-void VuzeStripView::traceEvent(const std::optional<std::string>& entryID, std::string_view event) const {
+void StripChipAnimator::traceEvent(const std::optional<std::string>& entryID, std::string_view event) const {
     auto* trace = services_.animationTrace;
     if (!trace || !trace->isEnabled() || !entryID) {
         return;
     }
-    const auto chip = std::ranges::find(chips_, *entryID, &StripChip::entryID);
-    if (chip != chips_.end()) {
+    const std::vector<StripChip>& chips = services_.feed.chips();
+    const auto chip = std::ranges::find(chips, *entryID, &StripChip::entryID);
+    if (chip != chips.end()) {
         trace->recordEvent(traceKind(*chip), chip->entryID, event, isChipPressed(chip->entryID),
-                           hoveredEntryID_ == chip->entryID);
+                           services_.hoveredEntryID() == chip->entryID);
     }
 }
 
-std::vector<std::pair<StripChip, QRectF>> VuzeStripView::departingChips() const {
+std::vector<std::pair<StripChip, QRectF>> StripChipAnimator::departingChips() const {
     std::vector<std::pair<StripChip, QRectF>> chips;
     for (const auto& [id, gone] : departing_) {
         chips.emplace_back(gone.chip, gone.frame);
     }
     return chips;
+}
+
+void StripChipAnimator::hoverChanged(const std::optional<std::string>& from,
+                                     const std::optional<std::string>& to) {
+    traceEvent(from, "hoverExited");
+    traceEvent(to, "hoverEntered");
+    for (const auto& [entryID, state] : {std::pair(from, "false"), std::pair(to, "true")}) {
+        if (const auto chip = launcherChipsShown_.find(entryID.value_or(""));
+            chip != launcherChipsShown_.end())
+            launchTrace_.write(chip->second.first, std::string("isHovering=") + state);
+    }
+}
+
+ChipPressGesture& StripChipAnimator::gesture(const std::string& entryID) {
+    return animation(entryID).gesture;
+}
+
+ChipPressGesture* StripChipAnimator::existingGesture(const std::string& entryID) {
+    const auto it = animations_.find(entryID);
+    return it == animations_.end() ? nullptr : &it->second->gesture;
+}
+
+std::optional<double> StripChipAnimator::labelBoxWidth(const std::string& entryID) const {
+    const auto it = animations_.find(entryID);
+    if (it == animations_.end() || !it->second->labelBox) {
+        return std::nullopt;
+    }
+    return it->second->labelBox->value();
+}
+
+void StripChipAnimator::forgetEntrances(const std::function<bool(const std::string& entryID)>& forget) {
+    std::erase_if(animatedEntryIDs_, forget);
 }
 
 } // namespace wrenfold

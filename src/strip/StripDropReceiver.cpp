@@ -1,67 +1,35 @@
-#include "strip/VuzeStripView.h"
+#include "strip/StripDropReceiver.h"
 
-#include "platform/BundleIdentifiers.h"
 #include "platform/DesktopRoles.h"
-#include "strip/StripDragBridge.h"
-
-#include "strip/StripGapGeometry.h"
-#include "strip/StripRowPainter.h"
-#include "strip/StripTitlePaintTrace.h"
-
-#include "appearance/AppearanceOverrides.h"
-#include "appearance/ColorSchemeChoice.h"
-#include "appearance/VuzePanelBackdrop.h"
-#include "chips/ChipAnimationTrace.h"
-#include "chips/ChipIntents.h"
-#include "chips/ChipLabelMetrics.h"
-#include "chips/GestureMonitorInstaller.h"
-#include "chips/NativeMenuHost.h"
-#include "chips/StripFileDropEvents.h"
-#include "diagnostics/HoverTrace.h"
-#include "model/AppDisplayNameCache.h"
-#include "model/EnvironmentSwitch.h"
-#include "model/StripProjectionRegistry.h"
-#include "platform/Clock.h"
-#include "runtime/AppRuntime.h"
 #include "stores/AppSettingsStore.h"
-#include "stores/BadgeStore.h"
-#include "stores/DisplayTopologyStore.h"
 #include "stores/DrawerStore.h"
 #include "stores/KeptAppStore.h"
 #include "stores/MessagingAppStore.h"
 #include "stores/RunningApplicationStore.h"
 #include "stores/StripOrderStore.h"
+#include "strip/StripProjectionFeed.h"
 
-#include <QEnterEvent>
-#include <QMenu>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QWheelEvent>
-
-#include <cmath>
-#include <filesystem>
-#include <numeric>
-#include <unordered_set>
+#include <algorithm>
 
 namespace wrenfold {
 
-void VuzeStripView::accessoryVisibilityChanged(bool shown, const std::string& entryID) {
-    // A hidden shelf or Trash plays its entrance again when shown again.
-    if (!shown) {
-        animatedEntryIDs_.erase(entryID);
-    }
-    // The drop routing's frames changed under any hover from outside.
-    externalDrop_.endHover(false);
+StripDropReceiver::StripDropReceiver(Services services)
+    : services_(std::move(services)), dropInspector_(services_.workspace, services_.trash),
+      dropDelegate_(dropInspector_, services_.scheduler, services_.trash, nullptr),
+      externalDrop_({.scheduler = services_.scheduler,
+                     .frames = services_.frames,
+                     .showTrash = [&settings = services_.stores.settings] { return settings.showTrash(); },
+                     .changed = [this] { services_.render(); },
+                     .onAppGapPresenceChange = services_.onAppGapPresenceChange}) {}
+
+bool StripDropReceiver::dragAddsNewAppChip(const std::string& bundleID) const {
+    const StripStores& stores = services_.stores;
+    return !stores.running.runningBundleIDs().contains(bundleID) &&
+           std::ranges::find(stores.messaging.bundleIDs(), bundleID) == stores.messaging.bundleIDs().end() &&
+           !platform::isFileManager(bundleID) && services_.feed.projection().chipIDs(bundleID).empty();
 }
 
-bool VuzeStripView::dragAddsNewAppChip(const std::string& bundleID) const {
-    return !stores_.running.runningBundleIDs().contains(bundleID) &&
-           std::ranges::find(stores_.messaging.bundleIDs(), bundleID) ==
-               stores_.messaging.bundleIDs().end() &&
-           !platform::isFileManager(bundleID) && projection_->chipIDs(bundleID).empty();
-}
-
-std::optional<StripChip::Kind> VuzeStripView::dropTargetKind() const {
+std::optional<StripChip::Kind> StripDropReceiver::dropTargetKind() const {
     const auto& target = externalDrop_.target();
     if (!externalDrop_.isHoverActive() || !target)
         return std::nullopt;
@@ -72,13 +40,18 @@ std::optional<StripChip::Kind> VuzeStripView::dropTargetKind() const {
     return std::nullopt;
 }
 
-StripFileDropDelegate::Inputs VuzeStripView::dropInputs() {
+bool StripDropReceiver::showsEject() const {
+    const auto& drag = dropInspector_.lastSession();
+    return externalDrop_.isHoverActive() && drag && drag->ejectsVolumes;
+}
+
+void StripDropReceiver::refreshInputs() {
     using Target = StripDropRouting::Target;
-    const StripFrameBox& box = *surface_.frames;
-    const bool showShelf = stores_.settings.showShelf();
-    const bool showTrash = stores_.settings.showTrash();
+    const StripFrameBox& box = services_.frames;
+    const bool showShelf = services_.stores.settings.showShelf();
+    const bool showTrash = services_.stores.settings.showTrash();
     const auto& ghost = externalDrop_.ghost();
-    const double s = metrics_.scale;
+    const double s = services_.feed.metrics().scale;
     StripFileDropDelegate::Inputs inputs;
     inputs.shelfFrame = [&box, showShelf] {
         return showShelf ? std::optional(box.shelfFrame) : std::nullopt;
@@ -87,7 +60,7 @@ StripFileDropDelegate::Inputs VuzeStripView::dropInputs() {
         return showTrash ? std::optional(box.trashFrame) : std::nullopt;
     };
     inputs.folderFrames = [&box] { return box.folderChipFrames; };
-    inputs.orderedPaths = pinnedFolderPaths_;
+    inputs.orderedPaths = services_.feed.pinnedFolderPaths();
     inputs.headSlack = 8 * s;
     if (ghost && ghost->zone == StripDropGhost::Zone::folder) {
         inputs.openFolderGap = StripDropRouting::OpenFolderGap{ghost->insertIndex, 42 * s};
@@ -107,13 +80,13 @@ StripFileDropDelegate::Inputs VuzeStripView::dropInputs() {
         }
         externalDrop_.updateGhost(target, bundleID, pinsFolders, location.x);
     };
-    inputs.onCommitTrash = callbacks_.onCommitTrash;
-    if (callbacks_.onCommitDrop) {
+    inputs.onCommitTrash = services_.onCommitTrash;
+    if (services_.onCommitDrop) {
         inputs.onCommit = [this](const Target& target, const std::vector<QUrl>& urls) {
             // Only folders are pinned, in their dragged order; files and applications among them are skipped.
-            callbacks_.onCommitDrop(target, std::holds_alternative<StripDropRouting::Pin>(target)
-                                                ? droppedFoldersToPin(urls, services_.trash)
-                                                : urls);
+            services_.onCommitDrop(target, std::holds_alternative<StripDropRouting::Pin>(target)
+                                               ? droppedFoldersToPin(urls, services_.trash)
+                                               : urls);
         };
     }
     inputs.onCommitApplications = [this](const std::vector<QUrl>& urls, platform::Point location) {
@@ -129,7 +102,7 @@ StripFileDropDelegate::Inputs VuzeStripView::dropInputs() {
             keepDroppedApps(bundleIDs, location.x);
             externalDrop_.clearGhost();
         }
-        rebuild();
+        services_.render();
     };
     inputs.currentGhostIndex = [this]() -> std::optional<std::int64_t> {
         const auto& g = externalDrop_.ghost();
@@ -137,10 +110,12 @@ StripFileDropDelegate::Inputs VuzeStripView::dropInputs() {
     };
     inputs.currentFrozenWidth = [this] { return externalDrop_.frozenStripWidth(); };
     inputs.currentStripRect = [&box] { return box.stripRootScreenRect; };
-    return inputs;
+    dropDelegate_.setInputs(std::move(inputs));
 }
 
-void VuzeStripView::keepDroppedApps(const std::vector<std::string>& bundleIDs, double x) {
+void StripDropReceiver::keepDroppedApps(const std::vector<std::string>& bundleIDs, double x) {
+    const StripStores& stores = services_.stores;
+    const StripProjectionFeed& feed = services_.feed;
     std::set<std::string> landed;
     std::optional<std::pair<std::string, bool>> anchor; // chip id, after
     for (const std::string& bundleID : bundleIDs) {
@@ -148,27 +123,27 @@ void VuzeStripView::keepDroppedApps(const std::vector<std::string>& bundleIDs, d
         if (!normalized) {
             continue; // blank after trimming
         }
-        rebuild();
-        const auto existingIDs = projection_->chipIDs(bundleID);
+        services_.render();
+        const auto existingIDs = feed.projection().chipIDs(bundleID);
         const std::set<std::string> existing(existingIDs.begin(), existingIDs.end());
         if (!anchor) {
-            auto others = surface_.frames->chipFrames;
+            auto others = services_.frames.chipFrames;
             std::erase_if(others, [&](const auto& entry) { return existing.contains(entry.first); });
             if (const auto [nearest, after] = nearestFrameByMidX(others, x); nearest) {
                 anchor = std::pair(*nearest, after);
             }
         }
-        stores_.order.setExternalBlock(StripOrderStore::ExternalBlock{
+        stores.order.setExternalBlock(StripOrderStore::ExternalBlock{
             bundleID, anchor ? std::optional(anchor->first) : std::nullopt, anchor && anchor->second, {}});
-        if (std::ranges::find(stores_.drawer.bundleIDs(), bundleID) != stores_.drawer.bundleIDs().end()) {
-            stores_.drawer.remove(bundleID);
+        if (std::ranges::find(stores.drawer.bundleIDs(), bundleID) != stores.drawer.bundleIDs().end()) {
+            stores.drawer.remove(bundleID);
         }
-        stores_.kept.add(bundleID);
-        syncedLiveOrderIDs_.reset();
-        rebuild();
-        stores_.order.setExternalBlock(std::nullopt);
+        stores.kept.add(bundleID);
+        services_.feed.forgetSyncedOrder();
+        services_.render();
+        stores.order.setExternalBlock(std::nullopt);
         std::string last = "app-" + bundleID;
-        for (const std::string& id : projection_->chipIDs(bundleID)) {
+        for (const std::string& id : feed.projection().chipIDs(bundleID)) {
             if (!existing.contains(id)) {
                 landed.insert(id);
                 last = id;

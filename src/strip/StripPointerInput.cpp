@@ -1,59 +1,82 @@
-#include "strip/VuzeStripView.h"
+#include "strip/StripPointerInput.h"
 
-#include "platform/BundleIdentifiers.h"
-#include "platform/DesktopRoles.h"
-#include "strip/StripChipAnimation.h"
-#include "strip/StripDragBridge.h"
-
-#include "strip/StripGapGeometry.h"
-#include "strip/StripRowPainter.h"
-#include "strip/StripTitlePaintTrace.h"
-
-#include "appearance/AppearanceOverrides.h"
-#include "appearance/ColorSchemeChoice.h"
-#include "appearance/VuzePanelBackdrop.h"
-#include "chips/ChipAnimationTrace.h"
 #include "chips/ChipIntents.h"
-#include "chips/ChipLabelMetrics.h"
-#include "chips/GestureMonitorInstaller.h"
-#include "chips/NativeMenuHost.h"
-#include "chips/StripFileDropEvents.h"
+#include "chips/ChipPressGesture.h"
 #include "diagnostics/HoverTrace.h"
 #include "model/AppDisplayNameCache.h"
-#include "model/EnvironmentSwitch.h"
-#include "model/StripProjectionRegistry.h"
-#include "platform/Clock.h"
+#include "platform/DesktopRoles.h"
 #include "runtime/AppRuntime.h"
 #include "stores/AppSettingsStore.h"
-#include "stores/BadgeStore.h"
-#include "stores/DisplayTopologyStore.h"
-#include "stores/DrawerStore.h"
-#include "stores/KeptAppStore.h"
-#include "stores/MessagingAppStore.h"
-#include "stores/RunningApplicationStore.h"
-#include "stores/StripOrderStore.h"
+#include "strip/StripChipAnimator.h"
+#include "strip/StripDropReceiver.h"
+#include "strip/StripGapGeometry.h"
+#include "strip/StripProjectionFeed.h"
+#include "strip/StripRowPresenter.h"
+#include "strip/StripSurface.h"
 
-#include <QEnterEvent>
-#include <QMenu>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QWheelEvent>
-
-#include <cmath>
+#include <algorithm>
 #include <filesystem>
-#include <numeric>
-#include <unordered_set>
 
 namespace wrenfold {
 
-using platform::ui::Animation;
+StripPointerInput::StripPointerInput(Services services)
+    : services_(std::move(services)),
+      pointerTracker_(services_.environment,
+                      {.scheduler = services_.scheduler,
+                       .mouseLocation = [this] { return mouseLocation(); },
+                       .visibleScreenRect = [this] -> std::optional<platform::Rect> {
+                           if (!services_.isVisible()) {
+                               return std::nullopt;
+                           }
+                           const auto& bar = services_.presenter.layout().barSize;
+                           return stripScreenRect(*services_.surface.frames, {0, 0, bar.width, bar.height});
+                       }}) {
+    pointerTracker_.onMove = [this](std::optional<platform::Point> point) { handlePointerMove(point); };
+    grip_ = std::make_shared<StripResizeGripView>(StripResizeGripView::Services{
+        .mouseLocation = [this] { return pointerOnScreen_; },
+        .visibleScreenRect =
+            [this] {
+                const auto& bar = services_.presenter.layout().barSize;
+                return services_.isVisible()
+                           ? stripScreenRect(*services_.surface.frames, {0, 0, bar.width, bar.height})
+                           : std::nullopt;
+            }});
+    grip_->shouldClaim = [this](platform::Point point) { return isInResizeGripZone(point); };
+    grip_->onEvent = services_.onInteractiveResize;
+}
 
-std::optional<WindowTitleTooltipRequest> VuzeStripView::titleTooltipRequest() const {
-    if (stores_.settings.hoverStyle() != HoverStyle::standard || !hoveredEntryID_ || !hoveredAnchor_) {
+StripPointerInput::~StripPointerInput() {
+    if (shownTooltip_ && services_.onWindowTitleTooltipEvent) {
+        services_.onWindowTitleTooltipEvent(WindowTitleTooltipExit{shownTooltip_->chipID});
+    }
+}
+
+void StripPointerInput::detach() {
+    grip_->detach(); // a drag in progress ends with the strip
+    pointerTracker_.detach();
+}
+
+platform::Point StripPointerInput::mouseLocation() const {
+    return services_.mouseLocation ? services_.mouseLocation() : eventPointOnScreen_;
+}
+
+bool StripPointerInput::setHoverGate(bool suppressed, std::optional<std::string> exempt) {
+    if (suppressed == hoverSuppressed_ && exempt == hoverExemptEntryID_) {
+        return false;
+    }
+    hoverSuppressed_ = suppressed;
+    hoverExemptEntryID_ = std::move(exempt);
+    return true;
+}
+
+std::optional<WindowTitleTooltipRequest> StripPointerInput::titleTooltipRequest() const {
+    if (services_.stores.settings.hoverStyle() != HoverStyle::standard || !hoveredEntryID_ ||
+        !hoveredAnchor_) {
         return std::nullopt;
     }
-    const auto entry = std::ranges::find(projection_->entries, *hoveredEntryID_, &StripEntry::id);
-    if (entry == projection_->entries.end()) {
+    const auto entry =
+        std::ranges::find(services_.feed.projection().entries, *hoveredEntryID_, &StripEntry::id);
+    if (entry == services_.feed.projection().entries.end()) {
         return std::nullopt;
     }
     auto title = tooltipTitle(*entry);
@@ -63,7 +86,7 @@ std::optional<WindowTitleTooltipRequest> VuzeStripView::titleTooltipRequest() co
     return WindowTitleTooltipRequest{*hoveredEntryID_, std::move(*title), *hoveredAnchor_};
 }
 
-std::optional<std::string> VuzeStripView::tooltipTitle(const StripEntry& entry) const {
+std::optional<std::string> StripPointerInput::tooltipTitle(const StripEntry& entry) const {
     const auto appName = [this](const std::string& bundleID) {
         std::string name = services_.displayNames.displayName(bundleID, services_.resolveDisplayName);
         // This program's own chip names the taskbar rather than its process.
@@ -93,17 +116,18 @@ std::optional<std::string> VuzeStripView::tooltipTitle(const StripEntry& entry) 
     return std::nullopt;
 }
 
-void VuzeStripView::refreshHover() {
+void StripPointerInput::refreshHover() {
     std::optional<std::string> hovered;
-    const auto& ghost = externalDrop_.ghost();
-    const auto& point = surface_.pointer->value;
+    const StripExternalDrop& externalDrop = services_.drops.state();
+    const auto& ghost = externalDrop.ghost();
+    const auto& point = services_.surface.pointer->value;
     // Something dragged from outside over the strip hovers nothing; a placeholder among the folders does not
     // stop hovering.
     const bool dropHovering =
-        externalDrop_.isHoverActive() || (ghost && ghost->zone == StripDropGhost::Zone::live);
+        externalDrop.isHoverActive() || (ghost && ghost->zone == StripDropGhost::Zone::live);
     if (point && !dropHovering) {
-        if (const auto index = layout_.hitTest(*point)) {
-            const StripChip& chip = chips_[*index];
+        if (const auto index = services_.presenter.layout().hitTest(*point)) {
+            const StripChip& chip = services_.feed.chips()[*index];
             if (chip.kind != StripChip::Kind::divider && chip.kind != StripChip::Kind::dropGhost) {
                 hovered = chip.entryID;
             }
@@ -114,106 +138,100 @@ void VuzeStripView::refreshHover() {
         hovered.reset();
     }
     if (hovered != hoveredEntryID_) {
-        traceEvent(hoveredEntryID_, "hoverExited");
-        traceEvent(hovered, "hoverEntered");
-        for (const auto& [entryID, state] :
-             {std::pair(hoveredEntryID_, "false"), std::pair(hovered, "true")}) {
-            if (const auto chip = launcherChipsShown_.find(entryID.value_or(""));
-                chip != launcherChipsShown_.end())
-                launchTrace_.write(chip->second.first, std::string("isHovering=") + state);
-        }
+        services_.animator.hoverChanged(hoveredEntryID_, hovered);
         hoveredEntryID_ = hovered;
-        updateHoverTargets();
-        scheduleFrames();
+        services_.animator.updateHoverTargets();
+        services_.animator.scheduleFrames();
     }
-    const auto* slot = hovered ? layout_.slot(*hovered) : nullptr;
-    hoveredAnchor_ = slot ? screenRect(slot->frame) : std::nullopt;
+    const auto* slot = hovered ? services_.presenter.layout().slot(*hovered) : nullptr;
+    hoveredAnchor_ = slot ? stripScreenRect(*services_.surface.frames, slot->frame) : std::nullopt;
     refreshTitleTooltip();
 }
 
-void VuzeStripView::refreshTitleTooltip() {
+void StripPointerInput::refreshTitleTooltip() {
     auto request = titleTooltipRequest();
     if (request == shownTooltip_) {
         return;
     }
     const auto previous = std::exchange(shownTooltip_, request);
-    if (!callbacks_.onWindowTitleTooltipEvent) {
+    if (!services_.onWindowTitleTooltipEvent) {
         return;
     }
     if (request) {
-        callbacks_.onWindowTitleTooltipEvent(*request);
+        services_.onWindowTitleTooltipEvent(*request);
     } else {
-        callbacks_.onWindowTitleTooltipEvent(WindowTitleTooltipExit{previous->chipID});
+        services_.onWindowTitleTooltipEvent(WindowTitleTooltipExit{previous->chipID});
     }
 }
 
-platform::Point VuzeStripView::notePointer(platform::Point stripPoint) {
-    const platform::Rect& root = surface_.frames->stripRootScreenRect;
+platform::Point StripPointerInput::notePointer(platform::Point stripPoint) {
+    const platform::Rect& root = services_.surface.frames->stripRootScreenRect;
     pointerOnScreen_ = {root.minX() + stripPoint.x, root.maxY() - stripPoint.y};
     return pointerOnScreen_;
 }
 
-void VuzeStripView::trackerEvent(platform::Point stripPoint, void (StripPointerTracker::*report)()) {
-    const platform::Rect& root = surface_.frames->stripRootScreenRect;
+void StripPointerInput::trackerEvent(platform::Point stripPoint, void (StripPointerTracker::*report)()) {
+    const platform::Rect& root = services_.surface.frames->stripRootScreenRect;
     eventPointOnScreen_ = {root.minX() + stripPoint.x, root.maxY() - stripPoint.y};
     (pointerTracker_.*report)();
 }
 
-std::optional<platform::Point> VuzeStripView::stripLocalPoint(platform::Point screenPoint) const {
-    const platform::Rect& root = surface_.frames->stripRootScreenRect;
+std::optional<platform::Point> StripPointerInput::stripLocalPoint(platform::Point screenPoint) const {
+    const platform::Rect& root = services_.surface.frames->stripRootScreenRect;
     if (root == platform::Rect{}) {
         return std::nullopt;
     }
     return platform::Point{screenPoint.x - root.minX(), root.maxY() - screenPoint.y};
 }
 
-void VuzeStripView::handlePointerMove(std::optional<platform::Point> screenPoint) {
+void StripPointerInput::handlePointerMove(std::optional<platform::Point> screenPoint) {
     pointerMoved(screenPoint ? stripLocalPoint(*screenPoint) : std::nullopt);
     if (auto* trace = services_.hoverTrace) {
         trace->pointer(screenPoint ? screenPoint->x : -1, hoveredEntryID_);
     }
 }
 
-void VuzeStripView::pointerMoved(std::optional<platform::Point> point) {
-    const bool entered = point && !surface_.pointer->value;
-    surface_.pointer->value = point;
+void StripPointerInput::pointerMoved(std::optional<platform::Point> point) {
+    const bool entered = point && !services_.surface.pointer->value;
+    services_.surface.pointer->value = point;
     if (point) {
         notePointer(*point);
     }
-    if (entered && callbacks_.onInteractiveResize) {
-        callbacks_.onInteractiveResize({.kind = StripResizeGripEvent::Kind::pointerEnteredBar,
-                                        .pointer = std::nullopt,
-                                        .hitTest = [this](platform::Point screenPoint) {
-                                            const platform::Rect& root = surface_.frames->stripRootScreenRect;
-                                            const bool inContent =
-                                                root != platform::Rect{} && root.contains(screenPoint);
-                                            return std::pair(inContent, isInResizeGripZone(screenPoint));
-                                        }});
+    if (entered && services_.onInteractiveResize) {
+        services_.onInteractiveResize({.kind = StripResizeGripEvent::Kind::pointerEnteredBar,
+                                       .pointer = std::nullopt,
+                                       .hitTest = [this](platform::Point screenPoint) {
+                                           const platform::Rect& root =
+                                               services_.surface.frames->stripRootScreenRect;
+                                           const bool inContent =
+                                               root != platform::Rect{} && root.contains(screenPoint);
+                                           return std::pair(inContent, isInResizeGripZone(screenPoint));
+                                       }});
     }
     if (grip_->isDragActive()) {
         grip_->mouseDragged();
-    } else if (point && mouseButtonDown_ && dragPointerMoved(*point) && pressedEntryID_) {
-        animation(*pressedEntryID_).gesture.cancel(); // the chip rides the carrier, not pressed
+    } else if (point && mouseButtonDown_ && services_.dragPointerMoved(*point) && pressedEntryID_) {
+        services_.animator.gesture(*pressedEntryID_).cancel(); // the chip rides the carrier, not pressed
     }
     refreshHover();
     refreshGripHover();
 }
 
-void VuzeStripView::refreshGripHover() {
-    const bool hovered = surface_.pointer->value && isResizeGripHoverPoint(pointerOnScreen_);
+void StripPointerInput::refreshGripHover() {
+    const bool hovered = services_.surface.pointer->value && isResizeGripHoverPoint(pointerOnScreen_);
     if (hovered == gripHovered_ || grip_->isDragActive()) {
         return; // the drag reports where it ends itself
     }
     gripHovered_ = hovered;
-    if (callbacks_.onInteractiveResize) {
-        callbacks_.onInteractiveResize({.kind = StripResizeGripEvent::Kind::hover,
-                                        .pointer = hovered ? std::optional(pointerOnScreen_) : std::nullopt,
-                                        .hitTest = {}});
+    if (services_.onInteractiveResize) {
+        services_.onInteractiveResize({.kind = StripResizeGripEvent::Kind::hover,
+                                       .pointer = hovered ? std::optional(pointerOnScreen_) : std::nullopt,
+                                       .hitTest = {}});
     }
 }
 
-std::vector<platform::Rect> VuzeStripView::allChipFrames() const {
-    const StripFrameBox& box = *surface_.frames;
+std::vector<platform::Rect> StripPointerInput::allChipFrames() const {
+    const StripFrameBox& box = *services_.surface.frames;
     std::vector<platform::Rect> frames;
     for (const auto* map : {&box.chipFrames, &box.folderChipFrames, &box.messagingChipFrames}) {
         for (const auto& [id, frame] : *map) {
@@ -223,27 +241,27 @@ std::vector<platform::Rect> VuzeStripView::allChipFrames() const {
     if (box.shelfFrame != platform::Rect{}) {
         frames.push_back(box.shelfFrame);
     }
-    if (stores_.settings.showTrash() && box.trashFrame != platform::Rect{}) {
+    if (services_.stores.settings.showTrash() && box.trashFrame != platform::Rect{}) {
         frames.push_back(box.trashFrame);
     }
     return frames;
 }
 
-bool VuzeStripView::isInResizeGripZone(platform::Point screenPoint) const {
-    const platform::Rect& root = surface_.frames->stripRootScreenRect;
-    if (externalDrop_.ghost() || root == platform::Rect{}) {
+bool StripPointerInput::isInResizeGripZone(platform::Point screenPoint) const {
+    const platform::Rect& root = services_.surface.frames->stripRootScreenRect;
+    if (services_.drops.state().ghost() || root == platform::Rect{}) {
         return false;
     }
-    const double s = metrics_.scale;
+    const double s = services_.feed.metrics().scale;
     return stripgap::isPointInStripGap({screenPoint.x - root.minX(), root.maxY() - screenPoint.y},
                                        {0, 0, root.width(), root.height()}, allChipFrames(), 5 * s, 2.5 * s);
 }
 
-bool VuzeStripView::isResizeGripHoverPoint(platform::Point screenPoint) const {
+bool StripPointerInput::isResizeGripHoverPoint(platform::Point screenPoint) const {
     return !mouseButtonDown_ && isInResizeGripZone(screenPoint);
 }
 
-void VuzeStripView::pointerPressed(platform::Point point) {
+void StripPointerInput::pointerPressed(platform::Point point) {
     notePointer(point);
     mouseButtonDown_ = true;
     // A press in the grip zone drags the taskbar's height instead of pressing a chip.
@@ -251,21 +269,22 @@ void VuzeStripView::pointerPressed(platform::Point point) {
         grip_->mouseDown();
         return;
     }
-    const auto index = layout_.hitTest(point);
-    if (!index || chips_[*index].kind == StripChip::Kind::divider || chips_[*index].slotHidden) {
+    const std::vector<StripChip>& chips = services_.feed.chips();
+    const auto index = services_.presenter.layout().hitTest(point);
+    if (!index || chips[*index].kind == StripChip::Kind::divider || chips[*index].slotHidden) {
         pressedEntryID_.reset();
         return;
     }
-    const StripChip& chip = chips_[*index];
+    const StripChip& chip = chips[*index];
     pressedEntryID_ = chip.entryID;
-    auto& motion = animation(chip.entryID);
-    motion.gesture.setEnabled(!chip.isLaunching);
-    motion.gesture.pointerDown();
-    traceEvent(chip.entryID, "tapPressed");
-    dragPressed(chip, point);
+    auto& gesture = services_.animator.gesture(chip.entryID);
+    gesture.setEnabled(!chip.isLaunching);
+    gesture.pointerDown();
+    services_.animator.traceEvent(chip.entryID, "tapPressed");
+    services_.dragPressed(chip, point);
 }
 
-void VuzeStripView::pointerReleased(platform::Point point) {
+void StripPointerInput::pointerReleased(platform::Point point) {
     notePointer(point);
     mouseButtonDown_ = false;
     if (grip_->isDragActive()) {
@@ -273,7 +292,7 @@ void VuzeStripView::pointerReleased(platform::Point point) {
         gripHovered_ = isResizeGripHoverPoint(pointerOnScreen_);
         return;
     }
-    if (dragReleased()) {
+    if (services_.dragReleased()) {
         pressedEntryID_.reset();
         return;
     }
@@ -281,24 +300,25 @@ void VuzeStripView::pointerReleased(platform::Point point) {
     if (!pressed) {
         return;
     }
-    if (const auto it = animations_.find(*pressed); it != animations_.end()) {
-        it->second->gesture.pointerUp();
+    if (auto* gesture = services_.animator.existingGesture(*pressed)) {
+        gesture->pointerUp();
     }
-    traceEvent(pressed, "tapReleased");
+    services_.animator.traceEvent(pressed, "tapReleased");
     // A click is a release over the chip it pressed.
-    const auto index = layout_.hitTest(point);
-    if (index && chips_[*index].entryID == *pressed) {
-        tap(chips_[*index]);
+    const std::vector<StripChip>& chips = services_.feed.chips();
+    const auto index = services_.presenter.layout().hitTest(point);
+    if (index && chips[*index].entryID == *pressed) {
+        tap(chips[*index]);
     }
 }
 
-void VuzeStripView::tap(const StripChip& chip) {
+void StripPointerInput::tap(const StripChip& chip) {
     if ((chip.kind == StripChip::Kind::shelf || chip.kind == StripChip::Kind::trash) &&
-        callbacks_.onZoneChipTap) {
-        callbacks_.onZoneChipTap(chip);
+        services_.onZoneChipTap) {
+        services_.onZoneChipTap(chip);
         return;
     }
-    AppRuntime& runtime = stores_.runtime;
+    AppRuntime& runtime = services_.stores.runtime;
     if (chip.window) {
         WindowChipIntents::handleTap(
             chip.window->item, nullptr,
@@ -318,10 +338,10 @@ void VuzeStripView::tap(const StripChip& chip) {
     // A running application without a window opens one again; otherwise a click hides an active application,
     // brings a running one forward or launches a stopped one.
     std::function<void()> reopen;
-    if (running && !projection_->hasWindowItem(bundleID)) {
+    if (running && !services_.feed.projection().hasWindowItem(bundleID)) {
         reopen = [&activation, bundleID] { reopenApplication(activation, bundleID); };
     }
-    const auto trace = launchTrace_.forChip(bundleID);
+    const auto trace = services_.animator.launchTrace().forChip(bundleID);
     const auto click =
         clickLauncherChip(chip.isLaunching, reopen, [&activation, &runtime, bundleID, running, trace] {
             activateOrLaunch(
@@ -337,46 +357,49 @@ void VuzeStripView::tap(const StripChip& chip) {
         trace("tap ignored while launching");
 }
 
-void VuzeStripView::toggleFolderPopup(const std::string& entryID) {
-    const auto entry = std::ranges::find(projection_->entries, entryID, &StripEntry::id);
+void StripPointerInput::toggleFolderPopup(const std::string& entryID) {
+    const auto entry = std::ranges::find(services_.feed.projection().entries, entryID, &StripEntry::id);
     const auto* folder =
-        entry == projection_->entries.end() ? nullptr : entry->as<StripEntry::PinnedFolder>();
-    const auto frame = surface_.frames->folderChipFrames.find(entryID);
-    if (!folder || frame == surface_.frames->folderChipFrames.end() || !callbacks_.onFolderPopupToggle) {
+        entry == services_.feed.projection().entries.end() ? nullptr : entry->as<StripEntry::PinnedFolder>();
+    const auto frame = services_.surface.frames->folderChipFrames.find(entryID);
+    if (!folder || frame == services_.surface.frames->folderChipFrames.end() ||
+        !services_.onFolderPopupToggle) {
         return;
     }
     // Nothing until the panel has told where the strip is.
-    if (const auto anchor = screenRect(frame->second)) {
-        callbacks_.onFolderPopupToggle(folder->path, *anchor);
+    if (const auto anchor = stripScreenRect(*services_.surface.frames, frame->second)) {
+        services_.onFolderPopupToggle(folder->path, *anchor);
     }
 }
 
-void VuzeStripView::handleGesture(platform::Point screenPoint) {
+void StripPointerInput::handleGesture(platform::Point screenPoint) {
     const auto point = stripLocalPoint(screenPoint);
     if (!point) {
         return;
     }
-    for (const auto& [id, frame] : surface_.frames->folderChipFrames) {
+    for (const auto& [id, frame] : services_.surface.frames->folderChipFrames) {
         if (frame.contains(*point)) {
             toggleFolderPopup(id);
             return;
         }
     }
-    const auto& chipFrames = surface_.frames->chipFrames;
+    const auto& chipFrames = services_.surface.frames->chipFrames;
     const auto hit =
         std::ranges::find_if(chipFrames, [&](const auto& item) { return item.second.contains(*point); });
     if (hit == chipFrames.end()) {
         return;
     }
-    const auto entry = std::ranges::find(projection_->entries, hit->first, &StripEntry::id);
-    const StripItem* item = entry == projection_->entries.end() ? nullptr : entry->windowItem();
+    const auto entry = std::ranges::find(services_.feed.projection().entries, hit->first, &StripEntry::id);
+    const StripItem* item =
+        entry == services_.feed.projection().entries.end() ? nullptr : entry->windowItem();
     if (!item || !platform::isFileManager(item->bundleIdentifier) || item->isAppLevelFallback) {
         return;
     }
     // The chip pulses as its window's folder opens.
-    animation(hit->first).gesture.pulse();
-    if (const auto anchor = screenRect(hit->second); anchor && callbacks_.onFinderWindowPreview) {
-        callbacks_.onFinderWindowPreview(*item, *anchor);
+    services_.animator.gesture(hit->first).pulse();
+    if (const auto anchor = stripScreenRect(*services_.surface.frames, hit->second);
+        anchor && services_.onFinderWindowPreview) {
+        services_.onFinderWindowPreview(*item, *anchor);
     }
 }
 

@@ -1,48 +1,18 @@
-#include "strip/VuzeStripView.h"
-
-#include "platform/BundleIdentifiers.h"
-#include "platform/DesktopRoles.h"
-#include "strip/StripChipAnimation.h"
-#include "strip/StripDragBridge.h"
-
-#include "strip/StripGapGeometry.h"
-#include "strip/StripRowPainter.h"
-#include "strip/StripTitlePaintTrace.h"
+#include "strip/StripRowPresenter.h"
 
 #include "appearance/AppearanceOverrides.h"
-#include "appearance/ColorSchemeChoice.h"
-#include "appearance/VuzePanelBackdrop.h"
-#include "chips/ChipAnimationTrace.h"
-#include "chips/ChipIntents.h"
-#include "chips/ChipLabelMetrics.h"
-#include "chips/GestureMonitorInstaller.h"
-#include "chips/NativeMenuHost.h"
-#include "chips/StripFileDropEvents.h"
-#include "diagnostics/HoverTrace.h"
-#include "model/AppDisplayNameCache.h"
-#include "model/EnvironmentSwitch.h"
-#include "model/StripProjectionRegistry.h"
-#include "platform/Clock.h"
-#include "runtime/AppRuntime.h"
-#include "stores/AppSettingsStore.h"
-#include "stores/BadgeStore.h"
-#include "stores/DisplayTopologyStore.h"
-#include "stores/DrawerStore.h"
-#include "stores/KeptAppStore.h"
-#include "stores/MessagingAppStore.h"
-#include "stores/RunningApplicationStore.h"
-#include "stores/StripOrderStore.h"
+#include "strip/StripChipAnimator.h"
+#include "strip/StripDropReceiver.h"
+#include "strip/StripProjectionFeed.h"
+#include "strip/StripSurface.h"
+#include "strip/StripTitlePaintTrace.h"
 
-#include <QEnterEvent>
-#include <QMenu>
-#include <QMouseEvent>
+#include <QImage>
 #include <QPainter>
-#include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <numeric>
-#include <unordered_set>
 
 namespace wrenfold {
 
@@ -53,7 +23,7 @@ namespace {
 // change of one chip among thousands, allocates next to nothing. Of frames with one id the last counts.
 // While the chips stay the same (`sameChips`), the order that sorts the list by id is the last one's, and a
 // frame sorts nothing.
-void refreshFrames(StripFrameBox::Frames& map, VuzeStripView::FrameList& list, bool sameChips) {
+void refreshFrames(StripFrameBox::Frames& map, StripRowPresenter::FrameList& list, bool sameChips) {
     auto& [frames, sorted] = list;
     if (!sameChips || sorted.size() != frames.size()) {
         sorted.resize(frames.size());
@@ -85,36 +55,53 @@ constexpr double kMargin = StripRowMetrics::kPanelMargin;
 
 } // namespace
 
-void VuzeStripView::relayout() {
-    rowWidths_.resize(chips_.size());
-    for (std::size_t i = 0; i < chips_.size(); ++i) {
-        const StripChip& chip = chips_[i];
-        double width = chip.width(metrics_.scale);
+StripRowPresenter::StripRowPresenter(Services services)
+    : services_(std::move(services)), theme_(&VuzeThemeTokens::forColorScheme(services_.surface.colorScheme)),
+      wheelScroll_(services_.environment,
+                   {.scrollArea = [this] -> std::optional<ScrollGeometry> {
+                        return ScrollGeometry{layout_.contentWidth, layout_.barSize.width, scrollOriginX_};
+                    },
+                    .scrollTo =
+                        [this](double originX) {
+                            scrollOriginX_ = originX;
+                            services_.scrolled();
+                        },
+                    .printLine = services_.printLine}),
+      titlePaintTrace_(
+          StripTitlePaintTrace::make(services_.environment, services_.clock, services_.printLine)) {}
+
+StripRowPresenter::~StripRowPresenter() = default;
+
+void StripRowPresenter::layOut(std::optional<double> hostedBarWidth) {
+    const std::vector<StripChip>& chips = services_.feed.chips();
+    const StripRowMetrics& metrics = services_.feed.metrics();
+    rowWidths_.resize(chips.size());
+    for (std::size_t i = 0; i < chips.size(); ++i) {
+        const StripChip& chip = chips[i];
+        double width = chip.width(metrics.scale);
         if (chip.window && chip.window->labelled) {
-            const auto it = animations_.find(chip.entryID);
-            if (it != animations_.end() && it->second->labelBox) {
-                width += it->second->labelBox->value() - chip.window->labelBoxWidth;
+            if (const auto box = services_.animator.labelBoxWidth(chip.entryID)) {
+                width += *box - chip.window->labelBoxWidth;
             }
         }
         rowWidths_[i].first = chip.entryID;
         rowWidths_[i].second = width;
     }
-    const auto previousSize = sizeHint();
-    layout_.assign(rowWidths_, metrics_);
-    if (const auto frozen = externalDrop_.frozenStripWidth()) {
+    layout_.assign(rowWidths_, metrics);
+    if (const auto frozen = services_.drops.state().frozenStripWidth()) {
         // held while something from outside hovers the strip
         layout_.barSize.width = *frozen;
         layout_.contentWidth = *frozen;
     }
     // Hosted in a panel narrower than the row, the row scrolls inside the bar the panel gives.
-    if (parentWidget()) {
-        layout_.scroll(width() - 2 * kMargin, scrollOriginX_);
+    if (hostedBarWidth) {
+        layout_.scroll(*hostedBarWidth, scrollOriginX_);
         scrollOriginX_ = std::clamp(scrollOriginX_, 0.0, layout_.scrollRange());
     } else {
         scrollOriginX_ = 0;
     }
 
-    StripFrameBox& box = *surface_.frames;
+    StripFrameBox& box = *services_.surface.frames;
     // Every slot's id is its entry's id.
     auto& [hover, chipFrames, folderFrames, messagingFrames] = slotFrames_;
     for (FrameList* list : {&hover, &chipFrames, &folderFrames, &messagingFrames}) {
@@ -123,8 +110,9 @@ void VuzeStripView::relayout() {
     for (const auto& slot : layout_.slots) {
         hover.frames.emplace_back(slot.id, slot.frame);
     }
-    for (std::size_t i = 0; i < chips_.size(); ++i) {
-        const auto& entry = projection_->entries[i];
+    const StripProjection& projection = services_.feed.projection();
+    for (std::size_t i = 0; i < chips.size(); ++i) {
+        const auto& entry = projection.entries[i];
         const auto& [id, frame] = layout_.slots[i];
         if (entry.windowItem() || entry.is<StripEntry::KeptApp>()) {
             chipFrames.frames.emplace_back(id, frame);
@@ -138,48 +126,29 @@ void VuzeStripView::relayout() {
             box.trashFrame = frame;
         }
     }
-    const bool sameChips = framesGeneration_ == chipsGeneration_;
-    framesGeneration_ = chipsGeneration_;
+    const bool sameChips = framesGeneration_ == services_.feed.chipsGeneration();
+    framesGeneration_ = services_.feed.chipsGeneration();
     refreshFrames(box.stripHoverFrames, hover, sameChips);
     refreshFrames(box.chipFrames, chipFrames, sameChips);
     refreshFrames(box.folderChipFrames, folderFrames, sameChips);
     refreshFrames(box.messagingChipFrames, messagingFrames, sameChips);
-
-    if (previousSize != sizeHint()) {
-        updateGeometry();
-        if (!parentWidget()) {
-            resize(sizeHint());
-        }
-        if (callbacks_.onNaturalSizeChange) {
-            callbacks_.onNaturalSizeChange();
-        }
-    }
-    const QRect bar = barRect().toAlignedRect();
-    backdrop_->configure(*theme_, surface_.colorScheme, metrics_.cornerRadius, surface_.usesLiquidGlass,
-                         true);
-    backdrop_->setGeometry(bar);
-    canvas_->setGeometry(bar);
-    canvas_->raise();
-    canvas_->update();
-    if (screenRectReader_)
-        screenRectReader_->layoutDidChange();
 }
 
-QSize VuzeStripView::sizeHint() const {
+QSize StripRowPresenter::naturalSize() const {
     return {static_cast<int>(std::ceil(layout_.contentWidth + 2 * kMargin)),
             static_cast<int>(std::ceil(layout_.barSize.height + 2 * kMargin))};
 }
 
-QRectF VuzeStripView::barRect() const {
+QRectF StripRowPresenter::barRect() const {
     return {kMargin, kMargin, layout_.barSize.width, layout_.barSize.height};
 }
 
-ChipPaintStyle VuzeStripView::chipPaintStyle() const {
+ChipPaintStyle StripRowPresenter::chipPaintStyle() const {
     return {*theme_, services_.overrides.resolvedLabelInactive(*theme_),
             services_.overrides.resolvedChipPillFill(*theme_), services_.icons, &labelCache_};
 }
 
-void VuzeStripView::paintRow(QPainter& painter) const {
+void StripRowPresenter::paint(QPainter& painter) const {
     // The carrier's snapshot paints at its own scale, so only the row keeps chip surfaces between paints.
     ChipPaintStyle style = chipPaintStyle();
     style.surfaces = &surfaceCache_;
@@ -187,19 +156,81 @@ void VuzeStripView::paintRow(QPainter& painter) const {
     if (titlePaintTrace_) {
         onChipPainted = std::bind_front(&StripTitlePaintTrace::chipPainted, titlePaintTrace_.get());
     }
-    paintStripRow(painter, {.layout = layout_,
-                            .chips = chips_,
-                            .metrics = metrics_,
-                            .style = style,
-                            .motion = [this](const StripChip& chip) { return motion(chip); },
-                            .usesLiquidGlass = surface_.usesLiquidGlass,
-                            .departing = departingChips(),
-                            .paintFolderChip = services_.paintFolderChip,
-                            .paintZoneChip = services_.paintZoneChip,
-                            .zoneLook = [this](const StripChip& chip) { return zoneLook(chip); },
-                            .colorScheme = surface_.colorScheme,
-                            .slideReach = slideReach_,
-                            .onChipPainted = std::move(onChipPainted)});
+    const StripChipAnimator& animator = services_.animator;
+    paintStripRow(painter,
+                  {.layout = layout_,
+                   .chips = services_.feed.chips(),
+                   .metrics = services_.feed.metrics(),
+                   .style = style,
+                   .motion = [&animator](const StripChip& chip) { return animator.motion(chip); },
+                   .usesLiquidGlass = services_.surface.usesLiquidGlass,
+                   .departing = animator.departingChips(),
+                   .paintFolderChip = services_.paintFolderChip,
+                   .paintZoneChip = services_.paintZoneChip,
+                   .zoneLook = [&animator](const StripChip& chip) { return animator.zoneLook(chip); },
+                   .colorScheme = services_.surface.colorScheme,
+                   .slideReach = animator.slideReach(),
+                   .onChipPainted = std::move(onChipPainted)});
+}
+
+std::unordered_map<std::string_view, platform::Rect>
+StripRowPresenter::slotFrames(const std::vector<StripChip>& chips) const {
+    // The layout still holds the slots of the chips shown until now, in their order.
+    std::unordered_map<std::string_view, platform::Rect> frames;
+    frames.reserve(chips.size());
+    for (std::size_t i = 0; i < std::min(chips.size(), layout_.slots.size()); ++i) {
+        frames.insert_or_assign(chips[i].entryID, layout_.slots[i].frame);
+    }
+    return frames;
+}
+
+void StripRowPresenter::setColorScheme(ColorScheme scheme) {
+    services_.surface.colorScheme = scheme;
+    theme_ = &VuzeThemeTokens::forColorScheme(scheme);
+}
+
+bool StripRowPresenter::wheel(const WheelEventInfo& event) {
+    return wheelScroll_.claims(event) && wheelScroll_.scrollWheel(event);
+}
+
+// What reaches past its slot shows in the 6 pt margin.
+std::optional<CarrierSnapshot> StripRowPresenter::renderChipSnapshot(const std::string& entryID,
+                                                                     double devicePixelRatio) const {
+    constexpr double kMargin = 6;
+    const double scale = std::max(1.0, devicePixelRatio);
+    const std::vector<StripChip>& chips = services_.feed.chips();
+    const auto slot = std::ranges::find(layout_.slots, entryID, &StripRowLayout::Slot::id);
+    const auto chip = std::ranges::find(chips, entryID, &StripChip::entryID);
+    if (slot == layout_.slots.end() || chip == chips.end() || slot->frame.isEmpty())
+        return std::nullopt;
+    const platform::Size content = slot->frame.size;
+    QImage image(static_cast<int>(std::lround((content.width + 2 * kMargin) * scale)),
+                 static_cast<int>(std::lround((content.height + 2 * kMargin) * scale)),
+                 QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return std::nullopt;
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const ChipPaintStyle style = chipPaintStyle();
+    paintStripChip(painter, QRectF(kMargin, kMargin, content.width, content.height), *chip,
+                   {.layout = layout_,
+                    .chips = chips,
+                    .metrics = services_.feed.metrics(),
+                    .style = style,
+                    .motion = {},
+                    .usesLiquidGlass = services_.surface.usesLiquidGlass,
+                    .departing = {},
+                    .paintFolderChip = services_.paintFolderChip,
+                    .paintZoneChip = services_.paintZoneChip,
+                    .zoneLook = {},
+                    .colorScheme = services_.surface.colorScheme,
+                    .slideReach = std::nullopt},
+                   ChipMotion{});
+    painter.end();
+    const platform::Size size{image.width() / scale, image.height() / scale};
+    return CarrierSnapshot{std::move(image), scale, size, content};
 }
 
 } // namespace wrenfold
