@@ -1,0 +1,133 @@
+#pragma once
+
+#include "chips/ChipLabelMetrics.h"
+#include "chips/ChipPainting.h"
+#include "chips/LauncherLaunchTrace.h"
+#include "model/StringKeyed.h"
+#include "platform/Scheduler.h"
+#include "strip/StripChip.h"
+#include "strip/StripDragState.h"
+#include "strip/StripRowPainter.h"
+
+#include <QRectF>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace wrenfold {
+
+namespace platform {
+class Clock;
+class Environment;
+} // namespace platform
+class AppSettingsStore;
+class ChipAnimationTrace;
+class ChipPressGesture;
+class StripDropReceiver;
+class StripProjectionFeed;
+struct StripRowLayout;
+
+// How the strip's chips move on the injected clock: hover and press, label boxes growing and shrinking,
+// chips sliding to new slots, arriving, leaving where they stood and the folders', shelf's and Trash's
+// entrance, landing drops, and launching applications' bounce. Runs the 60 Hz animation frames while
+// anything moves. Main thread only.
+class StripChipAnimator {
+public:
+    struct Services {
+        const platform::Clock& clock;
+        platform::Scheduler& scheduler;
+        const platform::Environment& environment;
+        // Where the launch trace's lines go.
+        std::function<void(const std::string&)> printLine;
+        // Records the chips' hover and press animations while its switch is on; may be absent.
+        ChipAnimationTrace* animationTrace;
+        const StripProjectionFeed& feed;
+        const AppSettingsStore& settings;
+        const StripDropReceiver& drops;
+        // The chip under the pointer.
+        std::function<const std::optional<std::string>&()> hoveredEntryID;
+        // Draws the row again as it is; lays it out again (label boxes moved), then draws it.
+        std::function<void()> repaint;
+        std::function<void()> relayout;
+        // Every animated label box width, frame by frame.
+        std::function<void(const std::string& chipID, double width)> onLabelBoxWidthTick;
+    };
+
+    explicit StripChipAnimator(Services services);
+    StripChipAnimator(const StripChipAnimator&) = delete;
+    StripChipAnimator& operator=(const StripChipAnimator&) = delete;
+    ~StripChipAnimator();
+
+    // Label boxes move to their new widths along the label curve; a new chip's box starts at its width.
+    void animateLabelBoxes(const std::map<std::string, double>& changed,
+                           const std::set<std::string_view>& arrived);
+    // The chips just built move from where the ones before them stood (`previousFrames`, by id) to their
+    // slots in `layout`; the ones gone fade where they stood.
+    void animateTransitions(const std::unordered_map<std::string_view, platform::Rect>& previousFrames,
+                            const std::vector<StripChip>& previousChips, const StripRowLayout& layout);
+    // Launcher chips of launching applications bounce until the launch ends.
+    void updateLaunchBounces();
+    // Hover and drop looks follow the hovered chip and what files dragged from outside hover.
+    void updateHoverTargets();
+    // The hovered chip changed: traced, and the launch trace hears of launcher chips.
+    void hoverChanged(const std::optional<std::string>& from, const std::optional<std::string>& to);
+    void scheduleFrames();
+
+    // The chip's press gesture, made on first use.
+    ChipPressGesture& gesture(const std::string& entryID);
+    // The chip's press gesture when the chip has ever moved; none otherwise.
+    ChipPressGesture* existingGesture(const std::string& entryID);
+    bool isChipPressed(const std::string& entryID) const;
+    double chipScale(const std::string& entryID) const;
+    ChipMotion motion(const StripChip& chip) const;
+    ZoneChipLook zoneLook(const StripChip& chip) const;
+    std::optional<double> labelBoxWidth(const std::string& entryID) const;
+    bool isDeparting(const std::string& entryID) const { return departing_.contains(entryID); }
+    std::vector<std::pair<StripChip, QRectF>> departingChips() const;
+    // The farthest any chip slides from its slot until the row comes to rest.
+    double slideReach() const { return slideReach_; }
+    // The folder, shelf and Trash chips that have played their entrance in this strip; one forgotten plays it
+    // again when it returns.
+    const std::set<std::string>& animatedEntryIDs() const { return animatedEntryIDs_; }
+    void forgetEntrances(const std::function<bool(const std::string& entryID)>& forget);
+    void traceEvent(const std::optional<std::string>& entryID, std::string_view event) const;
+    LauncherLaunchTrace& launchTrace() { return launchTrace_; }
+
+private:
+    struct ChipAnimation;
+    ChipAnimation& animation(const std::string& entryID);
+    // Ends the animation frames once nothing moves; true when it did.
+    bool stopFramesAtRest();
+    bool isAnimating() const;
+
+    Services services_;
+    StringKeyedMap<std::unique_ptr<ChipAnimation>> animations_;
+    struct Departing {
+        StripChip chip;
+        QRectF frame;
+        std::unique_ptr<ChipAnimation> animation;
+    };
+    std::map<std::string, Departing> departing_;
+    std::set<std::string> animatedEntryIDs_;
+    // The farthest any chip was set sliding from its slot since the row last came to rest: no chip is drawn
+    // further than this beside its slot (a sliding spring does not overshoot its start).
+    double slideReach_ = 0;
+    // Whether a label box was still moving at the last animation frame.
+    bool labelsMovedLastFrame_ = false;
+    std::optional<StripDropGhost> lastAppGhost_;
+    bool hasRendered_ = false;
+    platform::TimerHandle frameTimer_;
+    // The launch trace of the launcher chips, and whether each one shown was launching.
+    LauncherLaunchTrace launchTrace_;
+    std::map<std::string, std::pair<std::string, bool>> launcherChipsShown_;
+};
+
+} // namespace wrenfold

@@ -1,0 +1,148 @@
+#pragma once
+
+#include "chips/ChipLabelMetrics.h"
+#include "model/StringKeyed.h"
+#include "model/StripProjection.h"
+#include "platform/Scheduler.h"
+#include "strip/StripChip.h"
+#include "strip/StripDragState.h"
+#include "strip/StripEntryProjection.h"
+#include "strip/StripRowLayout.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QObject;
+
+namespace wrenfold {
+
+namespace platform {
+class Environment;
+} // namespace platform
+class AppDisplayNameCache;
+class AppNameRegistry;
+class AppRuntime;
+class AppSettingsStore;
+class BadgeStore;
+class DisplayTopologyStore;
+class DrawerStore;
+class KeptAppStore;
+class MessagingAppStore;
+class MessagingMainWindowLog;
+class RunningApplicationStore;
+class StripOrderStore;
+
+// The published state a strip shows.
+struct StripStores {
+    AppRuntime& runtime;
+    AppSettingsStore& settings;
+    KeptAppStore& kept;
+    RunningApplicationStore& running;
+    MessagingAppStore& messaging;
+    DrawerStore& drawer;
+    BadgeStore& badges;
+    StripOrderStore& order;
+    DisplayTopologyStore& topology;
+};
+
+// The strip's input: the runtime's snapshot and the stores in, the projection (recorded in the process-wide
+// registry) and its chips out. Any published change asks its strip to render; a new snapshot does so on the
+// next turn of the event loop. Hands the live order to the order store and keeps the chips' label widths
+// from one build to the next. Main thread only.
+class StripProjectionFeed {
+public:
+    struct Services {
+        StripStores stores;
+        platform::Scheduler& scheduler;
+        const platform::Environment& environment;
+        AppDisplayNameCache& displayNames;
+        StripProjectionServices::NameResolver resolveDisplayName;
+        AppNameRegistry& appNames;
+        MessagingMainWindowLog& messagingLog;
+        std::string stripSurfaceID;
+        std::optional<std::string> displayUUID;
+        // Ends the store subscriptions with it.
+        QObject& context;
+        // What something dragged from outside and the shared drag make of the strip now.
+        std::function<std::optional<StripDropGhost>()> externalDropGhost;
+        std::function<const StripDragState&()> dragState;
+        // Renders the strip from the current stores.
+        std::function<void()> render;
+    };
+
+    // What one build changed: the chips it replaced (shown until now) and the label boxes whose widths
+    // changed (by chip id; `widthsBefore` holds the earlier widths of the boxes that had one).
+    struct Build {
+        std::shared_ptr<const StripProjection> retiredProjection;
+        std::vector<StripChip> previousChips;
+        std::map<std::string, double> changedLabelWidths;
+        std::map<std::string, double> labelWidthsBefore;
+        std::set<std::string_view> arrivedLabels;
+    };
+
+    explicit StripProjectionFeed(Services services);
+    StripProjectionFeed(const StripProjectionFeed&) = delete;
+    StripProjectionFeed& operator=(const StripProjectionFeed&) = delete;
+
+    const StripProjection& projection() const { return *projection_; }
+    const std::vector<StripChip>& chips() const { return chips_; }
+    const StripRowMetrics& metrics() const { return metrics_; }
+    // Counts the chips' builds, so that a relayout knows whether the slots' ids are those of the last one.
+    std::uint64_t chipsGeneration() const { return chipsGeneration_; }
+    const std::vector<std::string>& pinnedFolderPaths() const { return pinnedFolderPaths_; }
+    // True when the paths changed.
+    bool setPinnedFolderPaths(std::vector<std::string> paths);
+
+    // Builds the projection from the current stores, replacing the one shown (kept in `build` until it is
+    // freed), then the chips and metrics.
+    void buildProjection(Build& build);
+    void buildChips(Build& build);
+    // After the build is shown: frees what it replaced on a later turn.
+    void retire(Build build);
+    // Hands a changed live order to the order store, which may render the strip again.
+    void syncStripOrderIfChanged();
+    // Takes the strip's projection out of the process-wide registry, as the strip goes.
+    void unpublish();
+    // The order store hears the live order again at the next build.
+    void forgetSyncedOrder() { syncedLiveOrderIDs_.reset(); }
+
+private:
+    StripProjectionInput projectionInput() const;
+    void connectStores();
+    void syncStripOrder();
+
+    Services services_;
+    std::vector<std::string> pinnedFolderPaths_;
+    StripRowMetrics metrics_;
+    // Shared with the process-wide registry.
+    std::shared_ptr<const StripProjection> projection_ = std::make_shared<const StripProjection>();
+    std::vector<StripChip> chips_;
+    // The chips shown before the current ones, emptied on a later turn (a build that comes first empties them
+    // itself); the next build makes its chips in their memory.
+    std::vector<StripChip> retiredChips_;
+    platform::TimerHandle chipRecycling_;
+    // The next turn's render of a snapshot the runtime published.
+    platform::TimerHandle pendingRebuild_;
+    std::uint64_t chipsGeneration_ = 0;
+    // Each labelled chip's label box width, marked with the chips' generation that last showed it.
+    struct LabelWidth {
+        double width = 0;
+        std::uint64_t generation = 0;
+    };
+    StringKeyedMap<LabelWidth> labelWidths_;
+    ChipLabelWidthCache labelWidthCache_;
+    StripLabelTitleCache labelTitleCache_;
+    // The live order last handed to the order store; cleared when kept or messaging applications change.
+    std::optional<std::vector<std::string>> syncedLiveOrderIDs_;
+    bool syncingOrder_ = false;
+    bool orderChangedWhileSyncing_ = false;
+};
+
+} // namespace wrenfold

@@ -1,0 +1,236 @@
+#include "strip/StripRowPresenter.h"
+
+#include "appearance/AppearanceOverrides.h"
+#include "strip/StripChipAnimator.h"
+#include "strip/StripDropReceiver.h"
+#include "strip/StripProjectionFeed.h"
+#include "strip/StripSurface.h"
+#include "strip/StripTitlePaintTrace.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace wrenfold {
+
+namespace {
+
+// Puts the list's frames into `map`, which ends up holding exactly their ids: a frame of ids the map holds
+// is written in place and only ids that came or went are added or removed, so that following a frame, or a
+// change of one chip among thousands, allocates next to nothing. Of frames with one id the last counts.
+// While the chips stay the same (`sameChips`), the order that sorts the list by id is the last one's, and a
+// frame sorts nothing.
+void refreshFrames(StripFrameBox::Frames& map, StripRowPresenter::FrameList& list, bool sameChips) {
+    auto& [frames, sorted] = list;
+    if (!sameChips || sorted.size() != frames.size()) {
+        sorted.resize(frames.size());
+        std::iota(sorted.begin(), sorted.end(), std::uint32_t{0});
+        std::ranges::stable_sort(sorted, {}, [&](std::uint32_t i) { return frames[i].first; });
+    }
+    auto next = map.begin();
+    auto written = map.end();
+    for (const std::uint32_t i : sorted) {
+        const auto& [id, frame] = frames[i];
+        if (written != map.end() && written->first == id) {
+            written->second = frame;
+            continue;
+        }
+        while (next != map.end() && next->first < id) {
+            next = map.erase(next);
+        }
+        if (next != map.end() && next->first == id) {
+            next->second = frame;
+            written = next++;
+        } else {
+            written = map.emplace_hint(next, std::string(id), frame);
+        }
+    }
+    map.erase(next, map.end());
+}
+
+constexpr double kMargin = StripRowMetrics::kPanelMargin;
+
+} // namespace
+
+StripRowPresenter::StripRowPresenter(Services services)
+    : services_(std::move(services)), theme_(&VuzeThemeTokens::forColorScheme(services_.surface.colorScheme)),
+      wheelScroll_(services_.environment,
+                   {.scrollArea = [this] -> std::optional<ScrollGeometry> {
+                        return ScrollGeometry{layout_.contentWidth, layout_.barSize.width, scrollOriginX_};
+                    },
+                    .scrollTo =
+                        [this](double originX) {
+                            scrollOriginX_ = originX;
+                            services_.scrolled();
+                        },
+                    .printLine = services_.printLine}),
+      titlePaintTrace_(
+          StripTitlePaintTrace::make(services_.environment, services_.clock, services_.printLine)) {}
+
+StripRowPresenter::~StripRowPresenter() = default;
+
+void StripRowPresenter::layOut(std::optional<double> hostedBarWidth) {
+    const std::vector<StripChip>& chips = services_.feed.chips();
+    const StripRowMetrics& metrics = services_.feed.metrics();
+    rowWidths_.resize(chips.size());
+    for (std::size_t i = 0; i < chips.size(); ++i) {
+        const StripChip& chip = chips[i];
+        double width = chip.width(metrics.scale);
+        if (chip.window && chip.window->labelled) {
+            if (const auto box = services_.animator.labelBoxWidth(chip.entryID)) {
+                width += *box - chip.window->labelBoxWidth;
+            }
+        }
+        rowWidths_[i].first = chip.entryID;
+        rowWidths_[i].second = width;
+    }
+    layout_.assign(rowWidths_, metrics);
+    if (const auto frozen = services_.drops.state().frozenStripWidth()) {
+        // held while something from outside hovers the strip
+        layout_.barSize.width = *frozen;
+        layout_.contentWidth = *frozen;
+    }
+    // Hosted in a panel narrower than the row, the row scrolls inside the bar the panel gives.
+    if (hostedBarWidth) {
+        layout_.scroll(*hostedBarWidth, scrollOriginX_);
+        scrollOriginX_ = std::clamp(scrollOriginX_, 0.0, layout_.scrollRange());
+    } else {
+        scrollOriginX_ = 0;
+    }
+
+    StripFrameBox& box = *services_.surface.frames;
+    // Every slot's id is its entry's id.
+    auto& [hover, chipFrames, folderFrames, messagingFrames] = slotFrames_;
+    for (FrameList* list : {&hover, &chipFrames, &folderFrames, &messagingFrames}) {
+        list->frames.clear();
+    }
+    for (const auto& slot : layout_.slots) {
+        hover.frames.emplace_back(slot.id, slot.frame);
+    }
+    const StripProjection& projection = services_.feed.projection();
+    for (std::size_t i = 0; i < chips.size(); ++i) {
+        const auto& entry = projection.entries[i];
+        const auto& [id, frame] = layout_.slots[i];
+        if (entry.windowItem() || entry.is<StripEntry::KeptApp>()) {
+            chipFrames.frames.emplace_back(id, frame);
+        } else if (const auto* app = entry.as<StripEntry::MessagingApp>()) {
+            messagingFrames.frames.emplace_back(app->bundleID, frame);
+        } else if (entry.is<StripEntry::PinnedFolder>()) {
+            folderFrames.frames.emplace_back(id, frame);
+        } else if (entry.is<StripEntry::Shelf>()) {
+            box.shelfFrame = frame;
+        } else if (entry.is<StripEntry::Trash>()) {
+            box.trashFrame = frame;
+        }
+    }
+    const bool sameChips = framesGeneration_ == services_.feed.chipsGeneration();
+    framesGeneration_ = services_.feed.chipsGeneration();
+    refreshFrames(box.stripHoverFrames, hover, sameChips);
+    refreshFrames(box.chipFrames, chipFrames, sameChips);
+    refreshFrames(box.folderChipFrames, folderFrames, sameChips);
+    refreshFrames(box.messagingChipFrames, messagingFrames, sameChips);
+}
+
+QSize StripRowPresenter::naturalSize() const {
+    return {static_cast<int>(std::ceil(layout_.contentWidth + 2 * kMargin)),
+            static_cast<int>(std::ceil(layout_.barSize.height + 2 * kMargin))};
+}
+
+QRectF StripRowPresenter::barRect() const {
+    return {kMargin, kMargin, layout_.barSize.width, layout_.barSize.height};
+}
+
+ChipPaintStyle StripRowPresenter::chipPaintStyle() const {
+    return {*theme_, services_.overrides.resolvedLabelInactive(*theme_),
+            services_.overrides.resolvedChipPillFill(*theme_), services_.icons, &labelCache_};
+}
+
+void StripRowPresenter::paint(QPainter& painter) const {
+    // The carrier's snapshot paints at its own scale, so only the row keeps chip surfaces between paints.
+    ChipPaintStyle style = chipPaintStyle();
+    style.surfaces = &surfaceCache_;
+    ChipPaintedHook onChipPainted;
+    if (titlePaintTrace_) {
+        onChipPainted = std::bind_front(&StripTitlePaintTrace::chipPainted, titlePaintTrace_.get());
+    }
+    const StripChipAnimator& animator = services_.animator;
+    paintStripRow(painter,
+                  {.layout = layout_,
+                   .chips = services_.feed.chips(),
+                   .metrics = services_.feed.metrics(),
+                   .style = style,
+                   .motion = [&animator](const StripChip& chip) { return animator.motion(chip); },
+                   .usesLiquidGlass = services_.surface.usesLiquidGlass,
+                   .departing = animator.departingChips(),
+                   .paintFolderChip = services_.paintFolderChip,
+                   .paintZoneChip = services_.paintZoneChip,
+                   .zoneLook = [&animator](const StripChip& chip) { return animator.zoneLook(chip); },
+                   .colorScheme = services_.surface.colorScheme,
+                   .slideReach = animator.slideReach(),
+                   .onChipPainted = std::move(onChipPainted)});
+}
+
+std::unordered_map<std::string_view, platform::Rect>
+StripRowPresenter::slotFrames(const std::vector<StripChip>& chips) const {
+    // The layout still holds the slots of the chips shown until now, in their order.
+    std::unordered_map<std::string_view, platform::Rect> frames;
+    frames.reserve(chips.size());
+    for (std::size_t i = 0; i < std::min(chips.size(), layout_.slots.size()); ++i) {
+        frames.insert_or_assign(chips[i].entryID, layout_.slots[i].frame);
+    }
+    return frames;
+}
+
+void StripRowPresenter::setColorScheme(ColorScheme scheme) {
+    services_.surface.colorScheme = scheme;
+    theme_ = &VuzeThemeTokens::forColorScheme(scheme);
+}
+
+bool StripRowPresenter::wheel(const WheelEventInfo& event) {
+    return wheelScroll_.claims(event) && wheelScroll_.scrollWheel(event);
+}
+
+// What reaches past its slot shows in the 6 pt margin.
+std::optional<CarrierSnapshot> StripRowPresenter::renderChipSnapshot(const std::string& entryID,
+                                                                     double devicePixelRatio) const {
+    constexpr double kMargin = 6;
+    const double scale = std::max(1.0, devicePixelRatio);
+    const std::vector<StripChip>& chips = services_.feed.chips();
+    const auto slot = std::ranges::find(layout_.slots, entryID, &StripRowLayout::Slot::id);
+    const auto chip = std::ranges::find(chips, entryID, &StripChip::entryID);
+    if (slot == layout_.slots.end() || chip == chips.end() || slot->frame.isEmpty())
+        return std::nullopt;
+    const platform::Size content = slot->frame.size;
+    QImage image(static_cast<int>(std::lround((content.width + 2 * kMargin) * scale)),
+                 static_cast<int>(std::lround((content.height + 2 * kMargin) * scale)),
+                 QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return std::nullopt;
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const ChipPaintStyle style = chipPaintStyle();
+    paintStripChip(painter, QRectF(kMargin, kMargin, content.width, content.height), *chip,
+                   {.layout = layout_,
+                    .chips = chips,
+                    .metrics = services_.feed.metrics(),
+                    .style = style,
+                    .motion = {},
+                    .usesLiquidGlass = services_.surface.usesLiquidGlass,
+                    .departing = {},
+                    .paintFolderChip = services_.paintFolderChip,
+                    .paintZoneChip = services_.paintZoneChip,
+                    .zoneLook = {},
+                    .colorScheme = services_.surface.colorScheme,
+                    .slideReach = std::nullopt},
+                   ChipMotion{});
+    painter.end();
+    const platform::Size size{image.width() / scale, image.height() / scale};
+    return CarrierSnapshot{std::move(image), scale, size, content};
+}
+
+} // namespace wrenfold

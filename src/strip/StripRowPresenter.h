@@ -1,0 +1,122 @@
+#pragma once
+
+#include "appearance/VuzeThemeTokens.h"
+#include "chips/ChipLabelMetrics.h"
+#include "chips/ChipPainting.h"
+#include "chips/WheelScrollInterceptor.h"
+#include "dragdrop/CarrierSnapshot.h"
+#include "strip/StripRowLayout.h"
+#include "strip/StripRowPainter.h"
+
+#include <QRectF>
+#include <QSize>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+class QPainter;
+
+namespace wrenfold {
+
+namespace platform {
+class Clock;
+class Environment;
+} // namespace platform
+class AppearanceOverrides;
+class StripChipAnimator;
+class StripDropReceiver;
+class StripProjectionFeed;
+class StripTitlePaintTrace;
+struct StripSurface;
+
+// The chip row's layout and painting: lays the chips out at their animated widths (scrolling a row wider
+// than the bar its panel gives), publishes the slots' frame tables to the panel, and paints the row, or one
+// chip alone for the drag carrier. The widget is the bar outset by 20 points on every side. Main thread only.
+class StripRowPresenter {
+public:
+    struct Services {
+        const platform::Clock& clock;
+        const platform::Environment& environment;
+        // Where the wheel's and the title paint trace's lines go.
+        std::function<void(const std::string&)> printLine;
+        const AppearanceOverrides& overrides;
+        ChipIconProvider icons;
+        // Draws the pinned folders' chips, the shelf and Trash chips; may be absent.
+        FolderChipPainter paintFolderChip;
+        ZoneChipPainter paintZoneChip;
+        StripSurface& surface;
+        const StripProjectionFeed& feed;
+        const StripChipAnimator& animator;
+        const StripDropReceiver& drops;
+        // The wheel scrolled the row.
+        std::function<void()> scrolled;
+    };
+
+    // One of the frame tables a layout publishes, as (id, frame) in slot order, with the order that sorts it
+    // by id.
+    struct FrameList {
+        std::vector<std::pair<std::string_view, platform::Rect>> frames;
+        std::vector<std::uint32_t> sorted;
+    };
+
+    explicit StripRowPresenter(Services services);
+    StripRowPresenter(const StripRowPresenter&) = delete;
+    StripRowPresenter& operator=(const StripRowPresenter&) = delete;
+    ~StripRowPresenter();
+
+    // Lays the row out and publishes its frames. `hostedBarWidth`: the bar the hosting panel gives, in which
+    // the row scrolls; none for a strip on its own.
+    void layOut(std::optional<double> hostedBarWidth);
+    const StripRowLayout& layout() const { return layout_; }
+    // Where each of `chips` (the ones shown until the last build) stands in the layout now, by id.
+    std::unordered_map<std::string_view, platform::Rect>
+    slotFrames(const std::vector<StripChip>& chips) const;
+    // The bar's natural size outset by 20 points on every side, and the bar inside that margin.
+    QSize naturalSize() const;
+    QRectF barRect() const;
+
+    double scrollOriginX() const { return scrollOriginX_; }
+    // Whether the row took the wheel event (it scrolls an overflowing row).
+    bool wheel(const WheelEventInfo& event);
+
+    const VuzeThemeTokens& theme() const { return *theme_; }
+    void setColorScheme(ColorScheme scheme);
+    void paint(QPainter& painter) const;
+    // The chip alone, drawn as the row draws it at rest, at the given pixel density, with 6 pt around it.
+    std::optional<CarrierSnapshot> renderChipSnapshot(const std::string& entryID,
+                                                      double devicePixelRatio) const;
+
+private:
+    ChipPaintStyle chipPaintStyle() const;
+
+    Services services_;
+    const VuzeThemeTokens* theme_;
+    StripRowLayout layout_;
+    // Kept from one layout to the next, so an animation frame reuses them rather than allocating afresh.
+    std::vector<std::pair<std::string, double>> rowWidths_;
+    struct SlotFrames {
+        FrameList hover;
+        FrameList chips;
+        FrameList folders;
+        FrameList messaging;
+    };
+    SlotFrames slotFrames_;
+    std::uint64_t framesGeneration_ = 0;
+    double scrollOriginX_ = 0;
+    WheelScrollInterceptor wheelScroll_;
+    // When painted chips' new titles reach the screen; none unless its switch is on.
+    std::unique_ptr<StripTitlePaintTrace> titlePaintTrace_;
+    // Label layouts kept between paints.
+    mutable ChipLabelCache labelCache_;
+    // Pill and icon images kept between paints.
+    mutable ChipSurfaceCache surfaceCache_;
+};
+
+} // namespace wrenfold
