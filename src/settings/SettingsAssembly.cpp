@@ -1,8 +1,12 @@
-#include "app/AppDelegate.h"
+#include "settings/SettingsAssembly.h"
 
-#include "diagnostics/IssueLog.h"
+#include "platform/Paths.h"
+#include "platform/host/XdgAutostartLoginItems.h"
+#include "platform/sim/SimNativeVuze.h"
 #include "settings/InterfaceLanguage.h"
 #include "settings/SettingsWindowController.h"
+#include "statusmenu/LaunchAtLoginService.h"
+#include "statusmenu/NativeVuzePreferencesService.h"
 #include "statusmenu/SettingsCoordinator.h"
 
 #include <QClipboard>
@@ -11,14 +15,50 @@
 
 namespace wrenfold {
 
-void AppDelegate::showSettings() {
+SettingsAssembly::SettingsAssembly(Services services) : services_(std::move(services)) {}
+
+SettingsAssembly::~SettingsAssembly() = default;
+
+SettingsCoordinator& SettingsAssembly::settingsCoordinator() {
+    if (settingsCoordinator_)
+        return *settingsCoordinator_;
+    nativeVuze_ = std::make_unique<platform::SimNativeVuze>();
+    loginItems_ = std::make_unique<platform::XdgAutostartLoginItems>(
+        services_.paths.home() / ".config" / "autostart", services_.bundleIdentifier.value_or(""),
+        services_.bundlePath / "wrenfold");
+    launchAtLoginService_ =
+        std::make_unique<LaunchAtLoginService>(*loginItems_, services_.queues, services_.scheduler);
+    auto& vuze = *nativeVuze_;
+    nativeVuzePreferencesService_ = std::make_unique<NativeVuzePreferencesService>(
+        false, vuze,
+        VuzePreferenceDomain{[&vuze] { return vuze.synchronizes(); },
+                             [&vuze](const std::string& key) { return vuze.value(key); }},
+        // This desktop has no settings pane of the Vuze to open.
+        [](const std::string&) { return false; }, services_.queues, services_.scheduler);
+    settingsCoordinator_ = std::make_unique<SettingsCoordinator>(
+        services_.settings, *launchAtLoginService_, *nativeVuzePreferencesService_,
+        &services_.updateService(), services_.feedbackSubmitter(),
+        SettingsCoordinator::AppIdentity{.shortVersion = services_.session.version,
+                                         .buildNumber = services_.session.build,
+                                         .bundlePath = services_.bundlePath,
+                                         .systemVersion = services_.session.operatingSystem,
+                                         .language = "en"});
+    settingsCoordinator_->hotKeyRegistrar = services_.registerHotKey;
+    return *settingsCoordinator_;
+}
+
+void SettingsAssembly::refreshLaunchAtLoginState() {
+    if (settingsCoordinator_)
+        settingsCoordinator_->refreshLaunchAtLoginState();
+}
+
+void SettingsAssembly::showSettings() {
     settingsWindowController().show();
 }
 
-SettingsWindowController& AppDelegate::settingsWindowController() {
+SettingsWindowController& SettingsAssembly::settingsWindowController() {
     if (settingsWindowController_)
         return *settingsWindowController_;
-    const std::weak_ptr<AppDelegate> weak = weak_from_this();
     SettingsWindowServices services{
         .clock = services_.clock,
         .scheduler = services_.scheduler,
@@ -26,14 +66,10 @@ SettingsWindowController& AppDelegate::settingsWindowController() {
         .environment = services_.environment,
         .screens = services_.screens,
         .pointer = services_.pointer,
-        .issueLog = &issueLog(),
+        .issueLog = &services_.issueLog(),
         .zone = QTimeZone::systemTimeZone(),
         .bundleLocalization = "en",
-        .appDisplayName =
-            [weak](const std::string& bundleID) {
-                const auto self = weak.lock();
-                return self ? self->appDisplayName(bundleID) : bundleID;
-            },
+        .appDisplayName = services_.appDisplayName,
         .copyToPasteboard =
             [](const std::string& text) {
                 QGuiApplication::clipboard()->setText(QString::fromStdString(text));
@@ -54,20 +90,12 @@ SettingsWindowController& AppDelegate::settingsWindowController() {
                 return files;
             },
         .relaunch =
-            [weak] {
-                if (const auto self = weak.lock())
-                    InterfaceLanguage::relaunch(self->services_.launcher,
-                                                self->services_.bundlePath / "wrenfold",
-                                                [self] { self->requestTermination(); });
-            },
+            [launcher = services_.launcher, program = services_.bundlePath / "wrenfold",
+             quit = services_.requestTermination] { InterfaceLanguage::relaunch(launcher, program, quit); },
     };
     settingsWindowController_ = std::make_unique<SettingsWindowController>(
-        std::move(services), *settingsStore_, settingsCoordinator(),
-        [weak] {
-            if (const auto self = weak.lock())
-                self->showWelcomeWindow();
-        },
-        collectDiagnostics());
+        std::move(services), services_.settings, settingsCoordinator(), services_.showWelcomeGuide,
+        services_.collectDiagnostics());
     return *settingsWindowController_;
 }
 

@@ -1,18 +1,12 @@
-#include "app/AppDelegate.h"
+#include "statusmenu/StatusMenuAssembly.h"
 
 #include "model/EnvironmentSwitch.h"
-#include "panels/TaskbarScreenOrchestrator.h"
 #include "platform/Clock.h"
-#include "platform/Paths.h"
 #include "platform/Screens.h"
 #include "platform/SystemLog.h"
 #include "platform/host/NoUpdatesFramework.h"
-#include "platform/host/XdgAutostartLoginItems.h"
-#include "platform/sim/SimNativeVuze.h"
 #include "platform/ui/ScreenCoordinates.h"
-#include "runtime/AppRuntime.h"
 #include "statusmenu/AppUpdateService.h"
-#include "statusmenu/LaunchAtLoginService.h"
 #include "statusmenu/NativeVuzePreferencesService.h"
 #include "statusmenu/ScrollReverserMonitor.h"
 #include "statusmenu/SettingsCoordinator.h"
@@ -20,7 +14,6 @@
 #include "statusmenu/StatusMenuView.h"
 #include "statusmenu/WelcomeGuideWindow.h"
 #include "stores/AppSettingsStore.h"
-#include "stores/GlobalHotKeyMonitor.h"
 
 #include <QPoint>
 
@@ -28,101 +21,64 @@
 
 namespace wrenfold {
 
-SettingsCoordinator& AppDelegate::settingsCoordinator() {
-    if (settingsCoordinator_)
-        return *settingsCoordinator_;
-    nativeVuze_ = std::make_unique<platform::SimNativeVuze>();
-    loginItems_ = std::make_unique<platform::XdgAutostartLoginItems>(
-        services_.paths.home() / ".config" / "autostart", services_.bundleIdentifier.value_or(""),
-        services_.bundlePath / "wrenfold");
-    launchAtLoginService_ =
-        std::make_unique<LaunchAtLoginService>(*loginItems_, services_.queues, services_.scheduler);
-    auto& vuze = *nativeVuze_;
-    nativeVuzePreferencesService_ = std::make_unique<NativeVuzePreferencesService>(
-        false, vuze,
-        VuzePreferenceDomain{[&vuze] { return vuze.synchronizes(); },
-                             [&vuze](const std::string& key) { return vuze.value(key); }},
-        // This desktop has no settings pane of the Vuze to open.
-        [](const std::string&) { return false; }, services_.queues, services_.scheduler);
-    settingsCoordinator_ = std::make_unique<SettingsCoordinator>(
-        *settingsStore_, *launchAtLoginService_, *nativeVuzePreferencesService_, &updateService(),
-        feedbackSubmitter(),
-        SettingsCoordinator::AppIdentity{.shortVersion = services_.session.version,
-                                         .buildNumber = services_.session.build,
-                                         .bundlePath = services_.bundlePath,
-                                         .systemVersion = services_.session.operatingSystem,
-                                         .language = "en"});
-    // Holds the delegate weakly; without it or its monitor the registration fails.
-    settingsCoordinator_->hotKeyRegistrar =
-        [weak = weak_from_this()](
-            const GlobalHotKeyShortcut& shortcut) -> GlobalHotKeyMonitor::RegistrationStatus {
-        const auto self = weak.lock();
-        if (!self || !self->edgeToggleHotKey_)
-            return {GlobalHotKeyMonitor::RegistrationStatus::Kind::registrationFailed, -50};
-        return self->edgeToggleHotKey_->updateShortcut(shortcut);
-    };
-    return *settingsCoordinator_;
-}
+StatusMenuAssembly::StatusMenuAssembly(Services services) : services_(std::move(services)) {}
 
-StatusMenuController& AppDelegate::statusMenuController() {
+StatusMenuAssembly::~StatusMenuAssembly() = default;
+
+StatusMenuController& StatusMenuAssembly::statusMenuController() {
     if (statusMenuController_)
         return *statusMenuController_;
-    const std::weak_ptr<AppDelegate> weak = weak_from_this();
-    // Callbacks hold the delegate weakly and answer a default value once it is gone.
-    const auto withSelf = [weak](auto work) {
-        return [weak, work](auto&&... args) {
-            using Result = std::invoke_result_t<decltype(work)&, AppDelegate&, decltype(args)...>;
-            if (const auto self = weak.lock())
-                return work(*self, std::forward<decltype(args)>(args)...);
+    // Every call the menu makes answers a default value once the assembly is gone.
+    const auto guarded = [token = lifetime_.token()](auto work) {
+        return [token, work](auto&&... args) {
+            using Result = std::invoke_result_t<decltype(work)&, decltype(args)...>;
+            if (token.isAlive())
+                return work(std::forward<decltype(args)>(args)...);
             return Result();
         };
     };
     StatusMenuController::Callbacks callbacks{
-        .isAccessibilityTrusted =
-            withSelf([](AppDelegate& self) { return self.cachedAccessibilityTrusted_; }),
-        .onShowDebugConsole = withSelf([](AppDelegate& self) { self.showDebugConsole(); }),
-        .onExportDebugSnapshot = withSelf([](AppDelegate& self) { self.runtime().exportDebugSnapshot(); }),
-        .onShowSettings = withSelf([](AppDelegate& self) { self.showSettings(); }),
-        .onMenuVisibilityChanged = withSelf([](AppDelegate& self, bool visible) {
-            if (self.panelCoordinator_)
-                self.panelCoordinator_->setTaskbarMenuOpen(visible);
-        }),
-        .onQuit = withSelf([](AppDelegate& self) { self.requestTermination(); }),
-        .hotKeyGlyphs = withSelf([](AppDelegate& self) {
-            const auto& stored = self.settingsStore_->edgeToggleShortcut();
+        .isAccessibilityTrusted = guarded(services_.isAccessibilityTrusted),
+        .onShowDebugConsole = guarded(services_.showDebugConsole),
+        .onExportDebugSnapshot = guarded(services_.exportDebugSnapshot),
+        .onShowSettings = guarded(services_.showSettings),
+        .onMenuVisibilityChanged = guarded(services_.menuVisibilityChanged),
+        .onQuit = guarded(services_.quit),
+        .hotKeyGlyphs = guarded([this] {
+            const auto& stored = services_.settings.edgeToggleShortcut();
             return stored ? stored->glyphs : GlobalHotKeyShortcut::defaultShortcut().displayGlyphs;
         }),
-        .isToggleHotKeyRegistered = withSelf([](AppDelegate& self) {
-            return self.edgeToggleHotKey_ && self.edgeToggleHotKey_->isRegistered();
+        .isToggleHotKeyRegistered = guarded(services_.isToggleHotKeyRegistered),
+        .connectedScreens = guarded([this] {
+            return services_.screens ? connectedScreens(services_.screens->screens())
+                                     : std::vector<ConnectedScreen>{};
         }),
-        .connectedScreens = withSelf([](AppDelegate& self) {
-            return self.services_.screens ? connectedScreens(self.services_.screens->screens())
-                                          : std::vector<ConnectedScreen>{};
-        }),
-        .openAccessibilitySettings = withSelf([](AppDelegate& self) { self.openAccessibilitySettings(); }),
-        .presentAlert = withSelf([](AppDelegate& self, const std::string& title, const std::string& message) {
-            self.presentAlert(title, message);
-        }),
-        .closeMenu = withSelf([](AppDelegate& self) {
-            if (self.statusMenuView_)
-                self.statusMenuView_->close();
+        .openAccessibilitySettings = guarded(services_.openAccessibilitySettings),
+        .presentAlert = guarded(services_.presentAlert),
+        .closeMenu = guarded([this] {
+            if (statusMenuView_)
+                statusMenuView_->close();
         }),
         .post = [&scheduler =
                      services_.scheduler](std::function<void()> work) { scheduler.post(std::move(work)); },
     };
-    statusMenuController_ =
-        std::make_unique<StatusMenuController>(*settingsStore_, settingsCoordinator(), std::move(callbacks));
+    statusMenuController_ = std::make_unique<StatusMenuController>(
+        services_.settings, services_.settingsCoordinator(), std::move(callbacks));
     statusMenuView_ = std::make_unique<StatusMenuView>(*statusMenuController_, services_.hasSystemTray);
     if (services_.screens)
         statusMenuScreensObservation_ = services_.screens->observeChanges(
-            withSelf([](AppDelegate& self) { self.statusMenuController_->refreshConnectedScreens(); }));
+            guarded([this] { statusMenuController_->refreshConnectedScreens(); }));
     if (!statusMenuView_->hasTrayIcon())
         platform::Logger(services_.log, "status-menu")
             .notice("no system tray: the status item is absent; the menu pops up from the taskbar");
     return *statusMenuController_;
 }
 
-void AppDelegate::presentTaskbarMenu(const QPoint& global) {
+void StatusMenuAssembly::makeStatusItemSoon() {
+    statusMenuTimer_ = services_.scheduler.after(0, [this] { statusMenuController(); });
+}
+
+void StatusMenuAssembly::presentTaskbarMenu(const QPoint& global) {
     auto& controller = statusMenuController();
     controller.isPresentedFromTaskbar = true;
     controller.refreshMenuState();
@@ -130,35 +86,28 @@ void AppDelegate::presentTaskbarMenu(const QPoint& global) {
     statusMenuView_->popUp(global);
 }
 
-void AppDelegate::presentAlert(const std::string& title, const std::string& message) {
-    platform::Logger(services_.log, "alerts")
-        .notice("{}: {}", {platform::pub(title), platform::pub(message)});
-    if (services_.presentAlert)
-        services_.presentAlert(title, message);
-}
-
-void AppDelegate::showWelcomeIfNeeded() {
-    if (settingsStore_->hasSeenWelcome())
+void StatusMenuAssembly::showWelcomeIfNeeded() {
+    auto& settings = services_.settings;
+    if (settings.hasSeenWelcome())
         return;
-    settingsCoordinator();
-    if (nativeVuzePreferencesService_->isSandboxed()) {
-        settingsStore_->setHasSeenWelcome(true);
+    auto& preferences = services_.settingsCoordinator().nativeVuzePreferencesService();
+    if (preferences.isSandboxed()) {
+        settings.setHasSeenWelcome(true);
         return;
     }
-    const std::weak_ptr<AppDelegate> weak = weak_from_this();
-    nativeVuzePreferencesService_->currentAutohideState([weak](std::optional<NativeVuzeAutohideState> state) {
-        const auto self = weak.lock();
-        // Unreadable: asked again at the next start.
-        if (!self || !state || self->settingsStore_->hasSeenWelcome())
-            return;
-        if (state->enabled)
-            self->settingsStore_->setHasSeenWelcome(true);
-        else
-            self->showWelcomeWindow();
-    });
+    preferences.currentAutohideState(
+        [this, token = lifetime_.token(), &settings](std::optional<NativeVuzeAutohideState> state) {
+            // Unreadable: asked again at the next start.
+            if (!token.isAlive() || !state || settings.hasSeenWelcome())
+                return;
+            if (state->enabled)
+                settings.setHasSeenWelcome(true);
+            else
+                showWelcomeWindow();
+        });
 }
 
-void AppDelegate::showWelcomeWindow() {
+void StatusMenuAssembly::showWelcomeWindow() {
     if (welcomeWindow_) {
         welcomeWindow_->raise();
         welcomeWindow_->activateWindow();
@@ -173,17 +122,11 @@ void AppDelegate::showWelcomeWindow() {
             primaryMaxY = screens.front().frame.maxY();
         }
     }
-    const std::weak_ptr<AppDelegate> weak = weak_from_this();
+    const auto token = lifetime_.token();
     welcomeWindow_ = std::make_unique<WelcomeGuideWindow>(
         QStringLiteral("Corvelle"),
-        [weak](WelcomeGuideSelection selection) {
-            if (const auto self = weak.lock())
-                self->applyWelcomeSelection(selection);
-        },
-        [weak] {
-            if (const auto self = weak.lock())
-                self->dismissWelcome();
-        },
+        token.guard([this](WelcomeGuideSelection selection) { applyWelcomeSelection(selection); }),
+        token.guard([this] { dismissWelcome(); }),
         visibleFrame ? std::optional(visibleFrame->height()) : std::nullopt);
     if (visibleFrame) {
         // Centred on the screen the user works on.
@@ -196,8 +139,8 @@ void AppDelegate::showWelcomeWindow() {
     welcomeWindow_->activateWindow();
 }
 
-void AppDelegate::dismissWelcome() {
-    settingsStore_->setHasSeenWelcome(true);
+void StatusMenuAssembly::dismissWelcome() {
+    services_.settings.setHasSeenWelcome(true);
     if (auto window = std::move(welcomeWindow_)) {
         window->closeQuietly();
         // The click that got here is still being delivered to the window's button.
@@ -205,29 +148,26 @@ void AppDelegate::dismissWelcome() {
     }
 }
 
-void AppDelegate::applyWelcomeSelection(const WelcomeGuideSelection& selection) {
+void StatusMenuAssembly::applyWelcomeSelection(const WelcomeGuideSelection& selection) {
     dismissWelcome();
     if (selection.isEmpty())
         return;
-    const std::weak_ptr<AppDelegate> weak = weak_from_this();
-    settingsCoordinator().applyNativeVuzePreferences(
+    services_.settingsCoordinator().applyNativeVuzePreferences(
         selection.hidesVuze ? std::optional<double>(AppSettingsStore::kAutoHideNever) : std::nullopt,
         selection.usesScaleMinimizeEffect, selection.minimizesIntoAppIcon,
-        [weak](SettingsCoordinator::VuzeApplyResult result) {
-            if (const auto self = weak.lock(); self && result.error)
-                self->presentAlert("Couldn’t Change Vuze Settings", result.error->description());
+        [this, token = lifetime_.token()](SettingsCoordinator::VuzeApplyResult result) {
+            if (token.isAlive() && result.error)
+                services_.presentAlert("Couldn’t Change Vuze Settings", result.error->description());
         });
 }
 
-void AppDelegate::applyScrollReverserSetting(bool enabled) {
+void StatusMenuAssembly::applyScrollReverserSetting(bool enabled) {
     if (!hasSubscribedScrollReverser_) {
         hasSubscribedScrollReverser_ = true;
-        auto* store = settingsStore_.get();
+        auto* store = &services_.settings;
         QObject::connect(store, &AppSettingsStore::scrollReverserEnabledChanged, store,
-                         [weak = weak_from_this(), store] {
-                             if (const auto self = weak.lock())
-                                 self->applyScrollReverserSetting(store->scrollReverserEnabled());
-                         });
+                         lifetime_.token().guard(
+                             [this, store] { applyScrollReverserSetting(store->scrollReverserEnabled()); }));
     }
     if (!enabled || !isEnabled(EnvironmentSwitch::scrollReverser, services_.environment)) {
         scrollReverser_.reset();
@@ -249,7 +189,7 @@ void AppDelegate::applyScrollReverserSetting(bool enabled) {
     scrollReverser_->start();
 }
 
-AppUpdateService& AppDelegate::updateService() {
+AppUpdateService& StatusMenuAssembly::updateService() {
     if (updateService_)
         return *updateService_;
     if (!services_.updates)
@@ -266,6 +206,12 @@ AppUpdateService& AppDelegate::updateService() {
                                    .activate = {},
                                    .allowsFeedOverride = kDevelopmentBuild});
     return *updateService_;
+}
+
+void StatusMenuAssembly::stop() {
+    scrollReverser_.reset();
+    if (auto window = std::move(welcomeWindow_))
+        window->closeQuietly();
 }
 
 } // namespace wrenfold
