@@ -11,6 +11,7 @@
 #include "platform/SystemLog.h"
 #include "platform/Workspace.h"
 #include "statusmenu/AppUpdateService.h"
+#include "statusmenu/StatusMenuAssembly.h"
 #include "stores/AppSettingsStore.h"
 #include "stores/GlobalHotKeyMonitor.h"
 #include "stores/GlobalHotKeyShortcut.h"
@@ -42,7 +43,7 @@ void AppDelegate::finishLaunching() {
     if (isUsable(installLocation_)) {
         terminateOtherInstances();
         createEdgeToggleHotKey();
-        updateService().start();
+        statusMenu().updateService().start();
     }
 
     permissionCoordinator_ = std::make_unique<PermissionRecoveryCoordinator>(
@@ -50,7 +51,7 @@ void AppDelegate::finishLaunching() {
     permissionCoordinator_->send(PermissionEvent::launched(installLocation_, trusted));
     // The status item comes on a later pass of the event loop, after timers already due: its menu's first
     // fonts and widgets would lengthen the launch's turn.
-    statusMenuTimer_ = services_.scheduler.after(0, [this] { statusMenuController(); });
+    statusMenu().makeStatusItemSoon();
 }
 
 void AppDelegate::seedFirstRun() {

@@ -11,6 +11,7 @@
 #include "platform/DesktopRoles.h"
 #include "runtime/AppRuntime.h"
 #include "stacks/StackPopupCoordinator.h"
+#include "statusmenu/StatusMenuAssembly.h"
 #include "stores/AppMembershipController.h"
 #include "stores/BadgeStore.h"
 #include "stores/DrawerStore.h"
@@ -46,8 +47,8 @@ void AppDelegate::startApp() {
         documentUsage->start();
     startScreenOrchestrator();
     startWindowLift();
-    applyScrollReverserSetting(settingsStore_->scrollReverserEnabled());
-    showWelcomeIfNeeded();
+    statusMenu().applyScrollReverserSetting(settingsStore_->scrollReverserEnabled());
+    statusMenu().showWelcomeIfNeeded();
 }
 
 void AppDelegate::startScreenOrchestrator() {

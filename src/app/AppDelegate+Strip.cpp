@@ -20,6 +20,7 @@
 #include "platform/Pointer.h"
 #include "platform/SystemLog.h"
 #include "stacks/StackPopupCoordinator.h"
+#include "statusmenu/StatusMenuAssembly.h"
 #include "strip/VuzeStripView.h"
 #include "trash/ShelfStore.h"
 #include "trash/TrashChips.h"
@@ -202,7 +203,7 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
             .onRequestTaskbarMenu =
                 [weak = weak_from_this()](QPoint global) {
                     if (const auto self = weak.lock())
-                        self->presentTaskbarMenu(global);
+                        self->statusMenu().presentTaskbarMenu(global);
                 },
             .onNaturalSizeChange = context.onNaturalSizeChange,
             .chipMenu =

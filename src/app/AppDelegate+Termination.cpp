@@ -12,9 +12,8 @@
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
 #include "runtime/AppRuntime.h"
-#include "statusmenu/ScrollReverserMonitor.h"
-#include "statusmenu/SettingsCoordinator.h"
-#include "statusmenu/WelcomeGuideWindow.h"
+#include "settings/SettingsAssembly.h"
+#include "statusmenu/StatusMenuAssembly.h"
 #include "stores/BadgeStore.h"
 #include "stores/GlobalHotKeyMonitor.h"
 #include "stores/RunningApplicationStore.h"
@@ -33,16 +32,15 @@ void AppDelegate::suspendPanelsAndStores() {
         runtime_->shutdown();
     runningApplicationStore_->stop();
     stopDocumentUsage();
-    scrollReverser_.reset();
-    if (auto window = std::move(welcomeWindow_))
-        window->closeQuietly();
+    if (statusMenu_)
+        statusMenu_->stop();
     // What was saved while stopping is on disk before the process goes.
     services_.defaults.flush();
 }
 
 void AppDelegate::didBecomeActive() {
-    if (settingsCoordinator_)
-        settingsCoordinator_->refreshLaunchAtLoginState();
+    if (settings_)
+        settings_->refreshLaunchAtLoginState();
     if (!permissionCoordinator_)
         return;
     if (const auto model = permissionCoordinator_->model())
@@ -91,10 +89,9 @@ void AppDelegate::willTerminate() {
     if (runtime_)
         runtime_->shutdown();
     stopDocumentUsage();
-    scrollReverser_.reset();
     // Quitting is no answer to the welcome guide: it is offered again at the next start.
-    if (auto window = std::move(welcomeWindow_))
-        window->closeQuietly();
+    if (statusMenu_)
+        statusMenu_->stop();
     // What was saved while stopping is on disk before the process goes.
     services_.defaults.flush();
 }

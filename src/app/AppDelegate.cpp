@@ -17,9 +17,7 @@
 #include "diagnostics/WindowInventoryAnomalyLog.h"
 #include "diagnostics/WindowInventoryLogConfiguration.h"
 #include "drawer/DrawerApps.h"
-#include "feedback/DebugConsoleWindow.h"
-#include "feedback/DiagnosticsCollector.h"
-#include "feedback/WebsiteFeedbackSubmitter.h"
+#include "feedback/FeedbackAssembly.h"
 #include "folders/FolderIconResolver.h"
 #include "folders/PinnedFolderCoverStore.h"
 #include "folders/PinnedFolderStore.h"
@@ -38,23 +36,14 @@
 #include "platform/DispatchQueue.h"
 #include "platform/Displays.h"
 #include "platform/Environment.h"
-#include "platform/LoginItems.h"
 #include "platform/Paths.h"
-#include "platform/UpdateFramework.h"
+#include "platform/SystemLog.h"
 #include "platform/host/FreedesktopFinderScripting.h"
-#include "platform/sim/SimNativeVuze.h"
 #include "runtime/AppRuntime.h"
-#include "settings/SettingsWindowController.h"
+#include "settings/SettingsAssembly.h"
 #include "stacks/FolderDropper.h"
 #include "stacks/StackPopupSnapshot.h"
-#include "statusmenu/AppUpdateService.h"
-#include "statusmenu/LaunchAtLoginService.h"
-#include "statusmenu/NativeVuzePreferencesService.h"
-#include "statusmenu/ScrollReverserMonitor.h"
-#include "statusmenu/SettingsCoordinator.h"
-#include "statusmenu/StatusMenuController.h"
-#include "statusmenu/StatusMenuView.h"
-#include "statusmenu/WelcomeGuideWindow.h"
+#include "statusmenu/StatusMenuAssembly.h"
 #include "stores/AppMembershipController.h"
 #include "stores/AppSettingsStore.h"
 #include "stores/BadgeStore.h"
@@ -183,6 +172,122 @@ std::string AppDelegate::appDisplayName(const std::string& bundleID) {
     return appDisplayNames_->displayName(bundleID, [this](const std::string& id) {
         return resolveAppDisplayName(services_.workspace, *appNames_, id);
     });
+}
+
+void AppDelegate::presentAlert(const std::string& title, const std::string& message) {
+    platform::Logger(services_.log, "alerts")
+        .notice("{}: {}", {platform::pub(title), platform::pub(message)});
+    if (services_.presentAlert)
+        services_.presentAlert(title, message);
+}
+
+FeedbackAssembly& AppDelegate::feedback() {
+    if (feedback_)
+        return *feedback_;
+    feedback_ = std::make_unique<FeedbackAssembly>(FeedbackAssembly::Services{
+        .clock = services_.clock,
+        .scheduler = services_.scheduler,
+        .queues = services_.queues,
+        .log = services_.log,
+        .defaults = services_.defaults,
+        .workspace = services_.workspace,
+        .windowServer = services_.windowServer,
+        .accessibility = services_.accessibility,
+        .displays = services_.displays,
+        .screens = services_.screens,
+        .httpClient = services_.httpClient,
+        .home = services_.paths.home().string(),
+        .session = services_.session,
+        .settings = *settingsStore_,
+        .keptApps = *keptAppStore_,
+        .drawer = *drawerStore_,
+        .messagingApps = *messagingStore_,
+        .appNames = *appNames_,
+        .runtime = [this]() -> AppRuntime& { return runtime(); },
+        .issueLog = [this]() -> IssueLog& { return issueLog(); },
+        .taskbars = [this]() -> const TaskbarScreenOrchestrator* { return panelCoordinator_.get(); }});
+    return *feedback_;
+}
+
+SettingsAssembly& AppDelegate::settings() {
+    if (settings_)
+        return *settings_;
+    const std::weak_ptr<AppDelegate> weak = weak_from_this();
+    settings_ = std::make_unique<SettingsAssembly>(SettingsAssembly::Services{
+        .clock = services_.clock,
+        .scheduler = services_.scheduler,
+        .queues = services_.queues,
+        .defaults = services_.defaults,
+        .environment = services_.environment,
+        .paths = services_.paths,
+        .screens = services_.screens,
+        .pointer = services_.pointer,
+        .launcher = services_.launcher,
+        .bundlePath = services_.bundlePath,
+        .bundleIdentifier = services_.bundleIdentifier,
+        .session = services_.session,
+        .settings = *settingsStore_,
+        .issueLog = [this]() -> IssueLog& { return issueLog(); },
+        .updateService = [this]() -> AppUpdateService& { return statusMenu().updateService(); },
+        .feedbackSubmitter = [this] { return feedback().feedbackSubmitter(); },
+        .collectDiagnostics = [this] { return feedback().collectDiagnostics(); },
+        .appDisplayName =
+            [weak](const std::string& bundleID) {
+                const auto self = weak.lock();
+                return self ? self->appDisplayName(bundleID) : bundleID;
+            },
+        .showWelcomeGuide =
+            [weak] {
+                if (const auto self = weak.lock())
+                    self->statusMenu().showWelcomeWindow();
+            },
+        .requestTermination =
+            [weak] {
+                if (const auto self = weak.lock())
+                    self->requestTermination();
+            },
+        // Without the delegate or its monitor the registration fails.
+        .registerHotKey =
+            [weak](const GlobalHotKeyShortcut& shortcut) -> GlobalHotKeyMonitor::RegistrationStatus {
+            const auto self = weak.lock();
+            if (!self || !self->edgeToggleHotKey_)
+                return {GlobalHotKeyMonitor::RegistrationStatus::Kind::registrationFailed, -50};
+            return self->edgeToggleHotKey_->updateShortcut(shortcut);
+        }});
+    return *settings_;
+}
+
+// The menu's calls reach the delegate only while the assembly lives, and it goes before what they reach.
+StatusMenuAssembly& AppDelegate::statusMenu() {
+    if (statusMenu_)
+        return *statusMenu_;
+    statusMenu_ = std::make_unique<StatusMenuAssembly>(StatusMenuAssembly::Services{
+        .clock = services_.clock,
+        .scheduler = services_.scheduler,
+        .environment = services_.environment,
+        .log = services_.log,
+        .screens = services_.screens,
+        .eventTaps = services_.eventTaps,
+        .updates = services_.updates,
+        .hasSystemTray = services_.hasSystemTray,
+        .printLine = services_.printLine,
+        .settings = *settingsStore_,
+        .settingsCoordinator = [this]() -> SettingsCoordinator& { return settings().settingsCoordinator(); },
+        .presentAlert = [this](const std::string& title,
+                               const std::string& message) { presentAlert(title, message); },
+        .isAccessibilityTrusted = [this] { return cachedAccessibilityTrusted_; },
+        .isToggleHotKeyRegistered = [this] { return edgeToggleHotKey_ && edgeToggleHotKey_->isRegistered(); },
+        .showDebugConsole = [this] { feedback().showDebugConsole(); },
+        .exportDebugSnapshot = [this] { runtime().exportDebugSnapshot(); },
+        .showSettings = [this] { settings().showSettings(); },
+        .openAccessibilitySettings = [this] { openAccessibilitySettings(); },
+        .menuVisibilityChanged =
+            [this](bool visible) {
+                if (panelCoordinator_)
+                    panelCoordinator_->setTaskbarMenuOpen(visible);
+            },
+        .quit = [this] { requestTermination(); }});
+    return *statusMenu_;
 }
 
 StripOrderStore& AppDelegate::stripOrderStore() {

@@ -66,23 +66,14 @@ class WindowServer;
 class Workspace;
 class EventTaps;
 class UpdateFramework;
-class LoginItems;
-class SimNativeVuze;
 class FreedesktopFinderScripting;
 } // namespace platform
 
 class AppDisplayNameCache;
 struct ZoneChipLook;
-class LaunchAtLoginService;
-class NativeVuzePreferencesService;
-class SettingsCoordinator;
-class SettingsWindowController;
-class StatusMenuController;
-class StatusMenuView;
-class ScrollReverserMonitor;
-class AppUpdateService;
-class WelcomeGuideWindow;
-struct WelcomeGuideSelection;
+class FeedbackAssembly;
+class SettingsAssembly;
+class StatusMenuAssembly;
 class AppMembershipController;
 class AppNameRegistry;
 class VuzeStripView;
@@ -108,9 +99,6 @@ class AppSettingsStore;
 class AXElementCache;
 class BadgeStore;
 class ClickLatencyTrace;
-class DebugConsoleWindow;
-class DiagnosticsCollector;
-struct DiagnosticUnit;
 class DisplayTopologyStore;
 class AppMenuFragments;
 class ChipAnimationTrace;
@@ -119,7 +107,6 @@ struct MenuModel;
 struct StripChip;
 class DrawerOrderStore;
 class DrawerStore;
-class FeedbackSubmitting;
 class GlobalHotKeyMonitor;
 class HoverTrace;
 class IssueLog;
@@ -284,19 +271,9 @@ public:
     void restoreLiftedWindows(PermissionEpisode episode, std::function<void()> completion) override;
     void launchNewInstance(PermissionEpisode episode, std::function<void(LaunchResult)> completion) override;
 
-    // ---- Feedback and diagnostics (AppDelegate+Feedback.cpp)
-    // Brings the debug console to the front, creating it (and the runtime, not started) on first use.
-    void showDebugConsole();
-    DebugConsoleWindow* debugWindow() const { return debugWindow_.get(); }
-    // The one feedback sender of the process; none without an HTTP client.
-    FeedbackSubmitting* feedbackSubmitter();
-    // What the settings window collects the diagnostics report with. It holds the delegate weakly: once the
-    // delegate is gone it does nothing and never calls the completion.
-    using CollectDiagnostics =
-        std::function<void(bool includeTitles, std::function<void(std::string)> completion)>;
-    CollectDiagnostics collectDiagnostics();
-    // The taskbar units as the report lists them; none before the panels exist.
-    std::vector<DiagnosticUnit> diagnosticUnits() const;
+    // ---- Feedback and diagnostics: the sender, the report's collector and the debug console; built on first
+    // use.
+    FeedbackAssembly& feedback();
 
     // ---- Lazily built objects (built on first access, then kept)
     AppRuntime& runtime();
@@ -352,32 +329,14 @@ public:
     // holding what it uses. Nothing without the file-opening and bounded-wait services.
     std::function<void()> finderWindowOpener();
 
-    // ---- Status menu (AppDelegate+StatusMenu.cpp)
-    SettingsCoordinator& settingsCoordinator();
-    StatusMenuController& statusMenuController();
-    StatusMenuView* statusMenuView() const { return statusMenuView_.get(); }
-    // The taskbar asked for its menu: refreshed, then popped up at `global`.
-    void presentTaskbarMenu(const QPoint& global);
-    // The native Vuze: a simulated peer on this platform, reached through its programs.
-    platform::SimNativeVuze& nativeVuze() { return *nativeVuze_; }
+    // ---- Status menu: the menu, the welcome guide, the scroll reverser and updates; built on first use.
+    StatusMenuAssembly& statusMenu();
+    // A warning of a title and a message, logged and shown where the desktop can show it.
     void presentAlert(const std::string& title, const std::string& message);
-    // The welcome guide: offered once after the taskbar started while the Vuze does not auto-hide.
-    void showWelcomeIfNeeded();
-    void showWelcomeWindow();
-    void applyWelcomeSelection(const WelcomeGuideSelection& selection);
-    void dismissWelcome();
-    WelcomeGuideWindow* welcomeWindow() const { return welcomeWindow_.get(); }
-    // On with the setting and the environment switch, where the session can be tapped; off otherwise.
-    void applyScrollReverserSetting(bool enabled);
-    ScrollReverserMonitor* scrollReverser() const { return scrollReverser_.get(); }
-    // The update wrapper, started once by the launch when the copy runs from a usable place.
-    AppUpdateService& updateService();
 
-    // ---- Settings window (AppDelegate+Settings.cpp)
-    // The application's "Settings…": the one settings window, made on first use.
-    void showSettings();
-    SettingsWindowController& settingsWindowController();
-    SettingsWindowController* settingsWindow() const { return settingsWindowController_.get(); }
+    // ---- Settings: the coordinator, Open at Login, the native Vuze's preferences and the settings window;
+    // built on first use.
+    SettingsAssembly& settings();
 
     // ---- State
     InstallLineage installLineage() const { return installLineage_; }
@@ -557,32 +516,13 @@ private:
     std::unique_ptr<PanelFullscreenServices> fullscreenServices_;
     // Shared so that window lift can hold it weakly as the host that says where the strips lie.
     std::shared_ptr<TaskbarScreenOrchestrator> panelCoordinator_;
-    std::unique_ptr<platform::SimNativeVuze> nativeVuze_;
-    std::unique_ptr<platform::LoginItems> loginItems_;
-    std::unique_ptr<LaunchAtLoginService> launchAtLoginService_;
-    std::unique_ptr<NativeVuzePreferencesService> nativeVuzePreferencesService_;
-    std::unique_ptr<SettingsCoordinator> settingsCoordinator_;
-    std::unique_ptr<StatusMenuController> statusMenuController_;
-    std::unique_ptr<StatusMenuView> statusMenuView_;
-    // The display submenu follows displays connected and removed while the taskbar runs.
-    platform::WorkspaceObservation statusMenuScreensObservation_;
-    // Makes the status item after the launch's turn.
-    platform::TimerHandle statusMenuTimer_;
-    std::unique_ptr<WelcomeGuideWindow> welcomeWindow_;
-    std::unique_ptr<ScrollReverserMonitor> scrollReverser_;
-    std::unique_ptr<platform::UpdateFramework> ownUpdateFramework_;
-    std::unique_ptr<AppUpdateService> updateService_;
-    bool hasSubscribedScrollReverser_ = false;
-    bool hasLoggedNoEventTaps_ = false;
+    // The status menu goes first (it reads the settings coordinator), then the settings (they send feedback),
+    // then feedback; all go before the runtime and the stores they read.
+    std::unique_ptr<FeedbackAssembly> feedback_;
+    std::unique_ptr<SettingsAssembly> settings_;
+    std::unique_ptr<StatusMenuAssembly> statusMenu_;
     // Last, so it goes before the coordinator it observes.
     std::shared_ptr<PermissionOnboardingWindow> permissionWindow_;
-    // Feedback and diagnostics: built on first use, kept for the process; they go before the runtime and the
-    // stores they read.
-    std::shared_ptr<platform::DispatchQueue> feedbackPool_;
-    std::unique_ptr<FeedbackSubmitting> feedbackSubmitter_;
-    bool feedbackOffLogged_ = false;
-    std::unique_ptr<DiagnosticsCollector> diagnosticsCollector_;
-    std::unique_ptr<DebugConsoleWindow> debugWindow_;
     // The Trash and the shelf; they go before the runtime the Trash window is found by.
     std::shared_ptr<platform::FreedesktopFinderScripting> trashFinder_;
     std::shared_ptr<platform::DispatchQueue> trashWorkQueue_;
@@ -592,8 +532,6 @@ private:
     std::unique_ptr<ShelfStore> shelfStore_;
     std::unique_ptr<TrashStateStore> trashStore_;
     QMetaObject::Connection showTrashSubscription_;
-    // Last: it reads the stores, the coordinator and the issue log until it goes.
-    std::unique_ptr<SettingsWindowController> settingsWindowController_;
 };
 
 } // namespace wrenfold

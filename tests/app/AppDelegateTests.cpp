@@ -16,6 +16,7 @@
 #include "app/PermissionWatchdog.h"
 #include "appearance/AppAppearance.h"
 #include "feedback/DebugConsoleWindow.h"
+#include "feedback/FeedbackAssembly.h"
 #include "panels/PanelCoordinator.h"
 #include "panels/TaskbarPanel.h"
 #include "panels/TaskbarScreenOrchestrator.h"
@@ -35,7 +36,9 @@
 #include "platform/sim/SimScreens.h"
 #include "platform/sim/SimUpdateFramework.h"
 #include "runtime/AppRuntime.h"
+#include "settings/SettingsAssembly.h"
 #include "statusmenu/PreferenceSliderMenuItemView.h"
+#include "statusmenu/StatusMenuAssembly.h"
 #include "statusmenu/StatusMenuController.h"
 #include "statusmenu/StatusMenuView.h"
 #include "statusmenu/WelcomeGuideWindow.h"
@@ -873,24 +876,26 @@ QAction* findAction(QMenu& menu, const QString& text) {
 
 TEST_F(AppDelegateTest, LaunchBuildsTheStatusMenuWhoseItemsReachTheStore) {
     auto& app = launched();
-    ASSERT_NE(app.statusMenuView(), nullptr);
+    ASSERT_NE(app.statusMenu().statusMenuView(), nullptr);
     // No tray host on the offscreen platform: said once, and the menu still exists for the taskbar.
-    EXPECT_FALSE(app.statusMenuView()->hasTrayIcon());
+    EXPECT_FALSE(app.statusMenu().statusMenuView()->hasTrayIcon());
     EXPECT_EQ(logLines("status-menu", "no system tray"), 1u);
 
     // The developer actions export the runtime's debug snapshot and open the debug console.
-    app.statusMenuController().exportDebugSnapshot();
+    app.statusMenu().statusMenuController().exportDebugSnapshot();
     platform.settle();
     EXPECT_EQ(platform.log.count("exported debug snapshot"), 1u);
-    app.statusMenuController().showDebugConsole();
-    ASSERT_NE(app.debugWindow(), nullptr);
-    EXPECT_TRUE(app.debugWindow()->isVisible());
+    app.statusMenu().statusMenuController().showDebugConsole();
+    ASSERT_NE(app.feedback().debugWindow(), nullptr);
+    EXPECT_TRUE(app.feedback().debugWindow()->isVisible());
 
     // The wake-delay rows are announced under the menu's own titles.
-    EXPECT_TRUE(app.statusMenuView()->edgeSlider().accessibleName().startsWith(u"Corvelle wake delay，"));
-    EXPECT_TRUE(app.statusMenuView()->nativeVuzeSlider().accessibleName().startsWith(u"Vuze wake delay，"));
+    EXPECT_TRUE(app.statusMenu().statusMenuView()->edgeSlider().accessibleName().startsWith(
+        u"Corvelle wake delay，"));
+    EXPECT_TRUE(app.statusMenu().statusMenuView()->nativeVuzeSlider().accessibleName().startsWith(
+        u"Vuze wake delay，"));
 
-    auto& menu = app.statusMenuView()->menu();
+    auto& menu = app.statusMenu().statusMenuView()->menu();
     Q_EMIT menu.aboutToShow();
     auto* trash = findAction(menu, QStringLiteral("Show Trash"));
     ASSERT_NE(trash, nullptr);
@@ -906,7 +911,7 @@ TEST_F(AppDelegateTest, TheStatusMenusDisplaySectionFollowsDisplaysConnectedWhil
     auto& app = launched();
     const auto displayOptions = [&app] {
         std::vector<std::string> identifiers;
-        const auto model = app.statusMenuController().model();
+        const auto model = app.statusMenu().statusMenuController().model();
         const auto* section = model.row(StatusMenuItem::taskbarScreen);
         for (const auto& row : section ? section->children : std::vector<StatusMenuRow>{})
             if (row.representedObject.starts_with("screen:"))
@@ -922,26 +927,27 @@ TEST_F(AppDelegateTest, TheStatusMenusDisplaySectionFollowsDisplaysConnectedWhil
     EXPECT_LE(before.size(), 1u);
     EXPECT_EQ(std::vector(after.begin() + 1, after.end()),
               (std::vector<std::string>{"screen:B", "screen:C"}));
-    EXPECT_TRUE(app.statusMenuController().model().row(StatusMenuItem::taskbarScreen)->isVisible);
+    EXPECT_TRUE(
+        app.statusMenu().statusMenuController().model().row(StatusMenuItem::taskbarScreen)->isVisible);
 }
 
 TEST_F(AppDelegateTest, TaskbarPopsTheStatusMenuUpAndItsVuzeRowWritesTheSimulatedVuze) {
     openDesktop();
     auto& app = launched();
-    auto& vuze = app.nativeVuze();
+    auto& vuze = app.settings().nativeVuze();
     vuze.setValue("autohide", true);
     vuze.setValue("autohide-delay", 1.0);
 
-    app.presentTaskbarMenu(QPoint(100, 100));
-    auto& controller = app.statusMenuController();
-    EXPECT_TRUE(app.statusMenuView()->menu().isVisible());
+    app.statusMenu().presentTaskbarMenu(QPoint(100, 100));
+    auto& controller = app.statusMenu().statusMenuController();
+    EXPECT_TRUE(app.statusMenu().statusMenuView()->menu().isVisible());
     EXPECT_TRUE(controller.isMenuOpen());
     EXPECT_TRUE(controller.isPresentedFromTaskbar);
 
     controller.nativeVuzeSliderChanged(31);
     controller.applyNativeVuze();
     run(0.5);
-    EXPECT_FALSE(app.statusMenuView()->menu().isVisible());
+    EXPECT_FALSE(app.statusMenu().statusMenuView()->menu().isVisible());
     EXPECT_EQ(vuze.value("autohide-delay"), platform::PropertyValue(999.0));
     EXPECT_EQ(app.settingsStore().nativeVuzeAutoHideDelay(), 999);
     EXPECT_TRUE(alerts.empty());
@@ -949,7 +955,7 @@ TEST_F(AppDelegateTest, TaskbarPopsTheStatusMenuUpAndItsVuzeRowWritesTheSimulate
 
 TEST_F(AppDelegateTest, OpenAtLoginFromTheStatusMenuWritesTheAutostartEntry) {
     auto& app = launched();
-    auto& menu = app.statusMenuView()->menu();
+    auto& menu = app.statusMenu().statusMenuView()->menu();
     Q_EMIT menu.aboutToShow();
     run(0.5);
     findAction(menu, QStringLiteral("Open at Login"))->trigger();
@@ -962,61 +968,61 @@ TEST_F(AppDelegateTest, OpenAtLoginFromTheStatusMenuWritesTheAutostartEntry) {
 
 TEST_F(AppDelegateTest, WelcomeGuideIsOfferedOnceWhileTheVuzeIsAlwaysShown) {
     auto& app = launched();
-    ASSERT_NE(app.welcomeWindow(), nullptr); // the simulated Vuze starts without auto-hide
+    ASSERT_NE(app.statusMenu().welcomeWindow(), nullptr); // the simulated Vuze starts without auto-hide
     EXPECT_FALSE(app.settingsStore().hasSeenWelcome());
-    app.showWelcomeWindow(); // a second request brings the same window
-    auto* window = app.welcomeWindow();
+    app.statusMenu().showWelcomeWindow(); // a second request brings the same window
+    auto* window = app.statusMenu().welcomeWindow();
 
     window->guide().dismissButton().click();
-    EXPECT_EQ(app.welcomeWindow(), nullptr);
+    EXPECT_EQ(app.statusMenu().welcomeWindow(), nullptr);
     EXPECT_TRUE(app.settingsStore().hasSeenWelcome());
-    EXPECT_TRUE(app.nativeVuze().commands().empty());
-    app.showWelcomeIfNeeded();
+    EXPECT_TRUE(app.settings().nativeVuze().commands().empty());
+    app.statusMenu().showWelcomeIfNeeded();
     run(0.5);
-    EXPECT_EQ(app.welcomeWindow(), nullptr);
+    EXPECT_EQ(app.statusMenu().welcomeWindow(), nullptr);
 }
 
 TEST_F(AppDelegateTest, WelcomeGuideIsSkippedWhenTheVuzeAlreadyAutoHides) {
     auto& app = make();
-    app.settingsCoordinator();
-    app.nativeVuze().setValue("autohide", true);
+    app.settings().settingsCoordinator();
+    app.settings().nativeVuze().setValue("autohide", true);
     app.finishLaunching();
     run(5.0);
-    EXPECT_EQ(app.welcomeWindow(), nullptr);
+    EXPECT_EQ(app.statusMenu().welcomeWindow(), nullptr);
     EXPECT_TRUE(app.settingsStore().hasSeenWelcome());
 }
 
 TEST_F(AppDelegateTest, ApplyingTheWelcomeGuideWritesTheVuzeAndAFailureShowsOneAlert) {
     auto& app = launched();
-    ASSERT_NE(app.welcomeWindow(), nullptr);
-    app.welcomeWindow()->guide().applyButton().click();
+    ASSERT_NE(app.statusMenu().welcomeWindow(), nullptr);
+    app.statusMenu().welcomeWindow()->guide().applyButton().click();
     run(0.5);
-    EXPECT_EQ(app.welcomeWindow(), nullptr);
-    EXPECT_EQ(app.nativeVuze().commands().size(), 5u);
-    EXPECT_EQ(app.nativeVuze().value("autohide-delay"), platform::PropertyValue(999.0));
+    EXPECT_EQ(app.statusMenu().welcomeWindow(), nullptr);
+    EXPECT_EQ(app.settings().nativeVuze().commands().size(), 5u);
+    EXPECT_EQ(app.settings().nativeVuze().value("autohide-delay"), platform::PropertyValue(999.0));
     EXPECT_EQ(app.settingsStore().nativeVuzeAutoHideDelay(), 999);
 
     // Shown again from the settings, with only the scale effect chosen, and the write fails.
-    app.showWelcomeWindow();
-    app.nativeVuze().failCommand(0, 1);
-    app.welcomeWindow()->guide().setSelection({false, true, false});
-    app.welcomeWindow()->guide().applyButton().click();
+    app.statusMenu().showWelcomeWindow();
+    app.settings().nativeVuze().failCommand(0, 1);
+    app.statusMenu().welcomeWindow()->guide().setSelection({false, true, false});
+    app.statusMenu().welcomeWindow()->guide().applyButton().click();
     run(0.5);
     EXPECT_EQ(alerts, std::vector<std::string>{
                           "Couldn’t Change Vuze Settings: /usr/bin/defaults failed (status code 1)."});
-    EXPECT_EQ(app.nativeVuze().commands().back().arguments[2], "mineffect");
+    EXPECT_EQ(app.settings().nativeVuze().commands().back().arguments[2], "mineffect");
 }
 
 TEST_F(AppDelegateTest, ScrollReverserFollowsItsSettingAndStopsAtTermination) {
     auto& app = launched();
-    EXPECT_EQ(app.scrollReverser(), nullptr); // off by default
+    EXPECT_EQ(app.statusMenu().scrollReverser(), nullptr); // off by default
 
     app.settingsStore().setScrollReverserEnabled(true);
-    ASSERT_NE(app.scrollReverser(), nullptr);
+    ASSERT_NE(app.statusMenu().scrollReverser(), nullptr);
     EXPECT_EQ(eventTaps.scroll({false, 3, 0, 0, 0, 0, 0}).deltaAxis1, -3);
 
     app.settingsStore().setScrollReverserEnabled(false);
-    EXPECT_EQ(app.scrollReverser(), nullptr);
+    EXPECT_EQ(app.statusMenu().scrollReverser(), nullptr);
     EXPECT_EQ(eventTaps.liveTaps(), 0u);
 
     app.settingsStore().setScrollReverserEnabled(true);
@@ -1030,7 +1036,7 @@ TEST_F(AppDelegateTest, LaunchStartsTheUpdateWrapperAndAPendingUpdateShowsInTheS
     updateFramework.publish({{"2.0"}});
     updateFramework.checkInBackground();
 
-    auto& menu = app.statusMenuView()->menu();
+    auto& menu = app.statusMenu().statusMenuView()->menu();
     Q_EMIT menu.aboutToShow();
     auto* row = findAction(menu, QStringLiteral("Install 2.0…"));
     ASSERT_NE(row, nullptr);

@@ -1,9 +1,11 @@
 #include "model/StripProjectionRegistry.h"
 #include "settings/GeneralTabView.h"
+#include "settings/SettingsAssembly.h"
 #include "settings/SettingsContentView.h"
 #include "settings/SettingsSwitch.h"
 #include "settings/SettingsWindow.h"
 #include "settings/SettingsWindowController.h"
+#include "statusmenu/StatusMenuAssembly.h"
 #include "statusmenu/StatusMenuView.h"
 #include "stores/AppSettingsStore.h"
 #include "support/DelegateDesktopTest.h"
@@ -42,7 +44,7 @@ TEST_F(SettingsWindowDelegateTest, TheStatusMenusSettingsItemOpensTheWindowWhose
     auto& app = startDelegate();
     EXPECT_FALSE(stripMarksTheActiveWindow());
 
-    auto& menu = app.statusMenuView()->menu();
+    auto& menu = app.statusMenu().statusMenuView()->menu();
     Q_EMIT menu.aboutToShow();
     auto* settings = findAction(menu, QStringLiteral("Settings…"));
     ASSERT_NE(settings, nullptr);
@@ -50,7 +52,7 @@ TEST_F(SettingsWindowDelegateTest, TheStatusMenusSettingsItemOpensTheWindowWhose
     Q_EMIT menu.aboutToHide();
     run(0.5);
 
-    auto* controller = app.settingsWindow();
+    auto* controller = app.settings().settingsWindow();
     ASSERT_NE(controller, nullptr);
     ASSERT_NE(controller->window(), nullptr);
     EXPECT_TRUE(controller->window()->isVisible());
@@ -68,7 +70,7 @@ TEST_F(SettingsWindowDelegateTest, TheStatusMenusSettingsItemOpensTheWindowWhose
     auto* window = controller->window();
     window->close();
     EXPECT_EQ(controller->content(), nullptr);
-    app.showSettings();
+    app.settings().showSettings();
     EXPECT_EQ(controller->window(), window);
     EXPECT_TRUE(window->isVisible());
 }

@@ -2,6 +2,7 @@
 #include "feedback/DebugConsoleWindow.h"
 #include "feedback/DiagnosticEnvironment.h"
 #include "feedback/DiagnosticReport.h"
+#include "feedback/FeedbackAssembly.h"
 #include "feedback/FeedbackEndpoint.h"
 #include "feedback/WebsiteFeedbackSubmitter.h"
 #include "model/StripProjectionRegistry.h"
@@ -87,7 +88,7 @@ struct DemoDesktopTest : ::testing::Test {
     std::optional<std::string> collect(bool includeTitles) {
         std::optional<std::string> text;
         int calls = 0;
-        delegate->collectDiagnostics()(includeTitles, [&](std::string report) {
+        delegate->feedback().collectDiagnostics()(includeTitles, [&](std::string report) {
             text = std::move(report);
             ++calls;
         });
@@ -170,7 +171,7 @@ TEST_F(DemoDesktopTest, StripSurfacesPlaceSeatsAndShowDuplicates) {
 }
 
 TEST_F(DemoDesktopTest, ACollectionAfterTheDelegateIsGoneDoesNothing) {
-    const auto collectDiagnostics = delegate->collectDiagnostics();
+    const auto collectDiagnostics = delegate->feedback().collectDiagnostics();
     delegate.reset();
     bool called = false;
     collectDiagnostics(false, [&](std::string) { called = true; });
@@ -179,8 +180,8 @@ TEST_F(DemoDesktopTest, ACollectionAfterTheDelegateIsGoneDoesNothing) {
 }
 
 TEST_F(DemoDesktopTest, TheDebugConsoleIsOneWindowOverTheLiveRuntime) {
-    delegate->showDebugConsole();
-    auto* console = delegate->debugWindow();
+    delegate->feedback().showDebugConsole();
+    auto* console = delegate->feedback().debugWindow();
     ASSERT_NE(console, nullptr);
     EXPECT_EQ(console->windowTitle(), QStringLiteral("任务条调试台"));
     EXPECT_EQ(console->size(), QSize(DebugConsoleWindow::kWidth, DebugConsoleWindow::kHeight));
@@ -194,14 +195,14 @@ TEST_F(DemoDesktopTest, TheDebugConsoleIsOneWindowOverTheLiveRuntime) {
 
     // Closing only orders it out; the next request brings back the same window.
     console->close();
-    delegate->showDebugConsole();
-    EXPECT_EQ(delegate->debugWindow(), console);
+    delegate->feedback().showDebugConsole();
+    EXPECT_EQ(delegate->feedback().debugWindow(), console);
     EXPECT_TRUE(console->isVisible());
 }
 
 TEST_F(DemoDesktopTest, TheDebugConsoleDrawsTheLiveWindowListAndSendsIntents) {
-    delegate->showDebugConsole();
-    auto* console = delegate->debugWindow();
+    delegate->feedback().showDebugConsole();
+    auto* console = delegate->feedback().debugWindow();
     const QImage image = console->grab().toImage();
     if (const char* out = std::getenv("WRENFOLD_CONSOLE_PNG")) {
         image.save(QString::fromUtf8(out));
@@ -248,10 +249,10 @@ struct DemoDesktopBeforeLaunchTest : DemoDesktopTest {
 
 TEST_F(DemoDesktopBeforeLaunchTest, AConsoleOpenedBeforeTheRuntimeStartsShowsItsNotices) {
     EXPECT_FALSE(delegate->hasRuntime());
-    delegate->showDebugConsole();
+    delegate->feedback().showDebugConsole();
     EXPECT_TRUE(delegate->hasRuntime());
     EXPECT_FALSE(delegate->runtime().isStarted());
-    const auto* console = delegate->debugWindow();
+    const auto* console = delegate->feedback().debugWindow();
     const auto& content = console->content();
     EXPECT_TRUE(content.cards.empty());
     EXPECT_FALSE(content.hasRequiredPermissions);
@@ -272,7 +273,7 @@ struct DemoDesktopWithPanelsTest : DemoDesktopTest {
 
 TEST_F(DemoDesktopWithPanelsTest, TheTaskbarUnitsAreInTheReport) {
     ASSERT_NE(delegate->panelCoordinator(), nullptr);
-    const auto units = delegate->diagnosticUnits();
+    const auto units = delegate->feedback().diagnosticUnits();
     ASSERT_FALSE(units.empty());
     const auto report = collect(false);
     ASSERT_TRUE(report.has_value());
@@ -306,16 +307,16 @@ struct DemoDesktopWithHttpTest : DemoDesktopTest {
 };
 
 TEST_F(DemoDesktopWithHttpTest, TheDelegateKeepsOneSenderOverItsHTTPClient) {
-    auto* sender = delegate->feedbackSubmitter();
+    auto* sender = delegate->feedback().feedbackSubmitter();
     ASSERT_NE(sender, nullptr);
-    EXPECT_EQ(delegate->feedbackSubmitter(), sender);
+    EXPECT_EQ(delegate->feedback().feedbackSubmitter(), sender);
     // The address comes from the settings, and an unset one is the HTTPS default.
     EXPECT_EQ(dynamic_cast<WebsiteFeedbackSubmitter*>(sender)->endpoint(), FeedbackEndpoint::kDefaultAddress);
 }
 
 TEST_F(DemoDesktopTest, WithoutAnHTTPClientFeedbackIsOffAndSaysSo) {
-    EXPECT_EQ(delegate->feedbackSubmitter(), nullptr);
-    EXPECT_EQ(delegate->feedbackSubmitter(), nullptr);
+    EXPECT_EQ(delegate->feedback().feedbackSubmitter(), nullptr);
+    EXPECT_EQ(delegate->feedback().feedbackSubmitter(), nullptr);
     EXPECT_EQ(platform.log.lines("feedback").size(), 1u);
 }
 

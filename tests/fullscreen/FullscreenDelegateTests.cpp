@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 #include "feedback/DiagnosticEnvironment.h"
+#include "feedback/FeedbackAssembly.h"
 #include "fullscreen/FullscreenIntentMonitor.h"
 #include "panels/PanelCoordinator.h"
 #include "panels/TaskbarPanel.h"
@@ -102,7 +103,7 @@ TEST_F(FullscreenDelegateTest, AWindowGoingFullScreenHidesTheStripUntilItLeaves)
     run(0.4);
     EXPECT_EQ(unit().dockPanel()->alpha(), 1);
     EXPECT_EQ(unit().diagnosticFullscreenSource(), "space-hold-final-ax");
-    const auto report = delegate->diagnosticUnits().front();
+    const auto report = delegate->feedback().diagnosticUnits().front();
     EXPECT_EQ(report.fullscreenSource, "space-hold-final-ax");
     EXPECT_EQ(report.fullscreenVerdict, false);
     EXPECT_EQ(logLines("vuze-panel", "[fullscreen] active=0 source=space-hold-final-ax reasons=none"), 1u);

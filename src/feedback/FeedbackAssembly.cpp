@@ -1,4 +1,4 @@
-#include "app/AppDelegate.h"
+#include "feedback/FeedbackAssembly.h"
 
 #include "appearance/AppAppearance.h"
 #include "appearance/icons/AppIconResolver.h"
@@ -11,7 +11,6 @@
 #include "panels/TaskbarScreenOrchestrator.h"
 #include "platform/DispatchQueue.h"
 #include "platform/Displays.h"
-#include "platform/Paths.h"
 #include "platform/Screens.h"
 #include "platform/SystemLog.h"
 #include "platform/UserDefaults.h"
@@ -42,14 +41,19 @@ QImage genericIcon(int pixels) {
 
 } // namespace
 
-std::vector<DiagnosticUnit> AppDelegate::diagnosticUnits() const {
+FeedbackAssembly::FeedbackAssembly(Services services) : services_(std::move(services)) {}
+
+FeedbackAssembly::~FeedbackAssembly() = default;
+
+std::vector<DiagnosticUnit> FeedbackAssembly::diagnosticUnits() const {
     std::vector<DiagnosticUnit> units;
-    if (!panelCoordinator_ || services_.screens == nullptr) {
+    const auto* taskbars = services_.taskbars ? services_.taskbars() : nullptr;
+    if (taskbars == nullptr || services_.screens == nullptr) {
         return units;
     }
     const auto screens = services_.screens->screens();
     const auto mainIndex = services_.screens->mainScreenIndex().value_or(0);
-    for (const auto& unit : panelCoordinator_->units()) {
+    for (const auto& unit : taskbars->units()) {
         const auto& coordinator = *unit.coordinator;
         DiagnosticUnit line{.surfaceID = coordinator.stripSurfaceID(),
                             .screen = std::nullopt,
@@ -74,9 +78,9 @@ std::vector<DiagnosticUnit> AppDelegate::diagnosticUnits() const {
     return units;
 }
 
-void AppDelegate::showDebugConsole() {
+void FeedbackAssembly::showDebugConsole() {
     if (!debugWindow_) {
-        auto& runtime = this->runtime();
+        auto& runtime = services_.runtime();
         debugWindow_ = std::make_unique<DebugConsoleWindow>(
             runtime, runtime.debugState(),
             [](const std::string&, int pixels, bool) { return genericIcon(pixels); });
@@ -93,7 +97,7 @@ void AppDelegate::showDebugConsole() {
     debugWindow_->activateWindow();
 }
 
-FeedbackSubmitting* AppDelegate::feedbackSubmitter() {
+FeedbackSubmitting* FeedbackAssembly::feedbackSubmitter() {
     if (!feedbackSubmitter_ && services_.httpClient != nullptr) {
         feedbackPool_ =
             services_.queues.make("com.ostrel.wrenfold.v2.feedback", platform::QueueKind::concurrent,
@@ -110,36 +114,34 @@ FeedbackSubmitting* AppDelegate::feedbackSubmitter() {
     return feedbackSubmitter_.get();
 }
 
-AppDelegate::CollectDiagnostics AppDelegate::collectDiagnostics() {
+FeedbackAssembly::CollectDiagnostics FeedbackAssembly::collectDiagnostics() {
     if (!diagnosticsCollector_) {
-        const std::weak_ptr<AppDelegate> weak = weak_from_this();
         diagnosticsCollector_ = std::make_unique<DiagnosticsCollector>(
             DiagnosticsCollector::Services{services_.clock, services_.scheduler, services_.queues,
                                            services_.workspace, services_.windowServer,
-                                           services_.accessibility, services_.paths.home().string()},
-            [weak]() -> std::optional<DiagnosticsCollector::Sources> {
-                const auto self = weak.lock();
-                if (!self) {
+                                           services_.accessibility, services_.home},
+            [this, token = lifetime_.token()]() -> std::optional<DiagnosticsCollector::Sources> {
+                if (!token.isAlive()) {
                     return std::nullopt;
                 }
                 DiagnosticEnvironmentInputs environment{
-                    .appVersion = versionLine(self->services_.session),
-                    .systemVersion = self->services_.session.operatingSystem,
+                    .appVersion = versionLine(services_.session),
+                    .systemVersion = services_.session.operatingSystem,
                     .hardwareModel = std::nullopt,
                     .language = "en",
                     .darkAppearance = colorScheme(QGuiApplication::palette()) == ColorScheme::dark,
-                    .appearanceFixed = self->settingsStore().appearanceMode() != AppearanceMode::system,
+                    .appearanceFixed = services_.settings.appearanceMode() != AppearanceMode::system,
                     .reduceTransparency = false,
                     .increaseContrast = false,
                     .screens = {},
                     .glass = {}};
-                for (const auto& display : self->services_.displays.displays()) {
+                for (const auto& display : services_.displays.displays()) {
                     environment.screens.push_back(
                         {display.uuid.empty() ? std::nullopt : std::optional(display.uuid), display.frame,
                          display.visibleFrame, std::nullopt, display.isBuiltin});
                 }
                 std::optional<std::vector<std::string>> selection;
-                if (const auto languages = self->services_.defaults.arrayForKey("AppleLanguages")) {
+                if (const auto languages = services_.defaults.arrayForKey("AppleLanguages")) {
                     selection.emplace();
                     for (const auto& language : *languages) {
                         const auto* text = language.getIf<std::string>();
@@ -150,26 +152,27 @@ AppDelegate::CollectDiagnostics AppDelegate::collectDiagnostics() {
                         selection->push_back(*text);
                     }
                 }
-                return DiagnosticsCollector::Sources{.runtime = self->runtime(),
-                                                     .settings = self->settingsStore(),
-                                                     .keptApps = self->keptAppStore(),
-                                                     .drawer = self->drawerStore(),
-                                                     .messagingApps = self->messagingStore(),
-                                                     .issueLog = self->issueLog(),
-                                                     .appNames = *self->appNames_,
+                return DiagnosticsCollector::Sources{.runtime = services_.runtime(),
+                                                     .settings = services_.settings,
+                                                     .keptApps = services_.keptApps,
+                                                     .drawer = services_.drawer,
+                                                     .messagingApps = services_.messagingApps,
+                                                     .issueLog = services_.issueLog(),
+                                                     .appNames = services_.appNames,
                                                      .environment = std::move(environment),
                                                      .pinnedFolderCount = 0,
                                                      .languageSelection = std::move(selection),
                                                      .finderAutomation = {},
-                                                     .units = self->diagnosticUnits(),
+                                                     .units = diagnosticUnits(),
                                                      .visibilityChangeLines = {}};
             });
     }
-    return [weak = weak_from_this()](bool includeTitles, std::function<void(std::string)> completion) {
-        if (const auto self = weak.lock()) {
-            self->diagnosticsCollector_->collect(includeTitles, std::move(completion));
-        }
-    };
+    return
+        [this, token = lifetime_.token()](bool includeTitles, std::function<void(std::string)> completion) {
+            if (token.isAlive()) {
+                diagnosticsCollector_->collect(includeTitles, std::move(completion));
+            }
+        };
 }
 
 } // namespace wrenfold
