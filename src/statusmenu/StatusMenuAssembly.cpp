@@ -21,6 +21,18 @@
 
 namespace wrenfold {
 
+namespace {
+
+// A hook left empty does nothing, as the menu's own empty callbacks do.
+template <class F> bool isSet(const F& work) {
+    if constexpr (std::is_constructible_v<bool, const F&>)
+        return static_cast<bool>(work);
+    else
+        return true;
+}
+
+} // namespace
+
 StatusMenuAssembly::StatusMenuAssembly(Services services) : services_(std::move(services)) {}
 
 StatusMenuAssembly::~StatusMenuAssembly() = default;
@@ -28,11 +40,11 @@ StatusMenuAssembly::~StatusMenuAssembly() = default;
 StatusMenuController& StatusMenuAssembly::statusMenuController() {
     if (statusMenuController_)
         return *statusMenuController_;
-    // Every call the menu makes answers a default value once the assembly is gone.
+    // Every call the menu makes answers a default value once the assembly is gone, or when its hook is empty.
     const auto guarded = [token = lifetime_.token()](auto work) {
         return [token, work](auto&&... args) {
             using Result = std::invoke_result_t<decltype(work)&, decltype(args)...>;
-            if (token.isAlive())
+            if (token.isAlive() && isSet(work))
                 return work(std::forward<decltype(args)>(args)...);
             return Result();
         };

@@ -50,21 +50,21 @@ public:
         // Whether a system tray hosts the status item; without one the menu only pops up from the taskbar.
         bool hasSystemTray = false;
         // Where the scroll reverser's trace lines go.
-        std::function<void(const std::string&)> printLine;
+        std::function<void(const std::string&)> printLine = {};
         AppSettingsStore& settings;
         // The settings coordinator, built on first use by its owner.
-        std::function<SettingsCoordinator&()> settingsCoordinator;
+        std::function<SettingsCoordinator&()> settingsCoordinator = {};
         // A warning of a title and a message.
-        std::function<void(const std::string& title, const std::string& message)> presentAlert;
+        std::function<void(const std::string& title, const std::string& message)> presentAlert = {};
         // What the menu's items reach elsewhere.
-        std::function<bool()> isAccessibilityTrusted;
-        std::function<bool()> isToggleHotKeyRegistered;
-        std::function<void()> showDebugConsole;
-        std::function<void()> exportDebugSnapshot;
-        std::function<void()> showSettings;
-        std::function<void()> openAccessibilitySettings;
-        std::function<void(bool visible)> menuVisibilityChanged;
-        std::function<void()> quit;
+        std::function<bool()> isAccessibilityTrusted = {};
+        std::function<bool()> isToggleHotKeyRegistered = {};
+        std::function<void()> showDebugConsole = {};
+        std::function<void()> exportDebugSnapshot = {};
+        std::function<void()> showSettings = {};
+        std::function<void()> openAccessibilitySettings = {};
+        std::function<void(bool visible)> menuVisibilityChanged = {};
+        std::function<void()> quit = {};
     };
 
     explicit StatusMenuAssembly(Services services);
