@@ -1,16 +1,17 @@
 #include "app/AppDelegate.h"
 #include "platform/FileOpener.h"
 
-#include "chips/DocumentUsageStore.h"
+#include "chips/ChipMenuAssembly.h"
+#include "drawer/DrawerAssembly.h"
 #include "model/StripItem.h"
 #include "panels/DiagnosticVisibilityRecorder.h"
+#include "panels/PanelFullscreenAssembly.h"
 #include "panels/PanelServices.h"
 #include "panels/SystemResizeCursor.h"
 #include "panels/TaskbarScreenOrchestrator.h"
 #include "platform/BundleIdentifiers.h"
 #include "platform/DesktopRoles.h"
 #include "runtime/AppRuntime.h"
-#include "stacks/StackPopupCoordinator.h"
 #include "stores/AppMembershipController.h"
 #include "stores/BadgeStore.h"
 #include "stores/DrawerStore.h"
@@ -18,11 +19,10 @@
 #include "stores/MessagingAppStore.h"
 #include "stores/MessagingZoneAdmission.h"
 #include "stores/RunningApplicationStore.h"
-#include "strip/VuzeStripView.h"
+#include "strip/StripAssembly.h"
+#include "windowlift/WindowLiftAssembly.h"
 
 #include <algorithm>
-
-#include <QPointer>
 
 namespace wrenfold {
 
@@ -42,10 +42,9 @@ void AppDelegate::startApp() {
     startTrashAndShelf();
     subscribeMessagingAndBadges();
     badgeStore_->start();
-    if (auto* documentUsage = documentUsageStore())
-        documentUsage->start();
+    chipMenus_->startDocumentUsage();
     startScreenOrchestrator();
-    startWindowLift();
+    windowLift_->start(std::weak_ptr<WindowLiftAvoidanceHost>(panelCoordinator_));
     applyScrollReverserSetting(settingsStore_->scrollReverserEnabled());
     showWelcomeIfNeeded();
 }
@@ -77,23 +76,15 @@ void AppDelegate::startScreenOrchestrator() {
         .visibilityRecorder = *visibilityRecorder_,
         .stripViewFactory = [weak = weak_from_this()](const StripHostContext& context) -> HostedStrip {
             const auto self = weak.lock();
-            if (!self) {
-                return {};
-            }
-            VuzeStripView* strip = self->makeStripView(context).release();
-            const QPointer<StackPopupCoordinator> popups(strip->findChild<StackPopupCoordinator*>());
-            return HostedStrip{strip, [popups](bool immediately) {
-                                   if (popups)
-                                       popups->dismiss(immediately);
-                               }};
+            return self ? self->strips_->hostStrip(context) : HostedStrip{};
         },
         .drawerViewFactory = [weak = weak_from_this()](const DrawerHostContext& context) -> HostedDrawer {
             const auto self = weak.lock();
-            return self ? self->makeDrawerViews(context) : HostedDrawer{};
+            return self ? self->drawer_->makeDrawerViews(context) : HostedDrawer{};
         },
         .printLine = services_.printLine,
         .hoverTrace = hoverTrace_.get(),
-        .fullscreen = makeFullscreenServices(),
+        .fullscreen = fullscreen_->unitServices(),
         .stripOrderStore = stripOrderStore_.get(),
         .pinnedFolderStore = pinnedFolderStore_.get(),
         .openFolder =
@@ -111,7 +102,7 @@ void AppDelegate::startScreenOrchestrator() {
 void AppDelegate::stopScreenOrchestrator() {
     if (panelCoordinator_)
         panelCoordinator_->stop();
-    teardownOverlaySpace();
+    fullscreen_->teardownOverlaySpace();
 }
 
 void AppDelegate::subscribeMessagingAndBadges() {
