@@ -1,9 +1,11 @@
 #include "app/AppDelegate.h"
 #include "platform/FileOpener.h"
 
-#include "chips/DocumentUsageStore.h"
+#include "chips/ChipMenuAssembly.h"
+#include "drawer/DrawerAssembly.h"
 #include "model/StripItem.h"
 #include "panels/DiagnosticVisibilityRecorder.h"
+#include "panels/PanelFullscreenAssembly.h"
 #include "panels/PanelServices.h"
 #include "panels/SystemResizeCursor.h"
 #include "panels/TaskbarScreenOrchestrator.h"
@@ -19,11 +21,10 @@
 #include "stores/MessagingAppStore.h"
 #include "stores/MessagingZoneAdmission.h"
 #include "stores/RunningApplicationStore.h"
-#include "strip/VuzeStripView.h"
+#include "strip/StripAssembly.h"
+#include "windowlift/WindowLiftAssembly.h"
 
 #include <algorithm>
-
-#include <QPointer>
 
 namespace wrenfold {
 
@@ -43,10 +44,9 @@ void AppDelegate::startApp() {
     startTrashAndShelf();
     subscribeMessagingAndBadges();
     badgeStore_->start();
-    if (auto* documentUsage = documentUsageStore())
-        documentUsage->start();
+    chipMenus_->startDocumentUsage();
     startScreenOrchestrator();
-    startWindowLift();
+    windowLift_->start(std::weak_ptr<WindowLiftAvoidanceHost>(panelCoordinator_));
     statusMenu().applyScrollReverserSetting(settingsStore_->scrollReverserEnabled());
     statusMenu().showWelcomeIfNeeded();
 }
@@ -78,23 +78,15 @@ void AppDelegate::startScreenOrchestrator() {
         .visibilityRecorder = *visibilityRecorder_,
         .stripViewFactory = [weak = weak_from_this()](const StripHostContext& context) -> HostedStrip {
             const auto self = weak.lock();
-            if (!self) {
-                return {};
-            }
-            VuzeStripView* strip = self->makeStripView(context).release();
-            const QPointer<StackPopupCoordinator> popups(strip->findChild<StackPopupCoordinator*>());
-            return HostedStrip{strip, [popups](bool immediately) {
-                                   if (popups)
-                                       popups->dismiss(immediately);
-                               }};
+            return self ? self->strips_->hostStrip(context) : HostedStrip{};
         },
         .drawerViewFactory = [weak = weak_from_this()](const DrawerHostContext& context) -> HostedDrawer {
             const auto self = weak.lock();
-            return self ? self->makeDrawerViews(context) : HostedDrawer{};
+            return self ? self->drawer_->makeDrawerViews(context) : HostedDrawer{};
         },
         .printLine = services_.printLine,
         .hoverTrace = hoverTrace_.get(),
-        .fullscreen = makeFullscreenServices(),
+        .fullscreen = fullscreen_->unitServices(),
         .stripOrderStore = stripOrderStore_.get(),
         .pinnedFolderStore = pinnedFolderStore_.get(),
         .openFolder =
@@ -112,7 +104,7 @@ void AppDelegate::startScreenOrchestrator() {
 void AppDelegate::stopScreenOrchestrator() {
     if (panelCoordinator_)
         panelCoordinator_->stop();
-    teardownOverlaySpace();
+    fullscreen_->teardownOverlaySpace();
 }
 
 void AppDelegate::subscribeMessagingAndBadges() {

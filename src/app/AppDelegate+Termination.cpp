@@ -6,7 +6,7 @@
 #include "app/PermissionOnboardingWindow.h"
 #include "app/PermissionRecoveryCoordinator.h"
 #include "app/PermissionWatchdog.h"
-#include "chips/DocumentUsageStore.h"
+#include "chips/ChipMenuAssembly.h"
 #include "diagnostics/IssueLog.h"
 #include "platform/SystemLog.h"
 #include "platform/UserDefaults.h"
@@ -17,6 +17,7 @@
 #include "stores/BadgeStore.h"
 #include "stores/GlobalHotKeyMonitor.h"
 #include "stores/RunningApplicationStore.h"
+#include "windowlift/WindowLiftAssembly.h"
 #include "windowlift/WindowLiftAvoidanceController.h"
 
 #include <QScreen>
@@ -31,7 +32,7 @@ void AppDelegate::suspendPanelsAndStores() {
     if (runtime_)
         runtime_->shutdown();
     runningApplicationStore_->stop();
-    stopDocumentUsage();
+    chipMenus_->stopDocumentUsage();
     if (statusMenu_)
         statusMenu_->stop();
     // What was saved while stopping is on disk before the process goes.
@@ -55,15 +56,16 @@ bool AppDelegate::shouldTerminate() {
         edgeToggleHotKey_->unregister();
     if (permissionCoordinator_)
         permissionCoordinator_->send(PermissionEvent::of(PermissionEvent::Kind::terminationRequested));
-    if (!windowLiftAvoidanceController_ || !permissionService_->trustCheck())
+    auto* lift = windowLift_->controller();
+    if (!lift || !permissionService_->trustCheck())
         return true;
     if (terminationPending_)
         return false;
-    windowLiftAvoidanceController_->stop();
-    if (!windowLiftAvoidanceController_->hasRestoreTask())
+    lift->stop();
+    if (!lift->hasRestoreTask())
         return true; // nothing was moved: nothing to wait for
     terminationPending_ = true;
-    windowLiftAvoidanceController_->whenRestored([weak = weak_from_this(), quit = services_.quit] {
+    lift->whenRestored([weak = weak_from_this(), quit = services_.quit] {
         if (const auto self = weak.lock())
             self->terminationPending_ = false;
         if (quit)
@@ -83,12 +85,12 @@ void AppDelegate::willTerminate() {
         edgeToggleHotKey_->unregister();
     if (permissionCoordinator_)
         permissionCoordinator_->send(PermissionEvent::of(PermissionEvent::Kind::terminationRequested));
-    stopWindowLift();
+    windowLift_->stop();
     stopScreenOrchestrator();
     stopTrashAndShelf();
     if (runtime_)
         runtime_->shutdown();
-    stopDocumentUsage();
+    chipMenus_->stopDocumentUsage();
     // Quitting is no answer to the welcome guide: it is offered again at the next start.
     if (statusMenu_)
         statusMenu_->stop();
@@ -119,6 +121,18 @@ void AppDelegate::releaseHotKey() {
 void AppDelegate::registerHotKey() {
     if (edgeToggleHotKey_)
         edgeToggleHotKey_->registerHotKey();
+}
+
+void AppDelegate::freezeLift() {
+    windowLift_->freeze();
+}
+
+void AppDelegate::unfreezeLift() {
+    windowLift_->unfreeze();
+}
+
+void AppDelegate::restoreLiftedWindows(PermissionEpisode, std::function<void()> completion) {
+    windowLift_->restoreLiftedWindows(std::move(completion));
 }
 
 // Through the normal quit path, so window lift gets its chance to put windows back.

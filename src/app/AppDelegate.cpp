@@ -5,9 +5,7 @@
 #include "accessibility/WindowSubscriptionLedger.h"
 #include "app/PermissionRecoveryCoordinator.h"
 #include "app/PermissionWatchdog.h"
-#include "chips/AppMenuFragments.h"
-#include "chips/ChipAnimationTrace.h"
-#include "chips/DocumentUsageStore.h"
+#include "chips/ChipMenuAssembly.h"
 #include "diagnostics/ClickLatencyTrace.h"
 #include "diagnostics/DiagnosticsSwitches.h"
 #include "diagnostics/HoverTrace.h"
@@ -16,17 +14,17 @@
 #include "diagnostics/RandomUuid.h"
 #include "diagnostics/WindowInventoryAnomalyLog.h"
 #include "diagnostics/WindowInventoryLogConfiguration.h"
-#include "drawer/DrawerApps.h"
+#include "drawer/DrawerAssembly.h"
 #include "feedback/FeedbackAssembly.h"
 #include "folders/FolderIconResolver.h"
 #include "folders/PinnedFolderCoverStore.h"
 #include "folders/PinnedFolderStore.h"
-#include "fullscreen/OverlaySpaceHost.h"
 #include "inventory/AppTracker.h"
 #include "model/AppDisplayNameCache.h"
 #include "model/AppNameRegistry.h"
 #include "model/EnvironmentSwitch.h"
 #include "panels/DiagnosticVisibilityRecorder.h"
+#include "panels/PanelFullscreenAssembly.h"
 #include "panels/PanelServices.h"
 #include "panels/SystemResizeCursor.h"
 #include "panels/TaskbarScreenOrchestrator.h"
@@ -42,6 +40,7 @@
 #include "runtime/AppRuntime.h"
 #include "settings/SettingsAssembly.h"
 #include "stacks/FolderDropper.h"
+#include "stacks/StackPopupCoordinator.h"
 #include "stacks/StackPopupSnapshot.h"
 #include "statusmenu/StatusMenuAssembly.h"
 #include "stores/AppMembershipController.h"
@@ -57,10 +56,15 @@
 #include "stores/ScreenTopologySnapshot.h"
 #include "stores/StripOrderStore.h"
 #include "stores/VuzeBadgeReader.h"
+#include "strip/StripAssembly.h"
+#include "strip/StripChip.h"
+#include "strip/VuzeStripView.h"
 #include "trash/FinderNewWindowOpener.h"
 #include "trash/ShelfStore.h"
 #include "trash/TrashStateStore.h"
-#include "windowlift/WindowLiftAvoidanceController.h"
+#include "windowlift/WindowLiftAssembly.h"
+
+#include <QPointer>
 
 namespace wrenfold {
 
@@ -106,9 +110,182 @@ AppDelegate::AppDelegate(Services services)
       appDisplayNames_(std::make_unique<AppDisplayNameCache>()),
       appLaunchObservations_(observeAppLaunches(services_.workspace, *appDisplayNames_, *appNames_)),
       // The registration is a member, so the handler never outlives the delegate.
-      activationObservation_(services_.activation.observeDidBecomeActive([this] { didBecomeActive(); })) {}
+      activationObservation_(services_.activation.observeDidBecomeActive([this] { didBecomeActive(); })) {
+    // The assemblies, each after those it reads.
+    chipMenus_ = std::make_unique<ChipMenuAssembly>(
+        ChipMenuAssembly::Services{.clock = services_.clock,
+                                   .scheduler = services_.scheduler,
+                                   .queues = services_.queues,
+                                   .environment = services_.environment,
+                                   .paths = services_.paths,
+                                   .log = services_.log,
+                                   .workspace = services_.workspace,
+                                   .processes = services_.processes,
+                                   .windowServer = services_.windowServer,
+                                   .recentDocuments = services_.recentDocuments,
+                                   .fileOpener = services_.fileOpener,
+                                   .ownBundleID = services_.bundleIdentifier,
+                                   .printLine = services_.printLine,
+                                   .names = *appNames_,
+                                   .kept = *keptAppStore_,
+                                   .messaging = *messagingStore_,
+                                   .runtime = [this]() -> AppRuntime& { return runtime(); }});
+    strips_ = makeStrips();
+    drawer_ = std::make_unique<DrawerAssembly>(
+        DrawerAssembly::Services{.clock = services_.clock,
+                                 .scheduler = services_.scheduler,
+                                 .queues = services_.queues,
+                                 .environment = services_.environment,
+                                 .paths = services_.paths,
+                                 .workspace = services_.workspace,
+                                 .processes = services_.processes,
+                                 .names = *appNames_,
+                                 .drawer = *drawerStore_,
+                                 .order = *drawerOrderStore_,
+                                 .kept = *keptAppStore_,
+                                 .messaging = *messagingStore_,
+                                 .running = *runningApplicationStore_,
+                                 .menus = *chipMenus_,
+                                 .runtime = [this]() -> AppRuntime& { return runtime(); },
+                                 .icons = [this] { return strips_->chipIcons(); },
+                                 .hoverTrace = [this] { return hoverTrace_.get(); }});
+    windowLift_ = std::make_unique<WindowLiftAssembly>(WindowLiftAssembly::Services{
+        .controller = {.clock = services_.clock,
+                       .scheduler = services_.scheduler,
+                       .queues = services_.queues,
+                       .log = services_.log,
+                       .environment = services_.environment,
+                       .accessibility = services_.accessibility,
+                       .windowServer = services_.windowServer,
+                       .workspace = services_.workspace,
+                       .displays = services_.displays,
+                       .processes = services_.processes,
+                       .pointer = services_.pointerState},
+        .settings = *settingsStore_,
+        .issueLog = [this]() -> IssueLog& { return issueLog(); },
+        .isTrusted = [&accessibility =
+                          services_.accessibility] { return accessibility.isProcessTrusted(); }});
+    fullscreen_ = std::make_unique<PanelFullscreenAssembly>(
+        PanelFullscreenAssembly::Services{.accessibility = services_.accessibility,
+                                          .clock = services_.clock,
+                                          .scheduler = services_.scheduler,
+                                          .queues = services_.queues,
+                                          .environment = services_.environment,
+                                          .log = services_.log,
+                                          .defaults = services_.defaults,
+                                          .workspace = services_.workspace,
+                                          .windowServer = services_.windowServer,
+                                          .displays = services_.displays,
+                                          .processes = services_.processes,
+                                          .eventTaps = services_.eventTaps,
+                                          .screens = services_.screens,
+                                          .pointer = services_.pointer});
+}
 
-AppDelegate::~AppDelegate() = default;
+AppDelegate::~AppDelegate() {
+    lifetime_.end();
+}
+
+namespace {
+
+// A hook of the delegate that views keep: it does nothing, and answers nothing, once the delegate is going.
+template <class Call> auto whileAlive(platform::LifetimeToken token, Call call) {
+    return [token = std::move(token), call = std::move(call)](auto&&... arguments) {
+        using Result = decltype(call(std::forward<decltype(arguments)>(arguments)...));
+        if (token.isAlive())
+            return call(std::forward<decltype(arguments)>(arguments)...);
+        return Result();
+    };
+}
+
+} // namespace
+
+// The strips reach the Trash, the shelf, the pinned folders, the stack pop-ups and the taskbar menu here.
+std::unique_ptr<StripAssembly> AppDelegate::makeStrips() {
+    const auto token = lifetime_.token();
+    return std::make_unique<StripAssembly>(StripAssembly::Services{
+        .clock = services_.clock,
+        .scheduler = services_.scheduler,
+        .queues = services_.queues,
+        .environment = services_.environment,
+        .paths = services_.paths,
+        .log = services_.log,
+        .workspace = services_.workspace,
+        .appIcons = services_.appIcons,
+        .pointer = services_.pointer,
+        .printLine = services_.printLine,
+        .names = *appNames_,
+        .settings = *settingsStore_,
+        .kept = *keptAppStore_,
+        .running = *runningApplicationStore_,
+        .messaging = *messagingStore_,
+        .drawer = *drawerStore_,
+        .badges = *badgeStore_,
+        .topology = *displayTopologyStore_,
+        .pinnedFolders = *pinnedFolderStore_,
+        .menus = *chipMenus_,
+        .runtime = [this]() -> AppRuntime& { return runtime(); },
+        .order = [this]() -> StripOrderStore& { return stripOrderStore(); },
+        .hoverTrace = [this] { return hoverTrace_.get(); },
+        .pinnedFolderCovers = [this] { return pinnedFolderCoverStore(); },
+        .activation = [this] { return drawer_->appActivationServices(); },
+        .makePopups =
+            [this, token](const StripHostContext& context) {
+                const QPointer<StackPopupCoordinator> popups(makeStackPopups(context));
+                return StripAssembly::Popups{
+                    .owner = popups.data(),
+                    .presence = &popups->presence(),
+                    .toggleFolder =
+                        [popups](const std::string& path, const platform::Rect& anchor) {
+                            if (popups)
+                                popups->toggle(PopupContent::folder(path), FolderPopupOrigin::pinnedFolder,
+                                               anchor);
+                        },
+                    .toggleZone = [popups](const VuzeStripView* strip,
+                                           const StripChip& chip) { toggleZonePopup(popups, strip, chip); },
+                    .previewFinderWindow =
+                        whileAlive(token,
+                                   [this, popups](const StripItem& item, const platform::Rect& anchor) {
+                                       previewFinderWindow(item, anchor, popups);
+                                   }),
+                    .dismiss =
+                        [popups](bool immediately) {
+                            if (popups)
+                                popups->dismiss(immediately);
+                        }};
+            },
+        .paintFolderChip =
+            whileAlive(token,
+                       [this](QPainter& painter, const QRectF& slot, const StripChip& chip, double scale,
+                              ColorScheme scheme, const FolderPopupPresence* presence) {
+                           paintFolderChip(painter, slot, chip, scale, scheme, presence);
+                       }),
+        .paintZoneChip = whileAlive(token,
+                                    [this](QPainter& painter, const QRectF& slot, const StripChip& chip,
+                                           double scale, ColorScheme scheme, const ZoneChipLook& look) {
+                                        paintZoneChip(painter, slot, chip, scale, scheme, look);
+                                    }),
+        .folderChipMenu = [this](const StripChip& chip) { return folderChipMenu(chip); },
+        .zoneChipMenu =
+            [this](const StripChip& chip, std::function<void()> openShelf) {
+                return zoneChipMenu(chip, std::move(openShelf));
+            },
+        .shelfItemCount = [this] { return shelfStore().itemPaths().size(); },
+        .followZoneStores =
+            [this](QObject& context, std::function<void()> changed) {
+                QObject::connect(&trashStore(), &TrashStateStore::stateChanged, &context, changed);
+                QObject::connect(&shelfStore(), &ShelfStore::itemPathsChanged, &context, changed);
+            },
+        .dropOnTrash =
+            whileAlive(token, [this](const std::vector<std::string>& paths) { dropOnTrash(paths); }),
+        .dropOnShelf = [this](const std::vector<std::string>& paths) { dropOnShelf(paths); },
+        .dropIntoFolder =
+            [this](const std::string& folder, const std::vector<std::filesystem::path>& items) {
+                dropIntoFolder(folder, items);
+            },
+        .presentTaskbarMenu =
+            whileAlive(token, [this](QPoint global) { statusMenu().presentTaskbarMenu(global); })});
+}
 
 ScreenTopologySnapshot AppDelegate::captureScreenTopology(const platform::Displays& displays) {
     ScreenTopologySnapshot snapshot;

@@ -6,6 +6,7 @@
 #include "diagnostics/SessionInfo.h"
 #include "model/StripItem.h"
 #include "platform/Geometry.h"
+#include "platform/Lifetime.h"
 #include "platform/Scheduler.h"
 #include "platform/Time.h"
 #include "platform/Workspace.h"
@@ -32,8 +33,6 @@ class QWidget;
 #include <vector>
 
 namespace wrenfold {
-
-struct AppActivationServices;
 
 namespace platform {
 class Accessibility;
@@ -90,19 +89,15 @@ struct Entry;
 enum class FolderSortOrder;
 class FolderPopupPresence;
 struct StripHostContext;
-struct DrawerHostContext;
-struct HostedDrawer;
-class DrawerApps;
-struct WindowMenuEntry;
+class StripAssembly;
+class DrawerAssembly;
 class AppRuntime;
 class AppSettingsStore;
 class AXElementCache;
 class BadgeStore;
 class ClickLatencyTrace;
 class DisplayTopologyStore;
-class AppMenuFragments;
-class ChipAnimationTrace;
-class DocumentUsageStore;
+class ChipMenuAssembly;
 struct MenuModel;
 struct StripChip;
 class DrawerOrderStore;
@@ -133,13 +128,10 @@ class DiagnosticVisibilityRecorder;
 class SystemResizeCursor;
 class TaskbarScreenOrchestrator;
 struct PanelServices;
-struct PanelFullscreenServices;
-class OverlaySpaceHost;
-class AXWindowReader;
+class PanelFullscreenAssembly;
 struct FinderPreviewReading;
 class WindowInventoryAnomalyLog;
-class WindowLiftAvoidanceController;
-class WindowLiftAvoidanceHost;
+class WindowLiftAssembly;
 struct PermissionService;
 struct ScreenTopologySnapshot;
 
@@ -280,11 +272,8 @@ public:
     StripOrderStore& stripOrderStore();
     AppMembershipController& appMembershipController();
     IssueLog& issueLog();
-    // Nothing when there is no recent-documents service.
-    DocumentUsageStore* documentUsageStore();
-    // The context menu of a strip chip, built now from the runtime and the stores; nothing for a chip without
-    // one or without the services menus need. `openShelf` is the shelf chip's "Open Shelf" (its strip's).
-    std::optional<MenuModel> chipMenu(const StripChip& chip, std::function<void()> openShelf = {});
+    // The chip and drawer cell menus, with the document usage they count.
+    ChipMenuAssembly& chipMenus() { return *chipMenus_; }
     // The pinned folders' covers, kept in step with the pinned folders; nothing without file pictures.
     PinnedFolderCoverStore* pinnedFolderCoverStore();
     // The grid pop-up content of a pinned folder, for the pop-up panel that hosts it: opened from the cover's
@@ -298,15 +287,12 @@ public:
     std::optional<std::vector<FolderContentsLoader::Entry>>
     listFolderBriefly(const std::filesystem::path& folder, FolderSortOrder order);
     void makeFolderQueues();
-    // The strips' animation trace; it makes nothing while its switch is off.
-    ChipAnimationTrace& chipAnimationTrace();
     // Files dropped on a pinned folder's chip: moved or copied into the folder, never overwriting anything.
     void dropIntoFolder(const std::string& folder, const std::vector<std::filesystem::path>& items);
-    // A strip surface over the delegate's runtime and stores (the panels host it); the runtime is built if
-    // it was not yet.
-    std::unique_ptr<VuzeStripView> makeStripView(const StripHostContext& context);
-    // A unit's capsule and drawer views over the delegate's runtime and stores (AppDelegate+Drawer.cpp).
-    HostedDrawer makeDrawerViews(const DrawerHostContext& context);
+    // The strip surfaces the panels host, their chips' menus and the files dropped on them.
+    StripAssembly& strips() { return *strips_; }
+    // The drawer views the panels host.
+    DrawerAssembly& drawer() { return *drawer_; }
 
     // ---- Trash and shelf (AppDelegate+Trash.cpp)
     // The Trash chip's state over the freedesktop Trash of the home folder; built on first use.
@@ -322,9 +308,6 @@ public:
     void dropOnTrash(const std::vector<std::string>& paths);
     // Files dropped on the shelf chip.
     void dropOnShelf(const std::vector<std::string>& paths);
-    // Files dropped from outside on a strip target other than the Trash: the shelf, a pinned folder (moved
-    // into it) or the folder zone (pinned there). AppDelegate+Strip.cpp.
-    void commitStripDrop(const StripDropRouting::Target& target, const std::vector<std::string>& paths);
     // What opens a new Finder window the way Finder would: blocking, for the window-action queue, and
     // holding what it uses. Nothing without the file-opening and bounded-wait services.
     std::function<void()> finderWindowOpener();
@@ -365,12 +348,8 @@ public:
     PermissionOnboardingWindow* permissionWindow() const { return permissionWindow_.get(); }
     const PermissionWatchdog& permissionWatchdog() const { return *permissionWatchdog_; }
     bool hasMainLoopStallProbe() const { return mainLoopStallProbe_ != nullptr; }
-    // Window lift, from the start of the taskbar until a permission recovery has put its windows back.
-    WindowLiftAvoidanceController* windowLiftController() const {
-        return windowLiftAvoidanceController_.get();
-    }
-    // The setting's rule: off stops window lift (putting windows back), on starts it unless frozen.
-    void applyWindowLiftSetting(bool enabled);
+    // Window lift, started with the taskbar.
+    WindowLiftAssembly& windowLift() { return *windowLift_; }
     bool hasMessagingSubscriptions() const {
         return messagingAutoRegisterSubscription_.size() + badgeContextSubscription_.size() > 0;
     }
@@ -390,14 +369,8 @@ private:
     void createEdgeToggleHotKey();
     void subscribeMessagingAndBadges();
     void cancelMessagingAndBadgeSubscriptions();
-    void startWindowLift();
-    void stopWindowLift();
-    void stopDocumentUsage();
     void startScreenOrchestrator();
     void stopScreenOrchestrator();
-    // AppDelegate+Fullscreen.cpp: what the units need to follow full-screen windows, and the overlay Space.
-    const PanelFullscreenServices* makeFullscreenServices();
-    void teardownOverlaySpace();
 
     Services services_;
 
@@ -444,9 +417,11 @@ private:
     std::unique_ptr<AppDisplayNameCache> appDisplayNames_;
     std::vector<platform::WorkspaceObservation> appLaunchObservations_;
     platform::WorkspaceObservation activationObservation_;
-    // What every strip surface shares: display names, the messaging log, appearance and icons.
-    struct StripKit;
-    std::shared_ptr<StripKit> stripKit_;
+    // Ended first, by the destructor: the hooks the assemblies hand to views then do nothing.
+    platform::Lifetime lifetime_;
+    std::unique_ptr<ChipMenuAssembly> chipMenus_;
+    std::unique_ptr<StripAssembly> strips_;
+    std::unique_ptr<StripAssembly> makeStrips();
     // AppDelegate+Folders.cpp
     std::optional<MenuModel> folderChipMenu(const StripChip& chip);
     void paintFolderChip(QPainter& painter, const QRectF& slot, const StripChip& chip, double scale,
@@ -481,39 +456,18 @@ private:
     StackPopupContentProvider stackPopupContent();
     // What a pop-up item's file menu acts with.
     FileItemMenuBuilder::Services fileItemMenuServices(platform::FileOpener& opener);
-    StripKit& stripKit();
-    // What launcher chips and drawer cells activate, reopen and launch applications with.
-    AppActivationServices appActivationServices();
-    // Application icons for chips and drawer cells, shared by every view.
-    std::function<QImage(const std::string& key, double points)> chipIcons();
-    static std::optional<std::string> bundleIdentifierAt(const platform::Workspace& workspace,
-                                                         const std::string& path);
-    AppMenuFragments* menuFragments();
-    std::vector<WindowMenuEntry> windowEntries(const std::string& bundleID);
-    std::optional<MenuModel> drawerCellMenu(const std::string& bundleID);
-    // The drawer's launch and membership rules over the stores, shared by every unit's drawer views.
-    std::unique_ptr<DrawerApps> drawerApps_;
-    std::shared_ptr<platform::DispatchQueue> drawerActionQueue_;
+    std::unique_ptr<DrawerAssembly> drawer_;
     bool hasFinishedLaunching_ = false;
-    std::unique_ptr<DocumentUsageStore> documentUsageStore_;
-    std::unique_ptr<AppMenuFragments> menuFragments_;
-    std::unique_ptr<ChipAnimationTrace> chipAnimationTrace_;
-    bool hasLoggedNoRecentDocuments_ = false;
     // Forces the older copies that ignored the request to quit.
     platform::TimerHandle forceTerminateTimer_;
-    std::unique_ptr<WindowLiftAvoidanceController> windowLiftAvoidanceController_;
-    QMetaObject::Connection windowLiftSettingSubscription_;
+    std::unique_ptr<WindowLiftAssembly> windowLift_;
     // Set while a quit waits for window lift to put windows back.
     bool terminationPending_ = false;
     // The taskbar units and what they share; the orchestrator goes first.
     std::unique_ptr<SystemResizeCursor> resizeCursor_;
     std::unique_ptr<DiagnosticVisibilityRecorder> visibilityRecorder_;
     std::unique_ptr<PanelServices> panelServices_;
-    std::unique_ptr<AXWindowReader> fullscreenReader_;
-    std::shared_ptr<platform::DispatchQueue> fullscreenQueue_;
-    std::shared_ptr<platform::DispatchQueue> fullscreenRegistrationQueue_;
-    std::unique_ptr<OverlaySpaceHost> overlaySpaceHost_;
-    std::unique_ptr<PanelFullscreenServices> fullscreenServices_;
+    std::unique_ptr<PanelFullscreenAssembly> fullscreen_;
     // Shared so that window lift can hold it weakly as the host that says where the strips lie.
     std::shared_ptr<TaskbarScreenOrchestrator> panelCoordinator_;
     // The status menu goes first (it reads the settings coordinator), then the settings (they send feedback),

@@ -4,6 +4,7 @@
 
 #include "platform/ApplicationLocation.h"
 #include "platform/Volumes.h"
+#include "platform/Workspace.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,6 +13,13 @@
 #include <filesystem>
 
 namespace wrenfold {
+
+std::optional<std::string> bundleIdentifierAt(const platform::Workspace& workspace, const std::string& path) {
+    const auto info = workspace.infoDictionary(path);
+    const auto found = info ? info->find("CFBundleIdentifier") : decltype(info->find("")){};
+    const auto* text = info && found != info->end() ? found->second.getIf<std::string>() : nullptr;
+    return text && !text->empty() ? std::optional(*text) : std::nullopt;
+}
 
 std::optional<QUrl> resolveDroppedApplicationURL(const QUrl& url, const TrashLocations& trash) {
     if (!url.isLocalFile()) {

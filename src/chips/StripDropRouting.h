@@ -12,7 +12,14 @@
 
 namespace wrenfold {
 
+namespace platform {
+class Workspace;
+}
+
 class TrashLocations;
+
+// The bundle identifier of the application bundle at a path; none for anything else.
+std::optional<std::string> bundleIdentifierAt(const platform::Workspace& workspace, const std::string& path);
 
 // The application bundle a dragged URL stands for: the URL itself, or the target of a symbolic link, when it
 // is a reachable bundle (extension "app", any case) outside the Trash; nothing otherwise.

@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "chips/ChipMenuAssembly.h"
 #include "chips/ClosureMenuItem.h"
 #include "chips/DocumentUsageStore.h"
 #include "folders/FolderGridPopupView.h"
@@ -6,6 +7,7 @@
 #include "folders/PinnedFolderStore.h"
 #include "panels/StripHost.h"
 #include "stacks/StackPopupCoordinator.h"
+#include "strip/StripAssembly.h"
 #include "strip/StripChip.h"
 #include "strip/VuzeStripView.h"
 
@@ -50,6 +52,7 @@
 #include "stores/StripOrderStore.h"
 #include "support/DelegateDesktopTest.h"
 #include "support/SimDesktopTest.h"
+#include "windowlift/WindowLiftAssembly.h"
 #include "windowlift/WindowLiftAvoidanceController.h"
 
 #include <gtest/gtest.h>
@@ -288,21 +291,21 @@ TEST_F(AppDelegateTest, DocumentUsageCountsWhileTheTaskbarRunsAndIsSavedAtTermin
     recentDocuments.setList("com.example.editor", {"/docs/a.txt"}, platform::Date{1});
     openDesktop();
     auto& app = launched();
-    ASSERT_NE(app.documentUsageStore(), nullptr);
-    EXPECT_TRUE(app.documentUsageStore()->isStarted());
+    ASSERT_NE(app.chipMenus().documentUsageStore(), nullptr);
+    EXPECT_TRUE(app.chipMenus().documentUsageStore()->isStarted());
 
     // The editor opens another document: counted once its list settles.
     recentDocuments.setList("com.example.editor", {"/docs/b.txt", "/docs/a.txt"}, platform::Date{2});
     run(0.5);
     recentDocuments.setList("com.example.editor", {"/docs/a.txt", "/docs/b.txt"}, platform::Date{3});
     run(0.5);
-    const auto& files = app.documentUsageStore()->usage().at("com.example.editor").files;
+    const auto& files = app.chipMenus().documentUsageStore()->usage().at("com.example.editor").files;
     EXPECT_EQ(files.at("/docs/a.txt").count, 1u);
 
     // Termination writes the change of the last second at once.
     app.willTerminate();
-    EXPECT_FALSE(app.documentUsageStore()->isStarted());
-    EXPECT_TRUE(std::filesystem::exists(app.documentUsageStore()->fileURL()));
+    EXPECT_FALSE(app.chipMenus().documentUsageStore()->isStarted());
+    EXPECT_TRUE(std::filesystem::exists(app.chipMenus().documentUsageStore()->fileURL()));
 }
 
 TEST_F(AppDelegateTest, AChipsContextMenuActsThroughTheRuntimeOnTheRealWindow) {
@@ -311,7 +314,7 @@ TEST_F(AppDelegateTest, AChipsContextMenuActsThroughTheRuntimeOnTheRealWindow) {
     auto& app = launched();
     StripHostContext context;
     context.stripSurfaceID = "strip-test";
-    auto strip = app.makeStripView(context);
+    auto strip = app.strips().makeStripView(context);
     const auto chipTitled = [&](const std::string& title) {
         strip->rebuild();
         const auto found = std::ranges::find_if(strip->chips(), [&](const StripChip& chip) {
@@ -322,7 +325,7 @@ TEST_F(AppDelegateTest, AChipsContextMenuActsThroughTheRuntimeOnTheRealWindow) {
     };
     // A window chip's menu has no window list: the chip stands for its window.
     auto chip = chipTitled("Notes");
-    auto menu = app.chipMenu(chip);
+    auto menu = app.strips().chipMenu(chip);
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->titles(),
               (std::vector<std::string>{"Most Used Files", "a.txt", "---", "New Window", "Minimize",
@@ -334,7 +337,7 @@ TEST_F(AppDelegateTest, AChipsContextMenuActsThroughTheRuntimeOnTheRealWindow) {
     const auto number = *snapshot.windows.at(WindowID{chip.window->item.actionWindowID}).windowNumber;
     EXPECT_TRUE(desktop.window(number)->minimized);
     // Built again from the new inventory, the menu offers to restore it.
-    EXPECT_NE(app.chipMenu(chipTitled("Notes"))->item("Restore"), nullptr);
+    EXPECT_NE(app.strips().chipMenu(chipTitled("Notes"))->item("Restore"), nullptr);
 
     // A messaging application's chip stands for the application: its menu starts with its windows. The
     // browser's only window is its main window.
@@ -345,7 +348,7 @@ TEST_F(AppDelegateTest, AChipsContextMenuActsThroughTheRuntimeOnTheRealWindow) {
         std::ranges::find(strip->chips(), "msg-app-com.example.browser", &StripChip::entryID);
     ASSERT_NE(messaging, strip->chips().end());
     ASSERT_TRUE(messaging->window) << "the chip of its main window";
-    const auto titles = app.chipMenu(*messaging)->titles();
+    const auto titles = app.strips().chipMenu(*messaging)->titles();
     ASSERT_GE(titles.size(), 2u);
     EXPECT_EQ(std::vector(titles.begin(), titles.begin() + 2),
               (std::vector<std::string>{"Start Page", "---"}));
@@ -353,7 +356,7 @@ TEST_F(AppDelegateTest, AChipsContextMenuActsThroughTheRuntimeOnTheRealWindow) {
     StripChip launcher;
     launcher.kind = StripChip::Kind::launcher;
     launcher.bundleID = "com.example.stopped";
-    EXPECT_EQ(app.chipMenu(launcher)->titles().front(), "Open");
+    EXPECT_EQ(app.strips().chipMenu(launcher)->titles().front(), "Open");
 }
 
 TEST_F(AppDelegateTest, AKeptChipsLaunchIsTracedWhenTheLaunchTraceIsOn) {
@@ -363,7 +366,7 @@ TEST_F(AppDelegateTest, AKeptChipsLaunchIsTracedWhenTheLaunchTraceIsOn) {
     app.keptAppStore().add("com.example.mail");
     StripHostContext context;
     context.stripSurfaceID = "strip-test";
-    auto strip = app.makeStripView(context);
+    auto strip = app.strips().makeStripView(context);
     strip->rebuild();
     run(0.1);
     const auto chip = std::ranges::find(strip->chips(), "com.example.mail", &StripChip::bundleID);
@@ -412,7 +415,7 @@ TEST_F(AppDelegateTest, TheStripsChipPressesReachTheAnimationTraceWhenItsSwitchI
     auto& app = launched();
     StripHostContext context;
     context.stripSurfaceID = "strip-test";
-    auto strip = app.makeStripView(context);
+    auto strip = app.strips().makeStripView(context);
     strip->rebuild();
     const auto chip = std::ranges::find(strip->chips(), StripChip::Kind::window, &StripChip::kind);
     ASSERT_NE(chip, strip->chips().end());
@@ -756,7 +759,7 @@ TEST_F(AppDelegateTest, APristineInstallPinsDownloadsAndTheStripFollowsThePinned
     EXPECT_TRUE(covers->cover(documents.string())->isMissing);
 
     // The folder chip's menu changes the store.
-    const auto menu = app.chipMenu(folderChips().front());
+    const auto menu = app.strips().chipMenu(folderChips().front());
     ASSERT_TRUE(menu);
     menu->item("Kind")->invoke();
     EXPECT_EQ(folders.sortOrder(documents.string()), FolderSortOrder::kind);
@@ -789,7 +792,7 @@ struct AppDelegateWindowLiftTest : AppDelegateTest {
 
 TEST_F(AppDelegateWindowLiftTest, AFirstRunLiftsTheZoomedWindowAndQuittingWaitsUntilItIsBack) {
     auto& app = liftedLaunch();
-    ASSERT_NE(app.windowLiftController(), nullptr);
+    ASSERT_NE(app.windowLift().controller(), nullptr);
     EXPECT_TRUE(app.settingsStore().windowLiftEnabled()); // seeded on at the first run
 
     // The quit is held while the window goes back; a second request changes nothing.
@@ -833,7 +836,7 @@ TEST_F(AppDelegateWindowLiftTest, TheSettingStopsAndStartsWindowLift) {
     app.settingsStore().setWindowLiftEnabled(false);
     run(1.0);
     EXPECT_EQ(frame(), kZoomed);
-    EXPECT_FALSE(app.windowLiftController()->isEnabled());
+    EXPECT_FALSE(app.windowLift().controller()->isEnabled());
 
     app.settingsStore().setWindowLiftEnabled(true);
     run(2.0);
@@ -843,10 +846,10 @@ TEST_F(AppDelegateWindowLiftTest, TheSettingStopsAndStartsWindowLift) {
 TEST_F(AppDelegateWindowLiftTest, PermissionEffectsFreezeAndPutBackLiftedWindows) {
     auto& app = liftedLaunch();
     app.freezeLift();
-    EXPECT_TRUE(app.windowLiftController()->isPermissionFrozen());
+    EXPECT_TRUE(app.windowLift().controller()->isPermissionFrozen());
     app.unfreezeLift();
     run(1.0);
-    EXPECT_TRUE(app.windowLiftController()->isEnabled());
+    EXPECT_TRUE(app.windowLift().controller()->isEnabled());
 
     app.freezeLift();
     bool restored = false;
@@ -855,7 +858,7 @@ TEST_F(AppDelegateWindowLiftTest, PermissionEffectsFreezeAndPutBackLiftedWindows
     EXPECT_TRUE(restored);
     EXPECT_EQ(frame(), kZoomed);
     // Window lift is dropped: the recovered permission relaunches the application.
-    EXPECT_EQ(app.windowLiftController(), nullptr);
+    EXPECT_EQ(app.windowLift().controller(), nullptr);
     app.requestTermination();
     EXPECT_EQ(quitCount, 1);
 }

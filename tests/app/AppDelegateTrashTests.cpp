@@ -17,6 +17,7 @@
 #include "stores/AppSettingsStore.h"
 #include "stores/DrawerStore.h"
 #include "stores/KeptAppStore.h"
+#include "strip/StripAssembly.h"
 #include "strip/StripChip.h"
 #include "strip/VuzeStripView.h"
 #include "support/DelegateDesktopTest.h"
@@ -204,7 +205,7 @@ TEST_F(AppDelegateTrashTest, theChipMenuEmptiesAfterTheConfirmationAndThePopUpLi
 
     // Declined: nothing is erased.
     confirmAnswer = false;
-    auto menu = app.chipMenu(*chip(app, StripChip::Kind::trash));
+    auto menu = app.strips().chipMenu(*chip(app, StripChip::Kind::trash));
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->titles(), (std::vector<std::string>{"Open Trash", "Empty Trash…"}));
     menu->item("Empty Trash…")->invoke();
@@ -214,7 +215,7 @@ TEST_F(AppDelegateTrashTest, theChipMenuEmptiesAfterTheConfirmationAndThePopUpLi
     EXPECT_TRUE(trash.isFull());
 
     confirmAnswer = true;
-    app.chipMenu(*chip(app, StripChip::Kind::trash))->item("Empty Trash…")->invoke();
+    app.strips().chipMenu(*chip(app, StripChip::Kind::trash))->item("Empty Trash…")->invoke();
     run(1.0);
     EXPECT_EQ(confirmations.size(), 2u);
     EXPECT_TRUE(std::filesystem::is_empty(trashFiles()));
@@ -311,11 +312,11 @@ TEST_F(AppDelegateTrashTest, theShelfParksDroppedFilesAcrossARestartAndItsPopUpP
     auto& app = startDelegate();
     const auto kept = makeFile("kept.txt");
     const auto gone = makeFile("gone.txt");
-    app.commitStripDrop(StripDropRouting::Stash{}, {kept.string(), gone.string()});
+    app.strips().commitStripDrop(StripDropRouting::Stash{}, {kept.string(), gone.string()});
     EXPECT_EQ(app.shelfStore().itemPaths(), (std::vector<std::string>{kept.string(), gone.string()}));
     const auto shelfChip = chip(app, StripChip::Kind::shelf);
     ASSERT_TRUE(shelfChip);
-    EXPECT_EQ(app.chipMenu(*shelfChip)->titles(),
+    EXPECT_EQ(app.strips().chipMenu(*shelfChip)->titles(),
               (std::vector<std::string>{"Open Shelf", "Clear Shelf", "---", "Add Folder…"}));
     EXPECT_EQ(strip(app)->tooltipTitle(StripEntry::shelf()), "Shelf · 2");
 
@@ -375,7 +376,7 @@ TEST_F(AppDelegateTrashTest, popUpsCloseOnAnOutsidePressOrEscapeAndShowFilePictu
     QImage dot(8, 8, QImage::Format_ARGB32);
     dot.fill(Qt::red);
     ASSERT_TRUE(dot.save(QString::fromStdString(picture.string())));
-    app.commitStripDrop(StripDropRouting::Stash{}, {picture.string()});
+    app.strips().commitStripDrop(StripDropRouting::Stash{}, {picture.string()});
     const platform::ui::ScreenCoordinates coordinates(screens.screens().front().frame.maxY());
     const auto pressAt = [&](platform::Point at, platform::PointerMonitorScope scope) {
         pointer.send({platform::PointerEventKind::leftDown, at}, scope);

@@ -29,6 +29,7 @@
 #include "stores/AppSettingsStore.h"
 #include "stores/GlobalHotKeyMonitor.h"
 #include "stores/KeptAppStore.h"
+#include "strip/StripAssembly.h"
 #include "strip/VuzeStripView.h"
 #include "support/TempDir.h"
 #include "support/XServerTest.h"
@@ -128,7 +129,7 @@ protected:
         delegate->finishLaunching();
         StripHostContext context;
         context.stripSurfaceID = "strip-x11";
-        strip = delegate->makeStripView(context);
+        strip = delegate->strips().makeStripView(context);
         return *strip;
     }
 
@@ -177,7 +178,7 @@ protected:
     void invokeMenuItem(std::uint32_t window, const std::string& title) {
         const auto* chip = chipOf(window);
         ASSERT_NE(chip, nullptr);
-        auto menu = delegate->chipMenu(*chip);
+        auto menu = delegate->strips().chipMenu(*chip);
         ASSERT_TRUE(menu);
         const auto* item = menu->item(title);
         ASSERT_NE(item, nullptr) << title;

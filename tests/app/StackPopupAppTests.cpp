@@ -12,6 +12,7 @@
 #include "stacks/StackPopupFanView.h"
 #include "stacks/StackPopupPlacement.h"
 #include "stores/AppSettingsStore.h"
+#include "strip/StripAssembly.h"
 #include "strip/VuzeStripView.h"
 #include "support/DelegateDesktopTest.h"
 #include "trash/GridPopupView.h"
@@ -180,7 +181,7 @@ TEST_F(StackPopupAppTest, OpenPopUpsFollowAnAppearanceChange) {
 // The shelf's grid (as the Trash's) redraws its cells' labels in the new scheme.
 TEST_F(StackPopupAppTest, TheShelfsCellLabelsFollowAnAppearanceChange) {
     delegate->settingsStore().setAppearanceMode(AppearanceMode::light);
-    delegate->commitStripDrop(StripDropRouting::Stash{}, {(downloads / "notes.txt").string()});
+    delegate->strips().commitStripDrop(StripDropRouting::Stash{}, {(downloads / "notes.txt").string()});
     run(0.5);
     popups->toggle(PopupContent::shelf(), FolderPopupOrigin::pinnedFolder,
                    *strip->screenRect(strip->frames().folderChipFrames.at("folder-" + downloads.string())));

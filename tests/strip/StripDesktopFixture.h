@@ -2,6 +2,7 @@
 
 #include "panels/StripHost.h"
 #include "runtime/AppRuntime.h"
+#include "strip/StripAssembly.h"
 #include "strip/VuzeStripView.h"
 #include "support/DelegateDesktopTest.h"
 
@@ -37,7 +38,7 @@ struct StripDesktopTest : DelegateDesktopTest {
         context.onLabelWidthChange = [this](const std::map<std::string, double>& widths) {
             labelWidthChanges.push_back(widths);
         };
-        strip = delegate->makeStripView(context);
+        strip = delegate->strips().makeStripView(context);
         return *strip;
     }
 

@@ -1,4 +1,4 @@
-#include "app/AppDelegate.h"
+#include "chips/ChipMenuAssembly.h"
 
 #include "chips/DocumentUsageStore.h"
 #include "platform/SystemLog.h"
@@ -6,7 +6,7 @@
 
 namespace wrenfold {
 
-DocumentUsageStore* AppDelegate::documentUsageStore() {
+DocumentUsageStore* ChipMenuAssembly::documentUsageStore() {
     if (documentUsageStore_)
         return documentUsageStore_.get();
     if (!services_.recentDocuments) {
@@ -27,8 +27,12 @@ DocumentUsageStore* AppDelegate::documentUsageStore() {
     return documentUsageStore_.get();
 }
 
-// Stopping also writes what the last second changed, so quitting loses nothing.
-void AppDelegate::stopDocumentUsage() {
+void ChipMenuAssembly::startDocumentUsage() {
+    if (auto* documentUsage = documentUsageStore())
+        documentUsage->start();
+}
+
+void ChipMenuAssembly::stopDocumentUsage() {
     if (documentUsageStore_)
         documentUsageStore_->stop();
 }

@@ -1,4 +1,4 @@
-#include "app/AppDelegate.h"
+#include "strip/StripAssembly.h"
 
 #include "appearance/AppearanceOverrides.h"
 #include "appearance/ColorSchemeChoice.h"
@@ -8,9 +8,11 @@
 #include "appearance/icons/AppIconRevision.h"
 #include "appearance/icons/IconBitmapCache.h"
 #include "chips/ChipAnimationTrace.h"
+#include "chips/ChipMenuAssembly.h"
 #include "chips/ClosureMenuItem.h"
 #include "chips/MessagingMainWindowLog.h"
 #include "chips/TrashLocations.h"
+#include "folders/FolderPopupPresence.h"
 #include "folders/PinnedFolderCoverStore.h"
 #include "folders/PinnedFolderStore.h"
 #include "model/AppDisplayNameCache.h"
@@ -19,12 +21,8 @@
 #include "platform/Paths.h"
 #include "platform/Pointer.h"
 #include "platform/SystemLog.h"
-#include "stacks/StackPopupCoordinator.h"
-#include "statusmenu/StatusMenuAssembly.h"
+#include "strip/StripChip.h"
 #include "strip/VuzeStripView.h"
-#include "trash/ShelfStore.h"
-#include "trash/TrashChips.h"
-#include "trash/TrashStateStore.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -32,9 +30,9 @@
 
 namespace wrenfold {
 
-struct AppDelegate::StripKit {
-    StripKit(const Services& services, AppNameRegistry& names)
-        : messagingLog(services.log, names), overrides(services.environment),
+struct StripAssembly::Kit {
+    explicit Kit(const Services& services)
+        : messagingLog(services.log, services.names), overrides(services.environment),
           glassLook(GlassLook::make(services.environment, GlassPlatformBridge())),
           screenRects(services.scheduler) {
         if (services.appIcons) {
@@ -66,28 +64,33 @@ struct AppDelegate::StripKit {
     MainQueueScreenRectDeliveryScheduler screenRects;
 };
 
-AppDelegate::StripKit& AppDelegate::stripKit() {
-    if (!stripKit_) {
-        stripKit_ = std::make_shared<StripKit>(services_, *appNames_);
+StripAssembly::StripAssembly(Services services) : services_(std::move(services)) {}
+
+StripAssembly::~StripAssembly() = default;
+
+StripAssembly::Kit& StripAssembly::kit() {
+    if (!kit_) {
+        kit_ = std::make_shared<Kit>(services_);
     }
-    return *stripKit_;
+    return *kit_;
 }
 
-ChipIconProvider AppDelegate::chipIcons() {
-    stripKit();
-    return [kit = stripKit_](const std::string& key, double points) {
+ChipIconProvider StripAssembly::chipIcons() {
+    kit();
+    return [kit = kit_](const std::string& key, double points) {
         const auto bitmap = kit->icons.appIconBitmap(
             key, {.appearance = std::nullopt, .exactSize = true, .pointSize = points, .scale = 2});
         return bitmap.isEmpty() ? QImage() : bitmap.representations.front();
     };
 }
 
-std::optional<std::string> AppDelegate::bundleIdentifierAt(const platform::Workspace& workspace,
-                                                           const std::string& path) {
-    const auto info = workspace.infoDictionary(path);
-    const auto found = info ? info->find("CFBundleIdentifier") : decltype(info->find("")){};
-    const auto* text = info && found != info->end() ? found->second.getIf<std::string>() : nullptr;
-    return text && !text->empty() ? std::optional(*text) : std::nullopt;
+ChipAnimationTrace& StripAssembly::chipAnimationTrace() {
+    if (!chipAnimationTrace_) {
+        chipAnimationTrace_ =
+            std::make_unique<ChipAnimationTrace>(services_.environment, services_.paths, services_.clock,
+                                                 services_.scheduler, services_.queues, services_.log);
+    }
+    return *chipAnimationTrace_;
 }
 
 namespace {
@@ -129,28 +132,40 @@ std::vector<std::string> localPaths(const std::vector<QUrl>& urls) {
 
 } // namespace
 
-std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext& context) {
-    StripKit& kit = stripKit();
+std::unique_ptr<VuzeStripView> StripAssembly::makeStripView(const StripHostContext& context) {
+    return buildStripView(context).first;
+}
+
+HostedStrip StripAssembly::hostStrip(const StripHostContext& context) {
+    auto [view, dismissPopup] = buildStripView(context);
+    return HostedStrip{view.release(), std::move(dismissPopup)};
+}
+
+std::pair<std::unique_ptr<VuzeStripView>, std::function<void(bool)>>
+StripAssembly::buildStripView(const StripHostContext& context) {
+    Kit& kit = this->kit();
     auto& workspace = services_.workspace;
-    auto& names = *appNames_;
+    auto& names = services_.names;
     // The pop-ups of the strip's chips; the view owns them.
-    const QPointer<StackPopupCoordinator> popups(makeStackPopups(context));
+    const Popups popups = services_.makePopups(context);
+    const QPointer<QObject> popupsOwner(popups.owner);
     // The shelf and Trash pop-ups stand above their chips as this strip lays them out.
     const auto strip = std::make_shared<QPointer<VuzeStripView>>();
     std::function<platform::Point()> mouseLocation;
     if (auto* pointer = services_.pointer) {
         mouseLocation = [pointer] { return pointer->location(); };
     }
+    const auto token = lifetime_.token();
     auto view = std::make_unique<VuzeStripView>(
-        VuzeStripView::Stores{.runtime = runtime(),
-                              .settings = *settingsStore_,
-                              .kept = *keptAppStore_,
-                              .running = *runningApplicationStore_,
-                              .messaging = *messagingStore_,
-                              .drawer = *drawerStore_,
-                              .badges = *badgeStore_,
-                              .order = stripOrderStore(),
-                              .topology = *displayTopologyStore_},
+        VuzeStripView::Stores{.runtime = services_.runtime(),
+                              .settings = services_.settings,
+                              .kept = services_.kept,
+                              .running = services_.running,
+                              .messaging = services_.messaging,
+                              .drawer = services_.drawer,
+                              .badges = services_.badges,
+                              .order = services_.order(),
+                              .topology = services_.topology},
         VuzeStripView::Services{
             .clock = services_.clock,
             .scheduler = services_.scheduler,
@@ -170,118 +185,107 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
             .trash = TrashLocations(services_.paths),
             .bundleIdentifierAt =
                 [&workspace](const std::string& path) { return bundleIdentifierAt(workspace, path); },
-            .activation = appActivationServices(),
+            .activation = services_.activation(),
             .log = services_.log,
             .mouseLocation = mouseLocation,
             .animationTrace = &chipAnimationTrace(),
-            .hoverTrace = hoverTrace_.get(),
+            .hoverTrace = services_.hoverTrace(),
             .paintFolderChip =
-                [weak = weak_from_this(), popups](QPainter& painter, const QRectF& slot,
-                                                  const StripChip& chip, double scale, ColorScheme scheme) {
-                    if (const auto self = weak.lock())
-                        self->paintFolderChip(painter, slot, chip, scale, scheme,
-                                              popups ? &popups->presence() : nullptr);
+                [paint = services_.paintFolderChip, popupsOwner,
+                 presence = popups.presence](QPainter& painter, const QRectF& slot, const StripChip& chip,
+                                             double scale, ColorScheme scheme) {
+                    paint(painter, slot, chip, scale, scheme, popupsOwner ? presence : nullptr);
                 },
-            .paintZoneChip =
-                [weak = weak_from_this()](QPainter& painter, const QRectF& slot, const StripChip& chip,
-                                          double scale, ColorScheme scheme, const ZoneChipLook& look) {
-                    if (const auto self = weak.lock())
-                        self->paintZoneChip(painter, slot, chip, scale, scheme, look);
-                },
-            .shelfItemCount = [&shelf = shelfStore()] { return shelf.itemPaths().size(); },
+            .paintZoneChip = services_.paintZoneChip,
+            .shelfItemCount = services_.shelfItemCount,
             .drag = context.drag,
-            .pinnedFolders = pinnedFolderStore_.get(),
+            .pinnedFolders = &services_.pinnedFolders,
             .screenRects = &kit.screenRects,
             .primaryScreenMaxY = context.primaryScreenMaxY},
         VuzeStripView::Surface{.stripSurfaceID = context.stripSurfaceID,
                                .displayUUID = context.displayUUID,
-                               .colorScheme = colorSchemeFor(settingsStore_->appearanceMode()),
+                               .colorScheme = colorSchemeFor(services_.settings.appearanceMode()),
                                .usesLiquidGlass = context.usesLiquidGlass},
         VuzeStripView::Callbacks{
             .onLabelWidthChange = context.onLabelWidthChange,
             .onLabelBoxWidthTick = context.onLabelBoxWidthTick,
-            .onRequestTaskbarMenu =
-                [weak = weak_from_this()](QPoint global) {
-                    if (const auto self = weak.lock())
-                        self->statusMenu().presentTaskbarMenu(global);
-                },
+            .onRequestTaskbarMenu = services_.presentTaskbarMenu,
             .onNaturalSizeChange = context.onNaturalSizeChange,
-            .chipMenu =
-                [weak = weak_from_this(), popups, strip](const StripChip& chip) {
-                    const auto self = weak.lock();
-                    return self ? self->chipMenu(
-                                      chip, [popups, strip, chip] { toggleZonePopup(popups, *strip, chip); })
-                                : std::nullopt;
-                },
+            .chipMenu = [this, token, toggleZone = popups.toggleZone,
+                         strip](const StripChip& chip) -> std::optional<MenuModel> {
+                if (!token.isAlive())
+                    return std::nullopt;
+                return chipMenu(chip, [toggleZone, strip, chip] { toggleZone(*strip, chip); });
+            },
             .onWindowTitleTooltipEvent = context.onWindowTitleTooltipEvent,
             .onInteractiveResize =
                 [context](const StripResizeGripEvent& event) { forwardResizeGripEvent(context, event); },
-            .onFolderPopupToggle =
-                [popups](const std::string& path, const platform::Rect& anchor) {
-                    if (popups)
-                        popups->toggle(PopupContent::folder(path), FolderPopupOrigin::pinnedFolder, anchor);
-                },
+            .onFolderPopupToggle = popups.toggleFolder,
             .onFolderDragWillBegin =
-                [popups](const std::string& path) {
-                    if (!popups || !popups->presence().isOpen(path))
+                [popupsOwner, presence = popups.presence, dismiss = popups.dismiss](const std::string& path) {
+                    if (!popupsOwner || !presence->isOpen(path))
                         return false;
-                    popups->dismiss(true);
+                    dismiss(true);
                     return true;
                 },
-            .onFinderWindowPreview =
-                [weak = weak_from_this(), popups](const StripItem& item, const platform::Rect& anchor) {
-                    if (const auto self = weak.lock())
-                        self->previewFinderWindow(item, anchor, popups);
-                },
-            .onZoneChipTap = [popups,
-                              strip](const StripChip& chip) { toggleZonePopup(popups, *strip, chip); },
-            .onCommitTrash =
-                [weak = weak_from_this()](const std::vector<QUrl>& urls) {
-                    if (const auto self = weak.lock())
-                        self->dropOnTrash(localPaths(urls));
-                },
+            .onFinderWindowPreview = popups.previewFinderWindow,
+            .onZoneChipTap = [toggleZone = popups.toggleZone,
+                              strip](const StripChip& chip) { toggleZone(*strip, chip); },
+            .onCommitTrash = [dropOnTrash = services_.dropOnTrash](
+                                 const std::vector<QUrl>& urls) { dropOnTrash(localPaths(urls)); },
             .onCommitDrop =
-                [weak = weak_from_this()](const StripDropRouting::Target& target,
-                                          const std::vector<QUrl>& urls) {
-                    if (const auto self = weak.lock())
-                        self->commitStripDrop(target, localPaths(urls));
-                }});
-    popups->setParent(view.get());
+                token.guard([this](const StripDropRouting::Target& target, const std::vector<QUrl>& urls) {
+                    commitStripDrop(target, localPaths(urls));
+                })});
+    popups.owner->setParent(view.get());
     *strip = view.get();
-    QObject::connect(&popups->presence(), &FolderPopupPresence::changed, view.get(),
+    QObject::connect(popups.presence, &FolderPopupPresence::changed, view.get(),
                      [strip = view.get()] { strip->update(); });
     // An application's icon changed on disk: the strip draws it again.
     QObject::connect(&kit.revision, &AppIconRevision::revisionChanged, view.get(),
                      [strip = view.get()] { strip->update(); });
     // The pinned folders' zone follows the store; the view is the connection's context, so it ends with it.
-    auto& folders = *pinnedFolderStore_;
+    auto& folders = services_.pinnedFolders;
     view->setPinnedFolderPaths(folders.folderPaths());
     QObject::connect(&folders, &PinnedFolderStore::folderPathsChanged, view.get(),
                      [&folders, strip = view.get()] { strip->setPinnedFolderPaths(folders.folderPaths()); });
     // The Trash and shelf chips follow their stores.
-    QObject::connect(&trashStore(), &TrashStateStore::stateChanged, view.get(),
-                     [strip = view.get()] { strip->update(); });
-    QObject::connect(&shelfStore(), &ShelfStore::itemPathsChanged, view.get(),
-                     [strip = view.get()] { strip->update(); });
-    if (auto* covers = pinnedFolderCoverStore()) {
+    services_.followZoneStores(*view, [strip = view.get()] { strip->update(); });
+    if (auto* covers = services_.pinnedFolderCovers()) {
         QObject::connect(covers, &PinnedFolderCoverStore::coverChanged, view.get(),
                          [strip = view.get()] { strip->rebuild(); });
     }
-    return view;
+    return {std::move(view), popups.dismiss};
 }
 
-void AppDelegate::commitStripDrop(const StripDropRouting::Target& target,
-                                  const std::vector<std::string>& paths) {
+std::optional<MenuModel> StripAssembly::chipMenu(const StripChip& chip, std::function<void()> openShelf) {
+    if (chip.kind == StripChip::Kind::pinnedFolder) {
+        return services_.folderChipMenu(chip);
+    }
+    if (chip.kind == StripChip::Kind::trash || chip.kind == StripChip::Kind::shelf) {
+        return services_.zoneChipMenu(chip, std::move(openShelf));
+    }
+    if (chip.window) {
+        return services_.menus.windowChipMenu(chip.window->item, chip.showsWindowListInMenu);
+    }
+    if (chip.kind != StripChip::Kind::launcher) {
+        return std::nullopt;
+    }
+    return services_.menus.launcherChipMenu(chip.bundleID, chip.isRunning, chip.isLaunching);
+}
+
+void StripAssembly::commitStripDrop(const StripDropRouting::Target& target,
+                                    const std::vector<std::string>& paths) {
     if (paths.empty())
         return;
     if (std::holds_alternative<StripDropRouting::Stash>(target)) {
-        dropOnShelf(paths);
+        services_.dropOnShelf(paths);
     } else if (const auto* into = std::get_if<StripDropRouting::MoveInto>(&target)) {
-        dropIntoFolder(into->path, {paths.begin(), paths.end()});
+        services_.dropIntoFolder(into->path, {paths.begin(), paths.end()});
     } else if (const auto* pin = std::get_if<StripDropRouting::Pin>(&target)) {
         auto index = pin->insertIndex;
         for (const auto& path : paths)
-            pinnedFolderStore_->insert(path, index++);
+            services_.pinnedFolders.insert(path, index++);
     }
 }
 

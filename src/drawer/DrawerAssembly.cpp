@@ -1,21 +1,19 @@
-#include "app/AppDelegate.h"
+#include "drawer/DrawerAssembly.h"
 
-#include "chips/AppMenuFragments.h"
+#include "chips/AppActivation.h"
+#include "chips/ChipMenuAssembly.h"
 #include "chips/StripDropRouting.h"
 #include "chips/TrashLocations.h"
-#include "chips/WindowMenuEntry.h"
 #include "drawer/DrawerApps.h"
 #include "drawer/DrawerCapsuleButton.h"
 #include "drawer/DrawerDragBridge.h"
 #include "drawer/DrawerView.h"
 #include "model/AppDisplayNameCache.h"
-#include "model/AppNameRegistry.h"
 #include "model/EnvironmentSwitch.h"
 #include "panels/DrawerHost.h"
 #include "panels/PanelHeightResizePresentation.h"
 #include "panels/TaskbarPanel.h"
 #include "platform/DispatchQueue.h"
-#include "platform/Paths.h"
 #include "stacks/StackPopupBackdrop.h"
 
 #include <QImage>
@@ -28,9 +26,13 @@ constexpr std::string_view kDrawerActionQueueLabel = "com.ostrel.wrenfold.v2.dra
 
 } // namespace
 
-AppActivationServices AppDelegate::appActivationServices() {
-    if (!drawerActionQueue_) {
-        drawerActionQueue_ =
+DrawerAssembly::DrawerAssembly(Services services) : services_(std::move(services)) {}
+
+DrawerAssembly::~DrawerAssembly() = default;
+
+AppActivationServices DrawerAssembly::appActivationServices() {
+    if (!actionQueue_) {
+        actionQueue_ =
             services_.queues.make(std::string(kDrawerActionQueueLabel), platform::QueueKind::serial,
                                   platform::QualityOfService::userInitiated);
     }
@@ -38,30 +40,30 @@ AppActivationServices AppDelegate::appActivationServices() {
             .processes = services_.processes,
             // Finder's new window comes from the file-manager scripting, not built here.
             .openNewFinderWindow = {},
-            .windowActionQueue = *drawerActionQueue_};
+            .windowActionQueue = *actionQueue_};
 }
 
-HostedDrawer AppDelegate::makeDrawerViews(const DrawerHostContext& context) {
-    if (!drawerApps_) {
-        drawerApps_ = std::make_unique<DrawerApps>(DrawerStores{.runtime = runtime(),
-                                                                .drawer = *drawerStore_,
-                                                                .order = drawerOrderStore(),
-                                                                .kept = *keptAppStore_,
-                                                                .messaging = *messagingStore_,
-                                                                .running = *runningApplicationStore_},
-                                                   appActivationServices());
+HostedDrawer DrawerAssembly::makeDrawerViews(const DrawerHostContext& context) {
+    if (!apps_) {
+        apps_ = std::make_unique<DrawerApps>(DrawerStores{.runtime = services_.runtime(),
+                                                          .drawer = services_.drawer,
+                                                          .order = services_.order,
+                                                          .kept = services_.kept,
+                                                          .messaging = services_.messaging,
+                                                          .running = services_.running},
+                                             appActivationServices());
     }
     auto& workspace = services_.workspace;
-    auto& names = *appNames_;
+    auto& names = services_.names;
     const auto displayName = [&workspace, &names](const std::string& bundleID) {
         return resolveAppDisplayName(workspace, names, bundleID).value_or(bundleID);
     };
     const auto resolveApplication = [trash = TrashLocations(services_.paths)](const QUrl& url) {
         return resolveDroppedApplicationURL(url, trash);
     };
-    DrawerApps& apps = *drawerApps_;
+    DrawerApps& apps = *apps_;
     const DrawerViewServices views{
-        .icons = chipIcons(), .displayName = displayName, .resolveApplication = resolveApplication};
+        .icons = services_.icons(), .displayName = displayName, .resolveApplication = resolveApplication};
     auto* capsule = new DrawerCapsuleButton(
         apps,
         {.clock = services_.clock, .scheduler = services_.scheduler, .views = views, .drag = context.drag},
@@ -88,13 +90,12 @@ HostedDrawer AppDelegate::makeDrawerViews(const DrawerHostContext& context) {
 
     auto showing = std::make_shared<DrawerShowingModel>();
     auto view = std::make_shared<QPointer<StackPopupBackdrop>>();
-    const std::weak_ptr<AppDelegate> weak = weak_from_this();
     const auto limits = StackGridLayout::Limits::drawer(context.room.width, context.room.height);
     return HostedDrawer{
         .capsule = capsule,
-        .makeDrawerContent = [weak, &apps, &workspace, &scheduler = services_.scheduler,
-                              &environment = services_.environment, showing, view, limits, context, views,
-                              trace = hoverTrace_.get()]() -> QWidget* {
+        .makeDrawerContent = [this, token = lifetime_.token(), &apps, &workspace,
+                              &scheduler = services_.scheduler, &environment = services_.environment, showing,
+                              view, limits, context, views, trace = services_.hoverTrace()]() -> QWidget* {
             auto* drawer = new DrawerView(
                 apps, showing, limits,
                 {.views = views,
@@ -102,9 +103,8 @@ HostedDrawer AppDelegate::makeDrawerViews(const DrawerHostContext& context) {
                      [&workspace](const QUrl& bundle) {
                          return bundleIdentifierAt(workspace, bundle.toLocalFile().toStdString());
                      },
-                 .cellMenu = [weak](const std::string& bundleID) -> std::optional<MenuModel> {
-                     const auto self = weak.lock();
-                     return self ? self->drawerCellMenu(bundleID) : std::nullopt;
+                 .cellMenu = [this, token](const std::string& bundleID) -> std::optional<MenuModel> {
+                     return token.isAlive() ? cellMenu(bundleID) : std::nullopt;
                  },
                  .scheduler = scheduler,
                  .hoverTrace = trace},
@@ -138,16 +138,10 @@ HostedDrawer AppDelegate::makeDrawerViews(const DrawerHostContext& context) {
     };
 }
 
-std::optional<MenuModel> AppDelegate::drawerCellMenu(const std::string& bundleID) {
-    AppMenuFragments* fragments = menuFragments();
-    if (!fragments || !drawerApps_)
+std::optional<MenuModel> DrawerAssembly::cellMenu(const std::string& bundleID) {
+    if (!apps_)
         return std::nullopt;
-    auto input = drawerApps_->cellMenuInput(bundleID);
-    input.windowEntriesProvider = [weak = weak_from_this(), bundleID] {
-        const auto self = weak.lock();
-        return self ? self->windowEntries(bundleID) : std::vector<WindowMenuEntry>{};
-    };
-    return buildLauncherChipMenu(input, *fragments);
+    return services_.menus.cellMenu(apps_->cellMenuInput(bundleID));
 }
 
 } // namespace wrenfold
