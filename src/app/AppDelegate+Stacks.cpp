@@ -18,12 +18,12 @@
 #include "trash/GridPopupView.h"
 #include "trash/TrashStateStore.h"
 
+#include "folders/FolderDropper.h"
 #include "model/StripItem.h"
 #include "platform/DispatchQueue.h"
 #include "platform/SystemLog.h"
 #include "platform/host/FreedesktopFinderScripting.h"
 #include "platform/host/HostFileMovingFileSystem.h"
-#include "stacks/FolderDropper.h"
 #include "stacks/StackGridChrome.h"
 #include "stacks/StackPopupChrome.h"
 #include "stacks/StackPopupCoordinator.h"
