@@ -6,12 +6,14 @@
 #include "chips/ChipIntents.h"
 #include "chips/ChipMenus.h"
 #include "chips/LauncherLaunchTrace.h"
+#include "folders/PinnedFolderAssembly.h"
 #include "model/AppDisplayNameCache.h"
 #include "model/OptimisticWindowState.h"
 #include "runtime/AppRuntime.h"
 #include "stores/KeptAppStore.h"
 #include "stores/MessagingAppStore.h"
 #include "strip/StripChip.h"
+#include "trash/TrashAndShelfAssembly.h"
 
 #include <algorithm>
 
@@ -52,10 +54,10 @@ std::vector<WindowMenuEntry> AppDelegate::windowEntries(const std::string& bundl
 
 std::optional<MenuModel> AppDelegate::chipMenu(const StripChip& chip, std::function<void()> openShelf) {
     if (chip.kind == StripChip::Kind::pinnedFolder) {
-        return folderChipMenu(chip);
+        return pinnedFolders_->chipMenu(chip.entryID);
     }
     if (chip.kind == StripChip::Kind::trash || chip.kind == StripChip::Kind::shelf) {
-        return zoneChipMenu(chip, std::move(openShelf));
+        return trashAndShelf_->zoneChipMenu(chip, std::move(openShelf));
     }
     if (!menuFragments()) {
         return std::nullopt;

@@ -19,6 +19,7 @@
 #include "stores/MessagingZoneAdmission.h"
 #include "stores/RunningApplicationStore.h"
 #include "strip/VuzeStripView.h"
+#include "trash/TrashAndShelfAssembly.h"
 
 #include <algorithm>
 
@@ -39,7 +40,7 @@ void AppDelegate::startApp() {
 
     runningApplicationStore_->start();
     runtime().start();
-    startTrashAndShelf();
+    trashAndShelf_->start();
     subscribeMessagingAndBadges();
     badgeStore_->start();
     if (auto* documentUsage = documentUsageStore())

@@ -11,6 +11,7 @@
 #include "chips/ClosureMenuItem.h"
 #include "chips/MessagingMainWindowLog.h"
 #include "chips/TrashLocations.h"
+#include "folders/PinnedFolderAssembly.h"
 #include "folders/PinnedFolderCoverStore.h"
 #include "folders/PinnedFolderStore.h"
 #include "model/AppDisplayNameCache.h"
@@ -19,9 +20,11 @@
 #include "platform/Paths.h"
 #include "platform/Pointer.h"
 #include "platform/SystemLog.h"
+#include "stacks/StackPopupAssembly.h"
 #include "stacks/StackPopupCoordinator.h"
 #include "strip/VuzeStripView.h"
 #include "trash/ShelfStore.h"
+#include "trash/TrashAndShelfAssembly.h"
 #include "trash/TrashChips.h"
 #include "trash/TrashStateStore.h"
 
@@ -133,7 +136,7 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
     auto& workspace = services_.workspace;
     auto& names = *appNames_;
     // The pop-ups of the strip's chips; the view owns them.
-    const QPointer<StackPopupCoordinator> popups(makeStackPopups(context));
+    const QPointer<StackPopupCoordinator> popups(stackPopups_->makeStackPopups(context));
     // The shelf and Trash pop-ups stand above their chips as this strip lays them out.
     const auto strip = std::make_shared<QPointer<VuzeStripView>>();
     std::function<platform::Point()> mouseLocation;
@@ -178,16 +181,16 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
                 [weak = weak_from_this(), popups](QPainter& painter, const QRectF& slot,
                                                   const StripChip& chip, double scale, ColorScheme scheme) {
                     if (const auto self = weak.lock())
-                        self->paintFolderChip(painter, slot, chip, scale, scheme,
-                                              popups ? &popups->presence() : nullptr);
+                        self->pinnedFolders().paintChip(painter, slot, chip.entryID, scale, scheme,
+                                                        popups ? &popups->presence() : nullptr);
                 },
             .paintZoneChip =
                 [weak = weak_from_this()](QPainter& painter, const QRectF& slot, const StripChip& chip,
                                           double scale, ColorScheme scheme, const ZoneChipLook& look) {
                     if (const auto self = weak.lock())
-                        self->paintZoneChip(painter, slot, chip, scale, scheme, look);
+                        self->trashAndShelf().paintZoneChip(painter, slot, chip, scale, scheme, look);
                 },
-            .shelfItemCount = [&shelf = shelfStore()] { return shelf.itemPaths().size(); },
+            .shelfItemCount = [&shelf = trashAndShelf_->shelfStore()] { return shelf.itemPaths().size(); },
             .drag = context.drag,
             .pinnedFolders = pinnedFolderStore_.get(),
             .screenRects = &kit.screenRects,
@@ -230,14 +233,14 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
             .onFinderWindowPreview =
                 [weak = weak_from_this(), popups](const StripItem& item, const platform::Rect& anchor) {
                     if (const auto self = weak.lock())
-                        self->previewFinderWindow(item, anchor, popups);
+                        self->stackPopups().previewFinderWindow(item, anchor, popups);
                 },
             .onZoneChipTap = [popups,
                               strip](const StripChip& chip) { toggleZonePopup(popups, *strip, chip); },
             .onCommitTrash =
                 [weak = weak_from_this()](const std::vector<QUrl>& urls) {
                     if (const auto self = weak.lock())
-                        self->dropOnTrash(localPaths(urls));
+                        self->trashAndShelf().dropOnTrash(localPaths(urls));
                 },
             .onCommitDrop =
                 [weak = weak_from_this()](const StripDropRouting::Target& target,
@@ -258,11 +261,11 @@ std::unique_ptr<VuzeStripView> AppDelegate::makeStripView(const StripHostContext
     QObject::connect(&folders, &PinnedFolderStore::folderPathsChanged, view.get(),
                      [&folders, strip = view.get()] { strip->setPinnedFolderPaths(folders.folderPaths()); });
     // The Trash and shelf chips follow their stores.
-    QObject::connect(&trashStore(), &TrashStateStore::stateChanged, view.get(),
+    QObject::connect(&trashAndShelf_->trashStore(), &TrashStateStore::stateChanged, view.get(),
                      [strip = view.get()] { strip->update(); });
-    QObject::connect(&shelfStore(), &ShelfStore::itemPathsChanged, view.get(),
+    QObject::connect(&trashAndShelf_->shelfStore(), &ShelfStore::itemPathsChanged, view.get(),
                      [strip = view.get()] { strip->update(); });
-    if (auto* covers = pinnedFolderCoverStore()) {
+    if (auto* covers = pinnedFolders_->coverStore()) {
         QObject::connect(covers, &PinnedFolderCoverStore::coverChanged, view.get(),
                          [strip = view.get()] { strip->rebuild(); });
     }
@@ -274,9 +277,9 @@ void AppDelegate::commitStripDrop(const StripDropRouting::Target& target,
     if (paths.empty())
         return;
     if (std::holds_alternative<StripDropRouting::Stash>(target)) {
-        dropOnShelf(paths);
+        trashAndShelf_->dropOnShelf(paths);
     } else if (const auto* into = std::get_if<StripDropRouting::MoveInto>(&target)) {
-        dropIntoFolder(into->path, {paths.begin(), paths.end()});
+        pinnedFolders_->dropInto(into->path, {paths.begin(), paths.end()});
     } else if (const auto* pin = std::get_if<StripDropRouting::Pin>(&target)) {
         auto index = pin->insertIndex;
         for (const auto& path : paths)

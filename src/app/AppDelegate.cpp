@@ -20,9 +20,7 @@
 #include "feedback/DebugConsoleWindow.h"
 #include "feedback/DiagnosticsCollector.h"
 #include "feedback/WebsiteFeedbackSubmitter.h"
-#include "folders/FolderDropper.h"
-#include "folders/FolderIconResolver.h"
-#include "folders/PinnedFolderCoverStore.h"
+#include "folders/PinnedFolderAssembly.h"
 #include "folders/PinnedFolderStore.h"
 #include "fullscreen/OverlaySpaceHost.h"
 #include "inventory/AppTracker.h"
@@ -43,10 +41,12 @@
 #include "platform/Paths.h"
 #include "platform/UpdateFramework.h"
 #include "platform/host/FreedesktopFinderScripting.h"
+#include "platform/host/HostFileMovingFileSystem.h"
 #include "platform/sim/SimNativeVuze.h"
 #include "runtime/AppRuntime.h"
 #include "settings/SettingsWindowController.h"
-#include "stacks/StackPopupSnapshot.h"
+#include "stacks/StackPopupAssembly.h"
+#include "stacks/StackPopupCoordinator.h"
 #include "statusmenu/AppUpdateService.h"
 #include "statusmenu/LaunchAtLoginService.h"
 #include "statusmenu/NativeVuzePreferencesService.h"
@@ -68,9 +68,7 @@
 #include "stores/ScreenTopologySnapshot.h"
 #include "stores/StripOrderStore.h"
 #include "stores/VuzeBadgeReader.h"
-#include "trash/FinderNewWindowOpener.h"
-#include "trash/ShelfStore.h"
-#include "trash/TrashStateStore.h"
+#include "trash/TrashAndShelfAssembly.h"
 #include "windowlift/WindowLiftAvoidanceController.h"
 
 namespace wrenfold {
@@ -117,7 +115,83 @@ AppDelegate::AppDelegate(Services services)
       appDisplayNames_(std::make_unique<AppDisplayNameCache>()),
       appLaunchObservations_(observeAppLaunches(services_.workspace, *appDisplayNames_, *appNames_)),
       // The registration is a member, so the handler never outlives the delegate.
-      activationObservation_(services_.activation.observeDidBecomeActive([this] { didBecomeActive(); })) {}
+      activationObservation_(services_.activation.observeDidBecomeActive([this] { didBecomeActive(); })) {
+    // The Trash and the shelf, then the pinned folders, then the stack pop-ups that show both: the pop-ups'
+    // grids and their items' "Move to Trash" come from the Trash-and-shelf assembly, which also gives the
+    // pinned folders' grids their item menus.
+    const auto trashFinder =
+        std::make_shared<platform::FreedesktopFinderScripting>(services_.paths.home(), services_.volumes);
+    trashAndShelf_ = std::make_unique<TrashAndShelfAssembly>(TrashAndShelfAssembly::Services{
+        .clock = services_.clock,
+        .scheduler = services_.scheduler,
+        .queues = services_.queues,
+        .log = services_.log,
+        .environment = services_.environment,
+        .paths = services_.paths,
+        .defaults = services_.defaults,
+        .workspace = services_.workspace,
+        .settings = *settingsStore_,
+        .folders = *pinnedFolderStore_,
+        .kept = *keptAppStore_,
+        .drawer = *drawerStore_,
+        .finder = trashFinder,
+        .directoryEvents = services_.directoryEvents,
+        .volumes = services_.volumes,
+        .fileIcons = services_.fileIcons,
+        .fileOpener = services_.fileOpener,
+        .completions = services_.completions,
+        .confirmAlert = services_.confirmAlert,
+        .presentAlert = [this](const std::string& title,
+                               const std::string& message) { presentAlert(title, message); },
+        .runtime = [this]() -> AppRuntime& { return runtime(); },
+        .bundleIdentifierAt = [&workspace = services_.workspace](
+                                  const std::string& path) { return bundleIdentifierAt(workspace, path); }});
+    auto* trash = trashAndShelf_.get();
+    const auto fileItemMenu = [trash](platform::FileOpener& opener) {
+        return trash->fileItemMenuServices(opener);
+    };
+    pinnedFolders_ = std::make_unique<PinnedFolderAssembly>(
+        PinnedFolderAssembly::Services{.clock = services_.clock,
+                                       .scheduler = services_.scheduler,
+                                       .queues = services_.queues,
+                                       .log = services_.log,
+                                       .workspace = services_.workspace,
+                                       .folders = *pinnedFolderStore_,
+                                       .settings = *settingsStore_,
+                                       .fileSystem = std::make_shared<platform::HostFileMovingFileSystem>(),
+                                       .directoryEvents = services_.directoryEvents,
+                                       .fileIcons = services_.fileIcons,
+                                       .appIcons = services_.appIcons,
+                                       .fileOpener = services_.fileOpener,
+                                       .completions = services_.completions,
+                                       .fileItemMenu = fileItemMenu});
+    stackPopups_ = std::make_unique<StackPopupAssembly>(StackPopupAssembly::Services{
+        .clock = services_.clock,
+        .scheduler = services_.scheduler,
+        .queues = services_.queues,
+        .log = services_.log,
+        .environment = services_.environment,
+        .paths = services_.paths,
+        .accessibility = services_.accessibility,
+        .workspace = services_.workspace,
+        .settings = *settingsStore_,
+        .folderStore = *pinnedFolderStore_,
+        .folders = *pinnedFolders_,
+        .finder = trashFinder,
+        .fileIcons = services_.fileIcons,
+        .fileOpener = services_.fileOpener,
+        .completions = services_.completions,
+        .screens = services_.screens,
+        .pointer = services_.pointer,
+        .panelWindowRoles = services_.panelWindowRoles,
+        .makeTrashGrid =
+            [trash](const StackPopupGridRequest& request) { return trash->makeTrashGridView(request); },
+        .makeShelfGrid =
+            [trash](const StackPopupGridRequest& request) { return trash->makeShelfGridView(request); },
+        .trashPopupClosed = [trash] { trash->trashPopupDidClose(); },
+        .recolourZoneGrid = &TrashAndShelfAssembly::recolourGrid,
+        .fileItemMenu = fileItemMenu});
+}
 
 AppDelegate::~AppDelegate() = default;
 
@@ -167,15 +241,16 @@ AppRuntime& AppDelegate::runtime() {
         .session = services_.session,
         .printLine = services_.printLine,
         .displayTableProvider = [store = displayTopologyStore_.get()] { return store->table(); }};
-    runtime_ = std::make_unique<AppRuntime>(AppRuntime::Services{.inventory = std::move(inventory),
-                                                                 .paths = services_.paths,
-                                                                 .clickTrace = clickTrace_.get(),
-                                                                 .hoverTrace = hoverTrace_.get(),
-                                                                 .openFinderWindow = finderWindowOpener()},
-                                            [weak = weak_from_this()] {
-                                                const auto self = weak.lock();
-                                                return self && self->cachedAccessibilityTrusted_;
-                                            });
+    runtime_ = std::make_unique<AppRuntime>(
+        AppRuntime::Services{.inventory = std::move(inventory),
+                             .paths = services_.paths,
+                             .clickTrace = clickTrace_.get(),
+                             .hoverTrace = hoverTrace_.get(),
+                             .openFinderWindow = trashAndShelf_->finderWindowOpener()},
+        [weak = weak_from_this()] {
+            const auto self = weak.lock();
+            return self && self->cachedAccessibilityTrusted_;
+        });
     return *runtime_;
 }
 
