@@ -10,6 +10,7 @@
 #include "platform/StandardOutput.h"
 #include "platform/SystemLog.h"
 #include "platform/Workspace.h"
+#include "stacks/StackPopupAssembly.h"
 #include "statusmenu/AppUpdateService.h"
 #include "statusmenu/StatusMenuAssembly.h"
 #include "stores/AppSettingsStore.h"
@@ -28,7 +29,7 @@ void AppDelegate::finishLaunching() {
 
     platform::makeStandardOutputLineBuffered();
     issueLog();
-    runStackPopupSnapshot();
+    stackPopups_->runSnapshotIfRequested();
     installStallProbe();
     if (installLineage_ == InstallLineage::pristine)
         seedFirstRun();

@@ -22,6 +22,7 @@
 #include "stores/MessagingZoneAdmission.h"
 #include "stores/RunningApplicationStore.h"
 #include "strip/StripAssembly.h"
+#include "trash/TrashAndShelfAssembly.h"
 #include "windowlift/WindowLiftAssembly.h"
 
 #include <algorithm>
@@ -41,7 +42,7 @@ void AppDelegate::startApp() {
 
     runningApplicationStore_->start();
     runtime().start();
-    startTrashAndShelf();
+    trashAndShelf_->start();
     subscribeMessagingAndBadges();
     badgeStore_->start();
     chipMenus_->startDocumentUsage();

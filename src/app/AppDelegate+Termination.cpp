@@ -17,6 +17,7 @@
 #include "stores/BadgeStore.h"
 #include "stores/GlobalHotKeyMonitor.h"
 #include "stores/RunningApplicationStore.h"
+#include "trash/TrashAndShelfAssembly.h"
 #include "windowlift/WindowLiftAssembly.h"
 #include "windowlift/WindowLiftAvoidanceController.h"
 
@@ -26,7 +27,7 @@ namespace wrenfold {
 
 void AppDelegate::suspendPanelsAndStores() {
     stopScreenOrchestrator();
-    stopTrashAndShelf();
+    trashAndShelf_->stop();
     cancelMessagingAndBadgeSubscriptions();
     badgeStore_->stop();
     if (runtime_)
@@ -87,7 +88,7 @@ void AppDelegate::willTerminate() {
         permissionCoordinator_->send(PermissionEvent::of(PermissionEvent::Kind::terminationRequested));
     windowLift_->stop();
     stopScreenOrchestrator();
-    stopTrashAndShelf();
+    trashAndShelf_->stop();
     if (runtime_)
         runtime_->shutdown();
     chipMenus_->stopDocumentUsage();

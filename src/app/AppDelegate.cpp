@@ -16,7 +16,7 @@
 #include "diagnostics/WindowInventoryLogConfiguration.h"
 #include "drawer/DrawerAssembly.h"
 #include "feedback/FeedbackAssembly.h"
-#include "folders/FolderIconResolver.h"
+#include "folders/PinnedFolderAssembly.h"
 #include "folders/PinnedFolderCoverStore.h"
 #include "folders/PinnedFolderStore.h"
 #include "inventory/AppTracker.h"
@@ -37,11 +37,11 @@
 #include "platform/Paths.h"
 #include "platform/SystemLog.h"
 #include "platform/host/FreedesktopFinderScripting.h"
+#include "platform/host/HostFileMovingFileSystem.h"
 #include "runtime/AppRuntime.h"
 #include "settings/SettingsAssembly.h"
-#include "stacks/FolderDropper.h"
+#include "stacks/StackPopupAssembly.h"
 #include "stacks/StackPopupCoordinator.h"
-#include "stacks/StackPopupSnapshot.h"
 #include "statusmenu/StatusMenuAssembly.h"
 #include "stores/AppMembershipController.h"
 #include "stores/AppSettingsStore.h"
@@ -59,8 +59,8 @@
 #include "strip/StripAssembly.h"
 #include "strip/StripChip.h"
 #include "strip/VuzeStripView.h"
-#include "trash/FinderNewWindowOpener.h"
 #include "trash/ShelfStore.h"
+#include "trash/TrashAndShelfAssembly.h"
 #include "trash/TrashStateStore.h"
 #include "windowlift/WindowLiftAssembly.h"
 
@@ -111,7 +111,81 @@ AppDelegate::AppDelegate(Services services)
       appLaunchObservations_(observeAppLaunches(services_.workspace, *appDisplayNames_, *appNames_)),
       // The registration is a member, so the handler never outlives the delegate.
       activationObservation_(services_.activation.observeDidBecomeActive([this] { didBecomeActive(); })) {
-    // The assemblies, each after those it reads.
+    // The assemblies, each after those it reads. The Trash and the shelf, then the pinned folders, then the
+    // stack pop-ups that show both: the pop-ups' grids and their items' "Move to Trash" come from the
+    // Trash-and-shelf assembly, which also gives the pinned folders' grids their item menus.
+    const auto trashFinder =
+        std::make_shared<platform::FreedesktopFinderScripting>(services_.paths.home(), services_.volumes);
+    trashAndShelf_ = std::make_unique<TrashAndShelfAssembly>(TrashAndShelfAssembly::Services{
+        .clock = services_.clock,
+        .scheduler = services_.scheduler,
+        .queues = services_.queues,
+        .log = services_.log,
+        .environment = services_.environment,
+        .paths = services_.paths,
+        .defaults = services_.defaults,
+        .workspace = services_.workspace,
+        .settings = *settingsStore_,
+        .folders = *pinnedFolderStore_,
+        .kept = *keptAppStore_,
+        .drawer = *drawerStore_,
+        .finder = trashFinder,
+        .directoryEvents = services_.directoryEvents,
+        .volumes = services_.volumes,
+        .fileIcons = services_.fileIcons,
+        .fileOpener = services_.fileOpener,
+        .completions = services_.completions,
+        .confirmAlert = services_.confirmAlert,
+        .presentAlert = [this](const std::string& title,
+                               const std::string& message) { presentAlert(title, message); },
+        .runtime = [this]() -> AppRuntime& { return runtime(); },
+        .bundleIdentifierAt = [&workspace = services_.workspace](
+                                  const std::string& path) { return bundleIdentifierAt(workspace, path); }});
+    auto* trash = trashAndShelf_.get();
+    const auto fileItemMenu = [trash](platform::FileOpener& opener) {
+        return trash->fileItemMenuServices(opener);
+    };
+    pinnedFolders_ = std::make_unique<PinnedFolderAssembly>(
+        PinnedFolderAssembly::Services{.clock = services_.clock,
+                                       .scheduler = services_.scheduler,
+                                       .queues = services_.queues,
+                                       .log = services_.log,
+                                       .workspace = services_.workspace,
+                                       .folders = *pinnedFolderStore_,
+                                       .settings = *settingsStore_,
+                                       .fileSystem = std::make_shared<platform::HostFileMovingFileSystem>(),
+                                       .directoryEvents = services_.directoryEvents,
+                                       .fileIcons = services_.fileIcons,
+                                       .appIcons = services_.appIcons,
+                                       .fileOpener = services_.fileOpener,
+                                       .completions = services_.completions,
+                                       .fileItemMenu = fileItemMenu});
+    stackPopups_ = std::make_unique<StackPopupAssembly>(StackPopupAssembly::Services{
+        .clock = services_.clock,
+        .scheduler = services_.scheduler,
+        .queues = services_.queues,
+        .log = services_.log,
+        .environment = services_.environment,
+        .paths = services_.paths,
+        .accessibility = services_.accessibility,
+        .workspace = services_.workspace,
+        .settings = *settingsStore_,
+        .folderStore = *pinnedFolderStore_,
+        .folders = *pinnedFolders_,
+        .finder = trashFinder,
+        .fileIcons = services_.fileIcons,
+        .fileOpener = services_.fileOpener,
+        .completions = services_.completions,
+        .screens = services_.screens,
+        .pointer = services_.pointer,
+        .panelWindowRoles = services_.panelWindowRoles,
+        .makeTrashGrid =
+            [trash](const StackPopupGridRequest& request) { return trash->makeTrashGridView(request); },
+        .makeShelfGrid =
+            [trash](const StackPopupGridRequest& request) { return trash->makeShelfGridView(request); },
+        .trashPopupClosed = [trash] { trash->trashPopupDidClose(); },
+        .recolourZoneGrid = &TrashAndShelfAssembly::recolourGrid,
+        .fileItemMenu = fileItemMenu});
     chipMenus_ = std::make_unique<ChipMenuAssembly>(
         ChipMenuAssembly::Services{.clock = services_.clock,
                                    .scheduler = services_.scheduler,
@@ -227,11 +301,11 @@ std::unique_ptr<StripAssembly> AppDelegate::makeStrips() {
         .runtime = [this]() -> AppRuntime& { return runtime(); },
         .order = [this]() -> StripOrderStore& { return stripOrderStore(); },
         .hoverTrace = [this] { return hoverTrace_.get(); },
-        .pinnedFolderCovers = [this] { return pinnedFolderCoverStore(); },
+        .pinnedFolderCovers = [this] { return pinnedFolders_->coverStore(); },
         .activation = [this] { return drawer_->appActivationServices(); },
         .makePopups =
             [this, token](const StripHostContext& context) {
-                const QPointer<StackPopupCoordinator> popups(makeStackPopups(context));
+                const QPointer<StackPopupCoordinator> popups(stackPopups_->makeStackPopups(context));
                 return StripAssembly::Popups{
                     .owner = popups.data(),
                     .presence = &popups->presence(),
@@ -246,7 +320,7 @@ std::unique_ptr<StripAssembly> AppDelegate::makeStrips() {
                     .previewFinderWindow =
                         whileAlive(token,
                                    [this, popups](const StripItem& item, const platform::Rect& anchor) {
-                                       previewFinderWindow(item, anchor, popups);
+                                       stackPopups_->previewFinderWindow(item, anchor, popups);
                                    }),
                     .dismiss =
                         [popups](bool immediately) {
@@ -258,30 +332,33 @@ std::unique_ptr<StripAssembly> AppDelegate::makeStrips() {
             whileAlive(token,
                        [this](QPainter& painter, const QRectF& slot, const StripChip& chip, double scale,
                               ColorScheme scheme, const FolderPopupPresence* presence) {
-                           paintFolderChip(painter, slot, chip, scale, scheme, presence);
+                           pinnedFolders_->paintChip(painter, slot, chip.entryID, scale, scheme, presence);
                        }),
         .paintZoneChip = whileAlive(token,
                                     [this](QPainter& painter, const QRectF& slot, const StripChip& chip,
                                            double scale, ColorScheme scheme, const ZoneChipLook& look) {
-                                        paintZoneChip(painter, slot, chip, scale, scheme, look);
+                                        trashAndShelf_->paintZoneChip(painter, slot, chip, scale, scheme,
+                                                                      look);
                                     }),
-        .folderChipMenu = [this](const StripChip& chip) { return folderChipMenu(chip); },
+        .folderChipMenu = [this](const StripChip& chip) { return pinnedFolders_->chipMenu(chip.entryID); },
         .zoneChipMenu =
             [this](const StripChip& chip, std::function<void()> openShelf) {
-                return zoneChipMenu(chip, std::move(openShelf));
+                return trashAndShelf_->zoneChipMenu(chip, std::move(openShelf));
             },
-        .shelfItemCount = [this] { return shelfStore().itemPaths().size(); },
+        .shelfItemCount = [this] { return trashAndShelf_->shelfStore().itemPaths().size(); },
         .followZoneStores =
             [this](QObject& context, std::function<void()> changed) {
-                QObject::connect(&trashStore(), &TrashStateStore::stateChanged, &context, changed);
-                QObject::connect(&shelfStore(), &ShelfStore::itemPathsChanged, &context, changed);
+                QObject::connect(&trashAndShelf_->trashStore(), &TrashStateStore::stateChanged, &context,
+                                 changed);
+                QObject::connect(&trashAndShelf_->shelfStore(), &ShelfStore::itemPathsChanged, &context,
+                                 changed);
             },
-        .dropOnTrash =
-            whileAlive(token, [this](const std::vector<std::string>& paths) { dropOnTrash(paths); }),
-        .dropOnShelf = [this](const std::vector<std::string>& paths) { dropOnShelf(paths); },
+        .dropOnTrash = whileAlive(
+            token, [this](const std::vector<std::string>& paths) { trashAndShelf_->dropOnTrash(paths); }),
+        .dropOnShelf = [this](const std::vector<std::string>& paths) { trashAndShelf_->dropOnShelf(paths); },
         .dropIntoFolder =
             [this](const std::string& folder, const std::vector<std::filesystem::path>& items) {
-                dropIntoFolder(folder, items);
+                pinnedFolders_->dropInto(folder, items);
             },
         .presentTaskbarMenu =
             whileAlive(token, [this](QPoint global) { statusMenu().presentTaskbarMenu(global); })});
@@ -333,15 +410,16 @@ AppRuntime& AppDelegate::runtime() {
         .session = services_.session,
         .printLine = services_.printLine,
         .displayTableProvider = [store = displayTopologyStore_.get()] { return store->table(); }};
-    runtime_ = std::make_unique<AppRuntime>(AppRuntime::Services{.inventory = std::move(inventory),
-                                                                 .paths = services_.paths,
-                                                                 .clickTrace = clickTrace_.get(),
-                                                                 .hoverTrace = hoverTrace_.get(),
-                                                                 .openFinderWindow = finderWindowOpener()},
-                                            [weak = weak_from_this()] {
-                                                const auto self = weak.lock();
-                                                return self && self->cachedAccessibilityTrusted_;
-                                            });
+    runtime_ = std::make_unique<AppRuntime>(
+        AppRuntime::Services{.inventory = std::move(inventory),
+                             .paths = services_.paths,
+                             .clickTrace = clickTrace_.get(),
+                             .hoverTrace = hoverTrace_.get(),
+                             .openFinderWindow = trashAndShelf_->finderWindowOpener()},
+        [weak = weak_from_this()] {
+            const auto self = weak.lock();
+            return self && self->cachedAccessibilityTrusted_;
+        });
     return *runtime_;
 }
 

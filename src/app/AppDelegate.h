@@ -17,12 +17,9 @@
 #include <QPointer>
 #include <QRect>
 
-class QPainter;
-class QRectF;
 class QSizeF;
 class QImage;
 class QPoint;
-class QWidget;
 
 #include <filesystem>
 #include <functional>
@@ -65,29 +62,15 @@ class WindowServer;
 class Workspace;
 class EventTaps;
 class UpdateFramework;
-class FreedesktopFinderScripting;
 } // namespace platform
 
 class AppDisplayNameCache;
-struct ZoneChipLook;
 class FeedbackAssembly;
 class SettingsAssembly;
 class StatusMenuAssembly;
 class AppMembershipController;
 class AppNameRegistry;
 class VuzeStripView;
-struct StackFolderOpening;
-struct StackPopupGridRequest;
-struct StackPopupContentProvider;
-class StackPopupCoordinator;
-namespace FileItemMenuBuilder {
-struct Services;
-}
-namespace FolderContentsLoader {
-struct Entry;
-}
-enum class FolderSortOrder;
-class FolderPopupPresence;
 struct StripHostContext;
 class StripAssembly;
 class DrawerAssembly;
@@ -106,30 +89,22 @@ class GlobalHotKeyMonitor;
 class HoverTrace;
 class IssueLog;
 class KeptAppStore;
-enum class ColorScheme;
-class FolderGridPopupView;
-class FolderIconResolver;
-class PinnedFolderCoverStore;
+class PinnedFolderAssembly;
 class PinnedFolderStore;
-class StackPopupSnapshot;
-class FolderDropper;
-class FinderNewWindowOpener;
-class GridPopupView;
-class ShelfStore;
-class TrashStateStore;
 class MainLoopStallProbe;
 class MessagingAppStore;
+class TrashAndShelfAssembly;
 class PermissionOnboardingWindow;
 class PermissionRecoveryCoordinator;
 class PermissionWatchdog;
 class RunningApplicationStore;
+class StackPopupAssembly;
 class StripOrderStore;
 class DiagnosticVisibilityRecorder;
 class SystemResizeCursor;
 class TaskbarScreenOrchestrator;
 struct PanelServices;
 class PanelFullscreenAssembly;
-struct FinderPreviewReading;
 class WindowInventoryAnomalyLog;
 class WindowLiftAssembly;
 struct PermissionService;
@@ -274,43 +249,18 @@ public:
     IssueLog& issueLog();
     // The chip and drawer cell menus, with the document usage they count.
     ChipMenuAssembly& chipMenus() { return *chipMenus_; }
-    // The pinned folders' covers, kept in step with the pinned folders; nothing without file pictures.
-    PinnedFolderCoverStore* pinnedFolderCoverStore();
-    // The grid pop-up content of a pinned folder, for the pop-up panel that hosts it: opened from the cover's
-    // listing when it has one, and a seeded folder stops being unopened. Nothing without the file services.
-    std::unique_ptr<FolderGridPopupView> makeFolderGridView(const std::string& path,
-                                                            const StackPopupGridRequest& request);
-    // A pinned folder about to show its pop-up: its modes and listing, its first icons fetched, and no
-    // longer an unopened seed.
-    StackFolderOpening openPinnedFolder(const std::string& path);
-    // A folder listed while the main thread waits briefly; none when that was not enough or it failed.
-    std::optional<std::vector<FolderContentsLoader::Entry>>
-    listFolderBriefly(const std::filesystem::path& folder, FolderSortOrder order);
-    void makeFolderQueues();
-    // Files dropped on a pinned folder's chip: moved or copied into the folder, never overwriting anything.
-    void dropIntoFolder(const std::string& folder, const std::vector<std::filesystem::path>& items);
+    // The pinned folders' covers, grids, drops and chips.
+    PinnedFolderAssembly& pinnedFolders() { return *pinnedFolders_; }
     // The strip surfaces the panels host, their chips' menus and the files dropped on them.
     StripAssembly& strips() { return *strips_; }
     // The drawer views the panels host.
     DrawerAssembly& drawer() { return *drawer_; }
 
-    // ---- Trash and shelf (AppDelegate+Trash.cpp)
-    // The Trash chip's state over the freedesktop Trash of the home folder; built on first use.
-    TrashStateStore& trashStore();
-    // The parked paths; built on first use (the start builds it).
-    ShelfStore& shelfStore();
-    // A press on the Trash or shelf chip of `strip`: its pop-up opens above the chip through the strip's
-    // stack pop-ups, or the open one closes. Nothing while the strip has not laid the chip out.
-    static void toggleZonePopup(StackPopupCoordinator* popups, const VuzeStripView* strip,
-                                const StripChip& chip);
-    // Files dropped on the Trash chip: volumes are ejected, running applications reported as in use, the
-    // rest moved to the Trash.
-    void dropOnTrash(const std::vector<std::string>& paths);
-    // Files dropped on the shelf chip.
-    void dropOnShelf(const std::vector<std::string>& paths);
-    // What opens a new Finder window the way Finder would: blocking, for the window-action queue, and
-    // holding what it uses. Nothing without the file-opening and bounded-wait services.
-    std::function<void()> finderWindowOpener();
+    // ---- Trash and shelf, stack pop-ups
+    // The Trash's and the shelf's stores, drops, chips and grids.
+    TrashAndShelfAssembly& trashAndShelf() { return *trashAndShelf_; }
+    // The strips' stack pop-ups and what they show.
+    StackPopupAssembly& stackPopups() { return *stackPopups_; }
 
     // ---- Status menu: the menu, the welcome guide, the scroll reverser and updates; built on first use.
     StatusMenuAssembly& statusMenu();
@@ -422,40 +372,12 @@ private:
     std::unique_ptr<ChipMenuAssembly> chipMenus_;
     std::unique_ptr<StripAssembly> strips_;
     std::unique_ptr<StripAssembly> makeStrips();
-    // AppDelegate+Folders.cpp
-    std::optional<MenuModel> folderChipMenu(const StripChip& chip);
-    void paintFolderChip(QPainter& painter, const QRectF& slot, const StripChip& chip, double scale,
-                         ColorScheme scheme, const FolderPopupPresence* presence);
-    std::shared_ptr<FolderIconResolver> folderIcons_;
-    std::shared_ptr<platform::DispatchQueue> folderReloadQueue_;
-    std::shared_ptr<platform::DispatchQueue> folderIconQueue_;
-    std::unique_ptr<PinnedFolderCoverStore> pinnedFolderCoverStore_;
-    platform::WorkspaceObservation coverIconActivation_;
-    // AppDelegate+Stacks.cpp: the off-screen pop-up picture a developer switch asks for.
-    void runStackPopupSnapshot();
-    void startTrashAndShelf();
-    void stopTrashAndShelf();
-    void paintZoneChip(QPainter& painter, const QRectF& slot, const StripChip& chip, double scale,
-                       ColorScheme scheme, const ZoneChipLook& look);
-    std::optional<MenuModel> zoneChipMenu(const StripChip& chip, std::function<void()> openShelf);
-    // The Trash's and the shelf's grids, for the stack pop-up that hosts them; they follow their stores
-    // while they show.
-    QWidget* makeTrashGridView(const StackPopupGridRequest& request);
-    QWidget* makeShelfGridView(const StackPopupGridRequest& request);
-    // Fetches the file icons (and, for the shelf, thumbnails) of the pop-up's items on a queue.
-    void loadPopupImages(GridPopupView& popup, bool withThumbnails);
-    void showPopupMenu(const MenuModel& menu, QPoint global);
-    platform::FreedesktopFinderScripting& trashFinder();
-    std::unique_ptr<StackPopupSnapshot> stackPopupSnapshot_;
-    std::unique_ptr<FolderDropper> folderDropper_;
-    // The stack pop-ups of one strip, which owns them; and what they show.
-    StackPopupCoordinator* makeStackPopups(const StripHostContext& context);
-    // The folder a file-manager window shows, as a pop-up at its chip, once it has been resolved.
-    void previewFinderWindow(const StripItem& item, const platform::Rect& anchor,
-                             const QPointer<StackPopupCoordinator>& popups);
-    StackPopupContentProvider stackPopupContent();
-    // What a pop-up item's file menu acts with.
-    FileItemMenuBuilder::Services fileItemMenuServices(platform::FileOpener& opener);
+    // The Trash and the shelf, the pinned folders and the stack pop-ups over both, built in this order by
+    // the constructor. They go after the panels whose strips and pop-ups use them, and before the stores
+    // and the runtime they read.
+    std::unique_ptr<TrashAndShelfAssembly> trashAndShelf_;
+    std::unique_ptr<PinnedFolderAssembly> pinnedFolders_;
+    std::unique_ptr<StackPopupAssembly> stackPopups_;
     std::unique_ptr<DrawerAssembly> drawer_;
     bool hasFinishedLaunching_ = false;
     // Forces the older copies that ignored the request to quit.
@@ -477,15 +399,6 @@ private:
     std::unique_ptr<StatusMenuAssembly> statusMenu_;
     // Last, so it goes before the coordinator it observes.
     std::shared_ptr<PermissionOnboardingWindow> permissionWindow_;
-    // The Trash and the shelf; they go before the runtime the Trash window is found by.
-    std::shared_ptr<platform::FreedesktopFinderScripting> trashFinder_;
-    std::shared_ptr<platform::DispatchQueue> trashWorkQueue_;
-    std::shared_ptr<FinderNewWindowOpener> finderNewWindowOpener_;
-    std::shared_ptr<platform::DispatchQueue> finderPreviewQueue_;
-    std::shared_ptr<FinderPreviewReading> finderPreview_;
-    std::unique_ptr<ShelfStore> shelfStore_;
-    std::unique_ptr<TrashStateStore> trashStore_;
-    QMetaObject::Connection showTrashSubscription_;
 };
 
 } // namespace wrenfold

@@ -6,6 +6,7 @@
 #include "folders/FolderGridContent.h"
 #include "folders/FolderModes.h"
 #include "folders/FolderPopupPresence.h"
+#include "folders/StackFolderOpening.h"
 #include "platform/Geometry.h"
 #include "platform/Pointer.h"
 #include "platform/Scheduler.h"
@@ -41,13 +42,6 @@ class StackPopupBackdrop;
 class StackPopupFanView;
 class StackPopupListMenu;
 class TaskbarPanel;
-
-// How a pinned folder opens: its listing (none when it was not ready in time) and its modes.
-struct StackFolderOpening {
-    std::optional<std::vector<FolderContentsLoader::Entry>> listing;
-    FolderSortOrder sortOrder = FolderSortOrder::dateAdded;
-    FolderViewMode viewMode = FolderViewMode::automatic;
-};
 
 // What a grid pop-up's content is built with: the grid's limits on this display, the colour scheme, and
 // the two ways the content talks back.

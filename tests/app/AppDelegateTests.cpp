@@ -3,9 +3,11 @@
 #include "chips/ClosureMenuItem.h"
 #include "chips/DocumentUsageStore.h"
 #include "folders/FolderGridPopupView.h"
+#include "folders/PinnedFolderAssembly.h"
 #include "folders/PinnedFolderCoverStore.h"
 #include "folders/PinnedFolderStore.h"
 #include "panels/StripHost.h"
+#include "stacks/StackPopupAssembly.h"
 #include "stacks/StackPopupCoordinator.h"
 #include "strip/StripAssembly.h"
 #include "strip/StripChip.h"
@@ -722,7 +724,7 @@ TEST_F(AppDelegateTest, APristineInstallPinsDownloadsAndTheStripFollowsThePinned
     ASSERT_EQ(folderChips().size(), 1u);
     EXPECT_EQ(folderChips().front().entryID, "folder-" + downloads.string());
     // The seed is not read until its pop-up opens: an empty cover.
-    auto* covers = app.pinnedFolderCoverStore();
+    auto* covers = app.pinnedFolders().coverStore();
     ASSERT_NE(covers, nullptr);
     EXPECT_TRUE(covers->cover(downloads.string())->layers.empty());
 
@@ -731,7 +733,7 @@ TEST_F(AppDelegateTest, APristineInstallPinsDownloadsAndTheStripFollowsThePinned
     StackPopupGridRequest request;
     request.content = PopupContent::folder(downloads.string());
     request.closePopup = [&] { ++opened; };
-    const auto grid = app.makeFolderGridView(downloads.string(), request);
+    const auto grid = app.stackPopups().makeFolderGridView(downloads.string(), request);
     ASSERT_NE(grid, nullptr);
     // Listed and its first icons fetched while the opening waited, so the first frame shows them.
     ASSERT_EQ(grid->content().cells.size(), 2u);
@@ -1112,7 +1114,7 @@ TEST_F(AppDelegateTest, FilesDroppedOnAPinnedFolderGoInWithoutOverwriting) {
     std::ofstream(source / "taken.txt") << "mine";
     std::ofstream(folder / "taken.txt") << "theirs";
 
-    app.dropIntoFolder(folder.string(), {source / "new.txt", source / "taken.txt"});
+    app.pinnedFolders().dropInto(folder.string(), {source / "new.txt", source / "taken.txt"});
     run(0.5);
 
     EXPECT_TRUE(std::filesystem::exists(folder / "new.txt"));
@@ -1145,7 +1147,7 @@ TEST_F(AppDelegateTest, APinnedFolderOnAnotherFileSystemTakesDropsWithTheirLonge
     const std::string longest = std::string(251, 'n') + ".txt";
     std::ofstream(source / longest) << "long";
 
-    app.dropIntoFolder(folder.string(), {source / longest});
+    app.pinnedFolders().dropInto(folder.string(), {source / longest});
     run(0.5);
 
     std::ifstream moved(target / longest);

@@ -23,6 +23,7 @@
 #include "support/DelegateDesktopTest.h"
 #include "trash/GridPopupView.h"
 #include "trash/ShelfStore.h"
+#include "trash/TrashAndShelfAssembly.h"
 #include "trash/TrashChips.h"
 #include "trash/TrashStateStore.h"
 
@@ -105,7 +106,7 @@ struct AppDelegateTrashTest : testing::DelegateDesktopTest {
 
 TEST_F(AppDelegateTrashTest, droppedFilesGoToTheTrashAndTheChipFollowsTheTrash) {
     auto& app = startDelegate();
-    auto& trash = app.trashStore();
+    auto& trash = app.trashAndShelf().trashStore();
     EXPECT_TRUE(trash.isLive());
     EXPECT_EQ(trash.status(), FinderAutomationStatus::granted);
     EXPECT_FALSE(trash.isFull());
@@ -113,7 +114,7 @@ TEST_F(AppDelegateTrashTest, droppedFilesGoToTheTrashAndTheChipFollowsTheTrash) 
 
     // A drop on the Trash chip moves the file into the freedesktop Trash, with its record.
     const auto file = makeFile("report.txt");
-    app.dropOnTrash({file.string()});
+    app.trashAndShelf().dropOnTrash({file.string()});
     run(1.0);
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_TRUE(std::filesystem::exists(trashFiles() / "report.txt"));
@@ -143,7 +144,7 @@ TEST_F(AppDelegateTrashTest, droppedFilesGoToTheTrashAndTheChipFollowsTheTrash) 
     app.keptAppStore().add("com.example.tool");
     app.drawerStore().add("com.example.tool");
     const auto plain = makeFile("plain.txt");
-    app.dropOnTrash({"/proc", (home() / "Tool.app").string(), plain.string()});
+    app.trashAndShelf().dropOnTrash({"/proc", (home() / "Tool.app").string(), plain.string()});
     run(1.0);
     EXPECT_TRUE(std::filesystem::exists(trashFiles() / "Tool.app"));
     EXPECT_FALSE(app.keptAppStore().contains("com.example.tool"));
@@ -161,7 +162,7 @@ TEST_F(AppDelegateTrashTest, namesTakenByALeftoverTooLongOrNotUTF8StillGoToTheTr
     const std::string notUtf8 = "caf\xe9.txt";
     const std::string longest = std::string(251, 'n') + ".txt";
     const std::vector<std::filesystem::path> files{makeFile("a.txt"), makeFile(notUtf8), makeFile(longest)};
-    app.dropOnTrash({files[0].string(), files[1].string(), files[2].string()});
+    app.trashAndShelf().dropOnTrash({files[0].string(), files[1].string(), files[2].string()});
     run(1.0);
     for (const auto& file : files)
         EXPECT_FALSE(std::filesystem::exists(file)) << file;
@@ -173,8 +174,8 @@ TEST_F(AppDelegateTrashTest, namesTakenByALeftoverTooLongOrNotUTF8StillGoToTheTr
 
 TEST_F(AppDelegateTrashTest, theChipMenuEmptiesAfterTheConfirmationAndThePopUpListsTheTrash) {
     auto& app = startDelegate();
-    auto& trash = app.trashStore();
-    app.dropOnTrash({makeFile("b.txt").string(), makeFile("a.txt").string()});
+    auto& trash = app.trashAndShelf().trashStore();
+    app.trashAndShelf().dropOnTrash({makeFile("b.txt").string(), makeFile("a.txt").string()});
     run(1.0);
 
     // The pop-up asks for the listing and shows it sorted, with the two action cells.
@@ -257,21 +258,22 @@ TEST_F(AppDelegateTrashTest, aMountedVolumesTrashIsListedAndFollowedUntilItIsUnm
         writeTable(volumeLine);
         mounted.signalChange();
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (delegate->trashStore().isFull() != expectFull && std::chrono::steady_clock::now() < deadline) {
+        while (delegate->trashAndShelf().trashStore().isFull() != expectFull &&
+               std::chrono::steady_clock::now() < deadline) {
             directoryEvents.readPending();
             run(0.6);
             std::this_thread::yield();
         }
-        return delegate->trashStore().isFull() == expectFull;
+        return delegate->trashAndShelf().trashStore().isFull() == expectFull;
     };
     auto& app = startDelegate();
-    EXPECT_FALSE(app.trashStore().isFull());
+    EXPECT_FALSE(app.trashAndShelf().trashStore().isFull());
 
     ASSERT_TRUE(changeMounts(
         "40 1 8:17 / " + home().string() + "/media/My\\040Stick rw - vfat /dev/sdb1 rw\n", true));
     // A file of the volume goes to the volume's own Trash, its record naming it below the volume.
     std::ofstream(stick / "photo.jpg") << "x";
-    app.dropOnTrash({(stick / "photo.jpg").string()});
+    app.trashAndShelf().dropOnTrash({(stick / "photo.jpg").string()});
     run(1.0);
     EXPECT_TRUE(std::filesystem::exists(stick / (".Trash-" + uid) / "files/photo.jpg"));
     std::ifstream record(stick / (".Trash-" + uid) / "info/photo.jpg.trashinfo");
@@ -301,11 +303,11 @@ TEST_F(AppDelegateTrashTest, aMountedVolumesTrashIsListedAndFollowedUntilItIsUnm
 TEST_F(AppDelegateTrashTest, switchingTheTrashOffStopsItAndSuspendingStopsTheStore) {
     auto& app = startDelegate();
     app.settingsStore().setShowTrash(false);
-    EXPECT_FALSE(app.trashStore().isLive());
+    EXPECT_FALSE(app.trashAndShelf().trashStore().isLive());
     app.settingsStore().setShowTrash(true);
-    EXPECT_TRUE(app.trashStore().isLive());
+    EXPECT_TRUE(app.trashAndShelf().trashStore().isLive());
     app.suspendPanelsAndStores();
-    EXPECT_FALSE(app.trashStore().isLive());
+    EXPECT_FALSE(app.trashAndShelf().trashStore().isLive());
 }
 
 TEST_F(AppDelegateTrashTest, theShelfParksDroppedFilesAcrossARestartAndItsPopUpPrunesGoneOnes) {
@@ -313,7 +315,8 @@ TEST_F(AppDelegateTrashTest, theShelfParksDroppedFilesAcrossARestartAndItsPopUpP
     const auto kept = makeFile("kept.txt");
     const auto gone = makeFile("gone.txt");
     app.strips().commitStripDrop(StripDropRouting::Stash{}, {kept.string(), gone.string()});
-    EXPECT_EQ(app.shelfStore().itemPaths(), (std::vector<std::string>{kept.string(), gone.string()}));
+    EXPECT_EQ(app.trashAndShelf().shelfStore().itemPaths(),
+              (std::vector<std::string>{kept.string(), gone.string()}));
     const auto shelfChip = chip(app, StripChip::Kind::shelf);
     ASSERT_TRUE(shelfChip);
     EXPECT_EQ(app.strips().chipMenu(*shelfChip)->titles(),
@@ -324,7 +327,7 @@ TEST_F(AppDelegateTrashTest, theShelfParksDroppedFilesAcrossARestartAndItsPopUpP
     clickChip(app, StripChip::Kind::shelf);
     run(0.5);
     ASSERT_NE(grid(app), nullptr);
-    EXPECT_EQ(app.shelfStore().itemPaths(), std::vector<std::string>{kept.string()});
+    EXPECT_EQ(app.trashAndShelf().shelfStore().itemPaths(), std::vector<std::string>{kept.string()});
     ASSERT_EQ(grid(app)->content().cells.size(), 1u);
     EXPECT_EQ(grid(app)->content().cells.front().label, "kept.txt");
 
@@ -365,7 +368,7 @@ TEST_F(AppDelegateTrashTest, theShelfParksDroppedFilesAcrossARestartAndItsPopUpP
     delegate->willTerminate();
     delegate.reset();
     auto& again = startDelegate();
-    EXPECT_EQ(again.shelfStore().itemPaths(), std::vector<std::string>{kept.string()});
+    EXPECT_EQ(again.trashAndShelf().shelfStore().itemPaths(), std::vector<std::string>{kept.string()});
 }
 
 // The pop-up closes on a press anywhere outside it and its chip, on Escape, and when its chip is clicked
@@ -436,12 +439,12 @@ TEST_F(AppDelegateTrashTest, theTrashPopUpIsAStackPopUpAboveItsChip) {
     ASSERT_TRUE(shell.sessions().active());
     pointer.send({platform::PointerEventKind::leftDown, {20, 700}});
     run(1.0);
-    EXPECT_NE(app.trashStore().listing().state, TrashListing::State::loaded);
+    EXPECT_NE(app.trashAndShelf().trashStore().listing().state, TrashListing::State::loaded);
 
     clickChip(app, StripChip::Kind::trash);
     run(0.5);
     ASSERT_TRUE(shell.sessions().active());
-    EXPECT_EQ(app.trashStore().listing().state, TrashListing::State::loaded);
+    EXPECT_EQ(app.trashAndShelf().trashStore().listing().state, TrashListing::State::loaded);
     EXPECT_EQ(shell.sessions().active()->content, PopupContent::trash());
     EXPECT_EQ(shell.sessions().active()->presentation, PopupPresentation::grid);
     auto* panel = shell.activePanel();
@@ -507,7 +510,7 @@ TEST_F(AppDelegateTrashTest, theTrashPopUpIsAStackPopUpAboveItsChip) {
 // The Trash pop-up drawn in light and dark: the shell's plate and arrow, the title and the action cells.
 TEST_F(AppDelegateTrashTest, theTrashPopUpDrawsOnTheShellsPlateInLightAndDark) {
     auto& app = startDelegate();
-    app.dropOnTrash({makeFile("report.txt").string()});
+    app.trashAndShelf().dropOnTrash({makeFile("report.txt").string()});
     run(1.0);
     auto& shell = popups(app);
     for (const auto mode : {AppearanceMode::light, AppearanceMode::dark}) {

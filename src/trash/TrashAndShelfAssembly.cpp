@@ -1,4 +1,4 @@
-#include "app/AppDelegate.h"
+#include "trash/TrashAndShelfAssembly.h"
 
 #include "appearance/AppearanceOverrides.h"
 #include "appearance/ColorSchemeChoice.h"
@@ -16,6 +16,7 @@
 #include "platform/Paths.h"
 #include "platform/SystemLog.h"
 #include "platform/host/FreedesktopFinderScripting.h"
+#include "platform/ui/FileDrag.h"
 #include "runtime/AppRuntime.h"
 #include "stacks/StackGridChrome.h"
 #include "stacks/StackPopupCoordinator.h"
@@ -61,108 +62,101 @@ QWidget* inChrome(GridPopupView* view, const StackPopupGridRequest& request) {
 
 } // namespace
 
-platform::FreedesktopFinderScripting& AppDelegate::trashFinder() {
-    if (!trashFinder_)
-        trashFinder_ =
-            std::make_shared<platform::FreedesktopFinderScripting>(services_.paths.home(), services_.volumes);
-    return *trashFinder_;
-}
+TrashAndShelfAssembly::TrashAndShelfAssembly(Services services) : services_(std::move(services)) {}
 
-TrashStateStore& AppDelegate::trashStore() {
+TrashAndShelfAssembly::~TrashAndShelfAssembly() = default;
+
+TrashStateStore& TrashAndShelfAssembly::trashStore() {
     if (trashStore_)
         return *trashStore_;
-    trashFinder();
-    trashWorkQueue_ =
+    workQueue_ =
         services_.queues.make(std::string(platform::kBundleIdentifier) + ".trash-work",
                               platform::QueueKind::concurrent, platform::QualityOfService::userInitiated);
-    const auto weak = weak_from_this();
+    const auto token = lifetime_.token();
     trashStore_ = std::make_unique<TrashStateStore>(TrashStateStore::liveServices(
         {.scheduler = services_.scheduler,
          .queues = services_.queues,
-         .workQueue = *trashWorkQueue_,
+         .workQueue = *workQueue_,
          .workspace = services_.workspace,
          .log = services_.log,
-         .trash = trashFinder_,
+         .trash = services_.finder,
          .directoryEvents = services_.directoryEvents,
          .volumes = services_.volumes,
          // Asked on a later turn of the main loop, never inside the request that wants it.
          .confirmEmpty =
-             [weak, &scheduler = services_.scheduler](std::function<void(bool)> answer) {
-                 scheduler.post([weak, answer = std::move(answer)] {
-                     const auto self = weak.lock();
-                     if (!self)
-                         return;
-                     if (!self->services_.confirmAlert) {
-                         platform::Logger(self->services_.log, "FinderTrash")
+             [this, token](std::function<void(bool)> answer) {
+                 services_.scheduler.post(token.guard([this, answer = std::move(answer)] {
+                     if (!services_.confirmAlert) {
+                         platform::Logger(services_.log, "FinderTrash")
                              .notice("no way to ask before emptying the Trash: not emptied");
                          answer(false);
                          return;
                      }
-                     answer(self->services_.confirmAlert(
+                     answer(services_.confirmAlert(
                          "Are you sure you want to permanently erase the items in the Trash?",
                          "You can’t undo this action.", "Empty Trash"));
-                 });
+                 }));
              },
          .beep = [] { QApplication::beep(); },
-         .notify =
-             [weak](const TrashNotice& notice) {
-                 const auto self = weak.lock();
-                 if (!self)
-                     return;
-                 if (notice.kind == TrashNotice::Kind::ejectFailed) {
-                     self->presentAlert("You can’t eject “" + notice.names.front() + "” because it’s in use.",
+         .notify = token.guard([this](const TrashNotice& notice) {
+             if (notice.kind == TrashNotice::Kind::ejectFailed) {
+                 services_.presentAlert("You can’t eject “" + notice.names.front() + "” because it’s in use.",
                                         "");
-                     return;
-                 }
-                 std::string names;
-                 for (const auto& name : notice.names)
-                     names += (names.empty() ? "" : ", ") + name;
-                 self->presentAlert("The operation can’t be completed because the item “" + names +
+                 return;
+             }
+             std::string names;
+             for (const auto& name : notice.names)
+                 names += (names.empty() ? "" : ", ") + name;
+             services_.presentAlert("The operation can’t be completed because the item “" + names +
                                         "” is in use.",
                                     "Quit the app, then try again.");
-             },
-         .openTrashFolder =
-             [weak] {
-                 const auto self = weak.lock();
-                 if (self && self->services_.fileOpener)
-                     self->services_.fileOpener->open(self->trashFinder().filesFolder());
-             }}));
+         }),
+         .openTrashFolder = token.guard([this] {
+             if (services_.fileOpener)
+                 services_.fileOpener->open(services_.finder->filesFolder());
+         })}));
     return *trashStore_;
 }
 
-ShelfStore& AppDelegate::shelfStore() {
+ShelfStore& TrashAndShelfAssembly::shelfStore() {
     if (!shelfStore_) {
-        if (!trashWorkQueue_)
+        if (!workQueue_)
             trashStore();
-        shelfStore_ = std::make_unique<ShelfStore>(services_.defaults, *trashWorkQueue_, services_.scheduler,
+        shelfStore_ = std::make_unique<ShelfStore>(services_.defaults, *workQueue_, services_.scheduler,
                                                    services_.log, services_.paths.home().string());
     }
     return *shelfStore_;
 }
 
-void AppDelegate::startTrashAndShelf() {
+void TrashAndShelfAssembly::start() {
     shelfStore();
     auto& store = trashStore();
-    auto& settings = *settingsStore_;
+    auto& settings = services_.settings;
     store.setEnabled(settings.showTrash());
     showTrashSubscription_ =
         QObject::connect(&settings, &AppSettingsStore::showTrashChanged, &store,
                          [&store, &settings] { store.setEnabled(settings.showTrash()); });
-    store.start(TrashStateStore::makeTrashWindowRevealer(runtime()));
+    store.start(TrashStateStore::makeTrashWindowRevealer(services_.runtime()));
 }
 
-void AppDelegate::stopTrashAndShelf() {
+void TrashAndShelfAssembly::stop() {
     QObject::disconnect(showTrashSubscription_);
     if (trashStore_)
         trashStore_->stop();
 }
 
-std::function<void()> AppDelegate::finderWindowOpener() {
+void TrashAndShelfAssembly::trashPopupDidClose() {
+    // Only a store that exists can have a listing under way.
+    if (trashStore_)
+        trashStore_->popupDidClose();
+}
+
+std::function<void()> TrashAndShelfAssembly::finderWindowOpener() {
     if (!services_.fileOpener || !services_.completions)
         return {};
     if (!finderNewWindowOpener_) {
         finderNewWindowOpener_ = std::make_shared<FinderNewWindowOpener>(
-            FinderNewWindowOpener::Services{.finder = trashFinder(),
+            FinderNewWindowOpener::Services{.finder = *services_.finder,
                                             .workspace = services_.workspace,
                                             .opener = *services_.fileOpener,
                                             .defaults = services_.defaults,
@@ -174,12 +168,12 @@ std::function<void()> AppDelegate::finderWindowOpener() {
                                             .home = services_.paths.home()});
     }
     // Built here on the main thread; the worker that runs it keeps it and the Finder it talks to alive.
-    return [opener = finderNewWindowOpener_, finder = trashFinder_] { opener->openNewWindow(); };
+    return [opener = finderNewWindowOpener_, finder = services_.finder] { opener->openNewWindow(); };
 }
 
 // ---- Drops
 
-void AppDelegate::dropOnTrash(const std::vector<std::string>& paths) {
+void TrashAndShelfAssembly::dropOnTrash(const std::vector<std::string>& paths) {
     std::vector<QUrl> running;
     for (const auto& app : services_.workspace.runningApplications())
         if (app.bundleURL)
@@ -192,9 +186,9 @@ void AppDelegate::dropOnTrash(const std::vector<std::string>& paths) {
     };
     // Sorted off the main thread, since it reads the file system; acted on back on the main thread.
     platform::asyncThenMain(
-        *trashWorkQueue_, services_.scheduler,
+        *workQueue_, services_.scheduler, lifetime_.token(),
         [paths, running = std::move(running), trash = TrashLocations(services_.paths),
-         &workspace = services_.workspace] {
+         bundleIdentifierAt = services_.bundleIdentifierAt] {
             using namespace StripDropRouting;
             std::set<std::string> runningPaths;
             for (const auto& bundle : running)
@@ -223,48 +217,43 @@ void AppDelegate::dropOnTrash(const std::vector<std::string>& paths) {
                 const auto given = std::filesystem::path(path).lexically_normal().string();
                 const auto item = resolvedDropPath(QUrl::fromLocalFile(QString::fromStdString(path)));
                 if (given == item || given == item + "/")
-                    if (auto id = bundleIdentifierAt(workspace, item))
+                    if (auto id = bundleIdentifierAt(item))
                         groups.bundleIDs.emplace(path, std::move(*id));
             }
             return groups;
         },
-        [weak = weak_from_this()](const Groups& groups) {
-            const auto self = weak.lock();
-            if (!self)
-                return;
-            auto& store = self->trashStore();
+        [this](const Groups& groups) {
+            auto& store = trashStore();
             store.eject(groups.volumes);
             // Running applications are never moved.
             store.reportItemsInUse(groups.inUse);
             // An application thrown away from the strip leaves the kept applications and the drawer.
-            store.moveToTrash(groups.applications, [weak = std::weak_ptr(self), ids = groups.bundleIDs](
-                                                       const std::vector<std::string>& moved) {
-                const auto owner = weak.lock();
-                if (!owner)
-                    return;
-                for (const auto& path : moved) {
-                    const auto id = ids.find(path);
-                    if (id == ids.end())
-                        continue;
-                    if (KeptAppStore::normalizedBundleID(id->second))
-                        owner->keptAppStore().remove(id->second);
-                    if (const auto& drawer = owner->drawerStore().bundleIDs();
-                        std::ranges::find(drawer, id->second) != drawer.end())
-                        owner->drawerStore().remove(id->second);
-                }
-            });
+            store.moveToTrash(groups.applications,
+                              lifetime_.token().guard(
+                                  [this, ids = groups.bundleIDs](const std::vector<std::string>& moved) {
+                                      for (const auto& path : moved) {
+                                          const auto id = ids.find(path);
+                                          if (id == ids.end())
+                                              continue;
+                                          if (KeptAppStore::normalizedBundleID(id->second))
+                                              services_.kept.remove(id->second);
+                                          if (const auto& drawer = services_.drawer.bundleIDs();
+                                              std::ranges::find(drawer, id->second) != drawer.end())
+                                              services_.drawer.remove(id->second);
+                                      }
+                                  }));
             store.recycle(groups.others);
         });
 }
 
-void AppDelegate::dropOnShelf(const std::vector<std::string>& paths) {
+void TrashAndShelfAssembly::dropOnShelf(const std::vector<std::string>& paths) {
     shelfStore().add(paths);
 }
 
 // ---- Chips
 
-void AppDelegate::paintZoneChip(QPainter& painter, const QRectF& slot, const StripChip& chip, double scale,
-                                ColorScheme scheme, const ZoneChipLook& look) {
+void TrashAndShelfAssembly::paintZoneChip(QPainter& painter, const QRectF& slot, const StripChip& chip,
+                                          double scale, ColorScheme scheme, const ZoneChipLook& look) {
     if (chip.kind == StripChip::Kind::trash) {
         paintTrashChip(painter, slot,
                        {.isFull = trashStore().isFull(),
@@ -284,77 +273,61 @@ void AppDelegate::paintZoneChip(QPainter& painter, const QRectF& slot, const Str
                    scale, scheme);
 }
 
-std::optional<MenuModel> AppDelegate::zoneChipMenu(const StripChip& chip, std::function<void()> openShelf) {
-    const auto weak = weak_from_this();
+std::optional<MenuModel> TrashAndShelfAssembly::zoneChipMenu(const StripChip& chip,
+                                                             std::function<void()> openShelf) {
+    const auto token = lifetime_.token();
     if (chip.kind == StripChip::Kind::trash) {
         auto& store = trashStore();
-        return trashChipMenu(
-            TrashMenuPlan::items(store.status(), store.isEmptying()),
-            [weak] {
-                if (const auto self = weak.lock())
-                    self->trashStore().openTrashWindow(self->runtime());
-            },
-            [weak] {
-                if (const auto self = weak.lock())
-                    self->trashStore().emptyTrash();
-            });
+        return trashChipMenu(TrashMenuPlan::items(store.status(), store.isEmptying()),
+                             token.guard([this] { trashStore().openTrashWindow(services_.runtime()); }),
+                             token.guard([this] { trashStore().emptyTrash(); }));
     }
-    return shelfChipMenu(
-        shelfStore().itemPaths().size(), std::move(openShelf),
-        [weak] {
-            if (const auto self = weak.lock())
-                self->shelfStore().clear();
-        },
-        [weak] {
-            const auto self = weak.lock();
-            if (!self)
-                return;
-            const QString folder = QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Add Folder"));
-            if (!folder.isEmpty())
-                self->pinnedFolderStore().append(folder.toStdString());
-        });
+    return shelfChipMenu(shelfStore().itemPaths().size(), std::move(openShelf),
+                         token.guard([this] { shelfStore().clear(); }), token.guard([this] {
+                             const QString folder =
+                                 QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Add Folder"));
+                             if (!folder.isEmpty())
+                                 services_.folders.append(folder.toStdString());
+                         }));
 }
 
 // ---- Pop-ups
 
-void AppDelegate::showPopupMenu(const MenuModel& menu, QPoint global) {
+void TrashAndShelfAssembly::showPopupMenu(const MenuModel& menu, QPoint global) {
     if (QMenu* shown = makeQMenu(menu, nullptr)) {
         shown->setAttribute(Qt::WA_DeleteOnClose);
         shown->popup(global);
     }
 }
 
-QWidget* AppDelegate::makeTrashGridView(const StackPopupGridRequest& request) {
+QWidget* TrashAndShelfAssembly::makeTrashGridView(const StackPopupGridRequest& request) {
     auto& store = trashStore();
-    const auto weak = weak_from_this();
+    const auto token = lifetime_.token();
     const auto closePopup = request.closePopup;
     // Closes the pop-up first, then shows the item in the file manager: only while the Trash is followed.
-    const auto reveal = [weak, closePopup](const std::string& location) {
+    const auto reveal = [this, token, closePopup](const std::string& location) {
         closePopup();
-        const auto self = weak.lock();
-        if (!self)
+        if (!token.isAlive())
             return;
-        auto& trash = self->trashStore();
+        auto& trash = trashStore();
         if (trash.isLive()) {
             trash.client().reveal(location);
             trash.revealOpenedWindow();
         }
     };
-    const auto tap = [weak, closePopup, reveal](const GridPopupCell& cell) {
+    const auto tap = [this, token, closePopup, reveal](const GridPopupCell& cell) {
         if (cell.kind == GridPopupCell::Kind::item) {
             reveal(cell.location);
             return;
         }
         closePopup();
-        const auto self = weak.lock();
-        if (self && cell.kind == GridPopupCell::Kind::openInFinder)
-            self->trashStore().openTrashWindow(self->runtime());
-        else if (self)
-            self->trashStore().emptyTrash();
+        if (token.isAlive() && cell.kind == GridPopupCell::Kind::openInFinder)
+            trashStore().openTrashWindow(services_.runtime());
+        else if (token.isAlive())
+            trashStore().emptyTrash();
     };
-    const auto menu = [weak, reveal](const GridPopupCell& cell, QPoint global) {
-        const auto self = weak.lock();
-        if (!self || cell.kind != GridPopupCell::Kind::item)
+    const auto menu = [this, token, reveal](const GridPopupCell& cell, QPoint global) {
+        if (!token.isAlive() || cell.kind != GridPopupCell::Kind::item)
             return;
         MenuModel items;
         items.add(ClosureMenuItem::action("Show in Finder",
@@ -362,18 +335,17 @@ QWidget* AppDelegate::makeTrashGridView(const StackPopupGridRequest& request) {
         items.add(ClosureMenuItem::action("Copy Name", [name = cell.label] {
             QApplication::clipboard()->setText(QString::fromStdString(name));
         }));
-        self->showPopupMenu(items, global);
+        showPopupMenu(items, global);
     };
     auto* view = new GridPopupView({.onTap = tap, .onContextMenu = menu, .onDismiss = closePopup},
                                    request.scheme, services_.scheduler, services_.clock);
     // The grid follows the store while it shows; a loaded listing stays while a newer one is read.
-    const auto refresh = [weak, view = QPointer<GridPopupView>(view), limits = request.gridLimits] {
-        const auto self = weak.lock();
-        if (!self || !view)
+    const auto refresh = [this, token, view = QPointer<GridPopupView>(view), limits = request.gridLimits] {
+        if (!token.isAlive() || !view)
             return;
-        const auto& trash = self->trashStore();
+        const auto& trash = trashStore();
         view->setContent(GridPopupContent::trash(trash.listing(), trash.status(), limits));
-        self->loadPopupImages(*view, false);
+        loadPopupImages(*view, false);
     };
     refresh();
     QObject::connect(&store, &TrashStateStore::stateChanged, view, refresh);
@@ -382,29 +354,27 @@ QWidget* AppDelegate::makeTrashGridView(const StackPopupGridRequest& request) {
     return inChrome(view, request);
 }
 
-QWidget* AppDelegate::makeShelfGridView(const StackPopupGridRequest& request) {
+QWidget* TrashAndShelfAssembly::makeShelfGridView(const StackPopupGridRequest& request) {
     auto& shelf = shelfStore();
-    const auto weak = weak_from_this();
+    const auto token = lifetime_.token();
     const auto closePopup = request.closePopup;
     auto* view = new GridPopupView(
         GridPopupView::Callbacks{
             .onTap =
-                [weak, closePopup, openFailed = request.openFailed](const GridPopupCell& cell) {
-                    const auto self = weak.lock();
-                    if (self && self->services_.fileOpener &&
-                        !openItem(*self->services_.fileOpener, cell.location, cell.isDirectory)) {
+                [this, token, closePopup, openFailed = request.openFailed](const GridPopupCell& cell) {
+                    if (token.isAlive() && services_.fileOpener &&
+                        !openItem(*services_.fileOpener, cell.location, cell.isDirectory)) {
                         openFailed(cell.location);
                         return;
                     }
                     closePopup();
                 },
             .onContextMenu =
-                [weak, closePopup](const GridPopupCell& cell, QPoint global) {
-                    const auto self = weak.lock();
-                    if (!self || !self->services_.fileOpener)
+                [this, token, closePopup](const GridPopupCell& cell, QPoint global) {
+                    if (!token.isAlive() || !services_.fileOpener)
                         return;
-                    auto& parked = self->shelfStore();
-                    auto& folders = self->pinnedFolderStore();
+                    auto& parked = shelfStore();
+                    auto& folders = services_.folders;
                     const auto remove = [&parked, path = cell.location] { parked.remove(path); };
                     FileItemMenuBuilder::Context context{.url = cell.location,
                                                          .isDirectory = cell.isDirectory,
@@ -414,9 +384,9 @@ QWidget* AppDelegate::makeShelfGridView(const StackPopupGridRequest& request) {
                                                          .onTrashed = remove};
                     if (cell.isDirectory && !folders.isPinned(cell.location))
                         context.pinFolder = [&folders, path = cell.location] { folders.append(path); };
-                    self->showPopupMenu(FileItemMenuBuilder::makeMenu(
-                                            context, self->fileItemMenuServices(*self->services_.fileOpener)),
-                                        global);
+                    showPopupMenu(
+                        FileItemMenuBuilder::makeMenu(context, fileItemMenuServices(*services_.fileOpener)),
+                        global);
                 },
             .onDismiss = closePopup},
         request.scheme, services_.scheduler, services_.clock);
@@ -430,21 +400,19 @@ QWidget* AppDelegate::makeShelfGridView(const StackPopupGridRequest& request) {
     }
     view->setContent(GridPopupContent::shelf(parked, request.gridLimits));
     // The grid follows the shelf while it shows; only the latest read is taken.
-    const auto reload = [weak, view = QPointer<GridPopupView>(view), limits = request.gridLimits,
+    const auto reload = [this, token, view = QPointer<GridPopupView>(view), limits = request.gridLimits,
                          generation = std::make_shared<std::uint64_t>(0)] {
-        const auto self = weak.lock();
-        if (!self || !view)
+        if (!token.isAlive() || !view)
             return;
         platform::asyncThenMain(
-            *self->trashWorkQueue_, self->services_.scheduler,
-            [paths = self->shelfStore().itemPaths()] { return FolderContentsLoader::entriesAtPaths(paths); },
-            [weak, view, limits, generation,
+            *workQueue_, services_.scheduler, token,
+            [paths = shelfStore().itemPaths()] { return FolderContentsLoader::entriesAtPaths(paths); },
+            [this, view, limits, generation,
              current = ++*generation](const std::vector<FolderContentsLoader::Entry>& entries) {
-                const auto owner = weak.lock();
-                if (!owner || !view || current != *generation)
+                if (!view || current != *generation)
                     return;
                 view->setContent(GridPopupContent::shelf(entries, limits));
-                owner->loadPopupImages(*view, true);
+                loadPopupImages(*view, true);
             });
     };
     QObject::connect(&shelf, &ShelfStore::itemPathsChanged, view, reload);
@@ -453,8 +421,8 @@ QWidget* AppDelegate::makeShelfGridView(const StackPopupGridRequest& request) {
     return inChrome(view, request);
 }
 
-void AppDelegate::loadPopupImages(GridPopupView& popup, bool withThumbnails) {
-    if (!services_.fileIcons || !trashWorkQueue_)
+void TrashAndShelfAssembly::loadPopupImages(GridPopupView& popup, bool withThumbnails) {
+    if (!services_.fileIcons || !workQueue_)
         return;
     // 100-point icons, drawn sharp at scale 2.
     constexpr int kPixels = 200;
@@ -468,7 +436,7 @@ void AppDelegate::loadPopupImages(GridPopupView& popup, bool withThumbnails) {
             platform::pathOfFileURL(cell.location).value_or(std::filesystem::path(cell.location));
         const bool thumbnail = withThumbnails && cell.isAccessible && !cell.isDirectory;
         platform::asyncThenMain(
-            *trashWorkQueue_, services_.scheduler,
+            *workQueue_, services_.scheduler,
             [icons = services_.fileIcons, path, thumbnail] {
                 if (thumbnail)
                     if (auto picture = icons->thumbnail(path, kPixels))
@@ -480,6 +448,29 @@ void AppDelegate::loadPopupImages(GridPopupView& popup, bool withThumbnails) {
                     target->setImage(key, std::move(image));
             });
     }
+}
+
+void TrashAndShelfAssembly::recolourGrid(QWidget& grid, ColorScheme scheme) {
+    if (auto* view = qobject_cast<GridPopupView*>(&grid))
+        view->setColorScheme(scheme);
+}
+
+FileItemMenuBuilder::Services TrashAndShelfAssembly::fileItemMenuServices(platform::FileOpener& opener) {
+    return {
+        .opener = opener,
+        .applications = {},
+        .defaultApplication = {},
+        .copyItem =
+            [](const std::filesystem::path& item) {
+                QApplication::clipboard()->setMimeData(platform::ui::fileDragData(item).release());
+            },
+        .copyText =
+            [](const std::string& text) { QApplication::clipboard()->setText(QString::fromStdString(text)); },
+        // Into the Trash the Trash chip shows, which then shows full at once.
+        .moveToTrash = [finder = services_.finder](
+                           const std::filesystem::path& item) { return finder->trashItem(item).has_value(); },
+        .noteItemTrashed = [&store = trashStore()] { store.noteItemTrashed(); },
+        .beep = [] { QApplication::beep(); }};
 }
 
 } // namespace wrenfold

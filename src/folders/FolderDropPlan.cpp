@@ -1,4 +1,4 @@
-#include "stacks/FolderDropPlan.h"
+#include "folders/FolderDropPlan.h"
 
 #include "platform/FileMovingFileSystem.h"
 

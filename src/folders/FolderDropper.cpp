@@ -1,9 +1,9 @@
-#include "stacks/FolderDropper.h"
+#include "folders/FolderDropper.h"
 
+#include "folders/FileMover.h"
+#include "folders/FolderDropPlan.h"
 #include "platform/DispatchQueue.h"
 #include "platform/FileMovingFileSystem.h"
-#include "stacks/FileMover.h"
-#include "stacks/FolderDropPlan.h"
 
 namespace wrenfold {
 

@@ -1,38 +1,30 @@
-#include "app/AppDelegate.h"
+#include "stacks/StackPopupAssembly.h"
 
 #include "accessibility/AXWindowReader.h"
 #include "accessibility/FinderWindowContentsResolver.h"
 #include "appearance/ColorSchemeChoice.h"
-#include "folders/FileItemMenu.h"
 #include "folders/FolderGridPopupView.h"
 #include "folders/FolderOptionsMenu.h"
+#include "folders/PinnedFolderAssembly.h"
 #include "folders/PinnedFolderCoverStore.h"
 #include "folders/PinnedFolderStore.h"
+#include "model/StripItem.h"
 #include "panels/StripHost.h"
+#include "platform/DispatchQueue.h"
 #include "platform/FileIcons.h"
 #include "platform/FileOpener.h"
-#include "stacks/StackPopupListMenu.h"
-#include "stores/AppSettingsStore.h"
-#include "strip/StripChip.h"
-#include "strip/VuzeStripView.h"
-#include "trash/GridPopupView.h"
-#include "trash/TrashStateStore.h"
-
-#include "model/StripItem.h"
-#include "platform/DispatchQueue.h"
 #include "platform/SystemLog.h"
-#include "platform/host/FreedesktopFinderScripting.h"
-#include "platform/host/HostFileMovingFileSystem.h"
-#include "stacks/FolderDropper.h"
 #include "stacks/StackGridChrome.h"
 #include "stacks/StackPopupChrome.h"
 #include "stacks/StackPopupCoordinator.h"
 #include "stacks/StackPopupFanView.h"
+#include "stacks/StackPopupListMenu.h"
 #include "stacks/StackPopupSnapshot.h"
+#include "stores/AppSettingsStore.h"
+#include "strip/StripChip.h"
+#include "strip/VuzeStripView.h"
 
-#include <QApplication>
 #include <QMenu>
-#include <QPointer>
 
 namespace wrenfold {
 
@@ -63,98 +55,95 @@ StackPopupChrome* makeFolderGridChrome(FolderGridPopupView* grid, const StackPop
 }
 } // namespace
 
-void AppDelegate::runStackPopupSnapshot() {
-    const std::weak_ptr<AppDelegate> weak = weak_from_this();
-    stackPopupSnapshot_ = std::make_unique<StackPopupSnapshot>(StackPopupSnapshot::Services{
+StackPopupAssembly::StackPopupAssembly(Services services) : services_(std::move(services)) {}
+
+StackPopupAssembly::~StackPopupAssembly() = default;
+
+void StackPopupAssembly::runSnapshotIfRequested() {
+    snapshot_ = std::make_unique<StackPopupSnapshot>(StackPopupSnapshot::Services{
         .scheduler = services_.scheduler,
         .environment = services_.environment,
         .paths = services_.paths,
         .fileIcons = services_.fileIcons,
         .queues = &services_.queues,
-        .makeGrid = stackPopupContent().makeGrid,
+        .makeGrid = popupContent().makeGrid,
         .screens = services_.screens,
-        .scheme = colorSchemeFor(settingsStore_->appearanceMode()),
+        .scheme = colorSchemeFor(services_.settings.appearanceMode()),
         // The folders' resolver, made with their covers; without file pictures there is none.
-        .gridIcons =
-            [weak] {
-                const auto self = weak.lock();
-                return self && self->pinnedFolderCoverStore() ? self->folderIcons_ : nullptr;
-            },
+        .gridIcons = [this, token = lifetime_.token()]() -> std::shared_ptr<FolderIconResolver> {
+            return token.isAlive() && services_.folders.coverStore() ? services_.folders.iconResolver()
+                                                                     : nullptr;
+        },
         .completions = services_.completions});
-    if (!stackPopupSnapshot_->runIfRequested())
-        stackPopupSnapshot_.reset();
+    if (!snapshot_->runIfRequested())
+        snapshot_.reset();
 }
 
-void AppDelegate::dropIntoFolder(const std::string& folder, const std::vector<std::filesystem::path>& items) {
-    if (!folderDropper_) {
-        folderDropper_ = std::make_unique<FolderDropper>(
-            services_.queues, services_.scheduler, std::make_shared<platform::HostFileMovingFileSystem>(),
-            [log = platform::Logger(services_.log, "FolderDrop")] {
-                log.info("[drop] some items were not placed");
-                QApplication::beep();
-            });
-    }
-    folderDropper_->drop(items, folder);
+std::unique_ptr<FolderGridPopupView>
+StackPopupAssembly::makeFolderGridView(const std::string& path, const StackPopupGridRequest& request) {
+    return services_.folders.makeGridView(
+        path, {.opening = request.folder,
+               .shape =
+                   [limits = request.gridLimits](int count, bool hasNote) {
+                       const auto shape = StackGridLayout::layoutWithNote(count, limits, hasNote);
+                       return FolderGridContent::Shape{shape.columns, shape.visibleRows, shape.scrolls};
+                   },
+               .closePopup = request.closePopup,
+               .openFailed = request.openFailed,
+               .scheme = request.scheme});
 }
 
-StackPopupContentProvider AppDelegate::stackPopupContent() {
+StackPopupContentProvider StackPopupAssembly::popupContent() {
     StackPopupContentProvider content;
-    const std::weak_ptr<AppDelegate> weak = weak_from_this();
-    content.makeGrid = [weak](const StackPopupGridRequest& request) -> QWidget* {
-        const auto self = weak.lock();
-        if (!self)
+    const auto token = lifetime_.token();
+    content.makeGrid = [this, token](const StackPopupGridRequest& request) -> QWidget* {
+        if (!token.isAlive())
             return nullptr;
         switch (request.content.kind) {
         case PopupContent::Kind::folder: {
-            auto* grid = self->makeFolderGridView(request.content.path, request).release();
+            auto* grid = makeFolderGridView(request.content.path, request).release();
             return grid ? makeFolderGridChrome(grid, request) : nullptr;
         }
         case PopupContent::Kind::shelf:
-            return self->makeShelfGridView(request);
+            return services_.makeShelfGrid(request);
         case PopupContent::Kind::trash:
-            return self->makeTrashGridView(request);
+            return services_.makeTrashGrid(request);
         }
         return nullptr;
     };
-    content.trashPopupClosed = [weak] {
-        // Only a store that exists can have a listing under way.
-        if (const auto self = weak.lock(); self && self->trashStore_)
-            self->trashStore_->popupDidClose();
-    };
-    content.openFolder = [weak](const std::string& path) {
-        const auto self = weak.lock();
-        return self ? self->openPinnedFolder(path) : StackFolderOpening{};
+    content.trashPopupClosed = token.guard([this] { services_.trashPopupClosed(); });
+    content.openFolder = [this, token](const std::string& path) {
+        return token.isAlive() ? services_.folders.open(path) : StackFolderOpening{};
     };
     if (const auto* icons = services_.fileIcons)
         content.icon = [icons](const std::filesystem::path& item) { return icons->icon(item, 128); };
-    content.loadFanThumbnails = [weak](StackPopupFanView& fan) {
-        const auto self = weak.lock();
+    content.loadFanThumbnails = token.guard([this](StackPopupFanView& fan) {
+        auto& folders = services_.folders;
         // The resolver comes with the folders' covers; without file pictures there is none.
-        if (!self || !self->folderIcons_)
+        if (!folders.iconResolver())
             return;
-        self->makeFolderQueues();
-        fan.loadThumbnails({.icons = self->folderIcons_,
-                            .queue = self->folderIconQueue_,
-                            .scheduler = self->services_.scheduler},
-                           kFanThumbnailScale);
-    };
+        fan.loadThumbnails(
+            {.icons = folders.iconResolver(), .queue = folders.iconQueue(), .scheduler = services_.scheduler},
+            kFanThumbnailScale);
+    });
     // Every grid stands in the pop-up chrome: the chrome and the grid's labels take the new scheme.
-    content.recolourGrid = [](QWidget& made, ColorScheme scheme) {
+    content.recolourGrid = [recolourZoneGrid = services_.recolourZoneGrid](QWidget& made,
+                                                                           ColorScheme scheme) {
         auto* chrome = dynamic_cast<StackPopupChrome*>(&made);
         if (!chrome)
             return;
         chrome->setEnvironmentScheme(scheme);
         if (auto* folder = qobject_cast<FolderGridPopupView*>(chrome->grid()))
             folder->setColorScheme(scheme);
-        else if (auto* grid = qobject_cast<GridPopupView*>(chrome->grid()))
-            grid->setColorScheme(scheme);
+        else if (chrome->grid() && recolourZoneGrid)
+            recolourZoneGrid(*chrome->grid(), scheme);
     };
     auto* opener = services_.fileOpener;
     if (!opener)
         return content;
     content.open = [opener](const std::filesystem::path& item) { return opener->open(item); };
-    content.itemMenu = [services = fileItemMenuServices(*opener)](const FolderContentsLoader::Entry& entry,
-                                                                  std::function<void()> closePopup) {
+    content.itemMenu = [services = services_.fileItemMenu(*opener)](const FolderContentsLoader::Entry& entry,
+                                                                    std::function<void()> closePopup) {
         return std::optional(FileItemMenuBuilder::makeMenu({.url = entry.url,
                                                             .isDirectory = entry.isDirectory,
                                                             .closePopup = std::move(closePopup),
@@ -163,21 +152,19 @@ StackPopupContentProvider AppDelegate::stackPopupContent() {
                                                             .onTrashed = {}},
                                                            services));
     };
-    content.listMenu = [weak,
+    content.listMenu = [this, token,
                         opener](const std::string& path,
                                 const StackFolderOpening& opening) -> std::shared_ptr<StackPopupListMenu> {
-        const auto self = weak.lock();
-        if (!self)
+        if (!token.isAlive())
             return nullptr;
-        auto& folders = *self->pinnedFolderStore_;
+        auto& folders = services_.folderStore;
         auto list = std::make_shared<StackPopupListMenu>(
             opening.sortOrder,
             StackPopupListMenu::Services{
                 .open = [opener](const std::filesystem::path& item) { opener->open(item); },
                 .listWithTimeout =
-                    [weak](const std::filesystem::path& folder, FolderSortOrder order) {
-                        const auto owner = weak.lock();
-                        return owner ? owner->listFolderBriefly(folder, order) : std::nullopt;
+                    [this, token](const std::filesystem::path& folder, FolderSortOrder order) {
+                        return token.isAlive() ? services_.folders.listBriefly(folder, order) : std::nullopt;
                     }});
         MenuModel& menu = list->menu();
         list->populate(menu, path, opening.listing);
@@ -226,15 +213,14 @@ struct FinderPreviewReading {
     FinderWindowContentsResolver resolver;
 };
 
-void AppDelegate::previewFinderWindow(const StripItem& item, const platform::Rect& anchor,
-                                      const QPointer<StackPopupCoordinator>& popups) {
+void StackPopupAssembly::previewFinderWindow(const StripItem& item, const platform::Rect& anchor,
+                                             const QPointer<StackPopupCoordinator>& popups) {
     if (!finderPreviewQueue_) {
         finderPreviewQueue_ =
             services_.queues.make(std::string(platform::kBundleIdentifier) + ".finder-preview",
                                   platform::QueueKind::serial, platform::QualityOfService::userInitiated);
-        trashFinder();
         finderPreview_ = std::make_shared<FinderPreviewReading>(
-            services_.accessibility, services_.clock, services_.workspace, trashFinder_, services_.log);
+            services_.accessibility, services_.clock, services_.workspace, services_.finder, services_.log);
     }
     const FinderWindowReference reference{
         .pid = item.pid, .windowNumber = item.windowNumber, .title = item.title, .bounds = item.bounds};
@@ -259,8 +245,7 @@ void AppDelegate::previewFinderWindow(const StripItem& item, const platform::Rec
         });
 }
 
-void AppDelegate::toggleZonePopup(StackPopupCoordinator* popups, const VuzeStripView* strip,
-                                  const StripChip& chip) {
+void toggleZonePopup(StackPopupCoordinator* popups, const VuzeStripView* strip, const StripChip& chip) {
     if (!popups || !strip)
         return;
     const bool trash = chip.kind == StripChip::Kind::trash;
@@ -271,10 +256,9 @@ void AppDelegate::toggleZonePopup(StackPopupCoordinator* popups, const VuzeStrip
                        *anchor);
 }
 
-StackPopupCoordinator* AppDelegate::makeStackPopups(const StripHostContext& context) {
-    auto& settings = *settingsStore_;
-    auto& folders = *pinnedFolderStore_;
-    const std::weak_ptr<AppDelegate> weak = weak_from_this();
+StackPopupCoordinator* StackPopupAssembly::makeStackPopups(const StripHostContext& context) {
+    auto& settings = services_.settings;
+    auto& folders = services_.folderStore;
     auto* popups = new StackPopupCoordinator(
         {.clock = services_.clock,
          .scheduler = services_.scheduler,
@@ -290,16 +274,15 @@ StackPopupCoordinator* AppDelegate::makeStackPopups(const StripHostContext& cont
          .stripHeight = [&settings] { return settings.vuzePanelHeight().points; },
          .stripFrame = context.stripPanelFrame,
          .stackedCover =
-             [&folders, weak](const std::string& path) {
-                 const auto self = weak.lock();
-                 auto* covers = self ? self->pinnedFolderCoverStore() : nullptr;
+             [&folders, this, token = lifetime_.token()](const std::string& path) {
+                 auto* covers = token.isAlive() ? services_.folders.coverStore() : nullptr;
                  const auto* cover = covers ? covers->cover(path) : nullptr;
                  return folders.displayMode(path) == FolderDisplayMode::stack && cover &&
                         !cover->layers.empty();
              },
          .usesLiquidGlass = context.usesLiquidGlass,
          .scheme = [&settings] { return colorSchemeFor(settings.appearanceMode()); }},
-        stackPopupContent());
+        popupContent());
     // The open folder's pop-up follows its pinning and its modes.
     QObject::connect(&folders, &PinnedFolderStore::folderPathsChanged, popups,
                      [popups, &folders] { popups->pinnedFoldersChanged(folders.folderPaths()); });

@@ -1,4 +1,4 @@
-#include "stacks/FileMover.h"
+#include "folders/FileMover.h"
 
 #include "diagnostics/RandomUuid.h"
 #include "platform/FileMovingFileSystem.h"

@@ -1,26 +1,21 @@
-#include "app/AppDelegate.h"
+#include "folders/PinnedFolderAssembly.h"
 
-#include "appearance/VuzeThemeTokens.h"
-#include "chips/ClosureMenuItem.h"
+#include "folders/FolderDropper.h"
 #include "folders/FolderGridPopupView.h"
 #include "folders/FolderIconResolver.h"
+#include "folders/FolderPopupModel.h"
+#include "folders/FolderPopupPresence.h"
 #include "folders/PinnedFolderChip.h"
 #include "folders/PinnedFolderCoverStore.h"
 #include "folders/PinnedFolderStore.h"
 #include "platform/DispatchQueue.h"
-#include "platform/FileListing.h"
 #include "platform/FileOpener.h"
 #include "platform/SystemLog.h"
-#include "platform/host/FreedesktopFinderScripting.h"
-#include "platform/ui/FileDrag.h"
-#include "stacks/StackPopupCoordinator.h"
 #include "stores/AppSettingsStore.h"
-#include "strip/StripChip.h"
-#include "trash/TrashStateStore.h"
 
 #include <QApplication>
-#include <QClipboard>
-#include <QMimeData>
+
+#include <algorithm>
 
 namespace wrenfold {
 
@@ -34,34 +29,38 @@ constexpr platform::TimeInterval kFolderListingWait = 0.15;
 constexpr platform::TimeInterval kIconPreloadWait = 0.1;
 constexpr std::size_t kPreloadedIcons = 60;
 
-std::optional<std::string> folderPath(const StripChip& chip) {
-    if (chip.kind != StripChip::Kind::pinnedFolder || !chip.entryID.starts_with(kFolderEntryPrefix))
+std::optional<std::string> folderPath(std::string_view entryID) {
+    if (!entryID.starts_with(kFolderEntryPrefix))
         return std::nullopt;
-    return chip.entryID.substr(kFolderEntryPrefix.size());
+    return std::string(entryID.substr(kFolderEntryPrefix.size()));
 }
 
 } // namespace
 
-PinnedFolderCoverStore* AppDelegate::pinnedFolderCoverStore() {
-    if (pinnedFolderCoverStore_)
-        return pinnedFolderCoverStore_.get();
+PinnedFolderAssembly::PinnedFolderAssembly(Services services) : services_(std::move(services)) {}
+
+PinnedFolderAssembly::~PinnedFolderAssembly() = default;
+
+PinnedFolderCoverStore* PinnedFolderAssembly::coverStore() {
+    if (coverStore_)
+        return coverStore_.get();
     if (!services_.fileIcons) {
         platform::Logger(services_.log, "PinnedFolderCoverStore")
             .notice("no file pictures: pinned folders show plain chips");
         return nullptr;
     }
-    auto& folders = *pinnedFolderStore_;
-    folderIcons_ = std::make_shared<FolderIconResolver>(*services_.fileIcons);
-    pinnedFolderCoverStore_ = std::make_unique<PinnedFolderCoverStore>(
+    auto& folders = services_.folders;
+    icons_ = std::make_shared<FolderIconResolver>(*services_.fileIcons);
+    coverStore_ = std::make_unique<PinnedFolderCoverStore>(
         PinnedFolderCoverStore::Services{.directoryEvents = services_.directoryEvents,
                                          .scheduler = services_.scheduler,
                                          .queues = services_.queues,
-                                         .icons = folderIcons_,
+                                         .icons = icons_,
                                          .log = services_.log,
                                          .appIcons = services_.appIcons},
         [&folders](const std::string& path) { return folders.sortOrder(path); },
         [&folders](const std::string& path) { return folders.isUnopenedSeed(path); });
-    auto* covers = pinnedFolderCoverStore_.get();
+    auto* covers = coverStore_.get();
     const auto sync = [covers, &folders] { covers->sync(folders.folderPaths()); };
     QObject::connect(&folders, &PinnedFolderStore::folderPathsChanged, covers, sync);
     QObject::connect(&folders, &PinnedFolderStore::sortOrdersChanged, covers, sync);
@@ -74,13 +73,13 @@ PinnedFolderCoverStore* AppDelegate::pinnedFolderCoverStore() {
     return covers;
 }
 
-void AppDelegate::paintFolderChip(QPainter& painter, const QRectF& slot, const StripChip& chip, double scale,
-                                  ColorScheme scheme, const FolderPopupPresence* presence) {
-    const auto path = folderPath(chip);
-    auto* covers = pinnedFolderCoverStore();
+void PinnedFolderAssembly::paintChip(QPainter& painter, const QRectF& slot, std::string_view entryID,
+                                     double scale, ColorScheme scheme, const FolderPopupPresence* presence) {
+    const auto path = folderPath(entryID);
+    auto* covers = coverStore();
     if (!path || !covers)
         return;
-    const auto& folders = *pinnedFolderStore_;
+    const auto& folders = services_.folders;
     PinnedFolderChip folder;
     folder.path = *path;
     if (const auto* cover = covers->cover(*path))
@@ -90,18 +89,18 @@ void AppDelegate::paintFolderChip(QPainter& painter, const QRectF& slot, const S
     folder.displayMode = folders.displayMode(*path);
     folder.viewMode = folders.viewMode(*path);
     folder.scale = scale;
-    folder.hoverStyle = settingsStore_->hoverStyle();
+    folder.hoverStyle = services_.settings.hoverStyle();
     folder.colorScheme = scheme;
     if (presence)
         folder.openStyle = presence->openStyle(*path);
     folder.paint(painter, slot);
 }
 
-std::optional<MenuModel> AppDelegate::folderChipMenu(const StripChip& chip) {
-    const auto path = folderPath(chip);
+std::optional<MenuModel> PinnedFolderAssembly::chipMenu(std::string_view entryID) {
+    const auto path = folderPath(entryID);
     if (!path)
         return std::nullopt;
-    auto& folders = *pinnedFolderStore_;
+    auto& folders = services_.folders;
     PinnedFolderChip folder;
     folder.path = *path;
     folder.sortOrder = folders.sortOrder(*path);
@@ -122,31 +121,35 @@ std::optional<MenuModel> AppDelegate::folderChipMenu(const StripChip& chip) {
     return folder.makeMenu(actions);
 }
 
-void AppDelegate::makeFolderQueues() {
-    if (folderReloadQueue_)
+void PinnedFolderAssembly::makeQueues() {
+    if (reloadQueue_)
         return;
-    folderReloadQueue_ =
+    reloadQueue_ =
         services_.queues.make(std::string(FolderPopupModel::kReloadQueueLabel), platform::QueueKind::serial,
                               platform::QualityOfService::userInitiated);
-    folderIconQueue_ =
-        services_.queues.make("com.ostrel.wrenfold.v2.folder-icons", platform::QueueKind::concurrent,
-                              platform::QualityOfService::userInitiated);
+    iconQueue_ = services_.queues.make("com.ostrel.wrenfold.v2.folder-icons", platform::QueueKind::concurrent,
+                                       platform::QualityOfService::userInitiated);
+}
+
+const std::shared_ptr<platform::DispatchQueue>& PinnedFolderAssembly::iconQueue() {
+    makeQueues();
+    return iconQueue_;
 }
 
 std::optional<std::vector<FolderContentsLoader::Entry>>
-AppDelegate::listFolderBriefly(const std::filesystem::path& folder, FolderSortOrder order) {
+PinnedFolderAssembly::listBriefly(const std::filesystem::path& folder, FolderSortOrder order) {
     if (!services_.completions)
         return std::nullopt;
-    makeFolderQueues();
-    return FolderContentsLoader::loadWithTimeout(folder, order, kFolderListingWait, *folderIconQueue_,
+    makeQueues();
+    return FolderContentsLoader::loadWithTimeout(folder, order, kFolderListingWait, *iconQueue_,
                                                  *services_.completions);
 }
 
-StackFolderOpening AppDelegate::openPinnedFolder(const std::string& path) {
-    auto& folders = *pinnedFolderStore_;
+StackFolderOpening PinnedFolderAssembly::open(const std::string& path) {
+    auto& folders = services_.folders;
     StackFolderOpening opening{
         .listing = std::nullopt, .sortOrder = folders.sortOrder(path), .viewMode = folders.viewMode(path)};
-    auto* covers = pinnedFolderCoverStore();
+    auto* covers = coverStore();
     if (!covers)
         return opening;
     // The first opening of a seeded folder makes it an ordinary one: watched, listed and given a cover.
@@ -156,65 +159,43 @@ StackFolderOpening AppDelegate::openPinnedFolder(const std::string& path) {
         folders.setUnopenedSeedPaths(std::move(seeds));
         covers->sync(folders.folderPaths());
     }
-    makeFolderQueues();
+    makeQueues();
     // The cover's listing, else a listing the main thread waits for briefly; the first page's icons are
     // fetched before the pop-up is drawn, so its first frame shows them.
     opening.listing = covers->cachedEntries(path, opening.sortOrder);
     if (!opening.listing)
-        opening.listing = listFolderBriefly(path, opening.sortOrder);
+        opening.listing = listBriefly(path, opening.sortOrder);
     if (opening.listing && services_.completions) {
         std::vector<std::string> firstPage;
         for (std::size_t i = 0; i < std::min(kPreloadedIcons, opening.listing->size()); ++i)
             firstPage.push_back((*opening.listing)[i].url.string());
-        folderIcons_->preloadIcons(firstPage, kIconPreloadWait, *folderIconQueue_, *services_.completions);
+        icons_->preloadIcons(firstPage, kIconPreloadWait, *iconQueue_, *services_.completions);
     }
     return opening;
 }
 
-FileItemMenuBuilder::Services AppDelegate::fileItemMenuServices(platform::FileOpener& opener) {
-    return {
-        .opener = opener,
-        .applications = {},
-        .defaultApplication = {},
-        .copyItem =
-            [](const std::filesystem::path& item) {
-                QApplication::clipboard()->setMimeData(platform::ui::fileDragData(item).release());
-            },
-        .copyText =
-            [](const std::string& text) { QApplication::clipboard()->setText(QString::fromStdString(text)); },
-        // Into the Trash the Trash chip shows, which then shows full at once.
-        .moveToTrash = [&trash = trashFinder()](
-                           const std::filesystem::path& item) { return trash.trashItem(item).has_value(); },
-        .noteItemTrashed = [&store = trashStore()] { store.noteItemTrashed(); },
-        .beep = [] { QApplication::beep(); }};
-}
-
-std::unique_ptr<FolderGridPopupView> AppDelegate::makeFolderGridView(const std::string& path,
-                                                                     const StackPopupGridRequest& request) {
+std::unique_ptr<FolderGridPopupView> PinnedFolderAssembly::makeGridView(const std::string& path,
+                                                                        GridRequest request) {
     auto* opener = services_.fileOpener;
-    if (!pinnedFolderCoverStore() || !opener)
+    if (!coverStore() || !opener)
         return nullptr;
-    auto& folders = *pinnedFolderStore_;
+    auto& folders = services_.folders;
     // A grid given its entries may come before any folder was opened.
-    makeFolderQueues();
-    auto opening = request.folder ? *request.folder : openPinnedFolder(path);
+    makeQueues();
+    auto opening = request.opening ? std::move(*request.opening) : open(path);
     const auto order = opening.sortOrder;
     return std::make_unique<FolderGridPopupView>(
         FolderGridPopupView::Services{.model = {.directoryEvents = services_.directoryEvents,
                                                 .scheduler = services_.scheduler,
-                                                .reloadQueue = folderReloadQueue_},
-                                      .icons = folderIcons_,
-                                      .iconQueue = folderIconQueue_,
-                                      .menu = fileItemMenuServices(*opener),
+                                                .reloadQueue = reloadQueue_},
+                                      .icons = icons_,
+                                      .iconQueue = iconQueue_,
+                                      .menu = services_.fileItemMenu(*opener),
                                       .clock = &services_.clock},
-        path, order, std::move(opening.listing),
-        [limits = request.gridLimits](int count, bool hasNote) {
-            const auto shape = StackGridLayout::layoutWithNote(count, limits, hasNote);
-            return FolderGridContent::Shape{shape.columns, shape.visibleRows, shape.scrolls};
-        },
+        path, order, std::move(opening.listing), std::move(request.shape),
         FolderGridPopupView::Callbacks{
-            .onFileOpened = request.closePopup,
-            .onOpenFailed = request.openFailed,
+            .onFileOpened = std::move(request.closePopup),
+            .onOpenFailed = std::move(request.openFailed),
             .onPinFolder =
                 [&folders](const std::filesystem::path& folder) { folders.append(folder.string()); },
             .isFolderPinned =
@@ -222,6 +203,19 @@ std::unique_ptr<FolderGridPopupView> AppDelegate::makeFolderGridView(const std::
                     return folders.isPinned(folder.string());
                 }},
         request.scheme);
+}
+
+void PinnedFolderAssembly::dropInto(const std::string& folder,
+                                    const std::vector<std::filesystem::path>& items) {
+    if (!dropper_) {
+        dropper_ =
+            std::make_unique<FolderDropper>(services_.queues, services_.scheduler, services_.fileSystem,
+                                            [log = platform::Logger(services_.log, "FolderDrop")] {
+                                                log.info("[drop] some items were not placed");
+                                                QApplication::beep();
+                                            });
+    }
+    dropper_->drop(items, folder);
 }
 
 } // namespace wrenfold

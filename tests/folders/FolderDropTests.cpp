@@ -1,6 +1,6 @@
-#include "stacks/FileMover.h"
-#include "stacks/FolderDropPlan.h"
-#include "stacks/FolderDropper.h"
+#include "folders/FileMover.h"
+#include "folders/FolderDropPlan.h"
+#include "folders/FolderDropper.h"
 
 #include "platform/host/HostFileMovingFileSystem.h"
 #include "support/TempDir.h"
