@@ -1,23 +1,21 @@
-#include "panels/PanelCoordinator.h"
+#include "panels/PanelLayout.h"
 
 #include "appearance/VuzeLiquidGlassConfiguration.h"
 #include "appearance/VuzeTaskbarLiquidGlassBackgroundView.h"
 #include "chips/ChipLabelMetrics.h"
 #include "diagnostics/HoverTrace.h"
 #include "model/EnvironmentSwitch.h"
-#include "model/VuzeSnapshot.h"
+#include "panels/DrawerHosting.h"
+#include "panels/PanelHeightResizePresentation.h"
+#include "panels/PanelTooltip.h"
+#include "panels/PanelVisibility.h"
 #include "panels/SystemResizeCursor.h"
 #include "panels/TaskbarPanel.h"
+#include "panels/TaskbarUnitPanels.h"
 #include "platform/Clock.h"
 #include "platform/ui/Interpolation.h"
 #include "runtime/AppRuntime.h"
 #include "stores/AppSettingsStore.h"
-#include "stores/DisplayTopologyStore.h"
-#include "stores/DrawerOrderStore.h"
-#include "stores/DrawerStore.h"
-#include "stores/KeptAppStore.h"
-#include "stores/MessagingAppStore.h"
-#include "stores/RunningApplicationStore.h"
 
 #include <QPointer>
 
@@ -27,13 +25,17 @@ namespace wrenfold {
 
 using platform::Rect;
 
-void PanelCoordinator::relayout(bool animated, bool deferDisplay) {
-    if (!dockPanel_)
+PanelLayout::PanelLayout(Services services)
+    : services_(std::move(services)), frameTransition_(services_.scheduler, services_.clock) {}
+
+void PanelLayout::relayout(bool animated, bool deferDisplay) {
+    const TaskbarUnitPanels& unit = services_.unit;
+    if (!unit.dock)
         return;
     HoverTrace* trace = services_.hoverTrace;
     const platform::TimeInterval started = trace ? services_.clock.mediaTime() : 0;
     // The strip view's natural width includes the panel's 20 pt margin on each side.
-    const QWidget* strip = dockPanel_->content();
+    const QWidget* strip = unit.dock->content();
     const QSize natural = !strip                        ? QSize()
                           : strip->sizeHint().isValid() ? strip->sizeHint()
                                                         : strip->minimumSize();
@@ -44,59 +46,58 @@ void PanelCoordinator::relayout(bool animated, bool deferDisplay) {
                         timing);
     }
     lastDesiredWidth_ = width;
-    if (const auto target = screen(*dockPanel_))
+    if (const auto target = unit.screen(*unit.dock))
         layoutPanels(*target, animated, deferDisplay || heightResizeActive_, width);
     if (trace)
         trace->span("relayout", started);
 }
 
-std::string PanelCoordinator::traceSuffix() const {
-    return stripSurfaceID_.size() <= 4 ? stripSurfaceID_ : stripSurfaceID_.substr(stripSurfaceID_.size() - 4);
+std::string PanelLayout::traceSuffix() const {
+    const std::string& id = services_.stripSurfaceID;
+    return id.size() <= 4 ? id : id.substr(id.size() - 4);
 }
 
-void PanelCoordinator::layoutPanels(const platform::Screen& target, bool animated, bool deferDisplay,
-                                    double desiredWidth) {
-    if (!dockPanel_ || !capsulePanel_)
+void PanelLayout::layoutPanels(const platform::Screen& target, bool animated, bool, double desiredWidth) {
+    const TaskbarUnitPanels& unit = services_.unit;
+    if (!unit.dock || !unit.capsule)
         return;
     const bool animate = animated && didInitialLayout_ && !heightResizeActive_;
     didInitialLayout_ = true;
-    cancelFullscreenIntentIfPanelMoves(target);
-    if (onPanelScreenChanged)
-        onPanelScreenChanged();
+    services_.willPlaceOn(target);
 
-    const TaskbarLayoutMetrics m = metrics();
+    const TaskbarLayoutMetrics m = unit.metrics();
     const Rect dock = taskbarframes::dockPanel(target.frame, m, desiredWidth);
     const Rect capsule = taskbarframes::capsulePanel(target.frame, m, dock);
     if (dock != lastVuzeTargetFrame_) {
-        dismissPopup();
-        dismissWindowTitleTooltip(true);
+        services_.dismissPopup(false);
+        services_.tooltip.dismiss(true);
     }
     lastVuzeTargetFrame_ = dock;
     lastCapsuleTargetFrame_ = capsule;
     // Maximized windows stop above the strip's band: the display's width, from the band's top down.
     const Rect band = taskbarframes::glassBand(dock, m);
-    dockPanel_->setReservedBand(Rect(target.frame.minX(), target.frame.minY(), target.frame.width(),
-                                     band.maxY() - target.frame.minY()),
-                                primaryScreenMaxY());
+    unit.dock->setReservedBand(Rect(target.frame.minX(), target.frame.minY(), target.frame.width(),
+                                    band.maxY() - target.frame.minY()),
+                               unit.primaryScreenMaxY());
 
     std::vector<std::pair<TaskbarPanel*, Rect>> frames;
-    if (glassPanel_ && glassView_) {
-        glassView_->applyConfiguration(VuzeLiquidGlassConfiguration::fromEnvironment(services_.environment),
-                                       m.scaled(16));
-        frames.emplace_back(glassPanel_.get(), band);
+    if (unit.glass && unit.glassView) {
+        unit.glassView->applyConfiguration(
+            VuzeLiquidGlassConfiguration::fromEnvironment(services_.environment), m.scaled(16));
+        frames.emplace_back(unit.glass.get(), band);
     }
-    frames.emplace_back(dockPanel_.get(), dock);
-    frames.emplace_back(capsulePanel_.get(), capsule);
-    if (drawerWantsOpen_ && drawerPanel_ && drawerPanel_->isOrderedIn())
-        frames.emplace_back(drawerPanel_.get(), drawerFrame(target));
-    lastOutcome_ = applyFrames(frames, animate, deferDisplay);
-    if (drawerWantsOpen_)
-        updateDrawerArrow();
+    frames.emplace_back(unit.dock.get(), dock);
+    frames.emplace_back(unit.capsule.get(), capsule);
+    DrawerHosting& drawer = services_.drawer;
+    if (drawer.wantsOpen() && drawer.panel() && drawer.panel()->isOrderedIn())
+        frames.emplace_back(drawer.panel(), drawer.frameOn(target));
+    lastOutcome_ = applyFrames(frames, animate);
+    if (drawer.wantsOpen())
+        drawer.updateArrow();
 }
 
-PanelCoordinator::FrameApplyOutcome
-PanelCoordinator::applyFrames(const std::vector<std::pair<TaskbarPanel*, Rect>>& frames, bool animated,
-                              bool) {
+PanelLayout::FrameApplyOutcome
+PanelLayout::applyFrames(const std::vector<std::pair<TaskbarPanel*, Rect>>& frames, bool animated) {
     std::vector<Rect> rects;
     for (const auto& [panel, frame] : frames)
         rects.push_back(frame);
@@ -106,7 +107,7 @@ PanelCoordinator::applyFrames(const std::vector<std::pair<TaskbarPanel*, Rect>>&
         return FrameApplyOutcome::skipped;
     }
     lastCommittedFrames_ = rects;
-    const double flipHeight = primaryScreenMaxY();
+    const double flipHeight = services_.unit.primaryScreenMaxY();
     const platform::TimeInterval now = services_.clock.mediaTime();
     if (animated) {
         animatedFramesUntil_ = now + kFrameAnimationDuration;
@@ -128,75 +129,48 @@ PanelCoordinator::applyFrames(const std::vector<std::pair<TaskbarPanel*, Rect>>&
     frameTransition_.cancel();
     for (const auto& [panel, frame] : frames)
         panel->setFrame(frame, flipHeight);
-    if (services_.hoverTrace && dockPanel_)
-        services_.hoverTrace->width("panel:" + traceSuffix(), dockPanel_->frame().width());
+    if (services_.hoverTrace && services_.unit.dock)
+        services_.hoverTrace->width("panel:" + traceSuffix(), services_.unit.dock->frame().width());
     return FrameApplyOutcome::applied;
 }
 
-// ---- Subscriptions
-
-template <typename Sender, typename Signal>
-void PanelCoordinator::onChange(Sender* sender, Signal signal, std::function<void()> effect) {
-    subscriptions_.push_back(QObject::connect(sender, signal, this, std::move(effect)));
+Rect PanelLayout::dockTargetFrame() const {
+    if (!lastVuzeTargetFrame_.isEmpty())
+        return lastVuzeTargetFrame_;
+    return services_.unit.dock ? services_.unit.dock->frame() : Rect();
 }
 
-void PanelCoordinator::relayoutSoon() {
+Rect PanelLayout::capsuleTargetFrame() const {
+    if (!lastCapsuleTargetFrame_.isEmpty())
+        return lastCapsuleTargetFrame_;
+    return services_.unit.capsule ? services_.unit.capsule->frame() : Rect();
+}
+
+// ---- Relayouts on the next turn
+
+void PanelLayout::relayoutSoon() {
     relayoutNextTurn(true);
 }
 
-void PanelCoordinator::followStripSize() {
+void PanelLayout::followStripSize() {
     // The strip animates its own content; the panels follow it frame by frame without an animation of their
     // own, which would restart at every frame and lag behind.
     relayoutNextTurn(false);
 }
 
-void PanelCoordinator::relayoutNextTurn(bool animated) {
-    const QPointer<PanelCoordinator> weak(this);
-    services_.scheduler.post([weak, animated] {
-        if (weak && !weak->suspended_)
-            weak->relayout(animated, false);
+void PanelLayout::relayoutNextTurn(bool animated) {
+    services_.scheduler.post(lifetime_.token(), [this, animated] {
+        if (!services_.unit.suspended)
+            relayout(animated, false);
     });
 }
 
-void PanelCoordinator::subscribe() {
-    // The strip renders a new snapshot on the next turn, and the panels are laid out for it on that turn,
-    // after it: the strip, built before this subscription, scheduled its render first.
-    onChange(&services_.runtime, &AppRuntime::snapshotChanged, [this] {
-        if (!snapshotRelayout_.isActive())
-            snapshotRelayout_ = services_.scheduler.after(0, [this] { relayoutForSnapshot(); });
-    });
-    onChange(&services_.drawerStore, &DrawerStore::bundleIDsChanged, [this] {
-        services_.drawerOrderStore.sync(services_.drawerStore.bundleIDs());
-        relayoutSoon();
-    });
-    onChange(&services_.messagingStore, &MessagingAppStore::bundleIDsChanged, [this] { relayoutSoon(); });
-    onChange(&services_.keptAppStore, &KeptAppStore::bundleIDsChanged, [this] { relayoutSoon(); });
-    onChange(&services_.runningApplicationStore, &RunningApplicationStore::runningBundleIDsChanged,
-             [this] { relayoutSoon(); });
-    onChange(&services_.settings, &AppSettingsStore::edgeAutoHideDelayChanged, [this] {
-        refreshVisibility();
-        if (onHoverMonitorsNeedReconcile)
-            onHoverMonitorsNeedReconcile();
-    });
-    onChange(&services_.settings, &AppSettingsStore::taskbarScreenPlacementChanged,
-             [this] { placementChanged(); });
-    onChange(&services_.displayTopologyStore, &DisplayTopologyStore::tableChanged,
-             [this] { relayoutSoon(); });
-    onChange(&services_.settings, &AppSettingsStore::showShelfChanged, [this] { relayoutSoon(); });
-    onChange(&services_.settings, &AppSettingsStore::showTrashChanged, [this] { relayoutSoon(); });
-    // Height changes made by this unit's own drag (or the settings preview) are laid out as they happen; only
-    // committed changes arrive here.
-    onChange(&services_.settings, &AppSettingsStore::vuzePanelHeightChanged, [this] {
-        if (!heightResizePresentation_.isActive())
-            heightChanged();
-    });
-    // The subscriptions deliver the current values once: the new unit relayouts and re-evaluates visibility.
-    refreshVisibility();
-    services_.drawerOrderStore.sync(services_.drawerStore.bundleIDs());
-    relayoutSoon();
+void PanelLayout::snapshotChanged() {
+    if (!snapshotRelayout_.isActive())
+        snapshotRelayout_ = services_.scheduler.after(0, [this] { relayoutForSnapshot(); });
 }
 
-void PanelCoordinator::relayoutForSnapshot() {
+void PanelLayout::relayoutForSnapshot() {
     snapshotRelayout_.cancel(); // the next snapshot schedules its own
     const std::uint64_t windowSet = services_.runtime.windowSetGeneration();
     // While labels move, a snapshot with the same windows is theirs to lay out, frame by frame.
@@ -206,35 +180,21 @@ void PanelCoordinator::relayoutForSnapshot() {
     relayout(true, false);
 }
 
-void PanelCoordinator::placementChanged() {
-    cancelHoverSwitch();
-    if (dockPanel_) {
-        const auto target = pinnedTargetScreen();
-        if (target && target != screen(*dockPanel_))
-            layoutPanels(*target, false, false, lastDesiredWidth_);
-    }
-    if (onHoverMonitorsNeedReconcile)
-        onHoverMonitorsNeedReconcile();
-    refreshVisibility();
-    relayoutSoon();
-}
-
-void PanelCoordinator::heightChanged() {
+void PanelLayout::heightChanged() {
     const std::uint64_t generation = ++panelHeightChangeGeneration_;
     stopLabelFollow();
-    dismissWindowTitleTooltip(false);
-    dismissPopup(true);
-    closeDrawer();
-    const QPointer<PanelCoordinator> weak(this);
-    services_.scheduler.post([weak, generation] {
-        if (weak && !weak->suspended_ && weak->panelHeightChangeGeneration_ == generation)
-            weak->relayout(false, false);
+    services_.tooltip.dismiss(false);
+    services_.dismissPopup(true);
+    services_.drawer.close();
+    services_.scheduler.post(lifetime_.token(), [this, generation] {
+        if (!services_.unit.suspended && panelHeightChangeGeneration_ == generation)
+            relayout(false, false);
     });
 }
 
 // ---- Label follow
 
-void PanelCoordinator::labelWidthsChanged(const std::map<std::string, double>& widths) {
+void PanelLayout::labelWidthsChanged(const std::map<std::string, double>& widths) {
     if (heightResizeActive_)
         return;
     if (!labelFollowTimer_.isActive()) {
@@ -254,14 +214,14 @@ void PanelCoordinator::labelWidthsChanged(const std::map<std::string, double>& w
         labelFollowTimer_ = services_.scheduler.every(1.0 / 30, [this] { labelFollowTick(); });
 }
 
-void PanelCoordinator::labelFollowTick() {
+void PanelLayout::labelFollowTick() {
     if (services_.clock.mediaTime() < labelFollowDeadline_)
         return;
     stopLabelFollow();
     relayout(false, false);
 }
 
-void PanelCoordinator::labelBoxWidthTick(const std::string& chipID, double width) {
+void PanelLayout::labelBoxWidthTick(const std::string& chipID, double width) {
     if (!labelFollowTimer_.isActive() || heightResizeActive_ || !labelBoxStart_.contains(chipID))
         return;
     auto& live = labelBoxLive_[chipID];
@@ -269,18 +229,19 @@ void PanelCoordinator::labelBoxWidthTick(const std::string& chipID, double width
         return;
     live = width;
     // An animated layout still running is left to finish.
-    if (services_.clock.mediaTime() < animatedFramesUntil_ || !dockPanel_)
+    const TaskbarUnitPanels& unit = services_.unit;
+    if (services_.clock.mediaTime() < animatedFramesUntil_ || !unit.dock)
         return;
     double desired = labelFollowRestWidth_;
     for (const auto& [id, start] : labelBoxStart_) {
         const auto found = labelBoxLive_.find(id);
         desired += (found == labelBoxLive_.end() ? start : found->second) - start;
     }
-    if (const auto target = screen(*dockPanel_))
+    if (const auto target = unit.screen(*unit.dock))
         layoutPanels(*target, false, true, desired);
 }
 
-void PanelCoordinator::stopLabelFollow() {
+void PanelLayout::stopLabelFollow() {
     if (!labelFollowTimer_.isActive())
         return;
     labelFollowTimer_.cancel();
@@ -290,20 +251,20 @@ void PanelCoordinator::stopLabelFollow() {
 
 // ---- Height resize
 
-void PanelCoordinator::setInteractiveHeightResizeActive(bool active) {
+void PanelLayout::setInteractiveHeightResizeActive(bool active) {
     if (active == heightResizeActive_)
         return;
     heightResizeActive_ = active;
-    heightResizePresentation_.setActive(active);
+    services_.presentation.setActive(active);
     if (!active) {
         liftContextPanelHeightOverride_.reset();
     } else {
-        liftContextPanelHeightOverride_ = height();
+        liftContextPanelHeightOverride_ = services_.unit.height();
         ++panelHeightChangeGeneration_;
         stopLabelFollow();
-        dismissWindowTitleTooltip(false);
-        dismissPopup(true);
-        closeDrawer();
+        services_.tooltip.dismiss(false);
+        services_.dismissPopup(true);
+        services_.drawer.close();
         if (services_.clock.mediaTime() < animatedFramesUntil_) {
             lastCommittedFrames_.clear();
             relayout(false, false);
@@ -312,65 +273,67 @@ void PanelCoordinator::setInteractiveHeightResizeActive(bool active) {
     relayout(false, active);
 }
 
-void PanelCoordinator::beginInteractiveHeightResize(platform::Point pointer) {
+void PanelLayout::beginInteractiveHeightResize(platform::Point pointer) {
     if (interactiveResize_)
         return;
-    interactiveResize_ = HeightDrag{height(), pointer.y};
+    interactiveResize_ = HeightDrag{services_.unit.height(), pointer.y};
     applyResizeCursor();
-    setAutoHideInhibitor(EdgeAutoHideInhibitor::interactiveResize, true);
-    if (onInteractiveHeightResizeSession)
-        onInteractiveHeightResizeSession(true);
+    services_.visibility.setAutoHideInhibitor(EdgeAutoHideInhibitor::interactiveResize, true);
+    if (services_.resizeSessionChanged)
+        services_.resizeSessionChanged(true);
     setInteractiveHeightResizeActive(true);
 }
 
-void PanelCoordinator::updateInteractiveHeightResize(platform::Point pointer) {
+void PanelLayout::updateInteractiveHeightResize(platform::Point pointer) {
     if (!interactiveResize_)
         return;
     applyResizeCursor();
     const double raw = interactiveResize_->startHeight + (pointer.y - interactiveResize_->startPointerY);
     const double next =
         std::isfinite(raw) ? std::clamp(std::round(raw), kMinimumHeight, kMaximumHeight) : 54.0;
-    if (next == height())
+    if (next == services_.unit.height())
         return;
     services_.settings.setVuzePanelHeight(VuzePanelHeight{next});
-    if (onInteractiveHeightResizeUpdate) {
-        onInteractiveHeightResizeUpdate();
-    } else if (heightResizeActive_) {
+    if (!services_.heightResizeUpdated() && heightResizeActive_) {
         ++panelHeightChangeGeneration_;
         relayout(false, true);
     }
 }
 
-void PanelCoordinator::endInteractiveHeightResize() {
+void PanelLayout::endInteractiveHeightResize() {
     if (!interactiveResize_)
         return;
     interactiveResize_.reset();
     // The grip's hover decides the cursor again; off the grip it is the arrow.
     if (!gripHoverPointer_)
         releaseResizeCursor();
-    setAutoHideInhibitor(EdgeAutoHideInhibitor::interactiveResize, false);
-    if (onInteractiveHeightResizeSession)
-        onInteractiveHeightResizeSession(false);
+    services_.visibility.setAutoHideInhibitor(EdgeAutoHideInhibitor::interactiveResize, false);
+    if (services_.resizeSessionChanged)
+        services_.resizeSessionChanged(false);
     if (heightResizeActive_) {
         heightResizeActive_ = false;
-        heightResizePresentation_.setActive(false);
+        services_.presentation.setActive(false);
         liftContextPanelHeightOverride_.reset();
         relayout(false, false);
     }
 }
 
+double PanelLayout::liftPanelHeight() const {
+    return liftContextPanelHeightOverride_.value_or(services_.unit.height());
+}
+
 // ---- Resize cursor
 
-void PanelCoordinator::applyResizeCursor() {
-    if (switches_.resizeCursorEnabled && !suspended_)
-        services_.resizeCursor.applyResize(stripSurfaceID_);
+void PanelLayout::applyResizeCursor() {
+    if (services_.switches.resizeCursorEnabled && !services_.unit.suspended)
+        services_.resizeCursor.applyResize(services_.stripSurfaceID);
 }
 
-void PanelCoordinator::releaseResizeCursor() {
-    services_.resizeCursor.release(stripSurfaceID_);
+void PanelLayout::releaseResizeCursor() {
+    services_.resizeCursor.release(services_.stripSurfaceID);
 }
 
-void PanelCoordinator::gripHoverChanged(std::optional<platform::Point> pointer) {
+void PanelLayout::gripHoverChanged(std::optional<platform::Point> pointer) {
     gripHoverPointer_ = pointer;
     // The drag sets the cursor itself.
     if (heightResizeActive_)
@@ -379,6 +342,20 @@ void PanelCoordinator::gripHoverChanged(std::optional<platform::Point> pointer) 
         applyResizeCursor();
     else
         releaseResizeCursor();
+}
+
+// ---- Teardown
+
+void PanelLayout::endResizeSession() {
+    if (interactiveResize_)
+        endInteractiveHeightResize();
+    releaseResizeCursor();
+}
+
+void PanelLayout::teardown() {
+    snapshotRelayout_.cancel();
+    frameTransition_.cancel();
+    lastCommittedFrames_.clear();
 }
 
 } // namespace wrenfold

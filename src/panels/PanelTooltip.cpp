@@ -1,9 +1,10 @@
-#include "panels/PanelCoordinator.h"
+#include "panels/PanelTooltip.h"
 
+#include "panels/PanelSpaceMembership.h"
 #include "panels/TaskbarPanel.h"
+#include "panels/TaskbarUnitPanels.h"
 #include "panels/WindowTitleTooltipView.h"
-
-#include <QPointer>
+#include "platform/Pointer.h"
 
 #include <algorithm>
 
@@ -12,79 +13,72 @@ namespace wrenfold {
 using platform::Point;
 using platform::Rect;
 
-bool PanelCoordinator::isPointerOverTaskbarSurfaces(Point pointer) const {
-    if (dockPanel_ && dockPanel_->frame().contains(pointer))
-        return true;
-    if (capsulePanel_ && capsulePanel_->frame().contains(pointer))
-        return true;
-    return drawerWantsOpen_ && drawerPanel_ && drawerPanel_->frame().insetBy(40, 40).contains(pointer);
-}
+PanelTooltip::PanelTooltip(Services services) : services_(std::move(services)) {}
 
-void PanelCoordinator::handleWindowTitleTooltipEvent(const WindowTitleTooltipEvent& event) {
-    if (suspended_)
+PanelTooltip::~PanelTooltip() = default;
+
+void PanelTooltip::handleEvent(const WindowTitleTooltipEvent& event) {
+    if (services_.unit.suspended)
         return;
     if (const auto* request = std::get_if<WindowTitleTooltipRequest>(&event)) {
-        if (tooltipSuppressedChipID_ == request->chipID)
+        if (suppressedChipID_ == request->chipID)
             return;
-        tooltipSuppressedChipID_.reset();
-        tooltipLingerTimer_.cancel();
-        tooltipRequest_ = *request;
-        if (!tooltipLocalMonitor_.isActive() && !tooltipGlobalMonitor_.isActive()) {
+        suppressedChipID_.reset();
+        lingerTimer_.cancel();
+        request_ = *request;
+        if (!localMonitor_.isActive() && !globalMonitor_.isActive()) {
             // A click anywhere hides the tooltip and keeps it away from that chip.
-            const QPointer<PanelCoordinator> weak(this);
-            const auto onPress = [weak](const platform::PointerEvent& press) {
+            const auto onPress = lifetime_.token().guard([this](const platform::PointerEvent& press) {
                 using Kind = platform::PointerEventKind;
-                if (weak && (press.kind == Kind::leftDown || press.kind == Kind::rightDown ||
-                             press.kind == Kind::otherDown))
-                    weak->dismissWindowTitleTooltip(true);
-            };
-            tooltipLocalMonitor_ =
-                services_.pointer.addMonitor(platform::PointerMonitorScope::local, onPress);
-            tooltipGlobalMonitor_ =
-                services_.pointer.addMonitor(platform::PointerMonitorScope::global, onPress);
+                if (press.kind == Kind::leftDown || press.kind == Kind::rightDown ||
+                    press.kind == Kind::otherDown)
+                    dismiss(true);
+            });
+            localMonitor_ = services_.pointer.addMonitor(platform::PointerMonitorScope::local, onPress);
+            globalMonitor_ = services_.pointer.addMonitor(platform::PointerMonitorScope::global, onPress);
         }
-        presentWindowTitleTooltip(*request);
+        present(*request);
         return;
     }
     const auto& exit = std::get<WindowTitleTooltipExit>(event);
-    if (tooltipSuppressedChipID_ == exit.chipID)
-        tooltipSuppressedChipID_.reset();
-    if (!tooltipRequest_ || tooltipRequest_->chipID != exit.chipID)
+    if (suppressedChipID_ == exit.chipID)
+        suppressedChipID_.reset();
+    if (!request_ || request_->chipID != exit.chipID)
         return;
-    if (isPointerOverTaskbarSurfaces(services_.pointer.location())) {
+    if (services_.isPointerOverTaskbarSurfaces(services_.pointer.location())) {
         // Moving to the next chip within the linger moves the bubble instead of hiding it.
-        tooltipLingerTimer_ =
-            services_.scheduler.after(kTooltipLinger, [this] { dismissWindowTitleTooltip(false); });
+        lingerTimer_ = services_.scheduler.after(kLinger, [this] { dismiss(false); });
     } else {
-        dismissWindowTitleTooltip(false);
+        dismiss(false);
     }
 }
 
-void PanelCoordinator::presentWindowTitleTooltip(const WindowTitleTooltipRequest& request) {
+void PanelTooltip::present(const WindowTitleTooltipRequest& request) {
     if (request.anchorVisibleRect == Rect())
         return;
-    if (onAccessoryWillOpen)
-        onAccessoryWillOpen(*this, AccessoryKind::tooltip);
-    if (!tooltipPanel_) {
-        tooltipPanel_ = std::make_unique<TaskbarPanel>(
-            glassPanel_ ? TaskbarPanel::Kind::activeAppearance : TaskbarPanel::Kind::plain,
+    if (services_.willOpen)
+        services_.willOpen();
+    const TaskbarUnitPanels& unit = services_.unit;
+    if (!panel_) {
+        panel_ = std::make_unique<TaskbarPanel>(
+            unit.glass ? TaskbarPanel::Kind::activeAppearance : TaskbarPanel::Kind::plain,
             QStringLiteral("Wrenfold tooltip"), TaskbarPanel::Role::tooltip, services_.windowRoles);
-        tooltipPanel_->setIgnoresMouseEvents(true);
-        auto* view = new WindowTitleTooltipView(colorScheme());
-        tooltipPanel_->setContent(view);
-        tooltipView_ = view;
+        panel_->setIgnoresMouseEvents(true);
+        auto* view = new WindowTitleTooltipView(unit.colorScheme());
+        panel_->setContent(view);
+        view_ = view;
     }
-    tooltipView_->setTitle(QString::fromStdString(request.title));
-    const QSize fitting = tooltipView_->sizeHint();
+    view_->setTitle(QString::fromStdString(request.title));
+    const QSize fitting = view_->sizeHint();
     if (fitting.width() <= 0 || fitting.height() <= 0)
         return;
 
     const Point middle{request.anchorVisibleRect.midX(), request.anchorVisibleRect.midY()};
-    const auto own = dockPanel_ ? screen(*dockPanel_) : std::nullopt;
+    const auto own = unit.dockScreen();
     if (own && !own->frame.contains(middle))
         return;
     std::optional<platform::Screen> target;
-    for (const auto& candidate : screens())
+    for (const auto& candidate : unit.screens())
         if (!target && candidate.frame.contains(middle))
             target = candidate;
     if (!target)
@@ -103,56 +97,61 @@ void PanelCoordinator::presentWindowTitleTooltip(const WindowTitleTooltipRequest
     const double x = std::min(std::max(middle.x - width / 2, left), right - width);
     const double y =
         std::min(request.anchorVisibleRect.maxY() + WindowTitleTooltipView::kTipGap, usableTop - height);
-    tooltipPanel_->setFrame(Rect(x - margin, y - margin, fitting.width(), fitting.height()),
-                            primaryScreenMaxY());
-    tooltipPanel_->setAlpha(1);
+    panel_->setFrame(Rect(x - margin, y - margin, fitting.width(), fitting.height()),
+                     unit.primaryScreenMaxY());
+    panel_->setAlpha(1);
     // Never below an open drawer, which may be raised above other applications during a drag.
     int level = TaskbarPanel::kStandardLevel;
-    if (drawerWantsOpen_ && drawerPanel_)
-        level = std::max(level, drawerPanel_->level());
-    tooltipPanel_->setLevel(level);
-    if (!tooltipPanel_->isOrderedIn()) {
-        tooltipPanel_->orderFront();
-        pinToOverlaySpace(*tooltipPanel_);
+    if (const auto drawerLevel = services_.openDrawerLevel())
+        level = std::max(level, *drawerLevel);
+    panel_->setLevel(level);
+    if (!panel_->isOrderedIn()) {
+        panel_->orderFront();
+        services_.spaceMembership.pinToOverlaySpace(*panel_);
     }
-    if (!tooltipWatchdog_.isActive()) {
-        tooltipWatchdog_ = services_.scheduler.every(kTooltipWatchdogInterval, [this] {
-            if (tooltipPanel_ && tooltipPanel_->isOrderedIn() && tooltipRequest_) {
-                if (!isPointerOverTaskbarSurfaces(services_.pointer.location()))
-                    dismissWindowTitleTooltip(false);
+    if (!watchdog_.isActive()) {
+        watchdog_ = services_.scheduler.every(kWatchdogInterval, [this] {
+            if (panel_ && panel_->isOrderedIn() && request_) {
+                if (!services_.isPointerOverTaskbarSurfaces(services_.pointer.location()))
+                    dismiss(false);
             } else {
-                tooltipWatchdog_.cancel();
+                watchdog_.cancel();
             }
         });
     }
 }
 
-void PanelCoordinator::dismissWindowTitleTooltip(bool suppressingChip) {
-    tooltipLingerTimer_.cancel();
-    tooltipWatchdog_.cancel();
-    tooltipLocalMonitor_.reset();
-    tooltipGlobalMonitor_.reset();
-    if (suppressingChip && tooltipRequest_) {
-        tooltipSuppressedChipID_ = tooltipRequest_->chipID;
-        tooltipSuppressedRequest_ = tooltipRequest_;
+void PanelTooltip::dismiss(bool suppressingChip) {
+    lingerTimer_.cancel();
+    watchdog_.cancel();
+    localMonitor_.reset();
+    globalMonitor_.reset();
+    if (suppressingChip && request_) {
+        suppressedChipID_ = request_->chipID;
+        suppressedRequest_ = request_;
     }
-    tooltipRequest_.reset();
-    if (tooltipPanel_)
-        tooltipPanel_->orderOut();
+    request_.reset();
+    if (panel_)
+        panel_->orderOut();
 }
 
-void PanelCoordinator::dismissWindowTitleTooltip(const std::string& folderPath) {
-    if (tooltipRequest_ && tooltipRequest_->chipID == "folder-" + folderPath)
-        dismissWindowTitleTooltip(true);
+void PanelTooltip::dismissForFolder(const std::string& folderPath) {
+    if (request_ && request_->chipID == "folder-" + folderPath)
+        dismiss(true);
 }
 
-void PanelCoordinator::restoreSuppressedWindowTitleTooltip(const std::string& folderPath) {
-    const auto request = std::exchange(tooltipSuppressedRequest_, std::nullopt);
+void PanelTooltip::restoreSuppressedForFolder(const std::string& folderPath) {
+    const auto request = std::exchange(suppressedRequest_, std::nullopt);
     if (!request || request->chipID != "folder-" + folderPath ||
         !request->anchorVisibleRect.contains(services_.pointer.location()))
         return;
-    tooltipSuppressedChipID_.reset();
-    handleWindowTitleTooltipEvent(*request);
+    suppressedChipID_.reset();
+    handleEvent(*request);
+}
+
+void PanelTooltip::releasePanel() {
+    view_ = nullptr;
+    releaseTaskbarPanel(panel_);
 }
 
 } // namespace wrenfold

@@ -1,10 +1,11 @@
-#include "panels/PanelCoordinator.h"
+#include "panels/PanelVisibility.h"
 
 #include "panels/DiagnosticVisibilityRecorder.h"
+#include "panels/PanelSpaceMembership.h"
 #include "panels/TaskbarPanel.h"
+#include "panels/TaskbarUnitPanels.h"
 #include "platform/Clock.h"
 #include "platform/Pointer.h"
-#include "stores/AppSettingsStore.h"
 
 #include <QPointer>
 
@@ -27,41 +28,45 @@ bool sameScreen(const std::optional<Screen>& a, const Screen& b) {
 
 } // namespace
 
-bool PanelCoordinator::inHotZone(const Screen& s, Point pointer) const {
+PanelVisibility::PanelVisibility(Services services)
+    : services_(std::move(services)), hoverLogger_(services_.log, "HoverSwitch"),
+      showFade_(services_.scheduler, services_.clock) {}
+
+bool PanelVisibility::inHotZone(const Screen& s, Point pointer) const {
     return s.frame.contains(pointer) && pointer.y - s.frame.minY() <= kHotZoneHeight;
 }
 
-std::optional<Screen> PanelCoordinator::screenUnderPointer() const {
+std::optional<Screen> PanelVisibility::screenUnderPointer() const {
     const Point pointer = services_.pointer.location();
-    for (const auto& candidate : screens())
+    for (const auto& candidate : services_.unit.screens())
         if (candidate.frame.contains(pointer))
             return candidate;
     return std::nullopt;
 }
 
-void PanelCoordinator::setAutoHideInhibitor(EdgeAutoHideInhibitor inhibitor, bool active) {
-    const PanelVisibilityState before = visibility_;
+void PanelVisibility::setAutoHideInhibitor(EdgeAutoHideInhibitor inhibitor, bool active) {
+    const PanelVisibilityState before = state_;
     if (active)
-        visibility_.autoHideInhibitors.insert(inhibitor);
+        state_.autoHideInhibitors.insert(inhibitor);
     else
-        visibility_.autoHideInhibitors.erase(inhibitor);
-    if (visibility_ != before)
-        refreshVisibility();
+        state_.autoHideInhibitors.erase(inhibitor);
+    if (state_ != before)
+        refresh();
 }
 
-void PanelCoordinator::refreshVisibility() {
+void PanelVisibility::refresh() {
     edgeIdleHideTimer_.cancel();
-    const double delay = edgeDelay();
+    const double delay = services_.unit.edgeDelay();
     if (delay == kAutoHideOff) {
-        visibility_.hideReasons.erase(PanelVisibilityReason::edgeAutoHide);
+        state_.hideReasons.erase(PanelVisibilityReason::edgeAutoHide);
         cancelEdgeWake();
     } else {
-        const bool inhibited = !visibility_.autoHideInhibitors.empty();
+        const bool inhibited = !state_.autoHideInhibitors.empty();
         if (inhibited)
-            visibility_.hideReasons.erase(PanelVisibilityReason::edgeAutoHide);
-        if (inhibited || visibility_.hidesForFullscreen()) {
+            state_.hideReasons.erase(PanelVisibilityReason::edgeAutoHide);
+        if (inhibited || state_.hidesForFullscreen()) {
             cancelEdgeWake();
-        } else if (visibility_.hideReasons.contains(PanelVisibilityReason::edgeAutoHide)) {
+        } else if (state_.hideReasons.contains(PanelVisibilityReason::edgeAutoHide)) {
             if (delay < kNeverWake) {
                 const auto under = screenUnderPointer();
                 if (under && inHotZone(*under, services_.pointer.location()))
@@ -71,29 +76,30 @@ void PanelCoordinator::refreshVisibility() {
             startEdgeIdleHideTimer();
         }
     }
-    applyVisibility();
+    apply();
 }
 
-bool PanelCoordinator::pointerIsAwayFromTaskbar() const {
+bool PanelVisibility::pointerIsAwayFromTaskbar() const {
+    const TaskbarUnitPanels& unit = services_.unit;
     const Point pointer = services_.pointer.location();
-    if (dockPanel_ && dockPanel_->frame().contains(pointer))
+    if (unit.dock && unit.dock->frame().contains(pointer))
         return false;
-    if (capsulePanel_ && capsulePanel_->frame().contains(pointer))
+    if (unit.capsule && unit.capsule->frame().contains(pointer))
         return false;
-    const double delay = edgeDelay();
+    const double delay = unit.edgeDelay();
     if (delay == kAutoHideOff || delay >= kNeverWake)
         return true;
-    if (!dockPanel_)
+    if (!unit.dock)
         return true;
-    const auto own = screen(*dockPanel_);
+    const auto own = unit.screen(*unit.dock);
     if (own && own->frame.contains(pointer))
         return !inHotZone(*own, pointer);
     return true;
 }
 
-void PanelCoordinator::updateEdgeIdleHideTimer() {
-    if (!visibility_.hideReasons.empty() || !visibility_.autoHideInhibitors.empty() ||
-        edgeDelay() == kAutoHideOff)
+void PanelVisibility::updateEdgeIdleHideTimer() {
+    if (!state_.hideReasons.empty() || !state_.autoHideInhibitors.empty() ||
+        services_.unit.edgeDelay() == kAutoHideOff)
         return;
     if (pointerIsAwayFromTaskbar()) {
         if (!edgeIdleHideTimer_.isActive())
@@ -103,28 +109,29 @@ void PanelCoordinator::updateEdgeIdleHideTimer() {
     }
 }
 
-void PanelCoordinator::startEdgeIdleHideTimer() {
-    if (!(edgeDelay() > kAutoHideOff))
+void PanelVisibility::startEdgeIdleHideTimer() {
+    if (!(services_.unit.edgeDelay() > kAutoHideOff))
         return;
     edgeIdleHideTimer_ = services_.scheduler.after(kEdgeIdleHideDelay, [this] { edgeIdleHideTimerFired(); });
 }
 
-void PanelCoordinator::edgeIdleHideTimerFired() {
+void PanelVisibility::edgeIdleHideTimerFired() {
     edgeIdleHideTimer_.cancel();
-    if (!visibility_.hideReasons.empty() || !visibility_.autoHideInhibitors.empty() ||
-        edgeDelay() == kAutoHideOff || !pointerIsAwayFromTaskbar())
+    if (!state_.hideReasons.empty() || !state_.autoHideInhibitors.empty() ||
+        services_.unit.edgeDelay() == kAutoHideOff || !pointerIsAwayFromTaskbar())
         return;
-    visibility_.hideReasons.insert(PanelVisibilityReason::edgeAutoHide);
-    refreshVisibility();
+    state_.hideReasons.insert(PanelVisibilityReason::edgeAutoHide);
+    refresh();
 }
 
-void PanelCoordinator::scheduleEdgeWake(const Screen& target, bool requiresHotZone) {
-    if (!isFollowMouseUnit() && dockPanel_ && !sameScreen(screen(*dockPanel_), target))
+void PanelVisibility::scheduleEdgeWake(const Screen& target, bool requiresHotZone) {
+    const TaskbarUnitPanels& unit = services_.unit;
+    if (!unit.isFollowMouseUnit() && unit.dock && !sameScreen(unit.screen(*unit.dock), target))
         return;
-    const double delay = edgeDelay();
+    const double delay = unit.edgeDelay();
     const bool wakingAllowed = delay != kAutoHideOff && delay < kNeverWake;
-    if (!visibility_.hideReasons.contains(PanelVisibilityReason::edgeAutoHide) ||
-        visibility_.hidesForFullscreen() || !visibility_.autoHideInhibitors.empty() || !wakingAllowed)
+    if (!state_.hideReasons.contains(PanelVisibilityReason::edgeAutoHide) || state_.hidesForFullscreen() ||
+        !state_.autoHideInhibitors.empty() || !wakingAllowed)
         return;
     if (edgeWakeTimer_.isActive() && sameScreen(edgeWakeTargetScreen_, target) &&
         edgeWakeRequiresHotZone_ == requiresHotZone)
@@ -135,7 +142,7 @@ void PanelCoordinator::scheduleEdgeWake(const Screen& target, bool requiresHotZo
     edgeWakeTimer_ = services_.scheduler.after(delay, [this] { edgeWakeTimerFired(); });
 }
 
-void PanelCoordinator::edgeWakeTimerFired() {
+void PanelVisibility::edgeWakeTimerFired() {
     edgeWakeTimer_.cancel();
     const auto reset = [this] {
         edgeWakeTargetScreen_.reset();
@@ -147,45 +154,51 @@ void PanelCoordinator::edgeWakeTimerFired() {
     const Point pointer = services_.pointer.location();
     if (!target.frame.contains(pointer) || (edgeWakeRequiresHotZone_ && !inHotZone(target, pointer)))
         return reset();
-    const double delay = edgeDelay();
-    if (!visibility_.hideReasons.contains(PanelVisibilityReason::edgeAutoHide) ||
-        visibility_.hidesForFullscreen() || !visibility_.autoHideInhibitors.empty() ||
-        delay == kAutoHideOff || delay >= kNeverWake)
+    const TaskbarUnitPanels& unit = services_.unit;
+    const double delay = unit.edgeDelay();
+    if (!state_.hideReasons.contains(PanelVisibilityReason::edgeAutoHide) || state_.hidesForFullscreen() ||
+        !state_.autoHideInhibitors.empty() || delay == kAutoHideOff || delay >= kNeverWake)
         return reset();
     reset();
-    if (isFollowMouseUnit() && dockPanel_ && !sameScreen(screen(*dockPanel_), target))
-        layoutPanels(target, false, false, lastDesiredWidth_);
-    visibility_.hideReasons.erase(PanelVisibilityReason::edgeAutoHide);
-    refreshVisibility();
+    if (unit.isFollowMouseUnit() && unit.dock && !sameScreen(unit.screen(*unit.dock), target))
+        services_.moveTo(target);
+    state_.hideReasons.erase(PanelVisibilityReason::edgeAutoHide);
+    refresh();
 }
 
-void PanelCoordinator::cancelEdgeWake() {
+void PanelVisibility::cancelEdgeWake() {
     edgeWakeTimer_.cancel();
     edgeWakeTargetScreen_.reset();
     edgeWakeRequiresHotZone_ = true;
 }
 
-void PanelCoordinator::cancelHoverSwitch() {
+void PanelVisibility::cancelEdgeTimers() {
+    edgeIdleHideTimer_.cancel();
+    cancelEdgeWake();
+}
+
+void PanelVisibility::cancelHoverSwitch() {
     hoverSwitchTimer_.cancel();
     hoverSwitchTargetScreen_.reset();
 }
 
-void PanelCoordinator::handlePointerMoved() {
-    if (suspended_)
+void PanelVisibility::handlePointerMoved() {
+    const TaskbarUnitPanels& unit = services_.unit;
+    if (unit.suspended)
         return;
     const Point pointer = services_.pointer.location();
     const auto under = screenUnderPointer();
     const bool hot = under && inHotZone(*under, pointer);
-    if (!under || !dockPanel_) {
+    if (!under || !unit.dock) {
         cancelHoverSwitch();
         cancelEdgeWake();
-    } else if (sameScreen(screen(*dockPanel_), *under)) {
+    } else if (sameScreen(unit.screen(*unit.dock), *under)) {
         cancelHoverSwitch();
         if (hot)
             scheduleEdgeWake(*under, true);
         else if (sameScreen(edgeWakeTargetScreen_, *under) && edgeWakeRequiresHotZone_)
             cancelEdgeWake();
-    } else if (isFollowMouseUnit()) {
+    } else if (unit.isFollowMouseUnit()) {
         cancelEdgeWake();
         // A pending switch to this screen survives the pointer leaving its hot zone.
         if (!(hoverSwitchTimer_.isActive() && sameScreen(hoverSwitchTargetScreen_, *under))) {
@@ -204,19 +217,20 @@ void PanelCoordinator::handlePointerMoved() {
     updateEdgeIdleHideTimer();
 }
 
-void PanelCoordinator::hoverSwitchTimerFired() {
+void PanelVisibility::hoverSwitchTimerFired() {
+    const TaskbarUnitPanels& unit = services_.unit;
     hoverSwitchTimer_.cancel();
-    if (!isFollowMouseUnit()) {
+    if (!unit.isFollowMouseUnit()) {
         hoverSwitchTargetScreen_.reset();
         return;
     }
     const auto target = std::exchange(hoverSwitchTargetScreen_, std::nullopt);
-    if (!target || !dockPanel_ || !target->frame.contains(services_.pointer.location()))
+    if (!target || !unit.dock || !target->frame.contains(services_.pointer.location()))
         return;
-    const auto from = screen(*dockPanel_);
+    const auto from = unit.screen(*unit.dock);
     if (sameScreen(from, *target))
         return;
-    const auto all = screens();
+    const auto all = unit.screens();
     const auto indexOf = [&all](const std::optional<Screen>& s) -> std::string {
         for (std::size_t i = 0; s && i < all.size(); ++i)
             if (all[i] == *s)
@@ -224,10 +238,9 @@ void PanelCoordinator::hoverSwitchTimerFired() {
         return "?";
     };
     const double actualWidth =
-        taskbarframes::dockPanel(target->frame, metrics(), lastDesiredWidth_).width() - 40;
-    dismissPopup();
-    dismissWindowTitleTooltip(true);
-    layoutPanels(*target, false, false, lastDesiredWidth_);
+        taskbarframes::dockPanel(target->frame, unit.metrics(), services_.desiredWidth()).width() - 40;
+    services_.dismissAccessories();
+    services_.moveTo(*target);
     char width[32];
     std::snprintf(width, sizeof width, "%f", actualWidth);
     hoverLogger_.info("switch toScreen={} name={} actualWidth={} fromScreen={}",
@@ -236,27 +249,27 @@ void PanelCoordinator::hoverSwitchTimerFired() {
     scheduleEdgeWake(*target, false);
 }
 
-void PanelCoordinator::applyVisibility() {
-    if (suspended_)
+void PanelVisibility::apply() {
+    const TaskbarUnitPanels& unit = services_.unit;
+    if (unit.suspended)
         return;
-    const bool visible = visibility_.hideReasons.empty();
+    const bool visible = state_.hideReasons.empty();
     if (visible == panelsAreVisible_)
         return;
-    recordDiagnosticVisibilityChange(visible);
-    if (onLogicalVisibilityChanged)
-        onLogicalVisibilityChanged(visible);
-    if (switches_.edgeHoverTrace)
+    recordChange(visible);
+    if (services_.visibleChanged)
+        services_.visibleChanged(visible);
+    if (services_.switches.edgeHoverTrace)
         printEdgeHoverLine(visible);
     if (!visible) {
-        if (visibility_.hideReasons.contains(PanelVisibilityReason::fullscreen))
+        if (state_.hideReasons.contains(PanelVisibilityReason::fullscreen))
             lastHideWasForFullscreen_ = true;
-        fullscreenShowFade_.cancel();
-        dismissPopup();
-        dismissWindowTitleTooltip(true);
-        for (auto* panel : {dockPanel_.get(), glassPanel_.get(), capsulePanel_.get()})
+        showFade_.cancel();
+        services_.dismissAccessories();
+        for (auto* panel : {unit.dock.get(), unit.glass.get(), unit.capsule.get()})
             if (panel)
                 panel->orderOut();
-        for (auto* panel : taskbarPanels())
+        for (auto* panel : unit.taskbarPanels())
             panel->setAlpha(1);
         return;
     }
@@ -264,50 +277,77 @@ void PanelCoordinator::applyVisibility() {
     const bool wasFullscreen = lastHideWasForFullscreen_;
     lastHideWasForFullscreen_ = false;
     std::vector<QPointer<TaskbarPanel>> panels;
-    for (auto* panel : taskbarPanels()) {
+    for (auto* panel : unit.taskbarPanels()) {
         if (wasFullscreen)
             panel->setAlpha(0);
         panel->orderFront();
         panels.emplace_back(panel);
     }
-    pinTaskbarPanelsToOverlaySpace();
+    services_.spaceMembership.pinTaskbarPanelsToOverlaySpace();
     if (wasFullscreen) {
         const auto setAlpha = [panels](double alpha) {
             for (const auto& panel : panels)
                 if (panel)
                     panel->setAlpha(alpha);
         };
-        fullscreenShowFade_.start(platform::ui::Animation::easeOut(kFullscreenShowFade), setAlpha,
-                                  [setAlpha] { setAlpha(1); });
+        showFade_.start(platform::ui::Animation::easeOut(kFullscreenShowFade), setAlpha,
+                        [setAlpha] { setAlpha(1); });
     }
-    repairSpaceMembership(1);
+    services_.spaceMembership.repairSpaceMembership(1);
 }
 
-void PanelCoordinator::recordDiagnosticVisibilityChange(bool visible) {
-    std::string screenUUID = placement_.fixedDisplayUUID.value_or("?");
-    if (dockPanel_)
-        if (const auto own = screen(*dockPanel_); own && own->uuid)
-            screenUUID = *own->uuid;
+// ---- Full screen
+
+void PanelVisibility::markFullscreenTransition(std::uint64_t generation) {
+    state_.fullscreenTransitionGeneration = generation;
+    state_.hideReasons.insert(PanelVisibilityReason::fullscreenTransitionPending);
+}
+
+void PanelVisibility::clearFullscreenTransition() {
+    state_.fullscreenTransitionGeneration.reset();
+    state_.hideReasons.erase(PanelVisibilityReason::fullscreenTransitionPending);
+}
+
+void PanelVisibility::setHiddenForFullscreen(bool hidden) {
+    if (hidden)
+        state_.hideReasons.insert(PanelVisibilityReason::fullscreen);
+    else
+        state_.hideReasons.erase(PanelVisibilityReason::fullscreen);
+}
+
+void PanelVisibility::noteHiddenForFullscreen() {
+    if (panelsAreVisible_)
+        recordChange(false);
+    lastHideWasForFullscreen_ = true;
+    if (services_.visibleChanged)
+        services_.visibleChanged(false);
+}
+
+void PanelVisibility::recordChange(bool visible) {
+    const TaskbarUnitPanels& unit = services_.unit;
+    std::string screenUUID = unit.placement.fixedDisplayUUID.value_or("?");
+    if (const auto own = unit.dockScreen(); own && own->uuid)
+        screenUUID = *own->uuid;
     std::vector<std::string> reasons;
-    for (const auto reason : visibility_.hideReasons)
+    for (const auto reason : state_.hideReasons)
         reasons.emplace_back(diagnosticName(reason));
     std::ranges::sort(reasons);
-    services_.visibilityRecorder.record({services_.clock.now(), stripSurfaceID_, screenUUID, visible,
-                                         std::move(reasons), diagnosticFullscreenSource_},
-                                        panelsAreVisible_, visibility_.hidesForFullscreen());
+    services_.recorder.record({services_.clock.now(), services_.stripSurfaceID, screenUUID, visible,
+                               std::move(reasons), services_.fullscreenSource()},
+                              panelsAreVisible_, state_.hidesForFullscreen());
     panelsAreVisible_ = visible;
 }
 
-void PanelCoordinator::printEdgeHoverLine(bool visible) const {
+void PanelVisibility::printEdgeHoverLine(bool visible) const {
+    const TaskbarUnitPanels& unit = services_.unit;
     const Point pointer = services_.pointer.location();
     bool hot = false;
-    if (dockPanel_)
-        if (const auto own = screen(*dockPanel_))
-            hot = inHotZone(*own, pointer);
-    const bool overPanels = (dockPanel_ && dockPanel_->frame().contains(pointer)) ||
-                            (capsulePanel_ && capsulePanel_->frame().contains(pointer));
+    if (const auto own = unit.dockScreen())
+        hot = inHotZone(*own, pointer);
+    const bool overPanels = (unit.dock && unit.dock->frame().contains(pointer)) ||
+                            (unit.capsule && unit.capsule->frame().contains(pointer));
     std::string reasons = "[";
-    for (const auto reason : visibility_.hideReasons) {
+    for (const auto reason : state_.hideReasons) {
         if (reasons.size() > 1)
             reasons += ", ";
         reasons += "wrenfold_v2.PanelVisibilityReason." + std::string(diagnosticName(reason));
@@ -317,9 +357,15 @@ void PanelCoordinator::printEdgeHoverLine(bool visible) const {
     std::snprintf(line, sizeof line,
                   "[edgehover] %s t=%.4f mouse=(%.1f,%.1f) hotZone=%s panelRect=%s delay=%.2f reasons=%s",
                   visible ? "SHOW" : "HIDE", services_.clock.mediaTime(), pointer.x, pointer.y,
-                  hot ? "1" : "0", overPanels ? "1" : "0", edgeDelay(), reasons.c_str());
+                  hot ? "1" : "0", overPanels ? "1" : "0", unit.edgeDelay(), reasons.c_str());
     if (services_.printLine)
         services_.printLine(line);
+}
+
+void PanelVisibility::teardown() {
+    cancelHoverSwitch();
+    cancelEdgeWake();
+    edgeIdleHideTimer_.cancel();
 }
 
 } // namespace wrenfold
