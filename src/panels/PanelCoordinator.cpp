@@ -3,18 +3,22 @@
 #include "appearance/VuzeLiquidGlassConfiguration.h"
 #include "appearance/VuzeTaskbarLiquidGlassBackgroundView.h"
 #include "diagnostics/RandomUuid.h"
+#include "dragdrop/DragController.h"
 #include "model/EnvironmentSwitch.h"
 #include "panels/DiagnosticVisibilityRecorder.h"
-#include "panels/DrawerCapsuleView.h"
 #include "panels/TaskbarPanel.h"
 #include "platform/Environment.h"
-#include "platform/Pointer.h"
-#include "platform/Screens.h"
 #include "platform/ui/ScreenCoordinates.h"
+#include "runtime/AppRuntime.h"
 #include "stores/AppSettingsStore.h"
+#include "stores/DisplayTopologyStore.h"
+#include "stores/DrawerOrderStore.h"
+#include "stores/DrawerStore.h"
+#include "stores/KeptAppStore.h"
+#include "stores/MessagingAppStore.h"
+#include "stores/RunningApplicationStore.h"
 
-#include <QGuiApplication>
-#include <QPalette>
+#include <QPointer>
 
 #include <charconv>
 
@@ -37,106 +41,200 @@ std::optional<int> parsePanelLevel(const std::optional<std::string>& value) {
 
 } // namespace
 
+// The parts, built in this order, each from the unit's panels and the parts before it:
+//
+//   space membership -> tooltip -> drawer -> visibility -> layout -> full-screen routing
+//
+// The few calls towards a part built later go through a hook here: the tooltip asks the drawer's level, the
+// drawer relayouts and reads the capsule's target frame, visibility moves the panels to another screen and
+// reads the full-screen source, layout ends a full-screen prediction for a screen it leaves. The
+// orchestrator's callbacks in `owner` are reached the same way.
 PanelCoordinator::PanelCoordinator(PanelServices& services, TaskbarUnitPlacement placement)
-    : services_(services), placement_(std::move(placement)), stripSurfaceID_("strip-" + randomUuidString()),
-      logger_(services.log, "vuze-panel"), hoverLogger_(services.log, "HoverSwitch"),
+    : services_(services), stripSurfaceID_("strip-" + randomUuidString()),
+      logger_(services.log, "vuze-panel"),
       panelLevelOverride_(parsePanelLevel(stringValue(EnvironmentSwitch::panelLevel, services.environment))),
       switches_(PanelSwitches::fromEnvironment(services.environment)),
-      frameTransition_(services.scheduler, services.clock), drawerFade_(services.scheduler, services.clock),
-      fullscreenIntentLogger_(services.log, "FullscreenIntent"),
-      fullscreenSpaceIntentFade_(services.scheduler, services.clock),
-      fullscreenShowFade_(services.scheduler, services.clock) {}
+      unit_(services.screens, services.settings, std::move(placement)),
+      spaceMembership_({
+          .scheduler = services.scheduler,
+          .log = services.log,
+          .environment = services.environment,
+          .fullscreen = services.fullscreen,
+          .unit = unit_,
+      }),
+      tooltip_({
+          .scheduler = services.scheduler,
+          .pointer = services.pointer,
+          .windowRoles = services.windowRoles,
+          .unit = unit_,
+          .spaceMembership = spaceMembership_,
+          .willOpen = [this] { willOpenAccessory(AccessoryKind::tooltip); },
+          .isPointerOverTaskbarSurfaces =
+              [this](platform::Point p) { return isPointerOverTaskbarSurfaces(p); },
+          .openDrawerLevel = [this] { return drawer_.openLevel(); },
+      }),
+      drawer_({
+          .clock = services.clock,
+          .scheduler = services.scheduler,
+          .pointer = services.pointer,
+          .windowRoles = services.windowRoles,
+          .unit = unit_,
+          .spaceMembership = spaceMembership_,
+          .viewFactory = services.drawerViewFactory,
+          .heightResize = heightResizePresentation_,
+          .dragController = [this] { return owner.dragController; },
+          .willOpen = [this] { willOpenAccessory(AccessoryKind::drawer); },
+          .dismissPopup = [this] { dismissPopup(); },
+          .drawerOpenChanged =
+              [this](bool open) {
+                  visibility_.setAutoHideInhibitor(EdgeAutoHideInhibitor::drawerOpen, open);
+              },
+          .relayout = [this] { layout_.relayout(false, false); },
+          .capsuleTargetFrame = [this] { return layout_.capsuleTargetFrame(); },
+          .externalDragHoverChanged =
+              [this](bool hovering) {
+                  if (owner.onExternalDragHoverChanged)
+                      owner.onExternalDragHoverChanged(hovering);
+              },
+      }),
+      visibility_({
+          .clock = services.clock,
+          .scheduler = services.scheduler,
+          .pointer = services.pointer,
+          .log = services.log,
+          .recorder = services.visibilityRecorder,
+          .printLine = services.printLine,
+          .switches = switches_,
+          .unit = unit_,
+          .stripSurfaceID = stripSurfaceID_,
+          .spaceMembership = spaceMembership_,
+          .visibleChanged =
+              [this](bool visible) {
+                  if (owner.onLogicalVisibilityChanged)
+                      owner.onLogicalVisibilityChanged(visible);
+              },
+          .dismissAccessories =
+              [this] {
+                  dismissPopup();
+                  tooltip_.dismiss(true);
+              },
+          .moveTo =
+              [this](const platform::Screen& target) {
+                  layout_.layoutPanels(target, false, false, layout_.lastDesiredWidth());
+              },
+          .desiredWidth = [this] { return layout_.lastDesiredWidth(); },
+          .fullscreenSource = [this] { return fullscreen_.diagnosticSource(); },
+      }),
+      layout_({
+          .clock = services.clock,
+          .scheduler = services.scheduler,
+          .environment = services.environment,
+          .settings = services.settings,
+          .runtime = services.runtime,
+          .resizeCursor = services.resizeCursor,
+          .hoverTrace = services.hoverTrace,
+          .switches = switches_,
+          .unit = unit_,
+          .stripSurfaceID = stripSurfaceID_,
+          .presentation = heightResizePresentation_,
+          .drawer = drawer_,
+          .visibility = visibility_,
+          .tooltip = tooltip_,
+          .dismissPopup = [this](bool immediately) { dismissPopup(immediately); },
+          .willPlaceOn =
+              [this](const platform::Screen& target) {
+                  fullscreen_.cancelIntentIfPanelMoves(target);
+                  if (owner.onPanelScreenChanged)
+                      owner.onPanelScreenChanged();
+              },
+          .resizeSessionChanged =
+              [this](bool active) {
+                  if (owner.onInteractiveHeightResizeSession)
+                      owner.onInteractiveHeightResizeSession(active);
+              },
+          .heightResizeUpdated =
+              [this] {
+                  if (!owner.onInteractiveHeightResizeUpdate)
+                      return false;
+                  owner.onInteractiveHeightResizeUpdate();
+                  return true;
+              },
+      }),
+      fullscreen_({
+          .clock = services.clock,
+          .scheduler = services.scheduler,
+          .log = services.log,
+          .environment = services.environment,
+          .fullscreen = services.fullscreen,
+          .unit = unit_,
+          .visibility = visibility_,
+          .drawer = drawer_,
+          .tooltip = tooltip_,
+          .spaceMembership = spaceMembership_,
+          .dismissPopup = [this] { dismissPopup(); },
+          .revertDragConversion =
+              [this] {
+                  if (owner.dragController)
+                      owner.dragController->revertConversion();
+              },
+      }) {}
 
 PanelCoordinator::~PanelCoordinator() {
     teardown();
 }
 
-double PanelCoordinator::height() const {
-    return services_.settings.vuzePanelHeight().points;
-}
-
-TaskbarLayoutMetrics PanelCoordinator::metrics() const {
-    return TaskbarLayoutMetrics::forHeight(height());
-}
-
-double PanelCoordinator::edgeDelay() const {
-    return services_.settings.edgeAutoHideDelay();
-}
-
-std::vector<platform::Screen> PanelCoordinator::screens() const {
-    return services_.screens.screens();
-}
-
-double PanelCoordinator::primaryScreenMaxY() const {
-    const auto all = screens();
-    if (!all.empty())
-        return all.front().frame.maxY();
-    return 0;
-}
-
-std::optional<platform::Screen> PanelCoordinator::screen(const TaskbarPanel& panel) const {
-    const auto all = screens();
-    if (all.empty())
-        return std::nullopt;
-    const platform::Rect& frame = panel.frame();
-    const platform::Point bandMiddle{frame.midX(), frame.minY() + 20 + height() * 0.5};
-    for (const auto& candidate : all)
-        if (candidate.frame.contains(bandMiddle))
-            return candidate;
-    for (const auto& candidate : all)
-        if (candidate.frame.intersects(frame))
-            return candidate;
-    const auto main = services_.screens.mainScreenIndex();
-    return main && *main < all.size() ? all[*main] : all.front();
-}
-
-std::optional<platform::Screen> PanelCoordinator::pinnedTargetScreen() const {
-    std::optional<std::string> uuid = placement_.fixedDisplayUUID;
-    const auto& placement = services_.settings.taskbarScreenPlacement();
-    if (!uuid && placement.mode == TaskbarScreenPlacement::Mode::pinned)
-        uuid = placement.pinnedSelection.uuid;
-    if (!uuid)
-        return std::nullopt;
-    const auto all = screens();
-    std::vector<std::optional<std::string>> uuids;
-    for (const auto& s : all)
-        uuids.push_back(s.uuid);
-    const auto resolved = resolveScreenIndex(*uuid, uuids, services_.screens.mainScreenIndex());
-    if (!resolved)
-        return std::nullopt;
-    return all[resolved->index];
-}
-
-bool PanelCoordinator::isFollowMouseUnit() const {
-    return !placement_.isFixed() &&
-           services_.settings.taskbarScreenPlacement().mode == TaskbarScreenPlacement::Mode::followMouse;
-}
-
-std::vector<TaskbarPanel*> PanelCoordinator::taskbarPanels() const {
-    std::vector<TaskbarPanel*> panels;
-    for (const auto* panel : {&glassPanel_, &dockPanel_, &capsulePanel_})
-        if (*panel)
-            panels.push_back(panel->get());
-    return panels;
-}
-
 std::optional<WindowLiftAvoidanceContext> PanelCoordinator::windowLiftAvoidanceContext() const {
-    if (edgeDelay() != -1 || !visibility_.hideReasons.empty() || !panelsAreVisible_ || !dockPanel_)
+    if (unit_.edgeDelay() != -1 || !visibility_.state().hideReasons.empty() ||
+        !visibility_.panelsAreVisible() || !unit_.dock)
         return std::nullopt;
-    const auto own = screen(*dockPanel_);
+    const auto own = unit_.screen(*unit_.dock);
     if (!own)
         return std::nullopt;
     const platform::ui::ScreenCoordinates coordinates(primaryScreenMaxY());
     // During a height preview the strip keeps the height it had when the preview began.
-    return WindowLiftAvoidanceHost::contextFor(
-        coordinates.toWindowServer(own->frame), coordinates.toWindowServer(own->visibleFrame),
-        coordinates.primaryScreenMaxY(), liftContextPanelHeightOverride_.value_or(height()));
+    return WindowLiftAvoidanceHost::contextFor(coordinates.toWindowServer(own->frame),
+                                               coordinates.toWindowServer(own->visibleFrame),
+                                               coordinates.primaryScreenMaxY(), layout_.liftPanelHeight());
+}
+
+std::vector<platform::Rect> PanelCoordinator::dropZones(DragSource source) const {
+    std::vector<platform::Rect> zones;
+    switch (source) {
+    case DragSource::folder:
+        break;
+    case DragSource::drawer:
+        if (const auto bar = layout_.dockTargetFrame(); !bar.isEmpty() || unit_.dock)
+            zones.push_back(bar.insetBy(20, 20));
+        break;
+    case DragSource::strip:
+    case DragSource::messaging:
+        // 8 points beyond the visible capsule.
+        if (const auto capsule = layout_.capsuleTargetFrame(); !capsule.isEmpty() || unit_.capsule)
+            zones.push_back(capsule.insetBy(12, 12));
+        if (const auto plate = drawer_.plateDropZone())
+            zones.push_back(*plate);
+        break;
+    }
+    return zones;
+}
+
+bool PanelCoordinator::isPointerOverTaskbarSurfaces(platform::Point pointer) const {
+    if (unit_.dock && unit_.dock->frame().contains(pointer))
+        return true;
+    if (unit_.capsule && unit_.capsule->frame().contains(pointer))
+        return true;
+    return drawer_.plateContains(pointer);
+}
+
+void PanelCoordinator::willOpenAccessory(AccessoryKind kind) {
+    if (owner.onAccessoryWillOpen)
+        owner.onAccessoryWillOpen(*this, kind);
 }
 
 // ---- Construction
 
 std::unique_ptr<TaskbarPanel> PanelCoordinator::makePanel(const QString& name, bool plain) const {
-    auto panel = std::make_unique<TaskbarPanel>(plain || !glassPanel_ ? TaskbarPanel::Kind::plain
+    auto panel = std::make_unique<TaskbarPanel>(plain || !unit_.glass ? TaskbarPanel::Kind::plain
                                                                       : TaskbarPanel::Kind::activeAppearance,
                                                 name, TaskbarPanel::Role::dock, services_.windowRoles);
     panel->setLevel(panelLevelOverride_.value_or(TaskbarPanel::kStandardLevel));
@@ -144,24 +242,24 @@ std::unique_ptr<TaskbarPanel> PanelCoordinator::makePanel(const QString& name, b
 }
 
 void PanelCoordinator::construct() {
-    if (suspended_ || dockPanel_)
+    if (unit_.suspended || unit_.dock)
         return;
     buildVuzePanel();
     buildCapsulePanel();
-    if (!dockPanel_ || !capsulePanel_)
+    if (!unit_.dock || !unit_.capsule)
         return;
-    relayout(false, false);
+    layout_.relayout(false, false);
     // The glass band first, so the strip panel stacks right above it; the capsule last.
     for (auto* panel : taskbarPanels())
         panel->orderFront();
     subscribe();
-    scheduleDrawerPrewarm();
+    drawer_.schedulePrewarm();
 }
 
 void PanelCoordinator::buildVuzePanel() {
     auto target = pinnedTargetScreen();
     if (!target) {
-        const auto all = screens();
+        const auto all = unit_.screens();
         const auto main = services_.screens.mainScreenIndex();
         if (all.empty()) {
             // Nothing to place the taskbar on; the next screen change rebuilds the units.
@@ -170,33 +268,33 @@ void PanelCoordinator::buildVuzePanel() {
         }
         target = main && *main < all.size() ? all[*main] : all.front();
     }
-    const TaskbarLayoutMetrics m = metrics();
+    const TaskbarLayoutMetrics m = unit_.metrics();
     const platform::Rect frame = taskbarframes::initialDockPanel(target->frame, m);
     makeGlassBackgroundPanel(frame);
 
-    dockPanel_ = makePanel(QStringLiteral("Wrenfold strip"), false);
-    dockPanel_->setFrame(frame, primaryScreenMaxY());
+    unit_.dock = makePanel(QStringLiteral("Wrenfold strip"), false);
+    unit_.dock->setFrame(frame, primaryScreenMaxY());
     if (services_.stripViewFactory) {
         const QPointer<PanelCoordinator> weak(this);
         const auto followStrip = [weak] {
             if (weak)
-                weak->followStripSize();
+                weak->layout_.followStripSize();
         };
         HostedStrip strip = services_.stripViewFactory(StripHostContext{
             .stripSurfaceID = stripSurfaceID_,
-            .displayUUID = placement_.fixedDisplayUUID,
-            .usesLiquidGlass = glassPanel_ != nullptr,
+            .displayUUID = unit_.placement.fixedDisplayUUID,
+            .usesLiquidGlass = unit_.glass != nullptr,
             .heightResize = &heightResizePresentation_,
             .onNaturalSizeChange = followStrip,
             .onLabelWidthChange =
                 [weak](const std::map<std::string, double>& widths) {
                     if (weak)
-                        weak->labelWidthsChanged(widths);
+                        weak->layout_.labelWidthsChanged(widths);
                 },
             .onLabelBoxWidthTick =
                 [weak](const std::string& chipID, double width) {
                     if (weak)
-                        weak->labelBoxWidthTick(chipID, width);
+                        weak->layout_.labelBoxWidthTick(chipID, width);
                 },
             .onWindowTitleTooltipEvent =
                 [weak](const WindowTitleTooltipEvent& event) {
@@ -227,8 +325,7 @@ void PanelCoordinator::buildVuzePanel() {
                 [weak] {
                     if (!weak)
                         return;
-                    if (weak->onAccessoryWillOpen)
-                        weak->onAccessoryWillOpen(*weak, AccessoryKind::popup);
+                    weak->willOpenAccessory(AccessoryKind::popup);
                     weak->closeDrawer();
                     weak->dismissWindowTitleTooltip(true);
                 },
@@ -242,24 +339,24 @@ void PanelCoordinator::buildVuzePanel() {
                     if (!weak)
                         return;
                     if (suppressed)
-                        weak->dismissWindowTitleTooltip(folderPath);
+                        weak->tooltip_.dismissForFolder(folderPath);
                     else
-                        weak->restoreSuppressedWindowTitleTooltip(folderPath);
+                        weak->tooltip_.restoreSuppressedForFolder(folderPath);
                 },
             .stripScreen = [weak]() -> std::optional<platform::Screen> {
-                return weak && weak->dockPanel_ ? weak->screen(*weak->dockPanel_) : std::nullopt;
+                return weak ? weak->unit_.dockScreen() : std::nullopt;
             },
             .stripPanelFrame =
-                [weak] { return weak && weak->dockPanel_ ? weak->dockPanel_->frame() : platform::Rect{}; },
+                [weak] { return weak && weak->unit_.dock ? weak->unit_.dock->frame() : platform::Rect{}; },
             .stripPanelLevel =
                 [weak] {
-                    return weak && weak->dockPanel_ ? weak->dockPanel_->level()
+                    return weak && weak->unit_.dock ? weak->unit_.dock->level()
                                                     : TaskbarPanel::kStandardLevel;
                 },
             .primaryScreenMaxY = [weak] { return weak ? weak->primaryScreenMaxY() : 0.0; },
-            .drag = dragController,
+            .drag = owner.dragController,
         });
-        dockPanel_->setContent(strip.view);
+        unit_.dock->setContent(strip.view);
         dismissHostedPopup_ = std::move(strip.dismissPopup);
     }
 }
@@ -270,136 +367,109 @@ void PanelCoordinator::makeGlassBackgroundPanel(const platform::Rect& dockFrame)
     const auto configuration = VuzeLiquidGlassConfiguration::fromEnvironment(services_.environment);
     if (!configuration.isEnabled)
         return;
-    const TaskbarLayoutMetrics m = metrics();
+    const TaskbarLayoutMetrics m = unit_.metrics();
     const platform::Rect band = taskbarframes::glassBand(dockFrame, m);
     if (!(band.width() > 0) || !(band.height() > 0))
         return;
-    glassPanel_ = makePanel(QStringLiteral("Wrenfold glass"), true);
-    glassPanel_->setIgnoresMouseEvents(true);
-    glassPanel_->setFrame(band, primaryScreenMaxY());
+    unit_.glass = makePanel(QStringLiteral("Wrenfold glass"), true);
+    unit_.glass->setIgnoresMouseEvents(true);
+    unit_.glass->setFrame(band, primaryScreenMaxY());
     auto* view = new VuzeTaskbarLiquidGlassBackgroundView(QRect(0, 0, int(band.width()), int(band.height())),
-                                                          configuration, m.scaled(16), colorScheme());
-    glassPanel_->setContent(view);
-    glassView_ = view;
+                                                          configuration, m.scaled(16), unit_.colorScheme());
+    unit_.glass->setContent(view);
+    unit_.glassView = view;
 }
 
 void PanelCoordinator::buildCapsulePanel() {
-    if (!dockPanel_)
+    if (!unit_.dock)
         return;
-    const double side = height() + 40;
-    capsulePanel_ = makePanel(QStringLiteral("Wrenfold capsule"), false);
-    capsulePanel_->setFrame(platform::Rect(0, 0, side, side), primaryScreenMaxY());
-    const QPointer<PanelCoordinator> weak(this);
-    const auto spring = [weak](ExternalDragSpringLoad::EventKind kind) {
-        return [weak, kind](bool over) {
-            if (weak)
-                weak->handleExternalDragSpring({kind, over});
-        };
-    };
-    const auto toggle = [weak] {
-        if (weak)
-            weak->toggleDrawer();
-    };
-    const auto dropped = [weak] {
-        if (weak)
-            weak->handleExternalDragSpring({ExternalDragSpringLoad::EventKind::dragEnded});
-    };
-    if (services_.drawerViewFactory) {
-        const auto target = screen(*dockPanel_);
-        hostedDrawer_ = services_.drawerViewFactory(DrawerHostContext{
-            .usesLiquidGlass = glassPanel_ != nullptr,
-            .scheme = colorScheme(),
-            .heightResize = &heightResizePresentation_,
-            .room = target ? target->visibleFrame.size : platform::Size{},
-            .toggleDrawer = toggle,
-            // Closed a moment later, unless it was opened again in between.
-            .onPrimaryAction =
-                [weak] {
-                    if (!weak)
-                        return;
-                    weak->drawerActionCloseTimer_ =
-                        weak->services_.scheduler.after(kDrawerActionCloseDelay, [weak] {
-                            if (weak)
-                                weak->closeDrawer();
-                        });
-                },
-            .onCapsuleDragHover = spring(ExternalDragSpringLoad::EventKind::capsuleHover),
-            .onDrawerDragHover = spring(ExternalDragSpringLoad::EventKind::drawerHover),
-            .onDrop = dropped,
-            .onDrawerSizeChange =
-                [weak](platform::Size size) {
-                    if (!weak)
-                        return;
-                    weak->lastDrawerSize_ = size;
-                    if (weak->drawerWantsOpen_)
-                        weak->relayout(false, false);
-                },
-            .drag = dragController,
-        });
-        capsulePanel_->setContent(hostedDrawer_.capsule);
-        return;
-    }
-    capsulePanel_->setContent(new DrawerCapsuleView(
-        glassPanel_ != nullptr, colorScheme(),
-        DrawerCapsuleView::Callbacks{
-            .action = toggle,
-            .onExternalDragHover = spring(ExternalDragSpringLoad::EventKind::capsuleHover),
-            .onDrop = dropped,
-        }));
+    const double side = unit_.height() + 40;
+    unit_.capsule = makePanel(QStringLiteral("Wrenfold capsule"), false);
+    unit_.capsule->setFrame(platform::Rect(0, 0, side, side), primaryScreenMaxY());
+    unit_.capsule->setContent(drawer_.makeCapsuleContent());
 }
 
-// The user's appearance choice; "system" follows the palette the desktop gives the application.
-ColorScheme PanelCoordinator::colorScheme() const {
-    const AppearanceMode mode = services_.settings.appearanceMode();
-    if (mode == AppearanceMode::system)
-        return QGuiApplication::palette().window().color().lightness() < 128 ? ColorScheme::dark
-                                                                             : ColorScheme::light;
-    return mode == AppearanceMode::dark ? ColorScheme::dark : ColorScheme::light;
+// ---- Subscriptions
+
+template <typename Sender, typename Signal>
+void PanelCoordinator::onChange(Sender* sender, Signal signal, std::function<void()> effect) {
+    subscriptions_.push_back(QObject::connect(sender, signal, this, std::move(effect)));
+}
+
+void PanelCoordinator::subscribe() {
+    // The strip renders a new snapshot on the next turn, and the panels are laid out for it on that turn,
+    // after it: the strip, built before this subscription, scheduled its render first.
+    onChange(&services_.runtime, &AppRuntime::snapshotChanged, [this] { layout_.snapshotChanged(); });
+    onChange(&services_.drawerStore, &DrawerStore::bundleIDsChanged, [this] {
+        services_.drawerOrderStore.sync(services_.drawerStore.bundleIDs());
+        layout_.relayoutSoon();
+    });
+    const auto relayoutSoon = [this] { layout_.relayoutSoon(); };
+    onChange(&services_.messagingStore, &MessagingAppStore::bundleIDsChanged, relayoutSoon);
+    onChange(&services_.keptAppStore, &KeptAppStore::bundleIDsChanged, relayoutSoon);
+    onChange(&services_.runningApplicationStore, &RunningApplicationStore::runningBundleIDsChanged,
+             relayoutSoon);
+    onChange(&services_.settings, &AppSettingsStore::edgeAutoHideDelayChanged, [this] {
+        visibility_.refresh();
+        if (owner.onHoverMonitorsNeedReconcile)
+            owner.onHoverMonitorsNeedReconcile();
+    });
+    onChange(&services_.settings, &AppSettingsStore::taskbarScreenPlacementChanged,
+             [this] { placementChanged(); });
+    onChange(&services_.displayTopologyStore, &DisplayTopologyStore::tableChanged, relayoutSoon);
+    onChange(&services_.settings, &AppSettingsStore::showShelfChanged, relayoutSoon);
+    onChange(&services_.settings, &AppSettingsStore::showTrashChanged, relayoutSoon);
+    // Height changes made by this unit's own drag (or the settings preview) are laid out as they happen; only
+    // committed changes arrive here.
+    onChange(&services_.settings, &AppSettingsStore::vuzePanelHeightChanged, [this] {
+        if (!heightResizePresentation_.isActive())
+            layout_.heightChanged();
+    });
+    // The subscriptions deliver the current values once: the new unit relayouts and re-evaluates visibility.
+    visibility_.refresh();
+    services_.drawerOrderStore.sync(services_.drawerStore.bundleIDs());
+    layout_.relayoutSoon();
+}
+
+void PanelCoordinator::placementChanged() {
+    visibility_.cancelHoverSwitch();
+    if (unit_.dock) {
+        const auto target = pinnedTargetScreen();
+        if (target && target != screen(*unit_.dock))
+            layout_.layoutPanels(*target, false, false, layout_.lastDesiredWidth());
+    }
+    if (owner.onHoverMonitorsNeedReconcile)
+        owner.onHoverMonitorsNeedReconcile();
+    visibility_.refresh();
+    layout_.relayoutSoon();
 }
 
 // ---- Teardown
 
 void PanelCoordinator::teardown() {
     services_.visibilityRecorder.forget(stripSurfaceID_);
-    if (suspended_)
+    if (unit_.suspended)
         return;
-    teardownFullscreen();
-    suspended_ = true;
-    if (interactiveResize_)
-        endInteractiveHeightResize();
-    releaseResizeCursor();
+    fullscreen_.teardown();
+    visibility_.cancelShowFade();
+    spaceMembership_.teardown();
+    unit_.suspended = true;
+    layout_.endResizeSession();
     for (const auto& connection : subscriptions_)
         QObject::disconnect(connection);
     subscriptions_.clear();
-    snapshotRelayout_.cancel();
-    closeDrawer();
+    drawer_.close();
     dismissPopup(true);
     dismissHostedPopup_ = {};
-    dismissWindowTitleTooltip(false);
-    cancelHoverSwitch();
-    cancelEdgeWake();
-    edgeIdleHideTimer_.cancel();
-    frameTransition_.cancel();
-    drawerFade_.cancel();
-    springOpenTimer_.cancel();
-    springCloseTimer_.cancel();
-    // A drag still hovering here no longer does, for the orchestrator's pointer poll.
-    const auto spring = std::exchange(externalDragSpring_, {});
-    if ((spring.overCapsule || spring.overDrawer) && onExternalDragHoverChanged)
-        onExternalDragHoverChanged(false);
-    glassView_ = nullptr;
-    drawerView_ = nullptr;
-    hostedDrawer_ = {};
-    drawerActionCloseTimer_.cancel();
-    tooltipView_ = nullptr;
-    for (auto* panel : {&glassPanel_, &dockPanel_, &capsulePanel_, &drawerPanel_, &tooltipPanel_}) {
-        if (!*panel)
-            continue;
-        (*panel)->setContent(nullptr);
-        (*panel)->orderOut();
-        panel->reset();
-    }
-    lastCommittedFrames_.clear();
+    tooltip_.dismiss(false);
+    visibility_.teardown();
+    layout_.teardown();
+    drawer_.teardown();
+    unit_.glassView = nullptr;
+    for (auto* panel : {&unit_.glass, &unit_.dock, &unit_.capsule})
+        releaseTaskbarPanel(*panel);
+    drawer_.releasePanel();
+    tooltip_.releasePanel();
 }
 
 void PanelCoordinator::dismissPopup(bool immediately) {

@@ -174,32 +174,33 @@ TaskbarScreenOrchestrator::Unit TaskbarScreenOrchestrator::makeUnit(std::optiona
     auto coordinator = std::make_unique<PanelCoordinator>(
         services_, key ? TaskbarUnitPlacement::fixed(*key) : TaskbarUnitPlacement::followSettings());
     PanelCoordinator* unit = coordinator.get();
-    unit->dragController = dragController_.get();
+    unit->owner.dragController = dragController_.get();
     const QPointer<TaskbarScreenOrchestrator> weak(this);
     // A unit is torn down before it is released and never calls up afterwards; the guard covers a unit
     // outliving this orchestrator.
-    unit->onHoverMonitorsNeedReconcile = [weak] {
+    unit->owner.onHoverMonitorsNeedReconcile = [weak] {
         if (weak)
             weak->updateHoverMonitors();
     };
-    unit->onLogicalVisibilityChanged = [weak](bool) {
+    unit->owner.onLogicalVisibilityChanged = [weak](bool) {
         if (weak)
             weak->syncBadgeTaskbarVisibility();
     };
-    unit->onAccessoryWillOpen = [weak](PanelCoordinator& opening, PanelCoordinator::AccessoryKind kind) {
+    unit->owner.onAccessoryWillOpen = [weak](PanelCoordinator& opening,
+                                             PanelCoordinator::AccessoryKind kind) {
         if (weak)
             weak->accessoryWillOpen(opening, kind);
     };
-    unit->onExternalDragHoverChanged = [weak](bool hovering) {
+    unit->owner.onExternalDragHoverChanged = [weak](bool hovering) {
         if (weak)
             weak->externalDragHoverChanged(hovering);
     };
-    unit->onInteractiveHeightResizeSession = [weak, unit](bool active) {
+    unit->owner.onInteractiveHeightResizeSession = [weak, unit](bool active) {
         if (weak)
             weak->interactiveHeightResizeSessionChanged(active, unit);
     };
     // Layout tells before it moves the panels; the monitor reads their screens once they have moved.
-    unit->onPanelScreenChanged = [weak] {
+    unit->owner.onPanelScreenChanged = [weak] {
         if (weak && weak->fullscreenIntentMonitor_)
             weak->services_.scheduler.post([weak] {
                 if (weak && weak->fullscreenIntentMonitor_)
@@ -211,7 +212,7 @@ TaskbarScreenOrchestrator::Unit TaskbarScreenOrchestrator::makeUnit(std::optiona
     applyFullscreenRouting(*unit);
     if (heightResizeOrigin_ || settingsHeightSessionActive_)
         unit->setInteractiveHeightResizeActive(true);
-    unit->onInteractiveHeightResizeUpdate = [weak] {
+    unit->owner.onInteractiveHeightResizeUpdate = [weak] {
         if (weak)
             weak->interactiveHeightResizeUpdated();
     };

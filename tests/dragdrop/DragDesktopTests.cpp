@@ -149,7 +149,7 @@ TEST_F(DragDesktopTest, AChipDraggedAlongTheStripTakesItsNewPlaceAndTheOrderIsKe
     // It flies above the strip's and the drawer's panels.
     EXPECT_EQ(carrier()->level(), 26);
     EXPECT_GT(carrier()->level(), unit().dockPanel()->level());
-    EXPECT_GT(carrier()->level(), PanelCoordinator::kSpringLoadedDrawerLevel);
+    EXPECT_GT(carrier()->level(), DrawerHosting::kSpringLoadedDrawerLevel);
     run(1.0);
     EXPECT_FALSE(drag().landing());
     EXPECT_EQ(carrier(), nullptr);

@@ -243,7 +243,7 @@ TEST_F(SpaceMembershipTest, APanelMissingFromASpaceIsPutBackOnIt) {
     EXPECT_TRUE(spaces.empty()) << "back on every Space";
     EXPECT_EQ(logLines("vuze-panel", "[space-membership] repaired attempts=1"), 1u);
     EXPECT_EQ(unit().taskbarPanels().front()->collectionBehavior(),
-              PanelCoordinator::kPanelCollectionBehavior);
+              PanelSpaceMembership::kPanelCollectionBehavior);
 }
 
 TEST_F(SpaceMembershipTest, APanelThatStaysMissingIsGivenUpOnAfterThreeTriesAndANewCycleMayStart) {
