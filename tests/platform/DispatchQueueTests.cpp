@@ -127,7 +127,7 @@ TEST_F(HostQueues, ConcurrentQueueRunsEveryBlock) {
     EXPECT_EQ(count.load(), 100);
 }
 
-// Waits, up to a deadline, for `done` to hold; the worker threads end on their own clock.
+// Waits, up to a deadline, for `done` to hold: the workers run on their own threads.
 template <class Done> bool eventually(Done done) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!done()) {
@@ -138,8 +138,8 @@ template <class Done> bool eventually(Done done) {
     return true;
 }
 
-TEST_F(HostQueues, WorkersStartWithWorkAndEndWhenIdle) {
-    ThreadDispatchQueues queues(0.05);
+TEST_F(HostQueues, WorkersStartOnlyWhenWorkFindsNoIdleOne) {
+    ThreadDispatchQueues queues;
     auto serial =
         queues.make("com.ostrel.wrenfold.v2.lazy-serial", QueueKind::serial, QualityOfService::utility);
     auto pool =
@@ -158,14 +158,16 @@ TEST_F(HostQueues, WorkersStartWithWorkAndEndWhenIdle) {
     ASSERT_TRUE(eventually([&] { return started.load() == 2; }));
     EXPECT_EQ(queues.workerCount(), 2);
     release.set_value();
-    ASSERT_TRUE(eventually([&] { return queues.workerCount() == 0; })) << "idle workers end";
+    // Once they are idle, later work goes to them rather than to new threads.
+    for (int i = 0; i < 20; ++i)
+        pool->sync([] {});
+    EXPECT_EQ(queues.workerCount(), 2);
 
-    // A queue whose workers ended starts again with the next block, in order for a serial one.
     std::vector<int> seen;
     for (int i = 0; i < 3; ++i)
         serial->async([&seen, i] { seen.push_back(i); });
     EXPECT_EQ(serial->syncValue([&] { return seen; }), (std::vector<int>{0, 1, 2}));
-    EXPECT_EQ(queues.workerCount(), 1);
+    EXPECT_EQ(queues.workerCount(), 3);
     serial.reset();
     pool.reset();
     EXPECT_EQ(queues.workerCount(), 0) << "destroying a queue joins its workers";
