@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -155,19 +156,20 @@ TEST_F(HostQueues, WorkersStartOnlyWhenWorkFindsNoIdleOne) {
             ++started;
             released.wait();
         });
-    ASSERT_TRUE(eventually([&] { return started.load() == 2; }));
+    EXPECT_TRUE(eventually([&] { return started.load() == 2; }));
     EXPECT_EQ(queues.workerCount(), 2);
-    release.set_value();
-    // Once they are idle, later work goes to them rather than to new threads.
-    for (int i = 0; i < 20; ++i)
-        pool->sync([] {});
-    EXPECT_EQ(queues.workerCount(), 2);
+    // However much work waits, a pool holds at most its size in threads.
+    for (int i = 0; i < 8; ++i)
+        pool->async([released] { released.wait(); });
+    const int poolSize = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 2, 4);
+    EXPECT_TRUE(eventually([&] { return queues.workerCount() == poolSize; }));
+    release.set_value(); // a failed check above must not leave the workers blocked
 
     std::vector<int> seen;
     for (int i = 0; i < 3; ++i)
         serial->async([&seen, i] { seen.push_back(i); });
     EXPECT_EQ(serial->syncValue([&] { return seen; }), (std::vector<int>{0, 1, 2}));
-    EXPECT_EQ(queues.workerCount(), 3);
+    EXPECT_EQ(queues.workerCount(), poolSize + 1);
     serial.reset();
     pool.reset();
     EXPECT_EQ(queues.workerCount(), 0) << "destroying a queue joins its workers";
