@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <thread>
 
 using namespace wrenfold::platform;
@@ -123,6 +126,53 @@ TEST_F(HostQueues, ConcurrentQueueRunsEveryBlock) {
             queue->async([&] { ++count; });
     } // destruction finishes queued work
     EXPECT_EQ(count.load(), 100);
+}
+
+// Waits, up to a deadline, for `done` to hold: the workers run on their own threads.
+template <class Done> bool eventually(Done done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+TEST_F(HostQueues, WorkersStartOnlyWhenWorkFindsNoIdleOne) {
+    ThreadDispatchQueues queues;
+    auto serial =
+        queues.make("com.ostrel.wrenfold.v2.lazy-serial", QueueKind::serial, QualityOfService::utility);
+    auto pool =
+        queues.make("com.ostrel.wrenfold.v2.lazy-pool", QueueKind::concurrent, QualityOfService::utility);
+    EXPECT_EQ(queues.workerCount(), 0) << "a queue without work holds no thread";
+
+    // Blocks that wait for each other need as many workers as blocks, up to the pool's size.
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> started{0};
+    for (int i = 0; i < 2; ++i)
+        pool->async([&started, released] {
+            ++started;
+            released.wait();
+        });
+    EXPECT_TRUE(eventually([&] { return started.load() == 2; }));
+    EXPECT_EQ(queues.workerCount(), 2);
+    // However much work waits, a pool holds at most its size in threads.
+    for (int i = 0; i < 8; ++i)
+        pool->async([released] { released.wait(); });
+    const int poolSize = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 2, 4);
+    EXPECT_TRUE(eventually([&] { return queues.workerCount() == poolSize; }));
+    release.set_value(); // a failed check above must not leave the workers blocked
+
+    std::vector<int> seen;
+    for (int i = 0; i < 3; ++i)
+        serial->async([&seen, i] { seen.push_back(i); });
+    EXPECT_EQ(serial->syncValue([&] { return seen; }), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(queues.workerCount(), poolSize + 1);
+    serial.reset();
+    pool.reset();
+    EXPECT_EQ(queues.workerCount(), 0) << "destroying a queue joins its workers";
 }
 
 TEST_F(HostQueues, QtSchedulerFiresOnlyLiveTimers) {

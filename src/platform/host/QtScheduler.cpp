@@ -17,6 +17,8 @@ extern "C" void __tsan_release(void* address);
 #endif
 
 namespace {
+// The shortest repeating interval treated as a poll rather than an animation frame.
+constexpr wrenfold::platform::TimeInterval kCoarsePollInterval = 0.2;
 // Qt hands a posted event to the main thread under its own locks, which ThreadSanitizer cannot see; these
 // tell it that the poster's writes to the event come before the main thread reads it.
 void releaseToMainThread([[maybe_unused]] QEvent* event) {
@@ -112,7 +114,10 @@ TimerHandle QtScheduler::every(TimeInterval interval, std::function<void()> work
     auto cancelled = std::make_shared<std::atomic<bool>>(false);
     onMainThread([this, interval, cancelled, work = std::move(work)]() mutable {
         auto* timer = new QTimer(context_);
-        timer->setTimerType(Qt::PreciseTimer);
+        // Polls (0.2 s and longer) may fire within 5 % of their period, which is inside every poll's
+        // tolerance, so Qt wakes the loop once for the polls that fall due together; animation frames stay
+        // precise.
+        timer->setTimerType(interval >= kCoarsePollInterval ? Qt::CoarseTimer : Qt::PreciseTimer);
         QObject::connect(timer, &QTimer::timeout, context_, [timer, cancelled, work = std::move(work)] {
             if (cancelled->load()) {
                 timer->stop();

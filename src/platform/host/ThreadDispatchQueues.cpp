@@ -14,13 +14,11 @@ namespace {
 
 class ThreadDispatchQueue final : public DispatchQueue {
 public:
-    ThreadDispatchQueue(std::string label, QueueKind kind) : label_(std::move(label)), kind_(kind) {
-        const unsigned workers =
-            kind == QueueKind::serial ? 1u : std::clamp(std::thread::hardware_concurrency(), 2u, 4u);
-        for (unsigned i = 0; i < workers; ++i) {
-            threads_.emplace_back([this] { run(); });
-        }
-    }
+    ThreadDispatchQueue(std::string label, QueueKind kind, std::shared_ptr<std::atomic<int>> liveWorkers)
+        : label_(std::move(label)), kind_(kind),
+          maxWorkers_(kind == QueueKind::serial ? 1u
+                                                : std::clamp(std::thread::hardware_concurrency(), 2u, 4u)),
+          liveWorkers_(std::move(liveWorkers)) {}
 
     ~ThreadDispatchQueue() override {
         {
@@ -31,6 +29,7 @@ public:
         for (auto& thread : threads_) {
             thread.join();
         }
+        liveWorkers_->fetch_sub(static_cast<int>(threads_.size()));
     }
 
     const std::string& label() const override { return label_; }
@@ -40,6 +39,11 @@ public:
         {
             std::lock_guard lock(mutex_);
             pending_.push_back(std::move(work));
+            // A worker starts only when no idle one will take the work.
+            if (pending_.size() > idle_ && threads_.size() < maxWorkers_) {
+                liveWorkers_->fetch_add(1);
+                threads_.emplace_back([this] { run(); });
+            }
         }
         wake_.notify_one();
     }
@@ -67,7 +71,9 @@ private:
             std::function<void()> work;
             {
                 std::unique_lock lock(mutex_);
+                ++idle_;
                 wake_.wait(lock, [this] { return stopping_ || !pending_.empty(); });
+                --idle_;
                 if (pending_.empty()) {
                     return;
                 }
@@ -80,10 +86,14 @@ private:
 
     std::string label_;
     QueueKind kind_;
+    const unsigned maxWorkers_;
+    std::shared_ptr<std::atomic<int>> liveWorkers_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::function<void()>> pending_;
+    std::size_t idle_ = 0;
     bool stopping_ = false;
+    // Only async() adds to it (under the lock), and only the destructor reads it after the workers stopped.
     std::vector<std::thread> threads_;
 };
 
@@ -91,7 +101,7 @@ private:
 
 std::shared_ptr<DispatchQueue> ThreadDispatchQueues::make(std::string label, QueueKind kind,
                                                           QualityOfService) {
-    return std::make_shared<ThreadDispatchQueue>(std::move(label), kind);
+    return std::make_shared<ThreadDispatchQueue>(std::move(label), kind, workers_);
 }
 
 } // namespace wrenfold::platform

@@ -2,13 +2,23 @@
 
 #include "platform/DispatchQueue.h"
 
+#include <atomic>
+#include <memory>
+
 namespace wrenfold::platform {
 
-// Queues on real threads: a serial queue has one worker, a concurrent one a small pool. Destroying a queue
-// finishes the work already queued, then joins its threads.
+// Queues on real threads: a serial queue has one worker, a concurrent one a small pool. A worker starts only
+// when work finds no idle one, so the many queues built at start hold no thread until they are used. Workers
+// then stay: what Qt and the libraries keep per thread (a worker's objects, its caches) lives as long as the
+// queue. Destroying a queue finishes the work already queued, then joins its threads.
 class ThreadDispatchQueues final : public DispatchQueues {
 public:
     std::shared_ptr<DispatchQueue> make(std::string label, QueueKind kind, QualityOfService qos) override;
+    // Worker threads alive now, over every queue made here.
+    int workerCount() const { return workers_->load(); }
+
+private:
+    std::shared_ptr<std::atomic<int>> workers_ = std::make_shared<std::atomic<int>>(0);
 };
 
 } // namespace wrenfold::platform
