@@ -152,9 +152,10 @@ std::expected<void, std::string> Application::startX11Desktop() {
     pointer_ = std::make_unique<platform::HostPointer>();
     eventTaps_ = std::make_unique<platform::X11EventTaps>(std::string(), *scheduler_, *log_);
     // Without the session's clicks, window lift sees no zoom toggle; it works on otherwise.
-    if (auto state = platform::X11PointerState::open(std::string(), *pointer_))
+    if (auto state = platform::X11PointerState::open(std::string(), *pointer_)) {
+        (*state)->followMaximizes(*x11Desktop_);
         pointerState_ = std::move(*state);
-    else
+    } else
         platform::Logger(*log_, "app")
             .error("[desktop] clicks are not seen: {}", {platform::pub(state.error())});
     appIcons_ = std::make_unique<platform::HostAppIcons>(platform::IconTheme(

@@ -19,6 +19,17 @@ public:
     virtual Point location() const = 0;
     // The longest gap between the two clicks of a double-click, in seconds.
     virtual TimeInterval doubleClickInterval() const = 0;
+
+    // Zooms the window manager made for the user, where a zoom needs no double-click (its maximize button, a
+    // key binding, a pager's request), each reported as the gesture it stands for: a double-click on the
+    // window's title bar. None where the system's zoom is the double-click itself.
+    struct TitleBarZooms {
+        // How many so far; wraps around at 2^32.
+        std::uint32_t count = 0;
+        // A point on the title bar of the last one's window as it was before, in screen coordinates.
+        Point location;
+    };
+    virtual TitleBarZooms titleBarZooms() const = 0;
 };
 
 } // namespace wrenfold::platform

@@ -101,6 +101,8 @@ struct DoubleClick {
 struct ClickCounterSampler {
     std::optional<std::uint32_t> lastCount;
     std::optional<DoubleClick> pendingClick;
+    // The last sampled count of the window manager's title-bar zooms.
+    std::optional<std::uint32_t> lastZoomCount;
     bool operator==(const ClickCounterSampler&) const = default;
 };
 

@@ -29,9 +29,10 @@ std::string pointText(platform::Point p) {
 void WindowLiftAvoidanceController::sampleDoubleClick() {
     if (!pointer_)
         return;
+    const double t = now();
+    sampleTitleBarZooms(t);
     const std::uint32_t count = pointer_->leftMouseDownCount();
     const auto location = pointer_->location();
-    const double t = now();
     const double interval = pointer_->doubleClickInterval();
     auto& sampler = clickSampler_;
     // The first sample only primes the counter.
@@ -51,6 +52,22 @@ void WindowLiftAvoidanceController::sampleDoubleClick() {
     // The second click of a pair, or two clicks that fell between samples.
     sampler.pendingClick.reset();
     sampler.lastCount = count;
+    recordDoubleClick(location, t);
+}
+
+// A zoom the window manager made without a counted click (its maximize button, a key binding, a pager) is
+// the double-click on the title bar it stands for. Sampled with the clicks, and again when a lifted window
+// is seen back at its own frame, since the window manager may move the window before it says why.
+void WindowLiftAvoidanceController::sampleTitleBarZooms(double t) {
+    const auto zooms = pointer_->titleBarZooms();
+    auto& last = clickSampler_.lastZoomCount;
+    const bool zoomed = last && *last != zooms.count;
+    last = zooms.count;
+    if (zoomed)
+        recordDoubleClick(zooms.location, t);
+}
+
+void WindowLiftAvoidanceController::recordDoubleClick(platform::Point location, double t) {
     lastDoubleClick_ = wla::DoubleClick{location, t};
     if (traceEnabled_)
         logger_.info("lift trace double-click {}", {pub(pointText(location))});
@@ -112,6 +129,8 @@ void WindowLiftAvoidanceController::updateUserFrames(
 bool WindowLiftAvoidanceController::detectUserZoomToggle(const WindowKey& key, const SessionState& state,
                                                          const ManagedFrames& frames) {
     const auto* lifted = std::get_if<wla::LiftedSession>(&state);
+    if (lifted && pointer_)
+        sampleTitleBarZooms(now());
     if (!lifted || !lastDoubleClick_ || !wla::isUsableRect(frames.targetAppKit))
         return false;
     const auto click = *lastDoubleClick_;

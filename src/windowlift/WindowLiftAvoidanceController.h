@@ -186,6 +186,8 @@ private:
 
     // User frames and zoom toggles (+UserFrames.cpp)
     void sampleDoubleClick();
+    void sampleTitleBarZooms(double t);
+    void recordDoubleClick(platform::Point location, double t);
     void updateUserFrames(const std::map<WindowKey, platform::Rect>& windowFrames,
                           const std::vector<WindowLiftAvoidanceContext>& contexts);
     bool detectUserZoomToggle(const WindowKey& key, const SessionState& state, const ManagedFrames& frames);

@@ -25,6 +25,7 @@
 #include "platform/sim/SimScreens.h"
 #include "platform/x11/X11Desktop.h"
 #include "platform/x11/X11EventTaps.h"
+#include "platform/x11/X11PointerState.h"
 #include "runtime/AppRuntime.h"
 #include "stores/AppSettingsStore.h"
 #include "stores/GlobalHotKeyMonitor.h"
@@ -33,6 +34,7 @@
 #include "strip/VuzeStripView.h"
 #include "support/TempDir.h"
 #include "support/XServerTest.h"
+#include "windowlift/WindowLiftAvoidanceController.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -46,6 +48,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <sstream>
 
 namespace wrenfold::testing {
 namespace {
@@ -73,6 +76,7 @@ protected:
         if (delegate)
             delegate->willTerminate();
         delegate.reset();
+        pointerState.reset();
         const pid_t clientPid = client ? client->pid() : -1;
         client.reset();
         if (desktop) {
@@ -121,6 +125,7 @@ protected:
             .completions = &completions,
             .screens = screens.get(),
             .pointer = &pointer,
+            .pointerState = pointerState.get(),
             .hasSystemTray = false,
             .presentAlert = [](const std::string&, const std::string&) {},
             .eventTaps = eventTaps,
@@ -206,6 +211,7 @@ protected:
     std::unique_ptr<X11TestClient> client;
     std::unique_ptr<VuzeStripView> strip;
     platform::EventTaps* eventTaps = nullptr;
+    std::unique_ptr<platform::X11PointerState> pointerState;
 };
 
 TEST_F(AppDelegateX11Test, ChipsFollowTheClientsWindowsAndTheirTitles) {
@@ -460,6 +466,97 @@ TEST_F(AppDelegateX11Test, AFullScreenWindowOnAnotherDesktopHidesTheStripOnlyWhi
     client->send("switch 0");
     EXPECT_TRUE(waitUntil([&] { return unit.dockPanel()->isVisible(); }));
     EXPECT_TRUE(logHas("source=space-hold-final-ax"));
+}
+
+// Window lift over the real desktop: the test client's window is made to cover the strip (nothing reserves
+// the strip's band here, the panels being offscreen), and its frame is read back from the X server.
+class AppDelegateX11LiftTest : public AppDelegateX11Test {
+protected:
+    static constexpr double kScreenHeight = 800; // the server's one 1280x800 screen
+
+    // The session's clicks, and with `followMaximizes` the window manager's maximizes as title-bar zooms.
+    void openPointerState(bool followMaximizes) {
+        auto opened = platform::X11PointerState::open(server->display(), pointer);
+        ASSERT_TRUE(opened) << opened.error();
+        pointerState = std::move(*opened);
+        if (followMaximizes)
+            pointerState->followMaximizes(*desktop);
+    }
+    std::optional<platform::Rect> serverFrame() {
+        std::istringstream answer(client->send("geometry " + std::to_string(window)).value_or(""));
+        std::string word;
+        double x = 0, y = 0, width = 0, height = 0;
+        if (!(answer >> word >> x >> y >> width >> height) || word != "frame")
+            return std::nullopt;
+        return platform::Rect(x, y, width, height);
+    }
+    bool serverFrameIs(const platform::Rect& expected) {
+        const auto frame = serverFrame();
+        return frame && WindowLiftAvoidance::framesMatch(*frame, expected, 2);
+    }
+    WindowLiftAvoidanceController& lift() { return *delegate->windowLiftController(); }
+    WindowLiftAvoidance::WindowKey key() const { return {client->pid(), window}; }
+
+    // The user's window, remembered by lift where it is, then made to cover the screen and lifted.
+    void liftCoveringWindow() {
+        environment.set("VUZE_WINDOW_LIFT_TRACE", "1");
+        window = client->open("Wrenedit", "Notes");
+        ASSERT_NE(startStripShowing(window), nullptr);
+        ASSERT_NE(delegate->windowLiftController(), nullptr);
+        ASSERT_TRUE(waitUntil([&] {
+            const auto memory = lift().userFrames().find(key());
+            return memory != lift().userFrames().end() && memory->second.confirmed;
+        }));
+        userFrame = *serverFrame();
+        ASSERT_EQ(client->send("frame " + std::to_string(window) + " 0 0 1280 800"), "ok");
+        const auto contexts = delegate->panelCoordinator()->windowLiftAvoidanceContexts();
+        ASSERT_EQ(contexts.size(), 1u);
+        // The bottom edge rests 2 points above the strip's top; the top edge stays.
+        const double bottom = kScreenHeight - contexts.front().geometry.taskbarTop - 2;
+        ASSERT_TRUE(waitUntil([&] {
+            return serverFrameIs(platform::Rect(0, 0, 1280, bottom)) &&
+                   std::holds_alternative<WindowLiftAvoidance::LiftedSession>(lift().states().at(key()));
+        })) << "frame "
+            << serverFrame().value_or(platform::Rect()).size.height;
+    }
+    // Back at the user's frame with lift done with it, and still there two polls later.
+    void expectBackAtTheUsersFrame() {
+        EXPECT_TRUE(waitUntil([&] {
+            return serverFrameIs(userFrame) && lift().states().empty() &&
+                   lift().pendingRestorations().empty();
+        })) << "frame "
+            << serverFrame().value_or(platform::Rect()).size.height;
+        const auto polls = lift().periodicPollCount();
+        ASSERT_TRUE(waitUntil([&] { return lift().periodicPollCount() >= polls + 2; }));
+        EXPECT_TRUE(serverFrameIs(userFrame));
+        EXPECT_TRUE(lift().states().empty());
+        if (HasFailure())
+            for (const auto& line : log.lines())
+                if (line.contains("lift"))
+                    std::printf("%s\n", line.c_str());
+    }
+
+    std::uint32_t window = 0;
+    platform::Rect userFrame;
+};
+
+TEST_F(AppDelegateX11LiftTest,
+       AWindowCoveringTheStripIsLiftedAndATitleBarDoubleClickPutsItBackAtTheUsersFrame) {
+    openPointerState(false);
+    liftCoveringWindow();
+    // Openbox maximizes a window double-clicked on its title bar: back at the frame it had before the lift,
+    // right after a double-click in its title band, which is the user's zoom toggle.
+    pointer.warpTo({640, kScreenHeight - 8});
+    ASSERT_EQ(client->send("click 640 8 2"), "ok");
+    expectBackAtTheUsersFrame();
+}
+
+TEST_F(AppDelegateX11LiftTest, AMaximizeWithoutAClickIsTheUsersZoomToggleToo) {
+    openPointerState(true);
+    liftCoveringWindow();
+    // A pager's request, as the window manager's maximize button or key binding would make it: no click.
+    ASSERT_EQ(client->send("maximize " + std::to_string(window) + " 1"), "ok");
+    expectBackAtTheUsersFrame();
 }
 
 } // namespace

@@ -220,6 +220,43 @@ TEST_F(WindowLiftControllerTest, AZoomToggleByTheUserIsHonouredWithTheAnimatedRe
     EXPECT_TRUE(wla::framesMatch(frame(window), user, 2));
 }
 
+// The window manager zooms the window without a click (its maximize button, a key binding, a pager): the
+// zoom stands for the double-click on the title bar, whether a probe's tick sampled it before the window
+// came back (true) or only the observation of the window back at its own frame does (false).
+struct WindowLiftTitleBarZoomTest : WindowLiftControllerTest, ::testing::WithParamInterface<bool> {};
+
+TEST_P(WindowLiftTitleBarZoomTest, AZoomTheWindowManagerMadeWithoutAClickIsTheUsersToggle) {
+    const Rect user(100, 100, 800, 600);
+    const auto window = openZoomed();
+    desktop.setFrame(window, user);
+    auto& controller = started();
+    run(2.5);
+    desktop.setFrame(window, kZoomed);
+    run(2.0);
+    ASSERT_TRUE(wla::framesMatch(frame(window), kLifted, 2));
+
+    if (GetParam()) {
+        pointer.zoomTitleBar({720, 870});
+        run(0.1);
+        desktop.setFrame(window, kZoomed);
+    } else {
+        // A tick samples and starts its probe; the zoom and the window's new frame land before the probe
+        // reads the frame.
+        platform.scheduler.advance(0.05);
+        pointer.zoomTitleBar({720, 870});
+        desktop.setFrame(window, kZoomed);
+    }
+    run(1.5);
+    EXPECT_EQ(platform.log.count("lift user zoom toggle " + pidText() + " wid=" + std::to_string(window)),
+              1u);
+    EXPECT_TRUE(wla::framesMatch(frame(window), user, 2));
+    run(2.0);
+    EXPECT_TRUE(wla::framesMatch(frame(window), user, 2));
+    EXPECT_TRUE(controller.states().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(SampledByATick, WindowLiftTitleBarZoomTest, ::testing::Bool());
+
 TEST_F(WindowLiftControllerTest, AStripThatGoesAwayPutsLiftedWindowsBack) {
     const auto window = openZoomed();
     auto& controller = started();

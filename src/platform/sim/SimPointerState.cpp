@@ -17,4 +17,14 @@ void SimPointerState::click(Point location, std::uint32_t count) {
     count_ += count;
 }
 
+PointerState::TitleBarZooms SimPointerState::titleBarZooms() const {
+    const std::lock_guard lock(mutex_);
+    return zooms_;
+}
+
+void SimPointerState::zoomTitleBar(Point titleBar) {
+    const std::lock_guard lock(mutex_);
+    zooms_ = {zooms_.count + 1, titleBar};
+}
+
 } // namespace wrenfold::platform

@@ -294,17 +294,14 @@ std::vector<std::optional<WindowFacts>> X11Connection::readWindows(const std::ve
                     facts.types.push_back(kind);
             }
         }
-        bool vertical = false;
-        bool horizontal = false;
         for (const auto atom : propertyWords(state.get())) {
             facts.hidden |= atom == ewmh_._NET_WM_STATE_HIDDEN;
             facts.fullScreen |= atom == ewmh_._NET_WM_STATE_FULLSCREEN;
             facts.skipTaskbar |= atom == ewmh_._NET_WM_STATE_SKIP_TASKBAR;
             facts.above |= atom == ewmh_._NET_WM_STATE_ABOVE;
-            vertical |= atom == ewmh_._NET_WM_STATE_MAXIMIZED_VERT;
-            horizontal |= atom == ewmh_._NET_WM_STATE_MAXIMIZED_HORZ;
+            facts.maximizedVertically |= atom == ewmh_._NET_WM_STATE_MAXIMIZED_VERT;
+            facts.maximizedHorizontally |= atom == ewmh_._NET_WM_STATE_MAXIMIZED_HORZ;
         }
-        facts.maximized = vertical && horizontal;
         if (const auto words = propertyWords(wmState.get()); !words.empty())
             facts.iconic = words.front() == kIconicState;
         facts.hiddenStateSupported = hiddenStateSupported_;

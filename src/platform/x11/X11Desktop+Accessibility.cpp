@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <thread>
 
 namespace wrenfold::platform {
 
@@ -159,6 +161,29 @@ X11Desktop::AccessibilityService::isAttributeSettable(const AXElement& element, 
     return false;
 }
 
+void X11Desktop::AccessibilityService::leaveMaximized(xcb_window_t window) {
+    auto& connection = *state_.connection;
+    const auto& ewmh = connection.ewmh();
+    connection.changeState(window, false, ewmh._NET_WM_STATE_MAXIMIZED_VERT,
+                           ewmh._NET_WM_STATE_MAXIMIZED_HORZ);
+    // The frame asked for next counts its decorations as they are once the maximize is gone (the window
+    // manager gives a maximized window no borders), and a reader must not catch the window between its
+    // decorations and its size: wait, briefly, until the window manager is done.
+    constexpr auto kBudget = std::chrono::milliseconds(100);
+    constexpr auto kStep = std::chrono::milliseconds(2);
+    const auto deadline = std::chrono::steady_clock::now() + kBudget;
+    std::optional<Rect> seen;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const auto facts = connection.readWindow(window);
+        if (!facts)
+            return;
+        if (!facts->partlyMaximized() && seen == facts->frame)
+            return;
+        seen = facts->partlyMaximized() ? std::nullopt : std::optional(facts->frame);
+        std::this_thread::sleep_for(kStep);
+    }
+}
+
 AXError X11Desktop::AccessibilityService::setAttributeValue(const AXElement& element,
                                                             std::string_view attribute,
                                                             const AXValue& value) {
@@ -186,18 +211,21 @@ AXError X11Desktop::AccessibilityService::setAttributeValue(const AXElement& ele
         return done ? AXError::success : AXError::cannotComplete;
     }
     const auto id = static_cast<xcb_window_t>(element.object());
-    if (attribute == ax::kPosition) {
+    if (attribute == ax::kPosition || attribute == ax::kSize) {
         const auto* point = value.getIf<Point>();
-        if (!point)
-            return AXError::illegalArgument;
-        connection.moveResize(id, *point, std::nullopt);
-        return AXError::success;
-    }
-    if (attribute == ax::kSize) {
         const auto* size = value.getIf<Size>();
-        if (!size)
+        if (attribute == ax::kPosition ? !point : !size)
             return AXError::illegalArgument;
-        connection.moveResize(id, std::nullopt, *size);
+        std::optional<Point> origin = point ? std::optional(*point) : std::nullopt;
+        // A window manager keeps a maximized window's frame whatever is asked: a new frame ends the maximize,
+        // as a new frame ends a zoom elsewhere. Leaving it puts the window back where it was before, so a new
+        // size keeps the corner the window has now.
+        if (const auto facts = window(element); facts && facts->partlyMaximized()) {
+            leaveMaximized(id);
+            if (!origin)
+                origin = facts->frame.origin;
+        }
+        connection.moveResize(id, origin, size ? std::optional(*size) : std::nullopt);
         return AXError::success;
     }
     if (!flag)
@@ -242,7 +270,7 @@ AXError X11Desktop::AccessibilityService::performAction(const AXElement& element
         connection.close(id);
         break;
     case Button::zoom:
-        connection.changeState(id, !facts->maximized, ewmh._NET_WM_STATE_MAXIMIZED_VERT,
+        connection.changeState(id, !facts->maximized(), ewmh._NET_WM_STATE_MAXIMIZED_VERT,
                                ewmh._NET_WM_STATE_MAXIMIZED_HORZ);
         break;
     case Button::fullScreen:

@@ -1,3 +1,4 @@
+#include "platform/ui/ScreenCoordinates.h"
 #include "platform/x11/X11DesktopState.h"
 #include "platform/x11/X11SpaceRules.h"
 
@@ -68,6 +69,11 @@ Displays& X11Desktop::displays() {
 }
 HotKeys& X11Desktop::hotKeys() {
     return *state_->hotKeys;
+}
+
+void X11Desktop::observeMaximizes(std::function<void(Point)> observer) {
+    std::lock_guard lock(state_->mutex);
+    state_->maximizeObserver = std::move(observer);
 }
 
 X11Desktop::State::State(std::unique_ptr<x11::X11Connection> c, Services s)
@@ -275,6 +281,8 @@ void X11Desktop::State::refreshWindow(xcb_window_t window, Outbox& out) {
         notify(ax::kWindowMoved);
     if (before.frame.size != read->frame.size)
         notify(ax::kWindowResized);
+    if (x11::gainedMaximize(before, *read))
+        out.maximizes.push_back(x11::titleBarPoint(before));
     // A full-screen window is a Space of its own to the callers: entering and leaving it (iconifying it
     // included) switches Spaces.
     if (x11::hasSpaceOfItsOwn(before) != x11::hasSpaceOfItsOwn(*read))
@@ -354,6 +362,19 @@ void X11Desktop::State::deliver(Outbox out) {
             }
             if (live)
                 (*callback)(subject, name);
+        }
+    }
+    if (!out.maximizes.empty()) {
+        std::function<void(Point)> observer;
+        {
+            std::lock_guard lock(mutex);
+            observer = maximizeObserver;
+        }
+        const auto screens = observer ? DisplaysService(*this).displays() : std::vector<Display>{};
+        if (!screens.empty()) {
+            const ui::ScreenCoordinates coordinates(screens.front().frame.maxY());
+            for (const auto point : out.maximizes)
+                observer(coordinates.fromWindowServer(point));
         }
     }
     for (auto& [completion, result] : out.completions) {

@@ -7,6 +7,7 @@
 #include "platform/Workspace.h"
 
 #include <expected>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -53,6 +54,10 @@ public:
     Displays& displays();
     // Main thread only, as its events are handled there.
     HotKeys& hotKeys();
+    // Tells `observer`, on the main thread, of each application window the window manager maximizes (one
+    // way or both, whoever asked): a point on the window's title bar as it was before, in screen
+    // coordinates. One observer at a time; an empty function ends it.
+    void observeMaximizes(std::function<void(Point titleBar)> observer);
 
     struct State;
 

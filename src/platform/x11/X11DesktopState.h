@@ -46,6 +46,8 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
         std::vector<std::pair<WorkspaceEvent, std::optional<RunningApplication>>> workspace;
         // (registered element, subject, notification)
         std::vector<std::tuple<AXElement, AXElement, std::string>> accessibility;
+        // Title-bar points (window-server coordinates) of windows the window manager maximized.
+        std::vector<Point> maximizes;
         std::vector<std::pair<std::function<void(std::expected<RunningApplication, WorkspaceError>)>,
                               std::expected<RunningApplication, WorkspaceError>>>
             completions;
@@ -98,6 +100,7 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
     std::optional<xcb_window_t> active;
     std::optional<std::uint32_t> currentDesktop;
     std::map<Pid, Application> applications;
+    std::function<void(Point)> maximizeObserver;
     std::uint64_t nextInstance = 1;
     std::map<std::uint64_t, ObserverRecord> observers;
     std::uint64_t nextObserver = 1;
@@ -131,6 +134,8 @@ private:
     // The window's facts as the server has them now, when the element still names a window of its process.
     std::optional<x11::WindowFacts> window(const AXElement& element);
     std::expected<AXValue, AXError> readApplication(const AXElement& element, std::string_view attribute);
+    // Takes the maximize away and waits, at most a tenth of a second, until the window manager has done so.
+    void leaveMaximized(xcb_window_t window);
 
     State& state_;
 };

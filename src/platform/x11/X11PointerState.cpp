@@ -1,11 +1,19 @@
 #include "platform/x11/X11PointerState.h"
 
 #include "platform/Pointer.h"
+#include "platform/x11/X11Desktop.h"
 #include "platform/x11/X11RawInput.h"
+
+#include <mutex>
 
 namespace wrenfold::platform {
 
 using x11::X11RawInput;
+
+struct X11PointerState::Zooms {
+    std::mutex mutex;
+    TitleBarZooms value;
+};
 
 std::expected<std::unique_ptr<X11PointerState>, std::string> X11PointerState::open(const std::string& display,
                                                                                    const Pointer& pointer) {
@@ -24,12 +32,24 @@ std::expected<std::unique_ptr<X11PointerState>, std::string> X11PointerState::op
 
 X11PointerState::X11PointerState(const Pointer& pointer, std::shared_ptr<std::atomic<std::uint32_t>> count,
                                  std::unique_ptr<X11RawInput> raw)
-    : pointer_(pointer), count_(std::move(count)), raw_(std::move(raw)) {}
+    : pointer_(pointer), count_(std::move(count)), raw_(std::move(raw)), zooms_(std::make_shared<Zooms>()) {}
 
 X11PointerState::~X11PointerState() = default;
 
 Point X11PointerState::location() const {
     return pointer_.location();
+}
+
+PointerState::TitleBarZooms X11PointerState::titleBarZooms() const {
+    const std::lock_guard lock(zooms_->mutex);
+    return zooms_->value;
+}
+
+void X11PointerState::followMaximizes(X11Desktop& desktop) {
+    desktop.observeMaximizes([zooms = zooms_](Point titleBar) {
+        const std::lock_guard lock(zooms->mutex);
+        zooms->value = {zooms->value.count + 1, titleBar};
+    });
 }
 
 } // namespace wrenfold::platform

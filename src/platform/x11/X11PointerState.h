@@ -10,13 +10,14 @@
 namespace wrenfold::platform {
 
 class Pointer;
+class X11Desktop;
 namespace x11 {
 class X11RawInput;
 }
 
 // The pointer's session state on an X server: the left-button presses of the whole session counted from
-// XInput 2 raw events (clicks in every application's windows and on their title bars), and where the
-// pointer is.
+// XInput 2 raw events (clicks in every application's windows and on their title bars), where the pointer
+// is, and the window manager's maximizes as title-bar zooms.
 class X11PointerState final : public PointerState {
 public:
     // The window manager's time between the two clicks of a double-click on a title bar (openbox's default).
@@ -31,6 +32,16 @@ public:
     std::uint32_t leftMouseDownCount() const override { return *count_; }
     Point location() const override;
     TimeInterval doubleClickInterval() const override { return kDoubleClickInterval; }
+    TitleBarZooms titleBarZooms() const override;
+
+    // Counts every maximize the window manager makes of `desktop`'s windows as a zoom on the window's title
+    // bar. The window manager, not a click, tells a zoom here, and its maximize button, key bindings and
+    // pagers make one without a double-click: reported as the gesture it stands for, a maximize meets window
+    // lift's own rules for a zoom toggle (soon after the lift settled, in the lifted frame's title band, the
+    // window back at its frame from before). A title-bar double-click is then seen twice, as clicks and as
+    // the zoom, which is one gesture to lift. Taking a maximize away is not counted: our own frame writes do
+    // that. The desktop may outlive this state or not.
+    void followMaximizes(X11Desktop& desktop);
 
 private:
     X11PointerState(const Pointer& pointer, std::shared_ptr<std::atomic<std::uint32_t>> count,
@@ -39,6 +50,9 @@ private:
     const Pointer& pointer_;
     std::shared_ptr<std::atomic<std::uint32_t>> count_;
     std::unique_ptr<x11::X11RawInput> raw_;
+    struct Zooms;
+    // Shared with the desktop's observer, which may outlive this state.
+    std::shared_ptr<Zooms> zooms_;
 };
 
 } // namespace wrenfold::platform

@@ -1,5 +1,6 @@
 #include "platform/x11/X11WindowRules.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace wrenfold::platform::x11 {
@@ -62,6 +63,17 @@ bool isOnDesktop(const WindowFacts& window, std::optional<std::uint32_t> current
 
 bool isOnScreen(const WindowFacts& window, std::optional<std::uint32_t> currentDesktop) {
     return window.viewable && !isMinimized(window) && isOnDesktop(window, currentDesktop);
+}
+
+bool gainedMaximize(const WindowFacts& before, const WindowFacts& after) {
+    return (after.maximizedVertically && !before.maximizedVertically) ||
+           (after.maximizedHorizontally && !before.maximizedHorizontally);
+}
+
+Point titleBarPoint(const WindowFacts& window) {
+    // Below the frame's border, within the title bar of any decoration (and the top band of a bare window).
+    constexpr double kInside = 4;
+    return {window.frame.midX(), window.frame.minY() + std::min(kInside, window.frame.height() / 2)};
 }
 
 std::string_view subroleOf(const WindowFacts& window) {

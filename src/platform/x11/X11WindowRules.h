@@ -51,8 +51,9 @@ struct WindowFacts {
     bool fullScreen = false;
     bool skipTaskbar = false;
     bool above = false;
-    bool maximized = false; // both directions
-    bool iconic = false;    // WM_STATE is IconicState
+    bool maximizedVertically = false;
+    bool maximizedHorizontally = false;
+    bool iconic = false; // WM_STATE is IconicState
     // The window manager lists _NET_WM_STATE_HIDDEN as supported: then that alone says minimized, since such
     // a manager may also put the windows of the other desktops in the Iconic state.
     bool hiddenStateSupported = false;
@@ -63,6 +64,8 @@ struct WindowFacts {
     Rect frame;
 
     bool operator==(const WindowFacts&) const = default;
+    bool maximized() const { return maximizedVertically && maximizedHorizontally; }
+    bool partlyMaximized() const { return maximizedVertically || maximizedHorizontally; }
 };
 
 inline constexpr std::uint32_t kAllDesktops = 0xFFFFFFFF;
@@ -80,6 +83,11 @@ bool isMinimized(const WindowFacts& window);
 bool isOnDesktop(const WindowFacts& window, std::optional<std::uint32_t> currentDesktop);
 // Mapped, not iconified and on the current desktop.
 bool isOnScreen(const WindowFacts& window, std::optional<std::uint32_t> currentDesktop);
+// The window manager maximized the window, in one direction or both, between the two readings.
+bool gainedMaximize(const WindowFacts& before, const WindowFacts& after);
+// A point on the window's title bar (window-server coordinates): the middle of its top edge, just inside.
+Point titleBarPoint(const WindowFacts& window);
+
 // "AXDialog" for dialogs and transient windows, else "AXStandardWindow".
 std::string_view subroleOf(const WindowFacts& window);
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <tuple>
+
 namespace wrenfold::platform::x11 {
 namespace {
 
@@ -117,6 +120,30 @@ TEST(X11WindowRulesTest, ClassBundleIdentifierIsLowerCasedClass) {
     EXPECT_EQ(classBundleIdentifier("XTerm"), "x11.xterm");
     EXPECT_EQ(classBundleIdentifier("Org.Gnome.Nautilus"), "x11.org.gnome.nautilus");
     EXPECT_EQ(classBundleIdentifier(""), std::nullopt);
+}
+
+TEST(X11WindowRulesTest, AMaximizeGainedInEitherDirectionIsAZoomButOneTakenAwayIsNot) {
+    // (vertical, horizontal) before and after. Taking the maximize away is what our own frame writes do.
+    const std::array<std::tuple<bool, bool, bool, bool, bool>, 5> cases = {{
+        {false, false, true, true, true},
+        {false, false, true, false, true},
+        {true, false, true, true, true},
+        {true, true, false, false, false},
+        {true, true, true, true, false},
+    }};
+    for (const auto& [vertical, horizontal, nowVertical, nowHorizontal, gained] : cases) {
+        WindowFacts before;
+        before.maximizedVertically = vertical;
+        before.maximizedHorizontally = horizontal;
+        WindowFacts after = before;
+        after.maximizedVertically = nowVertical;
+        after.maximizedHorizontally = nowHorizontal;
+        EXPECT_EQ(gainedMaximize(before, after), gained)
+            << vertical << horizontal << nowVertical << nowHorizontal;
+    }
+    WindowFacts facts;
+    facts.frame = Rect(10, 20, 400, 300);
+    EXPECT_EQ(titleBarPoint(facts), (Point{210, 24}));
 }
 
 } // namespace

@@ -18,6 +18,10 @@
 //   switch N                     asks to show desktop N           -> "ok"
 //   desktops N                   asks for N desktops              -> "ok"
 //   activate ID                  asks for it as a pager would     -> "ok"
+//   frame ID X Y W H             asks the window manager for that outer frame (decorations included), as
+//                                the application would            -> "ok"
+//   maximize ID 0|1              asks to be maximized both ways, or not, as a pager would -> "ok"
+//   geometry ID                  its outer frame as the server has it -> "frame X Y W H"
 //   waitwm MS                    until a window manager runs      -> "wm" | "timeout"
 //   waitclients COUNT MS         until it manages COUNT windows   -> "clients K" (K managed now)
 //   watchdocks                   from now on, every dock window's first exposure (T: CLOCK_MONOTONIC
@@ -77,7 +81,8 @@ void setTitle(xcb_window_t window, const std::string& title) {
                         length, title.data());
 }
 
-void sendToRoot(xcb_window_t window, xcb_atom_t type, std::uint32_t d0, std::uint32_t d1 = 0) {
+void sendToRoot(xcb_window_t window, xcb_atom_t type, std::uint32_t d0, std::uint32_t d1 = 0,
+                std::uint32_t d2 = 0, std::uint32_t d3 = 1, std::uint32_t d4 = 0) {
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
@@ -85,7 +90,9 @@ void sendToRoot(xcb_window_t window, xcb_atom_t type, std::uint32_t d0, std::uin
     event.type = type;
     event.data.data32[0] = d0;
     event.data.data32[1] = d1;
-    event.data.data32[3] = 1;
+    event.data.data32[2] = d2;
+    event.data.data32[3] = d3;
+    event.data.data32[4] = d4;
     xcb_send_event(connection, 0, screen->root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&event));
@@ -111,6 +118,42 @@ std::vector<std::uint32_t> property32(xcb_window_t window, const char* name, xcb
     }
     std::free(reply);
     return values;
+}
+
+// _NET_FRAME_EXTENTS: left, right, top, bottom; zeros before the window manager has said.
+std::vector<std::uint32_t> extentsOf(xcb_window_t window) {
+    auto extents = property32(window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL);
+    extents.resize(4, 0);
+    return extents;
+}
+
+std::string outerFrame(xcb_window_t window) {
+    auto* geometry = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+    auto* origin = xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, window, screen->root, 0, 0), nullptr);
+    std::string text = "error no such window";
+    if (geometry && origin) {
+        const auto e = extentsOf(window);
+        text = "frame " + std::to_string(origin->dst_x - static_cast<int>(e[0])) + " " +
+               std::to_string(origin->dst_y - static_cast<int>(e[2])) + " " +
+               std::to_string(geometry->width + e[0] + e[1]) + " " +
+               std::to_string(geometry->height + e[2] + e[3]);
+    }
+    std::free(geometry);
+    std::free(origin);
+    return text;
+}
+
+// Outer frame wanted: north-west gravity places the frame's corner; the size asked for is the client's.
+void requestFrame(xcb_window_t window, std::istringstream& in) {
+    int x = 0, y = 0, width = 0, height = 0;
+    in >> x >> y >> width >> height;
+    const auto e = extentsOf(window);
+    const std::uint32_t flags = XCB_GRAVITY_NORTH_WEST | (0xF << 8) | (1 << 12);
+    sendToRoot(window, atom("_NET_MOVERESIZE_WINDOW"), flags, static_cast<std::uint32_t>(x),
+               static_cast<std::uint32_t>(y),
+               static_cast<std::uint32_t>(width - static_cast<int>(e[0] + e[1])),
+               static_cast<std::uint32_t>(height - static_cast<int>(e[2] + e[3])));
 }
 
 bool windowManagerRuns() {
@@ -334,6 +377,17 @@ bool command(const std::string& line) {
     } else if (verb == "activate") {
         // Source 2: a pager or taskbar asks, which window managers obey at once.
         sendToRoot(window, atom("_NET_ACTIVE_WINDOW"), 2);
+    } else if (verb == "frame") {
+        requestFrame(window, in);
+    } else if (verb == "maximize") {
+        int on = 0;
+        in >> on;
+        // Source 2: a pager, as a desktop's window list or a key daemon asks.
+        sendToRoot(window, atom("_NET_WM_STATE"), on ? 1 : 0, atom("_NET_WM_STATE_MAXIMIZED_VERT"),
+                   atom("_NET_WM_STATE_MAXIMIZED_HORZ"), 2);
+    } else if (verb == "geometry") {
+        answer(outerFrame(window));
+        return true;
     } else if (verb == "watchdocks") {
         watchingDocks = true;
         addRootEvents(XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
