@@ -34,6 +34,7 @@
 #include "strip/VuzeStripView.h"
 #include "support/TempDir.h"
 #include "support/XServerTest.h"
+#include "windowlift/WindowLiftAssembly.h"
 #include "windowlift/WindowLiftAvoidanceController.h"
 
 #include <QCoreApplication>
@@ -494,7 +495,7 @@ protected:
         const auto frame = serverFrame();
         return frame && WindowLiftAvoidance::framesMatch(*frame, expected, 2);
     }
-    WindowLiftAvoidanceController& lift() { return *delegate->windowLiftController(); }
+    WindowLiftAvoidanceController& lift() { return *delegate->windowLift().controller(); }
     WindowLiftAvoidance::WindowKey key() const { return {client->pid(), window}; }
 
     // The user's window, remembered by lift where it is, then made to cover the screen and lifted.
@@ -502,7 +503,7 @@ protected:
         environment.set("VUZE_WINDOW_LIFT_TRACE", "1");
         window = client->open("Wrenedit", "Notes");
         ASSERT_NE(startStripShowing(window), nullptr);
-        ASSERT_NE(delegate->windowLiftController(), nullptr);
+        ASSERT_NE(delegate->windowLift().controller(), nullptr);
         ASSERT_TRUE(waitUntil([&] {
             const auto memory = lift().userFrames().find(key());
             return memory != lift().userFrames().end() && memory->second.confirmed;
