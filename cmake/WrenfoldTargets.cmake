@@ -13,14 +13,22 @@ function(wrenfold_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} PRIVATE wrenfold_options)
 endfunction()
 
-# wrenfold_test(NAME SOURCES ... DEPENDS ...): one GoogleTest executable per tests/ folder.
+# wrenfold_test(NAME SOURCES ... DEPENDS ... [SERIAL filter]): one GoogleTest executable per tests/ folder.
+# The tests SERIAL names (a GoogleTest filter) run alone: they race a real window manager's moves against the
+# program's polls, which a loaded machine makes lose.
 function(wrenfold_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SERIAL" "SOURCES;DEPENDS" ${ARGN})
   if(NOT ARG_SOURCES)
     return()
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} wrenfold_testsupport GTest::gtest GTest::gmock GTest::gtest_main wrenfold_options)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp")
+  set(environment "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp")
+  if(NOT ARG_SERIAL)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${environment}")
+    return()
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_FILTER "-${ARG_SERIAL}" PROPERTIES ENVIRONMENT "${environment}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_FILTER "${ARG_SERIAL}"
+    PROPERTIES RUN_SERIAL TRUE ENVIRONMENT "${environment}")
 endfunction()
