@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <iostream>
 #include <sys/stat.h>
+#include <system_error>
 
 using namespace wrenfold::platform;
 using wrenfold::testing::TempDir;
@@ -183,8 +185,9 @@ TEST(SimScenario, InvalidScenarioNamesThePath) {
 TEST(SimScenario, UnreadableFileSaysWhich) {
     TempDir dir;
     ::mkfifo((dir / "fifo.json").c_str(), 0600);
-    const std::pair<std::filesystem::path, std::string_view> cases[] = {
-        {"/nonexistent/scenario.json", "No such file"},
+    const std::pair<std::filesystem::path, std::string> cases[] = {
+        // The system's own words, in the locale the tests run in.
+        {"/nonexistent/scenario.json", std::generic_category().message(ENOENT)},
         {dir.path(), "not a regular file"},
         // A FIFO nobody writes to: a plain read would wait forever.
         {dir / "fifo.json", "not a regular file"},
@@ -196,7 +199,7 @@ TEST(SimScenario, UnreadableFileSaysWhich) {
             const std::string said = result ? "loaded" : result.error().describe();
             std::cerr << said << std::endl;
             return !result && result.error().kind == ScenarioError::Kind::unreadable &&
-                   said.starts_with("cannot read " + file.string() + ": " + std::string(reason));
+                   said.starts_with("cannot read " + file.string() + ": " + reason);
         });
     }
 }
