@@ -14,8 +14,8 @@
 #include "statusmenu/AppUpdateService.h"
 #include "statusmenu/StatusMenuAssembly.h"
 #include "stores/AppSettingsStore.h"
+#include "stores/AppStores.h"
 #include "stores/GlobalHotKeyMonitor.h"
-#include "stores/GlobalHotKeyShortcut.h"
 #include "stores/KeptAppStore.h"
 
 #include <algorithm>
@@ -56,9 +56,9 @@ void AppDelegate::finishLaunching() {
 }
 
 void AppDelegate::seedFirstRun() {
-    settingsStore_->applyFirstRunWindowLiftDefault(installLineage_);
-    settingsStore_->markPerDisplaySeedPendingIfPristine(installLineage_);
-    keptAppStore_->seedAppsLauncherOnFreshInstall(installLineage_, services_.workspace);
+    stores_->settings().applyFirstRunWindowLiftDefault(installLineage_);
+    stores_->settings().markPerDisplaySeedPendingIfPristine(installLineage_);
+    stores_->kept().seedAppsLauncherOnFreshInstall(installLineage_, services_.workspace);
     // The user's Downloads folder, when the account has one.
     const auto downloads = services_.paths.home() / "Downloads";
     std::error_code error;
@@ -68,7 +68,7 @@ void AppDelegate::seedFirstRun() {
 }
 
 void AppDelegate::subscribeAppearance() {
-    auto* store = settingsStore_.get();
+    auto* store = &stores_->settings();
     applyAppearanceMode(store->appearanceMode());
     appearanceSubscription_ = QObject::connect(store, &AppSettingsStore::appearanceModeChanged, store,
                                                [store] { applyAppearanceMode(store->appearanceMode()); });
@@ -132,25 +132,17 @@ void AppDelegate::terminateOtherInstances() {
 }
 
 void AppDelegate::createEdgeToggleHotKey() {
-    auto shortcut = GlobalHotKeyShortcut::defaultShortcut();
-    if (const auto& stored = settingsStore_->edgeToggleShortcut()) {
-        shortcut.keyCode = stored->keyCode;
-        shortcut.carbonModifiers = stored->carbonModifiers;
-        shortcut.displayGlyphs = stored->glyphs;
-    }
-    edgeToggleHotKey_ = std::make_unique<GlobalHotKeyMonitor>(shortcut, services_.hotKeys,
-                                                              services_.scheduler, [weak = weak_from_this()] {
-                                                                  if (const auto self = weak.lock())
-                                                                      self->toggleEdgeAutoHide();
-                                                              });
-    edgeToggleHotKey_->registerAtLaunch(services_.log);
+    stores_->createEdgeToggleHotKey([weak = weak_from_this()] {
+        if (const auto self = weak.lock())
+            self->toggleEdgeAutoHide();
+    });
 }
 
 void AppDelegate::toggleEdgeAutoHide() {
-    const double delay = settingsStore_->edgeAutoHideDelay();
-    settingsStore_->setEdgeAutoHideDelay(delay != AppSettingsStore::kAutoHideOff
-                                             ? AppSettingsStore::kAutoHideOff
-                                             : settingsStore_->lastEnabledEdgeAutoHideDelay());
+    const double delay = stores_->settings().edgeAutoHideDelay();
+    stores_->settings().setEdgeAutoHideDelay(delay != AppSettingsStore::kAutoHideOff
+                                                 ? AppSettingsStore::kAutoHideOff
+                                                 : stores_->settings().lastEnabledEdgeAutoHideDelay());
 }
 
 } // namespace wrenfold

@@ -15,6 +15,7 @@
 #include "stacks/StackPopupCoordinator.h"
 #include "statusmenu/StatusMenuAssembly.h"
 #include "stores/AppMembershipController.h"
+#include "stores/AppStores.h"
 #include "stores/BadgeStore.h"
 #include "stores/DrawerStore.h"
 #include "stores/KeptAppStore.h"
@@ -35,20 +36,20 @@ void AppDelegate::startApp() {
     hasStartedApp_ = true;
 
     appMembershipController();
-    const auto& messaging = messagingStore_->bundleIDs();
+    const auto& messaging = stores_->messaging().bundleIDs();
     if (std::find(messaging.begin(), messaging.end(), platform::fileManagerBundleIdentifier()) !=
         messaging.end())
-        messagingStore_->remove(platform::fileManagerBundleIdentifier());
+        stores_->messaging().remove(platform::fileManagerBundleIdentifier());
 
-    runningApplicationStore_->start();
+    stores_->running().start();
     runtime().start();
     trashAndShelf_->start();
     subscribeMessagingAndBadges();
-    badgeStore_->start();
+    stores_->badges().start();
     chipMenus_->startDocumentUsage();
     startScreenOrchestrator();
     windowLift_->start(std::weak_ptr<WindowLiftAvoidanceHost>(panelCoordinator_));
-    statusMenu().applyScrollReverserSetting(settingsStore_->scrollReverserEnabled());
+    statusMenu().applyScrollReverserSetting(stores_->settings().scrollReverserEnabled());
     statusMenu().showWelcomeIfNeeded();
 }
 
@@ -67,14 +68,14 @@ void AppDelegate::startScreenOrchestrator() {
         .screens = *services_.screens,
         .pointer = *services_.pointer,
         .runtime = runtime(),
-        .settings = *settingsStore_,
-        .drawerStore = *drawerStore_,
-        .drawerOrderStore = *drawerOrderStore_,
-        .messagingStore = *messagingStore_,
-        .keptAppStore = *keptAppStore_,
-        .runningApplicationStore = *runningApplicationStore_,
-        .displayTopologyStore = *displayTopologyStore_,
-        .badgeStore = *badgeStore_,
+        .settings = stores_->settings(),
+        .drawerStore = stores_->drawer(),
+        .drawerOrderStore = stores_->drawerOrder(),
+        .messagingStore = stores_->messaging(),
+        .keptAppStore = stores_->kept(),
+        .runningApplicationStore = stores_->running(),
+        .displayTopologyStore = stores_->displayTopology(),
+        .badgeStore = stores_->badges(),
         .resizeCursor = *resizeCursor_,
         .visibilityRecorder = *visibilityRecorder_,
         .stripViewFactory = [weak = weak_from_this()](const StripHostContext& context) -> HostedStrip {
@@ -88,7 +89,7 @@ void AppDelegate::startScreenOrchestrator() {
         .printLine = services_.printLine,
         .hoverTrace = hoverTrace_.get(),
         .fullscreen = fullscreen_->unitServices(),
-        .stripOrderStore = stripOrderStore_.get(),
+        .stripOrderStore = stores_->builtStripOrder(),
         .pinnedFolderStore = pinnedFolderStore_.get(),
         .openFolder =
             [opener = services_.fileOpener](const std::string& path) {
@@ -112,22 +113,22 @@ void AppDelegate::subscribeMessagingAndBadges() {
     const std::weak_ptr<AppDelegate> weak = weak_from_this();
     const auto autoRegister = [weak] {
         if (const auto self = weak.lock())
-            self->autoRegisterMessagingApps(self->runningApplicationStore_->runningBundleIDs(),
+            self->autoRegisterMessagingApps(self->stores_->running().runningBundleIDs(),
                                             self->runtime_->items());
     };
     const auto badgeContext = [weak] {
         if (const auto self = weak.lock())
-            self->updateBadgeContext(self->drawerStore_->bundleIDs(),
-                                     self->runningApplicationStore_->runningBundleIDs());
+            self->updateBadgeContext(self->stores_->drawer().bundleIDs(),
+                                     self->stores_->running().runningBundleIDs());
     };
     messagingAutoRegisterSubscription_ = {
-        QObject::connect(runningApplicationStore_.get(), &RunningApplicationStore::runningBundleIDsChanged,
+        QObject::connect(&stores_->running(), &RunningApplicationStore::runningBundleIDsChanged,
                          autoRegister),
         QObject::connect(runtime_.get(), &AppRuntime::snapshotChanged, autoRegister)};
     badgeContextSubscription_ = {
-        QObject::connect(messagingStore_.get(), &MessagingAppStore::bundleIDsChanged, badgeContext),
-        QObject::connect(drawerStore_.get(), &DrawerStore::bundleIDsChanged, badgeContext),
-        QObject::connect(runningApplicationStore_.get(), &RunningApplicationStore::runningBundleIDsChanged,
+        QObject::connect(&stores_->messaging(), &MessagingAppStore::bundleIDsChanged, badgeContext),
+        QObject::connect(&stores_->drawer(), &DrawerStore::bundleIDsChanged, badgeContext),
+        QObject::connect(&stores_->running(), &RunningApplicationStore::runningBundleIDsChanged,
                          badgeContext)};
     // A combined subscription starts from the inputs' current values.
     autoRegister();
@@ -151,8 +152,8 @@ void AppDelegate::autoRegisterMessagingApps(const std::set<std::string>& running
             {item.bundleIdentifier ? std::string_view(*item.bundleIdentifier) : std::string_view(),
              item.title, item.isAppLevelFallback});
     const auto admitted = MessagingZoneAdmission::admittedBundleIDs(facts, *appNames_, &admissionTitles_);
-    auto& kept = *keptAppStore_;
-    for (const auto& registered : messagingStore_->autoRegister(running, admitted)) {
+    auto& kept = stores_->kept();
+    for (const auto& registered : stores_->messaging().autoRegister(running, admitted)) {
         const auto normalized = KeptAppStore::normalizedBundleID(registered);
         if (!normalized || kept.contains(*normalized))
             continue;
@@ -164,11 +165,11 @@ void AppDelegate::updateBadgeContext(const std::vector<std::string>& drawer,
                                      const std::set<std::string>& running) {
     const auto readable = AppMembershipController::badgeReadableMessagingBundleIDs(
         drawer, running, [this](const std::string& bundleID) { return isMessagingApp(bundleID); });
-    badgeStore_->setReadableMessagingIDs(readable, running);
+    stores_->badges().setReadableMessagingIDs(readable, running);
 }
 
 bool AppDelegate::isMessagingApp(const std::string& bundleID) {
-    return messagingStore_->isMessagingApp(bundleID);
+    return stores_->messaging().isMessagingApp(bundleID);
 }
 
 } // namespace wrenfold

@@ -14,6 +14,7 @@
 #include "runtime/AppRuntime.h"
 #include "settings/SettingsAssembly.h"
 #include "statusmenu/StatusMenuAssembly.h"
+#include "stores/AppStores.h"
 #include "stores/BadgeStore.h"
 #include "stores/GlobalHotKeyMonitor.h"
 #include "stores/RunningApplicationStore.h"
@@ -29,10 +30,10 @@ void AppDelegate::suspendPanelsAndStores() {
     stopScreenOrchestrator();
     trashAndShelf_->stop();
     cancelMessagingAndBadgeSubscriptions();
-    badgeStore_->stop();
+    stores_->badges().stop();
     if (runtime_)
         runtime_->shutdown();
-    runningApplicationStore_->stop();
+    stores_->running().stop();
     chipMenus_->stopDocumentUsage();
     if (statusMenu_)
         statusMenu_->stop();
@@ -53,8 +54,8 @@ void AppDelegate::didBecomeActive() {
 // holds (without it nothing can be moved back). The wait has no time-out: a put-back that keeps failing is
 // given up by window lift itself, after its retries.
 bool AppDelegate::shouldTerminate() {
-    if (edgeToggleHotKey_)
-        edgeToggleHotKey_->unregister();
+    if (auto* hotKey = edgeToggleHotKey())
+        hotKey->unregister();
     if (permissionCoordinator_)
         permissionCoordinator_->send(PermissionEvent::of(PermissionEvent::Kind::terminationRequested));
     auto* lift = windowLift_->controller();
@@ -82,8 +83,8 @@ void AppDelegate::requestTermination() {
 
 void AppDelegate::willTerminate() {
     issueLog().flushNow();
-    if (edgeToggleHotKey_)
-        edgeToggleHotKey_->unregister();
+    if (auto* hotKey = edgeToggleHotKey())
+        hotKey->unregister();
     if (permissionCoordinator_)
         permissionCoordinator_->send(PermissionEvent::of(PermissionEvent::Kind::terminationRequested));
     windowLift_->stop();
@@ -115,13 +116,13 @@ void AppDelegate::stopWatchdog() {
 }
 
 void AppDelegate::releaseHotKey() {
-    if (edgeToggleHotKey_)
-        edgeToggleHotKey_->unregister();
+    if (auto* hotKey = edgeToggleHotKey())
+        hotKey->unregister();
 }
 
 void AppDelegate::registerHotKey() {
-    if (edgeToggleHotKey_)
-        edgeToggleHotKey_->registerHotKey();
+    if (auto* hotKey = edgeToggleHotKey())
+        hotKey->registerHotKey();
 }
 
 void AppDelegate::freezeLift() {

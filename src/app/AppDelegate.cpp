@@ -45,6 +45,7 @@
 #include "statusmenu/StatusMenuAssembly.h"
 #include "stores/AppMembershipController.h"
 #include "stores/AppSettingsStore.h"
+#include "stores/AppStores.h"
 #include "stores/BadgeStore.h"
 #include "stores/DisplayTopologyStore.h"
 #include "stores/DrawerOrderStore.h"
@@ -78,25 +79,21 @@ AppDelegate::AppDelegate(Services services)
       clickTrace_(std::make_unique<ClickLatencyTrace>(
           DiagnosticsSwitches::fromEnvironment(services_.environment), services_.paths, services_.clock,
           services_.queues, services_.log)),
-      displayTopologyStore_(
-          std::make_unique<DisplayTopologyStore>(captureScreenTopology(services_.displays))),
-      drawerStore_(std::make_unique<DrawerStore>(services_.defaults, services_.log)),
-      messagingStore_(std::make_unique<MessagingAppStore>(services_.defaults, services_.workspace)),
-      badgeReaderQueue_(services_.queues.make(std::string(platform::kBundleIdentifier) + ".badge-reader",
-                                              platform::QueueKind::serial,
-                                              platform::QualityOfService::utility)),
-      badgeStore_(std::make_unique<BadgeStore>(
-          std::make_shared<VuzeBadgeReader>(services_.accessibility, services_.workspace), *badgeReaderQueue_,
-          services_.scheduler, services_.clock, services_.log,
-          BadgeSwitches::fromEnvironment(services_.environment))),
-      keptAppStore_(std::make_unique<KeptAppStore>(services_.defaults, services_.log)),
-      drawerOrderStore_(std::make_unique<DrawerOrderStore>(services_.defaults)),
-      settingsStore_(std::make_unique<AppSettingsStore>(services_.defaults)),
+      stores_(std::make_unique<AppStores>(
+          AppStores::Services{.clock = services_.clock,
+                              .scheduler = services_.scheduler,
+                              .queues = services_.queues,
+                              .environment = services_.environment,
+                              .log = services_.log,
+                              .defaults = services_.defaults,
+                              .workspace = services_.workspace,
+                              .accessibility = services_.accessibility,
+                              .processes = services_.processes,
+                              .hotKeys = services_.hotKeys,
+                              .inventoryLog = *inventoryLog_,
+                              .topology = captureScreenTopology(services_.displays)})),
       pinnedFolderStore_(std::make_unique<PinnedFolderStore>(services_.defaults, services_.log,
                                                              services_.paths.home().string())),
-      runningApplicationStore_(std::make_unique<RunningApplicationStore>(
-          services_.workspace, services_.scheduler, services_.clock, services_.log,
-          RunningApplicationStore::liveGenerationProvider(services_.processes))),
       permissionService_(
           std::make_unique<PermissionService>(PermissionService::live(services_.accessibility))),
       permissionWatchdog_(
@@ -125,10 +122,10 @@ AppDelegate::AppDelegate(Services services)
         .paths = services_.paths,
         .defaults = services_.defaults,
         .workspace = services_.workspace,
-        .settings = *settingsStore_,
+        .settings = stores_->settings(),
         .folders = *pinnedFolderStore_,
-        .kept = *keptAppStore_,
-        .drawer = *drawerStore_,
+        .kept = stores_->kept(),
+        .drawer = stores_->drawer(),
         .finder = trashFinder,
         .directoryEvents = services_.directoryEvents,
         .volumes = services_.volumes,
@@ -152,7 +149,7 @@ AppDelegate::AppDelegate(Services services)
                                        .log = services_.log,
                                        .workspace = services_.workspace,
                                        .folders = *pinnedFolderStore_,
-                                       .settings = *settingsStore_,
+                                       .settings = stores_->settings(),
                                        .fileSystem = std::make_shared<platform::HostFileMovingFileSystem>(),
                                        .directoryEvents = services_.directoryEvents,
                                        .fileIcons = services_.fileIcons,
@@ -169,7 +166,7 @@ AppDelegate::AppDelegate(Services services)
         .paths = services_.paths,
         .accessibility = services_.accessibility,
         .workspace = services_.workspace,
-        .settings = *settingsStore_,
+        .settings = stores_->settings(),
         .folderStore = *pinnedFolderStore_,
         .folders = *pinnedFolders_,
         .finder = trashFinder,
@@ -201,8 +198,8 @@ AppDelegate::AppDelegate(Services services)
                                    .ownBundleID = services_.bundleIdentifier,
                                    .printLine = services_.printLine,
                                    .names = *appNames_,
-                                   .kept = *keptAppStore_,
-                                   .messaging = *messagingStore_,
+                                   .kept = stores_->kept(),
+                                   .messaging = stores_->messaging(),
                                    .runtime = [this]() -> AppRuntime& { return runtime(); }});
     strips_ = makeStrips();
     drawer_ = std::make_unique<DrawerAssembly>(
@@ -214,11 +211,11 @@ AppDelegate::AppDelegate(Services services)
                                  .workspace = services_.workspace,
                                  .processes = services_.processes,
                                  .names = *appNames_,
-                                 .drawer = *drawerStore_,
-                                 .order = *drawerOrderStore_,
-                                 .kept = *keptAppStore_,
-                                 .messaging = *messagingStore_,
-                                 .running = *runningApplicationStore_,
+                                 .drawer = stores_->drawer(),
+                                 .order = stores_->drawerOrder(),
+                                 .kept = stores_->kept(),
+                                 .messaging = stores_->messaging(),
+                                 .running = stores_->running(),
                                  .menus = *chipMenus_,
                                  .runtime = [this]() -> AppRuntime& { return runtime(); },
                                  .icons = [this] { return strips_->chipIcons(); },
@@ -235,7 +232,7 @@ AppDelegate::AppDelegate(Services services)
                        .displays = services_.displays,
                        .processes = services_.processes,
                        .pointer = services_.pointerState},
-        .settings = *settingsStore_,
+        .settings = stores_->settings(),
         .issueLog = [this]() -> IssueLog& { return issueLog(); },
         .isTrusted = [&accessibility =
                           services_.accessibility] { return accessibility.isProcessTrusted(); }});
@@ -289,13 +286,13 @@ std::unique_ptr<StripAssembly> AppDelegate::makeStrips() {
         .pointer = services_.pointer,
         .printLine = services_.printLine,
         .names = *appNames_,
-        .settings = *settingsStore_,
-        .kept = *keptAppStore_,
-        .running = *runningApplicationStore_,
-        .messaging = *messagingStore_,
-        .drawer = *drawerStore_,
-        .badges = *badgeStore_,
-        .topology = *displayTopologyStore_,
+        .settings = stores_->settings(),
+        .kept = stores_->kept(),
+        .running = stores_->running(),
+        .messaging = stores_->messaging(),
+        .drawer = stores_->drawer(),
+        .badges = stores_->badges(),
+        .topology = stores_->displayTopology(),
         .pinnedFolders = *pinnedFolderStore_,
         .menus = *chipMenus_,
         .runtime = [this]() -> AppRuntime& { return runtime(); },
@@ -409,7 +406,7 @@ AppRuntime& AppDelegate::runtime() {
         .subscriptionInstanceIDs = std::make_shared<WindowSubscriptionInstanceIDs>(),
         .session = services_.session,
         .printLine = services_.printLine,
-        .displayTableProvider = [store = displayTopologyStore_.get()] { return store->table(); }};
+        .displayTableProvider = [store = &stores_->displayTopology()] { return store->table(); }};
     runtime_ = std::make_unique<AppRuntime>(
         AppRuntime::Services{.inventory = std::move(inventory),
                              .paths = services_.paths,
@@ -453,10 +450,10 @@ FeedbackAssembly& AppDelegate::feedback() {
         .httpClient = services_.httpClient,
         .home = services_.paths.home().string(),
         .session = services_.session,
-        .settings = *settingsStore_,
-        .keptApps = *keptAppStore_,
-        .drawer = *drawerStore_,
-        .messagingApps = *messagingStore_,
+        .settings = stores_->settings(),
+        .keptApps = stores_->kept(),
+        .drawer = stores_->drawer(),
+        .messagingApps = stores_->messaging(),
         .appNames = *appNames_,
         .runtime = [this]() -> AppRuntime& { return runtime(); },
         .issueLog = [this]() -> IssueLog& { return issueLog(); },
@@ -481,7 +478,7 @@ SettingsAssembly& AppDelegate::settings() {
         .bundlePath = services_.bundlePath,
         .bundleIdentifier = services_.bundleIdentifier,
         .session = services_.session,
-        .settings = *settingsStore_,
+        .settings = stores_->settings(),
         .issueLog = [this]() -> IssueLog& { return issueLog(); },
         .updateService = [this]() -> AppUpdateService& { return statusMenu().updateService(); },
         .feedbackSubmitter = [this] { return feedback().feedbackSubmitter(); },
@@ -505,9 +502,9 @@ SettingsAssembly& AppDelegate::settings() {
         .registerHotKey =
             [weak](const GlobalHotKeyShortcut& shortcut) -> GlobalHotKeyMonitor::RegistrationStatus {
             const auto self = weak.lock();
-            if (!self || !self->edgeToggleHotKey_)
+            if (!self || !self->edgeToggleHotKey())
                 return {GlobalHotKeyMonitor::RegistrationStatus::Kind::registrationFailed, -50};
-            return self->edgeToggleHotKey_->updateShortcut(shortcut);
+            return self->edgeToggleHotKey()->updateShortcut(shortcut);
         }});
     return *settings_;
 }
@@ -526,12 +523,13 @@ StatusMenuAssembly& AppDelegate::statusMenu() {
         .updates = services_.updates,
         .hasSystemTray = services_.hasSystemTray,
         .printLine = services_.printLine,
-        .settings = *settingsStore_,
+        .settings = stores_->settings(),
         .settingsCoordinator = [this]() -> SettingsCoordinator& { return settings().settingsCoordinator(); },
         .presentAlert = [this](const std::string& title,
                                const std::string& message) { presentAlert(title, message); },
         .isAccessibilityTrusted = [this] { return cachedAccessibilityTrusted_; },
-        .isToggleHotKeyRegistered = [this] { return edgeToggleHotKey_ && edgeToggleHotKey_->isRegistered(); },
+        .isToggleHotKeyRegistered =
+            [this] { return edgeToggleHotKey() && edgeToggleHotKey()->isRegistered(); },
         .showDebugConsole = [this] { feedback().showDebugConsole(); },
         .exportDebugSnapshot = [this] { runtime().exportDebugSnapshot(); },
         .showSettings = [this] { settings().showSettings(); },
@@ -546,34 +544,11 @@ StatusMenuAssembly& AppDelegate::statusMenu() {
 }
 
 StripOrderStore& AppDelegate::stripOrderStore() {
-    if (stripOrderStore_)
-        return *stripOrderStore_;
-    StripOrderStore::Providers providers;
-    providers.keptIDs = [kept = keptAppStore_.get()] {
-        const auto& ids = kept->bundleIDs();
-        return StripOrderStore::KeySet(ids.begin(), ids.end());
-    };
-    providers.stableKeptOrder = [kept = keptAppStore_.get(), messaging = messagingStore_.get()] {
-        std::vector<std::string> order;
-        const auto& messagingIDs = messaging->bundleIDs();
-        for (const auto& id : kept->bundleIDs()) {
-            if (std::find(messagingIDs.begin(), messagingIDs.end(), id) == messagingIDs.end())
-                order.push_back(id);
-        }
-        return order;
-    };
-    // The kernel's own record: the wall date less the uptime would move after a sleep or a clock step and
-    // discard the saved order.
-    providers.bootTime = [&processes = services_.processes] { return processes.bootTime().value_or(0); };
-    stripOrderStore_ = std::make_unique<StripOrderStore>(services_.defaults, services_.clock,
-                                                         std::move(providers), *inventoryLog_);
-    return *stripOrderStore_;
+    return stores_->stripOrder();
 }
 
 AppMembershipController& AppDelegate::appMembershipController() {
-    if (!appMembershipController_)
-        appMembershipController_ = std::make_unique<AppMembershipController>(*keptAppStore_, *drawerStore_);
-    return *appMembershipController_;
+    return stores_->membership();
 }
 
 void AppDelegate::installStallProbe() {

@@ -10,6 +10,7 @@
 #include "platform/Scheduler.h"
 #include "platform/Time.h"
 #include "platform/Workspace.h"
+#include "stores/AppStores.h"
 #include "stores/InstallLineage.h"
 #include "stores/MessagingZoneAdmission.h"
 
@@ -279,16 +280,16 @@ public:
     std::optional<PermissionActivationPolicy> activationPolicy() const { return activationPolicy_; }
     bool hasRuntime() const { return runtime_ != nullptr; }
     WindowInventoryAnomalyLog& inventoryLog() { return *inventoryLog_; }
-    DisplayTopologyStore& displayTopologyStore() { return *displayTopologyStore_; }
-    DrawerStore& drawerStore() { return *drawerStore_; }
-    MessagingAppStore& messagingStore() { return *messagingStore_; }
-    BadgeStore& badgeStore() { return *badgeStore_; }
-    KeptAppStore& keptAppStore() { return *keptAppStore_; }
-    DrawerOrderStore& drawerOrderStore() { return *drawerOrderStore_; }
-    AppSettingsStore& settingsStore() { return *settingsStore_; }
+    DisplayTopologyStore& displayTopologyStore() { return stores_->displayTopology(); }
+    DrawerStore& drawerStore() { return stores_->drawer(); }
+    MessagingAppStore& messagingStore() { return stores_->messaging(); }
+    BadgeStore& badgeStore() { return stores_->badges(); }
+    KeptAppStore& keptAppStore() { return stores_->kept(); }
+    DrawerOrderStore& drawerOrderStore() { return stores_->drawerOrder(); }
+    AppSettingsStore& settingsStore() { return stores_->settings(); }
     PinnedFolderStore& pinnedFolderStore() { return *pinnedFolderStore_; }
-    RunningApplicationStore& runningApplicationStore() { return *runningApplicationStore_; }
-    GlobalHotKeyMonitor* edgeToggleHotKey() const { return edgeToggleHotKey_.get(); }
+    RunningApplicationStore& runningApplicationStore() { return stores_->running(); }
+    GlobalHotKeyMonitor* edgeToggleHotKey() const { return stores_->edgeToggleHotKey(); }
     // The taskbars on screen, from the start of the app until the permission is lost or the process ends.
     TaskbarScreenOrchestrator* panelCoordinator() const { return panelCoordinator_.get(); }
     // The units' visibility flips, for the diagnostics report; none before the taskbar started.
@@ -332,20 +333,11 @@ private:
     std::unique_ptr<AXElementCache> elementCache_;
     std::unique_ptr<HoverTrace> hoverTrace_;
     std::unique_ptr<ClickLatencyTrace> clickTrace_;
-    std::unique_ptr<DisplayTopologyStore> displayTopologyStore_;
-    std::unique_ptr<AppRuntime> runtime_;
-    std::unique_ptr<DrawerStore> drawerStore_;
-    std::unique_ptr<MessagingAppStore> messagingStore_;
-    std::shared_ptr<platform::DispatchQueue> badgeReaderQueue_;
-    std::unique_ptr<BadgeStore> badgeStore_;
-    std::unique_ptr<KeptAppStore> keptAppStore_;
-    std::unique_ptr<StripOrderStore> stripOrderStore_;
-    std::unique_ptr<DrawerOrderStore> drawerOrderStore_;
-    std::unique_ptr<AppSettingsStore> settingsStore_;
+    // The persisted stores, then the pinned folders' store (its library sits above the stores'), then the
+    // runtime, which reads the display topology and so goes before the stores.
+    std::unique_ptr<AppStores> stores_;
     std::unique_ptr<PinnedFolderStore> pinnedFolderStore_;
-    std::unique_ptr<RunningApplicationStore> runningApplicationStore_;
-    std::unique_ptr<AppMembershipController> appMembershipController_;
-    std::unique_ptr<GlobalHotKeyMonitor> edgeToggleHotKey_;
+    std::unique_ptr<AppRuntime> runtime_;
     std::unique_ptr<MainLoopStallProbe> mainLoopStallProbe_;
     std::vector<QMetaObject::Connection> messagingAutoRegisterSubscription_;
     std::vector<QMetaObject::Connection> badgeContextSubscription_;
