@@ -4,6 +4,7 @@
 #include "app/PermissionEvent.h"
 #include "app/PermissionRecoveryCoordinator.h"
 #include "appearance/AppAppearance.h"
+#include "diagnostics/ProcessDiagnostics.h"
 #include "folders/PinnedFolderStore.h"
 #include "platform/Paths.h"
 #include "platform/Processes.h"
@@ -30,7 +31,7 @@ void AppDelegate::finishLaunching() {
     platform::makeStandardOutputLineBuffered();
     issueLog();
     stackPopups_->runSnapshotIfRequested();
-    installStallProbe();
+    diagnostics_->installStallProbe();
     if (installLineage_ == InstallLineage::pristine)
         seedFirstRun();
     subscribeAppearance();

@@ -2,6 +2,7 @@
 #include "platform/FileOpener.h"
 
 #include "chips/ChipMenuAssembly.h"
+#include "diagnostics/ProcessDiagnostics.h"
 #include "drawer/DrawerAssembly.h"
 #include "model/StripItem.h"
 #include "panels/DiagnosticVisibilityRecorder.h"
@@ -87,7 +88,7 @@ void AppDelegate::startScreenOrchestrator() {
             return self ? self->drawer_->makeDrawerViews(context) : HostedDrawer{};
         },
         .printLine = services_.printLine,
-        .hoverTrace = hoverTrace_.get(),
+        .hoverTrace = diagnostics_->hoverTrace(),
         .fullscreen = fullscreen_->unitServices(),
         .stripOrderStore = stores_->builtStripOrder(),
         .pinnedFolderStore = pinnedFolderStore_.get(),

@@ -6,14 +6,8 @@
 #include "app/PermissionRecoveryCoordinator.h"
 #include "app/PermissionWatchdog.h"
 #include "chips/ChipMenuAssembly.h"
-#include "diagnostics/ClickLatencyTrace.h"
-#include "diagnostics/DiagnosticsSwitches.h"
-#include "diagnostics/HoverTrace.h"
 #include "diagnostics/IssueLog.h"
-#include "diagnostics/MainLoopStallProbe.h"
-#include "diagnostics/RandomUuid.h"
-#include "diagnostics/WindowInventoryAnomalyLog.h"
-#include "diagnostics/WindowInventoryLogConfiguration.h"
+#include "diagnostics/ProcessDiagnostics.h"
 #include "drawer/DrawerAssembly.h"
 #include "feedback/FeedbackAssembly.h"
 #include "folders/PinnedFolderAssembly.h"
@@ -72,13 +66,15 @@ namespace wrenfold {
 AppDelegate::AppDelegate(Services services)
     : services_(std::move(services)),
       installLineage_(detectInstallLineage(services_.defaults, services_.bundleIdentifier)),
-      inventoryLog_(std::make_unique<WindowInventoryAnomalyLog>(
-          makeInventoryLogConfiguration(services_.environment, services_.defaults, services_.paths),
-          services_.queues, services_.clock, services_.log, randomUuidString())),
+      diagnostics_(std::make_unique<ProcessDiagnostics>(
+          ProcessDiagnostics::Services{.clock = services_.clock,
+                                       .scheduler = services_.scheduler,
+                                       .queues = services_.queues,
+                                       .environment = services_.environment,
+                                       .log = services_.log,
+                                       .defaults = services_.defaults,
+                                       .paths = services_.paths})),
       elementCache_(std::make_unique<AXElementCache>()),
-      clickTrace_(std::make_unique<ClickLatencyTrace>(
-          DiagnosticsSwitches::fromEnvironment(services_.environment), services_.paths, services_.clock,
-          services_.queues, services_.log)),
       stores_(std::make_unique<AppStores>(
           AppStores::Services{.clock = services_.clock,
                               .scheduler = services_.scheduler,
@@ -90,7 +86,7 @@ AppDelegate::AppDelegate(Services services)
                               .accessibility = services_.accessibility,
                               .processes = services_.processes,
                               .hotKeys = services_.hotKeys,
-                              .inventoryLog = *inventoryLog_,
+                              .inventoryLog = diagnostics_->inventoryLog(),
                               .topology = captureScreenTopology(services_.displays)})),
       pinnedFolderStore_(std::make_unique<PinnedFolderStore>(services_.defaults, services_.log,
                                                              services_.paths.home().string())),
@@ -219,7 +215,7 @@ AppDelegate::AppDelegate(Services services)
                                  .menus = *chipMenus_,
                                  .runtime = [this]() -> AppRuntime& { return runtime(); },
                                  .icons = [this] { return strips_->chipIcons(); },
-                                 .hoverTrace = [this] { return hoverTrace_.get(); }});
+                                 .hoverTrace = [this] { return diagnostics_->hoverTrace(); }});
     windowLift_ = std::make_unique<WindowLiftAssembly>(WindowLiftAssembly::Services{
         .controller = {.clock = services_.clock,
                        .scheduler = services_.scheduler,
@@ -297,7 +293,7 @@ std::unique_ptr<StripAssembly> AppDelegate::makeStrips() {
         .menus = *chipMenus_,
         .runtime = [this]() -> AppRuntime& { return runtime(); },
         .order = [this]() -> StripOrderStore& { return stripOrderStore(); },
-        .hoverTrace = [this] { return hoverTrace_.get(); },
+        .hoverTrace = [this] { return diagnostics_->hoverTrace(); },
         .pinnedFolderCovers = [this] { return pinnedFolders_->coverStore(); },
         .activation = [this] { return drawer_->appActivationServices(); },
         .makePopups =
@@ -379,11 +375,7 @@ ScreenTopologySnapshot AppDelegate::captureScreenTopology(const platform::Displa
 }
 
 IssueLog& AppDelegate::issueLog() {
-    if (!issueLog_) {
-        issueLog_ = std::make_unique<IssueLog>(services_.environment, services_.paths, services_.clock,
-                                               services_.scheduler, services_.queues, services_.log);
-    }
-    return *issueLog_;
+    return diagnostics_->issueLog();
 }
 
 AppRuntime& AppDelegate::runtime() {
@@ -400,7 +392,7 @@ AppRuntime& AppDelegate::runtime() {
         .windowServer = services_.windowServer,
         .displays = services_.displays,
         .processes = services_.processes,
-        .inventoryLog = *inventoryLog_,
+        .inventoryLog = diagnostics_->inventoryLog(),
         .issueLog = issueLog(),
         .elementCache = *elementCache_,
         .subscriptionInstanceIDs = std::make_shared<WindowSubscriptionInstanceIDs>(),
@@ -410,8 +402,8 @@ AppRuntime& AppDelegate::runtime() {
     runtime_ = std::make_unique<AppRuntime>(
         AppRuntime::Services{.inventory = std::move(inventory),
                              .paths = services_.paths,
-                             .clickTrace = clickTrace_.get(),
-                             .hoverTrace = hoverTrace_.get(),
+                             .clickTrace = diagnostics_->clickTrace(),
+                             .hoverTrace = diagnostics_->hoverTrace(),
                              .openFinderWindow = trashAndShelf_->finderWindowOpener()},
         [weak = weak_from_this()] {
             const auto self = weak.lock();
@@ -549,16 +541,6 @@ StripOrderStore& AppDelegate::stripOrderStore() {
 
 AppMembershipController& AppDelegate::appMembershipController() {
     return stores_->membership();
-}
-
-void AppDelegate::installStallProbe() {
-    hoverTrace_ =
-        std::make_unique<HoverTrace>(DiagnosticsSwitches::fromEnvironment(services_.environment),
-                                     services_.paths, services_.clock, services_.queues, services_.log);
-    if (!hoverTrace_->isEnabled())
-        return;
-    mainLoopStallProbe_ =
-        std::make_unique<MainLoopStallProbe>(services_.scheduler, services_.clock, *hoverTrace_);
 }
 
 } // namespace wrenfold

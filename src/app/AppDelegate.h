@@ -3,6 +3,7 @@
 #include "app/AppInstallLocation.h"
 #include "app/PermissionEffectHandler.h"
 #include "chips/StripDropRouting.h"
+#include "diagnostics/ProcessDiagnostics.h"
 #include "diagnostics/SessionInfo.h"
 #include "model/StripItem.h"
 #include "platform/Geometry.h"
@@ -279,7 +280,7 @@ public:
     bool hasStartedApp() const { return hasStartedApp_; }
     std::optional<PermissionActivationPolicy> activationPolicy() const { return activationPolicy_; }
     bool hasRuntime() const { return runtime_ != nullptr; }
-    WindowInventoryAnomalyLog& inventoryLog() { return *inventoryLog_; }
+    WindowInventoryAnomalyLog& inventoryLog() { return diagnostics_->inventoryLog(); }
     DisplayTopologyStore& displayTopologyStore() { return stores_->displayTopology(); }
     DrawerStore& drawerStore() { return stores_->drawer(); }
     MessagingAppStore& messagingStore() { return stores_->messaging(); }
@@ -298,7 +299,7 @@ public:
     // The permission guide, from the first showGuide() until closeGuide().
     PermissionOnboardingWindow* permissionWindow() const { return permissionWindow_.get(); }
     const PermissionWatchdog& permissionWatchdog() const { return *permissionWatchdog_; }
-    bool hasMainLoopStallProbe() const { return mainLoopStallProbe_ != nullptr; }
+    bool hasMainLoopStallProbe() const { return diagnostics_->hasMainLoopStallProbe(); }
     // Window lift, started with the taskbar.
     WindowLiftAssembly& windowLift() { return *windowLift_; }
     bool hasMessagingSubscriptions() const {
@@ -313,7 +314,6 @@ public:
                                                     const PermissionService& service);
 
 private:
-    void installStallProbe();
     void seedFirstRun();
     void subscribeAppearance();
     void logPermissionLaunch(AppInstallLocation location, bool trusted) const;
@@ -327,18 +327,15 @@ private:
 
     // Built by the constructor, in this order.
     InstallLineage installLineage_;
-    std::unique_ptr<WindowInventoryAnomalyLog> inventoryLog_;
-    // Shared by the tracker and the runtime's executor; declared before the runtime so they outlive it.
-    std::unique_ptr<IssueLog> issueLog_;
+    // The logs and traces, shared by the tracker, the runtime and the views; declared before the runtime so
+    // they outlive it. The element cache's library sits above the diagnostics', so the delegate keeps it.
+    std::unique_ptr<ProcessDiagnostics> diagnostics_;
     std::unique_ptr<AXElementCache> elementCache_;
-    std::unique_ptr<HoverTrace> hoverTrace_;
-    std::unique_ptr<ClickLatencyTrace> clickTrace_;
     // The persisted stores, then the pinned folders' store (its library sits above the stores'), then the
     // runtime, which reads the display topology and so goes before the stores.
     std::unique_ptr<AppStores> stores_;
     std::unique_ptr<PinnedFolderStore> pinnedFolderStore_;
     std::unique_ptr<AppRuntime> runtime_;
-    std::unique_ptr<MainLoopStallProbe> mainLoopStallProbe_;
     std::vector<QMetaObject::Connection> messagingAutoRegisterSubscription_;
     std::vector<QMetaObject::Connection> badgeContextSubscription_;
     // Applies every appearance setting the user picks, for the life of the process.
