@@ -1,8 +1,6 @@
 #include "app/AppDelegate.h"
 
-#include "accessibility/PermissionService.h"
-#include "app/PermissionEvent.h"
-#include "app/PermissionRecoveryCoordinator.h"
+#include "app/PermissionFlow.h"
 #include "appearance/AppAppearance.h"
 #include "diagnostics/ProcessDiagnostics.h"
 #include "folders/PinnedFolderStore.h"
@@ -36,21 +34,16 @@ void AppDelegate::finishLaunching() {
         seedFirstRun();
     subscribeAppearance();
 
-    installLocation_ =
-        decideInstallLocation(services_.bundlePath, services_.paths.home(), *permissionService_);
-    const bool trusted = permissionService_->trustCheck();
-    cachedAccessibilityTrusted_ = trusted;
-    logPermissionLaunch(installLocation_, trusted);
+    permission_->decideAtLaunch(services_.bundlePath, services_.paths.home());
+    logPermissionLaunch(permission_->installLocation(), permission_->cachedTrusted());
 
-    if (isUsable(installLocation_)) {
+    if (isUsable(permission_->installLocation())) {
         terminateOtherInstances();
         createEdgeToggleHotKey();
         statusMenu().updateService().start();
     }
 
-    permissionCoordinator_ = std::make_unique<PermissionRecoveryCoordinator>(
-        weak_from_this(), *permissionService_, installLocation_, services_.clock, services_.scheduler);
-    permissionCoordinator_->send(PermissionEvent::launched(installLocation_, trusted));
+    permission_->startCoordinator(weak_from_this());
     // The status item comes on a later pass of the event loop, after timers already due: its menu's first
     // fonts and widgets would lengthen the launch's turn.
     statusMenu().makeStatusItemSoon();
@@ -73,21 +66,6 @@ void AppDelegate::subscribeAppearance() {
     applyAppearanceMode(store->appearanceMode());
     appearanceSubscription_ = QObject::connect(store, &AppSettingsStore::appearanceModeChanged, store,
                                                [store] { applyAppearanceMode(store->appearanceMode()); });
-}
-
-AppInstallLocation AppDelegate::decideInstallLocation(const std::filesystem::path& bundlePath,
-                                                      const std::filesystem::path& home,
-                                                      const PermissionService& service) {
-    const auto standardized = bundlePath.lexically_normal();
-    for (const auto& component : standardized) {
-        if (component == "AppTranslocation")
-            return AppInstallLocation::appTranslocation;
-    }
-    if (isInApplicationsFolder(standardized.generic_string(), home.generic_string()))
-        return AppInstallLocation::applications;
-    const auto readOnly =
-        service.readOnlyVolumeCheck ? service.readOnlyVolumeCheck(standardized) : std::nullopt;
-    return readOnly.value_or(false) ? AppInstallLocation::readOnlyVolume : AppInstallLocation::other;
 }
 
 void AppDelegate::logPermissionLaunch(AppInstallLocation location, bool trusted) const {

@@ -1,10 +1,8 @@
 #include "app/AppDelegate.h"
 
 #include "accessibility/AXElementCache.h"
-#include "accessibility/PermissionService.h"
 #include "accessibility/WindowSubscriptionLedger.h"
-#include "app/PermissionRecoveryCoordinator.h"
-#include "app/PermissionWatchdog.h"
+#include "app/PermissionFlow.h"
 #include "chips/ChipMenuAssembly.h"
 #include "diagnostics/IssueLog.h"
 #include "diagnostics/ProcessDiagnostics.h"
@@ -90,15 +88,12 @@ AppDelegate::AppDelegate(Services services)
                               .topology = captureScreenTopology(services_.displays)})),
       pinnedFolderStore_(std::make_unique<PinnedFolderStore>(services_.defaults, services_.log,
                                                              services_.paths.home().string())),
-      permissionService_(
-          std::make_unique<PermissionService>(PermissionService::live(services_.accessibility))),
-      permissionWatchdog_(
-          std::make_unique<PermissionWatchdog>(services_.scheduler, services_.queues, *permissionService_,
-                                               [this](bool trusted) {
-                                                   cachedAccessibilityTrusted_ = trusted;
-                                                   if (permissionCoordinator_)
-                                                       permissionCoordinator_->observeTrustProbe(trusted);
-                                               })),
+      permission_(
+          std::make_unique<PermissionFlow>(PermissionFlow::Services{.clock = services_.clock,
+                                                                    .scheduler = services_.scheduler,
+                                                                    .queues = services_.queues,
+                                                                    .accessibility = services_.accessibility,
+                                                                    .workspace = services_.workspace})),
       appNames_(std::make_unique<AppNameRegistry>(services_.workspace)),
       appDisplayNames_(std::make_unique<AppDisplayNameCache>()),
       appLaunchObservations_(observeAppLaunches(services_.workspace, *appDisplayNames_, *appNames_)),
@@ -407,7 +402,7 @@ AppRuntime& AppDelegate::runtime() {
                              .openFinderWindow = trashAndShelf_->finderWindowOpener()},
         [weak = weak_from_this()] {
             const auto self = weak.lock();
-            return self && self->cachedAccessibilityTrusted_;
+            return self && self->permission_->cachedTrusted();
         });
     return *runtime_;
 }
@@ -519,7 +514,7 @@ StatusMenuAssembly& AppDelegate::statusMenu() {
         .settingsCoordinator = [this]() -> SettingsCoordinator& { return settings().settingsCoordinator(); },
         .presentAlert = [this](const std::string& title,
                                const std::string& message) { presentAlert(title, message); },
-        .isAccessibilityTrusted = [this] { return cachedAccessibilityTrusted_; },
+        .isAccessibilityTrusted = [this] { return permission_->cachedTrusted(); },
         .isToggleHotKeyRegistered =
             [this] { return edgeToggleHotKey() && edgeToggleHotKey()->isRegistered(); },
         .showDebugConsole = [this] { feedback().showDebugConsole(); },

@@ -2,6 +2,7 @@
 
 #include "app/AppInstallLocation.h"
 #include "app/PermissionEffectHandler.h"
+#include "app/PermissionFlow.h"
 #include "chips/StripDropRouting.h"
 #include "diagnostics/ProcessDiagnostics.h"
 #include "diagnostics/SessionInfo.h"
@@ -275,10 +276,12 @@ public:
 
     // ---- State
     InstallLineage installLineage() const { return installLineage_; }
-    AppInstallLocation installLocation() const { return installLocation_; }
-    bool cachedAccessibilityTrusted() const { return cachedAccessibilityTrusted_; }
+    AppInstallLocation installLocation() const { return permission_->installLocation(); }
+    bool cachedAccessibilityTrusted() const { return permission_->cachedTrusted(); }
     bool hasStartedApp() const { return hasStartedApp_; }
-    std::optional<PermissionActivationPolicy> activationPolicy() const { return activationPolicy_; }
+    std::optional<PermissionActivationPolicy> activationPolicy() const {
+        return permission_->activationPolicy();
+    }
     bool hasRuntime() const { return runtime_ != nullptr; }
     WindowInventoryAnomalyLog& inventoryLog() { return diagnostics_->inventoryLog(); }
     DisplayTopologyStore& displayTopologyStore() { return stores_->displayTopology(); }
@@ -295,10 +298,10 @@ public:
     TaskbarScreenOrchestrator* panelCoordinator() const { return panelCoordinator_.get(); }
     // The units' visibility flips, for the diagnostics report; none before the taskbar started.
     const DiagnosticVisibilityRecorder* visibilityRecorder() const { return visibilityRecorder_.get(); }
-    PermissionRecoveryCoordinator* permissionCoordinator() const { return permissionCoordinator_.get(); }
+    PermissionRecoveryCoordinator* permissionCoordinator() const { return permission_->coordinator(); }
     // The permission guide, from the first showGuide() until closeGuide().
-    PermissionOnboardingWindow* permissionWindow() const { return permissionWindow_.get(); }
-    const PermissionWatchdog& permissionWatchdog() const { return *permissionWatchdog_; }
+    PermissionOnboardingWindow* permissionWindow() const { return permission_->window(); }
+    const PermissionWatchdog& permissionWatchdog() const { return permission_->watchdog(); }
     bool hasMainLoopStallProbe() const { return diagnostics_->hasMainLoopStallProbe(); }
     // Window lift, started with the taskbar.
     WindowLiftAssembly& windowLift() { return *windowLift_; }
@@ -311,7 +314,9 @@ public:
     // Translocated, in an Applications folder, on a read-only volume, or anywhere else.
     static AppInstallLocation decideInstallLocation(const std::filesystem::path& bundlePath,
                                                     const std::filesystem::path& home,
-                                                    const PermissionService& service);
+                                                    const PermissionService& service) {
+        return PermissionFlow::decideInstallLocation(bundlePath, home, service);
+    }
 
 private:
     void seedFirstRun();
@@ -340,14 +345,10 @@ private:
     std::vector<QMetaObject::Connection> badgeContextSubscription_;
     // Applies every appearance setting the user picks, for the life of the process.
     QMetaObject::Connection appearanceSubscription_;
-    std::unique_ptr<PermissionService> permissionService_;
-    AppInstallLocation installLocation_ = AppInstallLocation::other;
-    std::unique_ptr<PermissionRecoveryCoordinator> permissionCoordinator_;
-    // Runs the 5 s trust probe on its own queue and drops stale results.
-    std::unique_ptr<PermissionWatchdog> permissionWatchdog_;
-    bool cachedAccessibilityTrusted_ = false;
+    // The permission's state, its coordinator and its guide; the guide observes the coordinator and goes
+    // with it, after the assemblies.
+    std::unique_ptr<PermissionFlow> permission_;
     bool hasStartedApp_ = false;
-    std::optional<PermissionActivationPolicy> activationPolicy_;
 
     // The applications' own names, for recognising a messaging application's main window, and the names
     // shown for them; both are refreshed by the launch and termination observer for as long as it lives.
@@ -386,8 +387,6 @@ private:
     std::unique_ptr<FeedbackAssembly> feedback_;
     std::unique_ptr<SettingsAssembly> settings_;
     std::unique_ptr<StatusMenuAssembly> statusMenu_;
-    // Last, so it goes before the coordinator it observes.
-    std::shared_ptr<PermissionOnboardingWindow> permissionWindow_;
 };
 
 } // namespace wrenfold
