@@ -13,6 +13,7 @@
 #include "stores/AppStores.h"
 #include "stores/BadgeStore.h"
 #include "stores/GlobalHotKeyMonitor.h"
+#include "stores/MessagingSubscriptions.h"
 #include "stores/RunningApplicationStore.h"
 #include "trash/TrashAndShelfAssembly.h"
 #include "windowlift/WindowLiftAssembly.h"
@@ -23,7 +24,7 @@ namespace wrenfold {
 void AppDelegate::suspendPanelsAndStores() {
     stopScreenOrchestrator();
     trashAndShelf_->stop();
-    cancelMessagingAndBadgeSubscriptions();
+    messagingSubscriptions_->cancel();
     stores_->badges().stop();
     if (runtime_)
         runtime_->shutdown();

@@ -20,6 +20,7 @@
 #include "panels/PanelServices.h"
 #include "panels/SystemResizeCursor.h"
 #include "panels/TaskbarScreenOrchestrator.h"
+#include "panels/TaskbarUnits.h"
 #include "platform/AppActivation.h"
 #include "platform/BundleIdentifiers.h"
 #include "platform/Clock.h"
@@ -45,6 +46,7 @@
 #include "stores/GlobalHotKeyMonitor.h"
 #include "stores/KeptAppStore.h"
 #include "stores/MessagingAppStore.h"
+#include "stores/MessagingSubscriptions.h"
 #include "stores/RunningApplicationStore.h"
 #include "stores/ScreenTopologySnapshot.h"
 #include "stores/StripOrderStore.h"
@@ -95,6 +97,18 @@ AppDelegate::AppDelegate(Services services)
                                                                     .accessibility = services_.accessibility,
                                                                     .workspace = services_.workspace})),
       appNames_(std::make_unique<AppNameRegistry>(services_.workspace)),
+      messagingSubscriptions_(std::make_unique<MessagingSubscriptions>(MessagingSubscriptions::Services{
+          .running = stores_->running(),
+          .messaging = stores_->messaging(),
+          .drawer = stores_->drawer(),
+          .kept = stores_->kept(),
+          .badges = stores_->badges(),
+          .names = *appNames_,
+          .items = [this] { return runtime_->items(); },
+          .followItems =
+              [this](std::function<void()> changed) {
+                  return QObject::connect(runtime_.get(), &AppRuntime::snapshotChanged, std::move(changed));
+              }})),
       appDisplayNames_(std::make_unique<AppDisplayNameCache>()),
       appLaunchObservations_(observeAppLaunches(services_.workspace, *appDisplayNames_, *appNames_)),
       // The registration is a member, so the handler never outlives the delegate.
@@ -227,7 +241,7 @@ AppDelegate::AppDelegate(Services services)
         .issueLog = [this]() -> IssueLog& { return issueLog(); },
         .isTrusted = [&accessibility =
                           services_.accessibility] { return accessibility.isProcessTrusted(); }});
-    fullscreen_ = std::make_unique<PanelFullscreenAssembly>(
+    taskbars_ = std::make_unique<TaskbarUnits>(
         PanelFullscreenAssembly::Services{.accessibility = services_.accessibility,
                                           .clock = services_.clock,
                                           .scheduler = services_.scheduler,
@@ -246,6 +260,8 @@ AppDelegate::AppDelegate(Services services)
 
 AppDelegate::~AppDelegate() {
     lifetime_.end();
+    // Nothing the teardown changes registers a messaging application or moves the badges.
+    messagingSubscriptions_->cancel();
 }
 
 namespace {
@@ -444,7 +460,7 @@ FeedbackAssembly& AppDelegate::feedback() {
         .appNames = *appNames_,
         .runtime = [this]() -> AppRuntime& { return runtime(); },
         .issueLog = [this]() -> IssueLog& { return issueLog(); },
-        .taskbars = [this]() -> const TaskbarScreenOrchestrator* { return panelCoordinator_.get(); }});
+        .taskbars = [this]() -> const TaskbarScreenOrchestrator* { return taskbars_->orchestrator(); }});
     return *feedback_;
 }
 
@@ -523,8 +539,8 @@ StatusMenuAssembly& AppDelegate::statusMenu() {
         .openAccessibilitySettings = [this] { openAccessibilitySettings(); },
         .menuVisibilityChanged =
             [this](bool visible) {
-                if (panelCoordinator_)
-                    panelCoordinator_->setTaskbarMenuOpen(visible);
+                if (auto* taskbars = taskbars_->orchestrator())
+                    taskbars->setTaskbarMenuOpen(visible);
             },
         .quit = [this] { requestTermination(); }});
     return *statusMenu_;

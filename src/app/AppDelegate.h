@@ -7,6 +7,7 @@
 #include "diagnostics/ProcessDiagnostics.h"
 #include "diagnostics/SessionInfo.h"
 #include "model/StripItem.h"
+#include "panels/TaskbarUnits.h"
 #include "platform/Geometry.h"
 #include "platform/Lifetime.h"
 #include "platform/Scheduler.h"
@@ -14,7 +15,7 @@
 #include "platform/Workspace.h"
 #include "stores/AppStores.h"
 #include "stores/InstallLineage.h"
-#include "stores/MessagingZoneAdmission.h"
+#include "stores/MessagingSubscriptions.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -96,6 +97,7 @@ class PinnedFolderAssembly;
 class PinnedFolderStore;
 class MainLoopStallProbe;
 class MessagingAppStore;
+class MessagingSubscriptions;
 class TrashAndShelfAssembly;
 class PermissionOnboardingWindow;
 class PermissionRecoveryCoordinator;
@@ -203,10 +205,6 @@ public:
     void toggleEdgeAutoHide();
 
     // ---- Running
-    void autoRegisterMessagingApps(const std::set<std::string>& running,
-                                   const std::vector<SharedStripItem>& items);
-    void updateBadgeContext(const std::vector<std::string>& drawer, const std::set<std::string>& running);
-    bool isMessagingApp(const std::string& bundleID);
     // The name chips, tooltips and menus show for an application: cached, resolved on a miss, and forgotten
     // whenever the application launches or terminates; the bundle identifier when nothing better is known.
     std::string appDisplayName(const std::string& bundleID);
@@ -295,9 +293,9 @@ public:
     RunningApplicationStore& runningApplicationStore() { return stores_->running(); }
     GlobalHotKeyMonitor* edgeToggleHotKey() const { return stores_->edgeToggleHotKey(); }
     // The taskbars on screen, from the start of the app until the permission is lost or the process ends.
-    TaskbarScreenOrchestrator* panelCoordinator() const { return panelCoordinator_.get(); }
+    TaskbarScreenOrchestrator* panelCoordinator() const { return taskbars_->orchestrator(); }
     // The units' visibility flips, for the diagnostics report; none before the taskbar started.
-    const DiagnosticVisibilityRecorder* visibilityRecorder() const { return visibilityRecorder_.get(); }
+    const DiagnosticVisibilityRecorder* visibilityRecorder() const { return taskbars_->visibilityRecorder(); }
     PermissionRecoveryCoordinator* permissionCoordinator() const { return permission_->coordinator(); }
     // The permission guide, from the first showGuide() until closeGuide().
     PermissionOnboardingWindow* permissionWindow() const { return permission_->window(); }
@@ -305,9 +303,7 @@ public:
     bool hasMainLoopStallProbe() const { return diagnostics_->hasMainLoopStallProbe(); }
     // Window lift, started with the taskbar.
     WindowLiftAssembly& windowLift() { return *windowLift_; }
-    bool hasMessagingSubscriptions() const {
-        return messagingAutoRegisterSubscription_.size() + badgeContextSubscription_.size() > 0;
-    }
+    bool hasMessagingSubscriptions() const { return messagingSubscriptions_->isSubscribed(); }
 
     // The displays as the window server reports them now.
     static ScreenTopologySnapshot captureScreenTopology(const platform::Displays& displays);
@@ -323,8 +319,6 @@ private:
     void subscribeAppearance();
     void logPermissionLaunch(AppInstallLocation location, bool trusted) const;
     void createEdgeToggleHotKey();
-    void subscribeMessagingAndBadges();
-    void cancelMessagingAndBadgeSubscriptions();
     void startScreenOrchestrator();
     void stopScreenOrchestrator();
 
@@ -341,8 +335,6 @@ private:
     std::unique_ptr<AppStores> stores_;
     std::unique_ptr<PinnedFolderStore> pinnedFolderStore_;
     std::unique_ptr<AppRuntime> runtime_;
-    std::vector<QMetaObject::Connection> messagingAutoRegisterSubscription_;
-    std::vector<QMetaObject::Connection> badgeContextSubscription_;
     // Applies every appearance setting the user picks, for the life of the process.
     QMetaObject::Connection appearanceSubscription_;
     // The permission's state, its coordinator and its guide; the guide observes the coordinator and goes
@@ -353,7 +345,8 @@ private:
     // The applications' own names, for recognising a messaging application's main window, and the names
     // shown for them; both are refreshed by the launch and termination observer for as long as it lives.
     std::unique_ptr<AppNameRegistry> appNames_;
-    MessagingZoneAdmission::NormalizedTitles admissionTitles_;
+    // Messaging registration and the badges' context while the app runs, with the window titles it admitted.
+    std::unique_ptr<MessagingSubscriptions> messagingSubscriptions_;
     std::unique_ptr<AppDisplayNameCache> appDisplayNames_;
     std::vector<platform::WorkspaceObservation> appLaunchObservations_;
     platform::WorkspaceObservation activationObservation_;
@@ -375,13 +368,9 @@ private:
     std::unique_ptr<WindowLiftAssembly> windowLift_;
     // Set while a quit waits for window lift to put windows back.
     bool terminationPending_ = false;
-    // The taskbar units and what they share; the orchestrator goes first.
-    std::unique_ptr<SystemResizeCursor> resizeCursor_;
-    std::unique_ptr<DiagnosticVisibilityRecorder> visibilityRecorder_;
-    std::unique_ptr<PanelServices> panelServices_;
-    std::unique_ptr<PanelFullscreenAssembly> fullscreen_;
-    // Shared so that window lift can hold it weakly as the host that says where the strips lie.
-    std::shared_ptr<TaskbarScreenOrchestrator> panelCoordinator_;
+    // The taskbar units and what they share; built with the full-screen services by the constructor, the
+    // units themselves when the app starts.
+    std::unique_ptr<TaskbarUnits> taskbars_;
     // The status menu goes first (it reads the settings coordinator), then the settings (they send feedback),
     // then feedback; all go before the runtime and the stores they read.
     std::unique_ptr<FeedbackAssembly> feedback_;
