@@ -1,9 +1,8 @@
 #include "app/AppDelegate.h"
 
-#include "accessibility/PermissionService.h"
-#include "app/PermissionEvent.h"
-#include "app/PermissionRecoveryCoordinator.h"
+#include "app/PermissionFlow.h"
 #include "appearance/AppAppearance.h"
+#include "diagnostics/ProcessDiagnostics.h"
 #include "folders/PinnedFolderStore.h"
 #include "platform/Paths.h"
 #include "platform/Processes.h"
@@ -14,8 +13,8 @@
 #include "statusmenu/AppUpdateService.h"
 #include "statusmenu/StatusMenuAssembly.h"
 #include "stores/AppSettingsStore.h"
+#include "stores/AppStores.h"
 #include "stores/GlobalHotKeyMonitor.h"
-#include "stores/GlobalHotKeyShortcut.h"
 #include "stores/KeptAppStore.h"
 
 #include <algorithm>
@@ -30,35 +29,30 @@ void AppDelegate::finishLaunching() {
     platform::makeStandardOutputLineBuffered();
     issueLog();
     stackPopups_->runSnapshotIfRequested();
-    installStallProbe();
+    diagnostics_->installStallProbe();
     if (installLineage_ == InstallLineage::pristine)
         seedFirstRun();
     subscribeAppearance();
 
-    installLocation_ =
-        decideInstallLocation(services_.bundlePath, services_.paths.home(), *permissionService_);
-    const bool trusted = permissionService_->trustCheck();
-    cachedAccessibilityTrusted_ = trusted;
-    logPermissionLaunch(installLocation_, trusted);
+    permission_->decideAtLaunch(services_.bundlePath, services_.paths.home());
+    logPermissionLaunch(permission_->installLocation(), permission_->cachedTrusted());
 
-    if (isUsable(installLocation_)) {
+    if (isUsable(permission_->installLocation())) {
         terminateOtherInstances();
         createEdgeToggleHotKey();
         statusMenu().updateService().start();
     }
 
-    permissionCoordinator_ = std::make_unique<PermissionRecoveryCoordinator>(
-        weak_from_this(), *permissionService_, installLocation_, services_.clock, services_.scheduler);
-    permissionCoordinator_->send(PermissionEvent::launched(installLocation_, trusted));
+    permission_->startCoordinator(weak_from_this());
     // The status item comes on a later pass of the event loop, after timers already due: its menu's first
     // fonts and widgets would lengthen the launch's turn.
     statusMenu().makeStatusItemSoon();
 }
 
 void AppDelegate::seedFirstRun() {
-    settingsStore_->applyFirstRunWindowLiftDefault(installLineage_);
-    settingsStore_->markPerDisplaySeedPendingIfPristine(installLineage_);
-    keptAppStore_->seedAppsLauncherOnFreshInstall(installLineage_, services_.workspace);
+    stores_->settings().applyFirstRunWindowLiftDefault(installLineage_);
+    stores_->settings().markPerDisplaySeedPendingIfPristine(installLineage_);
+    stores_->kept().seedAppsLauncherOnFreshInstall(installLineage_, services_.workspace);
     // The user's Downloads folder, when the account has one.
     const auto downloads = services_.paths.home() / "Downloads";
     std::error_code error;
@@ -68,25 +62,10 @@ void AppDelegate::seedFirstRun() {
 }
 
 void AppDelegate::subscribeAppearance() {
-    auto* store = settingsStore_.get();
+    auto* store = &stores_->settings();
     applyAppearanceMode(store->appearanceMode());
     appearanceSubscription_ = QObject::connect(store, &AppSettingsStore::appearanceModeChanged, store,
                                                [store] { applyAppearanceMode(store->appearanceMode()); });
-}
-
-AppInstallLocation AppDelegate::decideInstallLocation(const std::filesystem::path& bundlePath,
-                                                      const std::filesystem::path& home,
-                                                      const PermissionService& service) {
-    const auto standardized = bundlePath.lexically_normal();
-    for (const auto& component : standardized) {
-        if (component == "AppTranslocation")
-            return AppInstallLocation::appTranslocation;
-    }
-    if (isInApplicationsFolder(standardized.generic_string(), home.generic_string()))
-        return AppInstallLocation::applications;
-    const auto readOnly =
-        service.readOnlyVolumeCheck ? service.readOnlyVolumeCheck(standardized) : std::nullopt;
-    return readOnly.value_or(false) ? AppInstallLocation::readOnlyVolume : AppInstallLocation::other;
 }
 
 void AppDelegate::logPermissionLaunch(AppInstallLocation location, bool trusted) const {
@@ -132,25 +111,17 @@ void AppDelegate::terminateOtherInstances() {
 }
 
 void AppDelegate::createEdgeToggleHotKey() {
-    auto shortcut = GlobalHotKeyShortcut::defaultShortcut();
-    if (const auto& stored = settingsStore_->edgeToggleShortcut()) {
-        shortcut.keyCode = stored->keyCode;
-        shortcut.carbonModifiers = stored->carbonModifiers;
-        shortcut.displayGlyphs = stored->glyphs;
-    }
-    edgeToggleHotKey_ = std::make_unique<GlobalHotKeyMonitor>(shortcut, services_.hotKeys,
-                                                              services_.scheduler, [weak = weak_from_this()] {
-                                                                  if (const auto self = weak.lock())
-                                                                      self->toggleEdgeAutoHide();
-                                                              });
-    edgeToggleHotKey_->registerAtLaunch(services_.log);
+    stores_->createEdgeToggleHotKey([weak = weak_from_this()] {
+        if (const auto self = weak.lock())
+            self->toggleEdgeAutoHide();
+    });
 }
 
 void AppDelegate::toggleEdgeAutoHide() {
-    const double delay = settingsStore_->edgeAutoHideDelay();
-    settingsStore_->setEdgeAutoHideDelay(delay != AppSettingsStore::kAutoHideOff
-                                             ? AppSettingsStore::kAutoHideOff
-                                             : settingsStore_->lastEnabledEdgeAutoHideDelay());
+    const double delay = stores_->settings().edgeAutoHideDelay();
+    stores_->settings().setEdgeAutoHideDelay(delay != AppSettingsStore::kAutoHideOff
+                                                 ? AppSettingsStore::kAutoHideOff
+                                                 : stores_->settings().lastEnabledEdgeAutoHideDelay());
 }
 
 } // namespace wrenfold

@@ -1,11 +1,7 @@
 #include "app/AppDelegate.h"
 
-#include "accessibility/PermissionService.h"
-#include "app/AccessibilityPermissionModel.h"
 #include "app/PermissionEvent.h"
-#include "app/PermissionOnboardingWindow.h"
-#include "app/PermissionRecoveryCoordinator.h"
-#include "app/PermissionWatchdog.h"
+#include "app/PermissionFlow.h"
 #include "chips/ChipMenuAssembly.h"
 #include "diagnostics/IssueLog.h"
 #include "platform/SystemLog.h"
@@ -14,25 +10,25 @@
 #include "runtime/AppRuntime.h"
 #include "settings/SettingsAssembly.h"
 #include "statusmenu/StatusMenuAssembly.h"
+#include "stores/AppStores.h"
 #include "stores/BadgeStore.h"
 #include "stores/GlobalHotKeyMonitor.h"
+#include "stores/MessagingSubscriptions.h"
 #include "stores/RunningApplicationStore.h"
 #include "trash/TrashAndShelfAssembly.h"
 #include "windowlift/WindowLiftAssembly.h"
 #include "windowlift/WindowLiftAvoidanceController.h"
-
-#include <QScreen>
 
 namespace wrenfold {
 
 void AppDelegate::suspendPanelsAndStores() {
     stopScreenOrchestrator();
     trashAndShelf_->stop();
-    cancelMessagingAndBadgeSubscriptions();
-    badgeStore_->stop();
+    messagingSubscriptions_->cancel();
+    stores_->badges().stop();
     if (runtime_)
         runtime_->shutdown();
-    runningApplicationStore_->stop();
+    stores_->running().stop();
     chipMenus_->stopDocumentUsage();
     if (statusMenu_)
         statusMenu_->stop();
@@ -43,22 +39,18 @@ void AppDelegate::suspendPanelsAndStores() {
 void AppDelegate::didBecomeActive() {
     if (settings_)
         settings_->refreshLaunchAtLoginState();
-    if (!permissionCoordinator_)
-        return;
-    if (const auto model = permissionCoordinator_->model())
-        model->recheck();
+    permission_->recheck();
 }
 
 // Termination waits only for window lift to put back the windows it moved, and only while the permission
 // holds (without it nothing can be moved back). The wait has no time-out: a put-back that keeps failing is
 // given up by window lift itself, after its retries.
 bool AppDelegate::shouldTerminate() {
-    if (edgeToggleHotKey_)
-        edgeToggleHotKey_->unregister();
-    if (permissionCoordinator_)
-        permissionCoordinator_->send(PermissionEvent::of(PermissionEvent::Kind::terminationRequested));
+    if (auto* hotKey = edgeToggleHotKey())
+        hotKey->unregister();
+    permission_->send(PermissionEvent::of(PermissionEvent::Kind::terminationRequested));
     auto* lift = windowLift_->controller();
-    if (!lift || !permissionService_->trustCheck())
+    if (!lift || !permission_->isTrustedNow())
         return true;
     if (terminationPending_)
         return false;
@@ -82,10 +74,9 @@ void AppDelegate::requestTermination() {
 
 void AppDelegate::willTerminate() {
     issueLog().flushNow();
-    if (edgeToggleHotKey_)
-        edgeToggleHotKey_->unregister();
-    if (permissionCoordinator_)
-        permissionCoordinator_->send(PermissionEvent::of(PermissionEvent::Kind::terminationRequested));
+    if (auto* hotKey = edgeToggleHotKey())
+        hotKey->unregister();
+    permission_->send(PermissionEvent::of(PermissionEvent::Kind::terminationRequested));
     windowLift_->stop();
     stopScreenOrchestrator();
     trashAndShelf_->stop();
@@ -100,28 +91,25 @@ void AppDelegate::willTerminate() {
 }
 
 void AppDelegate::setActivationPolicy(PermissionActivationPolicy policy) {
-    activationPolicy_ = policy;
-    services_.workspace.setOwnActivationPolicy(policy == PermissionActivationPolicy::regular
-                                                   ? platform::ActivationPolicy::regular
-                                                   : platform::ActivationPolicy::accessory);
+    permission_->setActivationPolicy(policy);
 }
 
 void AppDelegate::startWatchdog() {
-    permissionWatchdog_->start();
+    permission_->startWatchdog();
 }
 
 void AppDelegate::stopWatchdog() {
-    permissionWatchdog_->stop();
+    permission_->stopWatchdog();
 }
 
 void AppDelegate::releaseHotKey() {
-    if (edgeToggleHotKey_)
-        edgeToggleHotKey_->unregister();
+    if (auto* hotKey = edgeToggleHotKey())
+        hotKey->unregister();
 }
 
 void AppDelegate::registerHotKey() {
-    if (edgeToggleHotKey_)
-        edgeToggleHotKey_->registerHotKey();
+    if (auto* hotKey = edgeToggleHotKey())
+        hotKey->registerHotKey();
 }
 
 void AppDelegate::freezeLift() {
@@ -153,45 +141,16 @@ void AppDelegate::launchNewInstance(PermissionEpisode, std::function<void(Launch
         });
 }
 
-namespace {
-// The platform reports no system version; the guide names the settings pane of current systems.
-constexpr int kGuideSystemMajorVersion = 26;
-} // namespace
-
 void AppDelegate::showGuide() {
-    if (!permissionCoordinator_)
-        return;
-    if (permissionWindow_) {
-        updateGuide();
-    } else {
-        // A press of the window's own button may be what closes it, so it is deleted once control is back in
-        // the main loop.
-        permissionWindow_ = std::shared_ptr<PermissionOnboardingWindow>(
-            new PermissionOnboardingWindow(*permissionCoordinator_, kGuideSystemMajorVersion),
-            [](PermissionOnboardingWindow* window) { window->deleteLater(); });
-        updateGuide();
-        if (const QScreen* screen = permissionWindow_->screen()) {
-            QRect frame = permissionWindow_->frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            permissionWindow_->move(frame.topLeft());
-        }
-    }
-    permissionWindow_->show();
-    permissionWindow_->raise();
-    permissionWindow_->activateWindow();
+    permission_->showGuide();
 }
 
 void AppDelegate::updateGuide() {
-    if (permissionWindow_ && permissionCoordinator_)
-        permissionWindow_->fitToContent();
+    permission_->updateGuide();
 }
 
 void AppDelegate::closeGuide() {
-    if (!permissionWindow_)
-        return;
-    permissionWindow_->hide();
-    permissionWindow_->close();
-    permissionWindow_.reset();
+    permission_->closeGuide();
 }
 
 // The system's settings panes do not exist on this platform.

@@ -1,19 +1,11 @@
 #include "app/AppDelegate.h"
 
 #include "accessibility/AXElementCache.h"
-#include "accessibility/PermissionService.h"
 #include "accessibility/WindowSubscriptionLedger.h"
-#include "app/PermissionRecoveryCoordinator.h"
-#include "app/PermissionWatchdog.h"
+#include "app/PermissionFlow.h"
 #include "chips/ChipMenuAssembly.h"
-#include "diagnostics/ClickLatencyTrace.h"
-#include "diagnostics/DiagnosticsSwitches.h"
-#include "diagnostics/HoverTrace.h"
 #include "diagnostics/IssueLog.h"
-#include "diagnostics/MainLoopStallProbe.h"
-#include "diagnostics/RandomUuid.h"
-#include "diagnostics/WindowInventoryAnomalyLog.h"
-#include "diagnostics/WindowInventoryLogConfiguration.h"
+#include "diagnostics/ProcessDiagnostics.h"
 #include "drawer/DrawerAssembly.h"
 #include "feedback/FeedbackAssembly.h"
 #include "folders/PinnedFolderAssembly.h"
@@ -28,6 +20,7 @@
 #include "panels/PanelServices.h"
 #include "panels/SystemResizeCursor.h"
 #include "panels/TaskbarScreenOrchestrator.h"
+#include "panels/TaskbarUnits.h"
 #include "platform/AppActivation.h"
 #include "platform/BundleIdentifiers.h"
 #include "platform/Clock.h"
@@ -45,6 +38,7 @@
 #include "statusmenu/StatusMenuAssembly.h"
 #include "stores/AppMembershipController.h"
 #include "stores/AppSettingsStore.h"
+#include "stores/AppStores.h"
 #include "stores/BadgeStore.h"
 #include "stores/DisplayTopologyStore.h"
 #include "stores/DrawerOrderStore.h"
@@ -52,6 +46,7 @@
 #include "stores/GlobalHotKeyMonitor.h"
 #include "stores/KeptAppStore.h"
 #include "stores/MessagingAppStore.h"
+#include "stores/MessagingSubscriptions.h"
 #include "stores/RunningApplicationStore.h"
 #include "stores/ScreenTopologySnapshot.h"
 #include "stores/StripOrderStore.h"
@@ -71,42 +66,49 @@ namespace wrenfold {
 AppDelegate::AppDelegate(Services services)
     : services_(std::move(services)),
       installLineage_(detectInstallLineage(services_.defaults, services_.bundleIdentifier)),
-      inventoryLog_(std::make_unique<WindowInventoryAnomalyLog>(
-          makeInventoryLogConfiguration(services_.environment, services_.defaults, services_.paths),
-          services_.queues, services_.clock, services_.log, randomUuidString())),
+      diagnostics_(std::make_unique<ProcessDiagnostics>(
+          ProcessDiagnostics::Services{.clock = services_.clock,
+                                       .scheduler = services_.scheduler,
+                                       .queues = services_.queues,
+                                       .environment = services_.environment,
+                                       .log = services_.log,
+                                       .defaults = services_.defaults,
+                                       .paths = services_.paths})),
       elementCache_(std::make_unique<AXElementCache>()),
-      clickTrace_(std::make_unique<ClickLatencyTrace>(
-          DiagnosticsSwitches::fromEnvironment(services_.environment), services_.paths, services_.clock,
-          services_.queues, services_.log)),
-      displayTopologyStore_(
-          std::make_unique<DisplayTopologyStore>(captureScreenTopology(services_.displays))),
-      drawerStore_(std::make_unique<DrawerStore>(services_.defaults, services_.log)),
-      messagingStore_(std::make_unique<MessagingAppStore>(services_.defaults, services_.workspace)),
-      badgeReaderQueue_(services_.queues.make(std::string(platform::kBundleIdentifier) + ".badge-reader",
-                                              platform::QueueKind::serial,
-                                              platform::QualityOfService::utility)),
-      badgeStore_(std::make_unique<BadgeStore>(
-          std::make_shared<VuzeBadgeReader>(services_.accessibility, services_.workspace), *badgeReaderQueue_,
-          services_.scheduler, services_.clock, services_.log,
-          BadgeSwitches::fromEnvironment(services_.environment))),
-      keptAppStore_(std::make_unique<KeptAppStore>(services_.defaults, services_.log)),
-      drawerOrderStore_(std::make_unique<DrawerOrderStore>(services_.defaults)),
-      settingsStore_(std::make_unique<AppSettingsStore>(services_.defaults)),
+      stores_(std::make_unique<AppStores>(
+          AppStores::Services{.clock = services_.clock,
+                              .scheduler = services_.scheduler,
+                              .queues = services_.queues,
+                              .environment = services_.environment,
+                              .log = services_.log,
+                              .defaults = services_.defaults,
+                              .workspace = services_.workspace,
+                              .accessibility = services_.accessibility,
+                              .processes = services_.processes,
+                              .hotKeys = services_.hotKeys,
+                              .inventoryLog = diagnostics_->inventoryLog(),
+                              .topology = captureScreenTopology(services_.displays)})),
       pinnedFolderStore_(std::make_unique<PinnedFolderStore>(services_.defaults, services_.log,
                                                              services_.paths.home().string())),
-      runningApplicationStore_(std::make_unique<RunningApplicationStore>(
-          services_.workspace, services_.scheduler, services_.clock, services_.log,
-          RunningApplicationStore::liveGenerationProvider(services_.processes))),
-      permissionService_(
-          std::make_unique<PermissionService>(PermissionService::live(services_.accessibility))),
-      permissionWatchdog_(
-          std::make_unique<PermissionWatchdog>(services_.scheduler, services_.queues, *permissionService_,
-                                               [this](bool trusted) {
-                                                   cachedAccessibilityTrusted_ = trusted;
-                                                   if (permissionCoordinator_)
-                                                       permissionCoordinator_->observeTrustProbe(trusted);
-                                               })),
+      permission_(
+          std::make_unique<PermissionFlow>(PermissionFlow::Services{.clock = services_.clock,
+                                                                    .scheduler = services_.scheduler,
+                                                                    .queues = services_.queues,
+                                                                    .accessibility = services_.accessibility,
+                                                                    .workspace = services_.workspace})),
       appNames_(std::make_unique<AppNameRegistry>(services_.workspace)),
+      messagingSubscriptions_(std::make_unique<MessagingSubscriptions>(MessagingSubscriptions::Services{
+          .running = stores_->running(),
+          .messaging = stores_->messaging(),
+          .drawer = stores_->drawer(),
+          .kept = stores_->kept(),
+          .badges = stores_->badges(),
+          .names = *appNames_,
+          .items = [this] { return runtime_->items(); },
+          .followItems =
+              [this](std::function<void()> changed) {
+                  return QObject::connect(runtime_.get(), &AppRuntime::snapshotChanged, std::move(changed));
+              }})),
       appDisplayNames_(std::make_unique<AppDisplayNameCache>()),
       appLaunchObservations_(observeAppLaunches(services_.workspace, *appDisplayNames_, *appNames_)),
       // The registration is a member, so the handler never outlives the delegate.
@@ -125,10 +127,10 @@ AppDelegate::AppDelegate(Services services)
         .paths = services_.paths,
         .defaults = services_.defaults,
         .workspace = services_.workspace,
-        .settings = *settingsStore_,
+        .settings = stores_->settings(),
         .folders = *pinnedFolderStore_,
-        .kept = *keptAppStore_,
-        .drawer = *drawerStore_,
+        .kept = stores_->kept(),
+        .drawer = stores_->drawer(),
         .finder = trashFinder,
         .directoryEvents = services_.directoryEvents,
         .volumes = services_.volumes,
@@ -152,7 +154,7 @@ AppDelegate::AppDelegate(Services services)
                                        .log = services_.log,
                                        .workspace = services_.workspace,
                                        .folders = *pinnedFolderStore_,
-                                       .settings = *settingsStore_,
+                                       .settings = stores_->settings(),
                                        .fileSystem = std::make_shared<platform::HostFileMovingFileSystem>(),
                                        .directoryEvents = services_.directoryEvents,
                                        .fileIcons = services_.fileIcons,
@@ -169,7 +171,7 @@ AppDelegate::AppDelegate(Services services)
         .paths = services_.paths,
         .accessibility = services_.accessibility,
         .workspace = services_.workspace,
-        .settings = *settingsStore_,
+        .settings = stores_->settings(),
         .folderStore = *pinnedFolderStore_,
         .folders = *pinnedFolders_,
         .finder = trashFinder,
@@ -201,8 +203,8 @@ AppDelegate::AppDelegate(Services services)
                                    .ownBundleID = services_.bundleIdentifier,
                                    .printLine = services_.printLine,
                                    .names = *appNames_,
-                                   .kept = *keptAppStore_,
-                                   .messaging = *messagingStore_,
+                                   .kept = stores_->kept(),
+                                   .messaging = stores_->messaging(),
                                    .runtime = [this]() -> AppRuntime& { return runtime(); }});
     strips_ = makeStrips();
     drawer_ = std::make_unique<DrawerAssembly>(
@@ -214,15 +216,15 @@ AppDelegate::AppDelegate(Services services)
                                  .workspace = services_.workspace,
                                  .processes = services_.processes,
                                  .names = *appNames_,
-                                 .drawer = *drawerStore_,
-                                 .order = *drawerOrderStore_,
-                                 .kept = *keptAppStore_,
-                                 .messaging = *messagingStore_,
-                                 .running = *runningApplicationStore_,
+                                 .drawer = stores_->drawer(),
+                                 .order = stores_->drawerOrder(),
+                                 .kept = stores_->kept(),
+                                 .messaging = stores_->messaging(),
+                                 .running = stores_->running(),
                                  .menus = *chipMenus_,
                                  .runtime = [this]() -> AppRuntime& { return runtime(); },
                                  .icons = [this] { return strips_->chipIcons(); },
-                                 .hoverTrace = [this] { return hoverTrace_.get(); }});
+                                 .hoverTrace = [this] { return diagnostics_->hoverTrace(); }});
     windowLift_ = std::make_unique<WindowLiftAssembly>(WindowLiftAssembly::Services{
         .controller = {.clock = services_.clock,
                        .scheduler = services_.scheduler,
@@ -235,11 +237,11 @@ AppDelegate::AppDelegate(Services services)
                        .displays = services_.displays,
                        .processes = services_.processes,
                        .pointer = services_.pointerState},
-        .settings = *settingsStore_,
+        .settings = stores_->settings(),
         .issueLog = [this]() -> IssueLog& { return issueLog(); },
         .isTrusted = [&accessibility =
                           services_.accessibility] { return accessibility.isProcessTrusted(); }});
-    fullscreen_ = std::make_unique<PanelFullscreenAssembly>(
+    taskbars_ = std::make_unique<TaskbarUnits>(
         PanelFullscreenAssembly::Services{.accessibility = services_.accessibility,
                                           .clock = services_.clock,
                                           .scheduler = services_.scheduler,
@@ -258,6 +260,8 @@ AppDelegate::AppDelegate(Services services)
 
 AppDelegate::~AppDelegate() {
     lifetime_.end();
+    // Nothing the teardown changes registers a messaging application or moves the badges.
+    messagingSubscriptions_->cancel();
 }
 
 namespace {
@@ -289,18 +293,18 @@ std::unique_ptr<StripAssembly> AppDelegate::makeStrips() {
         .pointer = services_.pointer,
         .printLine = services_.printLine,
         .names = *appNames_,
-        .settings = *settingsStore_,
-        .kept = *keptAppStore_,
-        .running = *runningApplicationStore_,
-        .messaging = *messagingStore_,
-        .drawer = *drawerStore_,
-        .badges = *badgeStore_,
-        .topology = *displayTopologyStore_,
+        .settings = stores_->settings(),
+        .kept = stores_->kept(),
+        .running = stores_->running(),
+        .messaging = stores_->messaging(),
+        .drawer = stores_->drawer(),
+        .badges = stores_->badges(),
+        .topology = stores_->displayTopology(),
         .pinnedFolders = *pinnedFolderStore_,
         .menus = *chipMenus_,
         .runtime = [this]() -> AppRuntime& { return runtime(); },
         .order = [this]() -> StripOrderStore& { return stripOrderStore(); },
-        .hoverTrace = [this] { return hoverTrace_.get(); },
+        .hoverTrace = [this] { return diagnostics_->hoverTrace(); },
         .pinnedFolderCovers = [this] { return pinnedFolders_->coverStore(); },
         .activation = [this] { return drawer_->appActivationServices(); },
         .makePopups =
@@ -382,11 +386,7 @@ ScreenTopologySnapshot AppDelegate::captureScreenTopology(const platform::Displa
 }
 
 IssueLog& AppDelegate::issueLog() {
-    if (!issueLog_) {
-        issueLog_ = std::make_unique<IssueLog>(services_.environment, services_.paths, services_.clock,
-                                               services_.scheduler, services_.queues, services_.log);
-    }
-    return *issueLog_;
+    return diagnostics_->issueLog();
 }
 
 AppRuntime& AppDelegate::runtime() {
@@ -403,22 +403,22 @@ AppRuntime& AppDelegate::runtime() {
         .windowServer = services_.windowServer,
         .displays = services_.displays,
         .processes = services_.processes,
-        .inventoryLog = *inventoryLog_,
+        .inventoryLog = diagnostics_->inventoryLog(),
         .issueLog = issueLog(),
         .elementCache = *elementCache_,
         .subscriptionInstanceIDs = std::make_shared<WindowSubscriptionInstanceIDs>(),
         .session = services_.session,
         .printLine = services_.printLine,
-        .displayTableProvider = [store = displayTopologyStore_.get()] { return store->table(); }};
+        .displayTableProvider = [store = &stores_->displayTopology()] { return store->table(); }};
     runtime_ = std::make_unique<AppRuntime>(
         AppRuntime::Services{.inventory = std::move(inventory),
                              .paths = services_.paths,
-                             .clickTrace = clickTrace_.get(),
-                             .hoverTrace = hoverTrace_.get(),
+                             .clickTrace = diagnostics_->clickTrace(),
+                             .hoverTrace = diagnostics_->hoverTrace(),
                              .openFinderWindow = trashAndShelf_->finderWindowOpener()},
         [weak = weak_from_this()] {
             const auto self = weak.lock();
-            return self && self->cachedAccessibilityTrusted_;
+            return self && self->permission_->cachedTrusted();
         });
     return *runtime_;
 }
@@ -453,14 +453,14 @@ FeedbackAssembly& AppDelegate::feedback() {
         .httpClient = services_.httpClient,
         .home = services_.paths.home().string(),
         .session = services_.session,
-        .settings = *settingsStore_,
-        .keptApps = *keptAppStore_,
-        .drawer = *drawerStore_,
-        .messagingApps = *messagingStore_,
+        .settings = stores_->settings(),
+        .keptApps = stores_->kept(),
+        .drawer = stores_->drawer(),
+        .messagingApps = stores_->messaging(),
         .appNames = *appNames_,
         .runtime = [this]() -> AppRuntime& { return runtime(); },
         .issueLog = [this]() -> IssueLog& { return issueLog(); },
-        .taskbars = [this]() -> const TaskbarScreenOrchestrator* { return panelCoordinator_.get(); }});
+        .taskbars = [this]() -> const TaskbarScreenOrchestrator* { return taskbars_->orchestrator(); }});
     return *feedback_;
 }
 
@@ -481,7 +481,7 @@ SettingsAssembly& AppDelegate::settings() {
         .bundlePath = services_.bundlePath,
         .bundleIdentifier = services_.bundleIdentifier,
         .session = services_.session,
-        .settings = *settingsStore_,
+        .settings = stores_->settings(),
         .issueLog = [this]() -> IssueLog& { return issueLog(); },
         .updateService = [this]() -> AppUpdateService& { return statusMenu().updateService(); },
         .feedbackSubmitter = [this] { return feedback().feedbackSubmitter(); },
@@ -505,9 +505,9 @@ SettingsAssembly& AppDelegate::settings() {
         .registerHotKey =
             [weak](const GlobalHotKeyShortcut& shortcut) -> GlobalHotKeyMonitor::RegistrationStatus {
             const auto self = weak.lock();
-            if (!self || !self->edgeToggleHotKey_)
+            if (!self || !self->edgeToggleHotKey())
                 return {GlobalHotKeyMonitor::RegistrationStatus::Kind::registrationFailed, -50};
-            return self->edgeToggleHotKey_->updateShortcut(shortcut);
+            return self->edgeToggleHotKey()->updateShortcut(shortcut);
         }});
     return *settings_;
 }
@@ -526,64 +526,32 @@ StatusMenuAssembly& AppDelegate::statusMenu() {
         .updates = services_.updates,
         .hasSystemTray = services_.hasSystemTray,
         .printLine = services_.printLine,
-        .settings = *settingsStore_,
+        .settings = stores_->settings(),
         .settingsCoordinator = [this]() -> SettingsCoordinator& { return settings().settingsCoordinator(); },
         .presentAlert = [this](const std::string& title,
                                const std::string& message) { presentAlert(title, message); },
-        .isAccessibilityTrusted = [this] { return cachedAccessibilityTrusted_; },
-        .isToggleHotKeyRegistered = [this] { return edgeToggleHotKey_ && edgeToggleHotKey_->isRegistered(); },
+        .isAccessibilityTrusted = [this] { return permission_->cachedTrusted(); },
+        .isToggleHotKeyRegistered =
+            [this] { return edgeToggleHotKey() && edgeToggleHotKey()->isRegistered(); },
         .showDebugConsole = [this] { feedback().showDebugConsole(); },
         .exportDebugSnapshot = [this] { runtime().exportDebugSnapshot(); },
         .showSettings = [this] { settings().showSettings(); },
         .openAccessibilitySettings = [this] { openAccessibilitySettings(); },
         .menuVisibilityChanged =
             [this](bool visible) {
-                if (panelCoordinator_)
-                    panelCoordinator_->setTaskbarMenuOpen(visible);
+                if (auto* taskbars = taskbars_->orchestrator())
+                    taskbars->setTaskbarMenuOpen(visible);
             },
         .quit = [this] { requestTermination(); }});
     return *statusMenu_;
 }
 
 StripOrderStore& AppDelegate::stripOrderStore() {
-    if (stripOrderStore_)
-        return *stripOrderStore_;
-    StripOrderStore::Providers providers;
-    providers.keptIDs = [kept = keptAppStore_.get()] {
-        const auto& ids = kept->bundleIDs();
-        return StripOrderStore::KeySet(ids.begin(), ids.end());
-    };
-    providers.stableKeptOrder = [kept = keptAppStore_.get(), messaging = messagingStore_.get()] {
-        std::vector<std::string> order;
-        const auto& messagingIDs = messaging->bundleIDs();
-        for (const auto& id : kept->bundleIDs()) {
-            if (std::find(messagingIDs.begin(), messagingIDs.end(), id) == messagingIDs.end())
-                order.push_back(id);
-        }
-        return order;
-    };
-    // The kernel's own record: the wall date less the uptime would move after a sleep or a clock step and
-    // discard the saved order.
-    providers.bootTime = [&processes = services_.processes] { return processes.bootTime().value_or(0); };
-    stripOrderStore_ = std::make_unique<StripOrderStore>(services_.defaults, services_.clock,
-                                                         std::move(providers), *inventoryLog_);
-    return *stripOrderStore_;
+    return stores_->stripOrder();
 }
 
 AppMembershipController& AppDelegate::appMembershipController() {
-    if (!appMembershipController_)
-        appMembershipController_ = std::make_unique<AppMembershipController>(*keptAppStore_, *drawerStore_);
-    return *appMembershipController_;
-}
-
-void AppDelegate::installStallProbe() {
-    hoverTrace_ =
-        std::make_unique<HoverTrace>(DiagnosticsSwitches::fromEnvironment(services_.environment),
-                                     services_.paths, services_.clock, services_.queues, services_.log);
-    if (!hoverTrace_->isEnabled())
-        return;
-    mainLoopStallProbe_ =
-        std::make_unique<MainLoopStallProbe>(services_.scheduler, services_.clock, *hoverTrace_);
+    return stores_->membership();
 }
 
 } // namespace wrenfold

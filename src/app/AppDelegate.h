@@ -2,16 +2,20 @@
 
 #include "app/AppInstallLocation.h"
 #include "app/PermissionEffectHandler.h"
+#include "app/PermissionFlow.h"
 #include "chips/StripDropRouting.h"
+#include "diagnostics/ProcessDiagnostics.h"
 #include "diagnostics/SessionInfo.h"
 #include "model/StripItem.h"
+#include "panels/TaskbarUnits.h"
 #include "platform/Geometry.h"
 #include "platform/Lifetime.h"
 #include "platform/Scheduler.h"
 #include "platform/Time.h"
 #include "platform/Workspace.h"
+#include "stores/AppStores.h"
 #include "stores/InstallLineage.h"
-#include "stores/MessagingZoneAdmission.h"
+#include "stores/MessagingSubscriptions.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -93,6 +97,7 @@ class PinnedFolderAssembly;
 class PinnedFolderStore;
 class MainLoopStallProbe;
 class MessagingAppStore;
+class MessagingSubscriptions;
 class TrashAndShelfAssembly;
 class PermissionOnboardingWindow;
 class PermissionRecoveryCoordinator;
@@ -200,10 +205,6 @@ public:
     void toggleEdgeAutoHide();
 
     // ---- Running
-    void autoRegisterMessagingApps(const std::set<std::string>& running,
-                                   const std::vector<SharedStripItem>& items);
-    void updateBadgeContext(const std::vector<std::string>& drawer, const std::set<std::string>& running);
-    bool isMessagingApp(const std::string& bundleID);
     // The name chips, tooltips and menus show for an application: cached, resolved on a miss, and forgotten
     // whenever the application launches or terminates; the bundle identifier when nothing better is known.
     std::string appDisplayName(const std::string& bundleID);
@@ -273,52 +274,51 @@ public:
 
     // ---- State
     InstallLineage installLineage() const { return installLineage_; }
-    AppInstallLocation installLocation() const { return installLocation_; }
-    bool cachedAccessibilityTrusted() const { return cachedAccessibilityTrusted_; }
+    AppInstallLocation installLocation() const { return permission_->installLocation(); }
+    bool cachedAccessibilityTrusted() const { return permission_->cachedTrusted(); }
     bool hasStartedApp() const { return hasStartedApp_; }
-    std::optional<PermissionActivationPolicy> activationPolicy() const { return activationPolicy_; }
+    std::optional<PermissionActivationPolicy> activationPolicy() const {
+        return permission_->activationPolicy();
+    }
     bool hasRuntime() const { return runtime_ != nullptr; }
-    WindowInventoryAnomalyLog& inventoryLog() { return *inventoryLog_; }
-    DisplayTopologyStore& displayTopologyStore() { return *displayTopologyStore_; }
-    DrawerStore& drawerStore() { return *drawerStore_; }
-    MessagingAppStore& messagingStore() { return *messagingStore_; }
-    BadgeStore& badgeStore() { return *badgeStore_; }
-    KeptAppStore& keptAppStore() { return *keptAppStore_; }
-    DrawerOrderStore& drawerOrderStore() { return *drawerOrderStore_; }
-    AppSettingsStore& settingsStore() { return *settingsStore_; }
+    WindowInventoryAnomalyLog& inventoryLog() { return diagnostics_->inventoryLog(); }
+    DisplayTopologyStore& displayTopologyStore() { return stores_->displayTopology(); }
+    DrawerStore& drawerStore() { return stores_->drawer(); }
+    MessagingAppStore& messagingStore() { return stores_->messaging(); }
+    BadgeStore& badgeStore() { return stores_->badges(); }
+    KeptAppStore& keptAppStore() { return stores_->kept(); }
+    DrawerOrderStore& drawerOrderStore() { return stores_->drawerOrder(); }
+    AppSettingsStore& settingsStore() { return stores_->settings(); }
     PinnedFolderStore& pinnedFolderStore() { return *pinnedFolderStore_; }
-    RunningApplicationStore& runningApplicationStore() { return *runningApplicationStore_; }
-    GlobalHotKeyMonitor* edgeToggleHotKey() const { return edgeToggleHotKey_.get(); }
+    RunningApplicationStore& runningApplicationStore() { return stores_->running(); }
+    GlobalHotKeyMonitor* edgeToggleHotKey() const { return stores_->edgeToggleHotKey(); }
     // The taskbars on screen, from the start of the app until the permission is lost or the process ends.
-    TaskbarScreenOrchestrator* panelCoordinator() const { return panelCoordinator_.get(); }
+    TaskbarScreenOrchestrator* panelCoordinator() const { return taskbars_->orchestrator(); }
     // The units' visibility flips, for the diagnostics report; none before the taskbar started.
-    const DiagnosticVisibilityRecorder* visibilityRecorder() const { return visibilityRecorder_.get(); }
-    PermissionRecoveryCoordinator* permissionCoordinator() const { return permissionCoordinator_.get(); }
+    const DiagnosticVisibilityRecorder* visibilityRecorder() const { return taskbars_->visibilityRecorder(); }
+    PermissionRecoveryCoordinator* permissionCoordinator() const { return permission_->coordinator(); }
     // The permission guide, from the first showGuide() until closeGuide().
-    PermissionOnboardingWindow* permissionWindow() const { return permissionWindow_.get(); }
-    const PermissionWatchdog& permissionWatchdog() const { return *permissionWatchdog_; }
-    bool hasMainLoopStallProbe() const { return mainLoopStallProbe_ != nullptr; }
+    PermissionOnboardingWindow* permissionWindow() const { return permission_->window(); }
+    const PermissionWatchdog& permissionWatchdog() const { return permission_->watchdog(); }
+    bool hasMainLoopStallProbe() const { return diagnostics_->hasMainLoopStallProbe(); }
     // Window lift, started with the taskbar.
     WindowLiftAssembly& windowLift() { return *windowLift_; }
-    bool hasMessagingSubscriptions() const {
-        return messagingAutoRegisterSubscription_.size() + badgeContextSubscription_.size() > 0;
-    }
+    bool hasMessagingSubscriptions() const { return messagingSubscriptions_->isSubscribed(); }
 
     // The displays as the window server reports them now.
     static ScreenTopologySnapshot captureScreenTopology(const platform::Displays& displays);
     // Translocated, in an Applications folder, on a read-only volume, or anywhere else.
     static AppInstallLocation decideInstallLocation(const std::filesystem::path& bundlePath,
                                                     const std::filesystem::path& home,
-                                                    const PermissionService& service);
+                                                    const PermissionService& service) {
+        return PermissionFlow::decideInstallLocation(bundlePath, home, service);
+    }
 
 private:
-    void installStallProbe();
     void seedFirstRun();
     void subscribeAppearance();
     void logPermissionLaunch(AppInstallLocation location, bool trusted) const;
     void createEdgeToggleHotKey();
-    void subscribeMessagingAndBadges();
-    void cancelMessagingAndBadgeSubscriptions();
     void startScreenOrchestrator();
     void stopScreenOrchestrator();
 
@@ -326,44 +326,27 @@ private:
 
     // Built by the constructor, in this order.
     InstallLineage installLineage_;
-    std::unique_ptr<WindowInventoryAnomalyLog> inventoryLog_;
-    // Shared by the tracker and the runtime's executor; declared before the runtime so they outlive it.
-    std::unique_ptr<IssueLog> issueLog_;
+    // The logs and traces, shared by the tracker, the runtime and the views; declared before the runtime so
+    // they outlive it. The element cache's library sits above the diagnostics', so the delegate keeps it.
+    std::unique_ptr<ProcessDiagnostics> diagnostics_;
     std::unique_ptr<AXElementCache> elementCache_;
-    std::unique_ptr<HoverTrace> hoverTrace_;
-    std::unique_ptr<ClickLatencyTrace> clickTrace_;
-    std::unique_ptr<DisplayTopologyStore> displayTopologyStore_;
-    std::unique_ptr<AppRuntime> runtime_;
-    std::unique_ptr<DrawerStore> drawerStore_;
-    std::unique_ptr<MessagingAppStore> messagingStore_;
-    std::shared_ptr<platform::DispatchQueue> badgeReaderQueue_;
-    std::unique_ptr<BadgeStore> badgeStore_;
-    std::unique_ptr<KeptAppStore> keptAppStore_;
-    std::unique_ptr<StripOrderStore> stripOrderStore_;
-    std::unique_ptr<DrawerOrderStore> drawerOrderStore_;
-    std::unique_ptr<AppSettingsStore> settingsStore_;
+    // The persisted stores, then the pinned folders' store (its library sits above the stores'), then the
+    // runtime, which reads the display topology and so goes before the stores.
+    std::unique_ptr<AppStores> stores_;
     std::unique_ptr<PinnedFolderStore> pinnedFolderStore_;
-    std::unique_ptr<RunningApplicationStore> runningApplicationStore_;
-    std::unique_ptr<AppMembershipController> appMembershipController_;
-    std::unique_ptr<GlobalHotKeyMonitor> edgeToggleHotKey_;
-    std::unique_ptr<MainLoopStallProbe> mainLoopStallProbe_;
-    std::vector<QMetaObject::Connection> messagingAutoRegisterSubscription_;
-    std::vector<QMetaObject::Connection> badgeContextSubscription_;
+    std::unique_ptr<AppRuntime> runtime_;
     // Applies every appearance setting the user picks, for the life of the process.
     QMetaObject::Connection appearanceSubscription_;
-    std::unique_ptr<PermissionService> permissionService_;
-    AppInstallLocation installLocation_ = AppInstallLocation::other;
-    std::unique_ptr<PermissionRecoveryCoordinator> permissionCoordinator_;
-    // Runs the 5 s trust probe on its own queue and drops stale results.
-    std::unique_ptr<PermissionWatchdog> permissionWatchdog_;
-    bool cachedAccessibilityTrusted_ = false;
+    // The permission's state, its coordinator and its guide; the guide observes the coordinator and goes
+    // with it, after the assemblies.
+    std::unique_ptr<PermissionFlow> permission_;
     bool hasStartedApp_ = false;
-    std::optional<PermissionActivationPolicy> activationPolicy_;
 
     // The applications' own names, for recognising a messaging application's main window, and the names
     // shown for them; both are refreshed by the launch and termination observer for as long as it lives.
     std::unique_ptr<AppNameRegistry> appNames_;
-    MessagingZoneAdmission::NormalizedTitles admissionTitles_;
+    // Messaging registration and the badges' context while the app runs, with the window titles it admitted.
+    std::unique_ptr<MessagingSubscriptions> messagingSubscriptions_;
     std::unique_ptr<AppDisplayNameCache> appDisplayNames_;
     std::vector<platform::WorkspaceObservation> appLaunchObservations_;
     platform::WorkspaceObservation activationObservation_;
@@ -385,20 +368,14 @@ private:
     std::unique_ptr<WindowLiftAssembly> windowLift_;
     // Set while a quit waits for window lift to put windows back.
     bool terminationPending_ = false;
-    // The taskbar units and what they share; the orchestrator goes first.
-    std::unique_ptr<SystemResizeCursor> resizeCursor_;
-    std::unique_ptr<DiagnosticVisibilityRecorder> visibilityRecorder_;
-    std::unique_ptr<PanelServices> panelServices_;
-    std::unique_ptr<PanelFullscreenAssembly> fullscreen_;
-    // Shared so that window lift can hold it weakly as the host that says where the strips lie.
-    std::shared_ptr<TaskbarScreenOrchestrator> panelCoordinator_;
+    // The taskbar units and what they share; built with the full-screen services by the constructor, the
+    // units themselves when the app starts.
+    std::unique_ptr<TaskbarUnits> taskbars_;
     // The status menu goes first (it reads the settings coordinator), then the settings (they send feedback),
     // then feedback; all go before the runtime and the stores they read.
     std::unique_ptr<FeedbackAssembly> feedback_;
     std::unique_ptr<SettingsAssembly> settings_;
     std::unique_ptr<StatusMenuAssembly> statusMenu_;
-    // Last, so it goes before the coordinator it observes.
-    std::shared_ptr<PermissionOnboardingWindow> permissionWindow_;
 };
 
 } // namespace wrenfold

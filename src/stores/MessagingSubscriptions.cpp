@@ -1,0 +1,74 @@
+#include "stores/MessagingSubscriptions.h"
+
+#include "stores/AppMembershipController.h"
+#include "stores/BadgeStore.h"
+#include "stores/DrawerStore.h"
+#include "stores/KeptAppStore.h"
+#include "stores/MessagingAppStore.h"
+#include "stores/RunningApplicationStore.h"
+
+namespace wrenfold {
+
+MessagingSubscriptions::MessagingSubscriptions(Services services) : services_(std::move(services)) {}
+
+MessagingSubscriptions::~MessagingSubscriptions() {
+    cancel();
+}
+
+void MessagingSubscriptions::subscribe() {
+    const auto autoRegister = [this] {
+        this->autoRegister(services_.running.runningBundleIDs(), services_.items());
+    };
+    const auto badgeContext = [this] {
+        updateBadgeContext(services_.drawer.bundleIDs(), services_.running.runningBundleIDs());
+    };
+    autoRegister_ = {
+        QObject::connect(&services_.running, &RunningApplicationStore::runningBundleIDsChanged, autoRegister),
+        services_.followItems(autoRegister)};
+    badgeContext_ = {
+        QObject::connect(&services_.messaging, &MessagingAppStore::bundleIDsChanged, badgeContext),
+        QObject::connect(&services_.drawer, &DrawerStore::bundleIDsChanged, badgeContext),
+        QObject::connect(&services_.running, &RunningApplicationStore::runningBundleIDsChanged,
+                         badgeContext)};
+    // A combined subscription starts from the inputs' current values.
+    autoRegister();
+    badgeContext();
+}
+
+void MessagingSubscriptions::cancel() {
+    for (auto* subscription : {&autoRegister_, &badgeContext_}) {
+        for (const auto& connection : *subscription)
+            QObject::disconnect(connection);
+        subscription->clear();
+    }
+}
+
+void MessagingSubscriptions::autoRegister(const std::set<std::string>& running,
+                                          const std::vector<SharedStripItem>& items) {
+    std::vector<MessagingZoneAdmission::WindowFact> facts;
+    facts.reserve(items.size());
+    for (const StripItem& item : items)
+        facts.push_back(
+            {item.bundleIdentifier ? std::string_view(*item.bundleIdentifier) : std::string_view(),
+             item.title, item.isAppLevelFallback});
+    const auto admitted =
+        MessagingZoneAdmission::admittedBundleIDs(facts, services_.names, &admissionTitles_);
+    auto& kept = services_.kept;
+    for (const auto& registered : services_.messaging.autoRegister(running, admitted)) {
+        const auto normalized = KeptAppStore::normalizedBundleID(registered);
+        if (!normalized || kept.contains(*normalized))
+            continue;
+        kept.add(*normalized);
+    }
+}
+
+void MessagingSubscriptions::updateBadgeContext(const std::vector<std::string>& drawer,
+                                                const std::set<std::string>& running) {
+    const auto readable = AppMembershipController::badgeReadableMessagingBundleIDs(
+        drawer, running, [&messaging = services_.messaging](const std::string& bundleID) {
+            return messaging.isMessagingApp(bundleID);
+        });
+    services_.badges.setReadableMessagingIDs(readable, running);
+}
+
+} // namespace wrenfold
