@@ -21,10 +21,6 @@
 #include <QPointer>
 #include <QRect>
 
-class QSizeF;
-class QImage;
-class QPoint;
-
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -43,7 +39,6 @@ class Clock;
 class Completions;
 class DirectoryEvents;
 class Displays;
-class DispatchQueue;
 class DispatchQueues;
 class Environment;
 class FileIcons;
@@ -74,28 +69,21 @@ class SettingsAssembly;
 class StatusMenuAssembly;
 class AppMembershipController;
 class AppNameRegistry;
-class VuzeStripView;
-struct StripHostContext;
 class StripAssembly;
 class DrawerAssembly;
 class AppRuntime;
 class AppSettingsStore;
 class AXElementCache;
 class BadgeStore;
-class ClickLatencyTrace;
 class DisplayTopologyStore;
 class ChipMenuAssembly;
-struct MenuModel;
-struct StripChip;
 class DrawerOrderStore;
 class DrawerStore;
 class GlobalHotKeyMonitor;
-class HoverTrace;
 class IssueLog;
 class KeptAppStore;
 class PinnedFolderAssembly;
 class PinnedFolderStore;
-class MainLoopStallProbe;
 class MessagingAppStore;
 class MessagingSubscriptions;
 class TrashAndShelfAssembly;
@@ -106,10 +94,7 @@ class RunningApplicationStore;
 class StackPopupAssembly;
 class StripOrderStore;
 class DiagnosticVisibilityRecorder;
-class SystemResizeCursor;
 class TaskbarScreenOrchestrator;
-struct PanelServices;
-class PanelFullscreenAssembly;
 class WindowInventoryAnomalyLog;
 class WindowLiftAssembly;
 struct PermissionService;

@@ -336,8 +336,9 @@ std::vector<std::optional<WindowFacts>> X11Connection::readWindows(const std::ve
                 continue;
             for (auto ids = xcb_res_query_client_ids_ids_iterator(reply.get()); ids.rem > 0;
                  xcb_res_client_id_value_next(&ids)) {
-                if ((ids.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) &&
-                    ids.data->length >= 4) {
+                // Which client the answer names, and how many bytes its value holds.
+                const auto& [client, length] = *ids.data;
+                if ((client.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) && length >= 4) {
                     const auto pid = *xcb_res_client_id_value_value(ids.data);
                     if (pid > 0)
                         facts->pid = static_cast<Pid>(pid);
