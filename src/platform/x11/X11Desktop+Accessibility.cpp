@@ -38,8 +38,19 @@ Rect buttonFrame(const Rect& window, Button button) {
 std::optional<WindowFacts> X11Desktop::AccessibilityService::window(const AXElement& element) {
     if (element.kind() != AXElement::Kind::window && element.kind() != AXElement::Kind::button)
         return std::nullopt;
-    // Asked of the server, not of what its events told so far: a window answers as soon as it exists.
-    auto facts = state_.connection->readWindow(static_cast<xcb_window_t>(element.object()));
+    const auto id = static_cast<xcb_window_t>(element.object());
+    {
+        // A listed window's facts are kept current by its events: the tracker's polls read them many times a
+        // second, and asking the server each time would keep the connection busy at rest.
+        std::lock_guard lock(state_.mutex);
+        if (const auto it = state_.clients.find(id); it != state_.clients.end()) {
+            if (it->second.pid != element.pid())
+                return std::nullopt;
+            return it->second;
+        }
+    }
+    // One the client list does not name yet is asked of the server: a window answers as soon as it exists.
+    auto facts = state_.connection->readWindow(id);
     if (!facts || facts->pid != element.pid())
         return std::nullopt;
     return facts;

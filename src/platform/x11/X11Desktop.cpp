@@ -148,6 +148,13 @@ void X11Desktop::State::handle(const x11::X11Event& event) {
             refreshWindow(e->window, out);
         break;
     }
+    case XCB_REPARENT_NOTIFY: {
+        // A new frame moves the window on the screen without a configure event of its own.
+        const auto* e = reinterpret_cast<const xcb_reparent_notify_event_t*>(event.get());
+        if (isClient(e->window))
+            refreshWindow(e->window, out);
+        break;
+    }
     case XCB_UNMAP_NOTIFY: {
         const auto* e = reinterpret_cast<const xcb_unmap_notify_event_t*>(event.get());
         if (isClient(e->window))

@@ -23,12 +23,12 @@ class SystemLog;
 //
 // Window numbers are X ids of client windows (not of their frames). A window element is
 // AXElement(pid, window, xid), an application element AXElement(pid, application); an application is the set
-// of client windows one process owns, the taskbar's own process left out. Reads of windows ask the X server
-// (so they are current, and a window that has gone answers invalidUIElement); which windows and
-// applications exist is followed from the server's events, read on a thread of their own and handled on the
-// main thread, where every notification and completion is delivered. A window entering or leaving full
-// screen, and a switch of the EWMH current desktop, are Space changes (activeSpaceDidChange). The hot keys
-// are key grabs on the root window. Safe to call from any thread, the hot keys excepted.
+// of client windows one process owns, the taskbar's own process left out. Which windows and applications
+// exist, and each listed window's facts, are followed from the server's events (a window the client list
+// does not name yet is asked of the server, so it answers as soon as it exists), read on a thread of their
+// own and handled on the main thread, where every notification and completion is delivered. A window entering
+// or leaving full screen, and a switch of the EWMH current desktop, are Space changes (activeSpaceDidChange).
+// The hot keys are key grabs on the root window. Safe to call from any thread, the hot keys excepted.
 class X11Desktop {
 public:
     struct Services {

@@ -140,6 +140,30 @@ TEST_F(X11DesktopTest, WindowElementAnswersAndActsThroughTheWindowManager) {
     EXPECT_EQ(ax.performAction(element, ax::kActionRaise), AXError::invalidUIElement);
 }
 
+TEST_F(X11DesktopTest, AWindowsFrameFollowsEveryMoveWhoeverAsksForIt) {
+    const auto window = client->open("Wrentest", "Moved");
+    ASSERT_TRUE(waitUntil([&] { return known(window); }));
+    auto& ax = desktop->accessibility();
+    const auto element = windowElement(window);
+    const auto frameRead = [&] {
+        const auto origin = ax.copyAttributeValue(element, ax::kPosition);
+        const auto size = ax.copyAttributeValue(element, ax::kSize);
+        if (!origin || !size || !origin->getIf<Point>() || !size->getIf<Size>())
+            return std::string("none");
+        return "frame " + std::to_string(static_cast<int>(origin->getIf<Point>()->x)) + " " +
+               std::to_string(static_cast<int>(origin->getIf<Point>()->y)) + " " +
+               std::to_string(static_cast<int>(size->getIf<Size>()->width)) + " " +
+               std::to_string(static_cast<int>(size->getIf<Size>()->height));
+    };
+    // Moved by us, by the client itself, and resized by the client: each time the read catches up with the
+    // server.
+    ASSERT_EQ(ax.setAttributeValue(element, ax::kPosition, AXValue(Point{130, 90})), AXError::success);
+    EXPECT_TRUE(waitUntil([&] { return frameRead().starts_with("frame 130 90 "); })) << frameRead();
+    client->send("frame " + std::to_string(window) + " 300 200 500 400");
+    EXPECT_TRUE(waitUntil([&] { return frameRead() == "frame 300 200 500 400"; })) << frameRead();
+    EXPECT_EQ(client->send("geometry " + std::to_string(window)).value_or(""), frameRead());
+}
+
 TEST_F(X11DesktopTest, FullScreenIsReadAndWritten) {
     const auto window = client->open("Wrentest", "Wide");
     ASSERT_TRUE(waitUntil([&] { return record(window).has_value(); }));
