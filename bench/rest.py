@@ -10,8 +10,8 @@ Runs the optimised program under Xvfb, each run with a private home:
 - x11: an idle X11 session (openbox and a few xterms, the program on the real desktop);
 - cycles: the demo desktop with 10,000 windows opened and closed one after another.
 and prints one line per desktop:
-  cpu-at-rest   share of one core over --rest-measure seconds, once nothing changed for --rest-wait seconds
-                after the scenario's timeline ended (the X11 session: after start-up);
+  cpu-at-rest   share of one core (the threads' run times, to the nanosecond) over --rest-measure seconds,
+                once nothing changed for --rest-wait seconds after the scenario's timeline ended (the X11 session: after start-up);
   rss           resident memory: peak (VmHWM), settled (at the end of the timeline, the load's end), after
                 (a minute after the load ended, or at the end of the rest measurement);
   first-strip   from starting the process to the first screen grab whose bottom band shows the strip with its
@@ -38,15 +38,26 @@ from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
-TICKS = os.sysconf("SC_CLK_TCK")
 # --malloc-conf: tries allocator settings on top of those built into the program.
 MALLOC_CONF = None
 
 
-def cpu_seconds(pid: int) -> float:
-    # utime and stime of every thread, fields 14 and 15 after the command's closing parenthesis.
-    fields = Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / TICKS
+def thread_run_times(pid: int) -> dict:
+    # Nanoseconds each live thread has run (schedstat's first field): exact where the tick counts of
+    # /proc/PID/stat are a hundredth of a second, too coarse for a few milliseconds a second.
+    times = {}
+    for task in Path(f"/proc/{pid}/task").iterdir():
+        try:
+            times[task.name] = int((task / "schedstat").read_text().split()[0])
+        except (OSError, IndexError, ValueError):
+            pass  # the thread ended meanwhile
+    return times
+
+
+def run_seconds_between(before: dict, after: dict) -> float:
+    # Threads started in between count whole; threads that ended in between are lost, which at rest (the
+    # only use) means a queue worker retired, a few microseconds.
+    return sum(ns - before.get(tid, 0) for tid, ns in after.items()) / 1e9
 
 
 def memory(pid: int) -> dict:
@@ -180,10 +191,10 @@ def quiet_run(binary: Path, arguments: list, size: str, end: float, options, x11
         result["settled"] = memory(process.pid)["VmRSS"]
         rest_from = started + end + options.rest_wait
         time.sleep(max(0.0, rest_from - time.monotonic()))
-        cpu_before, wall_before = cpu_seconds(process.pid), time.monotonic()
+        run_before, wall_before = thread_run_times(process.pid), time.monotonic()
         time.sleep(options.rest_measure)
-        cpu_after, wall_after = cpu_seconds(process.pid), time.monotonic()
-        result["cpu"] = 100.0 * (cpu_after - cpu_before) / (wall_after - wall_before)
+        run_after, wall_after = thread_run_times(process.pid), time.monotonic()
+        result["cpu"] = 100.0 * run_seconds_between(run_before, run_after) / (wall_after - wall_before)
         time.sleep(max(0.0, started + end + 60.0 - time.monotonic()))
         final = memory(process.pid)
         result["after"], result["peak"] = final["VmRSS"], final["VmHWM"]

@@ -4,8 +4,7 @@
 #include <cerrno>
 #include <charconv>
 #include <csignal>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -17,11 +16,24 @@ namespace {
 // "starttime" is field 22 of /proc/<pid>/stat, the 20th after the command name.
 constexpr int kStartTimeFieldAfterName = 20;
 
+// With plain reads: the tracker asks for a start time several times a second, and a stream's set-up cost
+// more than the kernel's answer.
 std::optional<std::string> readFile(const std::filesystem::path& path) {
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream)
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(stream), {});
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const auto got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            ::close(fd);
+            return got == 0 ? std::optional(std::move(text)) : std::nullopt;
+        }
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
 }
 
 template <typename Number> std::optional<Number> parseNumber(std::string_view text) {
