@@ -247,7 +247,11 @@ TEST_F(AppDelegateX11Test, ClickingAChipIconifiesItsWindowAndClickingAgainRestor
     const std::string entry = chipOf(window)->entryID;
 
     click(entry);
-    ASSERT_TRUE(waitUntil([&] { return minimized(window) == true && !client->isMapped(window); }));
+    // The chip acts on what the taskbar knows: the second click restores once the window is minimized there.
+    ASSERT_TRUE(waitUntil([&] {
+        return minimized(window) == true && !client->isMapped(window) && record(window) &&
+               record(window)->status == WindowStatus::minimized;
+    }));
     click(entry);
     ASSERT_TRUE(waitUntil([&] { return minimized(window) == false; }));
     EXPECT_TRUE(waitUntil([&] {
