@@ -12,8 +12,7 @@
 #include "folders/PinnedFolderCoverStore.h"
 #include "folders/PinnedFolderStore.h"
 #include "inventory/AppTracker.h"
-#include "model/AppDisplayNameCache.h"
-#include "model/AppNameRegistry.h"
+#include "model/ApplicationNames.h"
 #include "model/EnvironmentSwitch.h"
 #include "panels/DiagnosticVisibilityRecorder.h"
 #include "panels/PanelFullscreenAssembly.h"
@@ -96,21 +95,19 @@ AppDelegate::AppDelegate(Services services)
                                                                     .queues = services_.queues,
                                                                     .accessibility = services_.accessibility,
                                                                     .workspace = services_.workspace})),
-      appNames_(std::make_unique<AppNameRegistry>(services_.workspace)),
+      appNames_(std::make_unique<ApplicationNames>(services_.workspace)),
       messagingSubscriptions_(std::make_unique<MessagingSubscriptions>(MessagingSubscriptions::Services{
           .running = stores_->running(),
           .messaging = stores_->messaging(),
           .drawer = stores_->drawer(),
           .kept = stores_->kept(),
           .badges = stores_->badges(),
-          .names = *appNames_,
+          .names = appNames_->registry(),
           .items = [this] { return runtime_->items(); },
           .followItems =
               [this](std::function<void()> changed) {
                   return QObject::connect(runtime_.get(), &AppRuntime::snapshotChanged, std::move(changed));
               }})),
-      appDisplayNames_(std::make_unique<AppDisplayNameCache>()),
-      appLaunchObservations_(observeAppLaunches(services_.workspace, *appDisplayNames_, *appNames_)),
       // The registration is a member, so the handler never outlives the delegate.
       activationObservation_(services_.activation.observeDidBecomeActive([this] { didBecomeActive(); })) {
     // The assemblies, each after those it reads. The Trash and the shelf, then the pinned folders, then the
@@ -202,7 +199,7 @@ AppDelegate::AppDelegate(Services services)
                                    .fileOpener = services_.fileOpener,
                                    .ownBundleID = services_.bundleIdentifier,
                                    .printLine = services_.printLine,
-                                   .names = *appNames_,
+                                   .names = appNames_->registry(),
                                    .kept = stores_->kept(),
                                    .messaging = stores_->messaging(),
                                    .runtime = [this]() -> AppRuntime& { return runtime(); }});
@@ -215,7 +212,7 @@ AppDelegate::AppDelegate(Services services)
                                  .paths = services_.paths,
                                  .workspace = services_.workspace,
                                  .processes = services_.processes,
-                                 .names = *appNames_,
+                                 .names = appNames_->registry(),
                                  .drawer = stores_->drawer(),
                                  .order = stores_->drawerOrder(),
                                  .kept = stores_->kept(),
@@ -292,7 +289,7 @@ std::unique_ptr<StripAssembly> AppDelegate::makeStrips() {
         .appIcons = services_.appIcons,
         .pointer = services_.pointer,
         .printLine = services_.printLine,
-        .names = *appNames_,
+        .names = appNames_->registry(),
         .settings = stores_->settings(),
         .kept = stores_->kept(),
         .running = stores_->running(),
@@ -424,9 +421,7 @@ AppRuntime& AppDelegate::runtime() {
 }
 
 std::string AppDelegate::appDisplayName(const std::string& bundleID) {
-    return appDisplayNames_->displayName(bundleID, [this](const std::string& id) {
-        return resolveAppDisplayName(services_.workspace, *appNames_, id);
-    });
+    return appNames_->displayName(bundleID);
 }
 
 void AppDelegate::presentAlert(const std::string& title, const std::string& message) {
@@ -457,7 +452,7 @@ FeedbackAssembly& AppDelegate::feedback() {
         .keptApps = stores_->kept(),
         .drawer = stores_->drawer(),
         .messagingApps = stores_->messaging(),
-        .appNames = *appNames_,
+        .appNames = appNames_->registry(),
         .runtime = [this]() -> AppRuntime& { return runtime(); },
         .issueLog = [this]() -> IssueLog& { return issueLog(); },
         .taskbars = [this]() -> const TaskbarScreenOrchestrator* { return taskbars_->orchestrator(); }});

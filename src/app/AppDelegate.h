@@ -63,12 +63,11 @@ class EventTaps;
 class UpdateFramework;
 } // namespace platform
 
-class AppDisplayNameCache;
 class FeedbackAssembly;
 class SettingsAssembly;
 class StatusMenuAssembly;
 class AppMembershipController;
-class AppNameRegistry;
+class ApplicationNames;
 class StripAssembly;
 class DrawerAssembly;
 class AppRuntime;
@@ -328,12 +327,10 @@ private:
     bool hasStartedApp_ = false;
 
     // The applications' own names, for recognising a messaging application's main window, and the names
-    // shown for them; both are refreshed by the launch and termination observer for as long as it lives.
-    std::unique_ptr<AppNameRegistry> appNames_;
+    // shown for them.
+    std::unique_ptr<ApplicationNames> appNames_;
     // Messaging registration and the badges' context while the app runs, with the window titles it admitted.
     std::unique_ptr<MessagingSubscriptions> messagingSubscriptions_;
-    std::unique_ptr<AppDisplayNameCache> appDisplayNames_;
-    std::vector<platform::WorkspaceObservation> appLaunchObservations_;
     platform::WorkspaceObservation activationObservation_;
     // Ended first, by the destructor: the hooks the assemblies hand to views then do nothing.
     platform::Lifetime lifetime_;
