@@ -36,12 +36,6 @@ void AppDelegate::suspendPanelsAndStores() {
     services_.defaults.flush();
 }
 
-void AppDelegate::didBecomeActive() {
-    if (settings_)
-        settings_->refreshLaunchAtLoginState();
-    permission_->recheck();
-}
-
 // Termination waits only for window lift to put back the windows it moved, and only while the permission
 // holds (without it nothing can be moved back). The wait has no time-out: a put-back that keeps failing is
 // given up by window lift itself, after its retries.

@@ -89,12 +89,18 @@ AppDelegate::AppDelegate(Services services)
                               .topology = captureScreenTopology(services_.displays)})),
       pinnedFolderStore_(std::make_unique<PinnedFolderStore>(services_.defaults, services_.log,
                                                              services_.paths.home().string())),
-      permission_(
-          std::make_unique<PermissionFlow>(PermissionFlow::Services{.clock = services_.clock,
-                                                                    .scheduler = services_.scheduler,
-                                                                    .queues = services_.queues,
-                                                                    .accessibility = services_.accessibility,
-                                                                    .workspace = services_.workspace})),
+      permission_(std::make_unique<PermissionFlow>(
+          PermissionFlow::Services{.clock = services_.clock,
+                                   .scheduler = services_.scheduler,
+                                   .queues = services_.queues,
+                                   .accessibility = services_.accessibility,
+                                   .workspace = services_.workspace,
+                                   .activation = services_.activation,
+                                   .activated =
+                                       [this] {
+                                           if (settings_)
+                                               settings_->refreshLaunchAtLoginState();
+                                       }})),
       appNames_(std::make_unique<ApplicationNames>(services_.workspace)),
       messagingSubscriptions_(std::make_unique<MessagingSubscriptions>(MessagingSubscriptions::Services{
           .running = stores_->running(),
@@ -107,9 +113,7 @@ AppDelegate::AppDelegate(Services services)
           .followItems =
               [this](std::function<void()> changed) {
                   return QObject::connect(runtime_.get(), &AppRuntime::snapshotChanged, std::move(changed));
-              }})),
-      // The registration is a member, so the handler never outlives the delegate.
-      activationObservation_(services_.activation.observeDidBecomeActive([this] { didBecomeActive(); })) {
+              }})) {
     // The assemblies, each after those it reads. The Trash and the shelf, then the pinned folders, then the
     // stack pop-ups that show both: the pop-ups' grids and their items' "Move to Trash" come from the
     // Trash-and-shelf assembly, which also gives the pinned folders' grids their item menus.

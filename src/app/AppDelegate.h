@@ -194,8 +194,6 @@ public:
     std::string appDisplayName(const std::string& bundleID);
 
     // ---- Activation and ending
-    // The application came to the front: an onboarding or recovery episode re-checks the permission at once.
-    void didBecomeActive();
     // The application is asked to quit; true: terminate now. Only window lift may hold the answer, while the
     // permission holds, until it has put back every window it moved; then the main loop is ended.
     bool shouldTerminate();
@@ -331,7 +329,6 @@ private:
     std::unique_ptr<ApplicationNames> appNames_;
     // Messaging registration and the badges' context while the app runs, with the window titles it admitted.
     std::unique_ptr<MessagingSubscriptions> messagingSubscriptions_;
-    platform::WorkspaceObservation activationObservation_;
     // Ended first, by the destructor: the hooks the assemblies hand to views then do nothing.
     platform::Lifetime lifetime_;
     std::unique_ptr<ChipMenuAssembly> chipMenus_;

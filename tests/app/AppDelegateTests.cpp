@@ -44,6 +44,7 @@
 #include "runtime/AppRuntime.h"
 #include "settings/SettingsAssembly.h"
 #include "statusmenu/PreferenceSliderMenuItemView.h"
+#include "statusmenu/SettingsCoordinator.h"
 #include "statusmenu/StatusMenuAssembly.h"
 #include "statusmenu/StatusMenuController.h"
 #include "statusmenu/StatusMenuView.h"
@@ -431,6 +432,23 @@ TEST_F(AppDelegateTest, BecomingActiveRechecksThePermissionAtOnce) {
     // Running, with no episode: nothing to re-check.
     activation.becomeActive();
     EXPECT_TRUE(app.runtime().isStarted());
+}
+
+TEST_F(AppDelegateTest, BecomingActiveRefreshesOpenAtLoginFromTheAutostartEntry) {
+    auto& app = launched();
+    auto& settings = app.settings().settingsCoordinator();
+    ASSERT_TRUE(settings.setLaunchAtLogin(true));
+    platform.settle();
+    ASSERT_EQ(settings.launchAtLoginState(), LaunchAtLoginState::on);
+    // Removed outside the application, e.g. by the desktop's own settings.
+    std::filesystem::remove(platform.paths.home() / ".config" / "autostart" /
+                            "com.ostrel.wrenfold.v2.desktop");
+    platform.settle();
+    EXPECT_EQ(settings.launchAtLoginState(), LaunchAtLoginState::on);
+
+    activation.becomeActive();
+    platform.settle();
+    EXPECT_EQ(settings.launchAtLoginState(), LaunchAtLoginState::off);
 }
 
 TEST_F(AppDelegateTest, QuitRequestEndsTheMainLoopAtOnceAndReleasesTheHotKey) {
