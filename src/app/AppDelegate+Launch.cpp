@@ -3,7 +3,7 @@
 #include "app/PermissionFlow.h"
 #include "appearance/AppAppearance.h"
 #include "diagnostics/ProcessDiagnostics.h"
-#include "folders/PinnedFolderStore.h"
+#include "folders/PinnedFolderAssembly.h"
 #include "platform/Paths.h"
 #include "platform/Processes.h"
 #include "platform/StandardOutput.h"
@@ -56,9 +56,9 @@ void AppDelegate::seedFirstRun() {
     // The user's Downloads folder, when the account has one.
     const auto downloads = services_.paths.home() / "Downloads";
     std::error_code error;
-    pinnedFolderStore_->seedDefaultFolder(installLineage_, std::filesystem::is_directory(downloads, error)
-                                                               ? std::optional(downloads.string())
-                                                               : std::nullopt);
+    pinnedFolders_->store().seedDefaultFolder(installLineage_, std::filesystem::is_directory(downloads, error)
+                                                                   ? std::optional(downloads.string())
+                                                                   : std::nullopt);
 }
 
 void AppDelegate::subscribeAppearance() {

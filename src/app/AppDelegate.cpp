@@ -10,7 +10,6 @@
 #include "feedback/FeedbackAssembly.h"
 #include "folders/PinnedFolderAssembly.h"
 #include "folders/PinnedFolderCoverStore.h"
-#include "folders/PinnedFolderStore.h"
 #include "inventory/AppTracker.h"
 #include "model/ApplicationNames.h"
 #include "model/EnvironmentSwitch.h"
@@ -87,8 +86,27 @@ AppDelegate::AppDelegate(Services services)
                               .hotKeys = services_.hotKeys,
                               .inventoryLog = diagnostics_->inventoryLog(),
                               .topology = captureScreenTopology(services_.displays)})),
-      pinnedFolderStore_(std::make_unique<PinnedFolderStore>(services_.defaults, services_.log,
-                                                             services_.paths.home().string())),
+      // Its "Move to Trash" and the other file-item menus of its grids come from the Trash-and-shelf
+      // assembly, built later.
+      pinnedFolders_(std::make_unique<PinnedFolderAssembly>(
+          PinnedFolderAssembly::Services{.clock = services_.clock,
+                                         .scheduler = services_.scheduler,
+                                         .queues = services_.queues,
+                                         .log = services_.log,
+                                         .workspace = services_.workspace,
+                                         .defaults = services_.defaults,
+                                         .home = services_.paths.home().string(),
+                                         .settings = stores_->settings(),
+                                         .fileSystem = std::make_shared<platform::HostFileMovingFileSystem>(),
+                                         .directoryEvents = services_.directoryEvents,
+                                         .fileIcons = services_.fileIcons,
+                                         .appIcons = services_.appIcons,
+                                         .fileOpener = services_.fileOpener,
+                                         .completions = services_.completions,
+                                         .fileItemMenu =
+                                             [this](platform::FileOpener& opener) {
+                                                 return trashAndShelf_->fileItemMenuServices(opener);
+                                             }})),
       permission_(std::make_unique<PermissionFlow>(
           PermissionFlow::Services{.clock = services_.clock,
                                    .scheduler = services_.scheduler,
@@ -114,8 +132,8 @@ AppDelegate::AppDelegate(Services services)
               [this](std::function<void()> changed) {
                   return QObject::connect(runtime_.get(), &AppRuntime::snapshotChanged, std::move(changed));
               }})) {
-    // The assemblies, each after those it reads. The Trash and the shelf, then the pinned folders, then the
-    // stack pop-ups that show both: the pop-ups' grids and their items' "Move to Trash" come from the
+    // The assemblies, each after those it reads. The Trash and the shelf, then the stack pop-ups that show
+    // them and the pinned folders: the pop-ups' grids and their items' "Move to Trash" come from the
     // Trash-and-shelf assembly, which also gives the pinned folders' grids their item menus.
     const auto trashFinder =
         std::make_shared<platform::FreedesktopFinderScripting>(services_.paths.home(), services_.volumes);
@@ -129,7 +147,7 @@ AppDelegate::AppDelegate(Services services)
         .defaults = services_.defaults,
         .workspace = services_.workspace,
         .settings = stores_->settings(),
-        .folders = *pinnedFolderStore_,
+        .folders = pinnedFolders_->store(),
         .kept = stores_->kept(),
         .drawer = stores_->drawer(),
         .finder = trashFinder,
@@ -148,21 +166,6 @@ AppDelegate::AppDelegate(Services services)
     const auto fileItemMenu = [trash](platform::FileOpener& opener) {
         return trash->fileItemMenuServices(opener);
     };
-    pinnedFolders_ = std::make_unique<PinnedFolderAssembly>(
-        PinnedFolderAssembly::Services{.clock = services_.clock,
-                                       .scheduler = services_.scheduler,
-                                       .queues = services_.queues,
-                                       .log = services_.log,
-                                       .workspace = services_.workspace,
-                                       .folders = *pinnedFolderStore_,
-                                       .settings = stores_->settings(),
-                                       .fileSystem = std::make_shared<platform::HostFileMovingFileSystem>(),
-                                       .directoryEvents = services_.directoryEvents,
-                                       .fileIcons = services_.fileIcons,
-                                       .appIcons = services_.appIcons,
-                                       .fileOpener = services_.fileOpener,
-                                       .completions = services_.completions,
-                                       .fileItemMenu = fileItemMenu});
     stackPopups_ = std::make_unique<StackPopupAssembly>(StackPopupAssembly::Services{
         .clock = services_.clock,
         .scheduler = services_.scheduler,
@@ -173,7 +176,7 @@ AppDelegate::AppDelegate(Services services)
         .accessibility = services_.accessibility,
         .workspace = services_.workspace,
         .settings = stores_->settings(),
-        .folderStore = *pinnedFolderStore_,
+        .folderStore = pinnedFolders_->store(),
         .folders = *pinnedFolders_,
         .finder = trashFinder,
         .fileIcons = services_.fileIcons,
@@ -301,7 +304,7 @@ std::unique_ptr<StripAssembly> AppDelegate::makeStrips() {
         .drawer = stores_->drawer(),
         .badges = stores_->badges(),
         .topology = stores_->displayTopology(),
-        .pinnedFolders = *pinnedFolderStore_,
+        .pinnedFolders = pinnedFolders_->store(),
         .menus = *chipMenus_,
         .runtime = [this]() -> AppRuntime& { return runtime(); },
         .order = [this]() -> StripOrderStore& { return stripOrderStore(); },
@@ -543,6 +546,10 @@ StatusMenuAssembly& AppDelegate::statusMenu() {
             },
         .quit = [this] { requestTermination(); }});
     return *statusMenu_;
+}
+
+PinnedFolderStore& AppDelegate::pinnedFolderStore() {
+    return pinnedFolders_->store();
 }
 
 StripOrderStore& AppDelegate::stripOrderStore() {

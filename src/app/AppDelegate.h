@@ -271,7 +271,7 @@ public:
     KeptAppStore& keptAppStore() { return stores_->kept(); }
     DrawerOrderStore& drawerOrderStore() { return stores_->drawerOrder(); }
     AppSettingsStore& settingsStore() { return stores_->settings(); }
-    PinnedFolderStore& pinnedFolderStore() { return *pinnedFolderStore_; }
+    PinnedFolderStore& pinnedFolderStore();
     RunningApplicationStore& runningApplicationStore() { return stores_->running(); }
     GlobalHotKeyMonitor* edgeToggleHotKey() const { return stores_->edgeToggleHotKey(); }
     // The taskbars on screen, from the start of the app until the permission is lost or the process ends.
@@ -312,10 +312,11 @@ private:
     // they outlive it. The element cache's library sits above the diagnostics', so the delegate keeps it.
     std::unique_ptr<ProcessDiagnostics> diagnostics_;
     std::unique_ptr<AXElementCache> elementCache_;
-    // The persisted stores, then the pinned folders' store (its library sits above the stores'), then the
-    // runtime, which reads the display topology and so goes before the stores.
+    // The persisted stores, then the pinned folders with their store (their library sits above the stores'),
+    // then the runtime, which reads the display topology and so goes before the stores. The pinned folders
+    // go after every assembly that reads them.
     std::unique_ptr<AppStores> stores_;
-    std::unique_ptr<PinnedFolderStore> pinnedFolderStore_;
+    std::unique_ptr<PinnedFolderAssembly> pinnedFolders_;
     std::unique_ptr<AppRuntime> runtime_;
     // Applies every appearance setting the user picks, for the life of the process.
     QMetaObject::Connection appearanceSubscription_;
@@ -334,11 +335,10 @@ private:
     std::unique_ptr<ChipMenuAssembly> chipMenus_;
     std::unique_ptr<StripAssembly> strips_;
     std::unique_ptr<StripAssembly> makeStrips();
-    // The Trash and the shelf, the pinned folders and the stack pop-ups over both, built in this order by
-    // the constructor. They go after the panels whose strips and pop-ups use them, and before the stores
-    // and the runtime they read.
+    // The Trash and the shelf, and the stack pop-ups over them and the pinned folders, built in this order by
+    // the constructor. They go after the panels whose strips and pop-ups use them, and before the stores, the
+    // pinned folders and the runtime they read.
     std::unique_ptr<TrashAndShelfAssembly> trashAndShelf_;
-    std::unique_ptr<PinnedFolderAssembly> pinnedFolders_;
     std::unique_ptr<StackPopupAssembly> stackPopups_;
     std::unique_ptr<DrawerAssembly> drawer_;
     bool hasFinishedLaunching_ = false;
