@@ -345,8 +345,6 @@ private:
     // Forces the older copies that ignored the request to quit.
     platform::TimerHandle forceTerminateTimer_;
     std::unique_ptr<WindowLiftAssembly> windowLift_;
-    // Set while a quit waits for window lift to put windows back.
-    bool terminationPending_ = false;
     // The taskbar units and what they share; built with the full-screen services by the constructor, the
     // units themselves when the app starts.
     std::unique_ptr<TaskbarUnits> taskbars_;

@@ -47,10 +47,6 @@ void PermissionFlow::startCoordinator(std::weak_ptr<PermissionEffectHandler> han
     coordinator_->send(PermissionEvent::launched(installLocation_, cachedTrusted_));
 }
 
-bool PermissionFlow::isTrustedNow() const {
-    return service_->trustCheck();
-}
-
 void PermissionFlow::send(const PermissionEvent& event) {
     if (coordinator_)
         coordinator_->send(event);

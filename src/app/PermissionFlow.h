@@ -53,8 +53,6 @@ public:
     void decideAtLaunch(const std::filesystem::path& bundlePath, const std::filesystem::path& home);
     // The coordinator over the handler's effects, told of the launch. Once, after decideAtLaunch().
     void startCoordinator(std::weak_ptr<PermissionEffectHandler> handler);
-    // Asks the system now.
-    bool isTrustedNow() const;
     // To the coordinator, once it exists.
     void send(const PermissionEvent& event);
     // An onboarding or recovery episode re-checks at once; done whenever the application comes to the front.
