@@ -61,11 +61,12 @@ void AppDelegate::seedFirstRun() {
                                                                    : std::nullopt);
 }
 
+// The connection goes with the store, so nothing holds it.
 void AppDelegate::subscribeAppearance() {
     auto* store = &stores_->settings();
     applyAppearanceMode(store->appearanceMode());
-    appearanceSubscription_ = QObject::connect(store, &AppSettingsStore::appearanceModeChanged, store,
-                                               [store] { applyAppearanceMode(store->appearanceMode()); });
+    QObject::connect(store, &AppSettingsStore::appearanceModeChanged, store,
+                     [store] { applyAppearanceMode(store->appearanceMode()); });
 }
 
 void AppDelegate::logPermissionLaunch(AppInstallLocation location, bool trusted) const {

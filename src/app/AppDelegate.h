@@ -17,7 +17,6 @@
 #include "stores/InstallLineage.h"
 #include "stores/MessagingSubscriptions.h"
 
-#include <QMetaObject>
 #include <QPointer>
 #include <QRect>
 
@@ -298,6 +297,7 @@ public:
 
 private:
     void seedFirstRun();
+    // Applies every appearance setting the user picks, for the life of the process.
     void subscribeAppearance();
     void logPermissionLaunch(AppInstallLocation location, bool trusted) const;
     void createEdgeToggleHotKey();
@@ -318,8 +318,6 @@ private:
     std::unique_ptr<AppStores> stores_;
     std::unique_ptr<PinnedFolderAssembly> pinnedFolders_;
     std::unique_ptr<AppRuntime> runtime_;
-    // Applies every appearance setting the user picks, for the life of the process.
-    QMetaObject::Connection appearanceSubscription_;
     // The permission's state, its coordinator and its guide; the guide observes the coordinator and goes
     // with it, after the assemblies.
     std::unique_ptr<PermissionFlow> permission_;
