@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppInstallLocation.h"
+#include "app/OtherInstances.h"
 #include "app/PermissionEffectHandler.h"
 #include "app/PermissionFlow.h"
 #include "chips/StripDropRouting.h"
@@ -171,8 +172,6 @@ public:
             confirmAlert = {};
     };
 
-    static constexpr platform::TimeInterval kForceTerminateDelay = 3.0;
-
     explicit AppDelegate(Services services);
     ~AppDelegate() override;
     AppDelegate(const AppDelegate&) = delete;
@@ -182,8 +181,6 @@ public:
     // Everything that must exist whether or not the permission is granted, ending with the coordinator's
     // launch event. Runs once.
     void finishLaunching();
-    // Asks the other copies of this application to quit, and forces those still running 3 s later.
-    void terminateOtherInstances();
     // The hot key's action: auto-hide off, or back to the last delay it had.
     void toggleEdgeAutoHide();
 
@@ -340,8 +337,8 @@ private:
     std::unique_ptr<StackPopupAssembly> stackPopups_;
     std::unique_ptr<DrawerAssembly> drawer_;
     bool hasFinishedLaunching_ = false;
-    // Forces the older copies that ignored the request to quit.
-    platform::TimerHandle forceTerminateTimer_;
+    // The older copies of this application, asked to quit at launch.
+    OtherInstances otherInstances_;
     std::unique_ptr<WindowLiftAssembly> windowLift_;
     // The taskbar units and what they share; built with the full-screen services by the constructor, the
     // units themselves when the app starts.
