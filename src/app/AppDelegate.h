@@ -11,8 +11,6 @@
 #include "panels/TaskbarUnits.h"
 #include "platform/Geometry.h"
 #include "platform/Lifetime.h"
-#include "platform/Scheduler.h"
-#include "platform/Time.h"
 #include "platform/Workspace.h"
 #include "stores/AppStores.h"
 #include "stores/InstallLineage.h"
