@@ -3,9 +3,8 @@
 #include "app/PermissionFlow.h"
 #include "appearance/AppAppearance.h"
 #include "diagnostics/ProcessDiagnostics.h"
-#include "folders/PinnedFolderStore.h"
+#include "folders/PinnedFolderAssembly.h"
 #include "platform/Paths.h"
-#include "platform/Processes.h"
 #include "platform/StandardOutput.h"
 #include "platform/SystemLog.h"
 #include "platform/Workspace.h"
@@ -16,8 +15,6 @@
 #include "stores/AppStores.h"
 #include "stores/GlobalHotKeyMonitor.h"
 #include "stores/KeptAppStore.h"
-
-#include <algorithm>
 
 namespace wrenfold {
 
@@ -38,7 +35,7 @@ void AppDelegate::finishLaunching() {
     logPermissionLaunch(permission_->installLocation(), permission_->cachedTrusted());
 
     if (isUsable(permission_->installLocation())) {
-        terminateOtherInstances();
+        otherInstances_.terminate();
         createEdgeToggleHotKey();
         statusMenu().updateService().start();
     }
@@ -56,16 +53,17 @@ void AppDelegate::seedFirstRun() {
     // The user's Downloads folder, when the account has one.
     const auto downloads = services_.paths.home() / "Downloads";
     std::error_code error;
-    pinnedFolderStore_->seedDefaultFolder(installLineage_, std::filesystem::is_directory(downloads, error)
-                                                               ? std::optional(downloads.string())
-                                                               : std::nullopt);
+    pinnedFolders_->store().seedDefaultFolder(installLineage_, std::filesystem::is_directory(downloads, error)
+                                                                   ? std::optional(downloads.string())
+                                                                   : std::nullopt);
 }
 
+// The connection goes with the store, so nothing holds it.
 void AppDelegate::subscribeAppearance() {
     auto* store = &stores_->settings();
     applyAppearanceMode(store->appearanceMode());
-    appearanceSubscription_ = QObject::connect(store, &AppSettingsStore::appearanceModeChanged, store,
-                                               [store] { applyAppearanceMode(store->appearanceMode()); });
+    QObject::connect(store, &AppSettingsStore::appearanceModeChanged, store,
+                     [store] { applyAppearanceMode(store->appearanceMode()); });
 }
 
 void AppDelegate::logPermissionLaunch(AppInstallLocation location, bool trusted) const {
@@ -75,39 +73,6 @@ void AppDelegate::logPermissionLaunch(AppInstallLocation location, bool trusted)
                platform::pub(services_.session.build.value_or("unknown")),
                platform::pub(std::string(rawValue(location))), platform::pub(trusted ? "true" : "false"),
                platform::hashed(services_.bundlePath.string())});
-}
-
-void AppDelegate::terminateOtherInstances() {
-    if (!services_.bundleIdentifier)
-        return;
-    const auto ownPid = services_.processes.currentPid();
-    auto others = services_.workspace.runningApplications(*services_.bundleIdentifier);
-    std::erase_if(others, [ownPid](const platform::RunningApplication& application) {
-        return application.pid == ownPid || application.isTerminated;
-    });
-    if (others.empty())
-        return;
-    const platform::Logger logger(services_.log, "instance");
-    for (const auto& application : others) {
-        logger.error("发现另一个Corvelle实例，终止它：pid={} path={}",
-                     {platform::pub(std::to_string(application.pid)),
-                      platform::pub(application.bundleURL ? application.bundleURL->string() : "(unknown)")});
-        services_.workspace.terminate(application);
-    }
-    forceTerminateTimer_ =
-        services_.scheduler.after(kForceTerminateDelay, [&workspace = services_.workspace,
-                                                         &log = services_.log, others = std::move(others)] {
-            for (const auto& application : others) {
-                const auto current = workspace.runningApplication(application.pid);
-                // A pid now owned by another launch is not the copy we asked to quit.
-                if (!current || current->isTerminated || current->instance != application.instance)
-                    continue;
-                platform::Logger(log, "instance")
-                    .error("旧实例 pid={} 3 秒内未退出，强制结束",
-                           {platform::pub(std::to_string(application.pid))});
-                workspace.forceTerminate(*current);
-            }
-        });
 }
 
 void AppDelegate::createEdgeToggleHotKey() {

@@ -4,6 +4,7 @@
 #include "chips/ChipMenuAssembly.h"
 #include "diagnostics/ProcessDiagnostics.h"
 #include "drawer/DrawerAssembly.h"
+#include "folders/PinnedFolderAssembly.h"
 #include "model/StripItem.h"
 #include "panels/DiagnosticVisibilityRecorder.h"
 #include "panels/PanelFullscreenAssembly.h"
@@ -92,7 +93,7 @@ void AppDelegate::startScreenOrchestrator() {
             .hoverTrace = diagnostics_->hoverTrace(),
             .fullscreen = fullscreen,
             .stripOrderStore = stores_->builtStripOrder(),
-            .pinnedFolderStore = pinnedFolderStore_.get(),
+            .pinnedFolderStore = &pinnedFolders_->store(),
             .openFolder =
                 [opener = services_.fileOpener](const std::string& path) {
                     if (opener)

@@ -17,7 +17,6 @@
 #include "stores/RunningApplicationStore.h"
 #include "trash/TrashAndShelfAssembly.h"
 #include "windowlift/WindowLiftAssembly.h"
-#include "windowlift/WindowLiftAvoidanceController.h"
 
 namespace wrenfold {
 
@@ -36,35 +35,11 @@ void AppDelegate::suspendPanelsAndStores() {
     services_.defaults.flush();
 }
 
-void AppDelegate::didBecomeActive() {
-    if (settings_)
-        settings_->refreshLaunchAtLoginState();
-    permission_->recheck();
-}
-
-// Termination waits only for window lift to put back the windows it moved, and only while the permission
-// holds (without it nothing can be moved back). The wait has no time-out: a put-back that keeps failing is
-// given up by window lift itself, after its retries.
 bool AppDelegate::shouldTerminate() {
     if (auto* hotKey = edgeToggleHotKey())
         hotKey->unregister();
     permission_->send(PermissionEvent::of(PermissionEvent::Kind::terminationRequested));
-    auto* lift = windowLift_->controller();
-    if (!lift || !permission_->isTrustedNow())
-        return true;
-    if (terminationPending_)
-        return false;
-    lift->stop();
-    if (!lift->hasRestoreTask())
-        return true; // nothing was moved: nothing to wait for
-    terminationPending_ = true;
-    lift->whenRestored([weak = weak_from_this(), quit = services_.quit] {
-        if (const auto self = weak.lock())
-            self->terminationPending_ = false;
-        if (quit)
-            quit();
-    });
-    return false;
+    return windowLift_->mayQuitNow(services_.quit);
 }
 
 void AppDelegate::requestTermination() {

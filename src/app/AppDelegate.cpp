@@ -10,10 +10,8 @@
 #include "feedback/FeedbackAssembly.h"
 #include "folders/PinnedFolderAssembly.h"
 #include "folders/PinnedFolderCoverStore.h"
-#include "folders/PinnedFolderStore.h"
 #include "inventory/AppTracker.h"
-#include "model/AppDisplayNameCache.h"
-#include "model/AppNameRegistry.h"
+#include "model/ApplicationNames.h"
 #include "model/EnvironmentSwitch.h"
 #include "panels/DiagnosticVisibilityRecorder.h"
 #include "panels/PanelFullscreenAssembly.h"
@@ -88,33 +86,59 @@ AppDelegate::AppDelegate(Services services)
                               .hotKeys = services_.hotKeys,
                               .inventoryLog = diagnostics_->inventoryLog(),
                               .topology = captureScreenTopology(services_.displays)})),
-      pinnedFolderStore_(std::make_unique<PinnedFolderStore>(services_.defaults, services_.log,
-                                                             services_.paths.home().string())),
-      permission_(
-          std::make_unique<PermissionFlow>(PermissionFlow::Services{.clock = services_.clock,
-                                                                    .scheduler = services_.scheduler,
-                                                                    .queues = services_.queues,
-                                                                    .accessibility = services_.accessibility,
-                                                                    .workspace = services_.workspace})),
-      appNames_(std::make_unique<AppNameRegistry>(services_.workspace)),
+      // Its "Move to Trash" and the other file-item menus of its grids come from the Trash-and-shelf
+      // assembly, built later.
+      pinnedFolders_(std::make_unique<PinnedFolderAssembly>(
+          PinnedFolderAssembly::Services{.clock = services_.clock,
+                                         .scheduler = services_.scheduler,
+                                         .queues = services_.queues,
+                                         .log = services_.log,
+                                         .workspace = services_.workspace,
+                                         .defaults = services_.defaults,
+                                         .home = services_.paths.home().string(),
+                                         .settings = stores_->settings(),
+                                         .fileSystem = std::make_shared<platform::HostFileMovingFileSystem>(),
+                                         .directoryEvents = services_.directoryEvents,
+                                         .fileIcons = services_.fileIcons,
+                                         .appIcons = services_.appIcons,
+                                         .fileOpener = services_.fileOpener,
+                                         .completions = services_.completions,
+                                         .fileItemMenu =
+                                             [this](platform::FileOpener& opener) {
+                                                 return trashAndShelf_->fileItemMenuServices(opener);
+                                             }})),
+      permission_(std::make_unique<PermissionFlow>(
+          PermissionFlow::Services{.clock = services_.clock,
+                                   .scheduler = services_.scheduler,
+                                   .queues = services_.queues,
+                                   .accessibility = services_.accessibility,
+                                   .workspace = services_.workspace,
+                                   .activation = services_.activation,
+                                   .activated =
+                                       [this] {
+                                           if (settings_)
+                                               settings_->refreshLaunchAtLoginState();
+                                       }})),
+      appNames_(std::make_unique<ApplicationNames>(services_.workspace)),
       messagingSubscriptions_(std::make_unique<MessagingSubscriptions>(MessagingSubscriptions::Services{
           .running = stores_->running(),
           .messaging = stores_->messaging(),
           .drawer = stores_->drawer(),
           .kept = stores_->kept(),
           .badges = stores_->badges(),
-          .names = *appNames_,
+          .names = appNames_->registry(),
           .items = [this] { return runtime_->items(); },
           .followItems =
               [this](std::function<void()> changed) {
                   return QObject::connect(runtime_.get(), &AppRuntime::snapshotChanged, std::move(changed));
               }})),
-      appDisplayNames_(std::make_unique<AppDisplayNameCache>()),
-      appLaunchObservations_(observeAppLaunches(services_.workspace, *appDisplayNames_, *appNames_)),
-      // The registration is a member, so the handler never outlives the delegate.
-      activationObservation_(services_.activation.observeDidBecomeActive([this] { didBecomeActive(); })) {
-    // The assemblies, each after those it reads. The Trash and the shelf, then the pinned folders, then the
-    // stack pop-ups that show both: the pop-ups' grids and their items' "Move to Trash" come from the
+      otherInstances_({.scheduler = services_.scheduler,
+                       .log = services_.log,
+                       .workspace = services_.workspace,
+                       .processes = services_.processes,
+                       .bundleIdentifier = services_.bundleIdentifier}) {
+    // The assemblies, each after those it reads. The Trash and the shelf, then the stack pop-ups that show
+    // them and the pinned folders: the pop-ups' grids and their items' "Move to Trash" come from the
     // Trash-and-shelf assembly, which also gives the pinned folders' grids their item menus.
     const auto trashFinder =
         std::make_shared<platform::FreedesktopFinderScripting>(services_.paths.home(), services_.volumes);
@@ -128,7 +152,7 @@ AppDelegate::AppDelegate(Services services)
         .defaults = services_.defaults,
         .workspace = services_.workspace,
         .settings = stores_->settings(),
-        .folders = *pinnedFolderStore_,
+        .folders = pinnedFolders_->store(),
         .kept = stores_->kept(),
         .drawer = stores_->drawer(),
         .finder = trashFinder,
@@ -147,21 +171,6 @@ AppDelegate::AppDelegate(Services services)
     const auto fileItemMenu = [trash](platform::FileOpener& opener) {
         return trash->fileItemMenuServices(opener);
     };
-    pinnedFolders_ = std::make_unique<PinnedFolderAssembly>(
-        PinnedFolderAssembly::Services{.clock = services_.clock,
-                                       .scheduler = services_.scheduler,
-                                       .queues = services_.queues,
-                                       .log = services_.log,
-                                       .workspace = services_.workspace,
-                                       .folders = *pinnedFolderStore_,
-                                       .settings = stores_->settings(),
-                                       .fileSystem = std::make_shared<platform::HostFileMovingFileSystem>(),
-                                       .directoryEvents = services_.directoryEvents,
-                                       .fileIcons = services_.fileIcons,
-                                       .appIcons = services_.appIcons,
-                                       .fileOpener = services_.fileOpener,
-                                       .completions = services_.completions,
-                                       .fileItemMenu = fileItemMenu});
     stackPopups_ = std::make_unique<StackPopupAssembly>(StackPopupAssembly::Services{
         .clock = services_.clock,
         .scheduler = services_.scheduler,
@@ -172,7 +181,7 @@ AppDelegate::AppDelegate(Services services)
         .accessibility = services_.accessibility,
         .workspace = services_.workspace,
         .settings = stores_->settings(),
-        .folderStore = *pinnedFolderStore_,
+        .folderStore = pinnedFolders_->store(),
         .folders = *pinnedFolders_,
         .finder = trashFinder,
         .fileIcons = services_.fileIcons,
@@ -202,7 +211,7 @@ AppDelegate::AppDelegate(Services services)
                                    .fileOpener = services_.fileOpener,
                                    .ownBundleID = services_.bundleIdentifier,
                                    .printLine = services_.printLine,
-                                   .names = *appNames_,
+                                   .names = appNames_->registry(),
                                    .kept = stores_->kept(),
                                    .messaging = stores_->messaging(),
                                    .runtime = [this]() -> AppRuntime& { return runtime(); }});
@@ -215,7 +224,7 @@ AppDelegate::AppDelegate(Services services)
                                  .paths = services_.paths,
                                  .workspace = services_.workspace,
                                  .processes = services_.processes,
-                                 .names = *appNames_,
+                                 .names = appNames_->registry(),
                                  .drawer = stores_->drawer(),
                                  .order = stores_->drawerOrder(),
                                  .kept = stores_->kept(),
@@ -292,7 +301,7 @@ std::unique_ptr<StripAssembly> AppDelegate::makeStrips() {
         .appIcons = services_.appIcons,
         .pointer = services_.pointer,
         .printLine = services_.printLine,
-        .names = *appNames_,
+        .names = appNames_->registry(),
         .settings = stores_->settings(),
         .kept = stores_->kept(),
         .running = stores_->running(),
@@ -300,7 +309,7 @@ std::unique_ptr<StripAssembly> AppDelegate::makeStrips() {
         .drawer = stores_->drawer(),
         .badges = stores_->badges(),
         .topology = stores_->displayTopology(),
-        .pinnedFolders = *pinnedFolderStore_,
+        .pinnedFolders = pinnedFolders_->store(),
         .menus = *chipMenus_,
         .runtime = [this]() -> AppRuntime& { return runtime(); },
         .order = [this]() -> StripOrderStore& { return stripOrderStore(); },
@@ -424,9 +433,7 @@ AppRuntime& AppDelegate::runtime() {
 }
 
 std::string AppDelegate::appDisplayName(const std::string& bundleID) {
-    return appDisplayNames_->displayName(bundleID, [this](const std::string& id) {
-        return resolveAppDisplayName(services_.workspace, *appNames_, id);
-    });
+    return appNames_->displayName(bundleID);
 }
 
 void AppDelegate::presentAlert(const std::string& title, const std::string& message) {
@@ -457,7 +464,7 @@ FeedbackAssembly& AppDelegate::feedback() {
         .keptApps = stores_->kept(),
         .drawer = stores_->drawer(),
         .messagingApps = stores_->messaging(),
-        .appNames = *appNames_,
+        .appNames = appNames_->registry(),
         .runtime = [this]() -> AppRuntime& { return runtime(); },
         .issueLog = [this]() -> IssueLog& { return issueLog(); },
         .taskbars = [this]() -> const TaskbarScreenOrchestrator* { return taskbars_->orchestrator(); }});
@@ -544,6 +551,10 @@ StatusMenuAssembly& AppDelegate::statusMenu() {
             },
         .quit = [this] { requestTermination(); }});
     return *statusMenu_;
+}
+
+PinnedFolderStore& AppDelegate::pinnedFolderStore() {
+    return pinnedFolders_->store();
 }
 
 StripOrderStore& AppDelegate::stripOrderStore() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppInstallLocation.h"
+#include "app/OtherInstances.h"
 #include "app/PermissionEffectHandler.h"
 #include "app/PermissionFlow.h"
 #include "chips/StripDropRouting.h"
@@ -10,14 +11,11 @@
 #include "panels/TaskbarUnits.h"
 #include "platform/Geometry.h"
 #include "platform/Lifetime.h"
-#include "platform/Scheduler.h"
-#include "platform/Time.h"
 #include "platform/Workspace.h"
 #include "stores/AppStores.h"
 #include "stores/InstallLineage.h"
 #include "stores/MessagingSubscriptions.h"
 
-#include <QMetaObject>
 #include <QPointer>
 #include <QRect>
 
@@ -63,12 +61,11 @@ class EventTaps;
 class UpdateFramework;
 } // namespace platform
 
-class AppDisplayNameCache;
 class FeedbackAssembly;
 class SettingsAssembly;
 class StatusMenuAssembly;
 class AppMembershipController;
-class AppNameRegistry;
+class ApplicationNames;
 class StripAssembly;
 class DrawerAssembly;
 class AppRuntime;
@@ -173,8 +170,6 @@ public:
             confirmAlert = {};
     };
 
-    static constexpr platform::TimeInterval kForceTerminateDelay = 3.0;
-
     explicit AppDelegate(Services services);
     ~AppDelegate() override;
     AppDelegate(const AppDelegate&) = delete;
@@ -184,8 +179,6 @@ public:
     // Everything that must exist whether or not the permission is granted, ending with the coordinator's
     // launch event. Runs once.
     void finishLaunching();
-    // Asks the other copies of this application to quit, and forces those still running 3 s later.
-    void terminateOtherInstances();
     // The hot key's action: auto-hide off, or back to the last delay it had.
     void toggleEdgeAutoHide();
 
@@ -195,8 +188,6 @@ public:
     std::string appDisplayName(const std::string& bundleID);
 
     // ---- Activation and ending
-    // The application came to the front: an onboarding or recovery episode re-checks the permission at once.
-    void didBecomeActive();
     // The application is asked to quit; true: terminate now. Only window lift may hold the answer, while the
     // permission holds, until it has put back every window it moved; then the main loop is ended.
     bool shouldTerminate();
@@ -274,7 +265,7 @@ public:
     KeptAppStore& keptAppStore() { return stores_->kept(); }
     DrawerOrderStore& drawerOrderStore() { return stores_->drawerOrder(); }
     AppSettingsStore& settingsStore() { return stores_->settings(); }
-    PinnedFolderStore& pinnedFolderStore() { return *pinnedFolderStore_; }
+    PinnedFolderStore& pinnedFolderStore();
     RunningApplicationStore& runningApplicationStore() { return stores_->running(); }
     GlobalHotKeyMonitor* edgeToggleHotKey() const { return stores_->edgeToggleHotKey(); }
     // The taskbars on screen, from the start of the app until the permission is lost or the process ends.
@@ -301,6 +292,7 @@ public:
 
 private:
     void seedFirstRun();
+    // Applies every appearance setting the user picks, for the life of the process.
     void subscribeAppearance();
     void logPermissionLaunch(AppInstallLocation location, bool trusted) const;
     void createEdgeToggleHotKey();
@@ -315,44 +307,37 @@ private:
     // they outlive it. The element cache's library sits above the diagnostics', so the delegate keeps it.
     std::unique_ptr<ProcessDiagnostics> diagnostics_;
     std::unique_ptr<AXElementCache> elementCache_;
-    // The persisted stores, then the pinned folders' store (its library sits above the stores'), then the
-    // runtime, which reads the display topology and so goes before the stores.
+    // The persisted stores, then the pinned folders with their store (their library sits above the stores'),
+    // then the runtime, which reads the display topology and so goes before the stores. The pinned folders
+    // go after every assembly that reads them.
     std::unique_ptr<AppStores> stores_;
-    std::unique_ptr<PinnedFolderStore> pinnedFolderStore_;
+    std::unique_ptr<PinnedFolderAssembly> pinnedFolders_;
     std::unique_ptr<AppRuntime> runtime_;
-    // Applies every appearance setting the user picks, for the life of the process.
-    QMetaObject::Connection appearanceSubscription_;
     // The permission's state, its coordinator and its guide; the guide observes the coordinator and goes
     // with it, after the assemblies.
     std::unique_ptr<PermissionFlow> permission_;
     bool hasStartedApp_ = false;
 
     // The applications' own names, for recognising a messaging application's main window, and the names
-    // shown for them; both are refreshed by the launch and termination observer for as long as it lives.
-    std::unique_ptr<AppNameRegistry> appNames_;
+    // shown for them.
+    std::unique_ptr<ApplicationNames> appNames_;
     // Messaging registration and the badges' context while the app runs, with the window titles it admitted.
     std::unique_ptr<MessagingSubscriptions> messagingSubscriptions_;
-    std::unique_ptr<AppDisplayNameCache> appDisplayNames_;
-    std::vector<platform::WorkspaceObservation> appLaunchObservations_;
-    platform::WorkspaceObservation activationObservation_;
     // Ended first, by the destructor: the hooks the assemblies hand to views then do nothing.
     platform::Lifetime lifetime_;
     std::unique_ptr<ChipMenuAssembly> chipMenus_;
     std::unique_ptr<StripAssembly> strips_;
     std::unique_ptr<StripAssembly> makeStrips();
-    // The Trash and the shelf, the pinned folders and the stack pop-ups over both, built in this order by
-    // the constructor. They go after the panels whose strips and pop-ups use them, and before the stores
-    // and the runtime they read.
+    // The Trash and the shelf, and the stack pop-ups over them and the pinned folders, built in this order by
+    // the constructor. They go after the panels whose strips and pop-ups use them, and before the stores, the
+    // pinned folders and the runtime they read.
     std::unique_ptr<TrashAndShelfAssembly> trashAndShelf_;
-    std::unique_ptr<PinnedFolderAssembly> pinnedFolders_;
     std::unique_ptr<StackPopupAssembly> stackPopups_;
     std::unique_ptr<DrawerAssembly> drawer_;
     bool hasFinishedLaunching_ = false;
-    // Forces the older copies that ignored the request to quit.
-    platform::TimerHandle forceTerminateTimer_;
+    // The older copies of this application, asked to quit at launch.
+    OtherInstances otherInstances_;
     std::unique_ptr<WindowLiftAssembly> windowLift_;
-    // Set while a quit waits for window lift to put windows back.
-    bool terminationPending_ = false;
     // The taskbar units and what they share; built with the full-screen services by the constructor, the
     // units themselves when the app starts.
     std::unique_ptr<TaskbarUnits> taskbars_;

@@ -6,6 +6,7 @@
 #include "app/PermissionOnboardingWindow.h"
 #include "app/PermissionRecoveryCoordinator.h"
 #include "app/PermissionWatchdog.h"
+#include "platform/AppActivation.h"
 #include "platform/Workspace.h"
 
 #include <QScreen>
@@ -18,14 +19,19 @@ constexpr int kGuideSystemMajorVersion = 26;
 } // namespace
 
 PermissionFlow::PermissionFlow(Services services)
-    : services_(services),
+    : services_(std::move(services)),
       service_(std::make_unique<PermissionService>(PermissionService::live(services_.accessibility))),
       watchdog_(std::make_unique<PermissionWatchdog>(services_.scheduler, services_.queues, *service_,
                                                      [this](bool trusted) {
                                                          cachedTrusted_ = trusted;
                                                          if (coordinator_)
                                                              coordinator_->observeTrustProbe(trusted);
-                                                     })) {}
+                                                     })),
+      activationObservation_(services_.activation.observeDidBecomeActive([this] {
+          if (services_.activated)
+              services_.activated();
+          recheck();
+      })) {}
 
 PermissionFlow::~PermissionFlow() = default;
 
@@ -39,10 +45,6 @@ void PermissionFlow::startCoordinator(std::weak_ptr<PermissionEffectHandler> han
     coordinator_ = std::make_unique<PermissionRecoveryCoordinator>(
         std::move(handler), *service_, installLocation_, services_.clock, services_.scheduler);
     coordinator_->send(PermissionEvent::launched(installLocation_, cachedTrusted_));
-}
-
-bool PermissionFlow::isTrustedNow() const {
-    return service_->trustCheck();
 }
 
 void PermissionFlow::send(const PermissionEvent& event) {

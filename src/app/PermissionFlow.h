@@ -3,7 +3,10 @@
 #include "app/AppInstallLocation.h"
 #include "app/PermissionEffectHandler.h"
 
+#include "platform/Workspace.h"
+
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -11,6 +14,7 @@ namespace wrenfold {
 
 namespace platform {
 class Accessibility;
+class AppActivation;
 class Clock;
 class DispatchQueues;
 class Scheduler;
@@ -34,6 +38,10 @@ public:
         platform::DispatchQueues& queues;
         platform::Accessibility& accessibility;
         platform::Workspace& workspace;
+        // This application's own activation: coming to the front re-checks the permission.
+        platform::AppActivation& activation;
+        // What else the application's coming to the front refreshes, before the re-check.
+        std::function<void()> activated;
     };
 
     explicit PermissionFlow(Services services);
@@ -45,11 +53,9 @@ public:
     void decideAtLaunch(const std::filesystem::path& bundlePath, const std::filesystem::path& home);
     // The coordinator over the handler's effects, told of the launch. Once, after decideAtLaunch().
     void startCoordinator(std::weak_ptr<PermissionEffectHandler> handler);
-    // Asks the system now.
-    bool isTrustedNow() const;
     // To the coordinator, once it exists.
     void send(const PermissionEvent& event);
-    // The application came to the front: an onboarding or recovery episode re-checks at once.
+    // An onboarding or recovery episode re-checks at once; done whenever the application comes to the front.
     void recheck();
 
     void setActivationPolicy(PermissionActivationPolicy policy);
@@ -82,6 +88,8 @@ private:
     std::optional<PermissionActivationPolicy> activationPolicy_;
     // From the first showGuide() until closeGuide().
     std::shared_ptr<PermissionOnboardingWindow> window_;
+    // Ended first; the handler never outlives the flow.
+    platform::WorkspaceObservation activationObservation_;
 };
 
 } // namespace wrenfold

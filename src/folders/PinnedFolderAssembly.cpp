@@ -37,7 +37,8 @@ std::optional<std::string> folderPath(std::string_view entryID) {
 
 } // namespace
 
-PinnedFolderAssembly::PinnedFolderAssembly(Services services) : services_(std::move(services)) {}
+PinnedFolderAssembly::PinnedFolderAssembly(Services services)
+    : services_(std::move(services)), store_(services_.defaults, services_.log, services_.home) {}
 
 PinnedFolderAssembly::~PinnedFolderAssembly() = default;
 
@@ -49,7 +50,7 @@ PinnedFolderCoverStore* PinnedFolderAssembly::coverStore() {
             .notice("no file pictures: pinned folders show plain chips");
         return nullptr;
     }
-    auto& folders = services_.folders;
+    auto& folders = store_;
     icons_ = std::make_shared<FolderIconResolver>(*services_.fileIcons);
     coverStore_ = std::make_unique<PinnedFolderCoverStore>(
         PinnedFolderCoverStore::Services{.directoryEvents = services_.directoryEvents,
@@ -79,7 +80,7 @@ void PinnedFolderAssembly::paintChip(QPainter& painter, const QRectF& slot, std:
     auto* covers = coverStore();
     if (!path || !covers)
         return;
-    const auto& folders = services_.folders;
+    const auto& folders = store_;
     PinnedFolderChip folder;
     folder.path = *path;
     if (const auto* cover = covers->cover(*path))
@@ -100,7 +101,7 @@ std::optional<MenuModel> PinnedFolderAssembly::chipMenu(std::string_view entryID
     const auto path = folderPath(entryID);
     if (!path)
         return std::nullopt;
-    auto& folders = services_.folders;
+    auto& folders = store_;
     PinnedFolderChip folder;
     folder.path = *path;
     folder.sortOrder = folders.sortOrder(*path);
@@ -146,7 +147,7 @@ PinnedFolderAssembly::listBriefly(const std::filesystem::path& folder, FolderSor
 }
 
 StackFolderOpening PinnedFolderAssembly::open(const std::string& path) {
-    auto& folders = services_.folders;
+    auto& folders = store_;
     StackFolderOpening opening{
         .listing = std::nullopt, .sortOrder = folders.sortOrder(path), .viewMode = folders.viewMode(path)};
     auto* covers = coverStore();
@@ -179,7 +180,7 @@ std::unique_ptr<FolderGridPopupView> PinnedFolderAssembly::makeGridView(const st
     auto* opener = services_.fileOpener;
     if (!coverStore() || !opener)
         return nullptr;
-    auto& folders = services_.folders;
+    auto& folders = store_;
     // A grid given its entries may come before any folder was opened.
     makeQueues();
     auto opening = request.opening ? std::move(*request.opening) : open(path);

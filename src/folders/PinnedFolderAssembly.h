@@ -5,6 +5,7 @@
 #include "folders/FileItemMenu.h"
 #include "folders/FolderContentsLoader.h"
 #include "folders/FolderGridContent.h"
+#include "folders/PinnedFolderStore.h"
 #include "folders/StackFolderOpening.h"
 #include "platform/Workspace.h"
 
@@ -33,6 +34,7 @@ class FileMovingFileSystem;
 class FileOpener;
 class Scheduler;
 class SystemLog;
+class UserDefaults;
 } // namespace platform
 class AppSettingsStore;
 class FolderDropper;
@@ -40,9 +42,8 @@ class FolderGridPopupView;
 class FolderIconResolver;
 class FolderPopupPresence;
 class PinnedFolderCoverStore;
-class PinnedFolderStore;
 
-// The pinned folders' glue over their store: the chips' covers and icons, the folder grid, a folder's opening
+// The pinned folders with their store: the chips' covers and icons, the folder grid, a folder's opening
 // and brief listing, files dropped into a folder, and the folder chip's painting and menu. Everything is made
 // on first use; without file pictures there are no covers and no grid. Main thread only.
 class PinnedFolderAssembly {
@@ -53,7 +54,9 @@ public:
         platform::DispatchQueues& queues;
         platform::SystemLog& log;
         platform::Workspace& workspace;
-        PinnedFolderStore& folders;
+        // Where the pinned folders are kept, and the home a leading "~" of their paths stands for.
+        platform::UserDefaults& defaults;
+        std::string home;
         const AppSettingsStore& settings;
         // Where dropped files are moved or copied.
         std::shared_ptr<platform::FileMovingFileSystem> fileSystem;
@@ -80,6 +83,9 @@ public:
     PinnedFolderAssembly(const PinnedFolderAssembly&) = delete;
     PinnedFolderAssembly& operator=(const PinnedFolderAssembly&) = delete;
 
+    // The pinned folders, their order and their modes; read by the Trash's, the strips' and the pop-ups'
+    // menus.
+    PinnedFolderStore& store() { return store_; }
     // The pinned folders' covers, kept in step with the pinned folders; nothing without file pictures.
     PinnedFolderCoverStore* coverStore();
     // The file pictures' resolver, made with the covers; none before them or without file pictures.
@@ -106,6 +112,8 @@ private:
     void makeQueues();
 
     Services services_;
+    // Declared first: everything below reads it.
+    PinnedFolderStore store_;
     std::shared_ptr<FolderIconResolver> icons_;
     std::shared_ptr<platform::DispatchQueue> reloadQueue_;
     std::shared_ptr<platform::DispatchQueue> iconQueue_;

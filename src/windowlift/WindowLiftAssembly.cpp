@@ -49,6 +49,28 @@ void WindowLiftAssembly::unfreeze() {
         controller_->unfreeze();
 }
 
+// The quit waits only for window lift to put back the windows it moved, and only while the permission holds
+// (without it nothing can be moved back). The wait has no time-out: a put-back that keeps failing is given up
+// by window lift itself, after its retries.
+bool WindowLiftAssembly::mayQuitNow(std::function<void()> quit) {
+    auto* lift = controller_.get();
+    if (!lift || !services_.isTrusted())
+        return true;
+    if (quitPending_)
+        return false;
+    lift->stop();
+    if (!lift->hasRestoreTask())
+        return true; // nothing was moved: nothing to wait for
+    quitPending_ = true;
+    // The controller keeps the callback, so it runs only while this assembly lives.
+    lift->whenRestored([this, quit = std::move(quit)] {
+        quitPending_ = false;
+        if (quit)
+            quit();
+    });
+    return false;
+}
+
 void WindowLiftAssembly::restoreLiftedWindows(std::function<void()> completion) {
     if (!controller_) {
         completion();

@@ -43,6 +43,10 @@ public:
     // Puts back what window lift moved, then drops window lift: a recovered permission relaunches the
     // application.
     void restoreLiftedWindows(std::function<void()> completion);
+    // Asked at quit: true when the quit may end the process now. While window lift runs and the permission
+    // holds, it stops, and a quit that must wait for the windows it moved to be put back answers false; once
+    // they are back, `quit` runs. Asked again meanwhile, it answers false.
+    bool mayQuitNow(std::function<void()> quit);
     // From the start of the taskbar until a permission recovery has put its windows back.
     WindowLiftAvoidanceController* controller() const { return controller_.get(); }
 
@@ -50,6 +54,8 @@ private:
     Services services_;
     std::unique_ptr<WindowLiftAvoidanceController> controller_;
     QMetaObject::Connection settingSubscription_;
+    // Set while a quit waits for the windows to be put back.
+    bool quitPending_ = false;
     platform::Lifetime lifetime_;
 };
 

@@ -1,3 +1,5 @@
+#include "AppDelegateTest.h"
+
 #include "app/AppDelegate.h"
 #include "chips/ChipMenuAssembly.h"
 #include "chips/ClosureMenuItem.h"
@@ -42,6 +44,7 @@
 #include "runtime/AppRuntime.h"
 #include "settings/SettingsAssembly.h"
 #include "statusmenu/PreferenceSliderMenuItemView.h"
+#include "statusmenu/SettingsCoordinator.h"
 #include "statusmenu/StatusMenuAssembly.h"
 #include "statusmenu/StatusMenuController.h"
 #include "statusmenu/StatusMenuView.h"
@@ -78,29 +81,6 @@ namespace {
 
 constexpr std::uint32_t kDKey = 2;
 constexpr std::uint32_t kOptionShiftCommand = 0xB00;
-
-struct AppDelegateTest : testing::DelegateDesktopTest {
-    void SetUp() override { withMenuServices = true; }
-    AppDelegate& make() { return makeDelegate(); }
-    AppDelegate& launched() { return startDelegate(); }
-
-    // Two applications with three windows between them, the editor in front.
-    void openDesktop() {
-        const auto editor = launch("com.example.editor");
-        open(editor, "Notes");
-        open(editor, "Draft");
-        const auto browser = launch("com.example.browser");
-        open(browser, "Start Page", platform::Rect(300, 200, 900, 700));
-        desktop.activateApplication(editor);
-    }
-
-    std::size_t logLines(std::string_view category, std::string_view text) const {
-        const auto lines = platform.log.lines(category);
-        return static_cast<std::size_t>(
-            std::count_if(lines.begin(), lines.end(),
-                          [&](const std::string& line) { return line.find(text) != std::string::npos; }));
-    }
-};
 
 TEST_F(AppDelegateTest, TrustedLaunchStartsTheTaskbarOnce) {
     openDesktop();
@@ -454,6 +434,23 @@ TEST_F(AppDelegateTest, BecomingActiveRechecksThePermissionAtOnce) {
     EXPECT_TRUE(app.runtime().isStarted());
 }
 
+TEST_F(AppDelegateTest, BecomingActiveRefreshesOpenAtLoginFromTheAutostartEntry) {
+    auto& app = launched();
+    auto& settings = app.settings().settingsCoordinator();
+    ASSERT_TRUE(settings.setLaunchAtLogin(true));
+    platform.settle();
+    ASSERT_EQ(settings.launchAtLoginState(), LaunchAtLoginState::on);
+    // Removed outside the application, e.g. by the desktop's own settings.
+    std::filesystem::remove(platform.paths.home() / ".config" / "autostart" /
+                            "com.ostrel.wrenfold.v2.desktop");
+    platform.settle();
+    EXPECT_EQ(settings.launchAtLoginState(), LaunchAtLoginState::on);
+
+    activation.becomeActive();
+    platform.settle();
+    EXPECT_EQ(settings.launchAtLoginState(), LaunchAtLoginState::off);
+}
+
 TEST_F(AppDelegateTest, QuitRequestEndsTheMainLoopAtOnceAndReleasesTheHotKey) {
     openDesktop();
     auto& app = launched();
@@ -696,81 +693,6 @@ TEST_F(AppDelegateTest, StartShowsTheTaskbarPanelsAndSuspensionTakesThemAway) {
     EXPECT_TRUE(windowRoles.reservedBands().empty());
 }
 
-// ---- Pinned folders
-
-TEST_F(AppDelegateTest, APristineInstallPinsDownloadsAndTheStripFollowsThePinnedFolders) {
-    const auto downloads = platform.home.path() / "Downloads";
-    const auto documents = platform.home.path() / "Documents";
-    std::filesystem::create_directory(downloads);
-    std::filesystem::create_directory(documents);
-    std::ofstream(downloads / "unseen.txt") << "x";
-    std::ofstream(documents / "notes.txt") << "x";
-    auto& app = launched();
-    auto& folders = app.pinnedFolderStore();
-    EXPECT_EQ(folders.folderPaths(), std::vector{downloads.string()});
-    EXPECT_TRUE(folders.isUnopenedSeed(downloads.string()));
-
-    ASSERT_EQ(app.panelCoordinator()->units().size(), 1u);
-    auto* strip = dynamic_cast<VuzeStripView*>(
-        app.panelCoordinator()->units().front().coordinator->dockPanel()->content());
-    ASSERT_NE(strip, nullptr);
-    auto folderChips = [strip] {
-        std::vector<StripChip> chips;
-        for (const auto& chip : strip->chips())
-            if (chip.kind == StripChip::Kind::pinnedFolder)
-                chips.push_back(chip);
-        return chips;
-    };
-    ASSERT_EQ(folderChips().size(), 1u);
-    EXPECT_EQ(folderChips().front().entryID, "folder-" + downloads.string());
-    // The seed is not read until its pop-up opens: an empty cover.
-    auto* covers = app.pinnedFolders().coverStore();
-    ASSERT_NE(covers, nullptr);
-    EXPECT_TRUE(covers->cover(downloads.string())->layers.empty());
-
-    // Its grid pop-up lists it, and from then on it is an ordinary pinned folder with a cover.
-    int opened = 0;
-    StackPopupGridRequest request;
-    request.content = PopupContent::folder(downloads.string());
-    request.closePopup = [&] { ++opened; };
-    const auto grid = app.stackPopups().makeFolderGridView(downloads.string(), request);
-    ASSERT_NE(grid, nullptr);
-    // Listed and its first icons fetched while the opening waited, so the first frame shows them.
-    ASSERT_EQ(grid->content().cells.size(), 2u);
-    EXPECT_TRUE(grid->hasImage(downloads / "unseen.txt"));
-    grid->appear();
-    run(0.5);
-    ASSERT_EQ(grid->content().cells.size(), 2u);
-    EXPECT_EQ(grid->content().cells.front().label, "unseen.txt");
-    EXPECT_FALSE(folders.isUnopenedSeed(downloads.string()));
-    EXPECT_EQ(covers->cover(downloads.string())->layers.size(), 1u);
-    grid->tap(0);
-    EXPECT_EQ(fileOpener.opened.back().file, downloads / "unseen.txt");
-    EXPECT_EQ(opened, 1);
-
-    // Pinning reaches the strip and the new folder gets its cover.
-    folders.insert(documents.string(), 0);
-    run(0.5);
-    ASSERT_EQ(folderChips().size(), 2u);
-    EXPECT_EQ(covers->cover(documents.string())->layers.size(), 1u);
-
-    // A deleted folder is noticed by its watcher and its chip shows it missing.
-    std::filesystem::remove_all(documents);
-    directoryEvents.readPending();
-    run(0.5);
-    EXPECT_TRUE(covers->cover(documents.string())->isMissing);
-
-    // The folder chip's menu changes the store.
-    const auto menu = app.strips().chipMenu(folderChips().front());
-    ASSERT_TRUE(menu);
-    menu->item("Kind")->invoke();
-    EXPECT_EQ(folders.sortOrder(documents.string()), FolderSortOrder::kind);
-    menu->item("Remove from Taskbar")->invoke();
-    run(0.5);
-    ASSERT_EQ(folderChips().size(), 1u);
-    EXPECT_EQ(covers->cover(documents.string()), nullptr);
-}
-
 // ---- Window lift in the running taskbar
 
 // A window filling the main display's visible frame, and where window lift puts its bottom (the default strip
@@ -863,298 +785,6 @@ TEST_F(AppDelegateWindowLiftTest, PermissionEffectsFreezeAndPutBackLiftedWindows
     EXPECT_EQ(app.windowLift().controller(), nullptr);
     app.requestTermination();
     EXPECT_EQ(quitCount, 1);
-}
-
-// ---- The status menu
-
-// The visible QActions of a menu by their text, submenus included.
-QAction* findAction(QMenu& menu, const QString& text) {
-    for (auto* action : menu.actions()) {
-        if (action->text() == text)
-            return action;
-        if (action->menu())
-            if (auto* found = findAction(*action->menu(), text))
-                return found;
-    }
-    return nullptr;
-}
-
-TEST_F(AppDelegateTest, LaunchBuildsTheStatusMenuWhoseItemsReachTheStore) {
-    auto& app = launched();
-    ASSERT_NE(app.statusMenu().statusMenuView(), nullptr);
-    // No tray host on the offscreen platform: said once, and the menu still exists for the taskbar.
-    EXPECT_FALSE(app.statusMenu().statusMenuView()->hasTrayIcon());
-    EXPECT_EQ(logLines("status-menu", "no system tray"), 1u);
-
-    // The developer actions export the runtime's debug snapshot and open the debug console.
-    app.statusMenu().statusMenuController().exportDebugSnapshot();
-    platform.settle();
-    EXPECT_EQ(platform.log.count("exported debug snapshot"), 1u);
-    app.statusMenu().statusMenuController().showDebugConsole();
-    ASSERT_NE(app.feedback().debugWindow(), nullptr);
-    EXPECT_TRUE(app.feedback().debugWindow()->isVisible());
-
-    // The wake-delay rows are announced under the menu's own titles.
-    EXPECT_TRUE(app.statusMenu().statusMenuView()->edgeSlider().accessibleName().startsWith(
-        u"Corvelle wake delay，"));
-    EXPECT_TRUE(app.statusMenu().statusMenuView()->nativeVuzeSlider().accessibleName().startsWith(
-        u"Vuze wake delay，"));
-
-    auto& menu = app.statusMenu().statusMenuView()->menu();
-    Q_EMIT menu.aboutToShow();
-    auto* trash = findAction(menu, QStringLiteral("Show Trash"));
-    ASSERT_NE(trash, nullptr);
-    const bool before = app.settingsStore().showTrash();
-    trash->trigger();
-    EXPECT_EQ(app.settingsStore().showTrash(), !before);
-    // The menu follows: the rebuilt row carries the new check mark.
-    EXPECT_EQ(findAction(menu, QStringLiteral("Show Trash"))->isChecked(), !before);
-    Q_EMIT menu.aboutToHide();
-}
-
-TEST_F(AppDelegateTest, TheStatusMenusDisplaySectionFollowsDisplaysConnectedWhileItRuns) {
-    auto& app = launched();
-    const auto displayOptions = [&app] {
-        std::vector<std::string> identifiers;
-        const auto model = app.statusMenu().statusMenuController().model();
-        const auto* section = model.row(StatusMenuItem::taskbarScreen);
-        for (const auto& row : section ? section->children : std::vector<StatusMenuRow>{})
-            if (row.representedObject.starts_with("screen:"))
-                identifiers.push_back(row.representedObject);
-        return identifiers;
-    };
-    const auto before = displayOptions();
-    desktop.addDisplay({.uuid = "B", .frame = platform::Rect(1440, 0, 1440, 900)});
-    desktop.addDisplay({.uuid = "C", .frame = platform::Rect(2880, 0, 1440, 900)});
-    run(0.5);
-    const auto after = displayOptions();
-    ASSERT_EQ(after.size(), 3u);
-    EXPECT_LE(before.size(), 1u);
-    EXPECT_EQ(std::vector(after.begin() + 1, after.end()),
-              (std::vector<std::string>{"screen:B", "screen:C"}));
-    EXPECT_TRUE(
-        app.statusMenu().statusMenuController().model().row(StatusMenuItem::taskbarScreen)->isVisible);
-}
-
-TEST_F(AppDelegateTest, TaskbarPopsTheStatusMenuUpAndItsVuzeRowWritesTheSimulatedVuze) {
-    openDesktop();
-    auto& app = launched();
-    auto& vuze = app.settings().nativeVuze();
-    vuze.setValue("autohide", true);
-    vuze.setValue("autohide-delay", 1.0);
-
-    app.statusMenu().presentTaskbarMenu(QPoint(100, 100));
-    auto& controller = app.statusMenu().statusMenuController();
-    EXPECT_TRUE(app.statusMenu().statusMenuView()->menu().isVisible());
-    EXPECT_TRUE(controller.isMenuOpen());
-    EXPECT_TRUE(controller.isPresentedFromTaskbar);
-
-    controller.nativeVuzeSliderChanged(31);
-    controller.applyNativeVuze();
-    run(0.5);
-    EXPECT_FALSE(app.statusMenu().statusMenuView()->menu().isVisible());
-    EXPECT_EQ(vuze.value("autohide-delay"), platform::PropertyValue(999.0));
-    EXPECT_EQ(app.settingsStore().nativeVuzeAutoHideDelay(), 999);
-    EXPECT_TRUE(alerts.empty());
-}
-
-TEST_F(AppDelegateTest, OpenAtLoginFromTheStatusMenuWritesTheAutostartEntry) {
-    auto& app = launched();
-    auto& menu = app.statusMenu().statusMenuView()->menu();
-    Q_EMIT menu.aboutToShow();
-    run(0.5);
-    findAction(menu, QStringLiteral("Open at Login"))->trigger();
-    const auto entry = platform.paths.home() / ".config" / "autostart" / "com.ostrel.wrenfold.v2.desktop";
-    EXPECT_TRUE(std::filesystem::exists(entry));
-    EXPECT_TRUE(app.settingsStore().launchAtLogin());
-    EXPECT_TRUE(findAction(menu, QStringLiteral("Open at Login"))->isChecked());
-    Q_EMIT menu.aboutToHide();
-}
-
-TEST_F(AppDelegateTest, WelcomeGuideIsOfferedOnceWhileTheVuzeIsAlwaysShown) {
-    auto& app = launched();
-    ASSERT_NE(app.statusMenu().welcomeWindow(), nullptr); // the simulated Vuze starts without auto-hide
-    EXPECT_FALSE(app.settingsStore().hasSeenWelcome());
-    app.statusMenu().showWelcomeWindow(); // a second request brings the same window
-    auto* window = app.statusMenu().welcomeWindow();
-
-    window->guide().dismissButton().click();
-    EXPECT_EQ(app.statusMenu().welcomeWindow(), nullptr);
-    EXPECT_TRUE(app.settingsStore().hasSeenWelcome());
-    EXPECT_TRUE(app.settings().nativeVuze().commands().empty());
-    app.statusMenu().showWelcomeIfNeeded();
-    run(0.5);
-    EXPECT_EQ(app.statusMenu().welcomeWindow(), nullptr);
-}
-
-TEST_F(AppDelegateTest, WelcomeGuideIsSkippedWhenTheVuzeAlreadyAutoHides) {
-    auto& app = make();
-    app.settings().settingsCoordinator();
-    app.settings().nativeVuze().setValue("autohide", true);
-    app.finishLaunching();
-    run(5.0);
-    EXPECT_EQ(app.statusMenu().welcomeWindow(), nullptr);
-    EXPECT_TRUE(app.settingsStore().hasSeenWelcome());
-}
-
-TEST_F(AppDelegateTest, ApplyingTheWelcomeGuideWritesTheVuzeAndAFailureShowsOneAlert) {
-    auto& app = launched();
-    ASSERT_NE(app.statusMenu().welcomeWindow(), nullptr);
-    app.statusMenu().welcomeWindow()->guide().applyButton().click();
-    run(0.5);
-    EXPECT_EQ(app.statusMenu().welcomeWindow(), nullptr);
-    EXPECT_EQ(app.settings().nativeVuze().commands().size(), 5u);
-    EXPECT_EQ(app.settings().nativeVuze().value("autohide-delay"), platform::PropertyValue(999.0));
-    EXPECT_EQ(app.settingsStore().nativeVuzeAutoHideDelay(), 999);
-
-    // Shown again from the settings, with only the scale effect chosen, and the write fails.
-    app.statusMenu().showWelcomeWindow();
-    app.settings().nativeVuze().failCommand(0, 1);
-    app.statusMenu().welcomeWindow()->guide().setSelection({false, true, false});
-    app.statusMenu().welcomeWindow()->guide().applyButton().click();
-    run(0.5);
-    EXPECT_EQ(alerts, std::vector<std::string>{
-                          "Couldn’t Change Vuze Settings: /usr/bin/defaults failed (status code 1)."});
-    EXPECT_EQ(app.settings().nativeVuze().commands().back().arguments[2], "mineffect");
-}
-
-TEST_F(AppDelegateTest, ScrollReverserFollowsItsSettingAndStopsAtTermination) {
-    auto& app = launched();
-    EXPECT_EQ(app.statusMenu().scrollReverser(), nullptr); // off by default
-
-    app.settingsStore().setScrollReverserEnabled(true);
-    ASSERT_NE(app.statusMenu().scrollReverser(), nullptr);
-    EXPECT_EQ(eventTaps.scroll({false, 3, 0, 0, 0, 0, 0}).deltaAxis1, -3);
-
-    app.settingsStore().setScrollReverserEnabled(false);
-    EXPECT_EQ(app.statusMenu().scrollReverser(), nullptr);
-    EXPECT_EQ(eventTaps.liveTaps(), 0u);
-
-    app.settingsStore().setScrollReverserEnabled(true);
-    app.willTerminate();
-    EXPECT_EQ(eventTaps.liveTaps(), 0u);
-}
-
-TEST_F(AppDelegateTest, LaunchStartsTheUpdateWrapperAndAPendingUpdateShowsInTheStatusMenu) {
-    auto& app = launched();
-    ASSERT_TRUE(updateFramework.isStarted());
-    updateFramework.publish({{"2.0"}});
-    updateFramework.checkInBackground();
-
-    auto& menu = app.statusMenu().statusMenuView()->menu();
-    Q_EMIT menu.aboutToShow();
-    auto* row = findAction(menu, QStringLiteral("Install 2.0…"));
-    ASSERT_NE(row, nullptr);
-    row->trigger(); // the user's own check shows the framework's interface again
-    EXPECT_EQ(updateFramework.events(), (std::vector<std::string>{"shown 2.0", "shown 2.0"}));
-}
-
-} // namespace
-} // namespace wrenfold
-
-namespace wrenfold {
-namespace {
-
-TEST_F(AppDelegateTest, TheFanSnapshotSwitchWritesThePictureAndGeometryWhileTheTaskbarStarts) {
-    const auto folder = platform.home / "Fanned";
-    std::filesystem::create_directories(folder);
-    for (const auto* name : {"a.txt", "b.txt", "c.txt"})
-        std::ofstream(folder / name) << name;
-    platform.environment.set("VUZE_STACK_POPUP_SNAPSHOT", "fan:" + folder.string());
-    launched();
-    run(2.0);
-
-    const auto out = platform.paths.temporary().value();
-    std::ifstream in(out / "corvelle-stack-popup.txt");
-    std::string first;
-    std::getline(in, first);
-    EXPECT_TRUE(first.starts_with("fan 4 items, box (")) << first;
-    EXPECT_TRUE(std::filesystem::exists(out / "corvelle-stack-popup.png"));
-}
-
-// The grid form of the switch draws the program's own folder grid pop-up, in its chrome and on its plate, and
-// writes it 8 seconds after launch.
-TEST_F(AppDelegateTest, TheGridSnapshotSwitchWritesTheFolderGridPopUpWhileTheTaskbarStarts) {
-    const auto folder = platform.home / "Shots";
-    std::filesystem::create_directories(folder);
-    for (const auto* name : {"b.txt", "a.txt"})
-        std::ofstream(folder / name) << name;
-    platform.environment.set("VUZE_STACK_POPUP_SNAPSHOT", folder.string());
-    auto& app = launched();
-    const auto out = platform.paths.temporary().value();
-    EXPECT_FALSE(std::filesystem::exists(out / "corvelle-stack-popup.txt"));
-    EXPECT_TRUE(app.hasStartedApp());
-    run(3.5);
-
-    std::ifstream in(out / "corvelle-stack-popup.txt");
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // A row of three cells without a note: a plate of 17 + 3 × 128 + 17 by 32 + 128 + 12 points in its panel,
-    // 40 points around it and 8 more below for the arrow. The text files have no thumbnails, in name order.
-    EXPECT_EQ(text, "2 entries, window 498.0x260.0, scale 1.0\n" + (folder / "a.txt").string() +
-                        ": no representation\n" + (folder / "b.txt").string() + ": no representation");
-    const QImage picture(QString::fromStdString((out / "corvelle-stack-popup.png").string()));
-    EXPECT_EQ(picture.size(), QSize(498, 260));
-    if (const auto* save = std::getenv("WRENFOLD_SNAPSHOT_PNG"))
-        picture.save(QString::fromUtf8(save));
-}
-
-} // namespace
-} // namespace wrenfold
-
-namespace wrenfold {
-namespace {
-
-TEST_F(AppDelegateTest, FilesDroppedOnAPinnedFolderGoInWithoutOverwriting) {
-    auto& app = launched();
-    const auto folder = platform.home / "Pinned";
-    const auto source = platform.home / "Desktop";
-    std::filesystem::create_directories(folder);
-    std::filesystem::create_directories(source);
-    std::ofstream(source / "new.txt") << "new";
-    std::ofstream(source / "taken.txt") << "mine";
-    std::ofstream(folder / "taken.txt") << "theirs";
-
-    app.pinnedFolders().dropInto(folder.string(), {source / "new.txt", source / "taken.txt"});
-    run(0.5);
-
-    EXPECT_TRUE(std::filesystem::exists(folder / "new.txt"));
-    EXPECT_FALSE(std::filesystem::exists(source / "new.txt"));
-    std::ifstream taken(folder / "taken.txt");
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(taken), {}), "theirs");
-    EXPECT_EQ(logLines("FolderDrop", "not placed"), 1u);
-}
-
-} // namespace
-} // namespace wrenfold
-
-namespace wrenfold {
-namespace {
-
-TEST_F(AppDelegateTest, APinnedFolderOnAnotherFileSystemTakesDropsWithTheirLongestNames) {
-    // The shared-memory file system is another one than the temporary home on most machines.
-    struct stat shm {};
-    struct stat home {};
-    if (::stat("/dev/shm", &shm) != 0 || ::stat(platform.home.path().c_str(), &home) != 0 ||
-        shm.st_dev == home.st_dev || ::access("/dev/shm", W_OK) != 0)
-        GTEST_SKIP() << "no second writable file system";
-    auto& app = launched();
-    const auto target = std::filesystem::path("/dev/shm") / ("wrenfold-pinned-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(target);
-    const auto folder = platform.home / "Pinned";
-    std::filesystem::create_directory_symlink(target, folder);
-    const auto source = platform.home / "Desktop";
-    std::filesystem::create_directories(source);
-    const std::string longest = std::string(251, 'n') + ".txt";
-    std::ofstream(source / longest) << "long";
-
-    app.pinnedFolders().dropInto(folder.string(), {source / longest});
-    run(0.5);
-
-    std::ifstream moved(target / longest);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(moved), {}), "long");
-    EXPECT_FALSE(std::filesystem::exists(source / longest));
-    EXPECT_EQ(logLines("FolderDrop", "not placed"), 0u);
-    std::filesystem::remove_all(target);
 }
 
 } // namespace
