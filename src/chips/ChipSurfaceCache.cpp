@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <limits>
 
 namespace wrenfold {
 
@@ -37,6 +38,7 @@ void ChipSurfaceCache::draw(QPainter& painter, const QRectF& bounds, const void*
             render(painter);
             return;
         }
+        renderedThisPaint_.insert(content);
         QImage image(size, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         {
@@ -61,6 +63,20 @@ void ChipSurfaceCache::draw(QPainter& painter, const QRectF& bounds, const void*
 }
 
 void ChipSurfaceCache::endPaint() {
+    constexpr double kLowest = std::numeric_limits<double>::lowest();
+    for (const Content& content : renderedThisPaint_) {
+        for (auto it =
+                 surfaces_.lower_bound(Key{content, {kLowest, kLowest, kLowest, kLowest, kLowest, kLowest}});
+             it != surfaces_.end() && it->first.content == content;) {
+            if (it->second.lastPaint < paint_) {
+                bytes_ -= it->second.image.sizeInBytes();
+                it = surfaces_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    renderedThisPaint_.clear();
     ++paint_;
     std::erase_if(surfaces_, [this](const auto& entry) {
         if (entry.second.lastPaint + kIdlePaints >= paint_) {

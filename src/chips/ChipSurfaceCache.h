@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <type_traits>
 
 class QPainter;
@@ -33,7 +34,8 @@ private:
 // from them while nothing they show changes: antialiased fills are most of a row's paint, and Qt's raster
 // engine spreads the larger ones over worker threads and then waits on them. An image is kept for the exact
 // device geometry it was rendered at (size, scale and sub-pixel offset), so a drawn surface has the pixels
-// the direct paint would have. Bounded in bytes; emptied when the theme or the device scale changes, and
+// the direct paint would have; a new geometry of some content replaces those the same paint did not draw.
+// Bounded in bytes; emptied when the theme or the device scale changes, and
 // surfaces unused for a while are dropped.
 class ChipSurfaceCache {
 public:
@@ -67,6 +69,11 @@ private:
     };
 
     std::map<Key, Surface> surfaces_;
+    // Content rendered anew in the current paint. A chip whose size or sub-pixel place animates asks for a
+    // new image on every frame: at the paint's end, the images of such content that the paint did not draw
+    // are its earlier frames, and go, so an animation keeps one image instead of filling the budget (and
+    // the heap) with frames it never draws again.
+    std::set<Content> renderedThisPaint_;
     qsizetype bytes_ = 0;
     std::uint64_t paint_ = 0;
     const void* theme_ = nullptr;

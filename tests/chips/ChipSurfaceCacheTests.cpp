@@ -107,6 +107,31 @@ TEST(ChipSurfaceCache, AnImageServesTheSameSurfaceMovedByWholePixelsOnly) {
     EXPECT_EQ(cache.size(), 4U);
 }
 
+TEST(ChipSurfaceCache, AnAnimatedSurfaceKeepsOneImageAndSurfacesDrawnTogetherKeepTheirOwn) {
+    QImage image(400, 60, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    ChipSurfaceCache cache;
+    int renders = 0;
+    const auto render = [&renders](QPainter&) { ++renders; };
+    // A chip widening over 30 frames: one image at any time, the newest frame's.
+    for (int frame = 0; frame < 30; ++frame) {
+        cache.draw(painter, QRectF(4, 4, 60 + frame * 1.5, 28), &themeA, {1}, render);
+        cache.endPaint();
+        EXPECT_EQ(cache.size(), 1U);
+    }
+    // Chips of the same look but other widths drawn in one paint keep their images, while one of them
+    // animates too: only its own frames are rendered.
+    renders = 0;
+    for (int paint = 0; paint < 5; ++paint) {
+        cache.draw(painter, QRectF(4, 4, 80 + paint, 28), &themeA, {1}, render);
+        cache.draw(painter, QRectF(100, 4, 120, 28), &themeA, {1}, render);
+        cache.draw(painter, QRectF(240, 4, 90, 28), &themeA, {1}, render);
+        cache.endPaint();
+    }
+    EXPECT_EQ(renders, 5 + 2);
+    EXPECT_EQ(cache.size(), 3U);
+}
+
 TEST(ChipSurfaceCache, RotatedOrTranslucentPaintersPaintDirectly) {
     for (const Placement& at : {Placement{{40, 5}, 1, 1, 12}, Placement{{4.5, 3}, 1, 1, 0, 0.5}}) {
         SurfaceScene scene;
