@@ -35,8 +35,8 @@ private:
 // engine spreads the larger ones over worker threads and then waits on them. An image is kept for the exact
 // device geometry it was rendered at (size, scale and sub-pixel offset), so a drawn surface has the pixels
 // the direct paint would have; a new geometry of some content replaces those the same paint did not draw.
-// Bounded in bytes; emptied when the theme or the device scale changes, and
-// surfaces unused for a while are dropped.
+// Bounded in bytes; emptied when the theme or the device scale changes, and surfaces unused for a while are
+// dropped.
 class ChipSurfaceCache {
 public:
     static constexpr qsizetype kByteBudget = 32 * 1024 * 1024;

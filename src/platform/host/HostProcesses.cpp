@@ -16,7 +16,7 @@ namespace {
 // "starttime" is field 22 of /proc/<pid>/stat, the 20th after the command name.
 constexpr int kStartTimeFieldAfterName = 20;
 
-// With plain reads: the tracker asks for a start time several times a second, and a stream's set-up cost
+// With plain reads: the tracker asks for a start time several times a second, and setting up a stream costs
 // more than the kernel's answer.
 std::optional<std::string> readFile(const std::filesystem::path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
