@@ -26,13 +26,13 @@ The cycles line gives the resident memory after the first 1,000 cycles, after al
 import argparse
 import json
 import os
+import select
 import shutil
 import signal
 import struct
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
@@ -69,37 +69,39 @@ def memory(pid: int) -> dict:
     return values
 
 
-DISPLAYS = threading.Lock()
-TAKEN: set = set()
-
-
-def free_display() -> int:
-    with DISPLAYS:
-        number = 140
-        while number in TAKEN or Path(f"/tmp/.X{number}-lock").exists() or Path(f"/tmp/.X11-unix/X{number}").exists():
-            number += 1
-        TAKEN.add(number)
-        return number
+def start_xvfb(size: str) -> tuple:
+    # -displayfd: the server picks a free display itself, so several copies of this script never race for one.
+    read, write = os.pipe()
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write), "-screen", "0", f"{size}x24", "-nolisten", "tcp"],
+        pass_fds=(write,),
+        stdout=subprocess.DEVNULL,
+        stderr=subprocess.DEVNULL,
+    )
+    os.close(write)
+    number = b""
+    deadline = time.monotonic() + 10
+    while not number.endswith(b"\n") and time.monotonic() < deadline:
+        ready, _, _ = select.select([read], [], [], 0.1)
+        if ready:
+            chunk = os.read(read, 16)
+            if not chunk:
+                break
+            number += chunk
+    os.close(read)
+    if not number.strip():
+        server.kill()
+        raise RuntimeError("Xvfb did not start")
+    return server, int(number)
 
 
 class Session:
     """An Xvfb display, optionally with openbox and a few xterms, torn down on exit."""
 
     def __init__(self, size: str, with_window_manager: bool):
-        self.number = free_display()
+        server, self.number = start_xvfb(size)
         self.display = f":{self.number}"
-        self.children = [
-            subprocess.Popen(
-                ["Xvfb", self.display, "-screen", "0", f"{size}x24", "-nolisten", "tcp"],
-                stdout=subprocess.DEVNULL,
-                stderr=subprocess.DEVNULL,
-            )
-        ]
-        deadline = time.monotonic() + 10
-        while not Path(f"/tmp/.X11-unix/X{self.number}").exists():
-            if time.monotonic() > deadline:
-                raise RuntimeError("Xvfb did not start")
-            time.sleep(0.05)
+        self.children = [server]
         self.width, self.height = (int(v) for v in size.split("x"))
         if with_window_manager:
             env = dict(os.environ, DISPLAY=self.display)
