@@ -56,8 +56,7 @@ void WindowLiftAvoidanceController::sampleDoubleClick() {
 }
 
 // A zoom the window manager made without a counted click (its maximize button, a key binding, a pager) is
-// the double-click on the title bar it stands for. Sampled with the clicks, and again when a lifted window
-// is seen back at its own frame, since the window manager may move the window before it says why.
+// the double-click on the title bar it stands for.
 void WindowLiftAvoidanceController::sampleTitleBarZooms(double t) {
     const auto zooms = pointer_->titleBarZooms();
     auto& last = clickSampler_.lastZoomCount;
@@ -129,8 +128,11 @@ void WindowLiftAvoidanceController::updateUserFrames(
 bool WindowLiftAvoidanceController::detectUserZoomToggle(const WindowKey& key, const SessionState& state,
                                                          const ManagedFrames& frames) {
     const auto* lifted = std::get_if<wla::LiftedSession>(&state);
-    if (lifted && pointer_)
-        sampleTitleBarZooms(now());
+    // The frame that shows the window back may be newer than the tick's sample: a scan or a probe reads it
+    // after the window manager acted on a double-click (or made its zoom) the tick could not count yet. What
+    // made the window move is known before the frame is judged, so the clicks and zooms are sampled again.
+    if (lifted)
+        sampleDoubleClick();
     if (!lifted || !lastDoubleClick_ || !wla::isUsableRect(frames.targetAppKit))
         return false;
     const auto click = *lastDoubleClick_;

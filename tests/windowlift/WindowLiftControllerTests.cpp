@@ -220,12 +220,17 @@ TEST_F(WindowLiftControllerTest, AZoomToggleByTheUserIsHonouredWithTheAnimatedRe
     EXPECT_TRUE(wla::framesMatch(frame(window), user, 2));
 }
 
-// The window manager zooms the window without a click (its maximize button, a key binding, a pager): the
-// zoom stands for the double-click on the title bar, whether a probe's tick sampled it before the window
-// came back (true) or only the observation of the window back at its own frame does (false).
-struct WindowLiftTitleBarZoomTest : WindowLiftControllerTest, ::testing::WithParamInterface<bool> {};
+// The user zooms the lifted window with a double-click in its title band, or the window manager zooms it
+// without a click (its maximize button, a key binding, a pager), which stands for that double-click. A
+// probe's tick may have sampled the gesture before the window came back, or not: the tick sampled and started
+// its probe, and the gesture and the window's new frame land before the probe reads the frame.
+struct ZoomGesture {
+    bool clicked;
+    bool sampledByTick;
+};
+struct WindowLiftTitleBarZoomTest : WindowLiftControllerTest, ::testing::WithParamInterface<ZoomGesture> {};
 
-TEST_P(WindowLiftTitleBarZoomTest, AZoomTheWindowManagerMadeWithoutAClickIsTheUsersToggle) {
+TEST_P(WindowLiftTitleBarZoomTest, TheUsersZoomOfALiftedWindowIsItsToggle) {
     const Rect user(100, 100, 800, 600);
     const auto window = openZoomed();
     desktop.setFrame(window, user);
@@ -235,15 +240,19 @@ TEST_P(WindowLiftTitleBarZoomTest, AZoomTheWindowManagerMadeWithoutAClickIsTheUs
     run(2.0);
     ASSERT_TRUE(wla::framesMatch(frame(window), kLifted, 2));
 
-    if (GetParam()) {
-        pointer.zoomTitleBar({720, 870});
+    const auto zoom = [&] {
+        if (GetParam().clicked)
+            pointer.click({700, 860}, 2);
+        else
+            pointer.zoomTitleBar({720, 870});
+    };
+    if (GetParam().sampledByTick) {
+        zoom();
         run(0.1);
         desktop.setFrame(window, kZoomed);
     } else {
-        // A tick samples and starts its probe; the zoom and the window's new frame land before the probe
-        // reads the frame.
         platform.scheduler.advance(0.05);
-        pointer.zoomTitleBar({720, 870});
+        zoom();
         desktop.setFrame(window, kZoomed);
     }
     run(1.5);
@@ -255,7 +264,13 @@ TEST_P(WindowLiftTitleBarZoomTest, AZoomTheWindowManagerMadeWithoutAClickIsTheUs
     EXPECT_TRUE(controller.states().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(SampledByATick, WindowLiftTitleBarZoomTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Gestures, WindowLiftTitleBarZoomTest,
+                         ::testing::Values(ZoomGesture{false, true}, ZoomGesture{false, false},
+                                           ZoomGesture{true, false}),
+                         [](const auto& gesture) {
+                             return std::string(gesture.param.clicked ? "DoubleClick" : "WindowManagerZoom") +
+                                    (gesture.param.sampledByTick ? "SampledByATick" : "SeenFirstInTheFrame");
+                         });
 
 TEST_F(WindowLiftControllerTest, AStripThatGoesAwayPutsLiftedWindowsBack) {
     const auto window = openZoomed();

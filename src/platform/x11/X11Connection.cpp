@@ -319,6 +319,7 @@ std::vector<std::optional<WindowFacts>> X11Connection::readWindows(const std::ve
         }
         facts.frame = Rect(position->dst_x - left, position->dst_y - top, geometry->width + left + right,
                            geometry->height + top + bottom);
+        facts.clientSize = Size{static_cast<double>(geometry->width), static_cast<double>(geometry->height)};
         result.emplace_back(std::move(facts));
     }
     // A client that sets no _NET_WM_PID is still a local process the X-Resource extension can name.

@@ -13,6 +13,10 @@ namespace wrenfold::platform {
 using x11::WindowFacts;
 
 namespace {
+// How long a window may stay between the steps of a maximize change before it is shown as it is: ample for a
+// window manager on a busy machine, short for one that keeps the window's size.
+constexpr TimeInterval kMaximizeStepsWait = 0.25;
+
 std::vector<std::string> commandLine(Pid pid) {
     std::ifstream file("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
     std::vector<std::string> arguments;
@@ -237,6 +241,7 @@ void X11Desktop::State::removeClient(xcb_window_t window, Outbox& out) {
         return;
     const WindowFacts facts = it->second;
     clients.erase(it);
+    maximizeSteps.erase(window);
     std::erase(stacking, window);
     if (!isOwnApplicationWindow(facts))
         return;
@@ -255,14 +260,32 @@ void X11Desktop::State::removeClient(xcb_window_t window, Outbox& out) {
     }
 }
 
-void X11Desktop::State::refreshWindow(xcb_window_t window, Outbox& out) {
-    const auto read = connection->readWindow(window);
+void X11Desktop::State::refreshWindow(xcb_window_t window, Outbox& out, bool settled) {
+    auto read = connection->readWindow(window);
     if (!read)
         return; // going: its DestroyNotify or the client list says so
     std::unique_lock lock(mutex);
     const auto it = clients.find(window);
     if (it == clients.end())
         return;
+    if (!settled && x11::isBetweenMaximizeSteps(it->second, *read)) {
+        // Shown with its state and frame from before until its size follows: a reader would take the
+        // in-between frame for a move of the window (window lift for the user's). The window manager is given
+        // a moment for it, not more.
+        read->frame = it->second.frame;
+        read->maximizedVertically = it->second.maximizedVertically;
+        read->maximizedHorizontally = it->second.maximizedHorizontally;
+        if (!maximizeSteps.contains(window)) {
+            maximizeSteps[window] =
+                services.scheduler.after(kMaximizeStepsWait, lifetime.token().guard([this, window] {
+                    Outbox settledOut;
+                    refreshWindow(window, settledOut, true);
+                    deliver(std::move(settledOut));
+                }));
+        }
+    } else {
+        maximizeSteps.erase(window);
+    }
     const WindowFacts before = std::exchange(it->second, *read);
     const bool was = isOwnApplicationWindow(before);
     const bool is = isOwnApplicationWindow(*read);

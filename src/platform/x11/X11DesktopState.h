@@ -62,7 +62,9 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
     // ---- Events (main thread)
     void handle(const x11::X11Event& event);
     void syncClients(Outbox& out);
-    void refreshWindow(xcb_window_t window, Outbox& out);
+    // `settled`: the window manager has had its moment; the window is shown as it is, between the steps of a
+    // maximize change or not.
+    void refreshWindow(xcb_window_t window, Outbox& out, bool settled = false);
     void syncActive(Outbox& out);
     void addClient(const x11::WindowFacts& facts, Outbox& out);
     void removeClient(xcb_window_t window, Outbox& out);
@@ -97,6 +99,9 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
     // Every client window the window manager lists, by X id; its front-to-back order.
     std::map<xcb_window_t, x11::WindowFacts> clients;
     std::vector<xcb_window_t> stacking;
+    // Windows shown as they were while the window manager is between the steps of a maximize change, each
+    // with the deadline after which they are shown as they are.
+    std::map<xcb_window_t, TimerHandle> maximizeSteps;
     std::optional<xcb_window_t> active;
     std::optional<std::uint32_t> currentDesktop;
     std::map<Pid, Application> applications;

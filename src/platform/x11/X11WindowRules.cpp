@@ -70,6 +70,12 @@ bool gainedMaximize(const WindowFacts& before, const WindowFacts& after) {
            (after.maximizedHorizontally && !before.maximizedHorizontally);
 }
 
+bool isBetweenMaximizeSteps(const WindowFacts& settled, const WindowFacts& read) {
+    const bool stateChanged = settled.maximizedVertically != read.maximizedVertically ||
+                              settled.maximizedHorizontally != read.maximizedHorizontally;
+    return stateChanged && read.clientSize == settled.clientSize;
+}
+
 Point titleBarPoint(const WindowFacts& window) {
     // Below the frame's border, within the title bar of any decoration (and the top band of a bare window).
     constexpr double kInside = 4;

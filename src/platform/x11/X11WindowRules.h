@@ -62,6 +62,8 @@ struct WindowFacts {
     std::optional<std::uint32_t> desktop;
     // The frame as the window manager places it, in root coordinates, the frame extents included.
     Rect frame;
+    // The client window's own size, the frame extents left out.
+    Size clientSize;
 
     bool operator==(const WindowFacts&) const = default;
     bool maximized() const { return maximizedVertically && maximizedHorizontally; }
@@ -85,6 +87,10 @@ bool isOnDesktop(const WindowFacts& window, std::optional<std::uint32_t> current
 bool isOnScreen(const WindowFacts& window, std::optional<std::uint32_t> currentDesktop);
 // The window manager maximized the window, in one direction or both, between the two readings.
 bool gainedMaximize(const WindowFacts& before, const WindowFacts& after);
+// The window manager is between the steps of a maximize change, read after `settled`: it changes the state
+// and the decorations that go with it first, and gives the window the size of its new state after. Until
+// then the frame is the new decorations round the old size, a frame the window neither had nor will have.
+bool isBetweenMaximizeSteps(const WindowFacts& settled, const WindowFacts& read);
 // A point on the window's title bar (window-server coordinates): the middle of its top edge, just inside.
 Point titleBarPoint(const WindowFacts& window);
 

@@ -146,5 +146,37 @@ TEST(X11WindowRulesTest, AMaximizeGainedInEitherDirectionIsAZoomButOneTakenAwayI
     EXPECT_EQ(titleBarPoint(facts), (Point{210, 24}));
 }
 
+TEST(X11WindowRulesTest, AMaximizeChangeIsBetweenItsStepsUntilTheWindowHasTheSizeOfItsNewState) {
+    // A lifted window that openbox maximizes: its decorations change first (no border, so the frame is the
+    // old client size in the new decorations), its size after. Leaving the maximize goes the other way.
+    WindowFacts lifted;
+    lifted.frame = Rect(0, 0, 1280, 736);
+    lifted.clientSize = Size{1278, 712};
+    WindowFacts maximized = lifted;
+    maximized.maximizedVertically = maximized.maximizedHorizontally = true;
+    maximized.frame = Rect(0, 0, 1280, 800);
+    maximized.clientSize = Size{1280, 778};
+    const auto with = [](WindowFacts facts, bool vertical, bool horizontal, Rect frame) {
+        facts.maximizedVertically = vertical;
+        facts.maximizedHorizontally = horizontal;
+        facts.frame = frame;
+        return facts;
+    };
+    const std::array<std::tuple<const char*, WindowFacts, WindowFacts, bool>, 6> cases = {{
+        {"maximized, the old size in new decorations", lifted,
+         with(lifted, true, true, Rect(1, 1, 1278, 734)), true},
+        {"maximized in one direction", lifted, with(lifted, true, false, Rect(1, 1, 1278, 734)), true},
+        {"maximized and given its new size", lifted, maximized, false},
+        {"left, the maximized size in new decorations", maximized,
+         with(maximized, false, false, Rect(0, 0, 1282, 806)), true},
+        {"left and given its size from before", maximized, with(lifted, false, false, Rect(0, 0, 1280, 736)),
+         false},
+        {"moved or resized, the state kept", lifted, with(lifted, false, false, Rect(5, 5, 1280, 736)),
+         false},
+    }};
+    for (const auto& [name, settled, read, between] : cases)
+        EXPECT_EQ(isBetweenMaximizeSteps(settled, read), between) << name;
+}
+
 } // namespace
 } // namespace wrenfold::platform::x11
