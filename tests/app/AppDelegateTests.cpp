@@ -300,7 +300,7 @@ TEST_F(AppDelegateTest, AChipsContextMenuActsThroughTheRuntimeOnTheRealWindow) {
     const auto chipTitled = [&](const std::string& title) {
         strip->rebuild();
         const auto found = std::ranges::find_if(strip->chips(), [&](const StripChip& chip) {
-            return chip.window && chip.window->item.title == title;
+            return chip.window && chip.window->item->title == title;
         });
         EXPECT_NE(found, strip->chips().end()) << title;
         return *found;
@@ -316,7 +316,7 @@ TEST_F(AppDelegateTest, AChipsContextMenuActsThroughTheRuntimeOnTheRealWindow) {
     menu->item("Minimize")->invoke();
     run(2.0);
     const auto& snapshot = app.runtime().snapshot();
-    const auto number = *snapshot.windows.at(WindowID{chip.window->item.actionWindowID}).windowNumber;
+    const auto number = *snapshot.windows.at(WindowID{chip.window->item->actionWindowID}).windowNumber;
     EXPECT_TRUE(desktop.window(number)->minimized);
     // Built again from the new inventory, the menu offers to restore it.
     EXPECT_NE(app.strips().chipMenu(chipTitled("Notes"))->item("Restore"), nullptr);
