@@ -25,6 +25,7 @@
 #include "platform/DispatchQueue.h"
 #include "platform/Displays.h"
 #include "platform/Environment.h"
+#include "platform/FreePageRelease.h"
 #include "platform/Paths.h"
 #include "platform/SystemLog.h"
 #include "platform/host/FreedesktopFinderScripting.h"
@@ -429,6 +430,13 @@ AppRuntime& AppDelegate::runtime() {
             const auto self = weak.lock();
             return self && self->permission_->cachedTrusted();
         });
+    if (services_.allocatorPages) {
+        // A publication follows every change of the window list, the work that frees the most.
+        freePageRelease_ = std::make_unique<platform::FreePageRelease>(services_.clock, services_.scheduler,
+                                                                       *services_.allocatorPages);
+        QObject::connect(runtime_.get(), &AppRuntime::snapshotChanged, runtime_.get(),
+                         [release = freePageRelease_.get()] { release->noteActivity(); });
+    }
     return *runtime_;
 }
 

@@ -31,6 +31,7 @@ namespace wrenfold {
 
 namespace platform {
 class Accessibility;
+class AllocatorPages;
 class AppActivation;
 class AppIcons;
 class Clock;
@@ -58,6 +59,7 @@ class UserDefaults;
 class WindowServer;
 class Workspace;
 class EventTaps;
+class FreePageRelease;
 class UpdateFramework;
 } // namespace platform
 
@@ -168,6 +170,9 @@ public:
         std::function<bool(const std::string& message, const std::string& informative,
                            const std::string& button)>
             confirmAlert = {};
+        // The allocator's kept free pages, given back once the window list has been quiet for a while after
+        // changes; without it they stay with the allocator.
+        platform::AllocatorPages* allocatorPages = nullptr;
     };
 
     explicit AppDelegate(Services services);
@@ -312,6 +317,8 @@ private:
     // go after every assembly that reads them.
     std::unique_ptr<AppStores> stores_;
     std::unique_ptr<PinnedFolderAssembly> pinnedFolders_;
+    // Follows the runtime's publications, so it outlives the runtime.
+    std::unique_ptr<platform::FreePageRelease> freePageRelease_;
     std::unique_ptr<AppRuntime> runtime_;
     // The permission's state, its coordinator and its guide; the guide observes the coordinator and goes
     // with it, after the assemblies.

@@ -10,6 +10,7 @@
 #include "platform/SystemLog.h"
 #include "platform/host/FileUserDefaults.h"
 #include "platform/host/GioDesktopApplications.h"
+#include "platform/host/HostAllocatorPages.h"
 #include "platform/host/HostAppIcons.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/HostFileIcons.h"
@@ -188,6 +189,7 @@ void Application::launchDelegate(const Desktop& desktop) {
         panelWindowRoles_ = std::make_unique<platform::RecordingPanelWindowRoles>();
     httpClient_ = std::make_unique<platform::QtHttpClient>();
     launcher_ = std::make_unique<platform::HostProcessLauncher>();
+    allocatorPages_ = std::make_unique<platform::HostAllocatorPages>();
     const auto version = QCoreApplication::applicationVersion().toStdString();
     delegate_ = std::make_shared<AppDelegate>(AppDelegate::Services{
         .clock = *clock_,
@@ -241,7 +243,8 @@ void Application::launchDelegate(const Desktop& desktop) {
                 alert.setEscapeButton(alert.addButton(QMessageBox::Cancel));
                 alert.exec();
                 return alert.clickedButton() == confirm;
-            }});
+            },
+        .allocatorPages = allocatorPages_.get()});
     delegate_->finishLaunching();
 }
 

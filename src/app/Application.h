@@ -16,6 +16,7 @@ class AppDelegate;
 
 namespace platform {
 class Accessibility;
+class AllocatorPages;
 class AppActivation;
 class AppIcons;
 class Clock;
@@ -123,6 +124,7 @@ private:
     std::unique_ptr<platform::HttpClient> httpClient_;
     std::unique_ptr<platform::ProcessLauncher> launcher_;
     std::unique_ptr<platform::AppIcons> appIcons_;
+    std::unique_ptr<platform::AllocatorPages> allocatorPages_;
     // Declared after the desktop, so it goes before the services it runs on.
     std::shared_ptr<AppDelegate> delegate_;
     std::unique_ptr<QSocketNotifier> signalNotifier_;

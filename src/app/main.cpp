@@ -11,11 +11,13 @@
 #ifdef WRENFOLD_JEMALLOC
 // Freed pages stay with the allocator: the inventory's 5 s pass and 0.5 s frontmost poll rebuild their
 // window lists in about the same memory, so pages given back in between fault in again on every pass (on
-// 5,000 windows at rest: 3.4 % of a core kept, 9.5 % with a 10 s decay purged on a background thread). Four
-// arenas rather than jemalloc's 32 (four per core): each queue thread that allocates otherwise gets an
-// arena of its own whose freed pages no other thread reuses, and the 5,000-window peak came down from
-// 227 MiB to 174 MiB at the same CPU at rest; one arena for all threads made the X11 reader, queue and main
-// threads contend for it, doubling the CPU of each window change.
+// 5,000 windows at rest: 3.4 % of a core kept, 9.5 % with a 10 s decay purged on a background thread). What
+// a burst of work freed beyond that goes back once instead, when the window list has been quiet for 20 s
+// (`FreePageRelease`, through the platform's `AllocatorPages`): the passes then fault in their own working
+// set once and keep it. Four arenas rather than jemalloc's 32 (four per core): each queue thread that
+// allocates otherwise gets an arena of its own whose freed pages no other thread reuses, and the 5,000-window
+// peak came down from 227 MiB to 174 MiB at the same CPU at rest; one arena for all threads made the X11
+// reader, queue and main threads contend for it, doubling the CPU of each window change.
 extern "C" {
 const char* malloc_conf = "narenas:4,dirty_decay_ms:-1,muzzy_decay_ms:-1";
 }

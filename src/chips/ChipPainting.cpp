@@ -133,7 +133,7 @@ void paintChipBadge(QPainter& painter, QPointF topTrailing, const std::string& t
 void paintWindowChip(QPainter& painter, const QRectF& slot, const WindowChipPresentation& chip,
                      const ChipMotion& motion, const ChipPaintStyle& style) {
     const double s = chip.scale;
-    const std::string iconKey = chip.item.bundleIdentifier.value_or(chip.item.appID);
+    const std::string iconKey = chip.item->bundleIdentifier.value_or(chip.item->appID);
     painter.save();
     applyMotion(painter, slot, motion);
     if (!chip.labelled) {

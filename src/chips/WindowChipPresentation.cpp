@@ -6,30 +6,24 @@
 namespace wrenfold {
 
 WindowChipPresentation WindowChipPresentation::make(const Input& input) {
-    const StripItem& item = input.item;
+    const StripItem& item = *input.item;
     const bool messagingChip = item.bundleIdentifier && !item.isAppLevelFallback && input.isMessagingApp;
-    WindowChipPresentation chip;
-    if (input.recycled && *input.recycled == item) {
-        chip.item = std::move(*input.recycled);
-    } else {
-        chip.item = item;
-    }
-    chip.labelTitle = input.labelTitle;
-    chip.scale = input.scale;
-    chip.labelled = !input.iconOnly && (item.showsTitle || messagingChip);
     const double cap = kLabelCap * input.scale;
-    chip.measuredLabelWidth = input.measuredLabelWidth;
-    chip.labelTruncated = input.measuredLabelWidth > cap;
-    chip.labelBoxWidth = std::ceil(std::min(input.measuredLabelWidth, cap));
     // An action's predicted state shows at once; without one, the recorded one.
     const auto predicted = input.optimisticStates.find(item.actionWindowID);
-    chip.labelIsActive = predicted != input.optimisticStates.end()
-                             ? predicted->second.status == WindowStatus::active
-                             : item.isOnDesktop;
-    chip.isFrontWindow = input.isFrontWindow;
-    chip.showRunningDot = input.showRunningDot;
-    chip.badgeText = input.badgeText;
-    return chip;
+    return {.item = input.item,
+            .labelTitle = std::string(input.labelTitle),
+            .scale = input.scale,
+            .labelled = !input.iconOnly && (item.showsTitle || messagingChip),
+            .measuredLabelWidth = input.measuredLabelWidth,
+            .labelBoxWidth = std::ceil(std::min(input.measuredLabelWidth, cap)),
+            .labelTruncated = input.measuredLabelWidth > cap,
+            .labelIsActive = predicted != input.optimisticStates.end()
+                                 ? predicted->second.status == WindowStatus::active
+                                 : item.isOnDesktop,
+            .isFrontWindow = input.isFrontWindow,
+            .showRunningDot = input.showRunningDot,
+            .badgeText = input.badgeText};
 }
 
 double WindowChipPresentation::width() const {

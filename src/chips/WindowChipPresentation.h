@@ -20,7 +20,8 @@ struct WindowChipPresentation {
     static constexpr double kPillIcon = 22;      // × s
     static constexpr double kPressScale = 0.93;
 
-    StripItem item;
+    // The projection's own item, shared: a strip holds thousands of chips, rebuilt on every change.
+    SharedStripItem item;
     std::string labelTitle;
     double scale = 1;
     bool labelled = false;
@@ -34,7 +35,7 @@ struct WindowChipPresentation {
     std::optional<std::string> badgeText;
 
     struct Input {
-        const StripItem& item;
+        const SharedStripItem& item;
         std::string_view labelTitle;
         double scale = 1;
         bool iconOnly = false;
@@ -45,8 +46,6 @@ struct WindowChipPresentation {
         std::optional<std::string> badgeText;
         double measuredLabelWidth = 0;
         const OptimisticStates& optimisticStates;
-        // An item of an earlier chip that is taken over when it equals `item`, instead of a copy being made.
-        StripItem* recycled = nullptr;
     };
     static WindowChipPresentation make(const Input& input);
 

@@ -32,9 +32,10 @@ template <class Make> struct InPlace {
 };
 template <class Make> InPlace(Make) -> InPlace<Make>;
 
-void fillWindowChip(StripChip& chip, const StripEntry& entry, const StripItem& item,
+void fillWindowChip(StripChip& chip, const StripEntry& entry, const std::shared_ptr<const StripItem>& shared,
                     const StripProjection& projection, const StripChipContext& context, bool iconOnly,
                     WindowChipPresentation* earlier) {
+    const StripItem& item = *shared;
     const std::string* shortened = iconOnly ? nullptr : valueFor(projection.labelTitleByChipID, item.id);
     const std::string& label = shortened ? *shortened : item.title;
     const double measured = earlier && earlier->scale == context.scale && earlier->labelTitle == label
@@ -51,7 +52,7 @@ void fillWindowChip(StripChip& chip, const StripEntry& entry, const StripItem& i
     }
     chip.kind = StripChip::Kind::window;
     chip.window.emplace(InPlace{[&] {
-        return WindowChipPresentation::make({.item = item,
+        return WindowChipPresentation::make({.item = SharedStripItem(shared),
                                              .labelTitle = label,
                                              .scale = context.scale,
                                              .iconOnly = iconOnly,
@@ -60,8 +61,7 @@ void fillWindowChip(StripChip& chip, const StripEntry& entry, const StripItem& i
                                              .showRunningDot = true,
                                              .badgeText = std::move(badge),
                                              .measuredLabelWidth = measured,
-                                             .optimisticStates = context.optimisticStates,
-                                             .recycled = earlier ? &earlier->item : nullptr});
+                                             .optimisticStates = context.optimisticStates});
     }});
     chip.showsWindowListInMenu = iconOnly || item.isAppLevelFallback;
     chip.slotHidden = !iconOnly && projection.draggingID == item.id;
@@ -118,11 +118,11 @@ std::vector<StripChip> buildStripChips(const StripProjection& projection, const 
         if (StripChip* before = earlierChips.find(chip.entryID); before && before->window) {
             earlier = &*before->window;
         }
-        if (const StripItem* item = entry.windowItem()) {
-            fillWindowChip(chip, entry, *item, projection, context, false, earlier);
+        if (const auto* window = entry.as<StripEntry::Window>()) {
+            fillWindowChip(chip, entry, window->item, projection, context, false, earlier);
         } else if (const auto* app = entry.as<StripEntry::MessagingApp>()) {
             if (app->mainWindow) {
-                fillWindowChip(chip, entry, *app->mainWindow, projection, context, true, earlier);
+                fillWindowChip(chip, entry, app->mainWindow, projection, context, true, earlier);
             } else {
                 fillLauncherChip(chip, entry, app->bundleID, projection, context);
             }

@@ -37,13 +37,15 @@ Animation labelAnimation(const platform::Environment& environment) {
 
 } // namespace
 
-// The animated values of one chip, kept while its entry exists.
+// The animated values of one chip, made when one of them starts moving and dropped once all are back at rest
+// where a chip without any is drawn: at 5,000 windows almost none animates.
 struct StripChipAnimator::ChipAnimation {
     platform::ui::AnimatedValue<double> hover;
     platform::ui::AnimatedValue<double> quietScale;
     platform::ui::AnimatedValue<double> press;
     // The shelf's and the Trash's drop-target look: 0 idle, 1 while dragged files hover it.
     platform::ui::AnimatedValue<double> drop;
+    // Only while the box moves; at rest the chip's own label box width is where it ended.
     std::optional<platform::ui::AnimatedValue<double>> labelBox;
     // Coming and going: 0 gone, 1 in place; the landing grow; the shift from the previous slot.
     platform::ui::AnimatedValue<double> appear;
@@ -55,13 +57,10 @@ struct StripChipAnimator::ChipAnimation {
     platform::ui::AnimatedValue<double> bounce;
     platform::TimerHandle bounceTimer;
     bool bounceUp = false;
-    ChipPressGesture gesture;
 
-    ChipAnimation(const platform::Clock& clock, platform::Scheduler& scheduler, bool pressDownMode,
-                  std::function<void(bool)> onPress)
+    explicit ChipAnimation(const platform::Clock& clock)
         : hover(clock, 0), quietScale(clock, 1), press(clock, 1), drop(clock, 0), appear(clock, 1),
-          landing(clock, 1), slide(clock, 0), lift(clock, 0), bounce(clock, 0),
-          gesture({clock, scheduler, pressDownMode}, std::move(onPress)) {}
+          landing(clock, 1), slide(clock, 0), lift(clock, 0), bounce(clock, 0) {}
 
     bool isAnimating() const {
         return hover.isAnimating() || quietScale.isAnimating() || press.isAnimating() || drop.isAnimating() ||
@@ -69,8 +68,14 @@ struct StripChipAnimator::ChipAnimation {
                slide.isAnimating() || lift.isAnimating() || entrance.isActive() || bounce.isAnimating() ||
                bounceTimer.isActive();
     }
-};
 
+    // Still, and every value where a chip without animation state is drawn.
+    bool isAtRest() const {
+        return !isAnimating() && hover.value() == 0 && quietScale.value() == 1 && press.value() == 1 &&
+               drop.value() == 0 && appear.value() == 1 && landing.value() == 1 && slide.value() == 0 &&
+               lift.value() == 0 && bounce.value() == 0 && !bounceUp;
+    }
+};
 StripChipAnimator::StripChipAnimator(Services services)
     : services_(std::move(services)),
       launchTrace_(services_.environment, services_.clock, services_.printLine) {}
@@ -78,14 +83,21 @@ StripChipAnimator::StripChipAnimator(Services services)
 StripChipAnimator::~StripChipAnimator() = default;
 
 void StripChipAnimator::animateLabelBoxes(const std::map<std::string, double>& changed,
-                                          const std::set<std::string_view>& arrived) {
+                                          const std::map<std::string, double>& widthsBefore) {
     for (const auto& [id, width] : changed) {
-        auto& box = animation(id).labelBox;
-        if (!box || arrived.contains(id)) {
-            box.emplace(services_.clock, width);
-        } else {
-            box->set(width, labelAnimation(services_.environment));
+        const auto before = widthsBefore.find(id);
+        if (before == widthsBefore.end()) {
+            // A new label shows at its width, which the chip itself carries.
+            if (const auto found = animations_.find(id); found != animations_.end()) {
+                found->second->labelBox.reset();
+            }
+            continue;
         }
+        auto& box = animation(id).labelBox;
+        if (!box) {
+            box.emplace(services_.clock, before->second);
+        }
+        box->set(width, labelAnimation(services_.environment));
     }
 }
 
@@ -162,9 +174,10 @@ void StripChipAnimator::animateTransitions(
             continue; // still shown, or already leaving
         }
         auto node = animations_.extract(id);
-        auto gone = node.empty() ? std::make_unique<ChipAnimation>(services_.clock, services_.scheduler,
-                                                                   false, nullptr)
-                                 : std::move(node.mapped());
+        auto gone =
+            node.empty() ? std::make_unique<ChipAnimation>(services_.clock) : std::move(node.mapped());
+        // A press on a chip that leaves ends with it.
+        gestures_.erase(id);
         gone->appear.set(0, layoutAnimation);
         gone->bounceTimer.cancel(); // a chip leaving the screen stops bouncing where it is
         const auto& f = previousFrames.at(id);
@@ -178,16 +191,7 @@ void StripChipAnimator::animateTransitions(
 StripChipAnimator::ChipAnimation& StripChipAnimator::animation(const std::string& entryID) {
     auto& slot = animations_[entryID];
     if (!slot) {
-        slot = std::make_unique<ChipAnimation>(
-            services_.clock, services_.scheduler,
-            wrenfold::isEnabled(EnvironmentSwitch::chipPressDown, services_.environment),
-            [this, entryID](bool pressed) {
-                // Pressing eases out over 0.08 s; releasing springs back.
-                animations_.at(entryID)->press.set(pressed ? WindowChipPresentation::kPressScale : 1.0,
-                                                   pressed ? Animation::easeOut(0.08)
-                                                           : Animation::spring(0.22, 0.5));
-                scheduleFrames();
-            });
+        slot = std::make_unique<ChipAnimation>(services_.clock);
     }
     return *slot;
 }
@@ -235,8 +239,8 @@ void StripChipAnimator::updateLaunchBounces() {
 }
 
 bool StripChipAnimator::isChipPressed(const std::string& entryID) const {
-    const auto it = animations_.find(entryID);
-    return it != animations_.end() && it->second->gesture.isPressed();
+    const auto it = gestures_.find(entryID);
+    return it != gestures_.end() && it->second->isPressed();
 }
 
 double StripChipAnimator::chipScale(const std::string& entryID) const {
@@ -316,6 +320,7 @@ void StripChipAnimator::scheduleFrames() {
 }
 
 bool StripChipAnimator::stopFramesAtRest() {
+    std::erase_if(animations_, [](const auto& item) { return item.second->isAtRest(); });
     if (isAnimating()) {
         return false;
     }
@@ -356,7 +361,7 @@ ChipMotion StripChipAnimator::motion(const StripChip& chip) const {
         const bool pill = chip.window && chip.window->labelled;
         trace->recordVisual(traceKind(chip), chip.entryID,
                             {motion.hoverProgress, 40 * s, 34 * s, 22 * s, pill ? motion.hoverProgress : 0},
-                            animation.gesture.isPressed(), services_.hoveredEntryID() == chip.entryID);
+                            isChipPressed(chip.entryID), services_.hoveredEntryID() == chip.entryID);
     }
     return motion;
 }
@@ -403,12 +408,26 @@ void StripChipAnimator::hoverChanged(const std::optional<std::string>& from,
 }
 
 ChipPressGesture& StripChipAnimator::gesture(const std::string& entryID) {
-    return animation(entryID).gesture;
+    auto& slot = gestures_[entryID];
+    if (!slot) {
+        slot = std::make_unique<ChipPressGesture>(
+            ChipPressGesture::Services{
+                services_.clock, services_.scheduler,
+                wrenfold::isEnabled(EnvironmentSwitch::chipPressDown, services_.environment)},
+            [this, entryID](bool pressed) {
+                // Pressing eases out over 0.08 s; releasing springs back.
+                animation(entryID).press.set(pressed ? WindowChipPresentation::kPressScale : 1.0,
+                                             pressed ? Animation::easeOut(0.08)
+                                                     : Animation::spring(0.22, 0.5));
+                scheduleFrames();
+            });
+    }
+    return *slot;
 }
 
 ChipPressGesture* StripChipAnimator::existingGesture(const std::string& entryID) {
-    const auto it = animations_.find(entryID);
-    return it == animations_.end() ? nullptr : &it->second->gesture;
+    const auto it = gestures_.find(entryID);
+    return it == gestures_.end() ? nullptr : it->second.get();
 }
 
 std::optional<double> StripChipAnimator::labelBoxWidth(const std::string& entryID) const {

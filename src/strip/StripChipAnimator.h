@@ -66,9 +66,10 @@ public:
     StripChipAnimator& operator=(const StripChipAnimator&) = delete;
     ~StripChipAnimator();
 
-    // Label boxes move to their new widths along the label curve; a new chip's box starts at its width.
+    // Label boxes move to their new widths along the label curve, from `widthsBefore` where they were at
+    // rest; a new chip's box (none before) starts at its width.
     void animateLabelBoxes(const std::map<std::string, double>& changed,
-                           const std::set<std::string_view>& arrived);
+                           const std::map<std::string, double>& widthsBefore);
     // The chips just built move from where the ones before them stood (`previousFrames`, by id) to their
     // slots in `layout`; the ones gone fade where they stood.
     void animateTransitions(const std::unordered_map<std::string_view, platform::Rect>& previousFrames,
@@ -81,15 +82,16 @@ public:
     void hoverChanged(const std::optional<std::string>& from, const std::optional<std::string>& to);
     void scheduleFrames();
 
-    // The chip's press gesture, made on first use.
+    // The chip's press gesture, made on first use and kept while the chip is shown.
     ChipPressGesture& gesture(const std::string& entryID);
-    // The chip's press gesture when the chip has ever moved; none otherwise.
+    // The chip's press gesture when it was ever pressed; none otherwise.
     ChipPressGesture* existingGesture(const std::string& entryID);
     bool isChipPressed(const std::string& entryID) const;
     double chipScale(const std::string& entryID) const;
     ChipMotion motion(const StripChip& chip) const;
     ZoneChipLook zoneLook(const StripChip& chip) const;
     std::optional<double> labelBoxWidth(const std::string& entryID) const;
+    std::size_t animatedChipCount() const { return animations_.size(); }
     bool isDeparting(const std::string& entryID) const { return departing_.contains(entryID); }
     std::vector<std::pair<StripChip, QRectF>> departingChips() const;
     // The farthest any chip slides from its slot until the row comes to rest.
@@ -109,7 +111,9 @@ private:
     bool isAnimating() const;
 
     Services services_;
+    // Only chips with something moving, or held away from rest (the hovered one).
     StringKeyedMap<std::unique_ptr<ChipAnimation>> animations_;
+    StringKeyedMap<std::unique_ptr<ChipPressGesture>> gestures_;
     struct Departing {
         StripChip chip;
         QRectF frame;

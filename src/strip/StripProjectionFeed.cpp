@@ -157,7 +157,6 @@ void StripProjectionFeed::buildChips(Build& build) {
         const double width = chip.window->labelBoxWidth;
         auto [kept, isNew] = labelWidths_.try_emplace(chip.entryID, LabelWidth{width, chipsGeneration_});
         if (isNew) {
-            build.arrivedLabels.insert(chip.entryID);
             build.changedLabelWidths[chip.entryID] = width;
             continue;
         }

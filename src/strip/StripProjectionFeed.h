@@ -14,7 +14,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,7 +83,6 @@ public:
         std::vector<StripChip> previousChips;
         std::map<std::string, double> changedLabelWidths;
         std::map<std::string, double> labelWidthsBefore;
-        std::set<std::string_view> arrivedLabels;
     };
 
     explicit StripProjectionFeed(Services services);

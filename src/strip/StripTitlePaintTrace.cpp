@@ -20,9 +20,9 @@ StripTitlePaintTrace::StripTitlePaintTrace(const platform::Clock& clock, PrintLi
     : clock_(clock), printLine_(std::move(printLine)) {}
 
 void StripTitlePaintTrace::chipPainted(const StripChip& chip) {
-    if (chip.kind != StripChip::Kind::window || !chip.window || !chip.window->item.windowNumber)
+    if (chip.kind != StripChip::Kind::window || !chip.window || !chip.window->item->windowNumber)
         return;
-    const platform::WindowNumber window = *chip.window->item.windowNumber;
+    const platform::WindowNumber window = *chip.window->item->windowNumber;
     const auto [it, first] = paintedTitles_.try_emplace(window, chip.window->labelTitle);
     if (!first) {
         if (it->second == chip.window->labelTitle)

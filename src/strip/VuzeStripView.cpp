@@ -224,7 +224,7 @@ void VuzeStripView::rebuild() {
     if (!build.labelWidthsBefore.empty() && callbacks_.onLabelWidthChange) {
         callbacks_.onLabelWidthChange(build.labelWidthsBefore);
     }
-    animator_->animateLabelBoxes(build.changedLabelWidths, build.arrivedLabels);
+    animator_->animateLabelBoxes(build.changedLabelWidths, build.labelWidthsBefore);
     const auto previousFrames = presenter_->slotFrames(build.previousChips);
     relayout();
     animator_->animateTransitions(previousFrames, build.previousChips, presenter_->layout());

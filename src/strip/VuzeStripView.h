@@ -156,6 +156,8 @@ public:
     // How a shown or departing chip moves now (the resting motion for any other id).
     ChipMotion chipMotion(const std::string& entryID) const;
     bool isDeparting(const std::string& entryID) const { return animator_->isDeparting(entryID); }
+    // How many shown chips hold animation state: those moving or held away from rest (the hovered one).
+    std::size_t animatedChipCount() const { return animator_->animatedChipCount(); }
     // The folder, shelf and Trash chips that have played their entrance in this strip.
     const std::set<std::string>& animatedEntryIDs() const { return animator_->animatedEntryIDs(); }
 

@@ -300,7 +300,7 @@ TEST_F(AppDelegateTest, AChipsContextMenuActsThroughTheRuntimeOnTheRealWindow) {
     const auto chipTitled = [&](const std::string& title) {
         strip->rebuild();
         const auto found = std::ranges::find_if(strip->chips(), [&](const StripChip& chip) {
-            return chip.window && chip.window->item.title == title;
+            return chip.window && chip.window->item->title == title;
         });
         EXPECT_NE(found, strip->chips().end()) << title;
         return *found;
@@ -316,7 +316,7 @@ TEST_F(AppDelegateTest, AChipsContextMenuActsThroughTheRuntimeOnTheRealWindow) {
     menu->item("Minimize")->invoke();
     run(2.0);
     const auto& snapshot = app.runtime().snapshot();
-    const auto number = *snapshot.windows.at(WindowID{chip.window->item.actionWindowID}).windowNumber;
+    const auto number = *snapshot.windows.at(WindowID{chip.window->item->actionWindowID}).windowNumber;
     EXPECT_TRUE(desktop.window(number)->minimized);
     // Built again from the new inventory, the menu offers to restore it.
     EXPECT_NE(app.strips().chipMenu(chipTitled("Notes"))->item("Restore"), nullptr);
@@ -787,5 +787,27 @@ TEST_F(AppDelegateWindowLiftTest, PermissionEffectsFreezeAndPutBackLiftedWindows
     EXPECT_EQ(quitCount, 1);
 }
 
+// The allocator keeps freed pages for the periodic passes; what a burst of window changes freed goes back
+// once the window list has been quiet for a while, and nothing more happens at rest.
+TEST_F(AppDelegateTest, FreedPagesGoBackOnceTheWindowListIsQuietAfterChanges) {
+    openDesktop();
+    launched();
+    allocatorPages.kept = std::size_t{64} << 20;
+    run(60.0);
+    const int atStart = allocatorPages.returns; // start-up's own publications
+
+    allocatorPages.kept = std::size_t{64} << 20;
+    open(launch("com.example.sketcher"), "Sketch");
+    run(5.0);
+    EXPECT_EQ(allocatorPages.returns, atStart);
+    run(25.0);
+    EXPECT_EQ(allocatorPages.returns, atStart + 1);
+    EXPECT_EQ(allocatorPages.kept, 0U);
+    allocatorPages.kept = std::size_t{64} << 20;
+    run(120.0);
+    EXPECT_EQ(allocatorPages.returns, atStart + 1);
+}
+
 } // namespace
+
 } // namespace wrenfold

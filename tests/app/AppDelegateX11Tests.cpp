@@ -142,8 +142,8 @@ protected:
     const StripChip* chipOf(std::uint32_t window) const {
         const auto id = WindowID::forWindowNumber(window).rawValue;
         for (const auto& chip : strip->chips()) {
-            if (chip.window && std::ranges::find(chip.window->item.memberWindowIDs, id) !=
-                                   chip.window->item.memberWindowIDs.end())
+            if (chip.window && std::ranges::find(chip.window->item->memberWindowIDs, id) !=
+                                   chip.window->item->memberWindowIDs.end())
                 return &chip;
         }
         return nullptr;
@@ -220,13 +220,13 @@ TEST_F(AppDelegateX11Test, ChipsFollowTheClientsWindowsAndTheirTitles) {
     const auto draft = client->open("Wrenmail", "Draft");
     startStrip();
     ASSERT_TRUE(waitUntil([&] { return chipOf(mail) && chipOf(draft); }));
-    EXPECT_EQ(chipOf(mail)->window->item.title, "Inbox");
-    EXPECT_EQ(chipOf(draft)->window->item.bundleIdentifier, "x11.wrenmail");
+    EXPECT_EQ(chipOf(mail)->window->item->title, "Inbox");
+    EXPECT_EQ(chipOf(draft)->window->item->bundleIdentifier, "x11.wrenmail");
     // One application for the process: its two windows' chips are labelled with their titles.
-    EXPECT_TRUE(chipOf(mail)->window->item.showsTitle);
+    EXPECT_TRUE(chipOf(mail)->window->item->showsTitle);
 
     client->send("title " + std::to_string(mail) + " Inbox (3)");
-    EXPECT_TRUE(waitUntil([&] { return chipOf(mail) && chipOf(mail)->window->item.title == "Inbox (3)"; }));
+    EXPECT_TRUE(waitUntil([&] { return chipOf(mail) && chipOf(mail)->window->item->title == "Inbox (3)"; }));
 
     // Created, minimized by the client and destroyed: each reaches the tracker's snapshot.
     const auto later = client->open("Wrenmail", "Later");
@@ -359,7 +359,7 @@ TEST_F(AppDelegateX11Test, ADesktopEntrysWindowsGroupUnderItsKeptChipAndAKeptEnt
     delegate->keptAppStore().add("org.example.Wrennotes");
     delegate->keptAppStore().add("org.example.Wrenpad");
     ASSERT_TRUE(waitUntil([&] { return chipOf(own) != nullptr; }));
-    EXPECT_EQ(chipOf(own)->window->item.bundleIdentifier, "org.example.Wrennotes");
+    EXPECT_EQ(chipOf(own)->window->item->bundleIdentifier, "org.example.Wrennotes");
     EXPECT_EQ(desktop->workspace().runningApplication(client->pid())->localizedName, "Wren notes");
 
     // Kept but not running: its chip is a launcher, and a click starts the entry.
@@ -373,8 +373,8 @@ TEST_F(AppDelegateX11Test, ADesktopEntrysWindowsGroupUnderItsKeptChipAndAKeptEnt
     click(launcher()->entryID);
     EXPECT_TRUE(waitUntil([&] {
         for (const auto& chip : view.chips())
-            if (chip.window && chip.window->item.bundleIdentifier == "org.example.Wrenpad" &&
-                chip.window->item.title == "Launched")
+            if (chip.window && chip.window->item->bundleIdentifier == "org.example.Wrenpad" &&
+                chip.window->item->title == "Launched")
                 return true;
         return false;
     }));

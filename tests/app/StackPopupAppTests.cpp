@@ -318,7 +318,7 @@ TEST_F(StackPopupAppTest, AMiddleClickOnAFileManagerWindowsChipShowsItsFolderAsA
     const auto number = desktop.openWindow(window);
     run(1.0);
     const auto chip = std::ranges::find_if(strip->chips(), [number](const StripChip& c) {
-        return c.window && c.window->item.windowNumber == number;
+        return c.window && c.window->item->windowNumber == number;
     });
     ASSERT_NE(chip, strip->chips().end());
     const auto* slot = strip->rowLayout().slot(chip->entryID);

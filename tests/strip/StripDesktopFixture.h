@@ -55,8 +55,8 @@ struct StripDesktopTest : DelegateDesktopTest {
     std::string chipOf(platform::WindowNumber window) const {
         const auto id = WindowID::forWindowNumber(window).rawValue;
         for (const auto& chip : strip->chips()) {
-            if (chip.window && std::ranges::find(chip.window->item.memberWindowIDs, id) !=
-                                   chip.window->item.memberWindowIDs.end()) {
+            if (chip.window && std::ranges::find(chip.window->item->memberWindowIDs, id) !=
+                                   chip.window->item->memberWindowIDs.end()) {
                 return chip.entryID;
             }
         }

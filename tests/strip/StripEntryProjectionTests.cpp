@@ -339,11 +339,12 @@ TEST_F(ProjectionTest, AProjectionBuiltOnThePreviousEqualsAFreshOneAfterEveryCha
     }
 }
 
-TEST_F(ProjectionTest, ChipsAfterOneThatWentTakeOverTheItemsOfTheirEarlierSelves) {
-    const std::string longTitle(64, 'x'); // beyond the short-string buffer, so the title lives on the heap
-    const auto a = window("com.example.a", longTitle + "a");
-    const auto b = window("com.example.b", longTitle + "b");
-    const auto c = window("com.example.c", longTitle + "c");
+// A strip holds thousands of chips and rebuilds them on every change: a chip shows its projection's item
+// itself, never a copy, whether made afresh or on the chip it was before.
+TEST_F(ProjectionTest, ChipsShareTheItemsOfTheirProjectionAfterOneThatWent) {
+    const auto a = window("com.example.a", "A");
+    const auto b = window("com.example.b", "B");
+    const auto c = window("com.example.c", "C");
     const OptimisticStates none;
     const auto build = [&](const StripProjection& projection, std::vector<StripChip>* previous) {
         return buildStripChips(projection, {.badgesByBundleID = {},
@@ -354,12 +355,7 @@ TEST_F(ProjectionTest, ChipsAfterOneThatWentTakeOverTheItemsOfTheirEarlierSelves
                                             .measureLabel = [](const std::string&) { return 50.0; },
                                             .previous = previous});
     };
-    const auto itemOf = [](std::vector<StripChip>& chips, const std::string& id) -> StripItem& {
-        return std::ranges::find(chips, id, &StripChip::entryID)->window->item;
-    };
     auto earlier = build(project(), nullptr);
-    const char* bTitle = itemOf(earlier, b).title.data();
-    const char* cTitle = itemOf(earlier, c).title.data();
     input.snapshot.windows.erase(WindowID(a));
     std::erase(input.snapshot.orderedWindowIDs, WindowID(a));
     const auto projection = project();
@@ -371,11 +367,15 @@ TEST_F(ProjectionTest, ChipsAfterOneThatWentTakeOverTheItemsOfTheirEarlierSelves
         EXPECT_EQ(chips[i].entryID, fresh[i].entryID);
         EXPECT_EQ(chips[i].window.has_value(), fresh[i].window.has_value());
         if (chips[i].window && fresh[i].window) {
-            EXPECT_EQ(chips[i].window->item, fresh[i].window->item) << chips[i].entryID;
+            EXPECT_EQ(chips[i].window->item.shared(), fresh[i].window->item.shared()) << chips[i].entryID;
         }
     }
-    EXPECT_EQ(itemOf(chips, b).title.data(), bTitle);
-    EXPECT_EQ(itemOf(chips, c).title.data(), cTitle);
+    for (const std::string& id : {b, c}) {
+        const auto entry = std::ranges::find(projection.entries, id, &StripEntry::id);
+        ASSERT_NE(entry, projection.entries.end()) << id;
+        EXPECT_EQ(&*std::ranges::find(chips, id, &StripChip::entryID)->window->item, entry->windowItem())
+            << id;
+    }
 }
 
 TEST_F(ProjectionTest, AChipWhoseLabelStaysKeepsItsMeasureAndAChangedLabelIsMeasuredAgain) {

@@ -199,6 +199,36 @@ TEST_F(Main, ChipsFadeAndGrowInAndOutWhileTheirNeighboursSlide) {
     EXPECT_FALSE(view.isDeparting(draftChip));
 }
 
+// At thousands of windows almost no chip moves: animation state lives only while a chip's values move.
+TEST_F(Main, OnlyMovingChipsHoldAnimationStateAndARetitleStillAnimatesFromTheWidthShown) {
+    const auto editor = launch("com.example.editor");
+    open(editor, "Notes");
+    const auto draft = open(editor, "Draft"); // two windows: their chips carry titles
+    auto& view = startStrip();
+    run(1.0);
+    EXPECT_EQ(view.animatedChipCount(), 0U); // new labels show at their widths
+
+    // A new chip grows in and its neighbours slide; all of it comes to rest.
+    open(editor, "Sketch");
+    run(0.15);
+    EXPECT_GT(view.animatedChipCount(), 0U);
+    run(1.0);
+    EXPECT_EQ(view.animatedChipCount(), 0U);
+
+    // A longer title moves the box from the width it had, though no state was kept for it.
+    const std::string draftChip = chipOf(draft);
+    const double narrow = chip(draftChip).window->labelBoxWidth;
+    desktop.setTitle(draft, "Draft of the quarterly report for the board, second revision");
+    run(0.15);
+    const auto midway = view.chipMotion(draftChip).labelBoxWidth;
+    ASSERT_TRUE(midway.has_value());
+    EXPECT_GT(*midway, narrow);
+    EXPECT_LT(*midway, chip(draftChip).window->labelBoxWidth);
+    run(1.0);
+    EXPECT_EQ(view.animatedChipCount(), 0U);
+    EXPECT_EQ(view.chipMotion(draftChip).labelBoxWidth, std::nullopt);
+}
+
 } // namespace
 } // namespace wrenfold::testing
 

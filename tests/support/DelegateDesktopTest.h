@@ -5,6 +5,7 @@
 #include "platform/host/InotifyDirectoryEvents.h"
 #include "platform/sim/ManualCompletions.h"
 #include "platform/sim/RecordingPanelWindowRoles.h"
+#include "platform/sim/SimAllocatorPages.h"
 #include "platform/sim/SimAppActivation.h"
 #include "platform/sim/SimAppIcons.h"
 #include "platform/sim/SimEventTaps.h"
@@ -33,6 +34,7 @@ struct DelegateDesktopTest : SimDesktopTest {
     platform::SimFileOpener fileOpener;
     platform::SimEventTaps eventTaps;
     platform::SimUpdateFramework updateFramework;
+    platform::SimAllocatorPages allocatorPages;
     // The alerts the delegate presented, as "title: message".
     std::vector<std::string> alerts;
     // The questions it asked, and what the user answers.
@@ -102,7 +104,8 @@ struct DelegateDesktopTest : SimDesktopTest {
                 [this](const std::string& message, const std::string&, const std::string&) {
                     confirmations.push_back(message);
                     return confirmAnswer;
-                }});
+                },
+            .allocatorPages = &allocatorPages});
         return *delegate;
     }
 

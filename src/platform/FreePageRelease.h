@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/Scheduler.h"
+#include "platform/Time.h"
+
+#include <cstddef>
+#include <optional>
+
+namespace wrenfold::platform {
+
+class AllocatorPages;
+class Clock;
+
+// Gives the allocator's kept free pages back once the program's work has been quiet for a while, when enough
+// are kept to be worth it. The allocator keeps freed pages because the periodic passes rebuild their lists in
+// about the same memory (giving them back on a decay faults them in again every pass); what a burst of work
+// (thousands of windows arriving) freed stays resident, though, until it is given back once here. Rest gains
+// no wake-up: the check runs only after activity, one timer at a time. Main thread only.
+class FreePageRelease {
+public:
+    // Quiet for this long after the latest activity, the kept pages are looked at.
+    static constexpr TimeInterval kQuietPeriod = 20.0;
+    // Fewer kept bytes than this are the periodic passes' own working set: they stay.
+    static constexpr std::size_t kWorthReturning = std::size_t{16} << 20;
+
+    FreePageRelease(const Clock& clock, Scheduler& scheduler, AllocatorPages& pages);
+    FreePageRelease(const FreePageRelease&) = delete;
+    FreePageRelease& operator=(const FreePageRelease&) = delete;
+
+    // Work happened that may have freed much: the check waits for quiet after it.
+    void noteActivity();
+
+private:
+    void checkWhenQuiet();
+
+    const Clock& clock_;
+    Scheduler& scheduler_;
+    AllocatorPages& pages_;
+    std::optional<TimeInterval> lastActivity_;
+    TimerHandle check_;
+};
+
+} // namespace wrenfold::platform
