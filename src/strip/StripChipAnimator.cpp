@@ -81,7 +81,7 @@ void StripChipAnimator::animateLabelBoxes(const std::map<std::string, double>& c
                                           const std::set<std::string_view>& arrived) {
     for (const auto& [id, width] : changed) {
         auto& box = animation(id).labelBox;
-        if (!box || arrived.contains(id)) {
+        if (!box || arrived.contains(id) || !hasPainted_) {
             box.emplace(services_.clock, width);
         } else {
             box->set(width, labelAnimation(services_.environment));
@@ -106,7 +106,7 @@ void StripChipAnimator::animateTransitions(
         const StripChip& chip = chips[i];
         const double x = layout.slots[i].frame.origin.x;
         if (const auto before = previousFrames.find(chip.entryID); before != previousFrames.end()) {
-            if (before->second.origin.x != x) {
+            if (hasPainted_ && before->second.origin.x != x) {
                 auto& slide = animation(chip.entryID).slide;
                 slide.set(slide.value() + before->second.origin.x - x);
                 slideReach_ = std::max(slideReach_, std::abs(slide.value()));
@@ -115,8 +115,8 @@ void StripChipAnimator::animateTransitions(
             continue;
         }
         departing_.erase(chip.entryID);
-        if (!hasRendered_) {
-            continue; // the first render shows everything in place
+        if (!hasPainted_) {
+            continue; // the first frame drawn shows everything in place
         }
         auto& motion = animation(chip.entryID);
         if (services_.drops.landingEntryIDs().contains(chip.entryID)) {
@@ -150,6 +150,9 @@ void StripChipAnimator::animateTransitions(
             });
         }
     }
+    if (!hasPainted_) {
+        return;
+    }
     // Entries that are gone fade and shrink where they stood.
     std::unordered_set<std::string_view> shown;
     shown.reserve(chips.size());
@@ -172,7 +175,6 @@ void StripChipAnimator::animateTransitions(
             id,
             Departing{chip, QRectF(f.origin.x, f.origin.y, f.size.width, f.size.height), std::move(gone)});
     }
-    hasRendered_ = true;
 }
 
 StripChipAnimator::ChipAnimation& StripChipAnimator::animation(const std::string& entryID) {

@@ -34,6 +34,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         view_.presenter_->paint(painter);
+        view_.animator_->rowPainted();
         if (auto firstPaint = std::exchange(view_.callbacks_.onFirstPaint, nullptr))
             firstPaint();
     }
