@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Measures what the taskbar costs at rest: CPU, resident memory, start-up and the worst main-loop stall.
 
-usage: bench/rest.py [--binary PATH] [--only demo,load,x11,cycles] [--rest-wait S] [--rest-measure S]
-                     [--malloc-conf CONF]
+usage: bench/rest.py [--binary PATH] [--only demo,prompt,load,x11,cycles] [--rest-wait S] [--rest-measure S]
+                     [--malloc-conf CONF] [--start-only RUNS]
 
 Runs the optimised program under Xvfb, each run with a private home:
 - demo: the built-in demo desktop (`--demo`);
+- prompt: the demo desktop with every application answering Accessibility at once (its scripted latency
+  set to zero, in a copy of the scenario), so start-up is the program's own;
 - load: a generated 5,000-window desktop (`scripts/generate-scenario`, `--scenario`);
 - x11: an idle X11 session (openbox and a few xterms, the program on the real desktop);
 - cycles: the demo desktop with 10,000 windows opened and closed one after another.
@@ -15,15 +17,19 @@ and prints one line per desktop:
   rss           resident memory: peak (VmHWM), settled (at the end of the timeline, the load's end), after
                 (a minute after the load ended, or at the end of the rest measurement);
   first-strip   from starting the process to the first screen grab whose bottom band shows the strip with its
-                chips (150 colours more than the empty screen, 40 on the X11 session's few chips; a grab
-                every few tens of ms, so within about that; the demo's scripted Accessibility latency
-                included);
+                chips (150 colours more than the empty screen, 40 on the X11 session's few chips; only the
+                band is read, a grab about every 10 ms, so within about that; the demo's scripted Accessibility latency
+                included, the prompt desktop's is zero);
   worst-stall   the largest "stall" of the hover trace (`VUZE_HOVER_TRACE=1`) over the timeline, from a
                 second run (the stall probe's 8 ms ticks would otherwise count as CPU at rest).
 The cycles line gives the resident memory after the first 1,000 cycles, after all 10,000 and once settled.
+With --start-only RUNS only first-strip is measured, RUNS times per desktop one run after another, and the
+line gives the median and the range.
 """
 
 import argparse
+import ctypes
+import ctypes.util
 import json
 import os
 import select
@@ -33,6 +39,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import statistics
 import time
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
@@ -95,6 +102,53 @@ def start_xvfb(size: str) -> tuple:
     return server, int(number)
 
 
+class BandGrabber:
+    """Reads the bottom rows of the root window straight from the server: a whole-screen dump through a
+    child process took tens of ms, the start-up figure's resolution."""
+
+    Z_PIXMAP = 2
+    ALL_PLANES = 0xFFFFFFFF
+
+    def __init__(self, display: str, height: int, rows: int):
+        self.x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.x11.XDisplayWidth.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.x11.XGetImage.restype = ctypes.c_void_p
+        self.x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                       ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        self.x11.XDestroyImage.argtypes = [ctypes.c_void_p]
+        self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.connection = self.x11.XOpenDisplay(display.encode())
+        if not self.connection:
+            raise RuntimeError(f"cannot open display {display}")
+        self.root = self.x11.XDefaultRootWindow(self.connection)
+        self.width = self.x11.XDisplayWidth(self.connection, 0)
+        self.top, self.rows = height - rows, rows
+
+    def grab(self) -> bytes:
+        image = self.x11.XGetImage(self.connection, self.root, 0, self.top, self.width, self.rows,
+                                   self.ALL_PLANES, self.Z_PIXMAP)
+        if not image:
+            return b""
+        # XImage: width, height, xoffset, format (4 ints), then the data pointer; bytes_per_line follows
+        # byte_order, bitmap_unit, bitmap_bit_order, bitmap_pad, depth (5 ints after the pointer).
+        fields = ctypes.cast(image, ctypes.POINTER(ctypes.c_int))
+        data = ctypes.cast(image + 16, ctypes.POINTER(ctypes.c_void_p))[0]
+        bytes_per_line = ctypes.cast(image + 24 + 5 * 4, ctypes.POINTER(ctypes.c_int))[0]
+        band = b""
+        # A depth-24 screen keeps four bytes a pixel.
+        if fields[0] == self.width and bytes_per_line == self.width * 4:
+            band = ctypes.string_at(data, bytes_per_line * self.rows)
+        self.x11.XDestroyImage(image)
+        return band
+
+    def close(self) -> None:
+        self.x11.XCloseDisplay(self.connection)
+
+
 class Session:
     """An Xvfb display, optionally with openbox and a few xterms, torn down on exit."""
 
@@ -103,6 +157,7 @@ class Session:
         self.display = f":{self.number}"
         self.children = [server]
         self.width, self.height = (int(v) for v in size.split("x"))
+        self.grabber = None
         if with_window_manager:
             env = dict(os.environ, DISPLAY=self.display)
             quiet = {"stdout": subprocess.DEVNULL, "stderr": subprocess.DEVNULL, "env": env}
@@ -114,22 +169,14 @@ class Session:
 
     def band_colours(self) -> int:
         """Distinct colours in the bottom 90 rows of the screen, sampled every third pixel."""
-        grab = subprocess.run(
-            ["xwd", "-root", "-silent", "-display", self.display], capture_output=True, check=False
-        ).stdout
-        if len(grab) < 100:
-            return 0
-        header = struct.unpack(">25I", grab[:100])
-        header_size, width, height, bytes_per_line, ncolors = header[0], header[4], header[5], header[12], header[19]
-        # A depth-24 screen keeps four bytes a pixel, whatever the header says of its bits per pixel.
-        if bytes_per_line != width * 4:
-            return 0
-        start = header_size + ncolors * 12
-        rows = 90
-        band = grab[start + (height - rows) * bytes_per_line : start + height * bytes_per_line]
+        if self.grabber is None:
+            self.grabber = BandGrabber(self.display, self.height, 90)
+        band = self.grabber.grab()
         return len({band[i : i + 3] for i in range(0, len(band), 12)})
 
     def close(self) -> None:
+        if self.grabber is not None:
+            self.grabber.close()
         for child in reversed(self.children):
             child.terminate()
         for child in self.children:
@@ -230,6 +277,53 @@ def traced_run(binary: Path, arguments: list, size: str, end: float) -> float:
         shutil.rmtree(home, ignore_errors=True)
 
 
+def prompt_scenario(folder: Path) -> Path:
+    """The demo desktop with every application's scripted Accessibility latency set to zero."""
+    scenario = json.loads((ROOT / "resources/scenarios/demo.json").read_text())
+    for application in scenario["applications"]:
+        if "latency" in application:
+            application["latency"] = 0
+    path = folder / "prompt.json"
+    path.write_text(json.dumps(scenario))
+    return path
+
+
+def first_strip_ms(binary: Path, arguments: list, size: str, x11: bool) -> float | None:
+    """From starting the process to the first grab showing the strip, the process stopped right after."""
+    session = Session(size, with_window_manager=x11)
+    home, env = private_home()
+    env["DISPLAY"] = session.display
+    try:
+        baseline = session.band_colours()
+        started = time.monotonic()
+        process = subprocess.Popen([str(binary), *arguments], env=env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        shown = None
+        while time.monotonic() - started < 20 and process.poll() is None:
+            if session.band_colours() >= baseline + (40 if x11 else 150):
+                shown = (time.monotonic() - started) * 1000.0
+                break
+        if process.poll() is not None:
+            raise RuntimeError(f"{binary} exited with {process.returncode}")
+        stop(process)
+        return shown
+    finally:
+        session.close()
+        shutil.rmtree(home, ignore_errors=True)
+
+
+def start_line(name: str, binary: Path, arguments: list, size: str, x11: bool, runs: int) -> str:
+    figures = [first_strip_ms(binary, arguments, size, x11) for _ in range(runs)]
+    shown = sorted(f for f in figures if f is not None)
+    if not shown:
+        return f"{name:6} first-strip -  (no strip in {runs} runs)"
+    missed = f", no strip in {runs - len(shown)}" if len(shown) < runs else ""
+    return (
+        f"{name:6} first-strip median {statistics.median(shown):.0f} ms  range {shown[0]:.0f} to "
+        f"{shown[-1]:.0f} ms over {len(shown)} runs{missed}"
+    )
+
+
 def cycles_scenario(folder: Path, cycles: int, spacing: float) -> Path:
     """The demo desktop without its timeline, then `cycles` windows each opened and closed again."""
     scenario = json.loads((ROOT / "resources/scenarios/demo.json").read_text())
@@ -275,11 +369,30 @@ def cycles_run(binary: Path, cycles: int = 10000, spacing: float = 0.01) -> str:
 def line(name: str, figures: dict, stall) -> str:
     first = figures.get("first_strip_ms")
     return (
-        f"{name:5} cpu-at-rest {figures['cpu']:.2f} %  rss peak {figures['peak']:.0f} MiB settled "
+        f"{name:6} cpu-at-rest {figures['cpu']:.2f} %  rss peak {figures['peak']:.0f} MiB settled "
         f"{figures['settled']:.0f} MiB after {figures['after']:.0f} MiB  first-strip "
         f"{'-' if first is None else f'{first:.0f} ms'}  worst-stall "
         f"{'-' if stall is None else f'{stall:.1f} ms'}"
     )
+
+
+def start_only(binary: Path, wanted: list, runs: int) -> None:
+    # One run at a time: start-up is what a busy machine shows most.
+    with tempfile.TemporaryDirectory() as folder:
+        demo = ROOT / "resources/scenarios/demo.json"
+        if "demo" in wanted:
+            print(start_line("demo", binary, ["--demo"], screen_size(demo), False, runs), flush=True)
+        if "prompt" in wanted:
+            prompt = prompt_scenario(Path(folder))
+            print(start_line("prompt", binary, ["--scenario", str(prompt)], screen_size(prompt), False, runs),
+                  flush=True)
+        if "load" in wanted:
+            scenario = Path(folder) / "load.json"
+            subprocess.run([sys.executable, str(ROOT / "scripts/generate-scenario"), str(scenario)], check=True)
+            print(start_line("load", binary, ["--scenario", str(scenario)], screen_size(scenario), False, runs),
+                  flush=True)
+        if "x11" in wanted:
+            print(start_line("x11", binary, [], "1600x1000", True, runs), flush=True)
 
 
 def main() -> None:
@@ -289,11 +402,16 @@ def main() -> None:
     parser.add_argument("--rest-wait", type=float, default=30.0)
     parser.add_argument("--rest-measure", type=float, default=20.0)
     parser.add_argument("--malloc-conf", help="MALLOC_CONF for the runs (jemalloc settings to try)")
+    parser.add_argument("--start-only", type=int, metavar="RUNS",
+                        help="measure only first-strip, RUNS times per desktop, one run after another")
     options = parser.parse_args()
     global MALLOC_CONF
     MALLOC_CONF = options.malloc_conf
     wanted = options.only.split(",")
     binary = options.binary
+    if options.start_only:
+        start_only(binary, wanted, options.start_only)
+        return
 
     # Every run has a display of its own, so they all run at once; CPU is counted per process.
     with tempfile.TemporaryDirectory() as folder, ThreadPoolExecutor(max_workers=8) as pool:
@@ -304,6 +422,13 @@ def main() -> None:
             quiet = pool.submit(quiet_run, binary, ["--demo"], size, end, options, False)
             traced = pool.submit(traced_run, binary, ["--demo"], size, end)
             lines.append(lambda: line("demo", quiet.result(), traced.result()))
+        if "prompt" in wanted:
+            prompt = prompt_scenario(Path(folder))
+            end, size = timeline_end(prompt), screen_size(prompt)
+            arguments = ["--scenario", str(prompt)]
+            prompt_quiet = pool.submit(quiet_run, binary, arguments, size, end, options, False)
+            prompt_traced = pool.submit(traced_run, binary, arguments, size, end)
+            lines.append(lambda: line("prompt", prompt_quiet.result(), prompt_traced.result()))
         if "load" in wanted:
             scenario = Path(folder) / "load.json"
             subprocess.run([sys.executable, str(ROOT / "scripts/generate-scenario"), str(scenario)], check=True)

@@ -18,6 +18,10 @@
 
 namespace wrenfold {
 
+namespace {
+constexpr platform::TimeInterval kStatusItemAtLatest = 1.0;
+} // namespace
+
 void AppDelegate::finishLaunching() {
     if (hasFinishedLaunching_)
         return;
@@ -41,9 +45,10 @@ void AppDelegate::finishLaunching() {
     }
 
     permission_->startCoordinator(weak_from_this());
-    // The status item comes on a later pass of the event loop, after timers already due: its menu's first
-    // fonts and widgets would lengthen the launch's turn.
-    statusMenu().makeStatusItemSoon();
+    // The status item comes after the strips' first frame (see `makeStrips`), which its menu's first fonts
+    // and widgets and the question whether a tray hosts it would hold back; at the latest a second after
+    // launch, for a taskbar that starts hidden or has no screen.
+    statusMenu().makeStatusItemSoon(kStatusItemAtLatest);
 }
 
 void AppDelegate::seedFirstRun() {

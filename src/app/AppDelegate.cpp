@@ -375,7 +375,8 @@ std::unique_ptr<StripAssembly> AppDelegate::makeStrips() {
                 pinnedFolders_->dropInto(folder, items);
             },
         .presentTaskbarMenu =
-            whileAlive(token, [this](QPoint global) { statusMenu().presentTaskbarMenu(global); })});
+            whileAlive(token, [this](QPoint global) { statusMenu().presentTaskbarMenu(global); }),
+        .stripPainted = whileAlive(token, [this] { statusMenu().makeStatusItemSoon(); })});
 }
 
 ScreenTopologySnapshot AppDelegate::captureScreenTopology(const platform::Displays& displays) {

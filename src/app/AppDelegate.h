@@ -153,7 +153,9 @@ public:
         // Where feedback is posted; without one, feedback cannot be sent (said once in the log).
         platform::HttpClient* httpClient = nullptr;
         // Whether a system tray hosts the status item; without one the menu only pops up from the taskbar.
-        bool hasSystemTray = false;
+        // Asked when the status item is made: on a session bus the answer is a round trip, and without a
+        // bus the attempt to reach one takes tens of ms.
+        std::function<bool()> hasSystemTray = {};
         // A modal warning of a title, a message and "OK"; without it the alert is logged.
         std::function<void(const std::string& title, const std::string& message)> presentAlert = {};
         // Session-wide input taps; without them the scroll reverser is off.

@@ -222,7 +222,7 @@ void Application::launchDelegate(const Desktop& desktop) {
         .pointerState = pointerState_.get(),
         .panelWindowRoles = panelWindowRoles_.get(),
         .httpClient = httpClient_.get(),
-        .hasSystemTray = QSystemTrayIcon::isSystemTrayAvailable(),
+        .hasSystemTray = [] { return QSystemTrayIcon::isSystemTrayAvailable(); },
         .presentAlert =
             [](const std::string& title, const std::string& message) {
                 QMessageBox alert(QMessageBox::Warning, QString::fromStdString(title),

@@ -76,7 +76,8 @@ StatusMenuController& StatusMenuAssembly::statusMenuController() {
     };
     statusMenuController_ = std::make_unique<StatusMenuController>(
         services_.settings, services_.settingsCoordinator(), std::move(callbacks));
-    statusMenuView_ = std::make_unique<StatusMenuView>(*statusMenuController_, services_.hasSystemTray);
+    statusMenuView_ = std::make_unique<StatusMenuView>(*statusMenuController_,
+                                                       services_.hasSystemTray && services_.hasSystemTray());
     if (services_.screens)
         statusMenuScreensObservation_ = services_.screens->observeChanges(
             guarded([this] { statusMenuController_->refreshConnectedScreens(); }));
@@ -86,8 +87,10 @@ StatusMenuController& StatusMenuAssembly::statusMenuController() {
     return *statusMenuController_;
 }
 
-void StatusMenuAssembly::makeStatusItemSoon() {
-    statusMenuTimer_ = services_.scheduler.after(0, [this] { statusMenuController(); });
+void StatusMenuAssembly::makeStatusItemSoon(platform::TimeInterval delay) {
+    if (statusMenuController_)
+        return;
+    statusMenuTimer_ = services_.scheduler.after(delay, [this] { statusMenuController(); });
 }
 
 void StatusMenuAssembly::presentTaskbarMenu(const QPoint& global) {

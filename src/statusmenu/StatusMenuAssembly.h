@@ -48,7 +48,9 @@ public:
         // The software-update framework; without one no update is ever found.
         platform::UpdateFramework* updates = nullptr;
         // Whether a system tray hosts the status item; without one the menu only pops up from the taskbar.
-        bool hasSystemTray = false;
+        // Asked when the status item is made: on a session bus the answer is a round trip, and without a
+        // bus the attempt to reach one takes tens of ms.
+        std::function<bool()> hasSystemTray = {};
         // Where the scroll reverser's trace lines go.
         std::function<void(const std::string&)> printLine = {};
         AppSettingsStore& settings;
@@ -74,8 +76,9 @@ public:
 
     StatusMenuController& statusMenuController();
     StatusMenuView* statusMenuView() const { return statusMenuView_.get(); }
-    // Makes the status item on a later pass of the event loop.
-    void makeStatusItemSoon();
+    // Makes the status item on a later pass of the event loop, or `delay` seconds from now; nothing once
+    // made.
+    void makeStatusItemSoon(platform::TimeInterval delay = 0);
     // The taskbar asked for its menu: refreshed, then popped up at `global`.
     void presentTaskbarMenu(const QPoint& global);
 

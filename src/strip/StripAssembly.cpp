@@ -236,7 +236,8 @@ StripAssembly::buildStripView(const StripHostContext& context) {
             .onCommitDrop =
                 token.guard([this](const StripDropRouting::Target& target, const std::vector<QUrl>& urls) {
                     commitStripDrop(target, localPaths(urls));
-                })});
+                }),
+            .onFirstPaint = services_.stripPainted});
     popups.owner->setParent(view.get());
     *strip = view.get();
     QObject::connect(popups.presence, &FolderPopupPresence::changed, view.get(),

@@ -122,6 +122,8 @@ public:
         std::function<void(const std::string& folder, const std::vector<std::filesystem::path>& items)>
             dropIntoFolder;
         std::function<void(QPoint global)> presentTaskbarMenu;
+        // A strip painted its first frame.
+        std::function<void()> stripPainted;
     };
 
     explicit StripAssembly(Services services);

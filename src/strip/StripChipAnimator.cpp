@@ -86,8 +86,8 @@ void StripChipAnimator::animateLabelBoxes(const std::map<std::string, double>& c
                                           const std::map<std::string, double>& widthsBefore) {
     for (const auto& [id, width] : changed) {
         const auto before = widthsBefore.find(id);
-        if (before == widthsBefore.end()) {
-            // A new label shows at its width, which the chip itself carries.
+        if (before == widthsBefore.end() || !hasPainted_) {
+            // A new label, and any before the row is first drawn, shows at its width, which the chip carries.
             if (const auto found = animations_.find(id); found != animations_.end()) {
                 found->second->labelBox.reset();
             }
@@ -118,7 +118,7 @@ void StripChipAnimator::animateTransitions(
         const StripChip& chip = chips[i];
         const double x = layout.slots[i].frame.origin.x;
         if (const auto before = previousFrames.find(chip.entryID); before != previousFrames.end()) {
-            if (before->second.origin.x != x) {
+            if (hasPainted_ && before->second.origin.x != x) {
                 auto& slide = animation(chip.entryID).slide;
                 slide.set(slide.value() + before->second.origin.x - x);
                 slideReach_ = std::max(slideReach_, std::abs(slide.value()));
@@ -127,8 +127,8 @@ void StripChipAnimator::animateTransitions(
             continue;
         }
         departing_.erase(chip.entryID);
-        if (!hasRendered_) {
-            continue; // the first render shows everything in place
+        if (!hasPainted_) {
+            continue; // the first frame drawn shows everything in place
         }
         auto& motion = animation(chip.entryID);
         if (services_.drops.landingEntryIDs().contains(chip.entryID)) {
@@ -162,6 +162,9 @@ void StripChipAnimator::animateTransitions(
             });
         }
     }
+    if (!hasPainted_) {
+        return;
+    }
     // Entries that are gone fade and shrink where they stood.
     std::unordered_set<std::string_view> shown;
     shown.reserve(chips.size());
@@ -185,7 +188,6 @@ void StripChipAnimator::animateTransitions(
             id,
             Departing{chip, QRectF(f.origin.x, f.origin.y, f.size.width, f.size.height), std::move(gone)});
     }
-    hasRendered_ = true;
 }
 
 StripChipAnimator::ChipAnimation& StripChipAnimator::animation(const std::string& entryID) {

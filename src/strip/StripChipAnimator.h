@@ -78,6 +78,8 @@ public:
     void updateLaunchBounces();
     // Hover and drop looks follow the hovered chip and what files dragged from outside hover.
     void updateHoverTargets();
+    // The row was drawn: from now on chips arriving, moving and leaving animate.
+    void rowPainted() { hasPainted_ = true; }
     // The hovered chip changed: traced, and the launch trace hears of launcher chips.
     void hoverChanged(const std::optional<std::string>& from, const std::optional<std::string>& to);
     void scheduleFrames();
@@ -127,7 +129,10 @@ private:
     // Whether a label box was still moving at the last animation frame.
     bool labelsMovedLastFrame_ = false;
     std::optional<StripDropGhost> lastAppGhost_;
-    bool hasRendered_ = false;
+    // Until the row is first drawn nobody saw chips arrive, move or leave, so nothing animates: chips
+    // published between the strip's making and its first frame (the first windows, one turn after the
+    // start) show in place instead of fading in.
+    bool hasPainted_ = false;
     platform::TimerHandle frameTimer_;
     // The launch trace of the launcher chips, and whether each one shown was launching.
     LauncherLaunchTrace launchTrace_;

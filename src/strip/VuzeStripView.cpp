@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include <utility>
+
 namespace wrenfold {
 
 namespace {
@@ -32,6 +34,9 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         view_.presenter_->paint(painter);
+        view_.animator_->rowPainted();
+        if (auto firstPaint = std::exchange(view_.callbacks_.onFirstPaint, nullptr))
+            firstPaint();
     }
     // Enter, move, drag and exit go through the pointer tracker, which also follows the pointer between them.
     void enterEvent(QEnterEvent* event) override {

@@ -134,6 +134,8 @@ public:
         // Files dropped from outside: on the Trash, and on any other target (a folder, a new pin, the shelf).
         std::function<void(const std::vector<QUrl>&)> onCommitTrash;
         std::function<void(const StripDropRouting::Target&, const std::vector<QUrl>&)> onCommitDrop;
+        // The row was painted for the first time.
+        std::function<void()> onFirstPaint;
     };
 
     VuzeStripView(Stores stores, Services services, Surface surface, Callbacks callbacks = {},

@@ -92,6 +92,36 @@ QAction* findAction(QMenu& menu, const QString& text) {
     return nullptr;
 }
 
+TEST_F(AppDelegateTest, TheStatusItemWaitsForTheStripsFirstFrame) {
+    auto& app = makeDelegate();
+    app.finishLaunching();
+    platform.settle();
+    // The launch and the loop's next turns leave the status item, and the question of a tray, for later.
+    EXPECT_EQ(app.statusMenu().statusMenuView(), nullptr);
+    EXPECT_EQ(trayChecks, 0);
+
+    auto* strip = dynamic_cast<VuzeStripView*>(
+        app.panelCoordinator()->units().front().coordinator->dockPanel()->content());
+    ASSERT_NE(strip, nullptr);
+    strip->grab();
+    platform.settle();
+    ASSERT_NE(app.statusMenu().statusMenuView(), nullptr);
+    EXPECT_EQ(trayChecks, 1);
+    // A later frame makes nothing again.
+    strip->grab();
+    run(2.0);
+    EXPECT_EQ(trayChecks, 1);
+}
+
+TEST_F(AppDelegateTest, AStripThatNeverDrawsGetsTheStatusItemASecondAfterLaunch) {
+    auto& app = makeDelegate();
+    app.finishLaunching();
+    run(0.9);
+    EXPECT_EQ(app.statusMenu().statusMenuView(), nullptr);
+    run(0.2);
+    EXPECT_NE(app.statusMenu().statusMenuView(), nullptr);
+}
+
 TEST_F(AppDelegateTest, LaunchBuildsTheStatusMenuWhoseItemsReachTheStore) {
     auto& app = launched();
     ASSERT_NE(app.statusMenu().statusMenuView(), nullptr);

@@ -808,6 +808,37 @@ TEST_F(AppDelegateTest, FreedPagesGoBackOnceTheWindowListIsQuietAfterChanges) {
     EXPECT_EQ(allocatorPages.returns, atStart + 1);
 }
 
+TEST_F(AppDelegateTest, WindowsPublishedBeforeTheStripsFirstFrameShowInPlace) {
+    const auto editor = launch("com.example.editor");
+    open(editor, "Notes");
+    open(editor, "Draft");
+    auto& app = makeDelegate();
+    app.finishLaunching();
+    platform.settle();
+    auto* strip = dynamic_cast<VuzeStripView*>(
+        app.panelCoordinator()->units().front().coordinator->dockPanel()->content());
+    ASSERT_NE(strip, nullptr);
+    // The windows reach the strip a turn after it was made, before anything was drawn: no chip fades in.
+    std::set<std::string> windowChips;
+    for (const auto& chip : strip->chips()) {
+        if (chip.kind != StripChip::Kind::window)
+            continue;
+        windowChips.insert(chip.entryID);
+        EXPECT_EQ(strip->chipMotion(chip.entryID).opacity, 1) << chip.entryID;
+    }
+    EXPECT_EQ(windowChips.size(), 2u);
+
+    // Once drawn, a new window's chip fades in.
+    strip->grab();
+    open(editor, "Later");
+    run(0.15);
+    const auto arrived = std::ranges::find_if(strip->chips(), [&](const StripChip& chip) {
+        return chip.kind == StripChip::Kind::window && !windowChips.contains(chip.entryID);
+    });
+    ASSERT_NE(arrived, strip->chips().end());
+    EXPECT_LT(strip->chipMotion(arrived->entryID).opacity, 1);
+}
+
 } // namespace
 
 } // namespace wrenfold

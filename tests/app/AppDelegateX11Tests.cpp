@@ -127,7 +127,7 @@ protected:
             .screens = screens.get(),
             .pointer = &pointer,
             .pointerState = pointerState.get(),
-            .hasSystemTray = false,
+            .hasSystemTray = [] { return false; },
             .presentAlert = [](const std::string&, const std::string&) {},
             .eventTaps = eventTaps,
             .appIcons = appIcons.get(),

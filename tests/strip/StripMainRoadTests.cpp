@@ -177,6 +177,7 @@ TEST_F(Main, ChipsFadeAndGrowInAndOutWhileTheirNeighboursSlide) {
     auto& view = startStrip();
     const auto notesChip = chipOf(notes);
     EXPECT_EQ(view.chipMotion(notesChip).opacity, 1); // the first render shows everything in place
+    view.grab();                                      // drawn: from now on chips animate
 
     // A new window's chip fades in from 0.88 of its size.
     const auto draft = open(editor, "Draft");
@@ -205,6 +206,7 @@ TEST_F(Main, OnlyMovingChipsHoldAnimationStateAndARetitleStillAnimatesFromTheWid
     open(editor, "Notes");
     const auto draft = open(editor, "Draft"); // two windows: their chips carry titles
     auto& view = startStrip();
+    view.grab(); // drawn: from now on chips animate
     run(1.0);
     EXPECT_EQ(view.animatedChipCount(), 0U); // new labels show at their widths
 
@@ -312,6 +314,7 @@ TEST_F(Main, ALaunchingApplicationsChipBouncesUntilTheLaunchEnds) {
 
 TEST_F(Main, PinnedFoldersEnterOneAfterAnotherAndOnlyOncePerPin) {
     auto& view = startStrip();
+    view.grab();
     view.setPinnedFolderPaths({"/Users/me/A", "/Users/me/B", "/Users/me/C"});
     // Each folder rises 8 points into place, the first 68 ms after it appears, the third 104 ms after.
     platform.scheduler.advance(0.08);
@@ -390,6 +393,7 @@ TEST_F(Main, ThePanelsFollowALabelAsItGrowsAndSettleOnTheStripsWidth) {
     auto* panel = unit.dockPanel();
     auto* hosted = dynamic_cast<VuzeStripView*>(panel->content());
     ASSERT_NE(hosted, nullptr);
+    hosted->grab();
     const double before = panel->frame().width();
 
     // A longer title: the label box grows over 0.6 s and the panel grows with it, frame by frame.

@@ -59,6 +59,8 @@ struct DelegateDesktopTest : SimDesktopTest {
     // What the delegate printed, and how often it asked to quit.
     std::vector<std::string> printed;
     int quitCount = 0;
+    // How often the delegate asked whether a system tray hosts the status item.
+    int trayChecks = 0;
     // Declared after everything it writes into, so that it goes first: a delegate that prints or alerts while
     // it stops still finds its lists.
     std::shared_ptr<AppDelegate> delegate;
@@ -94,7 +96,11 @@ struct DelegateDesktopTest : SimDesktopTest {
             .pointer = &pointer,
             .pointerState = &pointerState,
             .panelWindowRoles = &windowRoles,
-            .hasSystemTray = false,
+            .hasSystemTray =
+                [this] {
+                    ++trayChecks;
+                    return false;
+                },
             .presentAlert = [this](const std::string& title,
                                    const std::string& message) { alerts.push_back(title + ": " + message); },
             .eventTaps = &eventTaps,

@@ -1,6 +1,7 @@
 #include "platform/ui/SymbolFont.h"
 
 #include "platform/SystemLog.h"
+#include "platform/ui/ResourceFont.h"
 
 #include <QColor>
 #include <QFont>
@@ -82,7 +83,7 @@ void reportOnce(std::string_view name, std::string_view why) {
 
 const QString& loadedFamily() {
     static const QString family = [] {
-        const int id = QFontDatabase::addApplicationFont(
+        const int id = ui::addResourceFont(
             QString::fromUtf8(kFontResource.data(), static_cast<qsizetype>(kFontResource.size())));
         const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
         return families.isEmpty() ? QString() : families.front();

@@ -1,5 +1,7 @@
 #include "platform/ui/UiFont.h"
 
+#include "platform/ui/ResourceFont.h"
+
 #include <QFontDatabase>
 #include <QStringList>
 
@@ -13,7 +15,7 @@ constexpr double kQtPointsPerPoint = 72.0 / 96.0;
 QString loadBundledFamily() {
     QString family;
     for (const char* file : {":/fonts/DejaVuSans.ttf", ":/fonts/DejaVuSans-Bold.ttf"}) {
-        const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(file));
+        const int id = addResourceFont(QString::fromLatin1(file));
         const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
         if (family.isEmpty() && !families.isEmpty())
             family = families.front();
