@@ -63,6 +63,8 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
     void handle(const x11::X11Event& event);
     void syncClients(Outbox& out);
     void refreshWindow(xcb_window_t window, Outbox& out);
+    // After a change of one of its name properties.
+    void refreshTitle(xcb_window_t window, Outbox& out);
     void syncActive(Outbox& out);
     void addClient(const x11::WindowFacts& facts, Outbox& out);
     void removeClient(xcb_window_t window, Outbox& out);
