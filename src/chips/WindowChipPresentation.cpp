@@ -9,7 +9,7 @@ WindowChipPresentation WindowChipPresentation::make(const Input& input) {
     const StripItem& item = input.item;
     const bool messagingChip = item.bundleIdentifier && !item.isAppLevelFallback && input.isMessagingApp;
     WindowChipPresentation chip;
-    if (input.recycled && *input.recycled == item) {
+    if (input.recycled) {
         chip.item = std::move(*input.recycled);
     } else {
         chip.item = item;

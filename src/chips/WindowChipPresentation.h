@@ -33,6 +33,8 @@ struct WindowChipPresentation {
     bool showRunningDot = true;
     std::optional<std::string> badgeText;
 
+    bool operator==(const WindowChipPresentation&) const = default;
+
     struct Input {
         const StripItem& item;
         std::string_view labelTitle;
@@ -45,7 +47,7 @@ struct WindowChipPresentation {
         std::optional<std::string> badgeText;
         double measuredLabelWidth = 0;
         const OptimisticStates& optimisticStates;
-        // An item of an earlier chip that is taken over when it equals `item`, instead of a copy being made.
+        // An item of an earlier chip that equals `item`, taken over instead of a copy being made.
         StripItem* recycled = nullptr;
     };
     static WindowChipPresentation make(const Input& input);

@@ -32,7 +32,8 @@ template <class Make> struct InPlace {
 };
 template <class Make> InPlace(Make) -> InPlace<Make>;
 
-void fillWindowChip(StripChip& chip, const StripEntry& entry, const StripItem& item,
+// Returns whether the chip took over the earlier chip's item (an equal one).
+bool fillWindowChip(StripChip& chip, const StripEntry& entry, const StripItem& item,
                     const StripProjection& projection, const StripChipContext& context, bool iconOnly,
                     WindowChipPresentation* earlier) {
     const std::string* shortened = iconOnly ? nullptr : valueFor(projection.labelTitleByChipID, item.id);
@@ -49,6 +50,7 @@ void fillWindowChip(StripChip& chip, const StripEntry& entry, const StripItem& i
     } else if (item.bundleIdentifier && ownsBadge(projection, *item.bundleIdentifier, item.id)) {
         badge = badgeFor(context, *item.bundleIdentifier);
     }
+    const bool takeOver = earlier && earlier->item == item;
     chip.kind = StripChip::Kind::window;
     chip.window.emplace(InPlace{[&] {
         return WindowChipPresentation::make({.item = item,
@@ -61,10 +63,24 @@ void fillWindowChip(StripChip& chip, const StripEntry& entry, const StripItem& i
                                              .badgeText = std::move(badge),
                                              .measuredLabelWidth = measured,
                                              .optimisticStates = context.optimisticStates,
-                                             .recycled = earlier ? &earlier->item : nullptr});
+                                             .recycled = takeOver ? &earlier->item : nullptr});
     }});
     chip.showsWindowListInMenu = iconOnly || item.isAppLevelFallback;
     chip.slotHidden = !iconOnly && projection.draggingID == item.id;
+    return takeOver;
+}
+
+// Whether the chip draws as the chip of its id before it did. An item taken over from that chip was equal
+// and left it empty: both are compared without it.
+bool drawsAsBefore(StripChip& chip, StripChip& before, bool itemTakenOver) {
+    if (!itemTakenOver)
+        return chip == before;
+    StripItem item = std::move(chip.window->item);
+    chip.window->item = {};
+    before.window->item = {};
+    const bool same = chip == before;
+    chip.window->item = std::move(item);
+    return same;
 }
 
 void fillLauncherChip(StripChip& chip, const StripEntry& entry, const std::string& bundleID,
@@ -102,6 +118,8 @@ std::vector<StripChip> buildStripChips(const StripProjection& projection, const 
                                        std::vector<StripChip> storage) {
     auto chips = std::move(storage);
     chips.clear();
+    if (context.redrawn)
+        context.redrawn->clear();
     // Room to spare when it grows, so that a strip gaining chips keeps its memory: only the pages the chips
     // reach are ever touched, so the room costs address space, not memory.
     if (const auto count = projection.entries.size(); chips.capacity() < count)
@@ -114,15 +132,15 @@ std::vector<StripChip> buildStripChips(const StripProjection& projection, const 
         // Each chip is made where it stays: a chip is large, and thousands of moves add up.
         StripChip& chip = chips.emplace_back();
         chip.entryID = entry.id();
-        WindowChipPresentation* earlier = nullptr;
-        if (StripChip* before = earlierChips.find(chip.entryID); before && before->window) {
-            earlier = &*before->window;
-        }
+        StripChip* before = earlierChips.find(chip.entryID);
+        WindowChipPresentation* earlier = before && before->window ? &*before->window : nullptr;
+        bool itemTakenOver = false;
         if (const StripItem* item = entry.windowItem()) {
-            fillWindowChip(chip, entry, *item, projection, context, false, earlier);
+            itemTakenOver = fillWindowChip(chip, entry, *item, projection, context, false, earlier);
         } else if (const auto* app = entry.as<StripEntry::MessagingApp>()) {
             if (app->mainWindow) {
-                fillWindowChip(chip, entry, *app->mainWindow, projection, context, true, earlier);
+                itemTakenOver =
+                    fillWindowChip(chip, entry, *app->mainWindow, projection, context, true, earlier);
             } else {
                 fillLauncherChip(chip, entry, app->bundleID, projection, context);
             }
@@ -137,6 +155,8 @@ std::vector<StripChip> buildStripChips(const StripProjection& projection, const 
         }
         if (chip.entryID == context.carriedEntryID)
             chip.slotHidden = true;
+        if (context.redrawn)
+            context.redrawn->push_back(!before || !drawsAsBefore(chip, *before, itemTakenOver));
     }
     return chips;
 }

@@ -80,6 +80,8 @@ public:
     // The hovered chip changed: traced, and the launch trace hears of launcher chips.
     void hoverChanged(const std::optional<std::string>& from, const std::optional<std::string>& to);
     void scheduleFrames();
+    // Whether anything moves or is about to: a change at rest needs no frames.
+    bool isAnimating() const;
 
     // The chip's press gesture, made on first use.
     ChipPressGesture& gesture(const std::string& entryID);
@@ -106,7 +108,6 @@ private:
     ChipAnimation& animation(const std::string& entryID);
     // Ends the animation frames once nothing moves; true when it did.
     bool stopFramesAtRest();
-    bool isAnimating() const;
 
     Services services_;
     StringKeyedMap<std::unique_ptr<ChipAnimation>> animations_;
