@@ -34,6 +34,8 @@ struct WindowChipPresentation {
     bool showRunningDot = true;
     std::optional<std::string> badgeText;
 
+    bool operator==(const WindowChipPresentation&) const = default;
+
     struct Input {
         const SharedStripItem& item;
         std::string_view labelTitle;

@@ -102,6 +102,8 @@ std::vector<StripChip> buildStripChips(const StripProjection& projection, const 
                                        std::vector<StripChip> storage) {
     auto chips = std::move(storage);
     chips.clear();
+    if (context.redrawn)
+        context.redrawn->clear();
     // Room to spare when it grows, so that a strip gaining chips keeps its memory: only the pages the chips
     // reach are ever touched, so the room costs address space, not memory.
     if (const auto count = projection.entries.size(); chips.capacity() < count)
@@ -114,10 +116,8 @@ std::vector<StripChip> buildStripChips(const StripProjection& projection, const 
         // Each chip is made where it stays: a chip is large, and thousands of moves add up.
         StripChip& chip = chips.emplace_back();
         chip.entryID = entry.id();
-        WindowChipPresentation* earlier = nullptr;
-        if (StripChip* before = earlierChips.find(chip.entryID); before && before->window) {
-            earlier = &*before->window;
-        }
+        StripChip* before = earlierChips.find(chip.entryID);
+        WindowChipPresentation* earlier = before && before->window ? &*before->window : nullptr;
         if (const auto* window = entry.as<StripEntry::Window>()) {
             fillWindowChip(chip, entry, window->item, projection, context, false, earlier);
         } else if (const auto* app = entry.as<StripEntry::MessagingApp>()) {
@@ -137,6 +137,8 @@ std::vector<StripChip> buildStripChips(const StripProjection& projection, const 
         }
         if (chip.entryID == context.carriedEntryID)
             chip.slotHidden = true;
+        if (context.redrawn)
+            context.redrawn->push_back(!before || chip != *before);
     }
     return chips;
 }

@@ -32,6 +32,8 @@ struct StripChip {
     // The chip is being dragged: its slot stays but shows nothing.
     bool slotHidden = false;
 
+    // Equal chips draw the same in the same slot, with the same motion.
+    bool operator==(const StripChip&) const = default;
     double width(double scale) const;
 };
 
@@ -51,6 +53,9 @@ struct StripChipContext {
     // The chips of the build before: a window chip whose item is unchanged takes over the item of the chip
     // that stood in its place, instead of copying it, and its label's width when the label is the same.
     std::vector<StripChip>* previous = nullptr;
+    // When given, emptied and told for each chip whether it draws otherwise than the chip of its id before
+    // (or had none), so that only those are painted again.
+    std::vector<bool>* redrawn = nullptr;
 };
 
 // The chip of every entry of the projection, in order, built in the memory of `storage` (emptied first):

@@ -83,6 +83,8 @@ public:
     // The hovered chip changed: traced, and the launch trace hears of launcher chips.
     void hoverChanged(const std::optional<std::string>& from, const std::optional<std::string>& to);
     void scheduleFrames();
+    // Whether anything moves or is about to: a change at rest needs no frames.
+    bool isAnimating() const;
 
     // The chip's press gesture, made on first use and kept while the chip is shown.
     ChipPressGesture& gesture(const std::string& entryID);
@@ -110,7 +112,6 @@ private:
     ChipAnimation& animation(const std::string& entryID);
     // Ends the animation frames once nothing moves; true when it did.
     bool stopFramesAtRest();
-    bool isAnimating() const;
 
     Services services_;
     // Only chips with something moving, or held away from rest (the hovered one).

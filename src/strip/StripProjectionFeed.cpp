@@ -36,11 +36,13 @@ void StripProjectionFeed::connectStores() {
     auto& runtime = stores.runtime;
     QObject::connect(&runtime, &AppRuntime::snapshotChanged, context, [this] {
         if (!pendingRebuild_.isActive())
-            pendingRebuild_ = services_.scheduler.after(0, [this] { services_.render(); });
+            pendingRebuild_ = services_.scheduler.after(0, [this] { services_.renderChips(); });
     });
+    // The runtime's values reach the strip only through its chips.
+    const auto reChips = [this] { services_.renderChips(); };
     for (auto signal : {&AppRuntime::optimisticStatesChanged, &AppRuntime::heldLabelTitlesChanged,
                         &AppRuntime::launchingBundleIDsChanged, &AppRuntime::noWindowHomeByBundleChanged}) {
-        QObject::connect(&runtime, signal, context, re);
+        QObject::connect(&runtime, signal, context, reChips);
     }
     for (auto signal :
          {&AppSettingsStore::showShelfChanged, &AppSettingsStore::showTrashChanged,
@@ -144,7 +146,8 @@ void StripProjectionFeed::buildChips(Build& build) {
          .measureLabel = [this,
                           scale](const std::string& title) { return labelWidthCache_.width(title, scale); },
          .carriedEntryID = stripdrag::carriedEntryID(services_.dragState(), services_.stripSurfaceID),
-         .previous = &build.previousChips},
+         .previous = &build.previousChips,
+         .redrawn = &build.redrawn},
         std::move(retiredChips_));
 
     // Label boxes move to their new widths along the label curve; the owner hears first which boxes are about

@@ -74,6 +74,9 @@ public:
         std::function<const StripDragState&()> dragState;
         // Renders the strip from the current stores.
         std::function<void()> render;
+        // The same after a change that reaches the strip only through its chips (the runtime's), so only
+        // the chips that changed are painted again.
+        std::function<void()> renderChips;
     };
 
     // What one build changed: the chips it replaced (shown until now) and the label boxes whose widths
@@ -81,6 +84,8 @@ public:
     struct Build {
         std::shared_ptr<const StripProjection> retiredProjection;
         std::vector<StripChip> previousChips;
+        // For each chip, whether it draws otherwise than the chip of its id before, or had none.
+        std::vector<bool> redrawn;
         std::map<std::string, double> changedLabelWidths;
         std::map<std::string, double> labelWidthsBefore;
     };

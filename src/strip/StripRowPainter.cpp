@@ -140,10 +140,13 @@ void paintStripRow(QPainter& painter, const StripRowPaint& row) {
     // Chips stay 7 s below the top edge, clear of the corners' curve wherever it lies beyond the fades, so
     // the middle needs only a rectangular clip.
     const QRectF middle = bar.adjusted(fade, 0, -fade, 0);
-    paintChips(painter, row, middle, nullptr, middle);
+    const auto within = [&row](const QRectF& part) { return row.area ? part & *row.area : part; };
+    if (const QRectF drawn = within(middle); !drawn.isEmpty()) {
+        paintChips(painter, row, middle, nullptr, drawn);
+    }
     const double dpr = painter.device()->devicePixelRatioF();
     for (const QRectF& zone : {left, right}) {
-        if (zone.width() <= 0) {
+        if (zone.width() <= 0 || within(zone).isEmpty()) {
             continue;
         }
         QImage layer((zone.size() * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
@@ -152,7 +155,7 @@ void paintStripRow(QPainter& painter, const StripRowPaint& row) {
         QPainter edge(&layer);
         edge.setRenderHint(QPainter::Antialiasing);
         edge.translate(-zone.topLeft());
-        paintChips(edge, row, rounded, &zone, zone);
+        paintChips(edge, row, rounded, &zone, within(zone));
         edge.setCompositionMode(QPainter::CompositionMode_DestinationIn);
         const bool isLeft = zone.left() == 0;
         QLinearGradient mask(zone.left(), 0, zone.right(), 0);

@@ -60,6 +60,9 @@ struct StripRowPaint {
     std::optional<double> slideReach = std::nullopt;
     // Absent unless a trace listens.
     ChipPaintedHook onChipPainted = {};
+    // The part of the bar this paint draws again (its widget's update); none: all of it. Chips outside it
+    // are skipped.
+    std::optional<QRectF> area = std::nullopt;
 };
 
 // One chip in its slot, moved within it as `motion` says, as the row draws it.

@@ -148,7 +148,7 @@ ChipPaintStyle StripRowPresenter::chipPaintStyle() const {
             services_.overrides.resolvedChipPillFill(*theme_), services_.icons, &labelCache_};
 }
 
-void StripRowPresenter::paint(QPainter& painter) const {
+void StripRowPresenter::paint(QPainter& painter, const std::optional<QRectF>& area) const {
     // The carrier's snapshot paints at its own scale, so only the row keeps chip surfaces between paints.
     ChipPaintStyle style = chipPaintStyle();
     style.surfaces = &surfaceCache_;
@@ -170,7 +170,8 @@ void StripRowPresenter::paint(QPainter& painter) const {
                    .zoneLook = [&animator](const StripChip& chip) { return animator.zoneLook(chip); },
                    .colorScheme = services_.surface.colorScheme,
                    .slideReach = animator.slideReach(),
-                   .onChipPainted = std::move(onChipPainted)});
+                   .onChipPainted = std::move(onChipPainted),
+                   .area = area});
 }
 
 std::unordered_map<std::string_view, platform::Rect>

@@ -88,7 +88,8 @@ public:
 
     const VuzeThemeTokens& theme() const { return *theme_; }
     void setColorScheme(ColorScheme scheme);
-    void paint(QPainter& painter) const;
+    // The row, or the part of it in `area` (the canvas's update).
+    void paint(QPainter& painter, const std::optional<QRectF>& area = std::nullopt) const;
     // The chip alone, drawn as the row draws it at rest, at the given pixel density, with 6 pt around it.
     std::optional<CarrierSnapshot> renderChipSnapshot(const std::string& entryID,
                                                       double devicePixelRatio) const;

@@ -8,9 +8,11 @@
 #include "diagnostics/HoverTrace.h"
 #include "stores/AppSettingsStore.h"
 #include "strip/StripChipDrags.h"
+#include "strip/StripRepaintArea.h"
 
 #include <QEnterEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWheelEvent>
 
@@ -31,9 +33,9 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
-        view_.presenter_->paint(painter);
+        view_.presenter_->paint(painter, QRectF(event->rect()));
         view_.animator_->rowPainted();
         if (auto firstPaint = std::exchange(view_.callbacks_.onFirstPaint, nullptr))
             firstPaint();
@@ -88,6 +90,7 @@ VuzeStripView::VuzeStripView(Stores stores, Services services, Surface surface, 
     //          ─▶ pointer (hover, clicks, grip) ─▶ drags (the shared drag controller)
     // and every change ends in rebuild(), which runs them in that order.
     const auto render = [this] { rebuild(); };
+    const auto renderChips = [this] { rebuild(Repaint::changedChips); };
     feed_ = std::make_unique<StripProjectionFeed>(StripProjectionFeed::Services{
         .stores = stores_,
         .scheduler = services.scheduler,
@@ -101,7 +104,8 @@ VuzeStripView::VuzeStripView(Stores stores, Services services, Surface surface, 
         .context = *this,
         .externalDropGhost = [this] { return drops_->state().ghost(); },
         .dragState = [this]() -> const StripDragState& { return drags_->dragState(); },
-        .render = render});
+        .render = render,
+        .renderChips = renderChips});
     drops_ = std::make_unique<StripDropReceiver>(
         StripDropReceiver::Services{.scheduler = services.scheduler,
                                     .workspace = services.workspace,
@@ -222,6 +226,10 @@ VuzeStripView::~VuzeStripView() {
 }
 
 void VuzeStripView::rebuild() {
+    rebuild(Repaint::row);
+}
+
+void VuzeStripView::rebuild(Repaint repaint) {
     StripProjectionFeed::Build build;
     feed_->buildProjection(build);
     drops_->refreshInputs();
@@ -231,18 +239,33 @@ void VuzeStripView::rebuild() {
     }
     animator_->animateLabelBoxes(build.changedLabelWidths, build.labelWidthsBefore);
     const auto previousFrames = presenter_->slotFrames(build.previousChips);
-    relayout();
+    const QRectF barBefore = barRect();
+    relayout(repaint == Repaint::row);
+    if (repaint == Repaint::changedChips) {
+        if (barRect() != barBefore) {
+            canvas_->update();
+        } else {
+            for (const auto& span : changedChipSpans(build.previousChips, previousFrames, feed_->chips(),
+                                                     build.redrawn, presenter_->layout())) {
+                canvas_->update(
+                    QRectF(span.origin.x, span.origin.y, span.size.width, span.size.height).toAlignedRect());
+            }
+        }
+    }
     animator_->animateTransitions(previousFrames, build.previousChips, presenter_->layout());
     feed_->retire(std::move(build));
     animator_->updateLaunchBounces();
     animator_->updateHoverTargets();
     pointer_->refreshHover();
-    animator_->scheduleFrames();
+    // At rest the spans above show the change; anything moving repaints the row frame by frame.
+    if (repaint == Repaint::row || animator_->isAnimating()) {
+        animator_->scheduleFrames();
+    }
     feed_->syncStripOrderIfChanged();
     drags_->projectionRendered();
 }
 
-void VuzeStripView::relayout() {
+void VuzeStripView::relayout(bool repaintRow) {
     const auto previousSize = sizeHint();
     presenter_->layOut(parentWidget() ? std::optional(width() - 2 * kMargin) : std::nullopt);
     if (previousSize != sizeHint()) {
@@ -255,12 +278,17 @@ void VuzeStripView::relayout() {
         }
     }
     const QRect bar = barRect().toAlignedRect();
-    backdrop_->configure(presenter_->theme(), surface_.colorScheme, feed_->metrics().cornerRadius,
-                         surface_.usesLiquidGlass, true);
+    // Configuring the backdrop paints it again, and the row over it with it; a change of chips alone keeps
+    // all it is configured with.
+    if (repaintRow) {
+        backdrop_->configure(presenter_->theme(), surface_.colorScheme, feed_->metrics().cornerRadius,
+                             surface_.usesLiquidGlass, true);
+    }
     backdrop_->setGeometry(bar);
     canvas_->setGeometry(bar);
     canvas_->raise();
-    canvas_->update();
+    if (repaintRow)
+        canvas_->update();
     if (screenRectReader_)
         screenRectReader_->layoutDidChange();
 }

@@ -231,8 +231,13 @@ protected:
 private:
     class Canvas;
 
-    // Lays the row out again and fits the widget, backdrop and canvas to it.
-    void relayout();
+    // What a rebuild repaints: the whole row, or only the chips that changed, for a change that reaches
+    // the strip through its chips alone.
+    enum class Repaint { row, changedChips };
+    void rebuild(Repaint repaint);
+    // Lays the row out again and fits the widget, backdrop and canvas to it; repaints the row unless told
+    // not to.
+    void relayout(bool repaintRow = true);
     void accessoryVisibilityChanged(bool shown, const std::string& entryID);
 
     Stores stores_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace wrenfold::platform::ui {
 namespace {
@@ -17,6 +18,22 @@ constexpr TimeInterval kSettleStep = 1.0 / 600.0;
 Spring::Spring(TimeInterval response, double dampingFraction)
     : response_(std::max(response, 1e-3)), dampingFraction_(std::max(dampingFraction, 0.0)),
       omega_(2 * std::numbers::pi / response_) {
+    // The scan below costs thousands of exponentials, and the strip makes its springs anew for every
+    // change it animates, always from the same few constants: each pair's answer is kept.
+    struct Settled {
+        TimeInterval response;
+        double dampingFraction;
+        TimeInterval duration;
+    };
+    constexpr std::size_t kKept = 32;
+    thread_local std::vector<Settled> settled;
+    const auto known = std::ranges::find_if(settled, [this](const Settled& entry) {
+        return entry.response == response_ && entry.dampingFraction == dampingFraction_;
+    });
+    if (known != settled.end()) {
+        settlingDuration_ = known->duration;
+        return;
+    }
     // The last moment the spring is still outside the tolerance, scanning back from the longest settle.
     TimeInterval lastOutside = 0;
     for (TimeInterval t = kLongestSettle; t > 0; t -= kSettleStep) {
@@ -26,6 +43,9 @@ Spring::Spring(TimeInterval response, double dampingFraction)
         }
     }
     settlingDuration_ = lastOutside == 0 ? 0 : std::min(lastOutside + kSettleStep, kLongestSettle);
+    if (settled.size() == kKept)
+        settled.clear();
+    settled.push_back({response_, dampingFraction_, settlingDuration_});
 }
 
 // The distance from the target, starting at −1 and at rest.

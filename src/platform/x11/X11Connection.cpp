@@ -65,6 +65,16 @@ std::optional<std::string> text(const xcb_get_property_reply_t* reply) {
     return std::string(bytes);
 }
 
+// _NET_WM_NAME, else WM_NAME.
+std::optional<std::string> titleOf(const xcb_get_property_reply_t* netName,
+                                   const xcb_get_property_reply_t* wmName) {
+    if (auto title = text(netName))
+        return title;
+    if (auto name = text(wmName))
+        return wmName->type == XCB_ATOM_STRING ? latin1ToUtf8(*name) : *name;
+    return std::nullopt;
+}
+
 xcb_get_property_cookie_t property(xcb_connection_t* c, xcb_window_t window, xcb_atom_t atom) {
     return xcb_get_property(c, 0, window, atom, XCB_GET_PROPERTY_TYPE_ANY, 0, kPropertyWords);
 }
@@ -281,11 +291,7 @@ std::vector<std::optional<WindowFacts>> X11Connection::readWindows(const std::ve
             const auto rest = classBytes.substr(split + 1);
             facts.className = std::string(rest.substr(0, rest.find('\0')));
         }
-        facts.title = text(netName.get());
-        if (!facts.title) {
-            if (auto name = text(wmName.get()))
-                facts.title = wmName->type == XCB_ATOM_STRING ? latin1ToUtf8(*name) : *name;
-        }
+        facts.title = titleOf(netName.get(), wmName.get());
         facts.applicationId = text(applicationId.get());
         facts.desktopFile = text(desktopFile.get());
         for (const auto atom : propertyWords(type.get())) {
@@ -352,6 +358,34 @@ std::vector<std::optional<WindowFacts>> X11Connection::readWindows(const std::ve
 
 std::optional<WindowFacts> X11Connection::readWindow(xcb_window_t window) {
     return readWindows({window}).front();
+}
+
+bool X11Connection::isTitleProperty(xcb_atom_t property) const {
+    return property == ewmh_._NET_WM_NAME || property == XCB_ATOM_WM_NAME;
+}
+
+bool X11Connection::isWindowFactsProperty(xcb_atom_t property) const {
+    // The properties readWindows reads; the geometry and map state come with structure events instead.
+    const xcb_atom_t read[] = {ewmh_._NET_WM_PID,        XCB_ATOM_WM_CLASS,         ewmh_._NET_WM_NAME,
+                               XCB_ATOM_WM_NAME,         ewmh_._NET_WM_WINDOW_TYPE, ewmh_._NET_WM_STATE,
+                               atoms_.wmState,           XCB_ATOM_WM_TRANSIENT_FOR, ewmh_._NET_WM_DESKTOP,
+                               ewmh_._NET_FRAME_EXTENTS, atoms_.gtkApplicationId,   atoms_.kdeDesktopFile};
+    return std::ranges::find(read, property) != std::end(read);
+}
+
+std::optional<std::optional<std::string>> X11Connection::readTitle(xcb_window_t window) {
+    const auto netNameCookie = property(connection_, window, ewmh_._NET_WM_NAME);
+    const auto wmNameCookie = property(connection_, window, XCB_ATOM_WM_NAME);
+    xcb_generic_error_t* netNameError = nullptr;
+    xcb_generic_error_t* wmNameError = nullptr;
+    const auto netName = own(xcb_get_property_reply(connection_, netNameCookie, &netNameError));
+    const auto wmName = own(xcb_get_property_reply(connection_, wmNameCookie, &wmNameError));
+    const bool gone = netNameError || wmNameError;
+    std::free(netNameError);
+    std::free(wmNameError);
+    if (gone)
+        return std::nullopt;
+    return titleOf(netName.get(), wmName.get());
 }
 
 void X11Connection::watchClient(xcb_window_t window) {

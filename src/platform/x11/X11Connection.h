@@ -66,6 +66,12 @@ public:
     // The facts of each window, read with all requests in flight at once; nothing for a window that is gone.
     std::vector<std::optional<WindowFacts>> readWindows(const std::vector<xcb_window_t>& windows);
     std::optional<WindowFacts> readWindow(xcb_window_t window);
+    // The window's title alone (WindowFacts::title), as readWindows reads it; nothing for a window that is
+    // gone.
+    std::optional<std::optional<std::string>> readTitle(xcb_window_t window);
+    // Whether a change of the property can change the window's title, or any of its facts at all.
+    bool isTitleProperty(xcb_atom_t property) const;
+    bool isWindowFactsProperty(xcb_atom_t property) const;
 
     // Asks to be told of property and structure changes of a client window (and of the root's children).
     void watchClient(xcb_window_t window);

@@ -135,7 +135,11 @@ void X11Desktop::State::handle(const x11::X11Event& event) {
             } else if (e->atom == ewmh._NET_WORKAREA) {
                 out.workspace.emplace_back(WorkspaceEvent::screenParametersDidChange, std::nullopt);
             }
-        } else if (isClient(e->window)) {
+        } else if (connection->isTitleProperty(e->atom)) {
+            // A retitle, the commonest change by far, reads the two names rather than all the facts.
+            if (isClient(e->window))
+                refreshTitle(e->window, out);
+        } else if (connection->isWindowFactsProperty(e->atom) && isClient(e->window)) {
             refreshWindow(e->window, out);
         }
         break;
@@ -319,6 +323,20 @@ void X11Desktop::State::refreshWindow(xcb_window_t window, Outbox& out, bool set
         out.workspace.emplace_back(WorkspaceEvent::activeSpaceDidChange, std::nullopt);
     if (auto* app = application(*read->pid); app && x11::isMinimized(before) && !x11::isMinimized(*read))
         windowCameBack(*app, out);
+}
+
+void X11Desktop::State::refreshTitle(xcb_window_t window, Outbox& out) {
+    auto title = connection->readTitle(window);
+    if (!title)
+        return; // going: its DestroyNotify or the client list says so
+    std::lock_guard lock(mutex);
+    const auto it = clients.find(window);
+    if (it == clients.end() || it->second.title == *title)
+        return;
+    it->second.title = std::move(*title);
+    if (isOwnApplicationWindow(it->second))
+        out.accessibility.emplace_back(windowElement(it->second), windowElement(it->second),
+                                       std::string(ax::kTitleChanged));
 }
 
 void X11Desktop::State::syncActive(Outbox& out) {

@@ -65,6 +65,8 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
     // `settled`: the window manager has had its moment; the window is shown as it is, between the steps of a
     // maximize change or not.
     void refreshWindow(xcb_window_t window, Outbox& out, bool settled = false);
+    // After a change of one of its name properties.
+    void refreshTitle(xcb_window_t window, Outbox& out);
     void syncActive(Outbox& out);
     void addClient(const x11::WindowFacts& facts, Outbox& out);
     void removeClient(xcb_window_t window, Outbox& out);

@@ -3,6 +3,7 @@
 #include "platform/Scheduler.h"
 
 #include <cstdlib>
+#include <vector>
 
 namespace wrenfold::platform::x11 {
 
@@ -20,21 +21,25 @@ X11EventReader::~X11EventReader() {
 void X11EventReader::run() {
     const auto token = lifetime_.token();
     while (xcb_generic_event_t* raw = xcb_wait_for_event(connection_.xcb())) {
-        X11Event event(raw, &std::free);
-        const auto type = static_cast<std::uint8_t>(event->response_type & 0x7F);
-        if (type == XCB_CLIENT_MESSAGE &&
-            reinterpret_cast<const xcb_client_message_event_t*>(event.get())->type ==
-                connection_.atoms().wake) {
-            return;
+        // Events come in bursts (a retitle is two property changes, a new window a dozen): the ones already
+        // read with this one go to the main thread together, so a burst wakes it once.
+        std::vector<X11Event> batch;
+        for (; raw; raw = xcb_poll_for_queued_event(connection_.xcb())) {
+            X11Event event(raw, &std::free);
+            const auto type = static_cast<std::uint8_t>(event->response_type & 0x7F);
+            if (type == XCB_CLIENT_MESSAGE &&
+                reinterpret_cast<const xcb_client_message_event_t*>(event.get())->type ==
+                    connection_.atoms().wake) {
+                return;
+            }
+            if (type == XCB_PROPERTY_NOTIFY)
+                connection_.noteTime(reinterpret_cast<const xcb_property_notify_event_t*>(event.get())->time);
+            batch.push_back(std::move(event));
         }
-        switch (type) {
-        case XCB_PROPERTY_NOTIFY:
-            connection_.noteTime(reinterpret_cast<const xcb_property_notify_event_t*>(event.get())->time);
-            break;
-        default:
-            break;
-        }
-        scheduler_.post(token, [this, event] { handle_(event); });
+        scheduler_.post(token, [this, batch = std::move(batch)] {
+            for (const auto& event : batch)
+                handle_(event);
+        });
     }
     scheduler_.post(token, [this] { lost_(); });
 }

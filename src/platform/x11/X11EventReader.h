@@ -16,8 +16,9 @@ namespace wrenfold::platform::x11 {
 using X11Event = std::shared_ptr<xcb_generic_event_t>;
 
 // Waits for the connection's events on a thread of its own (blocked in xcb_wait_for_event, never polling)
-// and hands each to the main thread through the scheduler; `lost` runs there once when the server goes away.
-// Destroying it wakes and joins the thread; nothing is handed over afterwards.
+// and hands them to the main thread through the scheduler, the events already read with one together; `lost`
+// runs there once when the server goes away. Destroying it wakes and joins the thread; nothing is handed over
+// afterwards.
 class X11EventReader {
 public:
     X11EventReader(X11Connection& connection, Scheduler& scheduler,
