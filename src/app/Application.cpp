@@ -21,12 +21,13 @@
 #include "platform/host/HostProcesses.h"
 #include "platform/host/HostRecentDocuments.h"
 #include "platform/host/HostScreens.h"
+#include "platform/host/HttpClientModule.h"
 #include "platform/host/IconTheme.h"
 #include "platform/host/InotifyDirectoryEvents.h"
+#include "platform/host/LazyHttpClient.h"
 #include "platform/host/MountTableVolumes.h"
 #include "platform/host/ProcessEnvironment.h"
 #include "platform/host/QtAppActivation.h"
-#include "platform/host/QtHttpClient.h"
 #include "platform/host/QtScheduler.h"
 #include "platform/host/SemaphoreCompletions.h"
 #include "platform/host/StderrSystemLog.h"
@@ -187,7 +188,9 @@ void Application::launchDelegate(const Desktop& desktop) {
         panelWindowRoles_ = std::move(x11);
     else
         panelWindowRoles_ = std::make_unique<platform::RecordingPanelWindowRoles>();
-    httpClient_ = std::make_unique<platform::QtHttpClient>();
+    httpClient_ = std::make_unique<platform::LazyHttpClient>(
+        [] { return platform::loadHttpClientModule(QCoreApplication::applicationDirPath()); }, *scheduler_,
+        *log_);
     launcher_ = std::make_unique<platform::HostProcessLauncher>();
     allocatorPages_ = std::make_unique<platform::HostAllocatorPages>();
     const auto version = QCoreApplication::applicationVersion().toStdString();

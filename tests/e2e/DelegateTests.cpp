@@ -3,16 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 namespace {
 
 // The real executable on the built-in demo: trusted for Accessibility, so the launch starts the window
-// tracker, and a SIGTERM still ends it cleanly.
-TEST(Delegate, DemoLaunchStartsTheTrackerAndQuitsOnSigterm) {
+// tracker, and a SIGTERM still ends it cleanly. Qt Network is not loaded: it comes with the first HTTP
+// request, and the demo sends none.
+TEST(Delegate, DemoLaunchStartsTheTrackerWithoutQtNetworkAndQuitsOnSigterm) {
     wrenfold::testing::WrenfoldProcess app;
     ASSERT_TRUE(app.start({QStringLiteral("--demo")}));
     ASSERT_TRUE(app.waitFor({":app-tracker]", "[launch] wrenfold started"})) << app.errors();
     EXPECT_TRUE(app.wrote("permission launch")) << app.errors();
+    std::stringstream maps;
+    maps << std::ifstream("/proc/" + std::to_string(app.process.processId()) + "/maps").rdbuf();
+    EXPECT_NE(maps.str().find("libQt6Core"), std::string::npos);
+    EXPECT_EQ(maps.str().find("libQt6Network"), std::string::npos);
 
     app.signal(SIGTERM);
     ASSERT_TRUE(app.finish());

@@ -7,7 +7,7 @@
 #include "feedback/WebsiteFeedbackSubmitter.h"
 #include "model/StripProjectionRegistry.h"
 #include "platform/Paths.h"
-#include "platform/host/QtHttpClient.h"
+#include "platform/host/http/QtHttpClient.h"
 #include "platform/sim/SimAppActivation.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimHotKeys.h"

@@ -2,7 +2,7 @@
 
 #include "feedback/FeedbackEndpoint.h"
 #include "feedback/WebsiteFeedbackSubmitter.h"
-#include "platform/host/QtHttpClient.h"
+#include "platform/host/http/QtHttpClient.h"
 #include "support/TestPlatform.h"
 
 #include <gtest/gtest.h>

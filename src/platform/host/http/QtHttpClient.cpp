@@ -1,4 +1,4 @@
-#include "platform/host/QtHttpClient.h"
+#include "platform/host/http/QtHttpClient.h"
 
 #include <QIODevice>
 #include <QNetworkAccessManager>
