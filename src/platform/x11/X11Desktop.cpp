@@ -94,7 +94,7 @@ void X11Desktop::State::start() {
     hotKeys = std::make_unique<x11::X11HotKeys>(*connection, services.scheduler, services.log);
     // What was there before us is no news: the callers read it when they start.
     reader = std::make_unique<x11::X11EventReader>(
-        *connection, services.scheduler, [this](const x11::X11Event& event) { handle(event); },
+        *connection, services.scheduler, [this](const x11::X11EventReader::Batch& events) { handle(events); },
         [this] { Logger(services.log, "x11").error("[connection] the X server closed the connection", {}); });
 }
 
@@ -108,7 +108,37 @@ void X11Desktop::State::stop() {
 
 // ---- Events
 
-void X11Desktop::State::handle(const x11::X11Event& event) {
+const xcb_property_notify_event_t* X11Desktop::State::titleChange(const x11::X11Event& event) const {
+    if (static_cast<std::uint8_t>(event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY)
+        return nullptr;
+    const auto* e = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
+    if (e->window == connection->root() || !connection->isTitleProperty(e->atom))
+        return nullptr;
+    std::lock_guard lock(mutex);
+    return clients.contains(e->window) ? e : nullptr;
+}
+
+void X11Desktop::State::handle(const x11::X11EventReader::Batch& events) {
+    // A retitle changes both name properties, and retitles come in bursts: the titles a batch changed are
+    // read first, all in one round trip to the server, instead of one read per event. A window that becomes
+    // a client later in the batch is read as it comes.
+    std::vector<xcb_window_t> retitled;
+    for (const auto& event : events) {
+        if (const auto* e = titleChange(event); e && std::ranges::find(retitled, e->window) == retitled.end())
+            retitled.push_back(e->window);
+    }
+    if (!retitled.empty()) {
+        Outbox out;
+        auto titles = connection->readTitles(retitled);
+        for (std::size_t i = 0; i < retitled.size(); ++i)
+            applyTitle(retitled[i], std::move(titles[i]), out);
+        deliver(std::move(out));
+    }
+    for (const auto& event : events)
+        handle(event, retitled);
+}
+
+void X11Desktop::State::handle(const x11::X11Event& event, const std::vector<xcb_window_t>& retitled) {
     hotKeys->handle(event);
     Outbox out;
     const auto type = static_cast<std::uint8_t>(event->response_type & 0x7F);
@@ -137,7 +167,7 @@ void X11Desktop::State::handle(const x11::X11Event& event) {
             }
         } else if (connection->isTitleProperty(e->atom)) {
             // A retitle, the commonest change by far, reads the two names rather than all the facts.
-            if (isClient(e->window))
+            if (std::ranges::find(retitled, e->window) == retitled.end() && isClient(e->window))
                 refreshTitle(e->window, out);
         } else if (connection->isWindowFactsProperty(e->atom) && isClient(e->window)) {
             refreshWindow(e->window, out);
@@ -326,7 +356,11 @@ void X11Desktop::State::refreshWindow(xcb_window_t window, Outbox& out, bool set
 }
 
 void X11Desktop::State::refreshTitle(xcb_window_t window, Outbox& out) {
-    auto title = connection->readTitle(window);
+    applyTitle(window, std::move(connection->readTitles({window}).front()), out);
+}
+
+void X11Desktop::State::applyTitle(xcb_window_t window, std::optional<std::optional<std::string>> title,
+                                   Outbox& out) {
     if (!title)
         return; // going: its DestroyNotify or the client list says so
     std::lock_guard lock(mutex);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace wrenfold::platform {
 class Scheduler;
@@ -21,8 +22,10 @@ using X11Event = std::shared_ptr<xcb_generic_event_t>;
 // afterwards.
 class X11EventReader {
 public:
-    X11EventReader(X11Connection& connection, Scheduler& scheduler,
-                   std::function<void(const X11Event&)> handle, std::function<void()> lost);
+    using Batch = std::vector<X11Event>;
+
+    X11EventReader(X11Connection& connection, Scheduler& scheduler, std::function<void(const Batch&)> handle,
+                   std::function<void()> lost);
     ~X11EventReader();
     X11EventReader(const X11EventReader&) = delete;
     X11EventReader& operator=(const X11EventReader&) = delete;
@@ -32,7 +35,7 @@ private:
 
     X11Connection& connection_;
     Scheduler& scheduler_;
-    std::function<void(const X11Event&)> handle_;
+    std::function<void(const Batch&)> handle_;
     std::function<void()> lost_;
     Lifetime lifetime_;
     std::thread thread_;
