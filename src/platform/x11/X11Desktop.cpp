@@ -94,7 +94,12 @@ void X11Desktop::State::start() {
     hotKeys = std::make_unique<x11::X11HotKeys>(*connection, services.scheduler, services.log);
     // What was there before us is no news: the callers read it when they start.
     reader = std::make_unique<x11::X11EventReader>(
-        *connection, services.scheduler, [this](const x11::X11EventReader::Batch& events) { handle(events); },
+        *connection, services.scheduler,
+        [this](x11::X11EventReader::Batch events) -> std::function<void()> {
+            return [this, reads = readFor(events), events = std::move(events)]() mutable {
+                handle(events, std::move(reads));
+            };
+        },
         [this] { Logger(services.log, "x11").error("[connection] the X server closed the connection", {}); });
 }
 
@@ -118,24 +123,31 @@ const xcb_property_notify_event_t* X11Desktop::State::titleChange(const x11::X11
     return clients.contains(e->window) ? e : nullptr;
 }
 
-void X11Desktop::State::handle(const x11::X11EventReader::Batch& events) {
+X11Desktop::State::BatchReads X11Desktop::State::readFor(const x11::X11EventReader::Batch& events) {
     // A retitle changes both name properties, and retitles come in bursts: the titles a batch changed are
-    // read first, all in one round trip to the server, instead of one read per event. A window that becomes
-    // a client later in the batch is read as it comes.
-    std::vector<xcb_window_t> retitled;
+    // read together, one round trip to the server, instead of one read per event, and on the reader's thread,
+    // where the replies arrive. A window that is not a client yet is read on the main thread if it becomes
+    // one in the batch.
+    BatchReads reads;
     for (const auto& event : events) {
-        if (const auto* e = titleChange(event); e && std::ranges::find(retitled, e->window) == retitled.end())
-            retitled.push_back(e->window);
+        if (const auto* e = titleChange(event);
+            e && std::ranges::find(reads.retitled, e->window) == reads.retitled.end())
+            reads.retitled.push_back(e->window);
     }
-    if (!retitled.empty()) {
+    if (!reads.retitled.empty())
+        reads.titles = connection->readTitles(reads.retitled);
+    return reads;
+}
+
+void X11Desktop::State::handle(const x11::X11EventReader::Batch& events, BatchReads reads) {
+    if (!reads.retitled.empty()) {
         Outbox out;
-        auto titles = connection->readTitles(retitled);
-        for (std::size_t i = 0; i < retitled.size(); ++i)
-            applyTitle(retitled[i], std::move(titles[i]), out);
+        for (std::size_t i = 0; i < reads.retitled.size(); ++i)
+            applyTitle(reads.retitled[i], std::move(reads.titles[i]), out);
         deliver(std::move(out));
     }
     for (const auto& event : events)
-        handle(event, retitled);
+        handle(event, reads.retitled);
 }
 
 void X11Desktop::State::handle(const x11::X11Event& event, const std::vector<xcb_window_t>& retitled) {

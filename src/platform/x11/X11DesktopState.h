@@ -60,7 +60,15 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
     void stop();
 
     // ---- Events (main thread)
-    void handle(const x11::X11EventReader::Batch& events);
+    // What a batch of events read on the reader's thread was found to need from the server, read there.
+    struct BatchReads {
+        // The client windows whose titles the batch changed, and their titles (nothing for one gone).
+        std::vector<xcb_window_t> retitled;
+        std::vector<std::optional<std::optional<std::string>>> titles;
+    };
+    // Reader thread.
+    BatchReads readFor(const x11::X11EventReader::Batch& events);
+    void handle(const x11::X11EventReader::Batch& events, BatchReads reads);
     // `retitled`: the windows whose titles the batch already read.
     void handle(const x11::X11Event& event, const std::vector<xcb_window_t>& retitled);
     void syncClients(Outbox& out);

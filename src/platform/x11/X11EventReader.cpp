@@ -6,9 +6,9 @@
 
 namespace wrenfold::platform::x11 {
 
-X11EventReader::X11EventReader(X11Connection& connection, Scheduler& scheduler,
-                               std::function<void(const Batch&)> handle, std::function<void()> lost)
-    : connection_(connection), scheduler_(scheduler), handle_(std::move(handle)), lost_(std::move(lost)),
+X11EventReader::X11EventReader(X11Connection& connection, Scheduler& scheduler, Prepare prepare,
+                               std::function<void()> lost)
+    : connection_(connection), scheduler_(scheduler), prepare_(std::move(prepare)), lost_(std::move(lost)),
       thread_([this] { run(); }) {}
 
 X11EventReader::~X11EventReader() {
@@ -35,7 +35,7 @@ void X11EventReader::run() {
                 connection_.noteTime(reinterpret_cast<const xcb_property_notify_event_t*>(event.get())->time);
             batch.push_back(std::move(event));
         }
-        scheduler_.post(token, [this, batch = std::move(batch)] { handle_(batch); });
+        scheduler_.post(token, prepare_(std::move(batch)));
     }
     scheduler_.post(token, [this] { lost_(); });
 }
