@@ -121,7 +121,17 @@ int DrawerCapsuleButton::pageCount() const {
 }
 
 void DrawerCapsuleButton::contentChanged() {
-    displayed_ = apps_.listedBundleIDs();
+    auto listed = apps_.listedBundleIDs();
+    // Most changes of the stores (every published window snapshot) leave the capsule's picture as it is:
+    // those cost no repaint. An icon whose bundle changed on disk comes back from the icon service as
+    // another image, so comparing the images drawn keeps picking such changes up. Launches start and end
+    // bounces, which animate themselves.
+    if (listed == displayed_ && iconKeys() == paintedIconKeys_) {
+        updateBounces();
+        keepAnimating();
+        return;
+    }
+    displayed_ = std::move(listed);
     scrollInput_.setEnabled(pageCount() >= 2 && isIdle());
     pagerChanged();
 }
@@ -319,12 +329,12 @@ void DrawerCapsuleButton::dropEvent(QDropEvent* event) {
 }
 
 void DrawerCapsuleButton::paintEvent(QPaintEvent*) {
+    paintedIconKeys_.clear();
     const QRectF capsule = capsuleRect();
     if (capsule.isEmpty())
         return;
     const VuzeThemeTokens& theme = VuzeThemeTokens::forColorScheme(appearance_.scheme);
-    const double side = capsule.height();
-    const double unit = side / 54;
+    const double unit = this->unit();
     const double radius = 16 * unit;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -377,16 +387,43 @@ void DrawerCapsuleButton::paintEvent(QPaintEvent*) {
     }
 }
 
+double DrawerCapsuleButton::unit() const {
+    return capsuleRect().height() / 54;
+}
+
+std::vector<std::pair<int, DrawerCapsuleSlot>> DrawerCapsuleButton::shownSlots() const {
+    std::vector<std::pair<int, DrawerCapsuleSlot>> shown;
+    const int n = static_cast<int>(displayed_.size());
+    for (int i = 0; i < n; ++i) {
+        const DrawerCapsuleSlot slot = drawerCapsuleFlowSlot(i, n, position_.value());
+        if (slot.size > 0) // hidden icons cost no drawing
+            shown.emplace_back(i, slot);
+    }
+    return shown;
+}
+
+QImage DrawerCapsuleButton::iconAt(int index) const {
+    return services_.views.icons
+               ? services_.views.icons(displayed_[static_cast<std::size_t>(index)], 21 * unit())
+               : QImage();
+}
+
+std::vector<qint64> DrawerCapsuleButton::iconKeys() const {
+    std::vector<qint64> keys;
+    if (capsuleRect().isEmpty())
+        return keys;
+    for (const auto& [index, slot] : shownSlots())
+        keys.push_back(iconAt(index).cacheKey());
+    return keys;
+}
+
 void DrawerCapsuleButton::paintIcons(QPainter& painter, const QRectF& square, double unit) {
     const double p = position_.value();
     const int n = static_cast<int>(displayed_.size());
     const int page = drawerCapsulePage(pager_.page(), pageCount(), pager_.drag());
     const int pageItems = static_cast<int>(drawerCapsulePageItems(displayed_, page).size());
     const auto hovered = isIdle() ? hoveredCell_ : std::nullopt;
-    for (int i = 0; i < n; ++i) {
-        const DrawerCapsuleSlot slot = drawerCapsuleFlowSlot(i, n, p);
-        if (slot.size <= 0)
-            continue; // hidden icons cost no drawing
+    for (const auto& [i, slot] : shownSlots()) {
         const auto& bundleID = displayed_[static_cast<std::size_t>(i)];
         const int k = i - kDrawerCapsuleItemsPerPage * page;
         const bool pressed = (k >= 0 && k < 3 && pressedCell_ == k) ||
@@ -399,7 +436,8 @@ void DrawerCapsuleButton::paintIcons(QPainter& painter, const QRectF& square, do
         const QRectF iconRect(centre.x() - size / 2, centre.y() - size / 2, size, size);
         QPainterPath clip;
         clip.addRoundedRect(iconRect, size * 0.25, size * 0.25);
-        const QImage image = services_.views.icons ? services_.views.icons(bundleID, 21 * unit) : QImage();
+        const QImage image = iconAt(i);
+        paintedIconKeys_.push_back(image.cacheKey());
         if (image.isNull()) {
             painter.fillPath(clip, QColor(142, 142, 147));
         } else {

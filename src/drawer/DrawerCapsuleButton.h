@@ -3,6 +3,7 @@
 #include "appearance/VuzeThemeTokens.h"
 #include "drawer/DrawerApps.h"
 #include "drawer/DrawerCapsulePager.h"
+#include "drawer/DrawerCapsulePaging.h"
 #include "drawer/DrawerCapsuleScrollInput.h"
 #include "platform/ui/AnimatedValue.h"
 
@@ -12,6 +13,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace wrenfold {
@@ -94,6 +96,13 @@ private:
     void pagerChanged();
     void keepAnimating();
     void updateBounces();
+    // The capsule's drawing unit: a 54th of its side.
+    double unit() const;
+    // The icons drawn at the page position now, by their index in `displayed_`, with their slots.
+    std::vector<std::pair<int, DrawerCapsuleSlot>> shownSlots() const;
+    QImage iconAt(int index) const;
+    // The images the icons drawn now would be drawn from, told apart by their cache keys.
+    std::vector<qint64> iconKeys() const;
     void paintIcons(QPainter& painter, const QRectF& square, double unit);
 
     DrawerApps& apps_;
@@ -104,6 +113,8 @@ private:
     DrawerCapsuleScrollInput scrollInput_;
     platform::ui::AnimatedValue<double> position_;
     std::vector<std::string> displayed_;
+    // The icon images the last paint drew (see `iconKeys`).
+    std::vector<qint64> paintedIconKeys_;
     std::optional<int> hoveredCell_;
     std::optional<int> pressedCell_;
     bool isAppDropTargeted_ = false;

@@ -21,7 +21,14 @@ bool readsWholeList(InventoryReconcileSource source) {
 EventReads::EventReads(Services services, TrackedApps& apps, Owner owner, bool asynchronous)
     : services_(std::move(services)), apps_(apps), owner_(std::move(owner)), asynchronous_(asynchronous) {}
 
-ScanAdmissionDecision::ProcessIdentity EventReads::identity(const TrackedApp& app) const {
+ScanAdmissionDecision::ProcessIdentity EventReads::keptIdentity(TrackedApp& app) const {
+    if (!app.startTime)
+        app.startTime = services_.processes.startTime(app.entry.pid);
+    return ScanAdmissionDecision::ProcessIdentity::of(app.entry.pid, app.startTime,
+                                                      app.entry.bundleIdentifier);
+}
+
+ScanAdmissionDecision::ProcessIdentity EventReads::currentIdentity(const TrackedApp& app) const {
     return ScanAdmissionDecision::ProcessIdentity::of(
         app.entry.pid, services_.processes.startTime(app.entry.pid), app.entry.bundleIdentifier);
 }
@@ -40,7 +47,7 @@ PendingEventRead EventReads::begin(TrackedApp& app, InventoryReconcileSource sou
                                    std::vector<AbsentSeatProbeRequest> probes) {
     return app.reads.begin({.token = ++nextToken_,
                             .mutationGeneration = 0,
-                            .identity = identity(app),
+                            .identity = keptIdentity(app),
                             .source = source,
                             .absenceProbes = std::move(probes)});
 }
@@ -174,7 +181,8 @@ EventReads::Outcome EventReads::apply(platform::Pid pid, const PendingEventRead&
     case EventReadCoordinator::Completion::current:
         break;
     }
-    if (!ScanAdmissionDecision::isSameProcess(identity(*app), pending.identity))
+    // The pid may have gone to another process since the tracked one's start time was kept.
+    if (!ScanAdmissionDecision::isSameProcess(currentIdentity(*app), pending.identity))
         return Outcome::skipped;
 
     PreloadedRead preloaded;

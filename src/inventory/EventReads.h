@@ -92,7 +92,10 @@ private:
                   const std::vector<AbsentSeatProbeEvidence>& evidence);
     // Asks for the read folded in while one was out, then arms the probe timer.
     void followUp(platform::Pid pid);
-    ScanAdmissionDecision::ProcessIdentity identity(const TrackedApp& app) const;
+    // The tracked process's identity with its kept start time (read and kept the first time).
+    ScanAdmissionDecision::ProcessIdentity keptIdentity(TrackedApp& app) const;
+    // The identity of the process that holds the pid now.
+    ScanAdmissionDecision::ProcessIdentity currentIdentity(const TrackedApp& app) const;
     WindowListCaptureCache::ApplicationState captureState(const TrackedApp& app) const;
 
     Services services_;

@@ -5,6 +5,7 @@
 #include "inventory/EventReadCoordinator.h"
 #include "inventory/EvictionWatch.h"
 #include "inventory/ReconcileGateState.h"
+#include "platform/Processes.h"
 #include "platform/Scheduler.h"
 
 #include <memory>
@@ -30,6 +31,9 @@ struct TrackedApp {
     // What the periodic pass's skip gate remembers; none until a round was readable.
     std::optional<ReconcileGateState> gate;
     AbsenceProbing absenceProbes;
+    // The process's start time, read once: it does not change while the process lives, and a later process
+    // under the pid is another TrackedApp. Nothing until it could be read.
+    std::optional<platform::ProcessStartTime> startTime;
 
     bool hasActiveObserver() const;
 };

@@ -21,6 +21,7 @@
 #include <QMimeData>
 
 #include <fstream>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -494,6 +495,69 @@ TEST_F(DrawerDesktopTest, ALaunchingIconRisesAndFallsEasedEveryQuarterSecondUnti
     // Running without a window, its launch ends after 20 s; the icon settles and stays down.
     run(21.0);
     EXPECT_EQ(capsule.bounceLift("com.example.player"), 0);
+}
+
+} // namespace
+} // namespace wrenfold
+
+namespace wrenfold {
+namespace {
+
+// Counts the capsule's paints.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+TEST_F(DrawerRenderTest, TheCapsuleRepaintsWhenWhatItDrawsChangedNotForEveryWindowChange) {
+    placeBundlesInApplications = true;
+    install("com.example.alpha");
+    auto& app = start();
+    app.drawerStore().add("com.example.alpha");
+    app.keptAppStore().add("com.example.alpha");
+    const auto editor = launch("com.example.editor");
+    const auto draft = open(editor, "Draft");
+    auto& capsule = this->capsule();
+    PaintCounter counter;
+    capsule.installEventFilter(&counter);
+    const auto paintsDuring = [&](const std::function<void()>& change) {
+        run(1.0);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        counter.paints = 0;
+        change();
+        run(3.0);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        return counter.paints;
+    };
+    ASSERT_GT(paintsDuring([&] { app.drawerStore().add("com.example.editor"); }), 0)
+        << "a running member joined the capsule";
+
+    // Windows that come, go and change their titles change nothing the capsule draws.
+    EXPECT_EQ(paintsDuring([&] {
+                  desktop.setTitle(draft, "Draft 2");
+                  open(editor, "Notes");
+                  desktop.setTitle(draft, "Draft 3");
+              }),
+              0);
+
+    // An icon updated on disk is drawn again once a change comes after the icons' check.
+    const auto alphaPath = workspace.urlForApplication("com.example.alpha").value_or("");
+    const QImage before = rendered(capsule, {94, 94});
+    EXPECT_GT(paintsDuring([&] {
+                  appIcons.updateBundle(alphaPath);
+                  desktop.activateApplication(editor);
+                  run(1.0);
+                  desktop.setTitle(draft, "Draft 4");
+              }),
+              0);
+    // Big cell 0's icon is centred 10.5 units left of and above the centre.
+    EXPECT_NE(rendered(capsule, {94, 94}).pixelColor(31, 31), before.pixelColor(31, 31));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "AppTrackerFixture.h"
 
+#include <atomic>
+
 namespace wrenfold::testing {
 namespace {
 
@@ -85,6 +87,49 @@ TEST_F(AppTrackerEventTest, ALaterProcessUnderTheSamePidInheritsNoReadOfTheOldOn
     // The old read lands on nothing; the newcomer keeps its fallback chip.
     finishReads();
     EXPECT_EQ(subject.orderedAppEntries()[0].bundleIdentifier, "com.example.sketch");
+}
+
+// The desktop's process table, counting start-time reads, with a pid that can be given to another process.
+struct ReusableProcesses final : platform::Processes {
+    platform::Processes& desktop;
+    mutable std::atomic<int> startTimeReads = 0;
+    std::atomic<platform::Pid> reused = 0;
+    explicit ReusableProcesses(platform::Processes& processes) : desktop(processes) {}
+    std::optional<platform::ProcessStartTime> startTime(platform::Pid pid) const override {
+        ++startTimeReads;
+        auto time = desktop.startTime(pid);
+        if (time && pid == reused)
+            time->seconds += 60;
+        return time;
+    }
+    bool isAlive(platform::Pid pid) const override { return desktop.isAlive(pid); }
+    platform::Pid currentPid() const override { return desktop.currentPid(); }
+    std::optional<std::int64_t> bootTime() const override { return desktop.bootTime(); }
+};
+
+TEST_F(AppTrackerEventTest, AnEventReadReadsTheStartTimeOnceAndIsDroppedWhenThePidWentToAnotherProcess) {
+    ReusableProcesses table(desktop.processes());
+    processes = &table;
+    started();
+    desktop.setTitle(window, "Renamed");
+    deliver();
+    finishReads();
+    ASSERT_EQ(record(window)->title, "Renamed");
+
+    // The start time is kept with the tracked process: a read checks it once, when it completes.
+    const int before = table.startTimeReads;
+    desktop.setTitle(window, "Again");
+    deliver();
+    finishReads();
+    EXPECT_EQ(record(window)->title, "Again");
+    EXPECT_EQ(table.startTimeReads - before, 1);
+
+    // The pid belongs to another process by the time the read completes: the read is not applied.
+    desktop.setTitle(window, "Stranger's");
+    deliver();
+    table.reused = notes;
+    finishReads();
+    EXPECT_EQ(record(window)->title, "Again");
 }
 
 TEST_F(AppTrackerEventTest, AReadThatOutlivesTheTrackerIsDropped) {

@@ -32,6 +32,9 @@ struct AppTrackerTest : SimDesktopTest {
                                                   {"right", {1000, 0, 1000, 1000}, {1000, 0, 1000, 1000}}},
                                                  "left"};
 
+    // The process table the tracker reads; the desktop's unless a test stands in its own.
+    platform::Processes* processes = nullptr;
+
     // The services a tracker over this desktop runs with.
     AppTracker::Services services() {
         return AppTracker::Services{.clock = platform.clock,
@@ -43,7 +46,7 @@ struct AppTrackerTest : SimDesktopTest {
                                     .accessibility = ax,
                                     .windowServer = server,
                                     .displays = desktop.displays(),
-                                    .processes = desktop.processes(),
+                                    .processes = processes ? *processes : desktop.processes(),
                                     .inventoryLog = inventoryLog,
                                     .issueLog = issueLog,
                                     .elementCache = elementCache,

@@ -373,19 +373,26 @@ bool X11Connection::isWindowFactsProperty(xcb_atom_t property) const {
     return std::ranges::find(read, property) != std::end(read);
 }
 
-std::optional<std::optional<std::string>> X11Connection::readTitle(xcb_window_t window) {
-    const auto netNameCookie = property(connection_, window, ewmh_._NET_WM_NAME);
-    const auto wmNameCookie = property(connection_, window, XCB_ATOM_WM_NAME);
-    xcb_generic_error_t* netNameError = nullptr;
-    xcb_generic_error_t* wmNameError = nullptr;
-    const auto netName = own(xcb_get_property_reply(connection_, netNameCookie, &netNameError));
-    const auto wmName = own(xcb_get_property_reply(connection_, wmNameCookie, &wmNameError));
-    const bool gone = netNameError || wmNameError;
-    std::free(netNameError);
-    std::free(wmNameError);
-    if (gone)
-        return std::nullopt;
-    return titleOf(netName.get(), wmName.get());
+std::vector<std::optional<std::optional<std::string>>>
+X11Connection::readTitles(const std::vector<xcb_window_t>& windows) {
+    std::vector<std::pair<xcb_get_property_cookie_t, xcb_get_property_cookie_t>> cookies;
+    cookies.reserve(windows.size());
+    for (const auto window : windows)
+        cookies.emplace_back(property(connection_, window, ewmh_._NET_WM_NAME),
+                             property(connection_, window, XCB_ATOM_WM_NAME));
+    std::vector<std::optional<std::optional<std::string>>> titles;
+    titles.reserve(windows.size());
+    for (const auto& [netNameCookie, wmNameCookie] : cookies) {
+        xcb_generic_error_t* netNameError = nullptr;
+        xcb_generic_error_t* wmNameError = nullptr;
+        const auto netName = own(xcb_get_property_reply(connection_, netNameCookie, &netNameError));
+        const auto wmName = own(xcb_get_property_reply(connection_, wmNameCookie, &wmNameError));
+        const bool gone = netNameError || wmNameError;
+        std::free(netNameError);
+        std::free(wmNameError);
+        titles.push_back(gone ? std::nullopt : std::optional(titleOf(netName.get(), wmName.get())));
+    }
+    return titles;
 }
 
 void X11Connection::watchClient(xcb_window_t window) {

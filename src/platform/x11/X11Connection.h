@@ -66,9 +66,10 @@ public:
     // The facts of each window, read with all requests in flight at once; nothing for a window that is gone.
     std::vector<std::optional<WindowFacts>> readWindows(const std::vector<xcb_window_t>& windows);
     std::optional<WindowFacts> readWindow(xcb_window_t window);
-    // The window's title alone (WindowFacts::title), as readWindows reads it; nothing for a window that is
-    // gone.
-    std::optional<std::optional<std::string>> readTitle(xcb_window_t window);
+    // Each window's title alone (WindowFacts::title), as readWindows reads it, with all requests in flight
+    // at once; nothing for a window that is gone.
+    std::vector<std::optional<std::optional<std::string>>>
+    readTitles(const std::vector<xcb_window_t>& windows);
     // Whether a change of the property can change the window's title, or any of its facts at all.
     bool isTitleProperty(xcb_atom_t property) const;
     bool isWindowFactsProperty(xcb_atom_t property) const;

@@ -94,7 +94,12 @@ void X11Desktop::State::start() {
     hotKeys = std::make_unique<x11::X11HotKeys>(*connection, services.scheduler, services.log);
     // What was there before us is no news: the callers read it when they start.
     reader = std::make_unique<x11::X11EventReader>(
-        *connection, services.scheduler, [this](const x11::X11Event& event) { handle(event); },
+        *connection, services.scheduler,
+        [this](x11::X11EventReader::Batch events) -> std::function<void()> {
+            return [this, reads = readFor(events), events = std::move(events)]() mutable {
+                handle(events, std::move(reads));
+            };
+        },
         [this] { Logger(services.log, "x11").error("[connection] the X server closed the connection", {}); });
 }
 
@@ -108,7 +113,44 @@ void X11Desktop::State::stop() {
 
 // ---- Events
 
-void X11Desktop::State::handle(const x11::X11Event& event) {
+const xcb_property_notify_event_t* X11Desktop::State::titleChange(const x11::X11Event& event) const {
+    if (static_cast<std::uint8_t>(event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY)
+        return nullptr;
+    const auto* e = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
+    if (e->window == connection->root() || !connection->isTitleProperty(e->atom))
+        return nullptr;
+    std::lock_guard lock(mutex);
+    return clients.contains(e->window) ? e : nullptr;
+}
+
+X11Desktop::State::BatchReads X11Desktop::State::readFor(const x11::X11EventReader::Batch& events) {
+    // A retitle changes both name properties, and retitles come in bursts: the titles a batch changed are
+    // read together, one round trip to the server, instead of one read per event, and on the reader's thread,
+    // where the replies arrive. A window that is not a client yet is read on the main thread if it becomes
+    // one in the batch.
+    BatchReads reads;
+    for (const auto& event : events) {
+        if (const auto* e = titleChange(event);
+            e && std::ranges::find(reads.retitled, e->window) == reads.retitled.end())
+            reads.retitled.push_back(e->window);
+    }
+    if (!reads.retitled.empty())
+        reads.titles = connection->readTitles(reads.retitled);
+    return reads;
+}
+
+void X11Desktop::State::handle(const x11::X11EventReader::Batch& events, BatchReads reads) {
+    if (!reads.retitled.empty()) {
+        Outbox out;
+        for (std::size_t i = 0; i < reads.retitled.size(); ++i)
+            applyTitle(reads.retitled[i], std::move(reads.titles[i]), out);
+        deliver(std::move(out));
+    }
+    for (const auto& event : events)
+        handle(event, reads.retitled);
+}
+
+void X11Desktop::State::handle(const x11::X11Event& event, const std::vector<xcb_window_t>& retitled) {
     hotKeys->handle(event);
     Outbox out;
     const auto type = static_cast<std::uint8_t>(event->response_type & 0x7F);
@@ -137,7 +179,7 @@ void X11Desktop::State::handle(const x11::X11Event& event) {
             }
         } else if (connection->isTitleProperty(e->atom)) {
             // A retitle, the commonest change by far, reads the two names rather than all the facts.
-            if (isClient(e->window))
+            if (std::ranges::find(retitled, e->window) == retitled.end() && isClient(e->window))
                 refreshTitle(e->window, out);
         } else if (connection->isWindowFactsProperty(e->atom) && isClient(e->window)) {
             refreshWindow(e->window, out);
@@ -326,7 +368,11 @@ void X11Desktop::State::refreshWindow(xcb_window_t window, Outbox& out, bool set
 }
 
 void X11Desktop::State::refreshTitle(xcb_window_t window, Outbox& out) {
-    auto title = connection->readTitle(window);
+    applyTitle(window, std::move(connection->readTitles({window}).front()), out);
+}
+
+void X11Desktop::State::applyTitle(xcb_window_t window, std::optional<std::optional<std::string>> title,
+                                   Outbox& out) {
     if (!title)
         return; // going: its DestroyNotify or the client list says so
     std::lock_guard lock(mutex);

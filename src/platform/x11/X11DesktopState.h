@@ -60,13 +60,27 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
     void stop();
 
     // ---- Events (main thread)
-    void handle(const x11::X11Event& event);
+    // What a batch of events read on the reader's thread was found to need from the server, read there.
+    struct BatchReads {
+        // The client windows whose titles the batch changed, and their titles (nothing for one gone).
+        std::vector<xcb_window_t> retitled;
+        std::vector<std::optional<std::optional<std::string>>> titles;
+    };
+    // Reader thread.
+    BatchReads readFor(const x11::X11EventReader::Batch& events);
+    void handle(const x11::X11EventReader::Batch& events, BatchReads reads);
+    // `retitled`: the windows whose titles the batch already read.
+    void handle(const x11::X11Event& event, const std::vector<xcb_window_t>& retitled);
     void syncClients(Outbox& out);
     // `settled`: the window manager has had its moment; the window is shown as it is, between the steps of a
     // maximize change or not.
     void refreshWindow(xcb_window_t window, Outbox& out, bool settled = false);
     // After a change of one of its name properties.
     void refreshTitle(xcb_window_t window, Outbox& out);
+    // A title read for a window; nothing when the window was gone.
+    void applyTitle(xcb_window_t window, std::optional<std::optional<std::string>> title, Outbox& out);
+    // The event when it is a change of a client window's name property.
+    const xcb_property_notify_event_t* titleChange(const x11::X11Event& event) const;
     void syncActive(Outbox& out);
     void addClient(const x11::WindowFacts& facts, Outbox& out);
     void removeClient(xcb_window_t window, Outbox& out);

@@ -3,13 +3,12 @@
 #include "platform/Scheduler.h"
 
 #include <cstdlib>
-#include <vector>
 
 namespace wrenfold::platform::x11 {
 
-X11EventReader::X11EventReader(X11Connection& connection, Scheduler& scheduler,
-                               std::function<void(const X11Event&)> handle, std::function<void()> lost)
-    : connection_(connection), scheduler_(scheduler), handle_(std::move(handle)), lost_(std::move(lost)),
+X11EventReader::X11EventReader(X11Connection& connection, Scheduler& scheduler, Prepare prepare,
+                               std::function<void()> lost)
+    : connection_(connection), scheduler_(scheduler), prepare_(std::move(prepare)), lost_(std::move(lost)),
       thread_([this] { run(); }) {}
 
 X11EventReader::~X11EventReader() {
@@ -23,7 +22,7 @@ void X11EventReader::run() {
     while (xcb_generic_event_t* raw = xcb_wait_for_event(connection_.xcb())) {
         // Events come in bursts (a retitle is two property changes, a new window a dozen): the ones already
         // read with this one go to the main thread together, so a burst wakes it once.
-        std::vector<X11Event> batch;
+        Batch batch;
         for (; raw; raw = xcb_poll_for_queued_event(connection_.xcb())) {
             X11Event event(raw, &std::free);
             const auto type = static_cast<std::uint8_t>(event->response_type & 0x7F);
@@ -36,10 +35,7 @@ void X11EventReader::run() {
                 connection_.noteTime(reinterpret_cast<const xcb_property_notify_event_t*>(event.get())->time);
             batch.push_back(std::move(event));
         }
-        scheduler_.post(token, [this, batch = std::move(batch)] {
-            for (const auto& event : batch)
-                handle_(event);
-        });
+        scheduler_.post(token, prepare_(std::move(batch)));
     }
     scheduler_.post(token, [this] { lost_(); });
 }

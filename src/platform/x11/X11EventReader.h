@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace wrenfold::platform {
 class Scheduler;
@@ -21,8 +22,14 @@ using X11Event = std::shared_ptr<xcb_generic_event_t>;
 // afterwards.
 class X11EventReader {
 public:
-    X11EventReader(X11Connection& connection, Scheduler& scheduler,
-                   std::function<void(const X11Event&)> handle, std::function<void()> lost);
+    using Batch = std::vector<X11Event>;
+    // Runs on the reader's thread with each batch, and gives what the main thread then runs with it: reads
+    // a batch needs are made here, where the server's replies arrive, so the main thread does not wait for
+    // them.
+    using Prepare = std::function<std::function<void()>(Batch)>;
+
+    X11EventReader(X11Connection& connection, Scheduler& scheduler, Prepare prepare,
+                   std::function<void()> lost);
     ~X11EventReader();
     X11EventReader(const X11EventReader&) = delete;
     X11EventReader& operator=(const X11EventReader&) = delete;
@@ -32,7 +39,7 @@ private:
 
     X11Connection& connection_;
     Scheduler& scheduler_;
-    std::function<void(const X11Event&)> handle_;
+    Prepare prepare_;
     std::function<void()> lost_;
     Lifetime lifetime_;
     std::thread thread_;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
@@ -89,6 +90,40 @@ TEST_F(X11DesktopTest, OneApplicationPerProcessNamedAfterItsClass) {
     EXPECT_TRUE(apps[0].launchDate.has_value());
     ASSERT_EQ(launched.size(), 1u);
     EXPECT_EQ(launched[0].application->pid, client->pid());
+}
+
+TEST_F(X11DesktopTest, ABurstOfRetitlesEndsWithEachWindowsLastTitleAndNoMoreNotificationsThanRetitles) {
+    std::vector<std::uint32_t> windows;
+    for (const auto* title : {"One", "Two", "Three"})
+        windows.push_back(client->open("Wrentest", title));
+    ASSERT_TRUE(
+        waitUntil([&] { return std::ranges::all_of(windows, [&](auto window) { return known(window); }); }));
+    auto& ax = desktop->accessibility();
+    std::vector<AXElement> retitled;
+    auto observer = ax.createObserver(client->pid(), [&](const AXElement& subject, const std::string& name) {
+        if (name == ax::kTitleChanged)
+            retitled.push_back(subject);
+    });
+    ASSERT_TRUE(observer);
+    for (const auto window : windows)
+        ASSERT_EQ((*observer)->addNotification(windowElement(window), ax::kTitleChanged), AXError::success);
+
+    // Each window is renamed three times, the windows in turn, with no wait between: the events come in
+    // batches that hold several windows' retitles, each a change of both name properties.
+    for (int round = 1; round <= 3; ++round) {
+        for (const auto window : windows)
+            client->send("title " + std::to_string(window) + " Round " + std::to_string(round));
+    }
+    ASSERT_TRUE(waitUntil([&] {
+        return std::ranges::all_of(windows, [&](auto window) {
+            return ax.copyAttributeValue(windowElement(window), ax::kTitle) == AXValue("Round 3");
+        });
+    }));
+    for (const auto window : windows) {
+        const auto told = std::ranges::count(retitled, windowElement(window));
+        EXPECT_GE(told, 1);
+        EXPECT_LE(told, 3);
+    }
 }
 
 TEST_F(X11DesktopTest, WindowElementAnswersAndActsThroughTheWindowManager) {
