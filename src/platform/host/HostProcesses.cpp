@@ -15,8 +15,9 @@ namespace wrenfold::platform {
 
 namespace {
 
-// One pidfd a process; beyond this many, start times of further processes are read each time.
-constexpr std::size_t kMaximumKnownProcesses = 512;
+// One pidfd (close-on-exec) a process; beyond this many, further processes' start times are read each
+// time, which leaves the descriptor table its headroom.
+constexpr std::size_t kMaximumKnownProcesses = 256;
 
 // "starttime" is field 22 of /proc/<pid>/stat, the 20th after the command name.
 constexpr int kStartTimeFieldAfterName = 20;
