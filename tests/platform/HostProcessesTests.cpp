@@ -132,6 +132,28 @@ TEST_F(FixtureProcessTable, StartTimeIsBootTimePlusTicks) {
     EXPECT_EQ(processes.startTime(4242), (ProcessStartTime{1700000099, 0}));
 }
 
+// A live child's pid in the fixture table: its start time is read once while it lives (a rewritten entry
+// is not read again), and read afresh once it has exited, so a pid taken over is never answered from the
+// old process.
+TEST_F(FixtureProcessTable, StartTimeOfALivingProcessIsReadOnce) {
+    BlockedChild child("kept");
+    ASSERT_GT(child.pid(), 0);
+    const auto entry = std::to_string(child.pid()) + "/stat";
+    write("stat", "btime 1700000000\n");
+    write(entry, statLine(10ULL * static_cast<unsigned long long>(hz)));
+    HostProcesses processes(root.path(), HostProcesses::StartTimes::kept);
+    EXPECT_EQ(processes.startTime(child.pid()), (ProcessStartTime{1700000010, 0}));
+
+    write(entry, statLine(20ULL * static_cast<unsigned long long>(hz)));
+    EXPECT_EQ(processes.startTime(child.pid()), (ProcessStartTime{1700000010, 0}));
+
+    child.letExit();
+    child.waitUntilExited();
+    EXPECT_EQ(processes.startTime(child.pid()), (ProcessStartTime{1700000020, 0}));
+    write(entry, statLine(30ULL * static_cast<unsigned long long>(hz)));
+    EXPECT_EQ(processes.startTime(child.pid()), (ProcessStartTime{1700000030, 0}));
+}
+
 TEST_F(FixtureProcessTable, UnreadableTablesGiveNoStartTime) {
     struct Case {
         const char* name;

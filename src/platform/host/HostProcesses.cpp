@@ -5,13 +5,19 @@
 #include <charconv>
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <sstream>
 #include <string>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace wrenfold::platform {
 
 namespace {
+
+// One pidfd (close-on-exec) a process; beyond this many, further processes' start times are read each
+// time, which leaves the descriptor table its headroom.
+constexpr std::size_t kMaximumKnownProcesses = 256;
 
 // "starttime" is field 22 of /proc/<pid>/stat, the 20th after the command name.
 constexpr int kStartTimeFieldAfterName = 20;
@@ -75,15 +81,83 @@ std::optional<unsigned long long> startTicks(std::string_view stat) {
     }
 }
 
+int openPidfd(Pid pid) {
+    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+}
+
+// A pidfd turns readable once its process has exited (also before it is reaped).
+bool hasExited(int pidfd) {
+    pollfd entry{pidfd, POLLIN, 0};
+    int ready;
+    do {
+        ready = ::poll(&entry, 1, 0);
+    } while (ready < 0 && errno == EINTR);
+    return ready != 0;
+}
+
 } // namespace
 
 HostProcesses::HostProcesses(std::filesystem::path procRoot)
+    : HostProcesses(procRoot, procRoot == "/proc" ? StartTimes::kept : StartTimes::readEachTime) {}
+
+HostProcesses::HostProcesses(std::filesystem::path procRoot, StartTimes startTimes)
     : procRoot_(std::move(procRoot)), bootTime_(readBootTime(procRoot_)),
-      ticksPerSecond_(::sysconf(_SC_CLK_TCK)) {}
+      ticksPerSecond_(::sysconf(_SC_CLK_TCK)), keepsStartTimes_(startTimes == StartTimes::kept) {}
+
+HostProcesses::~HostProcesses() {
+    for (const auto& [pid, known] : known_)
+        ::close(known.pidfd);
+}
 
 std::optional<ProcessStartTime> HostProcesses::startTime(Pid pid) const {
     if (pid < 1 || !bootTime_ || ticksPerSecond_ <= 0)
         return std::nullopt;
+    if (!keepsStartTimes_)
+        return readStartTime(pid);
+    if (const auto kept = keptStartTime(pid))
+        return kept;
+    // The pidfd is opened first: if its process still lives after the read, the read was of that process.
+    const int pidfd = openPidfd(pid);
+    const auto read = readStartTime(pid);
+    if (pidfd < 0)
+        return read;
+    if (read && !hasExited(pidfd)) {
+        keep(pid, pidfd, *read);
+    } else {
+        ::close(pidfd);
+    }
+    return read;
+}
+
+std::optional<ProcessStartTime> HostProcesses::keptStartTime(Pid pid) const {
+    std::lock_guard guard(knownLock_);
+    const auto it = known_.find(pid);
+    if (it == known_.end())
+        return std::nullopt;
+    if (!hasExited(it->second.pidfd))
+        return it->second.startTime;
+    ::close(it->second.pidfd);
+    known_.erase(it);
+    return std::nullopt;
+}
+
+void HostProcesses::keep(Pid pid, int pidfd, ProcessStartTime startTime) const {
+    std::lock_guard guard(knownLock_);
+    if (known_.size() >= kMaximumKnownProcesses) {
+        std::erase_if(known_, [](const auto& entry) {
+            if (!hasExited(entry.second.pidfd))
+                return false;
+            ::close(entry.second.pidfd);
+            return true;
+        });
+    }
+    // Not kept when the table is full of living processes or another thread kept this pid meanwhile.
+    if (known_.size() >= kMaximumKnownProcesses ||
+        !known_.try_emplace(pid, KnownProcess{pidfd, startTime}).second)
+        ::close(pidfd);
+}
+
+std::optional<ProcessStartTime> HostProcesses::readStartTime(Pid pid) const {
     const auto stat = readFile(procRoot_ / std::to_string(pid) / "stat");
     if (!stat)
         return std::nullopt;

@@ -3,6 +3,8 @@
 #include "platform/Processes.h"
 
 #include <filesystem>
+#include <map>
+#include <mutex>
 
 namespace wrenfold::platform {
 
@@ -10,10 +12,27 @@ namespace wrenfold::platform {
 // after boot) added to the boot time ("btime" of /proc/stat), so it is a date with the resolution of one
 // clock tick. The boot time is read once: it moves when the wall clock is stepped, and a start time that
 // moved with it would make every running process look replaced. Liveness is kill(pid, 0).
+//
+// Reading /proc/<pid>/stat walks the process file system, and the tracker asks for the same few processes'
+// start times several times a second. So a start time is kept with a pidfd of the process it was read for
+// and given again while that pidfd says the process has not exited (one poll); an exited process's entry is
+// dropped and its pid read again, so a reused pid is never answered with the old process's time.
 class HostProcesses final : public Processes {
 public:
-    // `procRoot`: where the process table is mounted; tests point it at a fixture.
+    enum class StartTimes {
+        // Kept while the process lives: only for the table of this machine's processes.
+        kept,
+        // Read every time.
+        readEachTime,
+    };
+
+    // `procRoot`: where the process table is mounted; tests point it at a fixture. Start times are kept only
+    // for the real table, unless a test asks for it with a fixture whose pids are live processes.
     explicit HostProcesses(std::filesystem::path procRoot = "/proc");
+    HostProcesses(std::filesystem::path procRoot, StartTimes startTimes);
+    ~HostProcesses() override;
+    HostProcesses(const HostProcesses&) = delete;
+    HostProcesses& operator=(const HostProcesses&) = delete;
 
     std::optional<ProcessStartTime> startTime(Pid pid) const override;
     bool isAlive(Pid pid) const override;
@@ -21,9 +40,21 @@ public:
     std::optional<std::int64_t> bootTime() const override { return bootTime_; }
 
 private:
+    struct KnownProcess {
+        int pidfd = -1;
+        ProcessStartTime startTime;
+    };
+
+    std::optional<ProcessStartTime> readStartTime(Pid pid) const;
+    std::optional<ProcessStartTime> keptStartTime(Pid pid) const;
+    void keep(Pid pid, int pidfd, ProcessStartTime startTime) const;
+
     std::filesystem::path procRoot_;
     std::optional<std::int64_t> bootTime_;
     long ticksPerSecond_;
+    bool keepsStartTimes_;
+    mutable std::mutex knownLock_;
+    mutable std::map<Pid, KnownProcess> known_;
 };
 
 } // namespace wrenfold::platform

@@ -5,6 +5,7 @@
 #include <deque>
 #include <future>
 #include <mutex>
+#include <pthread.h>
 #include <thread>
 #include <vector>
 
@@ -67,6 +68,7 @@ public:
 private:
     void run() {
         detail::CurrentQueueScope scope(this);
+        nameThisThread();
         for (;;) {
             std::function<void()> work;
             {
@@ -82,6 +84,13 @@ private:
             }
             work();
         }
+    }
+
+    // The label's last part (the kernel keeps 15 bytes), so profilers and /proc tell the workers apart.
+    void nameThisThread() const {
+        const auto dot = label_.rfind('.');
+        const auto name = label_.substr(dot == std::string::npos ? 0 : dot + 1, 15);
+        pthread_setname_np(pthread_self(), name.c_str());
     }
 
     std::string label_;
