@@ -81,8 +81,10 @@ std::optional<std::vector<SimDesktop::World::WindowListRow>>
 SimDesktop::World::captureProcessWindowList(Pid owner) {
     if (takeCaptureFailure())
         return std::nullopt;
+    const auto ordered = frontToBack(windowsOwnedBy(owner));
     std::vector<WindowListRow> list;
-    for (const auto* window : frontToBack(windowsOwnedBy(owner)))
+    list.reserve(ordered.size());
+    for (const auto* window : ordered)
         list.push_back(windowListRow(*window));
     return list;
 }
@@ -97,8 +99,11 @@ SimDesktop::World::captureWindowList(std::uint32_t options, WindowNumber relativ
     listed.reserve(ordered.size());
     for (const auto* window : ordered)
         listed.push_back({window->number, window->desc.layer, isOnScreen(*window)});
+    // Sized once: a capture of thousands of windows grown by doubling holds up to twice its rows.
+    const auto selected = windowlist::select(listed, options, relativeTo);
     std::vector<WindowListRow> list;
-    for (const auto i : windowlist::select(listed, options, relativeTo))
+    list.reserve(selected.size());
+    for (const auto i : selected)
         list.push_back(windowListRow(*ordered[i]));
     return list;
 }
