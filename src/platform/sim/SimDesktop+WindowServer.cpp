@@ -23,19 +23,23 @@ SimDesktop::World::WindowListRow SimDesktop::World::windowListRow(const WindowRe
 }
 
 PropertyDictionary SimDesktop::World::WindowListRow::info() const {
-    PropertyDictionary info{
-        {std::string(windowlist::kNumber), static_cast<std::int64_t>(number)},
-        {std::string(windowlist::kLayer), static_cast<std::int64_t>(layer)},
-        {std::string(windowlist::kOwnerPID), static_cast<std::int64_t>(owner)},
-        {std::string(windowlist::kAlpha), alpha},
-        {std::string(windowlist::kBounds), windowlist::boundsDictionary(frame)},
+    // A record for each of thousands of windows on every capture: each value is made in its node, in the
+    // keys' order at the end, rather than built in a list and copied in (the bounds dictionary with it).
+    PropertyDictionary info;
+    const auto add = [&info](std::string_view key, PropertyValue value) {
+        info.emplace_hint(info.end(), key, std::move(value));
     };
-    if (ownerName)
-        info[std::string(windowlist::kOwnerName)] = *ownerName;
-    if (title)
-        info[std::string(windowlist::kName)] = *title;
+    add(windowlist::kAlpha, alpha);
+    add(windowlist::kBounds, windowlist::boundsDictionary(frame));
     if (onScreen)
-        info[std::string(windowlist::kIsOnscreen)] = true;
+        add(windowlist::kIsOnscreen, true);
+    add(windowlist::kLayer, static_cast<std::int64_t>(layer));
+    if (title)
+        add(windowlist::kName, *title);
+    add(windowlist::kNumber, static_cast<std::int64_t>(number));
+    if (ownerName)
+        add(windowlist::kOwnerName, *ownerName);
+    add(windowlist::kOwnerPID, static_cast<std::int64_t>(owner));
     return info;
 }
 
