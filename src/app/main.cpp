@@ -18,8 +18,9 @@
 // workers, which make and drop those whole-window-list captures, all in one arena of their own
 // (`AllocatorPages::useWorkerArena`, made at run time): a thread otherwise gets the least used automatic
 // arena, and each arena keeps its own share of the captures' free pages (on 5,000 windows: peak 227 MiB with
-// 32 arenas, 174 with four, and about 14 MiB less again with the workers' arena). One arena for all threads
-// made the X11 reader, queue and main threads contend for it, doubling the CPU of each window change.
+// 32 arenas, 174 with four; the workers' arena, measured together with a smaller simulated scenario, 168 to
+// 154 MiB, and after the purge a climb back of 5 MiB instead of 11). One arena for all threads made the X11
+// reader, queue and main threads contend for it, doubling the CPU of each window change.
 extern "C" {
 const char* malloc_conf = "narenas:4,dirty_decay_ms:-1,muzzy_decay_ms:-1";
 }

@@ -140,6 +140,18 @@ template <class Done> bool eventually(Done done) {
     return true;
 }
 
+// Runs `count` blocks on `pool` that each wait for `released`, and waits until they all run: each holds a
+// worker of its own.
+bool holdWorkers(DispatchQueue& pool, int count, const std::shared_future<void>& released) {
+    auto started = std::make_shared<std::atomic<int>>(0);
+    for (int i = 0; i < count; ++i)
+        pool.async([started, released] {
+            ++*started;
+            released.wait();
+        });
+    return eventually([&] { return started->load() == count; });
+}
+
 TEST_F(HostQueues, WorkersStartOnlyWhenWorkFindsNoIdleOne) {
     ThreadDispatchQueues queues;
     auto serial =
@@ -151,13 +163,7 @@ TEST_F(HostQueues, WorkersStartOnlyWhenWorkFindsNoIdleOne) {
     // Blocks that wait for each other need as many workers as blocks, up to the pool's size.
     std::promise<void> release;
     const std::shared_future<void> released = release.get_future().share();
-    std::atomic<int> started{0};
-    for (int i = 0; i < 2; ++i)
-        pool->async([&started, released] {
-            ++started;
-            released.wait();
-        });
-    EXPECT_TRUE(eventually([&] { return started.load() == 2; }));
+    EXPECT_TRUE(holdWorkers(*pool, 2, released));
     EXPECT_EQ(queues.workerCount(), 2);
     // However much work waits, a pool holds at most its size in threads.
     for (int i = 0; i < 8; ++i)
@@ -196,13 +202,7 @@ TEST_F(HostQueues, EachWorkerMovesToTheWorkerArenaOnItsOwnThreadBeforeItsFirstBl
     // Two blocks that wait for each other hold two workers of the pool: both move.
     std::promise<void> release;
     const std::shared_future<void> released = release.get_future().share();
-    std::atomic<int> started{0};
-    for (int i = 0; i < 2; ++i)
-        pool->async([&started, released] {
-            ++started;
-            released.wait();
-        });
-    EXPECT_TRUE(eventually([&] { return started.load() == 2; }));
+    EXPECT_TRUE(holdWorkers(*pool, 2, released));
     release.set_value();
     EXPECT_EQ(pages.workerArenaThreads.load(), 3);
 }
