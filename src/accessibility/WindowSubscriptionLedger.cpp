@@ -7,6 +7,14 @@ namespace wrenfold {
 using State = WindowSubscriptionItemState;
 using platform::AXError;
 
+namespace {
+// Where a record keeps the item's state.
+std::size_t itemIndex(WindowSubscriptionItem item) {
+    return static_cast<std::size_t>(std::ranges::find(kWindowSubscriptionItems, item) -
+                                    kWindowSubscriptionItems.begin());
+}
+} // namespace
+
 std::string_view notificationName(WindowSubscriptionItem item) {
     switch (item) {
     case WindowSubscriptionItem::destroyed:
@@ -22,8 +30,8 @@ std::string_view notificationName(WindowSubscriptionItem item) {
 }
 
 bool WindowSubscriptionLedger::Record::isCovered() const {
-    return !isDead && std::ranges::all_of(items, [](const auto& item) {
-        return item.second == State::done || item.second == State::unsupported;
+    return !isDead && std::ranges::all_of(items, [](State state) {
+        return state == State::done || state == State::unsupported;
     });
 }
 
@@ -60,14 +68,14 @@ WindowSubscriptionLedger::Attempt WindowSubscriptionLedger::beginAttempt(platfor
                      .step = 0,
                      .retryAt = now,
                      .isDead = false};
-        for (const auto item : kWindowSubscriptionItems)
-            fresh.items.emplace(item, State::pending);
+        fresh.items.fill(State::pending);
         it = records_.insert_or_assign(windowNumber, std::move(fresh)).first;
         numberByElement_.insert_or_assign(element, windowNumber);
     }
     attempt.instanceID = it->second.instanceID;
-    for (const auto& [item, state] : it->second.items) {
-        if (state == State::pending || state == State::failed)
+    for (const auto item : kWindowSubscriptionItems) {
+        if (const auto state = it->second.items[itemIndex(item)];
+            state == State::pending || state == State::failed)
             attempt.items.push_back(item);
     }
     return attempt;
@@ -82,17 +90,17 @@ void WindowSubscriptionLedger::recordResult(platform::WindowNumber windowNumber,
     switch (error) {
     case AXError::success:
     case AXError::notificationAlreadyRegistered:
-        found.items[item] = State::done;
+        found.items[itemIndex(item)] = State::done;
         break;
     case AXError::notificationUnsupported:
-        found.items[item] = State::unsupported;
+        found.items[itemIndex(item)] = State::unsupported;
         break;
     case AXError::invalidUIElement:
-        found.items[item] = State::failed;
+        found.items[itemIndex(item)] = State::failed;
         found.isDead = true;
         break;
     default:
-        found.items[item] = State::failed;
+        found.items[itemIndex(item)] = State::failed;
         break;
     }
 }

@@ -57,7 +57,9 @@ public:
     struct Record {
         platform::AXElement element;
         std::uint64_t instanceID = 0;
-        std::map<WindowSubscriptionItem, WindowSubscriptionItemState> items; // always all four
+        // Each item's state, in the order of kWindowSubscriptionItems (the enumeration's order): a record per
+        // window of every application, so four values in place rather than a tree of four nodes.
+        std::array<WindowSubscriptionItemState, kWindowSubscriptionItems.size()> items{};
         int step = 0; // consecutive failed attempts, indexes the retry delays
         platform::TimeInterval retryAt = 0;
         bool isDead = false; // the element answered "invalid element"

@@ -97,7 +97,8 @@ Application::Application()
       clock_(std::make_unique<platform::HostClock>()),
       log_(std::make_unique<platform::StderrSystemLog>(*clock_)),
       scheduler_(std::make_unique<platform::QtScheduler>()),
-      queues_(std::make_unique<platform::ThreadDispatchQueues>()) {
+      allocatorPages_(std::make_unique<platform::HostAllocatorPages>()),
+      queues_(std::make_unique<platform::ThreadDispatchQueues>(allocatorPages_.get())) {
     LaunchEnvironmentScrub::unsetInheritedTerminalVariables(*environment_);
     paths_ = std::make_unique<platform::Paths>(platform::Paths::fromEnvironment(*environment_));
     // Before anything reads settings or opens a log.
@@ -192,7 +193,6 @@ void Application::launchDelegate(const Desktop& desktop) {
         [] { return platform::loadHttpClientModule(QCoreApplication::applicationDirPath()); }, *scheduler_,
         *log_);
     launcher_ = std::make_unique<platform::HostProcessLauncher>();
-    allocatorPages_ = std::make_unique<platform::HostAllocatorPages>();
     const auto version = QCoreApplication::applicationVersion().toStdString();
     delegate_ = std::make_shared<AppDelegate>(AppDelegate::Services{
         .clock = *clock_,

@@ -96,6 +96,8 @@ private:
     // Before the queues, so that it outlives the Trash work still running on them.
     std::unique_ptr<platform::ProcessRunner> processRunner_;
     std::unique_ptr<platform::MountedVolumes> volumes_;
+    // Before the queues, whose workers each move to its worker arena when they start.
+    std::unique_ptr<platform::AllocatorPages> allocatorPages_;
     std::unique_ptr<platform::DispatchQueues> queues_;
     std::unique_ptr<platform::Paths> paths_;
     std::unique_ptr<platform::UserDefaults> defaults_;
@@ -124,7 +126,6 @@ private:
     std::unique_ptr<platform::HttpClient> httpClient_;
     std::unique_ptr<platform::ProcessLauncher> launcher_;
     std::unique_ptr<platform::AppIcons> appIcons_;
-    std::unique_ptr<platform::AllocatorPages> allocatorPages_;
     // Declared after the desktop, so it goes before the services it runs on.
     std::shared_ptr<AppDelegate> delegate_;
     std::unique_ptr<QSocketNotifier> signalNotifier_;

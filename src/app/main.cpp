@@ -14,9 +14,12 @@
 // 5,000 windows at rest: 3.4 % of a core kept, 9.5 % with a 10 s decay purged on a background thread). What
 // a burst of work freed beyond that goes back once instead, when the window list has been quiet for 20 s
 // (`FreePageRelease`, through the platform's `AllocatorPages`): the passes then fault in their own working
-// set once and keep it. Four arenas rather than jemalloc's 32 (four per core): each queue thread that
-// allocates otherwise gets an arena of its own whose freed pages no other thread reuses, and the 5,000-window
-// peak came down from 227 MiB to 174 MiB at the same CPU at rest; one arena for all threads made the X11
+// set once and keep it. Four automatic arenas rather than jemalloc's 32 (four per core), and the queue
+// workers, which make and drop those whole-window-list captures, all in one arena of their own
+// (`AllocatorPages::useWorkerArena`, made at run time): a thread otherwise gets the least used automatic
+// arena, and each arena keeps its own share of the captures' free pages (on 5,000 windows: peak 227 MiB with
+// 32 arenas, 174 with four; the workers' arena, measured together with a smaller simulated scenario, 168 to
+// 154 MiB, and after the purge a climb back of 5 MiB instead of 11). One arena for all threads made the X11
 // reader, queue and main threads contend for it, doubling the CPU of each window change.
 extern "C" {
 const char* malloc_conf = "narenas:4,dirty_decay_ms:-1,muzzy_decay_ms:-1";

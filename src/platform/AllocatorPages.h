@@ -14,6 +14,10 @@ public:
     virtual std::optional<std::size_t> keptFreeBytes() = 0;
     // Gives those pages back to the system.
     virtual void returnFreePages() = 0;
+    // Moves the calling thread's allocations to the one arena every queue worker shares, so that what the
+    // workers build and drop again (whole window-list captures) reuses one arena's free pages instead of
+    // leaving a share in each. Any thread; does nothing on an allocator without arenas.
+    virtual void useWorkerArena() = 0;
 };
 
 } // namespace wrenfold::platform

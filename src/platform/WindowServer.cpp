@@ -3,10 +3,13 @@
 namespace wrenfold::platform::windowlist {
 
 PropertyDictionary boundsDictionary(const Rect& bounds) {
-    return PropertyDictionary{{"X", bounds.origin.x},
-                              {"Y", bounds.origin.y},
-                              {"Width", bounds.size.width},
-                              {"Height", bounds.size.height}};
+    // Made in place in the keys' order: one is made for every window of every capture.
+    PropertyDictionary dictionary;
+    dictionary.emplace_hint(dictionary.end(), "Height", bounds.size.height);
+    dictionary.emplace_hint(dictionary.end(), "Width", bounds.size.width);
+    dictionary.emplace_hint(dictionary.end(), "X", bounds.origin.x);
+    dictionary.emplace_hint(dictionary.end(), "Y", bounds.origin.y);
+    return dictionary;
 }
 
 std::optional<Rect> rectFromDictionary(const PropertyDictionary& dictionary) {

@@ -1,6 +1,7 @@
 #include "platform/host/QtScheduler.h"
 #include "platform/host/ThreadDispatchQueues.h"
 #include "platform/sim/ManualDispatchQueues.h"
+#include "platform/sim/SimAllocatorPages.h"
 #include "platform/sim/VirtualClock.h"
 #include "platform/sim/VirtualScheduler.h"
 
@@ -139,6 +140,18 @@ template <class Done> bool eventually(Done done) {
     return true;
 }
 
+// Runs `count` blocks on `pool` that each wait for `released`, and waits until they all run: each holds a
+// worker of its own.
+bool holdWorkers(DispatchQueue& pool, int count, const std::shared_future<void>& released) {
+    auto started = std::make_shared<std::atomic<int>>(0);
+    for (int i = 0; i < count; ++i)
+        pool.async([started, released] {
+            ++*started;
+            released.wait();
+        });
+    return eventually([&] { return started->load() == count; });
+}
+
 TEST_F(HostQueues, WorkersStartOnlyWhenWorkFindsNoIdleOne) {
     ThreadDispatchQueues queues;
     auto serial =
@@ -150,13 +163,7 @@ TEST_F(HostQueues, WorkersStartOnlyWhenWorkFindsNoIdleOne) {
     // Blocks that wait for each other need as many workers as blocks, up to the pool's size.
     std::promise<void> release;
     const std::shared_future<void> released = release.get_future().share();
-    std::atomic<int> started{0};
-    for (int i = 0; i < 2; ++i)
-        pool->async([&started, released] {
-            ++started;
-            released.wait();
-        });
-    EXPECT_TRUE(eventually([&] { return started.load() == 2; }));
+    EXPECT_TRUE(holdWorkers(*pool, 2, released));
     EXPECT_EQ(queues.workerCount(), 2);
     // However much work waits, a pool holds at most its size in threads.
     for (int i = 0; i < 8; ++i)
@@ -173,6 +180,31 @@ TEST_F(HostQueues, WorkersStartOnlyWhenWorkFindsNoIdleOne) {
     serial.reset();
     pool.reset();
     EXPECT_EQ(queues.workerCount(), 0) << "destroying a queue joins its workers";
+}
+
+TEST_F(HostQueues, EachWorkerMovesToTheWorkerArenaOnItsOwnThreadBeforeItsFirstBlock) {
+    SimAllocatorPages pages;
+    ThreadDispatchQueues queues(&pages);
+    auto serial =
+        queues.make("com.ostrel.wrenfold.v2.arena-serial", QueueKind::serial, QualityOfService::utility);
+    auto pool =
+        queues.make("com.ostrel.wrenfold.v2.arena-pool", QueueKind::concurrent, QualityOfService::utility);
+    EXPECT_EQ(pages.workerArenaThreads.load(), 0) << "no worker, no move";
+
+    const auto [moved, worker] = serial->syncValue([&] {
+        return std::pair{pages.workerArenaThreads.load(), std::this_thread::get_id()};
+    });
+    EXPECT_EQ(moved, 1) << "the worker moved before its first block ran";
+    EXPECT_EQ(pages.lastWorkerArenaThread.load(), worker);
+    serial->sync([] {});
+    EXPECT_EQ(pages.workerArenaThreads.load(), 1) << "once per worker, not per block";
+
+    // Two blocks that wait for each other hold two workers of the pool: both move.
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    EXPECT_TRUE(holdWorkers(*pool, 2, released));
+    release.set_value();
+    EXPECT_EQ(pages.workerArenaThreads.load(), 3);
 }
 
 TEST_F(HostQueues, QtSchedulerFiresOnlyLiveTimers) {

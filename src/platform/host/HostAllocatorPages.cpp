@@ -12,6 +12,8 @@ namespace {
 constexpr const char* kAllArenasDirtyPages = "stats.arenas.4096.pdirty";
 constexpr const char* kAllArenasMuzzyPages = "stats.arenas.4096.pmuzzy";
 constexpr const char* kPurgeAllArenas = "arena.4096.purge";
+constexpr const char* kCreateArena = "arenas.create";
+constexpr const char* kThreadArena = "thread.arena";
 } // namespace
 
 HostAllocatorPages::HostAllocatorPages()
@@ -46,6 +48,24 @@ void HostAllocatorPages::returnFreePages() {
     // Purging every arena at once unmaps their dirty and muzzy pages (MADV_DONTNEED), so they leave the
     // resident set now rather than when the system runs short.
     mallctl_(kPurgeAllArenas, nullptr, nullptr, nullptr, 0);
+}
+
+void HostAllocatorPages::useWorkerArena() {
+    if (!mallctl_)
+        return;
+    // One arena all the workers share, beside the automatic ones the main, X reader and Qt threads
+    // use: a worker otherwise lands in whichever automatic arena is least used when it starts, and each of
+    // those keeps its own free pages of the captures its workers made.
+    std::call_once(workerArenaMade_, [this] {
+        unsigned arena = 0;
+        std::size_t size = sizeof(arena);
+        if (mallctl_(kCreateArena, &arena, &size, nullptr, 0) == 0)
+            workerArena_ = arena;
+    });
+    if (!workerArena_)
+        return;
+    unsigned arena = *workerArena_;
+    mallctl_(kThreadArena, nullptr, nullptr, &arena, sizeof(arena));
 }
 
 } // namespace wrenfold::platform

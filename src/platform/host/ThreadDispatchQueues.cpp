@@ -1,5 +1,7 @@
 #include "platform/host/ThreadDispatchQueues.h"
 
+#include "platform/AllocatorPages.h"
+
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
@@ -15,11 +17,12 @@ namespace {
 
 class ThreadDispatchQueue final : public DispatchQueue {
 public:
-    ThreadDispatchQueue(std::string label, QueueKind kind, std::shared_ptr<std::atomic<int>> liveWorkers)
+    ThreadDispatchQueue(std::string label, QueueKind kind, std::shared_ptr<std::atomic<int>> liveWorkers,
+                        AllocatorPages* allocatorPages)
         : label_(std::move(label)), kind_(kind),
           maxWorkers_(kind == QueueKind::serial ? 1u
                                                 : std::clamp(std::thread::hardware_concurrency(), 2u, 4u)),
-          liveWorkers_(std::move(liveWorkers)) {}
+          liveWorkers_(std::move(liveWorkers)), allocatorPages_(allocatorPages) {}
 
     ~ThreadDispatchQueue() override {
         {
@@ -67,6 +70,8 @@ public:
 
 private:
     void run() {
+        if (allocatorPages_)
+            allocatorPages_->useWorkerArena();
         detail::CurrentQueueScope scope(this);
         nameThisThread();
         for (;;) {
@@ -97,6 +102,7 @@ private:
     QueueKind kind_;
     const unsigned maxWorkers_;
     std::shared_ptr<std::atomic<int>> liveWorkers_;
+    AllocatorPages* allocatorPages_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::function<void()>> pending_;
@@ -110,7 +116,7 @@ private:
 
 std::shared_ptr<DispatchQueue> ThreadDispatchQueues::make(std::string label, QueueKind kind,
                                                           QualityOfService) {
-    return std::make_shared<ThreadDispatchQueue>(std::move(label), kind, workers_);
+    return std::make_shared<ThreadDispatchQueue>(std::move(label), kind, workers_, allocatorPages_);
 }
 
 } // namespace wrenfold::platform

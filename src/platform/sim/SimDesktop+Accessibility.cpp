@@ -354,15 +354,17 @@ SimDesktop::World::Answer SimDesktop::World::addRegistration(std::uint64_t obser
     const auto valid = readAttribute(element, ax::kRole);
     if (!valid && valid.error() == AXError::invalidUIElement)
         return valid;
-    const bool supported =
-        element.kind() == AXElement::Kind::application
-            ? std::ranges::find(kApplicationNotifications, notification) != kApplicationNotifications.end()
-            : element.kind() == AXElement::Kind::window &&
-                  std::ranges::find(kWindowNotifications, notification) != kWindowNotifications.end();
-    if (!supported)
+    const auto supported = [&](const auto& names) -> std::optional<std::string_view> {
+        const auto found = std::ranges::find(names, notification);
+        return found == names.end() ? std::nullopt : std::optional(*found);
+    };
+    const auto name = element.kind() == AXElement::Kind::application ? supported(kApplicationNotifications)
+                      : element.kind() == AXElement::Kind::window    ? supported(kWindowNotifications)
+                                                                     : std::nullopt;
+    if (!name)
         return fail(AXError::notificationUnsupported);
     auto& registrations = it->second.registrations;
-    const auto registration = std::make_pair(element, std::string(notification));
+    const auto registration = std::make_pair(element, *name);
     if (std::ranges::find(registrations, registration) != registrations.end()) {
         return fail(AXError::notificationAlreadyRegistered);
     }
@@ -399,8 +401,7 @@ AXError SimDesktop::Observer::removeNotification(const AXElement& element, std::
     const auto it = world->observers.find(id_);
     if (it == world->observers.end())
         return AXError::invalidUIElementObserver;
-    const auto removed =
-        std::erase(it->second.registrations, std::make_pair(element, std::string(notification)));
+    const auto removed = std::erase(it->second.registrations, std::make_pair(element, notification));
     return removed > 0 ? AXError::success : AXError::notificationNotRegistered;
 }
 

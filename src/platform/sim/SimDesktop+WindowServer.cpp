@@ -23,19 +23,23 @@ SimDesktop::World::WindowListRow SimDesktop::World::windowListRow(const WindowRe
 }
 
 PropertyDictionary SimDesktop::World::WindowListRow::info() const {
-    PropertyDictionary info{
-        {std::string(windowlist::kNumber), static_cast<std::int64_t>(number)},
-        {std::string(windowlist::kLayer), static_cast<std::int64_t>(layer)},
-        {std::string(windowlist::kOwnerPID), static_cast<std::int64_t>(owner)},
-        {std::string(windowlist::kAlpha), alpha},
-        {std::string(windowlist::kBounds), windowlist::boundsDictionary(frame)},
+    // A record for each of thousands of windows on every capture: each value is made in its node, in the
+    // keys' order at the end, rather than built in a list and copied in (the bounds dictionary with it).
+    PropertyDictionary info;
+    const auto add = [&info](std::string_view key, PropertyValue value) {
+        info.emplace_hint(info.end(), key, std::move(value));
     };
-    if (ownerName)
-        info[std::string(windowlist::kOwnerName)] = *ownerName;
-    if (title)
-        info[std::string(windowlist::kName)] = *title;
+    add(windowlist::kAlpha, alpha);
+    add(windowlist::kBounds, windowlist::boundsDictionary(frame));
     if (onScreen)
-        info[std::string(windowlist::kIsOnscreen)] = true;
+        add(windowlist::kIsOnscreen, true);
+    add(windowlist::kLayer, static_cast<std::int64_t>(layer));
+    if (title)
+        add(windowlist::kName, *title);
+    add(windowlist::kNumber, static_cast<std::int64_t>(number));
+    if (ownerName)
+        add(windowlist::kOwnerName, *ownerName);
+    add(windowlist::kOwnerPID, static_cast<std::int64_t>(owner));
     return info;
 }
 
@@ -81,8 +85,10 @@ std::optional<std::vector<SimDesktop::World::WindowListRow>>
 SimDesktop::World::captureProcessWindowList(Pid owner) {
     if (takeCaptureFailure())
         return std::nullopt;
+    const auto ordered = frontToBack(windowsOwnedBy(owner));
     std::vector<WindowListRow> list;
-    for (const auto* window : frontToBack(windowsOwnedBy(owner)))
+    list.reserve(ordered.size());
+    for (const auto* window : ordered)
         list.push_back(windowListRow(*window));
     return list;
 }
@@ -97,8 +103,11 @@ SimDesktop::World::captureWindowList(std::uint32_t options, WindowNumber relativ
     listed.reserve(ordered.size());
     for (const auto* window : ordered)
         listed.push_back({window->number, window->desc.layer, isOnScreen(*window)});
+    // Sized once: a capture of thousands of windows grown by doubling holds up to twice its rows.
+    const auto selected = windowlist::select(listed, options, relativeTo);
     std::vector<WindowListRow> list;
-    for (const auto i : windowlist::select(listed, options, relativeTo))
+    list.reserve(selected.size());
+    for (const auto i : selected)
         list.push_back(windowListRow(*ordered[i]));
     return list;
 }

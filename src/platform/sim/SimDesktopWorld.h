@@ -76,7 +76,9 @@ struct SimDesktop::World : std::enable_shared_from_this<SimDesktop::World> {
     struct ObserverRecord {
         Pid pid = 0;
         AXObserverCallback callback;
-        std::vector<std::pair<AXElement, std::string>> registrations;
+        // The names are the supported notifications' own (static) names: one registration per notification of
+        // every window of the desktop, so no copy of the name each.
+        std::vector<std::pair<AXElement, std::string_view>> registrations;
     };
     struct WorkspaceObserverRecord {
         WorkspaceEvent event;

@@ -786,7 +786,9 @@ std::size_t SimScenario::windowCount() const {
 
 // What the timeline needs to find again the things the scenario named.
 struct SimScenario::Run::State {
-    std::shared_ptr<const SimScenario::Model> model;
+    // Only the timeline outlives `apply`: the declared applications and windows (thousands on a large
+    // desktop) are in the desktop by then, and a copy of them here would stay for the whole run.
+    std::shared_ptr<const std::vector<EventDecl>> timeline;
     SimDesktop& desktop;
     std::map<std::string, WindowNumber, std::less<>> windows;
     std::map<std::string, SpaceID, std::less<>> spaces;
@@ -931,9 +933,10 @@ void perform(const std::shared_ptr<SimScenario::Run::State>& state, const EventD
 
 SimScenario::Run SimScenario::apply(SimDesktop& desktop, Scheduler& scheduler) const {
     Run run;
-    run.state_ = std::make_shared<Run::State>(Run::State{model_, desktop, {}, {}});
-    auto& state = *run.state_;
     const auto& model = *model_;
+    run.state_ = std::make_shared<Run::State>(
+        Run::State{std::make_shared<const std::vector<EventDecl>>(model.timeline), desktop, {}, {}});
+    auto& state = *run.state_;
 
     if (model.trusted)
         desktop.setTrusted(*model.trusted);
@@ -979,7 +982,7 @@ SimScenario::Run SimScenario::apply(SimDesktop& desktop, Scheduler& scheduler) c
             desktop.switchToSpace(state.spaces.at(*display.currentSpace));
     }
 
-    for (const auto& event : model.timeline) {
+    for (const auto& event : *state.timeline) {
         run.timers_.push_back(
             scheduler.after(event.at, [state = run.state_, &event] { perform(state, event); }));
     }
