@@ -42,6 +42,7 @@
 #include "platform/x11/X11Desktop.h"
 #include "platform/x11/X11EventTaps.h"
 #include "platform/x11/X11PointerState.h"
+#include "platform/x11/X11Seed.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -136,15 +137,15 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
     return {};
 }
 
-std::expected<void, std::string> Application::startX11Desktop() {
+std::expected<void, std::string> Application::startX11Desktop(std::unique_ptr<platform::x11::X11Seed> seed) {
     processes_ = std::make_unique<platform::HostProcesses>();
     // The installed desktop entries name the applications, and say which of them are the file manager and
     // the messaging applications, before any store reads those roles.
     desktopApplications_ =
         std::make_unique<platform::GioDesktopApplications>(platform::xdgDataDirectories(*environment_));
     platform::setDesktopRoles(platform::DesktopRoles::of(*desktopApplications_));
-    auto connected =
-        platform::X11Desktop::connect(nullptr, {*scheduler_, *processes_, *log_, desktopApplications_.get()});
+    auto connected = platform::X11Desktop::connect(
+        std::move(seed), {*scheduler_, *processes_, *log_, desktopApplications_.get()});
     if (!connected)
         return std::unexpected(connected.error());
     x11Desktop_ = std::move(*connected);
