@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 
-#include "platform/x11/X11Seed.h"
+#include "platform/x11/X11Connection.h"
 
 #include <cstdio>
 #include <string_view>
@@ -42,16 +42,12 @@ bool runsWithoutX11Session(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     wrenfold::Application::holdQuitSignals();
-    // The toolkit aborts without a display, so the X11 session's absence is told first, in one line. The
-    // desktop's first reading then runs while the toolkit starts.
-    std::unique_ptr<wrenfold::platform::x11::X11Seed> seed;
+    // The toolkit aborts without a display, so the X11 session's absence is told first, in one line.
     if (!runsWithoutX11Session(argc, argv)) {
-        auto begun = wrenfold::platform::x11::X11Seed::begin(nullptr);
-        if (!begun) {
-            std::fprintf(stderr, kNeedsX11, begun.error().c_str());
+        if (auto reachable = wrenfold::platform::x11::X11Connection::reachable(nullptr); !reachable) {
+            std::fprintf(stderr, kNeedsX11, reachable.error().c_str());
             return 1;
         }
-        seed = std::move(*begun);
     }
     QApplication qtApp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Wrenfold"));
@@ -76,7 +72,7 @@ int main(int argc, char** argv) {
     app.installSignalHandlers();
     const QString scenarioFile = parser.value(scenarioOption);
     if (!parser.isSet(demoOption) && !parser.isSet(scenarioOption)) {
-        if (auto started = app.startX11Desktop(std::move(seed)); !started) {
+        if (auto started = app.startX11Desktop(); !started) {
             std::fprintf(stderr, kNeedsX11, started.error().c_str());
             return 1;
         }

@@ -97,6 +97,15 @@ std::expected<std::unique_ptr<X11Connection>, std::string> X11Connection::open(c
     return std::unique_ptr<X11Connection>(new X11Connection(connection, screenNumber));
 }
 
+std::expected<void, std::string> X11Connection::reachable(const char* display) {
+    xcb_connection_t* connection = xcb_connect(display, nullptr);
+    const bool failed = xcb_connection_has_error(connection) != 0;
+    xcb_disconnect(connection);
+    if (failed)
+        return std::unexpected(unreachable(display));
+    return {};
+}
+
 X11Connection::X11Connection(xcb_connection_t* connection, int screenNumber)
     : connection_(connection), screenNumber_(screenNumber) {
     auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));

@@ -36,6 +36,9 @@ class X11Connection {
 public:
     // Connects to `display` (the DISPLAY of the environment when null); the error says why not.
     static std::expected<std::unique_ptr<X11Connection>, std::string> open(const char* display);
+    // Whether an X server answers at `display` (the DISPLAY variable when null), asked before the toolkit
+    // starts, which would abort without one; the error says which display did not answer.
+    static std::expected<void, std::string> reachable(const char* display);
     ~X11Connection();
     X11Connection(const X11Connection&) = delete;
     X11Connection& operator=(const X11Connection&) = delete;
