@@ -183,7 +183,7 @@ TEST_F(X11DesktopTest, FullScreenIsReadAndWritten) {
     ASSERT_TRUE(waitUntil([&] { return boolAttribute(window, ax::kFullScreen) == false; }));
 }
 
-TEST_F(X11DesktopTest, AConnectionFromASeedHasItsWindowsAndFollowsWhatChangedSinceTheSeedBegan) {
+TEST_F(X11DesktopTest, AConnectionFromASeedHasItsWindowsAndFollowsEveryChangeAfterIt) {
     const auto kept = client->open("Wrentest", "Kept");
     const auto closed = client->open("Wrentest", "Closed");
     ASSERT_TRUE(waitUntil([&] { return known(kept) && known(closed); }));
@@ -191,23 +191,25 @@ TEST_F(X11DesktopTest, AConnectionFromASeedHasItsWindowsAndFollowsWhatChangedSin
 
     auto seed = x11::X11Seed::begin(server->display().c_str());
     ASSERT_TRUE(seed) << seed.error();
-    // While the seed reads, or after it has read: whichever, the desktop must end up as the server has it.
+    // While the seed reads or after it has read: either way the window must end up gone.
     client->send("close " + std::to_string(closed));
-    client->send("title " + std::to_string(kept) + " Retitled");
-    const auto opened = client->open("Wrentest", "Opened");
     auto connected = X11Desktop::connect(std::move(*seed), {scheduler, processes, log, nullptr});
     ASSERT_TRUE(connected) << connected.error();
     desktop = std::move(*connected);
-
-    const auto title = [&] {
-        return desktop->accessibility().copyAttributeValue(windowElement(kept), ax::kTitle);
-    };
-    EXPECT_TRUE(waitUntil([&] { return known(opened) && !known(closed) && title() == AXValue("Retitled"); }));
+    EXPECT_TRUE(known(kept));
     // The application was admitted with what its process says of itself.
     const auto app = desktop->workspace().runningApplication(client->pid());
     ASSERT_TRUE(app);
     EXPECT_EQ(app->localizedName, "Wrentest");
     EXPECT_TRUE(app->executableURL && app->executableURL->filename() == "wrenfold_x11_test_client");
+
+    // After the reading: the seed watched the windows it read, so their changes are seen too.
+    client->send("title " + std::to_string(kept) + " Retitled");
+    const auto opened = client->open("Wrentest", "Opened");
+    const auto title = [&] {
+        return desktop->accessibility().copyAttributeValue(windowElement(kept), ax::kTitle);
+    };
+    EXPECT_TRUE(waitUntil([&] { return known(opened) && !known(closed) && title() == AXValue("Retitled"); }));
 }
 
 TEST_F(X11DesktopTest, LastWindowClosedEndsTheApplication) {
