@@ -124,6 +124,13 @@ class XSession:
     def env(self, **extra):
         return dict(os.environ, DISPLAY=self.display, **extra)
 
+    def settle(self):
+        """Until the window manager and the server are idle: openbox places and focuses a thousand new windows
+        for seconds after it lists them, and a taskbar started meanwhile waits behind that for its panel."""
+        for process in (self.window_manager, self.server):
+            if not wait_until_quiet(process.pid, 60):
+                raise Failure("the X session did not settle within 60 s")
+
     def close(self):
         end(self.window_manager)
         end(self.server)
@@ -263,6 +270,7 @@ def measure(taskbar, desktop, session, client_program, args, scratch):
     env = session.env(HOME=str(home), XDG_CONFIG_HOME=str(home / "config"), XDG_DATA_HOME=str(home / "data"),
                       XDG_STATE_HOME=str(home / "state"), XDG_CACHE_HOME=str(home / "cache"),
                       XDG_RUNTIME_DIR=str(runtime), **taskbar.env)
+    session.settle()
     watcher = Client(client_program, session.env())
     watcher.send("watchdocks")
     output_path = scratch / f"{taskbar.name}.out"

@@ -43,6 +43,7 @@
 #include "platform/x11/X11Desktop.h"
 #include "platform/x11/X11EventTaps.h"
 #include "platform/x11/X11PointerState.h"
+#include "platform/x11/X11Seed.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -139,31 +140,36 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
 }
 
 std::expected<void, std::string> Application::startX11Desktop() {
+    // The desktop's first reading runs on a thread of its own while the session's other services start.
+    auto seed = platform::x11::X11Seed::begin(nullptr);
+    if (!seed)
+        return std::unexpected(seed.error());
     processes_ = std::make_unique<platform::HostProcesses>();
     // The installed desktop entries name the applications, and say which of them are the file manager and
     // the messaging applications, before any store reads those roles.
     desktopApplications_ =
         std::make_unique<platform::GioDesktopApplications>(platform::xdgDataDirectories(*environment_));
     platform::setDesktopRoles(platform::DesktopRoles::of(*desktopApplications_));
-    auto connected =
-        platform::X11Desktop::connect(nullptr, {*scheduler_, *processes_, *log_, desktopApplications_.get()});
+    screens_ = std::make_unique<platform::HostScreens>();
+    pointer_ = std::make_unique<platform::HostPointer>();
+    eventTaps_ = std::make_unique<platform::X11EventTaps>(std::string(), *scheduler_, *log_);
+    auto pointerState = platform::X11PointerState::open(std::string(), *pointer_);
+    appIcons_ = std::make_unique<platform::HostAppIcons>(platform::IconTheme(
+        platform::IconTheme::baseDirectories(*environment_),
+        platform::IconTheme::pixmapDirectories(*environment_), QIcon::themeName().toStdString()));
+    auto connected = platform::X11Desktop::connect(
+        std::move(*seed), {*scheduler_, *processes_, *log_, desktopApplications_.get()});
     if (!connected)
         return std::unexpected(connected.error());
     x11Desktop_ = std::move(*connected);
     platform::Logger(*log_, "app").info("[desktop] the X11 session", {});
-    screens_ = std::make_unique<platform::HostScreens>();
-    pointer_ = std::make_unique<platform::HostPointer>();
-    eventTaps_ = std::make_unique<platform::X11EventTaps>(std::string(), *scheduler_, *log_);
     // Without the session's clicks, window lift sees no zoom toggle; it works on otherwise.
-    if (auto state = platform::X11PointerState::open(std::string(), *pointer_)) {
-        (*state)->followMaximizes(*x11Desktop_);
-        pointerState_ = std::move(*state);
+    if (pointerState) {
+        (*pointerState)->followMaximizes(*x11Desktop_);
+        pointerState_ = std::move(*pointerState);
     } else
         platform::Logger(*log_, "app")
-            .error("[desktop] clicks are not seen: {}", {platform::pub(state.error())});
-    appIcons_ = std::make_unique<platform::HostAppIcons>(platform::IconTheme(
-        platform::IconTheme::baseDirectories(*environment_),
-        platform::IconTheme::pixmapDirectories(*environment_), QIcon::themeName().toStdString()));
+            .error("[desktop] clicks are not seen: {}", {platform::pub(pointerState.error())});
     launchDelegate({x11Desktop_->workspace(), x11Desktop_->accessibility(), x11Desktop_->windowServer(),
                     x11Desktop_->displays(), *processes_, x11Desktop_->hotKeys()});
     return {};

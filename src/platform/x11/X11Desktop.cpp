@@ -5,8 +5,6 @@
 #include <xcb/randr.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 
 namespace wrenfold::platform {
 
@@ -16,36 +14,25 @@ namespace {
 // How long a window may stay between the steps of a maximize change before it is shown as it is: ample for a
 // window manager on a busy machine, short for one that keeps the window's size.
 constexpr TimeInterval kMaximizeStepsWait = 0.25;
-
-std::vector<std::string> commandLine(Pid pid) {
-    std::ifstream file("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
-    std::vector<std::string> arguments;
-    std::string argument;
-    while (std::getline(file, argument, '\0'))
-        arguments.push_back(argument);
-    return arguments;
-}
-
-std::optional<std::filesystem::path> executable(Pid pid) {
-    std::error_code error;
-    auto path = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);
-    if (error)
-        return std::nullopt;
-    return path;
-}
 } // namespace
 
 // ---- Connecting
 
 std::expected<std::unique_ptr<X11Desktop>, std::string> X11Desktop::connect(const char* display,
                                                                             Services services) {
-    auto connection = x11::X11Connection::open(display);
-    if (!connection)
-        return std::unexpected(connection.error());
-    if (!(*connection)->windowManagerCheck())
+    auto seed = x11::X11Seed::begin(display);
+    if (!seed)
+        return std::unexpected(seed.error());
+    return connect(std::move(*seed), services);
+}
+
+std::expected<std::unique_ptr<X11Desktop>, std::string>
+X11Desktop::connect(std::unique_ptr<x11::X11Seed> seed, Services services) {
+    auto [connection, reading] = seed->take();
+    if (!reading.hasWindowManager)
         return std::unexpected("no window manager that follows EWMH runs on the X display");
-    auto state = std::make_shared<State>(std::move(*connection), services);
-    state->start();
+    auto state = std::make_shared<State>(std::move(connection), services);
+    state->start(std::move(reading));
     return std::unique_ptr<X11Desktop>(new X11Desktop(std::move(state)));
 }
 
@@ -83,14 +70,24 @@ void X11Desktop::observeMaximizes(std::function<void(Point)> observer) {
 X11Desktop::State::State(std::unique_ptr<x11::X11Connection> c, Services s)
     : connection(std::move(c)), services(s), ownPid(s.processes.currentPid()) {}
 
-void X11Desktop::State::start() {
+void X11Desktop::State::start(x11::X11Seed::Reading reading) {
     Outbox out;
     {
         std::lock_guard lock(mutex);
-        currentDesktop = connection->currentDesktop();
-        active = connection->activeWindow();
+        currentDesktop = reading.currentDesktop;
+        active = reading.active;
+        seededProcesses = std::move(reading.processes);
     }
-    syncClients(out);
+    // Nothing is followed yet: every listed window is new, and the seed watched and read each.
+    relist(std::move(reading.stacking));
+    for (const auto& facts : reading.facts) {
+        if (facts)
+            addClient(*facts, out);
+    }
+    {
+        std::lock_guard lock(mutex);
+        seededProcesses.clear();
+    }
     hotKeys = std::make_unique<x11::X11HotKeys>(*connection, services.scheduler, services.log);
     // What was there before us is no news: the callers read it when they start.
     reader = std::make_unique<x11::X11EventReader>(
@@ -227,23 +224,27 @@ void X11Desktop::State::handle(const x11::X11Event& event, const std::vector<xcb
     deliver(std::move(out));
 }
 
-void X11Desktop::State::syncClients(Outbox& out) {
-    const auto listed = connection->stackingFrontToBack().value_or(std::vector<xcb_window_t>{});
+std::pair<std::vector<xcb_window_t>, std::vector<xcb_window_t>>
+X11Desktop::State::relist(std::vector<xcb_window_t> listed) {
     std::vector<xcb_window_t> added;
     std::vector<xcb_window_t> gone;
-    {
-        std::lock_guard lock(mutex);
-        stacking = listed;
-        const std::set<xcb_window_t> now(listed.begin(), listed.end());
-        for (const auto window : listed) {
-            if (!clients.contains(window))
-                added.push_back(window);
-        }
-        for (const auto& [window, facts] : clients) {
-            if (!now.contains(window))
-                gone.push_back(window);
-        }
+    std::lock_guard lock(mutex);
+    const std::set<xcb_window_t> now(listed.begin(), listed.end());
+    for (const auto window : listed) {
+        if (!clients.contains(window))
+            added.push_back(window);
     }
+    for (const auto& [window, facts] : clients) {
+        if (!now.contains(window))
+            gone.push_back(window);
+    }
+    stacking = std::move(listed);
+    return {std::move(added), std::move(gone)};
+}
+
+void X11Desktop::State::syncClients(Outbox& out) {
+    const auto [added, gone] =
+        relist(connection->stackingFrontToBack().value_or(std::vector<xcb_window_t>{}));
     for (const auto window : added)
         connection->watchClient(window);
     connection->flush();
@@ -535,7 +536,9 @@ X11Desktop::State::Application& X11Desktop::State::admit(const WindowFacts& fact
     auto& info = app.info;
     info.pid = pid;
     info.instance = nextInstance++;
-    info.executableURL = executable(pid);
+    const auto seeded = seededProcesses.find(pid);
+    const auto process = seeded != seededProcesses.end() ? seeded->second : x11::readProcess(pid);
+    info.executableURL = process.executable;
     if (const auto started = services.processes.startTime(pid))
         info.launchDate = Date{static_cast<double>(started->seconds) + started->microseconds / 1e6};
     std::optional<DesktopApplication> entry;
@@ -546,7 +549,7 @@ X11Desktop::State::Application& X11Desktop::State::admit(const WindowFacts& fact
                                                                  .className = facts.className,
                                                                  .pid = pid,
                                                                  .executable = info.executableURL,
-                                                                 .commandLine = commandLine(pid),
+                                                                 .commandLine = process.commandLine,
                                                                  .sandboxApplicationId = std::nullopt});
     }
     if (entry) {

@@ -17,6 +17,9 @@ class DesktopApplications;
 class HotKeys;
 class Scheduler;
 class SystemLog;
+namespace x11 {
+class X11Seed;
+}
 
 // The real desktop of an X11 session with an EWMH window manager: the window server, Accessibility,
 // workspace and displays over our own X connection.
@@ -43,6 +46,9 @@ public:
     // Connects to `display` (the environment's DISPLAY when null). Fails, saying what is missing, without an
     // X server or without a window manager that follows EWMH. Call on the main thread.
     static std::expected<std::unique_ptr<X11Desktop>, std::string> connect(const char* display,
+                                                                           Services services);
+    // The same over the connection of a seed begun earlier, once its reading is over.
+    static std::expected<std::unique_ptr<X11Desktop>, std::string> connect(std::unique_ptr<x11::X11Seed> seed,
                                                                            Services services);
     ~X11Desktop();
     X11Desktop(const X11Desktop&) = delete;

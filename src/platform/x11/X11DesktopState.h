@@ -10,6 +10,7 @@
 #include "platform/x11/X11Desktop.h"
 #include "platform/x11/X11EventReader.h"
 #include "platform/x11/X11HotKeys.h"
+#include "platform/x11/X11Seed.h"
 
 #include <map>
 #include <mutex>
@@ -55,8 +56,9 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
 
     State(std::unique_ptr<x11::X11Connection> connection, Services services);
 
-    // Reads the client list and the root's state, and starts the event reader. Main thread.
-    void start();
+    // Takes in the seed's reading of the client list and the root's state, and starts the event reader. Main
+    // thread.
+    void start(x11::X11Seed::Reading reading);
     void stop();
 
     // ---- Events (main thread)
@@ -72,6 +74,9 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
     // `retitled`: the windows whose titles the batch already read.
     void handle(const x11::X11Event& event, const std::vector<xcb_window_t>& retitled);
     void syncClients(Outbox& out);
+    // Follows the listed windows in their order: the windows it did not follow yet, and those no longer
+    // listed, which the caller adds and removes.
+    std::pair<std::vector<xcb_window_t>, std::vector<xcb_window_t>> relist(std::vector<xcb_window_t> listed);
     // `settled`: the window manager has had its moment; the window is shown as it is, between the steps of a
     // maximize change or not.
     void refreshWindow(xcb_window_t window, Outbox& out, bool settled = false);
@@ -128,6 +133,8 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
     std::map<std::uint64_t, WorkspaceObserverRecord> workspaceObservers;
     std::uint64_t nextWorkspaceObserver = 1;
     std::vector<std::shared_ptr<PendingLaunch>> launches;
+    // The seed's reading of the processes, used by the applications it admits and then let go.
+    std::map<Pid, x11::ProcessFacts> seededProcesses;
 };
 
 class X11Desktop::AccessibilityService final : public Accessibility {

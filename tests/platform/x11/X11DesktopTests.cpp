@@ -1,4 +1,5 @@
 #include "X11DesktopTestBase.h"
+#include "platform/x11/X11Seed.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -215,6 +216,35 @@ TEST_F(X11DesktopTest, FullScreenIsReadAndWritten) {
         desktop->accessibility().setAttributeValue(windowElement(window), ax::kFullScreen, AXValue(false)),
         AXError::success);
     ASSERT_TRUE(waitUntil([&] { return boolAttribute(window, ax::kFullScreen) == false; }));
+}
+
+TEST_F(X11DesktopTest, AConnectionFromASeedHasItsWindowsAndFollowsEveryChangeAfterIt) {
+    const auto kept = client->open("Wrentest", "Kept");
+    const auto closed = client->open("Wrentest", "Closed");
+    ASSERT_TRUE(waitUntil([&] { return known(kept) && known(closed); }));
+    desktop.reset();
+
+    auto seed = x11::X11Seed::begin(server->display().c_str());
+    ASSERT_TRUE(seed) << seed.error();
+    // While the seed reads or after it has read: either way the window must end up gone.
+    client->send("close " + std::to_string(closed));
+    auto connected = X11Desktop::connect(std::move(*seed), {scheduler, processes, log, nullptr});
+    ASSERT_TRUE(connected) << connected.error();
+    desktop = std::move(*connected);
+    EXPECT_TRUE(known(kept));
+    // The application was admitted with what its process says of itself.
+    const auto app = desktop->workspace().runningApplication(client->pid());
+    ASSERT_TRUE(app);
+    EXPECT_EQ(app->localizedName, "Wrentest");
+    EXPECT_TRUE(app->executableURL && app->executableURL->filename() == "wrenfold_x11_test_client");
+
+    // After the reading: the seed watched the windows it read, so their changes are seen too.
+    client->send("title " + std::to_string(kept) + " Retitled");
+    const auto opened = client->open("Wrentest", "Opened");
+    const auto title = [&] {
+        return desktop->accessibility().copyAttributeValue(windowElement(kept), ax::kTitle);
+    };
+    EXPECT_TRUE(waitUntil([&] { return known(opened) && !known(closed) && title() == AXValue("Retitled"); }));
 }
 
 TEST_F(X11DesktopTest, LastWindowClosedEndsTheApplication) {

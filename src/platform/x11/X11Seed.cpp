@@ -1,0 +1,58 @@
+#include "platform/x11/X11Seed.h"
+
+#include <fstream>
+
+namespace wrenfold::platform::x11 {
+
+ProcessFacts readProcess(Pid pid) {
+    ProcessFacts facts;
+    const std::string folder = "/proc/" + std::to_string(pid);
+    std::error_code error;
+    if (auto path = std::filesystem::read_symlink(folder + "/exe", error); !error)
+        facts.executable = std::move(path);
+    std::ifstream file(folder + "/cmdline", std::ios::binary);
+    std::string argument;
+    while (std::getline(file, argument, '\0'))
+        facts.commandLine.push_back(argument);
+    return facts;
+}
+
+std::expected<std::unique_ptr<X11Seed>, std::string> X11Seed::begin(const char* display) {
+    auto connection = X11Connection::open(display);
+    if (!connection)
+        return std::unexpected(connection.error());
+    return std::unique_ptr<X11Seed>(new X11Seed(std::move(*connection)));
+}
+
+X11Seed::X11Seed(std::unique_ptr<X11Connection> connection)
+    : connection_(std::move(connection)), thread_([this] { read(); }) {}
+
+X11Seed::~X11Seed() {
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void X11Seed::read() {
+    auto& c = *connection_;
+    reading_.hasWindowManager = c.windowManagerCheck().has_value();
+    if (!reading_.hasWindowManager)
+        return;
+    reading_.currentDesktop = c.currentDesktop();
+    reading_.active = c.activeWindow();
+    reading_.stacking = c.stackingFrontToBack().value_or(std::vector<xcb_window_t>{});
+    for (const auto window : reading_.stacking)
+        c.watchClient(window);
+    c.flush();
+    reading_.facts = c.readWindows(reading_.stacking);
+    for (const auto& facts : reading_.facts) {
+        if (facts && facts->pid && !reading_.processes.contains(*facts->pid))
+            reading_.processes.emplace(*facts->pid, readProcess(*facts->pid));
+    }
+}
+
+std::pair<std::unique_ptr<X11Connection>, X11Seed::Reading> X11Seed::take() {
+    thread_.join();
+    return {std::move(connection_), std::move(reading_)};
+}
+
+} // namespace wrenfold::platform::x11

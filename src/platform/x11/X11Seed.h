@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/x11/X11Connection.h"
+
+#include <expected>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace wrenfold::platform::x11 {
+
+// What a process says of itself in /proc, as a desktop entry is matched with it.
+struct ProcessFacts {
+    std::optional<std::filesystem::path> executable;
+    std::vector<std::string> commandLine;
+};
+ProcessFacts readProcess(Pid pid);
+
+// The first reading of an X display: every client window the window manager lists, with its facts, the
+// root's state, and what the processes owning the windows say of themselves. It runs on a thread of its own
+// from `begin`, so the thousands of requests a full desktop takes overlap the toolkit's own start; `take`
+// waits for it. The listed windows are watched before they are read, so no change after the reading is
+// missed: its events wait on the connection for whoever reads them.
+class X11Seed {
+public:
+    struct Reading {
+        bool hasWindowManager = false;
+        std::optional<std::uint32_t> currentDesktop;
+        std::optional<xcb_window_t> active;
+        // Front to back; `facts` follows its order, nothing for a window gone meanwhile.
+        std::vector<xcb_window_t> stacking;
+        std::vector<std::optional<WindowFacts>> facts;
+        std::map<Pid, ProcessFacts> processes;
+    };
+
+    // Connects to `display` (the environment's DISPLAY when null) and starts reading; the error says why the
+    // display cannot be reached.
+    static std::expected<std::unique_ptr<X11Seed>, std::string> begin(const char* display);
+    ~X11Seed();
+    X11Seed(const X11Seed&) = delete;
+    X11Seed& operator=(const X11Seed&) = delete;
+
+    // Waits for the reading to end; the connection and the reading pass to the caller. Once only.
+    std::pair<std::unique_ptr<X11Connection>, Reading> take();
+
+private:
+    explicit X11Seed(std::unique_ptr<X11Connection> connection);
+    void read();
+
+    std::unique_ptr<X11Connection> connection_;
+    Reading reading_;
+    std::thread thread_;
+};
+
+} // namespace wrenfold::platform::x11
