@@ -315,6 +315,9 @@ void X11Desktop::State::refreshWindow(xcb_window_t window, Outbox& out, bool set
     const auto it = clients.find(window);
     if (it == clients.end())
         return;
+    // Titles come only from title reads, which the reader thread may make ahead of this one and which are
+    // applied after it: the title read here could be newer than theirs and would make the title step back.
+    read->title = it->second.title;
     if (!settled && x11::isBetweenMaximizeSteps(it->second, *read)) {
         // Shown with its state and frame from before until its size follows: a reader would take the
         // in-between frame for a move of the window (window lift for the user's). The window manager is given
