@@ -310,9 +310,11 @@ void AppAdmission::admitProbedCandidates(const CandidateScan::ReadBack& scanned)
     if (probes.empty())
         return;
     // A slow probe no longer trusts the window list it started from.
-    const auto cgSnapshot = handedOver && elapsed <= kScanSnapshotTrust
-                                ? *handedOver
-                                : services_.captureCache.snapshotProvider()();
+    const SharedCGWindowSnapshot shared =
+        handedOver && elapsed <= kScanSnapshotTrust
+            ? *handedOver
+            : SharedCGWindowSnapshot(services_.captureCache.snapshotProvider()());
+    const AppTrackerCGWindowSnapshot& cgSnapshot = shared;
     bool admitted = false;
     for (std::size_t i = 0; i < probes.size(); ++i) {
         const auto pid = probes[i].pid;

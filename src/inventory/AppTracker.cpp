@@ -224,7 +224,8 @@ PeriodicPass::Services AppTracker::periodicServices() {
             .captureCache = captureCache_,
             .reconciler = reconciler_,
             .absentSeats = absentSeats_,
-            .reads = reads_};
+            .reads = reads_,
+            .captureQueue = readQueue_};
 }
 
 SeatReconciler::Owner AppTracker::reconcilerOwner() {
@@ -290,8 +291,7 @@ PeriodicPass::Owner AppTracker::periodicOwner() {
             [this](platform::Pid pid, const AppTrackerCGWindowSnapshot& cgSnapshot, platform::Date at,
                    InventoryReconcileSource source) { return reconcileWindows(pid, cgSnapshot, at, source); },
         .publish = [this](std::optional<WindowNumberSet> onScreen) { rebuildSnapshot(std::move(onScreen)); },
-        .scanCandidates =
-            [this](const AppTrackerCGWindowSnapshot& cgSnapshot) { scanCandidates(cgSnapshot); },
+        .scanCandidates = [this](const SharedCGWindowSnapshot& cgSnapshot) { scanCandidates(cgSnapshot); },
         .frontmostPID = [this] { return frontmostPID(); },
         .noteFrontmost = [this](platform::Pid pid) { cachedFrontmostPID_ = pid; },
         .lastOnScreen = [this]() -> const WindowNumberSet& { return lastOnScreenCGIDs_; }};

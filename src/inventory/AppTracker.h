@@ -135,7 +135,7 @@ public:
     }
 
     // ---- Candidate scan
-    void scanCandidates(const std::optional<AppTrackerCGWindowSnapshot>& cgSnapshot) {
+    void scanCandidates(const std::optional<SharedCGWindowSnapshot>& cgSnapshot) {
         candidateScan_.scan(cgSnapshot, switches_.scanGateEnabled);
     }
     bool isScanningCandidates() const { return candidateScan_.isScanning(); }
@@ -152,6 +152,8 @@ public:
 
     // ---- Periodic pass and frontmost poll
     void periodicReconcile() { periodicPass_.run(); }
+    // A pass's window list is being captured on the read queue; the rest of that pass is still to come.
+    bool isPeriodicPassCapturing() const { return periodicPass_.isCapturing(); }
     void pollFrontmost() { periodicPass_.pollFrontmost(); }
     std::optional<ReconcileGateState> gateState(platform::Pid pid) const {
         const auto* app = apps_.find(pid);

@@ -40,7 +40,7 @@ ScanAdmissionDecision::ProcessIdentity CandidateScan::identity(const Candidate& 
         candidate.pid, services_.processes.startTime(candidate.pid), candidate.bundleIdentifier);
 }
 
-void CandidateScan::scan(const std::optional<AppTrackerCGWindowSnapshot>& cgSnapshot, bool gateEnabled) {
+void CandidateScan::scan(const std::optional<SharedCGWindowSnapshot>& cgSnapshot, bool gateEnabled) {
     if (isScanning_)
         return;
     std::vector<Probe> probes;
@@ -89,7 +89,7 @@ std::vector<CandidateScan::Probe> CandidateScan::gatedProbes(const AppTrackerCGW
 }
 
 void CandidateScan::readProbes(std::vector<Probe> probes,
-                               const std::optional<AppTrackerCGWindowSnapshot>& cgSnapshot) {
+                               const std::optional<SharedCGWindowSnapshot>& cgSnapshot) {
     isScanning_ = true;
     services_.readQueue->async([this, reader = services_.reader, clock = &services_.clock,
                                 scheduler = &services_.scheduler, token = lifetime_.token(),

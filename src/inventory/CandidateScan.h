@@ -4,6 +4,7 @@
 #include "inventory/AppTrackerCGWindowSnapshot.h"
 #include "inventory/ScanAdmissionDecision.h"
 #include "inventory/ScanProbeGateDecision.h"
+#include "inventory/WindowListCaptureCache.h"
 #include "platform/Lifetime.h"
 #include "platform/Scheduler.h"
 
@@ -43,7 +44,7 @@ public:
     struct ReadBack {
         std::vector<Probe> probes;
         std::vector<AXWindowReadResult> reads;
-        std::optional<AppTrackerCGWindowSnapshot> cgSnapshot;
+        std::optional<SharedCGWindowSnapshot> cgSnapshot;
         platform::TimeInterval elapsed = 0;
     };
     struct Services {
@@ -72,7 +73,7 @@ public:
     // Scans once after each of `delays`; only reset() or the scan's end cancels these.
     void scheduleScans(std::span<const platform::TimeInterval> delays);
     // Probes the candidates; gated by `cgSnapshot` when `gateEnabled`. Does nothing while a scan runs.
-    void scan(const std::optional<AppTrackerCGWindowSnapshot>& cgSnapshot, bool gateEnabled);
+    void scan(const std::optional<SharedCGWindowSnapshot>& cgSnapshot, bool gateEnabled);
     std::vector<Candidate> buildCandidates() const;
 
     bool isScanning() const { return isScanning_; }
@@ -88,7 +89,7 @@ public:
 private:
     ScanAdmissionDecision::ProcessIdentity identity(const Candidate& candidate) const;
     std::vector<Probe> gatedProbes(const AppTrackerCGWindowSnapshot& cgSnapshot, bool slowFullScanDue);
-    void readProbes(std::vector<Probe> probes, const std::optional<AppTrackerCGWindowSnapshot>& cgSnapshot);
+    void readProbes(std::vector<Probe> probes, const std::optional<SharedCGWindowSnapshot>& cgSnapshot);
 
     Services services_;
     Owner owner_;

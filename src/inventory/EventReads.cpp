@@ -126,8 +126,7 @@ void EventReads::complete(platform::Pid pid, const PendingEventRead& pending, co
     followUp(pid);
 }
 
-void EventReads::readInOrder(const std::vector<platform::Pid>& pids,
-                             const AppTrackerCGWindowSnapshot& cgSnapshot,
+void EventReads::readInOrder(const std::vector<platform::Pid>& pids, const SharedCGWindowSnapshot& cgSnapshot,
                              std::optional<platform::TimeInterval> timeout) {
     std::vector<std::pair<platform::Pid, PendingEventRead>> jobs;
     for (const auto pid : pids) {

@@ -75,7 +75,7 @@ public:
     void request(platform::Pid pid, InventoryReconcileSource source);
     // Reads the applications one after the other in one background task, with `timeout`; the results are
     // applied in that order against `cgSnapshot`.
-    void readInOrder(const std::vector<platform::Pid>& pids, const AppTrackerCGWindowSnapshot& cgSnapshot,
+    void readInOrder(const std::vector<platform::Pid>& pids, const SharedCGWindowSnapshot& cgSnapshot,
                      std::optional<platform::TimeInterval> timeout);
 
 private:

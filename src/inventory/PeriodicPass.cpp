@@ -10,11 +10,13 @@
 #include "platform/BundleIdentifiers.h"
 #include "platform/Clock.h"
 #include "platform/DesktopRoles.h"
+#include "platform/DispatchQueue.h"
 #include "platform/Processes.h"
 #include "platform/Workspace.h"
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace wrenfold {
 
@@ -34,6 +36,9 @@ void PeriodicPass::start() {
 void PeriodicPass::stop() {
     reconcileTimer_.cancel();
     frontmostPollTimer_.cancel();
+    ++captureGeneration_;
+    capturing_ = false;
+    changedWhileCapturing_ = false;
 }
 
 void PeriodicPass::run() {
@@ -45,9 +50,36 @@ void PeriodicPass::run() {
         if (const auto frontmost = services_.workspace.frontmostApplication())
             owner_.noteFrontmost(frontmost->pid);
     }
-    bool changed = dropGoneProcesses();
-    const auto cgSnapshot = services_.captureCache.snapshotProvider()();
-    if (!cgSnapshot.captureFailed)
+    const bool changed = dropGoneProcesses();
+    if (readsInBackground()) {
+        captureInBackground(changed);
+        return;
+    }
+    finish(services_.captureCache.snapshotProvider()(), at, changed);
+}
+
+void PeriodicPass::captureInBackground(bool dropped) {
+    changedWhileCapturing_ = changedWhileCapturing_ || dropped;
+    // One capture at a time: a pass that comes while one is under way leaves the rest to that one.
+    if (capturing_)
+        return;
+    capturing_ = true;
+    platform::asyncThenMain(
+        *services_.captureQueue, services_.scheduler, lifetime_.token(),
+        [capture = services_.captureCache.snapshotProvider()] { return SharedCGWindowSnapshot(capture()); },
+        [this, generation = captureGeneration_](const SharedCGWindowSnapshot& cgSnapshot) {
+            if (generation != captureGeneration_)
+                return;
+            capturing_ = false;
+            const bool changed = std::exchange(changedWhileCapturing_, false);
+            if (!services_.accessibility.isProcessTrusted())
+                return;
+            finish(cgSnapshot, services_.clock.now(), changed);
+        });
+}
+
+void PeriodicPass::finish(const SharedCGWindowSnapshot& cgSnapshot, platform::Date at, bool changed) {
+    if (!cgSnapshot->captureFailed)
         changed = owner_.reattributeDisplays(cgSnapshot) || changed;
     readAll(cgSnapshot, at, changed);
     owner_.scanCandidates(cgSnapshot);
@@ -69,18 +101,18 @@ bool PeriodicPass::dropGoneProcesses() {
     return !gone.empty();
 }
 
-void PeriodicPass::readAll(const AppTrackerCGWindowSnapshot& cgSnapshot, platform::Date at, bool changed) {
+void PeriodicPass::readAll(const SharedCGWindowSnapshot& cgSnapshot, platform::Date at, bool changed) {
     if (!settings_.readTimeout || !settings_.asynchronousReads) {
         const auto order = apps_.order();
         for (const auto pid : order)
             changed =
                 owner_.reconcile(pid, cgSnapshot, at, InventoryReconcileSource::periodicReconcile) || changed;
         if (changed)
-            owner_.publish(cgSnapshot.onScreenWindowIDs);
+            owner_.publish(cgSnapshot->onScreenWindowIDs);
         return;
     }
     if (changed)
-        owner_.publish(cgSnapshot.onScreenWindowIDs);
+        owner_.publish(cgSnapshot->onScreenWindowIDs);
     if (services_.absentSeats.isEnabled())
         services_.absentSeats.requestOverdue();
     std::vector<platform::Pid> toRead;

@@ -2,11 +2,14 @@
 
 #include "inventory/AppTrackerCGWindowSnapshot.h"
 #include "inventory/TrackedApps.h"
+#include "inventory/WindowListCaptureCache.h"
 #include "platform/Lifetime.h"
 #include "platform/Scheduler.h"
 #include "platform/SystemLog.h"
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace wrenfold {
@@ -14,6 +17,7 @@ namespace wrenfold {
 namespace platform {
 class Accessibility;
 class Clock;
+class DispatchQueue;
 class Processes;
 class Workspace;
 } // namespace platform
@@ -21,12 +25,12 @@ class Workspace;
 class AbsentSeatWatch;
 class EventReads;
 class SeatReconciler;
-class WindowListCaptureCache;
 
 // The tracker's clockwork: every few seconds a pass forgets processes that are gone, re-keys displays from
 // the window list, reads the applications whose windows may have changed (the skip gate passes over the
 // others for a while) and scans for candidates; twice a second the frontmost application is read again.
-// Main thread only.
+// With background reads the pass's window list is captured on the capture queue and the rest of the pass runs
+// when it comes back, so a large desktop's capture never holds up the main loop. Main thread only.
 class PeriodicPass {
 public:
     struct Services {
@@ -40,6 +44,8 @@ public:
         SeatReconciler& reconciler;
         AbsentSeatWatch& absentSeats;
         EventReads& reads;
+        // Where the pass's window list is captured when reads run in the background.
+        std::shared_ptr<platform::DispatchQueue> captureQueue;
     };
     // The switches the pass follows, as read at the tracker's construction.
     struct Settings {
@@ -58,7 +64,7 @@ public:
                            InventoryReconcileSource)>
             reconcile;
         std::function<void(std::optional<WindowNumberSet> onScreen)> publish;
-        std::function<void(const AppTrackerCGWindowSnapshot&)> scanCandidates;
+        std::function<void(const SharedCGWindowSnapshot&)> scanCandidates;
         std::function<std::optional<platform::Pid>()> frontmostPID;
         std::function<void(platform::Pid)> noteFrontmost;
         std::function<const WindowNumberSet&()> lastOnScreen;
@@ -74,15 +80,22 @@ public:
     PeriodicPass& operator=(const PeriodicPass&) = delete;
 
     void start();
+    // Also drops the capture of a pass still under way.
     void stop();
     void run();
+    // A pass's capture is on the capture queue; its reads, publication and scan are still to come.
+    bool isCapturing() const { return capturing_; }
     void pollFrontmost();
     bool shouldSkipRead(const TrackedApp& app, const AppTrackerCGWindowSnapshot& cgSnapshot) const;
 
 private:
     // True when a process was gone.
     bool dropGoneProcesses();
-    void readAll(const AppTrackerCGWindowSnapshot& cgSnapshot, platform::Date at, bool changed);
+    bool readsInBackground() const { return settings_.readTimeout && settings_.asynchronousReads; }
+    void captureInBackground(bool dropped);
+    // The pass after its capture: displays re-keyed, reads, publication and the candidate scan.
+    void finish(const SharedCGWindowSnapshot& cgSnapshot, platform::Date at, bool changed);
+    void readAll(const SharedCGWindowSnapshot& cgSnapshot, platform::Date at, bool changed);
     void refreshFrontmost(platform::Pid pid);
 
     Services services_;
@@ -92,6 +105,11 @@ private:
     platform::Logger logger_;
     platform::TimerHandle reconcileTimer_;
     platform::TimerHandle frontmostPollTimer_;
+    bool capturing_ = false;
+    // Processes dropped by a pass whose capture was still under way: the running pass publishes them.
+    bool changedWhileCapturing_ = false;
+    // stop() moves it on, so a capture that comes back afterwards is dropped.
+    std::uint64_t captureGeneration_ = 0;
     // Ticks post their work, which runs only while the pass lives.
     platform::Lifetime lifetime_;
 };

@@ -23,6 +23,7 @@
 #include "appearance/AppAppearance.h"
 #include "feedback/DebugConsoleWindow.h"
 #include "feedback/FeedbackAssembly.h"
+#include "inventory/AppTracker.h"
 #include "panels/PanelCoordinator.h"
 #include "panels/TaskbarPanel.h"
 #include "panels/TaskbarScreenOrchestrator.h"
@@ -537,6 +538,31 @@ TEST_F(AppDelegateTest, AppearanceSettingIsAppliedAtLaunchAndOnEveryChange) {
     // The system's choice: the platform theme's own colours come back.
     app.settingsStore().setAppearanceMode(AppearanceMode::system);
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), systemWindow);
+}
+
+TEST_F(AppDelegateTest, ThePeriodicPassCapturesOffTheMainThreadAndFinishesOnALaterTurn) {
+    const auto editor = launch("com.example.editor");
+    open(editor, "Notes");
+    desktop.activateApplication(editor);
+    const auto browser = launch("com.example.browser");
+    open(browser, "Start Page");
+    auto& app = launched();
+    ASSERT_EQ(app.runtime().snapshot().windows.size(), 2u);
+    // Only the pass can notice this window.
+    desktop.dropNotifications({.pid = browser});
+    open(browser, "Downloads");
+
+    // Main-thread turns only, up to the pass's tick: its window list waits on a queue.
+    auto& tracker = app.runtime().tracker();
+    for (int step = 0; step < 200 && !tracker.isPeriodicPassCapturing(); ++step)
+        platform.scheduler.advance(0.05);
+    ASSERT_TRUE(tracker.isPeriodicPassCapturing());
+    platform.scheduler.runDue();
+    EXPECT_EQ(app.runtime().snapshot().windows.size(), 2u);
+
+    run(0.5);
+    EXPECT_FALSE(tracker.isPeriodicPassCapturing());
+    EXPECT_EQ(app.runtime().snapshot().windows.size(), 3u);
 }
 
 TEST_F(AppDelegateTest, LaunchMakesStandardOutputLineBuffered) {

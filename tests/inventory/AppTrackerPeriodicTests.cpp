@@ -25,6 +25,7 @@ TEST_F(AppTrackerPeriodicTest, ThePassRemovesExitedProcessesButKeepsTheFinder) {
     const auto notes = launch("com.example.notes");
     const auto window = open(notes, "One");
     auto& subject = started();
+    const auto publications = published.size();
 
     // The process is gone before its termination notification is handled.
     desktop.endProcess(notes);
@@ -33,12 +34,59 @@ TEST_F(AppTrackerPeriodicTest, ThePassRemovesExitedProcessesButKeepsTheFinder) {
 
     ASSERT_EQ(subject.orderedAppEntries().size(), 1u);
     EXPECT_EQ(subject.orderedAppEntries()[0].pid, finder);
-    EXPECT_EQ(record(window), nullptr);
     EXPECT_FALSE(subject.gateState(notes).has_value());
     EXPECT_FALSE(elementCache.element(notes, window).has_value());
     EXPECT_EQ(platform.log.count("reconcile: pid=" + std::to_string(notes) + " no longer exists"), 1u);
     EXPECT_EQ(events("seatReleased").size(), 1u);
+    // The window list is captured on the read queue; the pass publishes once it is back.
+    EXPECT_TRUE(subject.isPeriodicPassCapturing());
+    EXPECT_EQ(published.size(), publications);
+    EXPECT_NE(record(window), nullptr);
+
     platform.settle();
+    EXPECT_FALSE(subject.isPeriodicPassCapturing());
+    EXPECT_EQ(record(window), nullptr);
+}
+
+TEST_F(AppTrackerPeriodicTest, APassWhoseApplicationsChangeWhileItCapturesStaysSound) {
+    const auto notes = launch("com.example.notes");
+    const auto noteWindow = open(notes, "One");
+    const auto mail = launch("com.example.mail");
+    const auto mailWindow = open(mail, "Inbox");
+    auto& subject = started();
+
+    subject.periodicReconcile();
+    // A second tick while the capture is under way takes no capture of its own.
+    subject.periodicReconcile();
+    EXPECT_EQ(platform.queues.queue("com.ostrel.wrenfold.v2.app-tracker.event-read")->pendingCount(), 1u);
+    // Meanwhile one application quits and the other's window closes without a word.
+    desktop.dropNotifications({.pid = mail});
+    desktop.closeWindow(mailWindow);
+    desktop.quitApplication(notes);
+    platform.scheduler.runDue();
+    ASSERT_FALSE(subject.gateState(notes).has_value());
+
+    platform.settle();
+    EXPECT_FALSE(subject.isPeriodicPassCapturing());
+    EXPECT_FALSE(subject.gateState(notes).has_value());
+    EXPECT_EQ(record(noteWindow), nullptr);
+    EXPECT_EQ(record(mailWindow), nullptr)
+        << "the capture saw the window gone, so the pass read the application";
+}
+
+TEST_F(AppTrackerPeriodicTest, AStoppedTrackerDropsThePassStillCapturing) {
+    const auto notes = launch("com.example.notes");
+    open(notes, "One");
+    auto& subject = started();
+    subject.periodicReconcile();
+    subject.stop();
+    const auto publications = published.size();
+    desktop.clearMessages();
+
+    platform.settle();
+    EXPECT_FALSE(subject.isPeriodicPassCapturing());
+    EXPECT_EQ(published.size(), publications);
+    EXPECT_EQ(desktop.messageCount(notes), 0u);
 }
 
 TEST_F(AppTrackerPeriodicTest, AnUnchangedFullySubscribedApplicationIsSkippedForUpToThirtySeconds) {
