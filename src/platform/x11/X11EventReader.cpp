@@ -35,7 +35,8 @@ void X11EventReader::run() {
                 connection_.noteTime(reinterpret_cast<const xcb_property_notify_event_t*>(event.get())->time);
             batch.push_back(std::move(event));
         }
-        scheduler_.post(token, prepare_(std::move(batch)));
+        if (auto work = prepare_(std::move(batch)))
+            scheduler_.post(token, std::move(work));
     }
     scheduler_.post(token, [this] { lost_(); });
 }

@@ -25,7 +25,7 @@ public:
     using Batch = std::vector<X11Event>;
     // Runs on the reader's thread with each batch, and gives what the main thread then runs with it: reads
     // a batch needs are made here, where the server's replies arrive, so the main thread does not wait for
-    // them.
+    // them. An empty function: the batch is nothing to the main thread, which is not woken for it.
     using Prepare = std::function<std::function<void()>(Batch)>;
 
     X11EventReader(X11Connection& connection, Scheduler& scheduler, Prepare prepare,
