@@ -228,6 +228,12 @@ X11Desktop::State::readFor(const x11::X11EventReader::Batch& events) {
         connection->flush();
         // Read after watching, so no change between the read and the watch is missed.
         reads.addedFacts = connection->readWindows(reads.added);
+        // One gone already is not followed: should the list name it again (its id given to a new window),
+        // it is read again.
+        for (std::size_t i = 0; i < reads.added.size(); ++i) {
+            if (!reads.addedFacts[i])
+                std::erase(readerListed, reads.added[i]);
+        }
     }
     return reads;
 }
