@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -36,12 +37,17 @@ public:
 
 private:
     void run();
+    // Queues work for the main thread, waking it only when nothing handed over before is still waiting: the
+    // batches that arrive while it is busy run together on its next turn, in their order.
+    void handOver(const LifetimeToken& token, std::function<void()> work);
 
     X11Connection& connection_;
     Scheduler& scheduler_;
     Prepare prepare_;
     std::function<void()> lost_;
     Lifetime lifetime_;
+    std::mutex mutex_;
+    std::vector<std::function<void()>> waiting_;
     std::thread thread_;
 };
 
