@@ -152,13 +152,21 @@ X11Connection::~X11Connection() {
     xcb_disconnect(connection_);
 }
 
-std::optional<std::vector<std::uint32_t>> X11Connection::cardinals(xcb_window_t window, xcb_atom_t atom,
-                                                                   xcb_atom_t type) {
-    const auto reply = own(xcb_get_property_reply(
-        connection_, xcb_get_property(connection_, 0, window, atom, type, 0, kPropertyWords), nullptr));
+xcb_get_property_cookie_t X11Connection::requestCardinals(xcb_window_t window, xcb_atom_t atom,
+                                                          xcb_atom_t type) {
+    return xcb_get_property(connection_, 0, window, atom, type, 0, kPropertyWords);
+}
+
+std::optional<std::vector<std::uint32_t>> X11Connection::cardinals(xcb_get_property_cookie_t request) {
+    const auto reply = own(xcb_get_property_reply(connection_, request, nullptr));
     if (!reply || reply->type == XCB_NONE)
         return std::nullopt;
     return propertyWords(reply.get());
+}
+
+std::optional<std::vector<std::uint32_t>> X11Connection::cardinals(xcb_window_t window, xcb_atom_t atom,
+                                                                   xcb_atom_t type) {
+    return cardinals(requestCardinals(window, atom, type));
 }
 
 std::optional<xcb_window_t> X11Connection::windowManagerCheck() {
@@ -171,25 +179,37 @@ std::optional<xcb_window_t> X11Connection::windowManagerCheck() {
     return named->front();
 }
 
-std::optional<std::vector<xcb_window_t>> X11Connection::stackingFrontToBack() {
-    auto list = cardinals(root_, ewmh_._NET_CLIENT_LIST_STACKING, XCB_ATOM_WINDOW);
+namespace {
+// The root properties' values as the desktop takes them.
+std::optional<std::vector<xcb_window_t>> frontToBack(std::optional<std::vector<std::uint32_t>> list) {
     if (!list)
         return std::nullopt;
     return std::vector<xcb_window_t>(list->rbegin(), list->rend());
 }
 
-std::optional<xcb_window_t> X11Connection::activeWindow() {
-    const auto value = cardinals(root_, ewmh_._NET_ACTIVE_WINDOW, XCB_ATOM_WINDOW);
+std::optional<xcb_window_t> namedWindow(const std::optional<std::vector<std::uint32_t>>& value) {
     if (!value || value->empty() || value->front() == XCB_NONE)
         return std::nullopt;
     return value->front();
 }
 
-std::optional<std::uint32_t> X11Connection::currentDesktop() {
-    const auto value = cardinals(root_, ewmh_._NET_CURRENT_DESKTOP, XCB_ATOM_CARDINAL);
+std::optional<std::uint32_t> firstCardinal(const std::optional<std::vector<std::uint32_t>>& value) {
     if (!value || value->empty())
         return std::nullopt;
     return value->front();
+}
+} // namespace
+
+std::optional<std::vector<xcb_window_t>> X11Connection::stackingFrontToBack() {
+    return frontToBack(cardinals(root_, ewmh_._NET_CLIENT_LIST_STACKING, XCB_ATOM_WINDOW));
+}
+
+std::optional<xcb_window_t> X11Connection::activeWindow() {
+    return namedWindow(cardinals(root_, ewmh_._NET_ACTIVE_WINDOW, XCB_ATOM_WINDOW));
+}
+
+std::optional<std::uint32_t> X11Connection::currentDesktop() {
+    return firstCardinal(cardinals(root_, ewmh_._NET_CURRENT_DESKTOP, XCB_ATOM_CARDINAL));
 }
 
 std::optional<std::uint32_t> X11Connection::desktopCount() {
@@ -208,16 +228,26 @@ std::optional<Rect> X11Connection::workArea() {
     return Rect(static_cast<std::int32_t>(area[0]), static_cast<std::int32_t>(area[1]), area[2], area[3]);
 }
 
+struct X11Connection::WindowRequests {
+    xcb_get_property_cookie_t pid, wmClass, netName, wmName, type, state, wmState, transient, desktop,
+        extents, applicationId, desktopFile;
+    xcb_get_window_attributes_cookie_t attributes;
+    xcb_get_geometry_cookie_t geometry;
+    xcb_translate_coordinates_cookie_t position;
+};
+
+struct X11Connection::TitleRequests {
+    xcb_get_property_cookie_t netName, wmName;
+};
+
 std::vector<std::optional<WindowFacts>> X11Connection::readWindows(const std::vector<xcb_window_t>& windows) {
-    struct Cookies {
-        xcb_get_property_cookie_t pid, wmClass, netName, wmName, type, state, wmState, transient, desktop,
-            extents, applicationId, desktopFile;
-        xcb_get_window_attributes_cookie_t attributes;
-        xcb_get_geometry_cookie_t geometry;
-        xcb_translate_coordinates_cookie_t position;
-    };
+    return collectWindows(windows, requestWindows(windows));
+}
+
+std::vector<X11Connection::WindowRequests>
+X11Connection::requestWindows(const std::vector<xcb_window_t>& windows) {
     auto* c = connection_;
-    std::vector<Cookies> cookies;
+    std::vector<WindowRequests> cookies;
     cookies.reserve(windows.size());
     for (const auto window : windows) {
         cookies.push_back({
@@ -238,6 +268,13 @@ std::vector<std::optional<WindowFacts>> X11Connection::readWindows(const std::ve
             .position = xcb_translate_coordinates(c, window, root_, 0, 0),
         });
     }
+    return cookies;
+}
+
+std::vector<std::optional<WindowFacts>>
+X11Connection::collectWindows(const std::vector<xcb_window_t>& windows,
+                              const std::vector<WindowRequests>& cookies) {
+    auto* c = connection_;
     const std::pair<xcb_atom_t, WindowType> typeAtoms[] = {
         {ewmh_._NET_WM_WINDOW_TYPE_NORMAL, WindowType::normal},
         {ewmh_._NET_WM_WINDOW_TYPE_DIALOG, WindowType::dialog},
@@ -375,13 +412,23 @@ bool X11Connection::isWindowFactsProperty(xcb_atom_t property) const {
 
 std::vector<std::optional<std::optional<std::string>>>
 X11Connection::readTitles(const std::vector<xcb_window_t>& windows) {
-    std::vector<std::pair<xcb_get_property_cookie_t, xcb_get_property_cookie_t>> cookies;
+    return collectTitles(requestTitles(windows));
+}
+
+std::vector<X11Connection::TitleRequests>
+X11Connection::requestTitles(const std::vector<xcb_window_t>& windows) {
+    std::vector<TitleRequests> cookies;
     cookies.reserve(windows.size());
     for (const auto window : windows)
-        cookies.emplace_back(property(connection_, window, ewmh_._NET_WM_NAME),
-                             property(connection_, window, XCB_ATOM_WM_NAME));
+        cookies.push_back({property(connection_, window, ewmh_._NET_WM_NAME),
+                           property(connection_, window, XCB_ATOM_WM_NAME)});
+    return cookies;
+}
+
+std::vector<std::optional<std::optional<std::string>>>
+X11Connection::collectTitles(const std::vector<TitleRequests>& cookies) {
     std::vector<std::optional<std::optional<std::string>>> titles;
-    titles.reserve(windows.size());
+    titles.reserve(cookies.size());
     for (const auto& [netNameCookie, wmNameCookie] : cookies) {
         xcb_generic_error_t* netNameError = nullptr;
         xcb_generic_error_t* wmNameError = nullptr;
@@ -393,6 +440,30 @@ X11Connection::readTitles(const std::vector<xcb_window_t>& windows) {
         titles.push_back(gone ? std::nullopt : std::optional(titleOf(netName.get(), wmName.get())));
     }
     return titles;
+}
+
+ChangeReading X11Connection::readChanges(const ChangeReads& reads) {
+    std::optional<xcb_get_property_cookie_t> stacking;
+    std::optional<xcb_get_property_cookie_t> active;
+    std::optional<xcb_get_property_cookie_t> desktop;
+    if (reads.stacking)
+        stacking = requestCardinals(root_, ewmh_._NET_CLIENT_LIST_STACKING, XCB_ATOM_WINDOW);
+    if (reads.active)
+        active = requestCardinals(root_, ewmh_._NET_ACTIVE_WINDOW, XCB_ATOM_WINDOW);
+    if (reads.currentDesktop)
+        desktop = requestCardinals(root_, ewmh_._NET_CURRENT_DESKTOP, XCB_ATOM_CARDINAL);
+    const auto titles = requestTitles(reads.titles);
+    const auto windows = requestWindows(reads.windows);
+    ChangeReading reading;
+    if (stacking)
+        reading.stacking = frontToBack(cardinals(*stacking));
+    if (active)
+        reading.active = namedWindow(cardinals(*active));
+    if (desktop)
+        reading.currentDesktop = firstCardinal(cardinals(*desktop));
+    reading.titles = collectTitles(titles);
+    reading.windows = collectWindows(reads.windows, windows);
+    return reading;
 }
 
 void X11Connection::watchClient(xcb_window_t window) {

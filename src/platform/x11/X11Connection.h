@@ -28,6 +28,26 @@ struct ExtraAtoms {
     xcb_atom_t wake = XCB_NONE; // our own: wakes the event reader when it is to stop
 };
 
+// What a batch of events asks the server about, read together (X11Connection::readChanges).
+struct ChangeReads {
+    // The root's properties.
+    bool stacking = false; // _NET_CLIENT_LIST_STACKING
+    bool active = false;   // _NET_ACTIVE_WINDOW
+    bool currentDesktop = false;
+    // Windows whose titles, and windows whose facts, are read.
+    std::vector<xcb_window_t> titles;
+    std::vector<xcb_window_t> windows;
+};
+
+// The answers to ChangeReads, in its order; a root property not asked for is left empty.
+struct ChangeReading {
+    std::optional<std::vector<xcb_window_t>> stacking; // front to back
+    std::optional<xcb_window_t> active;
+    std::optional<std::uint32_t> currentDesktop;
+    std::vector<std::optional<std::optional<std::string>>> titles;
+    std::vector<std::optional<WindowFacts>> windows;
+};
+
 // Our own connection to the X server (not the toolkit's), with the EWMH atoms and a small unmapped window of
 // ours. xcb is thread-safe: requests and replies may come from any thread while one thread waits for
 // events. Every read answers what the server answers; an X error (a window destroyed meanwhile) is a missing
@@ -70,6 +90,8 @@ public:
     // at once; nothing for a window that is gone.
     std::vector<std::optional<std::optional<std::string>>>
     readTitles(const std::vector<xcb_window_t>& windows);
+    // Everything `reads` names with all requests in flight at once: one round trip to the server.
+    ChangeReading readChanges(const ChangeReads& reads);
     // Whether a change of the property can change the window's title, or any of its facts at all.
     bool isTitleProperty(xcb_atom_t property) const;
     bool isWindowFactsProperty(xcb_atom_t property) const;
@@ -102,9 +124,21 @@ public:
     xcb_timestamp_t lastTime() const { return lastTime_.load(std::memory_order_relaxed); }
 
 private:
+    // The requests of one window's facts, or of its title, sent and not yet answered.
+    struct WindowRequests;
+    struct TitleRequests;
+
     X11Connection(xcb_connection_t* connection, int screenNumber);
+    xcb_get_property_cookie_t requestCardinals(xcb_window_t window, xcb_atom_t property, xcb_atom_t type);
+    std::optional<std::vector<std::uint32_t>> cardinals(xcb_get_property_cookie_t request);
     std::optional<std::vector<std::uint32_t>> cardinals(xcb_window_t window, xcb_atom_t property,
                                                         xcb_atom_t type);
+    std::vector<WindowRequests> requestWindows(const std::vector<xcb_window_t>& windows);
+    std::vector<std::optional<WindowFacts>> collectWindows(const std::vector<xcb_window_t>& windows,
+                                                           const std::vector<WindowRequests>& requests);
+    std::vector<TitleRequests> requestTitles(const std::vector<xcb_window_t>& windows);
+    std::vector<std::optional<std::optional<std::string>>>
+    collectTitles(const std::vector<TitleRequests>& requests);
     void sendToRoot(xcb_window_t window, xcb_atom_t type, std::uint32_t d0, std::uint32_t d1 = 0,
                     std::uint32_t d2 = 0, std::uint32_t d3 = 0, std::uint32_t d4 = 0);
 

@@ -79,6 +79,8 @@ void X11Desktop::State::start(x11::X11Seed::Reading reading) {
         seededProcesses = std::move(reading.processes);
     }
     // Nothing is followed yet: every listed window is new, and the seed watched and read each.
+    readerListed = reading.stacking;
+    std::ranges::sort(readerListed);
     relist(std::move(reading.stacking));
     for (const auto& facts : reading.facts) {
         if (facts)
@@ -93,8 +95,11 @@ void X11Desktop::State::start(x11::X11Seed::Reading reading) {
     reader = std::make_unique<x11::X11EventReader>(
         *connection, services.scheduler,
         [this](x11::X11EventReader::Batch events) -> std::function<void()> {
-            return [this, reads = readFor(events), events = std::move(events)]() mutable {
-                handle(events, std::move(reads));
+            auto reads = readFor(events);
+            if (!reads)
+                return {};
+            return [this, reads = std::move(*reads), events = std::move(events)]() mutable {
+                handle(events, reads);
             };
         },
         [this] { Logger(services.log, "x11").error("[connection] the X server closed the connection", {}); });
@@ -110,115 +115,184 @@ void X11Desktop::State::stop() {
 
 // ---- Events
 
-const xcb_property_notify_event_t* X11Desktop::State::titleChange(const x11::X11Event& event) const {
-    if (static_cast<std::uint8_t>(event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY)
-        return nullptr;
-    const auto* e = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
-    if (e->window == connection->root() || !connection->isTitleProperty(e->atom))
-        return nullptr;
-    std::lock_guard lock(mutex);
-    return clients.contains(e->window) ? e : nullptr;
-}
-
-X11Desktop::State::BatchReads X11Desktop::State::readFor(const x11::X11EventReader::Batch& events) {
-    // A retitle changes both name properties, and retitles come in bursts: the titles a batch changed are
-    // read together, one round trip to the server, instead of one read per event, and on the reader's thread,
-    // where the replies arrive. A window that is not a client yet is read on the main thread if it becomes
-    // one in the batch.
-    BatchReads reads;
-    for (const auto& event : events) {
-        if (const auto* e = titleChange(event);
-            e && std::ranges::find(reads.retitled, e->window) == reads.retitled.end())
-            reads.retitled.push_back(e->window);
-    }
-    if (!reads.retitled.empty())
-        reads.titles = connection->readTitles(reads.retitled);
-    return reads;
-}
-
-void X11Desktop::State::handle(const x11::X11EventReader::Batch& events, BatchReads reads) {
-    if (!reads.retitled.empty()) {
-        Outbox out;
-        for (std::size_t i = 0; i < reads.retitled.size(); ++i)
-            applyTitle(reads.retitled[i], std::move(reads.titles[i]), out);
-        deliver(std::move(out));
-    }
-    for (const auto& event : events)
-        handle(event, reads.retitled);
-}
-
-void X11Desktop::State::handle(const x11::X11Event& event, const std::vector<xcb_window_t>& retitled) {
-    hotKeys->handle(event);
-    Outbox out;
+X11Desktop::State::Change X11Desktop::State::changeOf(const x11::X11Event& event) const {
     const auto type = static_cast<std::uint8_t>(event->response_type & 0x7F);
-    const auto isClient = [this](xcb_window_t window) {
-        std::lock_guard lock(mutex);
-        return clients.contains(window);
-    };
     const auto& ewmh = connection->ewmh();
     switch (type) {
     case XCB_PROPERTY_NOTIFY: {
         const auto* e = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
         if (e->window == connection->root()) {
-            if (e->atom == ewmh._NET_CLIENT_LIST || e->atom == ewmh._NET_CLIENT_LIST_STACKING) {
-                syncClients(out);
-            } else if (e->atom == ewmh._NET_ACTIVE_WINDOW) {
-                syncActive(out);
-            } else if (e->atom == ewmh._NET_CURRENT_DESKTOP) {
-                const auto desktop = connection->currentDesktop();
-                std::lock_guard lock(mutex);
-                if (desktop != currentDesktop) {
-                    currentDesktop = desktop;
-                    out.workspace.emplace_back(WorkspaceEvent::activeSpaceDidChange, std::nullopt);
-                }
-            } else if (e->atom == ewmh._NET_WORKAREA) {
-                out.workspace.emplace_back(WorkspaceEvent::screenParametersDidChange, std::nullopt);
-            }
-        } else if (connection->isTitleProperty(e->atom)) {
-            // A retitle, the commonest change by far, reads the two names rather than all the facts.
-            if (std::ranges::find(retitled, e->window) == retitled.end() && isClient(e->window))
-                refreshTitle(e->window, out);
-        } else if (connection->isWindowFactsProperty(e->atom) && isClient(e->window)) {
-            refreshWindow(e->window, out);
+            const xcb_atom_t followed[] = {ewmh._NET_CLIENT_LIST, ewmh._NET_CLIENT_LIST_STACKING,
+                                           ewmh._NET_ACTIVE_WINDOW, ewmh._NET_CURRENT_DESKTOP,
+                                           ewmh._NET_WORKAREA};
+            if (std::ranges::find(followed, e->atom) == std::end(followed))
+                return {};
+            return {Change::Kind::rootProperty, e->atom};
         }
-        break;
+        // A retitle, the commonest change by far, reads the two names rather than all the facts.
+        if (connection->isTitleProperty(e->atom))
+            return {Change::Kind::title, e->window};
+        if (connection->isWindowFactsProperty(e->atom))
+            return {Change::Kind::facts, e->window};
+        return {};
     }
-    case XCB_CONFIGURE_NOTIFY: {
-        const auto* e = reinterpret_cast<const xcb_configure_notify_event_t*>(event.get());
-        if (isClient(e->window))
-            refreshWindow(e->window, out);
-        break;
-    }
-    case XCB_MAP_NOTIFY: {
-        const auto* e = reinterpret_cast<const xcb_map_notify_event_t*>(event.get());
-        if (isClient(e->window))
-            refreshWindow(e->window, out);
-        break;
-    }
-    case XCB_REPARENT_NOTIFY: {
+    case XCB_CONFIGURE_NOTIFY:
+        return {Change::Kind::facts,
+                reinterpret_cast<const xcb_configure_notify_event_t*>(event.get())->window};
+    case XCB_MAP_NOTIFY:
+        return {Change::Kind::facts, reinterpret_cast<const xcb_map_notify_event_t*>(event.get())->window};
+    case XCB_REPARENT_NOTIFY:
         // A new frame moves the window on the screen without a configure event of its own.
-        const auto* e = reinterpret_cast<const xcb_reparent_notify_event_t*>(event.get());
-        if (isClient(e->window))
-            refreshWindow(e->window, out);
-        break;
-    }
-    case XCB_UNMAP_NOTIFY: {
-        const auto* e = reinterpret_cast<const xcb_unmap_notify_event_t*>(event.get());
-        if (isClient(e->window))
-            refreshWindow(e->window, out);
-        break;
-    }
-    case XCB_DESTROY_NOTIFY: {
-        const auto* e = reinterpret_cast<const xcb_destroy_notify_event_t*>(event.get());
-        if (isClient(e->window))
-            removeClient(e->window, out);
-        break;
-    }
+        return {Change::Kind::facts,
+                reinterpret_cast<const xcb_reparent_notify_event_t*>(event.get())->window};
+    case XCB_UNMAP_NOTIFY:
+        return {Change::Kind::facts, reinterpret_cast<const xcb_unmap_notify_event_t*>(event.get())->window};
+    case XCB_DESTROY_NOTIFY:
+        return {Change::Kind::destroyed,
+                reinterpret_cast<const xcb_destroy_notify_event_t*>(event.get())->window};
+    case XCB_KEY_PRESS:
+    case XCB_KEY_RELEASE:
+    case XCB_MAPPING_NOTIFY:
+        return {Change::Kind::other};
     default:
         if (const auto base = connection->randrEventBase();
             base && (type == *base + XCB_RANDR_SCREEN_CHANGE_NOTIFY || type == *base + XCB_RANDR_NOTIFY)) {
+            return {Change::Kind::other};
+        }
+        return {};
+    }
+}
+
+std::optional<X11Desktop::State::BatchReads>
+X11Desktop::State::readFor(const x11::X11EventReader::Batch& events) {
+    // Changes come in bursts (a retitle changes both name properties, a new window the client list, the
+    // stacking list and the active window at once): what a batch changed is read together, one round trip to
+    // the server for the batch, and here, where the replies arrive, so the main thread never waits for them.
+    BatchReads reads;
+    auto& asked = reads.asked;
+    const auto isListed = [this](xcb_window_t window) {
+        return std::ranges::binary_search(readerListed, window);
+    };
+    const auto askOnce = [](std::vector<xcb_window_t>& windows, xcb_window_t window) {
+        if (std::ranges::find(windows, window) == windows.end())
+            windows.push_back(window);
+    };
+    const auto& ewmh = connection->ewmh();
+    bool needed = false;
+    for (const auto& event : events) {
+        const auto change = changeOf(event);
+        switch (change.kind) {
+        case Change::Kind::none:
+            break;
+        case Change::Kind::rootProperty:
+            needed = true;
+            asked.stacking |=
+                change.window == ewmh._NET_CLIENT_LIST || change.window == ewmh._NET_CLIENT_LIST_STACKING;
+            asked.active |= change.window == ewmh._NET_ACTIVE_WINDOW;
+            asked.currentDesktop |= change.window == ewmh._NET_CURRENT_DESKTOP;
+            break;
+        case Change::Kind::title:
+        case Change::Kind::facts:
+            // A window the list names only later in the batch is read whole after that.
+            if (isListed(change.window)) {
+                needed = true;
+                askOnce(change.kind == Change::Kind::title ? asked.titles : asked.windows, change.window);
+            }
+            break;
+        case Change::Kind::destroyed:
+            if (isListed(change.window)) {
+                needed = true;
+                std::erase(readerListed, change.window);
+            }
+            break;
+        case Change::Kind::other:
+            needed = true;
+            break;
+        }
+    }
+    if (!needed)
+        return std::nullopt;
+    if (asked.stacking || asked.active || asked.currentDesktop || !asked.titles.empty() ||
+        !asked.windows.empty())
+        reads.reading = connection->readChanges(asked);
+    if (asked.stacking) {
+        auto listed = reads.reading.stacking.value_or(std::vector<xcb_window_t>{});
+        for (const auto window : listed) {
+            if (!isListed(window))
+                reads.added.push_back(window);
+        }
+        std::ranges::sort(listed);
+        readerListed = std::move(listed);
+        for (const auto window : reads.added)
+            connection->watchClient(window);
+        connection->flush();
+        // Read after watching, so no change between the read and the watch is missed.
+        reads.addedFacts = connection->readWindows(reads.added);
+        // One gone already is not followed: should the list name it again (its id given to a new window),
+        // it is read again.
+        for (std::size_t i = 0; i < reads.added.size(); ++i) {
+            if (!reads.addedFacts[i])
+                std::erase(readerListed, reads.added[i]);
+        }
+    }
+    return reads;
+}
+
+void X11Desktop::State::handle(const x11::X11EventReader::Batch& events, BatchReads& reads) {
+    if (!reads.asked.titles.empty()) {
+        Outbox out;
+        for (std::size_t i = 0; i < reads.asked.titles.size(); ++i)
+            applyTitle(reads.asked.titles[i], std::move(reads.reading.titles[i]), out);
+        deliver(std::move(out));
+    }
+    for (const auto& event : events)
+        handle(event, reads);
+}
+
+void X11Desktop::State::handle(const x11::X11Event& event, BatchReads& reads) {
+    hotKeys->handle(event);
+    Outbox out;
+    const auto change = changeOf(event);
+    const auto& ewmh = connection->ewmh();
+    switch (change.kind) {
+    case Change::Kind::rootProperty:
+        if (change.window == ewmh._NET_CLIENT_LIST || change.window == ewmh._NET_CLIENT_LIST_STACKING) {
+            syncClients(reads, out);
+        } else if (change.window == ewmh._NET_ACTIVE_WINDOW) {
+            syncActive(reads.reading.active, out);
+        } else if (change.window == ewmh._NET_CURRENT_DESKTOP) {
+            std::lock_guard lock(mutex);
+            if (reads.reading.currentDesktop != currentDesktop) {
+                currentDesktop = reads.reading.currentDesktop;
+                out.workspace.emplace_back(WorkspaceEvent::activeSpaceDidChange, std::nullopt);
+            }
+        } else if (change.window == ewmh._NET_WORKAREA) {
             out.workspace.emplace_back(WorkspaceEvent::screenParametersDidChange, std::nullopt);
         }
+        break;
+    case Change::Kind::facts:
+        // The batch read the window once, after all its changes: that reading answers the first of them and
+        // with it the rest.
+        if (const auto it = std::ranges::find(reads.asked.windows, change.window);
+            it != reads.asked.windows.end()) {
+            const auto i = it - reads.asked.windows.begin();
+            auto read = std::move(reads.reading.windows[static_cast<std::size_t>(i)]);
+            reads.asked.windows.erase(it);
+            reads.reading.windows.erase(reads.reading.windows.begin() + i);
+            refreshWindow(change.window, std::move(read), out);
+        }
+        break;
+    case Change::Kind::destroyed:
+        removeClient(change.window, out);
+        break;
+    case Change::Kind::other:
+        if (const auto type = static_cast<std::uint8_t>(event->response_type & 0x7F);
+            type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE && type != XCB_MAPPING_NOTIFY) {
+            out.workspace.emplace_back(WorkspaceEvent::screenParametersDidChange, std::nullopt);
+        }
+        break;
+    case Change::Kind::title: // the batch's title reads came first
+    case Change::Kind::none:
         break;
     }
     deliver(std::move(out));
@@ -242,17 +316,17 @@ X11Desktop::State::relist(std::vector<xcb_window_t> listed) {
     return {std::move(added), std::move(gone)};
 }
 
-void X11Desktop::State::syncClients(Outbox& out) {
-    const auto [added, gone] =
-        relist(connection->stackingFrontToBack().value_or(std::vector<xcb_window_t>{}));
-    for (const auto window : added)
-        connection->watchClient(window);
-    connection->flush();
-    // Read after watching, so no change between the read and the watch is missed.
-    const auto facts = connection->readWindows(added);
-    for (const auto& read : facts) {
-        if (read)
-            addClient(*read, out);
+void X11Desktop::State::syncClients(BatchReads& reads, Outbox& out) {
+    // One reading of the list answers every change of it in the batch.
+    if (std::exchange(reads.relisted, true))
+        return;
+    const auto [added, gone] = relist(reads.reading.stacking.value_or(std::vector<xcb_window_t>{}));
+    for (const auto window : added) {
+        // One the reader did not read is one whose reading found it gone.
+        if (const auto it = std::ranges::find(reads.added, window); it != reads.added.end()) {
+            if (const auto& facts = reads.addedFacts[static_cast<std::size_t>(it - reads.added.begin())])
+                addClient(*facts, out);
+        }
     }
     for (const auto window : gone)
         removeClient(window, out);
@@ -307,32 +381,42 @@ void X11Desktop::State::removeClient(xcb_window_t window, Outbox& out) {
     }
 }
 
-void X11Desktop::State::refreshWindow(xcb_window_t window, Outbox& out, bool settled) {
-    auto read = connection->readWindow(window);
+void X11Desktop::State::refreshWindow(xcb_window_t window, std::optional<WindowFacts> read, Outbox& out,
+                                      bool settled) {
     if (!read)
         return; // going: its DestroyNotify or the client list says so
     std::unique_lock lock(mutex);
     const auto it = clients.find(window);
     if (it == clients.end())
         return;
-    // Titles come only from title reads, which the reader thread may make ahead of this one and which are
-    // applied after it: the title read here could be newer than theirs and would make the title step back.
+    // Titles come only from title reads, each answering a change of a name property.
     read->title = it->second.title;
     if (!settled && x11::isBetweenMaximizeSteps(it->second, *read)) {
         // Shown with its state and frame from before until its size follows: a reader would take the
         // in-between frame for a move of the window (window lift for the user's). The window manager is given
-        // a moment for it, not more.
+        // a moment for it, not more; then the window is shown as its latest reading has it, which is as it
+        // is, since any later change brings a reading of its own.
+        auto held = maximizeSteps.find(window);
+        if (held == maximizeSteps.end()) {
+            held = maximizeSteps.emplace(window, HeldWindow{*read, {}}).first;
+            held->second.deadline =
+                services.scheduler.after(kMaximizeStepsWait, lifetime.token().guard([this, window] {
+                    std::optional<WindowFacts> latest;
+                    {
+                        std::lock_guard settledLock(mutex);
+                        if (const auto now = maximizeSteps.find(window); now != maximizeSteps.end())
+                            latest = now->second.latest;
+                    }
+                    Outbox settledOut;
+                    refreshWindow(window, std::move(latest), settledOut, true);
+                    deliver(std::move(settledOut));
+                }));
+        } else {
+            held->second.latest = *read;
+        }
         read->frame = it->second.frame;
         read->maximizedVertically = it->second.maximizedVertically;
         read->maximizedHorizontally = it->second.maximizedHorizontally;
-        if (!maximizeSteps.contains(window)) {
-            maximizeSteps[window] =
-                services.scheduler.after(kMaximizeStepsWait, lifetime.token().guard([this, window] {
-                    Outbox settledOut;
-                    refreshWindow(window, settledOut, true);
-                    deliver(std::move(settledOut));
-                }));
-        }
     } else {
         maximizeSteps.erase(window);
     }
@@ -371,10 +455,6 @@ void X11Desktop::State::refreshWindow(xcb_window_t window, Outbox& out, bool set
         windowCameBack(*app, out);
 }
 
-void X11Desktop::State::refreshTitle(xcb_window_t window, Outbox& out) {
-    applyTitle(window, std::move(connection->readTitles({window}).front()), out);
-}
-
 void X11Desktop::State::applyTitle(xcb_window_t window, std::optional<std::optional<std::string>> title,
                                    Outbox& out) {
     if (!title)
@@ -389,8 +469,7 @@ void X11Desktop::State::applyTitle(xcb_window_t window, std::optional<std::optio
                                        std::string(ax::kTitleChanged));
 }
 
-void X11Desktop::State::syncActive(Outbox& out) {
-    const auto now = connection->activeWindow();
+void X11Desktop::State::syncActive(std::optional<xcb_window_t> now, Outbox& out) {
     std::lock_guard lock(mutex);
     if (now == active)
         return;

@@ -61,32 +61,42 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
     void start(x11::X11Seed::Reading reading);
     void stop();
 
-    // ---- Events (main thread)
-    // What a batch of events read on the reader's thread was found to need from the server, read there.
+    // ---- Events
+    // A batch's events with what they need from the server, read on the reader's thread after the last of
+    // them, so every reading is at least as new as the events it answers. The main thread applies the batches
+    // in the order they were read and never asks the server on their behalf: no reading it applies is older
+    // than one applied before.
     struct BatchReads {
-        // The client windows whose titles the batch changed, and their titles (nothing for one gone).
-        std::vector<xcb_window_t> retitled;
-        std::vector<std::optional<std::optional<std::string>>> titles;
+        x11::ChangeReads asked;
+        x11::ChangeReading reading;
+        // The windows the client list newly names, watched and then read (nothing for one gone).
+        std::vector<xcb_window_t> added;
+        std::vector<std::optional<x11::WindowFacts>> addedFacts;
+        // Whether the client list's reading has been applied (a batch may hold several changes of it).
+        bool relisted = false;
     };
-    // Reader thread.
-    BatchReads readFor(const x11::X11EventReader::Batch& events);
-    void handle(const x11::X11EventReader::Batch& events, BatchReads reads);
-    // `retitled`: the windows whose titles the batch already read.
-    void handle(const x11::X11Event& event, const std::vector<xcb_window_t>& retitled);
-    void syncClients(Outbox& out);
+    // Reader thread: what the batch changed, read; nothing when the main thread has nothing to do with it.
+    std::optional<BatchReads> readFor(const x11::X11EventReader::Batch& events);
+    // Main thread.
+    void handle(const x11::X11EventReader::Batch& events, BatchReads& reads);
+    void handle(const x11::X11Event& event, BatchReads& reads);
+    // What an event changed, as both threads judge it.
+    struct Change {
+        enum class Kind { none, rootProperty, title, facts, destroyed, other } kind = Kind::none;
+        xcb_window_t window = XCB_NONE; // the window, or the root property's atom
+    };
+    Change changeOf(const x11::X11Event& event) const;
+    void syncClients(BatchReads& reads, Outbox& out);
     // Follows the listed windows in their order: the windows it did not follow yet, and those no longer
     // listed, which the caller adds and removes.
     std::pair<std::vector<xcb_window_t>, std::vector<xcb_window_t>> relist(std::vector<xcb_window_t> listed);
-    // `settled`: the window manager has had its moment; the window is shown as it is, between the steps of a
-    // maximize change or not.
-    void refreshWindow(xcb_window_t window, Outbox& out, bool settled = false);
-    // After a change of one of its name properties.
-    void refreshTitle(xcb_window_t window, Outbox& out);
+    // Takes in a reading of the window's facts. `settled`: the window manager has had its moment; the window
+    // is shown as it is, between the steps of a maximize change or not.
+    void refreshWindow(xcb_window_t window, std::optional<x11::WindowFacts> read, Outbox& out,
+                       bool settled = false);
     // A title read for a window; nothing when the window was gone.
     void applyTitle(xcb_window_t window, std::optional<std::optional<std::string>> title, Outbox& out);
-    // The event when it is a change of a client window's name property.
-    const xcb_property_notify_event_t* titleChange(const x11::X11Event& event) const;
-    void syncActive(Outbox& out);
+    void syncActive(std::optional<xcb_window_t> now, Outbox& out);
     void addClient(const x11::WindowFacts& facts, Outbox& out);
     void removeClient(xcb_window_t window, Outbox& out);
     void deliver(Outbox out);
@@ -113,6 +123,8 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
     Pid ownPid;
     Lifetime lifetime;
     std::unique_ptr<x11::X11EventReader> reader;
+    // The client list as the reader last read it, sorted: the windows whose changes it reads. Reader thread.
+    std::vector<xcb_window_t> readerListed;
     // Grabs on this connection, so their key events come with the rest.
     std::unique_ptr<x11::X11HotKeys> hotKeys;
 
@@ -121,8 +133,12 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
     std::map<xcb_window_t, x11::WindowFacts> clients;
     std::vector<xcb_window_t> stacking;
     // Windows shown as they were while the window manager is between the steps of a maximize change, each
-    // with the deadline after which they are shown as they are.
-    std::map<xcb_window_t, TimerHandle> maximizeSteps;
+    // with its latest reading and the deadline after which it is shown as that reading has it.
+    struct HeldWindow {
+        x11::WindowFacts latest;
+        TimerHandle deadline;
+    };
+    std::map<xcb_window_t, HeldWindow> maximizeSteps;
     std::optional<xcb_window_t> active;
     std::optional<std::uint32_t> currentDesktop;
     std::map<Pid, Application> applications;

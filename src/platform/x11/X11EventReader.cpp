@@ -2,6 +2,8 @@
 
 #include "platform/Scheduler.h"
 
+#include <pthread.h>
+
 #include <cstdlib>
 
 namespace wrenfold::platform::x11 {
@@ -18,6 +20,8 @@ X11EventReader::~X11EventReader() {
 }
 
 void X11EventReader::run() {
+    // Named, so a profile or /proc tells its work from the main thread's.
+    pthread_setname_np(pthread_self(), "x11-events");
     const auto token = lifetime_.token();
     while (xcb_generic_event_t* raw = xcb_wait_for_event(connection_.xcb())) {
         // Events come in bursts (a retitle is two property changes, a new window a dozen): the ones already
@@ -35,9 +39,30 @@ void X11EventReader::run() {
                 connection_.noteTime(reinterpret_cast<const xcb_property_notify_event_t*>(event.get())->time);
             batch.push_back(std::move(event));
         }
-        scheduler_.post(token, prepare_(std::move(batch)));
+        if (auto work = prepare_(std::move(batch)))
+            handOver(token, std::move(work));
     }
-    scheduler_.post(token, [this] { lost_(); });
+    handOver(token, [this] { lost_(); });
+}
+
+void X11EventReader::handOver(const LifetimeToken& token, std::function<void()> work) {
+    bool wake = false;
+    {
+        std::lock_guard lock(mutex_);
+        wake = waiting_.empty();
+        waiting_.push_back(std::move(work));
+    }
+    if (!wake)
+        return;
+    scheduler_.post(token, [this] {
+        std::vector<std::function<void()>> now;
+        {
+            std::lock_guard lock(mutex_);
+            now.swap(waiting_);
+        }
+        for (auto& each : now)
+            each();
+    });
 }
 
 } // namespace wrenfold::platform::x11

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -25,7 +26,7 @@ public:
     using Batch = std::vector<X11Event>;
     // Runs on the reader's thread with each batch, and gives what the main thread then runs with it: reads
     // a batch needs are made here, where the server's replies arrive, so the main thread does not wait for
-    // them.
+    // them. An empty function: the batch is nothing to the main thread, which is not woken for it.
     using Prepare = std::function<std::function<void()>(Batch)>;
 
     X11EventReader(X11Connection& connection, Scheduler& scheduler, Prepare prepare,
@@ -36,12 +37,17 @@ public:
 
 private:
     void run();
+    // Queues work for the main thread, waking it only when nothing handed over before is still waiting: the
+    // batches that arrive while it is busy run together on its next turn, in their order.
+    void handOver(const LifetimeToken& token, std::function<void()> work);
 
     X11Connection& connection_;
     Scheduler& scheduler_;
     Prepare prepare_;
     std::function<void()> lost_;
     Lifetime lifetime_;
+    std::mutex mutex_;
+    std::vector<std::function<void()>> waiting_;
     std::thread thread_;
 };
 

@@ -35,6 +35,18 @@ protected:
     AXElement windowElement(WindowNumber number) const {
         return AXElement(static_cast<Pid>(client->pid()), AXElement::Kind::window, number);
     }
+    // The window's frame as the desktop has it, in the test client's "geometry" answer's form.
+    std::string frameRead(WindowNumber number) {
+        auto& ax = desktop->accessibility();
+        const auto origin = ax.copyAttributeValue(windowElement(number), ax::kPosition);
+        const auto size = ax.copyAttributeValue(windowElement(number), ax::kSize);
+        if (!origin || !size || !origin->getIf<Point>() || !size->getIf<Size>())
+            return "none";
+        return "frame " + std::to_string(static_cast<int>(origin->getIf<Point>()->x)) + " " +
+               std::to_string(static_cast<int>(origin->getIf<Point>()->y)) + " " +
+               std::to_string(static_cast<int>(size->getIf<Size>()->width)) + " " +
+               std::to_string(static_cast<int>(size->getIf<Size>()->height));
+    }
     std::optional<bool> boolAttribute(WindowNumber number, std::string_view attribute) {
         const auto value = desktop->accessibility().copyAttributeValue(windowElement(number), attribute);
         return value ? value->boolValue() : std::nullopt;
@@ -127,6 +139,53 @@ TEST_F(X11DesktopTest, ABurstOfRetitlesEndsWithEachWindowsLastTitleAndNoMoreNoti
     }
 }
 
+TEST_F(X11DesktopTest, ABurstOfOpeningsActivationsMovesRetitlesAndClosingsEndsAsTheServerHasIt) {
+    // No change waits for the one before: the events come in batches that each change the client list, the
+    // active window and several windows' frames and titles more than once, read after the batch while the
+    // main thread still applies the batches before. The desktop ends as the server is, never at a reading
+    // older than one it applied before.
+    std::vector<std::uint32_t> windows;
+    for (const auto* title : {"A", "B", "C", "D", "E"})
+        windows.push_back(client->open("Wrentest", title));
+    const auto id = [](std::uint32_t window) { return std::to_string(window); };
+    for (int round = 1; round <= 3; ++round) {
+        for (std::size_t i = 0; i < windows.size(); ++i) {
+            client->send("activate " + id(windows[i]));
+            client->send("title " + id(windows[i]) + " Round " + std::to_string(round));
+            client->send("frame " + id(windows[i]) + " " +
+                         std::to_string(40 * round + 10 * static_cast<int>(i)) + " 60 420 320");
+        }
+    }
+    const std::vector<std::uint32_t> closed{windows[1], windows[3]};
+    const std::vector<std::uint32_t> kept{windows[0], windows[2], windows[4]};
+    for (const auto window : closed)
+        client->send("close " + id(window));
+    client->send("activate " + id(windows[2]));
+
+    auto& ax = desktop->accessibility();
+    const auto application = ax.createApplication(client->pid());
+    const auto front = [&] {
+        const auto listed = desktop->windowServer().copyWindowNumbers(windowlist::optionOnScreenOnly, 0);
+        return listed && !listed->empty() ? listed->front().number : 0;
+    };
+    EXPECT_TRUE(waitUntil([&] {
+        return std::ranges::all_of(kept, [&](auto window) { return known(window); }) &&
+               std::ranges::none_of(closed, [&](auto window) { return known(window); }) &&
+               ax.copyAttributeValue(application, ax::kFocusedWindow) == AXValue(windowElement(windows[2])) &&
+               desktop->workspace().frontmostApplication().value_or(RunningApplication{}).pid ==
+                   client->pid() &&
+               front() == windows[2];
+    })) << "front "
+        << front();
+    for (const auto window : kept) {
+        EXPECT_TRUE(waitUntil([&] {
+            return ax.copyAttributeValue(windowElement(window), ax::kTitle) == AXValue("Round 3") &&
+                   frameRead(window) == client->send("geometry " + id(window)).value_or("");
+        })) << id(window)
+            << ": " << frameRead(window);
+    }
+}
+
 TEST_F(X11DesktopTest, WindowElementAnswersAndActsThroughTheWindowManager) {
     const auto window = client->open("Wrentest", "Acted on");
     ASSERT_TRUE(waitUntil([&] { return known(window); }));
@@ -181,16 +240,7 @@ TEST_F(X11DesktopTest, AWindowsFrameFollowsEveryMoveWhoeverAsksForIt) {
     ASSERT_TRUE(waitUntil([&] { return known(window); }));
     auto& ax = desktop->accessibility();
     const auto element = windowElement(window);
-    const auto frameRead = [&] {
-        const auto origin = ax.copyAttributeValue(element, ax::kPosition);
-        const auto size = ax.copyAttributeValue(element, ax::kSize);
-        if (!origin || !size || !origin->getIf<Point>() || !size->getIf<Size>())
-            return std::string("none");
-        return "frame " + std::to_string(static_cast<int>(origin->getIf<Point>()->x)) + " " +
-               std::to_string(static_cast<int>(origin->getIf<Point>()->y)) + " " +
-               std::to_string(static_cast<int>(size->getIf<Size>()->width)) + " " +
-               std::to_string(static_cast<int>(size->getIf<Size>()->height));
-    };
+    const auto frameRead = [&] { return X11DesktopTest::frameRead(window); };
     // Moved by us, by the client itself, and resized by the client: each time the read catches up with the
     // server.
     ASSERT_EQ(ax.setAttributeValue(element, ax::kPosition, AXValue(Point{130, 90})), AXError::success);
