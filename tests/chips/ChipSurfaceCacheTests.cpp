@@ -23,7 +23,17 @@ struct Placement {
     double opacity = 1;
 };
 
-// Paints a translucent pill with a thin rim over a backdrop, as a chip's is, through `cache` when given.
+// A translucent pill with a thin rim, as a chip's is.
+void paintPill(QPainter& target, const QRectF& bounds) {
+    target.setPen(Qt::NoPen);
+    target.setBrush(QColor(255, 255, 255, 90));
+    target.drawRoundedRect(bounds, 10, 10);
+    target.setPen(QPen(QColor(0, 0, 0, 120), 0.5));
+    target.setBrush(Qt::NoBrush);
+    target.drawRoundedRect(bounds.adjusted(0.25, 0.25, -0.25, -0.25), 9.75, 9.75);
+}
+
+// Paints the pill over a backdrop, through `cache` when given.
 struct SurfaceScene {
     const QRectF pill{3.25, 4.75, 61.5, 34};
     int renders = 0;
@@ -42,12 +52,7 @@ struct SurfaceScene {
         painter.setOpacity(at.opacity);
         const auto render = [this](QPainter& target) {
             ++renders;
-            target.setPen(Qt::NoPen);
-            target.setBrush(QColor(255, 255, 255, 90));
-            target.drawRoundedRect(pill, 10, 10);
-            target.setPen(QPen(QColor(0, 0, 0, 120), 0.5));
-            target.setBrush(Qt::NoBrush);
-            target.drawRoundedRect(pill.adjusted(0.25, 0.25, -0.25, -0.25), 9.75, 9.75);
+            paintPill(target, pill);
         };
         if (cache) {
             cache->draw(painter, pill, &themeA, content, render);
@@ -142,12 +147,7 @@ TEST(ChipSurfaceCache, AStretchedPillIsDrawnFromItsRestImageWithTheDirectPaintsP
         painter.setRenderHint(QPainter::Antialiasing);
         const auto render = [&renders](QPainter& target, const QRectF& bounds) {
             ++renders;
-            target.setPen(Qt::NoPen);
-            target.setBrush(QColor(255, 255, 255, 90));
-            target.drawRoundedRect(bounds, 10, 10);
-            target.setPen(QPen(QColor(0, 0, 0, 120), 0.5));
-            target.setBrush(Qt::NoBrush);
-            target.drawRoundedRect(bounds.adjusted(0.25, 0.25, -0.25, -0.25), 9.75, 9.75);
+            paintPill(target, bounds);
         };
         const QRectF bounds(rest.topLeft(), QSizeF(width, rest.height()));
         if (cache) {
