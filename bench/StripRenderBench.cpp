@@ -90,7 +90,8 @@ struct StripBench {
         return StripRowLayout::make(widths, metrics);
     }
 
-    void paint(const StripRowLayout& layout, const std::vector<StripChip>& chips) {
+    void paint(const StripRowLayout& layout, const std::vector<StripChip>& chips,
+               const ChipMotion& motion = {}) {
         if (canvas.width() < int(layout.barSize.width)) {
             canvas = QImage(int(layout.barSize.width) + 1, 54, QImage::Format_ARGB32_Premultiplied);
         }
@@ -99,7 +100,7 @@ struct StripBench {
                                 .chips = chips,
                                 .metrics = metrics,
                                 .style = style,
-                                .motion = [](const StripChip&) { return ChipMotion{}; },
+                                .motion = [&motion](const StripChip&) { return motion; },
                                 .usesLiquidGlass = false});
     }
 };
@@ -193,6 +194,21 @@ void BM_StripPaintCold(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StripPaintCold)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// One frame of a row whose chips all slide to new slots (as after a window opened before them): each frame a
+// new offset of a fraction of a point, the surfaces kept from the frames before.
+void BM_StripPaintSliding(benchmark::State& state) {
+    StripBench bench(static_cast<int>(state.range(0)));
+    const auto chips = bench.chips(bench.project());
+    const auto layout = bench.layout(chips);
+    bench.paint(layout, chips);
+    double offset = 0;
+    for (auto _ : state) {
+        offset = offset > 1 ? offset - 0.37 : 80.3;
+        bench.paint(layout, chips, {.offsetX = offset});
+    }
+}
+BENCHMARK(BM_StripPaintSliding)->Arg(100)->Unit(benchmark::kMillisecond);
 
 // A long row scrolled halfway inside a bar 1600 points wide: only the chips in view cost anything.
 void BM_StripPaintScrolled(benchmark::State& state) {

@@ -43,7 +43,7 @@ void paintSurface(QPainter& painter, const QRectF& bounds, const ChipPaintStyle&
     if (style.surfaces) {
         style.surfaces->draw(painter, bounds, &style.theme, content, render);
     } else {
-        render(painter);
+        render(painter, bounds);
     }
 }
 
@@ -153,21 +153,27 @@ void paintWindowChip(QPainter& painter, const QRectF& slot, const WindowChipPres
     const QRectF pill(slot.left() + 4 * s, slot.center().y() - 17 * s, slot.width() - 8 * s, 34 * s);
     const double radius = 10 * s;
     const QColor fill = tintColor(mix(style.pillFill, p));
-    paintSurface(
-        painter, pill, style,
-        {pillSurface, fill.rgba64(), std::bit_cast<std::uint64_t>(p), std::bit_cast<std::uint64_t>(radius)},
-        [&](QPainter& target) {
-            target.setPen(Qt::NoPen);
-            target.setBrush(fill);
-            target.drawRoundedRect(pill, radius, radius);
-            // The half-point rim along the pill's edge, filled as a ring: stroking it was most of a
-            // chip's paint.
-            const QRectF rim = pill.adjusted(0.25, 0.25, -0.25, -0.25);
-            QPainterPath ring;
-            ring.addRoundedRect(pill, radius, radius);
-            ring.addRoundedRect(pill.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
-            target.fillPath(ring, chipPillRimGradient(style.theme, rim, p));
-        });
+    const auto renderPill = [&](QPainter& target, const QRectF& bounds) {
+        target.setPen(Qt::NoPen);
+        target.setBrush(fill);
+        target.drawRoundedRect(bounds, radius, radius);
+        // The half-point rim along the pill's edge, filled as a ring: stroking it was most of a chip's
+        // paint.
+        const QRectF rim = bounds.adjusted(0.25, 0.25, -0.25, -0.25);
+        QPainterPath ring;
+        ring.addRoundedRect(bounds, radius, radius);
+        ring.addRoundedRect(bounds.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
+        target.fillPath(ring, chipPillRimGradient(style.theme, rim, p));
+    };
+    const ChipSurfaceCache::Content pillContent{pillSurface, fill.rgba64(), std::bit_cast<std::uint64_t>(p),
+                                                std::bit_cast<std::uint64_t>(radius)};
+    if (style.surfaces && motion.labelBoxWidth) {
+        // While the label box moves, the pill stretches from the image it comes to rest as.
+        const QRectF rest = pill.adjusted(0, 0, chip.labelBoxWidth - labelBox, 0);
+        style.surfaces->drawStretched(painter, pill, rest, radius, &style.theme, pillContent, renderPill);
+    } else {
+        paintSurface(painter, pill, style, pillContent, renderPill);
+    }
 
     const QRectF icon(pill.left() + 10 * s, pill.center().y() - 11 * s, 22 * s, 22 * s);
     paintChipIcon(painter, icon, iconKey, style);

@@ -7,15 +7,29 @@
 
 namespace wrenfold {
 
-void ChipSurfaceCache::draw(QPainter& painter, const QRectF& bounds, const void* theme,
-                            const Content& content, SurfacePainter render) {
+namespace {
+
+// The world transform that maps an image's pixels one to one onto the device's from `origin`, whatever lies
+// between world and device (a redirection, the device's pixel ratio), so the image is copied rather than
+// resampled.
+QTransform onDevicePixels(const QPainter& painter, QPoint origin) {
+    return QTransform::fromTranslate(origin.x(), origin.y()) * painter.deviceTransform().inverted() *
+           painter.worldTransform();
+}
+
+bool keepsImages(const QPainter& painter) {
+    const QTransform device = painter.deviceTransform();
+    return device.type() <= QTransform::TxScale && device.m11() > 0 && device.m22() > 0 &&
+           painter.compositionMode() == QPainter::CompositionMode_SourceOver && painter.opacity() >= 1;
+}
+
+} // namespace
+
+const ChipSurfaceCache::Surface* ChipSurfaceCache::surface(QPainter& painter, const QRectF& bounds,
+                                                           const void* theme, const Content& content,
+                                                           SurfacePainter render, QPoint& origin) {
     const QTransform device = painter.deviceTransform();
     const double dpr = painter.device()->devicePixelRatioF();
-    if (device.type() > QTransform::TxScale || device.m11() <= 0 || device.m22() <= 0 ||
-        painter.compositionMode() != QPainter::CompositionMode_SourceOver || painter.opacity() < 1) {
-        render(painter);
-        return;
-    }
     if (theme != theme_ || dpr != deviceScale_) {
         surfaces_.clear();
         bytes_ = 0;
@@ -26,6 +40,7 @@ void ChipSurfaceCache::draw(QPainter& painter, const QRectF& bounds, const void*
     const QRectF mapped = device.mapRect(bounds);
     const double left = std::floor(mapped.left()) - 1;
     const double top = std::floor(mapped.top()) - 1;
+    origin = QPoint(int(left), int(top));
     const Key key{content,
                   {device.m11(), device.m22(), mapped.left() - left, mapped.top() - top, mapped.width(),
                    mapped.height()}};
@@ -35,8 +50,7 @@ void ChipSurfaceCache::draw(QPainter& painter, const QRectF& bounds, const void*
                          int(std::ceil(mapped.bottom()) - top) + 1);
         const qsizetype bytes = qsizetype(size.width()) * size.height() * 4;
         if (bytes_ + bytes > kByteBudget) {
-            render(painter);
-            return;
+            return nullptr;
         }
         renderedThisPaint_.insert(content);
         QImage image(size, QImage::Format_ARGB32_Premultiplied);
@@ -47,18 +61,63 @@ void ChipSurfaceCache::draw(QPainter& painter, const QRectF& bounds, const void*
             // The painter's own device transform moved by whole pixels, so the rasteriser sees the same
             // sub-pixel geometry.
             layer.setTransform(device * QTransform::fromTranslate(-left, -top));
-            render(layer);
+            render(layer, bounds);
         }
         bytes_ += bytes;
         found = surfaces_.emplace(key, Surface{std::move(image), 0}).first;
     }
     found->second.lastPaint = paint_;
+    return &found->second;
+}
+
+void ChipSurfaceCache::draw(QPainter& painter, const QRectF& bounds, const void* theme,
+                            const Content& content, SurfacePainter render) {
+    QPoint origin;
+    const Surface* kept =
+        keepsImages(painter) ? surface(painter, bounds, theme, content, render, origin) : nullptr;
+    if (!kept) {
+        render(painter, bounds);
+        return;
+    }
     painter.save();
-    // The world transform that maps the image's pixels one to one onto the device's at (left, top), whatever
-    // lies between world and device (a redirection, the device's pixel ratio), so the image is copied rather
-    // than resampled.
-    painter.setTransform(QTransform::fromTranslate(left, top) * device.inverted() * painter.worldTransform());
-    painter.drawImage(QPointF(0, 0), found->second.image);
+    painter.setTransform(onDevicePixels(painter, origin));
+    painter.drawImage(QPointF(0, 0), kept->image);
+    painter.restore();
+}
+
+void ChipSurfaceCache::drawStretched(QPainter& painter, const QRectF& bounds, const QRectF& restBounds,
+                                     double ends, const void* theme, const Content& content,
+                                     SurfacePainter render) {
+    if (!keepsImages(painter)) {
+        render(painter, bounds);
+        return;
+    }
+    const QTransform device = painter.deviceTransform();
+    // How many device pixels wider than at rest, and how far the ends reach in from the sides.
+    const double stretch = (bounds.width() - restBounds.width()) * device.m11();
+    const int pixels = int(std::lround(stretch));
+    const int reach = int(std::ceil(ends * device.m11())) + 2;
+    const bool sameRest = bounds.left() == restBounds.left() && bounds.top() == restBounds.top() &&
+                          bounds.height() == restBounds.height();
+    QPoint origin;
+    const Surface* kept = sameRest && std::abs(stretch - pixels) < 1e-6
+                              ? surface(painter, restBounds, theme, content, render, origin)
+                              : nullptr;
+    const int width = kept ? kept->image.width() : 0;
+    const int middle = width / 2;
+    if (!kept || middle + std::min(pixels, 0) < reach || width - middle < reach) {
+        draw(painter, bounds, theme, content, render);
+        return;
+    }
+    const int height = kept->image.height();
+    painter.save();
+    painter.setTransform(onDevicePixels(painter, origin));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(QPoint(0, 0), kept->image, QRect(0, 0, middle + std::min(pixels, 0), height));
+    painter.drawImage(QPoint(middle + pixels, 0), kept->image, QRect(middle, 0, width - middle, height));
+    if (pixels > 0) {
+        painter.drawImage(QRect(middle, 0, pixels, height), kept->image, QRect(middle, 0, 1, height));
+    }
     painter.restore();
 }
 

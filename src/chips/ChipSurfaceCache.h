@@ -15,19 +15,25 @@ namespace wrenfold {
 
 // Whatever paints a surface, called while it is drawn: a reference to it, without the allocation a
 // std::function of a capturing lambda makes on every chip of every paint.
+// One that takes the bounds too draws the surface within whichever bounds it is given (a stretched surface
+// is rendered at its rest bounds); one that does not draws within the bounds it was drawn for.
 class SurfacePainter {
 public:
     // Implicit, so a lambda is passed as it stands.
     template <class Paint>
     requires(!std::is_same_v<std::remove_cvref_t<Paint>, SurfacePainter>) SurfacePainter(const Paint& paint)
-        : paint_(&paint), call_([](const void* target, QPainter& painter) {
-              (*static_cast<const Paint*>(target))(painter);
+        : paint_(&paint), call_([](const void* target, QPainter& painter, const QRectF& bounds) {
+              if constexpr (std::is_invocable_v<const Paint&, QPainter&, const QRectF&>) {
+                  (*static_cast<const Paint*>(target))(painter, bounds);
+              } else {
+                  (*static_cast<const Paint*>(target))(painter);
+              }
           }) {}
-    void operator()(QPainter& painter) const { call_(paint_, painter); }
+    void operator()(QPainter& painter, const QRectF& bounds) const { call_(paint_, painter, bounds); }
 
 private:
     const void* paint_;
-    void (*call_)(const void*, QPainter&);
+    void (*call_)(const void*, QPainter&, const QRectF&);
 };
 
 // Chip surfaces (the pill with its rim, the icon) rendered once into device-pixel images and drawn again
@@ -51,6 +57,14 @@ public:
     // applies to each fill of a surface on its own) or the budget is spent.
     void draw(QPainter& painter, const QRectF& bounds, const void* theme, const Content& content,
               SurfacePainter render);
+    // A surface the same along x but within `ends` of its two sides (a pill), whose width moves, drawn at
+    // `bounds` from the image kept of it at `restBounds` (its place at rest: the same left, top and height):
+    // the image's two halves go to the two sides and its middle column fills what lies between, or the
+    // halves overlap in the middle. So a pill whose label box grows or shrinks keeps one image, the one it
+    // comes to rest as. Drawn as `draw` does (rendered at `bounds`) where the width differs by other than
+    // whole device pixels or the halves would cover the ends.
+    void drawStretched(QPainter& painter, const QRectF& bounds, const QRectF& restBounds, double ends,
+                       const void* theme, const Content& content, SurfacePainter render);
     // One paint of the row is over: surfaces it and the ones before it left unused long enough are dropped.
     void endPaint();
 
@@ -67,6 +81,10 @@ private:
         QImage image;
         std::uint64_t lastPaint = 0;
     };
+    // The kept image of the surface at `bounds` with the device pixel its top left lands on, rendered now if
+    // there is none; none where it is painted directly instead.
+    const Surface* surface(QPainter& painter, const QRectF& bounds, const void* theme, const Content& content,
+                           SurfacePainter render, QPoint& origin);
 
     std::map<Key, Surface> surfaces_;
     // Content rendered anew in the current paint. A chip whose size or sub-pixel place animates asks for a

@@ -35,6 +35,13 @@ Animation labelAnimation(const platform::Environment& environment) {
     return Animation::timed(curve.duration, {curve.x1, curve.y1, curve.x2, curve.y2});
 }
 
+// A label box as it is laid out and drawn while it moves: its width off its end by whole points, so the
+// chips beside it step by whole pixels and keep the sub-pixel place they end at, and are drawn from the
+// images kept of them instead of rasterised anew every frame. It ends exactly at its width.
+double shownLabelBoxWidth(const platform::ui::AnimatedValue<double>& box) {
+    return box.target() + std::round(box.value() - box.target());
+}
+
 } // namespace
 
 // The animated values of one chip, made when one of them starts moving and dropped once all are back at rest
@@ -304,7 +311,7 @@ void StripChipAnimator::scheduleFrames() {
             if (motion->labelBox && motion->labelBox->isAnimating()) {
                 labelsMoving = true;
                 if (services_.onLabelBoxWidthTick) {
-                    services_.onLabelBoxWidthTick(id, motion->labelBox->value());
+                    services_.onLabelBoxWidthTick(id, shownLabelBoxWidth(*motion->labelBox));
                 }
             }
         }
@@ -347,7 +354,7 @@ ChipMotion StripChipAnimator::motion(const StripChip& chip) const {
     motion.hoverScale = animation.quietScale.value();
     motion.pressScale = animation.press.value();
     if (animation.labelBox) {
-        motion.labelBoxWidth = animation.labelBox->value();
+        motion.labelBoxWidth = shownLabelBoxWidth(*animation.labelBox);
     }
     const double appear = animation.appear.value();
     motion.opacity = std::clamp(appear, 0.0, 1.0) * std::clamp(animation.landing.value(), 0.0, 1.0);
@@ -437,7 +444,7 @@ std::optional<double> StripChipAnimator::labelBoxWidth(const std::string& entryI
     if (it == animations_.end() || !it->second->labelBox) {
         return std::nullopt;
     }
-    return it->second->labelBox->value();
+    return shownLabelBoxWidth(*it->second->labelBox);
 }
 
 void StripChipAnimator::forgetEntrances(const std::function<bool(const std::string& entryID)>& forget) {

@@ -6,6 +6,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 #include <type_traits>
 
 namespace wrenfold {
@@ -30,11 +31,24 @@ QRectF chipReach(const QRectF& slot, const ChipMotion& motion) {
         .mapRect(slot.adjusted(-spare, -spare, spare, spare));
 }
 
+// The offset rounded to whole device pixels along the painter's axes: a chip sliding or bouncing keeps the
+// sub-pixel place of its slot, so its pill and icon are drawn from the images kept while it stood still
+// rather than rasterised anew every frame. At rest (no offset) nothing moves.
+void snapOffsetToDevicePixels(const QPainter& painter, ChipMotion& motion) {
+    const QTransform device = painter.deviceTransform();
+    if (device.type() > QTransform::TxScale || device.m11() <= 0 || device.m22() <= 0) {
+        return;
+    }
+    motion.offsetX = std::round(motion.offsetX * device.m11()) / device.m11();
+    motion.offsetY = std::round(motion.offsetY * device.m22()) / device.m22();
+}
+
 // A chip in its slot, unless nothing of it reaches into `visible`: a scrolled row's chips out of view cost
 // nothing.
 void paintChip(QPainter& painter, const QRectF& slot, const StripChip& chip, const StripRowPaint& row,
                const QRectF& visible) {
-    const ChipMotion motion = row.motion(chip);
+    ChipMotion motion = row.motion(chip);
+    snapOffsetToDevicePixels(painter, motion);
     if (!chipReach(slot, motion).intersects(visible)) {
         return;
     }

@@ -23,7 +23,17 @@ struct Placement {
     double opacity = 1;
 };
 
-// Paints a translucent pill with a thin rim over a backdrop, as a chip's is, through `cache` when given.
+// A translucent pill with a thin rim, as a chip's is.
+void paintPill(QPainter& target, const QRectF& bounds) {
+    target.setPen(Qt::NoPen);
+    target.setBrush(QColor(255, 255, 255, 90));
+    target.drawRoundedRect(bounds, 10, 10);
+    target.setPen(QPen(QColor(0, 0, 0, 120), 0.5));
+    target.setBrush(Qt::NoBrush);
+    target.drawRoundedRect(bounds.adjusted(0.25, 0.25, -0.25, -0.25), 9.75, 9.75);
+}
+
+// Paints the pill over a backdrop, through `cache` when given.
 struct SurfaceScene {
     const QRectF pill{3.25, 4.75, 61.5, 34};
     int renders = 0;
@@ -42,12 +52,7 @@ struct SurfaceScene {
         painter.setOpacity(at.opacity);
         const auto render = [this](QPainter& target) {
             ++renders;
-            target.setPen(Qt::NoPen);
-            target.setBrush(QColor(255, 255, 255, 90));
-            target.drawRoundedRect(pill, 10, 10);
-            target.setPen(QPen(QColor(0, 0, 0, 120), 0.5));
-            target.setBrush(Qt::NoBrush);
-            target.drawRoundedRect(pill.adjusted(0.25, 0.25, -0.25, -0.25), 9.75, 9.75);
+            paintPill(target, pill);
         };
         if (cache) {
             cache->draw(painter, pill, &themeA, content, render);
@@ -130,6 +135,55 @@ TEST(ChipSurfaceCache, AnAnimatedSurfaceKeepsOneImageAndSurfacesDrawnTogetherKee
     }
     EXPECT_EQ(renders, 5 + 2);
     EXPECT_EQ(cache.size(), 3U);
+}
+
+// A pill 61.5 points wide at rest, 10 points of radius, at a sub-pixel place, drawn at other widths.
+TEST(ChipSurfaceCache, AStretchedPillIsDrawnFromItsRestImageWithTheDirectPaintsPixels) {
+    const QRectF rest(10.375, 4.75, 61.5, 34);
+    const auto paint = [&rest](double width, ChipSurfaceCache* cache, int& renders) {
+        QImage image(140, 50, QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(90, 120, 200));
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const auto render = [&renders](QPainter& target, const QRectF& bounds) {
+            ++renders;
+            paintPill(target, bounds);
+        };
+        const QRectF bounds(rest.topLeft(), QSizeF(width, rest.height()));
+        if (cache) {
+            cache->drawStretched(painter, bounds, rest, 10, &themeA, {1}, render);
+            cache->endPaint();
+        } else {
+            render(painter, bounds);
+        }
+        return image;
+    };
+    struct Case {
+        double width;
+        int renders; // into images, besides the direct paint
+    };
+    // Wider or narrower by whole pixels: the rest image alone. A fraction of a pixel, or so narrow that the
+    // halves would cover the rounded ends: rendered at that width.
+    for (const Case& c : {Case{61.5, 1}, Case{62.5, 1}, Case{90.5, 1}, Case{45.5, 1}, Case{42.5, 1},
+                          Case{70.25, 1}, Case{30.5, 2}}) {
+        SCOPED_TRACE(c.width);
+        ChipSurfaceCache cache;
+        int renders = 0;
+        const QImage direct = paint(c.width, nullptr, renders);
+        renders = 0;
+        for (int frame = 0; frame < 3; ++frame) {
+            EXPECT_LE(maxChannelDifference(direct, paint(c.width, &cache, renders)), 2);
+        }
+        EXPECT_EQ(renders, c.renders);
+    }
+    // A pill animating through those widths back to rest keeps the one image.
+    ChipSurfaceCache cache;
+    int renders = 0;
+    for (const double width : {90.5, 75.5, 62.5, 61.5}) {
+        paint(width, &cache, renders);
+    }
+    EXPECT_EQ(renders, 1);
+    EXPECT_EQ(cache.size(), 1U);
 }
 
 TEST(ChipSurfaceCache, RotatedOrTranslucentPaintersPaintDirectly) {

@@ -6,7 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace wrenfold::testing {
 namespace {
@@ -171,6 +177,110 @@ TEST_F(Render, ChipsShowTheirApplicationsIconsAndDrawThemAgainWhenABundleIsUpdat
     desktop.activateApplication(viewer);
     run(1.0);
     EXPECT_TRUE(near(iconPixel(), bundleColour(), 8));
+}
+
+// An editor's and a viewer's two labelled chips each, drawn once at rest so that what changes next
+// animates.
+struct Slide : StripDesktopTest {
+    std::vector<platform::WindowNumber> windows;
+
+    void SetUp() override {
+        StripDesktopTest::SetUp();
+        const auto editor = launch("com.example.editor");
+        windows.push_back(open(editor, "Notes"));
+        windows.push_back(open(editor, "Budget"));
+        const auto viewer = launch("com.example.viewer");
+        windows.push_back(open(viewer, "Photo"));
+        windows.push_back(open(viewer, "Map"));
+        startStrip();
+        run(1.0);
+        platform::ui::OffscreenRenderer::render(*strip);
+    }
+
+    // The trailing third of the chip's pill in the widget, as whole pixels (the bar stands 20 points in):
+    // clear of a leaving chip it slides over and of the bar's rim.
+    QRect pillEnd(const std::string& id) const {
+        const auto& f = strip->rowLayout().slot(id)->frame;
+        const QRectF bar = strip->barRect();
+        const QRect slot =
+            QRectF(bar.left() + f.origin.x, bar.top() + f.origin.y, f.size.width, f.size.height)
+                .toAlignedRect();
+        return slot.adjusted(slot.width() * 2 / 3, 12, -6, -12);
+    }
+
+    // The most a channel differs between `area` of `a` and the same area of `b` moved by `dx` pixels.
+    static int difference(const QImage& a, const QImage& b, const QRect& area, int dx) {
+        int most = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QRgb p = a.pixel(x, y);
+                const QRgb q = b.pixel(x + dx, y);
+                most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                 std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+            }
+        }
+        return most;
+    }
+
+    // Steps the animation frames until `framed` has taken `count` frames (it says whether it took one).
+    void frames(int count, const std::function<bool()>& framed) {
+        for (int frame = 0; frame < 60 && count > 0; ++frame) {
+            platform.scheduler.advance(1.0 / 60);
+            platform.settle();
+            count -= framed() ? 1 : 0;
+        }
+        EXPECT_EQ(count, 0) << "too few frames";
+    }
+};
+
+TEST_F(Slide, AChipSlidingToItsNewSlotIsDrawnOnWholePixelsAsItLooksAtRest) {
+    const std::string map = chipOf(windows[3]);
+    desktop.closeWindow(windows[0]);
+    // Frames of the slide, each with the row drawn where the viewer's chip is off its slot by a fraction.
+    std::vector<std::pair<QImage, double>> sliding;
+    frames(3, [&] {
+        const double offset = strip->chipMotion(map).offsetX;
+        if (std::abs(offset) < 2 || std::abs(offset - std::round(offset)) < 0.1)
+            return false;
+        sliding.emplace_back(platform::ui::OffscreenRenderer::render(*strip), offset);
+        return true;
+    });
+    run(1.0);
+    ASSERT_EQ(strip->chipMotion(map).offsetX, 0);
+    const QImage rest = platform::ui::OffscreenRenderer::render(*strip);
+    // Each frame shows the resting chip moved by the offset rounded to whole pixels.
+    const QRect area = pillEnd(map);
+    for (const auto& [frame, offset] : sliding) {
+        SCOPED_TRACE(offset);
+        EXPECT_LE(difference(rest, frame, area, int(std::lround(offset))), 2);
+    }
+}
+
+TEST_F(Slide, WhileALabelBoxMovesTheChipsAfterItStepByWholePointsAndEndAtTheirSlots) {
+    const std::string first = chipOf(windows[0]);
+    const std::string map = chipOf(windows[3]);
+    const double restX = strip->rowLayout().slot(map)->frame.origin.x;
+    desktop.setTitle(windows[0], "Notes of the meeting");
+    std::vector<std::pair<QImage, double>> moving;
+    frames(3, [&] {
+        const double x = strip->rowLayout().slot(map)->frame.origin.x;
+        if (!strip->chipMotion(first).labelBoxWidth || x == restX)
+            return false;
+        moving.emplace_back(platform::ui::OffscreenRenderer::render(*strip), x);
+        return true;
+    });
+    run(1.0);
+    ASSERT_FALSE(strip->chipMotion(first).labelBoxWidth);
+    const double endX = strip->rowLayout().slot(map)->frame.origin.x;
+    EXPECT_GT(endX, restX + 20);
+    const QImage rest = platform::ui::OffscreenRenderer::render(*strip);
+    const QRect area = pillEnd(map);
+    for (const auto& [frame, x] : moving) {
+        SCOPED_TRACE(x);
+        // Off its end by whole points, so drawn as at rest, moved.
+        EXPECT_DOUBLE_EQ(x - endX, std::round(x - endX));
+        EXPECT_LE(difference(rest, frame, area, int(std::lround(x - endX))), 2);
+    }
 }
 
 } // namespace
