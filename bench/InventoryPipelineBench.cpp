@@ -26,7 +26,7 @@ void BM_SnapshotCopy(benchmark::State& state) {
     desktop.tracker->start();
     desktop.settleSeed(*desktop.tracker);
     for (auto _ : state) {
-        VuzeSnapshot copy = desktop.tracker->snapshot();
+        VuzeSnapshot copy = desktop.tracker->published();
         benchmark::DoNotOptimize(copy);
     }
 }

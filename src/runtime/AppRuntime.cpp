@@ -48,7 +48,7 @@ std::unique_ptr<LaunchSessions> AppRuntime::makeLaunchSessions(const Services& s
                                  .processes = services.inventory.processes,
                                  .systemLog = services.inventory.systemLog},
         LaunchSessions::Hooks{.trace = std::move(trace),
-                              .published = [this]() -> const VuzeSnapshot& { return snapshot_; },
+                              .published = [this]() -> const VuzeSnapshot& { return snapshot(); },
                               .bundleIDsChanged = [this] { Q_EMIT launchingBundleIDsChanged(); }});
 }
 
@@ -68,7 +68,7 @@ std::unique_ptr<IntentExecution> AppRuntime::makeIntentExecution(const Services&
             .clickTrace = services.clickTrace,
             .hoverTrace = services.hoverTrace,
             .debugState = *debugState_,
-            .published = snapshot_,
+            .published = tracker_->published(),
             .windowActionQueue = [this]() -> platform::DispatchQueue& { return windowActionQueue(); }},
         IntentExecution::Hooks{.switches = switches_,
                                .isStarted = [this] { return isStarted(); },
@@ -88,7 +88,7 @@ std::unique_ptr<AppearanceActivation> AppRuntime::makeAppearanceActivation(const
         AppearanceActivation::Services{.clock = clock_,
                                        .scheduler = scheduler_,
                                        .systemLog = services.inventory.systemLog,
-                                       .published = snapshot_},
+                                       .published = tracker_->published()},
         AppearanceActivation::Hooks{.chipProbeEnabled = switches_.chipProbeEnabled,
                                     .activate = [this](const WindowID& windowID) {
                                         intents_->performIntent(UserIntentAction::activate, windowID);
@@ -104,7 +104,7 @@ std::unique_ptr<WindowDisplayMoves> AppRuntime::makeWindowDisplayMoves(const Ser
             .scheduler = scheduler_,
             .systemLog = services.inventory.systemLog,
             .displayTableProvider = services.inventory.displayTableProvider,
-            .published = snapshot_,
+            .published = tracker_->published(),
             .windowActionQueue = [this]() -> platform::DispatchQueue& { return windowActionQueue(); }},
         WindowDisplayMoves::Hooks{.traceEnabled = switches_.displayTraceEnabled,
                                   .homesChanged = [this] { Q_EMIT noWindowHomeByBundleChanged(); }});
@@ -136,7 +136,7 @@ void AppRuntime::start() {
         if (generation != subscriptionGeneration_)
             return;
         snapshotDelivery_.cancel();
-        applySnapshot(tracker_->snapshot());
+        afterPublication(tracker_->publishChanges());
     });
     auto& scheduler = scheduler_;
     auto post = [this, &scheduler, deliver] {
@@ -163,17 +163,21 @@ void AppRuntime::shutdown() {
 }
 
 void AppRuntime::applySnapshot(const VuzeSnapshot& latest) {
-    if (latest != snapshot_) {
-        if (!sameWindowIDs(snapshot_.orderedWindowIDs, latest.orderedWindowIDs)) {
+    afterPublication(tracker_->publish(latest));
+}
+
+void AppRuntime::afterPublication(SnapshotPublication::Outcome outcome) {
+    const auto& snapshot = this->snapshot();
+    if (outcome.changed) {
+        if (outcome.windowSetChanged) {
             ++windowSetGeneration_;
         }
-        bringUpToDate(snapshot_, latest);
-        items_ = StripItem::makeSharedItems(snapshot_.windows, snapshot_.orderedWindowIDs, items_);
+        items_ = StripItem::makeSharedItems(snapshot.windows, snapshot.orderedWindowIDs, items_);
         Q_EMIT snapshotChanged();
     }
 
-    displayMoves_->forgetNoWindowHomes(snapshot_);
-    launchSessions_->reevaluate(snapshot_);
+    displayMoves_->forgetNoWindowHomes(snapshot);
+    launchSessions_->reevaluate(snapshot);
     titleSettling_->apply();
     refreshPermissions();
 
@@ -224,12 +228,16 @@ const std::set<std::string>& AppRuntime::launchingBundleIDs() const {
     return launchSessions_->bundleIDs();
 }
 
+const VuzeSnapshot& AppRuntime::snapshot() const {
+    return tracker_->published();
+}
+
 const IntentPipeline& AppRuntime::intentPipeline() const {
     return intents_->intentPipeline();
 }
 
 void AppRuntime::exportDebugSnapshot() const {
-    debugSnapshotExport_->write(snapshot_);
+    debugSnapshotExport_->write(snapshot());
 }
 
 void AppRuntime::performIntent(UserIntentAction action, const WindowID& windowID) {
