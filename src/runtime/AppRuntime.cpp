@@ -11,10 +11,24 @@
 #include "runtime/WholeMilliseconds.h"
 #include "runtime/WindowDisplayMoves.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
 namespace wrenfold {
+
+namespace {
+
+// Whether two publications' chips carry the same ids and titles in the same order; an item the later
+// publication kept is the earlier one itself.
+bool sameChipTitles(const std::vector<SharedStripItem>& before, const std::vector<SharedStripItem>& after) {
+    return std::ranges::equal(before, after, [](const SharedStripItem& a, const SharedStripItem& b) {
+        return a.shared() == b.shared() ||
+               (a->isAppLevelFallback == b->isAppLevelFallback && a->id == b->id && a->title == b->title);
+    });
+}
+
+} // namespace
 
 AppRuntime::AppRuntime(Services services, std::function<bool()> isAccessibilityTrusted,
                        std::shared_ptr<DebugRuntimeState> debugState, QObject* parent)
@@ -168,17 +182,23 @@ void AppRuntime::applySnapshot(const VuzeSnapshot& latest) {
 
 void AppRuntime::afterPublication(SnapshotPublication::Outcome outcome) {
     const auto& snapshot = this->snapshot();
+    bool chipTitlesChanged = false;
     if (outcome.changed) {
         if (outcome.windowSetChanged) {
             ++windowSetGeneration_;
         }
-        items_ = StripItem::makeSharedItems(snapshot.windows, snapshot.orderedWindowIDs, items_);
+        auto items = StripItem::makeSharedItems(snapshot.windows, snapshot.orderedWindowIDs, items_);
+        chipTitlesChanged = !sameChipTitles(items_, items);
+        items_ = std::move(items);
         Q_EMIT snapshotChanged();
     }
 
     displayMoves_->forgetNoWindowHomes(snapshot);
     launchSessions_->reevaluate(snapshot);
-    titleSettling_->apply();
+    // Settling follows the chips' titles and, while it holds some, the time: with neither changing, it
+    // would come to the same held titles and the same release timer.
+    if (chipTitlesChanged || !titleSettling_->heldLabelTitlesByChipID().empty())
+        titleSettling_->apply();
     refreshPermissions();
 
     // The snapshot is the published one by now, so the feedback steps are those of a tick.
