@@ -45,6 +45,18 @@ void BM_RuntimeSingleChange(benchmark::State& state) {
 }
 BENCHMARK(BM_RuntimeSingleChange)->Apply(sizes);
 
+// A change that leaves every title as it was: two applications brought to the front in turn, each
+// activation read, reconciled and published through the runtime.
+void BM_RuntimeFocusChange(benchmark::State& state) {
+    RuntimeDesktop desktop(static_cast<int>(state.range(0)));
+    std::size_t turn = 0;
+    for (auto _ : state) {
+        desktop.desktop.activateApplication(desktop.pids[++turn % 2 == 0 ? 0 : desktop.pids.size() - 1]);
+        desktop.settle();
+    }
+}
+BENCHMARK(BM_RuntimeFocusChange)->Apply(sizes);
+
 // A chip click on the main thread: the toggle planned against the snapshot, its optimistic state recorded and
 // the action handed to the window-action queue. The action itself and the inventory change it causes run
 // outside the measurement.

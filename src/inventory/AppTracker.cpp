@@ -17,7 +17,6 @@
 #include "platform/Workspace.h"
 
 #include <algorithm>
-#include <set>
 
 namespace wrenfold {
 
@@ -74,51 +73,6 @@ WindowRecord fallbackRecord(const AppEntry& app, const std::string& windowID,
     record.displayUUID = app.lastWindowDisplayUUID;
     return record;
 }
-
-// Brings the published snapshot up to date in place, record by record, so a rebuild that changes one window
-// touches that window's record only and an unchanged one allocates nothing for the map.
-class SnapshotUpdate {
-public:
-    explicit SnapshotUpdate(VuzeSnapshot& snapshot)
-        : snapshot_(snapshot), hadRecords_(!snapshot.windows.empty()) {
-        order_.reserve(snapshot.orderedWindowIDs.size());
-    }
-
-    void add(const WindowRecord& record) {
-        order_.push_back(record.id);
-        auto& windows = snapshot_.windows;
-        const auto it = windows.lower_bound(record.id);
-        if (it == windows.end() || windows.key_comp()(record.id, it->first)) {
-            windows.emplace_hint(it, record.id, record);
-            changed_ = true;
-        } else if (it->second != record) {
-            it->second = record;
-            changed_ = true;
-        }
-    }
-
-    // True when the snapshot changed.
-    bool finish() {
-        if (order_ != snapshot_.orderedWindowIDs) {
-            // Records no longer listed go, so the windows hold exactly the listed ids; a snapshot that had
-            // none has none to drop.
-            if (hadRecords_) {
-                const std::set<WindowID> listed(order_.begin(), order_.end());
-                std::erase_if(snapshot_.windows,
-                              [&](const auto& entry) { return !listed.contains(entry.first); });
-            }
-            snapshot_.orderedWindowIDs = std::move(order_);
-            changed_ = true;
-        }
-        return changed_;
-    }
-
-private:
-    VuzeSnapshot& snapshot_;
-    const bool hadRecords_;
-    std::vector<WindowID> order_;
-    bool changed_ = false;
-};
 
 } // namespace
 
@@ -332,7 +286,10 @@ void AppTracker::stop() {
     reconciler_.reset();
     candidateScan_.reset();
     cachedFrontmostPID_.reset();
-    publish(VuzeSnapshot{});
+    // With no application tracked, a rebuild of no records leaves the empty snapshot pending; stopping
+    // announces it even when it was empty already.
+    publication_.rebuild().finish();
+    Q_EMIT snapshotChanged();
     services_.inventoryLog.flush();
 }
 
@@ -353,11 +310,6 @@ std::optional<platform::Pid> AppTracker::frontmostPID() {
     if (switches_.frontmostCacheEnabled)
         cachedFrontmostPID_ = pid;
     return pid;
-}
-
-void AppTracker::publish(VuzeSnapshot snapshot) {
-    snapshot_ = std::move(snapshot);
-    Q_EMIT snapshotChanged(snapshot_);
 }
 
 void AppTracker::rebuildSnapshot(std::optional<WindowNumberSet> onScreenWindowIDs) {
@@ -397,7 +349,7 @@ void AppTracker::rebuildRecords() {
     for (auto& fallback : AppFallbackChipDecision::fallbacks(processes))
         fallbackByPID.emplace(fallback.pid, std::move(fallback.windowID));
 
-    SnapshotUpdate update(snapshot_);
+    auto update = publication_.rebuild();
     WindowRecord record;
     for (const auto* entry : entries) {
         const auto& app = *entry;
@@ -413,7 +365,7 @@ void AppTracker::rebuildRecords() {
         }
     }
     if (update.finish())
-        Q_EMIT snapshotChanged(snapshot_);
+        Q_EMIT snapshotChanged();
 }
 
 AppEntry AppTracker::makeAppEntry(const platform::RunningApplication& application) const {

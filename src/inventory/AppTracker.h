@@ -21,6 +21,7 @@
 #include "inventory/SeatDisplays.h"
 #include "inventory/SeatReconciler.h"
 #include "inventory/SeatSubscriptions.h"
+#include "inventory/SnapshotPublication.h"
 #include "inventory/TrackedApps.h"
 #include "inventory/WindowListCaptureCache.h"
 #include "inventory/WindowMoveBookkeeping.h"
@@ -86,7 +87,16 @@ public:
     // True until the start's seed scan has read every application it listed.
     bool isSeeding() const { return admission_.isSeeding(); }
 
-    const VuzeSnapshot& snapshot() const { return snapshot_; }
+    // The inventory as last published: the one copy of the records, which the runtime and its readers read.
+    const VuzeSnapshot& published() const { return publication_.published(); }
+    // The newest inventory, published or not, made on demand (a copy: for tests and reports).
+    VuzeSnapshot snapshot() const { return publication_.newest(); }
+    // Brings the published inventory up to date; the runtime calls it on its turn after `snapshotChanged`.
+    SnapshotPublication::Outcome publishChanges() { return publication_.publish(); }
+    // Publishes exactly `snapshot` (pending changes stay pending).
+    SnapshotPublication::Outcome publish(const VuzeSnapshot& snapshot) {
+        return publication_.replace(snapshot);
+    }
     std::vector<AppEntry> orderedAppEntries() const;
     const std::map<platform::Pid, DiagnosticAdmissionRecord>& lastAdmissionVerdictByPID() const {
         return admission_.lastVerdictByPID();
@@ -161,7 +171,8 @@ public:
     }
 
 Q_SIGNALS:
-    void snapshotChanged(const wrenfold::VuzeSnapshot& snapshot);
+    // The newest inventory changed; `publishChanges` makes it the published one.
+    void snapshotChanged();
 
 private:
     // What a window notification touches before its read: nothing of the seats (focus, title), the absence
@@ -175,8 +186,7 @@ private:
     EventReads::Owner readsOwner();
     AppAdmission::Owner admissionOwner();
     PeriodicPass::Owner periodicOwner();
-    void publish(VuzeSnapshot snapshot);
-    // Brings the published snapshot up to date with the seats, keeping the on-screen numbers last known.
+    // Brings the newest snapshot up to date with the seats, keeping the on-screen numbers last known.
     void rebuildRecords();
     platform::Date now() const;
     ScanAdmissionDecision::ProcessIdentity identity(platform::Pid pid,
@@ -239,7 +249,7 @@ private:
     AppAdmission admission_;
     PeriodicPass periodicPass_;
 
-    VuzeSnapshot snapshot_;
+    SnapshotPublication publication_;
     platform::WorkspaceObservation screenParametersObserver_;
     std::vector<platform::WorkspaceObservation> workspaceObservers_;
     WindowNumberSet lastOnScreenCGIDs_;

@@ -11,10 +11,24 @@
 #include "runtime/WholeMilliseconds.h"
 #include "runtime/WindowDisplayMoves.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
 namespace wrenfold {
+
+namespace {
+
+// Whether two publications' chips carry the same ids and titles in the same order; an item the later
+// publication kept is the earlier one itself.
+bool sameChipTitles(const std::vector<SharedStripItem>& before, const std::vector<SharedStripItem>& after) {
+    return std::ranges::equal(before, after, [](const SharedStripItem& a, const SharedStripItem& b) {
+        return a.shared() == b.shared() ||
+               (a->isAppLevelFallback == b->isAppLevelFallback && a->id == b->id && a->title == b->title);
+    });
+}
+
+} // namespace
 
 AppRuntime::AppRuntime(Services services, std::function<bool()> isAccessibilityTrusted,
                        std::shared_ptr<DebugRuntimeState> debugState, QObject* parent)
@@ -48,7 +62,7 @@ std::unique_ptr<LaunchSessions> AppRuntime::makeLaunchSessions(const Services& s
                                  .processes = services.inventory.processes,
                                  .systemLog = services.inventory.systemLog},
         LaunchSessions::Hooks{.trace = std::move(trace),
-                              .published = [this]() -> const VuzeSnapshot& { return snapshot_; },
+                              .published = [this]() -> const VuzeSnapshot& { return snapshot(); },
                               .bundleIDsChanged = [this] { Q_EMIT launchingBundleIDsChanged(); }});
 }
 
@@ -68,7 +82,7 @@ std::unique_ptr<IntentExecution> AppRuntime::makeIntentExecution(const Services&
             .clickTrace = services.clickTrace,
             .hoverTrace = services.hoverTrace,
             .debugState = *debugState_,
-            .published = snapshot_,
+            .published = tracker_->published(),
             .windowActionQueue = [this]() -> platform::DispatchQueue& { return windowActionQueue(); }},
         IntentExecution::Hooks{.switches = switches_,
                                .isStarted = [this] { return isStarted(); },
@@ -88,7 +102,7 @@ std::unique_ptr<AppearanceActivation> AppRuntime::makeAppearanceActivation(const
         AppearanceActivation::Services{.clock = clock_,
                                        .scheduler = scheduler_,
                                        .systemLog = services.inventory.systemLog,
-                                       .published = snapshot_},
+                                       .published = tracker_->published()},
         AppearanceActivation::Hooks{.chipProbeEnabled = switches_.chipProbeEnabled,
                                     .activate = [this](const WindowID& windowID) {
                                         intents_->performIntent(UserIntentAction::activate, windowID);
@@ -104,7 +118,7 @@ std::unique_ptr<WindowDisplayMoves> AppRuntime::makeWindowDisplayMoves(const Ser
             .scheduler = scheduler_,
             .systemLog = services.inventory.systemLog,
             .displayTableProvider = services.inventory.displayTableProvider,
-            .published = snapshot_,
+            .published = tracker_->published(),
             .windowActionQueue = [this]() -> platform::DispatchQueue& { return windowActionQueue(); }},
         WindowDisplayMoves::Hooks{.traceEnabled = switches_.displayTraceEnabled,
                                   .homesChanged = [this] { Q_EMIT noWindowHomeByBundleChanged(); }});
@@ -136,7 +150,7 @@ void AppRuntime::start() {
         if (generation != subscriptionGeneration_)
             return;
         snapshotDelivery_.cancel();
-        applySnapshot(tracker_->snapshot());
+        afterPublication(tracker_->publishChanges());
     });
     auto& scheduler = scheduler_;
     auto post = [this, &scheduler, deliver] {
@@ -163,18 +177,28 @@ void AppRuntime::shutdown() {
 }
 
 void AppRuntime::applySnapshot(const VuzeSnapshot& latest) {
-    if (latest != snapshot_) {
-        if (!sameWindowIDs(snapshot_.orderedWindowIDs, latest.orderedWindowIDs)) {
+    afterPublication(tracker_->publish(latest));
+}
+
+void AppRuntime::afterPublication(SnapshotPublication::Outcome outcome) {
+    const auto& snapshot = this->snapshot();
+    bool chipTitlesChanged = false;
+    if (outcome.changed) {
+        if (outcome.windowSetChanged) {
             ++windowSetGeneration_;
         }
-        bringUpToDate(snapshot_, latest);
-        items_ = StripItem::makeSharedItems(snapshot_.windows, snapshot_.orderedWindowIDs, items_);
+        auto items = StripItem::makeSharedItems(snapshot.windows, snapshot.orderedWindowIDs, items_);
+        chipTitlesChanged = !sameChipTitles(items_, items);
+        items_ = std::move(items);
         Q_EMIT snapshotChanged();
     }
 
-    displayMoves_->forgetNoWindowHomes(snapshot_);
-    launchSessions_->reevaluate(snapshot_);
-    titleSettling_->apply();
+    displayMoves_->forgetNoWindowHomes(snapshot);
+    launchSessions_->reevaluate(snapshot);
+    // Settling follows the chips' titles and, while it holds some, the time: with neither changing, it
+    // would come to the same held titles and the same release timer.
+    if (chipTitlesChanged || !titleSettling_->heldLabelTitlesByChipID().empty())
+        titleSettling_->apply();
     refreshPermissions();
 
     // The snapshot is the published one by now, so the feedback steps are those of a tick.
@@ -224,12 +248,16 @@ const std::set<std::string>& AppRuntime::launchingBundleIDs() const {
     return launchSessions_->bundleIDs();
 }
 
+const VuzeSnapshot& AppRuntime::snapshot() const {
+    return tracker_->published();
+}
+
 const IntentPipeline& AppRuntime::intentPipeline() const {
     return intents_->intentPipeline();
 }
 
 void AppRuntime::exportDebugSnapshot() const {
-    debugSnapshotExport_->write(snapshot_);
+    debugSnapshotExport_->write(snapshot());
 }
 
 void AppRuntime::performIntent(UserIntentAction action, const WindowID& windowID) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "inventory/AppTrackerServices.h"
+#include "inventory/SnapshotPublication.h"
 #include "model/IntentPipeline.h"
 #include "model/OptimisticWindowState.h"
 #include "model/StripItem.h"
@@ -76,7 +77,8 @@ public:
     bool isStarted() const { return snapshotSubscription_.has_value(); }
 
     // ---- Published state
-    const VuzeSnapshot& snapshot() const { return snapshot_; }
+    // The tracker's published inventory: one copy of the records, brought up to date on the runtime's turn.
+    const VuzeSnapshot& snapshot() const;
     // The chips of the published snapshot, made once per publication for everyone who reads them; an item
     // that did not change is the one the publication before shared.
     const std::vector<SharedStripItem>& items() const { return items_; }
@@ -128,6 +130,8 @@ private:
     std::unique_ptr<TitleSettling> makeTitleSettling();
     std::unique_ptr<AppearanceActivation> makeAppearanceActivation(const Services& services);
     std::unique_ptr<WindowDisplayMoves> makeWindowDisplayMoves(const Services& services);
+    // Every part's reaction to a publication, and the runtime's signal when the snapshot changed.
+    void afterPublication(SnapshotPublication::Outcome outcome);
     void refreshPermissions();
     // Made on first use, shared by intent execution and the display moves.
     platform::DispatchQueue& windowActionQueue();
@@ -141,7 +145,6 @@ private:
     std::function<bool()> isAccessibilityTrusted_;
     std::shared_ptr<DebugRuntimeState> debugState_;
 
-    VuzeSnapshot snapshot_;
     std::vector<SharedStripItem> items_;
     std::uint64_t windowSetGeneration_ = 0;
     bool hasRequiredPermissions_ = false;

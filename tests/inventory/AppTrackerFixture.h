@@ -59,8 +59,11 @@ struct AppTrackerTest : SimDesktopTest {
 
     AppTracker& make() {
         tracker = std::make_unique<AppTracker>(services());
-        QObject::connect(tracker.get(), &AppTracker::snapshotChanged,
-                         [this](const VuzeSnapshot& snapshot) { published.push_back(snapshot); });
+        // Published at once, where the runtime publishes on its next turn.
+        QObject::connect(tracker.get(), &AppTracker::snapshotChanged, [this] {
+            tracker->publishChanges();
+            published.push_back(tracker->published());
+        });
         return *tracker;
     }
     AppTracker& started() {
@@ -70,13 +73,13 @@ struct AppTrackerTest : SimDesktopTest {
     }
 
     const WindowRecord* record(platform::WindowNumber number) const {
-        const auto& windows = tracker->snapshot().windows;
+        const auto& windows = tracker->published().windows;
         const auto it = windows.find(WindowID::forWindowNumber(number));
         return it == windows.end() ? nullptr : &it->second;
     }
     std::vector<std::string> orderedIDs() const {
         std::vector<std::string> ids;
-        for (const auto& id : tracker->snapshot().orderedWindowIDs)
+        for (const auto& id : tracker->published().orderedWindowIDs)
             ids.push_back(id.rawValue);
         return ids;
     }

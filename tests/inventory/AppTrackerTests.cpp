@@ -319,7 +319,7 @@ TEST_F(AppTrackerTest, ActivationTracksAnApplicationWithoutWindowsAndSetsTheFron
     ASSERT_EQ(subject.orderedAppEntries().size(), 1u);
     EXPECT_EQ(subject.frontmostPID(), bare);
     const auto* fallback =
-        subject.snapshot().windows.empty() ? nullptr : &subject.snapshot().windows.begin()->second;
+        subject.published().windows.empty() ? nullptr : &subject.published().windows.begin()->second;
     ASSERT_NE(fallback, nullptr);
     EXPECT_EQ(fallback->id.rawValue, "app-com.example.bare");
     EXPECT_EQ(fallback->status, WindowStatus::inactive);

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace wrenfold::testing {
 namespace {
 
@@ -60,6 +63,29 @@ TEST_F(AppRuntimeTests, ConstructionStartsNothingAndStartingTwiceSubscribesOnce)
     // An unchanged inventory republishes nothing.
     runtime->applySnapshot(runtime->snapshot());
     EXPECT_EQ(publications, afterSettling);
+}
+
+// The runtime and the tracker share one copy of the records: a change the tracker makes reaches the
+// runtime's readers only on the runtime's own turn after it.
+TEST_F(AppRuntimeTests, ATrackerChangeReachesTheSharedRecordsOnTheRuntimesNextTurn) {
+    openEditor();
+    startedRuntime();
+    std::vector<std::string> publishedAtTheChange;
+    std::vector<std::string> newestAtTheChange;
+    QObject::connect(&runtime->tracker(), &AppTracker::snapshotChanged, [&] {
+        publishedAtTheChange.push_back(runtime->snapshot().windows.at(id(front)).title);
+        newestAtTheChange.push_back(runtime->tracker().snapshot().windows.at(id(front)).title);
+    });
+    int publications = 0;
+    QObject::connect(runtime.get(), &AppRuntime::snapshotChanged, [&] { ++publications; });
+
+    desktop.setTitle(front, "Draft 2");
+    platform.settle();
+    EXPECT_EQ(publishedAtTheChange, std::vector<std::string>{"Draft"});
+    EXPECT_EQ(newestAtTheChange, std::vector<std::string>{"Draft 2"});
+    EXPECT_EQ(publications, 1);
+    EXPECT_EQ(runtime->snapshot().windows.at(id(front)).title, "Draft 2");
+    EXPECT_EQ(&runtime->snapshot(), &runtime->tracker().published());
 }
 
 TEST_F(AppRuntimeTests, ObservationStatusIsComputedOnceAfterEachStart) {

@@ -1,0 +1,115 @@
+#include "inventory/SnapshotPublication.h"
+
+#include <set>
+#include <utility>
+
+namespace wrenfold {
+
+SnapshotPublication::Rebuild::Rebuild(SnapshotPublication& publication) : publication_(publication) {
+    order_.reserve(publication.newestOrder().size());
+}
+
+void SnapshotPublication::Rebuild::add(const WindowRecord& record) {
+    order_.push_back(record.id);
+    auto& pending = publication_.pendingRecords_;
+    if (const auto it = pending.find(record.id); it != pending.end()) {
+        if (!it->second || *it->second != record) {
+            it->second = record;
+            changed_ = true;
+        }
+        return;
+    }
+    const auto& published = publication_.published_.windows;
+    if (const auto it = published.find(record.id); it == published.end() || it->second != record) {
+        pending.emplace(record.id, record);
+        changed_ = true;
+    }
+}
+
+bool SnapshotPublication::Rebuild::finish() {
+    if (order_ == publication_.newestOrder())
+        return changed_;
+    // Records no longer listed go, so the newest windows hold exactly the listed ids.
+    auto& pending = publication_.pendingRecords_;
+    const auto& published = publication_.published_.windows;
+    if (!pending.empty() || !published.empty()) {
+        const std::set<WindowID> listed(order_.begin(), order_.end());
+        std::erase_if(pending, [&](const auto& entry) {
+            return !listed.contains(entry.first) && !published.contains(entry.first);
+        });
+        for (auto& [id, record] : pending) {
+            if (!listed.contains(id))
+                record.reset();
+        }
+        for (const auto& [id, record] : published) {
+            if (!listed.contains(id))
+                pending.try_emplace(id, std::nullopt);
+        }
+    }
+    publication_.pendingOrder_ = std::move(order_);
+    return true;
+}
+
+const WindowRecord* SnapshotPublication::newestRecord(const WindowID& id) const {
+    if (const auto it = pendingRecords_.find(id); it != pendingRecords_.end())
+        return it->second ? &*it->second : nullptr;
+    const auto it = published_.windows.find(id);
+    return it == published_.windows.end() ? nullptr : &it->second;
+}
+
+VuzeSnapshot SnapshotPublication::newest() const {
+    VuzeSnapshot snapshot;
+    snapshot.orderedWindowIDs = newestOrder();
+    for (const auto& id : snapshot.orderedWindowIDs) {
+        if (const auto* record = newestRecord(id))
+            snapshot.windows.try_emplace(id, *record);
+    }
+    return snapshot;
+}
+
+SnapshotPublication::Outcome SnapshotPublication::publish() {
+    Outcome outcome;
+    auto& windows = published_.windows;
+    for (auto& [id, record] : pendingRecords_) {
+        const auto it = windows.find(id);
+        if (!record) {
+            if (it != windows.end()) {
+                windows.erase(it);
+                outcome.changed = true;
+            }
+        } else if (it == windows.end()) {
+            windows.emplace(id, std::move(*record));
+            outcome.changed = true;
+        } else if (it->first.rawValue != id.rawValue) {
+            // The same window under other bytes takes the new ones.
+            windows.erase(it);
+            windows.emplace(id, std::move(*record));
+            outcome.changed = true;
+        } else if (it->second != *record) {
+            it->second = std::move(*record);
+            outcome.changed = true;
+        }
+    }
+    pendingRecords_.clear();
+    if (pendingOrder_) {
+        if (*pendingOrder_ != published_.orderedWindowIDs) {
+            outcome.windowSetChanged = !sameWindowIDs(published_.orderedWindowIDs, *pendingOrder_);
+            outcome.changed = true;
+        }
+        published_.orderedWindowIDs = std::move(*pendingOrder_);
+        pendingOrder_.reset();
+    }
+    return outcome;
+}
+
+SnapshotPublication::Outcome SnapshotPublication::replace(const VuzeSnapshot& latest) {
+    if (latest == published_)
+        return {};
+    const Outcome outcome{.changed = true,
+                          .windowSetChanged =
+                              !sameWindowIDs(published_.orderedWindowIDs, latest.orderedWindowIDs)};
+    bringUpToDate(published_, latest);
+    return outcome;
+}
+
+} // namespace wrenfold

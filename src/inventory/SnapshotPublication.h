@@ -1,0 +1,63 @@
+#pragma once
+
+#include "model/VuzeSnapshot.h"
+
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace wrenfold {
+
+// The tracker's inventory as published, and what changed since. The published snapshot is the one copy of
+// the records: the runtime and every reader read it by reference, and it changes only when `publish` runs
+// (on the runtime's turn), so a reader sees one state for a whole turn. A rebuild compares each record with
+// the newest state (the published one with the pending changes over it) and keeps only the records that
+// differ, so the tracker holds no second copy of the windows.
+class SnapshotPublication {
+public:
+    struct Outcome {
+        // The published snapshot changed.
+        bool changed = false;
+        // It lists other windows than before (not only another order or other records).
+        bool windowSetChanged = false;
+    };
+
+    // One rebuild: every record of the newest inventory in order, then `finish`.
+    class Rebuild {
+    public:
+        explicit Rebuild(SnapshotPublication& publication);
+        void add(const WindowRecord& record);
+        // True when the newest state changed; records no longer listed are dropped.
+        bool finish();
+
+    private:
+        SnapshotPublication& publication_;
+        std::vector<WindowID> order_;
+        bool changed_ = false;
+    };
+
+    const VuzeSnapshot& published() const { return published_; }
+    bool hasPendingChanges() const { return !pendingRecords_.empty() || pendingOrder_.has_value(); }
+    // The newest inventory, made on demand (a copy: for tests and reports, not for the running path).
+    VuzeSnapshot newest() const;
+
+    Rebuild rebuild() { return Rebuild(*this); }
+    // Applies the pending changes to the published snapshot in place.
+    Outcome publish();
+    // Publishes exactly `latest`; pending changes stay pending and are applied by the next `publish`.
+    Outcome replace(const VuzeSnapshot& latest);
+
+private:
+    // The newest record of `id`, or null when it has none.
+    const WindowRecord* newestRecord(const WindowID& id) const;
+    const std::vector<WindowID>& newestOrder() const {
+        return pendingOrder_ ? *pendingOrder_ : published_.orderedWindowIDs;
+    }
+
+    VuzeSnapshot published_;
+    // A record changed or added since the last publication, or removed (no value).
+    std::map<WindowID, std::optional<WindowRecord>> pendingRecords_;
+    std::optional<std::vector<WindowID>> pendingOrder_;
+};
+
+} // namespace wrenfold
