@@ -202,10 +202,10 @@ void BM_StripPaintSliding(benchmark::State& state) {
     const auto chips = bench.chips(bench.project());
     const auto layout = bench.layout(chips);
     bench.paint(layout, chips);
-    double offset = 0;
+    ChipMotion motion;
     for (auto _ : state) {
-        offset = offset > 1 ? offset - 0.37 : 80.3;
-        bench.paint(layout, chips, {.offsetX = offset});
+        motion.offsetX = motion.offsetX > 1 ? motion.offsetX - 0.37 : 80.3;
+        bench.paint(layout, chips, motion);
     }
 }
 BENCHMARK(BM_StripPaintSliding)->Arg(100)->Unit(benchmark::kMillisecond);
