@@ -267,6 +267,8 @@ private:
     std::uint64_t trackedProbeGeneration_ = 0;
     std::uint64_t restoreGeneration_ = 0;
     bool scanInFlight_ = false;
+    // The on-screen windows the last scan listed: whether the next one may run on the main thread.
+    std::size_t lastScanWindowCount_ = 0;
     bool usesAnimatedLift_ = false;
     bool includesTiles_ = false;
     bool traceEnabled_ = false;
