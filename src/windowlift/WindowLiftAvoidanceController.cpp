@@ -365,6 +365,13 @@ void WindowLiftAvoidanceController::requestTrailingEventPoll() {
 
 // ---- One poll
 
+// A window server that answers from memory is read on this turn: the worker's wake-up costs more than a scan
+// of an ordinary desktop. A list so long that its scan would hold up the main loop stays on the worker. The
+// result is applied on a later turn either way.
+bool WindowLiftAvoidanceController::listsOnThisTurn() const {
+    return windowServer_.answersWithoutWaiting() && lastScanWindowCount_ <= kInlineScanWindowLimit;
+}
+
 void WindowLiftAvoidanceController::scan() {
     if (!isEnabled_ || isPermissionFrozen_)
         return;
@@ -396,10 +403,7 @@ void WindowLiftAvoidanceController::scan() {
             applyScanResults(snapshot, contexts, scanGeneration, observationGeneration);
         });
     };
-    // A window server that answers from memory is read on this turn: the worker's wake-up costs more than a
-    // scan of an ordinary desktop. A list so long that its scan would hold up the main loop stays on the
-    // worker. The result is applied on a later turn either way.
-    if (windowServer_.answersWithoutWaiting() && lastScanWindowCount_ <= kInlineScanWindowLimit)
+    if (listsOnThisTurn())
         collect();
     else
         scanQueue_->async(std::move(collect));

@@ -122,6 +122,9 @@ public:
     void stopTrackedProbe();
 
 private:
+    // Whether the scan and the tracked probe list the windows on the calling turn rather than on the scan
+    // queue.
+    bool listsOnThisTurn() const;
     struct DetourCarry {
         int standoffRounds = 0;
         double clearedAt = 0;

@@ -740,21 +740,24 @@ TEST_F(AppDelegateWindowLiftTest, ThePollsReadADesktopThatAnswersFromMemoryOnThe
                                     platform::ax::kWindows);
     };
 
-    // Time and the main thread's turns only, no queue runs: the frontmost polls and the lift's scans still
-    // read, and leave nothing on their queues.
-    const auto before = windowListReads();
+    // Time and the main thread's turns only, no queue runs: the frontmost polls still read the application
+    // (only a capture of the whole window list, when the last is 2 s old, waits for the read queue) and the
+    // lift's scans leave nothing on their queue.
+    auto before = windowListReads();
     platform.scheduler.advance(1.0);
     EXPECT_GE(windowListReads(), before + 2);
-    EXPECT_EQ(eventReads->pendingCount(), 0u);
     EXPECT_EQ(liftScans->pendingCount(), 0u);
     EXPECT_TRUE(isLifted());
 
     // An application that takes its time to answer is read on a worker.
-    desktop.setLatency(editor, 0.02);
-    platform.scheduler.advance(0.5);
-    EXPECT_EQ(eventReads->pendingCount(), 1u);
     run(1.0);
-    EXPECT_EQ(eventReads->pendingCount(), 0u);
+    desktop.setLatency(editor, 0.02);
+    before = windowListReads();
+    platform.scheduler.advance(0.5);
+    EXPECT_EQ(windowListReads(), before);
+    EXPECT_GE(eventReads->pendingCount(), 1u);
+    run(1.0);
+    EXPECT_GT(windowListReads(), before);
 }
 
 TEST_F(AppDelegateWindowLiftTest, ADoubleClickThatZoomsALiftedWindowBackRestoresTheUsersFrame) {
