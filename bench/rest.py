@@ -21,7 +21,9 @@ and prints one line per desktop:
                 band is read, a grab about every 10 ms, so within about that; the demo's scripted Accessibility latency
                 included, the prompt desktop's is zero);
   worst-stall   the largest "stall" of the hover trace (`VUZE_HOVER_TRACE=1`) over the timeline, from a
-                second run (the stall probe's 8 ms ticks would otherwise count as CPU at rest).
+                second run (the stall probe's 8 ms ticks would otherwise count as CPU at rest);
+and under it the threads at rest: each thread name's run time (ms/s) and context switches (/s, nearly all
+wake-ups at rest) over the rest measurement.
 The cycles line gives the resident memory after the first 1,000 cycles, after all 10,000 and once settled.
 With --start-only RUNS only first-strip is measured, RUNS times per desktop one run after another, and the
 line gives the median and the range.
@@ -59,6 +61,37 @@ def thread_run_times(pid: int) -> dict:
         except (OSError, IndexError, ValueError):
             pass  # the thread ended meanwhile
     return times
+
+
+def thread_wakes(pid: int) -> dict:
+    # Each live thread's name and context switches (voluntary and not): at rest nearly every one is a wake-up.
+    threads = {}
+    for task in Path(f"/proc/{pid}/task").iterdir():
+        try:
+            name = (task / "comm").read_text().strip()
+            switches = sum(int(row.split()[1]) for row in (task / "status").read_text().splitlines()
+                           if row.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")))
+            threads[task.name] = (name, switches)
+        except (OSError, IndexError, ValueError):
+            pass
+    return threads
+
+
+def per_thread(runs: tuple, wakes: tuple, seconds: float) -> str:
+    # Run time (ms/s) and wake-ups (/s) over the rest measurement, summed per thread name (a queue's workers
+    # share their queue's name), the busiest first.
+    (run_before, run_after), (wakes_before, wakes_after) = runs, wakes
+    named = {}
+    for tid, (name, switches) in wakes_after.items():
+        ran = (run_after.get(tid, 0) - run_before.get(tid, 0)) / 1e6
+        woke = switches - wakes_before.get(tid, (name, 0))[1]
+        total = named.setdefault(name, [0.0, 0, 0])
+        total[0] += ran
+        total[1] += woke
+        total[2] += 1
+    rows = sorted(named.items(), key=lambda item: -item[1][0])
+    return "  ".join(f"{name}{f' x{n}' if n > 1 else ''} {ran / seconds:.2f} ms/s {woke / seconds:.1f}/s"
+                     for name, (ran, woke, n) in rows if ran > 0 or woke > 0)
 
 
 def run_seconds_between(before: dict, after: dict) -> float:
@@ -240,10 +273,14 @@ def quiet_run(binary: Path, arguments: list, size: str, end: float, options, x11
         result["settled"] = memory(process.pid)["VmRSS"]
         rest_from = started + end + options.rest_wait
         time.sleep(max(0.0, rest_from - time.monotonic()))
+        wakes_before = thread_wakes(process.pid)
         run_before, wall_before = thread_run_times(process.pid), time.monotonic()
         time.sleep(options.rest_measure)
         run_after, wall_after = thread_run_times(process.pid), time.monotonic()
+        wakes_after = thread_wakes(process.pid)
         result["cpu"] = 100.0 * run_seconds_between(run_before, run_after) / (wall_after - wall_before)
+        result["threads"] = per_thread((run_before, run_after), (wakes_before, wakes_after),
+                                       wall_after - wall_before)
         time.sleep(max(0.0, started + end + 60.0 - time.monotonic()))
         final = memory(process.pid)
         result["after"], result["peak"] = final["VmRSS"], final["VmHWM"]
@@ -373,6 +410,7 @@ def line(name: str, figures: dict, stall) -> str:
         f"{figures['settled']:.0f} MiB after {figures['after']:.0f} MiB  first-strip "
         f"{'-' if first is None else f'{first:.0f} ms'}  worst-stall "
         f"{'-' if stall is None else f'{stall:.1f} ms'}"
+        + (f"\n       threads at rest: {figures['threads']}" if figures.get("threads") else "")
     )
 
 

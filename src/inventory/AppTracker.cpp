@@ -150,6 +150,7 @@ EventReads::Services AppTracker::readsServices() {
             .eligibility = windowEligibility_,
             .captureCache = captureCache_,
             .processSnapshotProvider = defaultProcessCGSnapshotProvider(services_.windowServer),
+            .windowServer = services_.windowServer,
             .absentSeats = absentSeats_};
 }
 

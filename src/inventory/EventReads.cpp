@@ -7,6 +7,7 @@
 #include "platform/DispatchQueue.h"
 #include "platform/Processes.h"
 #include "platform/Scheduler.h"
+#include "platform/WindowServer.h"
 
 namespace wrenfold {
 
@@ -65,39 +66,71 @@ void EventReads::request(platform::Pid pid, InventoryReconcileSource source) {
         return;
     }
     const auto pending = begin(*app, source, services_.absentSeats.takeDue(pid));
-    std::function<CGSnapshotAcquisition(const AXWindowReadResult&)> acquire;
+    // The window list a read ends with: what it can have without a whole-list capture (nothing when it needs
+    // one), and that capture.
+    std::function<std::optional<CGSnapshotAcquisition>(const AXWindowReadResult&)> reuse;
+    std::function<CGSnapshotAcquisition()> capture;
     if (!readsWholeList(source)) {
-        acquire = [pid, provider = services_.processSnapshotProvider](const AXWindowReadResult&) {
-            return CGSnapshotAcquisition{provider(pid), std::nullopt, true, {}};
+        reuse = [pid, provider = services_.processSnapshotProvider](const AXWindowReadResult&) {
+            return std::optional(CGSnapshotAcquisition{provider(pid), std::nullopt, true, {}});
         };
     } else if (pending.absenceProbes.empty()) {
-        acquire = [ticket = services_.captureCache.makeTicket(captureState(*app)),
-                   snapshotProvider = services_.captureCache.snapshotProvider(),
-                   onScreenProvider =
-                       services_.captureCache.onScreenProvider()](const AXWindowReadResult& read) {
-            return WindowListCaptureCache::acquire(ticket, read, snapshotProvider, onScreenProvider);
+        const auto ticket = services_.captureCache.makeTicket(captureState(*app));
+        reuse = [ticket, onScreenProvider =
+                             services_.captureCache.onScreenProvider()](const AXWindowReadResult& read) {
+            return WindowListCaptureCache::reuse(ticket, read, onScreenProvider);
+        };
+        capture = [ticket, snapshotProvider = services_.captureCache.snapshotProvider()] {
+            return WindowListCaptureCache::capture(ticket, snapshotProvider);
         };
     } else {
-        acquire = [ticket = services_.captureCache.makeTicket(captureState(*app)),
-                   snapshotProvider = services_.captureCache.snapshotProvider()](const AXWindowReadResult&) {
+        reuse = [](const AXWindowReadResult&) { return std::optional<CGSnapshotAcquisition>(); };
+        capture = [ticket = services_.captureCache.makeTicket(captureState(*app)),
+                   snapshotProvider = services_.captureCache.snapshotProvider()] {
             return WindowListCaptureCache::acquireFresh(ticket, snapshotProvider);
         };
     }
 
+    if (readsWithoutWaiting(pid, pending)) {
+        // A worker's wake-up and the hand back cost more than a read answered from memory; the result is
+        // still applied on a later turn. Only a whole-list capture, which grows with the desktop, goes to the
+        // worker.
+        auto read = services_.reader.readWindows(pid, kReadTimeout);
+        if (auto acquisition = reuse(read)) {
+            services_.scheduler.post(lifetime_.token(), [this, pid, pending, read = std::move(read),
+                                                         acquisition = std::move(*acquisition)] {
+                complete(pid, pending, read, acquisition, {});
+            });
+            return;
+        }
+        services_.readQueue->async([this, scheduler = &services_.scheduler, owner = lifetime_.token(), pid,
+                                    pending, read = std::move(read), capture = std::move(capture)] {
+            scheduler->post(owner, [this, pid, pending, read, acquisition = capture()] {
+                complete(pid, pending, read, acquisition, {});
+            });
+        });
+        return;
+    }
     // The worker uses only what it was handed; the reads may be gone when the result comes back.
     services_.readQueue->async([this, reader = services_.reader, prober = services_.prober,
                                 scheduler = &services_.scheduler, owner = lifetime_.token(), pid, pending,
-                                acquire = std::move(acquire)] {
+                                reuse = std::move(reuse), capture = std::move(capture)] {
         auto read = reader.readWindows(pid, kReadTimeout);
         std::vector<AbsentSeatProbeEvidence> evidence;
         // Probes need the window list as it is after them.
         if (read && !pending.absenceProbes.empty())
             evidence = prober.probe(pending.absenceProbes);
-        auto acquisition = acquire(read);
+        auto acquisition = reuse(read);
         scheduler->post(
-            owner, [this, pid, pending, read = std::move(read), acquisition = std::move(acquisition),
+            owner, [this, pid, pending, read = std::move(read),
+                    acquisition = acquisition ? std::move(*acquisition) : capture(),
                     evidence = std::move(evidence)] { complete(pid, pending, read, acquisition, evidence); });
     });
+}
+
+bool EventReads::readsWithoutWaiting(platform::Pid pid, const PendingEventRead& pending) const {
+    return pending.absenceProbes.empty() && services_.reader.accessibility().answersWithoutWaiting(pid) &&
+           services_.windowServer.answersWithoutWaiting();
 }
 
 void EventReads::complete(platform::Pid pid, const PendingEventRead& pending, const AXWindowReadResult& read,

@@ -23,6 +23,7 @@ class Clock;
 class DispatchQueue;
 class Processes;
 class Scheduler;
+class WindowServer;
 } // namespace platform
 
 class AbsentSeatWatch;
@@ -32,7 +33,8 @@ class AbsentSeatWatch;
 // come back here too. A read captures only its own application's windows from the window server, except the
 // frontmost poll's, which compares the whole on-screen list with the last one and shares the capture cache.
 // One read per application at a time; requests meanwhile fold into one trailing read. Main thread only; the
-// reads run on the read queue.
+// reads run on the read queue, except where the desktop answers them from memory: those run on the calling
+// turn, and their results are applied on a later turn all the same.
 class EventReads {
 public:
     enum class Outcome { unchanged, changed, staleToken, skipped };
@@ -47,6 +49,8 @@ public:
         const AppTrackerWindowEligibility& eligibility;
         WindowListCaptureCache& captureCache;
         ProcessCGSnapshotProvider processSnapshotProvider;
+        // Asked, with the reader's Accessibility, whether a read would wait for anyone.
+        const platform::WindowServer& windowServer;
         AbsentSeatWatch& absentSeats;
     };
     // What the reads ask of the tracker.
@@ -79,6 +83,9 @@ public:
                      std::optional<platform::TimeInterval> timeout);
 
 private:
+    // True when neither the application nor the window server would keep the read waiting. Probes stay on
+    // the worker: they address windows the application may no longer list.
+    bool readsWithoutWaiting(platform::Pid pid, const PendingEventRead& pending) const;
     PendingEventRead begin(TrackedApp& app, InventoryReconcileSource source,
                            std::vector<AbsentSeatProbeRequest> probes);
     void complete(platform::Pid pid, const PendingEventRead& pending, const AXWindowReadResult& read,

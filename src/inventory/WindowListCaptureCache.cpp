@@ -52,24 +52,35 @@ CGSnapshotAcquisition WindowListCaptureCache::acquire(const CGSnapshotReuseTicke
                                                       const AXWindowReadResult& axRead,
                                                       const CGSnapshotProvider& snapshotProvider,
                                                       const OnScreenWindowIDsProvider& onScreenProvider) {
-    using Verdict = CGSnapshotReuseDecision::Verdict;
-    const auto verdict = CGSnapshotReuseDecision::decide(ticket.input);
-    if (verdict == Verdict::reuseDisabled)
-        return acquireFresh(ticket, snapshotProvider);
+    if (auto reused = reuse(ticket, axRead, onScreenProvider))
+        return std::move(*reused);
+    return capture(ticket, snapshotProvider);
+}
 
+std::optional<CGSnapshotAcquisition>
+WindowListCaptureCache::reuse(const CGSnapshotReuseTicket& ticket, const AXWindowReadResult& axRead,
+                              const OnScreenWindowIDsProvider& onScreenProvider) {
     // Only a reusable cache needs the on-screen check; a fresh capture carries its own on-screen numbers, so
     // a read that must capture anyway lists the windows once.
-    if (verdict == Verdict::reuse && ticket.cachedSnapshot) {
-        auto probeIDs = onScreenProvider();
-        // A window of the read that the cached list had below the normal layer may have moved up since.
-        const auto& below = (*ticket.cachedSnapshot)->belowNormalLayerWindowIDs;
-        const bool readWindowBelow =
-            axRead && std::ranges::any_of(*axRead, [&below](const AXWindowSnapshot& window) {
-                return window.windowNumber && below.contains(*window.windowNumber);
-            });
-        if (probeIDs == ticket.cachedProbeIDs.value_or(WindowNumberSet{}) && !readWindowBelow)
-            return {*ticket.cachedSnapshot, std::move(probeIDs), false, ticket};
-    }
+    if (CGSnapshotReuseDecision::decide(ticket.input) != CGSnapshotReuseDecision::Verdict::reuse ||
+        !ticket.cachedSnapshot)
+        return std::nullopt;
+    auto probeIDs = onScreenProvider();
+    // A window of the read that the cached list had below the normal layer may have moved up since.
+    const auto& below = (*ticket.cachedSnapshot)->belowNormalLayerWindowIDs;
+    const bool readWindowBelow =
+        axRead && std::ranges::any_of(*axRead, [&below](const AXWindowSnapshot& window) {
+            return window.windowNumber && below.contains(*window.windowNumber);
+        });
+    if (probeIDs != ticket.cachedProbeIDs.value_or(WindowNumberSet{}) || readWindowBelow)
+        return std::nullopt;
+    return CGSnapshotAcquisition{*ticket.cachedSnapshot, std::move(probeIDs), false, ticket};
+}
+
+CGSnapshotAcquisition WindowListCaptureCache::capture(const CGSnapshotReuseTicket& ticket,
+                                                      const CGSnapshotProvider& snapshotProvider) {
+    if (CGSnapshotReuseDecision::decide(ticket.input) == CGSnapshotReuseDecision::Verdict::reuseDisabled)
+        return acquireFresh(ticket, snapshotProvider);
     SharedCGWindowSnapshot capture(snapshotProvider());
     auto probeIDs = capture->onScreenWindowIDs;
     return {std::move(capture), std::move(probeIDs), true, ticket};

@@ -99,6 +99,14 @@ public:
                                          const AXWindowReadResult& axRead,
                                          const CGSnapshotProvider& snapshotProvider,
                                          const OnScreenWindowIDsProvider& onScreenProvider);
+    // acquire() in two steps, for a read that lists the on-screen numbers on one thread and captures on
+    // another: the ticket's capture when acquire() would reuse it, nothing when it would capture fresh ...
+    static std::optional<CGSnapshotAcquisition> reuse(const CGSnapshotReuseTicket& ticket,
+                                                      const AXWindowReadResult& axRead,
+                                                      const OnScreenWindowIDsProvider& onScreenProvider);
+    // ... and the fresh capture then, with its own on-screen numbers (without them when reuse is off).
+    static CGSnapshotAcquisition capture(const CGSnapshotReuseTicket& ticket,
+                                         const CGSnapshotProvider& snapshotProvider);
     // A read with absence probes must see the window list as it is now: always fresh, no on-screen numbers.
     static CGSnapshotAcquisition acquireFresh(const CGSnapshotReuseTicket& ticket,
                                               const CGSnapshotProvider& snapshotProvider);

@@ -222,6 +222,10 @@ public:
     // A platform observer for the process, its callback delivered on the main thread.
     virtual std::expected<std::unique_ptr<AXObserver>, AXError>
     createObserver(Pid pid, AXObserverCallback callback) = 0;
+    // Whether reading the process's application element and the windows it lists is answered from state this
+    // process keeps, without waiting for the application or a server: such a read may run on the main thread
+    // instead of a worker. False unless the implementation knows.
+    virtual bool answersWithoutWaiting(Pid) const { return false; }
 };
 
 } // namespace wrenfold::platform

@@ -105,6 +105,9 @@ public:
     virtual std::optional<std::vector<WindowListNumber>> copyWindowNumbers(std::uint32_t options,
                                                                            WindowNumber relativeToWindow) = 0;
 
+    // Whether the window lists and numbers above are answered from state this process keeps, without a
+    // request to a server: such a capture may run on the main thread. False unless the implementation knows.
+    virtual bool answersWithoutWaiting() const { return false; }
     // A keyboard event for the virtual key; nothing when no event source or event could be made.
     virtual std::optional<KeyboardEvent> createKeyboardEvent(std::uint16_t virtualKey, bool keyDown) = 0;
     // Posts the event to one process.

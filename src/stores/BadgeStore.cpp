@@ -77,8 +77,18 @@ void BadgeStore::tick() {
     }
 }
 
-template <class Read, class Apply> void BadgeStore::readThenApply(Read read, Apply apply) {
+template <class Read, class Apply> void BadgeStore::readThenApply(Read read, Apply apply, bool fromMemory) {
     isReading_ = true;
+    if (fromMemory) {
+        // The reader's wake-up and the hand back would cost more than the read; it is applied on a later turn
+        // all the same.
+        scheduler_.post(lifetime_.token(),
+                        [this, apply = std::move(apply), result = read(*reader_)]() mutable {
+                            isReading_ = false;
+                            apply(*this, std::move(result));
+                        });
+        return;
+    }
     platform::asyncThenMain(
         readerQueue_, scheduler_, lifetime_.token(),
         [reader = reader_, read = std::move(read)] { return read(*reader); },
@@ -115,7 +125,8 @@ void BadgeStore::beginTargetedRead(const VuzeItemCache& cache, const std::vector
                 store.publishBadges(std::move(*badges));
             else
                 store.rewalkRequested_ = true; // the next tick walks the Vuze
-        });
+        },
+        reader_->answersWithoutWaiting(cache.vuzePID));
 }
 
 void BadgeStore::publishBadges(BadgeMap badges) {

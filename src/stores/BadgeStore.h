@@ -58,8 +58,9 @@ private:
     void beginTargetedRead(const VuzeItemCache& cache, const std::vector<std::string>& bundleIDs);
     void applyFullWalk(VuzeWalkResult result);
     void publishBadges(BadgeMap badges);
-    // Runs `read` on the reader queue and `apply` with its result on the main thread while the store lives.
-    template <class Read, class Apply> void readThenApply(Read read, Apply apply);
+    // Runs `read` on the reader queue (on this turn when `fromMemory`) and `apply` with its result on a later
+    // turn of the main thread while the store lives.
+    template <class Read, class Apply> void readThenApply(Read read, Apply apply, bool fromMemory = false);
 
     BadgeMap badgesByBundleID_;
     std::shared_ptr<const VuzeBadgeReading> reader_;

@@ -29,6 +29,10 @@ std::optional<platform::Pid> VuzeBadgeReader::vuzePID() const {
     return vuze.front().pid;
 }
 
+bool VuzeBadgeReader::answersWithoutWaiting(platform::Pid vuzePID) const {
+    return accessibility_.answersWithoutWaiting(vuzePID);
+}
+
 std::vector<AXElement> VuzeBadgeReader::children(const AXElement& element) const {
     const auto value = accessibility_.copyAttributeValue(element, platform::ax::kChildren);
     if (!value)

@@ -29,7 +29,7 @@ struct VuzeWalkResult {
 };
 
 // Reads the badges the native Vuze shows from its Accessibility tree. Every read blocks on Accessibility and
-// runs off the main thread.
+// runs off the main thread, unless the Vuze's Accessibility answers from memory.
 class VuzeBadgeReading {
 public:
     virtual ~VuzeBadgeReading() = default;
@@ -42,6 +42,9 @@ public:
                                                  const BadgeMap& previous) const = 0;
     // Every badge, without a cache.
     virtual BadgeMap readAllBadges() const = 0;
+    // Whether readTargeted() of the Vuze `vuzePID` is answered without waiting for it: then it may run on the
+    // main thread.
+    virtual bool answersWithoutWaiting(platform::Pid) const { return false; }
 };
 
 class VuzeBadgeReader final : public VuzeBadgeReading {
@@ -57,6 +60,7 @@ public:
                                          const std::vector<std::string>& bundleIDs,
                                          const BadgeMap& previous) const override;
     BadgeMap readAllBadges() const override;
+    bool answersWithoutWaiting(platform::Pid vuzePID) const override;
 
     // "AXChildren" as elements; empty on any error or any other value.
     std::vector<platform::AXElement> children(const platform::AXElement& element) const;

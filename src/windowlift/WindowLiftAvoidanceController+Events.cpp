@@ -106,15 +106,19 @@ void WindowLiftAvoidanceController::trackedProbeTick() {
     const auto observationGeneration = ++nextGeneration_;
     auto task = std::make_shared<LiftTask>();
     trackedProbeTask_ = task;
-    scanQueue_->async([this, hop = mainHop(), task, keys, contexts = lastContexts_, probeGeneration,
-                       observationGeneration, &server = windowServer_] {
+    auto probe = [this, hop = mainHop(), task, keys, contexts = lastContexts_, probeGeneration,
+                  observationGeneration, &server = windowServer_] {
         auto frames = LiftScanning::currentQuartzFrames(server, keys);
         if (task->isCancelled())
             return;
         hop([this, frames = std::move(frames), contexts, probeGeneration, observationGeneration] {
             applyTrackedProbe(frames, contexts, probeGeneration, observationGeneration);
         });
-    });
+    };
+    if (listsOnThisTurn())
+        probe();
+    else
+        scanQueue_->async(std::move(probe));
 }
 
 } // namespace wrenfold

@@ -4,6 +4,7 @@
 #include "model/WindowDisplayAttribution.h"
 #include "platform/Clock.h"
 #include "platform/DispatchQueue.h"
+#include "platform/WindowServer.h"
 #include "windowlift/FrontmostWindowGeometryObserver.h"
 
 #include <algorithm>
@@ -17,6 +18,8 @@ namespace wla = WindowLiftAvoidance;
 namespace {
 constexpr double kBusyInterval = 0.2;
 constexpr double kIdleInterval = 1.0;
+// About the on-screen windows a scan lists in a couple of milliseconds.
+constexpr std::size_t kInlineScanWindowLimit = 2000;
 
 std::string fixed(double value) {
     char text[48];
@@ -362,6 +365,13 @@ void WindowLiftAvoidanceController::requestTrailingEventPoll() {
 
 // ---- One poll
 
+// A window server that answers from memory is read on this turn: the worker's wake-up costs more than a scan
+// of an ordinary desktop. A list so long that its scan would hold up the main loop stays on the worker. The
+// result is applied on a later turn either way.
+bool WindowLiftAvoidanceController::listsOnThisTurn() const {
+    return windowServer_.answersWithoutWaiting() && lastScanWindowCount_ <= kInlineScanWindowLimit;
+}
+
 void WindowLiftAvoidanceController::scan() {
     if (!isEnabled_ || isPermissionFrozen_)
         return;
@@ -382,9 +392,9 @@ void WindowLiftAvoidanceController::scan() {
         sessionKeys.insert(key);
     auto task = std::make_shared<LiftTask>();
     scanTask_ = task;
-    scanQueue_->async([this, hop = mainHop(), task, contexts, ownPID = processes_.currentPid(), wantsLive,
-                       tiles = includesTiles_, sessionKeys, scanGeneration, observationGeneration,
-                       &server = windowServer_] {
+    auto collect = [this, hop = mainHop(), task, contexts, ownPID = processes_.currentPid(), wantsLive,
+                    tiles = includesTiles_, sessionKeys, scanGeneration, observationGeneration,
+                    &server = windowServer_] {
         auto snapshot =
             LiftScanning::collectScanSnapshot(server, contexts, ownPID, wantsLive, tiles, sessionKeys);
         if (task->isCancelled())
@@ -392,7 +402,11 @@ void WindowLiftAvoidanceController::scan() {
         hop([this, snapshot = std::move(snapshot), contexts, scanGeneration, observationGeneration] {
             applyScanResults(snapshot, contexts, scanGeneration, observationGeneration);
         });
-    });
+    };
+    if (listsOnThisTurn())
+        collect();
+    else
+        scanQueue_->async(std::move(collect));
 }
 
 void WindowLiftAvoidanceController::applyScanResults(const WindowLiftScanSnapshot& snapshot,
@@ -402,6 +416,7 @@ void WindowLiftAvoidanceController::applyScanResults(const WindowLiftScanSnapsho
         return;
     scanTask_.reset();
     scanInFlight_ = false;
+    lastScanWindowCount_ = snapshot.windowFrames.size();
     if (!isPermissionFrozen_ && currentContexts() == contexts && !restoreTask_) {
         if (snapshot.liveWindowKeys)
             pruneDeadWindows(*snapshot.liveWindowKeys, generation);

@@ -122,6 +122,9 @@ public:
     void stopTrackedProbe();
 
 private:
+    // Whether the scan and the tracked probe list the windows on the calling turn rather than on the scan
+    // queue.
+    bool listsOnThisTurn() const;
     struct DetourCarry {
         int standoffRounds = 0;
         double clearedAt = 0;
@@ -267,6 +270,8 @@ private:
     std::uint64_t trackedProbeGeneration_ = 0;
     std::uint64_t restoreGeneration_ = 0;
     bool scanInFlight_ = false;
+    // The on-screen windows the last scan listed: whether the next one may run on the main thread.
+    std::size_t lastScanWindowCount_ = 0;
     bool usesAnimatedLift_ = false;
     bool includesTiles_ = false;
     bool traceEnabled_ = false;

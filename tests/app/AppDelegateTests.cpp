@@ -754,6 +754,38 @@ TEST_F(AppDelegateWindowLiftTest, AFirstRunLiftsTheZoomedWindowAndQuittingWaitsU
     EXPECT_EQ(quitCount, 1);
 }
 
+TEST_F(AppDelegateWindowLiftTest, ThePollsReadADesktopThatAnswersFromMemoryOnTheMainThread) {
+    liftedLaunch();
+    run(10.0);
+    const auto eventReads =
+        platform.queues.queue(std::string(platform::kBundleIdentifier) + ".app-tracker.event-read");
+    const auto liftScans = platform.queues.queue(std::string(platform::kSubsystem) + ".window-lift-scan");
+    ASSERT_TRUE(eventReads && liftScans);
+    const auto windowListReads = [&] {
+        return desktop.messageCount(editor, platform::SimDesktop::AXCall::copyAttributeValue,
+                                    platform::ax::kWindows);
+    };
+
+    // Time and the main thread's turns only, no queue runs: the frontmost polls still read the application
+    // (only a capture of the whole window list, when the last is 2 s old, waits for the read queue) and the
+    // lift's scans leave nothing on their queue.
+    auto before = windowListReads();
+    platform.scheduler.advance(1.0);
+    EXPECT_GE(windowListReads(), before + 2);
+    EXPECT_EQ(liftScans->pendingCount(), 0u);
+    EXPECT_TRUE(isLifted());
+
+    // An application that takes its time to answer is read on a worker.
+    run(1.0);
+    desktop.setLatency(editor, 0.02);
+    before = windowListReads();
+    platform.scheduler.advance(0.5);
+    EXPECT_EQ(windowListReads(), before);
+    EXPECT_GE(eventReads->pendingCount(), 1u);
+    run(1.0);
+    EXPECT_GT(windowListReads(), before);
+}
+
 TEST_F(AppDelegateWindowLiftTest, ADoubleClickThatZoomsALiftedWindowBackRestoresTheUsersFrame) {
     const platform::Rect user(100, 100, 800, 600);
     desktop.setFrame(window, user);

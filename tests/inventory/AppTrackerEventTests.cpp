@@ -11,6 +11,12 @@ struct AppTrackerEventTest : AppTrackerTest {
 
     void SetUp() override {
         notes = launch("com.example.notes");
+        // Its window list takes a moment to answer, so its reads wait on the read queue until a test lets
+        // them finish.
+        desktop.addFault({.call = platform::SimDesktop::AXCall::copyAttributeValue,
+                          .pid = notes,
+                          .name = std::string(platform::ax::kWindows),
+                          .latency = 0.01});
         window = open(notes, "Draft");
         desktop.activateApplication(notes);
     }

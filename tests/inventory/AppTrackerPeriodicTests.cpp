@@ -131,6 +131,38 @@ TEST_F(AppTrackerPeriodicTest, TheFrontmostPollRefreshesTheFrontmostApplicationI
     EXPECT_EQ(record(window)->title, "Final");
 }
 
+TEST_F(AppTrackerPeriodicTest, TheFrontmostPollReadsOnItsOwnTurnOnlyAnApplicationThatAnswersAtOnce) {
+    const auto notes = launch("com.example.notes");
+    const auto window = open(notes, "Draft");
+    desktop.activateApplication(notes);
+    started();
+    desktop.dropNotifications({.pid = notes});
+    const auto readQueue =
+        platform.queues.queue(std::string(platform::kBundleIdentifier) + ".app-tracker.event-read");
+    ASSERT_NE(readQueue, nullptr);
+    const auto pollWithoutQueues = [&](const std::string& title) {
+        desktop.setTitle(window, title);
+        // Time and the main thread's turns only: the read queue runs nothing.
+        platform.scheduler.advance(AppTracker::kFrontmostPollInterval);
+    };
+
+    // The first poll captures the window list the next ones reuse, so they need no capture of it.
+    advance(AppTracker::kFrontmostPollInterval);
+
+    // Answered from memory: the tick reads on its own turn and applies the read on a later one.
+    pollWithoutQueues("Read on the main thread");
+    EXPECT_EQ(readQueue->pendingCount(), 0u);
+    EXPECT_EQ(record(window)->title, "Read on the main thread");
+
+    // An application that takes its time to answer is read on the worker, never on the main thread.
+    desktop.setLatency(notes, 0.02);
+    pollWithoutQueues("Read on the worker");
+    EXPECT_GT(readQueue->pendingCount(), 0u);
+    EXPECT_EQ(record(window)->title, "Read on the main thread");
+    platform.settle();
+    EXPECT_EQ(record(window)->title, "Read on the worker");
+}
+
 TEST_F(AppTrackerPeriodicTest, WithoutTrustNeitherThePassNorThePollReads) {
     const auto notes = launch("com.example.notes");
     open(notes, "One");

@@ -135,6 +135,27 @@ TEST_F(SimDesktopAccessibility, ScriptedLatencyAddsToTheApplicationsOwn) {
     EXPECT_NEAR(platform.clock.uptime() - before, 0.25, 1e-9);
 }
 
+TEST_F(SimDesktopAccessibility, AnswersWithoutWaitingUnlessAnAnswerOfTheProcessIsScriptedToWait) {
+    const auto quick = launch("com.example.quick");
+    const auto gone = quick + 1000;
+    EXPECT_TRUE(ax.answersWithoutWaiting(quick));
+    EXPECT_TRUE(ax.answersWithoutWaiting(gone)) << "refused at once";
+    EXPECT_FALSE(ax.answersWithoutWaiting(notes)) << "its own latency";
+
+    const auto fault = desktop.addFault({.call = Call::copyAttributeValue, .pid = quick, .latency = 0.2});
+    EXPECT_FALSE(ax.answersWithoutWaiting(quick));
+    desktop.removeFault(fault);
+    desktop.addFault({.call = Call::copyAttributeValue, .pid = notes, .error = AXError::failure});
+    EXPECT_TRUE(ax.answersWithoutWaiting(quick)) << "another process's fault, without latency";
+    const auto everyProcess =
+        desktop.addFault({.call = Call::copyAttributeValue, .name = "AXTitle", .latency = 0.2});
+    EXPECT_FALSE(ax.answersWithoutWaiting(quick)) << "a fault of every process";
+    desktop.removeFault(everyProcess);
+
+    desktop.setHung(quick, true);
+    EXPECT_FALSE(ax.answersWithoutWaiting(quick));
+}
+
 TEST_F(SimDesktopAccessibility, WindowNumberFunctionMayBeAbsent) {
     const AXElement window = desktop.windowElement(front);
     EXPECT_EQ(ax.windowNumber(window), front);

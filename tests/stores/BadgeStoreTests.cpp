@@ -172,6 +172,28 @@ TEST_F(BadgeStoreFixture, PausedUntilAnAppIsReadableThenWalksOnceAndReadsTargete
     EXPECT_EQ(walks(), 6u); // the cache expired once in 10 s
 }
 
+TEST_F(BadgeStoreFixture, ATargetedReadRunsOnItsOwnTurnOnlyWhileTheVuzeAnswersAtOnce) {
+    badge("com.chat", AXValue("3"));
+    make();
+    readable({"com.chat"});
+    const auto tickWithoutQueues = [&] { platform.scheduler.advance(BadgeStore::kPollInterval); };
+    const auto readerQueue = platform.queues.queue("com.ostrel.wrenfold.v2.native-dock-reader");
+
+    badge("com.chat", AXValue("4"));
+    tickWithoutQueues();
+    EXPECT_EQ(readerQueue->pendingCount(), 0u);
+    EXPECT_EQ(store->badgesByBundleID(), (BadgeMap{{"com.chat", "4"}}));
+
+    // A Vuze that takes its time to answer is read on the reader queue.
+    desktop.setLatency(vuze, 0.02);
+    badge("com.chat", AXValue("5"));
+    tickWithoutQueues();
+    EXPECT_EQ(readerQueue->pendingCount(), 1u);
+    EXPECT_EQ(store->badgesByBundleID(), (BadgeMap{{"com.chat", "4"}}));
+    platform.settle();
+    EXPECT_EQ(store->badgesByBundleID(), (BadgeMap{{"com.chat", "5"}}));
+}
+
 TEST_F(BadgeStoreFixture, VuzeRestartMakesTheNextTickWalk) {
     badge("com.chat", AXValue("3"));
     make();

@@ -23,6 +23,43 @@ struct TestHost final : WindowLiftAvoidanceHost {
     std::vector<WindowLiftAvoidanceContext> windowLiftAvoidanceContexts() const override { return contexts; }
 };
 
+// The desktop's window server as one whose lists may keep the caller waiting.
+struct WaitingWindowServer final : platform::WindowServer {
+    explicit WaitingWindowServer(platform::WindowServer& server) : inner(server) {}
+    std::optional<std::vector<platform::WindowInfo>>
+    copyWindowInfo(std::uint32_t options, platform::WindowNumber relativeTo) override {
+        return inner.copyWindowInfo(options, relativeTo);
+    }
+    std::optional<std::vector<platform::WindowInfo>> copyWindowInfoOfProcess(platform::Pid owner) override {
+        return inner.copyWindowInfoOfProcess(owner);
+    }
+    std::optional<std::vector<platform::WindowListNumber>>
+    copyWindowNumbers(std::uint32_t options, platform::WindowNumber relativeTo) override {
+        return inner.copyWindowNumbers(options, relativeTo);
+    }
+    std::optional<platform::KeyboardEvent> createKeyboardEvent(std::uint16_t key, bool down) override {
+        return inner.createKeyboardEvent(key, down);
+    }
+    void postKeyboardEvent(platform::Pid pid, const platform::KeyboardEvent& event) override {
+        inner.postKeyboardEvent(pid, event);
+    }
+    bool hasFocusFunction(platform::FocusFunction function) const override {
+        return inner.hasFocusFunction(function);
+    }
+    std::expected<platform::ProcessSerialNumber, std::int32_t> processForPID(platform::Pid pid) override {
+        return inner.processForPID(pid);
+    }
+    void setFrontProcessWithOptions(const platform::ProcessSerialNumber& process,
+                                    platform::WindowNumber window, std::uint32_t mode) override {
+        inner.setFrontProcessWithOptions(process, window, mode);
+    }
+    void postEventRecordTo(const platform::ProcessSerialNumber& process,
+                           const platform::EventRecord& record) override {
+        inner.postEventRecordTo(process, record);
+    }
+    platform::WindowServer& inner;
+};
+
 struct WindowLiftControllerTest : testing::SimDesktopTest {
     platform::SimPointerState pointer;
     IssueLog issueLog{platform.environment, platform.paths,  platform.clock,
@@ -31,6 +68,8 @@ struct WindowLiftControllerTest : testing::SimDesktopTest {
     bool trusted = true;
     std::unique_ptr<WindowLiftAvoidanceController> lift;
     platform::Pid pid = launch("com.example.editor");
+    // The window server the controller reads; the desktop's unless a test stands in its own.
+    platform::WindowServer* windowServer = nullptr;
 
     WindowLiftAvoidanceController& started() { return started(platform.environment); }
     WindowLiftAvoidanceController& started(const platform::Environment& environment) {
@@ -44,7 +83,7 @@ struct WindowLiftControllerTest : testing::SimDesktopTest {
                                                     .log = platform.log,
                                                     .environment = platform.environment,
                                                     .accessibility = ax,
-                                                    .windowServer = server,
+                                                    .windowServer = windowServer ? *windowServer : server,
                                                     .workspace = workspace,
                                                     .displays = desktop.displays(),
                                                     .processes = desktop.processes(),
@@ -386,6 +425,30 @@ TEST_F(WindowLiftControllerTest, EventPollsAreSpacedAndTheCadenceFollowsTheSessi
     EXPECT_FALSE(controller.hasTrackedProbe());
     EXPECT_EQ(controller.eventPollCount() + controller.trailingEventPollCount(), polls + 1);
 }
+
+struct WindowLiftScanDispatchTest : WindowLiftControllerTest, ::testing::WithParamInterface<bool> {};
+
+TEST_P(WindowLiftScanDispatchTest, AScanListsOnItsOwnTurnOnlyWhereTheWindowServerAnswersAtOnce) {
+    const bool mayWait = GetParam();
+    WaitingWindowServer waiting(server);
+    if (mayWait)
+        windowServer = &waiting;
+    const auto window = openZoomed();
+    auto& controller = started();
+    const auto scanQueue = platform.queues.queue(std::string(platform::kSubsystem) + ".window-lift-scan");
+    ASSERT_NE(scanQueue, nullptr);
+    // The scan start made, and a periodic one, with time and the main thread's turns only.
+    EXPECT_EQ(scanQueue->pendingCount(), mayWait ? 1u : 0u);
+    platform.scheduler.advance(1.0);
+    EXPECT_EQ(scanQueue->pendingCount(), mayWait ? 1u : 0u);
+    // Either way the scans find the window and lift it.
+    run(2.0);
+    EXPECT_TRUE(wla::framesMatch(frame(window), kLifted, 2));
+    EXPECT_EQ(controller.states().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowServers, WindowLiftScanDispatchTest, ::testing::Bool(),
+                         [](const auto& server) { return server.param ? "MayWait" : "AnswersFromMemory"; });
 
 TEST_F(WindowLiftControllerTest, StartHonoursTheSwitches) {
     openZoomed();

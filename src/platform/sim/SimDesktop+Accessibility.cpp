@@ -457,6 +457,18 @@ bool SimDesktop::AccessibilityService::hasWindowNumberFunction() const {
     return world_.windowNumberFunction;
 }
 
+bool SimDesktop::AccessibilityService::answersWithoutWaiting(Pid pid) const {
+    std::lock_guard lock(world_.mutex);
+    // A process without an application is refused at once; one with a scripted latency, a hang or a fault
+    // that delays its answers keeps its caller waiting.
+    if (const auto* app = world_.application(pid); app && (app->hung || app->latency > 0))
+        return false;
+    return std::ranges::none_of(world_.faults, [pid](const auto& entry) {
+        const auto& fault = entry.second;
+        return fault.latency > 0 && (!fault.pid || *fault.pid == pid);
+    });
+}
+
 std::expected<WindowNumber, AXError>
 SimDesktop::AccessibilityService::windowNumber(const AXElement& element) {
     if (!hasWindowNumberFunction())

@@ -25,6 +25,7 @@ public:
     std::expected<WindowNumber, AXError> windowNumber(const AXElement& element) override;
     std::expected<std::unique_ptr<AXObserver>, AXError> createObserver(Pid pid,
                                                                        AXObserverCallback callback) override;
+    bool answersWithoutWaiting(Pid pid) const override;
 
 private:
     World& world_;
@@ -62,6 +63,8 @@ public:
     void setFrontProcessWithOptions(const ProcessSerialNumber& process, WindowNumber window,
                                     std::uint32_t mode) override;
     void postEventRecordTo(const ProcessSerialNumber& process, const EventRecord& record) override;
+    // The world answers every list at once: nothing here is scripted to wait.
+    bool answersWithoutWaiting() const override { return true; }
 
 private:
     World& world_;

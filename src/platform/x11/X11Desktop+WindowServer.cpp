@@ -9,74 +9,62 @@ namespace {
 constexpr std::int32_t kProcessNotFound = -600;
 } // namespace
 
-std::optional<std::vector<WindowFacts>> X11Desktop::WindowServerService::capture() {
-    // The reader keeps every listed window's facts current from the server's notifications: a window list is
-    // answered from them, not with a dozen requests per window on every pass.
-    std::lock_guard lock(state_.mutex);
-    std::vector<WindowFacts> list;
+// The reader keeps every listed window's facts current from the server's notifications: a window list is
+// answered from them, not with a dozen requests per window on every pass. The lists are made under the lock
+// from the facts in place, so a poll that wants only numbers copies no window's facts.
+std::vector<const WindowFacts*> X11Desktop::WindowServerService::ordered() const {
+    std::vector<const WindowFacts*> list;
     list.reserve(state_.stacking.size());
     for (const auto window : state_.stacking) {
         if (const auto it = state_.clients.find(window); it != state_.clients.end())
-            list.push_back(it->second);
+            list.push_back(&it->second);
     }
     return list;
 }
 
-std::optional<std::vector<WindowFacts>> X11Desktop::WindowServerService::select(std::uint32_t options,
-                                                                                WindowNumber relativeTo) {
-    auto ordered = capture();
-    if (!ordered)
-        return std::nullopt;
-    std::optional<std::uint32_t> desktop;
-    {
-        std::lock_guard lock(state_.mutex);
-        desktop = state_.currentDesktop;
-    }
+std::vector<const WindowFacts*> X11Desktop::WindowServerService::select(std::uint32_t options,
+                                                                        WindowNumber relativeTo) const {
+    const auto all = ordered();
     std::vector<windowlist::ListedWindow> listed;
-    listed.reserve(ordered->size());
-    for (const auto& window : *ordered)
-        listed.push_back({window.id, x11::layerOf(window), x11::isOnScreen(window, desktop)});
-    std::vector<WindowFacts> list;
+    listed.reserve(all.size());
+    for (const auto* window : all)
+        listed.push_back(
+            {window->id, x11::layerOf(*window), x11::isOnScreen(*window, state_.currentDesktop)});
+    std::vector<const WindowFacts*> list;
     for (const auto i : windowlist::select(listed, options, relativeTo))
-        list.push_back(std::move((*ordered)[i]));
+        list.push_back(all[i]);
     return list;
 }
 
 std::optional<std::vector<WindowInfo>>
 X11Desktop::WindowServerService::copyWindowInfo(std::uint32_t options, WindowNumber relativeTo) {
-    const auto selected = select(options, relativeTo);
-    if (!selected)
-        return std::nullopt;
     std::lock_guard lock(state_.mutex);
+    const auto selected = select(options, relativeTo);
     std::vector<WindowInfo> infos;
-    infos.reserve(selected->size());
-    for (const auto& window : *selected)
-        infos.push_back(x11::windowInfo(window, state_.ownerName(window), state_.currentDesktop));
+    infos.reserve(selected.size());
+    for (const auto* window : selected)
+        infos.push_back(x11::windowInfo(*window, state_.ownerName(*window), state_.currentDesktop));
     return infos;
 }
 
 std::optional<std::vector<WindowInfo>> X11Desktop::WindowServerService::copyWindowInfoOfProcess(Pid owner) {
-    const auto captured = capture();
-    if (!captured)
-        return std::nullopt;
     std::lock_guard lock(state_.mutex);
     std::vector<WindowInfo> infos;
-    for (const auto& window : *captured) {
-        if (window.pid == owner)
-            infos.push_back(x11::windowInfo(window, state_.ownerName(window), state_.currentDesktop));
+    for (const auto* window : ordered()) {
+        if (window->pid == owner)
+            infos.push_back(x11::windowInfo(*window, state_.ownerName(*window), state_.currentDesktop));
     }
     return infos;
 }
 
 std::optional<std::vector<WindowListNumber>>
 X11Desktop::WindowServerService::copyWindowNumbers(std::uint32_t options, WindowNumber relativeTo) {
+    std::lock_guard lock(state_.mutex);
     const auto selected = select(options, relativeTo);
-    if (!selected)
-        return std::nullopt;
     std::vector<WindowListNumber> numbers;
-    numbers.reserve(selected->size());
-    for (const auto& window : *selected)
-        numbers.push_back({.number = window.id, .layer = x11::layerOf(window)});
+    numbers.reserve(selected.size());
+    for (const auto* window : selected)
+        numbers.push_back({.number = window->id, .layer = x11::layerOf(*window)});
     return numbers;
 }
 

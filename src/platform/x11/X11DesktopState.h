@@ -173,6 +173,9 @@ public:
     std::expected<WindowNumber, AXError> windowNumber(const AXElement& element) override;
     std::expected<std::unique_ptr<AXObserver>, AXError> createObserver(Pid pid,
                                                                        AXObserverCallback callback) override;
+    // An application and the windows it lists are answered from the facts its windows' events keep current;
+    // only a window the client list does not name yet is asked of the server, and the list names none such.
+    bool answersWithoutWaiting(Pid) const override { return true; }
 
 private:
     // The window's facts as the server has them now, when the element still names a window of its process.
@@ -217,11 +220,14 @@ public:
     std::expected<ProcessSerialNumber, std::int32_t> processForPID(Pid) override;
     void setFrontProcessWithOptions(const ProcessSerialNumber&, WindowNumber, std::uint32_t) override {}
     void postEventRecordTo(const ProcessSerialNumber&, const EventRecord&) override {}
+    // Every list is made from the facts the event reader keeps current: no request goes to the server.
+    bool answersWithoutWaiting() const override { return true; }
 
 private:
-    // The list in the server's current stacking order, as the reader last read each window.
-    std::optional<std::vector<x11::WindowFacts>> capture();
-    std::optional<std::vector<x11::WindowFacts>> select(std::uint32_t options, WindowNumber relativeTo);
+    // The listed windows in the server's current stacking order, as the reader last read each; with the
+    // state's lock held.
+    std::vector<const x11::WindowFacts*> ordered() const;
+    std::vector<const x11::WindowFacts*> select(std::uint32_t options, WindowNumber relativeTo) const;
 
     State& state_;
 };
