@@ -144,6 +144,12 @@ TEST_F(IntentDispatchTests, TheExecutorsResultCompletesTheFeedbackEntry) {
 }
 
 TEST_F(IntentDispatchTests, AMinimizePredictsTheWindowThatTakesFocusNext) {
+    // The application's window list takes a moment to answer, so the reads the minimize sets off wait on the
+    // read queue and the prediction is seen before their snapshot.
+    desktop.addFault({.call = platform::SimDesktop::AXCall::copyAttributeValue,
+                      .pid = pid,
+                      .name = std::string(platform::ax::kWindows),
+                      .latency = 0.01});
     for (const char* prediction : {"1", "0"}) {
         SCOPED_TRACE(prediction);
         platform.environment.set("VUZE_HANDOFF_ACTIVE_PREDICTION", prediction);
