@@ -7,15 +7,15 @@
 # LLVM's does not.
 set(WRENFOLD_CODE_ORDER_FILE "${CMAKE_SOURCE_DIR}/bench/code-order.txt")
 
-include(CheckLinkerFlag)
+include(CheckCXXSourceCompiles)
 
 # wrenfold_executable_layout(TARGET): the link options of the taskbar's executable.
 function(wrenfold_executable_layout target)
   set(linker_options "")
   if(WRENFOLD_CODE_LAYOUT)
     set(CMAKE_REQUIRED_LINK_OPTIONS "-fuse-ld=lld")
-    check_linker_flag(CXX "-Wl,--symbol-ordering-file=${WRENFOLD_CODE_ORDER_FILE}" WRENFOLD_LINKER_ORDERS_SYMBOLS)
-    if(WRENFOLD_LINKER_ORDERS_SYMBOLS)
+    check_cxx_source_compiles("int main() { return 0; }" WRENFOLD_LLD_LINKS)
+    if(WRENFOLD_LLD_LINKS)
       # A name the code no longer defines is only left out of the order (a check in the tests keeps their
       # share small), so stale names are not reported at every link.
       list(APPEND linker_options "-fuse-ld=lld" "-Wl,--symbol-ordering-file=${WRENFOLD_CODE_ORDER_FILE}"
@@ -28,18 +28,22 @@ function(wrenfold_executable_layout target)
     list(APPEND linker_options "-Wl,--gc-sections")
   endif()
   # The executable's 4,400 relative relocations packed as bitmaps (DT_RELR) instead of 24-byte entries: the
-  # dynamic loader reads and keeps resident about 100 KB less at every start. LLVM's linker before 15 knows
-  # only its own spelling of it (and takes every linker's -z spelling as a mere warning).
-  if(WRENFOLD_LINKER_ORDERS_SYMBOLS)
-    check_linker_flag(CXX "-Wl,--pack-dyn-relocs=relr" WRENFOLD_LLD_PACKS_RELATIVE_RELOCS)
-    if(WRENFOLD_LLD_PACKS_RELATIVE_RELOCS)
-      list(APPEND linker_options "-Wl,--pack-dyn-relocs=relr")
-    endif()
+  # dynamic loader reads and keeps resident about 100 KB less at every start. The C library loads such a file
+  # only when the linker also names its GLIBC_ABI_DT_RELR version, which `-z pack-relative-relocs` does; LLVM's
+  # linker before 15 knows only a spelling that leaves the version out (the program then does not start) and
+  # takes any -z value as a mere warning, so that warning fails the check.
+  list(APPEND CMAKE_REQUIRED_LINK_OPTIONS "-Wl,-z,pack-relative-relocs")
+  if(WRENFOLD_LLD_LINKS)
+    check_cxx_source_compiles("int main() { return 0; }" WRENFOLD_LLD_PACKS_RELATIVE_RELOCS
+                              FAIL_REGEX "unknown -z value")
+    set(packs ${WRENFOLD_LLD_PACKS_RELATIVE_RELOCS})
   else()
-    check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" WRENFOLD_LINKER_PACKS_RELATIVE_RELOCS)
-    if(WRENFOLD_LINKER_PACKS_RELATIVE_RELOCS)
-      list(APPEND linker_options "-Wl,-z,pack-relative-relocs")
-    endif()
+    check_cxx_source_compiles("int main() { return 0; }" WRENFOLD_LINKER_PACKS_RELATIVE_RELOCS
+                              FAIL_REGEX "unknown -z value")
+    set(packs ${WRENFOLD_LINKER_PACKS_RELATIVE_RELOCS})
+  endif()
+  if(packs)
+    list(APPEND linker_options "-Wl,-z,pack-relative-relocs")
   endif()
   target_link_options(${target} PRIVATE ${linker_options})
 endfunction()
