@@ -14,6 +14,7 @@
 #include "panels/TaskbarUnits.h"
 #include "platform/BundleIdentifiers.h"
 #include "platform/DesktopRoles.h"
+#include "platform/ui/UiFont.h"
 #include "runtime/AppRuntime.h"
 #include "stacks/StackPopupCoordinator.h"
 #include "statusmenu/StatusMenuAssembly.h"
@@ -37,6 +38,7 @@ void AppDelegate::startApp() {
     if (hasStartedApp_)
         return;
     hasStartedApp_ = true;
+    platform::ui::UiFont::makeApplicationDefault();
 
     appMembershipController();
     const auto& messaging = stores_->messaging().bundleIDs();

@@ -20,7 +20,10 @@
 // arena, and each arena keeps its own share of the captures' free pages (on 5,000 windows: peak 227 MiB with
 // 32 arenas, 174 with four; the workers' arena, measured together with a smaller simulated scenario, 168 to
 // 154 MiB, and after the purge a climb back of 5 MiB instead of 11). One arena for all threads made the X11
-// reader, queue and main threads contend for it, doubling the CPU of each window change.
+// reader, queue and main threads contend for it, doubling the CPU of each window change. The threads' own
+// caches of freed objects stay on: without them an X11 session of 50 windows is 3.7 MiB smaller at no CPU per
+// change this machine can tell, but the 5,000-window desktop's peak grew from 147 to 155 MiB
+// (bench/README.md).
 extern "C" {
 const char* malloc_conf = "narenas:4,dirty_decay_ms:-1,muzzy_decay_ms:-1";
 }

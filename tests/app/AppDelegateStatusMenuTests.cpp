@@ -41,6 +41,7 @@
 #include "platform/sim/SimRecentDocuments.h"
 #include "platform/sim/SimScreens.h"
 #include "platform/sim/SimUpdateFramework.h"
+#include "platform/ui/UiFont.h"
 #include "runtime/AppRuntime.h"
 #include "settings/SettingsAssembly.h"
 #include "statusmenu/PreferenceSliderMenuItemView.h"
@@ -220,6 +221,9 @@ TEST_F(AppDelegateTest, WelcomeGuideIsOfferedOnceWhileTheVuzeIsAlwaysShown) {
     EXPECT_FALSE(app.settingsStore().hasSeenWelcome());
     app.statusMenu().showWelcomeWindow(); // a second request brings the same window
     auto* window = app.statusMenu().welcomeWindow();
+    // The guide's text is in the bundled family too, so the system's copy of it is not loaded beside it.
+    EXPECT_EQ(window->guide().dismissButton().font().family().toStdString(),
+              platform::ui::UiFont::family().toStdString());
 
     window->guide().dismissButton().click();
     EXPECT_EQ(app.statusMenu().welcomeWindow(), nullptr);

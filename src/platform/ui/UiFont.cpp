@@ -3,6 +3,7 @@
 #include "platform/ui/ResourceFont.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QStringList>
 
 namespace wrenfold::platform::ui {
@@ -38,6 +39,15 @@ QFont UiFont::font(double points, QFont::Weight weight) {
     font.setStyleStrategy(QFont::PreferAntialias);
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
+}
+
+void UiFont::makeApplicationDefault() {
+    const QString bundled = family();
+    if (bundled.isEmpty())
+        return; // the bundled files did not load: the system's default stays
+    QFont font = QGuiApplication::font();
+    font.setFamilies({bundled});
+    QGuiApplication::setFont(font);
 }
 
 } // namespace wrenfold::platform::ui

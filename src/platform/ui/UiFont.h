@@ -13,6 +13,10 @@ public:
     // The UI font at `points` (one point is one device-independent pixel, as on the system whose sizes the
     // views use) and the given weight; the bundled bold face serves the heavier weights.
     static QFont font(double points, QFont::Weight weight = QFont::Normal);
+    // Makes the bundled family the application's default, at the default's size, for the widgets that draw
+    // with the toolkit's default font (forms, the welcome guide, icon initials). The default font otherwise
+    // resolves to the same family's system files, a second copy resident beside the bundled one.
+    static void makeApplicationDefault();
 };
 
 } // namespace wrenfold::platform::ui

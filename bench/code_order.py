@@ -1,0 +1,132 @@
+#!/usr/bin/env python3
+"""Writes the link order of the executable's code from a profile of the runs that stay resident.
+
+usage: bench/code_order.py [--binary PATH] [--output PATH] [--seconds S]
+
+The kernel maps a file's code 64 KB around each page fault, so functions that run scattered over the text
+keep most of it resident. This runs the optimised program under callgrind on the demo desktop (start-up, its
+timeline and rest) and on an idle X11 session (openbox and a few xterms), collects every function of the
+executable that ran, and writes their names (hottest first) to the ordering file the release link applies
+(`--symbol-ordering-file`), so the code that start-up and rest touch sits together at the start of the text.
+
+The tests check that the file still names the executable's functions (tests/e2e/CodeOrderTests.cpp): a
+renamed or removed function is only left out of the order, and the order is taken again once many are.
+"""
+
+import argparse
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+from collections import defaultdict
+from concurrent.futures import ThreadPoolExecutor
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import rest  # noqa: E402  (the benchmark's X sessions and private homes)
+
+ROOT = Path(__file__).resolve().parent.parent
+ORDER_FILE = ROOT / "bench/code-order.txt"
+HEADER = """\
+# The executable's functions that ran on the demo desktop and an idle X11 session, hottest first: the
+# release link places them first in the text. Written by bench/code_order.py; regenerate it there.
+"""
+SYMBOL = re.compile(r"[A-Za-z_][\w.$]*$")
+
+
+def profile(binary: Path, arguments: list, size: str, seconds: float, x11: bool, out: Path) -> None:
+    session = rest.Session(size, with_window_manager=x11)
+    home, env = rest.private_home()
+    env["DISPLAY"] = session.display
+    try:
+        process = subprocess.Popen(
+            ["valgrind", "--tool=callgrind", "--demangle=no", f"--callgrind-out-file={out}",
+             str(binary), *arguments],
+            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(seconds)
+        if process.poll() is not None:
+            raise RuntimeError(f"{binary} exited with {process.returncode} under callgrind")
+        # Terminated, the program quits its event loop and callgrind writes the profile.
+        rest.stop(process)
+    finally:
+        session.close()
+        shutil.rmtree(home, ignore_errors=True)
+
+
+def self_costs(profile_file: Path, binary: Path) -> dict:
+    """Instructions each of the binary's functions ran itself, by symbol name."""
+    names = {"ob": {}, "fn": {}}
+    costs = defaultdict(int)
+    current_object = current_function = None
+    after_call = False
+    binary_path = str(binary.resolve())
+
+    def name(kind: str, value: str) -> str:
+        # Compressed names: "(12) name" defines id 12, "(12)" refers to it.
+        match = re.match(r"\((\d+)\)(?: (.*))?$", value)
+        if not match:
+            return value
+        if match.group(2) is not None:
+            names[kind][match.group(1)] = match.group(2)
+        return names[kind].get(match.group(1), "")
+
+    with profile_file.open() as lines:
+        for line in lines:
+            if line.startswith("ob="):
+                current_object = name("ob", line[3:].rstrip("\n"))
+            elif line.startswith("fn="):
+                # "'2" marks a level of recursion that callgrind counts apart; a name without a symbol is an
+                # address.
+                current_function = name("fn", line[3:].rstrip("\n")).split("'")[0]
+                if not SYMBOL.match(current_function):
+                    current_function = None
+            elif line.startswith("cob="):
+                name("ob", line[4:].rstrip("\n"))
+            elif line.startswith("cfn="):
+                name("fn", line[4:].rstrip("\n"))
+            elif line.startswith("calls="):
+                after_call = True
+            elif line[:1].isdigit() or line[:1] in "+-*":
+                if after_call:
+                    after_call = False  # the call's inclusive cost, not the caller's own
+                    continue
+                if current_object == binary_path and current_function:
+                    fields = line.split()
+                    costs[current_function] += int(fields[1]) if len(fields) > 1 else 0
+    return costs
+
+
+def write_order(binary: Path, output: Path, seconds: float) -> None:
+    demo = ROOT / "resources/scenarios/demo.json"
+    with tempfile.TemporaryDirectory() as folder, ThreadPoolExecutor(max_workers=2) as pool:
+        runs = {
+            "demo": (["--demo"], rest.screen_size(demo), rest.timeline_end(demo) + seconds, False),
+            "x11": ([], "1600x1000", seconds, True),
+        }
+        futures = [pool.submit(profile, binary, arguments, size, length, x11, Path(folder) / name)
+                   for name, (arguments, size, length, x11) in runs.items()]
+        for future in futures:
+            future.result()
+        total = defaultdict(int)
+        for name in runs:
+            for function, cost in self_costs(Path(folder) / name, binary).items():
+                total[function] += cost
+    ordered = sorted(total, key=lambda function: (-total[function], function))
+    output.write_text(HEADER + "".join(f"{function}\n" for function in ordered))
+    print(f"{len(ordered)} functions written to {output}")
+
+
+def main() -> None:
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--binary", type=Path, default=ROOT / "build/release/src/app/wrenfold")
+    parser.add_argument("--output", type=Path, default=ORDER_FILE)
+    parser.add_argument("--seconds", type=float, default=60.0,
+                        help="how long each run lasts after the demo's timeline (callgrind is slow)")
+    options = parser.parse_args()
+    write_order(options.binary, options.output, options.seconds)
+
+
+if __name__ == "__main__":
+    main()

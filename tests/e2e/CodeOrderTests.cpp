@@ -1,0 +1,66 @@
+#include <QByteArray>
+#include <QProcess>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+// GCC's clones and split-off parts of a function carry its name with a suffix after a dot (".constprop.0",
+// ".isra.0", ".cold"), which no mangled name has otherwise; a build without optimisation defines only the
+// function itself.
+std::string withoutCloneSuffix(const std::string& symbol) {
+    return symbol.substr(0, symbol.find('.'));
+}
+
+std::unordered_set<std::string> definedSymbols(const QString& executable) {
+    QProcess nm;
+    nm.start(QStringLiteral("nm"), {QStringLiteral("--defined-only"), executable});
+    std::unordered_set<std::string> symbols;
+    if (!nm.waitForFinished(60000) || nm.exitCode() != 0)
+        return symbols;
+    // "address type name" a line.
+    const QByteArray output = nm.readAllStandardOutput();
+    const std::string_view text(output.constData(), static_cast<std::size_t>(output.size()));
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view line = text.substr(start, end - start);
+        if (const std::size_t name = line.rfind(' '); name != std::string_view::npos)
+            symbols.insert(withoutCloneSuffix(std::string(line.substr(name + 1))));
+        start = end + 1;
+    }
+    return symbols;
+}
+
+// The release link places first the functions the ordering file names (written from a profile by
+// bench/code_order.py). A function renamed or removed since is only left out of the order, so a few stale
+// names are harmless; once many are, the profile no longer describes the program and must be taken again.
+TEST(CodeOrder, TheOrderingFileStillNamesTheExecutablesFunctions) {
+    const auto defined = definedSymbols(QStringLiteral(WRENFOLD_EXECUTABLE));
+    ASSERT_FALSE(defined.empty()) << "nm could not read " << WRENFOLD_EXECUTABLE;
+    std::ifstream order(WRENFOLD_CODE_ORDER_FILE);
+    ASSERT_TRUE(order) << WRENFOLD_CODE_ORDER_FILE;
+    std::vector<std::string> missing;
+    std::size_t names = 0;
+    for (std::string line; std::getline(order, line);) {
+        if (line.empty() || line.front() == '#')
+            continue;
+        ++names;
+        if (!defined.contains(withoutCloneSuffix(line)))
+            missing.push_back(line);
+    }
+    ASSERT_GT(names, 0U);
+    EXPECT_LE(missing.size() * 10, names)
+        << missing.size() << " of " << names
+        << " ordered functions are not defined (first: " << missing.front() << "); regenerate "
+        << WRENFOLD_CODE_ORDER_FILE << " with bench/code_order.py";
+}
+
+} // namespace
