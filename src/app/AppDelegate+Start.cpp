@@ -10,6 +10,7 @@
 #include "panels/PanelFullscreenAssembly.h"
 #include "panels/PanelServices.h"
 #include "panels/SystemResizeCursor.h"
+#include "panels/TaskbarPanel.h"
 #include "panels/TaskbarScreenOrchestrator.h"
 #include "panels/TaskbarUnits.h"
 #include "platform/BundleIdentifiers.h"
@@ -63,6 +64,8 @@ void AppDelegate::startScreenOrchestrator() {
         platform::Logger(services_.log, "taskbar-screens").notice("no screens to show the taskbar on");
         return;
     }
+    if (services_.panelWindowRoles)
+        services_.panelWindowRoles->onTranslucencyChange(&TaskbarPanel::followTranslucencyEverywhere);
     const auto makeServices = [this](SystemResizeCursor& cursor, DiagnosticVisibilityRecorder& recorder,
                                      const PanelFullscreenServices* fullscreen) {
         return PanelServices{

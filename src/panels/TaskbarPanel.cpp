@@ -2,9 +2,74 @@
 
 #include "platform/ui/ScreenCoordinates.h"
 
+#include <QApplication>
+#include <QBackingStore>
+#include <QImage>
+#include <QPaintEvent>
 #include <QResizeEvent>
+#include <QTransform>
+
+#include <algorithm>
+#include <span>
+#include <utility>
+#include <vector>
 
 namespace wrenfold {
+
+namespace {
+
+// Only pixels at least this opaque stay when a panel is cut to what it draws: fainter anti-aliased edges
+// would show as dark fringes on a display that ignores their alpha.
+constexpr int kKeptAlpha = 64;
+
+// The pixels of `area` in `image` at least `kKeptAlpha` opaque.
+QRegion opaquePixels(const QImage& image, const QRect& area) {
+    // Bands of rows with the same runs, each band's runs sorted by x: the canonical form a region is built
+    // from directly, and compares equal to the same pixels built any other way.
+    std::vector<QRect> rects;
+    std::vector<QRect> row;
+    std::size_t bandStart = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        row.clear();
+        const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = area.left(); x <= area.right();) {
+            if (qAlpha(pixels[x]) < kKeptAlpha) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x <= area.right() && qAlpha(pixels[x]) >= kKeptAlpha)
+                ++x;
+            row.emplace_back(start, y, x - start, 1);
+        }
+        const bool continuesBand =
+            !row.empty() && rects.size() - bandStart == row.size() && rects.back().bottom() == y - 1 &&
+            std::ranges::equal(row, std::span(rects).subspan(bandStart), [](const QRect& a, const QRect& b) {
+                return a.left() == b.left() && a.right() == b.right();
+            });
+        if (continuesBand) {
+            for (QRect& rect : std::span(rects).subspan(bandStart))
+                rect.setBottom(y);
+            continue;
+        }
+        bandStart = rects.size();
+        rects.insert(rects.end(), row.begin(), row.end());
+    }
+    QRegion region;
+    region.setRects(rects.data(), static_cast<int>(rects.size()));
+    return region;
+}
+
+// What `content` draws opaque, rendered apart, in device pixels.
+QRegion drawnPixels(QWidget& content, qreal ratio) {
+    QImage image(content.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    content.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return opaquePixels(image, image.rect());
+}
+
+} // namespace
 
 TaskbarPanel::TaskbarPanel(Kind kind, QString name, Role role, platform::PanelWindowRoles* roles)
     : kind_(kind), role_(role), roles_(roles) {
@@ -57,6 +122,8 @@ void TaskbarPanel::setContent(QWidget* content) {
 void TaskbarPanel::orderFront() {
     if (!isVisible() && roles_)
         roles_->assign(static_cast<platform::WindowNumber>(winId()), role_);
+    // Cut before the first frame, so a display without translucency never shows it whole.
+    followTranslucency();
     show();
     raise();
     publishReservedBand();
@@ -80,6 +147,66 @@ void TaskbarPanel::publishReservedBand() {
         return;
     publishedBand_ = band;
     roles_->reserveBottomBand(windowNumber(), band);
+}
+
+bool TaskbarPanel::isCut() const {
+    return roles_ && !roles_->showsTranslucency();
+}
+
+void TaskbarPanel::followTranslucency() {
+    if (!roles_ || !internalWinId())
+        return;
+    if (!isCut()) {
+        if (shape_)
+            roles_->cutWindow(windowNumber(), std::nullopt);
+        shape_.reset();
+        painted_ = QRegion();
+        return;
+    }
+    const qreal ratio = devicePixelRatioF();
+    QRegion shape;
+    if (!shape_ || !isVisible()) {
+        // Before the window shows, or first cut: what the content draws, rendered apart.
+        shape = content_ ? drawnPixels(*content_, ratio) : QRegion();
+        painted_ = QRegion();
+    } else {
+        // After a repaint: the repainted pixels as the window holds them, the rest as it was.
+        const QRegion painted = QTransform::fromScale(ratio, ratio).map(std::exchange(painted_, QRegion()));
+        auto* image = backingStore() ? dynamic_cast<QImage*>(backingStore()->paintDevice()) : nullptr;
+        if (painted.isEmpty() || !image)
+            return;
+        const QRegion read = painted & image->rect();
+        shape = (*shape_ - read) & image->rect();
+        for (const QRect& area : read)
+            shape += opaquePixels(*image, area);
+    }
+    // A window that shows with nothing shown is never exposed, so the toolkit would never paint it: one pixel
+    // stays until its first repaint.
+    if (shape.isEmpty() && !isVisible())
+        shape = QRegion(0, 0, 1, 1);
+    if (shape == shape_)
+        return;
+    shape_ = shape;
+    std::vector<platform::Rect> shown;
+    for (const QRect& rect : shape)
+        shown.emplace_back(rect.x(), rect.y(), rect.width(), rect.height());
+    roles_->cutWindow(windowNumber(), shown);
+}
+
+void TaskbarPanel::followTranslucencyEverywhere() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* panel = dynamic_cast<TaskbarPanel*>(window))
+            panel->followTranslucency();
+    }
+}
+
+void TaskbarPanel::paintEvent(QPaintEvent* event) {
+    if (!isCut())
+        return;
+    // The content paints after the panel: the cut follows once the whole repaint is done.
+    if (painted_.isEmpty())
+        QMetaObject::invokeMethod(this, &TaskbarPanel::followTranslucency, Qt::QueuedConnection);
+    painted_ += event->region();
 }
 
 void TaskbarPanel::resizeEvent(QResizeEvent* event) {

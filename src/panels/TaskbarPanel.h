@@ -5,6 +5,7 @@
 #include "platform/WindowNumber.h"
 
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 
 #include <optional>
@@ -75,12 +76,22 @@ public:
     int collectionBehavior() const { return collectionBehavior_; }
     void setCollectionBehavior(int behavior) { collectionBehavior_ = behavior; }
 
+    // Where the display shows no translucency, a window's transparent pixels show black over whatever lies
+    // under them; the panel is then cut to the pixels its content draws: before it shows, and after every
+    // repaint from the pixels repainted. Where it does, the panel is whole again. Call when that changes; the
+    // panel follows on its own after that.
+    void followTranslucency();
+    // The same for every panel the program shows.
+    static void followTranslucencyEverywhere();
+
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     // Tells the window manager the band in effect when it changed.
     void publishReservedBand();
+    bool isCut() const;
 
     Kind kind_;
     Role role_;
@@ -94,6 +105,9 @@ private:
     bool ignoresMouseEvents_ = false;
     int collectionBehavior_ = 337;
     QPointer<QWidget> content_;
+    // While cut: the window's pixels shown, and what was repainted since the cut last followed (in points).
+    std::optional<QRegion> shape_;
+    QRegion painted_;
 };
 
 } // namespace wrenfold

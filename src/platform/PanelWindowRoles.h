@@ -3,7 +3,9 @@
 #include "platform/Geometry.h"
 #include "platform/WindowNumber.h"
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace wrenfold::platform {
 
@@ -34,6 +36,17 @@ public:
     // display's width, from the strip's top to the display's bottom edge. None withdraws the reservation
     // (the strip is hidden), so maximized windows take the whole display again.
     virtual void reserveBottomBand(WindowNumber window, std::optional<Rect> band) = 0;
+
+    // Whether the display blends translucent windows over what lies under them (a compositing manager
+    // runs). Without that a window's transparent pixels show black, so the panels cut themselves to what
+    // they draw.
+    virtual bool showsTranslucency() const = 0;
+    // Shows only `shown` of `window` (rectangles in the window's pixels, in rows from the top, each row's
+    // left to right), which then takes clicks only there; none shows the whole window again.
+    virtual void cutWindow(WindowNumber window, const std::optional<std::vector<Rect>>& shown) = 0;
+    // `changed` runs on the main thread whenever `showsTranslucency` turns, e.g. a compositing manager
+    // starting after the taskbar.
+    virtual void onTranslucencyChange(std::function<void()> changed) = 0;
 };
 
 } // namespace wrenfold::platform

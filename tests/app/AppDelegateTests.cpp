@@ -719,6 +719,39 @@ TEST_F(AppDelegateTest, StartShowsTheTaskbarPanelsAndSuspensionTakesThemAway) {
     EXPECT_TRUE(windowRoles.reservedBands().empty());
 }
 
+TEST_F(AppDelegateTest, OnADisplayWithoutTranslucencyThePanelsAreCutToWhatTheyDraw) {
+    openDesktop();
+    auto& app = launched();
+    for (const TaskbarPanel* panel : app.panelCoordinator()->units().front().coordinator->taskbarPanels())
+        EXPECT_EQ(windowRoles.cut(panel->windowNumber()), std::nullopt);
+    // The compositing manager stops: transparent pixels would show black around the strip and capsule.
+    windowRoles.setShowsTranslucency(false);
+    const PanelCoordinator& unit = *app.panelCoordinator()->units().front().coordinator;
+    const auto shown = [&](const TaskbarPanel& panel) {
+        QRegion region;
+        for (const platform::Rect& rect :
+             windowRoles.cut(panel.windowNumber()).value_or(std::vector<platform::Rect>{}))
+            region += QRect(static_cast<int>(rect.minX()), static_cast<int>(rect.minY()),
+                            static_cast<int>(rect.width()), static_cast<int>(rect.height()));
+        return region;
+    };
+    for (const TaskbarPanel* panel : {unit.dockPanel(), unit.capsulePanel()}) {
+        SCOPED_TRACE(panel->objectName().toStdString());
+        const QRegion region = shown(*panel);
+        // The margins around the glass and the capsule are transparent, their middles drawn.
+        EXPECT_FALSE(region.contains(QPoint(1, 1)));
+        EXPECT_FALSE(region.contains(QPoint(panel->width() - 2, panel->height() - 2)));
+        EXPECT_TRUE(region.contains(panel->rect().center()));
+    }
+    // The glass band under the strip draws nothing that opaque.
+    EXPECT_FALSE(shown(*unit.glassBackgroundPanel()).contains(unit.glassBackgroundPanel()->rect().center()));
+
+    // One starting makes every panel whole again.
+    windowRoles.setShowsTranslucency(true);
+    for (const TaskbarPanel* panel : unit.taskbarPanels())
+        EXPECT_EQ(windowRoles.cut(panel->windowNumber()), std::nullopt);
+}
+
 // ---- Window lift in the running taskbar
 
 // A window filling the main display's visible frame, and where window lift puts its bottom (the default strip

@@ -21,9 +21,11 @@ constexpr int kScreenHeight = 982;
 constexpr int kBand = 54;
 constexpr int kBottomGap = 8;
 
-// An X server of its own for the test, on the first free display from :140, with a compositing manager so
-// that the panels' transparent margins show what lies below them, as on a desktop.
+// An X server of its own for the test, on the first free display from :140. With a compositing manager the
+// panels' transparent margins show what lies below them; without one they must be cut away, so the empty
+// screen is white there and black margins would show.
 struct VirtualScreen {
+    bool composited = true;
     QProcess server;
     QProcess compositor;
     QString display;
@@ -34,17 +36,22 @@ struct VirtualScreen {
                 QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
                 continue;
             display = QStringLiteral(":%1").arg(number);
-            server.start(QStringLiteral("Xvfb"),
-                         {display, QStringLiteral("-screen"), QStringLiteral("0"),
-                          QStringLiteral("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight),
-                          QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+            QStringList arguments{display,
+                                  QStringLiteral("-screen"),
+                                  QStringLiteral("0"),
+                                  QStringLiteral("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight),
+                                  QStringLiteral("-nolisten"),
+                                  QStringLiteral("tcp")};
+            if (!composited)
+                arguments << QStringLiteral("-wr");
+            server.start(QStringLiteral("Xvfb"), arguments);
             if (!server.waitForStarted(10000))
                 return false;
             QElapsedTimer waited;
             waited.start();
             while (waited.elapsed() < 10000 && server.state() == QProcess::Running) {
                 if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
-                    return startCompositor();
+                    return !composited || startCompositor();
                 QThread::msleep(50);
             }
             server.kill();
@@ -80,10 +87,10 @@ struct VirtualScreen {
     }
 };
 
-// Drawn by the taskbar: clearly different from the empty screen's colour (its top left corner).
+// Drawn by the taskbar: clearly different from the empty screen's colour (the middle of its top row).
 bool lit(const QImage& image, int x, int y) {
     const QRgb pixel = image.pixel(x, y);
-    const QRgb empty = image.pixel(0, 0);
+    const QRgb empty = image.pixel(image.width() / 2, 0);
     return std::abs(qRed(pixel) - qRed(empty)) + std::abs(qGreen(pixel) - qGreen(empty)) +
                std::abs(qBlue(pixel) - qBlue(empty)) >
            60;
@@ -102,8 +109,11 @@ std::optional<std::pair<int, int>> litSpan(const QImage& image, int y) {
     return span;
 }
 
-TEST(Screen, TheStripBandAndCapsuleSitAtTheBottomOfTheDisplay) {
+struct Screen : ::testing::TestWithParam<bool> {};
+
+TEST_P(Screen, TheStripBandAndCapsuleSitAtTheBottomOfTheDisplay) {
     VirtualScreen screen;
+    screen.composited = GetParam();
     ASSERT_TRUE(screen.start()) << "Xvfb could not start";
     wrenfold::testing::WrenfoldProcess app;
     // The X client libraries keep allocations until exit that are not the program's.
@@ -155,5 +165,10 @@ TEST(Screen, TheStripBandAndCapsuleSitAtTheBottomOfTheDisplay) {
     EXPECT_FALSE(litSpan(image, bandTop - 30).has_value());
     EXPECT_FALSE(lit(image, x, kScreenHeight - 2));
 }
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutACompositor, Screen, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return param.param ? "Composited" : "NotComposited";
+                         });
 
 } // namespace

@@ -1,8 +1,12 @@
 #include "platform/host/X11PanelWindowRoles.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QGuiApplication>
 
+#include <xcb/shape.h>
 #include <xcb/xcb.h>
+#include <xcb/xfixes.h>
 
 #include <algorithm>
 #include <array>
@@ -85,6 +89,74 @@ struct X11PanelWindowRoles::Connection {
     }
 };
 
+class X11PanelWindowRoles::CompositorWatch final : public QAbstractNativeEventFilter {
+public:
+    explicit CompositorWatch(const Connection& x) {
+        // The screen whose root the panels use.
+        static constexpr std::string_view kSelection = "_NET_WM_CM_S0";
+        auto* atomReply = xcb_intern_atom_reply(x.connection,
+                                                xcb_intern_atom(x.connection, 0,
+                                                                static_cast<std::uint16_t>(kSelection.size()),
+                                                                kSelection.data()),
+                                                nullptr);
+        selection_ = atomReply ? atomReply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(atomReply);
+        auto* ownerReply = xcb_get_selection_owner_reply(
+            x.connection, xcb_get_selection_owner(x.connection, selection_), nullptr);
+        owned_ = ownerReply && ownerReply->owner != XCB_NONE;
+        std::free(ownerReply);
+
+        std::free(xcb_xfixes_query_version_reply(
+            x.connection,
+            xcb_xfixes_query_version(x.connection, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION),
+            nullptr));
+        const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(x.connection, &xcb_xfixes_id);
+        if (!xfixes || !xfixes->present || selection_ == XCB_ATOM_NONE)
+            return;
+        notifyType_ = static_cast<std::uint8_t>(xfixes->first_event + XCB_XFIXES_SELECTION_NOTIFY);
+        xcb_xfixes_select_selection_input(x.connection, x.root, selection_,
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
+                                              XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
+                                              XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+        xcb_flush(x.connection);
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~CompositorWatch() override {
+        if (notifyType_ && QCoreApplication::instance())
+            QCoreApplication::instance()->removeNativeEventFilter(this);
+    }
+    CompositorWatch(const CompositorWatch&) = delete;
+    CompositorWatch& operator=(const CompositorWatch&) = delete;
+
+    bool owned() const { return owned_; }
+    void onChange(std::function<void()> changed) { changed_ = std::move(changed); }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7F) != notifyType_)
+            return false;
+        const auto* notify = reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(event);
+        if (notify->selection != selection_)
+            return false;
+        const bool owned =
+            notify->subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER && notify->owner != XCB_NONE;
+        if (owned != owned_) {
+            owned_ = owned;
+            if (changed_)
+                changed_();
+        }
+        return false;
+    }
+
+private:
+    xcb_atom_t selection_ = XCB_ATOM_NONE;
+    std::uint8_t notifyType_ = 0;
+    bool owned_ = false;
+    std::function<void()> changed_;
+};
+
 std::unique_ptr<X11PanelWindowRoles> X11PanelWindowRoles::forApplication() {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->connection())
@@ -110,9 +182,35 @@ std::unique_ptr<X11PanelWindowRoles> X11PanelWindowRoles::forApplication() {
 }
 
 X11PanelWindowRoles::X11PanelWindowRoles(std::unique_ptr<Connection> connection)
-    : x_(std::move(connection)) {}
+    : x_(std::move(connection)), compositor_(std::make_unique<CompositorWatch>(*x_)) {}
 
 X11PanelWindowRoles::~X11PanelWindowRoles() = default;
+
+bool X11PanelWindowRoles::showsTranslucency() const {
+    return compositor_->owned();
+}
+
+void X11PanelWindowRoles::onTranslucencyChange(std::function<void()> changed) {
+    compositor_->onChange(std::move(changed));
+}
+
+void X11PanelWindowRoles::cutWindow(WindowNumber window, const std::optional<std::vector<Rect>>& shown) {
+    if (!shown) {
+        xcb_shape_mask(x_->connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, window, 0, 0,
+                       XCB_PIXMAP_NONE);
+    } else {
+        std::vector<xcb_rectangle_t> rectangles;
+        rectangles.reserve(shown->size());
+        for (const Rect& rect : *shown)
+            rectangles.push_back(
+                {static_cast<std::int16_t>(rect.minX()), static_cast<std::int16_t>(rect.minY()),
+                 static_cast<std::uint16_t>(rect.width()), static_cast<std::uint16_t>(rect.height())});
+        xcb_shape_rectangles(x_->connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING,
+                             XCB_CLIP_ORDERING_YX_BANDED, window, 0, 0,
+                             static_cast<std::uint32_t>(rectangles.size()), rectangles.data());
+    }
+    xcb_flush(x_->connection);
+}
 
 void X11PanelWindowRoles::assign(WindowNumber window, PanelWindowRole role) {
     const auto type = [&] {

@@ -2,6 +2,7 @@
 
 #include "platform/PanelWindowRoles.h"
 
+#include <functional>
 #include <memory>
 
 namespace wrenfold::platform {
@@ -16,12 +17,20 @@ public:
 
     void assign(WindowNumber window, PanelWindowRole role) override;
     void reserveBottomBand(WindowNumber window, std::optional<Rect> band) override;
+    // A compositing manager owns the screen's `_NET_WM_CM_S<n>` selection while it runs; its owner changes
+    // are followed through the XFixes events on the application's connection.
+    bool showsTranslucency() const override;
+    void onTranslucencyChange(std::function<void()> changed) override;
+    // The window's bounding shape (the X Shape extension), which also bounds its input.
+    void cutWindow(WindowNumber window, const std::optional<std::vector<Rect>>& shown) override;
 
 private:
     struct Connection;
+    class CompositorWatch;
     explicit X11PanelWindowRoles(std::unique_ptr<Connection> connection);
 
     std::unique_ptr<Connection> x_;
+    std::unique_ptr<CompositorWatch> compositor_;
 };
 
 } // namespace wrenfold::platform

@@ -2,7 +2,9 @@
 
 #include "platform/PanelWindowRoles.h"
 
+#include <functional>
 #include <map>
+#include <vector>
 
 namespace wrenfold::platform {
 
@@ -15,6 +17,28 @@ public:
             bands_[window] = *band;
         else
             bands_.erase(window);
+    }
+
+    bool showsTranslucency() const override { return showsTranslucency_; }
+    void onTranslucencyChange(std::function<void()> changed) override { changed_ = std::move(changed); }
+    void cutWindow(WindowNumber window, const std::optional<std::vector<Rect>>& shown) override {
+        if (shown)
+            cuts_[window] = *shown;
+        else
+            cuts_.erase(window);
+    }
+    // What of `window` is shown, if it is cut.
+    std::optional<std::vector<Rect>> cut(WindowNumber window) const {
+        const auto found = cuts_.find(window);
+        return found == cuts_.end() ? std::nullopt : std::optional(found->second);
+    }
+    // As a compositing manager starting or stopping would.
+    void setShowsTranslucency(bool shows) {
+        if (shows == showsTranslucency_)
+            return;
+        showsTranslucency_ = shows;
+        if (changed_)
+            changed_();
     }
 
     std::optional<PanelWindowRole> role(WindowNumber window) const {
@@ -30,6 +54,9 @@ public:
 private:
     std::map<WindowNumber, PanelWindowRole> roles_;
     std::map<WindowNumber, Rect> bands_;
+    std::map<WindowNumber, std::vector<Rect>> cuts_;
+    bool showsTranslucency_ = true;
+    std::function<void()> changed_;
 };
 
 } // namespace wrenfold::platform

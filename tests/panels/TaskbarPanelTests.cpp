@@ -1,0 +1,86 @@
+#include "panels/TaskbarPanel.h"
+
+#include "platform/sim/RecordingPanelWindowRoles.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace wrenfold {
+namespace {
+
+// Draws one rectangle of the given opacity on a transparent background.
+class Blob final : public QWidget {
+public:
+    QRect drawn;
+    int alpha = 255;
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(drawn, QColor(40, 40, 40, alpha)); }
+};
+
+struct TaskbarPanelCutTest : ::testing::Test {
+    platform::RecordingPanelWindowRoles roles;
+    TaskbarPanel panel{TaskbarPanel::Kind::plain, QStringLiteral("cut"), TaskbarPanel::Role::popupMenu,
+                       &roles};
+    Blob* blob = new Blob;
+
+    void SetUp() override {
+        roles.setShowsTranslucency(false);
+        panel.setFrame(platform::Rect(100, 100, 120, 80), 900);
+        panel.setContent(blob);
+    }
+    // The pixels the window shows; none while it shows whole.
+    std::optional<QRegion> shown() const {
+        const auto cut = roles.cut(panel.windowNumber());
+        if (!cut)
+            return std::nullopt;
+        QRegion region;
+        for (const platform::Rect& rect : *cut)
+            region += QRect(static_cast<int>(rect.minX()), static_cast<int>(rect.minY()),
+                            static_cast<int>(rect.width()), static_cast<int>(rect.height()));
+        return region;
+    }
+};
+
+TEST_F(TaskbarPanelCutTest, APanelShowsOnlyWhatItsContentDrawsOpaque) {
+    struct Case {
+        const char* what;
+        QRect drawn;
+        int alpha;
+        QRegion expected;
+    };
+    const Case cases[] = {
+        {"opaque middle", QRect(20, 20, 80, 40), 255, QRegion(20, 20, 80, 40)},
+        {"grown beyond the last cut", QRect(10, 10, 100, 60), 255, QRegion(10, 10, 100, 60)},
+        {"shrunk", QRect(30, 30, 10, 10), 255, QRegion(30, 30, 10, 10)},
+        // A window shown with nothing shown would never be painted: one pixel stays until it is.
+        {"too faint to keep", QRect(10, 10, 100, 60), 30, QRegion(0, 0, 1, 1)},
+        {"nothing", QRect(), 255, QRegion(0, 0, 1, 1)},
+        {"again after nothing", QRect(20, 20, 80, 40), 255, QRegion(20, 20, 80, 40)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        blob->drawn = c.drawn;
+        blob->alpha = c.alpha;
+        panel.orderFront();
+        EXPECT_EQ(shown(), c.expected);
+        panel.orderOut();
+    }
+}
+
+TEST_F(TaskbarPanelCutTest, APanelIsCutBeforeItIsFirstShownAndWholeWhereTranslucencyShows) {
+    blob->drawn = QRect(20, 20, 80, 40);
+    panel.orderFront();
+    EXPECT_EQ(shown(), QRegion(20, 20, 80, 40));
+
+    roles.setShowsTranslucency(true);
+    panel.followTranslucency();
+    EXPECT_EQ(shown(), std::nullopt);
+    panel.orderOut();
+    panel.orderFront();
+    EXPECT_EQ(shown(), std::nullopt);
+}
+
+} // namespace
+} // namespace wrenfold
