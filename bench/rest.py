@@ -2,7 +2,7 @@
 """Measures what the taskbar costs at rest: CPU, resident memory, start-up and the worst main-loop stall.
 
 usage: bench/rest.py [--binary PATH] [--only demo,prompt,load,x11,cycles] [--rest-wait S] [--rest-measure S]
-                     [--malloc-conf CONF] [--start-only RUNS]
+                     [--malloc-conf CONF] [--start-only RUNS] [--mappings N]
 
 Runs the optimised program under Xvfb, each run with a private home:
 - demo: the built-in demo desktop (`--demo`);
@@ -24,6 +24,8 @@ and prints one line per desktop:
                 second run (the stall probe's 8 ms ticks would otherwise count as CPU at rest);
 and under it the threads at rest: each thread name's run time (ms/s) and context switches (/s, nearly all
 wake-ups at rest) over the rest measurement.
+With --mappings N, each line is followed by the N largest holders of its "after" figure: resident memory
+per mapping from /proc/PID/smaps, summed per file, anonymous memory as one figure.
 The cycles line gives the resident memory after the first 1,000 cycles, after all 10,000 and once settled.
 With --start-only RUNS only first-strip is measured, RUNS times per desktop one run after another, and the
 line gives the median and the range.
@@ -107,6 +109,20 @@ def memory(pid: int) -> dict:
         if key in ("VmRSS", "VmHWM"):
             values[key] = int(rest.split()[0]) / 1024.0
     return values
+
+
+def mappings(pid: int, count: int) -> str:
+    # Resident memory per mapping, summed per file; anonymous mappings (heap, arenas, thread stacks) together.
+    held = {}
+    name = None
+    for row in Path(f"/proc/{pid}/smaps").read_text().splitlines():
+        fields = row.split()
+        if fields and "-" in fields[0] and not fields[0].endswith(":"):
+            name = fields[5] if len(fields) > 5 and not fields[5].startswith("[heap") else "anonymous"
+        elif fields and fields[0] == "Rss:":
+            held[name] = held.get(name, 0) + int(fields[1])
+    rows = sorted(held.items(), key=lambda item: -item[1])[:count]
+    return "  ".join(f"{Path(path).name} {kib / 1024:.1f}" for path, kib in rows)
 
 
 def start_xvfb(size: str) -> tuple:
@@ -284,6 +300,8 @@ def quiet_run(binary: Path, arguments: list, size: str, end: float, options, x11
         time.sleep(max(0.0, started + end + 60.0 - time.monotonic()))
         final = memory(process.pid)
         result["after"], result["peak"] = final["VmRSS"], final["VmHWM"]
+        if options.mappings:
+            result["mappings"] = mappings(process.pid, options.mappings)
         stop(process)
     finally:
         session.close()
@@ -411,6 +429,7 @@ def line(name: str, figures: dict, stall) -> str:
         f"{'-' if first is None else f'{first:.0f} ms'}  worst-stall "
         f"{'-' if stall is None else f'{stall:.1f} ms'}"
         + (f"\n       threads at rest: {figures['threads']}" if figures.get("threads") else "")
+        + (f"\n       after, MiB: {figures['mappings']}" if figures.get("mappings") else "")
     )
 
 
@@ -440,6 +459,8 @@ def main() -> None:
     parser.add_argument("--rest-wait", type=float, default=30.0)
     parser.add_argument("--rest-measure", type=float, default=20.0)
     parser.add_argument("--malloc-conf", help="MALLOC_CONF for the runs (jemalloc settings to try)")
+    parser.add_argument("--mappings", type=int, metavar="N",
+                        help="list the N largest mappings of each run's resident memory at its after figure")
     parser.add_argument("--start-only", type=int, metavar="RUNS",
                         help="measure only first-strip, RUNS times per desktop, one run after another")
     options = parser.parse_args()
