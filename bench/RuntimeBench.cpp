@@ -27,6 +27,14 @@ struct RuntimeDesktop : Desktop {
     }
 };
 
+// The desktop sizes a single change is measured at: the X11 comparison's 50 and 200 windows and the large
+// ones.
+void changeSizes(benchmark::internal::Benchmark* bench) {
+    for (const int windows : {50, 200, 1000, 5000})
+        bench->Arg(windows);
+    bench->Unit(benchmark::kMicrosecond);
+}
+
 // Lower bound of a click: one copy of the published windows map.
 void BM_WindowsMapCopy(benchmark::State& state) {
     RuntimeDesktop desktop(static_cast<int>(state.range(0)));
@@ -43,7 +51,7 @@ void BM_RuntimeSingleChange(benchmark::State& state) {
     RuntimeDesktop desktop(static_cast<int>(state.range(0)));
     desktop.measureRetitles(state);
 }
-BENCHMARK(BM_RuntimeSingleChange)->Apply(sizes);
+BENCHMARK(BM_RuntimeSingleChange)->Apply(changeSizes);
 
 // A change that leaves every title as it was: two applications brought to the front in turn, each
 // activation read, reconciled and published through the runtime.
@@ -55,7 +63,7 @@ void BM_RuntimeFocusChange(benchmark::State& state) {
         desktop.settle();
     }
 }
-BENCHMARK(BM_RuntimeFocusChange)->Apply(sizes);
+BENCHMARK(BM_RuntimeFocusChange)->Apply(changeSizes);
 
 // A chip click on the main thread: the toggle planned against the snapshot, its optimistic state recorded and
 // the action handed to the window-action queue. The action itself and the inventory change it causes run

@@ -128,8 +128,8 @@ void BM_StripRebuild(benchmark::State& state) {
 }
 BENCHMARK(BM_StripRebuild)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
-// One rebuild of a large strip after a single change: one window in the middle retitled, then the projection
-// (on the last one, as a strip builds it), the chips and the layout.
+// One rebuild of a strip after a single change: one window in the middle retitled, then the projection
+// (updated from the last one for the retitled chip, as a strip builds it), the chips and the layout.
 void BM_StripRebuildAfterChange(benchmark::State& state) {
     StripBench bench(static_cast<int>(state.range(0)));
     const WindowID changed =
@@ -145,7 +145,8 @@ void BM_StripRebuildAfterChange(benchmark::State& state) {
         state.PauseTiming();
         title = original + " (" + std::to_string(++change % 2) + ")";
         state.ResumeTiming();
-        auto projection = bench.project();
+        auto updated = updatedStripProjection(shownProjection, bench.input, bench.services);
+        auto projection = updated ? std::move(*updated) : bench.project();
         // In the memory of the chips shown before the current ones, as the strip builds them.
         auto chips = bench.chips(projection, &shown, std::move(retired));
         benchmark::DoNotOptimize(bench.layout(chips));
@@ -153,7 +154,7 @@ void BM_StripRebuildAfterChange(benchmark::State& state) {
         shownProjection = std::move(projection);
     }
 }
-BENCHMARK(BM_StripRebuildAfterChange)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StripRebuildAfterChange)->Arg(50)->Arg(200)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 // The stages on their own: the projection, the chips with their label widths, the paint.
 void BM_StripProjection(benchmark::State& state) {

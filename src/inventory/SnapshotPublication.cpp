@@ -67,25 +67,42 @@ VuzeSnapshot SnapshotPublication::newest() const {
     return snapshot;
 }
 
+namespace {
+
+// The fields by which records form chips: a change to any of them may regroup the windows.
+bool sameGrouping(const WindowRecord& a, const WindowRecord& b) {
+    return a.groupID == b.groupID && a.windowNumber.has_value() == b.windowNumber.has_value() &&
+           a.bundleIdentifier == b.bundleIdentifier && a.appID.rawValue == b.appID.rawValue;
+}
+
+} // namespace
+
 SnapshotPublication::Outcome SnapshotPublication::publish() {
     Outcome outcome;
+    std::vector<WindowID> inPlace;
+    bool regrouped = false;
     auto& windows = published_.windows;
     for (auto& [id, record] : pendingRecords_) {
         const auto it = windows.find(id);
         if (!record) {
             if (it != windows.end()) {
                 windows.erase(it);
-                outcome.changed = true;
+                outcome.changed = regrouped = true;
             }
         } else if (it == windows.end()) {
             windows.emplace(id, std::move(*record));
-            outcome.changed = true;
+            outcome.changed = regrouped = true;
         } else if (it->first.rawValue != id.rawValue) {
             // The same window under other bytes takes the new ones.
             windows.erase(it);
             windows.emplace(id, std::move(*record));
-            outcome.changed = true;
+            outcome.changed = regrouped = true;
         } else if (it->second != *record) {
+            if (sameGrouping(it->second, *record)) {
+                inPlace.push_back(id);
+            } else {
+                regrouped = true;
+            }
             it->second = std::move(*record);
             outcome.changed = true;
         }
@@ -94,10 +111,13 @@ SnapshotPublication::Outcome SnapshotPublication::publish() {
     if (pendingOrder_) {
         if (*pendingOrder_ != published_.orderedWindowIDs) {
             outcome.windowSetChanged = !sameWindowIDs(published_.orderedWindowIDs, *pendingOrder_);
-            outcome.changed = true;
+            outcome.changed = regrouped = true;
         }
         published_.orderedWindowIDs = std::move(*pendingOrder_);
         pendingOrder_.reset();
+    }
+    if (outcome.changed && !regrouped) {
+        outcome.changedInPlace = std::move(inPlace);
     }
     return outcome;
 }
@@ -107,7 +127,8 @@ SnapshotPublication::Outcome SnapshotPublication::replace(const VuzeSnapshot& la
         return {};
     const Outcome outcome{.changed = true,
                           .windowSetChanged =
-                              !sameWindowIDs(published_.orderedWindowIDs, latest.orderedWindowIDs)};
+                              !sameWindowIDs(published_.orderedWindowIDs, latest.orderedWindowIDs),
+                          .changedInPlace = std::nullopt};
     bringUpToDate(published_, latest);
     return outcome;
 }

@@ -20,6 +20,10 @@ public:
         bool changed = false;
         // It lists other windows than before (not only another order or other records).
         bool windowSetChanged = false;
+        // When the change only rewrote records in place (the same ids in the same order, each window still
+        // in its group, with or without a window number as before, under its application), their ids: the
+        // chips of the other windows stand as they were. None after any other change.
+        std::optional<std::vector<WindowID>> changedInPlace;
     };
 
     // One rebuild: every record of the newest inventory in order, then `finish`.

@@ -235,6 +235,61 @@ std::vector<SharedStripItem> StripItem::makeSharedItems(const VuzeSnapshot::Wind
     return items;
 }
 
+std::optional<std::vector<SharedStripItem>>
+StripItem::updatedSharedItems(std::span<const SharedStripItem> items, const VuzeSnapshot::Windows& windows,
+                              std::span<const WindowID> changed) {
+    std::vector<SharedStripItem> updated(items.begin(), items.end());
+    if (changed.empty()) {
+        return updated;
+    }
+    // Mostly one window changes: a handful are looked for one by one, more through an index.
+    std::unordered_map<std::string_view, std::size_t> index;
+    if (changed.size() > 8) {
+        for (std::size_t i = 0; i < changed.size(); ++i) {
+            index.try_emplace(changed[i].rawValue, i);
+        }
+    }
+    const auto changedIndex = [&](const std::string& member) -> std::optional<std::size_t> {
+        if (!index.empty()) {
+            const auto it = index.find(member);
+            return it == index.end() ? std::nullopt : std::optional(it->second);
+        }
+        const auto it = std::ranges::find(changed, std::string_view(member),
+                                          [](const WindowID& id) -> std::string_view { return id.rawValue; });
+        return it == changed.end() ? std::nullopt : std::optional<std::size_t>(it - changed.begin());
+    };
+    std::vector<bool> seen(changed.size());
+    std::vector<const WindowRecord*> members;
+    for (SharedStripItem& shared : updated) {
+        const StripItem& item = *shared;
+        bool touched = false;
+        for (const std::string& member : item.memberWindowIDs) {
+            if (const auto i = changedIndex(member)) {
+                seen[*i] = touched = true;
+            }
+        }
+        if (!touched) {
+            continue;
+        }
+        members.clear();
+        for (const std::string& member : item.memberWindowIDs) {
+            const auto record = windows.find(WindowID(member));
+            if (record == windows.end()) {
+                return std::nullopt;
+            }
+            members.push_back(&record->second);
+        }
+        const Group group(members);
+        if (!makesItem(group, item.sameAppCardCount, item)) {
+            shared = SharedStripItem(makeItem(group, item.sameAppCardCount));
+        }
+    }
+    if (!std::ranges::all_of(seen, [](bool s) { return s; })) {
+        return std::nullopt;
+    }
+    return updated;
+}
+
 std::vector<std::pair<std::string_view, std::string_view>>
 StripItem::windowChipTitles(std::span<const SharedStripItem> items) {
     using ChipTitle = std::pair<std::string_view, std::string_view>;

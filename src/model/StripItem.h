@@ -60,6 +60,13 @@ struct StripItem {
     static std::vector<SharedStripItem> makeSharedItems(const VuzeSnapshot::Windows& windows,
                                                         const std::vector<WindowID>& orderedWindowIDs,
                                                         std::span<const SharedStripItem> previous);
+    // `items` (made from an earlier snapshot) after only the records `changed` were rewritten in place, each
+    // window keeping its place, its group and its application: the chips that hold a changed window are made
+    // again (or kept, where equal) and the others are shared as they were. None when a changed record is
+    // not in `windows` or in no chip: then only makeSharedItems can follow the change.
+    static std::optional<std::vector<SharedStripItem>>
+    updatedSharedItems(std::span<const SharedStripItem> items, const VuzeSnapshot::Windows& windows,
+                       std::span<const WindowID> changed);
     // The id and title of every window chip of `items`, fallback chips left out: what label settling follows
     // on every snapshot. In id order, each id once (a later item of a repeated id wins); views into the
     // items.

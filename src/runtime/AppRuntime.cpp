@@ -187,9 +187,16 @@ void AppRuntime::afterPublication(SnapshotPublication::Outcome outcome) {
         if (outcome.windowSetChanged) {
             ++windowSetGeneration_;
         }
-        auto items = StripItem::makeSharedItems(snapshot.windows, snapshot.orderedWindowIDs, items_);
-        chipTitlesChanged = !sameChipTitles(items_, items);
-        items_ = std::move(items);
+        // Records rewritten in place remake only their own chips.
+        std::optional<std::vector<SharedStripItem>> items;
+        if (outcome.changedInPlace) {
+            items = StripItem::updatedSharedItems(items_, snapshot.windows, *outcome.changedInPlace);
+        }
+        if (!items) {
+            items = StripItem::makeSharedItems(snapshot.windows, snapshot.orderedWindowIDs, items_);
+        }
+        chipTitlesChanged = !sameChipTitles(items_, *items);
+        items_ = std::move(*items);
         Q_EMIT snapshotChanged();
     }
 

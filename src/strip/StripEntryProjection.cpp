@@ -15,7 +15,9 @@
 #include <iterator>
 #include <optional>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace wrenfold {
 
@@ -226,7 +228,9 @@ struct Builder {
         return services.displayNames.displayName(*item.bundleIdentifier, services.resolveDisplayName);
     }
 
-    void labelTitles(const std::vector<StripEntry>& live) {
+    // Of the applications `onlyKeys` names when given, else of all.
+    void labelTitles(const std::vector<StripEntry>& live,
+                     const std::unordered_set<std::string_view>* onlyKeys = nullptr) {
         StripLabelTitleCache fresh;
         StripLabelTitleCache& titles = services.labelTitles ? *services.labelTitles : fresh;
         // Each application's chips in order, as views into the items (which outlive this building).
@@ -243,7 +247,10 @@ struct Builder {
             if (!item) {
                 continue;
             }
-            const std::string_view key = item->bundleIdentifier ? *item->bundleIdentifier : item->appID;
+            const std::string_view key = labelKey(*item);
+            if (onlyKeys && !onlyKeys->contains(key)) {
+                continue;
+            }
             const auto [slot, isNew] = groupIndex.try_emplace(key, groups.size());
             if (isNew) {
                 groups.push_back(
@@ -267,6 +274,76 @@ struct Builder {
                 out.labelTitleByChipID.insert_or_assign(std::string(group.ids[i]), shortened[i]);
             }
         }
+    }
+
+    static std::string_view labelKey(const StripItem& item) {
+        return item.bundleIdentifier ? std::string_view(*item.bundleIdentifier)
+                                     : std::string_view(item.appID);
+    }
+
+    // A chip rewritten in place that leaves every table of the projection but its labels and front chips as
+    // they were.
+    bool changesInPlace(const StripItem& before, const StripItem& after,
+                        const StripProjection& previous) const {
+        const auto hidden = [](const StripItem& item) { return item.status == "hidden"; };
+        const std::string bundle = bundleOf(after);
+        return before.id == after.id && before.bundleIdentifier == after.bundleIdentifier &&
+               before.appID == after.appID && before.isAppLevelFallback == after.isAppLevelFallback &&
+               before.displayUUID == after.displayUUID && before.sameAppCardCount == after.sameAppCardCount &&
+               before.showsTitle == after.showsTitle && hidden(before) == hidden(after) &&
+               !contains(previous.messagingIDs, bundle) && !(in.showTrash && platform::isFileManager(bundle));
+    }
+
+    std::optional<StripProjection> update(const StripProjection& previous) {
+        // A ghost or a collapsed slot takes a chip out of or puts one into the label groups.
+        if (!previous.trashAbsorbedIDs.empty() || in.externalDropGhost || collapsedID()) {
+            return std::nullopt;
+        }
+        std::vector<SharedStripItem> made;
+        const std::vector<SharedStripItem>* items = in.publishedItems;
+        if (!in.publishedSnapshot || !in.publishedItems) {
+            made = StripItem::makeSharedItems(in.snapshot.windows, in.snapshot.orderedWindowIDs,
+                                              previous.snapshotItems);
+            items = &made;
+        }
+        if (items->size() != previous.snapshotItems.size()) {
+            return std::nullopt;
+        }
+        std::unordered_map<const StripItem*, const std::shared_ptr<const StripItem>*> replaced;
+        std::unordered_set<std::string_view> relabelled;
+        for (std::size_t i = 0; i < items->size(); ++i) {
+            const auto& before = previous.snapshotItems[i].shared();
+            const auto& after = (*items)[i].shared();
+            if (before == after) {
+                continue;
+            }
+            if (!changesInPlace(*before, *after, previous)) {
+                return std::nullopt;
+            }
+            replaced.emplace(before.get(), &after);
+            relabelled.insert(labelKey(*after));
+        }
+        out = previous;
+        out.snapshotItems = *items;
+        if (!replaced.empty()) {
+            for (auto* list : {&out.liveNatural, &out.entries}) {
+                for (StripEntry& entry : *list) {
+                    auto* window = std::get_if<StripEntry::Window>(&entry.value);
+                    if (!window) {
+                        continue;
+                    }
+                    if (const auto it = replaced.find(window->item.get()); it != replaced.end()) {
+                        window->item = *it->second;
+                    }
+                }
+            }
+            labelTitles(out.entries, &relabelled);
+        }
+        if (in.frontWindowBar) {
+            out.frontWindowChipIDs =
+                OptimisticWindowState::activeChipIDs(out.snapshotItems, in.optimisticStates);
+        }
+        return std::move(out);
     }
 
     std::optional<std::string> collapsedID() const {
@@ -535,6 +612,22 @@ StripDisplayFilter StripDisplayFilter::make(const StripProjectionInput& input) {
 StripProjection makeStripProjection(const StripProjectionInput& input,
                                     const StripProjectionServices& services) {
     return Builder{input, services, {}, {}}.build();
+}
+
+std::optional<StripProjection> updatedStripProjection(const StripProjection& previous,
+                                                      const StripProjectionInput& input,
+                                                      const StripProjectionServices& services) {
+    return Builder{input, services, {}, {}}.update(previous);
+}
+
+bool sameSurroundings(const StripProjectionInput& a, const StripProjectionInput& b) {
+    const auto surroundings = [](const StripProjectionInput& i) {
+        return std::tie(i.optimisticStates, i.heldLabelTitlesByChipID, i.noWindowHomeByBundle, i.showTrash,
+                        i.showShelf, i.frontWindowBar, i.placement, i.keptBundleIDs, i.runningBundleIDs,
+                        i.messagingBundleIDs, i.drawerBundleIDs, i.folderPaths, i.trashDisplayNames,
+                        i.displayTable, i.drag, i.stripSurfaceID, i.displayUUID, i.externalDropGhost);
+    };
+    return surroundings(a) == surroundings(b);
 }
 
 } // namespace wrenfold

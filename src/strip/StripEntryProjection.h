@@ -59,6 +59,10 @@ struct StripProjectionInput {
     const StripProjection* previous = nullptr;
 };
 
+// Whether two inputs agree on everything but the inventory (its snapshot, its chips and the projection
+// before): a projection built from one can then be brought up to date for the other's chips.
+bool sameSurroundings(const StripProjectionInput& a, const StripProjectionInput& b);
+
 // Shortened label titles kept between one strip's projections, so titles that did not change are not cut
 // again: a chip's title without its application's name by (title, application name), a group's titles
 // without their shared part by the group's titles, and each application's labels by its chips. Past
@@ -144,5 +148,15 @@ struct StripDisplayFilter {
 // name cache and the messaging log.
 StripProjection makeStripProjection(const StripProjectionInput& input,
                                     const StripProjectionServices& services);
+
+// `previous`, built from the same surroundings as `input`, brought up to date for the input's chips when they
+// are its chips with a few rewritten in place (a retitle, a focus move, a minimize): each keeps its id, its
+// application, its display, its form and whether it is hidden, and none belongs to the messaging zone or,
+// with the Trash shown, to the file manager. Equal to makeStripProjection's; none after any other change,
+// which only a whole build follows. The input's chips are previous's where they did not change (the same
+// shared items), as the runtime and makeSharedItems keep them.
+std::optional<StripProjection> updatedStripProjection(const StripProjection& previous,
+                                                      const StripProjectionInput& input,
+                                                      const StripProjectionServices& services);
 
 } // namespace wrenfold

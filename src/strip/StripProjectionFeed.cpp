@@ -31,7 +31,10 @@ void StripProjectionFeed::connectStores() {
     // publication and the strip's then never add up to one long stall, and snapshots published together
     // render once.
     QObject* context = &services_.context;
-    const auto re = [this] { services_.render(); };
+    const auto re = [this] {
+        storesChangedSinceBuild_ = true;
+        services_.render();
+    };
     const StripStores& stores = services_.stores;
     auto& runtime = stores.runtime;
     QObject::connect(&runtime, &AppRuntime::snapshotChanged, context, [this] {
@@ -39,7 +42,10 @@ void StripProjectionFeed::connectStores() {
             pendingRebuild_ = services_.scheduler.after(0, [this] { services_.renderChips(); });
     });
     // The runtime's values reach the strip only through its chips.
-    const auto reChips = [this] { services_.renderChips(); };
+    const auto reChips = [this] {
+        storesChangedSinceBuild_ = true;
+        services_.renderChips();
+    };
     for (auto signal : {&AppRuntime::optimisticStatesChanged, &AppRuntime::heldLabelTitlesChanged,
                         &AppRuntime::launchingBundleIDsChanged, &AppRuntime::noWindowHomeByBundleChanged}) {
         QObject::connect(&runtime, signal, context, reChips);
@@ -52,6 +58,7 @@ void StripProjectionFeed::connectStores() {
     }
     // Kept and messaging applications change how the order store groups the chips: it hears the order again.
     const auto resync = [this] {
+        storesChangedSinceBuild_ = true;
         syncedLiveOrderIDs_.reset();
         services_.render();
     };
@@ -62,6 +69,7 @@ void StripProjectionFeed::connectStores() {
     QObject::connect(&stores.drawer, &DrawerStore::bundleIDsChanged, context, re);
     QObject::connect(&stores.badges, &BadgeStore::badgesChanged, context, re);
     QObject::connect(&stores.order, &StripOrderStore::liveOrderChanged, context, [this] {
+        storesChangedSinceBuild_ = true;
         if (syncingOrder_) {
             orderChangedWhileSyncing_ = true; // told once the placement is committed
             return;
@@ -112,15 +120,29 @@ void StripProjectionFeed::buildProjection(Build& build) {
     // frees them, so this one only builds.
     build.retiredProjection = projection_;
     const auto& order = services_.stores.order;
-    projection_ = std::make_shared<const StripProjection>(makeStripProjection(
-        projectionInput(),
-        {.projectedOrder = [&order](const auto& ids, const auto& keys,
-                                    const auto& head) { return order.projectedOrder(ids, keys, head); },
-         .displayNames = services_.displayNames,
-         .resolveDisplayName = services_.resolveDisplayName,
-         .appNames = services_.appNames,
-         .messagingLog = services_.messagingLog,
-         .labelTitles = &labelTitleCache_}));
+    StripProjectionInput input = projectionInput();
+    const StripProjectionServices projectionServices{
+        .projectedOrder = [&order](const auto& ids, const auto& keys,
+                                   const auto& head) { return order.projectedOrder(ids, keys, head); },
+        .displayNames = services_.displayNames,
+        .resolveDisplayName = services_.resolveDisplayName,
+        .appNames = services_.appNames,
+        .messagingLog = services_.messagingLog,
+        .labelTitles = &labelTitleCache_};
+    // A change that only rewrote a few chips (a retitle, a focus move) updates the shown projection.
+    std::optional<StripProjection> updated;
+    if (!storesChangedSinceBuild_ && shownInput_ && sameSurroundings(*shownInput_, input)) {
+        updated = updatedStripProjection(*projection_, input, projectionServices);
+    }
+    if (updated) {
+        ++projectionUpdates_;
+        projection_ = std::make_shared<const StripProjection>(std::move(*updated));
+    } else {
+        projection_ = std::make_shared<const StripProjection>(makeStripProjection(input, projectionServices));
+    }
+    storesChangedSinceBuild_ = false;
+    input.previous = nullptr;
+    shownInput_ = std::move(input);
     // The registry shares this projection rather than copying it.
     StripProjectionRegistry::shared().record(projection_, services_.displayUUID, services_.stripSurfaceID);
 }

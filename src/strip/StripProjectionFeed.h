@@ -99,6 +99,8 @@ public:
     const StripRowMetrics& metrics() const { return metrics_; }
     // Counts the chips' builds, so that a relayout knows whether the slots' ids are those of the last one.
     std::uint64_t chipsGeneration() const { return chipsGeneration_; }
+    // Counts the projections brought up to date for a few chips rewritten in place rather than built whole.
+    std::uint64_t projectionUpdates() const { return projectionUpdates_; }
     const std::vector<std::string>& pinnedFolderPaths() const { return pinnedFolderPaths_; }
     // True when the paths changed.
     bool setPinnedFolderPaths(std::vector<std::string> paths);
@@ -134,6 +136,11 @@ private:
     // The next turn's render of a snapshot the runtime published.
     platform::TimerHandle pendingRebuild_;
     std::uint64_t chipsGeneration_ = 0;
+    std::uint64_t projectionUpdates_ = 0;
+    // What the shown projection was built from, and whether a store changed since in a way its input does not
+    // show (the order store's placements, the names): only with neither can the next build update it.
+    std::optional<StripProjectionInput> shownInput_;
+    bool storesChangedSinceBuild_ = true;
     // Each labelled chip's label box width, marked with the chips' generation that last showed it.
     struct LabelWidth {
         double width = 0;

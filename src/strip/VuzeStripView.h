@@ -143,6 +143,8 @@ public:
     ~VuzeStripView() override;
 
     const StripProjection& projection() const { return feed_->projection(); }
+    // How many renders updated the projection for a few rewritten chips instead of building it whole.
+    std::uint64_t projectionUpdates() const { return feed_->projectionUpdates(); }
     const std::vector<StripChip>& chips() const { return feed_->chips(); }
     const StripRowLayout& rowLayout() const { return presenter_->layout(); }
     const StripRowMetrics& metrics() const { return feed_->metrics(); }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,14 +45,26 @@ struct PublishedAfter {
     std::vector<Records> rebuilds;
     bool changed;
     bool windowSetChanged;
+    // The windows rewritten in place, when nothing else changed.
+    std::optional<std::vector<platform::WindowNumber>> inPlace = std::nullopt;
 };
+
+WindowRecord joining(WindowRecord record, const std::string& groupID) {
+    record.groupID = groupID;
+    return record;
+}
 
 // Every case starts from 1 "One", 2 "Two" published.
 TEST(SnapshotPublicationTest, APublicationHoldsExactlyTheLastRebuildAndSaysWhatChanged) {
     const Records start{window(1, "One"), window(2, "Two")};
     const std::vector<PublishedAfter> cases{
         {"nothing", {start}, false, false},
-        {"one retitled", {{window(1, "One"), window(2, "Renamed")}}, true, false},
+        {"one retitled", {{window(1, "One"), window(2, "Renamed")}}, true, false, {{2}}},
+        {"both retitled", {{window(1, "Uno"), window(2, "Dos")}}, true, false, {{1, 2}}},
+        {"one joins the other's group",
+         {{window(1, "One"), joining(window(2, "Two"), "cgw-1")}},
+         true,
+         false},
         {"retitled and back", {{window(1, "Changed"), window(2, "Two")}, start}, false, false},
         {"reordered", {{window(2, "Two"), window(1, "One")}}, true, false},
         {"one closed", {{window(1, "One")}}, true, true},
@@ -63,7 +76,8 @@ TEST(SnapshotPublicationTest, APublicationHoldsExactlyTheLastRebuildAndSaysWhatC
         {"closed then back retitled",
          {{window(1, "One")}, {window(1, "One"), window(2, "Back")}},
          true,
-         false},
+         false,
+         {{2}}},
         {"all closed", {{}}, true, true},
     };
     for (const auto& testCase : cases) {
@@ -83,6 +97,13 @@ TEST(SnapshotPublicationTest, APublicationHoldsExactlyTheLastRebuildAndSaysWhatC
         EXPECT_EQ(publication.published(), expected) << testCase.name;
         EXPECT_EQ(outcome.changed, testCase.changed) << testCase.name;
         EXPECT_EQ(outcome.windowSetChanged, testCase.windowSetChanged) << testCase.name;
+        std::optional<std::vector<WindowID>> inPlace;
+        if (testCase.inPlace) {
+            inPlace.emplace();
+            for (const auto number : *testCase.inPlace)
+                inPlace->push_back(WindowID::forWindowNumber(number));
+        }
+        EXPECT_EQ(outcome.changedInPlace, inPlace) << testCase.name;
         EXPECT_FALSE(publication.hasPendingChanges()) << testCase.name;
     }
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -119,6 +120,62 @@ TEST(StripItem, MakeItemsGroupsCountsAndPicksTheActionWindow) {
     const auto chipTitles = StripItem::windowChipTitles(shared);
     EXPECT_EQ(decltype(titles)(chipTitles.begin(), chipTitles.end()), titles);
     EXPECT_EQ(titles.at("tabgrp-100-s1"), snapshot.windows.at(WindowID("pending-100")).title);
+}
+
+// Records rewritten in place remake only the chips that hold them, into what a whole build makes.
+TEST(StripItem, UpdatedItemsEqualAWholeBuildAndShareTheChipsOfUnchangedWindows) {
+    const std::string browser = "com.example.browser";
+    const VuzeSnapshot start = snapshotOf({
+        inGroup(window(10, 100, minimized, browser), "tabgrp-100-s1"),
+        inGroup(window(11, 100, active, browser), "tabgrp-100-s1"),
+        window(20, 200, inactive, "com.example.editor"),
+        window(21, 200, inactive, "com.example.editor"),
+        fallback(400, "com.example.music", "Music"),
+    });
+    const auto number = [](std::uint32_t n) { return WindowID::forWindowNumber(n); };
+    struct Case {
+        const char* name;
+        std::function<void(VuzeSnapshot::Windows&)> change;
+        std::vector<WindowID> changed;
+    };
+    const std::vector<Case> cases = {
+        {"a window retitled", [&](auto& w) { w.at(number(20)).title = "Renamed"; }, {number(20)}},
+        {"the tab group's action window minimized, another acts",
+         [&](auto& w) {
+             w.at(number(11)).status = minimized;
+             w.at(number(10)).status = inactive;
+         },
+         {number(10), number(11)}},
+        {"a tab the chip does not show retitled",
+         [&](auto& w) { w.at(number(10)).title = "Tab"; },
+         {number(10)}},
+        {"the focus moved between two chips",
+         [&](auto& w) {
+             w.at(number(20)).status = active;
+             w.at(number(11)).status = inactive;
+         },
+         {number(20), number(11)}},
+        {"a fallback retitled",
+         [&](auto& w) { w.at(WindowID::fallback("com.example.music")).title = "Music 2"; },
+         {WindowID::fallback("com.example.music")}},
+    };
+    const auto before = StripItem::makeSharedItems(start.windows, start.orderedWindowIDs, {});
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        VuzeSnapshot snapshot = start;
+        testCase.change(snapshot.windows);
+        const auto updated = StripItem::updatedSharedItems(before, snapshot.windows, testCase.changed);
+        ASSERT_TRUE(updated.has_value());
+        ASSERT_EQ(updated->size(), before.size());
+        const auto whole = StripItem::makeItems(snapshot.windows, snapshot.orderedWindowIDs);
+        for (std::size_t i = 0; i < whole.size(); ++i) {
+            EXPECT_EQ(*(*updated)[i], whole[i]) << whole[i].id;
+            // A chip equal to the one before is that chip, not a copy.
+            EXPECT_EQ((*updated)[i].shared() == before[i].shared(), *before[i] == whole[i]) << whole[i].id;
+        }
+    }
+    // A window no chip holds is left to a whole build.
+    EXPECT_FALSE(StripItem::updatedSharedItems(before, start.windows, std::vector{number(99)}).has_value());
 }
 
 TEST(StripItem, EmptyOrUnknownOrderGivesNoItems) {

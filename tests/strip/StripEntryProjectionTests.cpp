@@ -1,4 +1,5 @@
 #include "ProjectionFixture.h"
+#include "platform/DesktopRoles.h"
 #include "strip/StripChip.h"
 
 #include <gmock/gmock.h>
@@ -337,6 +338,106 @@ TEST_F(ProjectionTest, AProjectionBuiltOnThePreviousEqualsAFreshOneAfterEveryCha
         }
         previous = std::move(incremental);
     }
+}
+
+// A change that only rewrites a few chips updates the projection before it; every other change needs a whole
+// build. Either way the projection equals the whole build's.
+TEST_F(ProjectionTest, AnUpdatedProjectionEqualsAWholeBuildAndOnlyRewrittenChipsUpdate) {
+    StripLabelTitleCache titles;
+    auto kept = services();
+    kept.labelTitles = &titles;
+    const std::string files = platform::fileManagerBundleIdentifier();
+    const auto a1 = window("com.example.a", "Project — one", WindowStatus::active, "D1");
+    const auto a2 = window("com.example.a", "Project — two", WindowStatus::inactive, "D1");
+    const auto b1 = window("com.example.b", "Notes", WindowStatus::inactive, "D1");
+    const auto m1 = window("com.example.chat", "Inbox", WindowStatus::inactive, "D1");
+    window("com.example.chat", "Team", WindowStatus::inactive, "D1");
+    const auto f1 = window(files, "Documents", WindowStatus::inactive, "D1");
+    window(files, "Downloads", WindowStatus::inactive, "D1");
+    fallback("com.example.idle");
+    input.messagingBundleIDs = {"com.example.chat"};
+    input.displayTable.displays = {display("D1"), display("D2")};
+    input.displayTable.primaryUUID = "D1";
+    input.displayUUID = "D1";
+    input.placement = TaskbarScreenPlacement::Mode::allScreensPerDisplay;
+    input.frontWindowBar = true;
+    input.heldLabelTitlesByChipID = {{b1, "Notes held"}};
+    const auto record = [&](const std::string& id) -> WindowRecord& {
+        return input.snapshot.windows.at(WindowID(id));
+    };
+    std::string opened;
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        bool updates;
+    };
+    const std::vector<Step> steps = {
+        {"nothing changed", [] {}, true},
+        {"a window retitled", [&] { record(a2).title = "Project — three"; }, true},
+        {"a held title's window retitled", [&] { record(b1).title = "Notes 2"; }, true},
+        {"the focus moved",
+         [&] {
+             record(a1).status = WindowStatus::inactive;
+             record(a2).status = WindowStatus::active;
+         },
+         true},
+        {"a window minimized", [&] { record(a1).status = WindowStatus::minimized; }, true},
+        {"a window's frame changed", [&] { record(a1).bounds = platform::Rect(5, 5, 300, 200); }, true},
+        {"a messaging window retitled", [&] { record(m1).title = "Inbox (3)"; }, false},
+        {"a window opened",
+         [&] { opened = window("com.example.b", "Notes 3", WindowStatus::inactive, "D1"); }, false},
+        {"a window closed",
+         [&] {
+             input.snapshot.windows.erase(WindowID(opened));
+             std::erase(input.snapshot.orderedWindowIDs, WindowID(opened));
+         },
+         false},
+        {"windows reordered", [&] { std::ranges::reverse(input.snapshot.orderedWindowIDs); }, false},
+        {"a window moved to another display", [&] { record(a2).displayUUID = "D2"; }, false},
+        {"an application hidden", [&] { record(b1).status = WindowStatus::hidden; }, false},
+        {"a hidden application's window retitled", [&] { record(b1).title = "Notes 4"; }, true},
+        {"a file manager window became the Trash", [&] { record(f1).title = "Trash"; }, false},
+        {"a retitle while the Trash holds a window", [&] { record(a1).title = "Project — four"; }, false},
+    };
+    auto previous = makeStripProjection(input, kept);
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        const auto whole = project();
+        const auto updated = updatedStripProjection(previous, input, kept);
+        ASSERT_EQ(updated.has_value(), step.updates);
+        if (updated) {
+            EXPECT_EQ(*updated, whole);
+        }
+        previous = updated ? *updated : makeStripProjection(input, kept);
+    }
+}
+
+TEST_F(ProjectionTest, AProjectionIsUpdatedOnlyWhereNothingButTheInventoryChanged) {
+    const auto a = window("com.example.a", "A");
+    StripProjectionInput other = input;
+    EXPECT_TRUE(sameSurroundings(input, other));
+    other.snapshot.windows.at(WindowID(a)).title = "B";
+    EXPECT_TRUE(sameSurroundings(input, other));
+    const std::vector<std::function<void(StripProjectionInput&)>> changes = {
+        [](auto& i) { i.keptBundleIDs = {"com.example.k"}; },
+        [](auto& i) {
+            i.heldLabelTitlesByChipID = {{"cgw-1", "held"}};
+        },
+        [](auto& i) { i.drag.stripSlotCollapsed = true; },
+        [](auto& i) { i.folderPaths = {"/Users/me"}; },
+        [](auto& i) { i.showTrash = false; },
+    };
+    for (const auto& change : changes) {
+        StripProjectionInput changed = input;
+        change(changed);
+        EXPECT_FALSE(sameSurroundings(input, changed));
+    }
+    // A slot that a drag collapsed or a ghost holds changes the label groups: the projection is built whole.
+    const auto previous = project();
+    input.externalDropGhost = StripDropGhost{};
+    EXPECT_FALSE(updatedStripProjection(previous, input, services()));
 }
 
 // A strip holds thousands of chips and rebuilds them on every change: a chip shows its projection's item

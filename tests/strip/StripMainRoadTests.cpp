@@ -360,6 +360,36 @@ TEST_F(Main, AStripRemovedWhileItsBubbleShowsEndsTheBubble) {
     EXPECT_EQ(std::get<WindowTitleTooltipExit>(tooltipEvents[1]).chipID, chipID);
 }
 
+// A retitle or a focus move rewrites one chip: the strip updates its projection for it rather than building
+// it whole, and shows the new title; a window that opens changes the row and builds it whole.
+TEST_F(Main, ARetitleUpdatesTheProjectionForItsChipAndAnOpenedWindowBuildsItWhole) {
+    const auto editor = launch("com.example.editor");
+    open(editor, "Notes");
+    const auto draft = open(editor, "Draft");
+    const auto viewer = launch("com.example.viewer");
+    const auto photo = open(viewer, "Photo");
+    startStrip();
+    run(1.0);
+    const std::string draftChip = chipOf(draft);
+    const auto updatesBefore = strip->projectionUpdates();
+
+    desktop.setTitle(draft, "Quarterly report");
+    run(1.0);
+    EXPECT_EQ(strip->projectionUpdates(), updatesBefore + 1);
+    EXPECT_EQ(chip(draftChip).window->item->title, "Quarterly report");
+    EXPECT_EQ(strip->projection().labelTitleByChipID.at(draftChip), "Quarterly report");
+
+    desktop.activateApplication(viewer);
+    run(1.0);
+    EXPECT_EQ(strip->projectionUpdates(), updatesBefore + 2);
+    EXPECT_EQ(chip(chipOf(photo)).window->item->status, "active");
+
+    const auto sketch = open(editor, "Sketch");
+    run(1.0);
+    EXPECT_EQ(strip->projectionUpdates(), updatesBefore + 2);
+    EXPECT_EQ(chip(chipOf(sketch)).window->item->title, "Sketch");
+}
+
 // The host hears which label boxes are about to change and how wide they were; a new chip is no change.
 TEST_F(Main, ARetitledLabelReportsItsWidthBeforeTheChangeAndANewChipNothing) {
     const auto editor = launch("com.example.editor");
