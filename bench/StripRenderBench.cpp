@@ -6,6 +6,7 @@
 #include "platform/sim/CapturingSystemLog.h"
 #include "strip/StripChip.h"
 #include "strip/StripEntryProjection.h"
+#include "strip/StripRepaintArea.h"
 #include "strip/StripRowLayout.h"
 #include "strip/StripRowPainter.h"
 
@@ -17,6 +18,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <functional>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -92,16 +95,25 @@ struct StripBench {
 
     void paint(const StripRowLayout& layout, const std::vector<StripChip>& chips,
                const ChipMotion& motion = {}) {
+        paint(layout, chips, [&motion](const StripChip&) { return motion; });
+    }
+    // With an `area`, only that part is drawn again, clipped to it as a widget's update is.
+    void paint(const StripRowLayout& layout, const std::vector<StripChip>& chips,
+               std::function<ChipMotion(const StripChip&)> motion, const std::optional<QRegion>& area = {}) {
         if (canvas.width() < int(layout.barSize.width)) {
             canvas = QImage(int(layout.barSize.width) + 1, 54, QImage::Format_ARGB32_Premultiplied);
         }
         QPainter painter(&canvas);
+        if (area) {
+            painter.setClipRegion(*area);
+        }
         paintStripRow(painter, {.layout = layout,
                                 .chips = chips,
                                 .metrics = metrics,
                                 .style = style,
-                                .motion = [&motion](const StripChip&) { return motion; },
-                                .usesLiquidGlass = false});
+                                .motion = std::move(motion),
+                                .usesLiquidGlass = false,
+                                .area = area});
     }
 };
 
@@ -210,6 +222,48 @@ void BM_StripPaintSliding(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StripPaintSliding)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// One frame of a row of which two chips slide, as after a window closed right before the last two of the
+// row: drawn whole (0), as every frame was, or only where the two chips were and are now (1), as a frame is.
+void BM_StripPaintFrameOfTwo(benchmark::State& state) {
+    StripBench bench(100);
+    const auto chips = bench.chips(bench.project());
+    const auto layout = bench.layout(chips);
+    bench.paint(layout, chips);
+    const std::size_t first = chips.size() - 2;
+    double offset = 80.3;
+    const auto motion = [&](const StripChip& chip) {
+        ChipMotion moved;
+        if (chip.entryID == chips[first].entryID || chip.entryID == chips[first + 1].entryID)
+            moved.offsetX = offset;
+        return moved;
+    };
+    const bool onlyMoved = state.range(0) == 1;
+    for (auto _ : state) {
+        const double before = offset;
+        offset = offset > 1 ? offset - 0.37 : 80.3;
+        std::optional<QRegion> area;
+        if (onlyMoved) {
+            std::vector<platform::Rect> spans;
+            for (const std::size_t i : {first, first + 1}) {
+                const auto& f = layout.slots[i].frame;
+                const QRectF slot(f.origin.x, f.origin.y, f.size.width, f.size.height);
+                for (const double x : {before, offset}) {
+                    ChipMotion moved;
+                    moved.offsetX = x;
+                    const QRectF reach = stripChipReach(slot, moved);
+                    spans.push_back(chipSpan({reach.x(), reach.y(), reach.width(), reach.height()}, 54));
+                }
+            }
+            area.emplace();
+            for (const auto& span : visibleSpans(spans, layout.barSize.width))
+                *area +=
+                    QRectF(span.origin.x, span.origin.y, span.size.width, span.size.height).toAlignedRect();
+        }
+        bench.paint(layout, chips, motion, area);
+    }
+}
+BENCHMARK(BM_StripPaintFrameOfTwo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A long row scrolled halfway inside a bar 1600 points wide: only the chips in view cost anything.
 void BM_StripPaintScrolled(benchmark::State& state) {

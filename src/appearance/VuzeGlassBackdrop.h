@@ -31,6 +31,7 @@ struct VuzeGlassBackdrop {
         bool operator==(const Body&) const = default;
     };
     Body body(const GlassLook& look) const;
+    bool operator==(const VuzeGlassBackdrop&) const = default;
 };
 
 } // namespace wrenfold

@@ -36,7 +36,13 @@ VuzeGlassBackdrop VuzePanelBackdrop::makeBackdrop(const VuzeThemeTokens& theme,
 
 void VuzePanelBackdrop::configure(const VuzeThemeTokens& theme, ColorScheme scheme, double cornerRadius,
                                   bool usesLiquidGlass, bool matchesVuzeRefraction) {
-    backdrop_ = makeBackdrop(theme, context_.overrides, cornerRadius, usesLiquidGlass, matchesVuzeRefraction);
+    VuzeGlassBackdrop backdrop =
+        makeBackdrop(theme, context_.overrides, cornerRadius, usesLiquidGlass, matchesVuzeRefraction);
+    // The same backdrop paints the same pixels: only a change draws it again, and the strip over it.
+    if (backdrop == backdrop_ && scheme == scheme_) {
+        return;
+    }
+    backdrop_ = backdrop;
     scheme_ = scheme;
     update();
 }

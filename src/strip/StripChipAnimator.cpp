@@ -339,7 +339,6 @@ bool StripChipAnimator::stopFramesAtRest() {
 }
 
 ChipMotion StripChipAnimator::motion(const StripChip& chip) const {
-    ChipMotion motion;
     const ChipAnimation* found = nullptr;
     if (const auto it = animations_.find(chip.entryID); it != animations_.end()) {
         found = it->second.get();
@@ -347,9 +346,35 @@ ChipMotion StripChipAnimator::motion(const StripChip& chip) const {
         found = gone->second.animation.get();
     }
     if (!found) {
-        return motion;
+        return {};
     }
     const ChipAnimation& animation = *found;
+    const ChipMotion motion = motionOf(animation);
+    // Every frame of a hover animation is one sample of the trace.
+    if (auto* trace = services_.animationTrace;
+        trace && trace->isEnabled() && animation.hover.isAnimating()) {
+        const double s = services_.feed.metrics().scale;
+        const bool pill = chip.window && chip.window->labelled;
+        trace->recordVisual(traceKind(chip), chip.entryID,
+                            {motion.hoverProgress, 40 * s, 34 * s, 22 * s, pill ? motion.hoverProgress : 0},
+                            isChipPressed(chip.entryID), services_.hoveredEntryID() == chip.entryID);
+    }
+    return motion;
+}
+
+void StripChipAnimator::forEachMovingChip(
+    const std::function<void(const std::string& entryID, const QRectF* departedFrame, const ChipMotion&)>&
+        visit) const {
+    for (const auto& [id, animation] : animations_) {
+        visit(id, nullptr, motionOf(*animation));
+    }
+    for (const auto& [id, gone] : departing_) {
+        visit(id, &gone.frame, motionOf(*gone.animation));
+    }
+}
+
+ChipMotion StripChipAnimator::motionOf(const ChipAnimation& animation) {
+    ChipMotion motion;
     motion.hoverProgress = animation.hover.value();
     motion.hoverScale = animation.quietScale.value();
     motion.pressScale = animation.press.value();
@@ -363,15 +388,6 @@ ChipMotion StripChipAnimator::motion(const StripChip& chip) const {
     motion.offsetX = animation.slide.value();
     // The launch bounce lifts the icon 6 points, unscaled.
     motion.offsetY = animation.lift.value() - 6 * animation.bounce.value();
-    // Every frame of a hover animation is one sample of the trace.
-    if (auto* trace = services_.animationTrace;
-        trace && trace->isEnabled() && animation.hover.isAnimating()) {
-        const double s = services_.feed.metrics().scale;
-        const bool pill = chip.window && chip.window->labelled;
-        trace->recordVisual(traceKind(chip), chip.entryID,
-                            {motion.hoverProgress, 40 * s, 34 * s, 22 * s, pill ? motion.hoverProgress : 0},
-                            isChipPressed(chip.entryID), services_.hoveredEntryID() == chip.entryID);
-    }
     return motion;
 }
 

@@ -54,7 +54,8 @@ public:
         const StripDropReceiver& drops;
         // The chip under the pointer.
         std::function<const std::optional<std::string>&()> hoveredEntryID;
-        // Draws the row again as it is; lays it out again (label boxes moved), then draws it.
+        // Draws again what moved since the last frame; lays the row out again (label boxes moved), then draws
+        // again what moved.
         std::function<void()> repaint;
         std::function<void()> relayout;
         // Every animated label box width, frame by frame.
@@ -93,6 +94,10 @@ public:
     bool isChipPressed(const std::string& entryID) const;
     double chipScale(const std::string& entryID) const;
     ChipMotion motion(const StripChip& chip) const;
+    // Every chip held away from rest, shown (by id, no departed frame) or departing (with the frame where it
+    // stood), with its motion now. Records no trace.
+    void forEachMovingChip(const std::function<void(const std::string& entryID, const QRectF* departedFrame,
+                                                    const ChipMotion&)>& visit) const;
     ZoneChipLook zoneLook(const StripChip& chip) const;
     std::optional<double> labelBoxWidth(const std::string& entryID) const;
     std::size_t animatedChipCount() const { return animations_.size(); }
@@ -110,6 +115,7 @@ public:
 private:
     struct ChipAnimation;
     ChipAnimation& animation(const std::string& entryID);
+    static ChipMotion motionOf(const ChipAnimation& animation);
     // Ends the animation frames once nothing moves; true when it did.
     bool stopFramesAtRest();
 

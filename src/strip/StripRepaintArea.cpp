@@ -10,12 +10,18 @@ namespace {
 // antialiased rims reach a little further.
 constexpr double kReachFraction = 0.1;
 constexpr double kReachExtra = 4;
-
-platform::Rect span(const platform::Rect& frame, double height) {
-    const double reach = frame.size.width * kReachFraction + kReachExtra;
-    return platform::Rect(frame.origin.x - reach, 0, frame.size.width + 2 * reach, height);
-}
 } // namespace
+
+platform::Rect chipSpan(const platform::Rect& reach, double height) {
+    return platform::Rect(reach.origin.x - kReachExtra, 0, reach.size.width + 2 * kReachExtra, height);
+}
+
+platform::Rect restingChipSpan(const platform::Rect& slot, double height) {
+    const double spare = slot.size.width * kReachFraction;
+    return chipSpan(
+        platform::Rect(slot.origin.x - spare, slot.origin.y, slot.size.width + 2 * spare, slot.size.height),
+        height);
+}
 
 std::vector<platform::Rect>
 changedChipSpans(const std::vector<StripChip>& before,
@@ -34,18 +40,62 @@ changedChipSpans(const std::vector<StripChip>& before,
         const auto old = framesBefore.find(id);
         const bool moved = old == framesBefore.end() || old->second != frame;
         if (moved && old != framesBefore.end())
-            spans.push_back(span(old->second, height));
+            spans.push_back(restingChipSpan(old->second, height));
         if (moved || i >= redrawn.size() || redrawn[i])
-            spans.push_back(span(frame, height));
+            spans.push_back(restingChipSpan(frame, height));
     }
     // Chips gone from the row.
     for (const StripChip& chip : before) {
         if (shown.contains(chip.entryID))
             continue;
         if (const auto old = framesBefore.find(chip.entryID); old != framesBefore.end())
-            spans.push_back(span(old->second, height));
+            spans.push_back(restingChipSpan(old->second, height));
     }
     return spans;
+}
+
+std::vector<platform::Rect> visibleSpans(std::vector<platform::Rect> spans, double barWidth) {
+    std::erase_if(spans, [barWidth](const platform::Rect& span) {
+        return span.size.width <= 0 || span.maxX() <= 0 || span.origin.x >= barWidth;
+    });
+    std::ranges::sort(spans, {}, [](const platform::Rect& span) { return span.origin.x; });
+    std::vector<platform::Rect> joined;
+    for (const platform::Rect& span : spans) {
+        const double left = std::max(0.0, span.origin.x);
+        const double right = std::min(barWidth, span.maxX());
+        if (!joined.empty() && left <= joined.back().maxX()) {
+            platform::Rect& last = joined.back();
+            last.size.width = std::max(last.maxX(), right) - last.origin.x;
+            last.size.height = std::max(last.size.height, span.size.height);
+        } else {
+            joined.emplace_back(left, span.origin.y, right - left, span.size.height);
+        }
+    }
+    return joined;
+}
+
+void MovingChipSpans::chip(std::string_view id, const platform::Rect& span,
+                           std::vector<platform::Rect>& spans) {
+    auto found = last_.find(id);
+    if (found == last_.end()) {
+        spans.push_back(span);
+        last_.emplace(std::string(id), Last{span, frame_});
+        return;
+    }
+    const platform::Rect& last = found->second.span;
+    const double left = std::min(last.minX(), span.minX());
+    spans.emplace_back(left, 0, std::max(last.maxX(), span.maxX()) - left,
+                       std::max(last.maxY(), span.maxY()));
+    found->second = {span, frame_};
+}
+
+void MovingChipSpans::endFrame(std::vector<platform::Rect>& spans) {
+    std::erase_if(last_, [&](const auto& entry) {
+        if (entry.second.frame == frame_)
+            return false;
+        spans.push_back(entry.second.span);
+        return true;
+    });
 }
 
 } // namespace wrenfold

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "model/StringKeyed.h"
 #include "platform/Geometry.h"
 #include "strip/StripChip.h"
 #include "strip/StripRowLayout.h"
 
+#include <cstdint>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -20,5 +22,38 @@ changedChipSpans(const std::vector<StripChip>& before,
                  const std::unordered_map<std::string_view, platform::Rect>& framesBefore,
                  const std::vector<StripChip>& after, const std::vector<bool>& redrawn,
                  const StripRowLayout& layout);
+
+// What a chip drawing within `reach` marks: the bar's whole height across its reach, with the few points its
+// badge and antialiased rims may reach further.
+platform::Rect chipSpan(const platform::Rect& reach, double height);
+// What a chip resting in its slot marks: hover growth and press keep it within a tenth of its width of it.
+platform::Rect restingChipSpan(const platform::Rect& slot, double height);
+
+// The spans within a bar `barWidth` wide, overlapping ones joined, left to right; none when all lie out of
+// view. Pure.
+std::vector<platform::Rect> visibleSpans(std::vector<platform::Rect> spans, double barWidth);
+
+// Where an animation frame last asked to draw each moving chip. A chip is drawn wherever it was when the
+// row was painted, between two frames' requests, so each frame asks for the chip's span now joined with the
+// one before; and a chip that stopped moving asks once more for where it last was.
+class MovingChipSpans {
+public:
+    // A frame begins.
+    void beginFrame() { ++frame_; }
+    // A moving chip's span now, joined with its last, into `spans`.
+    void chip(std::string_view id, const platform::Rect& span, std::vector<platform::Rect>& spans);
+    // The frame ends: the last spans of the chips this frame did not name go into `spans`, and are forgotten.
+    void endFrame(std::vector<platform::Rect>& spans);
+    // The row is at rest and drawn as it stands: nothing to remember.
+    void clear() { last_.clear(); }
+
+private:
+    struct Last {
+        platform::Rect span;
+        std::uint64_t frame = 0;
+    };
+    StringKeyedMap<Last> last_;
+    std::uint64_t frame_ = 0;
+};
 
 } // namespace wrenfold

@@ -23,14 +23,6 @@ QTransform transitionTransform(const QRectF& slot, const ChipMotion& motion) {
     return transform;
 }
 
-// Where a moving chip can draw: its slot moved as it comes or goes and as it moves itself, with a tenth of
-// its width to spare for what leans out of it.
-QRectF chipReach(const QRectF& slot, const ChipMotion& motion) {
-    const double spare = slot.width() * 0.1;
-    return (chipMotionTransform(slot, motion) * transitionTransform(slot, motion))
-        .mapRect(slot.adjusted(-spare, -spare, spare, spare));
-}
-
 // The offset rounded to whole device pixels along the painter's axes: a chip sliding or bouncing keeps the
 // sub-pixel place of its slot, so its pill and icon are drawn from the images kept while it stood still
 // rather than rasterised anew every frame. At rest (no offset) nothing moves.
@@ -43,13 +35,14 @@ void snapOffsetToDevicePixels(const QPainter& painter, ChipMotion& motion) {
     motion.offsetY = std::round(motion.offsetY * device.m22()) / device.m22();
 }
 
-// A chip in its slot, unless nothing of it reaches into `visible`: a scrolled row's chips out of view cost
-// nothing.
+// A chip in its slot, unless nothing of it reaches into `visible` and the area drawn again: a scrolled
+// row's chips out of view, and the still chips beside the moving ones, cost nothing.
 void paintChip(QPainter& painter, const QRectF& slot, const StripChip& chip, const StripRowPaint& row,
                const QRectF& visible) {
     ChipMotion motion = row.motion(chip);
     snapOffsetToDevicePixels(painter, motion);
-    if (!chipReach(slot, motion).intersects(visible)) {
+    const QRectF reach = stripChipReach(slot, motion);
+    if (!reach.intersects(visible) || (row.area && !row.area->intersects(reach.toAlignedRect()))) {
         return;
     }
     painter.save();
@@ -97,6 +90,12 @@ void paintChips(QPainter& painter, const StripRowPaint& row, const Clip& clip, c
 }
 
 } // namespace
+
+QRectF stripChipReach(const QRectF& slot, const ChipMotion& motion) {
+    const double spare = slot.width() * 0.1;
+    return (chipMotionTransform(slot, motion) * transitionTransform(slot, motion))
+        .mapRect(slot.adjusted(-spare, -spare, spare, spare));
+}
 
 void paintStripChip(QPainter& painter, const QRectF& slot, const StripChip& chip, const StripRowPaint& row,
                     const ChipMotion& motion) {
@@ -154,7 +153,9 @@ void paintStripRow(QPainter& painter, const StripRowPaint& row) {
     // Chips stay 7 s below the top edge, clear of the corners' curve wherever it lies beyond the fades, so
     // the middle needs only a rectangular clip.
     const QRectF middle = bar.adjusted(fade, 0, -fade, 0);
-    const auto within = [&row](const QRectF& part) { return row.area ? part & *row.area : part; };
+    const auto within = [&row](const QRectF& part) {
+        return row.area ? part & QRectF(row.area->boundingRect()) : part;
+    };
     if (const QRectF drawn = within(middle); !drawn.isEmpty()) {
         paintChips(painter, row, middle, nullptr, drawn);
     }

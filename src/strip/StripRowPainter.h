@@ -6,6 +6,7 @@
 #include "strip/StripRowLayout.h"
 
 #include <QRectF>
+#include <QRegion>
 
 #include <functional>
 #include <optional>
@@ -60,10 +61,14 @@ struct StripRowPaint {
     std::optional<double> slideReach = std::nullopt;
     // Absent unless a trace listens.
     ChipPaintedHook onChipPainted = {};
-    // The part of the bar this paint draws again (its widget's update); none: all of it. Chips outside it
-    // are skipped.
-    std::optional<QRectF> area = std::nullopt;
+    // The part of the bar this paint draws again (its widget's update); none: all of it. Chips that reach
+    // nothing of it are skipped.
+    std::optional<QRegion> area = std::nullopt;
 };
+
+// Where a chip in its slot may draw as `motion` moves it: its slot moved as it comes or goes and as it moves
+// itself, with a tenth of its width to spare for what leans out of it.
+QRectF stripChipReach(const QRectF& slot, const ChipMotion& motion);
 
 // One chip in its slot, moved within it as `motion` says, as the row draws it.
 void paintStripChip(QPainter& painter, const QRectF& slot, const StripChip& chip, const StripRowPaint& row,

@@ -148,7 +148,7 @@ ChipPaintStyle StripRowPresenter::chipPaintStyle() const {
             services_.overrides.resolvedChipPillFill(*theme_), services_.icons, &labelCache_};
 }
 
-void StripRowPresenter::paint(QPainter& painter, const std::optional<QRectF>& area) const {
+void StripRowPresenter::paint(QPainter& painter, const std::optional<QRegion>& area) const {
     // The carrier's snapshot paints at its own scale, so only the row keeps chip surfaces between paints.
     ChipPaintStyle style = chipPaintStyle();
     style.surfaces = &surfaceCache_;
@@ -183,6 +183,52 @@ StripRowPresenter::slotFrames(const std::vector<StripChip>& chips) const {
         frames.insert_or_assign(chips[i].entryID, layout_.slots[i].frame);
     }
     return frames;
+}
+
+std::vector<platform::Rect> StripRowPresenter::slotFramesInOrder() const {
+    std::vector<platform::Rect> frames;
+    frames.reserve(layout_.slots.size());
+    for (const auto& slot : layout_.slots) {
+        frames.push_back(slot.frame);
+    }
+    return frames;
+}
+
+std::vector<platform::Rect> StripRowPresenter::movedArea(const std::vector<platform::Rect>* slotsBefore) {
+    const double height = layout_.barSize.height;
+    const StripFrameBox::Frames& slots = services_.surface.frames->stripHoverFrames;
+    std::vector<platform::Rect> spans;
+    movingSpans_.beginFrame();
+    services_.animator.forEachMovingChip([&](const std::string& id, const QRectF* departedFrame,
+                                             const ChipMotion& motion) {
+        QRectF slot;
+        if (departedFrame) {
+            slot = *departedFrame;
+        } else if (const auto found = slots.find(id); found != slots.end()) {
+            const platform::Rect& f = found->second;
+            slot = QRectF(f.origin.x, f.origin.y, f.size.width, f.size.height);
+        } else {
+            return;
+        }
+        const QRectF reach = stripChipReach(slot, motion);
+        movingSpans_.chip(id, chipSpan({reach.x(), reach.y(), reach.width(), reach.height()}, height), spans);
+    });
+    movingSpans_.endFrame(spans);
+    if (slotsBefore) {
+        for (std::size_t i = 0; i < std::min(slotsBefore->size(), layout_.slots.size()); ++i) {
+            const platform::Rect& before = (*slotsBefore)[i];
+            const platform::Rect& now = layout_.slots[i].frame;
+            if (before != now) {
+                spans.push_back(restingChipSpan(before, height));
+                spans.push_back(restingChipSpan(now, height));
+            }
+        }
+    }
+    // At rest the row is drawn as it stands, so the next animation starts from nothing remembered.
+    if (!services_.animator.isAnimating()) {
+        movingSpans_.clear();
+    }
+    return visibleSpans(std::move(spans), layout_.barSize.width);
 }
 
 void StripRowPresenter::setColorScheme(ColorScheme scheme) {

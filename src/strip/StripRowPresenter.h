@@ -5,6 +5,7 @@
 #include "chips/ChipPainting.h"
 #include "chips/WheelScrollInterceptor.h"
 #include "dragdrop/CarrierSnapshot.h"
+#include "strip/StripRepaintArea.h"
 #include "strip/StripRowLayout.h"
 #include "strip/StripRowPainter.h"
 
@@ -78,6 +79,13 @@ public:
     // Where each of `chips` (the ones shown until the last build) stands in the layout now, by id.
     std::unordered_map<std::string_view, platform::Rect>
     slotFrames(const std::vector<StripChip>& chips) const;
+    // The slots' frames, in order.
+    std::vector<platform::Rect> slotFramesInOrder() const;
+    // What an animation frame draws again (the canvas's update), as spans of the bar: where each moving chip
+    // was asked to be drawn at the last frame joined with where it is drawn now, and for a frame that laid
+    // the row out again, every slot that moved, before (`slotsBefore`, in order) and after. Only what is in
+    // view; nothing when every moving chip is out of it.
+    std::vector<platform::Rect> movedArea(const std::vector<platform::Rect>* slotsBefore = nullptr);
     // The bar's natural size outset by 20 points on every side, and the bar inside that margin.
     QSize naturalSize() const;
     QRectF barRect() const;
@@ -89,7 +97,7 @@ public:
     const VuzeThemeTokens& theme() const { return *theme_; }
     void setColorScheme(ColorScheme scheme);
     // The row, or the part of it in `area` (the canvas's update).
-    void paint(QPainter& painter, const std::optional<QRectF>& area = std::nullopt) const;
+    void paint(QPainter& painter, const std::optional<QRegion>& area = std::nullopt) const;
     // The chip alone, drawn as the row draws it at rest, at the given pixel density, with 6 pt around it.
     std::optional<CarrierSnapshot> renderChipSnapshot(const std::string& entryID,
                                                       double devicePixelRatio) const;
@@ -110,6 +118,8 @@ private:
     };
     SlotFrames slotFrames_;
     std::uint64_t framesGeneration_ = 0;
+    // Where the animation frames last asked to draw the moving chips.
+    MovingChipSpans movingSpans_;
     double scrollOriginX_ = 0;
     WheelScrollInterceptor wheelScroll_;
     // When painted chips' new titles reach the screen; none unless its switch is on.

@@ -35,7 +35,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
-        view_.presenter_->paint(painter, QRectF(event->rect()));
+        view_.presenter_->paint(painter, event->region());
         view_.animator_->rowPainted();
         if (auto firstPaint = std::exchange(view_.callbacks_.onFirstPaint, nullptr))
             firstPaint();
@@ -130,8 +130,8 @@ VuzeStripView::VuzeStripView(Stores stores, Services services, Surface surface, 
                                     .hoveredEntryID = [this]() -> const std::optional<std::string>& {
                                         return pointer_->hoveredEntryID();
                                     },
-                                    .repaint = [this] { canvas_->update(); },
-                                    .relayout = [this] { relayout(); },
+                                    .repaint = [this] { repaintFrame(false); },
+                                    .relayout = [this] { repaintFrame(true); },
                                     .onLabelBoxWidthTick = callbacks_.onLabelBoxWidthTick});
     presenter_ = std::make_unique<StripRowPresenter>(
         StripRowPresenter::Services{.clock = services.clock,
@@ -245,11 +245,8 @@ void VuzeStripView::rebuild(Repaint repaint) {
         if (barRect() != barBefore) {
             canvas_->update();
         } else {
-            for (const auto& span : changedChipSpans(build.previousChips, previousFrames, feed_->chips(),
-                                                     build.redrawn, presenter_->layout())) {
-                canvas_->update(
-                    QRectF(span.origin.x, span.origin.y, span.size.width, span.size.height).toAlignedRect());
-            }
+            updateCanvas(changedChipSpans(build.previousChips, previousFrames, feed_->chips(), build.redrawn,
+                                          presenter_->layout()));
         }
     }
     animator_->animateTransitions(previousFrames, build.previousChips, presenter_->layout());
@@ -257,7 +254,7 @@ void VuzeStripView::rebuild(Repaint repaint) {
     animator_->updateLaunchBounces();
     animator_->updateHoverTargets();
     pointer_->refreshHover();
-    // At rest the spans above show the change; anything moving repaints the row frame by frame.
+    // At rest the spans above show the change; anything moving repaints what moved frame by frame.
     if (repaint == Repaint::row || animator_->isAnimating()) {
         animator_->scheduleFrames();
     }
@@ -291,6 +288,30 @@ void VuzeStripView::relayout(bool repaintRow) {
         canvas_->update();
     if (screenRectReader_)
         screenRectReader_->layoutDidChange();
+}
+
+void VuzeStripView::repaintFrame(bool relaid) {
+    if (!relaid) {
+        updateCanvas(presenter_->movedArea());
+        return;
+    }
+    const std::vector<platform::Rect> slotsBefore = presenter_->slotFramesInOrder();
+    const QRectF barBefore = barRect();
+    relayout(false);
+    const auto moved = presenter_->movedArea(&slotsBefore);
+    // A bar that changed its size is drawn again whole.
+    if (barRect() != barBefore) {
+        canvas_->update();
+    } else {
+        updateCanvas(moved);
+    }
+}
+
+void VuzeStripView::updateCanvas(const std::vector<platform::Rect>& spans) {
+    for (const auto& span : spans) {
+        canvas_->update(
+            QRectF(span.origin.x, span.origin.y, span.size.width, span.size.height).toAlignedRect());
+    }
 }
 
 void VuzeStripView::setPinnedFolderPaths(std::vector<std::string> paths) {

@@ -8,9 +8,12 @@
 #include "appearance/VuzePanelBackdrop.h"
 #include "appearance/VuzeTaskbarLiquidGlassBackgroundView.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace wrenfold {
 namespace {
@@ -108,6 +111,37 @@ TEST_F(BackdropFixture, SystemGlassWithAVariantIsNeitherPaddedNorClippedAndAnOff
     silent.configure(VuzeThemeTokens::dark(), ColorScheme::dark, 16, false, false);
     silent.show();
     EXPECT_TRUE(printed.empty());
+}
+
+TEST_F(BackdropFixture, RepaintsOnlyWhenWhatItDrawsChanged) {
+    const AppearanceOverrides overrides{platform::Environment()};
+    const GlassLook look = lookWith({}, false, false);
+    VuzePanelBackdrop backdrop(context(overrides, look, printed));
+    backdrop.resize(200, 54);
+    backdrop.configure(VuzeThemeTokens::light(), ColorScheme::light, 16, false, true);
+    backdrop.show();
+    int paints = 0;
+    struct PaintCounter : QObject {
+        int& paints;
+        explicit PaintCounter(int& p) : paints(p) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter(paints);
+    backdrop.installEventFilter(&counter);
+    const auto painted = [&] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        return std::exchange(paints, 0) > 0;
+    };
+    painted();
+    backdrop.configure(VuzeThemeTokens::light(), ColorScheme::light, 16, false, true);
+    EXPECT_FALSE(painted());
+    backdrop.configure(VuzeThemeTokens::dark(), ColorScheme::dark, 16, false, true);
+    EXPECT_TRUE(painted());
+    backdrop.configure(VuzeThemeTokens::dark(), ColorScheme::dark, 12, false, true);
+    EXPECT_TRUE(painted());
 }
 
 TEST(VuzeTaskbarLiquidGlassBackgroundView, LayersFollowTheConfigurationAndTheScheme) {

@@ -4,10 +4,12 @@
 
 #include <QCoreApplication>
 #include <QPaintEvent>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 
 namespace wrenfold::testing {
 namespace {
@@ -63,6 +65,43 @@ TEST(StripRepaintArea, MarksTheChipsThatCameWentMovedOrChangedAcrossTheBarsHeigh
         const auto layout = StripRowLayout::make(c.widths, metrics);
         EXPECT_EQ(changedChipSpans(before, framesBefore, c.after, c.redrawn, layout), c.expected) << c.what;
     }
+}
+
+TEST(StripRepaintArea, AFrameJoinsEachMovingChipsPlacesAndKeepsWhatIsInView) {
+    const auto at = [](double x, double width) { return platform::Rect(x, 0, width, 54); };
+    MovingChipSpans moving;
+    std::vector<platform::Rect> spans;
+    moving.beginFrame();
+    moving.chip("a", at(100, 40), spans);
+    moving.chip("b", at(300, 40), spans);
+    moving.endFrame(spans);
+    EXPECT_EQ(spans, (std::vector{at(100, 40), at(300, 40)}));
+
+    // A chip that jumped further than its width was drawn somewhere between its two places; one that
+    // stopped moving asks once more for where it was.
+    spans.clear();
+    moving.beginFrame();
+    moving.chip("a", at(20, 40), spans);
+    moving.endFrame(spans);
+    EXPECT_EQ(spans, (std::vector{at(20, 120), at(300, 40)}));
+    spans.clear();
+    moving.beginFrame();
+    moving.endFrame(spans);
+    EXPECT_EQ(spans, std::vector{at(20, 40)});
+
+    struct Case {
+        const char* what;
+        std::vector<platform::Rect> spans;
+        std::vector<platform::Rect> visible;
+    };
+    const Case cases[] = {
+        {"overlapping and touching spans join", {at(50, 20), at(10, 50), at(60, 10)}, {at(10, 60)}},
+        {"apart stay apart, left to right", {at(80, 10), at(10, 10)}, {at(10, 10), at(80, 10)}},
+        {"clipped to the bar", {at(-10, 30), at(190, 30)}, {at(0, 20), at(190, 10)}},
+        {"out of view on either side: nothing", {at(-40, 30), at(200, 30), at(250, 10)}, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(visibleSpans(c.spans, 200), c.visible) << c.what;
 }
 
 // An editor whose windows' long titles fill their labels, so a retitle moves no label box.
@@ -141,6 +180,118 @@ TEST_F(StripRepaint, ARetitledWindowRepaintsItsChipAloneAndAChangeOfTheRowRepain
     run(1.0);
     EXPECT_TRUE(takePainted().intersects(notesSlot));
 }
+
+// A row of twelve windows hosted in a bar narrower than the row, which scrolls.
+struct StripFrameRepaint;
+struct FrameCase {
+    const char* what;
+    // Changes the row.
+    std::function<void(StripFrameRepaint&)> change;
+    // The window of a chip that stays where it is and as it is, and whether anything moving is in view.
+    std::function<platform::WindowNumber(StripFrameRepaint&)> still;
+    bool inView;
+};
+
+void PrintTo(const FrameCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+struct StripFrameRepaint : StripRepaint, ::testing::WithParamInterface<FrameCase> {
+    std::unique_ptr<QWidget> host;
+    std::vector<platform::WindowNumber> windows;
+
+    void SetUp() override {
+        StripRepaint::SetUp();
+        for (int i = 0; i < 12; ++i)
+            windows.push_back(open(editor, "Page " + std::to_string(i)));
+        host = std::make_unique<QWidget>();
+        host->resize(640, 94);
+        strip->setParent(host.get());
+        strip->setGeometry(0, 0, 640, 94);
+        host->show();
+        run(2.0);
+        ASSERT_LT(strip->barRect().width(), strip->rowLayout().contentWidth);
+        takePainted();
+    }
+    void TearDown() override {
+        strip.reset();
+        host.reset();
+        StripRepaint::TearDown();
+    }
+
+    void frame() {
+        platform.scheduler.advance(1.0 / 60);
+        platform.settle();
+    }
+    // Frame by frame until chips move, then `frames` more.
+    void animateFor(int frames) {
+        for (int i = 0; i < 300 && strip->animatedChipCount() == 0; ++i)
+            frame();
+        ASSERT_GT(strip->animatedChipCount(), 0u);
+        for (int i = 0; i < frames; ++i)
+            frame();
+    }
+    // The strip drawn now over what `before` shows, as a window's backing store draws it: cleared in
+    // `area` and drawn again there alone; whole without a `before`.
+    QImage drawn(const QImage* before = nullptr, const QRegion& area = {}) const {
+        QImage image = before ? *before : QImage(strip->size(), QImage::Format_ARGB32_Premultiplied);
+        QRegion region = before ? area : QRegion(strip->rect());
+        QPainter clear(&image);
+        clear.setCompositionMode(QPainter::CompositionMode_Clear);
+        clear.setClipRegion(region);
+        clear.fillRect(image.rect(), Qt::transparent);
+        clear.end();
+        if (!region.isEmpty())
+            strip->render(&image, region.boundingRect().topLeft(), region); // the region stays in place
+        return image;
+    }
+};
+
+// A frame into the change's animation, the next frame asks for a part of the bar alone (none of the still
+// chip's), and drawing that part alone gives the pixels of drawing the strip whole.
+TEST_P(StripFrameRepaint, AFrameRepaintsWhatMovedAloneWithTheWholeRowsPixels) {
+    const FrameCase& c = GetParam();
+    c.change(*this);
+    const QRect still = slot(c.still(*this));
+    animateFor(3);
+    takePainted();
+    const QImage before = drawn();
+    painted = QRegion(); // drawing it whole is no repaint
+    frame();
+    const QRegion asked = takePainted();
+    if (c.inView) {
+        EXPECT_FALSE(asked.isEmpty());
+        EXPECT_FALSE(asked.intersects(still));
+    } else {
+        EXPECT_TRUE(asked.isEmpty());
+    }
+    EXPECT_EQ(drawn(&before, asked), drawn());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, StripFrameRepaint,
+    ::testing::Values(
+        // The newest window's chip stands first after the notes and the report; the bar shows those three and
+        // the start of the next one.
+        FrameCase{"SlideLeft", [](auto& test) { test.desktop.closeWindow(test.windows[10]); },
+                  [](auto& test) { return test.notes; }, true},
+        FrameCase{
+            "LabelGrows",
+            [](auto& test) { test.desktop.setTitle(test.windows[11], "Page 11 of the longer document"); },
+            [](auto& test) { return test.notes; }, true},
+        // Scrolled to the end, where the new window's chip comes in.
+        FrameCase{"FadeIn",
+                  [](auto& test) {
+                      test.strip->wheel({.deltaX = 0, .deltaY = 100000, .hasPreciseDeltas = true});
+                      test.run(1.0);
+                      ASSERT_EQ(test.strip->scrollOriginX(), test.strip->rowLayout().scrollRange());
+                      test.takePainted();
+                      test.open(test.editor, "Page 12");
+                  },
+                  [](auto& test) { return test.windows[1]; }, true},
+        FrameCase{"ScrolledOutOfView", [](auto& test) { test.desktop.closeWindow(test.windows[3]); },
+                  [](auto& test) { return test.notes; }, false}),
+    [](const ::testing::TestParamInfo<FrameCase>& param) { return std::string(param.param.what); });
 
 } // namespace
 } // namespace wrenfold::testing
