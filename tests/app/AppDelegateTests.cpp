@@ -869,7 +869,7 @@ TEST_F(AppDelegateTest, FreedPagesGoBackOnceTheWindowListIsQuietAfterChanges) {
 // At rest the polls (the frontmost poll twice a second, window lift's scan every second, the 5 s pass) hand
 // back the window list they had while the window server says nothing changed; a change after the rest is
 // still seen.
-TEST_F(AppDelegateTest, APeriodAtRestListsTheWindowsOnceAndAChangeAfterItIsStillSeen) {
+TEST_F(AppDelegateTest, APeriodAtRestListsEachWindowListOnceAndAChangeAfterItIsStillSeen) {
     openDesktop();
     auto& app = launched();
     const auto editor = *workspace.frontmostApplication();
@@ -881,10 +881,13 @@ TEST_F(AppDelegateTest, APeriodAtRestListsTheWindowsOnceAndAChangeAfterItIsStill
                }) != app.runtime().snapshot().windows.end();
     };
 
+    // Forty frontmost polls, twenty lift scans and four passes: each of the three lists they keep (the
+    // tracker's capture and its on-screen numbers, window lift's on-screen windows) is listed once, after the
+    // retitle.
     desktop.setTitle(notes, "Notes, renamed");
     const auto listed = desktop.windowListCaptureCount();
     run(20.0);
-    EXPECT_EQ(desktop.windowListCaptureCount(), listed + 1);
+    EXPECT_EQ(desktop.windowListCaptureCount(), listed + 3);
     EXPECT_TRUE(titled("Notes, renamed"));
 
     // After the rest: a retitle, a move and a new window all reach the snapshot.
