@@ -301,14 +301,14 @@ TEST_F(X11DesktopTest, AConnectionFromASeedHasItsWindowsAndFollowsEveryChangeAft
 // A list kept by the window-list generation is never handed back stale: a retitle, a move by the client, an
 // iconify and a new window each reach the next list.
 TEST_F(X11DesktopTest, AListKeptWhileTheGenerationStaysShowsEveryLaterChange) {
-    auto& server = desktop->windowServer();
+    auto& windows = desktop->windowServer();
     WindowListMemo<std::vector<WindowInfo>> kept;
     const auto list = [&] {
         return kept.get(
-            server,
+            windows,
             [&] {
                 return std::make_shared<const std::vector<WindowInfo>>(
-                    server.copyWindowInfo(windowlist::optionAll, 0).value_or(std::vector<WindowInfo>{}));
+                    windows.copyWindowInfo(windowlist::optionAll, 0).value_or(std::vector<WindowInfo>{}));
             },
             [](const std::vector<WindowInfo>&) { return true; });
     };
@@ -321,15 +321,15 @@ TEST_F(X11DesktopTest, AListKeptWhileTheGenerationStaysShowsEveryLaterChange) {
     };
     const auto window = client->open("Wrentest", "Before");
     ASSERT_TRUE(waitUntil([&] { return known(window) && recordIn(window).has_value(); }));
-    ASSERT_TRUE(server.windowListGeneration().has_value());
-    const auto generation = *server.windowListGeneration();
+    ASSERT_TRUE(windows.windowListGeneration().has_value());
+    const auto generation = *windows.windowListGeneration();
 
     client->send("title " + std::to_string(window) + " After");
     EXPECT_TRUE(waitUntil([&] {
         const auto info = recordIn(window);
         return info && info->at(std::string(windowlist::kName)) == PropertyValue("After");
     }));
-    EXPECT_GT(*server.windowListGeneration(), generation);
+    EXPECT_GT(*windows.windowListGeneration(), generation);
 
     client->send("frame " + std::to_string(window) + " 300 200 500 400");
     EXPECT_TRUE(waitUntil([&] {
@@ -338,7 +338,7 @@ TEST_F(X11DesktopTest, AListKeptWhileTheGenerationStaysShowsEveryLaterChange) {
                                 ? windowlist::rectFromDictionary(
                                       *info->at(std::string(windowlist::kBounds)).getIf<PropertyDictionary>())
                                 : std::nullopt;
-        return bounds && bounds->size.height > 400;
+        return bounds == Rect(300, 200, 500, 400);
     }));
 
     client->send("iconify " + std::to_string(window));
