@@ -91,8 +91,7 @@ AppTracker::AppTracker(Services services, QObject* parent)
                  .tableProvider = services_.displayTableProvider},
                 apps_, [this] { rebuildRecords(); }),
       captureCache_(WindowListCaptureCache::reuseEnabled(services_.environment), services_.clock,
-                    defaultCGSnapshotProvider(services_.windowServer),
-                    defaultOnScreenWindowIDsProvider(services_.windowServer)),
+                    windowListCaptures(services_.windowServer)),
       readQueue_(services_.queues.make(std::string(platform::kBundleIdentifier) + ".app-tracker.event-read",
                                        platform::QueueKind::concurrent, platform::QualityOfService::utility)),
       candidateScan_(
@@ -452,7 +451,7 @@ void AppTracker::reconcileTrackedApp(platform::Pid pid, InventoryReconcileSource
         return;
     const auto cgSnapshot = captureCache_.snapshotProvider()();
     if (reconcileWindows(pid, cgSnapshot, now(), source))
-        rebuildSnapshot(cgSnapshot.onScreenWindowIDs);
+        rebuildSnapshot(cgSnapshot->onScreenWindowIDs);
 }
 
 // Forgets every trace of an application that is leaving the inventory without a release log.

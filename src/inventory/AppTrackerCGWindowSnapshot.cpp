@@ -1,5 +1,7 @@
 #include "inventory/AppTrackerCGWindowSnapshot.h"
 
+#include "platform/WindowListMemo.h"
+
 #include <limits>
 
 namespace wrenfold {
@@ -55,6 +57,21 @@ AppTrackerCGWindowSnapshot parseCapture(const std::optional<std::vector<platform
         return failed;
     }
     return parseCGWindowList(*windows, false);
+}
+
+// Nothing when the server gives no list.
+std::optional<WindowNumberSet> onScreenWindowIDs(platform::WindowServer& server) {
+    // Numbers only: the set is captured again on every hide, minimize and activation.
+    const auto windows =
+        server.copyWindowNumbers(wl::optionOnScreenOnly | wl::optionExcludeDesktopElements, 0);
+    if (!windows)
+        return std::nullopt;
+    WindowNumberSet ids;
+    for (const auto& window : *windows) {
+        if (window.layer == 0)
+            ids.insert(window.number);
+    }
+    return ids;
 }
 
 } // namespace
@@ -119,25 +136,38 @@ AppTrackerCGWindowSnapshot captureCGWindowSnapshot(platform::WindowServer& serve
 }
 
 WindowNumberSet captureOnScreenWindowIDs(platform::WindowServer& server) {
-    // Numbers only: the set is captured again on every hide, minimize and activation.
-    const auto windows =
-        server.copyWindowNumbers(wl::optionOnScreenOnly | wl::optionExcludeDesktopElements, 0);
-    WindowNumberSet ids;
-    if (!windows)
-        return ids;
-    for (const auto& window : *windows) {
-        if (window.layer == 0)
-            ids.insert(window.number);
-    }
-    return ids;
+    return onScreenWindowIDs(server).value_or(WindowNumberSet{});
 }
 
-CGSnapshotProvider defaultCGSnapshotProvider(platform::WindowServer& server) {
-    return [&server] { return captureCGWindowSnapshot(server); };
-}
-
-OnScreenWindowIDsProvider defaultOnScreenWindowIDsProvider(platform::WindowServer& server) {
-    return [&server] { return captureOnScreenWindowIDs(server); };
+WindowListCaptures windowListCaptures(platform::WindowServer& server) {
+    auto captures = std::make_shared<platform::WindowListMemo<AppTrackerCGWindowSnapshot>>();
+    auto onScreen = std::make_shared<platform::WindowListMemo<std::optional<WindowNumberSet>>>();
+    return {
+        .snapshot =
+            [&server, captures] {
+                // A failed capture is never kept: the next one tries again.
+                return SharedCGWindowSnapshot(captures->get(
+                    server,
+                    [&server] {
+                        return std::make_shared<const AppTrackerCGWindowSnapshot>(
+                            captureCGWindowSnapshot(server));
+                    },
+                    [](const AppTrackerCGWindowSnapshot& capture) { return !capture.captureFailed; }));
+            },
+        .onScreen =
+            [&server, onScreen] {
+                return onScreen
+                    ->get(
+                        server,
+                        [&server] {
+                            return std::make_shared<const std::optional<WindowNumberSet>>(
+                                onScreenWindowIDs(server));
+                        },
+                        [](const std::optional<WindowNumberSet>& ids) { return ids.has_value(); })
+                    ->value_or(WindowNumberSet{});
+            },
+        .snapshotIsCurrent = [&server, captures] { return captures->isCurrent(server); },
+    };
 }
 
 ProcessCGSnapshotProvider defaultProcessCGSnapshotProvider(platform::WindowServer& server) {

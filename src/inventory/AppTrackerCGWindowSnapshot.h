@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <vector>
@@ -37,8 +38,30 @@ struct AppTrackerCGWindowSnapshot {
     const WindowNumberSet& windowIDs(platform::Pid pid) const;
 };
 
+// One capture held by the cache, the tickets made from it and the reads that reuse it. It never changes once
+// made, so handing it on copies a pointer, not the whole window list; it compares by what it holds.
+class SharedCGWindowSnapshot {
+public:
+    SharedCGWindowSnapshot(AppTrackerCGWindowSnapshot snapshot)
+        : snapshot_(std::make_shared<const AppTrackerCGWindowSnapshot>(std::move(snapshot))) {}
+    explicit SharedCGWindowSnapshot(std::shared_ptr<const AppTrackerCGWindowSnapshot> snapshot)
+        : snapshot_(std::move(snapshot)) {}
+
+    const AppTrackerCGWindowSnapshot& get() const { return *snapshot_; }
+    operator const AppTrackerCGWindowSnapshot&() const { return *snapshot_; }
+    const AppTrackerCGWindowSnapshot* operator->() const { return snapshot_.get(); }
+
+    bool operator==(const SharedCGWindowSnapshot& other) const {
+        return snapshot_ == other.snapshot_ || *snapshot_ == *other.snapshot_;
+    }
+    bool operator==(const AppTrackerCGWindowSnapshot& other) const { return *snapshot_ == other; }
+
+private:
+    std::shared_ptr<const AppTrackerCGWindowSnapshot> snapshot_;
+};
+
 // The tracker's two capture providers; both may run on any thread.
-using CGSnapshotProvider = std::function<AppTrackerCGWindowSnapshot()>;
+using CGSnapshotProvider = std::function<SharedCGWindowSnapshot()>;
 using OnScreenWindowIDsProvider = std::function<WindowNumberSet()>;
 // A capture of one process's windows only, for the read of that application; may run on any thread.
 using ProcessCGSnapshotProvider = std::function<AppTrackerCGWindowSnapshot(platform::Pid)>;
@@ -55,9 +78,16 @@ AppTrackerCGWindowSnapshot captureCGWindowSnapshot(platform::WindowServer& serve
 // The normal-layer windows on screen, desktop elements excluded; empty when the server gives no list.
 WindowNumberSet captureOnScreenWindowIDs(platform::WindowServer& server);
 
-// The default providers over a window server that outlives them.
-CGSnapshotProvider defaultCGSnapshotProvider(platform::WindowServer& server);
-OnScreenWindowIDsProvider defaultOnScreenWindowIDsProvider(platform::WindowServer& server);
+// The tracker's whole-list captures over a window server that outlives them: a capture, and a set of
+// on-screen numbers, is handed back as it was while the server's window-list generation has not moved since,
+// so the polls at rest list no window. Copies share what they keep.
+struct WindowListCaptures {
+    CGSnapshotProvider snapshot;
+    OnScreenWindowIDsProvider onScreen;
+    // Whether `snapshot` would hand back its last capture now, without listing a window.
+    std::function<bool()> snapshotIsCurrent;
+};
+WindowListCaptures windowListCaptures(platform::WindowServer& server);
 ProcessCGSnapshotProvider defaultProcessCGSnapshotProvider(platform::WindowServer& server);
 
 } // namespace wrenfold

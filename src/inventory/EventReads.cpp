@@ -94,9 +94,12 @@ void EventReads::request(platform::Pid pid, InventoryReconcileSource source) {
     if (readsWithoutWaiting(pid, pending)) {
         // A worker's wake-up and the hand back cost more than a read answered from memory; the result is
         // still applied on a later turn. Only a whole-list capture, which grows with the desktop, goes to the
-        // worker.
+        // worker, and not one the window server says would list what the last one did.
         auto read = services_.reader.readWindows(pid, kReadTimeout);
-        if (auto acquisition = reuse(read)) {
+        auto acquisition = reuse(read);
+        if (!acquisition && services_.captureCache.snapshotIsCurrent())
+            acquisition = capture();
+        if (acquisition) {
             services_.scheduler.post(lifetime_.token(), [this, pid, pending, read = std::move(read),
                                                          acquisition = std::move(*acquisition)] {
                 complete(pid, pending, read, acquisition, {});

@@ -66,7 +66,7 @@ void PeriodicPass::captureInBackground(bool dropped) {
     capturing_ = true;
     platform::asyncThenMain(
         *services_.captureQueue, services_.scheduler, lifetime_.token(),
-        [capture = services_.captureCache.snapshotProvider()] { return SharedCGWindowSnapshot(capture()); },
+        [capture = services_.captureCache.snapshotProvider()] { return capture(); },
         [this, generation = captureGeneration_](const SharedCGWindowSnapshot& cgSnapshot) {
             if (generation != captureGeneration_)
                 return;
@@ -183,8 +183,8 @@ void PeriodicPass::refreshFrontmost(platform::Pid pid) {
     }
     const auto cgSnapshot = services_.captureCache.snapshotProvider()();
     if (owner_.reconcile(pid, cgSnapshot, services_.clock.now(), InventoryReconcileSource::frontmostPoll) ||
-        cgSnapshot.onScreenWindowIDs != owner_.lastOnScreen())
-        owner_.publish(cgSnapshot.onScreenWindowIDs);
+        cgSnapshot->onScreenWindowIDs != owner_.lastOnScreen())
+        owner_.publish(cgSnapshot->onScreenWindowIDs);
 }
 
 } // namespace wrenfold

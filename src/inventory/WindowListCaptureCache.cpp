@@ -9,9 +9,15 @@ namespace wrenfold {
 
 WindowListCaptureCache::WindowListCaptureCache(bool reuseEnabled, const platform::Clock& clock,
                                                CGSnapshotProvider snapshotProvider,
-                                               OnScreenWindowIDsProvider onScreenProvider)
+                                               OnScreenWindowIDsProvider onScreenProvider,
+                                               std::function<bool()> snapshotIsCurrent)
     : reuseEnabled_(reuseEnabled), clock_(clock), snapshotProvider_(std::move(snapshotProvider)),
-      onScreenProvider_(std::move(onScreenProvider)) {}
+      onScreenProvider_(std::move(onScreenProvider)), snapshotIsCurrent_(std::move(snapshotIsCurrent)) {}
+
+WindowListCaptureCache::WindowListCaptureCache(bool reuseEnabled, const platform::Clock& clock,
+                                               WindowListCaptures captures)
+    : WindowListCaptureCache(reuseEnabled, clock, std::move(captures.snapshot), std::move(captures.onScreen),
+                             std::move(captures.snapshotIsCurrent)) {}
 
 bool WindowListCaptureCache::reuseEnabled(const platform::Environment& environment) {
     return isEnabled(EnvironmentSwitch::cgSnapshotReuse, environment);

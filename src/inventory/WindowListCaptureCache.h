@@ -5,6 +5,7 @@
 #include "inventory/CGSnapshotReuseDecision.h"
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -15,26 +16,6 @@ namespace platform {
 class Clock;
 class Environment;
 } // namespace platform
-
-// One capture held by the cache, the tickets made from it and the reads that reuse it. It never changes once
-// made, so handing it on copies a pointer, not the whole window list; it compares by what it holds.
-class SharedCGWindowSnapshot {
-public:
-    SharedCGWindowSnapshot(AppTrackerCGWindowSnapshot snapshot)
-        : snapshot_(std::make_shared<const AppTrackerCGWindowSnapshot>(std::move(snapshot))) {}
-
-    const AppTrackerCGWindowSnapshot& get() const { return *snapshot_; }
-    operator const AppTrackerCGWindowSnapshot&() const { return *snapshot_; }
-    const AppTrackerCGWindowSnapshot* operator->() const { return snapshot_.get(); }
-
-    bool operator==(const SharedCGWindowSnapshot& other) const {
-        return snapshot_ == other.snapshot_ || *snapshot_ == *other.snapshot_;
-    }
-    bool operator==(const AppTrackerCGWindowSnapshot& other) const { return *snapshot_ == other; }
-
-private:
-    std::shared_ptr<const AppTrackerCGWindowSnapshot> snapshot_;
-};
 
 // What an event read takes off the main thread: the reuse decision's input and copies of the cache as it was
 // when the read started.
@@ -75,7 +56,10 @@ public:
     };
 
     WindowListCaptureCache(bool reuseEnabled, const platform::Clock& clock,
-                           CGSnapshotProvider snapshotProvider, OnScreenWindowIDsProvider onScreenProvider);
+                           CGSnapshotProvider snapshotProvider, OnScreenWindowIDsProvider onScreenProvider,
+                           std::function<bool()> snapshotIsCurrent = {});
+    // Over the window server's captures (windowListCaptures).
+    WindowListCaptureCache(bool reuseEnabled, const platform::Clock& clock, WindowListCaptures captures);
 
     // Reuse is on unless "VUZE_CG_SNAPSHOT_REUSE" is "0"; the tracker reads it once when it is built.
     static bool reuseEnabled(const platform::Environment& environment);
@@ -90,6 +74,9 @@ public:
 
     const CGSnapshotProvider& snapshotProvider() const { return snapshotProvider_; }
     const OnScreenWindowIDsProvider& onScreenProvider() const { return onScreenProvider_; }
+    // Whether the snapshot provider would hand back its last capture now, listing no window: then a capture
+    // costs nothing and needs no worker.
+    bool snapshotIsCurrent() const { return snapshotIsCurrent_ && snapshotIsCurrent_(); }
 
     // Runs in the read task on any thread, after the application's Accessibility read: reuses the ticket's
     // capture when the decision allows it, the on-screen numbers are unchanged and none of the read's windows
@@ -116,6 +103,7 @@ private:
     const platform::Clock& clock_;
     CGSnapshotProvider snapshotProvider_;
     OnScreenWindowIDsProvider onScreenProvider_;
+    std::function<bool()> snapshotIsCurrent_;
     std::uint64_t eventGeneration_ = 0;
     std::optional<SharedCGWindowSnapshot> cachedSnapshot_;
     std::optional<WindowNumberSet> cachedProbeIDs_;

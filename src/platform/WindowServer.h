@@ -108,6 +108,11 @@ public:
     // Whether the window lists and numbers above are answered from state this process keeps, without a
     // request to a server: such a capture may run on the main thread. False unless the implementation knows.
     virtual bool answersWithoutWaiting() const { return false; }
+    // A count that moves whenever anything a window list or its numbers report may have changed: a window
+    // added or gone, the order, a frame, layer, alpha, owner, owner's name or title, whether a window is on
+    // screen. Equal answers before two captures mean the later one lists what the earlier did, so it may be
+    // handed back instead. Nothing when the implementation cannot tell: then every capture is taken anew.
+    virtual std::optional<std::uint64_t> windowListGeneration() const { return std::nullopt; }
     // A keyboard event for the virtual key; nothing when no event source or event could be made.
     virtual std::optional<KeyboardEvent> createKeyboardEvent(std::uint16_t virtualKey, bool keyDown) = 0;
     // Posts the event to one process.

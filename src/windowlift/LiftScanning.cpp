@@ -119,12 +119,36 @@ std::optional<WindowLiftCGCandidate> frontmostLargeWindow(const std::vector<Wind
     return std::nullopt;
 }
 
-WindowLiftScanSnapshot collectScanSnapshot(platform::WindowServer& server,
+std::shared_ptr<const std::vector<WindowInfo>> ScanLists::onScreen(platform::WindowServer& server) {
+    const auto list = onScreen_.get(
+        server,
+        [&server] {
+            return std::make_shared<const std::optional<std::vector<WindowInfo>>>(
+                server.copyWindowInfo(kOnScreen, 0));
+        },
+        [](const std::optional<std::vector<WindowInfo>>& listed) { return listed.has_value(); });
+    if (!*list)
+        return std::make_shared<const std::vector<WindowInfo>>();
+    // Shares the kept list: a scan at rest copies no window's record.
+    return {list, &**list};
+}
+
+std::optional<WindowKeySet> ScanLists::allWindowKeys(platform::WindowServer& server) {
+    return *allWindowKeys_.get(
+        server,
+        [&server] {
+            return std::make_shared<const std::optional<WindowKeySet>>(LiftScanning::allWindowKeys(server));
+        },
+        [](const std::optional<WindowKeySet>& keys) { return keys.has_value(); });
+}
+
+WindowLiftScanSnapshot collectScanSnapshot(platform::WindowServer& server, ScanLists& lists,
                                            const std::vector<WindowLiftAvoidanceContext>& contexts,
                                            platform::Pid ownPID, bool wantsLiveWindowKeys, bool includesTiles,
                                            const WindowKeySet& sessionKeys) {
     WindowLiftScanSnapshot snapshot;
-    const auto onScreen = server.copyWindowInfo(kOnScreen, 0).value_or(std::vector<WindowInfo>{});
+    const auto listed = lists.onScreen(server);
+    const auto& onScreen = *listed;
     for (const auto& entry : onScreen) {
         const auto key = keyOf(entry);
         const auto bounds = windowBounds(entry);
@@ -132,7 +156,7 @@ WindowLiftScanSnapshot collectScanSnapshot(platform::WindowServer& server,
             snapshot.windowFrames[*key] = *bounds;
     }
     if (wantsLiveWindowKeys)
-        snapshot.liveWindowKeys = allWindowKeys(server);
+        snapshot.liveWindowKeys = lists.allWindowKeys(server);
     for (std::size_t i = 0; i < contexts.size(); ++i) {
         if (auto candidate = liftCandidate(onScreen, contexts[i], ownPID, includesTiles, sessionKeys))
             snapshot.candidates[i] = *candidate;

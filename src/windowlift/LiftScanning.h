@@ -1,11 +1,13 @@
 #pragma once
 
 #include "accessibility/AXWindowHandle.h"
+#include "platform/WindowListMemo.h"
 #include "platform/WindowServer.h"
 #include "windowlift/LiftFrameWrites.h"
 #include "windowlift/WindowLiftAvoidanceContext.h"
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <vector>
@@ -43,7 +45,22 @@ namespace LiftScanning {
 
 using WindowKeySet = std::set<WindowLiftAvoidance::WindowKey>;
 
-WindowLiftScanSnapshot collectScanSnapshot(platform::WindowServer& server,
+// The scan's window lists, kept while the window server says nothing changed since they were listed: the
+// once-a-second scan of a desktop at rest lists no window. Shared by one controller's scans, on whichever
+// thread they run.
+class ScanLists {
+public:
+    // The on-screen windows, desktop elements left out; empty when the server gives no list.
+    std::shared_ptr<const std::vector<platform::WindowInfo>> onScreen(platform::WindowServer& server);
+    // Every window's key, as allWindowKeys() has them.
+    std::optional<WindowKeySet> allWindowKeys(platform::WindowServer& server);
+
+private:
+    platform::WindowListMemo<std::optional<std::vector<platform::WindowInfo>>> onScreen_;
+    platform::WindowListMemo<std::optional<WindowKeySet>> allWindowKeys_;
+};
+
+WindowLiftScanSnapshot collectScanSnapshot(platform::WindowServer& server, ScanLists& lists,
                                            const std::vector<WindowLiftAvoidanceContext>& contexts,
                                            platform::Pid ownPID, bool wantsLiveWindowKeys, bool includesTiles,
                                            const WindowKeySet& sessionKeys);

@@ -394,9 +394,9 @@ void WindowLiftAvoidanceController::scan() {
     scanTask_ = task;
     auto collect = [this, hop = mainHop(), task, contexts, ownPID = processes_.currentPid(), wantsLive,
                     tiles = includesTiles_, sessionKeys, scanGeneration, observationGeneration,
-                    &server = windowServer_] {
-        auto snapshot =
-            LiftScanning::collectScanSnapshot(server, contexts, ownPID, wantsLive, tiles, sessionKeys);
+                    &server = windowServer_, lists = scanLists_] {
+        auto snapshot = LiftScanning::collectScanSnapshot(server, *lists, contexts, ownPID, wantsLive, tiles,
+                                                          sessionKeys);
         if (task->isCancelled())
             return;
         hop([this, snapshot = std::move(snapshot), contexts, scanGeneration, observationGeneration] {

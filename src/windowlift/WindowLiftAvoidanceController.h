@@ -237,6 +237,8 @@ private:
     // Window-list reads of scans and probes; lift writes and restores; the frontmost observer's
     // registrations.
     std::shared_ptr<platform::DispatchQueue> scanQueue_;
+    // The scans' window lists, kept while nothing changed; shared with a scan on the worker.
+    std::shared_ptr<LiftScanning::ScanLists> scanLists_ = std::make_shared<LiftScanning::ScanLists>();
     std::shared_ptr<platform::DispatchQueue> writeQueue_;
     std::shared_ptr<platform::DispatchQueue> registrationQueue_;
 

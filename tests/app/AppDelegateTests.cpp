@@ -899,6 +899,46 @@ TEST_F(AppDelegateTest, FreedPagesGoBackOnceTheWindowListIsQuietAfterChanges) {
     EXPECT_EQ(allocatorPages.returns, atStart + 1);
 }
 
+// At rest the polls (the frontmost poll twice a second, window lift's scan every second, the 5 s pass) hand
+// back the window list they had while the window server says nothing changed; a change after the rest is
+// still seen.
+TEST_F(AppDelegateTest, APeriodAtRestListsEachWindowListOnceAndAChangeAfterItIsStillSeen) {
+    openDesktop();
+    auto& app = launched();
+    const auto editor = *workspace.frontmostApplication();
+    const auto notes = desktop.windowOrder().front();
+    run(10.0);
+    const auto titled = [&](std::string_view title) {
+        return std::ranges::find_if(app.runtime().snapshot().windows, [&](const auto& entry) {
+                   return entry.second.title == title;
+               }) != app.runtime().snapshot().windows.end();
+    };
+
+    // Forty frontmost polls, twenty lift scans and four passes: each of the three lists they keep (the
+    // tracker's capture and its on-screen numbers, window lift's on-screen windows) is listed once, after the
+    // retitle.
+    desktop.setTitle(notes, "Notes, renamed");
+    const auto listed = desktop.windowListCaptureCount();
+    run(20.0);
+    EXPECT_EQ(desktop.windowListCaptureCount(), listed + 3);
+    EXPECT_TRUE(titled("Notes, renamed"));
+
+    // After the rest: a retitle, a move and a new window all reach the snapshot.
+    desktop.setTitle(notes, "Notes, again");
+    run(2.0);
+    EXPECT_TRUE(titled("Notes, again"));
+    desktop.setFrame(notes, platform::Rect(200, 150, 640, 480));
+    run(2.0);
+    const auto& windows = app.runtime().snapshot().windows;
+    const auto moved =
+        std::ranges::find_if(windows, [&](const auto& entry) { return entry.second.windowNumber == notes; });
+    ASSERT_NE(moved, windows.end());
+    EXPECT_EQ(moved->second.bounds->size, platform::Size(640, 480));
+    open(editor.pid, "Later");
+    run(2.0);
+    EXPECT_TRUE(titled("Later"));
+}
+
 TEST_F(AppDelegateTest, WindowsPublishedBeforeTheStripsFirstFrameShowInPlace) {
     const auto editor = launch("com.example.editor");
     open(editor, "Notes");

@@ -1,9 +1,12 @@
 #include "inventory/AppTrackerCGWindowSnapshot.h"
 
+#include "platform/Accessibility.h"
 #include "platform/sim/SimDesktop.h"
 #include "support/TestPlatform.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace wrenfold {
 namespace {
@@ -134,8 +137,120 @@ TEST_F(CaptureTest, CapturesTheWholeListAndTheOnScreenNormalLayer) {
     EXPECT_EQ(snapshot.belowNormalLayerWindowIDs, (WindowNumberSet{desktopElement}));
     EXPECT_FALSE(snapshot.allWindowIDs.contains(floating));
 
-    EXPECT_EQ(defaultOnScreenWindowIDsProvider(desktop.windowServer())(), (WindowNumberSet{shown}));
-    EXPECT_EQ(defaultCGSnapshotProvider(desktop.windowServer())(), snapshot);
+    const auto captures = windowListCaptures(desktop.windowServer());
+    EXPECT_EQ(captures.onScreen(), (WindowNumberSet{shown}));
+    EXPECT_EQ(captures.snapshot(), snapshot);
+}
+
+// The window server as the simulated desktop has it, except that it cannot tell whether anything changed.
+class UnknownGenerationServer final : public platform::WindowServer {
+public:
+    explicit UnknownGenerationServer(platform::WindowServer& server) : server_(server) {}
+    std::optional<std::vector<WindowInfo>> copyWindowInfo(std::uint32_t options,
+                                                          platform::WindowNumber relativeTo) override {
+        return server_.copyWindowInfo(options, relativeTo);
+    }
+    std::optional<std::vector<WindowInfo>> copyWindowInfoOfProcess(platform::Pid owner) override {
+        return server_.copyWindowInfoOfProcess(owner);
+    }
+    std::optional<std::vector<platform::WindowListNumber>>
+    copyWindowNumbers(std::uint32_t options, platform::WindowNumber relativeTo) override {
+        return server_.copyWindowNumbers(options, relativeTo);
+    }
+    std::optional<platform::KeyboardEvent> createKeyboardEvent(std::uint16_t key, bool down) override {
+        return server_.createKeyboardEvent(key, down);
+    }
+    void postKeyboardEvent(platform::Pid pid, const platform::KeyboardEvent& event) override {
+        server_.postKeyboardEvent(pid, event);
+    }
+    bool hasFocusFunction(platform::FocusFunction function) const override {
+        return server_.hasFocusFunction(function);
+    }
+    std::expected<platform::ProcessSerialNumber, std::int32_t> processForPID(platform::Pid pid) override {
+        return server_.processForPID(pid);
+    }
+    void setFrontProcessWithOptions(const platform::ProcessSerialNumber& process,
+                                    platform::WindowNumber window, std::uint32_t mode) override {
+        server_.setFrontProcessWithOptions(process, window, mode);
+    }
+    void postEventRecordTo(const platform::ProcessSerialNumber& process,
+                           const platform::EventRecord& record) override {
+        server_.postEventRecordTo(process, record);
+    }
+
+private:
+    platform::WindowServer& server_;
+};
+
+// A capture, and the on-screen numbers, are handed back while the window server says nothing changed; every
+// kind of change that a list could show makes the next one list the windows again.
+TEST_F(CaptureTest, CapturesAreHandedBackUntilTheWindowListChanges) {
+    const auto window = open({.title = "Notes", .frame = Rect(10, 20, 300, 200)});
+    const auto other = open({.title = "Other"});
+    const auto elementOf = [&] { return desktop.windowElement(window); };
+    const std::vector<std::pair<std::string, std::function<void()>>> changes{
+        {"open", [&] { open({}); }},
+        {"close", [&] { desktop.closeWindow(open({})); }},
+        {"order", [&] { desktop.raiseWindow(other); }},
+        {"bounds", [&] { desktop.setFrame(window, Rect(40, 50, 300, 200)); }},
+        {"minimize", [&] { desktop.setMinimized(window, true); }},
+        {"restore", [&] { desktop.setMinimized(window, false); }},
+        {"alpha", [&] { desktop.setAlpha(window, 0.5); }},
+        {"title", [&] { desktop.setTitle(window, "Renamed"); }},
+        {"owner's name", [&] { desktop.setLocalizedName(pid, "Editor"); }},
+        {"hidden", [&] { desktop.setApplicationHidden(pid, true); }},
+        {"shown", [&] { desktop.setApplicationHidden(pid, false); }},
+        {"Space", [&] { desktop.switchToSpace(desktop.addSpace(display)); }},
+        {"launch", [&] { desktop.launchApplication({.bundleIdentifier = "com.example.mail"}); }},
+        {"Accessibility move",
+         [&] {
+             desktop.accessibility().setAttributeValue(elementOf(), platform::ax::kPosition,
+                                                       platform::AXValue(platform::Point(80, 90)));
+         }},
+        {"Accessibility press",
+         [&] {
+             desktop.accessibility().performAction(
+                 desktop.buttonElement(window, platform::SimDesktop::Button::minimize),
+                 platform::ax::kActionPress);
+         }},
+    };
+    const auto captures = windowListCaptures(desktop.windowServer());
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        const auto before = captures.snapshot();
+        captures.onScreen();
+        const auto listed = desktop.windowListCaptureCount();
+        // Nothing changed: the same capture, no window listed.
+        EXPECT_TRUE(captures.snapshotIsCurrent());
+        EXPECT_EQ(&captures.snapshot().get(), &before.get());
+        EXPECT_EQ(captures.onScreen(), captureOnScreenWindowIDs(desktop.windowServer()));
+        EXPECT_EQ(desktop.windowListCaptureCount(), listed + 1); // the comparison's own list
+
+        change();
+        EXPECT_FALSE(captures.snapshotIsCurrent());
+        const auto after = captures.snapshot();
+        EXPECT_NE(&after.get(), &before.get());
+        EXPECT_EQ(after, captureCGWindowSnapshot(desktop.windowServer()));
+        EXPECT_EQ(captures.onScreen(), captureOnScreenWindowIDs(desktop.windowServer()));
+    }
+}
+
+TEST_F(CaptureTest, AFailedCaptureOrAnUnknownGenerationIsNeverHandedBack) {
+    open({});
+    const auto captures = windowListCaptures(desktop.windowServer());
+    desktop.failWindowListCaptures(1);
+    EXPECT_TRUE(captures.snapshot()->captureFailed);
+    EXPECT_FALSE(captures.snapshotIsCurrent());
+    EXPECT_FALSE(captures.snapshot()->captureFailed);
+
+    UnknownGenerationServer unknown(desktop.windowServer());
+    const auto uncached = windowListCaptures(unknown);
+    const auto first = uncached.snapshot();
+    const auto listed = desktop.windowListCaptureCount();
+    EXPECT_FALSE(uncached.snapshotIsCurrent());
+    EXPECT_NE(&uncached.snapshot().get(), &first.get());
+    uncached.onScreen();
+    EXPECT_EQ(desktop.windowListCaptureCount(), listed + 2);
 }
 
 // A read of one application captures only its windows; what its reconcile looks up is as in the whole list.

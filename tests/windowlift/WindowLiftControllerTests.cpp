@@ -426,6 +426,26 @@ TEST_F(WindowLiftControllerTest, EventPollsAreSpacedAndTheCadenceFollowsTheSessi
     EXPECT_EQ(controller.eventPollCount() + controller.trailingEventPollCount(), polls + 1);
 }
 
+// At rest the once-a-second scan works from the lists it had: it lists no window until the window server says
+// one changed, and then sees the change.
+TEST_F(WindowLiftControllerTest, AScanAtRestListsNoWindowUntilOneChanges) {
+    const auto window =
+        desktop.openWindow({.owner = pid, .title = "Notes", .frame = Rect(100, 100, 400, 300)});
+    desktop.activateApplication(pid);
+    auto& controller = started();
+    run(2.0);
+    const auto listed = desktop.windowListCaptureCount();
+    const auto polls = controller.periodicPollCount();
+    run(5.0);
+    EXPECT_GE(controller.periodicPollCount(), polls + 4);
+    EXPECT_EQ(desktop.windowListCaptureCount(), listed);
+
+    desktop.setFrame(window, kZoomed);
+    run(2.0);
+    EXPECT_GT(desktop.windowListCaptureCount(), listed);
+    EXPECT_TRUE(wla::framesMatch(frame(window), kLifted, 2));
+}
+
 struct WindowLiftScanDispatchTest : WindowLiftControllerTest, ::testing::WithParamInterface<bool> {};
 
 TEST_P(WindowLiftScanDispatchTest, AScanListsOnItsOwnTurnOnlyWhereTheWindowServerAnswersAtOnce) {

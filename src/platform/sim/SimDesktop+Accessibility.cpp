@@ -54,7 +54,13 @@ SimDesktop::World::Answer SimDesktop::World::exchange(const AXElement& element, 
     TimeInterval wait = 0;
     Answer result = fail(AXError::failure);
     {
-        std::lock_guard lock(mutex);
+        // A write or an action may move, minimize, close or retitle a window.
+        std::optional<ChangeLock> change;
+        std::optional<std::lock_guard<std::mutex>> read;
+        if (call == AXCall::setAttributeValue || call == AXCall::performAction)
+            change.emplace(*this);
+        else
+            read.emplace(mutex);
         const float own = element.messagingTimeout();
         const TimeInterval timeout = own > 0 ? own : defaultTimeout;
         const TimeInterval sentAt = clock.uptime();

@@ -82,7 +82,7 @@ std::optional<PropertyArray> SimDesktop::DisplaysService::copyManagedDisplaySpac
 }
 
 SpaceID SimDesktop::DisplaysService::spaceCreate(int, int) {
-    std::lock_guard lock(world_.mutex);
+    World::ChangeLock lock(world_);
     if (!has(SpaceFunction::spaceCreate))
         return 0;
     const SpaceID id = world_.addSpace(0, false, std::nullopt);
@@ -91,13 +91,13 @@ SpaceID SimDesktop::DisplaysService::spaceCreate(int, int) {
 }
 
 void SimDesktop::DisplaysService::spaceDestroy(SpaceID space) {
-    std::lock_guard lock(world_.mutex);
+    World::ChangeLock lock(world_);
     if (has(SpaceFunction::spaceDestroy))
         world_.removeSpace(space);
 }
 
 void SimDesktop::DisplaysService::spaceSetAbsoluteLevel(SpaceID space, int level) {
-    std::lock_guard lock(world_.mutex);
+    World::ChangeLock lock(world_);
     if (auto* record = world_.space(space); record && has(SpaceFunction::spaceSetAbsoluteLevel)) {
         record->level = level;
     }
@@ -111,13 +111,13 @@ void SimDesktop::DisplaysService::setShown(const std::vector<SpaceID>& spaces, b
 }
 
 void SimDesktop::DisplaysService::showSpaces(const std::vector<SpaceID>& spaces) {
-    std::lock_guard lock(world_.mutex);
+    World::ChangeLock lock(world_);
     if (has(SpaceFunction::showSpaces))
         setShown(spaces, true);
 }
 
 void SimDesktop::DisplaysService::hideSpaces(const std::vector<SpaceID>& spaces) {
-    std::lock_guard lock(world_.mutex);
+    World::ChangeLock lock(world_);
     if (has(SpaceFunction::hideSpaces))
         setShown(spaces, false);
 }
@@ -125,7 +125,7 @@ void SimDesktop::DisplaysService::hideSpaces(const std::vector<SpaceID>& spaces)
 void SimDesktop::DisplaysService::spaceAddWindowsAndRemoveFromSpaces(SpaceID space,
                                                                      const std::vector<WindowNumber>& windows,
                                                                      int) {
-    std::lock_guard lock(world_.mutex);
+    World::ChangeLock lock(world_);
     if (!has(SpaceFunction::spaceAddWindowsAndRemoveFromSpaces) || !world_.space(space))
         return;
     for (const auto number : windows) {
@@ -138,7 +138,7 @@ void SimDesktop::DisplaysService::spaceAddWindowsAndRemoveFromSpaces(SpaceID spa
 
 void SimDesktop::DisplaysService::setOwnWindowCollectionBehavior(WindowNumber window, int behavior) {
     constexpr int kCanJoinAllSpaces = 1;
-    std::lock_guard lock(world_.mutex);
+    World::ChangeLock lock(world_);
     const auto own = world_.ownWindowSpaces.find(window);
     if (own == world_.ownWindowSpaces.end() || !(behavior & kCanJoinAllSpaces))
         return;

@@ -11,7 +11,7 @@ void SimDesktop::World::respondToFrameWrite(WindowRecord& window, Rect before) {
         window.ownFrame = before;
     const std::uint64_t serial = window.serial;
     later(*window.desc.snapsBackAfter, [serial](World& world) {
-        std::lock_guard lock(world.mutex);
+        ChangeLock lock(world);
         auto* record = world.windowBySerial(serial);
         if (record && record->ownFrame && record->desc.frame != *record->ownFrame)
             world.setFrame(*record, *record->ownFrame);

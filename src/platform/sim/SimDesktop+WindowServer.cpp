@@ -95,6 +95,7 @@ SimDesktop::World::captureProcessWindowList(Pid owner) {
 
 std::optional<std::vector<SimDesktop::World::WindowListRow>>
 SimDesktop::World::captureWindowList(std::uint32_t options, WindowNumber relativeTo) {
+    ++windowListCaptures;
     if (takeCaptureFailure())
         return std::nullopt;
     const auto ordered = frontToBack();
@@ -190,7 +191,7 @@ std::expected<ProcessSerialNumber, std::int32_t> SimDesktop::WindowServerService
 
 void SimDesktop::WindowServerService::setFrontProcessWithOptions(const ProcessSerialNumber& process,
                                                                  WindowNumber window, std::uint32_t mode) {
-    std::lock_guard lock(world_.mutex);
+    World::ChangeLock lock(world_);
     if (world_.missingFocusFunctions.contains(FocusFunction::setFrontProcessWithOptions))
         return;
     auto* app = world_.applicationOf(process);
@@ -205,7 +206,7 @@ void SimDesktop::WindowServerService::setFrontProcessWithOptions(const ProcessSe
 
 void SimDesktop::WindowServerService::postEventRecordTo(const ProcessSerialNumber& process,
                                                         const EventRecord& record) {
-    std::lock_guard lock(world_.mutex);
+    World::ChangeLock lock(world_);
     if (world_.missingFocusFunctions.contains(FocusFunction::postEventRecordTo))
         return;
     auto* app = world_.applicationOf(process);

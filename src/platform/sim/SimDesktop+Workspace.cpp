@@ -39,7 +39,7 @@ void SimDesktop::World::openInstalled(
     later(copy->launchDelay, [desc, activates, completion](World& world) {
         Result result = std::unexpected(WorkspaceError::launchFailed);
         {
-            std::lock_guard lock(world.mutex);
+            ChangeLock lock(world);
             const Pid pid = world.launch(desc);
             if (pid != 0) {
                 if (activates)
@@ -127,7 +127,7 @@ std::optional<RunningApplication> SimDesktop::WorkspaceService::frontmostApplica
 }
 
 bool SimDesktop::WorkspaceService::hide(const RunningApplication& application) {
-    std::lock_guard lock(world_.mutex);
+    World::ChangeLock lock(world_);
     if (!live(application))
         return false;
     world_.setHidden(application.pid, true);
@@ -135,7 +135,7 @@ bool SimDesktop::WorkspaceService::hide(const RunningApplication& application) {
 }
 
 bool SimDesktop::WorkspaceService::unhide(const RunningApplication& application) {
-    std::lock_guard lock(world_.mutex);
+    World::ChangeLock lock(world_);
     if (!live(application))
         return false;
     world_.setHidden(application.pid, false);
@@ -143,7 +143,7 @@ bool SimDesktop::WorkspaceService::unhide(const RunningApplication& application)
 }
 
 bool SimDesktop::WorkspaceService::terminate(const RunningApplication& application) {
-    std::lock_guard lock(world_.mutex);
+    World::ChangeLock lock(world_);
     const auto* record = live(application);
     if (!record)
         return false;
@@ -153,7 +153,7 @@ bool SimDesktop::WorkspaceService::terminate(const RunningApplication& applicati
 }
 
 bool SimDesktop::WorkspaceService::forceTerminate(const RunningApplication& application) {
-    std::lock_guard lock(world_.mutex);
+    World::ChangeLock lock(world_);
     if (!live(application))
         return false;
     world_.terminate(application.pid);
@@ -161,7 +161,7 @@ bool SimDesktop::WorkspaceService::forceTerminate(const RunningApplication& appl
 }
 
 bool SimDesktop::WorkspaceService::activate(const RunningApplication& application, unsigned options) {
-    std::lock_guard lock(world_.mutex);
+    World::ChangeLock lock(world_);
     if (!live(application))
         return false;
     world_.activate(application.pid, (options & kActivateAllWindows) != 0);
@@ -169,14 +169,14 @@ bool SimDesktop::WorkspaceService::activate(const RunningApplication& applicatio
 }
 
 void SimDesktop::WorkspaceService::setOwnActivationPolicy(ActivationPolicy policy) {
-    std::lock_guard lock(world_.mutex);
+    World::ChangeLock lock(world_);
     world_.ownActivationPolicy = policy;
 }
 
 void SimDesktop::WorkspaceService::openApplication(
     const std::filesystem::path& bundleURL, const OpenConfiguration& configuration,
     std::function<void(std::expected<RunningApplication, WorkspaceError>)> completion) {
-    std::lock_guard lock(world_.mutex);
+    World::ChangeLock lock(world_);
     world_.openInstalled(bundleURL, configuration, std::move(completion));
 }
 

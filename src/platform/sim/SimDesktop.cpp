@@ -24,7 +24,7 @@ SimDesktop::SimDesktop(Clock& clock, Scheduler& scheduler, Pid currentPid)
       workspace_(std::make_unique<WorkspaceService>(*world_)),
       displays_(std::make_unique<DisplaysService>(*world_)),
       processes_(std::make_unique<ProcessesService>(*world_)) {
-    std::lock_guard lock(world_->mutex);
+    World::ChangeLock lock(*world_);
     world_->startProcess(currentPid);
 }
 
@@ -49,17 +49,17 @@ Processes& SimDesktop::processes() {
 // ---- Displays and Spaces
 
 DisplayID SimDesktop::addDisplay(DisplaySpec desc) {
-    std::lock_guard lock(world_->mutex);
+    World::ChangeLock lock(*world_);
     return world_->addDisplay(std::move(desc));
 }
 
 void SimDesktop::removeDisplay(DisplayID display) {
-    std::lock_guard lock(world_->mutex);
+    World::ChangeLock lock(*world_);
     world_->removeDisplay(display);
 }
 
 void SimDesktop::setDisplayFrame(DisplayID display, Rect frame, std::optional<Rect> visibleFrame) {
-    std::lock_guard lock(world_->mutex);
+    World::ChangeLock lock(*world_);
     auto* record = world_->display(display);
     if (!record)
         return;
@@ -69,19 +69,19 @@ void SimDesktop::setDisplayFrame(DisplayID display, Rect frame, std::optional<Re
 }
 
 SpaceID SimDesktop::addSpace(DisplayID display, bool fullscreen) {
-    std::lock_guard lock(world_->mutex);
+    World::ChangeLock lock(*world_);
     if (!world_->display(display))
         return 0;
     return world_->addSpace(display, fullscreen, std::nullopt);
 }
 
 void SimDesktop::removeSpace(SpaceID space) {
-    std::lock_guard lock(world_->mutex);
+    World::ChangeLock lock(*world_);
     world_->removeSpace(space);
 }
 
 void SimDesktop::switchToSpace(SpaceID space) {
-    std::lock_guard lock(world_->mutex);
+    World::ChangeLock lock(*world_);
     world_->switchToSpace(space);
 }
 
@@ -107,7 +107,7 @@ std::optional<DisplayID> SimDesktop::mainDisplay() const {
 }
 
 void SimDesktop::setWindowSpaces(WindowNumber window, std::vector<SpaceID> spaces) {
-    std::lock_guard lock(world_->mutex);
+    World::ChangeLock lock(*world_);
     std::erase_if(spaces, [this](SpaceID id) { return !world_->space(id); });
     if (auto* record = world_->windowByNumber(window))
         record->spaces = std::move(spaces);
@@ -124,44 +124,44 @@ std::vector<SpaceID> SimDesktop::windowSpaces(WindowNumber window) const {
 }
 
 void SimDesktop::setSpaceFunctionAvailable(SpaceFunction function, bool available) {
-    std::lock_guard lock(world_->mutex);
+    World::ChangeLock lock(*world_);
     markAvailable(world_->missingSpaceFunctions, function, available);
 }
 
 // ---- Processes and applications
 
 Pid SimDesktop::startProcess(std::optional<Pid> pid) {
-    std::lock_guard lock(world_->mutex);
+    World::ChangeLock lock(*world_);
     return world_->startProcess(pid);
 }
 
 void SimDesktop::endProcess(Pid pid) {
-    std::lock_guard lock(world_->mutex);
+    World::ChangeLock lock(*world_);
     world_->endProcess(pid);
 }
 
 Pid SimDesktop::launchApplication(ApplicationSpec desc) {
-    std::lock_guard lock(world_->mutex);
+    World::ChangeLock lock(*world_);
     return world_->launch(desc);
 }
 
 void SimDesktop::quitApplication(Pid pid) {
-    std::lock_guard lock(world_->mutex);
+    World::ChangeLock lock(*world_);
     world_->terminate(pid);
 }
 
 void SimDesktop::setApplicationHidden(Pid pid, bool hidden) {
-    std::lock_guard lock(world_->mutex);
+    World::ChangeLock lock(*world_);
     world_->setHidden(pid, hidden);
 }
 
 void SimDesktop::activateApplication(Pid pid) {
-    std::lock_guard lock(world_->mutex);
+    World::ChangeLock lock(*world_);
     world_->activate(pid, false);
 }
 
 void SimDesktop::setActivationPolicy(Pid pid, ActivationPolicy policy) {
-    std::lock_guard lock(world_->mutex);
+    World::ChangeLock lock(*world_);
     auto* app = world_->application(pid);
     if (!app || app->info.activationPolicy == policy)
         return;
@@ -170,19 +170,19 @@ void SimDesktop::setActivationPolicy(Pid pid, ActivationPolicy policy) {
 }
 
 void SimDesktop::setFinishedLaunching(Pid pid, bool finished) {
-    std::lock_guard lock(world_->mutex);
+    World::ChangeLock lock(*world_);
     if (auto* app = world_->application(pid))
         app->info.isFinishedLaunching = finished;
 }
 
 void SimDesktop::setLocalizedName(Pid pid, std::optional<std::string> name) {
-    std::lock_guard lock(world_->mutex);
+    World::ChangeLock lock(*world_);
     if (auto* app = world_->application(pid))
         app->info.localizedName = std::move(name);
 }
 
 void SimDesktop::setLatency(Pid pid, TimeInterval seconds) {
-    std::lock_guard lock(world_->mutex);
+    World::ChangeLock lock(*world_);
     if (auto* app = world_->application(pid)) {
         app->latency = std::isfinite(seconds) ? std::max(0.0, seconds) : 0.0;
         app->hung = !std::isfinite(seconds);
@@ -190,25 +190,25 @@ void SimDesktop::setLatency(Pid pid, TimeInterval seconds) {
 }
 
 void SimDesktop::setHung(Pid pid, bool hung) {
-    std::lock_guard lock(world_->mutex);
+    World::ChangeLock lock(*world_);
     if (auto* app = world_->application(pid))
         app->hung = hung;
 }
 
 void SimDesktop::installApplication(InstalledApplication application) {
-    std::lock_guard lock(world_->mutex);
+    World::ChangeLock lock(*world_);
     world_->installed.install(std::move(application));
 }
 
 void SimDesktop::postWorkspaceEvent(WorkspaceEvent event) {
-    std::lock_guard lock(world_->mutex);
+    World::ChangeLock lock(*world_);
     world_->postWorkspace(event, std::nullopt);
 }
 
 // ---- Windows
 
 WindowNumber SimDesktop::openWindow(WindowSpec desc) {
-    std::lock_guard lock(world_->mutex);
+    World::ChangeLock lock(*world_);
     return world_->openWindow(std::move(desc));
 }
 
@@ -285,7 +285,7 @@ AXElement SimDesktop::buttonElement(WindowNumber window, Button button) const {
 // ---- Interface elements other than windows
 
 AXElement SimDesktop::addElement(Pid owner, std::map<std::string, AXValue> attributes) {
-    std::lock_guard lock(world_->mutex);
+    World::ChangeLock lock(*world_);
     if (!world_->application(owner))
         return AXElement();
     const std::uint64_t object = world_->nextCustomElement++;
@@ -298,7 +298,7 @@ AXElement SimDesktop::addElement(Pid owner, std::map<std::string, AXValue> attri
 
 void SimDesktop::setElementAttribute(const AXElement& element, const std::string& attribute,
                                      std::optional<AXValue> value) {
-    std::lock_guard lock(world_->mutex);
+    World::ChangeLock lock(*world_);
     const auto record = world_->customElements.find(element.object());
     if (element.kind() != AXElement::Kind::other || record == world_->customElements.end())
         return;
@@ -309,7 +309,7 @@ void SimDesktop::setElementAttribute(const AXElement& element, const std::string
 }
 
 void SimDesktop::setApplicationChildren(Pid pid, std::vector<AXElement> children) {
-    std::lock_guard lock(world_->mutex);
+    World::ChangeLock lock(*world_);
     if (world_->application(pid))
         world_->applicationChildren.insert_or_assign(pid, std::move(children));
 }
@@ -317,7 +317,7 @@ void SimDesktop::setApplicationChildren(Pid pid, std::vector<AXElement> children
 // ---- Accessibility
 
 void SimDesktop::setTrusted(bool trusted) {
-    std::lock_guard lock(world_->mutex);
+    World::ChangeLock lock(*world_);
     world_->trusted = trusted;
 }
 
@@ -327,31 +327,31 @@ std::size_t SimDesktop::trustPromptCount() const {
 }
 
 void SimDesktop::setWindowNumberFunctionAvailable(bool available) {
-    std::lock_guard lock(world_->mutex);
+    World::ChangeLock lock(*world_);
     world_->windowNumberFunction = available;
 }
 
 void SimDesktop::setDefaultMessagingTimeout(TimeInterval seconds) {
-    std::lock_guard lock(world_->mutex);
+    World::ChangeLock lock(*world_);
     world_->defaultTimeout = seconds;
 }
 
 SimDesktop::FaultID SimDesktop::addFault(AXFault fault) {
-    std::lock_guard lock(world_->mutex);
+    World::ChangeLock lock(*world_);
     const FaultID id = world_->nextFault++;
     world_->faults.emplace(id, std::move(fault));
     return id;
 }
 
 SimDesktop::FaultID SimDesktop::dropNotifications(NotificationDrop drop) {
-    std::lock_guard lock(world_->mutex);
+    World::ChangeLock lock(*world_);
     const FaultID id = world_->nextFault++;
     world_->drops.emplace(id, std::move(drop));
     return id;
 }
 
 void SimDesktop::removeFault(FaultID id) {
-    std::lock_guard lock(world_->mutex);
+    World::ChangeLock lock(*world_);
     world_->faults.erase(id);
     world_->drops.erase(id);
 }
@@ -379,7 +379,7 @@ std::size_t SimDesktop::messageCount(Pid pid, AXCall call, std::string_view name
 }
 
 void SimDesktop::clearMessages() {
-    std::lock_guard lock(world_->mutex);
+    World::ChangeLock lock(*world_);
     world_->messages.clear();
     world_->messageCounts.clear();
     world_->messageCountsByName.clear();
@@ -388,17 +388,22 @@ void SimDesktop::clearMessages() {
 // ---- Window server
 
 void SimDesktop::failWindowListCaptures(int count) {
-    std::lock_guard lock(world_->mutex);
+    World::ChangeLock lock(*world_);
     world_->captureFailures = count;
 }
 
-void SimDesktop::setFocusFunctionAvailable(FocusFunction function, bool available) {
+std::size_t SimDesktop::windowListCaptureCount() const {
     std::lock_guard lock(world_->mutex);
+    return world_->windowListCaptures;
+}
+
+void SimDesktop::setFocusFunctionAvailable(FocusFunction function, bool available) {
+    World::ChangeLock lock(*world_);
     markAvailable(world_->missingFocusFunctions, function, available);
 }
 
 void SimDesktop::setEventSourceAvailable(bool available) {
-    std::lock_guard lock(world_->mutex);
+    World::ChangeLock lock(*world_);
     world_->eventSource = available;
 }
 

@@ -291,6 +291,8 @@ public:
     // ---- Window server: faults, and what was posted
     // The next `count` captures fail; -1: every capture until told otherwise; 0: none.
     void failWindowListCaptures(int count);
+    // How many whole window lists (records or numbers, any options) were captured so far.
+    std::size_t windowListCaptureCount() const;
     void setFocusFunctionAvailable(FocusFunction function, bool available);
     // Without an event source no keyboard event can be made.
     void setEventSourceAvailable(bool available);

@@ -65,6 +65,9 @@ public:
     void postEventRecordTo(const ProcessSerialNumber& process, const EventRecord& record) override;
     // The world answers every list at once: nothing here is scripted to wait.
     bool answersWithoutWaiting() const override { return true; }
+    std::optional<std::uint64_t> windowListGeneration() const override {
+        return world_.windowListGeneration.load(std::memory_order_acquire);
+    }
 
 private:
     World& world_;

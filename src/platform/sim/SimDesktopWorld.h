@@ -6,6 +6,7 @@
 #include "platform/Scheduler.h"
 #include "platform/sim/SimDesktop.h"
 
+#include <atomic>
 #include <deque>
 #include <expected>
 #include <functional>
@@ -95,9 +96,24 @@ struct SimDesktop::World : std::enable_shared_from_this<SimDesktop::World> {
     void notify(const AXElement& source, std::string_view name, const AXElement& subject);
     void notifyWindow(const WindowRecord& window, std::string_view name);
 
+    // The lock of anything that may change the world: letting it go moves the window-list generation, so a
+    // capture taken before the change is never handed back for one after it. Every entry point that changes
+    // the world takes this one (a change that leaves the lists as they were only costs a capture).
+    class ChangeLock {
+    public:
+        explicit ChangeLock(World& world) : world_(world), lock_(world.mutex) {}
+        ~ChangeLock() { world_.windowListGeneration.fetch_add(1, std::memory_order_release); }
+        ChangeLock(const ChangeLock&) = delete;
+        ChangeLock& operator=(const ChangeLock&) = delete;
+
+    private:
+        World& world_;
+        std::lock_guard<std::mutex> lock_;
+    };
+
     // Takes the lock and applies `change` to the open window with that number, if there is one.
     template <class Change> void changeWindow(WindowNumber number, Change&& change) {
-        std::lock_guard lock(mutex);
+        ChangeLock lock(*this);
         if (auto* window = windowByNumber(number))
             change(*window);
     }
@@ -217,6 +233,8 @@ struct SimDesktop::World : std::enable_shared_from_this<SimDesktop::World> {
     ApplicationRecord* applicationOf(const ProcessSerialNumber& process);
 
     std::mutex mutex;
+    // Moved by every ChangeLock; read without the lock (WindowServer::windowListGeneration).
+    std::atomic<std::uint64_t> windowListGeneration = 0;
     Clock& clock;
     Scheduler& scheduler;
     const Pid currentPid;
@@ -283,6 +301,7 @@ struct SimDesktop::World : std::enable_shared_from_this<SimDesktop::World> {
     std::uint64_t nextObserver = 1;
 
     int captureFailures = 0;
+    std::size_t windowListCaptures = 0;
     std::set<FocusFunction> missingFocusFunctions;
     bool eventSource = true;
     std::vector<PostedKeyboardEvent> keyboardEvents;

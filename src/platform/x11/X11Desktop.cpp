@@ -76,6 +76,7 @@ void X11Desktop::State::start(x11::X11Seed::Reading reading) {
         std::lock_guard lock(mutex);
         currentDesktop = reading.currentDesktop;
         active = reading.active;
+        changedWindowList();
         seededProcesses = std::move(reading.processes);
     }
     // Nothing is followed yet: every listed window is new, and the seed watched and read each.
@@ -264,6 +265,7 @@ void X11Desktop::State::handle(const x11::X11Event& event, BatchReads& reads) {
             std::lock_guard lock(mutex);
             if (reads.reading.currentDesktop != currentDesktop) {
                 currentDesktop = reads.reading.currentDesktop;
+                changedWindowList();
                 out.workspace.emplace_back(WorkspaceEvent::activeSpaceDidChange, std::nullopt);
             }
         } else if (change.window == ewmh._NET_WORKAREA) {
@@ -312,7 +314,10 @@ X11Desktop::State::relist(std::vector<xcb_window_t> listed) {
         if (!now.contains(window))
             gone.push_back(window);
     }
-    stacking = std::move(listed);
+    if (stacking != listed) {
+        stacking = std::move(listed);
+        changedWindowList();
+    }
     return {std::move(added), std::move(gone)};
 }
 
@@ -335,6 +340,7 @@ void X11Desktop::State::syncClients(BatchReads& reads, Outbox& out) {
 void X11Desktop::State::addClient(const WindowFacts& facts, Outbox& out) {
     std::lock_guard lock(mutex);
     clients[facts.id] = facts;
+    changedWindowList();
     if (!isOwnApplicationWindow(facts))
         return;
     auto& app = admit(facts, out);
@@ -362,6 +368,7 @@ void X11Desktop::State::removeClient(xcb_window_t window, Outbox& out) {
         return;
     const WindowFacts facts = it->second;
     clients.erase(it);
+    changedWindowList();
     maximizeSteps.erase(window);
     std::erase(stacking, window);
     if (!isOwnApplicationWindow(facts))
@@ -421,6 +428,8 @@ void X11Desktop::State::refreshWindow(xcb_window_t window, std::optional<WindowF
         maximizeSteps.erase(window);
     }
     const WindowFacts before = std::exchange(it->second, *read);
+    if (before != *read)
+        changedWindowList();
     const bool was = isOwnApplicationWindow(before);
     const bool is = isOwnApplicationWindow(*read);
     if (was != is || (was && before.pid != read->pid)) {
@@ -464,6 +473,7 @@ void X11Desktop::State::applyTitle(xcb_window_t window, std::optional<std::optio
     if (it == clients.end() || it->second.title == *title)
         return;
     it->second.title = std::move(*title);
+    changedWindowList();
     if (isOwnApplicationWindow(it->second))
         out.accessibility.emplace_back(windowElement(it->second), windowElement(it->second),
                                        std::string(ax::kTitleChanged));
@@ -483,6 +493,7 @@ void X11Desktop::State::syncActive(std::optional<xcb_window_t> now, Outbox& out)
     };
     const auto before = pidOf(active);
     active = now;
+    changedWindowList();
     const auto after = pidOf(now);
     if (after)
         out.accessibility.emplace_back(AXElement(*after, AXElement::Kind::application),
@@ -646,6 +657,7 @@ X11Desktop::State::Application& X11Desktop::State::admit(const WindowFacts& fact
             info.localizedName = info.executableURL->filename().string();
     }
     auto& stored = applications.emplace(pid, std::move(app)).first->second;
+    changedWindowList();
     out.workspace.emplace_back(WorkspaceEvent::didLaunchApplication, snapshot(stored));
     return stored;
 }

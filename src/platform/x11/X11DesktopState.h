@@ -12,6 +12,7 @@
 #include "platform/x11/X11HotKeys.h"
 #include "platform/x11/X11Seed.h"
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -129,6 +130,10 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
     std::unique_ptr<x11::X11HotKeys> hotKeys;
 
     mutable std::mutex mutex;
+    // Moved, under the mutex, by every change of what a window list shows: the clients' facts, their order,
+    // the current desktop, the applications that name them, the active window. Read without the lock.
+    std::atomic<std::uint64_t> windowListGeneration = 0;
+    void changedWindowList() { windowListGeneration.fetch_add(1, std::memory_order_release); }
     // Every client window the window manager lists, by X id; its front-to-back order.
     std::map<xcb_window_t, x11::WindowFacts> clients;
     std::vector<xcb_window_t> stacking;
@@ -222,6 +227,9 @@ public:
     void postEventRecordTo(const ProcessSerialNumber&, const EventRecord&) override {}
     // Every list is made from the facts the event reader keeps current: no request goes to the server.
     bool answersWithoutWaiting() const override { return true; }
+    std::optional<std::uint64_t> windowListGeneration() const override {
+        return state_.windowListGeneration.load(std::memory_order_acquire);
+    }
 
 private:
     // The listed windows in the server's current stacking order, as the reader last read each; with the

@@ -1,4 +1,5 @@
 #include "X11DesktopTestBase.h"
+#include "platform/WindowListMemo.h"
 #include "platform/x11/X11Seed.h"
 
 #include <QCoreApplication>
@@ -295,6 +296,59 @@ TEST_F(X11DesktopTest, AConnectionFromASeedHasItsWindowsAndFollowsEveryChangeAft
         return desktop->accessibility().copyAttributeValue(windowElement(kept), ax::kTitle);
     };
     EXPECT_TRUE(waitUntil([&] { return known(opened) && !known(closed) && title() == AXValue("Retitled"); }));
+}
+
+// A list kept by the window-list generation is never handed back stale: a retitle, a move by the client, an
+// iconify and a new window each reach the next list.
+TEST_F(X11DesktopTest, AListKeptWhileTheGenerationStaysShowsEveryLaterChange) {
+    auto& windows = desktop->windowServer();
+    WindowListMemo<std::vector<WindowInfo>> kept;
+    const auto list = [&] {
+        return kept.get(
+            windows,
+            [&] {
+                return std::make_shared<const std::vector<WindowInfo>>(
+                    windows.copyWindowInfo(windowlist::optionAll, 0).value_or(std::vector<WindowInfo>{}));
+            },
+            [](const std::vector<WindowInfo>&) { return true; });
+    };
+    const auto recordIn = [&](WindowNumber number) -> std::optional<WindowInfo> {
+        for (const auto& info : *list()) {
+            if (info.at(std::string(windowlist::kNumber)) == PropertyValue(static_cast<std::int64_t>(number)))
+                return info;
+        }
+        return std::nullopt;
+    };
+    const auto window = client->open("Wrentest", "Before");
+    ASSERT_TRUE(waitUntil([&] { return known(window) && recordIn(window).has_value(); }));
+    ASSERT_TRUE(windows.windowListGeneration().has_value());
+    const auto generation = *windows.windowListGeneration();
+
+    client->send("title " + std::to_string(window) + " After");
+    EXPECT_TRUE(waitUntil([&] {
+        const auto info = recordIn(window);
+        return info && info->at(std::string(windowlist::kName)) == PropertyValue("After");
+    }));
+    EXPECT_GT(*windows.windowListGeneration(), generation);
+
+    client->send("frame " + std::to_string(window) + " 300 200 500 400");
+    EXPECT_TRUE(waitUntil([&] {
+        const auto info = recordIn(window);
+        const auto bounds = info
+                                ? windowlist::rectFromDictionary(
+                                      *info->at(std::string(windowlist::kBounds)).getIf<PropertyDictionary>())
+                                : std::nullopt;
+        return bounds == Rect(300, 200, 500, 400);
+    }));
+
+    client->send("iconify " + std::to_string(window));
+    EXPECT_TRUE(waitUntil([&] {
+        const auto info = recordIn(window);
+        return info && !info->contains(windowlist::kIsOnscreen);
+    }));
+
+    const auto second = client->open("Wrentest", "Second");
+    EXPECT_TRUE(waitUntil([&] { return recordIn(second).has_value(); }));
 }
 
 TEST_F(X11DesktopTest, LastWindowClosedEndsTheApplication) {
