@@ -40,11 +40,12 @@ TEST_F(AppDelegateRestReadTest, AFrontmostPollTickReadsEachWindowInOneCallAndApp
 
     EXPECT_TRUE(shows(app, "Draft, revised"));
     const std::size_t calls = desktop.callCount(editor) - before;
-    const std::size_t reads = desktop.messageCount(editor, SimDesktop::AXCall::copyAttributeValue) - attributeReads;
+    const std::size_t reads =
+        desktop.messageCount(editor, SimDesktop::AXCall::copyAttributeValue) - attributeReads;
     // One tick's read: the list with the focused window, then each window's number and its record; one
     // attribute at a time it took 16 calls.
-    EXPECT_GE(reads, 14u) << "every attribute is still read";
-    EXPECT_LE(calls, 5u) << reads << " attributes read";
+    EXPECT_EQ(reads, 14u) << "every attribute is still read";
+    EXPECT_EQ(calls, 5u);
 }
 
 } // namespace
