@@ -2,25 +2,15 @@
 #include "accessibility/AXWindowReader.h"
 #include "platform/Clock.h"
 
+#include <algorithm>
 #include <cmath>
+#include <span>
+#include <vector>
 
 namespace wrenfold {
 
 using platform::AXElement;
 namespace ax = platform::ax;
-
-std::optional<AXElement> AXWindowReader::copyElementAttribute(std::string_view attribute,
-                                                              const AXElement& element,
-                                                              platform::TimeInterval deadline) const {
-    const platform::TimeInterval left = deadline - clock_.uptime();
-    if (!(left > 0))
-        return std::nullopt;
-    const auto value = copyAttribute(attribute, withMessagingTimeout(element, left), 1);
-    const AXElement* found = value ? value->element() : nullptr;
-    if (!found)
-        return std::nullopt;
-    return *found;
-}
 
 bool AXWindowReader::windowMatches(const AXElement& element, platform::WindowNumber wanted,
                                    platform::TimeInterval deadline) const {
@@ -29,15 +19,13 @@ bool AXWindowReader::windowMatches(const AXElement& element, platform::WindowNum
         return false;
     if (const auto number = privateWindowID(withMessagingTimeout(element, left)))
         return *number == wanted;
-    for (const auto attribute : kWindowNumberAttributes) {
-        left = deadline - clock_.uptime();
-        if (!(left > 0))
-            return false;
-        const auto value = copyAttribute(attribute, withMessagingTimeout(element, left), 1);
-        if (value && windowNumber(*value) == wanted)
-            return true;
-    }
-    return false;
+    left = deadline - clock_.uptime();
+    if (!(left > 0))
+        return false;
+    const AttributeRead reads[] = {{kWindowNumberAttributes[0], 1}, {kWindowNumberAttributes[1], 1}};
+    const auto answers = copyRetrying(withMessagingTimeout(element, left), reads, Dependence::none);
+    return std::ranges::any_of(
+        answers, [&](const Answer& answer) { return answer && windowNumber(*answer) == wanted; });
 }
 
 std::optional<AXWindowHandle> AXWindowReader::windowHandle(platform::Pid pid,
@@ -50,23 +38,28 @@ std::optional<AXWindowHandle> AXWindowReader::windowHandle(platform::Pid pid,
     const AXElement application = accessibility_.createApplication(pid);
     const auto handle = [pid](const AXElement& element) { return AXWindowHandle{pid, {}, {}, element}; };
 
-    for (const auto attribute : {ax::kFocusedWindow, ax::kMainWindow}) {
-        const auto window = copyElementAttribute(attribute, application, deadline);
-        if (window && windowMatches(*window, windowNumber, deadline))
+    // The likely windows first: the focused one, then the main one, then the whole list, all asked at once.
+    const AttributeRead reads[] = {{ax::kFocusedWindow, 1}, {ax::kMainWindow, 1}, {ax::kWindows, 1}};
+    const auto answers = copyRetrying(withMessagingTimeout(application, budget), reads, Dependence::none);
+    std::vector<AXElement> tried;
+    const auto matches = [&](const AXElement& window) {
+        if (std::ranges::find(tried, window) != tried.end())
+            return false;
+        tried.push_back(window);
+        return windowMatches(window, windowNumber, deadline);
+    };
+    for (const auto& answer : std::span(answers).first(2)) {
+        const AXElement* window = answer ? answer->element() : nullptr;
+        if (window && matches(*window))
             return handle(*window);
     }
-
-    const platform::TimeInterval left = deadline - clock_.uptime();
-    if (!(left > 0))
-        return std::nullopt;
-    const auto listed = copyAttribute(ax::kWindows, withMessagingTimeout(application, left), 1);
-    const auto windows = listed ? listed->elementList() : std::nullopt;
+    const auto windows = answers[2] ? answers[2]->elementList() : std::nullopt;
     if (!windows)
         return std::nullopt;
     for (const AXElement& window : *windows) {
         if (!(deadline - clock_.uptime() > 0))
             break;
-        if (windowMatches(window, windowNumber, deadline))
+        if (matches(window))
             return handle(window);
     }
     return std::nullopt;

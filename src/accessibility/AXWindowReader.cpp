@@ -23,15 +23,45 @@ AXElement withMessagingTimeout(AXElement element, platform::TimeInterval seconds
     return element;
 }
 
-std::expected<AXValue, AXError> AXWindowReader::copyRetrying(std::string_view attribute,
-                                                             const AXElement& element, int attempts) const {
-    std::expected<AXValue, AXError> answer = std::unexpected(AXError::cannotComplete);
-    for (int attempt = 0; attempt < attempts; ++attempt) {
-        answer = accessibility_.copyAttributeValue(element, attribute);
-        if (answer || answer.error() != AXError::cannotComplete)
+std::vector<AXWindowReader::Answer> AXWindowReader::copyRetrying(const AXElement& element,
+                                                                 std::span<const AttributeRead> reads,
+                                                                 Dependence dependence) const {
+    std::vector<Answer> answers(reads.size(), std::unexpected(AXError::cannotComplete));
+    std::vector<int> tries(reads.size(), 0);
+    const auto due = [&](std::size_t index) {
+        const auto& answer = answers[index];
+        return tries[index] < reads[index].attempts &&
+               (tries[index] == 0 || (!answer && answer.error() == AXError::cannotComplete));
+    };
+    std::vector<std::string_view> asked;
+    std::vector<std::size_t> slots;
+    while (!reads.empty()) {
+        if (dependence == Dependence::onFirst && !answers.front() && !due(0))
             break;
+        asked.clear();
+        slots.clear();
+        for (std::size_t index = 0; index < reads.size(); ++index) {
+            if (due(index)) {
+                asked.push_back(reads[index].attribute);
+                slots.push_back(index);
+            }
+        }
+        if (asked.empty())
+            break;
+        auto got = accessibility_.copyMultipleAttributeValues(element, asked);
+        for (std::size_t k = 0; k < slots.size(); ++k) {
+            ++tries[slots[k]];
+            // An implementation that answers fewer attributes than asked has failed to answer the rest.
+            answers[slots[k]] = k < got.size() ? std::move(got[k]) : std::unexpected(AXError::failure);
+        }
     }
-    return answer;
+    return answers;
+}
+
+AXWindowReader::Answer AXWindowReader::copyRetrying(std::string_view attribute, const AXElement& element,
+                                                    int attempts) const {
+    const AttributeRead read[] = {{attribute, attempts}};
+    return std::move(copyRetrying(element, read, Dependence::none).front());
 }
 
 std::optional<AXValue> AXWindowReader::copyAttribute(std::string_view attribute, const AXElement& element,
@@ -46,8 +76,13 @@ std::optional<AXValue> AXWindowReader::copyAttribute(std::string_view attribute,
 
 std::optional<std::string> AXWindowReader::copyTrimmedString(std::string_view attribute,
                                                              const AXElement& element, int attempts) const {
-    const auto value = copyAttribute(attribute, element, attempts);
-    const std::string* text = value ? value->string() : nullptr;
+    if (attempts < 1)
+        return std::nullopt;
+    return trimmedString(copyRetrying(attribute, element, attempts));
+}
+
+std::optional<std::string> AXWindowReader::trimmedString(const Answer& answer) {
+    const std::string* text = answer ? answer->string() : nullptr;
     if (!text)
         return std::nullopt;
     std::string trimmed = axtext::trimmed(*text);
@@ -70,9 +105,14 @@ std::optional<platform::WindowNumber> AXWindowReader::windowID(const AXElement& 
         return number;
     if (attempts < 1)
         return std::nullopt;
-    for (const auto attribute : kWindowNumberAttributes) {
-        const auto value = copyAttribute(attribute, element, attempts);
-        if (const auto number = value ? windowNumber(*value) : std::nullopt)
+    const AttributeRead reads[] = {{kWindowNumberAttributes[0], attempts},
+                                   {kWindowNumberAttributes[1], attempts}};
+    return windowNumberOf(copyRetrying(element, reads, Dependence::none));
+}
+
+std::optional<platform::WindowNumber> AXWindowReader::windowNumberOf(std::span<const Answer> answers) {
+    for (const auto& answer : answers) {
+        if (const auto number = answer ? windowNumber(*answer) : std::nullopt)
             return number;
     }
     return std::nullopt;
@@ -105,21 +145,20 @@ std::optional<platform::WindowNumber> AXWindowReader::windowNumber(const AXValue
 }
 
 std::optional<platform::Rect> AXWindowReader::frame(const AXElement& element, int attempts) const {
-    const auto position = copyAttribute(ax::kPosition, element, attempts);
-    if (!position)
-        return std::nullopt;
-    const auto size = copyAttribute(ax::kSize, element, attempts);
-    if (!size)
-        return std::nullopt;
-    const auto* origin = position->getIf<platform::Point>();
-    const auto* extent = size->getIf<platform::Size>();
+    const AttributeRead reads[] = {{ax::kPosition, attempts}, {ax::kSize, attempts}};
+    const auto answers = copyRetrying(element, reads, Dependence::onFirst);
+    return frameOf(answers[0], answers[1]);
+}
+
+std::optional<platform::Rect> AXWindowReader::frameOf(const Answer& position, const Answer& size) {
+    const auto* origin = position ? position->getIf<platform::Point>() : nullptr;
+    const auto* extent = size ? size->getIf<platform::Size>() : nullptr;
     if (!origin || !extent)
         return std::nullopt;
     return platform::Rect(*origin, *extent);
 }
 
-AXWindowTitleRead AXWindowReader::readTitle(const AXElement& element, int attempts) const {
-    const auto answer = copyRetrying(ax::kTitle, element, attempts);
+AXWindowTitleRead AXWindowReader::titleRead(const Answer& answer) {
     if (!answer) {
         if (answer.error() == AXError::noValue || answer.error() == AXError::attributeUnsupported) {
             return AXWindowTitleRead::empty();
@@ -142,16 +181,25 @@ AXWindowReadResult AXWindowReader::readWindows(platform::Pid pid,
         application = withMessagingTimeout(application, *timeout);
     const int attempts = timeout ? 1 : kUntimedAttempts;
 
-    const auto listed = copyRetrying(ax::kWindows, application, attempts);
+    // The list and the focused window in one message; the focused window matters only with the list.
+    const AttributeRead applicationReads[] = {{ax::kWindows, attempts},
+                                              {ax::kFocusedWindow, kFocusedWindowAttempts}};
+    const auto applicationAnswers = copyRetrying(application, applicationReads, Dependence::onFirst);
+    const auto& listed = applicationAnswers[0];
     if (!listed)
         return std::unexpected(listed.error());
     const auto windows = listed->elementList();
     if (!listed->hasValue() || !windows)
         return std::unexpected(AXError::success);
-
-    const auto focusedValue = copyAttribute(ax::kFocusedWindow, application, kFocusedWindowAttempts);
+    const auto& focusedValue = applicationAnswers[1];
     const AXElement* focused = focusedValue ? focusedValue->element() : nullptr;
 
+    // Each window's record is one message, besides the private window-number function; the number's
+    // attributes join it only when that function gives none.
+    enum Slot : std::size_t { minimized, title, position, size, role, subrole, windowIDs };
+    std::vector<AttributeRead> reads{{ax::kMinimized, attempts}, {ax::kTitle, attempts},
+                                     {ax::kPosition, attempts},  {ax::kSize, attempts},
+                                     {ax::kRole, attempts},      {ax::kSubrole, attempts}};
     std::vector<AXWindowSnapshot> snapshots;
     snapshots.reserve(windows->size());
     for (AXElement window : *windows) {
@@ -159,13 +207,20 @@ AXWindowReadResult AXWindowReader::readWindows(platform::Pid pid,
             window = withMessagingTimeout(window, *timeout);
         AXWindowSnapshot snapshot;
         snapshot.pid = pid;
-        const auto minimized = copyAttribute(ax::kMinimized, window, attempts);
-        snapshot.isMinimizedRead = minimized ? minimized->boolValue() : std::nullopt;
-        snapshot.windowNumber = windowID(window, attempts);
-        snapshot.titleRead = readTitle(window, attempts);
-        snapshot.bounds = frame(window, attempts);
-        snapshot.role = copyTrimmedString(ax::kRole, window, attempts);
-        snapshot.subrole = copyTrimmedString(ax::kSubrole, window, attempts);
+        snapshot.windowNumber = privateWindowID(window);
+        reads.resize(windowIDs);
+        if (!snapshot.windowNumber) {
+            for (const auto attribute : kWindowNumberAttributes)
+                reads.push_back({attribute, attempts});
+        }
+        const auto answers = copyRetrying(window, reads, Dependence::none);
+        snapshot.isMinimizedRead = answers[minimized] ? answers[minimized]->boolValue() : std::nullopt;
+        if (!snapshot.windowNumber)
+            snapshot.windowNumber = windowNumberOf(std::span(answers).subspan(windowIDs));
+        snapshot.titleRead = titleRead(answers[title]);
+        snapshot.bounds = frameOf(answers[position], answers[size]);
+        snapshot.role = trimmedString(answers[role]);
+        snapshot.subrole = trimmedString(answers[subrole]);
         snapshot.isFocusedWindow = focused && *focused == window;
         snapshot.isMinimized = snapshot.isMinimizedRead.value_or(false);
         snapshot.element = window;

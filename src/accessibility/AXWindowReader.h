@@ -7,9 +7,12 @@
 
 #include <array>
 #include <cstdint>
+#include <expected>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace wrenfold::platform {
 class Clock;
@@ -49,14 +52,11 @@ public:
 
     // ---- Finding a window's element (AXWindowReader+Lookup.cpp)
 
-    // The window with this number among the application's focused window, main window and window list, all
-    // within `budget` seconds of uptime. The handle carries no title or bounds.
+    // The window with this number among the application's focused window, main window and window list (the
+    // three read in one message), all within `budget` seconds of uptime. The handle carries no title or
+    // bounds.
     std::optional<AXWindowHandle> windowHandle(platform::Pid pid, platform::WindowNumber windowNumber,
                                                platform::TimeInterval budget) const;
-    // An element-valued attribute read once, bounded by the time left before `deadline` (uptime).
-    std::optional<platform::AXElement> copyElementAttribute(std::string_view attribute,
-                                                            const platform::AXElement& element,
-                                                            platform::TimeInterval deadline) const;
     // Whether the element's window number is `windowNumber`, asking only within the time left before
     // `deadline`.
     bool windowMatches(const platform::AXElement& element, platform::WindowNumber wanted,
@@ -76,14 +76,33 @@ public:
                                                     std::optional<platform::TimeInterval> timeout) const;
 
 private:
+    using Answer = std::expected<platform::AXValue, platform::AXError>;
+
     // The attributes that carry a window number when the private function gives none, in the order asked.
     static constexpr std::array<std::string_view, 2> kWindowNumberAttributes{platform::ax::kWindowID,
                                                                              platform::ax::kWindowNumber};
 
+    // One attribute of a read of several, with how many times it may be asked.
+    struct AttributeRead {
+        std::string_view attribute;
+        int attempts = 1;
+    };
+    // Whether the later attributes of a read still matter once the first has failed for good.
+    enum class Dependence { none, onFirst };
+    // Several attributes of one element read in one message. Those that answer -25204 and have tries left are
+    // asked again, together in one message a round; under `Dependence::onFirst` no round follows the first
+    // attribute's failure. The last answers, in the order asked (-25204 for one never asked).
+    std::vector<Answer> copyRetrying(const platform::AXElement& element, std::span<const AttributeRead> reads,
+                                     Dependence dependence) const;
     // One attribute read, retried while it answers -25204; the last answer.
-    std::expected<platform::AXValue, platform::AXError>
-    copyRetrying(std::string_view attribute, const platform::AXElement& element, int attempts) const;
-    AXWindowTitleRead readTitle(const platform::AXElement& element, int attempts) const;
+    Answer copyRetrying(std::string_view attribute, const platform::AXElement& element, int attempts) const;
+
+    // What an answer means to a window's record.
+    static AXWindowTitleRead titleRead(const Answer& answer);
+    static std::optional<std::string> trimmedString(const Answer& answer);
+    static std::optional<platform::Rect> frameOf(const Answer& position, const Answer& size);
+    // The first of the window-number attributes' answers that gives a number.
+    static std::optional<platform::WindowNumber> windowNumberOf(std::span<const Answer> answers);
 
     platform::Accessibility& accessibility_;
     platform::Clock& clock_;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -208,6 +209,12 @@ public:
 
     virtual std::expected<AXValue, AXError> copyAttributeValue(const AXElement& element,
                                                                std::string_view attribute) = 0;
+    // Several attributes of one element in one message: one wait for the application however many are asked.
+    // Each attribute keeps its own answer, in the order asked: its value, or its own error (unsupported, no
+    // value …). What fails the whole message (the element gone, no answer within the time-out, Accessibility
+    // refused) is every attribute's answer.
+    virtual std::vector<std::expected<AXValue, AXError>>
+    copyMultipleAttributeValues(const AXElement& element, std::span<const std::string_view> attributes) = 0;
     virtual AXError setAttributeValue(const AXElement& element, std::string_view attribute,
                                       const AXValue& value) = 0;
     virtual std::expected<bool, AXError> isAttributeSettable(const AXElement& element,

@@ -25,13 +25,14 @@ TEST_F(AXWindowLookup, RefusesWithoutSendingForBadInput) {
     EXPECT_EQ(desktop.messageCount(mail), 0u);
 }
 
-TEST_F(AXWindowLookup, FocusedWindowAnswersAfterTwoMessages) {
+TEST_F(AXWindowLookup, FocusedWindowAnswersAfterTwoCalls) {
     const auto handle = reader.windowHandle(mail, front, 0.1);
     ASSERT_TRUE(handle.has_value());
     EXPECT_EQ(handle->element, desktop.windowElement(front));
     EXPECT_EQ(handle->pid, mail);
     EXPECT_EQ(handle->title, std::nullopt);
-    EXPECT_EQ(desktop.messageCount(mail), 2u) << "the focused window and its number";
+    EXPECT_EQ(desktop.callCount(mail), 2u)
+        << "the focused window, main window and list at once, then its number";
 }
 
 TEST_F(AXWindowLookup, WindowListByPrivateNumberSkipsTheAttributes) {
@@ -54,20 +55,11 @@ TEST_F(AXWindowLookup, WindowListByFallbackAttributeWhenThePrivateFunctionIsAbse
 }
 
 TEST_F(AXWindowLookup, GivesUpWhenTheBudgetRunsOut) {
-    desktop.setLatency(mail, 0.03);
+    desktop.setLatency(mail, 0.04);
     const double before = platform.clock.uptime();
     EXPECT_EQ(reader.windowHandle(mail, back, 0.1), std::nullopt);
     EXPECT_LE(platform.clock.uptime() - before, 0.1 + 1e-6) << "never more than the budget";
     EXPECT_TRUE(reader.windowHandle(mail, back, 1.0).has_value()) << "the same search with time to spare";
-}
-
-TEST_F(AXWindowLookup, CopyElementAttributeNeedsTimeAndAnElement) {
-    const AXElement app = ax.createApplication(mail);
-    const double now = platform.clock.uptime();
-    EXPECT_EQ(reader.copyElementAttribute("AXFocusedWindow", app, now), std::nullopt);
-    EXPECT_EQ(desktop.messageCount(mail), 0u);
-    EXPECT_EQ(reader.copyElementAttribute("AXFocusedWindow", app, now + 1), desktop.windowElement(front));
-    EXPECT_EQ(reader.copyElementAttribute("AXTitle", app, now + 1), std::nullopt);
 }
 
 TEST_F(AXWindowLookup, MatchRefindsByTitleAndFrame) {

@@ -1,5 +1,9 @@
 #include "AccessibilityTestDesktop.h"
 
+#include <functional>
+#include <memory>
+#include <span>
+
 using namespace wrenfold;
 using namespace wrenfold::platform;
 using wrenfold::testing::AccessibilityTest;
@@ -188,6 +192,211 @@ TEST_F(AXWindowReaderTest, CopyAttributeRetriesOnlyCannotComplete) {
     EXPECT_EQ(reader.copyAttribute("AXTitle", app, 2), AXValue("mail")) << "the faults are used up";
     EXPECT_EQ(reads(mail, "AXTitle"), 3u);
     EXPECT_EQ(reader.copyTrimmedString("AXRole", app, 1), "AXApplication");
+}
+
+// The platform's Accessibility asked one attribute per message, as the reads were made before several could
+// be asked at once: what a read learns must not depend on how its attributes are sent.
+class OneMessagePerAttribute final : public Accessibility {
+public:
+    explicit OneMessagePerAttribute(Accessibility& inner) : inner_(inner) {}
+
+    bool isProcessTrusted() const override { return inner_.isProcessTrusted(); }
+    bool isProcessTrustedWithOptions(bool prompt) override {
+        return inner_.isProcessTrustedWithOptions(prompt);
+    }
+    AXElement createApplication(Pid pid) const override { return inner_.createApplication(pid); }
+    std::expected<AXValue, AXError> copyAttributeValue(const AXElement& element,
+                                                       std::string_view attribute) override {
+        return inner_.copyAttributeValue(element, attribute);
+    }
+    std::vector<std::expected<AXValue, AXError>>
+    copyMultipleAttributeValues(const AXElement& element,
+                                std::span<const std::string_view> attributes) override {
+        std::vector<std::expected<AXValue, AXError>> answers;
+        for (const auto attribute : attributes)
+            answers.push_back(inner_.copyAttributeValue(element, attribute));
+        return answers;
+    }
+    AXError setAttributeValue(const AXElement& element, std::string_view attribute,
+                              const AXValue& value) override {
+        return inner_.setAttributeValue(element, attribute, value);
+    }
+    std::expected<bool, AXError> isAttributeSettable(const AXElement& element,
+                                                     std::string_view attribute) override {
+        return inner_.isAttributeSettable(element, attribute);
+    }
+    AXError performAction(const AXElement& element, std::string_view action) override {
+        return inner_.performAction(element, action);
+    }
+    bool hasWindowNumberFunction() const override { return inner_.hasWindowNumberFunction(); }
+    std::expected<WindowNumber, AXError> windowNumber(const AXElement& element) override {
+        return inner_.windowNumber(element);
+    }
+    std::expected<std::unique_ptr<AXObserver>, AXError> createObserver(Pid pid,
+                                                                       AXObserverCallback callback) override {
+        return inner_.createObserver(pid, std::move(callback));
+    }
+
+private:
+    Accessibility& inner_;
+};
+
+TEST_F(AXWindowReaderTest, EachWindowIsOneMessageAndLearnsWhatOneMessagePerAttributeLearns) {
+    const WindowNumber drafts = open(mail, "Drafts", Rect(10, 20, 300, 200));
+    const WindowNumber inboxNumber = open(mail, "Inbox", Rect(50, 60, 700, 500));
+    const AXElement inbox = desktop.windowElement(inboxNumber);
+    const AXElement draftsElement = desktop.windowElement(drafts);
+    OneMessagePerAttribute oneByOne(ax);
+    const AXWindowReader oneByOneReader(oneByOne, platform.clock);
+    using Faults = std::vector<SimDesktop::FaultID>;
+
+    struct Case {
+        std::string name;
+        std::optional<TimeInterval> timeout;
+        std::function<Faults()> script;
+        // What the read learns: the read without faults, changed so; or the error that ends it.
+        std::function<void(std::vector<AXWindowSnapshot>&)> learned;
+        std::optional<AXError> error;
+        std::size_t calls; // the application and its list, then each window's number and its record
+    };
+    const std::vector<Case> cases = {
+        {"nothing fails", std::nullopt, [] { return Faults{}; }, [](auto&) {}, {}, 5},
+        {"one attribute fails",
+         std::nullopt,
+         [&] { return Faults{failRead("AXTitle", AXError::failure, -1, inbox)}; },
+         [](auto& read) { read[0].titleRead = AXWindowTitleRead::unread(AXError::failure); },
+         {},
+         5},
+        {"unsupported attributes",
+         std::nullopt,
+         [&] {
+             return Faults{failRead("AXTitle", AXError::attributeUnsupported, -1, inbox),
+                           failRead("AXPosition", AXError::attributeUnsupported, -1, draftsElement)};
+         },
+         [](auto& read) {
+             read[0].titleRead = AXWindowTitleRead::empty();
+             read[1].bounds = std::nullopt;
+         },
+         {},
+         5},
+        {"no value",
+         std::nullopt,
+         [&] {
+             return Faults{failRead("AXRole", AXError::noValue, -1, inbox),
+                           failRead("AXMinimized", AXError::noValue, -1, inbox)};
+         },
+         [](auto& read) {
+             read[0].role = std::nullopt;
+             read[0].isMinimizedRead = std::nullopt;
+         },
+         {},
+         5},
+        {"the element is gone",
+         std::nullopt,
+         [&] {
+             return Faults{
+                 desktop.addFault({.call = AXCall::copyAttributeValue,
+                                   .element = inbox,
+                                   .error = AXError::invalidUIElement}),
+                 desktop.addFault(
+                     {.call = AXCall::windowNumber, .element = inbox, .error = AXError::invalidUIElement})};
+         },
+         [](auto& read) {
+             read[0].windowNumber = std::nullopt;
+             read[0].titleRead = AXWindowTitleRead::unread(AXError::invalidUIElement);
+             read[0].bounds = std::nullopt;
+             read[0].role = read[0].subrole = std::nullopt;
+             read[0].isMinimizedRead = std::nullopt;
+         },
+         {},
+         5},
+        {"cannot complete once, asked again",
+         std::nullopt,
+         [&] { return Faults{failRead("AXTitle", AXError::cannotComplete, 1, inbox)}; },
+         [](auto&) {},
+         {},
+         6},
+        {"cannot complete twice",
+         std::nullopt,
+         [&] { return Faults{failRead("AXSubrole", AXError::cannotComplete, -1, inbox)}; },
+         [](auto& read) { read[0].subrole = std::nullopt; },
+         {},
+         6},
+        {"one answer after the time-out",
+         0.5,
+         [&] {
+             return Faults{desktop.addFault(
+                 {.call = AXCall::copyAttributeValue, .element = inbox, .name = "AXTitle", .latency = 1.0})};
+         },
+         [](auto& read) { read[0].titleRead = AXWindowTitleRead::unread(AXError::cannotComplete); },
+         {},
+         5},
+        {"the list cannot complete",
+         0.5,
+         [&] { return Faults{failRead("AXWindows", AXError::cannotComplete)}; },
+         {},
+         AXError::cannotComplete,
+         1},
+        {"the list is refused",
+         std::nullopt,
+         [&] { return Faults{failRead("AXWindows", AXError::apiDisabled)}; },
+         {},
+         AXError::apiDisabled,
+         1},
+        {"no focused window",
+         std::nullopt,
+         [&] { return Faults{failRead("AXFocusedWindow", AXError::attributeUnsupported)}; },
+         [](auto& read) { read[0].isFocusedWindow = false; },
+         {},
+         5},
+        {"the focused window cannot complete",
+         std::nullopt,
+         [&] { return Faults{failRead("AXFocusedWindow", AXError::cannotComplete)}; },
+         [](auto& read) { read[0].isFocusedWindow = false; },
+         {},
+         6},
+        {"numbers from the attributes",
+         std::nullopt,
+         [&] {
+             desktop.setWindowNumberFunctionAvailable(false);
+             return Faults{answerRead("AXWindowID", AXValue("77"), inbox)};
+         },
+         [](auto& read) {
+             read[0].windowNumber = 77u;
+             read[1].windowNumber = std::nullopt;
+         },
+         {},
+         3},
+    };
+
+    for (const auto& c : cases) {
+        const auto withoutFaults = reader.readWindows(mail, c.timeout);
+        ASSERT_TRUE(withoutFaults.has_value()) << c.name;
+        ASSERT_EQ(withoutFaults->size(), 2u);
+        ASSERT_EQ(withoutFaults->front().element, inbox);
+        AXWindowReadResult expected = std::unexpected(c.error.value_or(AXError::success));
+        if (!c.error) {
+            expected = *withoutFaults;
+            c.learned(*expected);
+        }
+        const auto readWith = [&](const AXWindowReader& with) {
+            const Faults faults = c.script();
+            const std::size_t before = desktop.callCount(mail);
+            auto read = with.readWindows(mail, c.timeout);
+            for (const auto fault : faults)
+                desktop.removeFault(fault);
+            desktop.setWindowNumberFunctionAvailable(true);
+            return std::pair(std::move(read), desktop.callCount(mail) - before);
+        };
+        const auto [before, oldCalls] = readWith(oneByOneReader);
+        const auto [now, calls] = readWith(reader);
+        EXPECT_EQ(before, expected) << c.name;
+        EXPECT_EQ(now, expected) << c.name;
+        EXPECT_EQ(calls, c.calls) << c.name;
+        if (!c.error) {
+            EXPECT_LT(calls, oldCalls) << c.name; // 16 for the two windows without faults
+        }
+    }
 }
 
 } // namespace

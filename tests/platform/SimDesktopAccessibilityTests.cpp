@@ -135,6 +135,49 @@ TEST_F(SimDesktopAccessibility, ScriptedLatencyAddsToTheApplicationsOwn) {
     EXPECT_NEAR(platform.clock.uptime() - before, 0.25, 1e-9);
 }
 
+TEST_F(SimDesktopAccessibility, SeveralAttributesInOneMessageWaitOnceAndKeepEachAnswerAndFault) {
+    using Answers = std::vector<std::expected<AXValue, AXError>>;
+    AXElement window = desktop.windowElement(front);
+    window.setMessagingTimeout(0.5f);
+    desktop.addFault({.call = Call::copyAttributeValue,
+                      .element = window,
+                      .name = "AXRole",
+                      .error = AXError::failure,
+                      .times = 1});
+    desktop.addFault({.call = Call::copyAttributeValue, .name = "AXSubrole", .latency = 1.0});
+    const std::string_view names[] = {ax::kTitle,    ax::kRole,   ax::kSubrole,
+                                      ax::kDocument, "AXUnknown", ax::kMinimized};
+    desktop.clearMessages();
+
+    double before = platform.clock.uptime();
+    EXPECT_EQ(ax.copyMultipleAttributeValues(window, names),
+              (Answers{AXValue("Front"), std::unexpected(AXError::failure),
+                       std::unexpected(AXError::cannotComplete), std::unexpected(AXError::noValue),
+                       std::unexpected(AXError::attributeUnsupported), AXValue(false)}))
+        << "each attribute's own answer, fault and time-out";
+    EXPECT_NEAR(platform.clock.uptime() - before, 0.5, 1e-9) << "one wait, for the slowest answer";
+    EXPECT_EQ(desktop.callCount(notes), 1u);
+    EXPECT_EQ(desktop.messageCount(notes, Call::copyAttributeValue), 6u) << "each attribute is recorded";
+    EXPECT_EQ(ax.copyMultipleAttributeValues(window, std::span(names).first(2)),
+              (Answers{AXValue("Front"), AXValue("AXWindow")}))
+        << "the fault came once";
+
+    // What fails the whole message is every attribute's answer.
+    const std::string_view two[] = {ax::kTitle, ax::kRole};
+    desktop.setHung(notes, true);
+    before = platform.clock.uptime();
+    EXPECT_EQ(ax.copyMultipleAttributeValues(window, two),
+              (Answers{std::unexpected(AXError::cannotComplete), std::unexpected(AXError::cannotComplete)}));
+    EXPECT_NEAR(platform.clock.uptime() - before, 0.5, 1e-9) << "one time-out, not one per attribute";
+    desktop.setHung(notes, false);
+    desktop.closeWindow(front);
+    EXPECT_EQ(
+        ax.copyMultipleAttributeValues(window, two),
+        (Answers{std::unexpected(AXError::invalidUIElement), std::unexpected(AXError::invalidUIElement)}));
+    EXPECT_EQ(ax.copyMultipleAttributeValues(app, std::span<const std::string_view>{}), Answers{});
+    EXPECT_EQ(desktop.callCount(notes), 4u) << "an empty read sends nothing";
+}
+
 TEST_F(SimDesktopAccessibility, AnswersWithoutWaitingUnlessAnAnswerOfTheProcessIsScriptedToWait) {
     const auto quick = launch("com.example.quick");
     const auto gone = quick + 1000;

@@ -51,8 +51,18 @@ template <class T> AXValue optionalValue(const std::optional<T>& value) {
 SimDesktop::World::Answer SimDesktop::World::exchange(const AXElement& element, AXCall call,
                                                       std::string_view name,
                                                       const std::function<Answer()>& answer) {
+    const std::string_view names[] = {name};
+    return exchange(element, call, names, [&](std::string_view) { return answer(); }).front();
+}
+
+std::vector<SimDesktop::World::Answer>
+SimDesktop::World::exchange(const AXElement& element, AXCall call, std::span<const std::string_view> names,
+                            const std::function<Answer(std::string_view)>& answer) {
+    if (names.empty())
+        return {};
     TimeInterval wait = 0;
-    Answer result = fail(AXError::failure);
+    std::vector<Answer> results;
+    results.reserve(names.size());
     {
         // A write or an action may move, minimize, close or retitle a window.
         std::optional<ChangeLock> change;
@@ -65,36 +75,44 @@ SimDesktop::World::Answer SimDesktop::World::exchange(const AXElement& element, 
         const TimeInterval timeout = own > 0 ? own : defaultTimeout;
         const TimeInterval sentAt = clock.uptime();
         const auto* app = application(element.pid());
-        if (!trusted) {
-            result = fail(AXError::apiDisabled);
-        } else if (element.isNull()) {
-            result = fail(AXError::illegalArgument);
-        } else if (!app) {
-            // Nobody answers for a process without an application.
-            result = fail(AXError::cannotComplete);
-        } else {
-            const auto fault = takeFault(call, element, name);
-            const TimeInterval latency = (app->hung ? INFINITY : app->latency) + (fault ? fault->latency : 0);
-            if (latency > timeout) {
-                wait = timeout;
+        for (const std::string_view name : names) {
+            Answer result = fail(AXError::failure);
+            if (!trusted) {
+                result = fail(AXError::apiDisabled);
+            } else if (element.isNull()) {
+                result = fail(AXError::illegalArgument);
+            } else if (!app) {
+                // Nobody answers for a process without an application.
                 result = fail(AXError::cannotComplete);
             } else {
-                wait = latency;
-                if (fault && fault->error) {
-                    result = fail(*fault->error);
-                } else if (fault && fault->value) {
-                    result = *fault->value;
+                // The application answers every name of the message together, so the caller waits for the
+                // slowest; a name whose answer would come after the time-out has none.
+                const auto fault = takeFault(call, element, name);
+                const TimeInterval latency =
+                    (app->hung ? INFINITY : app->latency) + (fault ? fault->latency : 0);
+                if (latency > timeout) {
+                    wait = std::max(wait, timeout);
+                    result = fail(AXError::cannotComplete);
                 } else {
-                    result = answer();
+                    wait = std::max(wait, latency);
+                    if (fault && fault->error) {
+                        result = fail(*fault->error);
+                    } else if (fault && fault->value) {
+                        result = *fault->value;
+                    } else {
+                        result = answer(name);
+                    }
                 }
             }
+            record(AXMessage{sentAt, element.pid(), call, element, std::string(name),
+                             static_cast<float>(timeout), result ? AXError::success : result.error()});
+            results.push_back(std::move(result));
         }
-        record(AXMessage{sentAt, element.pid(), call, element, std::string(name), static_cast<float>(timeout),
-                         result ? AXError::success : result.error()});
+        ++callCounts[element.pid()];
     }
     if (wait > 0)
         clock.sleep(wait);
-    return result;
+    return results;
 }
 
 std::optional<SimDesktop::AXFault> SimDesktop::World::takeFault(AXCall call, const AXElement& element,
@@ -433,6 +451,14 @@ std::expected<AXValue, AXError>
 SimDesktop::AccessibilityService::copyAttributeValue(const AXElement& element, std::string_view attribute) {
     return world_.exchange(element, AXCall::copyAttributeValue, attribute,
                            [&] { return world_.readAttribute(element, attribute); });
+}
+
+std::vector<std::expected<AXValue, AXError>>
+SimDesktop::AccessibilityService::copyMultipleAttributeValues(const AXElement& element,
+                                                              std::span<const std::string_view> attributes) {
+    return world_.exchange(element, AXCall::copyAttributeValue, attributes, [&](std::string_view attribute) {
+        return world_.readAttribute(element, attribute);
+    });
 }
 
 AXError SimDesktop::AccessibilityService::setAttributeValue(const AXElement& element,

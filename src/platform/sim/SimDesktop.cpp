@@ -378,8 +378,15 @@ std::size_t SimDesktop::messageCount(Pid pid, AXCall call, std::string_view name
     return count;
 }
 
+std::size_t SimDesktop::callCount(Pid pid) const {
+    std::lock_guard lock(world_->mutex);
+    const auto it = world_->callCounts.find(pid);
+    return it == world_->callCounts.end() ? 0 : it->second;
+}
+
 void SimDesktop::clearMessages() {
     World::ChangeLock lock(*world_);
+    world_->callCounts.clear();
     world_->messages.clear();
     world_->messageCounts.clear();
     world_->messageCountsByName.clear();

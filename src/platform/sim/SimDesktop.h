@@ -272,7 +272,9 @@ public:
     FaultID dropNotifications(NotificationDrop drop);
     void removeFault(FaultID id);
 
-    // One message sent to an application, as it was answered.
+    // One message sent to an application, as it was answered. A read of several attributes in one message
+    // records each attribute as a `copyAttributeValue` of its own (its faults match as such too), and counts
+    // as one call.
     struct AXMessage {
         TimeInterval at = 0; // uptime when it was sent
         Pid pid = 0;
@@ -286,6 +288,9 @@ public:
     std::size_t messageCount(Pid pid) const;
     // Counts one kind of call to the process, optionally of one name.
     std::size_t messageCount(Pid pid, AXCall call, std::string_view name = {}) const;
+    // How many times a caller waited for the process's answer: one for each message, however many
+    // attributes it read.
+    std::size_t callCount(Pid pid) const;
     void clearMessages();
 
     // ---- Window server: faults, and what was posted

@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -123,6 +124,12 @@ struct SimDesktop::World : std::enable_shared_from_this<SimDesktop::World> {
     // and computes the answer with `answer`. Takes the lock itself and waits out the reply without it.
     Answer exchange(const AXElement& element, AXCall call, std::string_view name,
                     const std::function<Answer()>& answer);
+    // One message naming several attributes, actions or notifications: each name meets its own faults and
+    // time-out and is recorded as a message of `call` of its own, but the caller waits once, for the slowest
+    // answer, and it counts as one call.
+    std::vector<Answer> exchange(const AXElement& element, AXCall call,
+                                 std::span<const std::string_view> names,
+                                 const std::function<Answer(std::string_view)>& answer);
     std::optional<AXFault> takeFault(AXCall call, const AXElement& element, std::string_view name);
     void record(AXMessage message);
 
@@ -293,6 +300,7 @@ struct SimDesktop::World : std::enable_shared_from_this<SimDesktop::World> {
     FaultID nextFault = 1;
     std::deque<AXMessage> messages; // the most recent ones
     std::map<Pid, std::size_t> messageCounts;
+    std::map<Pid, std::size_t> callCounts;
     std::map<std::tuple<Pid, AXCall, std::string>, std::size_t> messageCountsByName;
     std::map<std::uint64_t, CustomElementRecord> customElements; // Kind::other elements by object
     std::uint64_t nextCustomElement = 1;

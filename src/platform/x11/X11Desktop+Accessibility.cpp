@@ -35,6 +35,58 @@ Rect buttonFrame(const Rect& window, Button button) {
 }
 } // namespace
 
+namespace {
+std::expected<AXValue, AXError> buttonAttribute(const AXElement& element, const WindowFacts& facts,
+                                                std::string_view attribute) {
+    const auto button = static_cast<Button>(element.part());
+    if (element.part() < 1 || element.part() > kButtons.size())
+        return fail(AXError::invalidUIElement);
+    if (attribute == ax::kRole)
+        return AXValue(std::string(ax::kRoleButton));
+    if (attribute == ax::kSubrole)
+        return AXValue(std::string(kButtons[element.part() - 1].second));
+    if (attribute == ax::kEnabled)
+        return AXValue(true);
+    if (attribute == ax::kPosition)
+        return AXValue(buttonFrame(facts.frame, button).origin);
+    if (attribute == ax::kSize)
+        return AXValue(buttonFrame(facts.frame, button).size);
+    if (attribute == ax::kParent)
+        return AXValue(AXElement(element.pid(), AXElement::Kind::window, element.object()));
+    return fail(AXError::attributeUnsupported);
+}
+
+std::expected<AXValue, AXError> windowAttribute(const AXElement& element, const WindowFacts& facts,
+                                                bool focused, std::string_view attribute) {
+    for (const auto& [button, name] : kButtons) {
+        if (attribute == name)
+            return AXValue(AXElement(element.pid(), AXElement::Kind::button, element.object(),
+                                     static_cast<std::uint32_t>(button)));
+    }
+    if (attribute == ax::kRole)
+        return AXValue(std::string(ax::kRoleWindow));
+    if (attribute == ax::kSubrole)
+        return AXValue(std::string(x11::subroleOf(facts)));
+    if (attribute == ax::kTitle)
+        return facts.title ? std::expected<AXValue, AXError>(AXValue(*facts.title)) : fail(AXError::noValue);
+    if (attribute == ax::kPosition)
+        return AXValue(facts.frame.origin);
+    if (attribute == ax::kSize)
+        return AXValue(facts.frame.size);
+    if (attribute == ax::kMinimized)
+        return AXValue(x11::isMinimized(facts));
+    if (attribute == ax::kMain || attribute == ax::kFocused)
+        return AXValue(focused);
+    if (attribute == ax::kFullScreen)
+        return AXValue(facts.fullScreen);
+    if (attribute == ax::kParent)
+        return AXValue(AXElement(element.pid(), AXElement::Kind::application));
+    if (attribute == ax::kWindowNumber || attribute == ax::kWindowID)
+        return AXValue(static_cast<std::int64_t>(facts.id));
+    return fail(AXError::attributeUnsupported);
+}
+} // namespace
+
 std::optional<WindowFacts> X11Desktop::AccessibilityService::window(const AXElement& element) {
     if (element.kind() != AXElement::Kind::window && element.kind() != AXElement::Kind::button)
         return std::nullopt;
@@ -93,63 +145,38 @@ X11Desktop::AccessibilityService::readApplication(const AXElement& element, std:
 
 std::expected<AXValue, AXError>
 X11Desktop::AccessibilityService::copyAttributeValue(const AXElement& element, std::string_view attribute) {
+    const std::string_view attributes[] = {attribute};
+    return copyMultipleAttributeValues(element, attributes).front();
+}
+
+std::vector<std::expected<AXValue, AXError>>
+X11Desktop::AccessibilityService::copyMultipleAttributeValues(const AXElement& element,
+                                                              std::span<const std::string_view> attributes) {
+    std::vector<std::expected<AXValue, AXError>> answers;
+    answers.reserve(attributes.size());
+    const auto answerEach = [&](const auto& answer) {
+        for (const std::string_view attribute : attributes)
+            answers.push_back(answer(attribute));
+        return std::move(answers);
+    };
     if (element.isNull())
-        return fail(AXError::illegalArgument);
+        return answerEach([](std::string_view) { return fail(AXError::illegalArgument); });
     if (element.kind() == AXElement::Kind::application)
-        return readApplication(element, attribute);
+        return answerEach([&](std::string_view attribute) { return readApplication(element, attribute); });
+    // The window's facts are taken once for all the attributes, so they answer from one reading of it.
     const auto facts = window(element);
     if (!facts)
-        return fail(AXError::invalidUIElement);
-    if (element.kind() == AXElement::Kind::button) {
-        const auto button = static_cast<Button>(element.part());
-        if (element.part() < 1 || element.part() > kButtons.size())
-            return fail(AXError::invalidUIElement);
-        if (attribute == ax::kRole)
-            return AXValue(std::string(ax::kRoleButton));
-        if (attribute == ax::kSubrole)
-            return AXValue(std::string(kButtons[element.part() - 1].second));
-        if (attribute == ax::kEnabled)
-            return AXValue(true);
-        if (attribute == ax::kPosition)
-            return AXValue(buttonFrame(facts->frame, button).origin);
-        if (attribute == ax::kSize)
-            return AXValue(buttonFrame(facts->frame, button).size);
-        if (attribute == ax::kParent)
-            return AXValue(AXElement(element.pid(), AXElement::Kind::window, element.object()));
-        return fail(AXError::attributeUnsupported);
-    }
+        return answerEach([](std::string_view) { return fail(AXError::invalidUIElement); });
+    if (element.kind() == AXElement::Kind::button)
+        return answerEach(
+            [&](std::string_view attribute) { return buttonAttribute(element, *facts, attribute); });
     bool focused = false;
     {
         std::lock_guard lock(state_.mutex);
         focused = state_.active == facts->id;
     }
-    for (const auto& [button, name] : kButtons) {
-        if (attribute == name)
-            return AXValue(AXElement(element.pid(), AXElement::Kind::button, element.object(),
-                                     static_cast<std::uint32_t>(button)));
-    }
-    if (attribute == ax::kRole)
-        return AXValue(std::string(ax::kRoleWindow));
-    if (attribute == ax::kSubrole)
-        return AXValue(std::string(x11::subroleOf(*facts)));
-    if (attribute == ax::kTitle)
-        return facts->title ? std::expected<AXValue, AXError>(AXValue(*facts->title))
-                            : fail(AXError::noValue);
-    if (attribute == ax::kPosition)
-        return AXValue(facts->frame.origin);
-    if (attribute == ax::kSize)
-        return AXValue(facts->frame.size);
-    if (attribute == ax::kMinimized)
-        return AXValue(x11::isMinimized(*facts));
-    if (attribute == ax::kMain || attribute == ax::kFocused)
-        return AXValue(focused);
-    if (attribute == ax::kFullScreen)
-        return AXValue(facts->fullScreen);
-    if (attribute == ax::kParent)
-        return AXValue(AXElement(element.pid(), AXElement::Kind::application));
-    if (attribute == ax::kWindowNumber || attribute == ax::kWindowID)
-        return AXValue(static_cast<std::int64_t>(facts->id));
-    return fail(AXError::attributeUnsupported);
+    return answerEach(
+        [&](std::string_view attribute) { return windowAttribute(element, *facts, focused, attribute); });
 }
 
 std::expected<bool, AXError>

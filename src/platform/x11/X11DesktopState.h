@@ -169,6 +169,9 @@ public:
     }
     std::expected<AXValue, AXError> copyAttributeValue(const AXElement& element,
                                                        std::string_view attribute) override;
+    std::vector<std::expected<AXValue, AXError>>
+    copyMultipleAttributeValues(const AXElement& element,
+                                std::span<const std::string_view> attributes) override;
     AXError setAttributeValue(const AXElement& element, std::string_view attribute,
                               const AXValue& value) override;
     std::expected<bool, AXError> isAttributeSettable(const AXElement& element,

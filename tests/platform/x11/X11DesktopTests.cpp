@@ -196,6 +196,19 @@ TEST_F(X11DesktopTest, WindowElementAnswersAndActsThroughTheWindowManager) {
     EXPECT_EQ(ax.copyAttributeValue(element, ax::kSubrole), AXValue("AXStandardWindow"));
     EXPECT_EQ(ax.copyAttributeValue(element, ax::kTitle), AXValue("Acted on"));
     EXPECT_EQ(ax.windowNumber(element), window);
+    using Answers = std::vector<std::expected<AXValue, AXError>>;
+    const std::string_view several[] = {ax::kTitle, ax::kRole, ax::kDocument, ax::kWindowID};
+    EXPECT_EQ(
+        ax.copyMultipleAttributeValues(element, several),
+        (Answers{AXValue("Acted on"), AXValue("AXWindow"), std::unexpected(AXError::attributeUnsupported),
+                 AXValue(static_cast<std::int64_t>(window))}))
+        << "each attribute its own answer";
+    const std::string_view ofTheApplication[] = {ax::kWindows, ax::kFocusedWindow};
+    const auto application =
+        ax.copyMultipleAttributeValues(ax.createApplication(client->pid()), ofTheApplication);
+    ASSERT_EQ(application.size(), 2u);
+    EXPECT_EQ(application[0], AXValue::elements({element}));
+    EXPECT_EQ(application[1], AXValue(element));
 
     std::vector<std::string> seen;
     auto observer = ax.createObserver(client->pid(), [&](const AXElement& subject, const std::string& name) {
@@ -233,6 +246,8 @@ TEST_F(X11DesktopTest, WindowElementAnswersAndActsThroughTheWindowManager) {
     ASSERT_TRUE(
         waitUntil([&] { return std::ranges::count(seen, std::string(ax::kUIElementDestroyed)) == 1; }));
     EXPECT_EQ(ax.copyAttributeValue(element, ax::kTitle), std::unexpected(AXError::invalidUIElement));
+    EXPECT_EQ(ax.copyMultipleAttributeValues(element, several),
+              Answers(4, std::unexpected(AXError::invalidUIElement)));
     EXPECT_EQ(ax.performAction(element, ax::kActionRaise), AXError::invalidUIElement);
 }
 
