@@ -2,6 +2,7 @@
 
 #include "platform/Accessibility.h"
 #include "platform/sim/SimDesktop.h"
+#include "support/ForwardingWindowServer.h"
 #include "support/TestPlatform.h"
 
 #include <gtest/gtest.h>
@@ -142,46 +143,6 @@ TEST_F(CaptureTest, CapturesTheWholeListAndTheOnScreenNormalLayer) {
     EXPECT_EQ(captures.snapshot(), snapshot);
 }
 
-// The window server as the simulated desktop has it, except that it cannot tell whether anything changed.
-class UnknownGenerationServer final : public platform::WindowServer {
-public:
-    explicit UnknownGenerationServer(platform::WindowServer& server) : server_(server) {}
-    std::optional<std::vector<WindowInfo>> copyWindowInfo(std::uint32_t options,
-                                                          platform::WindowNumber relativeTo) override {
-        return server_.copyWindowInfo(options, relativeTo);
-    }
-    std::optional<std::vector<WindowInfo>> copyWindowInfoOfProcess(platform::Pid owner) override {
-        return server_.copyWindowInfoOfProcess(owner);
-    }
-    std::optional<std::vector<platform::WindowListNumber>>
-    copyWindowNumbers(std::uint32_t options, platform::WindowNumber relativeTo) override {
-        return server_.copyWindowNumbers(options, relativeTo);
-    }
-    std::optional<platform::KeyboardEvent> createKeyboardEvent(std::uint16_t key, bool down) override {
-        return server_.createKeyboardEvent(key, down);
-    }
-    void postKeyboardEvent(platform::Pid pid, const platform::KeyboardEvent& event) override {
-        server_.postKeyboardEvent(pid, event);
-    }
-    bool hasFocusFunction(platform::FocusFunction function) const override {
-        return server_.hasFocusFunction(function);
-    }
-    std::expected<platform::ProcessSerialNumber, std::int32_t> processForPID(platform::Pid pid) override {
-        return server_.processForPID(pid);
-    }
-    void setFrontProcessWithOptions(const platform::ProcessSerialNumber& process,
-                                    platform::WindowNumber window, std::uint32_t mode) override {
-        server_.setFrontProcessWithOptions(process, window, mode);
-    }
-    void postEventRecordTo(const platform::ProcessSerialNumber& process,
-                           const platform::EventRecord& record) override {
-        server_.postEventRecordTo(process, record);
-    }
-
-private:
-    platform::WindowServer& server_;
-};
-
 // A capture, and the on-screen numbers, are handed back while the window server says nothing changed; every
 // kind of change that a list could show makes the next one list the windows again.
 TEST_F(CaptureTest, CapturesAreHandedBackUntilTheWindowListChanges) {
@@ -243,7 +204,7 @@ TEST_F(CaptureTest, AFailedCaptureOrAnUnknownGenerationIsNeverHandedBack) {
     EXPECT_FALSE(captures.snapshotIsCurrent());
     EXPECT_FALSE(captures.snapshot()->captureFailed);
 
-    UnknownGenerationServer unknown(desktop.windowServer());
+    testing::ForwardingWindowServer unknown(desktop.windowServer());
     const auto uncached = windowListCaptures(unknown);
     const auto first = uncached.snapshot();
     const auto listed = desktop.windowListCaptureCount();

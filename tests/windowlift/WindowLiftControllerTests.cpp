@@ -2,6 +2,7 @@
 #include "platform/sim/SimPointerState.h"
 #include "windowlift/WindowLiftAvoidanceController.h"
 
+#include "support/ForwardingWindowServer.h"
 #include "support/SimDesktopTest.h"
 
 #include <gtest/gtest.h>
@@ -21,43 +22,6 @@ const Rect kLifted(0, 25, 1440, 811);
 struct TestHost final : WindowLiftAvoidanceHost {
     std::vector<WindowLiftAvoidanceContext> contexts;
     std::vector<WindowLiftAvoidanceContext> windowLiftAvoidanceContexts() const override { return contexts; }
-};
-
-// The desktop's window server as one whose lists may keep the caller waiting.
-struct WaitingWindowServer final : platform::WindowServer {
-    explicit WaitingWindowServer(platform::WindowServer& server) : inner(server) {}
-    std::optional<std::vector<platform::WindowInfo>>
-    copyWindowInfo(std::uint32_t options, platform::WindowNumber relativeTo) override {
-        return inner.copyWindowInfo(options, relativeTo);
-    }
-    std::optional<std::vector<platform::WindowInfo>> copyWindowInfoOfProcess(platform::Pid owner) override {
-        return inner.copyWindowInfoOfProcess(owner);
-    }
-    std::optional<std::vector<platform::WindowListNumber>>
-    copyWindowNumbers(std::uint32_t options, platform::WindowNumber relativeTo) override {
-        return inner.copyWindowNumbers(options, relativeTo);
-    }
-    std::optional<platform::KeyboardEvent> createKeyboardEvent(std::uint16_t key, bool down) override {
-        return inner.createKeyboardEvent(key, down);
-    }
-    void postKeyboardEvent(platform::Pid pid, const platform::KeyboardEvent& event) override {
-        inner.postKeyboardEvent(pid, event);
-    }
-    bool hasFocusFunction(platform::FocusFunction function) const override {
-        return inner.hasFocusFunction(function);
-    }
-    std::expected<platform::ProcessSerialNumber, std::int32_t> processForPID(platform::Pid pid) override {
-        return inner.processForPID(pid);
-    }
-    void setFrontProcessWithOptions(const platform::ProcessSerialNumber& process,
-                                    platform::WindowNumber window, std::uint32_t mode) override {
-        inner.setFrontProcessWithOptions(process, window, mode);
-    }
-    void postEventRecordTo(const platform::ProcessSerialNumber& process,
-                           const platform::EventRecord& record) override {
-        inner.postEventRecordTo(process, record);
-    }
-    platform::WindowServer& inner;
 };
 
 struct WindowLiftControllerTest : testing::SimDesktopTest {
@@ -450,7 +414,7 @@ struct WindowLiftScanDispatchTest : WindowLiftControllerTest, ::testing::WithPar
 
 TEST_P(WindowLiftScanDispatchTest, AScanListsOnItsOwnTurnOnlyWhereTheWindowServerAnswersAtOnce) {
     const bool mayWait = GetParam();
-    WaitingWindowServer waiting(server);
+    testing::ForwardingWindowServer waiting(server);
     if (mayWait)
         windowServer = &waiting;
     const auto window = openZoomed();
