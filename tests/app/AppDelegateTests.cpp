@@ -57,6 +57,7 @@
 #include "stores/RunningApplicationStore.h"
 #include "stores/StripOrderStore.h"
 #include "support/DelegateDesktopTest.h"
+#include "support/PanelCuts.h"
 #include "support/SimDesktopTest.h"
 #include "windowlift/WindowLiftAssembly.h"
 #include "windowlift/WindowLiftAvoidanceController.h"
@@ -728,12 +729,7 @@ TEST_F(AppDelegateTest, OnADisplayWithoutTranslucencyThePanelsAreCutToWhatTheyDr
     windowRoles.setShowsTranslucency(false);
     const PanelCoordinator& unit = *app.panelCoordinator()->units().front().coordinator;
     const auto shown = [&](const TaskbarPanel& panel) {
-        QRegion region;
-        for (const platform::Rect& rect :
-             windowRoles.cut(panel.windowNumber()).value_or(std::vector<platform::Rect>{}))
-            region += QRect(static_cast<int>(rect.minX()), static_cast<int>(rect.minY()),
-                            static_cast<int>(rect.width()), static_cast<int>(rect.height()));
-        return region;
+        return testing::shownRegion(windowRoles, panel.windowNumber()).value_or(QRegion());
     };
     for (const TaskbarPanel* panel : {unit.dockPanel(), unit.capsulePanel()}) {
         SCOPED_TRACE(panel->objectName().toStdString());

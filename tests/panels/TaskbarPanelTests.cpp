@@ -1,6 +1,7 @@
 #include "panels/TaskbarPanel.h"
 
 #include "platform/sim/RecordingPanelWindowRoles.h"
+#include "support/PanelCuts.h"
 
 #include <QPainter>
 
@@ -31,16 +32,7 @@ struct TaskbarPanelCutTest : ::testing::Test {
         panel.setContent(blob);
     }
     // The pixels the window shows; none while it shows whole.
-    std::optional<QRegion> shown() const {
-        const auto cut = roles.cut(panel.windowNumber());
-        if (!cut)
-            return std::nullopt;
-        QRegion region;
-        for (const platform::Rect& rect : *cut)
-            region += QRect(static_cast<int>(rect.minX()), static_cast<int>(rect.minY()),
-                            static_cast<int>(rect.width()), static_cast<int>(rect.height()));
-        return region;
-    }
+    std::optional<QRegion> shown() const { return testing::shownRegion(roles, panel.windowNumber()); }
 };
 
 TEST_F(TaskbarPanelCutTest, APanelShowsOnlyWhatItsContentDrawsOpaque) {

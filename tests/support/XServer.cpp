@@ -8,9 +8,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <string_view>
+#include <vector>
 
 namespace wrenfold::testing {
 
@@ -92,7 +96,51 @@ std::optional<std::string> readLineFrom(int fd, std::string& buffered, Clock::ti
     }
 }
 
-// Waits, on the server's own events, until a window manager names a live check window.
+// Checks `done` whenever the server reports something on `c` (each event goes to `seen` first), until it
+// holds or the deadline passes.
+bool waitOnServer(xcb_connection_t* c, Clock::time_point deadline, const std::function<bool()>& done,
+                  const std::function<void(const xcb_generic_event_t&)>& seen = {}) {
+    while (!done()) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            return false;
+        pollfd poll{xcb_get_file_descriptor(c), POLLIN, 0};
+        ::poll(&poll, 1, static_cast<int>(left));
+        while (auto* event = xcb_poll_for_event(c)) {
+            if (seen)
+                seen(*event);
+            std::free(event);
+        }
+    }
+    return true;
+}
+
+xcb_atom_t atomNamed(xcb_connection_t* c, std::string_view name) {
+    auto* reply = xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(name.size()), name.data()), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : XCB_NONE;
+    std::free(reply);
+    return atom;
+}
+
+// The windows a property of `window` names.
+std::vector<xcb_window_t> windowsIn(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property) {
+    auto* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, window, property, XCB_ATOM_WINDOW, 0, 1024), nullptr);
+    std::vector<xcb_window_t> windows;
+    if (reply && reply->format == 32) {
+        const auto* values = static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+        windows.assign(values, values + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+    return windows;
+}
+
+// Waits, on the server's own events, until a window manager names a live check window and manages windows.
+// Openbox names its check window before its start-up is over, and a window mapped in between is never
+// managed (its map request is lost): so a probe window of ours is mapped, again every half second, until the
+// manager takes it into a frame, and is gone from the manager's client list before any test's window comes.
 bool waitForWindowManager(const std::string& display, Clock::time_point deadline) {
     xcb_connection_t* c = xcb_connect(display.c_str(), nullptr);
     if (xcb_connection_has_error(c)) {
@@ -100,35 +148,41 @@ bool waitForWindowManager(const std::string& display, Clock::time_point deadline
         return false;
     }
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
-    auto* atomReply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 24, "_NET_SUPPORTING_WM_CHECK"), nullptr);
-    const xcb_atom_t check = atomReply ? atomReply->atom : XCB_NONE;
-    std::free(atomReply);
+    const std::uint32_t rootMask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &rootMask);
+    const xcb_atom_t check = atomNamed(c, "_NET_SUPPORTING_WM_CHECK");
+    const xcb_atom_t clientList = atomNamed(c, "_NET_CLIENT_LIST");
     const auto named = [&](xcb_window_t window) -> xcb_window_t {
-        auto* reply =
-            xcb_get_property_reply(c, xcb_get_property(c, 0, window, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
-        xcb_window_t value = XCB_NONE;
-        if (reply && xcb_get_property_value_length(reply) == 4)
-            value = *static_cast<xcb_window_t*>(xcb_get_property_value(reply));
-        std::free(reply);
-        return value;
+        const auto windows = windowsIn(c, window, check);
+        return windows.empty() ? XCB_NONE : windows.front();
     };
-    bool ready = false;
-    while (!ready) {
+    bool ready = waitOnServer(c, deadline, [&] {
         const auto window = named(root);
-        ready = window != XCB_NONE && named(window) == window;
-        if (ready)
-            break;
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0)
-            break;
-        pollfd poll{xcb_get_file_descriptor(c), POLLIN, 0};
-        ::poll(&poll, 1, static_cast<int>(left));
-        while (auto* event = xcb_poll_for_event(c))
-            std::free(event);
+        return window != XCB_NONE && named(window) == window;
+    });
+    if (ready) {
+        const xcb_window_t probe = xcb_generate_id(c);
+        const std::uint32_t probeMask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &probeMask);
+        bool framed = false;
+        const auto seen = [&](const xcb_generic_event_t& event) {
+            framed |= (event.response_type & 0x7F) == XCB_REPARENT_NOTIFY &&
+                      reinterpret_cast<const xcb_reparent_notify_event_t&>(event).window == probe;
+        };
+        while (!framed && Clock::now() < deadline) {
+            xcb_map_window(c, probe);
+            xcb_flush(c);
+            waitOnServer(
+                c, std::min(deadline, Clock::now() + std::chrono::milliseconds(500)), [&] { return framed; },
+                seen);
+        }
+        xcb_destroy_window(c, probe);
+        xcb_flush(c);
+        ready = framed && waitOnServer(c, deadline, [&] {
+                    const auto listed = windowsIn(c, root, clientList);
+                    return std::ranges::find(listed, probe) == listed.end();
+                });
     }
     xcb_disconnect(c);
     return ready;
