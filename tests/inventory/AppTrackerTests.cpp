@@ -157,6 +157,45 @@ TEST_F(AppTrackerTest, TheSnapshotHoldsExactlyItsListedRecordsThroughEveryChange
     EXPECT_EQ(orderedIDs(), std::vector<std::string>{"app-com.example.notes"});
 }
 
+// A change of one or two applications makes only their records again; the others' records stand. After a
+// retitle and an activation the tracker holds what a tracker reading the same desktop from nothing holds.
+TEST_F(AppTrackerTest, ChangesOfSomeApplicationsLeaveTheSnapshotAWholeReadWouldGive) {
+    const auto notes = launch("com.example.notes");
+    const auto mail = launch("com.example.mail");
+    const auto draft = open(notes, "Draft");
+    const auto outline = open(notes, "Outline", platform::Rect(300, 200, 600, 400));
+    const auto inbox = open(mail, "Inbox");
+    desktop.activateApplication(notes);
+    auto& subject = started();
+    ASSERT_EQ(record(outline)->status, WindowStatus::active);
+    const auto asAWholeRead = [&](std::string_view step) {
+        AppTracker fresh(services());
+        fresh.start();
+        platform.settle();
+        EXPECT_EQ(subject.snapshot(), fresh.snapshot()) << step;
+        fresh.stop();
+    };
+
+    desktop.setTitle(inbox, "Inbox (1)");
+    platform.settle();
+    EXPECT_EQ(record(inbox)->title, "Inbox (1)");
+    asAWholeRead("retitled");
+
+    desktop.activateApplication(mail);
+    platform.settle();
+    EXPECT_EQ(record(inbox)->status, WindowStatus::active);
+    EXPECT_EQ(record(outline)->status, WindowStatus::inactive) << "the application left behind, unread";
+    asAWholeRead("activated");
+
+    // A fresh read knows no display for a minimized window, where the tracker keeps the one it had.
+    desktop.setMinimized(draft, true);
+    platform.settle();
+    EXPECT_EQ(record(draft)->status, WindowStatus::minimized);
+    EXPECT_EQ(record(draft)->displayUUID, "left");
+    EXPECT_EQ(record(outline)->status, WindowStatus::inactive);
+    EXPECT_EQ(record(inbox)->status, WindowStatus::active);
+}
+
 TEST_F(AppTrackerTest, PublishesOnlyWhenTheSnapshotChanges) {
     const auto notes = launch("com.example.notes");
     open(notes, "One");
