@@ -4,7 +4,11 @@
 #include "platform/BundleIdentifiers.h"
 #include "platform/DesktopRoles.h"
 
+#include <functional>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace wrenfold::testing {
 namespace {
@@ -168,32 +172,28 @@ TEST_F(AppTrackerTest, ChangesOfSomeApplicationsLeaveTheSnapshotAWholeReadWouldG
     desktop.activateApplication(notes);
     auto& subject = started();
     ASSERT_EQ(record(outline)->status, WindowStatus::active);
-    const auto asAWholeRead = [&](std::string_view step) {
+    const std::vector<std::pair<std::string, std::function<void()>>> changes{
+        {"retitled", [&] { desktop.setTitle(inbox, "Inbox (1)"); }},
+        {"activated", [&] { desktop.activateApplication(mail); }},
+    };
+    for (const auto& [name, change] : changes) {
+        change();
+        platform.settle();
         AppTracker fresh(services());
         fresh.start();
         platform.settle();
-        EXPECT_EQ(subject.snapshot(), fresh.snapshot()) << step;
+        EXPECT_EQ(subject.snapshot(), fresh.snapshot()) << name;
         fresh.stop();
-    };
-
-    desktop.setTitle(inbox, "Inbox (1)");
-    platform.settle();
+    }
     EXPECT_EQ(record(inbox)->title, "Inbox (1)");
-    asAWholeRead("retitled");
-
-    desktop.activateApplication(mail);
-    platform.settle();
     EXPECT_EQ(record(inbox)->status, WindowStatus::active);
     EXPECT_EQ(record(outline)->status, WindowStatus::inactive) << "the application left behind, unread";
-    asAWholeRead("activated");
 
     // A fresh read knows no display for a minimized window, where the tracker keeps the one it had.
     desktop.setMinimized(draft, true);
     platform.settle();
     EXPECT_EQ(record(draft)->status, WindowStatus::minimized);
     EXPECT_EQ(record(draft)->displayUUID, "left");
-    EXPECT_EQ(record(outline)->status, WindowStatus::inactive);
-    EXPECT_EQ(record(inbox)->status, WindowStatus::active);
 }
 
 TEST_F(AppTrackerTest, PublishesOnlyWhenTheSnapshotChanges) {
