@@ -5,7 +5,6 @@
 #include "diagnostics/InventorySeatEvents.h"
 #include "diagnostics/WindowInventoryAnomalyLog.h"
 #include "inventory/EvictionWatch.h"
-#include "model/AppFallbackChipDecision.h"
 #include "model/EnvironmentSwitch.h"
 #include "model/SwitchValues.h"
 #include "platform/Accessibility.h"
@@ -29,49 +28,6 @@ bool isFinder(const std::optional<std::string>& bundleIdentifier) {
 bool isOwnOrNotRegular(const platform::RunningApplication& application) {
     return application.activationPolicy != platform::ActivationPolicy::regular ||
            application.bundleIdentifier == platform::kBundleIdentifier;
-}
-
-const std::string& recordAppID(const AppEntry& app) {
-    return app.bundleIdentifier ? *app.bundleIdentifier : app.appName;
-}
-
-// Fills `record` with a seat's record. The rebuild reuses one record for every seat, so its strings keep
-// their buffers and an unchanged seat costs no allocation.
-void fillSeatRecord(WindowRecord& record, const AppEntry& app, const WindowEntry& seat,
-                    std::optional<platform::Pid> frontmost) {
-    record.id = WindowID::forWindowNumber(seat.windowNumber);
-    record.appID.rawValue = recordAppID(app);
-    record.pid = app.pid;
-    record.bundleIdentifier = app.bundleIdentifier;
-    record.title = seat.title;
-    record.bounds = seat.bounds;
-    if (app.isHidden)
-        record.status = WindowStatus::hidden;
-    else if (seat.isMinimized)
-        record.status = WindowStatus::minimized;
-    else if (frontmost == app.pid && seat.isFocused)
-        record.status = WindowStatus::active;
-    else
-        record.status = WindowStatus::inactive;
-    record.windowNumber = seat.windowNumber;
-    record.isOnDesktop = !app.isHidden && !seat.isMinimized;
-    record.groupID = seat.token.empty() ? record.id.rawValue : seat.token;
-    record.displayUUID = seat.displayUUID;
-}
-
-WindowRecord fallbackRecord(const AppEntry& app, const std::string& windowID,
-                            std::optional<platform::Pid> frontmost) {
-    WindowRecord record;
-    record.id = WindowID(windowID);
-    record.appID = AppID(recordAppID(app));
-    record.pid = app.pid;
-    record.bundleIdentifier = app.bundleIdentifier;
-    record.title = app.appName;
-    record.status = app.isHidden ? WindowStatus::hidden : WindowStatus::inactive;
-    record.isOnDesktop = frontmost == app.pid;
-    record.groupID = windowID;
-    record.displayUUID = app.lastWindowDisplayUUID;
-    return record;
 }
 
 } // namespace
@@ -319,52 +275,7 @@ void AppTracker::rebuildSnapshot(std::optional<WindowNumberSet> onScreenWindowID
 }
 
 void AppTracker::rebuildRecords() {
-    const auto frontmost = frontmostPID();
-
-    std::vector<AppFallbackChipDecision::Process> processes;
-    processes.reserve(apps_.order().size());
-    // Each application is looked up once; the records are added in the same order below.
-    std::vector<const AppEntry*> entries;
-    entries.reserve(apps_.order().size());
-    for (const auto pid : apps_.order()) {
-        auto* tracking = apps_.find(pid);
-        if (!tracking)
-            continue;
-        auto& app = tracking->entry;
-        entries.push_back(&app);
-        processes.push_back({.pid = pid,
-                             .bundleID = app.bundleIdentifier,
-                             .appName = app.appName,
-                             .hasSeats = !app.windowOrder.empty(),
-                             .isFrontmost = frontmost == pid});
-        for (const auto number : app.windowOrder) {
-            if (const auto seat = app.windowsByID.find(number);
-                seat != app.windowsByID.end() && seat->second.displayUUID) {
-                app.lastWindowDisplayUUID = seat->second.displayUUID;
-                break;
-            }
-        }
-    }
-    std::map<platform::Pid, std::string> fallbackByPID;
-    for (auto& fallback : AppFallbackChipDecision::fallbacks(processes))
-        fallbackByPID.emplace(fallback.pid, std::move(fallback.windowID));
-
-    auto update = publication_.rebuild();
-    WindowRecord record;
-    for (const auto* entry : entries) {
-        const auto& app = *entry;
-        if (!app.windowOrder.empty()) {
-            for (const auto number : app.windowOrder) {
-                if (const auto seat = app.windowsByID.find(number); seat != app.windowsByID.end()) {
-                    fillSeatRecord(record, app, seat->second, frontmost);
-                    update.add(record);
-                }
-            }
-        } else if (const auto fallback = fallbackByPID.find(app.pid); fallback != fallbackByPID.end()) {
-            update.add(fallbackRecord(app, fallback->second, frontmost));
-        }
-    }
-    if (update.finish())
+    if (records_.rebuild(apps_, frontmostPID(), publication_))
         Q_EMIT snapshotChanged();
 }
 

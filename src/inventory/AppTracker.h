@@ -12,6 +12,7 @@
 #include "inventory/CandidateScan.h"
 #include "inventory/DiagnosticAdmissionRecord.h"
 #include "inventory/EventReads.h"
+#include "inventory/InventoryRecords.h"
 #include "inventory/PeriodicPass.h"
 #include "inventory/PreloadedRead.h"
 #include "inventory/ReconcileDiagnostics.h"
@@ -249,6 +250,7 @@ private:
     AppAdmission admission_;
     PeriodicPass periodicPass_;
 
+    InventoryRecords records_;
     SnapshotPublication publication_;
     platform::WorkspaceObservation screenParametersObserver_;
     std::vector<platform::WorkspaceObservation> workspaceObservers_;

@@ -11,22 +11,11 @@ SnapshotPublication::Rebuild::Rebuild(SnapshotPublication& publication) : public
 
 void SnapshotPublication::Rebuild::add(const WindowRecord& record) {
     order_.push_back(record.id);
-    auto& pending = publication_.pendingRecords_;
-    if (const auto it = pending.find(record.id); it != pending.end()) {
-        if (!it->second || *it->second != record) {
-            it->second = record;
-            changed_ = true;
-        }
-        return;
-    }
-    const auto& published = publication_.published_.windows;
-    if (const auto it = published.find(record.id); it == published.end() || it->second != record) {
-        pending.emplace(record.id, record);
-        changed_ = true;
-    }
+    changed_ = publication_.stage(record) || changed_;
 }
 
 bool SnapshotPublication::Rebuild::finish() {
+    publication_.newestIsRebuilt_ = true;
     if (order_ == publication_.newestOrder())
         return changed_;
     // Records no longer listed go, so the newest windows hold exactly the listed ids.
@@ -47,6 +36,30 @@ bool SnapshotPublication::Rebuild::finish() {
         }
     }
     publication_.pendingOrder_ = std::move(order_);
+    return true;
+}
+
+void SnapshotPublication::Rewrite::add(const WindowRecord& record) {
+    changed_ = publication_.stage(record) || changed_;
+}
+
+std::optional<SnapshotPublication::Rewrite> SnapshotPublication::rewrite() {
+    if (!newestIsRebuilt_)
+        return std::nullopt;
+    return Rewrite(*this);
+}
+
+bool SnapshotPublication::stage(const WindowRecord& record) {
+    if (const auto it = pendingRecords_.find(record.id); it != pendingRecords_.end()) {
+        if (it->second && *it->second == record)
+            return false;
+        it->second = record;
+        return true;
+    }
+    if (const auto it = published_.windows.find(record.id);
+        it != published_.windows.end() && it->second == record)
+        return false;
+    pendingRecords_.emplace(record.id, record);
     return true;
 }
 
@@ -125,6 +138,7 @@ SnapshotPublication::Outcome SnapshotPublication::publish() {
 SnapshotPublication::Outcome SnapshotPublication::replace(const VuzeSnapshot& latest) {
     if (latest == published_)
         return {};
+    newestIsRebuilt_ = false;
     const Outcome outcome{.changed = true,
                           .windowSetChanged =
                               !sameWindowIDs(published_.orderedWindowIDs, latest.orderedWindowIDs),

@@ -40,18 +40,37 @@ public:
         bool changed_ = false;
     };
 
+    // A rebuild of some records only, each listed in the newest order already: the order and every other
+    // record stand as they are.
+    class Rewrite {
+    public:
+        explicit Rewrite(SnapshotPublication& publication) : publication_(publication) {}
+        void add(const WindowRecord& record);
+        // True when the newest state changed.
+        bool finish() const { return changed_; }
+
+    private:
+        SnapshotPublication& publication_;
+        bool changed_ = false;
+    };
+
     const VuzeSnapshot& published() const { return published_; }
     bool hasPendingChanges() const { return !pendingRecords_.empty() || pendingOrder_.has_value(); }
     // The newest inventory, made on demand (a copy: for tests and reports, not for the running path).
     VuzeSnapshot newest() const;
 
     Rebuild rebuild() { return Rebuild(*this); }
+    // None until a whole rebuild made the newest state, and after `replace` until the next one: a rewrite
+    // leaves every other record as the last rebuild made it.
+    std::optional<Rewrite> rewrite();
     // Applies the pending changes to the published snapshot in place.
     Outcome publish();
     // Publishes exactly `latest`; pending changes stay pending and are applied by the next `publish`.
     Outcome replace(const VuzeSnapshot& latest);
 
 private:
+    // Makes `record` the newest of its id; true when it was not already.
+    bool stage(const WindowRecord& record);
     // The newest record of `id`, or null when it has none.
     const WindowRecord* newestRecord(const WindowID& id) const;
     const std::vector<WindowID>& newestOrder() const {
@@ -62,6 +81,7 @@ private:
     // A record changed or added since the last publication, or removed (no value).
     std::map<WindowID, std::optional<WindowRecord>> pendingRecords_;
     std::optional<std::vector<WindowID>> pendingOrder_;
+    bool newestIsRebuilt_ = false;
 };
 
 } // namespace wrenfold

@@ -4,7 +4,11 @@
 #include "platform/BundleIdentifiers.h"
 #include "platform/DesktopRoles.h"
 
+#include <functional>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace wrenfold::testing {
 namespace {
@@ -155,6 +159,41 @@ TEST_F(AppTrackerTest, TheSnapshotHoldsExactlyItsListedRecordsThroughEveryChange
     platform.settle();
     listsExactlyItsRecords("quit");
     EXPECT_EQ(orderedIDs(), std::vector<std::string>{"app-com.example.notes"});
+}
+
+// A change of one or two applications makes only their records again; the others' records stand. After a
+// retitle and an activation the tracker holds what a tracker reading the same desktop from nothing holds.
+TEST_F(AppTrackerTest, ChangesOfSomeApplicationsLeaveTheSnapshotAWholeReadWouldGive) {
+    const auto notes = launch("com.example.notes");
+    const auto mail = launch("com.example.mail");
+    const auto draft = open(notes, "Draft");
+    const auto outline = open(notes, "Outline", platform::Rect(300, 200, 600, 400));
+    const auto inbox = open(mail, "Inbox");
+    desktop.activateApplication(notes);
+    auto& subject = started();
+    ASSERT_EQ(record(outline)->status, WindowStatus::active);
+    const std::vector<std::pair<std::string, std::function<void()>>> changes{
+        {"retitled", [&] { desktop.setTitle(inbox, "Inbox (1)"); }},
+        {"activated", [&] { desktop.activateApplication(mail); }},
+    };
+    for (const auto& [name, change] : changes) {
+        change();
+        platform.settle();
+        AppTracker fresh(services());
+        fresh.start();
+        platform.settle();
+        EXPECT_EQ(subject.snapshot(), fresh.snapshot()) << name;
+        fresh.stop();
+    }
+    EXPECT_EQ(record(inbox)->title, "Inbox (1)");
+    EXPECT_EQ(record(inbox)->status, WindowStatus::active);
+    EXPECT_EQ(record(outline)->status, WindowStatus::inactive) << "the application left behind, unread";
+
+    // A fresh read knows no display for a minimized window, where the tracker keeps the one it had.
+    desktop.setMinimized(draft, true);
+    platform.settle();
+    EXPECT_EQ(record(draft)->status, WindowStatus::minimized);
+    EXPECT_EQ(record(draft)->displayUUID, "left");
 }
 
 TEST_F(AppTrackerTest, PublishesOnlyWhenTheSnapshotChanges) {

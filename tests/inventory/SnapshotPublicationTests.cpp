@@ -139,5 +139,27 @@ TEST(SnapshotPublicationTest, AReplacedSnapshotIsPublishedAndLaterRebuildsCompar
     EXPECT_EQ(publication.published(), snapshotOf({window(1, "One")}));
 }
 
+TEST(SnapshotPublicationTest, ARewriteChangesItsRecordsOnlyAfterARebuildMadeTheNewestState) {
+    SnapshotPublication publication;
+    EXPECT_FALSE(publication.rewrite().has_value()) << "nothing rebuilt yet";
+    rebuild(publication, {window(1, "One"), window(2, "Two")});
+    publication.publish();
+
+    auto rewrite = publication.rewrite();
+    ASSERT_TRUE(rewrite.has_value());
+    rewrite->add(window(1, "One"));
+    EXPECT_FALSE(rewrite->finish());
+    rewrite->add(window(2, "Renamed"));
+    EXPECT_TRUE(rewrite->finish());
+    EXPECT_EQ(publication.newest(), snapshotOf({window(1, "One"), window(2, "Renamed")}));
+    EXPECT_EQ(publication.publish().changedInPlace, std::vector{WindowID::forWindowNumber(2)});
+
+    publication.replace(snapshotOf({window(1, "Other")}));
+    EXPECT_FALSE(publication.rewrite().has_value()) << "the newest state is no rebuild's";
+    EXPECT_FALSE(publication.replace(publication.published()).changed);
+    rebuild(publication, {window(1, "One")});
+    EXPECT_TRUE(publication.rewrite().has_value());
+}
+
 } // namespace
 } // namespace wrenfold
