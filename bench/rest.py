@@ -21,6 +21,7 @@ and prints one line per desktop:
                 band is read, a grab about every 10 ms, so within about that; the demo's scripted Accessibility latency
                 included, the prompt desktop's is zero);
   worst-stall   the largest "stall" of the hover trace (`VUZE_HOVER_TRACE=1`) over the timeline, from a
+                second run, then the first stall (the start-up's) and how many after it were 50 ms or more
                 second run (the stall probe's 8 ms ticks would otherwise count as CPU at rest);
 and under it the threads at rest: each thread name's run time (ms/s) and context switches (/s, nearly all
 wake-ups at rest) over the rest measurement.
@@ -309,8 +310,9 @@ def quiet_run(binary: Path, arguments: list, size: str, end: float, options, x11
     return result
 
 
-def traced_run(binary: Path, arguments: list, size: str, end: float) -> float:
-    """The worst main-loop stall over the timeline, from the hover trace."""
+def traced_run(binary: Path, arguments: list, size: str, end: float) -> tuple:
+    """The main-loop stalls over the timeline, from the hover trace: the worst, the first (the start-up's) and
+    how many after the first were 50 ms or more."""
     session = Session(size, with_window_manager=False)
     home, env = private_home()
     env.update(DISPLAY=session.display, VUZE_HOVER_TRACE="1")
@@ -320,13 +322,15 @@ def traced_run(binary: Path, arguments: list, size: str, end: float) -> float:
         time.sleep(end + 3.0)
         stop(process)
         trace = home / ".local/state/wrenfold/com.ostrel.wrenfold.v2/hover-trace.jsonl"
-        worst = 0.0
+        stalls = []
         if trace.exists():
             for line in trace.read_text().splitlines():
                 record = json.loads(line)
                 if record.get("kind") == "stall":
-                    worst = max(worst, float(record.get("lateMs", 0.0)))
-        return worst
+                    stalls.append(float(record.get("lateMs", 0.0)))
+        if not stalls:
+            return 0.0, 0.0, 0
+        return max(stalls), stalls[0], sum(1 for late in stalls[1:] if late >= 50.0)
     finally:
         session.close()
         shutil.rmtree(home, ignore_errors=True)
@@ -427,7 +431,7 @@ def line(name: str, figures: dict, stall) -> str:
         f"{name:6} cpu-at-rest {figures['cpu']:.2f} %  rss peak {figures['peak']:.0f} MiB settled "
         f"{figures['settled']:.0f} MiB after {figures['after']:.0f} MiB  first-strip "
         f"{'-' if first is None else f'{first:.0f} ms'}  worst-stall "
-        f"{'-' if stall is None else f'{stall:.1f} ms'}"
+        f"{'-' if stall is None else f'{stall[0]:.1f} ms (start-up {stall[1]:.1f} ms, {stall[2]} of 50 ms or more after it)'}"
         + (f"\n       threads at rest: {figures['threads']}" if figures.get("threads") else "")
         + (f"\n       after, MiB: {figures['mappings']}" if figures.get("mappings") else "")
     )

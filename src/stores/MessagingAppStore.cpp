@@ -7,6 +7,7 @@
 #include "stores/StoredStringList.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace wrenfold {
 
@@ -63,18 +64,26 @@ void MessagingAppStore::move(const std::string& bundleID, const std::string& tar
     save();
 }
 
-std::vector<std::string> MessagingAppStore::autoRegister(const std::set<std::string>& running,
-                                                         const std::set<std::string>& admitted) {
-    std::vector<std::string> registered;
+std::vector<std::string> MessagingAppStore::registrable(const std::set<std::string>& running) {
+    std::vector<std::string> candidates;
     for (const auto& bundleID : running) {
         if (bundleID.empty() || optOutIDs_.contains(bundleID) ||
             std::ranges::find(bundleIDs_, bundleID) != bundleIDs_.end()) {
             continue;
         }
-        const bool candidate = knownMessagingBundleIDs().contains(bundleID) || isMessagingCandidate(bundleID);
-        if (candidate && admitted.contains(bundleID)) {
+        if (knownMessagingBundleIDs().contains(bundleID) || isMessagingCandidate(bundleID))
+            candidates.push_back(bundleID);
+    }
+    return candidates;
+}
+
+std::vector<std::string> MessagingAppStore::autoRegister(const std::set<std::string>& running,
+                                                         const std::set<std::string>& admitted) {
+    std::vector<std::string> registered;
+    for (auto& bundleID : registrable(running)) {
+        if (admitted.contains(bundleID)) {
             bundleIDs_.push_back(bundleID);
-            registered.push_back(bundleID);
+            registered.push_back(std::move(bundleID));
         }
     }
     if (!registered.empty()) {

@@ -38,8 +38,10 @@ public:
     // Removes every occurrence and records the opt-out.
     void remove(const std::string& bundleID);
     void move(const std::string& bundleID, const std::string& target, bool after);
-    // Registers running candidates (built-in or of the social-networking category) that were admitted
-    // and are neither listed nor opted out; returns them in registration order.
+    // The running candidates (built-in or of the social-networking category) that are neither listed nor
+    // opted out, in registration order: the only applications a window could register.
+    std::vector<std::string> registrable(const std::set<std::string>& running);
+    // Registers the registrable applications that were admitted; returns them in registration order.
     std::vector<std::string> autoRegister(const std::set<std::string>& running,
                                           const std::set<std::string>& admitted);
 

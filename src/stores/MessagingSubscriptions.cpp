@@ -7,6 +7,9 @@
 #include "stores/MessagingAppStore.h"
 #include "stores/RunningApplicationStore.h"
 
+#include <string_view>
+#include <vector>
+
 namespace wrenfold {
 
 MessagingSubscriptions::MessagingSubscriptions(Services services) : services_(std::move(services)) {}
@@ -16,9 +19,7 @@ MessagingSubscriptions::~MessagingSubscriptions() {
 }
 
 void MessagingSubscriptions::subscribe() {
-    const auto autoRegister = [this] {
-        this->autoRegister(services_.running.runningBundleIDs(), services_.items());
-    };
+    const auto autoRegister = [this] { this->autoRegister(services_.running.runningBundleIDs()); };
     const auto badgeContext = [this] {
         updateBadgeContext(services_.drawer.bundleIDs(), services_.running.runningBundleIDs());
     };
@@ -43,14 +44,18 @@ void MessagingSubscriptions::cancel() {
     }
 }
 
-void MessagingSubscriptions::autoRegister(const std::set<std::string>& running,
-                                          const std::vector<SharedStripItem>& items) {
+void MessagingSubscriptions::autoRegister(const std::set<std::string>& running) {
+    const auto registrable = services_.messaging.registrable(running);
+    if (registrable.empty())
+        return;
+    const std::set<std::string_view> wanted(registrable.begin(), registrable.end());
+    // Admission is per application, so windows of applications that could not be registered are left out.
     std::vector<MessagingZoneAdmission::WindowFact> facts;
-    facts.reserve(items.size());
-    for (const StripItem& item : items)
-        facts.push_back(
-            {item.bundleIdentifier ? std::string_view(*item.bundleIdentifier) : std::string_view(),
-             item.title, item.isAppLevelFallback});
+    const auto items = services_.items();
+    for (const StripItem& item : items) {
+        if (item.bundleIdentifier && wanted.contains(*item.bundleIdentifier))
+            facts.push_back({*item.bundleIdentifier, item.title, item.isAppLevelFallback});
+    }
     const auto admitted =
         MessagingZoneAdmission::admittedBundleIDs(facts, services_.names, &admissionTitles_);
     auto& kept = services_.kept;

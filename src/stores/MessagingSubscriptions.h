@@ -46,7 +46,9 @@ public:
     void cancel();
     bool isSubscribed() const { return !autoRegister_.empty() || !badgeContext_.empty(); }
 
-    void autoRegister(const std::set<std::string>& running, const std::vector<SharedStripItem>& items);
+    // Reads the windows only while a running application could be registered: at thousands of windows
+    // the admission pass is most of a publication's work, and usually none could.
+    void autoRegister(const std::set<std::string>& running);
     void updateBadgeContext(const std::vector<std::string>& drawer, const std::set<std::string>& running);
 
 private:

@@ -18,6 +18,23 @@ namespace wrenfold {
 
 namespace {
 
+// The frames of an animation step: while the map holds the same ids as the sorted list, one to one, each
+// frame is written to its node as the two are walked side by side, an equality test per id where the merge
+// below orders them. False, leaving the rest to the merge, at the first id that differs.
+bool writeSameIdsInPlace(StripFrameBox::Frames& map, const StripRowPresenter::FrameList& list) {
+    if (map.size() != list.sorted.size())
+        return false;
+    auto node = map.begin();
+    for (const std::uint32_t i : list.sorted) {
+        const auto& [id, frame] = list.frames[i];
+        if (node->first != id)
+            return false;
+        node->second = frame;
+        ++node;
+    }
+    return true;
+}
+
 // Puts the list's frames into `map`, which ends up holding exactly their ids: a frame of ids the map holds
 // is written in place and only ids that came or went are added or removed, so that following a frame, or a
 // change of one chip among thousands, allocates next to nothing. Of frames with one id the last counts.
@@ -29,6 +46,8 @@ void refreshFrames(StripFrameBox::Frames& map, StripRowPresenter::FrameList& lis
         sorted.resize(frames.size());
         std::iota(sorted.begin(), sorted.end(), std::uint32_t{0});
         std::ranges::stable_sort(sorted, {}, [&](std::uint32_t i) { return frames[i].first; });
+    } else if (writeSameIdsInPlace(map, list)) {
+        return;
     }
     auto next = map.begin();
     auto written = map.end();

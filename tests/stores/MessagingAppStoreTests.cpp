@@ -1,11 +1,20 @@
+#include "stores/BadgeStore.h"
+#include "stores/DrawerStore.h"
+#include "stores/KeptAppStore.h"
 #include "stores/MessagingAppStore.h"
 #include "stores/MessagingMainWindowDecision.h"
+#include "stores/MessagingSubscriptions.h"
 #include "stores/MessagingZoneAdmission.h"
+#include "stores/RunningApplicationStore.h"
+#include "stores/VuzeBadgeReader.h"
 
 #include "CountingUserDefaults.h"
 #include "SignalCounter.h"
 #include "model/AppNameRegistry.h"
+#include "model/StripItem.h"
 #include "platform/DesktopRoles.h"
+#include "platform/sim/CapturingSystemLog.h"
+#include "platform/sim/ManualDispatchQueues.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/VirtualClock.h"
 #include "platform/sim/VirtualScheduler.h"
@@ -101,8 +110,10 @@ TEST_F(Messaging, AutoRegistrationNeedsACandidateWithAnAdmittedWindowAndNoOptOut
                                         "org.other.app"};
 
     EXPECT_TRUE(store.autoRegister(running, {}).empty());
+    EXPECT_EQ(store.registrable(running), (Strings{"com.tencent.xinWeChat", "org.chat.app"}));
     EXPECT_EQ(store.autoRegister(running, running), (Strings{"com.tencent.xinWeChat", "org.chat.app"}));
     EXPECT_EQ(defaults.stored("messagingBundleIDsV2"), stringList({"com.tencent.xinWeChat", "org.chat.app"}));
+    EXPECT_TRUE(store.registrable(running).empty());
     EXPECT_TRUE(store.autoRegister(running, running).empty());
 
     store.remove("org.chat.app");
@@ -169,6 +180,80 @@ TEST_F(Messaging, MainWindowPrefersVisibleThenLargerNamedWindows) {
 
     const std::vector<Fact> wechat{{"notes", "笔记", false, 900}, {"chat", "Contacts", false, 100}};
     EXPECT_EQ(MessagingMainWindowDecision::mainWindowID("com.tencent.xinWeChat", wechat, names), "chat");
+}
+
+// The subscriptions over real stores, with the windows' items given by the test, which counts their reads.
+struct Subscriptions : Messaging {
+    platform::CapturingSystemLog log;
+    platform::ManualDispatchQueues queues;
+    std::shared_ptr<platform::DispatchQueue> badgeQueue =
+        queues.make("badges", platform::QueueKind::serial, platform::QualityOfService::utility);
+    MessagingAppStore messaging{defaults, desktop.workspace()};
+    DrawerStore drawer{defaults, log};
+    KeptAppStore kept{defaults, log};
+    RunningApplicationStore running{desktop.workspace(), scheduler, clock, log,
+                                    [](platform::Pid) { return std::nullopt; }};
+    BadgeStore badges{std::make_shared<VuzeBadgeReader>(desktop.accessibility(), desktop.workspace()),
+                      *badgeQueue,
+                      scheduler,
+                      clock,
+                      log,
+                      BadgeSwitches{}};
+    std::vector<SharedStripItem> items;
+    int itemReads = 0;
+    MessagingSubscriptions subscriptions{
+        {.running = running,
+         .messaging = messaging,
+         .drawer = drawer,
+         .kept = kept,
+         .badges = badges,
+         .names = names,
+         .items =
+             [this] {
+                 ++itemReads;
+                 return items;
+             },
+         .followItems = [](std::function<void()>) { return QMetaObject::Connection(); }}};
+
+    static SharedStripItem window(std::string bundleID, std::string title) {
+        StripItem item;
+        item.id = "cgw-" + title;
+        item.bundleIdentifier = std::move(bundleID);
+        item.title = std::move(title);
+        return item;
+    }
+};
+
+TEST_F(Subscriptions, WindowsAreReadOnlyWhileARunningApplicationCouldBeRegistered) {
+    install("org.chat.app", platform::PropertyDictionary{
+                                {"LSApplicationCategoryType", "public.app-category.social-networking"}});
+    items = {window("org.other.app", "Other"), window("org.chat.app", "Chatter")};
+
+    // Of what runs, nothing could join the zone: the windows are not looked at, however many there are.
+    subscriptions.autoRegister({"org.other.app"});
+    subscriptions.autoRegister({"org.other.app", "org.bare.app"});
+    EXPECT_EQ(itemReads, 0);
+    EXPECT_TRUE(messaging.bundleIDs().empty());
+
+    // A candidate runs: its window titled with its name registers and keeps it.
+    subscriptions.autoRegister({"org.other.app", "org.chat.app"});
+    EXPECT_EQ(itemReads, 1);
+    EXPECT_EQ(messaging.bundleIDs(), (Strings{"org.chat.app"}));
+    EXPECT_TRUE(kept.contains("org.chat.app"));
+
+    // Listed now, it could not be registered again: the windows are left alone once more.
+    subscriptions.autoRegister({"org.other.app", "org.chat.app"});
+    EXPECT_EQ(itemReads, 1);
+
+    // Another candidate's windows are judged on their own: a window titled with another application's name
+    // admits none.
+    items.push_back(window("com.tencent.xinWeChat", "Chatter"));
+    subscriptions.autoRegister({"org.chat.app", "com.tencent.xinWeChat"});
+    EXPECT_EQ(itemReads, 2);
+    EXPECT_EQ(messaging.bundleIDs(), (Strings{"org.chat.app"}));
+    items.push_back(window("com.tencent.xinWeChat", "WeChat"));
+    subscriptions.autoRegister({"org.chat.app", "com.tencent.xinWeChat"});
+    EXPECT_EQ(messaging.bundleIDs(), (Strings{"org.chat.app", "com.tencent.xinWeChat"}));
 }
 
 } // namespace

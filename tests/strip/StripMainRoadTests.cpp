@@ -6,6 +6,7 @@
 #include "panels/TaskbarScreenOrchestrator.h"
 #include "runtime/AppRuntime.h"
 #include "stores/KeptAppStore.h"
+#include "strip/StripFrameBox.h"
 
 #include <gtest/gtest.h>
 
@@ -229,6 +230,43 @@ TEST_F(Main, OnlyMovingChipsHoldAnimationStateAndARetitleStillAnimatesFromTheWid
     run(1.0);
     EXPECT_EQ(view.animatedChipCount(), 0U);
     EXPECT_EQ(view.chipMotion(draftChip).labelBoxWidth, std::nullopt);
+}
+
+// The frame table that hit tests read follows every step of a slide, and holds exactly the slots shown.
+TEST_F(Main, TheFrameTableFollowsEveryStepOfASlideAndHoldsExactlyTheSlotsShown) {
+    const auto editor = launch("com.example.editor");
+    open(editor, "Notes");
+    const auto draft = open(editor, "Draft");
+    const auto sketch = open(editor, "Sketch");
+    auto& view = startStrip();
+    view.grab(); // drawn: from now on chips animate
+    run(1.0);
+    const auto laidOut = [&] {
+        StripFrameBox::Frames slots;
+        for (const auto& slot : view.rowLayout().slots)
+            slots.insert_or_assign(slot.id, slot.frame);
+        return slots;
+    };
+    EXPECT_EQ(view.frames().stripHoverFrames, laidOut());
+
+    // A longer title widens the box step by step; the slots after it slide, and the table with them.
+    desktop.setTitle(draft, "Draft of the quarterly report for the board, second revision");
+    run(0.15);
+    int moves = 0;
+    for (int step = 0; step < 10; ++step) {
+        const auto before = view.frames().stripHoverFrames;
+        run(0.03);
+        EXPECT_EQ(view.frames().stripHoverFrames, laidOut());
+        moves += view.frames().stripHoverFrames != before;
+    }
+    EXPECT_GT(moves, 2);
+
+    // A chip that goes leaves the table with its slot.
+    const std::string sketchChip = chipOf(sketch);
+    desktop.closeWindow(sketch);
+    run(1.5);
+    EXPECT_FALSE(view.frames().stripHoverFrames.contains(sketchChip));
+    EXPECT_EQ(view.frames().stripHoverFrames, laidOut());
 }
 
 } // namespace
