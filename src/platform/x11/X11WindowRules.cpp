@@ -1,5 +1,7 @@
 #include "platform/x11/X11WindowRules.h"
 
+#include <xcb/xcb.h>
+
 #include <algorithm>
 #include <cctype>
 
@@ -14,6 +16,54 @@ constexpr std::int64_t kDockLayer = 20;
 constexpr std::int64_t kStatusLayer = 25;
 constexpr std::int64_t kPopUpMenuLayer = 101;
 } // namespace
+
+FactGroups factsChangedByStructure(std::uint8_t eventType) {
+    switch (eventType) {
+    case XCB_CONFIGURE_NOTIFY:
+    // A new frame moves the window on the screen without a configure event of its own.
+    case XCB_REPARENT_NOTIFY:
+    // The window manager may place the frame anew while the window is unmapped.
+    case XCB_MAP_NOTIFY:
+    case XCB_UNMAP_NOTIFY:
+        return FactGroups::geometry;
+    default:
+        return {};
+    }
+}
+
+void mergeFacts(WindowFacts& kept, const WindowFacts& read, FactGroups groups) {
+    if (groups.has(FactGroups::identity)) {
+        kept.pid = read.pid;
+        kept.classInstance = read.classInstance;
+        kept.className = read.className;
+        kept.applicationId = read.applicationId;
+        kept.desktopFile = read.desktopFile;
+    }
+    if (groups.has(FactGroups::title))
+        kept.title = read.title;
+    if (groups.has(FactGroups::types))
+        kept.types = read.types;
+    if (groups.has(FactGroups::transient))
+        kept.transient = read.transient;
+    if (groups.has(FactGroups::state)) {
+        kept.hidden = read.hidden;
+        kept.fullScreen = read.fullScreen;
+        kept.skipTaskbar = read.skipTaskbar;
+        kept.above = read.above;
+        kept.maximizedVertically = read.maximizedVertically;
+        kept.maximizedHorizontally = read.maximizedHorizontally;
+    }
+    if (groups.has(FactGroups::iconic))
+        kept.iconic = read.iconic;
+    if (groups.has(FactGroups::desktop))
+        kept.desktop = read.desktop;
+    if (groups.has(FactGroups::geometry)) {
+        kept.frame = read.frame;
+        kept.clientSize = read.clientSize;
+    }
+    kept.hiddenStateSupported = read.hiddenStateSupported;
+    kept.viewable = read.viewable;
+}
 
 WindowType effectiveType(const WindowFacts& window) {
     if (!window.types.empty())
