@@ -92,7 +92,30 @@ std::optional<std::string> readLineFrom(int fd, std::string& buffered, Clock::ti
     }
 }
 
-// Waits, on the server's own events, until a window manager names a live check window.
+// A window manager may name its check window before its start is over, and lose a window mapped until then:
+// a window of ours is mapped, again each tenth of a second, until the manager frames it.
+bool waitForFraming(xcb_connection_t* c, xcb_window_t root, Clock::time_point deadline) {
+    const xcb_window_t probe = xcb_generate_id(c);
+    const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+    bool framed = false;
+    while (!framed && Clock::now() < deadline) {
+        xcb_map_window(c, probe);
+        xcb_flush(c);
+        pollfd poll{xcb_get_file_descriptor(c), POLLIN, 0};
+        ::poll(&poll, 1, 100);
+        while (auto* event = xcb_poll_for_event(c)) {
+            framed |= (event->response_type & 0x7F) == XCB_REPARENT_NOTIFY;
+            std::free(event);
+        }
+    }
+    xcb_destroy_window(c, probe);
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    return framed;
+}
+
+// Waits, on the server's own events, until a window manager names a live check window and frames windows.
 bool waitForWindowManager(const std::string& display, Clock::time_point deadline) {
     xcb_connection_t* c = xcb_connect(display.c_str(), nullptr);
     if (xcb_connection_has_error(c)) {
@@ -130,6 +153,7 @@ bool waitForWindowManager(const std::string& display, Clock::time_point deadline
         while (auto* event = xcb_poll_for_event(c))
             std::free(event);
     }
+    ready = ready && waitForFraming(c, root, deadline);
     xcb_disconnect(c);
     return ready;
 }
