@@ -93,7 +93,6 @@ public:
 
     constexpr bool has(Group group) const { return (bits_ & group) != 0; }
     constexpr bool empty() const { return bits_ == 0; }
-    constexpr FactGroups operator|(FactGroups other) const { return FactGroups(bits_ | other.bits_); }
     constexpr FactGroups& operator|=(FactGroups other) {
         bits_ |= other.bits_;
         return *this;
