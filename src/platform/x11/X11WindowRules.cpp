@@ -32,35 +32,21 @@ FactGroups factsChangedByStructure(std::uint8_t eventType) {
 }
 
 void mergeFacts(WindowFacts& kept, const WindowFacts& read, FactGroups groups) {
-    if (groups.has(FactGroups::identity)) {
-        kept.pid = read.pid;
-        kept.classInstance = read.classInstance;
-        kept.className = read.className;
-        kept.applicationId = read.applicationId;
-        kept.desktopFile = read.desktopFile;
-    }
-    if (groups.has(FactGroups::title))
-        kept.title = read.title;
-    if (groups.has(FactGroups::types))
-        kept.types = read.types;
-    if (groups.has(FactGroups::transient))
-        kept.transient = read.transient;
-    if (groups.has(FactGroups::state)) {
-        kept.hidden = read.hidden;
-        kept.fullScreen = read.fullScreen;
-        kept.skipTaskbar = read.skipTaskbar;
-        kept.above = read.above;
-        kept.maximizedVertically = read.maximizedVertically;
-        kept.maximizedHorizontally = read.maximizedHorizontally;
-    }
-    if (groups.has(FactGroups::iconic))
-        kept.iconic = read.iconic;
-    if (groups.has(FactGroups::desktop))
-        kept.desktop = read.desktop;
-    if (groups.has(FactGroups::geometry)) {
-        kept.frame = read.frame;
-        kept.clientSize = read.clientSize;
-    }
+    // Each group with the fields its requests read.
+    const auto take = [&](FactGroups::Group group, auto... fields) {
+        if (groups.has(group))
+            ((kept.*fields = read.*fields), ...);
+    };
+    take(FactGroups::identity, &WindowFacts::pid, &WindowFacts::classInstance, &WindowFacts::className,
+         &WindowFacts::applicationId, &WindowFacts::desktopFile);
+    take(FactGroups::title, &WindowFacts::title);
+    take(FactGroups::types, &WindowFacts::types);
+    take(FactGroups::transient, &WindowFacts::transient);
+    take(FactGroups::state, &WindowFacts::hidden, &WindowFacts::fullScreen, &WindowFacts::skipTaskbar,
+         &WindowFacts::above, &WindowFacts::maximizedVertically, &WindowFacts::maximizedHorizontally);
+    take(FactGroups::iconic, &WindowFacts::iconic);
+    take(FactGroups::desktop, &WindowFacts::desktop);
+    take(FactGroups::geometry, &WindowFacts::frame, &WindowFacts::clientSize);
     kept.hiddenStateSupported = read.hiddenStateSupported;
     kept.viewable = read.viewable;
 }
