@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <string_view>
 
 namespace wrenfold::platform::x11 {
@@ -24,6 +25,20 @@ xcb_atom_t intern(xcb_connection_t* connection, std::string_view name) {
         connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data()),
         nullptr));
     return reply ? reply->atom : XCB_NONE;
+}
+
+// The atoms of the names, asked together: one round trip.
+std::vector<xcb_atom_t> internAll(xcb_connection_t* connection, std::span<const FactProperty> properties) {
+    std::vector<xcb_intern_atom_cookie_t> asked;
+    for (const auto& property : properties)
+        asked.push_back(xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(property.name.size()),
+                                        property.name.data()));
+    std::vector<xcb_atom_t> atoms;
+    for (const auto cookie : asked) {
+        const auto reply = own(xcb_intern_atom_reply(connection, cookie, nullptr));
+        atoms.push_back(reply ? reply->atom : XCB_NONE);
+    }
+    return atoms;
 }
 
 std::string_view propertyBytes(const xcb_get_property_reply_t* reply) {
@@ -120,6 +135,7 @@ X11Connection::X11Connection(xcb_connection_t* connection, int screenNumber)
     atoms_.gtkApplicationId = intern(connection_, "_GTK_APPLICATION_ID");
     atoms_.kdeDesktopFile = intern(connection_, "_KDE_NET_WM_DESKTOP_FILE");
     atoms_.wake = intern(connection_, "_WRENFOLD_WAKE");
+    factAtoms_ = internAll(connection_, kFactProperties);
 
     ownWindow_ = xcb_generate_id(connection_);
     xcb_create_window(connection_, XCB_COPY_FROM_PARENT, ownWindow_, root_, -1, -1, 1, 1, 0,
@@ -229,11 +245,13 @@ std::optional<Rect> X11Connection::workArea() {
 }
 
 struct X11Connection::WindowRequests {
-    xcb_get_property_cookie_t pid, wmClass, netName, wmName, type, state, wmState, transient, desktop,
-        extents, applicationId, desktopFile;
-    xcb_get_window_attributes_cookie_t attributes;
-    xcb_get_geometry_cookie_t geometry;
-    xcb_translate_coordinates_cookie_t position;
+    // Only the groups' requests are sent; the map state's always is.
+    FactGroups groups;
+    xcb_get_property_cookie_t pid{}, wmClass{}, netName{}, wmName{}, type{}, state{}, wmState{}, transient{},
+        desktop{}, extents{}, applicationId{}, desktopFile{};
+    xcb_get_window_attributes_cookie_t attributes{};
+    xcb_get_geometry_cookie_t geometry{};
+    xcb_translate_coordinates_cookie_t position{};
 };
 
 struct X11Connection::TitleRequests {
@@ -241,38 +259,55 @@ struct X11Connection::TitleRequests {
 };
 
 std::vector<std::optional<WindowFacts>> X11Connection::readWindows(const std::vector<xcb_window_t>& windows) {
-    return collectWindows(windows, requestWindows(windows));
+    std::vector<ChangeReads::Facts> whole;
+    whole.reserve(windows.size());
+    for (const auto window : windows)
+        whole.push_back({window, FactGroups::all()});
+    return collectWindows(whole, requestWindows(whole));
 }
 
 std::vector<X11Connection::WindowRequests>
-X11Connection::requestWindows(const std::vector<xcb_window_t>& windows) {
+X11Connection::requestWindows(const std::vector<ChangeReads::Facts>& windows) {
     auto* c = connection_;
     std::vector<WindowRequests> cookies;
     cookies.reserve(windows.size());
-    for (const auto window : windows) {
-        cookies.push_back({
-            .pid = property(c, window, ewmh_._NET_WM_PID),
-            .wmClass = property(c, window, XCB_ATOM_WM_CLASS),
-            .netName = property(c, window, ewmh_._NET_WM_NAME),
-            .wmName = property(c, window, XCB_ATOM_WM_NAME),
-            .type = property(c, window, ewmh_._NET_WM_WINDOW_TYPE),
-            .state = property(c, window, ewmh_._NET_WM_STATE),
-            .wmState = property(c, window, atoms_.wmState),
-            .transient = property(c, window, XCB_ATOM_WM_TRANSIENT_FOR),
-            .desktop = property(c, window, ewmh_._NET_WM_DESKTOP),
-            .extents = property(c, window, ewmh_._NET_FRAME_EXTENTS),
-            .applicationId = property(c, window, atoms_.gtkApplicationId),
-            .desktopFile = property(c, window, atoms_.kdeDesktopFile),
-            .attributes = xcb_get_window_attributes(c, window),
-            .geometry = xcb_get_geometry(c, window),
-            .position = xcb_translate_coordinates(c, window, root_, 0, 0),
-        });
+    for (const auto& [window, groups] : windows) {
+        WindowRequests k{.groups = groups};
+        if (groups.has(FactGroups::identity)) {
+            k.pid = property(c, window, ewmh_._NET_WM_PID);
+            k.wmClass = property(c, window, XCB_ATOM_WM_CLASS);
+            k.applicationId = property(c, window, atoms_.gtkApplicationId);
+            k.desktopFile = property(c, window, atoms_.kdeDesktopFile);
+        }
+        if (groups.has(FactGroups::title)) {
+            k.netName = property(c, window, ewmh_._NET_WM_NAME);
+            k.wmName = property(c, window, XCB_ATOM_WM_NAME);
+        }
+        if (groups.has(FactGroups::types))
+            k.type = property(c, window, ewmh_._NET_WM_WINDOW_TYPE);
+        if (groups.has(FactGroups::state))
+            k.state = property(c, window, ewmh_._NET_WM_STATE);
+        if (groups.has(FactGroups::iconic))
+            k.wmState = property(c, window, atoms_.wmState);
+        if (groups.has(FactGroups::transient))
+            k.transient = property(c, window, XCB_ATOM_WM_TRANSIENT_FOR);
+        if (groups.has(FactGroups::desktop))
+            k.desktop = property(c, window, ewmh_._NET_WM_DESKTOP);
+        if (groups.has(FactGroups::geometry))
+            k.extents = property(c, window, ewmh_._NET_FRAME_EXTENTS);
+        // After the properties: a window that answers these answered them too.
+        k.attributes = xcb_get_window_attributes(c, window);
+        if (groups.has(FactGroups::geometry)) {
+            k.geometry = xcb_get_geometry(c, window);
+            k.position = xcb_translate_coordinates(c, window, root_, 0, 0);
+        }
+        cookies.push_back(k);
     }
     return cookies;
 }
 
 std::vector<std::optional<WindowFacts>>
-X11Connection::collectWindows(const std::vector<xcb_window_t>& windows,
+X11Connection::collectWindows(const std::vector<ChangeReads::Facts>& windows,
                               const std::vector<WindowRequests>& cookies) {
     auto* c = connection_;
     const std::pair<xcb_atom_t, WindowType> typeAtoms[] = {
@@ -296,41 +331,51 @@ X11Connection::collectWindows(const std::vector<xcb_window_t>& windows,
     std::vector<std::size_t> withoutPid;
     for (std::size_t i = 0; i < windows.size(); ++i) {
         const auto& k = cookies[i];
-        const auto pid = own(xcb_get_property_reply(c, k.pid, nullptr));
-        const auto wmClass = own(xcb_get_property_reply(c, k.wmClass, nullptr));
-        const auto netName = own(xcb_get_property_reply(c, k.netName, nullptr));
-        const auto wmName = own(xcb_get_property_reply(c, k.wmName, nullptr));
-        const auto type = own(xcb_get_property_reply(c, k.type, nullptr));
-        const auto state = own(xcb_get_property_reply(c, k.state, nullptr));
-        const auto wmState = own(xcb_get_property_reply(c, k.wmState, nullptr));
-        const auto transient = own(xcb_get_property_reply(c, k.transient, nullptr));
-        const auto desktop = own(xcb_get_property_reply(c, k.desktop, nullptr));
-        const auto extents = own(xcb_get_property_reply(c, k.extents, nullptr));
-        const auto applicationId = own(xcb_get_property_reply(c, k.applicationId, nullptr));
-        const auto desktopFile = own(xcb_get_property_reply(c, k.desktopFile, nullptr));
+        const auto groups = k.groups;
+        // The reply of a request of the groups asked, else none.
+        const auto reply = [&](FactGroups::Group group, xcb_get_property_cookie_t cookie) {
+            return own(groups.has(group) ? xcb_get_property_reply(c, cookie, nullptr) : nullptr);
+        };
+        const auto pid = reply(FactGroups::identity, k.pid);
+        const auto wmClass = reply(FactGroups::identity, k.wmClass);
+        const auto applicationId = reply(FactGroups::identity, k.applicationId);
+        const auto desktopFile = reply(FactGroups::identity, k.desktopFile);
+        const auto netName = reply(FactGroups::title, k.netName);
+        const auto wmName = reply(FactGroups::title, k.wmName);
+        const auto type = reply(FactGroups::types, k.type);
+        const auto state = reply(FactGroups::state, k.state);
+        const auto wmState = reply(FactGroups::iconic, k.wmState);
+        const auto transient = reply(FactGroups::transient, k.transient);
+        const auto desktop = reply(FactGroups::desktop, k.desktop);
+        const auto extents = reply(FactGroups::geometry, k.extents);
         const auto attributes = own(xcb_get_window_attributes_reply(c, k.attributes, nullptr));
-        const auto geometry = own(xcb_get_geometry_reply(c, k.geometry, nullptr));
-        const auto position = own(xcb_translate_coordinates_reply(c, k.position, nullptr));
-        if (!attributes || !geometry || !position) {
+        const bool geometryAsked = groups.has(FactGroups::geometry);
+        const auto geometry = own(geometryAsked ? xcb_get_geometry_reply(c, k.geometry, nullptr) : nullptr);
+        const auto position =
+            own(geometryAsked ? xcb_translate_coordinates_reply(c, k.position, nullptr) : nullptr);
+        if (!attributes || (geometryAsked && (!geometry || !position))) {
             result.emplace_back();
             continue;
         }
         WindowFacts facts;
-        facts.id = windows[i];
-        if (const auto words = propertyWords(pid.get()); !words.empty() && words.front() > 0)
-            facts.pid = static_cast<Pid>(words.front());
-        else
-            withoutPid.push_back(i);
-        const auto classBytes = propertyBytes(wmClass.get());
-        const auto split = classBytes.find('\0');
-        facts.classInstance = std::string(classBytes.substr(0, split));
-        if (split != std::string_view::npos) {
-            const auto rest = classBytes.substr(split + 1);
-            facts.className = std::string(rest.substr(0, rest.find('\0')));
+        facts.id = windows[i].window;
+        if (groups.has(FactGroups::identity)) {
+            if (const auto words = propertyWords(pid.get()); !words.empty() && words.front() > 0)
+                facts.pid = static_cast<Pid>(words.front());
+            else
+                withoutPid.push_back(i);
+            const auto classBytes = propertyBytes(wmClass.get());
+            const auto split = classBytes.find('\0');
+            facts.classInstance = std::string(classBytes.substr(0, split));
+            if (split != std::string_view::npos) {
+                const auto rest = classBytes.substr(split + 1);
+                facts.className = std::string(rest.substr(0, rest.find('\0')));
+            }
+            facts.applicationId = text(applicationId.get());
+            facts.desktopFile = text(desktopFile.get());
         }
-        facts.title = titleOf(netName.get(), wmName.get());
-        facts.applicationId = text(applicationId.get());
-        facts.desktopFile = text(desktopFile.get());
+        if (groups.has(FactGroups::title))
+            facts.title = titleOf(netName.get(), wmName.get());
         for (const auto atom : propertyWords(type.get())) {
             for (const auto& [known, kind] : typeAtoms) {
                 if (atom == known)
@@ -353,16 +398,19 @@ X11Connection::collectWindows(const std::vector<xcb_window_t>& windows,
         if (const auto words = propertyWords(desktop.get()); !words.empty())
             facts.desktop = words.front();
         facts.viewable = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
-        double left = 0, right = 0, top = 0, bottom = 0;
-        if (const auto words = propertyWords(extents.get()); words.size() >= 4) {
-            left = words[0];
-            right = words[1];
-            top = words[2];
-            bottom = words[3];
+        if (geometryAsked) {
+            double left = 0, right = 0, top = 0, bottom = 0;
+            if (const auto words = propertyWords(extents.get()); words.size() >= 4) {
+                left = words[0];
+                right = words[1];
+                top = words[2];
+                bottom = words[3];
+            }
+            facts.frame = Rect(position->dst_x - left, position->dst_y - top, geometry->width + left + right,
+                               geometry->height + top + bottom);
+            facts.clientSize =
+                Size{static_cast<double>(geometry->width), static_cast<double>(geometry->height)};
         }
-        facts.frame = Rect(position->dst_x - left, position->dst_y - top, geometry->width + left + right,
-                           geometry->height + top + bottom);
-        facts.clientSize = Size{static_cast<double>(geometry->width), static_cast<double>(geometry->height)};
         result.emplace_back(std::move(facts));
     }
     // A client that sets no _NET_WM_PID is still a local process the X-Resource extension can name.
@@ -370,7 +418,8 @@ X11Connection::collectWindows(const std::vector<xcb_window_t>& windows,
         std::vector<xcb_res_query_client_ids_cookie_t> queries;
         for (const auto i : withoutPid) {
             // The X resource extension's names: ask for the process id of the client that owns the window.
-            const xcb_res_client_id_spec_t pidOfOwner{windows[i], XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+            const xcb_res_client_id_spec_t pidOfOwner{windows[i].window,
+                                                      XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
             queries.push_back(xcb_res_query_client_ids(c, 1, &pidOfOwner));
         }
         for (std::size_t q = 0; q < queries.size(); ++q) {
@@ -397,17 +446,11 @@ std::optional<WindowFacts> X11Connection::readWindow(xcb_window_t window) {
     return readWindows({window}).front();
 }
 
-bool X11Connection::isTitleProperty(xcb_atom_t property) const {
-    return property == ewmh_._NET_WM_NAME || property == XCB_ATOM_WM_NAME;
-}
-
-bool X11Connection::isWindowFactsProperty(xcb_atom_t property) const {
-    // The properties readWindows reads; the geometry and map state come with structure events instead.
-    const xcb_atom_t read[] = {ewmh_._NET_WM_PID,        XCB_ATOM_WM_CLASS,         ewmh_._NET_WM_NAME,
-                               XCB_ATOM_WM_NAME,         ewmh_._NET_WM_WINDOW_TYPE, ewmh_._NET_WM_STATE,
-                               atoms_.wmState,           XCB_ATOM_WM_TRANSIENT_FOR, ewmh_._NET_WM_DESKTOP,
-                               ewmh_._NET_FRAME_EXTENTS, atoms_.gtkApplicationId,   atoms_.kdeDesktopFile};
-    return std::ranges::find(read, property) != std::end(read);
+FactGroups X11Connection::factsChangedBy(xcb_atom_t property) const {
+    const auto it = std::ranges::find(factAtoms_, property);
+    if (it == factAtoms_.end())
+        return {};
+    return kFactProperties[static_cast<std::size_t>(it - factAtoms_.begin())].groups;
 }
 
 std::vector<std::optional<std::optional<std::string>>>

@@ -34,9 +34,13 @@ struct ChangeReads {
     bool stacking = false; // _NET_CLIENT_LIST_STACKING
     bool active = false;   // _NET_ACTIVE_WINDOW
     bool currentDesktop = false;
-    // Windows whose titles, and windows whose facts, are read.
+    // Windows whose titles, and windows whose facts, are read; each window's facts only in the groups named.
     std::vector<xcb_window_t> titles;
-    std::vector<xcb_window_t> windows;
+    struct Facts {
+        xcb_window_t window = XCB_NONE;
+        FactGroups groups;
+    };
+    std::vector<Facts> windows;
 };
 
 // The answers to ChangeReads, in its order; a root property not asked for is left empty.
@@ -45,6 +49,7 @@ struct ChangeReading {
     std::optional<xcb_window_t> active;
     std::optional<std::uint32_t> currentDesktop;
     std::vector<std::optional<std::optional<std::string>>> titles;
+    // Each window's facts in the groups asked for (the others left as a default WindowFacts has them).
     std::vector<std::optional<WindowFacts>> windows;
 };
 
@@ -92,9 +97,8 @@ public:
     readTitles(const std::vector<xcb_window_t>& windows);
     // Everything `reads` names with all requests in flight at once: one round trip to the server.
     ChangeReading readChanges(const ChangeReads& reads);
-    // Whether a change of the property can change the window's title, or any of its facts at all.
-    bool isTitleProperty(xcb_atom_t property) const;
-    bool isWindowFactsProperty(xcb_atom_t property) const;
+    // The facts a change of the client window's property can change: none for a property not followed.
+    FactGroups factsChangedBy(xcb_atom_t property) const;
 
     // Asks to be told of property and structure changes of a client window (and of the root's children).
     void watchClient(xcb_window_t window);
@@ -133,8 +137,8 @@ private:
     std::optional<std::vector<std::uint32_t>> cardinals(xcb_get_property_cookie_t request);
     std::optional<std::vector<std::uint32_t>> cardinals(xcb_window_t window, xcb_atom_t property,
                                                         xcb_atom_t type);
-    std::vector<WindowRequests> requestWindows(const std::vector<xcb_window_t>& windows);
-    std::vector<std::optional<WindowFacts>> collectWindows(const std::vector<xcb_window_t>& windows,
+    std::vector<WindowRequests> requestWindows(const std::vector<ChangeReads::Facts>& windows);
+    std::vector<std::optional<WindowFacts>> collectWindows(const std::vector<ChangeReads::Facts>& windows,
                                                            const std::vector<WindowRequests>& requests);
     std::vector<TitleRequests> requestTitles(const std::vector<xcb_window_t>& windows);
     std::vector<std::optional<std::optional<std::string>>>
@@ -148,6 +152,8 @@ private:
     xcb_window_t ownWindow_ = XCB_NONE;
     xcb_ewmh_connection_t ewmh_{};
     ExtraAtoms atoms_;
+    // kFactProperties' atoms, in its order.
+    std::vector<xcb_atom_t> factAtoms_;
     std::optional<std::uint8_t> randrEventBase_;
     bool hasRes_ = false;
     // The window manager says minimized through _NET_WM_STATE_HIDDEN.

@@ -130,24 +130,28 @@ X11Desktop::State::Change X11Desktop::State::changeOf(const x11::X11Event& event
                 return {};
             return {Change::Kind::rootProperty, e->atom};
         }
-        // A retitle, the commonest change by far, reads the two names rather than all the facts.
-        if (connection->isTitleProperty(e->atom))
+        const auto groups = connection->factsChangedBy(e->atom);
+        if (groups.empty())
+            return {};
+        // A retitle, the commonest change by far, reads the two names in a title read of their own.
+        if (groups == x11::FactGroups::title)
             return {Change::Kind::title, e->window};
-        if (connection->isWindowFactsProperty(e->atom))
-            return {Change::Kind::facts, e->window};
-        return {};
+        return {Change::Kind::facts, e->window, groups};
     }
     case XCB_CONFIGURE_NOTIFY:
         return {Change::Kind::facts,
-                reinterpret_cast<const xcb_configure_notify_event_t*>(event.get())->window};
+                reinterpret_cast<const xcb_configure_notify_event_t*>(event.get())->window,
+                x11::factsChangedByStructure(type)};
     case XCB_MAP_NOTIFY:
-        return {Change::Kind::facts, reinterpret_cast<const xcb_map_notify_event_t*>(event.get())->window};
+        return {Change::Kind::facts, reinterpret_cast<const xcb_map_notify_event_t*>(event.get())->window,
+                x11::factsChangedByStructure(type)};
     case XCB_REPARENT_NOTIFY:
-        // A new frame moves the window on the screen without a configure event of its own.
         return {Change::Kind::facts,
-                reinterpret_cast<const xcb_reparent_notify_event_t*>(event.get())->window};
+                reinterpret_cast<const xcb_reparent_notify_event_t*>(event.get())->window,
+                x11::factsChangedByStructure(type)};
     case XCB_UNMAP_NOTIFY:
-        return {Change::Kind::facts, reinterpret_cast<const xcb_unmap_notify_event_t*>(event.get())->window};
+        return {Change::Kind::facts, reinterpret_cast<const xcb_unmap_notify_event_t*>(event.get())->window,
+                x11::factsChangedByStructure(type)};
     case XCB_DESTROY_NOTIFY:
         return {Change::Kind::destroyed,
                 reinterpret_cast<const xcb_destroy_notify_event_t*>(event.get())->window};
@@ -174,9 +178,13 @@ X11Desktop::State::readFor(const x11::X11EventReader::Batch& events) {
     const auto isListed = [this](xcb_window_t window) {
         return std::ranges::binary_search(readerListed, window);
     };
-    const auto askOnce = [](std::vector<xcb_window_t>& windows, xcb_window_t window) {
-        if (std::ranges::find(windows, window) == windows.end())
-            windows.push_back(window);
+    // A window's facts are read once for the batch, in every group its changes asked for.
+    const auto askFacts = [&asked](xcb_window_t window, x11::FactGroups groups) {
+        const auto it = std::ranges::find(asked.windows, window, &x11::ChangeReads::Facts::window);
+        if (it == asked.windows.end())
+            asked.windows.push_back({window, groups});
+        else
+            it->groups |= groups;
     };
     const auto& ewmh = connection->ewmh();
     bool needed = false;
@@ -197,7 +205,10 @@ X11Desktop::State::readFor(const x11::X11EventReader::Batch& events) {
             // A window the list names only later in the batch is read whole after that.
             if (isListed(change.window)) {
                 needed = true;
-                askOnce(change.kind == Change::Kind::title ? asked.titles : asked.windows, change.window);
+                if (change.kind == Change::Kind::facts)
+                    askFacts(change.window, change.groups);
+                else if (std::ranges::find(asked.titles, change.window) == asked.titles.end())
+                    asked.titles.push_back(change.window);
             }
             break;
         case Change::Kind::destroyed:
@@ -275,13 +286,15 @@ void X11Desktop::State::handle(const x11::X11Event& event, BatchReads& reads) {
     case Change::Kind::facts:
         // The batch read the window once, after all its changes: that reading answers the first of them and
         // with it the rest.
-        if (const auto it = std::ranges::find(reads.asked.windows, change.window);
+        if (const auto it =
+                std::ranges::find(reads.asked.windows, change.window, &x11::ChangeReads::Facts::window);
             it != reads.asked.windows.end()) {
             const auto i = it - reads.asked.windows.begin();
+            const auto groups = it->groups;
             auto read = std::move(reads.reading.windows[static_cast<std::size_t>(i)]);
             reads.asked.windows.erase(it);
             reads.reading.windows.erase(reads.reading.windows.begin() + i);
-            refreshWindow(change.window, std::move(read), out);
+            refreshWindow(change.window, std::move(read), groups, out);
         }
         break;
     case Change::Kind::destroyed:
@@ -388,25 +401,29 @@ void X11Desktop::State::removeClient(xcb_window_t window, Outbox& out) {
     }
 }
 
-void X11Desktop::State::refreshWindow(xcb_window_t window, std::optional<WindowFacts> read, Outbox& out,
-                                      bool settled) {
-    if (!read)
+void X11Desktop::State::refreshWindow(xcb_window_t window, std::optional<WindowFacts> reading,
+                                      x11::FactGroups groups, Outbox& out, bool settled) {
+    if (!reading)
         return; // going: its DestroyNotify or the client list says so
     std::unique_lock lock(mutex);
     const auto it = clients.find(window);
     if (it == clients.end())
         return;
+    // The groups read are taken into the latest reading of the others: the facts shown, or those of a window
+    // shown as it was.
+    const auto held = maximizeSteps.find(window);
+    auto read = held != maximizeSteps.end() ? held->second.latest : it->second;
+    x11::mergeFacts(read, *reading, groups);
     // Titles come only from title reads, each answering a change of a name property.
-    read->title = it->second.title;
-    if (!settled && x11::isBetweenMaximizeSteps(it->second, *read)) {
+    read.title = it->second.title;
+    if (!settled && x11::isBetweenMaximizeSteps(it->second, read)) {
         // Shown with its state and frame from before until its size follows: a reader would take the
         // in-between frame for a move of the window (window lift for the user's). The window manager is given
         // a moment for it, not more; then the window is shown as its latest reading has it, which is as it
         // is, since any later change brings a reading of its own.
-        auto held = maximizeSteps.find(window);
         if (held == maximizeSteps.end()) {
-            held = maximizeSteps.emplace(window, HeldWindow{*read, {}}).first;
-            held->second.deadline =
+            const auto holding = maximizeSteps.emplace(window, HeldWindow{read, {}}).first;
+            holding->second.deadline =
                 services.scheduler.after(kMaximizeStepsWait, lifetime.token().guard([this, window] {
                     std::optional<WindowFacts> latest;
                     {
@@ -415,52 +432,52 @@ void X11Desktop::State::refreshWindow(xcb_window_t window, std::optional<WindowF
                             latest = now->second.latest;
                     }
                     Outbox settledOut;
-                    refreshWindow(window, std::move(latest), settledOut, true);
+                    refreshWindow(window, std::move(latest), x11::FactGroups::all(), settledOut, true);
                     deliver(std::move(settledOut));
                 }));
         } else {
-            held->second.latest = *read;
+            held->second.latest = read;
         }
-        read->frame = it->second.frame;
-        read->maximizedVertically = it->second.maximizedVertically;
-        read->maximizedHorizontally = it->second.maximizedHorizontally;
+        read.frame = it->second.frame;
+        read.maximizedVertically = it->second.maximizedVertically;
+        read.maximizedHorizontally = it->second.maximizedHorizontally;
     } else {
         maximizeSteps.erase(window);
     }
-    const WindowFacts before = std::exchange(it->second, *read);
-    if (before != *read)
+    const WindowFacts before = std::exchange(it->second, read);
+    if (before != read)
         changedWindowList();
     const bool was = isOwnApplicationWindow(before);
-    const bool is = isOwnApplicationWindow(*read);
-    if (was != is || (was && before.pid != read->pid)) {
+    const bool is = isOwnApplicationWindow(read);
+    if (was != is || (was && before.pid != read.pid)) {
         // A window that changed its type or owner leaves its old application and joins its new one.
         it->second = before;
         lock.unlock();
         removeClient(window, out);
-        addClient(*read, out);
+        addClient(read, out);
         return;
     }
     if (!is)
         return;
-    const auto element = windowElement(*read);
+    const auto element = windowElement(read);
     const auto notify = [&](std::string_view name) {
         out.accessibility.emplace_back(element, element, std::string(name));
     };
-    if (before.title != read->title)
+    if (before.title != read.title)
         notify(ax::kTitleChanged);
-    if (x11::isMinimized(before) != x11::isMinimized(*read))
-        notify(x11::isMinimized(*read) ? ax::kWindowMiniaturized : ax::kWindowDeminiaturized);
-    if (before.frame.origin != read->frame.origin)
+    if (x11::isMinimized(before) != x11::isMinimized(read))
+        notify(x11::isMinimized(read) ? ax::kWindowMiniaturized : ax::kWindowDeminiaturized);
+    if (before.frame.origin != read.frame.origin)
         notify(ax::kWindowMoved);
-    if (before.frame.size != read->frame.size)
+    if (before.frame.size != read.frame.size)
         notify(ax::kWindowResized);
-    if (x11::gainedMaximize(before, *read))
+    if (x11::gainedMaximize(before, read))
         out.maximizes.push_back(x11::titleBarPoint(before));
     // A full-screen window is a Space of its own to the callers: entering and leaving it (iconifying it
     // included) switches Spaces.
-    if (x11::hasSpaceOfItsOwn(before) != x11::hasSpaceOfItsOwn(*read))
+    if (x11::hasSpaceOfItsOwn(before) != x11::hasSpaceOfItsOwn(read))
         out.workspace.emplace_back(WorkspaceEvent::activeSpaceDidChange, std::nullopt);
-    if (auto* app = application(*read->pid); app && x11::isMinimized(before) && !x11::isMinimized(*read))
+    if (auto* app = application(*read.pid); app && x11::isMinimized(before) && !x11::isMinimized(read))
         windowCameBack(*app, out);
 }
 

@@ -85,16 +85,17 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
     struct Change {
         enum class Kind { none, rootProperty, title, facts, destroyed, other } kind = Kind::none;
         xcb_window_t window = XCB_NONE; // the window, or the root property's atom
+        x11::FactGroups groups{};       // of a facts change, what it can change
     };
     Change changeOf(const x11::X11Event& event) const;
     void syncClients(BatchReads& reads, Outbox& out);
     // Follows the listed windows in their order: the windows it did not follow yet, and those no longer
     // listed, which the caller adds and removes.
     std::pair<std::vector<xcb_window_t>, std::vector<xcb_window_t>> relist(std::vector<xcb_window_t> listed);
-    // Takes in a reading of the window's facts. `settled`: the window manager has had its moment; the window
-    // is shown as it is, between the steps of a maximize change or not.
-    void refreshWindow(xcb_window_t window, std::optional<x11::WindowFacts> read, Outbox& out,
-                       bool settled = false);
+    // Takes in a reading of the window's facts in `groups`. `settled`: the window manager has had its
+    // moment; the window is shown as it is, between the steps of a maximize change or not.
+    void refreshWindow(xcb_window_t window, std::optional<x11::WindowFacts> reading, x11::FactGroups groups,
+                       Outbox& out, bool settled = false);
     // A title read for a window; nothing when the window was gone.
     void applyTitle(xcb_window_t window, std::optional<std::optional<std::string>> title, Outbox& out);
     void syncActive(std::optional<xcb_window_t> now, Outbox& out);

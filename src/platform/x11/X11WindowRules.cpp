@@ -1,5 +1,7 @@
 #include "platform/x11/X11WindowRules.h"
 
+#include <xcb/xcb.h>
+
 #include <algorithm>
 #include <cctype>
 
@@ -14,6 +16,40 @@ constexpr std::int64_t kDockLayer = 20;
 constexpr std::int64_t kStatusLayer = 25;
 constexpr std::int64_t kPopUpMenuLayer = 101;
 } // namespace
+
+FactGroups factsChangedByStructure(std::uint8_t eventType) {
+    switch (eventType) {
+    case XCB_CONFIGURE_NOTIFY:
+    // A new frame moves the window on the screen without a configure event of its own.
+    case XCB_REPARENT_NOTIFY:
+    // The window manager may place the frame anew while the window is unmapped.
+    case XCB_MAP_NOTIFY:
+    case XCB_UNMAP_NOTIFY:
+        return FactGroups::geometry;
+    default:
+        return {};
+    }
+}
+
+void mergeFacts(WindowFacts& kept, const WindowFacts& read, FactGroups groups) {
+    // Each group with the fields its requests read.
+    const auto take = [&](FactGroups::Group group, auto... fields) {
+        if (groups.has(group))
+            ((kept.*fields = read.*fields), ...);
+    };
+    take(FactGroups::identity, &WindowFacts::pid, &WindowFacts::classInstance, &WindowFacts::className,
+         &WindowFacts::applicationId, &WindowFacts::desktopFile);
+    take(FactGroups::title, &WindowFacts::title);
+    take(FactGroups::types, &WindowFacts::types);
+    take(FactGroups::transient, &WindowFacts::transient);
+    take(FactGroups::state, &WindowFacts::hidden, &WindowFacts::fullScreen, &WindowFacts::skipTaskbar,
+         &WindowFacts::above, &WindowFacts::maximizedVertically, &WindowFacts::maximizedHorizontally);
+    take(FactGroups::iconic, &WindowFacts::iconic);
+    take(FactGroups::desktop, &WindowFacts::desktop);
+    take(FactGroups::geometry, &WindowFacts::frame, &WindowFacts::clientSize);
+    kept.hiddenStateSupported = read.hiddenStateSupported;
+    kept.viewable = read.viewable;
+}
 
 WindowType effectiveType(const WindowFacts& window) {
     if (!window.types.empty())

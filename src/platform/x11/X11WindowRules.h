@@ -72,6 +72,58 @@ struct WindowFacts {
 
 inline constexpr std::uint32_t kAllDesktops = 0xFFFFFFFF;
 
+// Groups of a window's facts, each read by its own requests and changed by its own events: a change of the
+// window reads only the groups it can change. The map state (viewable) is read with every reading, since the
+// window manager maps and unmaps the frame around the window without telling the window.
+class FactGroups {
+public:
+    enum Group : std::uint32_t {
+        identity = 1U << 0, // pid, WM_CLASS, application id, desktop file
+        title = 1U << 1,
+        types = 1U << 2,
+        transient = 1U << 3,
+        state = 1U << 4,  // _NET_WM_STATE's flags
+        iconic = 1U << 5, // WM_STATE
+        desktop = 1U << 6,
+        geometry = 1U << 7, // the frame, its extents included, and the client's own size
+    };
+    constexpr FactGroups() = default;
+    constexpr FactGroups(Group group) : bits_(group) {}
+    static constexpr FactGroups all() { return FactGroups((geometry << 1) - 1); }
+
+    constexpr bool has(Group group) const { return (bits_ & group) != 0; }
+    constexpr bool empty() const { return bits_ == 0; }
+    constexpr FactGroups& operator|=(FactGroups other) {
+        bits_ |= other.bits_;
+        return *this;
+    }
+    bool operator==(const FactGroups&) const = default;
+
+private:
+    explicit constexpr FactGroups(std::uint32_t bits) : bits_(bits) {}
+    std::uint32_t bits_ = 0;
+};
+
+// The client window's properties the desktop follows, each with the facts its change can change.
+struct FactProperty {
+    std::string_view name;
+    FactGroups groups;
+};
+inline constexpr FactProperty kFactProperties[] = {
+    {"_NET_WM_PID", FactGroups::identity},         {"WM_CLASS", FactGroups::identity},
+    {"_GTK_APPLICATION_ID", FactGroups::identity}, {"_KDE_NET_WM_DESKTOP_FILE", FactGroups::identity},
+    {"_NET_WM_NAME", FactGroups::title},           {"WM_NAME", FactGroups::title},
+    {"_NET_WM_WINDOW_TYPE", FactGroups::types},    {"WM_TRANSIENT_FOR", FactGroups::transient},
+    {"_NET_WM_STATE", FactGroups::state},          {"WM_STATE", FactGroups::iconic},
+    {"_NET_WM_DESKTOP", FactGroups::desktop},      {"_NET_FRAME_EXTENTS", FactGroups::geometry},
+};
+
+// What a structure event of the window (its X event type) can change besides its map state: nothing for any
+// other event.
+FactGroups factsChangedByStructure(std::uint8_t eventType);
+// Takes the groups `read` has read into `kept`, and the map state, which every reading reads.
+void mergeFacts(WindowFacts& kept, const WindowFacts& read, FactGroups groups);
+
 // The type the window counts as: the first declared one, else a dialog for a transient window, else normal.
 WindowType effectiveType(const WindowFacts& window);
 // The window-server layer the callers expect: 0 for application windows, the levels of the system's panels,

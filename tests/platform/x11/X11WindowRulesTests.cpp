@@ -1,8 +1,11 @@
 #include "platform/x11/X11WindowRules.h"
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <tuple>
 
 namespace wrenfold::platform::x11 {
@@ -176,6 +179,109 @@ TEST(X11WindowRulesTest, AMaximizeChangeIsBetweenItsStepsUntilTheWindowHasTheSiz
     }};
     for (const auto& [name, settled, read, between] : cases)
         EXPECT_EQ(isBetweenMaximizeSteps(settled, read), between) << name;
+}
+
+TEST(X11WindowRulesTest, EachFollowedChangeReadsTheFactsItCanChange) {
+    const auto ofProperty = [](std::string_view name) {
+        const auto it = std::ranges::find(kFactProperties, name, &FactProperty::name);
+        return it == std::end(kFactProperties) ? FactGroups{} : it->groups;
+    };
+    // Each change with what it changes in a window: a reading in the groups the change asks for, taken into
+    // the kept facts, must bring every fact it changed.
+    struct Case {
+        const char* change;
+        FactGroups groups;
+        std::function<void(WindowFacts&)> apply;
+    };
+    const Case cases[] = {
+        {"_NET_WM_PID", ofProperty("_NET_WM_PID"), [](auto& f) { f.pid = 43; }},
+        {"WM_CLASS", ofProperty("WM_CLASS"),
+         [](auto& f) {
+             f.classInstance = "mail";
+             f.className = "Mail";
+         }},
+        {"_GTK_APPLICATION_ID", ofProperty("_GTK_APPLICATION_ID"),
+         [](auto& f) { f.applicationId = "org.Mail"; }},
+        {"_KDE_NET_WM_DESKTOP_FILE", ofProperty("_KDE_NET_WM_DESKTOP_FILE"),
+         [](auto& f) { f.desktopFile = "org.mail"; }},
+        {"_NET_WM_NAME", ofProperty("_NET_WM_NAME"), [](auto& f) { f.title = "Inbox"; }},
+        {"WM_NAME", ofProperty("WM_NAME"), [](auto& f) { f.title = "Inbox"; }},
+        {"_NET_WM_WINDOW_TYPE", ofProperty("_NET_WM_WINDOW_TYPE"),
+         [](auto& f) {
+             f.types = {WindowType::utility, WindowType::normal};
+         }},
+        {"WM_TRANSIENT_FOR", ofProperty("WM_TRANSIENT_FOR"), [](auto& f) { f.transient = true; }},
+        {"_NET_WM_STATE", ofProperty("_NET_WM_STATE"),
+         [](auto& f) {
+             f.hidden = f.fullScreen = f.skipTaskbar = f.above = true;
+             f.maximizedVertically = f.maximizedHorizontally = true;
+         }},
+        {"WM_STATE", ofProperty("WM_STATE"), [](auto& f) { f.iconic = true; }},
+        {"_NET_WM_DESKTOP", ofProperty("_NET_WM_DESKTOP"), [](auto& f) { f.desktop = kAllDesktops; }},
+        {"_NET_FRAME_EXTENTS", ofProperty("_NET_FRAME_EXTENTS"),
+         [](auto& f) { f.frame = Rect(9, 0, 302, 222); }},
+        {"ConfigureNotify", factsChangedByStructure(XCB_CONFIGURE_NOTIFY),
+         [](auto& f) {
+             f.frame = Rect(40, 50, 500, 400);
+             f.clientSize = Size{498, 378};
+         }},
+        {"ReparentNotify", factsChangedByStructure(XCB_REPARENT_NOTIFY),
+         [](auto& f) { f.frame = Rect(11, 42, 300, 222); }},
+        {"MapNotify", factsChangedByStructure(XCB_MAP_NOTIFY),
+         [](auto& f) {
+             f.viewable = true;
+             f.frame = Rect(30, 20, 300, 200);
+         }},
+        {"UnmapNotify", factsChangedByStructure(XCB_UNMAP_NOTIFY), [](auto& f) { f.viewable = false; }},
+        // Whatever else the window manager does, the map state comes with every reading.
+        {"a property not followed", ofProperty("_NET_WM_ICON"), [](auto& f) { f.viewable = !f.viewable; }},
+    };
+    for (const auto& c : cases) {
+        for (const bool viewable : {false, true}) {
+            auto kept = window();
+            kept.viewable = viewable;
+            auto read = kept;
+            c.apply(read);
+            auto merged = kept;
+            mergeFacts(merged, read, c.groups);
+            EXPECT_EQ(merged, read) << c.change;
+        }
+    }
+    EXPECT_TRUE(ofProperty("_NET_WM_ICON").empty());
+    EXPECT_TRUE(factsChangedByStructure(XCB_DESTROY_NOTIFY).empty());
+}
+
+TEST(X11WindowRulesTest, AReadingTakesInOnlyTheGroupsItRead) {
+    // A reading in which every fact differs from the kept ones.
+    const auto kept = window({WindowType::normal});
+    WindowFacts read;
+    read.id = kept.id;
+    read.pid = 43;
+    read.classInstance = "mail";
+    read.className = "Mail";
+    read.applicationId = "org.Mail";
+    read.desktopFile = "org.mail";
+    read.title = "Inbox";
+    read.types = {WindowType::dialog};
+    read.transient = read.hidden = read.fullScreen = read.skipTaskbar = read.above = true;
+    read.maximizedVertically = read.maximizedHorizontally = read.iconic = read.hiddenStateSupported = true;
+    read.viewable = false;
+    read.desktop = 2;
+    read.frame = Rect(1, 2, 3, 4);
+    read.clientSize = Size{5, 6};
+
+    auto whole = kept;
+    mergeFacts(whole, read, FactGroups::all());
+    EXPECT_EQ(whole, read) << "every fact belongs to a group";
+
+    auto stateOnly = kept;
+    mergeFacts(stateOnly, read, FactGroups::state);
+    auto expected = kept;
+    expected.hidden = expected.fullScreen = expected.skipTaskbar = expected.above = true;
+    expected.maximizedVertically = expected.maximizedHorizontally = true;
+    expected.hiddenStateSupported = true;
+    expected.viewable = false;
+    EXPECT_EQ(stateOnly, expected) << "the other groups stay as kept";
 }
 
 } // namespace

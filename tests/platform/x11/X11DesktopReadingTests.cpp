@@ -1,0 +1,87 @@
+#include "platform/host/HostProcesses.h"
+#include "platform/host/QtScheduler.h"
+#include "platform/sim/CapturingSystemLog.h"
+#include "platform/x11/X11DesktopState.h"
+#include "support/XServerTest.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace wrenfold::platform {
+namespace {
+
+// The desktop's state itself, so a test sees every fact it keeps of a window, and a connection of the test's
+// own that reads windows whole.
+class X11DesktopReadingTest : public testing::XServerTest {
+protected:
+    void SetUp() override {
+        XServerTest::SetUp();
+        if (!server)
+            return;
+        auto seed = x11::X11Seed::begin(server->display().c_str());
+        ASSERT_TRUE(seed) << seed.error();
+        auto [connection, reading] = (*seed)->take();
+        state = std::make_shared<X11Desktop::State>(std::move(connection),
+                                                    X11Desktop::Services{scheduler, processes, log, nullptr});
+        state->start(std::move(reading));
+        auto opened = x11::X11Connection::open(server->display().c_str());
+        ASSERT_TRUE(opened) << opened.error();
+        whole = std::move(*opened);
+        client = std::make_unique<testing::X11TestClient>(server->display());
+    }
+    void TearDown() override {
+        client.reset();
+        if (state)
+            state->stop();
+    }
+
+    std::optional<x11::WindowFacts> kept(xcb_window_t window) {
+        std::lock_guard lock(state->mutex);
+        const auto it = state->clients.find(window);
+        return it == state->clients.end() ? std::nullopt : std::optional(it->second);
+    }
+
+    QtScheduler scheduler;
+    HostProcesses processes;
+    CapturingSystemLog log;
+    std::shared_ptr<X11Desktop::State> state;
+    std::unique_ptr<x11::X11Connection> whole;
+    std::unique_ptr<testing::X11TestClient> client;
+};
+
+TEST_F(X11DesktopReadingTest, AfterEachChangeTheKeptFactsEqualAWholeReadingOfTheWindow) {
+    const auto window = client->open("Wrentest", "Followed");
+    const auto other = client->open("Wrentest", "Other");
+    ASSERT_TRUE(waitUntil([&] { return kept(window) && kept(other); }));
+    const auto id = std::to_string(window);
+    // Each asks the window manager for a change that shows in a whole reading of the window; the desktop,
+    // reading only what each event can change, must end with the same facts.
+    const std::string changes[] = {
+        "activate " + std::to_string(other),
+        "activate " + id,
+        "maximize " + id + " 1",
+        "maximize " + id + " 0",
+        "frame " + id + " 300 200 500 400",
+        "frame " + id + " 320 210 500 400",
+        "desktop " + id + " all",
+        "fullscreen " + id + " 1",
+        "fullscreen " + id + " 0",
+        "title " + id + " Renamed",
+        "iconify " + id,
+    };
+    for (const auto& change : changes) {
+        const auto before = whole->readWindow(window);
+        ASSERT_TRUE(before) << change;
+        ASSERT_EQ(client->send(change), "ok") << change;
+        if (!change.starts_with("activate")) {
+            ASSERT_TRUE(waitUntil([&] { return whole->readWindow(window) != before; })) << change;
+        }
+        EXPECT_TRUE(waitUntil([&] { return kept(window) == whole->readWindow(window); })) << change;
+        EXPECT_TRUE(waitUntil([&] { return kept(other) == whole->readWindow(other); })) << change;
+    }
+}
+
+} // namespace
+} // namespace wrenfold::platform
