@@ -13,7 +13,7 @@ std::map<std::string, std::string> WindowTitleSettle::update(const std::vector<C
                                                              platform::TimeInterval now) {
     // Both are in id order, so one walk through them drops the chips that left, adds the new ones and
     // applies the titles; an unchanged title costs one comparison.
-    std::map<std::string, std::string> held;
+    heldIDs_.clear();
     auto entry = entries_.begin();
     for (const auto& [chipID, title] : titles) {
         while (entry != entries_.end() && entry->first < chipID)
@@ -24,15 +24,53 @@ std::map<std::string, std::string> WindowTitleSettle::update(const std::vector<C
         }
         apply(entry->second, title, now);
         if (entry->second.isHeld())
-            held.emplace_hint(held.end(), chipID, entry->second.displayed);
+            heldIDs_.emplace_hint(heldIDs_.end(), entry->first);
         ++entry;
     }
     entries_.erase(entry, entries_.end());
-    return held;
+    return heldTitles();
+}
+
+std::optional<std::map<std::string, std::string>>
+WindowTitleSettle::updateChanged(const std::vector<ChipTitle>& changed, platform::TimeInterval now) {
+    std::vector<decltype(entries_)::iterator> changedEntries;
+    changedEntries.reserve(changed.size());
+    for (const auto& [chipID, title] : changed) {
+        const auto entry = entries_.find(chipID);
+        if (entry == entries_.end())
+            return std::nullopt;
+        changedEntries.push_back(entry);
+    }
+    // An unchanged title changes nothing unless its chip is held, when its quiet time may have passed.
+    for (auto heldID = heldIDs_.begin(); heldID != heldIDs_.end();) {
+        Entry& entry = entries_.find(*heldID)->second;
+        if (!std::ranges::binary_search(changed, std::string_view(*heldID), {}, &ChipTitle::first))
+            apply(entry, entry.raw, now);
+        heldID = entry.isHeld() ? std::next(heldID) : heldIDs_.erase(heldID);
+    }
+    for (std::size_t i = 0; i < changed.size(); ++i) {
+        auto& [chipID, entry] = *changedEntries[i];
+        apply(entry, changed[i].second, now);
+        if (entry.isHeld())
+            heldIDs_.insert(chipID);
+        else
+            heldIDs_.erase(chipID);
+    }
+    return heldTitles();
+}
+
+std::map<std::string, std::string> WindowTitleSettle::heldTitles() const {
+    std::map<std::string, std::string> titles;
+    for (const std::string& chipID : heldIDs_)
+        titles.emplace_hint(titles.end(), chipID, entries_.find(chipID)->second.displayed);
+    return titles;
 }
 
 void WindowTitleSettle::apply(Entry& entry, std::string_view title, platform::TimeInterval now) const {
     if (unicodetext::canonicallyEqual(title, entry.raw)) {
+        // The bytes are kept even so: a chip released without its title passed in shows them.
+        if (title != entry.raw)
+            entry.raw = title;
         if (entry.isHeld() && now - entry.lastChangeAt >= policy_.quietInterval)
             entry.displayed = title;
         return;
@@ -49,10 +87,9 @@ void WindowTitleSettle::apply(Entry& entry, std::string_view title, platform::Ti
 
 std::optional<platform::TimeInterval> WindowTitleSettle::nextReleaseTime() const {
     std::optional<platform::TimeInterval> earliest;
-    for (const auto& [chipID, entry] : entries_) {
-        if (!entry.isHeld())
-            continue;
-        const platform::TimeInterval releaseAt = entry.lastChangeAt + policy_.quietInterval;
+    for (const std::string& chipID : heldIDs_) {
+        const platform::TimeInterval releaseAt =
+            entries_.find(chipID)->second.lastChangeAt + policy_.quietInterval;
         if (!earliest || releaseAt < *earliest)
             earliest = releaseAt;
     }

@@ -3,8 +3,10 @@
 #include "model/CanonicalText.h"
 #include "platform/Time.h"
 
+#include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -33,6 +35,11 @@ public:
     // shown title of each held chip only; chips absent from the result show their current title.
     std::map<std::string, std::string> update(const std::vector<ChipTitle>& titles,
                                               platform::TimeInterval now);
+    // The same for a chip set that is the one of the last update: `changed` holds the chips whose title may
+    // have changed since (in id order, each id once) and every other chip keeps the title it had then. Costs
+    // the changed and the held chips only. None, and nothing done, when a changed chip is not known.
+    std::optional<std::map<std::string, std::string>> updateChanged(const std::vector<ChipTitle>& changed,
+                                                                    platform::TimeInterval now);
     // The earliest time at which a held chip can be released; none when no chip is held.
     std::optional<platform::TimeInterval> nextReleaseTime() const;
 
@@ -45,6 +52,7 @@ public:
 private:
     struct Entry {
         std::string displayed;
+        // The title last passed in, in its bytes.
         std::string raw;
         platform::TimeInterval lastChangeAt = 0;
         std::vector<platform::TimeInterval> changeTimes; // oldest first
@@ -52,9 +60,12 @@ private:
     };
 
     void apply(Entry& entry, std::string_view title, platform::TimeInterval now) const;
+    std::map<std::string, std::string> heldTitles() const;
 
     Policy policy_;
-    std::map<std::string, Entry> entries_;
+    std::map<std::string, Entry, std::less<>> entries_;
+    // The ids of the held entries.
+    std::set<std::string, std::less<>> heldIDs_;
 };
 
 } // namespace wrenfold

@@ -4,9 +4,12 @@
 #include "model/WindowTitleSettle.h"
 #include "platform/Lifetime.h"
 #include "platform/Scheduler.h"
+#include "platform/Time.h"
 
 #include <functional>
 #include <map>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -45,15 +48,25 @@ public:
     }
     // The titles of a snapshot just published.
     void apply();
+    // The same after a publication that rewrote chips in place, each keeping its place: `previous` are the
+    // chips before it. Only the chips made again and the held ones are settled, unless the chips' ids moved.
+    void applyChanged(std::span<const SharedStripItem> previous);
     void cancel() { timer_.cancel(); }
     bool hasTimer() const { return timer_.isActive(); }
 
 private:
+    // Takes the held titles that an update at `now` came to (none: the whole pass has to settle instead)
+    // and sets the release timer.
+    void settle(std::optional<std::map<std::string, std::string>> held, platform::TimeInterval now);
+
     Services services_;
     Hooks hooks_;
     WindowTitleSettle settle_{
         WindowTitleSettle::Policy{.memoryWindow = 6.0, .flipThreshold = 3, .quietInterval = 2.0}};
     std::map<std::string, std::string> heldLabelTitlesByChipID_;
+    // Whether the window chips' ids were each once at the last whole pass: a repeated id's title is its
+    // last chip's, which a change of one of its chips alone does not tell.
+    bool uniqueChipIDs_ = false;
     platform::TimerHandle timer_;
     platform::Lifetime lifetime_;
 };

@@ -82,3 +82,10 @@ TEST(WindowTitleSettle, TimerDelayIsNeverShorterThanFiftyMilliseconds) {
 }
 
 } // namespace
+
+TEST(WindowTitleSettle, AChangeOfAnUnknownChipLeavesEverythingToTheWholeUpdate) {
+    WindowTitleSettle settle = flappedToE();
+    EXPECT_EQ(settle.updateChanged({{"c", "F"}, {"other", "X"}}, 6.5), std::nullopt);
+    EXPECT_EQ(settle.nextReleaseTime(), 6.0) << "not even the known chip's hold was touched";
+    EXPECT_EQ(settle.updateChanged({}, 6.5), Held{});
+}

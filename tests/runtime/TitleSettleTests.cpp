@@ -1,7 +1,12 @@
+#include "model/StripItem.h"
+#include "model/WindowTitleSettle.h"
 #include "runtime/RuntimeTestDesktop.h"
 #include "runtime/TitleSettling.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <tuple>
 
 namespace wrenfold::testing {
 namespace {
@@ -56,6 +61,99 @@ TEST_F(TitleSettleTests, SwitchedOffNothingIsHeld) {
         show(title);
     EXPECT_TRUE(runtime->heldLabelTitlesByChipID().empty());
     EXPECT_FALSE(runtime->titleSettling().hasTimer());
+}
+
+TEST_F(TitleSettleTests, RetitlesOnTheDesktopKeepAndReleaseAHoldWhileAnotherWindowChanges) {
+    openEditor();
+    startedRuntime();
+    const auto chip = [&](platform::WindowNumber number) {
+        const auto& items = runtime->items();
+        const auto item = std::ranges::find(items, id(number).rawValue,
+                                            [](const StripItem& i) { return i.actionWindowID; });
+        return item == items.end() ? std::string() : (*item)->id;
+    };
+    for (const auto* title : {"Draft 1", "Draft 2", "Draft 3", "Draft 4"}) {
+        desktop.setTitle(front, title);
+        run(0.25);
+    }
+    const std::map<std::string, std::string> heldDraft{{chip(front), "Draft 3"}};
+    ASSERT_EQ(runtime->heldLabelTitlesByChipID(), heldDraft);
+
+    desktop.setTitle(back, "Notes 2");
+    platform.settle();
+    EXPECT_EQ(runtime->heldLabelTitlesByChipID(), heldDraft);
+
+    // Up to the release time, short of the timer's slack: the next retitle releases the hold.
+    platform.clock.advance(2.0 - 0.25);
+    desktop.setTitle(back, "Notes 3");
+    platform.settle();
+    EXPECT_EQ(runtime->snapshot().windows.at(id(back)).title, "Notes 3");
+    EXPECT_TRUE(runtime->heldLabelTitlesByChipID().empty());
+    EXPECT_FALSE(runtime->titleSettling().hasTimer());
+}
+
+// Settling only the chips rewritten in place against the whole pass over every chip, on the same titles at
+// the same times: three windows, the first flipping until it is held while the others are retitled.
+struct InPlaceTitleSettleTests : RuntimeTest {
+    VuzeSnapshot snapshot = inventory({fakeRecord(1, WindowStatus::active, 40, "a"),
+                                       fakeRecord(2, WindowStatus::inactive, 40, "a"),
+                                       fakeRecord(3, WindowStatus::inactive, 41, "a")});
+    std::vector<SharedStripItem> items =
+        StripItem::makeSharedItems(snapshot.windows, snapshot.orderedWindowIDs, {});
+    TitleSettling settling{
+        TitleSettling::Services{.clock = platform.clock, .scheduler = platform.scheduler, .items = items},
+        TitleSettling::Hooks{.isStarted = [] { return true; }, .heldTitlesChanged = [] {}}};
+    WindowTitleSettle wholePass{
+        WindowTitleSettle::Policy{.memoryWindow = 6.0, .flipThreshold = 3, .quietInterval = 2.0}};
+
+    InPlaceTitleSettleTests() {
+        settling.apply();
+        wholePass.update(StripItem::windowChipTitles(items), platform.clock.uptime());
+    }
+
+    // Retitles window `number` in place at `at` seconds from the start; returns the held titles by window.
+    std::map<std::string, std::string> retitle(platform::TimeInterval at, platform::WindowNumber number,
+                                               const std::string& title) {
+        platform.clock.advanceTo(1000.0 + at);
+        snapshot.windows.at(id(number)).title = title;
+        auto previous = std::exchange(
+            items, *StripItem::updatedSharedItems(items, snapshot.windows, std::vector{id(number)}));
+        settling.applyChanged(previous);
+        return expectWholePass();
+    }
+
+    std::map<std::string, std::string> expectWholePass() {
+        const auto expected = wholePass.update(StripItem::windowChipTitles(items), platform.clock.uptime());
+        EXPECT_EQ(settling.heldLabelTitlesByChipID(), expected) << "at " << platform.clock.uptime();
+        EXPECT_EQ(settling.hasTimer(), wholePass.nextReleaseTime().has_value());
+        return settling.heldLabelTitlesByChipID();
+    }
+
+    static std::map<std::string, std::string> held(platform::WindowNumber number, const std::string& title) {
+        return {{id(number).rawValue, title}};
+    }
+};
+
+TEST_F(InPlaceTitleSettleTests, AHeldTitleFollowsTheWholePassWhileOtherWindowsAreRetitled) {
+    const std::string composed = "\u00e9";
+    const std::string decomposed = "e\u0301";
+    for (const auto& [at, number, title] : {std::tuple{0.0, 1, "b"}, {1.0, 1, "c"}, {2.0, 1, "d"}})
+        EXPECT_TRUE(retitle(at, number, title).empty()) << title;
+    EXPECT_EQ(retitle(3.0, 1, composed), held(1, "d"));
+    EXPECT_EQ(retitle(3.5, 2, "x"), held(1, "d")) << "another window's title leaves the hold as it was";
+    EXPECT_EQ(retitle(4.0, 1, decomposed), held(1, "d")) << "the same title in other bytes is no change";
+    EXPECT_EQ(retitle(4.5, 3, "x"), held(1, "d"));
+    EXPECT_TRUE(retitle(5.0, 2, "y").empty()) << "the settle time passes during another window's change";
+    EXPECT_EQ(retitle(5.5, 1, "f"), held(1, decomposed)) << "released, the label took the title's last bytes";
+
+    retitle(6.0, 2, "z");
+    ASSERT_EQ(retitle(6.5, 2, "w").size(), 2U);
+
+    // The first hold is released by the timer, the second by a change of the third window.
+    platform.scheduler.advance(1000.0 + 7.6 - platform.clock.uptime());
+    EXPECT_EQ(expectWholePass(), held(2, "z"));
+    EXPECT_TRUE(retitle(9.0, 3, "y").empty());
+    EXPECT_FALSE(settling.hasTimer());
 }
 
 } // namespace
