@@ -93,23 +93,36 @@ SimDesktop::World::captureProcessWindowList(Pid owner) {
     return list;
 }
 
-std::optional<std::vector<SimDesktop::World::WindowListRow>>
-SimDesktop::World::captureWindowList(std::uint32_t options, WindowNumber relativeTo) {
+std::optional<std::vector<const SimDesktop::World::WindowRecord*>>
+SimDesktop::World::selectWindowList(std::uint32_t options, WindowNumber relativeTo) {
     ++windowListCaptures;
     if (takeCaptureFailure())
         return std::nullopt;
-    const auto ordered = frontToBack();
+    auto ordered = frontToBack();
 
     std::vector<windowlist::ListedWindow> listed;
     listed.reserve(ordered.size());
     for (const auto* window : ordered)
         listed.push_back({window->number, window->desc.layer, isOnScreen(*window)});
-    // Sized once: a capture of thousands of windows grown by doubling holds up to twice its rows.
     const auto selected = windowlist::select(listed, options, relativeTo);
-    std::vector<WindowListRow> list;
-    list.reserve(selected.size());
+    // Compacted in place: the selection keeps the list's order.
+    std::size_t kept = 0;
     for (const auto i : selected)
-        list.push_back(windowListRow(*ordered[i]));
+        ordered[kept++] = ordered[i];
+    ordered.resize(kept);
+    return ordered;
+}
+
+std::optional<std::vector<SimDesktop::World::WindowListRow>>
+SimDesktop::World::captureWindowList(std::uint32_t options, WindowNumber relativeTo) {
+    const auto selected = selectWindowList(options, relativeTo);
+    if (!selected)
+        return std::nullopt;
+    // Sized once: a capture of thousands of windows grown by doubling holds up to twice its rows.
+    std::vector<WindowListRow> list;
+    list.reserve(selected->size());
+    for (const auto* window : *selected)
+        list.push_back(windowListRow(*window));
     return list;
 }
 
@@ -142,15 +155,16 @@ SimDesktop::WindowServerService::copyWindowInfo(std::uint32_t options, WindowNum
 
 std::optional<std::vector<WindowListNumber>>
 SimDesktop::WindowServerService::copyWindowNumbers(std::uint32_t options, WindowNumber relativeToWindow) {
-    std::unique_lock lock(world_.mutex);
-    const auto rows = world_.captureWindowList(options, relativeToWindow);
-    lock.unlock();
-    if (!rows)
+    // Numbers only, taken under the lock: no row (owner name, title) is made for a list read on every
+    // activation.
+    std::lock_guard lock(world_.mutex);
+    const auto selected = world_.selectWindowList(options, relativeToWindow);
+    if (!selected)
         return std::nullopt;
     std::vector<WindowListNumber> numbers;
-    numbers.reserve(rows->size());
-    for (const auto& row : *rows)
-        numbers.push_back({.number = row.number, .layer = row.layer});
+    numbers.reserve(selected->size());
+    for (const auto* window : *selected)
+        numbers.push_back({.number = window->number, .layer = window->desc.layer});
     return numbers;
 }
 
