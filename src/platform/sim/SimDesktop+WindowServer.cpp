@@ -49,28 +49,30 @@ std::vector<const SimDesktop::World::WindowRecord*> SimDesktop::World::frontToBa
 
 std::vector<const SimDesktop::World::WindowRecord*>
 SimDesktop::World::frontToBack(const std::vector<std::uint64_t>& serials) const {
-    // Whether a window is on screen is worked out once per window, not at every comparison of the sort. The
-    // sort is stable, so a part of the order comes out as it stands in the whole list.
-    struct Entry {
-        const WindowRecord* window;
-        bool onScreen;
-    };
-    std::vector<Entry> entries;
-    entries.reserve(serials.size());
-    for (const auto serial : serials) {
-        const auto& window = windows.at(serial);
-        entries.push_back({&window, isOnScreen(window)});
-    }
-    std::ranges::stable_sort(entries, [](const Entry& a, const Entry& b) {
-        if (a.onScreen != b.onScreen)
-            return a.onScreen;
-        return a.window->desc.layer > b.window->desc.layer;
-    });
+    const auto entries = listedFrontToBack(serials);
     std::vector<const WindowRecord*> ordered;
     ordered.reserve(entries.size());
     for (const auto& entry : entries)
         ordered.push_back(entry.window);
     return ordered;
+}
+
+std::vector<SimDesktop::World::ListedRecord>
+SimDesktop::World::listedFrontToBack(const std::vector<std::uint64_t>& serials) const {
+    // Whether a window is on screen is worked out once per window, not at every comparison of the sort. The
+    // sort is stable, so a part of the order comes out as it stands in the whole list.
+    std::vector<ListedRecord> entries;
+    entries.reserve(serials.size());
+    for (const auto serial : serials) {
+        const auto& window = windows.at(serial);
+        entries.push_back({&window, isOnScreen(window)});
+    }
+    std::ranges::stable_sort(entries, [](const ListedRecord& a, const ListedRecord& b) {
+        if (a.onScreen != b.onScreen)
+            return a.onScreen;
+        return a.window->desc.layer > b.window->desc.layer;
+    });
+    return entries;
 }
 
 bool SimDesktop::World::takeCaptureFailure() {
@@ -98,18 +100,17 @@ SimDesktop::World::selectWindowList(std::uint32_t options, WindowNumber relative
     ++windowListCaptures;
     if (takeCaptureFailure())
         return std::nullopt;
-    auto ordered = frontToBack();
+    const auto entries = listedFrontToBack(zOrder);
 
     std::vector<windowlist::ListedWindow> listed;
-    listed.reserve(ordered.size());
-    for (const auto* window : ordered)
-        listed.push_back({window->number, window->desc.layer, isOnScreen(*window)});
+    listed.reserve(entries.size());
+    for (const auto& entry : entries)
+        listed.push_back({entry.window->number, entry.window->desc.layer, entry.onScreen});
     const auto selected = windowlist::select(listed, options, relativeTo);
-    // Compacted in place: the selection keeps the list's order.
-    std::size_t kept = 0;
+    std::vector<const WindowRecord*> ordered;
+    ordered.reserve(selected.size());
     for (const auto i : selected)
-        ordered[kept++] = ordered[i];
-    ordered.resize(kept);
+        ordered.push_back(entries[i].window);
     return ordered;
 }
 
