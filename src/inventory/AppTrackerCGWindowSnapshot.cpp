@@ -2,6 +2,7 @@
 
 #include "platform/WindowListMemo.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace wrenfold {
@@ -59,18 +60,30 @@ AppTrackerCGWindowSnapshot parseCapture(const std::optional<std::vector<platform
     return parseCGWindowList(*windows, false);
 }
 
-// Nothing when the server gives no list.
-std::optional<WindowNumberSet> onScreenWindowIDs(platform::WindowServer& server) {
-    // Numbers only: the set is captured again on every hide, minimize and activation.
+// The normal-layer numbers on screen, sorted and without repeats; nothing when the server gives no list.
+std::optional<std::vector<platform::WindowNumber>> sortedOnScreenNumbers(platform::WindowServer& server) {
+    // Numbers only: they are captured again on every hide, minimize and activation.
     const auto windows =
         server.copyWindowNumbers(wl::optionOnScreenOnly | wl::optionExcludeDesktopElements, 0);
     if (!windows)
         return std::nullopt;
-    WindowNumberSet ids;
+    std::vector<platform::WindowNumber> numbers;
+    numbers.reserve(windows->size());
     for (const auto& window : *windows) {
         if (window.layer == 0)
-            ids.insert(window.number);
+            numbers.push_back(window.number);
     }
+    std::ranges::sort(numbers);
+    const auto repeats = std::ranges::unique(numbers);
+    numbers.erase(repeats.begin(), repeats.end());
+    return numbers;
+}
+
+WindowNumberSet setOf(const std::vector<platform::WindowNumber>& sorted) {
+    // In order, each number goes in at the end without a search.
+    WindowNumberSet ids;
+    for (const auto number : sorted)
+        ids.insert(ids.end(), number);
     return ids;
 }
 
@@ -136,7 +149,8 @@ AppTrackerCGWindowSnapshot captureCGWindowSnapshot(platform::WindowServer& serve
 }
 
 WindowNumberSet captureOnScreenWindowIDs(platform::WindowServer& server) {
-    return onScreenWindowIDs(server).value_or(WindowNumberSet{});
+    const auto numbers = sortedOnScreenNumbers(server);
+    return numbers ? setOf(*numbers) : WindowNumberSet{};
 }
 
 WindowListCaptures windowListCaptures(platform::WindowServer& server) {
@@ -159,9 +173,17 @@ WindowListCaptures windowListCaptures(platform::WindowServer& server) {
                 return onScreen
                     ->get(
                         server,
-                        [&server] {
-                            return std::make_shared<const std::optional<WindowNumberSet>>(
-                                onScreenWindowIDs(server));
+                        [&server, onScreen] {
+                            using Made = std::shared_ptr<const std::optional<WindowNumberSet>>;
+                            const auto numbers = sortedOnScreenNumbers(server);
+                            if (!numbers)
+                                return std::make_shared<const std::optional<WindowNumberSet>>();
+                            // An activation moves the generation but mostly only reorders the windows: the
+                            // same numbers hand back the kept set rather than a new one.
+                            if (Made kept = onScreen->kept();
+                                kept && *kept && std::ranges::equal(**kept, *numbers))
+                                return kept;
+                            return std::make_shared<const std::optional<WindowNumberSet>>(setOf(*numbers));
                         },
                         [](const std::optional<WindowNumberSet>& ids) { return ids.has_value(); })
                     ->value_or(WindowNumberSet{});

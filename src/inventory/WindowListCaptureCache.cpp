@@ -78,7 +78,9 @@ WindowListCaptureCache::reuse(const CGSnapshotReuseTicket& ticket, const AXWindo
         axRead && std::ranges::any_of(*axRead, [&below](const AXWindowSnapshot& window) {
             return window.windowNumber && below.contains(*window.windowNumber);
         });
-    if (probeIDs != ticket.cachedProbeIDs.value_or(WindowNumberSet{}) || readWindowBelow)
+    const bool onScreenChanged =
+        ticket.cachedProbeIDs ? probeIDs != *ticket.cachedProbeIDs : !probeIDs.empty();
+    if (onScreenChanged || readWindowBelow)
         return std::nullopt;
     return CGSnapshotAcquisition{*ticket.cachedSnapshot, std::move(probeIDs), false, ticket};
 }

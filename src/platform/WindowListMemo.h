@@ -44,6 +44,13 @@ public:
         return generation && value_ && generation_ == *generation;
     }
 
+    // The kept value whatever the generation now, for a `make` that can hand it back when nothing in it
+    // changed; none before one is kept.
+    std::shared_ptr<const T> kept() const {
+        std::lock_guard lock(mutex_);
+        return value_;
+    }
+
 private:
     mutable std::mutex mutex_;
     std::shared_ptr<const T> value_;

@@ -214,6 +214,18 @@ TEST_F(CaptureTest, AFailedCaptureOrAnUnknownGenerationIsNeverHandedBack) {
     EXPECT_EQ(desktop.windowListCaptureCount(), listed + 2);
 }
 
+// The kept on-screen numbers stand for a later list only when it shows the same numbers, never for a failed
+// one.
+TEST_F(CaptureTest, KeptOnScreenNumbersAreNotHandedBackForAFailedList) {
+    const auto shown = open({});
+    const auto captures = windowListCaptures(desktop.windowServer());
+    EXPECT_EQ(captures.onScreen(), (WindowNumberSet{shown}));
+    open({.minimized = true}); // a new list, the same numbers on screen
+    desktop.failWindowListCaptures(1);
+    EXPECT_TRUE(captures.onScreen().empty());
+    EXPECT_EQ(captures.onScreen(), (WindowNumberSet{shown}));
+}
+
 // A read of one application captures only its windows; what its reconcile looks up is as in the whole list.
 TEST_F(CaptureTest, OneProcessCaptureHoldsWhatTheWholeListSaysOfItsWindows) {
     const auto shown = open({.frame = Rect(10, 20, 300, 200), .alpha = 0.75});

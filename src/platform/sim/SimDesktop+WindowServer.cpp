@@ -49,28 +49,30 @@ std::vector<const SimDesktop::World::WindowRecord*> SimDesktop::World::frontToBa
 
 std::vector<const SimDesktop::World::WindowRecord*>
 SimDesktop::World::frontToBack(const std::vector<std::uint64_t>& serials) const {
-    // Whether a window is on screen is worked out once per window, not at every comparison of the sort. The
-    // sort is stable, so a part of the order comes out as it stands in the whole list.
-    struct Entry {
-        const WindowRecord* window;
-        bool onScreen;
-    };
-    std::vector<Entry> entries;
-    entries.reserve(serials.size());
-    for (const auto serial : serials) {
-        const auto& window = windows.at(serial);
-        entries.push_back({&window, isOnScreen(window)});
-    }
-    std::ranges::stable_sort(entries, [](const Entry& a, const Entry& b) {
-        if (a.onScreen != b.onScreen)
-            return a.onScreen;
-        return a.window->desc.layer > b.window->desc.layer;
-    });
+    const auto entries = listedFrontToBack(serials);
     std::vector<const WindowRecord*> ordered;
     ordered.reserve(entries.size());
     for (const auto& entry : entries)
         ordered.push_back(entry.window);
     return ordered;
+}
+
+std::vector<SimDesktop::World::ListedRecord>
+SimDesktop::World::listedFrontToBack(const std::vector<std::uint64_t>& serials) const {
+    // Whether a window is on screen is worked out once per window, not at every comparison of the sort. The
+    // sort is stable, so a part of the order comes out as it stands in the whole list.
+    std::vector<ListedRecord> entries;
+    entries.reserve(serials.size());
+    for (const auto serial : serials) {
+        const auto& window = windows.at(serial);
+        entries.push_back({&window, isOnScreen(window)});
+    }
+    std::ranges::stable_sort(entries, [](const ListedRecord& a, const ListedRecord& b) {
+        if (a.onScreen != b.onScreen)
+            return a.onScreen;
+        return a.window->desc.layer > b.window->desc.layer;
+    });
+    return entries;
 }
 
 bool SimDesktop::World::takeCaptureFailure() {
@@ -93,23 +95,35 @@ SimDesktop::World::captureProcessWindowList(Pid owner) {
     return list;
 }
 
-std::optional<std::vector<SimDesktop::World::WindowListRow>>
-SimDesktop::World::captureWindowList(std::uint32_t options, WindowNumber relativeTo) {
+std::optional<std::vector<const SimDesktop::World::WindowRecord*>>
+SimDesktop::World::selectWindowList(std::uint32_t options, WindowNumber relativeTo) {
     ++windowListCaptures;
     if (takeCaptureFailure())
         return std::nullopt;
-    const auto ordered = frontToBack();
+    const auto entries = listedFrontToBack(zOrder);
 
     std::vector<windowlist::ListedWindow> listed;
-    listed.reserve(ordered.size());
-    for (const auto* window : ordered)
-        listed.push_back({window->number, window->desc.layer, isOnScreen(*window)});
-    // Sized once: a capture of thousands of windows grown by doubling holds up to twice its rows.
+    listed.reserve(entries.size());
+    for (const auto& entry : entries)
+        listed.push_back({entry.window->number, entry.window->desc.layer, entry.onScreen});
     const auto selected = windowlist::select(listed, options, relativeTo);
-    std::vector<WindowListRow> list;
-    list.reserve(selected.size());
+    std::vector<const WindowRecord*> ordered;
+    ordered.reserve(selected.size());
     for (const auto i : selected)
-        list.push_back(windowListRow(*ordered[i]));
+        ordered.push_back(entries[i].window);
+    return ordered;
+}
+
+std::optional<std::vector<SimDesktop::World::WindowListRow>>
+SimDesktop::World::captureWindowList(std::uint32_t options, WindowNumber relativeTo) {
+    const auto selected = selectWindowList(options, relativeTo);
+    if (!selected)
+        return std::nullopt;
+    // Sized once: a capture of thousands of windows grown by doubling holds up to twice its rows.
+    std::vector<WindowListRow> list;
+    list.reserve(selected->size());
+    for (const auto* window : *selected)
+        list.push_back(windowListRow(*window));
     return list;
 }
 
@@ -142,15 +156,16 @@ SimDesktop::WindowServerService::copyWindowInfo(std::uint32_t options, WindowNum
 
 std::optional<std::vector<WindowListNumber>>
 SimDesktop::WindowServerService::copyWindowNumbers(std::uint32_t options, WindowNumber relativeToWindow) {
-    std::unique_lock lock(world_.mutex);
-    const auto rows = world_.captureWindowList(options, relativeToWindow);
-    lock.unlock();
-    if (!rows)
+    // Numbers only, taken under the lock: no row (owner name, title) is made for a list read on every
+    // activation.
+    std::lock_guard lock(world_.mutex);
+    const auto selected = world_.selectWindowList(options, relativeToWindow);
+    if (!selected)
         return std::nullopt;
     std::vector<WindowListNumber> numbers;
-    numbers.reserve(rows->size());
-    for (const auto& row : *rows)
-        numbers.push_back({.number = row.number, .layer = row.layer});
+    numbers.reserve(selected->size());
+    for (const auto* window : *selected)
+        numbers.push_back({.number = window->number, .layer = window->desc.layer});
     return numbers;
 }
 

@@ -231,6 +231,15 @@ struct SimDesktop::World : std::enable_shared_from_this<SimDesktop::World> {
     std::vector<const WindowRecord*> frontToBack() const;
     // `serials` (a part of `zOrder`, in its order) as frontToBack() orders them.
     std::vector<const WindowRecord*> frontToBack(const std::vector<std::uint64_t>& serials) const;
+    // The same order with whether each window is on screen, as the order was worked out with.
+    struct ListedRecord {
+        const WindowRecord* window;
+        bool onScreen;
+    };
+    std::vector<ListedRecord> listedFrontToBack(const std::vector<std::uint64_t>& serials) const;
+    // The windows a capture with these options lists, in its order; counts the capture and may fail it.
+    std::optional<std::vector<const WindowRecord*>> selectWindowList(std::uint32_t options,
+                                                                     WindowNumber relativeTo);
     std::optional<std::vector<WindowListRow>> captureWindowList(std::uint32_t options,
                                                                 WindowNumber relativeTo);
     // One application's windows as captureWindowList(optionAll) lists them.
