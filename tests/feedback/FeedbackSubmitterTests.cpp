@@ -224,7 +224,9 @@ TEST_F(HttpClientTest, TheTimeOutIsADeadlineForTheWholeRequest) {
 }
 
 TEST_F(HttpClientTest, OnlyTheStartOfALargeReplyIsReadAndTheRestIsNeverFetched) {
-    constexpr std::size_t kReplyBytes = 64 * 1024 * 1024;
+    // What the kernel's loopback buffers take (tens of MB once the receive buffer has grown) counts as sent
+    // whether the client reads it or not: the reply is far larger than that.
+    constexpr std::size_t kReplyBytes = 512 * 1024 * 1024;
     LocalHttpServer server(LocalHttpServer::large(500, kReplyBytes));
     send(server, 15);
     ASSERT_TRUE(result->has_value());
