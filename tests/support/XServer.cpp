@@ -40,11 +40,33 @@ bool installed(const char* program) {
 pid_t spawn(const std::vector<std::string>& arguments,
             const std::vector<std::pair<std::string, std::string>>& env, int stdinFd = -1, int stdoutFd = -1,
             int keepFd = -1) {
+    // The test process has threads (the desktop's readers, Qt's): a forked child may only make calls that
+    // take no lock another thread could have held at the fork, so the environment and the arguments are
+    // made here and the child neither allocates nor sets anything before it executes the program.
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable; ++variable) {
+        const std::string_view entry(*variable);
+        const bool replaced = std::ranges::any_of(env, [&](const auto& pair) {
+            return entry.starts_with(pair.first) && entry.size() > pair.first.size() &&
+                   entry[pair.first.size()] == '=';
+        });
+        if (!replaced)
+            environment.emplace_back(entry);
+    }
+    for (const auto& [name, value] : env)
+        environment.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (auto& entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::vector<char*> argv;
+    for (const auto& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+
     const pid_t pid = ::fork();
     if (pid != 0)
         return pid;
-    for (const auto& [name, value] : env)
-        ::setenv(name.c_str(), value.c_str(), 1);
     if (stdinFd >= 0)
         ::dup2(stdinFd, STDIN_FILENO);
     if (stdoutFd >= 0)
@@ -57,11 +79,7 @@ pid_t spawn(const std::vector<std::string>& arguments,
         if (fd != keepFd)
             ::close(fd);
     }
-    std::vector<char*> argv;
-    for (const auto& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    ::execvp(argv[0], argv.data());
+    ::execvpe(argv[0], argv.data(), envp.data());
     std::_Exit(127);
 }
 
