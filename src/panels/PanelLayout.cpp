@@ -199,13 +199,10 @@ void PanelLayout::labelWidthsChanged(const std::map<std::string, double>& widths
         return;
     if (!labelFollowTimer_.isActive()) {
         labelFollowRestWidth_ = lastDesiredWidth_;
-        labelBoxStart_.clear();
-        labelBoxLive_.clear();
+        labelBoxes_.clear();
     }
-    for (const auto& [id, width] : widths) {
-        if (labelBoxStart_.emplace(id, width).second)
-            labelBoxLive_[id] = width;
-    }
+    for (const auto& [id, width] : widths)
+        labelBoxes_.try_emplace(id, LabelBox{.start = width, .live = width});
     const auto curve =
         LabelAnimationCurve::parse(stringValue(EnvironmentSwitch::labelAnim, services_.environment))
             .value_or(LabelAnimationCurve{});
@@ -222,21 +219,20 @@ void PanelLayout::labelFollowTick() {
 }
 
 void PanelLayout::labelBoxWidthTick(const std::string& chipID, double width) {
-    if (!labelFollowTimer_.isActive() || heightResizeActive_ || !labelBoxStart_.contains(chipID))
+    if (!labelFollowTimer_.isActive() || heightResizeActive_)
         return;
-    auto& live = labelBoxLive_[chipID];
-    if (live == width)
+    const auto box = labelBoxes_.find(chipID);
+    if (box == labelBoxes_.end() || box->second.live == width)
         return;
-    live = width;
+    box->second.live = width;
     // An animated layout still running is left to finish.
     const TaskbarUnitPanels& unit = services_.unit;
     if (services_.clock.mediaTime() < animatedFramesUntil_ || !unit.dock)
         return;
     double desired = labelFollowRestWidth_;
-    for (const auto& [id, start] : labelBoxStart_) {
-        const auto found = labelBoxLive_.find(id);
-        desired += (found == labelBoxLive_.end() ? start : found->second) - start;
-    }
+    // In id order, as the boxes are kept: the same sum to the last bit on every tick.
+    for (const auto& [id, labelBox] : labelBoxes_)
+        desired += labelBox.live - labelBox.start;
     if (const auto target = unit.screen(*unit.dock))
         layoutPanels(*target, false, true, desired);
 }
@@ -245,8 +241,7 @@ void PanelLayout::stopLabelFollow() {
     if (!labelFollowTimer_.isActive())
         return;
     labelFollowTimer_.cancel();
-    labelBoxStart_.clear();
-    labelBoxLive_.clear();
+    labelBoxes_.clear();
 }
 
 // ---- Height resize

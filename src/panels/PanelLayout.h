@@ -146,10 +146,15 @@ private:
     std::optional<double> liftContextPanelHeightOverride_;
     std::optional<platform::Point> gripHoverPointer_;
     // Label follow: the strip width before the labels moved, each moving label box's start and live width.
+    // One entry per box: a tick looks its box up once and sums the boxes in one walk, where a lookup per
+    // box made each tick cost the square of the boxes a burst of retitles keeps moving.
+    struct LabelBox {
+        double start = 0;
+        double live = 0;
+    };
     platform::TimerHandle labelFollowTimer_;
     double labelFollowRestWidth_ = 0;
-    std::map<std::string, double> labelBoxStart_;
-    std::map<std::string, double> labelBoxLive_;
+    std::map<std::string, LabelBox> labelBoxes_;
     platform::TimeInterval labelFollowDeadline_ = 0;
     std::optional<std::uint64_t> lastWindowSetGeneration_;
     platform::TimerHandle snapshotRelayout_;

@@ -169,7 +169,10 @@ void StripChipAnimator::animateTransitions(
             });
         }
     }
-    if (!hasPainted_) {
+    // A change that kept every chip in its place (a retitle, a focus move) leaves none: the ids compared in
+    // order spare the set of thousands of ids below.
+    if (!hasPainted_ ||
+        std::ranges::equal(chips, previousChips, {}, &StripChip::entryID, &StripChip::entryID)) {
         return;
     }
     // Entries that are gone fade and shrink where they stood.

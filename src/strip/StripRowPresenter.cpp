@@ -147,6 +147,11 @@ void StripRowPresenter::layOut(std::optional<double> hostedBarWidth) {
     }
     const bool sameChips = framesGeneration_ == services_.feed.chipsGeneration();
     framesGeneration_ = services_.feed.chipsGeneration();
+    if (!sameChips) {
+        slotIndex_.clear();
+        for (std::size_t i = 0; i < layout_.slots.size(); ++i)
+            slotIndex_.insert_or_assign(layout_.slots[i].id, i);
+    }
     refreshFrames(box.stripHoverFrames, hover, sameChips);
     refreshFrames(box.chipFrames, chipFrames, sameChips);
     refreshFrames(box.folderChipFrames, folderFrames, sameChips);
@@ -215,7 +220,6 @@ std::vector<platform::Rect> StripRowPresenter::slotFramesInOrder() const {
 
 std::vector<platform::Rect> StripRowPresenter::movedArea(const std::vector<platform::Rect>* slotsBefore) {
     const double height = layout_.barSize.height;
-    const StripFrameBox::Frames& slots = services_.surface.frames->stripHoverFrames;
     std::vector<platform::Rect> spans;
     movingSpans_.beginFrame();
     services_.animator.forEachMovingChip([&](const std::string& id, const QRectF* departedFrame,
@@ -223,8 +227,8 @@ std::vector<platform::Rect> StripRowPresenter::movedArea(const std::vector<platf
         QRectF slot;
         if (departedFrame) {
             slot = *departedFrame;
-        } else if (const auto found = slots.find(id); found != slots.end()) {
-            const platform::Rect& f = found->second;
+        } else if (const auto found = slotIndex_.find(id); found != slotIndex_.end()) {
+            const platform::Rect& f = layout_.slots[found->second].frame;
             slot = QRectF(f.origin.x, f.origin.y, f.size.width, f.size.height);
         } else {
             return;

@@ -5,6 +5,7 @@
 #include "chips/ChipPainting.h"
 #include "chips/WheelScrollInterceptor.h"
 #include "dragdrop/CarrierSnapshot.h"
+#include "model/StringKeyed.h"
 #include "strip/StripRepaintArea.h"
 #include "strip/StripRowLayout.h"
 #include "strip/StripRowPainter.h"
@@ -118,6 +119,10 @@ private:
     };
     SlotFrames slotFrames_;
     std::uint64_t framesGeneration_ = 0;
+    // Each id's slot in the layout (of slots with one id the last, as in the frame tables), made again when
+    // the chips change: an animation frame finds each of hundreds of moving chips by a hash, not by a walk
+    // down the ordered frame table.
+    StringKeyedMap<std::size_t> slotIndex_;
     // Where the animation frames last asked to draw the moving chips.
     MovingChipSpans movingSpans_;
     double scrollOriginX_ = 0;

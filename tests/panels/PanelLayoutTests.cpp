@@ -119,6 +119,44 @@ TEST_F(PanelCoordinatorTest, FollowsTheStripWidthAndTheHeightSetting) {
     EXPECT_DOUBLE_EQ(unit->glassBackgroundView()->plateCornerRadius(), 80.0 / 54 * 16);
 }
 
+// While label boxes grow and shrink the panels follow the strip's width at rest plus every moving box's
+// change since it began, frame by frame, until the labels' animation is over.
+TEST_F(PanelCoordinatorTest, FollowsTheLabelBoxesWhileTheyMove) {
+    const auto unit = makeUnit();
+    run(0.3);
+    ASSERT_TRUE(stripContext);
+    const StripHostContext& strip = *stripContext;
+    const auto dockWidth = [&] { return unit->dockPanel()->frame().width() - 40; };
+    ASSERT_DOUBLE_EQ(dockWidth(), 600);
+
+    strip.onLabelWidthChange({{"cgw-2", 80}, {"cgw-1", 50}, {"cgw-3", 30}});
+    // A box told again while it moves keeps the width it began at.
+    strip.onLabelWidthChange({{"cgw-1", 90}, {"cgw-4", 20}});
+    struct Tick {
+        std::string chipID;
+        double width;
+        double followed;
+    };
+    const Tick ticks[] = {
+        {"cgw-1", 65, 615},  // +15 from where it began
+        {"cgw-2", 70, 605},  // -10
+        {"cgw-3", 45, 620},  // +15
+        {"cgw-1", 40, 595},  // the same box again: -10 from where it began
+        {"cgw-9", 500, 595}, // not a moving box: nothing follows
+        {"cgw-4", 20, 595},  // where it began: nothing changes
+    };
+    for (const Tick& tick : ticks) {
+        strip.onLabelBoxWidthTick(tick.chipID, tick.width);
+        EXPECT_DOUBLE_EQ(dockWidth(), tick.followed) << tick.chipID << " " << tick.width;
+    }
+
+    // The animation over, the panels take the strip's own width again and ticks move nothing.
+    run(1.0);
+    EXPECT_DOUBLE_EQ(dockWidth(), 600);
+    strip.onLabelBoxWidthTick("cgw-1", 200);
+    EXPECT_DOUBLE_EQ(dockWidth(), 600);
+}
+
 TEST_F(PanelCoordinatorTest, GlassBandRendersAsARoundedBand) {
     const auto unit = makeUnit();
     const QImage image = platform::ui::OffscreenRenderer::render(*unit->glassBackgroundPanel());

@@ -24,6 +24,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,8 @@ struct PanelsTest : RuntimeTest {
     // What each panel told the window manager.
     platform::RecordingPanelWindowRoles windowRoles;
     double stripWidth = 600;
+    // What the unit handed the last strip it made: the calls a strip makes into its panel.
+    std::optional<StripHostContext> stripContext;
     // Where the unit last told its strip it lies.
     std::unique_ptr<PanelServices> services;
 
@@ -90,7 +93,8 @@ struct PanelsTest : RuntimeTest {
                 .badgeStore = badges,
                 .resizeCursor = resizeCursor,
                 .visibilityRecorder = visibilityRecorder,
-                .stripViewFactory = [this](const StripHostContext&) -> HostedStrip {
+                .stripViewFactory = [this](const StripHostContext& context) -> HostedStrip {
+                    stripContext = context;
                     return {new FixedWidthStrip(stripWidth), {}};
                 },
                 .drawerViewFactory = {},

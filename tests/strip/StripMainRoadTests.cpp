@@ -201,6 +201,32 @@ TEST_F(Main, ChipsFadeAndGrowInAndOutWhileTheirNeighboursSlide) {
     EXPECT_FALSE(view.isDeparting(draftChip));
 }
 
+// Only chips a build no longer shows leave: a retitle keeps every chip, and a chip replaced by another in the
+// same build, as many chips as before, still fades out where it stood.
+TEST_F(Main, OnlyTheChipsABuildNoLongerShowsLeave) {
+    const auto editor = launch("com.example.editor");
+    const auto notes = open(editor, "Notes");
+    const auto draft = open(editor, "Draft");
+    auto& view = startStrip();
+    view.grab();
+    const auto notesChip = chipOf(notes);
+    const auto draftChip = chipOf(draft);
+
+    desktop.setTitle(draft, "Draft of the quarterly report");
+    run(0.15);
+    EXPECT_FALSE(view.isDeparting(notesChip));
+    EXPECT_FALSE(view.isDeparting(draftChip));
+
+    const auto shown = view.chips().size();
+    desktop.closeWindow(draft);
+    const auto sketch = open(editor, "Sketch");
+    run(0.15);
+    ASSERT_EQ(view.chips().size(), shown);
+    EXPECT_TRUE(view.isDeparting(draftChip));
+    EXPECT_FALSE(view.isDeparting(notesChip));
+    EXPECT_FALSE(view.isDeparting(chipOf(sketch)));
+}
+
 // At thousands of windows almost no chip moves: animation state lives only while a chip's values move.
 TEST_F(Main, OnlyMovingChipsHoldAnimationStateAndARetitleStillAnimatesFromTheWidthShown) {
     const auto editor = launch("com.example.editor");

@@ -26,20 +26,27 @@ public:
         if (!animation_)
             return target_;
         const TimeInterval elapsed = clock_->mediaTime() - startedAt_;
-        if (animation_->isFinished(elapsed))
+        if (finished(elapsed))
             return target_;
         return interpolate(from_, target_, animation_->progress(elapsed));
     }
     const T& target() const { return target_; }
-    bool isAnimating() const {
-        return animation_ && !animation_->isFinished(clock_->mediaTime() - startedAt_);
-    }
+    bool isAnimating() const { return animation_ && !finished(clock_->mediaTime() - startedAt_); }
 
 private:
+    // Media time only moves on, so an animation once finished stays finished: it is dropped, and the value
+    // is read without the clock from then on (hundreds of chips' values are read every frame).
+    bool finished(TimeInterval elapsed) const {
+        if (!animation_->isFinished(elapsed))
+            return false;
+        animation_.reset();
+        return true;
+    }
+
     const Clock* clock_;
     T from_;
     T target_;
-    std::optional<Animation> animation_;
+    mutable std::optional<Animation> animation_;
     TimeInterval startedAt_ = 0;
 };
 

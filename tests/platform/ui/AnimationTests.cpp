@@ -93,6 +93,41 @@ TEST(AnimatedValue, RunsOnTheInjectedClockAndRetargetsFromWhatIsShown) {
     EXPECT_EQ(frame.value(), Rect(10, 20, 30, 40));
 }
 
+// The virtual clock, counting how often its media time is read.
+class CountingClock final : public Clock {
+public:
+    TimeInterval uptime() const override { return clock.uptime(); }
+    TimeInterval mediaTime() const override {
+        ++reads;
+        return clock.mediaTime();
+    }
+    Date now() const override { return clock.now(); }
+    void sleep(TimeInterval interval) override { clock.sleep(interval); }
+
+    VirtualClock clock;
+    mutable int reads = 0;
+};
+
+// Once its animation is over a value is its target without asking the clock (the strip reads hundreds of
+// them every frame), and a new animation runs from that target on the clock again.
+TEST(AnimatedValue, AFinishedAnimationIsReadWithoutTheClockAndANewOneRunsFromItsEnd) {
+    CountingClock clock;
+    AnimatedValue<double> value(clock, 0);
+    value.set(100, Animation::linear(1.0));
+    clock.clock.advance(1.0);
+    EXPECT_EQ(value.value(), 100);
+    const int reads = clock.reads;
+    EXPECT_EQ(value.value(), 100);
+    EXPECT_FALSE(value.isAnimating());
+    EXPECT_EQ(clock.reads, reads);
+
+    value.set(50, Animation::linear(1.0));
+    EXPECT_TRUE(value.isAnimating());
+    clock.clock.advance(0.5);
+    EXPECT_NEAR(value.value(), 75, 1e-6);
+    EXPECT_GT(clock.reads, reads);
+}
+
 TEST(Transition, DeliversFramesThenCompletesOnceAndStopsWhenDestroyed) {
     VirtualClock clock;
     VirtualScheduler scheduler(clock);
