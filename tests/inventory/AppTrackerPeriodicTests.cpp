@@ -129,6 +129,38 @@ TEST_F(AppTrackerPeriodicTest, AnUnchangedFullySubscribedApplicationIsSkippedFor
     EXPECT_GT(windowListReads(notes), 0u);
 }
 
+struct PassReads : AppTrackerPeriodicTest {
+    platform::WindowNumber window = 0;
+
+    // Two applications, the mail one answering after `mailLatency`, and a retitle only the pass's reads can
+    // notice; runs the first pass (which reads both: their gates are fresh from the seed) up to its reads
+    // and answers how many blocks wait on the read queue.
+    std::size_t passUpToItsReads(platform::TimeInterval mailLatency) {
+        const auto notes = launch("com.example.notes");
+        window = open(notes, "One");
+        open(launch("com.example.mail", mailLatency), "Inbox");
+        auto& subject = started();
+        desktop.dropNotifications({.pid = notes});
+        desktop.setTitle(window, "One, retitled");
+        subject.periodicReconcile();
+        platform.queues.drainAll(); // the pass's capture, on the queue: the list moved
+        platform.scheduler.runDue();
+        return platform.queues.queue("com.ostrel.wrenfold.v2.app-tracker.event-read")->pendingCount();
+    }
+};
+
+TEST_F(PassReads, RunOnThePassesOwnTurnsWhenEveryApplicationAnswersAtOnce) {
+    EXPECT_EQ(passUpToItsReads(0), 0u);
+    EXPECT_EQ(record(window)->title, "One, retitled");
+}
+
+TEST_F(PassReads, WaitOnTheReadQueueWhileAnApplicationAnswersLate) {
+    EXPECT_EQ(passUpToItsReads(0.02), 1u);
+    EXPECT_EQ(record(window)->title, "One");
+    platform.settle();
+    EXPECT_EQ(record(window)->title, "One, retitled");
+}
+
 TEST_F(AppTrackerPeriodicTest, WithoutBackgroundReadsThePassAndThePollReconcileOnTheMainThread) {
     platform.environment.set("VUZE_EVENT_AX_ASYNC", "0");
     const auto notes = launch("com.example.notes");
