@@ -8,6 +8,7 @@ namespace wrenfold {
 PermissionService PermissionService::live(platform::Accessibility& accessibility) {
     return PermissionService{
         .trustCheck = [&accessibility] { return accessibility.isProcessTrusted(); },
+        .trustAnswersWithoutWaiting = accessibility.answersTrustWithoutWaiting(),
         .promptRequest = [&accessibility] { return accessibility.isProcessTrustedWithOptions(true); },
         .readOnlyVolumeCheck =
             [](const std::filesystem::path& location) { return platform::isOnReadOnlyVolume(location); },

@@ -15,6 +15,8 @@ namespace wrenfold {
 struct PermissionService {
     // Whether this process is trusted for Accessibility; never prompts.
     std::function<bool()> trustCheck;
+    // Whether trustCheck answers without waiting for the system: then it may run on the main thread.
+    bool trustAnswersWithoutWaiting = false;
     // Asks the system to prompt for Accessibility trust when it is not granted; the trust at the moment of
     // the call.
     std::function<bool()> promptRequest;

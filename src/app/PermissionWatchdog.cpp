@@ -23,7 +23,7 @@ void PermissionWatchdog::start() {
     timer_ = scheduler_.every(interval, [this] {
         scheduler_.post([weak = std::weak_ptr(self_)] {
             if (auto self = weak.lock())
-                (*self)->probeTrustInBackground();
+                (*self)->probeTrust();
         });
     });
 }
@@ -34,16 +34,21 @@ void PermissionWatchdog::stop() {
     gate_.isProbeInFlight = false;
 }
 
-void PermissionWatchdog::probeTrustInBackground() {
+void PermissionWatchdog::probeTrust() {
     if (gate_.isProbeInFlight)
         return;
     gate_.isProbeInFlight = true;
-    const auto generation = gate_.generation;
-    platform::asyncThenMain(*probeQueue_, scheduler_, permissionService_.trustCheck,
-                            [weak = std::weak_ptr(self_), generation](bool trusted) {
-                                if (auto self = weak.lock())
-                                    (*self)->applyTrustProbe(trusted, generation);
-                            });
+    auto apply = [weak = std::weak_ptr(self_), generation = gate_.generation](bool trusted) {
+        if (auto self = weak.lock())
+            (*self)->applyTrustProbe(trusted, generation);
+    };
+    if (permissionService_.trustAnswersWithoutWaiting) {
+        // An answer kept in memory needs no worker's wake-up; it is applied on a later turn all the same.
+        scheduler_.post(
+            [apply = std::move(apply), trusted = permissionService_.trustCheck()] { apply(trusted); });
+        return;
+    }
+    platform::asyncThenMain(*probeQueue_, scheduler_, permissionService_.trustCheck, std::move(apply));
 }
 
 void PermissionWatchdog::applyTrustProbe(bool trusted, std::uint64_t generation) {

@@ -21,8 +21,8 @@ struct PermissionWatchdogGate {
 };
 
 // Checks the Accessibility trust every 5 s while the taskbar runs with the permission. The check may block,
-// so it runs on the permission probe queue; its answer comes back to the main thread, where a result from
-// before the latest start or stop is dropped.
+// so it runs on the permission probe queue unless the service answers without waiting; its answer is applied
+// on a later turn of the main thread, where a result from before the latest start or stop is dropped.
 class PermissionWatchdog {
 public:
     static constexpr platform::TimeInterval interval = 5.0;
@@ -40,7 +40,7 @@ public:
     const PermissionWatchdogGate& gate() const { return gate_; }
 
     // One tick: sends a probe unless one is already in flight.
-    void probeTrustInBackground();
+    void probeTrust();
     void applyTrustProbe(bool trusted, std::uint64_t generation);
 
 private:

@@ -9,6 +9,8 @@
 #include "platform/Scheduler.h"
 #include "platform/WindowServer.h"
 
+#include <algorithm>
+
 namespace wrenfold {
 
 namespace {
@@ -131,9 +133,13 @@ void EventReads::request(platform::Pid pid, InventoryReconcileSource source) {
     });
 }
 
-bool EventReads::readsWithoutWaiting(platform::Pid pid, const PendingEventRead& pending) const {
-    return pending.absenceProbes.empty() && services_.reader.accessibility().answersWithoutWaiting(pid) &&
+bool EventReads::answersWithoutWaiting(platform::Pid pid) const {
+    return services_.reader.accessibility().answersWithoutWaiting(pid) &&
            services_.windowServer.answersWithoutWaiting();
+}
+
+bool EventReads::readsWithoutWaiting(platform::Pid pid, const PendingEventRead& pending) const {
+    return pending.absenceProbes.empty() && answersWithoutWaiting(pid);
 }
 
 void EventReads::complete(platform::Pid pid, const PendingEventRead& pending, const AXWindowReadResult& read,
@@ -171,15 +177,24 @@ void EventReads::readInOrder(const std::vector<platform::Pid>& pids, const Share
     }
     if (jobs.empty())
         return;
-    services_.readQueue->async([this, reader = services_.reader, scheduler = &services_.scheduler,
-                                owner = lifetime_.token(), jobs = std::move(jobs), timeout, cgSnapshot] {
+    auto readAll = [reader = services_.reader, jobs, timeout] {
         std::vector<AXWindowReadResult> reads;
         for (const auto& job : jobs)
             reads.push_back(reader.readWindows(job.first, timeout));
-        scheduler->post(owner, [this, jobs, reads = std::move(reads), cgSnapshot] {
-            completeInOrder(jobs, reads, cgSnapshot);
+        return reads;
+    };
+    auto completion = [this, jobs, cgSnapshot](const std::vector<AXWindowReadResult>& reads) {
+        completeInOrder(jobs, reads, cgSnapshot);
+    };
+    if (std::ranges::all_of(jobs, [this](const auto& job) { return answersWithoutWaiting(job.first); })) {
+        // As for one read: no worker's wake-up for answers kept in memory, still applied on a later turn.
+        services_.scheduler.post(lifetime_.token(), [completion = std::move(completion), reads = readAll()] {
+            completion(reads);
         });
-    });
+        return;
+    }
+    platform::asyncThenMain(*services_.readQueue, services_.scheduler, lifetime_.token(), std::move(readAll),
+                            std::move(completion));
 }
 
 void EventReads::completeInOrder(const std::vector<std::pair<platform::Pid, PendingEventRead>>& jobs,

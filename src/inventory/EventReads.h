@@ -77,14 +77,17 @@ public:
     EventReads& operator=(const EventReads&) = delete;
 
     void request(platform::Pid pid, InventoryReconcileSource source);
-    // Reads the applications one after the other in one background task, with `timeout`; the results are
-    // applied in that order against `cgSnapshot`.
+    // Reads the applications one after the other in one background task (on this turn when none would keep
+    // the reads waiting), with `timeout`; the results are applied in that order against `cgSnapshot` on a
+    // later turn.
     void readInOrder(const std::vector<platform::Pid>& pids, const SharedCGWindowSnapshot& cgSnapshot,
                      std::optional<platform::TimeInterval> timeout);
 
 private:
-    // True when neither the application nor the window server would keep the read waiting. Probes stay on
-    // the worker: they address windows the application may no longer list.
+    // True when neither the application nor the window server would keep a read waiting.
+    bool answersWithoutWaiting(platform::Pid pid) const;
+    // answersWithoutWaiting() for a read without probes. Probes stay on the worker: they address windows the
+    // application may no longer list.
     bool readsWithoutWaiting(platform::Pid pid, const PendingEventRead& pending) const;
     PendingEventRead begin(TrackedApp& app, InventoryReconcileSource source,
                            std::vector<AbsentSeatProbeRequest> probes);

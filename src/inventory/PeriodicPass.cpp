@@ -52,30 +52,38 @@ void PeriodicPass::run() {
     }
     const bool changed = dropGoneProcesses();
     if (readsInBackground()) {
-        captureInBackground(changed);
+        captureThenFinish(changed);
         return;
     }
     finish(services_.captureCache.snapshotProvider()(), at, changed);
 }
 
-void PeriodicPass::captureInBackground(bool dropped) {
+void PeriodicPass::captureThenFinish(bool dropped) {
     changedWhileCapturing_ = changedWhileCapturing_ || dropped;
     // One capture at a time: a pass that comes while one is under way leaves the rest to that one.
     if (capturing_)
         return;
     capturing_ = true;
+    auto finishCapture = [this, generation = captureGeneration_](const SharedCGWindowSnapshot& cgSnapshot) {
+        if (generation != captureGeneration_)
+            return;
+        capturing_ = false;
+        const bool changed = std::exchange(changedWhileCapturing_, false);
+        if (!services_.accessibility.isProcessTrusted())
+            return;
+        finish(cgSnapshot, services_.clock.now(), changed);
+    };
+    const auto& capture = services_.captureCache.snapshotProvider();
+    if (services_.captureCache.snapshotIsCurrent()) {
+        // The window server hands back the list it last gave, so the capture needs no worker's wake-up; the
+        // pass still finishes on a later turn.
+        services_.scheduler.post(lifetime_.token(), [finishCapture = std::move(finishCapture),
+                                                     cgSnapshot = capture()] { finishCapture(cgSnapshot); });
+        return;
+    }
     platform::asyncThenMain(
-        *services_.captureQueue, services_.scheduler, lifetime_.token(),
-        [capture = services_.captureCache.snapshotProvider()] { return capture(); },
-        [this, generation = captureGeneration_](const SharedCGWindowSnapshot& cgSnapshot) {
-            if (generation != captureGeneration_)
-                return;
-            capturing_ = false;
-            const bool changed = std::exchange(changedWhileCapturing_, false);
-            if (!services_.accessibility.isProcessTrusted())
-                return;
-            finish(cgSnapshot, services_.clock.now(), changed);
-        });
+        *services_.captureQueue, services_.scheduler, lifetime_.token(), [capture] { return capture(); },
+        std::move(finishCapture));
 }
 
 void PeriodicPass::finish(const SharedCGWindowSnapshot& cgSnapshot, platform::Date at, bool changed) {

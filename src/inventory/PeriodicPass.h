@@ -83,7 +83,7 @@ public:
     // Also drops the capture of a pass still under way.
     void stop();
     void run();
-    // A pass's capture is on the capture queue; its reads, publication and scan are still to come.
+    // A pass's capture is under way or not yet applied; its reads, publication and scan are still to come.
     bool isCapturing() const { return capturing_; }
     void pollFrontmost();
     bool shouldSkipRead(const TrackedApp& app, const AppTrackerCGWindowSnapshot& cgSnapshot) const;
@@ -92,7 +92,9 @@ private:
     // True when a process was gone.
     bool dropGoneProcesses();
     bool readsInBackground() const { return settings_.readTimeout && settings_.asynchronousReads; }
-    void captureInBackground(bool dropped);
+    // Captures on the capture queue, or on this turn when the window server would hand back its last list,
+    // and finishes the pass on a later turn.
+    void captureThenFinish(bool dropped);
     // The pass after its capture: displays re-keyed, reads, publication and the candidate scan.
     void finish(const SharedCGWindowSnapshot& cgSnapshot, platform::Date at, bool changed);
     void readAll(const SharedCGWindowSnapshot& cgSnapshot, platform::Date at, bool changed);

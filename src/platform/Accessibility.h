@@ -203,6 +203,9 @@ public:
     // Whether this process may use Accessibility; with `prompt`, the system may ask the user (once).
     virtual bool isProcessTrusted() const = 0;
     virtual bool isProcessTrustedWithOptions(bool prompt) = 0;
+    // Whether isProcessTrusted() answers from state this process keeps, without asking the system: then it
+    // may run on the main thread. False unless the implementation knows.
+    virtual bool answersTrustWithoutWaiting() const { return false; }
 
     // The application element of a process; sends nothing and never fails.
     virtual AXElement createApplication(Pid pid) const = 0;

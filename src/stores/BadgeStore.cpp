@@ -77,9 +77,9 @@ void BadgeStore::tick() {
     }
 }
 
-template <class Read, class Apply> void BadgeStore::readThenApply(Read read, Apply apply, bool fromMemory) {
+template <class Read, class Apply> void BadgeStore::readThenApply(Read read, Apply apply) {
     isReading_ = true;
-    if (fromMemory) {
+    if (reader_->answersWithoutWaiting()) {
         // The reader's wake-up and the hand back would cost more than the read; it is applied on a later turn
         // all the same.
         scheduler_.post(lifetime_.token(),
@@ -125,8 +125,7 @@ void BadgeStore::beginTargetedRead(const VuzeItemCache& cache, const std::vector
                 store.publishBadges(std::move(*badges));
             else
                 store.rewalkRequested_ = true; // the next tick walks the Vuze
-        },
-        reader_->answersWithoutWaiting(cache.vuzePID));
+        });
 }
 
 void BadgeStore::publishBadges(BadgeMap badges) {

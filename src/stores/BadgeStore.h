@@ -24,7 +24,8 @@ class DispatchQueue;
 // The badges the native Vuze shows, per bundle identifier, mirrored for the messaging zone. Polls every
 // 0.5 s: in targeted mode it re-reads only the readable messaging apps' cached Vuze items and walks the
 // whole Vuze when the cache is missing, suspect or 10 s old; with pausing allowed it stops polling while
-// nothing is readable or the taskbar is hidden. Reads run on the reader queue, at most one at a time.
+// nothing is readable or the taskbar is hidden. Reads run on the reader queue, at most one at a time, or on
+// the tick's own turn where the reader answers without waiting.
 class BadgeStore final : public QObject {
     Q_OBJECT
 
@@ -58,9 +59,9 @@ private:
     void beginTargetedRead(const VuzeItemCache& cache, const std::vector<std::string>& bundleIDs);
     void applyFullWalk(VuzeWalkResult result);
     void publishBadges(BadgeMap badges);
-    // Runs `read` on the reader queue (on this turn when `fromMemory`) and `apply` with its result on a later
-    // turn of the main thread while the store lives.
-    template <class Read, class Apply> void readThenApply(Read read, Apply apply, bool fromMemory = false);
+    // Runs `read` on the reader queue (on this turn when the reader answers without waiting) and `apply` with
+    // its result on a later turn of the main thread while the store lives.
+    template <class Read, class Apply> void readThenApply(Read read, Apply apply);
 
     BadgeMap badgesByBundleID_;
     std::shared_ptr<const VuzeBadgeReading> reader_;

@@ -29,8 +29,9 @@ std::optional<platform::Pid> VuzeBadgeReader::vuzePID() const {
     return vuze.front().pid;
 }
 
-bool VuzeBadgeReader::answersWithoutWaiting(platform::Pid vuzePID) const {
-    return accessibility_.answersWithoutWaiting(vuzePID);
+bool VuzeBadgeReader::answersWithoutWaiting() const {
+    const auto pid = vuzePID();
+    return !pid || accessibility_.answersWithoutWaiting(*pid);
 }
 
 std::vector<AXElement> VuzeBadgeReader::children(const AXElement& element) const {

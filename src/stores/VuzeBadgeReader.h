@@ -29,7 +29,7 @@ struct VuzeWalkResult {
 };
 
 // Reads the badges the native Vuze shows from its Accessibility tree. Every read blocks on Accessibility and
-// runs off the main thread, unless the Vuze's Accessibility answers from memory.
+// runs off the main thread, unless no Vuze runs or its Accessibility answers from memory.
 class VuzeBadgeReading {
 public:
     virtual ~VuzeBadgeReading() = default;
@@ -42,9 +42,9 @@ public:
                                                  const BadgeMap& previous) const = 0;
     // Every badge, without a cache.
     virtual BadgeMap readAllBadges() const = 0;
-    // Whether readTargeted() of the Vuze `vuzePID` is answered without waiting for it: then it may run on the
-    // main thread.
-    virtual bool answersWithoutWaiting(platform::Pid) const { return false; }
+    // Whether the reads above are answered without waiting for the Vuze (none runs, or its Accessibility
+    // answers from memory): then they may run on the main thread.
+    virtual bool answersWithoutWaiting() const { return false; }
 };
 
 class VuzeBadgeReader final : public VuzeBadgeReading {
@@ -60,7 +60,7 @@ public:
                                          const std::vector<std::string>& bundleIDs,
                                          const BadgeMap& previous) const override;
     BadgeMap readAllBadges() const override;
-    bool answersWithoutWaiting(platform::Pid vuzePID) const override;
+    bool answersWithoutWaiting() const override;
 
     // "AXChildren" as elements; empty on any error or any other value.
     std::vector<platform::AXElement> children(const platform::AXElement& element) const;

@@ -935,6 +935,61 @@ TEST_F(AppDelegateTest, APeriodAtRestListsEachWindowListOnceAndAChangeAfterItIsS
     EXPECT_TRUE(titled("Later"));
 }
 
+// Where every answer is in memory, a period at rest runs its polls without a queue worker (on the host, each
+// block a queue runs wakes a worker): the frontmost and badge polls, window lift's scan, the 5 s pass and the
+// permission watchdog read on their own turns and still publish what changed. A frontmost application that
+// answers late is still read on a worker.
+TEST_F(AppDelegateTest, APeriodAtRestRunsNoQueueWorkUnlessAnApplicationKeepsItsReadWaiting) {
+    openDesktop();
+    const auto editor = *workspace.frontmostApplication();
+    const auto notes = open(editor.pid, "Notes, later");
+    // A messaging application whose badge the Vuze shows, so the badge poll runs.
+    const std::string chatID = "com.tencent.xinWeChat";
+    install(chatID);
+    platform::SimDesktop::ApplicationSpec chat;
+    chat.bundleIdentifier = chatID;
+    chat.localizedName = "WeChat";
+    chat.bundleURL = bundleURL(chatID);
+    open(desktop.launchApplication(chat), "WeChat");
+    platform::SimDesktop::ApplicationSpec vuzeSpec;
+    vuzeSpec.bundleIdentifier = "com.apple.vuze";
+    vuzeSpec.activationPolicy = platform::ActivationPolicy::accessory;
+    const auto vuze = desktop.launchApplication(vuzeSpec);
+    const auto item = desktop.addElement(
+        vuze, {{"AXURL", platform::AXUrl{"file://" + bundleURL(chatID) + "/"}}, {"AXStatusLabel", "2"}});
+    desktop.setApplicationChildren(
+        vuze, {desktop.addElement(vuze, {{"AXChildren", platform::AXValue::elements({item})}})});
+    auto& app = launched();
+    run(10.0);
+    ASSERT_EQ(app.badgeStore().badgesByBundleID(), (BadgeMap{{chatID, "2"}}));
+    const auto titled = [&](std::string_view title) {
+        return std::ranges::any_of(app.runtime().snapshot().windows,
+                                   [&](const auto& entry) { return entry.second.title == title; });
+    };
+
+    // A retitle lists the windows anew, once.
+    desktop.setTitle(notes, "Notes, renamed");
+    run(2.0);
+    EXPECT_TRUE(titled("Notes, renamed"));
+
+    // Twenty seconds at rest: the badge poll reads the badge every 0.5 s, and nothing runs on a queue.
+    const auto badgeReads = [&] {
+        return desktop.messageCount(vuze, platform::SimDesktop::AXCall::copyAttributeValue, "AXStatusLabel");
+    };
+    const auto readsBefore = badgeReads();
+    EXPECT_EQ(run(20.0), 0u);
+    EXPECT_EQ(badgeReads() - readsBefore, 40u);
+    // A change only the badge poll can notice is still published.
+    desktop.setElementAttribute(item, "AXStatusLabel", platform::AXValue("5"));
+    run(1.0);
+    EXPECT_EQ(app.badgeStore().badgesByBundleID(), (BadgeMap{{chatID, "5"}}));
+
+    desktop.setLatency(editor.pid, 0.02);
+    desktop.setTitle(notes, "Notes, again");
+    EXPECT_GT(run(2.0), 0u);
+    EXPECT_TRUE(titled("Notes, again"));
+}
+
 TEST_F(AppDelegateTest, WindowsPublishedBeforeTheStripsFirstFrameShowInPlace) {
     const auto editor = launch("com.example.editor");
     open(editor, "Notes");

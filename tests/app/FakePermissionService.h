@@ -14,10 +14,12 @@ struct FakePermissionService {
         int promptRequests = 0;
     };
     std::shared_ptr<State> state = std::make_shared<State>();
+    bool trustAnswersWithoutWaiting = false;
 
     PermissionService service() const {
         return PermissionService{
             .trustCheck = [s = state] { return ++s->trustChecks, s->trusted; },
+            .trustAnswersWithoutWaiting = trustAnswersWithoutWaiting,
             .promptRequest = [s = state] { return ++s->promptRequests, s->trusted; },
             .readOnlyVolumeCheck = [](const std::filesystem::path&) { return std::optional<bool>(false); },
         };

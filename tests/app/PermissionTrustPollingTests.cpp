@@ -157,6 +157,27 @@ TEST_F(Watchdog, ResultFromBeforeAStopOrRestartIsDropped) {
     }
 }
 
+TEST_F(Watchdog, AnAnswerKeptInMemoryIsCheckedOnTheTickAndAppliedOnALaterTurn) {
+    fake.trustAnswersWithoutWaiting = true;
+    PermissionWatchdog inMemory{platform.scheduler, platform.queues, fake.service(),
+                                [this](bool trusted) { applied.push_back(trusted); }};
+    inMemory.start();
+    fake.state->trusted = true;
+    platform.scheduler.advance(5);
+    EXPECT_EQ(queuedProbes(), 0u);
+    EXPECT_EQ(fake.state->trustChecks, 1);
+    EXPECT_EQ(applied, std::vector<bool>{true});
+    EXPECT_FALSE(inMemory.gate().isProbeInFlight);
+
+    // Checked at once but applied later: a stop in between still drops it.
+    inMemory.probeTrust();
+    EXPECT_EQ(fake.state->trustChecks, 2);
+    EXPECT_EQ(applied.size(), 1u);
+    inMemory.stop();
+    platform.scheduler.runDue();
+    EXPECT_EQ(applied.size(), 1u);
+}
+
 TEST(WatchdogLifetime, AResultArrivingAfterTheWatchdogIsGoneIsIgnored) {
     testing::TestPlatform platform;
     testing::FakePermissionService fake;
@@ -164,7 +185,7 @@ TEST(WatchdogLifetime, AResultArrivingAfterTheWatchdogIsGoneIsIgnored) {
     auto watchdog = std::make_unique<PermissionWatchdog>(platform.scheduler, platform.queues, fake.service(),
                                                          [&](bool) { ++applied; });
     watchdog->start();
-    watchdog->probeTrustInBackground();
+    watchdog->probeTrust();
     watchdog.reset();
     platform.settle();
     platform.scheduler.advance(10);

@@ -55,6 +55,8 @@ TEST_F(AppTrackerPeriodicTest, APassWhoseApplicationsChangeWhileItCapturesStaysS
     const auto mailWindow = open(mail, "Inbox");
     auto& subject = started();
 
+    // The list moved since the last capture, so the pass captures on the read queue.
+    desktop.setTitle(noteWindow, "One, retitled");
     subject.periodicReconcile();
     // A second tick while the capture is under way takes no capture of its own.
     subject.periodicReconcile();
@@ -72,6 +74,30 @@ TEST_F(AppTrackerPeriodicTest, APassWhoseApplicationsChangeWhileItCapturesStaysS
     EXPECT_EQ(record(noteWindow), nullptr);
     EXPECT_EQ(record(mailWindow), nullptr)
         << "the capture saw the window gone, so the pass read the application";
+}
+
+TEST_F(AppTrackerPeriodicTest, APassOverTheListTheServerLastGaveCapturesOnItsOwnTurnAndStillReads) {
+    const auto notes = launch("com.example.notes");
+    open(notes, "One");
+    const auto mail = launch("com.example.mail");
+    open(mail, "Inbox");
+    desktop.activateApplication(notes);
+    auto& subject = started();
+    const auto readQueue = platform.queues.queue("com.ostrel.wrenfold.v2.app-tracker.event-read");
+    // Only the pass can notice this window; the frontmost poll's capture lists it first.
+    desktop.dropNotifications({.pid = mail});
+    const auto drafts = open(mail, "Drafts");
+    subject.pollFrontmost();
+    platform.settle();
+    ASSERT_EQ(record(drafts), nullptr);
+
+    subject.periodicReconcile();
+    EXPECT_EQ(readQueue->pendingCount(), 0u);
+    EXPECT_TRUE(subject.isPeriodicPassCapturing()) << "finished on a later turn";
+    EXPECT_EQ(record(drafts), nullptr);
+    platform.settle();
+    EXPECT_FALSE(subject.isPeriodicPassCapturing());
+    EXPECT_NE(record(drafts), nullptr);
 }
 
 TEST_F(AppTrackerPeriodicTest, AStoppedTrackerDropsThePassStillCapturing) {
@@ -101,6 +127,38 @@ TEST_F(AppTrackerPeriodicTest, AnUnchangedFullySubscribedApplicationIsSkippedFor
 
     advance(AppTracker::kMaxSkipInterval);
     EXPECT_GT(windowListReads(notes), 0u);
+}
+
+struct PassReads : AppTrackerPeriodicTest {
+    platform::WindowNumber window = 0;
+
+    // Two applications, the mail one answering after `mailLatency`, and a retitle only the pass's reads can
+    // notice; runs the first pass (which reads both: their gates are fresh from the seed) up to its reads
+    // and answers how many blocks wait on the read queue.
+    std::size_t passUpToItsReads(platform::TimeInterval mailLatency) {
+        const auto notes = launch("com.example.notes");
+        window = open(notes, "One");
+        open(launch("com.example.mail", mailLatency), "Inbox");
+        auto& subject = started();
+        desktop.dropNotifications({.pid = notes});
+        desktop.setTitle(window, "One, retitled");
+        subject.periodicReconcile();
+        platform.queues.drainAll(); // the pass's capture, on the queue: the list moved
+        platform.scheduler.runDue();
+        return platform.queues.queue("com.ostrel.wrenfold.v2.app-tracker.event-read")->pendingCount();
+    }
+};
+
+TEST_F(PassReads, RunOnThePassesOwnTurnsWhenEveryApplicationAnswersAtOnce) {
+    EXPECT_EQ(passUpToItsReads(0), 0u);
+    EXPECT_EQ(record(window)->title, "One, retitled");
+}
+
+TEST_F(PassReads, WaitOnTheReadQueueWhileAnApplicationAnswersLate) {
+    EXPECT_EQ(passUpToItsReads(0.02), 1u);
+    EXPECT_EQ(record(window)->title, "One");
+    platform.settle();
+    EXPECT_EQ(record(window)->title, "One, retitled");
 }
 
 TEST_F(AppTrackerPeriodicTest, WithoutBackgroundReadsThePassAndThePollReconcileOnTheMainThread) {

@@ -139,6 +139,18 @@ TEST_F(GioDesktopApplicationsTest, NoticesAnEntryInstalledWhileRunning) {
     EXPECT_TRUE(runUntil([&] { return changes > 0 && catalog.application("kde-late"); }));
 }
 
+TEST_F(GioDesktopApplicationsTest, NoticesAnApplicationsFolderMadeWhileRunning) {
+    // Neither the data directory nor its applications folder exists yet.
+    const auto late = dir / "late" / "share";
+    GioDesktopApplications catalog({home, late});
+    int changes = 0;
+    const auto observation = catalog.observeChanges([&] { ++changes; });
+
+    writeEntry(late / "applications/newcomer.desktop", "Name=Newcomer\nExec=" + program("newcomer") + "\n");
+
+    EXPECT_TRUE(runUntil([&] { return changes > 0 && catalog.application("newcomer"); }));
+}
+
 TEST_F(GioDesktopApplicationsTest, LaunchesAnEntryWithFilesAndReportsItsPid) {
     const auto script = dir / "report-pid.sh";
     std::ofstream(script)

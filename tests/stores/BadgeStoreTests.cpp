@@ -194,6 +194,39 @@ TEST_F(BadgeStoreFixture, ATargetedReadRunsOnItsOwnTurnOnlyWhileTheVuzeAnswersAt
     EXPECT_EQ(store->badgesByBundleID(), (BadgeMap{{"com.chat", "5"}}));
 }
 
+TEST_F(BadgeStoreFixture, AWalkRunsOnItsOwnTurnUnlessTheVuzeKeepsItWaiting) {
+    const auto tickWithoutQueues = [&] { platform.scheduler.advance(BadgeStore::kPollInterval); };
+    const auto readerQueue = platform.queues.queue("com.ostrel.wrenfold.v2.native-dock-reader");
+    const std::set<std::string> running{"com.chat", "com.talk", "com.mail"};
+    desktop.quitApplication(vuze);
+    make();
+
+    // Without a Vuze nothing is cached, so every tick walks: each on its own turn.
+    store->setReadableMessagingIDs({"com.chat"}, running);
+    tickWithoutQueues();
+    tickWithoutQueues();
+    EXPECT_EQ(readerQueue->pendingCount(), 0u);
+    EXPECT_TRUE(store->badgesByBundleID().empty());
+
+    // A Vuze that takes its time is walked on the reader queue.
+    startVuze();
+    desktop.setLatency(vuze, 0.02);
+    badge("com.chat", AXValue("3"));
+    tickWithoutQueues();
+    EXPECT_EQ(readerQueue->pendingCount(), 1u);
+    EXPECT_TRUE(store->badgesByBundleID().empty());
+    platform.settle();
+    EXPECT_EQ(store->badgesByBundleID(), (BadgeMap{{"com.chat", "3"}}));
+
+    // Once it answers at once, the walk a change of the readable apps asks for is on its own turn again.
+    desktop.setLatency(vuze, 0);
+    badge("com.talk", AXValue("1"));
+    store->setReadableMessagingIDs({"com.chat", "com.talk"}, running);
+    tickWithoutQueues();
+    EXPECT_EQ(readerQueue->pendingCount(), 0u);
+    EXPECT_EQ(store->badgesByBundleID(), (BadgeMap{{"com.chat", "3"}, {"com.talk", "1"}}));
+}
+
 TEST_F(BadgeStoreFixture, VuzeRestartMakesTheNextTickWalk) {
     badge("com.chat", AXValue("3"));
     make();

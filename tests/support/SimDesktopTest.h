@@ -54,7 +54,8 @@ struct SimDesktopTest : ::testing::Test {
         return numbers;
     }
 
-    void run(platform::TimeInterval seconds) { platform.run(seconds); }
+    // The blocks the queues ran meanwhile.
+    std::size_t run(platform::TimeInterval seconds) { return platform.run(seconds); }
 
     // The application's "AXWindows", as elements.
     std::vector<platform::AXElement> axWindows(platform::Pid pid) {

@@ -10,6 +10,7 @@
 #include "support/TempDir.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace wrenfold::testing {
 
@@ -25,21 +26,30 @@ struct TestPlatform {
     TempDir home;
     platform::Paths paths{home.path(), home.path() / "run"};
 
-    // Drains every queue and runs the main-thread work they post, until both are quiet.
-    void settle() {
-        while (queues.drainAll() + scheduler.runDue() > 0) {
+    // Drains every queue and runs the main-thread work they post, until both are quiet. Answers how many
+    // blocks the queues ran: on the host, each would have woken a worker.
+    std::size_t settle() {
+        std::size_t blocks = 0;
+        for (;;) {
+            const auto drained = queues.drainAll();
+            blocks += drained;
+            if (drained + scheduler.runDue() == 0)
+                return blocks;
         }
     }
 
     // Lets virtual time pass in small steps, running queues and main-thread work as they come due, so work
-    // scheduled along the way runs near its own time rather than all at the end.
-    void run(platform::TimeInterval seconds) {
+    // scheduled along the way runs near its own time rather than all at the end. Answers how many blocks the
+    // queues ran.
+    std::size_t run(platform::TimeInterval seconds) {
         constexpr platform::TimeInterval kStep = 0.05;
         const platform::TimeInterval end = clock.uptime() + seconds;
+        std::size_t blocks = 0;
         while (clock.uptime() < end) {
             scheduler.advance(std::min(kStep, end - clock.uptime()));
-            settle();
+            blocks += settle();
         }
+        return blocks;
     }
 };
 

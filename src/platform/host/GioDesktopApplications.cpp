@@ -79,8 +79,17 @@ struct GioDesktopApplications::Catalog {
 };
 
 struct GioDesktopApplications::Monitors {
+    // A watched folder, or for one that does not exist yet the nearest folder above it that does, where only
+    // the next folder on the way down appearing counts. GIO would look for a missing folder every 4 s.
+    struct Watch {
+        Monitors* monitors = nullptr;
+        // Empty: every change counts.
+        std::string awaitedChild;
+        GObjectPtr<GFileMonitor> monitor;
+    };
+
     GioDesktopApplications* owner = nullptr;
-    std::vector<GObjectPtr<GFileMonitor>> folders;
+    std::vector<std::unique_ptr<Watch>> folders;
     GAppInfoMonitor* defaults = nullptr;
     gulong defaultsHandler = 0;
     guint pending = 0;
@@ -88,10 +97,7 @@ struct GioDesktopApplications::Monitors {
     ~Monitors() {
         if (pending != 0)
             g_source_remove(pending);
-        for (const auto& monitor : folders) {
-            g_signal_handlers_disconnect_by_data(monitor.get(), this);
-            g_file_monitor_cancel(monitor.get());
-        }
+        unwatch();
         if (defaults) {
             g_signal_handler_disconnect(defaults, defaultsHandler);
             g_object_unref(defaults);
@@ -112,21 +118,49 @@ struct GioDesktopApplications::Monitors {
             self);
     }
 
-    void watch(const std::vector<std::filesystem::path>& paths) {
-        for (const auto& monitor : folders) {
-            g_signal_handlers_disconnect_by_data(monitor.get(), this);
-            g_file_monitor_cancel(monitor.get());
+    static void changedIn(GFileMonitor*, GFile* file, GFile*, GFileMonitorEvent event, Watch* watch) {
+        if (!watch->awaitedChild.empty()) {
+            if (event != G_FILE_MONITOR_EVENT_CREATED)
+                return;
+            char* name = g_file_get_basename(file);
+            const bool awaited = name && watch->awaitedChild == name;
+            g_free(name);
+            if (!awaited)
+                return;
+        }
+        noticed(watch->monitors);
+    }
+
+    void unwatch() {
+        for (const auto& entry : folders) {
+            g_signal_handlers_disconnect_by_data(entry->monitor.get(), entry.get());
+            g_file_monitor_cancel(entry->monitor.get());
         }
         folders.clear();
+    }
+
+    void watch(const std::vector<std::filesystem::path>& paths) {
+        unwatch();
         for (const auto& path : paths) {
-            GObjectPtr<GFile> file(g_file_new_for_path(path.c_str()));
-            GFileMonitor* monitor =
-                g_file_monitor_directory(file.get(), G_FILE_MONITOR_NONE, nullptr, nullptr);
-            if (!monitor)
+            auto entry = std::make_unique<Watch>();
+            entry->monitors = this;
+            std::filesystem::path folder = path;
+            std::error_code error;
+            while (!std::filesystem::is_directory(folder, error) && folder.has_relative_path()) {
+                entry->awaitedChild = folder.filename().string();
+                folder = folder.parent_path();
+            }
+            GObjectPtr<GFile> file(g_file_new_for_path(folder.c_str()));
+            entry->monitor.reset(g_file_monitor_directory(file.get(), G_FILE_MONITOR_NONE, nullptr, nullptr));
+            if (!entry->monitor)
                 continue;
-            g_signal_connect_swapped(monitor, "changed", G_CALLBACK(+[](Monitors* self) { noticed(self); }),
-                                     this);
-            folders.emplace_back(monitor);
+            g_signal_connect(entry->monitor.get(), "changed", G_CALLBACK(&Monitors::changedIn), entry.get());
+            // Made between the look above and the monitor: nothing would report it. (A file of that name is
+            // not awaited: it would be found again on every reload.)
+            if (!entry->awaitedChild.empty() &&
+                std::filesystem::is_directory(folder / entry->awaitedChild, error))
+                noticed(this);
+            folders.push_back(std::move(entry));
         }
     }
 };

@@ -13,6 +13,8 @@ public:
 
     bool isProcessTrusted() const override;
     bool isProcessTrustedWithOptions(bool prompt) override;
+    // The trust is the world's flag.
+    bool answersTrustWithoutWaiting() const override { return true; }
     AXElement createApplication(Pid pid) const override;
     std::expected<AXValue, AXError> copyAttributeValue(const AXElement& element,
                                                        std::string_view attribute) override;

@@ -165,6 +165,7 @@ public:
 
     bool isProcessTrusted() const override { return true; }
     bool isProcessTrustedWithOptions(bool) override { return true; }
+    bool answersTrustWithoutWaiting() const override { return true; }
     AXElement createApplication(Pid pid) const override {
         return AXElement(pid, AXElement::Kind::application);
     }
