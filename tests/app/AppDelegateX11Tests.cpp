@@ -9,7 +9,7 @@
 #include "platform/BundleIdentifiers.h"
 #include "platform/Environment.h"
 #include "platform/Paths.h"
-#include "platform/host/GioDesktopApplications.h"
+#include "platform/host/gio/GioDesktopApplications.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/HostProcesses.h"
 #include "platform/host/QtScheduler.h"

@@ -10,9 +10,9 @@
 namespace {
 
 // The real executable on the built-in demo: trusted for Accessibility, so the launch starts the window
-// tracker, and a SIGTERM still ends it cleanly. Qt Network is not loaded: it comes with the first HTTP
-// request, and the demo sends none.
-TEST(Delegate, DemoLaunchStartsTheTrackerWithoutQtNetworkAndQuitsOnSigterm) {
+// tracker, and a SIGTERM still ends it cleanly. Neither Qt Network nor GIO is loaded: they come with the
+// first HTTP request and with an X11 session's desktop entries, and the demo has neither.
+TEST(Delegate, DemoLaunchStartsTheTrackerWithoutQtNetworkOrGioAndQuitsOnSigterm) {
     wrenfold::testing::WrenfoldProcess app;
     ASSERT_TRUE(app.start({QStringLiteral("--demo")}));
     ASSERT_TRUE(app.waitFor({":app-tracker]", "[launch] wrenfold started"})) << app.errors();
@@ -20,7 +20,8 @@ TEST(Delegate, DemoLaunchStartsTheTrackerWithoutQtNetworkAndQuitsOnSigterm) {
     std::stringstream maps;
     maps << std::ifstream("/proc/" + std::to_string(app.process.processId()) + "/maps").rdbuf();
     EXPECT_NE(maps.str().find("libQt6Core"), std::string::npos);
-    EXPECT_EQ(maps.str().find("libQt6Network"), std::string::npos);
+    for (const char* unloaded : {"libQt6Network", "libgio-2.0", "libgobject-2.0"})
+        EXPECT_EQ(maps.str().find(unloaded), std::string::npos) << unloaded;
 
     app.signal(SIGTERM);
     ASSERT_TRUE(app.finish());
