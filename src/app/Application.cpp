@@ -149,8 +149,8 @@ std::expected<void, std::string> Application::startX11Desktop() {
     // The installed desktop entries name the applications, and say which of them are the file manager and
     // the messaging applications, before any store reads those roles. Without them applications are named
     // after their windows' classes, and no application has a role.
-    if (auto applications = platform::loadDesktopApplicationsModule(QCoreApplication::applicationDirPath(),
-                                                                    platform::xdgDataDirectories(*environment_))) {
+    if (auto applications = platform::loadDesktopApplicationsModule(
+            QCoreApplication::applicationDirPath(), platform::xdgDataDirectories(*environment_))) {
         desktopApplications_ = std::move(*applications);
         platform::setDesktopRoles(platform::DesktopRoles::of(*desktopApplications_));
     } else {

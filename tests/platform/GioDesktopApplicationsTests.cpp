@@ -1,8 +1,8 @@
 #include "platform/DesktopRoles.h"
 #include "platform/Environment.h"
-#include "platform/host/gio/GioDesktopApplications.h"
 #include "platform/host/DesktopApplicationsModule.h"
 #include "platform/host/XdgDataDirectories.h"
+#include "platform/host/gio/GioDesktopApplications.h"
 #include "support/TempDir.h"
 
 #include <QCoreApplication>

@@ -5,8 +5,10 @@
 namespace wrenfold::platform {
 
 std::expected<std::unique_ptr<DesktopApplications>, std::string>
-loadDesktopApplicationsModule(const QString& directory, const std::vector<std::filesystem::path>& dataDirectories) {
-    const auto entry = loadModuleEntry(directory, kDesktopApplicationsModuleFile, kDesktopApplicationsModuleEntry);
+loadDesktopApplicationsModule(const QString& directory,
+                              const std::vector<std::filesystem::path>& dataDirectories) {
+    const auto entry =
+        loadModuleEntry(directory, kDesktopApplicationsModuleFile, kDesktopApplicationsModuleEntry);
     if (!entry)
         return std::unexpected(entry.error());
     using Create = DesktopApplications* (*)(const std::vector<std::filesystem::path>&);

@@ -15,9 +15,10 @@ int addResourceFont(const QString& resourcePath) {
         resource.compressionAlgorithm() == QResource::NoCompression
             ? QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), resource.size())
             : resource.uncompressedData();
-    // The system's fonts are read first: read later, as Qt does on the first text, an installed font of the
-    // same family and style (this machine's DejaVu Sans and Material Icons) takes the bundled one's place, and
-    // its file is loaded beside the bundled data (the icons' as a WOFF2 that FreeType unpacks onto the heap).
+    // Qt reads the system's fonts with the first text; a font registered before then gives way to an
+    // installed one of the same family and style (DejaVu Sans and Material Icons here), whose file is then
+    // loaded beside the bundled data (the icons' as a WOFF2 that FreeType unpacks onto the heap). So they are
+    // read first.
     QFontDatabase::families();
     return QFontDatabase::addApplicationFontFromData(data);
 }
