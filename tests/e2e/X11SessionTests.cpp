@@ -25,7 +25,9 @@ TEST(X11Session, WithoutAnXDisplayItSaysWhatItNeedsAndExits) {
         << app.errors();
 }
 
-TEST(X11Session, TheExecutableAdmitsTheSessionsApplicationsAndQuitsOnSigterm) {
+// The desktop entries come from their module: the one entry that opens folders is the session's file
+// manager, which a first start keeps in the strip.
+TEST(X11Session, TheExecutableAdmitsTheSessionsApplicationsReadsItsDesktopEntriesAndQuitsOnSigterm) {
     std::string whyNot;
     const auto server = wrenfold::testing::XServer::start(whyNot);
     if (!server)
@@ -33,25 +35,6 @@ TEST(X11Session, TheExecutableAdmitsTheSessionsApplicationsAndQuitsOnSigterm) {
     wrenfold::testing::X11TestClient client(server->display());
     ASSERT_NE(client.open("Wrenview", "Photo"), 0u);
     ASSERT_NE(client.open("Wrenview", "Album"), 0u);
-
-    WrenfoldProcess app;
-    ASSERT_TRUE(app.start({}, {{QStringLiteral("DISPLAY"), QString::fromStdString(server->display())}}));
-    ASSERT_TRUE(
-        app.waitFor({"[desktop] the X11 session", "seed done: 1 admitted", "[launch] wrenfold started"}))
-        << app.errors();
-
-    app.signal(SIGTERM);
-    ASSERT_TRUE(app.finish());
-    EXPECT_EQ(app.process.exitCode(), 0) << app.errors();
-}
-
-// The desktop entries come from their module: the one entry that opens folders is the session's file
-// manager, which a first start keeps in the strip.
-TEST(X11Session, TheExecutableReadsTheDesktopEntriesThroughTheirModule) {
-    std::string whyNot;
-    const auto server = wrenfold::testing::XServer::start(whyNot);
-    if (!server)
-        GTEST_SKIP() << whyNot;
 
     WrenfoldProcess app;
     const auto entries = app.home / ".local/share/applications";
@@ -63,7 +46,9 @@ TEST(X11Session, TheExecutableReadsTheDesktopEntriesThroughTheirModule) {
     std::filesystem::create_directories(shared);
     ASSERT_TRUE(app.start({}, {{QStringLiteral("DISPLAY"), QString::fromStdString(server->display())},
                                {QStringLiteral("XDG_DATA_DIRS"), QString::fromStdString(shared.string())}}));
-    ASSERT_TRUE(app.waitFor({"[launch] wrenfold started"})) << app.errors();
+    ASSERT_TRUE(
+        app.waitFor({"[desktop] the X11 session", "seed done: 1 admitted", "[launch] wrenfold started"}))
+        << app.errors();
     EXPECT_TRUE(app.wrote("seeded Finder into keptAppBundleIDsV3")) << app.errors();
     EXPECT_FALSE(app.wrote("no desktop entries are read")) << app.errors();
     std::stringstream maps;
