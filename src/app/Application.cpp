@@ -4,12 +4,13 @@
 #include "app/LaunchEnvironmentScrub.h"
 
 #include "platform/BundleIdentifiers.h"
+#include "platform/DesktopApplications.h"
 #include "platform/DesktopRoles.h"
 #include "platform/LibraryFilesMove.h"
 #include "platform/Paths.h"
 #include "platform/SystemLog.h"
+#include "platform/host/DesktopApplicationsModule.h"
 #include "platform/host/FileUserDefaults.h"
-#include "platform/host/GioDesktopApplications.h"
 #include "platform/host/HostAllocatorPages.h"
 #include "platform/host/HostAppIcons.h"
 #include "platform/host/HostClock.h"
@@ -146,10 +147,17 @@ std::expected<void, std::string> Application::startX11Desktop() {
         return std::unexpected(seed.error());
     processes_ = std::make_unique<platform::HostProcesses>();
     // The installed desktop entries name the applications, and say which of them are the file manager and
-    // the messaging applications, before any store reads those roles.
-    desktopApplications_ =
-        std::make_unique<platform::GioDesktopApplications>(platform::xdgDataDirectories(*environment_));
-    platform::setDesktopRoles(platform::DesktopRoles::of(*desktopApplications_));
+    // the messaging applications, before any store reads those roles. Without them applications are named
+    // after their windows' classes, and no application has a role.
+    if (auto applications = platform::loadDesktopApplicationsModule(
+            QCoreApplication::applicationDirPath(), platform::xdgDataDirectories(*environment_))) {
+        desktopApplications_ = std::move(*applications);
+        platform::setDesktopRoles(platform::DesktopRoles::of(*desktopApplications_));
+    } else {
+        platform::setDesktopRoles({});
+        platform::Logger(*log_, "app")
+            .error("[desktop] no desktop entries are read: {}", {platform::pub(applications.error())});
+    }
     screens_ = std::make_unique<platform::HostScreens>();
     pointer_ = std::make_unique<platform::HostPointer>();
     eventTaps_ = std::make_unique<platform::X11EventTaps>(std::string(), *scheduler_, *log_);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QThreadPool>
 
 #include "platform/x11/X11Connection.h"
 
@@ -63,6 +64,11 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Wrenfold"));
     QApplication::setOrganizationDomain(QStringLiteral("ostrel.com"));
     QApplication::setQuitOnLastWindowClosed(false);
+    // The raster engine splits a large fill over Qt's shared thread pool, which would grow to one thread per
+    // core, each keeping its stack and its allocator cache once its work is done (about 0.8 MiB over the six
+    // that the demo desktop's panels woke on 8 cores). Two threads keep a fill parallel; nothing of ours uses
+    // the pool.
+    QThreadPool::globalInstance()->setMaxThreadCount(2);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(

@@ -6,6 +6,9 @@
 #include <xcb/xcb.h>
 
 #include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -22,7 +25,9 @@ TEST(X11Session, WithoutAnXDisplayItSaysWhatItNeedsAndExits) {
         << app.errors();
 }
 
-TEST(X11Session, TheExecutableAdmitsTheSessionsApplicationsAndQuitsOnSigterm) {
+// The desktop entries come from their module: the one entry that opens folders is the session's file
+// manager, which a first start keeps in the strip.
+TEST(X11Session, TheExecutableAdmitsTheSessionsApplicationsReadsItsDesktopEntriesAndQuitsOnSigterm) {
     std::string whyNot;
     const auto server = wrenfold::testing::XServer::start(whyNot);
     if (!server)
@@ -32,10 +37,23 @@ TEST(X11Session, TheExecutableAdmitsTheSessionsApplicationsAndQuitsOnSigterm) {
     ASSERT_NE(client.open("Wrenview", "Album"), 0u);
 
     WrenfoldProcess app;
-    ASSERT_TRUE(app.start({}, {{QStringLiteral("DISPLAY"), QString::fromStdString(server->display())}}));
+    const auto entries = app.home / ".local/share/applications";
+    std::filesystem::create_directories(entries);
+    std::ofstream(entries / "org.example.Files.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Files\nExec=true %U\nMimeType=inode/directory;\n";
+    // Only the private home's entries, whatever this machine has installed.
+    const auto shared = app.home / "shared";
+    std::filesystem::create_directories(shared);
+    ASSERT_TRUE(app.start({}, {{QStringLiteral("DISPLAY"), QString::fromStdString(server->display())},
+                               {QStringLiteral("XDG_DATA_DIRS"), QString::fromStdString(shared.string())}}));
     ASSERT_TRUE(
         app.waitFor({"[desktop] the X11 session", "seed done: 1 admitted", "[launch] wrenfold started"}))
         << app.errors();
+    EXPECT_TRUE(app.wrote("seeded Finder into keptAppBundleIDsV3")) << app.errors();
+    EXPECT_FALSE(app.wrote("no desktop entries are read")) << app.errors();
+    std::stringstream maps;
+    maps << std::ifstream("/proc/" + std::to_string(app.process.processId()) + "/maps").rdbuf();
+    EXPECT_NE(maps.str().find("libwrenfold_desktop_entries.so"), std::string::npos);
 
     app.signal(SIGTERM);
     ASSERT_TRUE(app.finish());

@@ -1,7 +1,8 @@
 #include "platform/DesktopRoles.h"
 #include "platform/Environment.h"
-#include "platform/host/GioDesktopApplications.h"
+#include "platform/host/DesktopApplicationsModule.h"
 #include "platform/host/XdgDataDirectories.h"
+#include "platform/host/gio/GioDesktopApplications.h"
 #include "support/TempDir.h"
 
 #include <QCoreApplication>
@@ -127,6 +128,19 @@ TEST_F(GioDesktopApplicationsTest, ReadsTheEntriesOfEveryDataDirectoryInRank) {
     window = {};
     window.executable = dir / "bin/viewer";
     EXPECT_EQ(catalog.match(window)->id, "kde-viewer");
+}
+
+// The module built beside the executable, loaded as the X11 session loads it, makes the same catalog.
+TEST_F(GioDesktopApplicationsTest, TheModuleMakesTheCatalogOfTheGivenDirectories) {
+    const auto catalog = loadDesktopApplicationsModule(QStringLiteral(WRENFOLD_MODULE_DIR), {home, shared});
+    ASSERT_TRUE(catalog.has_value()) << catalog.error();
+    EXPECT_EQ(ids((*catalog)->applications()),
+              (std::vector<std::string>{"editor", "files", "helper", "kde-viewer", "bot", "chat", "irc"}));
+    EXPECT_EQ((*catalog)->application("editor")->name, "Bearbeiter");
+
+    const auto missing = loadDesktopApplicationsModule(QStringLiteral("/nonexistent"), {home});
+    ASSERT_FALSE(missing.has_value());
+    EXPECT_NE(missing.error().find(kDesktopApplicationsModuleFile), std::string::npos) << missing.error();
 }
 
 TEST_F(GioDesktopApplicationsTest, NoticesAnEntryInstalledWhileRunning) {

@@ -79,7 +79,7 @@ bool networkLibraryMapped() {
 // The module built beside the executable: Qt Network comes with it and not before.
 TEST(HttpClientModule, LoadsAWorkingClientAndQtNetworkOnlyWithIt) {
     EXPECT_FALSE(networkLibraryMapped());
-    auto client = platform::loadHttpClientModule(QStringLiteral(WRENFOLD_HTTP_MODULE_DIR));
+    auto client = platform::loadHttpClientModule(QStringLiteral(WRENFOLD_MODULE_DIR));
     ASSERT_TRUE(client.has_value()) << client.error();
     EXPECT_TRUE(networkLibraryMapped());
     std::optional<HttpResult> result;

@@ -1,17 +1,16 @@
 #include "platform/host/HttpClientModule.h"
 
-#include <QLibrary>
+#include "platform/host/ModuleEntry.h"
 
 namespace wrenfold::platform {
 
 std::expected<std::unique_ptr<HttpClient>, std::string> loadHttpClientModule(const QString& directory) {
-    QLibrary module(directory + QLatin1Char('/') + QLatin1String(kHttpClientModuleFile));
+    const auto entry = loadModuleEntry(directory, kHttpClientModuleFile, kHttpClientModuleEntry);
+    if (!entry)
+        return std::unexpected(entry.error());
     using Create = HttpClient* (*)();
-    const auto create = reinterpret_cast<Create>(module.resolve(kHttpClientModuleEntry));
-    if (create == nullptr)
-        return std::unexpected(module.errorString().toStdString());
-    // The module stays loaded: the client's code and every reply's handlers live in it.
-    return std::unique_ptr<HttpClient>(create());
+    // The client's code and every reply's handlers live in the module, which stays loaded.
+    return std::unique_ptr<HttpClient>(reinterpret_cast<Create>(*entry)());
 }
 
 } // namespace wrenfold::platform

@@ -1,4 +1,4 @@
-#include "platform/host/GioDesktopApplications.h"
+#include "platform/host/gio/GioDesktopApplications.h"
 
 #include "platform/DesktopApplicationInfo.h"
 #include "platform/DesktopApplicationMatching.h"

@@ -1,0 +1,18 @@
+#include "platform/host/DesktopApplicationsModule.h"
+
+#include "platform/host/ModuleEntry.h"
+
+namespace wrenfold::platform {
+
+std::expected<std::unique_ptr<DesktopApplications>, std::string>
+loadDesktopApplicationsModule(const QString& directory,
+                              const std::vector<std::filesystem::path>& dataDirectories) {
+    const auto entry =
+        loadModuleEntry(directory, kDesktopApplicationsModuleFile, kDesktopApplicationsModuleEntry);
+    if (!entry)
+        return std::unexpected(entry.error());
+    using Create = DesktopApplications* (*)(const std::vector<std::filesystem::path>&);
+    return std::unique_ptr<DesktopApplications>(reinterpret_cast<Create>(*entry)(dataDirectories));
+}
+
+} // namespace wrenfold::platform

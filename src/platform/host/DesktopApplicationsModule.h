@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/DesktopApplications.h"
+
+#include <QString>
+
+#include <expected>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace wrenfold::platform {
+
+// The desktop entries are read with GIO, in a module of their own beside the executable, so GIO and what it
+// needs load only on a desktop that has entries to read.
+inline constexpr const char* kDesktopApplicationsModuleFile = "libwrenfold_desktop_entries.so";
+// The module's one entry: a new catalog of the entries below the given data directories (in rank order),
+// which the caller owns.
+inline constexpr const char* kDesktopApplicationsModuleEntry = "wrenfold_desktop_applications_create";
+
+// Loads the module from `directory` (kept loaded for the rest of the process) and makes the catalog. Call on
+// the main thread, as the catalog's constructor does its first read there.
+std::expected<std::unique_ptr<DesktopApplications>, std::string>
+loadDesktopApplicationsModule(const QString& directory,
+                              const std::vector<std::filesystem::path>& dataDirectories);
+
+} // namespace wrenfold::platform

@@ -1,0 +1,7 @@
+#include "platform/host/gio/GioDesktopApplications.h"
+
+// What the executable looks up when the X11 session starts (see DesktopApplicationsModule.h).
+extern "C" __attribute__((visibility("default"))) wrenfold::platform::DesktopApplications*
+wrenfold_desktop_applications_create(const std::vector<std::filesystem::path>& dataDirectories) {
+    return new wrenfold::platform::GioDesktopApplications(dataDirectories);
+}
