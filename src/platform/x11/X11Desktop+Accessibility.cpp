@@ -95,10 +95,10 @@ std::optional<WindowFacts> X11Desktop::AccessibilityService::window(const AXElem
         // A listed window's facts are kept current by its events: the tracker's polls read them many times a
         // second, and asking the server each time would keep the connection busy at rest.
         std::lock_guard lock(state_.mutex);
-        if (const auto it = state_.clients.find(id); it != state_.clients.end()) {
-            if (it->second.pid != element.pid())
+        if (const auto* facts = state_.clients.find(id)) {
+            if (facts->pid != element.pid())
                 return std::nullopt;
-            return it->second;
+            return *facts;
         }
     }
     // One the client list does not name yet is asked of the server: a window answers as soon as it exists.
@@ -114,26 +114,24 @@ X11Desktop::AccessibilityService::readApplication(const AXElement& element, std:
     const auto* app = state_.application(element.pid());
     if (!app)
         return fail(AXError::cannotComplete);
-    const auto windows = state_.windowsOf(element.pid());
-    const auto elementOf = [&](xcb_window_t window) {
-        return state_.windowElement(state_.clients.at(window));
-    };
     if (attribute == ax::kRole)
         return AXValue(std::string(ax::kRoleApplication));
     if (attribute == ax::kTitle)
         return app->info.localizedName ? AXValue(*app->info.localizedName) : AXValue();
     if (attribute == ax::kWindows || attribute == ax::kChildren) {
         std::vector<AXElement> listed;
-        for (const auto window : windows)
-            listed.push_back(elementOf(window));
+        for (const auto* window : state_.windowsOf(element.pid()))
+            listed.push_back(state_.windowElement(*window));
         return AXValue::elements(listed);
     }
     if (attribute == ax::kFocusedWindow || attribute == ax::kMainWindow) {
-        if (state_.active && std::ranges::find(windows, *state_.active) != windows.end())
-            return AXValue(elementOf(*state_.active));
+        for (const auto* window : state_.windowsOf(element.pid())) {
+            if (window->id == state_.active)
+                return AXValue(state_.windowElement(*window));
+        }
         // An application that is not active still has a main window: its front one that is shown.
         if (const auto window = state_.frontWindowShownOf(element.pid()))
-            return AXValue(elementOf(*window));
+            return AXValue(state_.windowElement(*state_.clients.find(*window)));
         return fail(AXError::noValue);
     }
     if (attribute == ax::kFrontmost)

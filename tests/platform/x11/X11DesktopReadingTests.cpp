@@ -39,8 +39,8 @@ protected:
 
     std::optional<x11::WindowFacts> kept(xcb_window_t window) {
         std::lock_guard lock(state->mutex);
-        const auto it = state->clients.find(window);
-        return it == state->clients.end() ? std::nullopt : std::optional(it->second);
+        const auto* facts = state->clients.find(window);
+        return facts ? std::optional(*facts) : std::nullopt;
     }
 
     QtScheduler scheduler;
