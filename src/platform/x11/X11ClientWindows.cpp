@@ -90,8 +90,8 @@ void ClientWindows::put(const WindowFacts& facts) {
     }
     client.facts = facts;
     // Listed before it was followed: it takes its place in the list now.
-    if (const auto unfollowed = std::ranges::lower_bound(unfollowedPlaces_, facts.id, {},
-                                                         &std::pair<xcb_window_t, Place>::first);
+    if (const auto unfollowed =
+            std::ranges::lower_bound(unfollowedPlaces_, facts.id, {}, &std::pair<xcb_window_t, Place>::first);
         unfollowed != unfollowedPlaces_.end() && unfollowed->first == facts.id) {
         client.place = unfollowed->second;
         unfollowedPlaces_.erase(unfollowed);
