@@ -112,6 +112,9 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
     // Its front window that is shown on the current desktop (not iconified), as its main window.
     std::optional<xcb_window_t> frontWindowShownOf(Pid pid) const;
     RunningApplication snapshot(const Application& application) const;
+    // The window's facts as the server has them now, when the element still names a window of its process.
+    // Without the lock.
+    std::optional<x11::WindowFacts> elementWindow(const AXElement& element);
     Application& admit(const x11::WindowFacts& facts, Outbox& out);
     void windowCameBack(Application& application, Outbox& out);
     AXElement windowElement(const x11::WindowFacts& facts) const {
@@ -186,8 +189,6 @@ public:
     bool answersWithoutWaiting(Pid) const override { return true; }
 
 private:
-    // The window's facts as the server has them now, when the element still names a window of its process.
-    std::optional<x11::WindowFacts> window(const AXElement& element);
     std::expected<AXValue, AXError> readApplication(const AXElement& element, std::string_view attribute);
     // Takes the maximize away and waits, at most a tenth of a second, until the window manager has done so.
     void leaveMaximized(xcb_window_t window);
