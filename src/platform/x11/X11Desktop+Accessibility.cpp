@@ -87,22 +87,22 @@ std::expected<AXValue, AXError> windowAttribute(const AXElement& element, const 
 }
 } // namespace
 
-std::optional<WindowFacts> X11Desktop::AccessibilityService::window(const AXElement& element) {
+std::optional<WindowFacts> X11Desktop::State::elementWindow(const AXElement& element) {
     if (element.kind() != AXElement::Kind::window && element.kind() != AXElement::Kind::button)
         return std::nullopt;
     const auto id = static_cast<xcb_window_t>(element.object());
     {
         // A listed window's facts are kept current by its events: the tracker's polls read them many times a
         // second, and asking the server each time would keep the connection busy at rest.
-        std::lock_guard lock(state_.mutex);
-        if (const auto it = state_.clients.find(id); it != state_.clients.end()) {
-            if (it->second.pid != element.pid())
+        std::lock_guard lock(mutex);
+        if (const auto* facts = clients.find(id)) {
+            if (facts->pid != element.pid())
                 return std::nullopt;
-            return it->second;
+            return *facts;
         }
     }
     // One the client list does not name yet is asked of the server: a window answers as soon as it exists.
-    auto facts = state_.connection->readWindow(id);
+    auto facts = connection->readWindow(id);
     if (!facts || facts->pid != element.pid())
         return std::nullopt;
     return facts;
@@ -114,26 +114,24 @@ X11Desktop::AccessibilityService::readApplication(const AXElement& element, std:
     const auto* app = state_.application(element.pid());
     if (!app)
         return fail(AXError::cannotComplete);
-    const auto windows = state_.windowsOf(element.pid());
-    const auto elementOf = [&](xcb_window_t window) {
-        return state_.windowElement(state_.clients.at(window));
-    };
     if (attribute == ax::kRole)
         return AXValue(std::string(ax::kRoleApplication));
     if (attribute == ax::kTitle)
         return app->info.localizedName ? AXValue(*app->info.localizedName) : AXValue();
     if (attribute == ax::kWindows || attribute == ax::kChildren) {
         std::vector<AXElement> listed;
-        for (const auto window : windows)
-            listed.push_back(elementOf(window));
+        for (const auto* window : state_.windowsOf(element.pid()))
+            listed.push_back(state_.windowElement(*window));
         return AXValue::elements(listed);
     }
     if (attribute == ax::kFocusedWindow || attribute == ax::kMainWindow) {
-        if (state_.active && std::ranges::find(windows, *state_.active) != windows.end())
-            return AXValue(elementOf(*state_.active));
+        for (const auto* window : state_.windowsOf(element.pid())) {
+            if (window->id == state_.active)
+                return AXValue(state_.windowElement(*window));
+        }
         // An application that is not active still has a main window: its front one that is shown.
         if (const auto window = state_.frontWindowShownOf(element.pid()))
-            return AXValue(elementOf(*window));
+            return AXValue(state_.windowElement(*state_.clients.find(*window)));
         return fail(AXError::noValue);
     }
     if (attribute == ax::kFrontmost)
@@ -164,7 +162,7 @@ X11Desktop::AccessibilityService::copyMultipleAttributeValues(const AXElement& e
     if (element.kind() == AXElement::Kind::application)
         return answerEach([&](std::string_view attribute) { return readApplication(element, attribute); });
     // The window's facts are taken once for all the attributes, so they answer from one reading of it.
-    const auto facts = window(element);
+    const auto facts = state_.elementWindow(element);
     if (!facts)
         return answerEach([](std::string_view) { return fail(AXError::invalidUIElement); });
     if (element.kind() == AXElement::Kind::button)
@@ -188,7 +186,7 @@ X11Desktop::AccessibilityService::isAttributeSettable(const AXElement& element, 
         return attribute == ax::kFrontmost || attribute == ax::kHidden;
     }
     if (element.kind() == AXElement::Kind::window) {
-        if (!window(element))
+        if (!state_.elementWindow(element))
             return std::unexpected(AXError::invalidUIElement);
         return attribute == ax::kMinimized || attribute == ax::kPosition || attribute == ax::kSize ||
                attribute == ax::kFullScreen || attribute == ax::kMain || attribute == ax::kFocused;
@@ -258,7 +256,7 @@ AXError X11Desktop::AccessibilityService::setAttributeValue(const AXElement& ele
         // A window manager keeps a maximized window's frame whatever is asked: a new frame ends the maximize,
         // as a new frame ends a zoom elsewhere. Leaving it puts the window back where it was before, so a new
         // size keeps the corner the window has now.
-        if (const auto facts = window(element); facts && facts->partlyMaximized()) {
+        if (const auto facts = state_.elementWindow(element); facts && facts->partlyMaximized()) {
             leaveMaximized(id);
             if (!origin)
                 origin = facts->frame.origin;
@@ -286,7 +284,7 @@ AXError X11Desktop::AccessibilityService::performAction(const AXElement& element
         return AXError::illegalArgument;
     if (element.kind() == AXElement::Kind::application)
         return AXError::actionUnsupported;
-    const auto facts = window(element);
+    const auto facts = state_.elementWindow(element);
     if (!facts)
         return AXError::invalidUIElement;
     auto& connection = *state_.connection;
@@ -324,7 +322,7 @@ std::expected<WindowNumber, AXError>
 X11Desktop::AccessibilityService::windowNumber(const AXElement& element) {
     if (element.kind() != AXElement::Kind::window)
         return std::unexpected(AXError::illegalArgument);
-    if (!window(element))
+    if (!state_.elementWindow(element))
         return std::unexpected(AXError::invalidUIElement);
     return static_cast<WindowNumber>(element.object());
 }
@@ -353,10 +351,9 @@ AXError X11Desktop::Observer::addNotification(const AXElement& element, std::str
         return AXError::invalidUIElementObserver;
     if (element.pid() != pid_)
         return AXError::illegalArgument;
-    // A window not yet known from the events is asked of the server.
-    const auto read = element.kind() == AXElement::Kind::window
-                          ? state->connection->readWindow(static_cast<xcb_window_t>(element.object()))
-                          : std::nullopt;
+    // A followed window answers from its facts: a new window's registrations ask the server nothing.
+    const auto read =
+        element.kind() == AXElement::Kind::window ? state->elementWindow(element) : std::nullopt;
     std::lock_guard lock(state->mutex);
     const auto it = state->observers.find(id_);
     if (it == state->observers.end())
@@ -368,7 +365,7 @@ AXError X11Desktop::Observer::addNotification(const AXElement& element, std::str
         supported =
             std::ranges::find(kApplicationNotifications, notification) != kApplicationNotifications.end();
     } else if (element.kind() == AXElement::Kind::window) {
-        if (!read || read->pid != pid_)
+        if (!read)
             return AXError::invalidUIElement;
         supported = std::ranges::find(kWindowNotifications, notification) != kWindowNotifications.end();
     }

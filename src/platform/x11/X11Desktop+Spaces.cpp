@@ -13,10 +13,9 @@ constexpr int kCanJoinAllSpaces = 1;
 } // namespace
 
 std::optional<xcb_window_t> X11Desktop::State::frontWindowShownOf(Pid pid) const {
-    for (const auto window : windowsOf(pid)) {
-        const auto& facts = clients.at(window);
-        if (!x11::isMinimized(facts) && x11::isOnDesktop(facts, currentDesktop))
-            return window;
+    for (const auto* facts : windowsOf(pid)) {
+        if (!x11::isMinimized(*facts) && x11::isOnDesktop(*facts, currentDesktop))
+            return facts->id;
     }
     return std::nullopt;
 }
@@ -42,9 +41,8 @@ X11Desktop::DisplaysService::copySpacesForWindows(int, const std::vector<WindowN
     {
         std::lock_guard lock(state_.mutex);
         for (const auto number : windows) {
-            if (const auto it = state_.clients.find(static_cast<xcb_window_t>(number));
-                it != state_.clients.end())
-                known.push_back(it->second);
+            if (const auto* facts = state_.clients.find(static_cast<xcb_window_t>(number)))
+                known.push_back(*facts);
             else if (number > 0)
                 unknown.push_back(static_cast<xcb_window_t>(number));
         }
@@ -75,10 +73,9 @@ std::optional<PropertyArray> X11Desktop::DisplaysService::copyManagedDisplaySpac
     {
         std::lock_guard lock(state_.mutex);
         current = state_.currentDesktop;
-        for (const auto window : state_.stacking) {
-            const auto it = state_.clients.find(window);
-            if (it != state_.clients.end() && state_.isOwnApplicationWindow(it->second))
-                frontToBack.push_back(it->second);
+        for (const auto* facts : state_.clients.ordered()) {
+            if (state_.isOwnApplicationWindow(*facts))
+                frontToBack.push_back(*facts);
         }
     }
     const auto spaces = x11::displaySpaces(frames, frontToBack, count, current);

@@ -12,19 +12,9 @@ constexpr std::int32_t kProcessNotFound = -600;
 // The reader keeps every listed window's facts current from the server's notifications: a window list is
 // answered from them, not with a dozen requests per window on every pass. The lists are made under the lock
 // from the facts in place, so a poll that wants only numbers copies no window's facts.
-std::vector<const WindowFacts*> X11Desktop::WindowServerService::ordered() const {
-    std::vector<const WindowFacts*> list;
-    list.reserve(state_.stacking.size());
-    for (const auto window : state_.stacking) {
-        if (const auto it = state_.clients.find(window); it != state_.clients.end())
-            list.push_back(&it->second);
-    }
-    return list;
-}
-
 std::vector<const WindowFacts*> X11Desktop::WindowServerService::select(std::uint32_t options,
                                                                         WindowNumber relativeTo) const {
-    const auto all = ordered();
+    const auto all = state_.clients.ordered();
     std::vector<windowlist::ListedWindow> listed;
     listed.reserve(all.size());
     for (const auto* window : all)
@@ -50,10 +40,8 @@ X11Desktop::WindowServerService::copyWindowInfo(std::uint32_t options, WindowNum
 std::optional<std::vector<WindowInfo>> X11Desktop::WindowServerService::copyWindowInfoOfProcess(Pid owner) {
     std::lock_guard lock(state_.mutex);
     std::vector<WindowInfo> infos;
-    for (const auto* window : ordered()) {
-        if (window->pid == owner)
-            infos.push_back(x11::windowInfo(*window, state_.ownerName(*window), state_.currentDesktop));
-    }
+    for (const auto* window : state_.clients.listedOfProcess(owner))
+        infos.push_back(x11::windowInfo(*window, state_.ownerName(*window), state_.currentDesktop));
     return infos;
 }
 

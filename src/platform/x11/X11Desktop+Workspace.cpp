@@ -16,7 +16,10 @@ X11Desktop::WorkspaceService::windowsOfLive(const RunningApplication& applicatio
     const auto* app = state_.application(application.pid);
     if (!app || app->info.instance != application.instance)
         return std::nullopt;
-    return state_.windowsOf(application.pid);
+    std::vector<xcb_window_t> windows;
+    for (const auto* facts : state_.windowsOf(application.pid))
+        windows.push_back(facts->id);
+    return windows;
 }
 
 std::vector<RunningApplication> X11Desktop::WorkspaceService::runningApplications() const {
@@ -47,10 +50,10 @@ std::optional<RunningApplication> X11Desktop::WorkspaceService::frontmostApplica
     std::lock_guard lock(state_.mutex);
     if (!state_.active)
         return std::nullopt;
-    const auto it = state_.clients.find(*state_.active);
-    if (it == state_.clients.end() || !it->second.pid)
+    const auto* facts = state_.clients.find(*state_.active);
+    if (!facts || !facts->pid)
         return std::nullopt;
-    if (const auto* app = state_.application(*it->second.pid))
+    if (const auto* app = state_.application(*facts->pid))
         return state_.snapshot(*app);
     return std::nullopt;
 }

@@ -315,23 +315,11 @@ void X11Desktop::State::handle(const x11::X11Event& event, BatchReads& reads) {
 
 std::pair<std::vector<xcb_window_t>, std::vector<xcb_window_t>>
 X11Desktop::State::relist(std::vector<xcb_window_t> listed) {
-    std::vector<xcb_window_t> added;
-    std::vector<xcb_window_t> gone;
     std::lock_guard lock(mutex);
-    const std::set<xcb_window_t> now(listed.begin(), listed.end());
-    for (const auto window : listed) {
-        if (!clients.contains(window))
-            added.push_back(window);
-    }
-    for (const auto& [window, facts] : clients) {
-        if (!now.contains(window))
-            gone.push_back(window);
-    }
-    if (stacking != listed) {
-        stacking = std::move(listed);
+    auto relisting = clients.relist(std::move(listed));
+    if (relisting.reordered)
         changedWindowList();
-    }
-    return {std::move(added), std::move(gone)};
+    return {std::move(relisting.added), std::move(relisting.gone)};
 }
 
 void X11Desktop::State::syncClients(BatchReads& reads, Outbox& out) {
@@ -352,7 +340,7 @@ void X11Desktop::State::syncClients(BatchReads& reads, Outbox& out) {
 
 void X11Desktop::State::addClient(const WindowFacts& facts, Outbox& out) {
     std::lock_guard lock(mutex);
-    clients[facts.id] = facts;
+    clients.put(facts);
     changedWindowList();
     if (!isOwnApplicationWindow(facts))
         return;
@@ -376,14 +364,12 @@ void X11Desktop::State::addClient(const WindowFacts& facts, Outbox& out) {
 
 void X11Desktop::State::removeClient(xcb_window_t window, Outbox& out) {
     std::lock_guard lock(mutex);
-    const auto it = clients.find(window);
-    if (it == clients.end())
+    const auto erased = clients.erase(window);
+    if (!erased)
         return;
-    const WindowFacts facts = it->second;
-    clients.erase(it);
+    const WindowFacts& facts = *erased;
     changedWindowList();
     maximizeSteps.erase(window);
-    std::erase(stacking, window);
     if (!isOwnApplicationWindow(facts))
         return;
     const auto element = windowElement(facts);
@@ -406,17 +392,18 @@ void X11Desktop::State::refreshWindow(xcb_window_t window, std::optional<WindowF
     if (!reading)
         return; // going: its DestroyNotify or the client list says so
     std::unique_lock lock(mutex);
-    const auto it = clients.find(window);
-    if (it == clients.end())
+    const auto* shown = clients.find(window);
+    if (!shown)
         return;
+    const WindowFacts before = *shown;
     // The groups read are taken into the latest reading of the others: the facts shown, or those of a window
     // shown as it was.
     const auto held = maximizeSteps.find(window);
-    auto read = held != maximizeSteps.end() ? held->second.latest : it->second;
+    auto read = held != maximizeSteps.end() ? held->second.latest : before;
     x11::mergeFacts(read, *reading, groups);
     // Titles come only from title reads, each answering a change of a name property.
-    read.title = it->second.title;
-    if (!settled && x11::isBetweenMaximizeSteps(it->second, read)) {
+    read.title = before.title;
+    if (!settled && x11::isBetweenMaximizeSteps(before, read)) {
         // Shown with its state and frame from before until its size follows: a reader would take the
         // in-between frame for a move of the window (window lift for the user's). The window manager is given
         // a moment for it, not more; then the window is shown as its latest reading has it, which is as it
@@ -438,24 +425,24 @@ void X11Desktop::State::refreshWindow(xcb_window_t window, std::optional<WindowF
         } else {
             held->second.latest = read;
         }
-        read.frame = it->second.frame;
-        read.maximizedVertically = it->second.maximizedVertically;
-        read.maximizedHorizontally = it->second.maximizedHorizontally;
+        read.frame = before.frame;
+        read.maximizedVertically = before.maximizedVertically;
+        read.maximizedHorizontally = before.maximizedHorizontally;
     } else {
         maximizeSteps.erase(window);
     }
-    const WindowFacts before = std::exchange(it->second, read);
-    if (before != read)
-        changedWindowList();
     const bool was = isOwnApplicationWindow(before);
     const bool is = isOwnApplicationWindow(read);
     if (was != is || (was && before.pid != read.pid)) {
         // A window that changed its type or owner leaves its old application and joins its new one.
-        it->second = before;
         lock.unlock();
         removeClient(window, out);
         addClient(read, out);
         return;
+    }
+    if (before != read) {
+        clients.put(read);
+        changedWindowList();
     }
     if (!is)
         return;
@@ -486,13 +473,13 @@ void X11Desktop::State::applyTitle(xcb_window_t window, std::optional<std::optio
     if (!title)
         return; // going: its DestroyNotify or the client list says so
     std::lock_guard lock(mutex);
-    const auto it = clients.find(window);
-    if (it == clients.end() || it->second.title == *title)
+    const auto* facts = clients.find(window);
+    if (!facts || facts->title == *title)
         return;
-    it->second.title = std::move(*title);
+    clients.setTitle(window, std::move(*title));
     changedWindowList();
-    if (isOwnApplicationWindow(it->second))
-        out.accessibility.emplace_back(windowElement(it->second), windowElement(it->second),
+    if (isOwnApplicationWindow(*facts))
+        out.accessibility.emplace_back(windowElement(*facts), windowElement(*facts),
                                        std::string(ax::kTitleChanged));
 }
 
@@ -503,10 +490,10 @@ void X11Desktop::State::syncActive(std::optional<xcb_window_t> now, Outbox& out)
     const auto pidOf = [this](std::optional<xcb_window_t> window) -> std::optional<Pid> {
         if (!window)
             return std::nullopt;
-        const auto it = clients.find(*window);
-        if (it == clients.end() || !isOwnApplicationWindow(it->second))
+        const auto* facts = clients.find(*window);
+        if (!facts || !isOwnApplicationWindow(*facts))
             return std::nullopt;
-        return it->second.pid;
+        return facts->pid;
     };
     const auto before = pidOf(active);
     active = now;
@@ -514,7 +501,7 @@ void X11Desktop::State::syncActive(std::optional<xcb_window_t> now, Outbox& out)
     const auto after = pidOf(now);
     if (after)
         out.accessibility.emplace_back(AXElement(*after, AXElement::Kind::application),
-                                       windowElement(clients.at(*now)),
+                                       windowElement(*clients.find(*now)),
                                        std::string(ax::kFocusedWindowChanged));
     if (before == after)
         return;
@@ -604,26 +591,16 @@ const X11Desktop::State::Application* X11Desktop::State::application(Pid pid) co
     return it == applications.end() ? nullptr : &it->second;
 }
 
-std::vector<xcb_window_t> X11Desktop::State::windowsOf(Pid pid) const {
-    std::vector<xcb_window_t> windows;
-    for (const auto window : stacking) {
-        const auto it = clients.find(window);
-        if (it != clients.end() && it->second.pid == pid && isOwnApplicationWindow(it->second))
-            windows.push_back(window);
-    }
-    // Windows the stacking list does not hold yet come last.
-    for (const auto& [window, facts] : clients) {
-        if (facts.pid == pid && isOwnApplicationWindow(facts) &&
-            std::ranges::find(windows, window) == windows.end())
-            windows.push_back(window);
-    }
+std::vector<const WindowFacts*> X11Desktop::State::windowsOf(Pid pid) const {
+    auto windows = clients.ofProcess(pid);
+    std::erase_if(windows, [this](const WindowFacts* facts) { return !isOwnApplicationWindow(*facts); });
     return windows;
 }
 
 RunningApplication X11Desktop::State::snapshot(const Application& app) const {
     RunningApplication info = app.info;
-    const auto it = active ? clients.find(*active) : clients.end();
-    info.isActive = it != clients.end() && it->second.pid == info.pid;
+    const auto* activeFacts = active ? clients.find(*active) : nullptr;
+    info.isActive = activeFacts && activeFacts->pid == info.pid;
     info.isHidden = app.hiddenByUs;
     return info;
 }

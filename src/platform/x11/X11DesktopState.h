@@ -6,6 +6,7 @@
 #include "platform/DesktopApplications.h"
 #include "platform/Scheduler.h"
 #include "platform/SystemLog.h"
+#include "platform/x11/X11ClientWindows.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11Desktop.h"
 #include "platform/x11/X11EventReader.h"
@@ -16,7 +17,6 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -108,10 +108,13 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
     Application* application(Pid pid);
     const Application* application(Pid pid) const;
     // The application's client windows front to back.
-    std::vector<xcb_window_t> windowsOf(Pid pid) const;
+    std::vector<const x11::WindowFacts*> windowsOf(Pid pid) const;
     // Its front window that is shown on the current desktop (not iconified), as its main window.
     std::optional<xcb_window_t> frontWindowShownOf(Pid pid) const;
     RunningApplication snapshot(const Application& application) const;
+    // The window's facts as the server has them now, when the element still names a window of its process.
+    // Without the lock.
+    std::optional<x11::WindowFacts> elementWindow(const AXElement& element);
     Application& admit(const x11::WindowFacts& facts, Outbox& out);
     void windowCameBack(Application& application, Outbox& out);
     AXElement windowElement(const x11::WindowFacts& facts) const {
@@ -135,9 +138,8 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
     // the current desktop, the applications that name them, the active window. Read without the lock.
     std::atomic<std::uint64_t> windowListGeneration = 0;
     void changedWindowList() { windowListGeneration.fetch_add(1, std::memory_order_release); }
-    // Every client window the window manager lists, by X id; its front-to-back order.
-    std::map<xcb_window_t, x11::WindowFacts> clients;
-    std::vector<xcb_window_t> stacking;
+    // Every client window the window manager lists, and its front-to-back order.
+    x11::ClientWindows clients;
     // Windows shown as they were while the window manager is between the steps of a maximize change, each
     // with its latest reading and the deadline after which it is shown as that reading has it.
     struct HeldWindow {
@@ -188,8 +190,6 @@ public:
     bool answersWithoutWaiting(Pid) const override { return true; }
 
 private:
-    // The window's facts as the server has them now, when the element still names a window of its process.
-    std::optional<x11::WindowFacts> window(const AXElement& element);
     std::expected<AXValue, AXError> readApplication(const AXElement& element, std::string_view attribute);
     // Takes the maximize away and waits, at most a tenth of a second, until the window manager has done so.
     void leaveMaximized(xcb_window_t window);
@@ -237,9 +237,8 @@ public:
     }
 
 private:
-    // The listed windows in the server's current stacking order, as the reader last read each; with the
-    // state's lock held.
-    std::vector<const x11::WindowFacts*> ordered() const;
+    // The listed windows the options select, in the server's current stacking order, as the reader last read
+    // each; with the state's lock held.
     std::vector<const x11::WindowFacts*> select(std::uint32_t options, WindowNumber relativeTo) const;
 
     State& state_;

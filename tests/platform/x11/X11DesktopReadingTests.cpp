@@ -39,8 +39,28 @@ protected:
 
     std::optional<x11::WindowFacts> kept(xcb_window_t window) {
         std::lock_guard lock(state->mutex);
-        const auto it = state->clients.find(window);
-        return it == state->clients.end() ? std::nullopt : std::optional(it->second);
+        const auto* facts = state->clients.find(window);
+        return facts ? std::optional(*facts) : std::nullopt;
+    }
+
+    // The process's application windows as the state answers them, and as a walk of the server's own list
+    // finds them.
+    std::vector<xcb_window_t> windowsOf(Pid pid) {
+        std::vector<xcb_window_t> windows;
+        std::lock_guard lock(state->mutex);
+        for (const auto* facts : state->windowsOf(pid))
+            windows.push_back(facts->id);
+        return windows;
+    }
+    std::vector<xcb_window_t> walkedWindowsOf(Pid pid) {
+        const auto listed = whole->stackingFrontToBack().value_or(std::vector<xcb_window_t>{});
+        const auto read = whole->readWindows(listed);
+        std::vector<xcb_window_t> windows;
+        for (const auto& facts : read) {
+            if (facts && facts->pid == pid && x11::isApplicationWindow(*facts))
+                windows.push_back(facts->id);
+        }
+        return windows;
     }
 
     QtScheduler scheduler;
@@ -80,6 +100,43 @@ TEST_F(X11DesktopReadingTest, AfterEachChangeTheKeptFactsEqualAWholeReadingOfThe
         }
         EXPECT_TRUE(waitUntil([&] { return kept(window) == whole->readWindow(window); })) << change;
         EXPECT_TRUE(waitUntil([&] { return kept(other) == whole->readWindow(other); })) << change;
+    }
+}
+
+TEST_F(X11DesktopReadingTest, AProcessesWindowsAreThoseAWalkOfTheServersListFinds) {
+    const auto own = static_cast<Pid>(client->pid());
+    const Pid other = 1; // a process that owns none of the client's windows until one is given to it
+    const auto first = client->open("Wrentest", "First");
+    const auto second = client->open("Wrentest", "Second");
+    const auto third = client->open("Wrentest", "Third");
+    const auto answer = client->send("openpid " + std::to_string(other) + " Wrenother Other");
+    ASSERT_TRUE(answer && answer->starts_with("window ")) << answer.value_or("none");
+    const auto adopted = static_cast<xcb_window_t>(std::stoul(answer->substr(7)));
+    using Windows = std::vector<xcb_window_t>;
+    const auto id = [](xcb_window_t window) { return std::to_string(window); };
+    // Each changes the list's order, its windows or a window's owner; then the processes' windows front to
+    // back, as the state and the walk must both have them.
+    const struct {
+        std::string change;
+        Windows own;
+        Windows other;
+    } steps[] = {
+        {"", {third, second, first}, {adopted}},
+        {"activate " + id(first), {first, third, second}, {adopted}},
+        {"activate " + id(third), {third, first, second}, {adopted}},
+        {"close " + id(second), {third, first}, {adopted}},
+        {"pid " + id(adopted) + " " + std::to_string(own), {third, first, adopted}, {}},
+        {"pid " + id(first) + " " + std::to_string(other), {third, adopted}, {first}},
+        {"activate " + id(adopted), {adopted, third}, {first}},
+    };
+    for (const auto& step : steps) {
+        if (!step.change.empty()) {
+            ASSERT_EQ(client->send(step.change), "ok") << step.change;
+        }
+        EXPECT_TRUE(waitUntil([&] {
+            return walkedWindowsOf(own) == step.own && walkedWindowsOf(other) == step.other &&
+                   windowsOf(own) == step.own && windowsOf(other) == step.other;
+        })) << step.change;
     }
 }
 

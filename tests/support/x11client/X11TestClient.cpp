@@ -2,6 +2,7 @@
 //   open CLASS TITLE...          a window of our own pid          -> "window ID"
 //   openpid PID CLASS TITLE...   with that _NET_WM_PID (0: none)  -> "window ID"
 //   title ID TITLE...            retitles it                      -> "ok"
+//   pid ID PID                   sets its _NET_WM_PID             -> "ok"
 //   fullscreen ID 0|1            asks the window manager          -> "ok"
 //   iconify ID                   asks to be iconified             -> "ok"
 //   close ID                     destroys it                      -> "ok"
@@ -71,6 +72,12 @@ xcb_atom_t atom(const char* name) {
 void answer(const std::string& line) {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
+}
+
+void setPid(xcb_window_t window, long pid) {
+    const auto value = static_cast<std::uint32_t>(pid);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 32,
+                        1, &value);
 }
 
 void setTitle(xcb_window_t window, const std::string& title) {
@@ -221,11 +228,8 @@ xcb_window_t open(long pid, const std::string& className, const std::string& tit
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
                         static_cast<std::uint32_t>(wmClass.size()), wmClass.data());
     setTitle(window, title);
-    if (pid > 0) {
-        const auto value = static_cast<std::uint32_t>(pid);
-        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL,
-                            32, 1, &value);
-    }
+    if (pid > 0)
+        setPid(window, pid);
     const xcb_atom_t protocols[] = {atom("WM_DELETE_WINDOW")};
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom("WM_PROTOCOLS"), XCB_ATOM_ATOM, 32, 1,
                         protocols);
@@ -364,6 +368,10 @@ bool command(const std::string& line) {
     in >> window;
     if (verb == "title") {
         setTitle(window, rest(in));
+    } else if (verb == "pid") {
+        long pid = 0;
+        in >> pid;
+        setPid(window, pid);
     } else if (verb == "fullscreen") {
         int on = 0;
         in >> on;
