@@ -7,6 +7,7 @@
 #include "model/WindowID.h"
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -14,9 +15,47 @@
 
 namespace wrenfold {
 
+// A table of a projection that the projections after it share while they leave it as it was: an in-place
+// update (a retitle, a focus move) changes few tables, and copying the rest for each of a thousand windows
+// cost more than the update itself. Read only; the first edit() of a table another holder shares gives this
+// holder a copy of its own, so no projection's change reaches another's. Equal when the contents are.
+template <class T> class SharedTable {
+public:
+    SharedTable() = default;
+    SharedTable(T table) : table_(std::make_shared<T>(std::move(table))) {}
+
+    const T& operator*() const { return table_ ? *table_ : empty(); }
+    const T* operator->() const { return &**this; }
+    operator const T&() const { return **this; }
+
+    T& edit() {
+        if (!table_) {
+            table_ = std::make_shared<T>();
+        } else if (table_.use_count() > 1) {
+            table_ = std::make_shared<T>(*table_);
+        }
+        return *table_;
+    }
+    // Both hold the very same table (none being the one empty table).
+    bool sharesWith(const SharedTable& other) const { return table_ == other.table_; }
+
+    friend bool operator==(const SharedTable& a, const SharedTable& b) {
+        return a.table_ == b.table_ || *a == *b;
+    }
+
+private:
+    static const T& empty() {
+        static const T none;
+        return none;
+    }
+
+    std::shared_ptr<T> table_;
+};
+
 // The model one strip surface builds each time it renders: its ordered slots, what it leaves to the drawer,
 // the messaging and Trash chips and other displays' strips, and the side tables its chips, drags and
-// diagnostics ask. Immutable once built; replaced whole on every render.
+// diagnostics ask. Immutable once built; replaced on every render, by one that shares the tables it did not
+// change.
 struct StripProjection {
     // Bundles whose chips live in the drawer instead of on the strip.
     std::vector<std::string> drawerBundleIDs;
@@ -25,31 +64,31 @@ struct StripProjection {
     // Windows absorbed into the Trash chip, each under its "cgw-" window identity.
     std::set<WindowID> trashAbsorbedIDs;
     // Chip identifiers that belong to another display's strip.
-    std::set<std::string> otherDisplayIDs;
+    SharedTable<std::set<std::string>> otherDisplayIDs;
     // Every chip made from the inventory (without the Trash's windows), in inventory order; shared with the
     // live entries and with later projections while unchanged.
     std::vector<SharedStripItem> snapshotItems;
-    std::set<std::string> snapshotBundleIDs;
+    SharedTable<std::set<std::string>> snapshotBundleIDs;
     // Bundles of items whose status is "hidden".
-    std::set<std::string> hiddenBundleIDs;
+    SharedTable<std::set<std::string>> hiddenBundleIDs;
     std::vector<StripEntry> messaging;
     // Kept applications' and windows' entries in their natural order, and their ids.
     std::vector<StripEntry> liveNatural;
-    std::vector<std::string> liveOrderIDs;
+    SharedTable<std::vector<std::string>> liveOrderIDs;
     // The live ids in the strip order the order store foresaw for them.
-    std::vector<std::string> projectedLiveOrder;
+    SharedTable<std::vector<std::string>> projectedLiveOrder;
     // Each live entry's application key: the grouping key of strip ordering.
-    StripOrdering::AppKeys appKeyByChipID;
+    SharedTable<StripOrdering::AppKeys> appKeyByChipID;
     // Each window chip's label: its title shortened among its application's chips.
     StringKeyedMap<std::string> labelTitleByChipID;
     // Every slot in display order, zones joined by dividers, and one layout key per slot.
     std::vector<StripEntry> entries;
-    std::vector<StripLayoutKey> layoutKeys;
+    SharedTable<std::vector<StripLayoutKey>> layoutKeys;
     std::vector<std::string> messagingIDs;
     // The strip chip whose slot is hidden because it is dragged or landing.
     std::optional<std::string> draggingID;
     // The one chip per application (outside the messaging zone) that shows its badge.
-    std::map<std::string, std::string> badgeEntryIDByBundle;
+    SharedTable<std::map<std::string, std::string>> badgeEntryIDByBundle;
     std::set<std::string> frontWindowChipIDs;
 
     bool operator==(const StripProjection&) const = default;

@@ -53,7 +53,7 @@ std::string_view StripProjectionRegistry::hiddenReason(const std::string& chipID
         return "messagingAbsorbed";
     if (projection.trashAbsorbedIDs.contains(WindowID::forWindowNumber(windowNumber)))
         return "trashAbsorbed";
-    if (projection.otherDisplayIDs.contains(chipID))
+    if (projection.otherDisplayIDs->contains(chipID))
         return "otherDisplay";
     const bool fallbackShown = std::ranges::any_of(projection.snapshotItems, [&](const StripItem& item) {
         return item.isAppLevelFallback && item.bundleIdentifier == bundleID;

@@ -21,7 +21,7 @@ std::optional<std::string> badgeFor(const StripChipContext& context, const std::
 }
 
 bool ownsBadge(const StripProjection& projection, const std::string& bundleID, const std::string& entryID) {
-    const auto* owner = valueFor(projection.badgeEntryIDByBundle, bundleID);
+    const auto* owner = valueFor(*projection.badgeEntryIDByBundle, bundleID);
     return owner && *owner == entryID;
 }
 

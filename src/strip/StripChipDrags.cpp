@@ -369,7 +369,7 @@ void StripChipDrags::updateDrawerToMessaging(platform::Point screenPoint) {
             });
         services_.hoverTrace->d2m(bundleID, withPoint ? point : std::nullopt, withZone ? zone : std::nullopt,
                                   fallback, mode,
-                                  services_.feed.projection().snapshotBundleIDs.contains(bundleID),
+                                  services_.feed.projection().snapshotBundleIDs->contains(bundleID),
                                   running.contains(bundleID), stop == "ok", stop == "ok", stop);
     };
     if (conversion) {
@@ -478,7 +478,7 @@ void StripChipDrags::updateConvertedSlot(platform::Point screenPoint) {
         ids = {"app-" + *bundleID};
     const auto chipIDs = services_.feed.projection().chipIDs(*bundleID);
     const auto chipID = chipIDs.empty() ? std::nullopt : std::optional(chipIDs.front());
-    const auto& live = services_.feed.projection().liveOrderIDs;
+    const std::vector<std::string>& live = services_.feed.projection().liveOrderIDs;
     const bool materialized =
         std::ranges::all_of(ids, [&](const auto& id) { return std::ranges::find(live, id) != live.end(); });
     const auto previousChipID = drag.convertedChipID();

@@ -234,7 +234,7 @@ DrawerDragOutMode drawerDragOutMode(const std::string& bundleID, const StripProj
                                                              : DrawerDragOutMode::reject;
     if (projection.hasWindowItem(bundleID))
         return DrawerDragOutMode::unstash;
-    if (isKept || projection.snapshotBundleIDs.contains(bundleID))
+    if (isKept || projection.snapshotBundleIDs->contains(bundleID))
         return DrawerDragOutMode::keepPlacement;
     return DrawerDragOutMode::reject;
 }

@@ -215,7 +215,7 @@ struct Builder {
             if (keepsEntryOnThisDisplay(entry, filter, dragged)) {
                 kept.push_back(std::move(entry));
             } else {
-                out.otherDisplayIDs.insert(entry.id());
+                out.otherDisplayIDs.edit().insert(entry.id());
             }
         }
         return kept;
@@ -323,6 +323,8 @@ struct Builder {
             replaced.emplace(before.get(), &after);
             relabelled.insert(labelKey(*after));
         }
+        // Shares previous's tables that a rewrite in place leaves as they were; copies the entries it
+        // rewrites.
         out = previous;
         out.snapshotItems = *items;
         if (!replaced.empty()) {
@@ -391,12 +393,13 @@ struct Builder {
     }
 
     void badgeOwners(const std::set<std::string>& zone) {
+        auto& owners = out.badgeEntryIDByBundle.edit();
         for (const StripEntry& entry : out.entries) {
             if (const auto* kept = entry.as<StripEntry::KeptApp>(); kept && !zone.contains(kept->bundleID)) {
-                out.badgeEntryIDByBundle.try_emplace(kept->bundleID, entry.id());
+                owners.try_emplace(kept->bundleID, entry.id());
             } else if (const StripItem* item = entry.windowItem();
                        item && item->bundleIdentifier && !zone.contains(*item->bundleIdentifier)) {
-                out.badgeEntryIDByBundle.try_emplace(*item->bundleIdentifier, item->id);
+                owners.try_emplace(*item->bundleIdentifier, item->id);
             }
         }
     }
@@ -406,7 +409,7 @@ struct Builder {
         if (drag.activeStripSurfaceID && *drag.activeStripSurfaceID != in.stripSurfaceID) {
             return std::nullopt;
         }
-        const auto& ids = out.liveOrderIDs;
+        const std::vector<std::string>& ids = out.liveOrderIDs;
         const auto& hidden = drag.slotHiddenPayload;
         if (hidden && hidden->source == StripDragState::Payload::Source::strip && contains(ids, hidden->id)) {
             return hidden->id;
@@ -449,16 +452,18 @@ struct Builder {
                                                            in.previous ? std::span(in.previous->snapshotItems)
                                                                        : std::span<const SharedStripItem>());
         }
+        auto& snapshotBundleIDs = out.snapshotBundleIDs.edit();
+        auto& hiddenBundleIDs = out.hiddenBundleIDs.edit();
         for (const StripItem& item : out.snapshotItems) {
             const std::string_view bundle =
                 item.bundleIdentifier ? *item.bundleIdentifier : std::string_view();
             auto [group, isNew] = itemsByBundle.try_emplace(bundle);
             if (isNew) {
-                out.snapshotBundleIDs.emplace(bundle);
+                snapshotBundleIDs.emplace(bundle);
             }
             group->second.push_back(&item);
             if (item.status == "hidden") {
-                out.hiddenBundleIDs.emplace(bundle);
+                hiddenBundleIDs.emplace(bundle);
             }
         }
 
@@ -472,23 +477,24 @@ struct Builder {
 
         // The live zone in the stored strip order.
         out.liveNatural = liveNatural(visible, zone, drawer);
-        out.liveOrderIDs.reserve(out.liveNatural.size());
+        auto& liveOrderIDs = out.liveOrderIDs.edit();
+        liveOrderIDs.reserve(out.liveNatural.size());
         std::vector<std::pair<std::string_view, std::string_view>> appKeys;
         appKeys.reserve(out.liveNatural.size());
         for (const StripEntry& entry : out.liveNatural) {
-            out.liveOrderIDs.push_back(entry.id());
-            std::string_view key = out.liveOrderIDs.back();
+            liveOrderIDs.push_back(entry.id());
+            std::string_view key = liveOrderIDs.back();
             if (const auto* kept = entry.as<StripEntry::KeptApp>()) {
                 key = kept->bundleID;
             } else if (const StripItem* item = entry.windowItem()) {
                 key = item->bundleIdentifier ? *item->bundleIdentifier : item->appID;
             }
-            appKeys.emplace_back(out.liveOrderIDs.back(), key);
+            appKeys.emplace_back(liveOrderIDs.back(), key);
         }
-        fillSorted(out.appKeyByChipID, appKeys);
+        fillSorted(out.appKeyByChipID.edit(), appKeys);
         const StripOrdering::KeySet messagingSet(in.messagingBundleIDs.begin(), in.messagingBundleIDs.end());
-        out.projectedLiveOrder = services.projectedOrder(out.liveOrderIDs, out.appKeyByChipID, messagingSet);
-        auto live = filtered(orderedEntries(out.liveNatural, out.liveOrderIDs, out.projectedLiveOrder));
+        out.projectedLiveOrder = services.projectedOrder(liveOrderIDs, out.appKeyByChipID, messagingSet);
+        auto live = filtered(orderedEntries(out.liveNatural, liveOrderIDs, out.projectedLiveOrder));
         labelTitles(live);
 
         // Ghosts, zones and dividers.
@@ -526,9 +532,10 @@ struct Builder {
             out.frontWindowChipIDs =
                 OptimisticWindowState::activeChipIDs(out.snapshotItems, in.optimisticStates);
         }
-        out.layoutKeys.reserve(out.entries.size());
+        auto& layoutKeys = out.layoutKeys.edit();
+        layoutKeys.reserve(out.entries.size());
         for (const StripEntry& entry : out.entries) {
-            out.layoutKeys.push_back(entry.layoutKey());
+            layoutKeys.push_back(entry.layoutKey());
         }
         out.drawerBundleIDs = in.drawerBundleIDs;
         return std::move(out);

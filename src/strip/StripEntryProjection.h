@@ -153,8 +153,9 @@ StripProjection makeStripProjection(const StripProjectionInput& input,
 // are its chips with a few rewritten in place (a retitle, a focus move, a minimize): each keeps its id, its
 // application, its display, its form and whether it is hidden, and none belongs to the messaging zone or,
 // with the Trash shown, to the file manager. Equal to makeStripProjection's; none after any other change,
-// which only a whole build follows. The input's chips are previous's where they did not change (the same
-// shared items), as the runtime and makeSharedItems keep them.
+// which only a whole build follows. It shares previous's tables that such a change leaves alone (the live
+// order, the application keys, the layout keys and the like) rather than copying them. The input's chips are
+// previous's where they did not change (the same shared items), as the runtime and makeSharedItems keep them.
 std::optional<StripProjection> updatedStripProjection(const StripProjection& previous,
                                                       const StripProjectionInput& input,
                                                       const StripProjectionServices& services);

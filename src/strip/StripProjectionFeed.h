@@ -149,8 +149,10 @@ private:
     StringKeyedMap<LabelWidth> labelWidths_;
     ChipLabelWidthCache labelWidthCache_;
     StripLabelTitleCache labelTitleCache_;
-    // The live order last handed to the order store; cleared when kept or messaging applications change.
-    std::optional<std::vector<std::string>> syncedLiveOrderIDs_;
+    // The live order last handed to the order store, shared with the projection it came from (the projections
+    // after it share it while the order holds, so most renders compare it by address); cleared when kept or
+    // messaging applications change.
+    std::optional<SharedTable<std::vector<std::string>>> syncedLiveOrderIDs_;
     bool syncingOrder_ = false;
     bool orderChangedWhileSyncing_ = false;
 };

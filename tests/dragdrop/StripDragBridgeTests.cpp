@@ -21,7 +21,7 @@ TEST_F(StripDragBridgeTest, DrawerDragOutModes) {
     messaging.add("com.example.chat");
     messaging.add("com.example.quietchat");
     StripProjection projection;
-    projection.snapshotBundleIDs = {"com.example.running"};
+    projection.snapshotBundleIDs.edit() = {"com.example.running"};
     const std::set<std::string> running{"com.example.chat", "com.example.running"};
     const std::pair<std::string, Mode> cases[] = {
         {"", Mode::reject},
@@ -76,7 +76,7 @@ TEST_F(StripDragBridgeTest, ADraggedChipsSlotZoneHasAHysteresisBandAroundTheStri
 // The dragged chip moves before a neighbour when over its left half, after it when over its right half.
 TEST_F(StripDragBridgeTest, DraggedChipsMoveBesideTheChipUnderThePointer) {
     StripProjection projection;
-    projection.liveOrderIDs = {"a", "b", "c"};
+    projection.liveOrderIDs.edit() = {"a", "b", "c"};
     const StripFrameBox::Frames frames{
         {"a", {0, 0, 50, 50}}, {"b", {50, 0, 50, 50}}, {"c", {100, 0, 50, 50}}};
     const std::vector<std::string> order{"a", "b", "c"};

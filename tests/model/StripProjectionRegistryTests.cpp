@@ -19,7 +19,7 @@ TEST(StripProjectionRegistry, ExplainsWhyAProjectionLeavesAWindowOut) {
     projection.drawerBundleIDs = {"com.example.drawer"};
     projection.messagingAbsorbedIDs = {"cgw-10"};
     projection.trashAbsorbedIDs = {WindowID("cgw-4242")};
-    projection.otherDisplayIDs = {"cgw-30"};
+    projection.otherDisplayIDs.edit() = {"cgw-30"};
     projection.snapshotItems = {fallbackItem(std::nullopt), fallbackItem("com.example.idle")};
 
     struct Case {
@@ -49,9 +49,9 @@ TEST(StripProjectionRegistry, ExplainsWhyAProjectionLeavesAWindowOut) {
 TEST(StripProjectionRegistry, KeepsTheLatestRecordPerSurface) {
     StripProjectionRegistry registry;
     StripProjection first;
-    first.otherDisplayIDs = {"cgw-1"};
+    first.otherDisplayIDs.edit() = {"cgw-1"};
     StripProjection second;
-    second.otherDisplayIDs = {"cgw-2"};
+    second.otherDisplayIDs.edit() = {"cgw-2"};
 
     registry.record(first, "display-A", "surface-1");
     registry.record(second, "display-B", "surface-1");

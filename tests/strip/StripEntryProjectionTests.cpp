@@ -106,9 +106,9 @@ TEST_F(ProjectionTest, MembershipDecidesWhichChipsAnApplicationGets) {
                                                      finderDocs, realWindow, "zone-divider-trash", "trash"));
     EXPECT_EQ(projection.trashAbsorbedIDs, std::set{WindowID(trashWindow)});
     EXPECT_THAT(projection.drawerBundleIDs, ElementsAre("com.example.drawer"));
-    EXPECT_THAT(projection.liveOrderIDs, ::testing::Not(::testing::Contains(drawn)));
-    EXPECT_EQ(projection.appKeyByChipID.at("app-com.example.kept"), "com.example.kept");
-    EXPECT_EQ(projection.badgeEntryIDByBundle.at("com.apple.finder"), finderDocs);
+    EXPECT_THAT(*projection.liveOrderIDs, ::testing::Not(::testing::Contains(drawn)));
+    EXPECT_EQ(projection.appKeyByChipID->at("app-com.example.kept"), "com.example.kept");
+    EXPECT_EQ(projection.badgeEntryIDByBundle->at("com.apple.finder"), finderDocs);
 
     // Finder kept: its fallback chip shows (never a kept chip); the Trash window is a chip without the Trash.
     input.keptBundleIDs.push_back("com.apple.finder");
@@ -168,7 +168,7 @@ TEST_F(ProjectionTest, AMessagingApplicationsMainWindowIsAbsorbedAndItsOtherWind
     EXPECT_EQ(projection.messagingAbsorbedIDs, std::set{main});
     EXPECT_THAT(projection.messagingIDs, ElementsAre("com.chat"));
     // The zone's applications carry no badge from the strip.
-    EXPECT_FALSE(projection.badgeEntryIDByBundle.contains("com.chat"));
+    EXPECT_FALSE(projection.badgeEntryIDByBundle->contains("com.chat"));
     // The choice is logged once, titles private.
     project();
     ASSERT_EQ(log.count("[msgmain] bid=com.chat"), 1u);
@@ -212,7 +212,7 @@ TEST_F(ProjectionTest, ThePerDisplayFilterSendsEachChipToItsDisplaysStrip) {
         input.placement = c.mode;
         const auto projection = project();
         EXPECT_THAT(ids(projection.entries), ElementsAreArray(c.expected));
-        EXPECT_EQ(projection.otherDisplayIDs.size(), 5 - c.expected.size());
+        EXPECT_EQ(projection.otherDisplayIDs->size(), 5 - c.expected.size());
     }
 
     // A chip dragged from the strip stays on the surface holding the drag only.
@@ -223,7 +223,7 @@ TEST_F(ProjectionTest, ThePerDisplayFilterSendsEachChipToItsDisplaysStrip) {
     EXPECT_THAT(ids(project().entries), ::testing::Contains(onD1));
     input.stripSurfaceID = "strip-1";
     input.displayUUID = "D1";
-    EXPECT_TRUE(project().otherDisplayIDs.contains(onD1));
+    EXPECT_TRUE(project().otherDisplayIDs->contains(onD1));
 }
 
 TEST_F(ProjectionTest, LabelsAreTheTitlesWithoutTheApplicationName) {
@@ -400,6 +400,16 @@ TEST_F(ProjectionTest, AnUpdatedProjectionEqualsAWholeBuildAndOnlyRewrittenChips
         {"a file manager window became the Trash", [&] { record(f1).title = "Trash"; }, false},
         {"a retitle while the Trash holds a window", [&] { record(a1).title = "Project — four"; }, false},
     };
+    // The tables no in-place rewrite changes: an update shares them with the projection before.
+    const auto sharesUnchangedTables = [](const StripProjection& a, const StripProjection& b) {
+        return a.liveOrderIDs.sharesWith(b.liveOrderIDs) &&
+               a.projectedLiveOrder.sharesWith(b.projectedLiveOrder) &&
+               a.appKeyByChipID.sharesWith(b.appKeyByChipID) && a.layoutKeys.sharesWith(b.layoutKeys) &&
+               a.otherDisplayIDs.sharesWith(b.otherDisplayIDs) &&
+               a.snapshotBundleIDs.sharesWith(b.snapshotBundleIDs) &&
+               a.hiddenBundleIDs.sharesWith(b.hiddenBundleIDs) &&
+               a.badgeEntryIDByBundle.sharesWith(b.badgeEntryIDByBundle);
+    };
     auto previous = makeStripProjection(input, kept);
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
@@ -408,10 +418,35 @@ TEST_F(ProjectionTest, AnUpdatedProjectionEqualsAWholeBuildAndOnlyRewrittenChips
         const auto updated = updatedStripProjection(previous, input, kept);
         ASSERT_EQ(updated.has_value(), step.updates);
         if (updated) {
+            // Compared by content: the whole build shares nothing with the update.
+            EXPECT_FALSE(whole.liveOrderIDs.sharesWith(updated->liveOrderIDs));
             EXPECT_EQ(*updated, whole);
+            EXPECT_TRUE(sharesUnchangedTables(*updated, previous));
         }
         previous = updated ? *updated : makeStripProjection(input, kept);
     }
+}
+
+TEST_F(ProjectionTest, AChangeToOneProjectionsSharedTableLeavesTheOthersAsTheyWere) {
+    const auto a1 = window("com.example.a", "One");
+    window("com.example.a", "Two");
+    window("com.example.b", "Notes");
+    const auto previous = project();
+    input.snapshot.windows.at(WindowID(a1)).title = "One again";
+    auto updated = updatedStripProjection(previous, input, services());
+    ASSERT_TRUE(updated);
+    ASSERT_TRUE(updated->appKeyByChipID.sharesWith(previous.appKeyByChipID));
+
+    updated->liveOrderIDs.edit().push_back("cgw-99");
+    updated->appKeyByChipID.edit()["cgw-99"] = "com.example.c";
+    updated->layoutKeys.edit().clear();
+
+    EXPECT_FALSE(updated->appKeyByChipID.sharesWith(previous.appKeyByChipID));
+    EXPECT_NE(*updated, previous);
+    input.snapshot.windows.at(WindowID(a1)).title = "One";
+    EXPECT_EQ(previous, project());
+    EXPECT_EQ(previous.liveOrderIDs->size(), 3u);
+    EXPECT_FALSE(previous.appKeyByChipID->contains("cgw-99"));
 }
 
 TEST_F(ProjectionTest, AProjectionIsUpdatedOnlyWhereNothingButTheInventoryChanged) {

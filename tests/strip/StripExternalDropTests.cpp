@@ -144,7 +144,7 @@ TEST_F(StripDrops, DroppedApplicationsAreKeptWhereTheyLandAndADocumentChangesNot
     install("com.example.radio");
     open(launch("com.example.editor"), "Notes");
     auto& view = startStrip();
-    const auto editorChip = view.projection().liveOrderIDs.front();
+    const auto editorChip = view.projection().liveOrderIDs->front();
     const double leftOfEditor = view.rowLayout().slot(editorChip)->frame.minX() + 2;
     carry({"/Applications/com.example.player.app", "/Applications/com.example.radio.app"});
 
@@ -158,7 +158,7 @@ TEST_F(StripDrops, DroppedApplicationsAreKeptWhereTheyLandAndADocumentChangesNot
     EXPECT_EQ(view.rowLayout().slot(ghost->entryID)->frame.size.width, 40);
 
     EXPECT_TRUE(dropAt(leftOfEditor + 1));
-    EXPECT_THAT(view.projection().liveOrderIDs,
+    EXPECT_THAT(*view.projection().liveOrderIDs,
                 ElementsAre("app-com.example.player", "app-com.example.radio", editorChip));
     EXPECT_EQ(view.landingEntryIDs(),
               (std::set<std::string>{"app-com.example.player", "app-com.example.radio"}));

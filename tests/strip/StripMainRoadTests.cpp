@@ -110,7 +110,7 @@ TEST_F(Main, EachTaskbarUnitHostsAStripSizedToItsChips) {
     auto* panel = units.front().coordinator->dockPanel();
     auto* hosted = dynamic_cast<VuzeStripView*>(panel->content());
     ASSERT_NE(hosted, nullptr);
-    EXPECT_EQ(hosted->projection().liveOrderIDs.size(), 1u);
+    EXPECT_EQ(hosted->projection().liveOrderIDs->size(), 1u);
     EXPECT_EQ(panel->frame().width(), hosted->sizeHint().width());
     // The bar's place on screen is the panel less its 20-point margin.
     EXPECT_EQ(hosted->frames().stripRootScreenRect, panel->frame().insetBy(20, 20));
@@ -118,7 +118,7 @@ TEST_F(Main, EachTaskbarUnitHostsAStripSizedToItsChips) {
     // A second window widens the strip and the panel follows.
     open(editor, "Draft");
     run(2.0);
-    EXPECT_EQ(hosted->projection().liveOrderIDs.size(), 2u);
+    EXPECT_EQ(hosted->projection().liveOrderIDs->size(), 2u);
     EXPECT_EQ(panel->frame().width(), hosted->sizeHint().width());
     // The bar reads its new place itself; nobody tells it.
     EXPECT_EQ(hosted->frames().stripRootScreenRect, panel->frame().insetBy(20, 20));
@@ -136,10 +136,10 @@ TEST_F(Main, ASnapshotRendersOnTheTurnAfterItsPublicationAndThePanelsGrowToItThe
     // What the strip showed while the runtime published.
     std::vector<std::size_t> shownAtPublication;
     QObject::connect(&delegate->runtime(), &AppRuntime::snapshotChanged, hosted,
-                     [&] { shownAtPublication.push_back(hosted->projection().liveOrderIDs.size()); });
+                     [&] { shownAtPublication.push_back(hosted->projection().liveOrderIDs->size()); });
 
     open(editor, "Draft");
-    while (hosted->projection().liveOrderIDs.size() < 2) {
+    while (hosted->projection().liveOrderIDs->size() < 2) {
         platform.queues.drainAll();
         ASSERT_TRUE(platform.scheduler.runNext());
     }
@@ -158,10 +158,10 @@ TEST_F(Main, ASnapshotRendersOnTheTurnAfterItsPublicationAndThePanelsGrowToItThe
         platform.queues.drainAll();
         ASSERT_TRUE(platform.scheduler.runNext());
     }
-    EXPECT_EQ(hosted->projection().liveOrderIDs.size(), 2u);
+    EXPECT_EQ(hosted->projection().liveOrderIDs->size(), 2u);
     hosted->rebuild();
     const auto* shown = &hosted->projection();
-    EXPECT_EQ(shown->liveOrderIDs.size(), 3u);
+    EXPECT_EQ(shown->liveOrderIDs->size(), 3u);
     platform.scheduler.runDue();
     EXPECT_EQ(&hosted->projection(), shown);
 }
