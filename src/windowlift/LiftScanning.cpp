@@ -119,48 +119,71 @@ std::optional<WindowLiftCGCandidate> frontmostLargeWindow(const std::vector<Wind
     return std::nullopt;
 }
 
-std::shared_ptr<const std::vector<WindowInfo>> ScanLists::onScreen(platform::WindowServer& server) {
-    const auto list = onScreen_.get(
+std::shared_ptr<const ScanLists::OnScreen> ScanLists::onScreen(platform::WindowServer& server) {
+    const auto listed = onScreen_.get(
         server,
-        [&server] {
-            return std::make_shared<const std::optional<std::vector<WindowInfo>>>(
-                server.copyWindowInfo(kOnScreen, 0));
+        [&server]() -> std::shared_ptr<const std::optional<OnScreen>> {
+            auto windows = server.copyWindowInfo(kOnScreen, 0);
+            if (!windows)
+                return std::make_shared<const std::optional<OnScreen>>();
+            WindowFrames frames;
+            for (const auto& entry : *windows) {
+                const auto key = keyOf(entry);
+                const auto bounds = windowBounds(entry);
+                if (key && bounds)
+                    frames[*key] = *bounds;
+            }
+            return std::make_shared<const std::optional<OnScreen>>(
+                OnScreen{std::move(*windows), std::move(frames)});
         },
-        [](const std::optional<std::vector<WindowInfo>>& listed) { return listed.has_value(); });
-    if (!*list)
-        return std::make_shared<const std::vector<WindowInfo>>();
+        [](const std::optional<OnScreen>& made) { return made.has_value(); });
+    if (!*listed)
+        return std::make_shared<const OnScreen>();
     // Shares the kept list: a scan at rest copies no window's record.
-    return {list, &**list};
+    return {listed, &**listed};
 }
 
-std::optional<WindowKeySet> ScanLists::allWindowKeys(platform::WindowServer& server) {
-    return *allWindowKeys_.get(
+std::shared_ptr<const WindowKeySet> ScanLists::allWindowKeys(platform::WindowServer& server) {
+    const auto keys = allWindowKeys_.get(
         server,
         [&server] {
             return std::make_shared<const std::optional<WindowKeySet>>(LiftScanning::allWindowKeys(server));
         },
-        [](const std::optional<WindowKeySet>& keys) { return keys.has_value(); });
+        [](const std::optional<WindowKeySet>& made) { return made.has_value(); });
+    if (!*keys)
+        return nullptr;
+    return {keys, &**keys};
+}
+
+Candidates ScanLists::candidates(const std::shared_ptr<const OnScreen>& listed,
+                                 const std::vector<WindowLiftAvoidanceContext>& contexts,
+                                 platform::Pid ownPID, bool includesTiles, const WindowKeySet& sessionKeys) {
+    CandidateInputs inputs{contexts, ownPID, includesTiles, sessionKeys};
+    {
+        std::lock_guard lock(candidatesMutex_);
+        if (candidates_ && candidates_->listed == listed && candidates_->inputs == inputs)
+            return candidates_->candidates;
+    }
+    Candidates found;
+    for (std::size_t i = 0; i < contexts.size(); ++i) {
+        if (auto candidate = liftCandidate(listed->windows, contexts[i], ownPID, includesTiles, sessionKeys))
+            found[i] = *candidate;
+    }
+    std::lock_guard lock(candidatesMutex_);
+    candidates_ = KeptCandidates{listed, std::move(inputs), found};
+    return found;
 }
 
 WindowLiftScanSnapshot collectScanSnapshot(platform::WindowServer& server, ScanLists& lists,
                                            const std::vector<WindowLiftAvoidanceContext>& contexts,
                                            platform::Pid ownPID, bool wantsLiveWindowKeys, bool includesTiles,
                                            const WindowKeySet& sessionKeys) {
-    WindowLiftScanSnapshot snapshot;
     const auto listed = lists.onScreen(server);
-    const auto& onScreen = *listed;
-    for (const auto& entry : onScreen) {
-        const auto key = keyOf(entry);
-        const auto bounds = windowBounds(entry);
-        if (key && bounds)
-            snapshot.windowFrames[*key] = *bounds;
-    }
+    WindowLiftScanSnapshot snapshot;
+    snapshot.windowFrames = {listed, &listed->frames};
     if (wantsLiveWindowKeys)
         snapshot.liveWindowKeys = lists.allWindowKeys(server);
-    for (std::size_t i = 0; i < contexts.size(); ++i) {
-        if (auto candidate = liftCandidate(onScreen, contexts[i], ownPID, includesTiles, sessionKeys))
-            snapshot.candidates[i] = *candidate;
-    }
+    snapshot.candidates = lists.candidates(listed, contexts, ownPID, includesTiles, sessionKeys);
     return snapshot;
 }
 

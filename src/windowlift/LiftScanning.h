@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <vector>
@@ -25,13 +26,21 @@ struct WindowLiftCGCandidate {
     bool operator==(const WindowLiftCGCandidate&) const = default;
 };
 
+namespace LiftScanning {
+using WindowKeySet = std::set<WindowLiftAvoidance::WindowKey>;
+using WindowFrames = std::map<WindowLiftAvoidance::WindowKey, platform::Rect>;
+using Candidates = std::map<std::size_t, WindowLiftCGCandidate>;
+} // namespace LiftScanning
+
+// What a scan saw. The lists' parts are shared from scan to scan while the window server says nothing
+// changed: the same objects then stand for the same lists.
 struct WindowLiftScanSnapshot {
     // At most one per context, keyed by the context's index.
-    std::map<std::size_t, WindowLiftCGCandidate> candidates;
+    LiftScanning::Candidates candidates;
     // Every listed on-screen window with an owner, a number and readable bounds (our own included).
-    std::map<WindowLiftAvoidance::WindowKey, platform::Rect> windowFrames;
-    // Every window of the full list; absent when not asked for or when the list is unavailable.
-    std::optional<std::set<WindowLiftAvoidance::WindowKey>> liveWindowKeys;
+    std::shared_ptr<const LiftScanning::WindowFrames> windowFrames;
+    // Every window of the full list; null when not asked for or when the list is unavailable.
+    std::shared_ptr<const LiftScanning::WindowKeySet> liveWindowKeys;
 };
 
 struct ValidationOutcome {
@@ -43,21 +52,43 @@ struct ValidationOutcome {
 
 namespace LiftScanning {
 
-using WindowKeySet = std::set<WindowLiftAvoidance::WindowKey>;
-
-// The scan's window lists, kept while the window server says nothing changed since they were listed: the
-// once-a-second scan of a desktop at rest lists no window. Shared by one controller's scans, on whichever
-// thread they run.
+// The scan's window lists and what it makes of them, kept while the window server says nothing changed since
+// they were listed: the once-a-second scan of a desktop at rest lists no window and reads none of their
+// records. Shared by one controller's scans, on whichever thread they run.
 class ScanLists {
 public:
-    // The on-screen windows, desktop elements left out; empty when the server gives no list.
-    std::shared_ptr<const std::vector<platform::WindowInfo>> onScreen(platform::WindowServer& server);
-    // Every window's key, as allWindowKeys() has them.
-    std::optional<WindowKeySet> allWindowKeys(platform::WindowServer& server);
+    // The on-screen windows (desktop elements left out) and their frames, made together.
+    struct OnScreen {
+        std::vector<platform::WindowInfo> windows;
+        WindowFrames frames;
+    };
+    // Empty when the server gives no list.
+    std::shared_ptr<const OnScreen> onScreen(platform::WindowServer& server);
+    // Every window's key, as allWindowKeys() has them; null when the server gives no list.
+    std::shared_ptr<const WindowKeySet> allWindowKeys(platform::WindowServer& server);
+    // Each context's candidate in `listed`, as liftCandidate() finds it; kept for the same list and inputs.
+    Candidates candidates(const std::shared_ptr<const OnScreen>& listed,
+                          const std::vector<WindowLiftAvoidanceContext>& contexts, platform::Pid ownPID,
+                          bool includesTiles, const WindowKeySet& sessionKeys);
 
 private:
-    platform::WindowListMemo<std::optional<std::vector<platform::WindowInfo>>> onScreen_;
+    struct CandidateInputs {
+        std::vector<WindowLiftAvoidanceContext> contexts;
+        platform::Pid ownPID = 0;
+        bool includesTiles = false;
+        WindowKeySet sessionKeys;
+        bool operator==(const CandidateInputs&) const = default;
+    };
+    struct KeptCandidates {
+        // Held, so that a list at this address is this list.
+        std::shared_ptr<const OnScreen> listed;
+        CandidateInputs inputs;
+        Candidates candidates;
+    };
+    platform::WindowListMemo<std::optional<OnScreen>> onScreen_;
     platform::WindowListMemo<std::optional<WindowKeySet>> allWindowKeys_;
+    std::mutex candidatesMutex_;
+    std::optional<KeptCandidates> candidates_;
 };
 
 WindowLiftScanSnapshot collectScanSnapshot(platform::WindowServer& server, ScanLists& lists,

@@ -72,47 +72,70 @@ void WindowLiftAvoidanceController::recordDoubleClick(platform::Point location, 
         logger_.info("lift trace double-click {}", {pub(pointText(location))});
 }
 
+// A window's memory changes only with its frame, the screens, whether lift holds the window, or time while
+// it waits for its confirmation: a scan at rest walks the waiting memories alone.
 void WindowLiftAvoidanceController::updateUserFrames(
-    const std::map<WindowKey, Rect>& windowFrames, const std::vector<WindowLiftAvoidanceContext>& contexts) {
+    const std::shared_ptr<const LiftScanning::WindowFrames>& windowFrames,
+    const std::vector<WindowLiftAvoidanceContext>& contexts) {
     const double t = now();
     std::vector<Rect> screens;
     for (const auto& context : contexts)
         screens.push_back(context.screenCGFrame);
-    std::erase_if(userFrames_, [&](const auto& entry) {
-        const auto& key = entry.first;
-        return !windowFrames.contains(key) && !states_.contains(key) && !pendingRestorations_.contains(key);
-    });
-    for (const auto& [key, quartz] : windowFrames) {
-        // While a window is under management or waiting to be put back, its memory holds still.
-        if (states_.contains(key) || pendingRestorations_.contains(key))
-            continue;
-        const auto index = WindowDisplayAttribution::bestOverlapIndex(quartz, screens);
-        if (!index)
-            continue;
-        const auto& context = contexts[*index];
-        const Rect f = wla::convert(quartz, context.primaryScreenHeight);
-        if (!wla::isUsableRect(f) || wla::isZoomedFrame(f, context.geometry))
-            continue;
-        if (includesTiles_ && wla::isTileFrame(f, context.geometry, 12))
-            continue;
-        const auto found = userFrames_.find(key);
-        const std::optional<wla::UserFrameMemory> before =
-            found == userFrames_.end() ? std::nullopt : std::optional(found->second);
-        auto memory = before.value_or(wla::UserFrameMemory{std::nullopt, f, t});
-        if (before) {
-            if (wla::framesMatch(f, memory.candidate, 2)) {
-                if (t - memory.candidateSince >= kConfirmationDelay)
-                    memory.confirmed = memory.candidate;
-            } else {
-                // Back within 2 points of the user frame: the memory snaps to that frame exactly.
-                memory.candidate =
-                    memory.confirmed && wla::framesMatch(f, *memory.confirmed, 2) ? *memory.confirmed : f;
-                memory.candidateSince = t;
-            }
+    // While a window is under management or waiting to be put back, its memory holds still.
+    std::set<WindowKey> held;
+    for (const auto& [key, state] : states_)
+        held.insert(key);
+    for (const auto& [key, frames] : pendingRestorations_)
+        held.insert(key);
+    auto& walk = lastUserFrameWalk_;
+    std::vector<WindowKey> unconfirmed;
+    if (walk && walk->frames == windowFrames && walk->contexts == contexts && walk->heldKeys == held) {
+        for (const auto& key : walk->unconfirmed) {
+            if (rememberUserFrame(key, windowFrames->at(key), contexts, screens, t))
+                unconfirmed.push_back(key);
         }
-        userFrames_[key] = memory;
-        if (!traceEnabled_)
-            continue;
+        walk->unconfirmed = std::move(unconfirmed);
+        return;
+    }
+    std::erase_if(userFrames_, [&](const auto& entry) {
+        return !windowFrames->contains(entry.first) && !held.contains(entry.first);
+    });
+    for (const auto& [key, quartz] : *windowFrames) {
+        if (!held.contains(key) && rememberUserFrame(key, quartz, contexts, screens, t))
+            unconfirmed.push_back(key);
+    }
+    walk = UserFrameWalk{windowFrames, contexts, std::move(held), std::move(unconfirmed)};
+}
+
+bool WindowLiftAvoidanceController::rememberUserFrame(const WindowKey& key, const Rect& quartz,
+                                                      const std::vector<WindowLiftAvoidanceContext>& contexts,
+                                                      const std::vector<Rect>& screens, double t) {
+    const auto index = WindowDisplayAttribution::bestOverlapIndex(quartz, screens);
+    if (!index)
+        return false;
+    const auto& context = contexts[*index];
+    const Rect f = wla::convert(quartz, context.primaryScreenHeight);
+    if (!wla::isUsableRect(f) || wla::isZoomedFrame(f, context.geometry))
+        return false;
+    if (includesTiles_ && wla::isTileFrame(f, context.geometry, 12))
+        return false;
+    const auto found = userFrames_.find(key);
+    const std::optional<wla::UserFrameMemory> before =
+        found == userFrames_.end() ? std::nullopt : std::optional(found->second);
+    auto memory = before.value_or(wla::UserFrameMemory{std::nullopt, f, t});
+    if (before) {
+        if (wla::framesMatch(f, memory.candidate, 2)) {
+            if (t - memory.candidateSince >= kConfirmationDelay)
+                memory.confirmed = memory.candidate;
+        } else {
+            // Back within 2 points of the user frame: the memory snaps to that frame exactly.
+            memory.candidate =
+                memory.confirmed && wla::framesMatch(f, *memory.confirmed, 2) ? *memory.confirmed : f;
+            memory.candidateSince = t;
+        }
+    }
+    userFrames_[key] = memory;
+    if (traceEnabled_) {
         if (!before || before->candidate != memory.candidate) {
             logKeyed(LogLevel::info, "lift trace user frame candidate pid={} wid={} was={} now={}", key,
                      {pub(before ? "Optional(" + wla::describe(before->candidate) + ")" : std::string("nil")),
@@ -123,6 +146,7 @@ void WindowLiftAvoidanceController::updateUserFrames(
                      {pub(wla::describe(*memory.confirmed))});
         }
     }
+    return memory.confirmed != memory.candidate;
 }
 
 bool WindowLiftAvoidanceController::detectUserZoomToggle(const WindowKey& key, const SessionState& state,

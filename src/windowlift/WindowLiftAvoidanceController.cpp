@@ -96,6 +96,8 @@ void WindowLiftAvoidanceController::start(const platform::Environment& environme
     usesAnimatedLift_ = wrenfold::isEnabled(EnvironmentSwitch::windowLiftAnim, environment);
     includesTiles_ = wrenfold::isEnabled(EnvironmentSwitch::windowLiftTiles, environment);
     traceEnabled_ = wrenfold::isEnabled(EnvironmentSwitch::windowLiftTrace, environment);
+    // The user frames' walk starts afresh: stop cleared its memories, and the switches are among its inputs.
+    lastUserFrameWalk_.reset();
     periodicPollCount_ = eventPollCount_ = trailingEventPollCount_ = 0;
     installWorkspaceObservers();
     geometryObserver_ =
@@ -416,11 +418,11 @@ void WindowLiftAvoidanceController::applyScanResults(const WindowLiftScanSnapsho
         return;
     scanTask_.reset();
     scanInFlight_ = false;
-    lastScanWindowCount_ = snapshot.windowFrames.size();
+    lastScanWindowCount_ = snapshot.windowFrames->size();
     if (!isPermissionFrozen_ && currentContexts() == contexts && !restoreTask_) {
         if (snapshot.liveWindowKeys)
             pruneDeadWindows(*snapshot.liveWindowKeys, generation);
-        const auto handled = observeSessionWindows(snapshot.windowFrames, contexts, generation);
+        const auto handled = observeSessionWindows(*snapshot.windowFrames, contexts, generation);
         updateUserFrames(snapshot.windowFrames, contexts);
         std::vector<platform::Rect> screens;
         for (const auto& context : contexts)

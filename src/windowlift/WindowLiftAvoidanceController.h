@@ -191,8 +191,12 @@ private:
     void sampleDoubleClick();
     void sampleTitleBarZooms(double t);
     void recordDoubleClick(platform::Point location, double t);
-    void updateUserFrames(const std::map<WindowKey, platform::Rect>& windowFrames,
+    void updateUserFrames(const std::shared_ptr<const LiftScanning::WindowFrames>& windowFrames,
                           const std::vector<WindowLiftAvoidanceContext>& contexts);
+    // One window's step of the walk; whether its memory is left waiting for its confirmation.
+    bool rememberUserFrame(const WindowKey& key, const platform::Rect& quartz,
+                           const std::vector<WindowLiftAvoidanceContext>& contexts,
+                           const std::vector<platform::Rect>& screens, double t);
     bool detectUserZoomToggle(const WindowKey& key, const SessionState& state, const ManagedFrames& frames);
     void handleUserZoomToggle(const WindowKey& key, const ManagedFrames& frames,
                               const platform::Rect& userFrame);
@@ -265,6 +269,15 @@ private:
     std::vector<WindowLiftAvoidanceContext> lastContexts_;
     std::map<WindowKey, WindowLiftAvoidanceContext> sessionContexts_;
     std::map<WindowKey, WindowLiftAvoidance::UserFrameMemory> userFrames_;
+    // What the last walk of the user frames read, and the memories it left waiting for their confirmation: a
+    // walk over the same inputs can change only those, as time passes.
+    struct UserFrameWalk {
+        std::shared_ptr<const LiftScanning::WindowFrames> frames;
+        std::vector<WindowLiftAvoidanceContext> contexts;
+        std::set<WindowKey> heldKeys;
+        std::vector<WindowKey> unconfirmed;
+    };
+    std::optional<UserFrameWalk> lastUserFrameWalk_;
     WindowLiftAvoidance::ClickCounterSampler clickSampler_;
     std::optional<WindowLiftAvoidance::DoubleClick> lastDoubleClick_;
     std::uint64_t nextGeneration_ = 0;

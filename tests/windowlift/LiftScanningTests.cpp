@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace wrenfold {
 namespace {
 
@@ -71,6 +73,89 @@ TEST(LiftCandidateTest, TheFrontmostLiftSizedWindowOfAnotherApplicationIsTheScre
     // Without the tile alternative, for the fullscreen checks.
     EXPECT_FALSE(
         LiftScanning::frontmostLargeWindow({entry(5, 1, Rect(0, 25, 500, 775))}, kContext.screenCGFrame, 9));
+}
+
+// A scan over the desktop's lists, through kept lists or fresh ones.
+struct ScanListsTest : testing::SimDesktopTest {
+    struct Inputs {
+        std::vector<WindowLiftAvoidanceContext> contexts;
+        bool includesTiles = false;
+        LiftScanning::WindowKeySet sessionKeys;
+    };
+    // What a scan saw, compared by content.
+    struct Seen {
+        LiftScanning::Candidates candidates;
+        LiftScanning::WindowFrames frames;
+        LiftScanning::WindowKeySet liveKeys;
+        bool operator==(const Seen&) const = default;
+    };
+
+    const WindowLiftAvoidanceContext screen =
+        WindowLiftAvoidanceHost::contextFor(Rect(0, 0, 1440, 900), Rect(0, 25, 1440, 875), 900, 54);
+    LiftScanning::ScanLists lists;
+    Inputs inputs{{screen}, false, {}};
+    platform::Pid editor = launch("com.example.editor");
+
+    WindowLiftScanSnapshot scan(LiftScanning::ScanLists& through) {
+        return LiftScanning::collectScanSnapshot(server, through, inputs.contexts, kOwnPID, true,
+                                                 inputs.includesTiles, inputs.sessionKeys);
+    }
+    static Seen seen(const WindowLiftScanSnapshot& snapshot) {
+        return {snapshot.candidates, *snapshot.windowFrames, *snapshot.liveWindowKeys};
+    }
+    Seen fresh() {
+        LiftScanning::ScanLists none;
+        return seen(scan(none));
+    }
+};
+
+TEST_F(ScanListsTest, AScanOverUnchangedListsSharesWhatTheLastOneMadeAndSeesWhatAFreshOneSees) {
+    open(editor, "Notes", Rect(0, 25, 1440, 875));
+    open(editor, "Draft", Rect(100, 100, 400, 300));
+    const auto first = scan(lists);
+    const auto captures = desktop.windowListCaptureCount();
+    const auto second = scan(lists);
+    EXPECT_EQ(desktop.windowListCaptureCount(), captures);
+    EXPECT_EQ(second.windowFrames, first.windowFrames);
+    EXPECT_EQ(second.liveWindowKeys, first.liveWindowKeys);
+    EXPECT_EQ(seen(second), fresh());
+    EXPECT_EQ(seen(second).frames.size(), 2u);
+    ASSERT_EQ(second.candidates.size(), 1u);
+}
+
+TEST_F(ScanListsTest, AChangeOfTheListsOrOfTheInputsIsSeenOnTheNextScan) {
+    const auto zoomed = open(editor, "Notes", Rect(0, 25, 1440, 875));
+    const auto small = open(editor, "Draft", Rect(100, 100, 400, 300));
+    std::optional<platform::WindowNumber> opened;
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"a frame moves", [&] { desktop.setFrame(small, Rect(120, 100, 400, 300)); }},
+        {"the candidate narrows to a tile", [&] { desktop.setFrame(zoomed, Rect(0, 25, 720, 875)); }},
+        {"tiles count", [&] { inputs.includesTiles = true; }},
+        {"a session's window counts whatever its size",
+         [&] {
+             inputs.sessionKeys = {{editor, small}};
+         }},
+        {"a window opens in front", [&] { opened = open(editor, "Wide", Rect(0, 25, 1400, 800)); }},
+        {"it closes", [&] { desktop.closeWindow(*opened); }},
+        {"a window is minimized", [&] { desktop.setMinimized(small, true); }},
+        {"the strip moves to another screen",
+         [&] {
+             inputs.contexts = {WindowLiftAvoidanceHost::contextFor(Rect(1440, 0, 1440, 900),
+                                                                    Rect(1440, 25, 1440, 875), 900, 54)};
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto before = seen(scan(lists));
+        c.change();
+        const auto after = seen(scan(lists));
+        EXPECT_EQ(after, fresh());
+        EXPECT_NE(after, before);
+    }
 }
 
 struct LiftValidationTest : testing::SimDesktopTest {

@@ -434,6 +434,64 @@ TEST_P(WindowLiftScanDispatchTest, AScanListsOnItsOwnTurnOnlyWhereTheWindowServe
 INSTANTIATE_TEST_SUITE_P(WindowServers, WindowLiftScanDispatchTest, ::testing::Bool(),
                          [](const auto& server) { return server.param ? "MayWait" : "AnswersFromMemory"; });
 
+// A window's user frame memory, scan by scan: the same whether the scans work from the lists they kept while
+// nothing changed or list afresh each time.
+struct WindowLiftUserFrameTest : WindowLiftControllerTest, ::testing::WithParamInterface<bool> {};
+
+TEST_P(WindowLiftUserFrameTest, AMemoryFollowsItsWindowAndIsConfirmedOnceItHeldStillHalfASecond) {
+    testing::ForwardingWindowServer listsAfresh(server);
+    if (GetParam())
+        windowServer = &listsAfresh;
+    const Rect a(100, 100, 400, 300);
+    const Rect b(300, 200, 500, 400);
+    const auto viewer = launch("com.example.viewer");
+    const auto window = open(viewer, "Photo", a);
+    platform::Environment traced;
+    traced.set("VUZE_WINDOW_LIFT_TRACE", "1");
+    auto& controller = started(traced);
+    struct Step {
+        const char* what;
+        std::optional<Rect> moveTo;
+        Rect candidate;
+        std::optional<Rect> confirmed;
+    };
+    const auto expectMemory = [&](Rect candidate, std::optional<Rect> confirmed) {
+        const auto memory = controller.userFrames().find({viewer, window});
+        ASSERT_NE(memory, controller.userFrames().end());
+        EXPECT_EQ(memory->second.candidate, wla::convert(candidate, 900));
+        EXPECT_EQ(memory->second.confirmed,
+                  confirmed ? std::optional(wla::convert(*confirmed, 900)) : std::nullopt);
+    };
+    run(0.1);
+    expectMemory(a, std::nullopt); // the start's scan: a candidate
+    // One scan a second; each step makes its move and runs to just after the next scan.
+    const Step steps[] = {
+        {"held still: confirmed at rest", {}, a, a},
+        {"still at rest", {}, a, a},
+        {"moved", b, b, a},
+        {"held still", {}, b, b},
+        {"moved within 2 points: the candidate stays", Rect(301, 201, 500, 400), b, b},
+        {"moved again", Rect(600, 200, 500, 400), Rect(600, 200, 500, 400), b},
+        {"back within 2 points of the user frame: snaps to it", Rect(299, 199, 500, 400), b, b},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.moveTo)
+            desktop.setFrame(window, *step.moveTo);
+        run(1.0);
+        expectMemory(step.candidate, step.confirmed);
+    }
+    // Each change is traced once, however many scans saw it.
+    EXPECT_EQ(platform.log.count("lift trace user frame candidate"), 4u);
+    EXPECT_EQ(platform.log.count("lift trace user frame confirmed"), 2u);
+    desktop.closeWindow(window);
+    run(1.0);
+    EXPECT_FALSE(controller.userFrames().contains({viewer, window}));
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowServers, WindowLiftUserFrameTest, ::testing::Bool(),
+                         [](const auto& server) { return server.param ? "ListsAfresh" : "KeepsLists"; });
+
 TEST_F(WindowLiftControllerTest, StartHonoursTheSwitches) {
     openZoomed();
     platform::Environment off;
