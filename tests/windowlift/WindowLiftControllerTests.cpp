@@ -489,6 +489,31 @@ TEST_P(WindowLiftUserFrameTest, AMemoryFollowsItsWindowAndIsConfirmedOnceItHeldS
     EXPECT_FALSE(controller.userFrames().contains({viewer, window}));
 }
 
+// While a window is lifted the scans come five times a second: a memory waits half a second, not two scans.
+TEST_P(WindowLiftUserFrameTest, AtTheBusyCadenceAMemoryIsConfirmedHalfASecondAfterItsCandidate) {
+    testing::ForwardingWindowServer listsAfresh(server);
+    if (GetParam())
+        windowServer = &listsAfresh;
+    const auto lifted = openZoomed();
+    const auto viewer = launch("com.example.viewer");
+    const auto window = open(viewer, "Photo", Rect(100, 100, 400, 300));
+    auto& controller = started();
+    run(3.0);
+    ASSERT_TRUE(wla::framesMatch(frame(lifted), kLifted, 2));
+    ASSERT_EQ(controller.pollTimerInterval(), 0.2);
+
+    const Rect b(300, 200, 500, 400);
+    desktop.setFrame(window, b);
+    run(0.25);
+    const auto candidate = wla::convert(b, 900);
+    ASSERT_EQ(controller.userFrames().at({viewer, window}).candidate, candidate);
+    const double since = controller.userFrames().at({viewer, window}).candidateSince;
+    run(since + 0.45 - platform.clock.uptime());
+    EXPECT_NE(controller.userFrames().at({viewer, window}).confirmed, candidate);
+    run(0.2);
+    EXPECT_EQ(controller.userFrames().at({viewer, window}).confirmed, candidate);
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowServers, WindowLiftUserFrameTest, ::testing::Bool(),
                          [](const auto& server) { return server.param ? "ListsAfresh" : "KeepsLists"; });
 
