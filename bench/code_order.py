@@ -6,8 +6,11 @@ usage: bench/code_order.py [--binary PATH] [--output PATH] [--seconds S]
 The kernel maps a file's code 64 KB around each page fault, so functions that run scattered over the text
 keep most of it resident. This runs the optimised program under callgrind on the demo desktop (start-up, its
 timeline and rest) and on an idle X11 session (openbox and a few xterms), collects every function of the
-executable that ran, and writes their names (hottest first) to the ordering file the release link applies
-(`--symbol-ordering-file`), so the code that start-up and rest touch sits together at the start of the text.
+executable that ran, and writes their names to the ordering file the release link applies
+(`--symbol-ordering-file`), so the code that start-up and rest touch sits together at the start of the text:
+first the functions both desktops ran, then those only the demo ran, then those only the X11 session ran, each
+group hottest first. Either desktop then touches two runs of the text, not one run holding the other's code
+too.
 
 The tests check that the file still names the executable's functions (tests/e2e/CodeOrderTests.cpp): a
 renamed or removed function is only left out of the order, and the order is taken again once many are.
@@ -30,8 +33,9 @@ import rest  # noqa: E402  (the benchmark's X sessions and private homes)
 ROOT = Path(__file__).resolve().parent.parent
 ORDER_FILE = ROOT / "bench/code-order.txt"
 HEADER = """\
-# The executable's functions that ran on the demo desktop and an idle X11 session, hottest first: the
-# release link places them first in the text. Written by bench/code_order.py; regenerate it there.
+# The executable's functions that ran on the demo desktop and an idle X11 session: those both ran, then the
+# demo's own, then the X11 session's own, each group hottest first. The release link places them first in the
+# text. Written by bench/code_order.py; regenerate it there.
 """
 SYMBOL = re.compile(r"[A-Za-z_][\w.$]*$")
 
@@ -109,11 +113,17 @@ def write_order(binary: Path, output: Path, seconds: float) -> None:
                    for name, (arguments, size, length, x11) in runs.items()]
         for future in futures:
             future.result()
-        total = defaultdict(int)
-        for name in runs:
-            for function, cost in self_costs(Path(folder) / name, binary).items():
-                total[function] += cost
-    ordered = sorted(total, key=lambda function: (-total[function], function))
+        costs = {name: self_costs(Path(folder) / name, binary) for name in runs}
+    total = defaultdict(int)
+    for run_costs in costs.values():
+        for function, cost in run_costs.items():
+            total[function] += cost
+
+    def group(function: str) -> int:
+        in_demo, in_x11 = function in costs["demo"], function in costs["x11"]
+        return 0 if in_demo and in_x11 else 1 if in_demo else 2
+
+    ordered = sorted(total, key=lambda function: (group(function), -total[function], function))
     output.write_text(HEADER + "".join(f"{function}\n" for function in ordered))
     print(f"{len(ordered)} functions written to {output}")
 

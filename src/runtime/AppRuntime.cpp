@@ -181,6 +181,7 @@ void AppRuntime::applySnapshot(const VuzeSnapshot& latest) {
 }
 
 void AppRuntime::afterPublication(SnapshotPublication::Outcome outcome) {
+    hasPublished_ = true;
     const auto& snapshot = this->snapshot();
     bool chipTitlesChanged = false;
     // The chips before a publication that rewrote some in place, for settling only the rewritten ones.

@@ -84,6 +84,8 @@ public:
     const std::vector<SharedStripItem>& items() const { return items_; }
     // Counts publications that changed which windows the snapshot lists (not their order or records).
     std::uint64_t windowSetGeneration() const { return windowSetGeneration_; }
+    // Whether anything was published yet: until the first turn after the start, the snapshot lists nothing.
+    bool hasPublished() const { return hasPublished_; }
     bool hasRequiredPermissions() const { return hasRequiredPermissions_; }
     const OptimisticStates& optimisticStatesByWindowID() const;
     // Chips whose label keeps an older title while the window's title keeps changing.
@@ -147,6 +149,7 @@ private:
 
     std::vector<SharedStripItem> items_;
     std::uint64_t windowSetGeneration_ = 0;
+    bool hasPublished_ = false;
     bool hasRequiredPermissions_ = false;
     std::optional<QMetaObject::Connection> snapshotSubscription_;
     std::uint64_t subscriptionGeneration_ = 0;

@@ -79,7 +79,7 @@ public:
     void updateLaunchBounces();
     // Hover and drop looks follow the hovered chip and what files dragged from outside hover.
     void updateHoverTargets();
-    // The row was drawn: from now on chips arriving, moving and leaving animate.
+    // The row was drawn with the desktop's windows: from now on chips arriving, moving and leaving animate.
     void rowPainted() { hasPainted_ = true; }
     // The hovered chip changed: traced, and the launch trace hears of launcher chips.
     void hoverChanged(const std::optional<std::string>& from, const std::optional<std::string>& to);
@@ -136,9 +136,9 @@ private:
     // Whether a label box was still moving at the last animation frame.
     bool labelsMovedLastFrame_ = false;
     std::optional<StripDropGhost> lastAppGhost_;
-    // Until the row is first drawn nobody saw chips arrive, move or leave, so nothing animates: chips
-    // published between the strip's making and its first frame (the first windows, one turn after the
-    // start) show in place instead of fading in.
+    // Until the row is first drawn with the desktop's windows nobody saw chips arrive, move or leave, so
+    // nothing animates: the first windows (published a turn after the start, made into chips a turn later)
+    // show in place instead of fading in, also on a strip painted as it was shown, before they came.
     bool hasPainted_ = false;
     platform::TimerHandle frameTimer_;
     // The launch trace of the launcher chips, and whether each one shown was launching.

@@ -21,6 +21,10 @@ StripProjectionFeed::StripProjectionFeed(Services services) : services_(std::mov
     connectStores();
 }
 
+bool StripProjectionFeed::showsPublishedWindows() const {
+    return services_.stores.runtime.hasPublished() && !pendingRebuild_.isActive();
+}
+
 void StripProjectionFeed::unpublish() {
     StripProjectionRegistry::shared().removeRecord(services_.stripSurfaceID);
 }

@@ -99,6 +99,9 @@ public:
     const StripRowMetrics& metrics() const { return metrics_; }
     // Counts the chips' builds, so that a relayout knows whether the slots' ids are those of the last one.
     std::uint64_t chipsGeneration() const { return chipsGeneration_; }
+    // Whether the chips show the runtime's latest publication: it published, and no snapshot waits for its
+    // turn.
+    bool showsPublishedWindows() const;
     // Counts the projections brought up to date for a few chips rewritten in place rather than built whole.
     std::uint64_t projectionUpdates() const { return projectionUpdates_; }
     const std::vector<std::string>& pinnedFolderPaths() const { return pinnedFolderPaths_; }

@@ -36,7 +36,10 @@ protected:
     void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
         view_.presenter_->paint(painter, event->region());
-        view_.animator_->rowPainted();
+        // The panels are drawn as they are made, before the desktop's first windows reach the row: a frame
+        // without them saw none arrive, so they show in place rather than fading in a turn later.
+        if (view_.feed_->showsPublishedWindows())
+            view_.animator_->rowPainted();
         if (auto firstPaint = std::exchange(view_.callbacks_.onFirstPaint, nullptr))
             firstPaint();
     }

@@ -990,17 +990,24 @@ TEST_F(AppDelegateTest, APeriodAtRestRunsNoQueueWorkUnlessAnApplicationKeepsItsR
     EXPECT_TRUE(titled("Notes, again"));
 }
 
-TEST_F(AppDelegateTest, WindowsPublishedBeforeTheStripsFirstFrameShowInPlace) {
+// Whether the strip was drawn before the runtime's first publication reached it: on an X server the panels
+// are painted as they are shown, before the event loop runs the runtime's first turn.
+struct StripFirstFrameTest : AppDelegateTest, ::testing::WithParamInterface<bool> {};
+
+TEST_P(StripFirstFrameTest, WindowsOfTheFirstPublicationShowInPlace) {
     const auto editor = launch("com.example.editor");
     open(editor, "Notes");
     open(editor, "Draft");
     auto& app = makeDelegate();
     app.finishLaunching();
-    platform.settle();
     auto* strip = dynamic_cast<VuzeStripView*>(
         app.panelCoordinator()->units().front().coordinator->dockPanel()->content());
     ASSERT_NE(strip, nullptr);
-    // The windows reach the strip a turn after it was made, before anything was drawn: no chip fades in.
+    if (GetParam())
+        strip->grab();
+    platform.settle();
+    // The windows reach the strip a turn after it was made, and no frame showed them before: no chip fades
+    // in.
     std::set<std::string> windowChips;
     for (const auto& chip : strip->chips()) {
         if (chip.kind != StripChip::Kind::window)
@@ -1010,7 +1017,7 @@ TEST_F(AppDelegateTest, WindowsPublishedBeforeTheStripsFirstFrameShowInPlace) {
     }
     EXPECT_EQ(windowChips.size(), 2u);
 
-    // Once drawn, a new window's chip fades in.
+    // Once drawn with them, a new window's chip fades in.
     strip->grab();
     open(editor, "Later");
     run(0.15);
@@ -1020,6 +1027,8 @@ TEST_F(AppDelegateTest, WindowsPublishedBeforeTheStripsFirstFrameShowInPlace) {
     ASSERT_NE(arrived, strip->chips().end());
     EXPECT_LT(strip->chipMotion(arrived->entryID).opacity, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(DrawnBeforeThePublication, StripFirstFrameTest, ::testing::Bool());
 
 } // namespace
 
