@@ -36,7 +36,7 @@ void fillWindowChip(StripChip& chip, const StripEntry& entry, const std::shared_
                     const StripProjection& projection, const StripChipContext& context, bool iconOnly,
                     WindowChipPresentation* earlier) {
     const StripItem& item = *shared;
-    const std::string* shortened = iconOnly ? nullptr : valueFor(projection.labelTitleByChipID, item.id);
+    const std::string* shortened = iconOnly ? nullptr : projection.labelTitles.find(item);
     const std::string& label = shortened ? *shortened : item.title;
     const double measured = earlier && earlier->scale == context.scale && earlier->labelTitle == label
                                 ? earlier->measuredLabelWidth
@@ -141,6 +141,10 @@ std::vector<StripChip> buildStripChips(const StripProjection& projection, const 
             context.redrawn->push_back(!before || chip != *before);
     }
     return chips;
+}
+
+bool sameChipIDs(const std::vector<StripChip>& a, const std::vector<StripChip>& b) {
+    return std::ranges::equal(a, b, {}, &StripChip::entryID, &StripChip::entryID);
 }
 
 } // namespace wrenfold

@@ -441,7 +441,9 @@ TEST_F(Main, ARetitleUpdatesTheProjectionForItsChipAndAnOpenedWindowBuildsItWhol
     run(1.0);
     EXPECT_EQ(strip->projectionUpdates(), updatesBefore + 1);
     EXPECT_EQ(chip(draftChip).window->item->title, "Quarterly report");
-    EXPECT_EQ(strip->projection().labelTitleByChipID.at(draftChip), "Quarterly report");
+    const std::string* label = strip->projection().labelTitles.find(*chip(draftChip).window->item);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(*label, "Quarterly report");
 
     desktop.activateApplication(viewer);
     run(1.0);
