@@ -8,18 +8,18 @@ std::string_view StripLabelTable::appKey(const StripItem& item) {
     return item.bundleIdentifier ? std::string_view(*item.bundleIdentifier) : std::string_view(item.appID);
 }
 
-const std::string* StripLabelTable::find(std::string_view appKey, std::string_view chipID) const {
+const StripLabelTable::Labels* StripLabelTable::labels(std::string_view appKey) const {
     const auto app = byApp_.find(appKey);
-    if (app == byApp_.end()) {
-        return nullptr;
-    }
-    const Labels& labels = app->second;
-    const auto label = labels.find(chipID);
-    return label == labels.end() ? nullptr : &label->second;
+    return app == byApp_.end() ? nullptr : &*app->second;
 }
 
-const std::string* StripLabelTable::find(const StripItem& item) const {
-    return find(appKey(item), item.id);
+const std::string* StripLabelTable::find(std::string_view appKey, std::string_view chipID) const {
+    const Labels* app = labels(appKey);
+    if (!app) {
+        return nullptr;
+    }
+    const auto label = app->find(chipID);
+    return label == app->end() ? nullptr : &label->second;
 }
 
 StripLabelTable::Labels& StripLabelTable::rewrite(std::string_view appKey) {

@@ -21,8 +21,9 @@ public:
     // The application a chip's label is shortened among: its bundle, else its process's application.
     static std::string_view appKey(const StripItem& item);
 
+    // The application's labels; none when it has no labelled chip.
+    const Labels* labels(std::string_view appKey) const;
     const std::string* find(std::string_view appKey, std::string_view chipID) const;
-    const std::string* find(const StripItem& item) const;
     // The application's labels, empty, to be written afresh: a table of its own, never one shared.
     Labels& rewrite(std::string_view appKey);
     // Both hold the very same labels of the application.

@@ -434,7 +434,7 @@ TEST_F(ProjectionTest, AnUpdatedProjectionEqualsAWholeBuildAndOnlyRewrittenChips
             EXPECT_EQ(*updated, whole);
             EXPECT_TRUE(sharesUnchangedTables(*updated, previous));
             // Only the rewritten application's labels are new; the others' are the ones before.
-            for (const std::string app : {"com.example.a", "com.example.b", files}) {
+            for (const std::string& app : std::vector<std::string>{"com.example.a", "com.example.b", files}) {
                 EXPECT_EQ(updated->labelTitles.sharesWith(previous.labelTitles, app),
                           app != step.rewrittenApp)
                     << app;
