@@ -1,56 +1,19 @@
 #pragma once
 
+#include "model/SharedTable.h"
 #include "model/StringKeyed.h"
 #include "model/StripEntry.h"
 #include "model/StripItem.h"
+#include "model/StripLabelTable.h"
 #include "model/StripOrdering.h"
 #include "model/WindowID.h"
 
-#include <map>
-#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace wrenfold {
-
-// A table of a projection that the projections after it share while they leave it as it was: an in-place
-// update (a retitle, a focus move) changes few tables, and copying the rest for each of a thousand windows
-// cost more than the update itself. Read only; the first edit() of a table another holder shares gives this
-// holder a copy of its own, so no projection's change reaches another's. Equal when the contents are.
-template <class T> class SharedTable {
-public:
-    SharedTable() = default;
-    SharedTable(T table) : table_(std::make_shared<T>(std::move(table))) {}
-
-    const T& operator*() const { return table_ ? *table_ : empty(); }
-    const T* operator->() const { return &**this; }
-    operator const T&() const { return **this; }
-
-    T& edit() {
-        if (!table_) {
-            table_ = std::make_shared<T>();
-        } else if (table_.use_count() > 1) {
-            table_ = std::make_shared<T>(*table_);
-        }
-        return *table_;
-    }
-    // Both hold the very same table (none being the one empty table).
-    bool sharesWith(const SharedTable& other) const { return table_ == other.table_; }
-
-    friend bool operator==(const SharedTable& a, const SharedTable& b) {
-        return a.table_ == b.table_ || *a == *b;
-    }
-
-private:
-    static const T& empty() {
-        static const T none;
-        return none;
-    }
-
-    std::shared_ptr<T> table_;
-};
 
 // The model one strip surface builds each time it renders: its ordered slots, what it leaves to the drawer,
 // the messaging and Trash chips and other displays' strips, and the side tables its chips, drags and
@@ -80,15 +43,16 @@ struct StripProjection {
     // Each live entry's application key: the grouping key of strip ordering.
     SharedTable<StripOrdering::AppKeys> appKeyByChipID;
     // Each window chip's label: its title shortened among its application's chips.
-    StringKeyedMap<std::string> labelTitleByChipID;
+    StripLabelTable labelTitles;
     // Every slot in display order, zones joined by dividers, and one layout key per slot.
     std::vector<StripEntry> entries;
     SharedTable<std::vector<StripLayoutKey>> layoutKeys;
     std::vector<std::string> messagingIDs;
     // The strip chip whose slot is hidden because it is dragged or landing.
     std::optional<std::string> draggingID;
-    // The one chip per application (outside the messaging zone) that shows its badge.
-    SharedTable<std::map<std::string, std::string>> badgeEntryIDByBundle;
+    // The one chip per application (outside the messaging zone) that shows its badge; hashed, as every window
+    // chip's build asks it.
+    SharedTable<StringKeyedMap<std::string>> badgeEntryIDByBundle;
     std::set<std::string> frontWindowChipIDs;
 
     bool operator==(const StripProjection&) const = default;

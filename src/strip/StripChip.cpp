@@ -25,6 +25,34 @@ bool ownsBadge(const StripProjection& projection, const std::string& bundleID, c
     return owner && *owner == entryID;
 }
 
+// The chips' labels, with the last application's at hand: the strip order keeps an application's chips
+// together, so most chips find their application's labels without a search.
+class ChipLabels {
+public:
+    explicit ChipLabels(const StripLabelTable& table) : table_(table) {}
+
+    const std::string* find(const StripItem& item) {
+        const std::string_view app = StripLabelTable::appKey(item);
+        if (!searched_ || app != app_) {
+            labels_ = table_.labels(app);
+            app_ = app;
+            searched_ = true;
+        }
+        if (!labels_) {
+            return nullptr;
+        }
+        const auto label = labels_->find(item.id);
+        return label == labels_->end() ? nullptr : &label->second;
+    }
+
+private:
+    const StripLabelTable& table_;
+    // A view of the last chip's application key, which the projection's items hold.
+    std::string_view app_;
+    const StripLabelTable::Labels* labels_ = nullptr;
+    bool searched_ = false;
+};
+
 // Builds a value in place where it is emplaced, instead of moving a finished one in.
 template <class Make> struct InPlace {
     Make make;
@@ -34,9 +62,9 @@ template <class Make> InPlace(Make) -> InPlace<Make>;
 
 void fillWindowChip(StripChip& chip, const StripEntry& entry, const std::shared_ptr<const StripItem>& shared,
                     const StripProjection& projection, const StripChipContext& context, bool iconOnly,
-                    WindowChipPresentation* earlier) {
+                    WindowChipPresentation* earlier, ChipLabels& labels) {
     const StripItem& item = *shared;
-    const std::string* shortened = iconOnly ? nullptr : valueFor(projection.labelTitleByChipID, item.id);
+    const std::string* shortened = iconOnly ? nullptr : labels.find(item);
     const std::string& label = shortened ? *shortened : item.title;
     const double measured = earlier && earlier->scale == context.scale && earlier->labelTitle == label
                                 ? earlier->measuredLabelWidth
@@ -112,6 +140,7 @@ std::vector<StripChip> buildStripChips(const StripProjection& projection, const 
     // are found in their new places.
     PlaceKeepingLookup earlierChips(context.previous ? std::span(*context.previous) : std::span<StripChip>(),
                                     [](const StripChip& chip) -> const std::string& { return chip.entryID; });
+    ChipLabels labels(projection.labelTitles);
     for (const StripEntry& entry : projection.entries) {
         // Each chip is made where it stays: a chip is large, and thousands of moves add up.
         StripChip& chip = chips.emplace_back();
@@ -119,10 +148,10 @@ std::vector<StripChip> buildStripChips(const StripProjection& projection, const 
         StripChip* before = earlierChips.find(chip.entryID);
         WindowChipPresentation* earlier = before && before->window ? &*before->window : nullptr;
         if (const auto* window = entry.as<StripEntry::Window>()) {
-            fillWindowChip(chip, entry, window->item, projection, context, false, earlier);
+            fillWindowChip(chip, entry, window->item, projection, context, false, earlier, labels);
         } else if (const auto* app = entry.as<StripEntry::MessagingApp>()) {
             if (app->mainWindow) {
-                fillWindowChip(chip, entry, app->mainWindow, projection, context, true, earlier);
+                fillWindowChip(chip, entry, app->mainWindow, projection, context, true, earlier, labels);
             } else {
                 fillLauncherChip(chip, entry, app->bundleID, projection, context);
             }
@@ -141,6 +170,10 @@ std::vector<StripChip> buildStripChips(const StripProjection& projection, const 
             context.redrawn->push_back(!before || chip != *before);
     }
     return chips;
+}
+
+bool sameChipIDs(const std::vector<StripChip>& a, const std::vector<StripChip>& b) {
+    return std::ranges::equal(a, b, {}, &StripChip::entryID, &StripChip::entryID);
 }
 
 } // namespace wrenfold

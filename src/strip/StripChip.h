@@ -63,4 +63,8 @@ struct StripChipContext {
 std::vector<StripChip> buildStripChips(const StripProjection& projection, const StripChipContext& context,
                                        std::vector<StripChip> storage = {});
 
+// Whether the two rows have the same chip ids in the same order: every chip stands where the one of its id
+// stood.
+bool sameChipIDs(const std::vector<StripChip>& a, const std::vector<StripChip>& b);
+
 } // namespace wrenfold

@@ -6,6 +6,7 @@
 #include "platform/ui/AnimatedValue.h"
 #include "stores/AppSettingsStore.h"
 #include "strip/StripDropReceiver.h"
+#include "strip/StripFramesBefore.h"
 #include "strip/StripProjectionFeed.h"
 #include "strip/StripRowLayout.h"
 
@@ -108,9 +109,9 @@ void StripChipAnimator::animateLabelBoxes(const std::map<std::string, double>& c
     }
 }
 
-void StripChipAnimator::animateTransitions(
-    const std::unordered_map<std::string_view, platform::Rect>& previousFrames,
-    const std::vector<StripChip>& previousChips, const StripRowLayout& layout) {
+void StripChipAnimator::animateTransitions(StripFramesBefore& previousFrames,
+                                           const std::vector<StripChip>& previousChips,
+                                           const StripRowLayout& layout) {
     // The row's layout animation: the spring, or ease-in-out when the application placeholder just came or
     // went.
     const StripExternalDrop& externalDrop = services_.drops.state();
@@ -124,10 +125,10 @@ void StripChipAnimator::animateTransitions(
     for (std::size_t i = 0; i < chips.size(); ++i) {
         const StripChip& chip = chips[i];
         const double x = layout.slots[i].frame.origin.x;
-        if (const auto before = previousFrames.find(chip.entryID); before != previousFrames.end()) {
-            if (hasPainted_ && before->second.origin.x != x) {
+        if (const platform::Rect* before = previousFrames.find(i, chip.entryID)) {
+            if (hasPainted_ && before->origin.x != x) {
                 auto& slide = animation(chip.entryID).slide;
-                slide.set(slide.value() + before->second.origin.x - x);
+                slide.set(slide.value() + before->origin.x - x);
                 slideReach_ = std::max(slideReach_, std::abs(slide.value()));
                 slide.set(0, layoutAnimation);
             }
@@ -169,10 +170,9 @@ void StripChipAnimator::animateTransitions(
             });
         }
     }
-    // A change that kept every chip in its place (a retitle, a focus move) leaves none: the ids compared in
-    // order spare the set of thousands of ids below.
-    if (!hasPainted_ ||
-        std::ranges::equal(chips, previousChips, {}, &StripChip::entryID, &StripChip::entryID)) {
+    // A change that kept every chip in its place (a retitle, a focus move) leaves none: that spares the set
+    // of thousands of ids below.
+    if (!hasPainted_ || previousFrames.samePlaces()) {
         return;
     }
     // Entries that are gone fade and shrink where they stood.
@@ -193,7 +193,7 @@ void StripChipAnimator::animateTransitions(
         gestures_.erase(id);
         gone->appear.set(0, layoutAnimation);
         gone->bounceTimer.cancel(); // a chip leaving the screen stops bouncing where it is
-        const auto& f = previousFrames.at(id);
+        const platform::Rect& f = *previousFrames.findGone(id);
         departing_.insert_or_assign(
             id,
             Departing{chip, QRectF(f.origin.x, f.origin.y, f.size.width, f.size.height), std::move(gone)});
@@ -264,6 +264,7 @@ void StripChipAnimator::updateHoverTargets() {
     const bool quiet = services_.settings.hoverStyle() == HoverStyle::quiet;
     const auto dropTarget = services_.drops.dropTargetKind();
     const double scale = services_.feed.metrics().scale;
+    const std::optional<std::string>& hoveredID = services_.hoveredEntryID();
     for (const StripChip& chip : services_.feed.chips()) {
         const bool zone = chip.kind == StripChip::Kind::shelf || chip.kind == StripChip::Kind::trash;
         if (zone) {
@@ -277,14 +278,14 @@ void StripChipAnimator::updateHoverTargets() {
         } else if (chip.kind != StripChip::Kind::window && chip.kind != StripChip::Kind::launcher) {
             continue;
         }
-        const bool hovered = services_.hoveredEntryID() == chip.entryID;
-        const double width = chip.width(scale);
-        // The shelf and the Trash only grow: they have no pill.
-        const double pill = hovered && !quiet && !zone ? 1.0 : 0.0;
-        const double grow = hovered && quiet ? WindowChipPresentation::quietHoverScale(width, scale) : 1.0;
+        const bool hovered = hoveredID == chip.entryID;
         if (!hovered && !animations_.contains(chip.entryID)) {
             continue; // never hovered: nothing to animate back
         }
+        // The shelf and the Trash only grow: they have no pill.
+        const double pill = hovered && !quiet && !zone ? 1.0 : 0.0;
+        const double grow =
+            hovered && quiet ? WindowChipPresentation::quietHoverScale(chip.width(scale), scale) : 1.0;
         auto& motion = animation(chip.entryID);
         if (motion.hover.target() != pill) {
             motion.hover.set(pill, Animation::easeInOut(0.18));
@@ -458,12 +459,13 @@ ChipPressGesture* StripChipAnimator::existingGesture(const std::string& entryID)
     return it == gestures_.end() ? nullptr : it->second.get();
 }
 
-std::optional<double> StripChipAnimator::labelBoxWidth(const std::string& entryID) const {
-    const auto it = animations_.find(entryID);
-    if (it == animations_.end() || !it->second->labelBox) {
-        return std::nullopt;
+void StripChipAnimator::forEachLabelBox(
+    const std::function<void(const std::string& entryID, double width)>& visit) const {
+    for (const auto& [id, animation] : animations_) {
+        if (animation->labelBox) {
+            visit(id, shownLabelBoxWidth(*animation->labelBox));
+        }
     }
-    return shownLabelBoxWidth(*it->second->labelBox);
 }
 
 void StripChipAnimator::forgetEntrances(const std::function<bool(const std::string& entryID)>& forget) {

@@ -18,7 +18,6 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -32,6 +31,7 @@ class AppSettingsStore;
 class ChipAnimationTrace;
 class ChipPressGesture;
 class StripDropReceiver;
+class StripFramesBefore;
 class StripProjectionFeed;
 struct StripRowLayout;
 
@@ -71,10 +71,10 @@ public:
     // rest; a new chip's box (none before) starts at its width.
     void animateLabelBoxes(const std::map<std::string, double>& changed,
                            const std::map<std::string, double>& widthsBefore);
-    // The chips just built move from where the ones before them stood (`previousFrames`, by id) to their
-    // slots in `layout`; the ones gone fade where they stood.
-    void animateTransitions(const std::unordered_map<std::string_view, platform::Rect>& previousFrames,
-                            const std::vector<StripChip>& previousChips, const StripRowLayout& layout);
+    // The chips just built move from where the ones before them stood (`previousFrames`) to their slots in
+    // `layout`; the ones gone fade where they stood.
+    void animateTransitions(StripFramesBefore& previousFrames, const std::vector<StripChip>& previousChips,
+                            const StripRowLayout& layout);
     // Launcher chips of launching applications bounce until the launch ends.
     void updateLaunchBounces();
     // Hover and drop looks follow the hovered chip and what files dragged from outside hover.
@@ -99,7 +99,8 @@ public:
     void forEachMovingChip(const std::function<void(const std::string& entryID, const QRectF* departedFrame,
                                                     const ChipMotion&)>& visit) const;
     ZoneChipLook zoneLook(const StripChip& chip) const;
-    std::optional<double> labelBoxWidth(const std::string& entryID) const;
+    // Every label box away from rest, with its width as laid out now.
+    void forEachLabelBox(const std::function<void(const std::string& entryID, double width)>& visit) const;
     std::size_t animatedChipCount() const { return animations_.size(); }
     bool isDeparting(const std::string& entryID) const { return departing_.contains(entryID); }
     std::vector<std::pair<StripChip, QRectF>> departingChips() const;

@@ -247,7 +247,7 @@ struct Builder {
             if (!item) {
                 continue;
             }
-            const std::string_view key = labelKey(*item);
+            const std::string_view key = StripLabelTable::appKey(*item);
             if (onlyKeys && !onlyKeys->contains(key)) {
                 continue;
             }
@@ -266,19 +266,15 @@ struct Builder {
             group.chips.push_back({raw, sameName ? group.chips.front().appName : appName(*item)});
         }
         // Chips of one application lose the part their titles share; a single chip keeps its title whole.
-        // Written in group order, so of a repeated id the last label stands.
-        out.labelTitleByChipID.reserve(live.size());
+        // Each application's labels are written afresh, so of a repeated id the last label stands.
         for (const Group& group : groups) {
             const auto& shortened = titles.groupLabels(group.key, group.chips);
+            auto& labels = out.labelTitles.rewrite(group.key);
+            labels.reserve(group.ids.size());
             for (std::size_t i = 0; i < group.ids.size(); ++i) {
-                out.labelTitleByChipID.insert_or_assign(std::string(group.ids[i]), shortened[i]);
+                labels.insert_or_assign(std::string(group.ids[i]), shortened[i]);
             }
         }
-    }
-
-    static std::string_view labelKey(const StripItem& item) {
-        return item.bundleIdentifier ? std::string_view(*item.bundleIdentifier)
-                                     : std::string_view(item.appID);
     }
 
     // A chip rewritten in place that leaves every table of the projection but its labels and front chips as
@@ -321,7 +317,7 @@ struct Builder {
                 return std::nullopt;
             }
             replaced.emplace(before.get(), &after);
-            relabelled.insert(labelKey(*after));
+            relabelled.insert(StripLabelTable::appKey(*after));
         }
         // Shares previous's tables that a rewrite in place leaves as they were; copies the entries it
         // rewrites.

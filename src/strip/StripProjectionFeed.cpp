@@ -175,6 +175,10 @@ void StripProjectionFeed::buildChips(Build& build) {
          .previous = &build.previousChips,
          .redrawn = &build.redrawn},
         std::move(retiredChips_));
+    build.samePlaces = sameChipIDs(chips_, build.previousChips);
+    if (!build.samePlaces) {
+        ++chipIDsGeneration_;
+    }
 
     // Label boxes move to their new widths along the label curve; the owner hears first which boxes are about
     // to change and how wide they were (a new chip's box is not a change). A label that stays keeps its

@@ -86,6 +86,8 @@ public:
         std::vector<StripChip> previousChips;
         // For each chip, whether it draws otherwise than the chip of its id before, or had none.
         std::vector<bool> redrawn;
+        // The chips have the ids of the ones before, in the same order.
+        bool samePlaces = false;
         std::map<std::string, double> changedLabelWidths;
         std::map<std::string, double> labelWidthsBefore;
     };
@@ -97,8 +99,9 @@ public:
     const StripProjection& projection() const { return *projection_; }
     const std::vector<StripChip>& chips() const { return chips_; }
     const StripRowMetrics& metrics() const { return metrics_; }
-    // Counts the chips' builds, so that a relayout knows whether the slots' ids are those of the last one.
-    std::uint64_t chipsGeneration() const { return chipsGeneration_; }
+    // Counts the chips' builds that changed their ids or order, so that a relayout knows whether the slots'
+    // ids are those of the last one.
+    std::uint64_t chipIDsGeneration() const { return chipIDsGeneration_; }
     // Whether the chips show the runtime's latest publication: it published, and no snapshot waits for its
     // turn.
     bool showsPublishedWindows() const;
@@ -139,6 +142,7 @@ private:
     // The next turn's render of a snapshot the runtime published.
     platform::TimerHandle pendingRebuild_;
     std::uint64_t chipsGeneration_ = 0;
+    std::uint64_t chipIDsGeneration_ = 0;
     std::uint64_t projectionUpdates_ = 0;
     // What the shown projection was built from, and whether a store changed since in a way its input does not
     // show (the order store's placements, the names): only with neither can the next build update it.

@@ -23,33 +23,34 @@ platform::Rect restingChipSpan(const platform::Rect& slot, double height) {
         height);
 }
 
-std::vector<platform::Rect>
-changedChipSpans(const std::vector<StripChip>& before,
-                 const std::unordered_map<std::string_view, platform::Rect>& framesBefore,
-                 const std::vector<StripChip>& after, const std::vector<bool>& redrawn,
-                 const StripRowLayout& layout) {
+std::vector<platform::Rect> changedChipSpans(const std::vector<StripChip>& before,
+                                             StripFramesBefore& framesBefore,
+                                             const std::vector<StripChip>& after,
+                                             const std::vector<bool>& redrawn, const StripRowLayout& layout) {
     const double height = layout.barSize.height;
     std::vector<platform::Rect> spans;
-    std::unordered_set<std::string_view> shown;
-    shown.reserve(after.size());
     const std::size_t count = std::min(after.size(), layout.slots.size());
     for (std::size_t i = 0; i < count; ++i) {
-        const std::string& id = after[i].entryID;
-        shown.insert(id);
         const platform::Rect& frame = layout.slots[i].frame;
-        const auto old = framesBefore.find(id);
-        const bool moved = old == framesBefore.end() || old->second != frame;
-        if (moved && old != framesBefore.end())
-            spans.push_back(restingChipSpan(old->second, height));
+        const platform::Rect* old = framesBefore.find(i, after[i].entryID);
+        const bool moved = !old || *old != frame;
+        if (moved && old)
+            spans.push_back(restingChipSpan(*old, height));
         if (moved || i >= redrawn.size() || redrawn[i])
             spans.push_back(restingChipSpan(frame, height));
     }
+    if (framesBefore.samePlaces())
+        return spans;
     // Chips gone from the row.
+    std::unordered_set<std::string_view> shown;
+    shown.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        shown.insert(after[i].entryID);
     for (const StripChip& chip : before) {
         if (shown.contains(chip.entryID))
             continue;
-        if (const auto old = framesBefore.find(chip.entryID); old != framesBefore.end())
-            spans.push_back(restingChipSpan(old->second, height));
+        if (const platform::Rect* old = framesBefore.findGone(chip.entryID))
+            spans.push_back(restingChipSpan(*old, height));
     }
     return spans;
 }

@@ -3,11 +3,11 @@
 #include "model/StringKeyed.h"
 #include "platform/Geometry.h"
 #include "strip/StripChip.h"
+#include "strip/StripFramesBefore.h"
 #include "strip/StripRowLayout.h"
 
 #include <cstdint>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace wrenfold {
@@ -17,11 +17,10 @@ namespace wrenfold {
 // (`redrawn`, told by the chips' build for each of `after`) marks its slot before and after, widened by
 // what a chip may draw beside its slot. Spans run the bar's whole height; chips that stay as they were mark
 // nothing. Pure.
-std::vector<platform::Rect>
-changedChipSpans(const std::vector<StripChip>& before,
-                 const std::unordered_map<std::string_view, platform::Rect>& framesBefore,
-                 const std::vector<StripChip>& after, const std::vector<bool>& redrawn,
-                 const StripRowLayout& layout);
+std::vector<platform::Rect> changedChipSpans(const std::vector<StripChip>& before,
+                                             StripFramesBefore& framesBefore,
+                                             const std::vector<StripChip>& after,
+                                             const std::vector<bool>& redrawn, const StripRowLayout& layout);
 
 // What a chip drawing within `reach` marks: the bar's whole height across its reach, with the few points its
 // badge and antialiased rims may reach further.

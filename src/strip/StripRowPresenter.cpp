@@ -94,18 +94,31 @@ StripRowPresenter::~StripRowPresenter() = default;
 void StripRowPresenter::layOut(std::optional<double> hostedBarWidth) {
     const std::vector<StripChip>& chips = services_.feed.chips();
     const StripRowMetrics& metrics = services_.feed.metrics();
+    // A retitle or a focus move keeps every slot's id: the tables' orders by id and the index stand.
+    const bool sameChips = framesGeneration_ == services_.feed.chipIDsGeneration();
+    framesGeneration_ = services_.feed.chipIDsGeneration();
+    if (!sameChips) {
+        slotIndex_.clear();
+        for (std::size_t i = 0; i < chips.size(); ++i)
+            slotIndex_.insert_or_assign(chips[i].entryID, i);
+    }
     rowWidths_.resize(chips.size());
     for (std::size_t i = 0; i < chips.size(); ++i) {
         const StripChip& chip = chips[i];
-        double width = chip.width(metrics.scale);
-        if (chip.window && chip.window->labelled) {
-            if (const auto box = services_.animator.labelBoxWidth(chip.entryID)) {
-                width += *box - chip.window->labelBoxWidth;
-            }
-        }
-        rowWidths_[i].first = chip.entryID;
-        rowWidths_[i].second = width;
+        if (!sameChips)
+            rowWidths_[i].first = chip.entryID;
+        rowWidths_[i].second = chip.width(metrics.scale);
     }
+    // A moving label box widens or narrows its chip by how far it is from its width; the few moving boxes
+    // are found by the index rather than each of thousands of chips in the animations.
+    services_.animator.forEachLabelBox([&](const std::string& id, double box) {
+        const auto found = slotIndex_.find(id);
+        if (found == slotIndex_.end())
+            return;
+        const StripChip& chip = chips[found->second];
+        if (chip.window && chip.window->labelled)
+            rowWidths_[found->second].second += box - chip.window->labelBoxWidth;
+    });
     layout_.assign(rowWidths_, metrics);
     if (const auto frozen = services_.drops.state().frozenStripWidth()) {
         // held while something from outside hovers the strip
@@ -144,13 +157,6 @@ void StripRowPresenter::layOut(std::optional<double> hostedBarWidth) {
         } else if (entry.is<StripEntry::Trash>()) {
             box.trashFrame = frame;
         }
-    }
-    const bool sameChips = framesGeneration_ == services_.feed.chipsGeneration();
-    framesGeneration_ = services_.feed.chipsGeneration();
-    if (!sameChips) {
-        slotIndex_.clear();
-        for (std::size_t i = 0; i < layout_.slots.size(); ++i)
-            slotIndex_.insert_or_assign(layout_.slots[i].id, i);
     }
     refreshFrames(box.stripHoverFrames, hover, sameChips);
     refreshFrames(box.chipFrames, chipFrames, sameChips);
@@ -198,15 +204,10 @@ void StripRowPresenter::paint(QPainter& painter, const std::optional<QRegion>& a
                    .area = area});
 }
 
-std::unordered_map<std::string_view, platform::Rect>
-StripRowPresenter::slotFrames(const std::vector<StripChip>& chips) const {
+StripFramesBefore StripRowPresenter::framesBefore(const std::vector<StripChip>& chips,
+                                                  bool samePlaces) const {
     // The layout still holds the slots of the chips shown until now, in their order.
-    std::unordered_map<std::string_view, platform::Rect> frames;
-    frames.reserve(chips.size());
-    for (std::size_t i = 0; i < std::min(chips.size(), layout_.slots.size()); ++i) {
-        frames.insert_or_assign(chips[i].entryID, layout_.slots[i].frame);
-    }
-    return frames;
+    return StripFramesBefore(chips, slotFramesInOrder(), samePlaces);
 }
 
 std::vector<platform::Rect> StripRowPresenter::slotFramesInOrder() const {

@@ -19,7 +19,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -77,9 +76,9 @@ public:
     // the row scrolls; none for a strip on its own.
     void layOut(std::optional<double> hostedBarWidth);
     const StripRowLayout& layout() const { return layout_; }
-    // Where each of `chips` (the ones shown until the last build) stands in the layout now, by id.
-    std::unordered_map<std::string_view, platform::Rect>
-    slotFrames(const std::vector<StripChip>& chips) const;
+    // Where each of `chips` (the ones shown until the last build) stands in the layout now; `samePlaces`
+    // tells that the chips built since have the same ids in the same order.
+    StripFramesBefore framesBefore(const std::vector<StripChip>& chips, bool samePlaces) const;
     // The slots' frames, in order.
     std::vector<platform::Rect> slotFramesInOrder() const;
     // What an animation frame draws again (the canvas's update), as spans of the bar: where each moving chip
@@ -118,10 +117,11 @@ private:
         FrameList messaging;
     };
     SlotFrames slotFrames_;
+    // The chips' ids generation the frame tables' sorted orders and the slot index were made for.
     std::uint64_t framesGeneration_ = 0;
     // Each id's slot in the layout (of slots with one id the last, as in the frame tables), made again when
-    // the chips change: an animation frame finds each of hundreds of moving chips by a hash, not by a walk
-    // down the ordered frame table.
+    // the chips' ids change: an animation frame finds each of hundreds of moving chips by a hash, not by a
+    // walk down the ordered frame table.
     StringKeyedMap<std::size_t> slotIndex_;
     // Where the animation frames last asked to draw the moving chips.
     MovingChipSpans movingSpans_;

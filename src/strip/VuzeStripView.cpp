@@ -241,7 +241,7 @@ void VuzeStripView::rebuild(Repaint repaint) {
         callbacks_.onLabelWidthChange(build.labelWidthsBefore);
     }
     animator_->animateLabelBoxes(build.changedLabelWidths, build.labelWidthsBefore);
-    const auto previousFrames = presenter_->slotFrames(build.previousChips);
+    auto previousFrames = presenter_->framesBefore(build.previousChips, build.samePlaces);
     const QRectF barBefore = barRect();
     relayout(repaint == Repaint::row);
     if (repaint == Repaint::changedChips) {

@@ -231,30 +231,37 @@ TEST_F(ProjectionTest, LabelsAreTheTitlesWithoutTheApplicationName) {
     const auto named = window("com.example.viewer", "Photo.png - viewer");
     const auto held = window("com.example.player", "Song 2");
     input.heldLabelTitlesByChipID = {{held, "Song 1"}};
-    const auto labels = project().labelTitleByChipID;
-    EXPECT_EQ(labels.at(blank), "editor");
-    EXPECT_EQ(labels.at(named), "Photo.png");
-    EXPECT_EQ(labels.at(held), "Song 1");
+    // A chip's label, found under its application.
+    const auto label = [](const StripLabelTable& labels, std::string_view app, const std::string& chipID) {
+        const std::string* found = labels.find(app, chipID);
+        return found ? std::optional(*found) : std::nullopt;
+    };
+    const auto labels = project().labelTitles;
+    EXPECT_EQ(label(labels, "com.example.editor", blank), "editor");
+    EXPECT_EQ(label(labels, "com.example.viewer", named), "Photo.png");
+    EXPECT_EQ(label(labels, "com.example.player", held), "Song 1");
+    EXPECT_EQ(label(labels, "com.example.viewer", blank), std::nullopt);
 
     // Two chips of one application lose their shared leading part; a single chip is never trimmed.
     const auto first = window("com.example.writer", "Project — a.txt");
     const auto second = window("com.example.writer", "Project — b.txt");
     window("com.example.single", "Project — c.txt");
-    const auto trimmed = project().labelTitleByChipID;
-    EXPECT_EQ(trimmed.at(first), "a.txt");
-    EXPECT_EQ(trimmed.at(second), "b.txt");
-    EXPECT_EQ(trimmed.at("cgw-" + std::to_string(nextNumber - 1)), "Project — c.txt");
+    const auto trimmed = project().labelTitles;
+    EXPECT_EQ(label(trimmed, "com.example.writer", first), "a.txt");
+    EXPECT_EQ(label(trimmed, "com.example.writer", second), "b.txt");
+    EXPECT_EQ(label(trimmed, "com.example.single", "cgw-" + std::to_string(nextNumber - 1)),
+              "Project — c.txt");
 }
 
 TEST_F(ProjectionTest, KeptTitleCachesLabelAsAFreshProjectionDoesAfterEveryChange) {
     StripLabelTitleCache kept;
     StripLabelTitleCache tiny(1); // starts over on nearly every title
     const auto expectSameLabels = [&](const char* step) {
-        const auto fresh = project().labelTitleByChipID;
+        const auto fresh = project().labelTitles;
         for (StripLabelTitleCache* cache : {&kept, &tiny}) {
             auto services = this->services();
             services.labelTitles = cache;
-            EXPECT_EQ(makeStripProjection(input, services).labelTitleByChipID, fresh) << step;
+            EXPECT_EQ(makeStripProjection(input, services).labelTitles, fresh) << step;
         }
     };
     const auto first = window("com.example.writer", "Project — a.txt - writer");
@@ -371,19 +378,22 @@ TEST_F(ProjectionTest, AnUpdatedProjectionEqualsAWholeBuildAndOnlyRewrittenChips
         const char* name;
         std::function<void()> change;
         bool updates;
+        // The application whose chips the change rewrote: an update writes its labels afresh.
+        std::string rewrittenApp = {};
     };
     const std::vector<Step> steps = {
         {"nothing changed", [] {}, true},
-        {"a window retitled", [&] { record(a2).title = "Project — three"; }, true},
-        {"a held title's window retitled", [&] { record(b1).title = "Notes 2"; }, true},
+        {"a window retitled", [&] { record(a2).title = "Project — three"; }, true, "com.example.a"},
+        {"a held title's window retitled", [&] { record(b1).title = "Notes 2"; }, true, "com.example.b"},
         {"the focus moved",
          [&] {
              record(a1).status = WindowStatus::inactive;
              record(a2).status = WindowStatus::active;
          },
-         true},
-        {"a window minimized", [&] { record(a1).status = WindowStatus::minimized; }, true},
-        {"a window's frame changed", [&] { record(a1).bounds = platform::Rect(5, 5, 300, 200); }, true},
+         true, "com.example.a"},
+        {"a window minimized", [&] { record(a1).status = WindowStatus::minimized; }, true, "com.example.a"},
+        {"a window's frame changed", [&] { record(a1).bounds = platform::Rect(5, 5, 300, 200); }, true,
+         "com.example.a"},
         {"a messaging window retitled", [&] { record(m1).title = "Inbox (3)"; }, false},
         {"a window opened",
          [&] { opened = window("com.example.b", "Notes 3", WindowStatus::inactive, "D1"); }, false},
@@ -396,7 +406,8 @@ TEST_F(ProjectionTest, AnUpdatedProjectionEqualsAWholeBuildAndOnlyRewrittenChips
         {"windows reordered", [&] { std::ranges::reverse(input.snapshot.orderedWindowIDs); }, false},
         {"a window moved to another display", [&] { record(a2).displayUUID = "D2"; }, false},
         {"an application hidden", [&] { record(b1).status = WindowStatus::hidden; }, false},
-        {"a hidden application's window retitled", [&] { record(b1).title = "Notes 4"; }, true},
+        {"a hidden application's window retitled", [&] { record(b1).title = "Notes 4"; }, true,
+         "com.example.b"},
         {"a file manager window became the Trash", [&] { record(f1).title = "Trash"; }, false},
         {"a retitle while the Trash holds a window", [&] { record(a1).title = "Project — four"; }, false},
     };
@@ -422,6 +433,12 @@ TEST_F(ProjectionTest, AnUpdatedProjectionEqualsAWholeBuildAndOnlyRewrittenChips
             EXPECT_FALSE(whole.liveOrderIDs.sharesWith(updated->liveOrderIDs));
             EXPECT_EQ(*updated, whole);
             EXPECT_TRUE(sharesUnchangedTables(*updated, previous));
+            // Only the rewritten application's labels are new; the others' are the ones before.
+            for (const std::string& app : std::vector<std::string>{"com.example.a", "com.example.b", files}) {
+                EXPECT_EQ(updated->labelTitles.sharesWith(previous.labelTitles, app),
+                          app != step.rewrittenApp)
+                    << app;
+            }
         }
         previous = updated ? *updated : makeStripProjection(input, kept);
     }

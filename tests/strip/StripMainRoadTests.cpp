@@ -441,7 +441,11 @@ TEST_F(Main, ARetitleUpdatesTheProjectionForItsChipAndAnOpenedWindowBuildsItWhol
     run(1.0);
     EXPECT_EQ(strip->projectionUpdates(), updatesBefore + 1);
     EXPECT_EQ(chip(draftChip).window->item->title, "Quarterly report");
-    EXPECT_EQ(strip->projection().labelTitleByChipID.at(draftChip), "Quarterly report");
+    const StripItem& draftItem = *chip(draftChip).window->item;
+    const std::string* label =
+        strip->projection().labelTitles.find(StripLabelTable::appKey(draftItem), draftItem.id);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(*label, "Quarterly report");
 
     desktop.activateApplication(viewer);
     run(1.0);

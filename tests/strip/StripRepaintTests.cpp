@@ -27,9 +27,9 @@ TEST(StripRepaintArea, MarksTheChipsThatCameWentMovedOrChangedAcrossTheBarsHeigh
     const auto metrics = StripRowMetrics::make(54, true);
     const std::vector<StripChip> before{launcher("a"), launcher("b"), launcher("c")};
     const auto layoutBefore = StripRowLayout::make({{"a", 40}, {"b", 40}, {"c", 40}}, metrics);
-    std::unordered_map<std::string_view, platform::Rect> framesBefore;
-    for (std::size_t i = 0; i < before.size(); ++i)
-        framesBefore.emplace(before[i].entryID, layoutBefore.slots[i].frame);
+    std::vector<platform::Rect> framesBefore;
+    for (const auto& slot : layoutBefore.slots)
+        framesBefore.push_back(slot.frame);
     // A 40-point slot reaches 4 + 4 points beside itself.
     const auto span = [](double x) { return platform::Rect(x - 8, 0, 56, 54); };
 
@@ -61,9 +61,11 @@ TEST(StripRepaintArea, MarksTheChipsThatCameWentMovedOrChangedAcrossTheBarsHeigh
          {false, true, false},
          {span(49), platform::Rect(39, 0, 80, 54), span(91), span(111)}},
     };
+    // Chips that kept their places are found by place, the others by id: both mark the same.
     for (const auto& c : cases) {
         const auto layout = StripRowLayout::make(c.widths, metrics);
-        EXPECT_EQ(changedChipSpans(before, framesBefore, c.after, c.redrawn, layout), c.expected) << c.what;
+        StripFramesBefore found(before, framesBefore, sameChipIDs(c.after, before));
+        EXPECT_EQ(changedChipSpans(before, found, c.after, c.redrawn, layout), c.expected) << c.what;
     }
 }
 
