@@ -28,7 +28,7 @@ struct WindowLiftCGCandidate {
 struct WindowLiftScanSnapshot {
     // At most one per context, keyed by the context's index.
     std::map<std::size_t, WindowLiftCGCandidate> candidates;
-    // Every listed on-screen window with an owner, a number and readable bounds (our own included).
+    // Every listed on-screen window with an owner and a number (our own included).
     std::map<WindowLiftAvoidance::WindowKey, platform::Rect> windowFrames;
     // Every window of the full list; absent when not asked for or when the list is unavailable.
     std::optional<std::set<WindowLiftAvoidance::WindowKey>> liveWindowKeys;
@@ -51,12 +51,12 @@ using WindowKeySet = std::set<WindowLiftAvoidance::WindowKey>;
 class ScanLists {
 public:
     // The on-screen windows, desktop elements left out; empty when the server gives no list.
-    std::shared_ptr<const std::vector<platform::WindowInfo>> onScreen(platform::WindowServer& server);
+    std::shared_ptr<const std::vector<platform::WindowListEntry>> onScreen(platform::WindowServer& server);
     // Every window's key, as allWindowKeys() has them.
     std::optional<WindowKeySet> allWindowKeys(platform::WindowServer& server);
 
 private:
-    platform::WindowListMemo<std::optional<std::vector<platform::WindowInfo>>> onScreen_;
+    platform::WindowListMemo<std::optional<std::vector<platform::WindowListEntry>>> onScreen_;
     platform::WindowListMemo<std::optional<WindowKeySet>> allWindowKeys_;
 };
 
@@ -64,18 +64,17 @@ WindowLiftScanSnapshot collectScanSnapshot(platform::WindowServer& server, ScanL
                                            const std::vector<WindowLiftAvoidanceContext>& contexts,
                                            platform::Pid ownPID, bool wantsLiveWindowKeys, bool includesTiles,
                                            const WindowKeySet& sessionKeys);
-std::optional<WindowLiftCGCandidate> liftCandidate(const std::vector<platform::WindowInfo>& list,
+std::optional<WindowLiftCGCandidate> liftCandidate(const std::vector<platform::WindowListEntry>& list,
                                                    const WindowLiftAvoidanceContext& context,
                                                    platform::Pid ownPID, bool includesTiles,
                                                    const WindowKeySet& sessionKeys);
 // The first lift-sized window over `rect` (Quartz), without the tile alternative.
-std::optional<WindowLiftCGCandidate> frontmostLargeWindow(const std::vector<platform::WindowInfo>& list,
+std::optional<WindowLiftCGCandidate> frontmostLargeWindow(const std::vector<platform::WindowListEntry>& list,
                                                           const platform::Rect& rect,
                                                           platform::Pid excludedPID);
 std::optional<WindowKeySet> allWindowKeys(platform::WindowServer& server);
 std::map<WindowLiftAvoidance::WindowKey, platform::Rect> currentQuartzFrames(platform::WindowServer& server,
                                                                              const WindowKeySet& keys);
-std::optional<platform::Rect> windowBounds(const platform::WindowInfo& entry);
 
 // At most three attempts, 0, 0.1 and 0.25 s after `startedAt`; a first full match is never accepted, so a
 // ready window has held still for at least 0.1 s.
