@@ -26,7 +26,8 @@ FullscreenProbeVerdict byOverlap(const Rect& frame, const Rect& screen, Fullscre
     return mostlyOn(frame, screen) ? mostlyHere : FullscreenProbeVerdict::undetermined;
 }
 
-std::optional<platform::WindowListEntry> entryOf(platform::WindowServer& server, platform::WindowNumber window) {
+std::optional<platform::WindowListEntry> entryOf(platform::WindowServer& server,
+                                                 platform::WindowNumber window) {
     const auto list = server.copyWindowList(wl::optionIncludingWindow, window);
     if (!list)
         return std::nullopt;

@@ -10,7 +10,8 @@ namespace {
 
 namespace wl = platform::windowlist;
 
-AppTrackerCGWindowSnapshot parseCapture(const std::optional<std::vector<platform::WindowListEntry>>& windows) {
+AppTrackerCGWindowSnapshot
+parseCapture(const std::optional<std::vector<platform::WindowListEntry>>& windows) {
     if (!windows) {
         AppTrackerCGWindowSnapshot failed;
         failed.captureFailed = true;

@@ -117,7 +117,8 @@ public:
     virtual std::optional<std::vector<WindowListEntry>> copyWindowList(std::uint32_t options,
                                                                        WindowNumber relativeToWindow) = 0;
     // The same list as records (string keys, values of any kind).
-    std::optional<std::vector<WindowInfo>> copyWindowInfo(std::uint32_t options, WindowNumber relativeToWindow);
+    std::optional<std::vector<WindowInfo>> copyWindowInfo(std::uint32_t options,
+                                                          WindowNumber relativeToWindow);
     // One process's windows, every layer, on screen or not, in the order the whole list (optionAll) has
     // them; what a read of one application needs without listing every window. Nothing when no list could
     // be had.

@@ -16,16 +16,30 @@ namespace wl = platform::windowlist;
 using platform::Rect;
 using platform::WindowListEntry;
 
+// One listed window with the fields given; no owner, off screen, fully opaque and without bounds otherwise.
+WindowListEntry window(platform::WindowNumber number, std::int64_t layer,
+                       std::optional<platform::Pid> owner = {}, bool onScreen = false, double alpha = 1,
+                       Rect bounds = {}) {
+    WindowListEntry entry;
+    entry.number = number;
+    entry.layer = layer;
+    entry.ownerPID = owner;
+    entry.isOnscreen = onScreen;
+    entry.alpha = alpha;
+    entry.bounds = bounds;
+    return entry;
+}
+
 TEST(AppTrackerCGWindowSnapshotTest, NormalLayerWindowsFillEveryField) {
     const std::vector<WindowListEntry> list{
-        {.number = 10, .layer = 0, .ownerPID = 7, .isOnscreen = true, .alpha = 0.5, .bounds = Rect(1, 2, 30, 40)},
+        window(10, 0, 7, true, 0.5, Rect(1, 2, 30, 40)),
         // Off screen and without an owner: listed, in no process's windows.
-        {.number = 11, .layer = 0},
+        window(11, 0),
         // Desktop-level: only below the normal layer, even on screen with bounds and an owner.
-        {.number = 12, .layer = -2147483603, .ownerPID = 7, .isOnscreen = true, .bounds = Rect(0, 0, 10, 10)},
+        window(12, -2147483603, 7, true, 1, Rect(0, 0, 10, 10)),
         // A positive layer is in no field without diagnostics.
-        {.number = 13, .layer = 25, .ownerPID = 7, .isOnscreen = true},
-        {.number = 18, .layer = 0, .ownerPID = 8, .alpha = 0.25},
+        window(13, 25, 7, true),
+        window(18, 0, 8, false, 0.25),
     };
     const auto snapshot = parseCGWindowList(list, false);
 
@@ -46,13 +60,13 @@ TEST(AppTrackerCGWindowSnapshotTest, NormalLayerWindowsFillEveryField) {
 TEST(AppTrackerCGWindowSnapshotTest, DiagnosticsRecordEveryLayerAndOnScreenWindow) {
     const auto snapshot = parseCGWindowList(
         {
-            {.number = 13, .layer = 25, .isOnscreen = true},
-            {.number = 12, .layer = -1},
+            window(13, 25, {}, true),
+            window(12, -1),
             // A later record of the same number overwrites the earlier layer and alpha.
-            {.number = 20, .layer = 0, .alpha = 0.2},
-            {.number = 20, .layer = 3, .alpha = 0.9},
-            {.number = 21, .layer = 0, .alpha = 0.2},
-            {.number = 21, .layer = 0, .alpha = 0.9},
+            window(20, 0, {}, false, 0.2),
+            window(20, 3, {}, false, 0.9),
+            window(21, 0, {}, false, 0.2),
+            window(21, 0, {}, false, 0.9),
         },
         true);
     EXPECT_EQ(snapshot.layerByWindowID,
@@ -64,7 +78,7 @@ TEST(AppTrackerCGWindowSnapshotTest, DiagnosticsRecordEveryLayerAndOnScreenWindo
 }
 
 TEST(AppTrackerCGWindowSnapshotTest, EqualityComparesContent) {
-    const std::vector<WindowListEntry> list{{.number = 10, .layer = 0, .ownerPID = 7, .alpha = 1.0}};
+    const std::vector<WindowListEntry> list{window(10, 0, 7)};
     EXPECT_EQ(parseCGWindowList(list, false), parseCGWindowList(list, false));
     auto changed = list;
     changed[0].alpha = 0.99;

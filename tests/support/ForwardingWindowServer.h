@@ -12,7 +12,8 @@ struct ForwardingWindowServer final : platform::WindowServer {
     copyWindowList(std::uint32_t options, platform::WindowNumber relativeTo) override {
         return inner.copyWindowList(options, relativeTo);
     }
-    std::optional<std::vector<platform::WindowListEntry>> copyWindowListOfProcess(platform::Pid owner) override {
+    std::optional<std::vector<platform::WindowListEntry>>
+    copyWindowListOfProcess(platform::Pid owner) override {
         return inner.copyWindowListOfProcess(owner);
     }
     std::optional<std::vector<platform::WindowListNumber>>

@@ -20,7 +20,14 @@ constexpr platform::Pid kOwnPID = 90;
 
 WindowListEntry entry(platform::Pid pid, platform::WindowNumber number, Rect bounds, double alpha = 1.0,
                       int layer = 0) {
-    return {.number = number, .layer = layer, .ownerPID = pid, .isOnscreen = true, .alpha = alpha, .bounds = bounds};
+    WindowListEntry listed;
+    listed.number = number;
+    listed.layer = layer;
+    listed.ownerPID = pid;
+    listed.isOnscreen = true;
+    listed.alpha = alpha;
+    listed.bounds = bounds;
+    return listed;
 }
 
 TEST(LiftCandidateTest, TheFrontmostLiftSizedWindowOfAnotherApplicationIsTheScreensCandidate) {

@@ -62,8 +62,7 @@ bool SimDesktop::World::takeCaptureFailure() {
     return true;
 }
 
-std::optional<std::vector<WindowListEntry>>
-SimDesktop::World::captureProcessWindowList(Pid owner) {
+std::optional<std::vector<WindowListEntry>> SimDesktop::World::captureProcessWindowList(Pid owner) {
     if (takeCaptureFailure())
         return std::nullopt;
     const auto ordered = frontToBack(windowsOwnedBy(owner));
@@ -93,8 +92,8 @@ SimDesktop::World::selectWindowList(std::uint32_t options, WindowNumber relative
     return ordered;
 }
 
-std::optional<std::vector<WindowListEntry>>
-SimDesktop::World::captureWindowList(std::uint32_t options, WindowNumber relativeTo) {
+std::optional<std::vector<WindowListEntry>> SimDesktop::World::captureWindowList(std::uint32_t options,
+                                                                                 WindowNumber relativeTo) {
     const auto selected = selectWindowList(options, relativeTo);
     if (!selected)
         return std::nullopt;
@@ -135,7 +134,8 @@ SimDesktop::WindowServerService::copyWindowNumbers(std::uint32_t options, Window
     return numbers;
 }
 
-std::optional<std::vector<WindowListEntry>> SimDesktop::WindowServerService::copyWindowListOfProcess(Pid owner) {
+std::optional<std::vector<WindowListEntry>>
+SimDesktop::WindowServerService::copyWindowListOfProcess(Pid owner) {
     std::lock_guard lock(world_.mutex);
     return world_.captureProcessWindowList(owner);
 }

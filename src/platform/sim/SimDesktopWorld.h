@@ -226,7 +226,7 @@ struct SimDesktop::World : std::enable_shared_from_this<SimDesktop::World> {
     std::optional<std::vector<const WindowRecord*>> selectWindowList(std::uint32_t options,
                                                                      WindowNumber relativeTo);
     std::optional<std::vector<WindowListEntry>> captureWindowList(std::uint32_t options,
-                                                                WindowNumber relativeTo);
+                                                                  WindowNumber relativeTo);
     // One application's windows as captureWindowList(optionAll) lists them.
     std::optional<std::vector<WindowListEntry>> captureProcessWindowList(Pid owner);
     // Counts down a failure set by failWindowListCaptures(); true when this capture fails.
