@@ -59,8 +59,8 @@ using WindowInfo = PropertyDictionary;
 
 // One window of a capture in typed fields, holding what its record would (an absent optional is an absent
 // key). Whole-list captures of thousands of windows, several a second, are made in this form: a record is
-// a tree node per key and four more for its bounds, about 1.8 KB a window, where this is some 180 bytes in
-// the list itself.
+// a tree node per key and four more for its bounds, about 1.8 KB a window, where this is 152 bytes in the
+// list itself.
 struct WindowListEntry {
     WindowNumber number = 0;
     std::int64_t layer = 0;
