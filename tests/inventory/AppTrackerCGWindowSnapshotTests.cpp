@@ -3,6 +3,7 @@
 #include "platform/Accessibility.h"
 #include "platform/sim/SimDesktop.h"
 #include "support/ForwardingWindowServer.h"
+#include "support/ListedWindows.h"
 #include "support/TestPlatform.h"
 
 #include <gtest/gtest.h>
@@ -16,30 +17,18 @@ namespace wl = platform::windowlist;
 using platform::Rect;
 using platform::WindowListEntry;
 
-// One listed window with the fields given; no owner, off screen, fully opaque and without bounds otherwise.
-WindowListEntry window(platform::WindowNumber number, std::int64_t layer,
-                       std::optional<platform::Pid> owner = {}, bool onScreen = false, double alpha = 1,
-                       Rect bounds = {}) {
-    WindowListEntry entry;
-    entry.number = number;
-    entry.layer = layer;
-    entry.ownerPID = owner;
-    entry.isOnscreen = onScreen;
-    entry.alpha = alpha;
-    entry.bounds = bounds;
-    return entry;
-}
+using testing::listedWindow;
 
 TEST(AppTrackerCGWindowSnapshotTest, NormalLayerWindowsFillEveryField) {
     const std::vector<WindowListEntry> list{
-        window(10, 0, 7, true, 0.5, Rect(1, 2, 30, 40)),
+        listedWindow(10, 0, 7, true, 0.5, Rect(1, 2, 30, 40)),
         // Off screen and without an owner: listed, in no process's windows.
-        window(11, 0),
+        listedWindow(11, 0),
         // Desktop-level: only below the normal layer, even on screen with bounds and an owner.
-        window(12, -2147483603, 7, true, 1, Rect(0, 0, 10, 10)),
+        listedWindow(12, -2147483603, 7, true, 1, Rect(0, 0, 10, 10)),
         // A positive layer is in no field without diagnostics.
-        window(13, 25, 7, true),
-        window(18, 0, 8, false, 0.25),
+        listedWindow(13, 25, 7, true),
+        listedWindow(18, 0, 8, false, 0.25),
     };
     const auto snapshot = parseCGWindowList(list, false);
 
@@ -60,13 +49,13 @@ TEST(AppTrackerCGWindowSnapshotTest, NormalLayerWindowsFillEveryField) {
 TEST(AppTrackerCGWindowSnapshotTest, DiagnosticsRecordEveryLayerAndOnScreenWindow) {
     const auto snapshot = parseCGWindowList(
         {
-            window(13, 25, {}, true),
-            window(12, -1),
+            listedWindow(13, 25, {}, true),
+            listedWindow(12, -1),
             // A later record of the same number overwrites the earlier layer and alpha.
-            window(20, 0, {}, false, 0.2),
-            window(20, 3, {}, false, 0.9),
-            window(21, 0, {}, false, 0.2),
-            window(21, 0, {}, false, 0.9),
+            listedWindow(20, 0, {}, false, 0.2),
+            listedWindow(20, 3, {}, false, 0.9),
+            listedWindow(21, 0, {}, false, 0.2),
+            listedWindow(21, 0, {}, false, 0.9),
         },
         true);
     EXPECT_EQ(snapshot.layerByWindowID,
@@ -78,7 +67,7 @@ TEST(AppTrackerCGWindowSnapshotTest, DiagnosticsRecordEveryLayerAndOnScreenWindo
 }
 
 TEST(AppTrackerCGWindowSnapshotTest, EqualityComparesContent) {
-    const std::vector<WindowListEntry> list{window(10, 0, 7)};
+    const std::vector<WindowListEntry> list{listedWindow(10, 0, 7)};
     EXPECT_EQ(parseCGWindowList(list, false), parseCGWindowList(list, false));
     auto changed = list;
     changed[0].alpha = 0.99;

@@ -2,6 +2,7 @@
 #include "windowlift/LiftScanning.h"
 #include "windowlift/LiftTask.h"
 
+#include "support/ListedWindows.h"
 #include "support/SimDesktopTest.h"
 
 #include <gtest/gtest.h>
@@ -20,14 +21,7 @@ constexpr platform::Pid kOwnPID = 90;
 
 WindowListEntry entry(platform::Pid pid, platform::WindowNumber number, Rect bounds, double alpha = 1.0,
                       int layer = 0) {
-    WindowListEntry listed;
-    listed.number = number;
-    listed.layer = layer;
-    listed.ownerPID = pid;
-    listed.isOnscreen = true;
-    listed.alpha = alpha;
-    listed.bounds = bounds;
-    return listed;
+    return testing::listedWindow(number, layer, pid, true, alpha, bounds);
 }
 
 TEST(LiftCandidateTest, TheFrontmostLiftSizedWindowOfAnotherApplicationIsTheScreensCandidate) {
