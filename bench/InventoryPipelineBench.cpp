@@ -15,7 +15,7 @@ void BM_WindowListCopy(benchmark::State& state) {
     Desktop desktop(static_cast<int>(state.range(0)));
     for (auto _ : state)
         benchmark::DoNotOptimize(
-            desktop.desktop.windowServer().copyWindowInfo(platform::windowlist::optionAll, 0));
+            desktop.desktop.windowServer().copyWindowList(platform::windowlist::optionAll, 0));
 }
 BENCHMARK(BM_WindowListCopy)->Apply(sizes);
 

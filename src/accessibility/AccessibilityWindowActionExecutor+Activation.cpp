@@ -39,15 +39,6 @@ platform::EventRecord keyWindowEventRecord(platform::WindowNumber windowNumber) 
     return record;
 }
 
-template <class T> std::optional<T> entry(const platform::WindowInfo& info, std::string_view key) {
-    const auto it = info.find(key);
-    if (it == info.end())
-        return std::nullopt;
-    if (const auto* value = it->second.getIf<T>())
-        return *value;
-    return std::nullopt;
-}
-
 } // namespace
 
 bool AccessibilityWindowActionExecutor::activate(const WindowHandle& handle, const WindowRecord& record,
@@ -162,14 +153,9 @@ bool AccessibilityWindowActionExecutor::waitUntilOnScreen(platform::WindowNumber
     const platform::TimeInterval deadline = clock.uptime() + timeout;
     for (;;) {
         const auto listed =
-            services_.windowServer.copyWindowInfo(platform::windowlist::optionIncludingWindow, windowNumber);
-        if (listed && !listed->empty()) {
-            const auto& first = listed->front();
-            if (entry<bool>(first, platform::windowlist::kIsOnscreen) == true &&
-                entry<std::int64_t>(first, platform::windowlist::kLayer) == 0) {
-                return true;
-            }
-        }
+            services_.windowServer.copyWindowList(platform::windowlist::optionIncludingWindow, windowNumber);
+        if (listed && !listed->empty() && listed->front().isOnscreen && listed->front().layer == 0)
+            return true;
         clock.sleep(kOnScreenPoll);
         if (clock.uptime() >= deadline)
             return false;

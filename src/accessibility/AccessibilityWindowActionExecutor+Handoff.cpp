@@ -65,25 +65,15 @@ AccessibilityWindowActionExecutor::postActivateTarget(const WindowHandle& handle
     }
 
     namespace list = platform::windowlist;
-    const auto listed = services_.windowServer.copyWindowInfo(
+    const auto listed = services_.windowServer.copyWindowList(
         list::optionOnScreenOnly | list::optionExcludeDesktopElements, 0);
     if (!listed)
         return Outcome::noEligibleCandidate();
     const Pid self = services_.processes.currentPid();
     std::vector<MinimizeHandoffTarget::ZOrderedWindow> zOrdered;
-    for (const auto& info : *listed) {
-        const auto number = [&](std::string_view key) -> std::optional<std::int64_t> {
-            const auto it = info.find(key);
-            const auto* value = it == info.end() ? nullptr : it->second.getIf<std::int64_t>();
-            return value ? std::optional(*value) : std::nullopt;
-        };
-        const auto layer = number(list::kLayer);
-        const auto owner = number(list::kOwnerPID);
-        const auto window = number(list::kNumber);
-        const bool ownerFits = owner && *owner >= INT32_MIN && *owner <= INT32_MAX && *owner != self;
-        if (layer == 0 && ownerFits && window) {
-            zOrdered.push_back({static_cast<Pid>(*owner), static_cast<platform::WindowNumber>(*window)});
-        }
+    for (const auto& entry : *listed) {
+        if (entry.layer == 0 && entry.ownerPID && *entry.ownerPID != self)
+            zOrdered.push_back({*entry.ownerPID, entry.number});
     }
 
     const auto outcome = MinimizeHandoffTarget::candidate(zOrdered, record, windows);

@@ -191,7 +191,7 @@ void DiagnosticsCollector::collect(bool includeTitles, std::function<void(std::s
         collection->entries.push_back(std::move(entry));
     }
 
-    if (const auto windows = services_.windowServer.copyWindowInfo(0, 0)) {
+    if (const auto windows = services_.windowServer.copyWindowList(0, 0)) {
         collection->windowList = parseCGWindowList(*windows, true);
     } else {
         collection->windowList.captureFailed = true;

@@ -26,15 +26,13 @@ FullscreenProbeVerdict byOverlap(const Rect& frame, const Rect& screen, Fullscre
     return mostlyOn(frame, screen) ? mostlyHere : FullscreenProbeVerdict::undetermined;
 }
 
-std::optional<platform::WindowInfo> entryOf(platform::WindowServer& server, platform::WindowNumber window) {
-    const auto list = server.copyWindowInfo(wl::optionIncludingWindow, window);
+std::optional<platform::WindowListEntry> entryOf(platform::WindowServer& server,
+                                                 platform::WindowNumber window) {
+    const auto list = server.copyWindowList(wl::optionIncludingWindow, window);
     if (!list)
         return std::nullopt;
     for (const auto& entry : *list) {
-        const auto number = entry.find(wl::kNumber);
-        if (number == entry.end())
-            continue;
-        if (const auto* value = number->second.getIf<std::int64_t>(); value && *value == window)
+        if (entry.number == window)
             return entry;
     }
     return std::nullopt;
@@ -56,7 +54,7 @@ bool mostlyOn(const Rect& frame, const Rect& screen) {
 
 bool frontmostWindowFillsScreen(platform::WindowServer& server, platform::Pid ownPID,
                                 const Rect& screenCGFrame) {
-    const auto list = server.copyWindowInfo(wl::optionOnScreenOnly | wl::optionExcludeDesktopElements, 0);
+    const auto list = server.copyWindowList(wl::optionOnScreenOnly | wl::optionExcludeDesktopElements, 0);
     if (!list)
         return false;
     const auto candidate = LiftScanning::frontmostLargeWindow(*list, screenCGFrame, ownPID);
@@ -99,13 +97,7 @@ FullscreenProbeOutcome probeFocusedWindow(const AXWindowReader& reader, platform
 
 std::optional<int> windowServerLayer(platform::WindowServer& server, platform::WindowNumber window) {
     const auto entry = entryOf(server, window);
-    if (!entry)
-        return std::nullopt;
-    const auto layer = entry->find(wl::kLayer);
-    if (layer == entry->end())
-        return std::nullopt;
-    const auto* value = layer->second.getIf<std::int64_t>();
-    return value ? std::optional(static_cast<int>(*value)) : std::nullopt;
+    return entry ? std::optional(static_cast<int>(entry->layer)) : std::nullopt;
 }
 
 std::optional<WindowServerSnapshot> windowServerSnapshot(platform::WindowServer& server,
@@ -113,14 +105,7 @@ std::optional<WindowServerSnapshot> windowServerSnapshot(platform::WindowServer&
     const auto entry = entryOf(server, window);
     if (!entry)
         return std::nullopt;
-    WindowServerSnapshot snapshot;
-    if (const auto onscreen = entry->find(wl::kIsOnscreen); onscreen != entry->end())
-        if (const auto* value = onscreen->second.getIf<bool>())
-            snapshot.isOnscreen = *value;
-    if (const auto bounds = entry->find(wl::kBounds); bounds != entry->end())
-        if (const auto* dictionary = bounds->second.getIf<platform::PropertyDictionary>())
-            snapshot.bounds = wl::rectFromDictionary(*dictionary);
-    return snapshot;
+    return WindowServerSnapshot{.isOnscreen = entry->isOnscreen, .bounds = entry->bounds};
 }
 
 } // namespace wrenfold::fullscreenprobes

@@ -3,7 +3,6 @@
 #include "platform/WindowListMemo.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace wrenfold {
 
@@ -11,47 +10,8 @@ namespace {
 
 namespace wl = platform::windowlist;
 
-const platform::PropertyValue* find(const platform::WindowInfo& window, std::string_view key) {
-    const auto it = window.find(key);
-    return it == window.end() ? nullptr : &it->second;
-}
-
-std::optional<std::int64_t> integerValue(const platform::WindowInfo& window, std::string_view key) {
-    const auto* value = find(window, key);
-    if (!value)
-        return std::nullopt;
-    if (const auto* integer = value->getIf<std::int64_t>())
-        return *integer;
-    return std::nullopt;
-}
-
-bool isOnScreen(const platform::WindowInfo& window) {
-    const auto* value = find(window, wl::kIsOnscreen);
-    const auto* flag = value ? value->getIf<bool>() : nullptr;
-    return flag && *flag;
-}
-
-// Window numbers are 32-bit; a value outside that range names no window.
-std::optional<platform::WindowNumber> windowNumber(const platform::WindowInfo& window) {
-    const auto number = integerValue(window, wl::kNumber);
-    if (!number || *number < 0 || *number > std::numeric_limits<platform::WindowNumber>::max()) {
-        return std::nullopt;
-    }
-    return static_cast<platform::WindowNumber>(*number);
-}
-
-std::optional<double> numberValue(const platform::WindowInfo& window, std::string_view key) {
-    const auto* value = find(window, key);
-    if (!value)
-        return std::nullopt;
-    if (const auto* real = value->getIf<double>())
-        return *real;
-    if (const auto* integer = value->getIf<std::int64_t>())
-        return static_cast<double>(*integer);
-    return std::nullopt;
-}
-
-AppTrackerCGWindowSnapshot parseCapture(const std::optional<std::vector<platform::WindowInfo>>& windows) {
+AppTrackerCGWindowSnapshot
+parseCapture(const std::optional<std::vector<platform::WindowListEntry>>& windows) {
     if (!windows) {
         AppTrackerCGWindowSnapshot failed;
         failed.captureFailed = true;
@@ -95,57 +55,38 @@ const WindowNumberSet& AppTrackerCGWindowSnapshot::windowIDs(platform::Pid pid) 
     return it == windowIDsByPID.end() ? none : it->second;
 }
 
-AppTrackerCGWindowSnapshot parseCGWindowList(const std::vector<platform::WindowInfo>& windows,
+AppTrackerCGWindowSnapshot parseCGWindowList(const std::vector<platform::WindowListEntry>& windows,
                                              bool includeDiagnostics) {
     AppTrackerCGWindowSnapshot snapshot;
     for (const auto& window : windows) {
-        // Each key is looked up once per window: the list is parsed on every capture.
-        const auto layer = integerValue(window, wl::kLayer);
-        const auto number = windowNumber(window);
-        if (includeDiagnostics && number) {
-            if (layer) {
-                snapshot.layerByWindowID[*number] = *layer;
-            } else {
-                snapshot.layerByWindowID.erase(*number);
-            }
-            if (isOnScreen(window))
-                snapshot.diagnosticOnScreenWindowIDs.insert(*number);
+        if (includeDiagnostics) {
+            snapshot.layerByWindowID[window.number] = window.layer;
+            if (window.isOnscreen)
+                snapshot.diagnosticOnScreenWindowIDs.insert(window.number);
         }
-        if (layer && *layer < 0) {
-            if (number)
-                snapshot.belowNormalLayerWindowIDs.insert(*number);
+        if (window.layer < 0) {
+            snapshot.belowNormalLayerWindowIDs.insert(window.number);
             continue;
         }
-        // The normal layer only: layer present as an integer and 0.
-        if (layer != 0 || !number)
+        if (window.layer != 0)
             continue;
-        snapshot.allWindowIDs.insert(*number);
-        if (isOnScreen(window))
-            snapshot.onScreenWindowIDs.insert(*number);
-        if (const auto owner = integerValue(window, wl::kOwnerPID);
-            owner && *owner >= std::numeric_limits<platform::Pid>::min() &&
-            *owner <= std::numeric_limits<platform::Pid>::max()) {
-            snapshot.windowIDsByPID[static_cast<platform::Pid>(*owner)].insert(*number);
-        }
-        if (const auto alpha = numberValue(window, wl::kAlpha))
-            snapshot.alphaByWindowID[*number] = *alpha;
-        if (const auto* bounds = find(window, wl::kBounds)) {
-            if (const auto* dictionary = bounds->getIf<platform::PropertyDictionary>()) {
-                if (const auto rect = wl::rectFromDictionary(*dictionary)) {
-                    snapshot.boundsByWindowID[*number] = *rect;
-                }
-            }
-        }
+        snapshot.allWindowIDs.insert(window.number);
+        if (window.isOnscreen)
+            snapshot.onScreenWindowIDs.insert(window.number);
+        if (window.ownerPID)
+            snapshot.windowIDsByPID[*window.ownerPID].insert(window.number);
+        snapshot.alphaByWindowID[window.number] = window.alpha;
+        snapshot.boundsByWindowID[window.number] = window.bounds;
     }
     return snapshot;
 }
 
 AppTrackerCGWindowSnapshot captureCGWindowSnapshot(platform::WindowServer& server) {
-    return parseCapture(server.copyWindowInfo(wl::optionAll, 0));
+    return parseCapture(server.copyWindowList(wl::optionAll, 0));
 }
 
 AppTrackerCGWindowSnapshot captureCGWindowSnapshot(platform::WindowServer& server, platform::Pid owner) {
-    return parseCapture(server.copyWindowInfoOfProcess(owner));
+    return parseCapture(server.copyWindowListOfProcess(owner));
 }
 
 WindowNumberSet captureOnScreenWindowIDs(platform::WindowServer& server) {

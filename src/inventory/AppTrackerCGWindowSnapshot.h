@@ -67,7 +67,7 @@ using OnScreenWindowIDsProvider = std::function<WindowNumberSet()>;
 using ProcessCGSnapshotProvider = std::function<AppTrackerCGWindowSnapshot(platform::Pid)>;
 
 // One pass over the list in order; a later record of the same number overwrites alpha, bounds and layer.
-AppTrackerCGWindowSnapshot parseCGWindowList(const std::vector<platform::WindowInfo>& windows,
+AppTrackerCGWindowSnapshot parseCGWindowList(const std::vector<platform::WindowListEntry>& windows,
                                              bool includeDiagnostics);
 
 // Every window of every layer, on screen or not; `captureFailed` when the server gives no list.

@@ -20,8 +20,11 @@ class FreePageRelease {
 public:
     // Quiet for this long after the latest activity, the kept pages are looked at.
     static constexpr TimeInterval kQuietPeriod = 20.0;
-    // Fewer kept bytes than this are the periodic passes' own working set: they stay.
-    static constexpr std::size_t kWorthReturning = std::size_t{16} << 20;
+    // Fewer kept bytes than this are the periodic passes' own working set: they stay. Their window-list
+    // captures are typed entries, under 1 MB on 5,000 windows, so what a burst of work left (some 10 to
+    // 25 MiB on that desktop) is above it, which it was not always under the 16 MiB that dictionary
+    // captures needed.
+    static constexpr std::size_t kWorthReturning = std::size_t{4} << 20;
 
     FreePageRelease(const Clock& clock, Scheduler& scheduler, AllocatorPages& pages);
     FreePageRelease(const FreePageRelease&) = delete;

@@ -72,3 +72,40 @@ std::vector<std::size_t> select(const std::vector<ListedWindow>& ordered, std::u
 }
 
 } // namespace wrenfold::platform::windowlist
+
+namespace wrenfold::platform {
+
+WindowInfo WindowListEntry::info() const {
+    // Each value is made in its node, in the keys' order at the end.
+    WindowInfo info;
+    const auto add = [&info](std::string_view key, PropertyValue value) {
+        info.emplace_hint(info.end(), key, std::move(value));
+    };
+    add(windowlist::kAlpha, alpha);
+    add(windowlist::kBounds, windowlist::boundsDictionary(bounds));
+    if (isOnscreen)
+        add(windowlist::kIsOnscreen, true);
+    add(windowlist::kLayer, layer);
+    if (name)
+        add(windowlist::kName, *name);
+    add(windowlist::kNumber, static_cast<std::int64_t>(number));
+    if (ownerName)
+        add(windowlist::kOwnerName, *ownerName);
+    if (ownerPID)
+        add(windowlist::kOwnerPID, static_cast<std::int64_t>(*ownerPID));
+    return info;
+}
+
+std::optional<std::vector<WindowInfo>> WindowServer::copyWindowInfo(std::uint32_t options,
+                                                                    WindowNumber relativeToWindow) {
+    const auto entries = copyWindowList(options, relativeToWindow);
+    if (!entries)
+        return std::nullopt;
+    std::vector<WindowInfo> infos;
+    infos.reserve(entries->size());
+    for (const auto& entry : *entries)
+        infos.push_back(entry.info());
+    return infos;
+}
+
+} // namespace wrenfold::platform

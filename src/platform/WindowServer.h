@@ -10,6 +10,7 @@
 #include <expected>
 #include <optional>
 #include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -56,6 +57,25 @@ std::vector<std::size_t> select(const std::vector<ListedWindow>& ordered, std::u
 // One window of a capture: string keys (windowlist::k...), values of any kind.
 using WindowInfo = PropertyDictionary;
 
+// One window of a capture in typed fields, holding what its record would (an absent optional is an absent
+// key). Whole-list captures of thousands of windows, several a second, are made in this form: a record is
+// a tree node per key and four more for its bounds, about 1.8 KB a window, where this is 152 bytes in the
+// list itself.
+struct WindowListEntry {
+    WindowNumber number = 0;
+    std::int64_t layer = 0;
+    std::optional<Pid> ownerPID;
+    std::optional<std::string> ownerName;
+    std::optional<std::string> name;
+    bool isOnscreen = false;
+    double alpha = 1;
+    Rect bounds;
+
+    // The record of this window, with the keys the entry holds.
+    WindowInfo info() const;
+    bool operator==(const WindowListEntry&) const = default;
+};
+
 // One window of a capture as its number and layer only.
 struct WindowListNumber {
     WindowNumber number = 0;
@@ -94,12 +114,15 @@ public:
 
     // The window list for `options` (windowlist::option...), front to back; `relativeToWindow` is the
     // window the above/below/including options refer to (0: none). Nothing when no list could be had.
-    virtual std::optional<std::vector<WindowInfo>> copyWindowInfo(std::uint32_t options,
-                                                                  WindowNumber relativeToWindow) = 0;
-    // The records of one process's windows, every layer, on screen or not, in the order the whole list
-    // (optionAll) has them; what a read of one application needs without listing every window. Nothing when
-    // no list could be had.
-    virtual std::optional<std::vector<WindowInfo>> copyWindowInfoOfProcess(Pid owner) = 0;
+    virtual std::optional<std::vector<WindowListEntry>> copyWindowList(std::uint32_t options,
+                                                                       WindowNumber relativeToWindow) = 0;
+    // The same list as records (string keys, values of any kind).
+    std::optional<std::vector<WindowInfo>> copyWindowInfo(std::uint32_t options,
+                                                          WindowNumber relativeToWindow);
+    // One process's windows, every layer, on screen or not, in the order the whole list (optionAll) has
+    // them; what a read of one application needs without listing every window. Nothing when no list could
+    // be had.
+    virtual std::optional<std::vector<WindowListEntry>> copyWindowListOfProcess(Pid owner) = 0;
     // The numbers and layers of the list copyWindowInfo gives for the same arguments, in its order: what a
     // set of window numbers needs without a record of every window. Nothing when no list could be had.
     virtual std::optional<std::vector<WindowListNumber>> copyWindowNumbers(std::uint32_t options,

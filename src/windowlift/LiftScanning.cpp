@@ -11,7 +11,7 @@
 namespace wrenfold::LiftScanning {
 
 using platform::Rect;
-using platform::WindowInfo;
+using platform::WindowListEntry;
 using WindowLiftAvoidance::WindowKey;
 namespace windowlist = platform::windowlist;
 
@@ -26,51 +26,24 @@ constexpr double kHandleBudget = 0.1;
 constexpr double kMessagingTimeout = 0.1;
 constexpr std::array<double, 3> kAttemptSchedule{0.0, 0.1, 0.25};
 
-const platform::PropertyValue* value(const WindowInfo& entry, std::string_view key) {
-    const auto it = entry.find(key);
-    return it == entry.end() ? nullptr : &it->second;
-}
-
-std::optional<std::int64_t> integer(const WindowInfo& entry, std::string_view key) {
-    const auto* v = value(entry, key);
-    if (!v)
+std::optional<WindowKey> keyOf(const WindowListEntry& entry) {
+    if (!entry.ownerPID || entry.number == 0)
         return std::nullopt;
-    if (const auto* i = v->getIf<std::int64_t>())
-        return *i;
-    if (const auto* d = v->getIf<double>(); d && std::isfinite(*d))
-        return static_cast<std::int64_t>(*d);
-    return std::nullopt;
-}
-
-std::optional<WindowKey> keyOf(const WindowInfo& entry) {
-    const auto pid = integer(entry, windowlist::kOwnerPID);
-    const auto number = integer(entry, windowlist::kNumber);
-    if (!pid || !number || *number == 0)
-        return std::nullopt;
-    return WindowKey{static_cast<platform::Pid>(*pid), static_cast<platform::WindowNumber>(*number)};
+    return WindowKey{*entry.ownerPID, entry.number};
 }
 
 // Tests 1 to 5 of a lift-sized window over `rect`; the bounds when they pass.
-std::optional<std::pair<WindowKey, Rect>> passesBasics(const WindowInfo& entry, const Rect& rect,
+std::optional<std::pair<WindowKey, Rect>> passesBasics(const WindowListEntry& entry, const Rect& rect,
                                                        platform::Pid ownPID) {
-    if (integer(entry, windowlist::kLayer) != 0)
+    if (entry.layer != 0)
         return std::nullopt;
     const auto key = keyOf(entry);
     if (!key || key->pid == ownPID)
         return std::nullopt;
-    const auto bounds = windowBounds(entry);
-    if (!bounds || !bounds->intersects(rect))
+    const Rect& bounds = entry.bounds;
+    if (!bounds.intersects(rect) || bounds.width() < 80 || bounds.height() < 40 || !(entry.alpha > 0))
         return std::nullopt;
-    if (bounds->width() < 80 || bounds->height() < 40)
-        return std::nullopt;
-    // A missing or non-numeric alpha does not exclude the window; a numeric one must be above 0.
-    if (const auto* alpha = value(entry, windowlist::kAlpha)) {
-        const auto* d = alpha->getIf<double>();
-        const auto* i = alpha->getIf<std::int64_t>();
-        if ((d && !(*d > 0)) || (i && *i <= 0))
-            return std::nullopt;
-    }
-    return std::pair{*key, *bounds};
+    return std::pair{*key, bounds};
 }
 
 // Compared in tenths, so that a width of exactly 0.7 of the screen (1008 of 1440, where 0.7 × 1440 comes out
@@ -81,13 +54,7 @@ bool isWide(const Rect& bounds, const Rect& rect) {
 
 } // namespace
 
-std::optional<Rect> windowBounds(const WindowInfo& entry) {
-    const auto* bounds = value(entry, windowlist::kBounds);
-    const auto* dictionary = bounds ? bounds->getIf<platform::PropertyDictionary>() : nullptr;
-    return dictionary ? windowlist::rectFromDictionary(*dictionary) : std::nullopt;
-}
-
-std::optional<WindowLiftCGCandidate> liftCandidate(const std::vector<WindowInfo>& list,
+std::optional<WindowLiftCGCandidate> liftCandidate(const std::vector<WindowListEntry>& list,
                                                    const WindowLiftAvoidanceContext& context,
                                                    platform::Pid ownPID, bool includesTiles,
                                                    const WindowKeySet& sessionKeys) {
@@ -109,7 +76,7 @@ std::optional<WindowLiftCGCandidate> liftCandidate(const std::vector<WindowInfo>
     return std::nullopt;
 }
 
-std::optional<WindowLiftCGCandidate> frontmostLargeWindow(const std::vector<WindowInfo>& list,
+std::optional<WindowLiftCGCandidate> frontmostLargeWindow(const std::vector<WindowListEntry>& list,
                                                           const Rect& rect, platform::Pid excludedPID) {
     for (const auto& entry : list) {
         if (const auto basics = passesBasics(entry, rect, excludedPID);
@@ -123,15 +90,13 @@ std::shared_ptr<const ScanLists::OnScreen> ScanLists::onScreen(platform::WindowS
     const auto listed = onScreen_.get(
         server,
         [&server]() -> std::shared_ptr<const std::optional<OnScreen>> {
-            auto windows = server.copyWindowInfo(kOnScreen, 0);
+            auto windows = server.copyWindowList(kOnScreen, 0);
             if (!windows)
                 return std::make_shared<const std::optional<OnScreen>>();
             WindowFrames frames;
             for (const auto& entry : *windows) {
-                const auto key = keyOf(entry);
-                const auto bounds = windowBounds(entry);
-                if (key && bounds)
-                    frames[*key] = *bounds;
+                if (const auto key = keyOf(entry))
+                    frames[*key] = entry.bounds;
             }
             return std::make_shared<const std::optional<OnScreen>>(
                 OnScreen{std::move(*windows), std::move(frames)});
@@ -188,7 +153,7 @@ WindowLiftScanSnapshot collectScanSnapshot(platform::WindowServer& server, ScanL
 }
 
 std::optional<WindowKeySet> allWindowKeys(platform::WindowServer& server) {
-    const auto list = server.copyWindowInfo(kAllWindows, 0);
+    const auto list = server.copyWindowList(kAllWindows, 0);
     if (!list)
         return std::nullopt;
     WindowKeySet keys;
@@ -202,14 +167,13 @@ std::optional<WindowKeySet> allWindowKeys(platform::WindowServer& server) {
 std::map<WindowKey, Rect> currentQuartzFrames(platform::WindowServer& server, const WindowKeySet& keys) {
     std::map<WindowKey, Rect> frames;
     for (const auto& key : keys) {
-        const auto list = server.copyWindowInfo(kWindowAndAbove, key.windowNumber);
+        const auto list = server.copyWindowList(kWindowAndAbove, key.windowNumber);
         if (!list)
             continue;
         for (const auto& entry : *list) {
             if (keyOf(entry) != key)
                 continue;
-            if (const auto bounds = windowBounds(entry))
-                frames[key] = *bounds;
+            frames[key] = entry.bounds;
             break;
         }
     }

@@ -37,7 +37,7 @@ using Candidates = std::map<std::size_t, WindowLiftCGCandidate>;
 struct WindowLiftScanSnapshot {
     // At most one per context, keyed by the context's index.
     LiftScanning::Candidates candidates;
-    // Every listed on-screen window with an owner, a number and readable bounds (our own included).
+    // Every listed on-screen window with an owner and a number (our own included).
     std::shared_ptr<const LiftScanning::WindowFrames> windowFrames;
     // Every window of the full list; null when not asked for or when the list is unavailable.
     std::shared_ptr<const LiftScanning::WindowKeySet> liveWindowKeys;
@@ -59,7 +59,7 @@ class ScanLists {
 public:
     // The on-screen windows (desktop elements left out) and their frames, made together.
     struct OnScreen {
-        std::vector<platform::WindowInfo> windows;
+        std::vector<platform::WindowListEntry> windows;
         WindowFrames frames;
     };
     // Empty when the server gives no list.
@@ -95,18 +95,17 @@ WindowLiftScanSnapshot collectScanSnapshot(platform::WindowServer& server, ScanL
                                            const std::vector<WindowLiftAvoidanceContext>& contexts,
                                            platform::Pid ownPID, bool wantsLiveWindowKeys, bool includesTiles,
                                            const WindowKeySet& sessionKeys);
-std::optional<WindowLiftCGCandidate> liftCandidate(const std::vector<platform::WindowInfo>& list,
+std::optional<WindowLiftCGCandidate> liftCandidate(const std::vector<platform::WindowListEntry>& list,
                                                    const WindowLiftAvoidanceContext& context,
                                                    platform::Pid ownPID, bool includesTiles,
                                                    const WindowKeySet& sessionKeys);
 // The first lift-sized window over `rect` (Quartz), without the tile alternative.
-std::optional<WindowLiftCGCandidate> frontmostLargeWindow(const std::vector<platform::WindowInfo>& list,
+std::optional<WindowLiftCGCandidate> frontmostLargeWindow(const std::vector<platform::WindowListEntry>& list,
                                                           const platform::Rect& rect,
                                                           platform::Pid excludedPID);
 std::optional<WindowKeySet> allWindowKeys(platform::WindowServer& server);
 std::map<WindowLiftAvoidance::WindowKey, platform::Rect> currentQuartzFrames(platform::WindowServer& server,
                                                                              const WindowKeySet& keys);
-std::optional<platform::Rect> windowBounds(const platform::WindowInfo& entry);
 
 // At most three attempts, 0, 0.1 and 0.25 s after `startedAt`; a first full match is never accepted, so a
 // ready window has held still for at least 0.1 s.

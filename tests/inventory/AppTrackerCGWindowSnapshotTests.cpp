@@ -3,6 +3,7 @@
 #include "platform/Accessibility.h"
 #include "platform/sim/SimDesktop.h"
 #include "support/ForwardingWindowServer.h"
+#include "support/ListedWindows.h"
 #include "support/TestPlatform.h"
 
 #include <gtest/gtest.h>
@@ -13,66 +14,32 @@ namespace wrenfold {
 namespace {
 
 namespace wl = platform::windowlist;
-using platform::PropertyDictionary;
 using platform::Rect;
-using platform::WindowInfo;
+using platform::WindowListEntry;
 
-// One window record with only the keys given.
-WindowInfo window(std::initializer_list<std::pair<std::string_view, platform::PropertyValue>> values) {
-    WindowInfo info;
-    for (const auto& [key, value] : values)
-        info.emplace(std::string(key), value);
-    return info;
-}
-
-platform::PropertyValue boundsOf(Rect rect) {
-    return wl::boundsDictionary(rect);
-}
+using testing::listedWindow;
 
 TEST(AppTrackerCGWindowSnapshotTest, NormalLayerWindowsFillEveryField) {
-    const std::vector<WindowInfo> list{
-        window({{wl::kNumber, 10},
-                {wl::kLayer, 0},
-                {wl::kOwnerPID, 7},
-                {wl::kIsOnscreen, true},
-                {wl::kAlpha, 0.5},
-                {wl::kBounds, boundsOf(Rect(1, 2, 30, 40))}}),
-        // Off screen, no owner, an integer alpha still counts as a number.
-        window({{wl::kNumber, 11}, {wl::kLayer, 0}, {wl::kAlpha, 1}}),
+    const std::vector<WindowListEntry> list{
+        listedWindow(10, 0, 7, true, 0.5, Rect(1, 2, 30, 40)),
+        // Off screen and without an owner: listed, in no process's windows.
+        listedWindow(11, 0),
         // Desktop-level: only below the normal layer, even on screen with bounds and an owner.
-        window({{wl::kNumber, 12},
-                {wl::kLayer, -2147483603},
-                {wl::kOwnerPID, 7},
-                {wl::kIsOnscreen, true},
-                {wl::kBounds, boundsOf(Rect(0, 0, 10, 10))}}),
+        listedWindow(12, -2147483603, 7, true, 1, Rect(0, 0, 10, 10)),
         // A positive layer is in no field without diagnostics.
-        window({{wl::kNumber, 13}, {wl::kLayer, 25}, {wl::kOwnerPID, 7}, {wl::kIsOnscreen, true}}),
-        // No layer: nothing.
-        window({{wl::kNumber, 14}, {wl::kOwnerPID, 7}, {wl::kIsOnscreen, true}}),
-        // Mistyped values count as absent: a string owner, an integer on-screen flag, non-dictionary bounds.
-        window({{wl::kNumber, 15},
-                {wl::kLayer, 0},
-                {wl::kOwnerPID, "7"},
-                {wl::kIsOnscreen, 1},
-                {wl::kAlpha, "x"},
-                {wl::kBounds, 3}}),
-        // A string number or layer names no normal-layer window.
-        window({{wl::kNumber, "16"}, {wl::kLayer, 0}, {wl::kOwnerPID, 7}}),
-        window({{wl::kNumber, 17}, {wl::kLayer, "0"}, {wl::kOwnerPID, 7}}),
-        // Bounds that do not convert are ignored.
-        window({{wl::kNumber, 18},
-                {wl::kLayer, 0},
-                {wl::kOwnerPID, 8},
-                {wl::kBounds, PropertyDictionary{{"X", 1}}}}),
+        listedWindow(13, 25, 7, true),
+        listedWindow(18, 0, 8, false, 0.25),
     };
     const auto snapshot = parseCGWindowList(list, false);
 
-    EXPECT_EQ(snapshot.allWindowIDs, (WindowNumberSet{10, 11, 15, 18}));
+    EXPECT_EQ(snapshot.allWindowIDs, (WindowNumberSet{10, 11, 18}));
     EXPECT_EQ(snapshot.onScreenWindowIDs, (WindowNumberSet{10}));
     EXPECT_EQ(snapshot.windowIDsByPID, (std::map<platform::Pid, WindowNumberSet>{{7, {10}}, {8, {18}}}));
     EXPECT_EQ(snapshot.windowIDs(9), WindowNumberSet{});
-    EXPECT_EQ(snapshot.alphaByWindowID, (std::map<platform::WindowNumber, double>{{10, 0.5}, {11, 1.0}}));
-    EXPECT_EQ(snapshot.boundsByWindowID, (std::map<platform::WindowNumber, Rect>{{10, Rect(1, 2, 30, 40)}}));
+    EXPECT_EQ(snapshot.alphaByWindowID,
+              (std::map<platform::WindowNumber, double>{{10, 0.5}, {11, 1.0}, {18, 0.25}}));
+    EXPECT_EQ(snapshot.boundsByWindowID,
+              (std::map<platform::WindowNumber, Rect>{{10, Rect(1, 2, 30, 40)}, {11, Rect()}, {18, Rect()}}));
     EXPECT_EQ(snapshot.belowNormalLayerWindowIDs, (WindowNumberSet{12}));
     EXPECT_FALSE(snapshot.captureFailed);
     EXPECT_TRUE(snapshot.layerByWindowID.empty());
@@ -82,30 +49,28 @@ TEST(AppTrackerCGWindowSnapshotTest, NormalLayerWindowsFillEveryField) {
 TEST(AppTrackerCGWindowSnapshotTest, DiagnosticsRecordEveryLayerAndOnScreenWindow) {
     const auto snapshot = parseCGWindowList(
         {
-            window({{wl::kNumber, 13}, {wl::kLayer, 25}, {wl::kIsOnscreen, true}}),
-            window({{wl::kNumber, 12}, {wl::kLayer, -1}, {wl::kIsOnscreen, false}}),
-            window({{wl::kNumber, 14}, {wl::kIsOnscreen, true}}),
-            // A later record without a usable layer removes the earlier layer of the same number.
-            window({{wl::kNumber, 20}, {wl::kLayer, 0}, {wl::kAlpha, 0.2}}),
-            window({{wl::kNumber, 20}, {wl::kLayer, "x"}, {wl::kAlpha, 0.9}}),
-            window({{wl::kNumber, 21}, {wl::kLayer, 0}, {wl::kAlpha, 0.2}}),
-            window({{wl::kNumber, 21}, {wl::kLayer, 0}, {wl::kAlpha, 0.9}}),
+            listedWindow(13, 25, {}, true),
+            listedWindow(12, -1),
+            // A later record of the same number overwrites the earlier layer and alpha.
+            listedWindow(20, 0, {}, false, 0.2),
+            listedWindow(20, 3, {}, false, 0.9),
+            listedWindow(21, 0, {}, false, 0.2),
+            listedWindow(21, 0, {}, false, 0.9),
         },
         true);
     EXPECT_EQ(snapshot.layerByWindowID,
-              (std::map<platform::WindowNumber, std::int64_t>{{13, 25}, {12, -1}, {21, 0}}));
-    EXPECT_EQ(snapshot.diagnosticOnScreenWindowIDs, (WindowNumberSet{13, 14}));
+              (std::map<platform::WindowNumber, std::int64_t>{{13, 25}, {12, -1}, {20, 3}, {21, 0}}));
+    EXPECT_EQ(snapshot.diagnosticOnScreenWindowIDs, (WindowNumberSet{13}));
     EXPECT_EQ(snapshot.allWindowIDs, (WindowNumberSet{20, 21}));
-    // A later record overwrites the alpha; the mistyped-layer record contributes no alpha.
+    // The record that moved 20 off the normal layer contributes no alpha.
     EXPECT_EQ(snapshot.alphaByWindowID, (std::map<platform::WindowNumber, double>{{20, 0.2}, {21, 0.9}}));
 }
 
 TEST(AppTrackerCGWindowSnapshotTest, EqualityComparesContent) {
-    const std::vector<WindowInfo> list{
-        window({{wl::kNumber, 10}, {wl::kLayer, 0}, {wl::kOwnerPID, 7}, {wl::kAlpha, 1.0}})};
+    const std::vector<WindowListEntry> list{listedWindow(10, 0, 7)};
     EXPECT_EQ(parseCGWindowList(list, false), parseCGWindowList(list, false));
     auto changed = list;
-    changed[0][std::string(wl::kAlpha)] = 0.99;
+    changed[0].alpha = 0.99;
     EXPECT_NE(parseCGWindowList(list, false), parseCGWindowList(changed, false));
     EXPECT_EQ(parseCGWindowList({}, false), AppTrackerCGWindowSnapshot{});
 }

@@ -114,19 +114,19 @@ TEST_F(SimDesktopWindowServer, OneProcessListIsTheWholeListOfThatOwner) {
     const WindowNumber lingering = open(mail, "Gone");
     desktop.closeWindow(lingering, {.lingerInWindowList = true});
     desktop.raiseWindow(b);
-    const auto whole = server.copyWindowInfo(windowlist::optionAll, 0).value();
+    const auto whole = server.copyWindowList(windowlist::optionAll, 0).value();
     for (const Pid owner : {mail, notes, system, Pid{9999}}) {
-        std::vector<WindowInfo> expected;
-        for (const auto& info : whole) {
-            if (info.at("kCGWindowOwnerPID") == PropertyValue(owner))
-                expected.push_back(info);
+        std::vector<WindowListEntry> expected;
+        for (const auto& entry : whole) {
+            if (entry.ownerPID == owner)
+                expected.push_back(entry);
         }
-        EXPECT_EQ(server.copyWindowInfoOfProcess(owner), expected) << "owner " << owner;
+        EXPECT_EQ(server.copyWindowListOfProcess(owner), expected) << "owner " << owner;
     }
-    EXPECT_EQ(server.copyWindowInfoOfProcess(mail).value().size(), 4u) << "B, A, the minimized C and Gone";
+    EXPECT_EQ(server.copyWindowListOfProcess(mail).value().size(), 4u) << "B, A, the minimized C and Gone";
 
     desktop.failWindowListCaptures(1);
-    EXPECT_FALSE(server.copyWindowInfoOfProcess(mail).has_value()) << "scripted failures count it too";
+    EXPECT_FALSE(server.copyWindowListOfProcess(mail).has_value()) << "scripted failures count it too";
     EXPECT_TRUE(server.copyWindowInfo(0, 0).has_value());
 }
 

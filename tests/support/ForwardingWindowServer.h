@@ -8,12 +8,13 @@ namespace wrenfold::testing {
 // the caller waiting, and it cannot tell whether anything changed since the last one.
 struct ForwardingWindowServer final : platform::WindowServer {
     explicit ForwardingWindowServer(platform::WindowServer& server) : inner(server) {}
-    std::optional<std::vector<platform::WindowInfo>>
-    copyWindowInfo(std::uint32_t options, platform::WindowNumber relativeTo) override {
-        return inner.copyWindowInfo(options, relativeTo);
+    std::optional<std::vector<platform::WindowListEntry>>
+    copyWindowList(std::uint32_t options, platform::WindowNumber relativeTo) override {
+        return inner.copyWindowList(options, relativeTo);
     }
-    std::optional<std::vector<platform::WindowInfo>> copyWindowInfoOfProcess(platform::Pid owner) override {
-        return inner.copyWindowInfoOfProcess(owner);
+    std::optional<std::vector<platform::WindowListEntry>>
+    copyWindowListOfProcess(platform::Pid owner) override {
+        return inner.copyWindowListOfProcess(owner);
     }
     std::optional<std::vector<platform::WindowListNumber>>
     copyWindowNumbers(std::uint32_t options, platform::WindowNumber relativeTo) override {

@@ -2,6 +2,7 @@
 #include "windowlift/LiftScanning.h"
 #include "windowlift/LiftTask.h"
 
+#include "support/ListedWindows.h"
 #include "support/SimDesktopTest.h"
 
 #include <gtest/gtest.h>
@@ -11,31 +12,24 @@
 namespace wrenfold {
 namespace {
 
-using platform::PropertyValue;
 using platform::Rect;
 using platform::SimDesktop;
-using platform::WindowInfo;
+using platform::WindowListEntry;
 namespace windowlist = platform::windowlist;
 
 const WindowLiftAvoidanceContext kContext =
     WindowLiftAvoidanceHost::contextFor(Rect(0, 0, 1000, 800), Rect(0, 25, 1000, 775), 800, 54);
 constexpr platform::Pid kOwnPID = 90;
 
-WindowInfo entry(platform::Pid pid, platform::WindowNumber number, Rect bounds,
-                 std::optional<double> alpha = 1.0, int layer = 0) {
-    WindowInfo info{{std::string(windowlist::kOwnerPID), PropertyValue(pid)},
-                    {std::string(windowlist::kNumber), PropertyValue(number)},
-                    {std::string(windowlist::kLayer), PropertyValue(layer)},
-                    {std::string(windowlist::kBounds), PropertyValue(windowlist::boundsDictionary(bounds))}};
-    if (alpha)
-        info[std::string(windowlist::kAlpha)] = PropertyValue(*alpha);
-    return info;
+WindowListEntry entry(platform::Pid pid, platform::WindowNumber number, Rect bounds, double alpha = 1.0,
+                      int layer = 0) {
+    return testing::listedWindow(number, layer, pid, true, alpha, bounds);
 }
 
 TEST(LiftCandidateTest, TheFrontmostLiftSizedWindowOfAnotherApplicationIsTheScreensCandidate) {
     struct Case {
         const char* name;
-        std::vector<WindowInfo> list;
+        std::vector<WindowListEntry> list;
         bool includesTiles;
         std::optional<platform::WindowNumber> candidate;
     };
@@ -46,7 +40,7 @@ TEST(LiftCandidateTest, TheFrontmostLiftSizedWindowOfAnotherApplicationIsTheScre
          {}},
         {"0.7 × width + 1 is", {entry(5, 1, Rect(0, 25, 701, 700))}, false, 1},
         {"too short", {entry(5, 1, Rect(0, 25, 900, 39))}, false, {}},
-        {"no alpha entry qualifies", {entry(5, 1, Rect(0, 25, 900, 700), std::nullopt)}, false, 1},
+        {"a faint alpha qualifies", {entry(5, 1, Rect(0, 25, 900, 700), 0.05)}, false, 1},
         {"alpha 0 does not", {entry(5, 1, Rect(0, 25, 900, 700), 0.0)}, false, {}},
         {"another layer does not", {entry(5, 1, Rect(0, 25, 900, 700), 1.0, 3)}, false, {}},
         {"our own window never does", {entry(kOwnPID, 1, Rect(0, 25, 900, 700))}, false, {}},

@@ -10,37 +10,16 @@ constexpr std::int32_t kProcessNotFound = -600;
 constexpr std::size_t kEventRecordWindowOffset = 0x3C;
 } // namespace
 
-SimDesktop::World::WindowListRow SimDesktop::World::windowListRow(const WindowRecord& window) const {
+WindowListEntry SimDesktop::World::windowListEntry(const WindowRecord& window) const {
     const auto* app = application(window.desc.owner);
     return {.number = window.number,
             .layer = window.desc.layer,
-            .owner = window.desc.owner,
-            .alpha = window.desc.alpha,
-            .frame = window.desc.frame,
+            .ownerPID = window.desc.owner,
             .ownerName = app ? app->info.localizedName : std::nullopt,
-            .title = window.desc.title,
-            .onScreen = isOnScreen(window)};
-}
-
-PropertyDictionary SimDesktop::World::WindowListRow::info() const {
-    // A record for each of thousands of windows on every capture: each value is made in its node, in the
-    // keys' order at the end, rather than built in a list and copied in (the bounds dictionary with it).
-    PropertyDictionary info;
-    const auto add = [&info](std::string_view key, PropertyValue value) {
-        info.emplace_hint(info.end(), key, std::move(value));
-    };
-    add(windowlist::kAlpha, alpha);
-    add(windowlist::kBounds, windowlist::boundsDictionary(frame));
-    if (onScreen)
-        add(windowlist::kIsOnscreen, true);
-    add(windowlist::kLayer, static_cast<std::int64_t>(layer));
-    if (title)
-        add(windowlist::kName, *title);
-    add(windowlist::kNumber, static_cast<std::int64_t>(number));
-    if (ownerName)
-        add(windowlist::kOwnerName, *ownerName);
-    add(windowlist::kOwnerPID, static_cast<std::int64_t>(owner));
-    return info;
+            .name = window.desc.title,
+            .isOnscreen = isOnScreen(window),
+            .alpha = window.desc.alpha,
+            .bounds = window.desc.frame};
 }
 
 std::vector<const SimDesktop::World::WindowRecord*> SimDesktop::World::frontToBack() const {
@@ -83,15 +62,14 @@ bool SimDesktop::World::takeCaptureFailure() {
     return true;
 }
 
-std::optional<std::vector<SimDesktop::World::WindowListRow>>
-SimDesktop::World::captureProcessWindowList(Pid owner) {
+std::optional<std::vector<WindowListEntry>> SimDesktop::World::captureProcessWindowList(Pid owner) {
     if (takeCaptureFailure())
         return std::nullopt;
     const auto ordered = frontToBack(windowsOwnedBy(owner));
-    std::vector<WindowListRow> list;
+    std::vector<WindowListEntry> list;
     list.reserve(ordered.size());
     for (const auto* window : ordered)
-        list.push_back(windowListRow(*window));
+        list.push_back(windowListEntry(*window));
     return list;
 }
 
@@ -114,16 +92,16 @@ SimDesktop::World::selectWindowList(std::uint32_t options, WindowNumber relative
     return ordered;
 }
 
-std::optional<std::vector<SimDesktop::World::WindowListRow>>
-SimDesktop::World::captureWindowList(std::uint32_t options, WindowNumber relativeTo) {
+std::optional<std::vector<WindowListEntry>> SimDesktop::World::captureWindowList(std::uint32_t options,
+                                                                                 WindowNumber relativeTo) {
     const auto selected = selectWindowList(options, relativeTo);
     if (!selected)
         return std::nullopt;
     // Sized once: a capture of thousands of windows grown by doubling holds up to twice its rows.
-    std::vector<WindowListRow> list;
+    std::vector<WindowListEntry> list;
     list.reserve(selected->size());
     for (const auto* window : *selected)
-        list.push_back(windowListRow(*window));
+        list.push_back(windowListEntry(*window));
     return list;
 }
 
@@ -135,23 +113,10 @@ SimDesktop::World::ApplicationRecord* SimDesktop::World::applicationOf(const Pro
     return nullptr;
 }
 
-std::optional<std::vector<WindowInfo>>
-SimDesktop::World::infos(const std::optional<std::vector<WindowListRow>>& rows) {
-    if (!rows)
-        return std::nullopt;
-    std::vector<WindowInfo> list;
-    list.reserve(rows->size());
-    for (const auto& row : *rows)
-        list.push_back(row.info());
-    return list;
-}
-
-std::optional<std::vector<WindowInfo>>
-SimDesktop::WindowServerService::copyWindowInfo(std::uint32_t options, WindowNumber relativeToWindow) {
-    std::unique_lock lock(world_.mutex);
-    const auto rows = world_.captureWindowList(options, relativeToWindow);
-    lock.unlock();
-    return World::infos(rows);
+std::optional<std::vector<WindowListEntry>>
+SimDesktop::WindowServerService::copyWindowList(std::uint32_t options, WindowNumber relativeToWindow) {
+    std::lock_guard lock(world_.mutex);
+    return world_.captureWindowList(options, relativeToWindow);
 }
 
 std::optional<std::vector<WindowListNumber>>
@@ -169,11 +134,10 @@ SimDesktop::WindowServerService::copyWindowNumbers(std::uint32_t options, Window
     return numbers;
 }
 
-std::optional<std::vector<WindowInfo>> SimDesktop::WindowServerService::copyWindowInfoOfProcess(Pid owner) {
-    std::unique_lock lock(world_.mutex);
-    const auto rows = world_.captureProcessWindowList(owner);
-    lock.unlock();
-    return World::infos(rows);
+std::optional<std::vector<WindowListEntry>>
+SimDesktop::WindowServerService::copyWindowListOfProcess(Pid owner) {
+    std::lock_guard lock(world_.mutex);
+    return world_.captureProcessWindowList(owner);
 }
 
 std::optional<KeyboardEvent> SimDesktop::WindowServerService::createKeyboardEvent(std::uint16_t virtualKey,

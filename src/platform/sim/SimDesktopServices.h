@@ -56,9 +56,9 @@ class SimDesktop::WindowServerService final : public WindowServer {
 public:
     explicit WindowServerService(World& world) : world_(world) {}
 
-    std::optional<std::vector<WindowInfo>> copyWindowInfo(std::uint32_t options,
-                                                          WindowNumber relativeToWindow) override;
-    std::optional<std::vector<WindowInfo>> copyWindowInfoOfProcess(Pid owner) override;
+    std::optional<std::vector<WindowListEntry>> copyWindowList(std::uint32_t options,
+                                                               WindowNumber relativeToWindow) override;
+    std::optional<std::vector<WindowListEntry>> copyWindowListOfProcess(Pid owner) override;
     std::optional<std::vector<WindowListNumber>> copyWindowNumbers(std::uint32_t options,
                                                                    WindowNumber relativeToWindow) override;
     std::optional<KeyboardEvent> createKeyboardEvent(std::uint16_t virtualKey, bool keyDown) override;

@@ -158,23 +158,8 @@ struct SimDesktop::World : std::enable_shared_from_this<SimDesktop::World> {
     const std::vector<std::uint64_t>& windowsOwnedBy(Pid pid);
     RunningApplication snapshot(const ApplicationRecord& application) const;
     WindowState state(const WindowRecord& window) const;
-    // What the window list says of a window, read under the lock; its dictionary is made after the lock is
-    // let go, so a capture of thousands of windows on a worker does not hold other threads' calls long.
-    struct WindowListRow {
-        WindowNumber number = 0;
-        int layer = 0;
-        Pid owner = 0;
-        double alpha = 1;
-        Rect frame;
-        std::optional<std::string> ownerName;
-        std::optional<std::string> title;
-        bool onScreen = false;
-
-        PropertyDictionary info() const;
-    };
-    static std::optional<std::vector<WindowInfo>>
-    infos(const std::optional<std::vector<WindowListRow>>& rows);
-    WindowListRow windowListRow(const WindowRecord& window) const;
+    // What the window list says of a window, read under the lock.
+    WindowListEntry windowListEntry(const WindowRecord& window) const;
 
     // ---- Changes (each sends the notifications the real desktop sends)
     Pid startProcess(std::optional<Pid> pid);
@@ -240,10 +225,10 @@ struct SimDesktop::World : std::enable_shared_from_this<SimDesktop::World> {
     // The windows a capture with these options lists, in its order; counts the capture and may fail it.
     std::optional<std::vector<const WindowRecord*>> selectWindowList(std::uint32_t options,
                                                                      WindowNumber relativeTo);
-    std::optional<std::vector<WindowListRow>> captureWindowList(std::uint32_t options,
-                                                                WindowNumber relativeTo);
+    std::optional<std::vector<WindowListEntry>> captureWindowList(std::uint32_t options,
+                                                                  WindowNumber relativeTo);
     // One application's windows as captureWindowList(optionAll) lists them.
-    std::optional<std::vector<WindowListRow>> captureProcessWindowList(Pid owner);
+    std::optional<std::vector<WindowListEntry>> captureProcessWindowList(Pid owner);
     // Counts down a failure set by failWindowListCaptures(); true when this capture fails.
     bool takeCaptureFailure();
     ApplicationRecord* applicationOf(const ProcessSerialNumber& process);

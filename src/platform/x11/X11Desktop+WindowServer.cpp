@@ -26,23 +26,24 @@ std::vector<const WindowFacts*> X11Desktop::WindowServerService::select(std::uin
     return list;
 }
 
-std::optional<std::vector<WindowInfo>>
-X11Desktop::WindowServerService::copyWindowInfo(std::uint32_t options, WindowNumber relativeTo) {
+std::optional<std::vector<WindowListEntry>>
+X11Desktop::WindowServerService::copyWindowList(std::uint32_t options, WindowNumber relativeTo) {
     std::lock_guard lock(state_.mutex);
     const auto selected = select(options, relativeTo);
-    std::vector<WindowInfo> infos;
-    infos.reserve(selected.size());
+    std::vector<WindowListEntry> entries;
+    entries.reserve(selected.size());
     for (const auto* window : selected)
-        infos.push_back(x11::windowInfo(*window, state_.ownerName(*window), state_.currentDesktop));
-    return infos;
+        entries.push_back(x11::windowListEntry(*window, state_.ownerName(*window), state_.currentDesktop));
+    return entries;
 }
 
-std::optional<std::vector<WindowInfo>> X11Desktop::WindowServerService::copyWindowInfoOfProcess(Pid owner) {
+std::optional<std::vector<WindowListEntry>>
+X11Desktop::WindowServerService::copyWindowListOfProcess(Pid owner) {
     std::lock_guard lock(state_.mutex);
-    std::vector<WindowInfo> infos;
+    std::vector<WindowListEntry> entries;
     for (const auto* window : state_.clients.listedOfProcess(owner))
-        infos.push_back(x11::windowInfo(*window, state_.ownerName(*window), state_.currentDesktop));
-    return infos;
+        entries.push_back(x11::windowListEntry(*window, state_.ownerName(*window), state_.currentDesktop));
+    return entries;
 }
 
 std::optional<std::vector<WindowListNumber>>

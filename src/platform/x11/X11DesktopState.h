@@ -218,9 +218,9 @@ class X11Desktop::WindowServerService final : public WindowServer {
 public:
     explicit WindowServerService(State& state) : state_(state) {}
 
-    std::optional<std::vector<WindowInfo>> copyWindowInfo(std::uint32_t options,
-                                                          WindowNumber relativeToWindow) override;
-    std::optional<std::vector<WindowInfo>> copyWindowInfoOfProcess(Pid owner) override;
+    std::optional<std::vector<WindowListEntry>> copyWindowList(std::uint32_t options,
+                                                               WindowNumber relativeToWindow) override;
+    std::optional<std::vector<WindowListEntry>> copyWindowListOfProcess(Pid owner) override;
     std::optional<std::vector<WindowListNumber>> copyWindowNumbers(std::uint32_t options,
                                                                    WindowNumber relativeToWindow) override;
     // Keyboard events and the private focus route do not exist here: callers fall back to Accessibility.

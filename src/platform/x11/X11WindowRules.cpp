@@ -122,23 +122,16 @@ std::string_view subroleOf(const WindowFacts& window) {
     return effectiveType(window) == WindowType::dialog ? "AXDialog" : "AXStandardWindow";
 }
 
-WindowInfo windowInfo(const WindowFacts& window, const std::optional<std::string>& ownerName,
-                      std::optional<std::uint32_t> currentDesktop) {
-    WindowInfo info{
-        {std::string(windowlist::kNumber), static_cast<std::int64_t>(window.id)},
-        {std::string(windowlist::kLayer), layerOf(window)},
-        {std::string(windowlist::kAlpha), 1.0},
-        {std::string(windowlist::kBounds), windowlist::boundsDictionary(window.frame)},
-    };
-    if (window.pid)
-        info[std::string(windowlist::kOwnerPID)] = static_cast<std::int64_t>(*window.pid);
-    if (ownerName)
-        info[std::string(windowlist::kOwnerName)] = *ownerName;
-    if (window.title)
-        info[std::string(windowlist::kName)] = *window.title;
-    if (isOnScreen(window, currentDesktop))
-        info[std::string(windowlist::kIsOnscreen)] = true;
-    return info;
+WindowListEntry windowListEntry(const WindowFacts& window, const std::optional<std::string>& ownerName,
+                                std::optional<std::uint32_t> currentDesktop) {
+    return {.number = window.id,
+            .layer = layerOf(window),
+            .ownerPID = window.pid,
+            .ownerName = ownerName,
+            .name = window.title,
+            .isOnscreen = isOnScreen(window, currentDesktop),
+            .alpha = 1.0,
+            .bounds = window.frame};
 }
 
 std::optional<std::string> classBundleIdentifier(std::string_view className) {

@@ -149,9 +149,9 @@ Point titleBarPoint(const WindowFacts& window);
 // "AXDialog" for dialogs and transient windows, else "AXStandardWindow".
 std::string_view subroleOf(const WindowFacts& window);
 
-// The window-list record of the window.
-WindowInfo windowInfo(const WindowFacts& window, const std::optional<std::string>& ownerName,
-                      std::optional<std::uint32_t> currentDesktop);
+// The window-list entry of the window.
+WindowListEntry windowListEntry(const WindowFacts& window, const std::optional<std::string>& ownerName,
+                                std::optional<std::uint32_t> currentDesktop);
 
 // The bundle identifier of an application no desktop entry matches: "x11." and its WM_CLASS class in lower
 // case (an xterm is "x11.xterm"); nothing when the window names no class. Stable across runs, so settings

@@ -76,7 +76,7 @@ TEST_F(X11DesktopTest, ListsClientWindowsFrontToBackWithTheirFramesAndOwner) {
     EXPECT_GT(bounds->height(), 300);
     EXPECT_GE(bounds->width(), 400);
 
-    const auto owned = desktop->windowServer().copyWindowInfoOfProcess(static_cast<Pid>(client->pid()));
+    const auto owned = desktop->windowServer().copyWindowListOfProcess(static_cast<Pid>(client->pid()));
     ASSERT_TRUE(owned);
     EXPECT_EQ(owned->size(), 2u);
 }

@@ -100,7 +100,7 @@ TEST(X11WindowRulesTest, SubroleIsDialogForDialogsAndTransients) {
 TEST(X11WindowRulesTest, RecordCarriesOnlyWhatIsKnown) {
     auto facts = window();
     facts.title = "Notes";
-    const auto shown = windowInfo(facts, std::string("XTerm"), 0);
+    const auto shown = windowListEntry(facts, std::string("XTerm"), 0).info();
     EXPECT_EQ(shown.at(std::string(windowlist::kNumber)), PropertyValue(std::int64_t{7}));
     EXPECT_EQ(shown.at(std::string(windowlist::kOwnerPID)), PropertyValue(std::int64_t{42}));
     EXPECT_EQ(shown.at(std::string(windowlist::kName)), PropertyValue("Notes"));
@@ -113,7 +113,7 @@ TEST(X11WindowRulesTest, RecordCarriesOnlyWhatIsKnown) {
     facts.title.reset();
     facts.pid.reset();
     facts.hidden = true;
-    const auto bare = windowInfo(facts, std::nullopt, 0);
+    const auto bare = windowListEntry(facts, std::nullopt, 0).info();
     for (const auto key :
          {windowlist::kOwnerPID, windowlist::kName, windowlist::kOwnerName, windowlist::kIsOnscreen})
         EXPECT_FALSE(bare.contains(key)) << key;
