@@ -89,7 +89,7 @@ WindowNumberSet setOf(const std::vector<platform::WindowNumber>& sorted) {
 
 } // namespace
 
-const WindowNumberSet& SharedWindowNumberSet::empty() {
+const WindowNumberSet& SharedWindowNumberSet::none() {
     static const WindowNumberSet none;
     return none;
 }

@@ -48,7 +48,7 @@ public:
     explicit SharedWindowNumberSet(std::shared_ptr<const WindowNumberSet> numbers)
         : numbers_(std::move(numbers)) {}
 
-    const WindowNumberSet& get() const { return numbers_ ? *numbers_ : empty(); }
+    const WindowNumberSet& get() const { return numbers_ ? *numbers_ : none(); }
     operator const WindowNumberSet&() const { return get(); }
     const WindowNumberSet* operator->() const { return &get(); }
     // Both hold the very same set.
@@ -59,7 +59,7 @@ public:
     }
 
 private:
-    static const WindowNumberSet& empty();
+    static const WindowNumberSet& none();
 
     std::shared_ptr<const WindowNumberSet> numbers_;
 };

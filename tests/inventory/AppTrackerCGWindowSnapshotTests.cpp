@@ -179,11 +179,13 @@ TEST_F(CaptureTest, CapturesAreHandedBackUntilTheWindowListChanges) {
     for (const auto& [name, change] : changes) {
         SCOPED_TRACE(name);
         const auto before = captures.snapshot();
-        captures.onScreen();
+        const auto onScreenBefore = captures.onScreen();
         const auto listed = desktop.windowListCaptureCount();
-        // Nothing changed: the same capture, no window listed.
+        // Nothing changed: the same capture, no window listed, and the same sets handed out, not copies.
         EXPECT_TRUE(captures.snapshotIsCurrent());
         EXPECT_EQ(&captures.snapshot().get(), &before.get());
+        EXPECT_TRUE(captures.snapshot().onScreenWindowIDs().sharesWith(before.onScreenWindowIDs()));
+        EXPECT_TRUE(captures.onScreen().sharesWith(onScreenBefore));
         EXPECT_EQ(captures.onScreen(), captureOnScreenWindowIDs(desktop.windowServer()));
         EXPECT_EQ(desktop.windowListCaptureCount(), listed + 1); // the comparison's own list
 
@@ -222,7 +224,7 @@ TEST_F(CaptureTest, KeptOnScreenNumbersAreNotHandedBackForAFailedList) {
     EXPECT_EQ(captures.onScreen(), (WindowNumberSet{shown}));
     open({.minimized = true}); // a new list, the same numbers on screen
     desktop.failWindowListCaptures(1);
-    EXPECT_TRUE(captures.onScreen().empty());
+    EXPECT_TRUE(captures.onScreen()->empty());
     EXPECT_EQ(captures.onScreen(), (WindowNumberSet{shown}));
 }
 
