@@ -75,4 +75,20 @@ void BM_SingleChange(benchmark::State& state) {
 }
 BENCHMARK(BM_SingleChange)->Apply(sizes);
 
+// One frontmost poll on a desktop at rest: the frontmost application read and reconciled against the window
+// list the server hands back unchanged, nothing published. What grows with the desktop here is work a tick
+// repeats for nothing.
+void BM_FrontmostPollAtRest(benchmark::State& state) {
+    Desktop desktop(static_cast<int>(state.range(0)));
+    desktop.desktop.activateApplication(desktop.pids[desktop.pids.size() / 2]);
+    desktop.makeTracker();
+    desktop.tracker->start();
+    desktop.settleSeed(*desktop.tracker);
+    for (auto _ : state) {
+        desktop.tracker->pollFrontmost();
+        desktop.settle();
+    }
+}
+BENCHMARK(BM_FrontmostPollAtRest)->Apply(sizes);
+
 } // namespace
