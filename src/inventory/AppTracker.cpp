@@ -162,12 +162,11 @@ EventReads::Owner AppTracker::readsOwner() {
             [this](std::optional<SharedWindowNumberSet> onScreen) { rebuildSnapshot(std::move(onScreen)); },
         .publishProcess =
             [this](const AppTrackerCGWindowSnapshot& processCapture) {
-                auto onScreen = lastOnScreenCGIDs_.get();
+                auto& onScreen = lastOnScreenCGIDs_.edit();
                 for (const auto number : processCapture.allWindowIDs)
                     onScreen.erase(number);
                 onScreen.insert(processCapture.onScreenWindowIDs.begin(),
                                 processCapture.onScreenWindowIDs.end());
-                lastOnScreenCGIDs_ = std::move(onScreen);
                 rebuildRecords();
             },
         .onScreenChanged =

@@ -44,7 +44,7 @@ class SharedWindowNumberSet {
 public:
     SharedWindowNumberSet() = default;
     SharedWindowNumberSet(WindowNumberSet numbers)
-        : numbers_(std::make_shared<const WindowNumberSet>(std::move(numbers))) {}
+        : numbers_(std::make_shared<WindowNumberSet>(std::move(numbers))), madeHere_(true) {}
     explicit SharedWindowNumberSet(std::shared_ptr<const WindowNumberSet> numbers)
         : numbers_(std::move(numbers)) {}
 
@@ -53,6 +53,8 @@ public:
     const WindowNumberSet* operator->() const { return &get(); }
     // Both hold the very same set.
     bool sharesWith(const SharedWindowNumberSet& other) const { return numbers_ == other.numbers_; }
+    // The set to change: changed in place while no one else holds it, copied first otherwise.
+    WindowNumberSet& edit();
 
     friend bool operator==(const SharedWindowNumberSet& a, const SharedWindowNumberSet& b) {
         return a.sharesWith(b) || a.get() == b.get();
@@ -62,6 +64,8 @@ private:
     static const WindowNumberSet& none();
 
     std::shared_ptr<const WindowNumberSet> numbers_;
+    // The set was made by this class as a changeable one, not handed in (it may be part of a capture).
+    bool madeHere_ = false;
 };
 
 // One capture held by the cache, the tickets made from it and the reads that reuse it. It never changes once

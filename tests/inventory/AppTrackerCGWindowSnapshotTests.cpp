@@ -110,6 +110,34 @@ TEST(AppTrackerCGWindowSnapshotTest, EqualityComparesContent) {
     EXPECT_EQ(parseCGWindowList({}, false), AppTrackerCGWindowSnapshot{});
 }
 
+// A shared set is changed in place only while no one else holds it and it is not part of a capture.
+TEST(SharedWindowNumberSetTest, AChangeNeverReachesAnotherHolder) {
+    SharedWindowNumberSet mine(WindowNumberSet{1, 2});
+    const auto* set = &mine.get();
+    mine.edit().insert(3);
+    EXPECT_EQ(&mine.get(), set);
+
+    const auto other = mine;
+    mine.edit().erase(1);
+    EXPECT_EQ(other, (WindowNumberSet{1, 2, 3}));
+    EXPECT_EQ(mine, (WindowNumberSet{2, 3}));
+    EXPECT_FALSE(mine.sharesWith(other));
+
+    AppTrackerCGWindowSnapshot listed;
+    listed.onScreenWindowIDs = {5};
+    const SharedCGWindowSnapshot capture(listed);
+    auto part = capture.onScreenWindowIDs();
+    EXPECT_TRUE(part.sharesWith(capture.onScreenWindowIDs()));
+    part.edit().insert(6);
+    EXPECT_EQ(capture->onScreenWindowIDs, (WindowNumberSet{5}));
+    EXPECT_EQ(part, (WindowNumberSet{5, 6}));
+
+    SharedWindowNumberSet none;
+    EXPECT_EQ(none, WindowNumberSet{});
+    none.edit().insert(7);
+    EXPECT_EQ(none, (WindowNumberSet{7}));
+}
+
 struct CaptureTest : ::testing::Test {
     testing::TestPlatform platform;
     platform::SimDesktop desktop{platform.clock, platform.scheduler};
