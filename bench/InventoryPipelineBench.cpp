@@ -22,9 +22,7 @@ BENCHMARK(BM_WindowListCopy)->Apply(sizes);
 // Lower bound: one plain copy of the published snapshot.
 void BM_SnapshotCopy(benchmark::State& state) {
     Desktop desktop(static_cast<int>(state.range(0)));
-    desktop.makeTracker();
-    desktop.tracker->start();
-    desktop.settleSeed(*desktop.tracker);
+    desktop.startTracker();
     desktop.tracker->publishChanges();
     for (auto _ : state) {
         VuzeSnapshot copy = desktop.tracker->published();
@@ -38,9 +36,7 @@ BENCHMARK(BM_SnapshotCopy)->Apply(sizes);
 void BM_TrackerStart(benchmark::State& state) {
     Desktop desktop(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        desktop.makeTracker();
-        desktop.tracker->start();
-        desktop.settleSeed(*desktop.tracker);
+        desktop.startTracker();
         state.PauseTiming();
         desktop.tracker.reset();
         for (const auto& app : desktop.desktop.workspace().runningApplications())
@@ -55,9 +51,7 @@ BENCHMARK(BM_TrackerStart)->Apply(sizes);
 void BM_FullPass(benchmark::State& state) {
     Desktop desktop(static_cast<int>(state.range(0)));
     desktop.environment.set("VUZE_EVENT_AX_ASYNC", "0");
-    desktop.makeTracker();
-    desktop.tracker->start();
-    desktop.settleSeed(*desktop.tracker);
+    desktop.startTracker();
     for (auto _ : state) {
         desktop.tracker->periodicReconcile();
         desktop.settle();
@@ -68,11 +62,23 @@ BENCHMARK(BM_FullPass)->Apply(sizes);
 // A single change: one window retitled, its notification read and reconciled, the snapshot republished.
 void BM_SingleChange(benchmark::State& state) {
     Desktop desktop(static_cast<int>(state.range(0)));
-    desktop.makeTracker();
-    desktop.tracker->start();
-    desktop.settleSeed(*desktop.tracker);
+    desktop.startTracker();
     desktop.measureRetitles(state);
 }
 BENCHMARK(BM_SingleChange)->Apply(sizes);
+
+// One frontmost poll on a desktop at rest: the frontmost application read and reconciled against the window
+// list the server hands back unchanged, nothing published. What grows with the desktop here is work a tick
+// repeats for nothing.
+void BM_FrontmostPollAtRest(benchmark::State& state) {
+    Desktop desktop(static_cast<int>(state.range(0)));
+    desktop.desktop.activateApplication(desktop.pids[desktop.pids.size() / 2]);
+    desktop.startTracker();
+    for (auto _ : state) {
+        desktop.tracker->pollFrontmost();
+        desktop.settle();
+    }
+}
+BENCHMARK(BM_FrontmostPollAtRest)->Apply(sizes);
 
 } // namespace

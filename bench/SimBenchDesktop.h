@@ -87,6 +87,12 @@ struct Desktop {
     }
 
     void makeTracker() { tracker = std::make_unique<AppTracker>(services()); }
+    // A tracker started and settled on the whole desktop.
+    void startTracker() {
+        makeTracker();
+        tracker->start();
+        settleSeed(*tracker);
+    }
 
     // Settles, letting virtual time pass until the tracker's seed scan has read every application: past a few
     // dozen applications it reads them in slices a frame apart.

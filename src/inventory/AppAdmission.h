@@ -67,7 +67,7 @@ public:
             reconcile;
         // Reads a tracked application's windows again and publishes what changed.
         std::function<void(platform::Pid, InventoryReconcileSource)> refresh;
-        std::function<void(std::optional<WindowNumberSet> onScreen)> publish;
+        std::function<void(std::optional<SharedWindowNumberSet> onScreen)> publish;
     };
 
     static constexpr std::array<platform::TimeInterval, 4> kLaunchRetryDelays{0.2, 0.5, 1.0, 2.0};

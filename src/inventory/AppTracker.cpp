@@ -158,16 +158,19 @@ EventReads::Owner AppTracker::readsOwner() {
             },
         .reconcileNow = [this](platform::Pid pid,
                                InventoryReconcileSource source) { reconcileTrackedApp(pid, source); },
-        .publish = [this](std::optional<WindowNumberSet> onScreen) { rebuildSnapshot(std::move(onScreen)); },
+        .publish =
+            [this](std::optional<SharedWindowNumberSet> onScreen) { rebuildSnapshot(std::move(onScreen)); },
         .publishProcess =
             [this](const AppTrackerCGWindowSnapshot& processCapture) {
+                auto& onScreen = lastOnScreenCGIDs_.edit();
                 for (const auto number : processCapture.allWindowIDs)
-                    lastOnScreenCGIDs_.erase(number);
-                lastOnScreenCGIDs_.insert(processCapture.onScreenWindowIDs.begin(),
-                                          processCapture.onScreenWindowIDs.end());
+                    onScreen.erase(number);
+                onScreen.insert(processCapture.onScreenWindowIDs.begin(),
+                                processCapture.onScreenWindowIDs.end());
                 rebuildRecords();
             },
-        .lastOnScreen = [this]() -> const WindowNumberSet& { return lastOnScreenCGIDs_; }};
+        .onScreenChanged =
+            [this](const SharedWindowNumberSet& onScreen) { return onScreenChanged(onScreen); }};
 }
 
 AppAdmission::Owner AppTracker::admissionOwner() {
@@ -184,7 +187,8 @@ AppAdmission::Owner AppTracker::admissionOwner() {
                    PreloadedRead read) { reconcileWindows(pid, cgSnapshot, now(), source, std::move(read)); },
         .refresh = [this](platform::Pid pid,
                           InventoryReconcileSource source) { reconcileTrackedApp(pid, source); },
-        .publish = [this](std::optional<WindowNumberSet> onScreen) { rebuildSnapshot(std::move(onScreen)); }};
+        .publish =
+            [this](std::optional<SharedWindowNumberSet> onScreen) { rebuildSnapshot(std::move(onScreen)); }};
 }
 
 PeriodicPass::Owner AppTracker::periodicOwner() {
@@ -200,11 +204,13 @@ PeriodicPass::Owner AppTracker::periodicOwner() {
         .reconcile =
             [this](platform::Pid pid, const AppTrackerCGWindowSnapshot& cgSnapshot, platform::Date at,
                    InventoryReconcileSource source) { return reconcileWindows(pid, cgSnapshot, at, source); },
-        .publish = [this](std::optional<WindowNumberSet> onScreen) { rebuildSnapshot(std::move(onScreen)); },
+        .publish =
+            [this](std::optional<SharedWindowNumberSet> onScreen) { rebuildSnapshot(std::move(onScreen)); },
         .scanCandidates = [this](const SharedCGWindowSnapshot& cgSnapshot) { scanCandidates(cgSnapshot); },
         .frontmostPID = [this] { return frontmostPID(); },
         .noteFrontmost = [this](platform::Pid pid) { cachedFrontmostPID_ = pid; },
-        .lastOnScreen = [this]() -> const WindowNumberSet& { return lastOnScreenCGIDs_; }};
+        .onScreenChanged =
+            [this](const SharedWindowNumberSet& onScreen) { return onScreenChanged(onScreen); }};
 }
 
 platform::Date AppTracker::now() const {
@@ -268,10 +274,17 @@ std::optional<platform::Pid> AppTracker::frontmostPID() {
     return pid;
 }
 
-void AppTracker::rebuildSnapshot(std::optional<WindowNumberSet> onScreenWindowIDs) {
+void AppTracker::rebuildSnapshot(std::optional<SharedWindowNumberSet> onScreenWindowIDs) {
     lastOnScreenCGIDs_ =
         onScreenWindowIDs ? std::move(*onScreenWindowIDs) : captureCache_.onScreenProvider()();
     rebuildRecords();
+}
+
+bool AppTracker::onScreenChanged(const SharedWindowNumberSet& onScreen) {
+    if (onScreen != lastOnScreenCGIDs_)
+        return true;
+    lastOnScreenCGIDs_ = onScreen;
+    return false;
 }
 
 void AppTracker::rebuildRecords() {
@@ -362,7 +375,7 @@ void AppTracker::reconcileTrackedApp(platform::Pid pid, InventoryReconcileSource
         return;
     const auto cgSnapshot = captureCache_.snapshotProvider()();
     if (reconcileWindows(pid, cgSnapshot, now(), source))
-        rebuildSnapshot(cgSnapshot->onScreenWindowIDs);
+        rebuildSnapshot(cgSnapshot.onScreenWindowIDs());
 }
 
 // Forgets every trace of an application that is leaving the inventory without a release log.

@@ -111,7 +111,7 @@ public:
 
     // ---- Snapshot and tracking
     // Rebuilds with these on-screen window numbers, or with the ones on screen now when none are given.
-    void rebuildSnapshot(std::optional<WindowNumberSet> onScreenWindowIDs = std::nullopt);
+    void rebuildSnapshot(std::optional<SharedWindowNumberSet> onScreenWindowIDs = std::nullopt);
     std::optional<platform::Pid> frontmostPID();
 
     // ---- Displays
@@ -189,6 +189,9 @@ private:
     PeriodicPass::Owner periodicOwner();
     // Brings the newest snapshot up to date with the seats, keeping the on-screen numbers last known.
     void rebuildRecords();
+    // Whether these on-screen numbers differ from the ones last known. Equal ones are kept in their place:
+    // a poll at rest hands back the same set each time, which then compares by address.
+    bool onScreenChanged(const SharedWindowNumberSet& onScreen);
     platform::Date now() const;
     ScanAdmissionDecision::ProcessIdentity identity(platform::Pid pid,
                                                     const std::optional<std::string>& bundleID) const;
@@ -254,7 +257,7 @@ private:
     SnapshotPublication publication_;
     platform::WorkspaceObservation screenParametersObserver_;
     std::vector<platform::WorkspaceObservation> workspaceObservers_;
-    WindowNumberSet lastOnScreenCGIDs_;
+    SharedWindowNumberSet lastOnScreenCGIDs_;
     std::optional<platform::Pid> cachedFrontmostPID_;
 };
 

@@ -49,6 +49,18 @@ WindowNumberSet setOf(const std::vector<platform::WindowNumber>& sorted) {
 
 } // namespace
 
+WindowNumberSet& SharedWindowNumberSet::edit() {
+    if (!madeHere_ || numbers_.use_count() > 1)
+        *this = SharedWindowNumberSet(get());
+    // Made here as a changeable set, and held by no one else.
+    return const_cast<WindowNumberSet&>(*numbers_);
+}
+
+const WindowNumberSet& SharedWindowNumberSet::none() {
+    static const WindowNumberSet none;
+    return none;
+}
+
 const WindowNumberSet& AppTrackerCGWindowSnapshot::windowIDs(platform::Pid pid) const {
     static const WindowNumberSet none;
     const auto it = windowIDsByPID.find(pid);
@@ -111,23 +123,25 @@ WindowListCaptures windowListCaptures(platform::WindowServer& server) {
             },
         .onScreen =
             [&server, onScreen] {
-                return onScreen
-                    ->get(
-                        server,
-                        [&server, onScreen] {
-                            using Made = std::shared_ptr<const std::optional<WindowNumberSet>>;
-                            const auto numbers = sortedOnScreenNumbers(server);
-                            if (!numbers)
-                                return std::make_shared<const std::optional<WindowNumberSet>>();
-                            // An activation moves the generation but mostly only reorders the windows: the
-                            // same numbers hand back the kept set rather than a new one.
-                            if (Made kept = onScreen->kept();
-                                kept && *kept && std::ranges::equal(**kept, *numbers))
-                                return kept;
-                            return std::make_shared<const std::optional<WindowNumberSet>>(setOf(*numbers));
-                        },
-                        [](const std::optional<WindowNumberSet>& ids) { return ids.has_value(); })
-                    ->value_or(WindowNumberSet{});
+                const auto listed = onScreen->get(
+                    server,
+                    [&server, onScreen] {
+                        using Made = std::shared_ptr<const std::optional<WindowNumberSet>>;
+                        const auto numbers = sortedOnScreenNumbers(server);
+                        if (!numbers)
+                            return std::make_shared<const std::optional<WindowNumberSet>>();
+                        // An activation moves the generation but mostly only reorders the windows: the
+                        // same numbers hand back the kept set rather than a new one.
+                        if (Made kept = onScreen->kept();
+                            kept && *kept && std::ranges::equal(**kept, *numbers))
+                            return kept;
+                        return std::make_shared<const std::optional<WindowNumberSet>>(setOf(*numbers));
+                    },
+                    [](const std::optional<WindowNumberSet>& ids) { return ids.has_value(); });
+                if (!*listed)
+                    return SharedWindowNumberSet();
+                // Shares the kept set: the polls at rest compare it with the last one by address.
+                return SharedWindowNumberSet(std::shared_ptr<const WindowNumberSet>(listed, &**listed));
             },
         .snapshotIsCurrent = [&server, captures] { return captures->isCurrent(server); },
     };

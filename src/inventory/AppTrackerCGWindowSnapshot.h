@@ -38,6 +38,36 @@ struct AppTrackerCGWindowSnapshot {
     const WindowNumberSet& windowIDs(platform::Pid pid) const;
 };
 
+// A set of window numbers that never changes once made, so handing it on copies a pointer, not the set. Two
+// compare by address first, then by what they hold; the default is the empty set.
+class SharedWindowNumberSet {
+public:
+    SharedWindowNumberSet() = default;
+    SharedWindowNumberSet(WindowNumberSet numbers)
+        : numbers_(std::make_shared<WindowNumberSet>(std::move(numbers))), madeHere_(true) {}
+    explicit SharedWindowNumberSet(std::shared_ptr<const WindowNumberSet> numbers)
+        : numbers_(std::move(numbers)) {}
+
+    const WindowNumberSet& get() const { return numbers_ ? *numbers_ : none(); }
+    operator const WindowNumberSet&() const { return get(); }
+    const WindowNumberSet* operator->() const { return &get(); }
+    // Both hold the very same set.
+    bool sharesWith(const SharedWindowNumberSet& other) const { return numbers_ == other.numbers_; }
+    // The set to change: changed in place while no one else holds it, copied first otherwise.
+    WindowNumberSet& edit();
+
+    friend bool operator==(const SharedWindowNumberSet& a, const SharedWindowNumberSet& b) {
+        return a.sharesWith(b) || a.get() == b.get();
+    }
+
+private:
+    static const WindowNumberSet& none();
+
+    std::shared_ptr<const WindowNumberSet> numbers_;
+    // The set was made by this class as a changeable one, not handed in (it may be part of a capture).
+    bool madeHere_ = false;
+};
+
 // One capture held by the cache, the tickets made from it and the reads that reuse it. It never changes once
 // made, so handing it on copies a pointer, not the whole window list; it compares by what it holds.
 class SharedCGWindowSnapshot {
@@ -50,9 +80,17 @@ public:
     const AppTrackerCGWindowSnapshot& get() const { return *snapshot_; }
     operator const AppTrackerCGWindowSnapshot&() const { return *snapshot_; }
     const AppTrackerCGWindowSnapshot* operator->() const { return snapshot_.get(); }
+    // The capture's on-screen numbers, sharing the capture: the same capture hands back the same set.
+    SharedWindowNumberSet onScreenWindowIDs() const {
+        return SharedWindowNumberSet(
+            std::shared_ptr<const WindowNumberSet>(snapshot_, &snapshot_->onScreenWindowIDs));
+    }
+
+    // Both hold the very same capture.
+    bool sharesWith(const SharedCGWindowSnapshot& other) const { return snapshot_ == other.snapshot_; }
 
     bool operator==(const SharedCGWindowSnapshot& other) const {
-        return snapshot_ == other.snapshot_ || *snapshot_ == *other.snapshot_;
+        return sharesWith(other) || *snapshot_ == *other.snapshot_;
     }
     bool operator==(const AppTrackerCGWindowSnapshot& other) const { return *snapshot_ == other; }
 
@@ -62,7 +100,7 @@ private:
 
 // The tracker's two capture providers; both may run on any thread.
 using CGSnapshotProvider = std::function<SharedCGWindowSnapshot()>;
-using OnScreenWindowIDsProvider = std::function<WindowNumberSet()>;
+using OnScreenWindowIDsProvider = std::function<SharedWindowNumberSet()>;
 // A capture of one process's windows only, for the read of that application; may run on any thread.
 using ProcessCGSnapshotProvider = std::function<AppTrackerCGWindowSnapshot(platform::Pid)>;
 

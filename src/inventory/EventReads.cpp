@@ -162,8 +162,8 @@ void EventReads::complete(platform::Pid pid, const PendingEventRead& pending, co
         if (outcome == Outcome::changed)
             owner_.publishProcess(acquisition.snapshot);
     } else if (outcome == Outcome::changed ||
-               acquisition.snapshot->onScreenWindowIDs != owner_.lastOnScreen()) {
-        owner_.publish(acquisition.snapshot->onScreenWindowIDs);
+               owner_.onScreenChanged(acquisition.snapshot.onScreenWindowIDs())) {
+        owner_.publish(acquisition.snapshot.onScreenWindowIDs());
     }
     followUp(pid);
 }
@@ -199,7 +199,7 @@ void EventReads::readInOrder(const std::vector<platform::Pid>& pids, const Share
 
 void EventReads::completeInOrder(const std::vector<std::pair<platform::Pid, PendingEventRead>>& jobs,
                                  const std::vector<AXWindowReadResult>& reads,
-                                 const AppTrackerCGWindowSnapshot& cgSnapshot) {
+                                 const SharedCGWindowSnapshot& cgSnapshot) {
     std::vector<platform::Pid> followUps;
     bool changed = false;
     for (std::size_t i = 0; i < jobs.size(); ++i) {
@@ -210,7 +210,7 @@ void EventReads::completeInOrder(const std::vector<std::pair<platform::Pid, Pend
         followUps.push_back(jobs[i].first);
     }
     if (changed)
-        owner_.publish(cgSnapshot.onScreenWindowIDs);
+        owner_.publish(cgSnapshot.onScreenWindowIDs());
     for (const auto pid : followUps)
         followUp(pid);
 }

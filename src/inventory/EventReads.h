@@ -61,12 +61,12 @@ public:
             reconcile;
         // Reads and reconciles on the main thread, for when reads are not asynchronous.
         std::function<void(platform::Pid, InventoryReconcileSource)> reconcileNow;
-        std::function<void(std::optional<WindowNumberSet> onScreen)> publish;
+        std::function<void(std::optional<SharedWindowNumberSet> onScreen)> publish;
         // Publishes after a read that captured only the process's own windows: their on-screen numbers
         // replace the ones last known for those windows.
         std::function<void(const AppTrackerCGWindowSnapshot& processCapture)> publishProcess;
-        // The on-screen window numbers the snapshot was last built with.
-        std::function<const WindowNumberSet&()> lastOnScreen;
+        // Whether these on-screen window numbers differ from the ones the snapshot was last built with.
+        std::function<bool(const SharedWindowNumberSet&)> onScreenChanged;
     };
 
     static constexpr platform::TimeInterval kReadTimeout = 0.1;
@@ -96,7 +96,7 @@ private:
                   const std::vector<AbsentSeatProbeEvidence>& evidence);
     void completeInOrder(const std::vector<std::pair<platform::Pid, PendingEventRead>>& jobs,
                          const std::vector<AXWindowReadResult>& reads,
-                         const AppTrackerCGWindowSnapshot& cgSnapshot);
+                         const SharedCGWindowSnapshot& cgSnapshot);
     Outcome apply(platform::Pid pid, const PendingEventRead& pending, const AXWindowReadResult& read,
                   const AppTrackerCGWindowSnapshot& cgSnapshot,
                   const std::vector<AbsentSeatProbeEvidence>& evidence);

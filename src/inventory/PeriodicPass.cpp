@@ -116,11 +116,11 @@ void PeriodicPass::readAll(const SharedCGWindowSnapshot& cgSnapshot, platform::D
             changed =
                 owner_.reconcile(pid, cgSnapshot, at, InventoryReconcileSource::periodicReconcile) || changed;
         if (changed)
-            owner_.publish(cgSnapshot->onScreenWindowIDs);
+            owner_.publish(cgSnapshot.onScreenWindowIDs());
         return;
     }
     if (changed)
-        owner_.publish(cgSnapshot->onScreenWindowIDs);
+        owner_.publish(cgSnapshot.onScreenWindowIDs());
     if (services_.absentSeats.isEnabled())
         services_.absentSeats.requestOverdue();
     std::vector<platform::Pid> toRead;
@@ -191,8 +191,8 @@ void PeriodicPass::refreshFrontmost(platform::Pid pid) {
     }
     const auto cgSnapshot = services_.captureCache.snapshotProvider()();
     if (owner_.reconcile(pid, cgSnapshot, services_.clock.now(), InventoryReconcileSource::frontmostPoll) ||
-        cgSnapshot->onScreenWindowIDs != owner_.lastOnScreen())
-        owner_.publish(cgSnapshot->onScreenWindowIDs);
+        owner_.onScreenChanged(cgSnapshot.onScreenWindowIDs()))
+        owner_.publish(cgSnapshot.onScreenWindowIDs());
 }
 
 } // namespace wrenfold

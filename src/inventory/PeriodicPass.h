@@ -63,11 +63,12 @@ public:
         std::function<bool(platform::Pid, const AppTrackerCGWindowSnapshot&, platform::Date,
                            InventoryReconcileSource)>
             reconcile;
-        std::function<void(std::optional<WindowNumberSet> onScreen)> publish;
+        std::function<void(std::optional<SharedWindowNumberSet> onScreen)> publish;
         std::function<void(const SharedCGWindowSnapshot&)> scanCandidates;
         std::function<std::optional<platform::Pid>()> frontmostPID;
         std::function<void(platform::Pid)> noteFrontmost;
-        std::function<const WindowNumberSet&()> lastOnScreen;
+        // Whether these on-screen window numbers differ from the ones the snapshot was last built with.
+        std::function<bool(const SharedWindowNumberSet&)> onScreenChanged;
     };
 
     static constexpr platform::TimeInterval kReconcileInterval = 5.0;

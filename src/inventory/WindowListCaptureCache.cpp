@@ -44,8 +44,16 @@ CGSnapshotReuseTicket WindowListCaptureCache::makeTicket(const ApplicationState&
 }
 
 void WindowListCaptureCache::adopt(const CGSnapshotAcquisition& acquisition) {
-    if (!reuseEnabled_ || !acquisition.fresh || !acquisition.probeIDs)
+    if (!reuseEnabled_ || !acquisition.probeIDs)
         return;
+    if (!acquisition.fresh) {
+        // The reuse found these numbers equal to the kept ones: keeping the set the provider handed out lets
+        // the next check at rest compare by address.
+        if (cachedProbeIDs_ && acquisition.ticket.cachedProbeIDs &&
+            cachedProbeIDs_->sharesWith(*acquisition.ticket.cachedProbeIDs))
+            cachedProbeIDs_ = acquisition.probeIDs;
+        return;
+    }
     if (acquisition.ticket.uptime < cachedAtUptime_)
         return;
     cachedSnapshot_ = acquisition.snapshot;
@@ -79,7 +87,7 @@ WindowListCaptureCache::reuse(const CGSnapshotReuseTicket& ticket, const AXWindo
             return window.windowNumber && below.contains(*window.windowNumber);
         });
     const bool onScreenChanged =
-        ticket.cachedProbeIDs ? probeIDs != *ticket.cachedProbeIDs : !probeIDs.empty();
+        ticket.cachedProbeIDs ? probeIDs != *ticket.cachedProbeIDs : !probeIDs->empty();
     if (onScreenChanged || readWindowBelow)
         return std::nullopt;
     return CGSnapshotAcquisition{*ticket.cachedSnapshot, std::move(probeIDs), false, ticket};
@@ -90,7 +98,11 @@ CGSnapshotAcquisition WindowListCaptureCache::capture(const CGSnapshotReuseTicke
     if (CGSnapshotReuseDecision::decide(ticket.input) == CGSnapshotReuseDecision::Verdict::reuseDisabled)
         return acquireFresh(ticket, snapshotProvider);
     SharedCGWindowSnapshot capture(snapshotProvider());
-    auto probeIDs = capture->onScreenWindowIDs;
+    // The window server handed back the kept capture: the kept numbers hold what it has on screen.
+    auto probeIDs =
+        ticket.cachedSnapshot && ticket.cachedProbeIDs && ticket.cachedSnapshot->sharesWith(capture)
+            ? *ticket.cachedProbeIDs
+            : capture.onScreenWindowIDs();
     return {std::move(capture), std::move(probeIDs), true, ticket};
 }
 

@@ -22,7 +22,7 @@ class Environment;
 struct CGSnapshotReuseTicket {
     CGSnapshotReuseDecision::Input input;
     std::optional<SharedCGWindowSnapshot> cachedSnapshot;
-    std::optional<WindowNumberSet> cachedProbeIDs;
+    std::optional<SharedWindowNumberSet> cachedProbeIDs;
     double uptime = 0;
     std::uint64_t generation = 0;
     bool operator==(const CGSnapshotReuseTicket&) const = default;
@@ -32,7 +32,7 @@ struct CGSnapshotReuseTicket {
 struct CGSnapshotAcquisition {
     SharedCGWindowSnapshot snapshot;
     // The on-screen window numbers read with it; none when they were not read.
-    std::optional<WindowNumberSet> probeIDs;
+    std::optional<SharedWindowNumberSet> probeIDs;
     // Captured now rather than reused.
     bool fresh = false;
     CGSnapshotReuseTicket ticket;
@@ -69,7 +69,8 @@ public:
 
     CGSnapshotReuseTicket makeTicket(const ApplicationState& application) const;
     // Adopts a fresh capture made with on-screen numbers, unless the cache holds one from a newer ticket or
-    // reuse is off.
+    // reuse is off. Of a reused capture it keeps only the on-screen set, which the reuse found equal to the
+    // kept one, so that the same set handed out again compares by address.
     void adopt(const CGSnapshotAcquisition& acquisition);
 
     const CGSnapshotProvider& snapshotProvider() const { return snapshotProvider_; }
@@ -91,7 +92,8 @@ public:
     static std::optional<CGSnapshotAcquisition> reuse(const CGSnapshotReuseTicket& ticket,
                                                       const AXWindowReadResult& axRead,
                                                       const OnScreenWindowIDsProvider& onScreenProvider);
-    // ... and the fresh capture then, with its own on-screen numbers (without them when reuse is off).
+    // ... and the fresh capture then, with its own on-screen numbers (without them when reuse is off; the
+    // ticket's set when the capture is the ticket's own).
     static CGSnapshotAcquisition capture(const CGSnapshotReuseTicket& ticket,
                                          const CGSnapshotProvider& snapshotProvider);
     // A read with absence probes must see the window list as it is now: always fresh, no on-screen numbers.
@@ -106,7 +108,7 @@ private:
     std::function<bool()> snapshotIsCurrent_;
     std::uint64_t eventGeneration_ = 0;
     std::optional<SharedCGWindowSnapshot> cachedSnapshot_;
-    std::optional<WindowNumberSet> cachedProbeIDs_;
+    std::optional<SharedWindowNumberSet> cachedProbeIDs_;
     double cachedAtUptime_ = -std::numeric_limits<double>::infinity();
     std::uint64_t cachedGeneration_ = 0;
 };

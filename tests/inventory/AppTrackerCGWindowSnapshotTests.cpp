@@ -75,6 +75,34 @@ TEST(AppTrackerCGWindowSnapshotTest, EqualityComparesContent) {
     EXPECT_EQ(parseCGWindowList({}, false), AppTrackerCGWindowSnapshot{});
 }
 
+// A shared set is changed in place only while no one else holds it and it is not part of a capture.
+TEST(SharedWindowNumberSetTest, AChangeNeverReachesAnotherHolder) {
+    SharedWindowNumberSet mine(WindowNumberSet{1, 2});
+    const auto* set = &mine.get();
+    mine.edit().insert(3);
+    EXPECT_EQ(&mine.get(), set);
+
+    const auto other = mine;
+    mine.edit().erase(1);
+    EXPECT_EQ(other, (WindowNumberSet{1, 2, 3}));
+    EXPECT_EQ(mine, (WindowNumberSet{2, 3}));
+    EXPECT_FALSE(mine.sharesWith(other));
+
+    AppTrackerCGWindowSnapshot listed;
+    listed.onScreenWindowIDs = {5};
+    const SharedCGWindowSnapshot capture(listed);
+    auto part = capture.onScreenWindowIDs();
+    EXPECT_TRUE(part.sharesWith(capture.onScreenWindowIDs()));
+    part.edit().insert(6);
+    EXPECT_EQ(capture->onScreenWindowIDs, (WindowNumberSet{5}));
+    EXPECT_EQ(part, (WindowNumberSet{5, 6}));
+
+    SharedWindowNumberSet none;
+    EXPECT_EQ(none, WindowNumberSet{});
+    none.edit().insert(7);
+    EXPECT_EQ(none, (WindowNumberSet{7}));
+}
+
 struct CaptureTest : ::testing::Test {
     testing::TestPlatform platform;
     platform::SimDesktop desktop{platform.clock, platform.scheduler};
@@ -144,11 +172,13 @@ TEST_F(CaptureTest, CapturesAreHandedBackUntilTheWindowListChanges) {
     for (const auto& [name, change] : changes) {
         SCOPED_TRACE(name);
         const auto before = captures.snapshot();
-        captures.onScreen();
+        const auto onScreenBefore = captures.onScreen();
         const auto listed = desktop.windowListCaptureCount();
-        // Nothing changed: the same capture, no window listed.
+        // Nothing changed: the same capture, no window listed, and the same sets handed out, not copies.
         EXPECT_TRUE(captures.snapshotIsCurrent());
         EXPECT_EQ(&captures.snapshot().get(), &before.get());
+        EXPECT_TRUE(captures.snapshot().onScreenWindowIDs().sharesWith(before.onScreenWindowIDs()));
+        EXPECT_TRUE(captures.onScreen().sharesWith(onScreenBefore));
         EXPECT_EQ(captures.onScreen(), captureOnScreenWindowIDs(desktop.windowServer()));
         EXPECT_EQ(desktop.windowListCaptureCount(), listed + 1); // the comparison's own list
 
@@ -187,7 +217,7 @@ TEST_F(CaptureTest, KeptOnScreenNumbersAreNotHandedBackForAFailedList) {
     EXPECT_EQ(captures.onScreen(), (WindowNumberSet{shown}));
     open({.minimized = true}); // a new list, the same numbers on screen
     desktop.failWindowListCaptures(1);
-    EXPECT_TRUE(captures.onScreen().empty());
+    EXPECT_TRUE(captures.onScreen()->empty());
     EXPECT_EQ(captures.onScreen(), (WindowNumberSet{shown}));
 }
 

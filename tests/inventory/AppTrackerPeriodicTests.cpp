@@ -221,6 +221,69 @@ TEST_F(AppTrackerPeriodicTest, TheFrontmostPollReadsOnItsOwnTurnOnlyAnApplicatio
     EXPECT_EQ(record(window)->title, "Read on the worker");
 }
 
+// With notifications lost, only the frontmost poll sees a change. At rest its ticks publish nothing, past the
+// kept capture's age and a pass, and the next tick after a change still sees it: the frontmost application's
+// windows, a window of another that left the screen or came back, and a switch of the frontmost application.
+struct FrontmostPollAtRest : AppTrackerPeriodicTest {
+    using Verdict = WindowMoveBookkeeping::FailedMoveVerdict;
+
+    void restThenChange() {
+        const auto notes = launch("com.example.notes");
+        const auto draft = open(notes, "Draft");
+        const auto mail = launch("com.example.mail");
+        const auto inbox = open(mail, "Inbox", platform::Rect(500, 400, 300, 200));
+        desktop.activateApplication(notes);
+        auto& subject = started();
+        desktop.dropNotifications({.pid = notes});
+        desktop.dropNotifications({.pid = mail});
+        const auto poll = [this] { advance(AppTracker::kFrontmostPollInterval); };
+        // A pass first, which may still publish what the polls left to it (a minimized window's state).
+        const auto rest = [&] {
+            advance(AppTracker::kReconcileInterval);
+            const auto publications = published.size();
+            for (int tick = 0; tick < 12; ++tick)
+                poll();
+            EXPECT_EQ(published.size(), publications);
+        };
+
+        rest();
+        EXPECT_EQ(subject.noteMoveFailed(mail, inbox, "right", "left"), Verdict::rolledBack);
+        desktop.setMinimized(inbox, true);
+        poll();
+        EXPECT_EQ(subject.noteMoveFailed(mail, inbox, "left", "right"), Verdict::pinnedToTarget);
+
+        desktop.setTitle(draft, "Final");
+        poll();
+        EXPECT_EQ(record(draft)->title, "Final");
+        const auto second = open(notes, "Second");
+        poll();
+        EXPECT_NE(record(second), nullptr);
+        desktop.closeWindow(second);
+        poll();
+        EXPECT_EQ(record(second), nullptr);
+
+        rest();
+        desktop.setMinimized(inbox, false);
+        poll();
+        EXPECT_EQ(subject.noteMoveFailed(mail, inbox, "right", "left"), Verdict::rolledBack);
+
+        desktop.setTitle(inbox, "Inbox (1)");
+        desktop.activateApplication(mail);
+        poll();
+        EXPECT_EQ(record(inbox)->title, "Inbox (1)");
+        rest();
+    }
+};
+
+TEST_F(FrontmostPollAtRest, PublishesNothingAndSeesTheNextChange) {
+    restThenChange();
+}
+
+TEST_F(FrontmostPollAtRest, PublishesNothingAndSeesTheNextChangeWithoutBackgroundReads) {
+    platform.environment.set("VUZE_EVENT_AX_ASYNC", "0");
+    restThenChange();
+}
+
 TEST_F(AppTrackerPeriodicTest, WithoutTrustNeitherThePassNorThePollReads) {
     const auto notes = launch("com.example.notes");
     open(notes, "One");

@@ -164,6 +164,56 @@ TEST_F(WindowListCaptureCacheTest, AdoptsOnlyFreshCapturesFromTheNewestTicket) {
     EXPECT_EQ(cache.makeTicket(settled).cachedSnapshot.value()->allWindowIDs, WindowNumberSet{20});
 }
 
+// At rest the window server hands back the same capture and the same on-screen set on every call: the reads
+// then pass the set on and compare it by address, and a change on screen is still seen by the next read.
+TEST_F(WindowListCaptureCacheTest, AtRestReadsShareTheOnScreenSetTheServerHandsOut) {
+    auto kept = world;
+    kept.onScreenWindowIDs = onScreen;
+    SharedCGWindowSnapshot capture(kept);
+    SharedWindowNumberSet listed(onScreen);
+    WindowListCaptureCache atRest(
+        true, platform.clock, [&] { return capture; }, [&] { return listed; });
+    const auto readAtRest = [&](const CGSnapshotReuseTicket& ticket) {
+        auto acquisition =
+            WindowListCaptureCache::acquire(ticket, {}, atRest.snapshotProvider(), atRest.onScreenProvider());
+        atRest.adopt(acquisition);
+        return acquisition;
+    };
+    const auto keptNumbers = [&] { return atRest.makeTicket(settled).cachedProbeIDs.value(); };
+
+    EXPECT_TRUE(readAtRest(atRest.makeTicket(settled)).probeIDs->sharesWith(capture.onScreenWindowIDs()));
+    // A reuse found the server's set equal to the kept one and keeps it instead ...
+    platform.clock.advance(0.5);
+    EXPECT_FALSE(readAtRest(atRest.makeTicket(settled)).fresh);
+    EXPECT_TRUE(keptNumbers().sharesWith(listed));
+    // ... which a fresh capture of the same list keeps too.
+    platform.clock.advance(2.0);
+    const auto again = readAtRest(atRest.makeTicket(settled));
+    EXPECT_TRUE(again.fresh);
+    EXPECT_TRUE(again.probeIDs->sharesWith(listed));
+    EXPECT_TRUE(keptNumbers().sharesWith(listed));
+
+    // A reuse that comes back after a newer capture leaves that capture's numbers.
+    const auto late = atRest.makeTicket(settled);
+    kept.onScreenWindowIDs = {10, 11};
+    capture = kept;
+    atRest.advanceEventGeneration();
+    platform.clock.advance(0.1);
+    EXPECT_TRUE(readAtRest(atRest.makeTicket(settled)).fresh);
+    atRest.adopt(
+        WindowListCaptureCache::acquire(late, {}, atRest.snapshotProvider(), atRest.onScreenProvider()));
+    EXPECT_TRUE(keptNumbers().sharesWith(capture.onScreenWindowIDs()));
+
+    // A window leaves the screen: the next read sees the server's new set and captures.
+    kept.onScreenWindowIDs = {11};
+    capture = kept;
+    listed = WindowNumberSet{11};
+    platform.clock.advance(0.1);
+    const auto changed = readAtRest(atRest.makeTicket(settled));
+    EXPECT_TRUE(changed.fresh);
+    EXPECT_EQ(changed.probeIDs, (WindowNumberSet{11}));
+}
+
 TEST_F(WindowListCaptureCacheTest, AFailedCaptureIsCachedButNeverReused) {
     world.captureFailed = true;
     eventRead(settled);
