@@ -49,18 +49,6 @@ WindowNumberSet setOf(const std::vector<platform::WindowNumber>& sorted) {
 
 } // namespace
 
-WindowNumberSet& SharedWindowNumberSet::edit() {
-    if (!madeHere_ || numbers_.use_count() > 1)
-        *this = SharedWindowNumberSet(get());
-    // Made here as a changeable set, and held by no one else.
-    return const_cast<WindowNumberSet&>(*numbers_);
-}
-
-const WindowNumberSet& SharedWindowNumberSet::none() {
-    static const WindowNumberSet none;
-    return none;
-}
-
 const WindowNumberSet& AppTrackerCGWindowSnapshot::windowIDs(platform::Pid pid) const {
     static const WindowNumberSet none;
     const auto it = windowIDsByPID.find(pid);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/SharedTable.h"
 #include "platform/Geometry.h"
 #include "platform/Processes.h"
 #include "platform/WindowServer.h"
@@ -38,35 +39,8 @@ struct AppTrackerCGWindowSnapshot {
     const WindowNumberSet& windowIDs(platform::Pid pid) const;
 };
 
-// A set of window numbers that never changes once made, so handing it on copies a pointer, not the set. Two
-// compare by address first, then by what they hold; the default is the empty set.
-class SharedWindowNumberSet {
-public:
-    SharedWindowNumberSet() = default;
-    SharedWindowNumberSet(WindowNumberSet numbers)
-        : numbers_(std::make_shared<WindowNumberSet>(std::move(numbers))), madeHere_(true) {}
-    explicit SharedWindowNumberSet(std::shared_ptr<const WindowNumberSet> numbers)
-        : numbers_(std::move(numbers)) {}
-
-    const WindowNumberSet& get() const { return numbers_ ? *numbers_ : none(); }
-    operator const WindowNumberSet&() const { return get(); }
-    const WindowNumberSet* operator->() const { return &get(); }
-    // Both hold the very same set.
-    bool sharesWith(const SharedWindowNumberSet& other) const { return numbers_ == other.numbers_; }
-    // The set to change: changed in place while no one else holds it, copied first otherwise.
-    WindowNumberSet& edit();
-
-    friend bool operator==(const SharedWindowNumberSet& a, const SharedWindowNumberSet& b) {
-        return a.sharesWith(b) || a.get() == b.get();
-    }
-
-private:
-    static const WindowNumberSet& none();
-
-    std::shared_ptr<const WindowNumberSet> numbers_;
-    // The set was made by this class as a changeable one, not handed in (it may be part of a capture).
-    bool madeHere_ = false;
-};
+// The on-screen numbers, handed on by pointer: the polls at rest compare the last ones by address.
+using SharedWindowNumberSet = SharedTable<WindowNumberSet>;
 
 // One capture held by the cache, the tickets made from it and the reads that reuse it. It never changes once
 // made, so handing it on copies a pointer, not the whole window list; it compares by what it holds.
