@@ -55,13 +55,15 @@ public:
     // Holds `value` until a later turn and frees it there: a large structure just replaced then does not
     // lengthen the turn that replaced it.
     template <class T> void releaseLater(T value) {
-        post([held = std::make_shared<T>(std::move(value))] {});
+        postAfterThisTurn([held = std::make_shared<T>(std::move(value))] {});
     }
     // Runs `work` once on the main thread after `delay` seconds (0 or less: at the next turn).
     [[nodiscard]] virtual TimerHandle after(TimeInterval delay, std::function<void()> work) = 0;
     // Runs `work` every `interval` seconds on the main thread until the handle is cancelled. The cadence is
     // kept: each firing is scheduled from the previous deadline, not from when the callback ran.
     [[nodiscard]] virtual TimerHandle every(TimeInterval interval, std::function<void()> work) = 0;
+    // As post(), but never at the end of the calling turn, where a scheduler may run the work a turn posts.
+    virtual void postAfterThisTurn(std::function<void()> work) { post(std::move(work)); }
 };
 
 } // namespace wrenfold::platform

@@ -123,12 +123,15 @@ std::shared_ptr<const WindowKeySet> ScanLists::allWindowKeys(platform::WindowSer
 Candidates ScanLists::candidates(const std::shared_ptr<const OnScreen>& listed,
                                  const std::vector<WindowLiftAvoidanceContext>& contexts,
                                  platform::Pid ownPID, bool includesTiles, const WindowKeySet& sessionKeys) {
-    CandidateInputs inputs{contexts, ownPID, includesTiles, sessionKeys};
     {
+        // Compared in place: a scan at rest copies none of its inputs.
         std::lock_guard lock(candidatesMutex_);
-        if (candidates_ && candidates_->listed == listed && candidates_->inputs == inputs)
+        if (candidates_ && candidates_->listed == listed && candidates_->inputs.contexts == contexts &&
+            candidates_->inputs.ownPID == ownPID && candidates_->inputs.includesTiles == includesTiles &&
+            candidates_->inputs.sessionKeys == sessionKeys)
             return candidates_->candidates;
     }
+    CandidateInputs inputs{contexts, ownPID, includesTiles, sessionKeys};
     Candidates found;
     for (std::size_t i = 0; i < contexts.size(); ++i) {
         if (auto candidate = liftCandidate(listed->windows, contexts[i], ownPID, includesTiles, sessionKeys))

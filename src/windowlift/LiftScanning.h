@@ -77,7 +77,6 @@ private:
         platform::Pid ownPID = 0;
         bool includesTiles = false;
         WindowKeySet sessionKeys;
-        bool operator==(const CandidateInputs&) const = default;
     };
     struct KeptCandidates {
         // Held, so that a list at this address is this list.

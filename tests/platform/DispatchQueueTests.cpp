@@ -6,6 +6,7 @@
 #include "platform/sim/VirtualScheduler.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QThread>
 #include <QTimer>
 
@@ -227,6 +228,89 @@ TEST_F(HostQueues, QtSchedulerFiresOnlyLiveTimers) {
     });
     EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_EQ(fired, (std::vector<std::string>{"tick", "tick", "tick", "last"}));
+}
+
+// One pass over Qt's posted events: what they post meanwhile waits for the next pass.
+void runOnePass() {
+    QCoreApplication::sendPostedEvents();
+}
+
+TEST_F(HostQueues, QtSchedulerRunsWhatATurnPostsAtItsEndInOrderWithOtherThreads) {
+    QtScheduler scheduler;
+    std::vector<std::string> ran;
+    scheduler.post([&] {
+        ran.push_back("turn");
+        // Posted from another thread before the turn's own blocks, so it runs before them.
+        std::thread([&] { scheduler.post([&] { ran.push_back("worker"); }); }).join();
+        scheduler.post([&] {
+            ran.push_back("first");
+            scheduler.post([&] { ran.push_back("posted by first"); });
+        });
+        scheduler.post([&] { ran.push_back("second"); });
+        ran.push_back("turn ends");
+    });
+    runOnePass();
+    EXPECT_EQ(ran, (std::vector<std::string>{"turn", "turn ends", "worker", "first", "second"}));
+    // The worker's event, still to come, stands for the last block: it runs that one, once.
+    runOnePass();
+    runOnePass();
+    EXPECT_EQ(
+        ran, (std::vector<std::string>{"turn", "turn ends", "worker", "first", "second", "posted by first"}));
+}
+
+TEST_F(HostQueues, QtSchedulerLetsABlockThatKeepsPostingItselfYieldToTheLoop) {
+    QtScheduler scheduler;
+    constexpr std::size_t kBlocks = 3 * QtScheduler::kBlocksPerTurnEnd;
+    std::size_t ran = 0;
+    std::function<void()> block = [&] {
+        if (++ran < kBlocks)
+            scheduler.post(block);
+    };
+    scheduler.post(block);
+    runOnePass();
+    EXPECT_EQ(ran, 1 + QtScheduler::kBlocksPerTurnEnd);
+    for (std::size_t pass = 0; pass < kBlocks && ran < kBlocks; ++pass)
+        runOnePass();
+    EXPECT_EQ(ran, kBlocks) << "the blocks beyond a turn's share still run, one pass later each";
+}
+
+TEST_F(HostQueues, QtSchedulerKeepsReleasedValuesAndNestedLoopsPostsForALaterPass) {
+    QtScheduler scheduler;
+    auto value = std::make_shared<int>(1);
+    const std::weak_ptr<int> released = value;
+    bool posted = false;
+    scheduler.post([&] {
+        scheduler.releaseLater(std::move(value));
+        scheduler.post([&] { posted = true; });
+    });
+    runOnePass();
+    EXPECT_TRUE(posted);
+    EXPECT_FALSE(released.expired()) << "a released value waits for a later pass, not the turn's end";
+    runOnePass();
+    EXPECT_TRUE(released.expired());
+
+    std::vector<std::string> ran;
+    scheduler.post([&] {
+        scheduler.post([&] { ran.push_back("posted before the nested loop"); });
+        // Something other than a turn posts inside a nested loop: its block needs that loop's pass.
+        QEventLoop nested;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [&] {
+                scheduler.post([&] {
+                    ran.push_back("posted inside the nested loop");
+                    nested.quit();
+                });
+            },
+            Qt::QueuedConnection);
+        QTimer::singleShot(10000, &nested,
+                           [&] { nested.exit(1); }); // safety net only; never expected to fire
+        EXPECT_EQ(nested.exec(), 0);
+        ran.push_back("turn ends");
+    });
+    runOnePass();
+    EXPECT_EQ(ran, (std::vector<std::string>{"posted before the nested loop", "posted inside the nested loop",
+                                             "turn ends"}));
 }
 
 } // namespace

@@ -39,17 +39,36 @@ int toMilliseconds(TimeInterval seconds) {
 
 // The main-thread object the timers live on, and the hand-over of posted work. The work crosses threads under
 // our own lock and Qt's event only wakes the main thread, so the hand-over is visible to ThreadSanitizer too
-// (Qt's own locks are not instrumented). One event per block keeps posted work in order with everything else.
+// (Qt's own locks are not instrumented). One event per block keeps posted work in order with everything else;
+// blocks a turn posts need none, as the turn runs them before it ends.
 class QtScheduler::Context final : public QObject {
 public:
-    void post(std::function<void()> work) {
+    // `wake`: whether the block needs an event of its own, which it does unless its poster is a turn.
+    void post(std::function<void()> work, bool wake) {
         {
             const std::lock_guard lock(mutex_);
             posted_.push_back(std::move(work));
+            if (!wake)
+                return;
+            ++pendingEvents_;
         }
-        auto* wake = new QEvent(kRunPosted);
-        releaseToMainThread(wake);
-        QCoreApplication::postEvent(this, wake);
+        postWake();
+    }
+
+    // Whether the calling thread is in a turn, on the turn's own event loop.
+    bool isInTurn() const {
+        return QThread::currentThread() == thread() && turnDepth_ > 0 &&
+               thread()->loopLevel() == turnLoopLevel_;
+    }
+
+    void runTurn(const std::function<void()>& work) {
+        const int outerLoopLevel = turnLoopLevel_;
+        ++turnDepth_;
+        turnLoopLevel_ = thread()->loopLevel();
+        work();
+        runPostedByTurn();
+        --turnDepth_;
+        turnLoopLevel_ = outerLoopLevel;
     }
 
 protected:
@@ -60,19 +79,59 @@ protected:
         std::function<void()> work;
         {
             const std::lock_guard lock(mutex_);
+            --pendingEvents_;
+            // A turn's end may have run this event's block already.
             if (posted_.empty())
                 return true;
             work = std::move(posted_.front());
             posted_.pop_front();
         }
-        work();
+        runTurn(work);
         return true;
     }
 
 private:
+    void postWake() {
+        auto* wake = new QEvent(kRunPosted);
+        releaseToMainThread(wake);
+        QCoreApplication::postEvent(this, wake);
+    }
+
+    // Runs blocks from the front while more are queued than events will come for: the turn's own, and those
+    // posted from other threads before them, so the order stays that of posting.
+    void runPostedByTurn() {
+        for (std::size_t ran = 0;; ++ran) {
+            std::function<void()> work;
+            std::size_t unwoken = 0;
+            {
+                const std::lock_guard lock(mutex_);
+                if (posted_.size() <= pendingEvents_)
+                    return;
+                if (ran == kBlocksPerTurnEnd) {
+                    unwoken = posted_.size() - pendingEvents_;
+                    pendingEvents_ += unwoken;
+                } else {
+                    work = std::move(posted_.front());
+                    posted_.pop_front();
+                }
+            }
+            if (unwoken > 0) {
+                for (std::size_t i = 0; i < unwoken; ++i)
+                    postWake();
+                return;
+            }
+            work();
+        }
+    }
+
     static constexpr QEvent::Type kRunPosted = QEvent::User;
     std::mutex mutex_;
     std::deque<std::function<void()>> posted_;
+    // Wake events posted and not yet delivered; the blocks queued beyond them were posted by a turn.
+    std::size_t pendingEvents_ = 0;
+    // Main thread only: how deep turns are nested, and the event loop level of the innermost one.
+    int turnDepth_ = 0;
+    int turnLoopLevel_ = 0;
 };
 
 QtScheduler::QtScheduler() : context_(new Context) {}
@@ -82,7 +141,11 @@ QtScheduler::~QtScheduler() {
 }
 
 void QtScheduler::post(std::function<void()> work) {
-    context_->post(std::move(work));
+    context_->post(std::move(work), !context_->isInTurn());
+}
+
+void QtScheduler::postAfterThisTurn(std::function<void()> work) {
+    context_->post(std::move(work), true);
 }
 
 void QtScheduler::onMainThread(std::function<void()> work) {
@@ -99,12 +162,12 @@ TimerHandle QtScheduler::after(TimeInterval delay, std::function<void()> work) {
         auto* timer = new QTimer(context_);
         timer->setSingleShot(true);
         timer->setTimerType(Qt::PreciseTimer);
-        QObject::connect(timer, &QTimer::timeout, context_, [timer, cancelled, work = std::move(work)] {
-            timer->deleteLater();
-            if (!cancelled->load()) {
-                work();
-            }
-        });
+        QObject::connect(timer, &QTimer::timeout, context_,
+                         [context = context_, timer, cancelled, work = std::move(work)] {
+                             timer->deleteLater();
+                             if (!cancelled->load())
+                                 context->runTurn(work);
+                         });
         timer->start(toMilliseconds(delay));
     });
     return TimerHandle(cancelled);
@@ -118,14 +181,15 @@ TimerHandle QtScheduler::every(TimeInterval interval, std::function<void()> work
         // tolerance, so Qt wakes the loop once for the polls that fall due together; animation frames stay
         // precise.
         timer->setTimerType(interval >= kCoarsePollInterval ? Qt::CoarseTimer : Qt::PreciseTimer);
-        QObject::connect(timer, &QTimer::timeout, context_, [timer, cancelled, work = std::move(work)] {
-            if (cancelled->load()) {
-                timer->stop();
-                timer->deleteLater();
-                return;
-            }
-            work();
-        });
+        QObject::connect(timer, &QTimer::timeout, context_,
+                         [context = context_, timer, cancelled, work = std::move(work)] {
+                             if (cancelled->load()) {
+                                 timer->stop();
+                                 timer->deleteLater();
+                                 return;
+                             }
+                             context->runTurn(work);
+                         });
         timer->start(std::max(1, toMilliseconds(interval)));
     });
     return TimerHandle(cancelled);
