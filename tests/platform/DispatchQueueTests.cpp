@@ -284,10 +284,11 @@ TEST_F(HostQueues, QtSchedulerKeepsReleasedValuesAndNestedLoopsPostsForALaterPas
         scheduler.post([&] { posted = true; });
     });
     runOnePass();
-    EXPECT_TRUE(posted);
     EXPECT_FALSE(released.expired()) << "a released value waits for a later pass, not the turn's end";
+    EXPECT_FALSE(posted) << "what was posted after it waits with it, in order";
     runOnePass();
     EXPECT_TRUE(released.expired());
+    EXPECT_TRUE(posted);
 
     std::vector<std::string> ran;
     scheduler.post([&] {

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 
@@ -43,22 +44,20 @@ int toMilliseconds(TimeInterval seconds) {
 // blocks a turn posts need none, as the turn runs them before it ends.
 class QtScheduler::Context final : public QObject {
 public:
-    // `wake`: whether the block needs an event of its own, which it does unless its poster is a turn.
-    void post(std::function<void()> work, bool wake) {
+    enum class Wait : std::uint8_t {
+        // At the posting turn's end when a turn posts it, else on the loop's next pass.
+        turnEnd,
+        laterPass,
+    };
+    void post(std::function<void()> work, Wait wait) {
         {
             const std::lock_guard lock(mutex_);
-            posted_.push_back(std::move(work));
-            if (!wake)
+            posted_.push_back({std::move(work), wait});
+            if (wait == Wait::turnEnd && isInTurn())
                 return;
             ++pendingEvents_;
         }
         postWake();
-    }
-
-    // Whether the calling thread is in a turn, on the turn's own event loop.
-    bool isInTurn() const {
-        return QThread::currentThread() == thread() && turnDepth_ > 0 &&
-               thread()->loopLevel() == turnLoopLevel_;
     }
 
     void runTurn(const std::function<void()>& work) {
@@ -83,7 +82,7 @@ protected:
             // A turn's end may have run this event's block already.
             if (posted_.empty())
                 return true;
-            work = std::move(posted_.front());
+            work = std::move(posted_.front().work);
             posted_.pop_front();
         }
         runTurn(work);
@@ -91,6 +90,12 @@ protected:
     }
 
 private:
+    // Whether the calling thread is in a turn, on the turn's own event loop.
+    bool isInTurn() const {
+        return QThread::currentThread() == thread() && turnDepth_ > 0 &&
+               thread()->loopLevel() == turnLoopLevel_;
+    }
+
     void postWake() {
         auto* wake = new QEvent(kRunPosted);
         releaseToMainThread(wake);
@@ -98,7 +103,8 @@ private:
     }
 
     // Runs blocks from the front while more are queued than events will come for: the turn's own, and those
-    // posted from other threads before them, so the order stays that of posting.
+    // posted from other threads before them, so the order stays that of posting. From a block that waits for
+    // a later pass on, the rest wait with it.
     void runPostedByTurn() {
         for (std::size_t ran = 0;; ++ran) {
             std::function<void()> work;
@@ -107,11 +113,11 @@ private:
                 const std::lock_guard lock(mutex_);
                 if (posted_.size() <= pendingEvents_)
                     return;
-                if (ran == kBlocksPerTurnEnd) {
+                if (ran == kBlocksPerTurnEnd || posted_.front().wait == Wait::laterPass) {
                     unwoken = posted_.size() - pendingEvents_;
                     pendingEvents_ += unwoken;
                 } else {
-                    work = std::move(posted_.front());
+                    work = std::move(posted_.front().work);
                     posted_.pop_front();
                 }
             }
@@ -124,9 +130,13 @@ private:
         }
     }
 
+    struct Posted {
+        std::function<void()> work;
+        Wait wait;
+    };
     static constexpr QEvent::Type kRunPosted = QEvent::User;
     std::mutex mutex_;
-    std::deque<std::function<void()>> posted_;
+    std::deque<Posted> posted_;
     // Wake events posted and not yet delivered; the blocks queued beyond them were posted by a turn.
     std::size_t pendingEvents_ = 0;
     // Main thread only: how deep turns are nested, and the event loop level of the innermost one.
@@ -141,11 +151,11 @@ QtScheduler::~QtScheduler() {
 }
 
 void QtScheduler::post(std::function<void()> work) {
-    context_->post(std::move(work), !context_->isInTurn());
+    context_->post(std::move(work), Context::Wait::turnEnd);
 }
 
 void QtScheduler::postAfterThisTurn(std::function<void()> work) {
-    context_->post(std::move(work), true);
+    context_->post(std::move(work), Context::Wait::laterPass);
 }
 
 void QtScheduler::onMainThread(std::function<void()> work) {
