@@ -5,6 +5,7 @@
 #include "inventory/EventReadCoordinator.h"
 #include "inventory/EvictionWatch.h"
 #include "inventory/ReconcileGateState.h"
+#include "inventory/SettledRound.h"
 #include "platform/Processes.h"
 #include "platform/Scheduler.h"
 
@@ -30,6 +31,8 @@ struct TrackedApp {
     std::unique_ptr<EvictionWatch> evictionWatch;
     // What the periodic pass's skip gate remembers; none until a round was readable.
     std::optional<ReconcileGateState> gate;
+    // The last seat round, when it settled; the next round with the same inputs is not run.
+    std::optional<SettledRound> settledRound;
     AbsenceProbing absenceProbes;
     // The process's start time, read once: it does not change while the process lives, and a later process
     // under the pid is another TrackedApp. Nothing until it could be read.

@@ -36,7 +36,8 @@ struct AppTrackerTest : SimDesktopTest {
     platform::Processes* processes = nullptr;
 
     // The services a tracker over this desktop runs with.
-    AppTracker::Services services() {
+    AppTracker::Services services() { return services(inventoryLog, elementCache); }
+    AppTracker::Services services(WindowInventoryAnomalyLog& log, AXElementCache& cache) {
         return AppTracker::Services{.clock = platform.clock,
                                     .scheduler = platform.scheduler,
                                     .queues = platform.queues,
@@ -47,9 +48,9 @@ struct AppTrackerTest : SimDesktopTest {
                                     .windowServer = server,
                                     .displays = desktop.displays(),
                                     .processes = processes ? *processes : desktop.processes(),
-                                    .inventoryLog = inventoryLog,
+                                    .inventoryLog = log,
                                     .issueLog = issueLog,
-                                    .elementCache = elementCache,
+                                    .elementCache = cache,
                                     .subscriptionInstanceIDs =
                                         std::make_shared<WindowSubscriptionInstanceIDs>(),
                                     .session = {"1.0", "7", "test os"},
