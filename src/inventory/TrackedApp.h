@@ -1,5 +1,6 @@
 #pragma once
 
+#include "accessibility/KeptWindowRead.h"
 #include "inventory/AbsenceProbing.h"
 #include "inventory/AppEntry.h"
 #include "inventory/EventReadCoordinator.h"
@@ -28,6 +29,8 @@ struct TrackedApp {
     // Accessibility notifications of the application's windows; none while the tracker lacks trust.
     std::unique_ptr<AppWindowObserver> observer;
     EventReadCoordinator reads;
+    // The last read made on the main thread, handed back while the desktop says it would answer the same.
+    KeptWindowRead keptRead;
     std::unique_ptr<EvictionWatch> evictionWatch;
     // What the periodic pass's skip gate remembers; none until a round was readable.
     std::optional<ReconcileGateState> gate;

@@ -32,8 +32,10 @@ struct AppTrackerTest : SimDesktopTest {
                                                   {"right", {1000, 0, 1000, 1000}, {1000, 0, 1000, 1000}}},
                                                  "left"};
 
-    // The process table the tracker reads; the desktop's unless a test stands in its own.
+    // The process table and the Accessibility the tracker reads; the desktop's unless a test stands in its
+    // own.
     platform::Processes* processes = nullptr;
+    platform::Accessibility* accessibility = nullptr;
 
     // The services a tracker over this desktop runs with.
     AppTracker::Services services() { return services(inventoryLog, elementCache); }
@@ -44,7 +46,7 @@ struct AppTrackerTest : SimDesktopTest {
                                     .environment = platform.environment,
                                     .systemLog = platform.log,
                                     .workspace = workspace,
-                                    .accessibility = ax,
+                                    .accessibility = accessibility ? *accessibility : ax,
                                     .windowServer = server,
                                     .displays = desktop.displays(),
                                     .processes = processes ? *processes : desktop.processes(),
