@@ -56,6 +56,12 @@ struct Case {
     std::function<void(Inputs&)> change;
 };
 
+Inputs changed(const Case& change) {
+    Inputs in;
+    change.change(in);
+    return in;
+}
+
 TEST(SettledRoundTest, SettlesOnlyWhenEverySeatKeepsItsOwnWindowAndNoClockCanChangeTheOutcome) {
     Inputs steady;
     ASSERT_TRUE(steady.settle());
@@ -78,11 +84,9 @@ TEST(SettledRoundTest, SettlesOnlyWhenEverySeatKeepsItsOwnWindowAndNoClockCanCha
         {"absence evidence",
          [](Inputs& in) { in.read.absenceEvidence.emplace(12, AbsentSeatProbeEvidence{}); }},
     };
-    for (const auto& [name, change] : unsettled) {
-        SCOPED_TRACE(name);
-        Inputs in;
-        change(in);
-        EXPECT_FALSE(in.settle());
+    for (const auto& change : unsettled) {
+        SCOPED_TRACE(change.name);
+        EXPECT_FALSE(changed(change).settle());
     }
     // A round that changed its entry did not settle.
     Inputs before;
@@ -126,10 +130,9 @@ TEST(SettledRoundTest, HoldsForTheSameInputsAndForNoChangeOfThem) {
         {"absence evidence",
          [](Inputs& in) { in.read.absenceEvidence.emplace(12, AbsentSeatProbeEvidence{}); }},
     };
-    for (const auto& [name, change] : changes) {
-        SCOPED_TRACE(name);
-        Inputs in;
-        change(in);
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        const auto in = changed(change);
         EXPECT_FALSE(settled->holds(in.entry, in.read, in.cgSnapshot, in.displays));
     }
 }
