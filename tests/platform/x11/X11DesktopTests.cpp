@@ -376,18 +376,21 @@ TEST_F(X11DesktopTest, TheWindowsGenerationMovesWithEveryChangeAReadAnswers) {
     const auto generation = [&] { return ax.windowsGeneration(pid).value_or(0); };
     ASSERT_TRUE(ax.windowsGeneration(pid).has_value());
     const auto framed = frameRead(window);
+    const auto focused = [&] { return ax.copyAttributeValue(ax.createApplication(pid), ax::kFocusedWindow); };
     WindowNumber second = 0;
+    WindowNumber activated = 0;
     const std::vector<std::pair<std::function<void()>, std::function<bool()>>> changes{
         {[&] { client->send("title " + std::to_string(window) + " After"); },
          [&] { return ax.copyAttributeValue(windowElement(window), ax::kTitle) == AXValue("After"); }},
         {[&] { client->send("frame " + std::to_string(window) + " 300 200 500 400"); },
          [&] { return frameRead(window) != framed; }},
         {[&] { second = client->open("Wrentest", "Second"); }, [&] { return second != 0 && known(second); }},
-        {[&] { client->send("activate " + std::to_string(window)); },
-         [&] {
-             return ax.copyAttributeValue(ax.createApplication(pid), ax::kFocusedWindow) ==
-                    AXValue(windowElement(window));
-         }},
+        // Whichever of the two is not focused now.
+        {[&] {
+             activated = focused() == AXValue(windowElement(window)) ? second : window;
+             client->send("activate " + std::to_string(activated));
+         },
+         [&] { return focused() == AXValue(windowElement(activated)); }},
         {[&] { client->send("iconify " + std::to_string(window)); },
          [&] { return boolAttribute(window, ax::kMinimized) == true; }},
     };
