@@ -145,6 +145,12 @@ public:
         return app && app->reads.isReading();
     }
 
+    // Whether the application's last seat round settled: the next one with the same inputs is not run.
+    bool hasSettledRound(platform::Pid pid) const {
+        const auto* app = apps_.find(pid);
+        return app && app->settledRound;
+    }
+
     // ---- Candidate scan
     void scanCandidates(const std::optional<SharedCGWindowSnapshot>& cgSnapshot) {
         candidateScan_.scan(cgSnapshot, switches_.scanGateEnabled);

@@ -97,7 +97,7 @@ void EventReads::request(platform::Pid pid, InventoryReconcileSource source) {
         // A worker's wake-up and the hand back cost more than a read answered from memory; the result is
         // still applied on a later turn. Only a whole-list capture, which grows with the desktop, goes to the
         // worker, and not one the window server says would list what the last one did.
-        auto read = services_.reader.readWindows(pid, kReadTimeout);
+        auto read = app->keptRead.read(services_.reader, pid, kReadTimeout);
         auto acquisition = reuse(read);
         if (!acquisition && services_.captureCache.snapshotIsCurrent())
             acquisition = capture();

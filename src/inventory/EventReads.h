@@ -34,7 +34,8 @@ class AbsentSeatWatch;
 // frontmost poll's, which compares the whole on-screen list with the last one and shares the capture cache.
 // One read per application at a time; requests meanwhile fold into one trailing read. Main thread only; the
 // reads run on the read queue, except where the desktop answers them from memory: those run on the calling
-// turn, and their results are applied on a later turn all the same.
+// turn, are kept while the desktop says they would answer the same, and their results are applied on a later
+// turn all the same.
 class EventReads {
 public:
     enum class Outcome { unchanged, changed, staleToken, skipped };

@@ -149,17 +149,10 @@ bool SeatReconciler::Round::run() {
 }
 
 void SeatReconciler::Round::indexWindows() {
-    for (const auto* window : eligible_) {
-        if (window->windowNumber) {
-            axWindows_.insert_or_assign(*window->windowNumber, window);
-            axWindowNumbers_.insert(*window->windowNumber);
-        }
-    }
-    if (reconciler_.services_.elementCacheEnabled) {
-        for (const auto& [number, window] : axWindows_)
-            reconciler_.services_.elementCache.store(window->element, pid_, number);
-        reconciler_.services_.elementCache.prune(pid_, cgSnapshot_.allWindowIDs);
-    }
+    axWindows_ = windowsByNumber(read_.windows);
+    for (const auto& entry : axWindows_)
+        axWindowNumbers_.insert(axWindowNumbers_.end(), entry.first);
+    reconciler_.cacheElements(pid_, axWindows_, cgSnapshot_.allWindowIDs);
 
     fingerprintBefore_ = seatListFingerprint(app_);
     for (const auto& [number, seat] : app_.windowsByID) {
@@ -405,19 +398,10 @@ ShadowPool::Update SeatReconciler::Round::updateShadowPool() {
     return pool;
 }
 
-// Registrations of windows that left the list; a failed capture proves nothing.
 void SeatReconciler::Round::forgetRegistrationsLeftCG() {
-    if (cgSnapshot_.captureFailed || !tracking_.observer)
-        return;
-    const WindowNumberSet seated(newOrder_.begin(), newOrder_.end());
-    const auto keeps = [&](platform::WindowNumber n) {
-        return cgSnapshot_.allWindowIDs.contains(n) || seated.contains(n) || axWindowNumbers_.contains(n);
-    };
-    std::vector<std::pair<platform::WindowNumber, std::uint64_t>> removed;
-    for (const auto& removal : tracking_.observer->forgetWindows(keeps))
-        removed.emplace_back(removal.windowNumber, removal.instanceID.value_or(0));
-    reconciler_.services_.diagnostics.registrationsLeftCG(context_, pid_, app_.bundleIdentifier,
-                                                          std::move(removed));
+    reconciler_.forgetRegistrationsLeftCG(tracking_, cgSnapshot_,
+                                          WindowNumberSet(newOrder_.begin(), newOrder_.end()),
+                                          axWindowNumbers_, context_);
 }
 
 bool SeatReconciler::Round::commit(const ShadowPool::Update& pool) {
@@ -428,16 +412,11 @@ bool SeatReconciler::Round::commit(const ShadowPool::Update& pool) {
     const bool changed = seatListFingerprint(stored) != fingerprintBefore_;
     if (!app_.windowOrder.empty() && stored.windowOrder.empty())
         reconciler_.owner_.lostAllSeats(pid_);
-
-    ReconcileGateState gate;
-    gate.lastWindowNumbers = listed_;
-    gate.lastFullReadUptime = reconciler_.services_.clock.uptime();
-    gate.lastRoundChanged = changed || pool.changed();
-    for (const auto number : stored.windowOrder) {
-        if (cgSnapshot_.onScreenWindowIDs.contains(number))
-            gate.lastSeatOnScreenIDs.insert(number);
-    }
-    tracking_.gate = std::move(gate);
+    reconciler_.noteRound(tracking_, cgSnapshot_, listed_, changed || pool.changed());
+    // A round that logs keeps its own count and state: one is settled only while nothing is logged.
+    tracking_.settledRound =
+        context_ ? std::nullopt
+                 : SettledRound::of(app_, stored, read_, listed_, reconciler_.services_.displays);
     return changed;
 }
 
@@ -536,6 +515,71 @@ FormerNumbersLookup SeatReconciler::Round::formerNumbers() {
 SeatReconciler::SeatReconciler(Services services, Owner owner)
     : services_(std::move(services)), owner_(std::move(owner)) {}
 
+SeatReconciler::WindowsByNumber
+SeatReconciler::windowsByNumber(const std::vector<AXWindowSnapshot>& windows) {
+    WindowsByNumber byNumber;
+    for (const auto& window : windows) {
+        if (window.windowNumber)
+            byNumber.insert_or_assign(*window.windowNumber, &window);
+    }
+    return byNumber;
+}
+
+void SeatReconciler::cacheElements(platform::Pid pid, const WindowsByNumber& windows,
+                                   const platform::WindowNumberSet& allWindowIDs) {
+    if (!services_.elementCacheEnabled)
+        return;
+    for (const auto& [number, window] : windows)
+        services_.elementCache.store(window->element, pid, number);
+    services_.elementCache.prune(pid, allWindowIDs);
+}
+
+void SeatReconciler::forgetRegistrationsLeftCG(TrackedApp& tracking,
+                                               const AppTrackerCGWindowSnapshot& cgSnapshot,
+                                               const platform::WindowNumberSet& seated,
+                                               const platform::WindowNumberSet& axWindowNumbers,
+                                               const std::optional<InventoryReconcileContext>& context) {
+    if (cgSnapshot.captureFailed || !tracking.observer)
+        return;
+    const auto keeps = [&](platform::WindowNumber n) {
+        return cgSnapshot.allWindowIDs.contains(n) || seated.contains(n) || axWindowNumbers.contains(n);
+    };
+    std::vector<std::pair<platform::WindowNumber, std::uint64_t>> removed;
+    for (const auto& removal : tracking.observer->forgetWindows(keeps))
+        removed.emplace_back(removal.windowNumber, removal.instanceID.value_or(0));
+    services_.diagnostics.registrationsLeftCG(context, tracking.entry.pid, tracking.entry.bundleIdentifier,
+                                              std::move(removed));
+}
+
+void SeatReconciler::noteRound(TrackedApp& tracking, const AppTrackerCGWindowSnapshot& cgSnapshot,
+                               const platform::WindowNumberSet& listed, bool changed) const {
+    ReconcileGateState gate;
+    gate.lastWindowNumbers = listed;
+    gate.lastFullReadUptime = services_.clock.uptime();
+    gate.lastRoundChanged = changed;
+    for (const auto number : tracking.entry.windowOrder) {
+        if (cgSnapshot.onScreenWindowIDs.contains(number))
+            gate.lastSeatOnScreenIDs.insert(number);
+    }
+    tracking.gate = std::move(gate);
+}
+
+void SeatReconciler::repeatSettledRound(TrackedApp& tracking, const AppTrackerCGWindowSnapshot& cgSnapshot,
+                                        const PreloadedRead& read) {
+    // In the order the round does them: the elements cached, each seat's window subscribed (which does
+    // nothing once it is), the registrations of windows gone forgotten, and the gate noted.
+    const auto pid = tracking.entry.pid;
+    const auto windows = windowsByNumber(read.windows);
+    cacheElements(pid, windows, cgSnapshot.allWindowIDs);
+    platform::WindowNumberSet seated;
+    for (const auto number : tracking.entry.windowOrder) {
+        owner_.subscribe(pid, windows.at(number)->element, number, std::nullopt);
+        seated.insert(number);
+    }
+    forgetRegistrationsLeftCG(tracking, cgSnapshot, seated, seated, std::nullopt);
+    noteRound(tracking, cgSnapshot, cgSnapshot.windowIDs(pid), false);
+}
+
 void SeatReconciler::noteDestroyed(platform::WindowNumber windowNumber, platform::Date at) {
     destroyedCGIDs_.insert_or_assign(windowNumber, at);
 }
@@ -587,6 +631,11 @@ bool SeatReconciler::reconcile(TrackedApp& tracking, const AppTrackerCGWindowSna
         // Seats, shadow pool and subscriptions stay as they were; the next pass reads again.
         if (tracking.gate)
             tracking.gate->lastReadWasUnread = true;
+        return false;
+    }
+    if (tracking.settledRound && !services_.diagnostics.inventoryLogEnabled() &&
+        tracking.settledRound->holds(tracking.entry, read, cgSnapshot, services_.displays)) {
+        repeatSettledRound(tracking, cgSnapshot, read);
         return false;
     }
     Round round(*this, tracking, cgSnapshot, {.now = now, .source = source, .usedPreloaded = usedPreloaded},

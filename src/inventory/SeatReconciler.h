@@ -74,6 +74,23 @@ public:
 
 private:
     class Round;
+    using WindowsByNumber = std::map<platform::WindowNumber, const AXWindowSnapshot*>;
+
+    // The read's eligible windows by number, the last of a repeated number winning.
+    static WindowsByNumber windowsByNumber(const std::vector<AXWindowSnapshot>& windows);
+    // What a round does to the world besides its seats, whether it runs or stays settled.
+    void cacheElements(platform::Pid pid, const WindowsByNumber& windows,
+                       const platform::WindowNumberSet& allWindowIDs);
+    // Registrations of windows that left the list; a failed capture proves nothing.
+    void forgetRegistrationsLeftCG(TrackedApp& tracking, const AppTrackerCGWindowSnapshot& cgSnapshot,
+                                   const platform::WindowNumberSet& seated,
+                                   const platform::WindowNumberSet& axWindowNumbers,
+                                   const std::optional<InventoryReconcileContext>& context);
+    void noteRound(TrackedApp& tracking, const AppTrackerCGWindowSnapshot& cgSnapshot,
+                   const platform::WindowNumberSet& listed, bool changed) const;
+    // Does what the settled round that `tracking` keeps does again with these inputs, without running it.
+    void repeatSettledRound(TrackedApp& tracking, const AppTrackerCGWindowSnapshot& cgSnapshot,
+                            const PreloadedRead& read);
 
     PreloadedRead readForReconcile(const AppEntry& app, const AppTrackerCGWindowSnapshot& cgSnapshot) const;
     bool wasDestroyedRecently(platform::WindowNumber windowNumber) const;

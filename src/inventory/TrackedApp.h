@@ -1,10 +1,12 @@
 #pragma once
 
+#include "accessibility/KeptWindowRead.h"
 #include "inventory/AbsenceProbing.h"
 #include "inventory/AppEntry.h"
 #include "inventory/EventReadCoordinator.h"
 #include "inventory/EvictionWatch.h"
 #include "inventory/ReconcileGateState.h"
+#include "inventory/SettledRound.h"
 #include "platform/Processes.h"
 #include "platform/Scheduler.h"
 
@@ -27,9 +29,13 @@ struct TrackedApp {
     // Accessibility notifications of the application's windows; none while the tracker lacks trust.
     std::unique_ptr<AppWindowObserver> observer;
     EventReadCoordinator reads;
+    // The last read made on the main thread, handed back while the desktop says it would answer the same.
+    KeptWindowRead keptRead;
     std::unique_ptr<EvictionWatch> evictionWatch;
     // What the periodic pass's skip gate remembers; none until a round was readable.
     std::optional<ReconcileGateState> gate;
+    // The last seat round, when it settled; the next round with the same inputs is not run.
+    std::optional<SettledRound> settledRound;
     AbsenceProbing absenceProbes;
     // The process's start time, read once: it does not change while the process lives, and a later process
     // under the pid is another TrackedApp. Nothing until it could be read.

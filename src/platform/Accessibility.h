@@ -236,6 +236,11 @@ public:
     // process keeps, without waiting for the application or a server: such a read may run on the main thread
     // instead of a worker. False unless the implementation knows.
     virtual bool answersWithoutWaiting(Pid) const { return false; }
+    // A count that moves whenever anything a read of the process's application element and the windows it
+    // lists may answer differently: a window listed or gone, its title, frame, state or role, the focused
+    // window, the application itself. Equal answers before two reads mean the later answers as the earlier
+    // did, so its answers may be kept. Nothing when the implementation cannot tell: then every read is made.
+    virtual std::optional<std::uint64_t> windowsGeneration(Pid) const { return std::nullopt; }
 };
 
 } // namespace wrenfold::platform

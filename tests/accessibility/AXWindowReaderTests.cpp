@@ -1,4 +1,5 @@
 #include "AccessibilityTestDesktop.h"
+#include "support/ForwardingAccessibility.h"
 
 #include <functional>
 #include <memory>
@@ -196,19 +197,10 @@ TEST_F(AXWindowReaderTest, CopyAttributeRetriesOnlyCannotComplete) {
 
 // The platform's Accessibility asked one attribute per message, as the reads were made before several could
 // be asked at once: what a read learns must not depend on how its attributes are sent.
-class OneMessagePerAttribute final : public Accessibility {
+class OneMessagePerAttribute final : public wrenfold::testing::ForwardingAccessibility {
 public:
-    explicit OneMessagePerAttribute(Accessibility& inner) : inner_(inner) {}
+    using ForwardingAccessibility::ForwardingAccessibility;
 
-    bool isProcessTrusted() const override { return inner_.isProcessTrusted(); }
-    bool isProcessTrustedWithOptions(bool prompt) override {
-        return inner_.isProcessTrustedWithOptions(prompt);
-    }
-    AXElement createApplication(Pid pid) const override { return inner_.createApplication(pid); }
-    std::expected<AXValue, AXError> copyAttributeValue(const AXElement& element,
-                                                       std::string_view attribute) override {
-        return inner_.copyAttributeValue(element, attribute);
-    }
     std::vector<std::expected<AXValue, AXError>>
     copyMultipleAttributeValues(const AXElement& element,
                                 std::span<const std::string_view> attributes) override {
@@ -217,28 +209,6 @@ public:
             answers.push_back(inner_.copyAttributeValue(element, attribute));
         return answers;
     }
-    AXError setAttributeValue(const AXElement& element, std::string_view attribute,
-                              const AXValue& value) override {
-        return inner_.setAttributeValue(element, attribute, value);
-    }
-    std::expected<bool, AXError> isAttributeSettable(const AXElement& element,
-                                                     std::string_view attribute) override {
-        return inner_.isAttributeSettable(element, attribute);
-    }
-    AXError performAction(const AXElement& element, std::string_view action) override {
-        return inner_.performAction(element, action);
-    }
-    bool hasWindowNumberFunction() const override { return inner_.hasWindowNumberFunction(); }
-    std::expected<WindowNumber, AXError> windowNumber(const AXElement& element) override {
-        return inner_.windowNumber(element);
-    }
-    std::expected<std::unique_ptr<AXObserver>, AXError> createObserver(Pid pid,
-                                                                       AXObserverCallback callback) override {
-        return inner_.createObserver(pid, std::move(callback));
-    }
-
-private:
-    Accessibility& inner_;
 };
 
 TEST_F(AXWindowReaderTest, EachWindowIsOneMessageAndLearnsWhatOneMessagePerAttributeLearns) {

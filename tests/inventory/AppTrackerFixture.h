@@ -32,24 +32,27 @@ struct AppTrackerTest : SimDesktopTest {
                                                   {"right", {1000, 0, 1000, 1000}, {1000, 0, 1000, 1000}}},
                                                  "left"};
 
-    // The process table the tracker reads; the desktop's unless a test stands in its own.
+    // The process table and the Accessibility the tracker reads; the desktop's unless a test stands in its
+    // own.
     platform::Processes* processes = nullptr;
+    platform::Accessibility* accessibility = nullptr;
 
     // The services a tracker over this desktop runs with.
-    AppTracker::Services services() {
+    AppTracker::Services services() { return services(inventoryLog, elementCache); }
+    AppTracker::Services services(WindowInventoryAnomalyLog& log, AXElementCache& cache) {
         return AppTracker::Services{.clock = platform.clock,
                                     .scheduler = platform.scheduler,
                                     .queues = platform.queues,
                                     .environment = platform.environment,
                                     .systemLog = platform.log,
                                     .workspace = workspace,
-                                    .accessibility = ax,
+                                    .accessibility = accessibility ? *accessibility : ax,
                                     .windowServer = server,
                                     .displays = desktop.displays(),
                                     .processes = processes ? *processes : desktop.processes(),
-                                    .inventoryLog = inventoryLog,
+                                    .inventoryLog = log,
                                     .issueLog = issueLog,
-                                    .elementCache = elementCache,
+                                    .elementCache = cache,
                                     .subscriptionInstanceIDs =
                                         std::make_shared<WindowSubscriptionInstanceIDs>(),
                                     .session = {"1.0", "7", "test os"},

@@ -3,6 +3,7 @@
 #include "inventory/PeriodicReconcileSkipDecision.h"
 #include "platform/BundleIdentifiers.h"
 #include "platform/DesktopRoles.h"
+#include "support/ForwardingAccessibility.h"
 
 namespace wrenfold::testing {
 namespace {
@@ -219,6 +220,36 @@ TEST_F(AppTrackerPeriodicTest, TheFrontmostPollReadsOnItsOwnTurnOnlyAnApplicatio
     EXPECT_EQ(record(window)->title, "Read on the main thread");
     platform.settle();
     EXPECT_EQ(record(window)->title, "Read on the worker");
+}
+
+// Over a desktop that tells when its answers may have moved, the poll at rest makes no read: it keeps its
+// last one. A change moves the generation, and the next poll reads it.
+TEST_F(AppTrackerPeriodicTest, TheFrontmostPollKeepsItsReadWhileTheDesktopSaysNothingMoved) {
+    struct WorldGenerations final : ForwardingAccessibility {
+        WorldGenerations(platform::Accessibility& inner, const platform::WindowServer& windows)
+            : ForwardingAccessibility(inner), server(windows) {}
+        std::optional<std::uint64_t> windowsGeneration(platform::Pid) const override {
+            return server.windowListGeneration();
+        }
+        const platform::WindowServer& server;
+    };
+    WorldGenerations generations(ax, server);
+    accessibility = &generations;
+    const auto notes = launch("com.example.notes");
+    const auto window = open(notes, "Draft");
+    desktop.activateApplication(notes);
+    started();
+    desktop.dropNotifications({.pid = notes});
+    advance(AppTracker::kFrontmostPollInterval);
+    const auto reads = windowListReads(notes);
+    for (int tick = 0; tick < 4; ++tick)
+        advance(AppTracker::kFrontmostPollInterval);
+    EXPECT_EQ(windowListReads(notes), reads);
+
+    desktop.setTitle(window, "Final");
+    advance(AppTracker::kFrontmostPollInterval);
+    EXPECT_EQ(record(window)->title, "Final");
+    EXPECT_EQ(windowListReads(notes), reads + 1);
 }
 
 // With notifications lost, only the frontmost poll sees a change. At rest its ticks publish nothing, past the

@@ -188,6 +188,10 @@ public:
     // An application and the windows it lists are answered from the facts its windows' events keep current;
     // only a window the client list does not name yet is asked of the server, and the list names none such.
     bool answersWithoutWaiting(Pid) const override { return true; }
+    // Those facts move the window-list generation whenever they change, the active window included.
+    std::optional<std::uint64_t> windowsGeneration(Pid) const override {
+        return state_.windowListGeneration.load(std::memory_order_acquire);
+    }
 
 private:
     std::expected<AXValue, AXError> readApplication(const AXElement& element, std::string_view attribute);

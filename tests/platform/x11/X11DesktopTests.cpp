@@ -366,6 +366,43 @@ TEST_F(X11DesktopTest, AListKeptWhileTheGenerationStaysShowsEveryLaterChange) {
     EXPECT_TRUE(waitUntil([&] { return recordIn(second).has_value(); }));
 }
 
+// A read of an application's windows is kept while the Accessibility's generation stays: once a retitle, a
+// move, an iconify, a new window or an activation is answered, the generation has moved past the one before.
+TEST_F(X11DesktopTest, TheWindowsGenerationMovesWithEveryChangeAReadAnswers) {
+    auto& ax = desktop->accessibility();
+    const auto window = client->open("Wrentest", "Before");
+    ASSERT_TRUE(waitUntil([&] { return known(window); }));
+    const auto pid = static_cast<Pid>(client->pid());
+    const auto generation = [&] { return ax.windowsGeneration(pid).value_or(0); };
+    ASSERT_TRUE(ax.windowsGeneration(pid).has_value());
+    const auto framed = frameRead(window);
+    const auto focused = [&] { return ax.copyAttributeValue(ax.createApplication(pid), ax::kFocusedWindow); };
+    WindowNumber second = 0;
+    WindowNumber activated = 0;
+    const std::vector<std::pair<std::function<void()>, std::function<bool()>>> changes{
+        {[&] { client->send("title " + std::to_string(window) + " After"); },
+         [&] { return ax.copyAttributeValue(windowElement(window), ax::kTitle) == AXValue("After"); }},
+        {[&] { client->send("frame " + std::to_string(window) + " 300 200 500 400"); },
+         [&] { return frameRead(window) != framed; }},
+        {[&] { second = client->open("Wrentest", "Second"); }, [&] { return second != 0 && known(second); }},
+        // Whichever of the two is not focused now.
+        {[&] {
+             activated = focused() == AXValue(windowElement(window)) ? second : window;
+             client->send("activate " + std::to_string(activated));
+         },
+         [&] { return focused() == AXValue(windowElement(activated)); }},
+        {[&] { client->send("iconify " + std::to_string(window)); },
+         [&] { return boolAttribute(window, ax::kMinimized) == true; }},
+    };
+    for (std::size_t step = 0; step < changes.size(); ++step) {
+        SCOPED_TRACE(step);
+        const auto before = generation();
+        changes[step].first();
+        ASSERT_TRUE(waitUntil(changes[step].second));
+        EXPECT_GT(generation(), before);
+    }
+}
+
 TEST_F(X11DesktopTest, LastWindowClosedEndsTheApplication) {
     std::vector<RunningApplication> terminated;
     auto observation = desktop->workspace().observe(

@@ -1,0 +1,69 @@
+#include "inventory/SettledRound.h"
+
+#include "inventory/AppTrackerCGWindowSnapshot.h"
+#include "inventory/PreloadedRead.h"
+#include "inventory/WindowMoveBookkeeping.h"
+
+#include <algorithm>
+
+namespace wrenfold {
+
+namespace {
+
+// Each eligible window is one seat's own and each seat has one: nothing folds, is created or is held absent.
+bool seatsAreTheWindows(const AppEntry& entry, const std::vector<AXWindowSnapshot>& windows) {
+    if (windows.size() != entry.windowsByID.size() || entry.windowOrder.size() != entry.windowsByID.size())
+        return false;
+    const platform::WindowNumberSet ordered(entry.windowOrder.begin(), entry.windowOrder.end());
+    if (ordered.size() != entry.windowOrder.size() ||
+        !std::ranges::all_of(ordered,
+                             [&](platform::WindowNumber n) { return entry.windowsByID.contains(n); }))
+        return false;
+    platform::WindowNumberSet numbers;
+    for (const auto& window : windows) {
+        if (!window.windowNumber || !entry.windowsByID.contains(*window.windowNumber) ||
+            !numbers.insert(*window.windowNumber).second)
+            return false;
+    }
+    return true;
+}
+
+// A hold that ends at a date would let the clock change the round's outcome.
+bool holdsNoDisplayUntilADate(const AppEntry& entry) {
+    return std::ranges::all_of(entry.windowsByID, [](const auto& seat) {
+        const auto& hold = seat.second.displayUUIDHoldUntil;
+        return !hold || *hold == WindowMoveBookkeeping::kDistantFuture;
+    });
+}
+
+} // namespace
+
+SettledRound::SettledRound(AppEntry entry, std::vector<AXWindowSnapshot> windows,
+                           platform::WindowNumberSet listed, WindowDisplayAttribution::Table displays)
+    : entry_(std::move(entry)), windows_(std::move(windows)), listed_(std::move(listed)),
+      displays_(std::move(displays)) {}
+
+std::optional<SettledRound> SettledRound::of(const AppEntry& before, const AppEntry& after,
+                                             const PreloadedRead& read,
+                                             const platform::WindowNumberSet& listed,
+                                             const WindowDisplayAttribution::Table& displays) {
+    if (before != after || !read.absenceEvidence.empty() || !seatsAreTheWindows(after, read.windows) ||
+        !holdsNoDisplayUntilADate(after))
+        return std::nullopt;
+    return SettledRound(after, read.windows, listed, displays);
+}
+
+bool SettledRound::holds(const AppEntry& entry, const PreloadedRead& read,
+                         const AppTrackerCGWindowSnapshot& cgSnapshot,
+                         const WindowDisplayAttribution::Table& displays) const {
+    // A seat keeps only the former numbers the window list still has.
+    const auto formersListed = std::ranges::all_of(entry.windowsByID, [&](const auto& seat) {
+        return std::ranges::all_of(seat.second.formerWindowNumbers, [&](platform::WindowNumber n) {
+            return cgSnapshot.allWindowIDs.contains(n);
+        });
+    });
+    return read.absenceEvidence.empty() && entry == entry_ && read.windows == windows_ &&
+           cgSnapshot.windowIDs(entry.pid) == listed_ && displays == displays_ && formersListed;
+}
+
+} // namespace wrenfold

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "accessibility/AXWindowSnapshot.h"
+#include "inventory/AppEntry.h"
+#include "model/WindowDisplayAttribution.h"
+#include "platform/WindowNumber.h"
+
+#include <optional>
+#include <vector>
+
+namespace wrenfold {
+
+struct AppTrackerCGWindowSnapshot;
+struct PreloadedRead;
+
+// A seat round that changed nothing and whose outcome rests on its inputs alone: every seat kept its own
+// window, every eligible window has a seat, and no display hold runs out. A later round of the application
+// with the same inputs (its entry, the eligible windows, its part of the window list and the displays) would
+// end as this one did, so it need not run. The frontmost poll reads the same windows twice a second at rest.
+class SettledRound {
+public:
+    // What the round started from and read, and the entry it stored; nothing when the round did not settle.
+    static std::optional<SettledRound> of(const AppEntry& before, const AppEntry& after,
+                                          const PreloadedRead& read, const platform::WindowNumberSet& listed,
+                                          const WindowDisplayAttribution::Table& displays);
+
+    // Whether a round with these inputs would end as the settled one did.
+    bool holds(const AppEntry& entry, const PreloadedRead& read, const AppTrackerCGWindowSnapshot& cgSnapshot,
+               const WindowDisplayAttribution::Table& displays) const;
+
+private:
+    SettledRound(AppEntry entry, std::vector<AXWindowSnapshot> windows, platform::WindowNumberSet listed,
+                 WindowDisplayAttribution::Table displays);
+
+    AppEntry entry_;
+    std::vector<AXWindowSnapshot> windows_;
+    platform::WindowNumberSet listed_;
+    WindowDisplayAttribution::Table displays_;
+};
+
+} // namespace wrenfold

@@ -1,0 +1,56 @@
+#include "AccessibilityTestDesktop.h"
+#include "accessibility/KeptWindowRead.h"
+#include "support/ForwardingAccessibility.h"
+
+namespace wrenfold::testing {
+namespace {
+
+// The simulated desktop's answers with a generation the test moves, or none.
+struct Generations final : ForwardingAccessibility {
+    using ForwardingAccessibility::ForwardingAccessibility;
+    std::optional<std::uint64_t> generation;
+    std::optional<std::uint64_t> windowsGeneration(platform::Pid) const override { return generation; }
+};
+
+struct KeptWindowReadTest : AccessibilityTest {
+    platform::Pid mail = launch("com.example.mail");
+    platform::WindowNumber inbox = open(mail, "Inbox");
+    Generations generations{ax};
+    AXWindowReader generationReader{generations, platform.clock};
+    KeptWindowRead kept;
+
+    // Each read asks for the window list once.
+    std::size_t reads() const {
+        return desktop.messageCount(mail, AXCall::copyAttributeValue, platform::ax::kWindows);
+    }
+    std::optional<std::string> firstTitle() {
+        const auto& read = kept.read(generationReader, mail, 0.1);
+        return read && !read->empty() ? read->front().titleRead.text() : std::nullopt;
+    }
+};
+
+TEST_F(KeptWindowReadTest, IsHandedBackOnlyWhileTheGenerationAndTheTimeOutStay) {
+    generations.generation = 1;
+    EXPECT_EQ(firstTitle(), "Inbox");
+    const auto afterFirst = reads();
+    desktop.setTitle(inbox, "Inbox (1)");
+    // The desktop said nothing moved: the read is kept, however the world has changed meanwhile.
+    EXPECT_EQ(firstTitle(), "Inbox");
+    EXPECT_EQ(reads(), afterFirst);
+
+    generations.generation = 2;
+    EXPECT_EQ(firstTitle(), "Inbox (1)");
+    EXPECT_EQ(reads(), afterFirst + 1);
+    // Another time-out is another read.
+    kept.read(generationReader, mail, std::nullopt);
+    EXPECT_EQ(reads(), afterFirst + 2);
+
+    // Without a generation every read is made.
+    generations.generation.reset();
+    firstTitle();
+    firstTitle();
+    EXPECT_EQ(reads(), afterFirst + 4);
+}
+
+} // namespace
+} // namespace wrenfold::testing

@@ -1,0 +1,121 @@
+#include "AppTrackerFixture.h"
+
+#include <functional>
+
+namespace wrenfold::testing {
+namespace {
+
+using Hold = WindowMoveBookkeeping::DisplayKeyHold;
+
+// Two trackers over one desktop whose notifications are lost, so only the polls see a change. The fixture's
+// logs its rounds, so every round runs; the quiet one logs nothing, so it repeats a settled round without
+// running it. Whatever the quiet one publishes, the one that reads afresh publishes too.
+struct SettledRounds : AppTrackerTest {
+    WindowInventoryAnomalyLog quietLog{
+        WindowInventoryLogConfiguration{false, platform.home.path() / "quiet", 1'048'576, 4}, platform.queues,
+        platform.clock, platform.log, "session"};
+    AXElementCache quietCache;
+    std::unique_ptr<AppTracker> quiet;
+    std::vector<VuzeSnapshot> quietPublished;
+
+    platform::Pid notes = launch("com.example.notes");
+    platform::WindowNumber draft = open(notes, "Draft");
+    platform::Pid mail = launch("com.example.mail");
+    platform::WindowNumber inbox = open(mail, "Inbox", platform::Rect(500, 400, 300, 200));
+
+    void startBoth() {
+        desktop.activateApplication(notes);
+        make();
+        quiet = std::make_unique<AppTracker>(services(quietLog, quietCache));
+        QObject::connect(quiet.get(), &AppTracker::snapshotChanged, [this] {
+            quiet->publishChanges();
+            quietPublished.push_back(quiet->published());
+        });
+        tracker->start();
+        quiet->start();
+        platform.settle();
+        desktop.dropNotifications({.pid = notes});
+        desktop.dropNotifications({.pid = mail});
+    }
+    void poll() {
+        platform.scheduler.advance(AppTracker::kFrontmostPollInterval);
+        platform.settle();
+    }
+    // Polls until the frontmost application's round has settled and a settled one was repeated.
+    void rest() {
+        for (int tick = 0; tick < 4; ++tick)
+            poll();
+        ASSERT_TRUE(quiet->hasSettledRound(notes));
+        ASSERT_FALSE(tracker->hasSettledRound(notes));
+    }
+};
+
+TEST_F(SettledRounds, AtRestRepeatSettledRoundsAndPublishAsRoundsReadAfresh) {
+    startBoth();
+    rest();
+    // Past a pass and the capture's age: the pass's rounds settle too.
+    platform.scheduler.advance(AppTracker::kReconcileInterval);
+    platform.settle();
+    const auto publications = published.size();
+    for (int tick = 0; tick < 12; ++tick)
+        poll();
+    EXPECT_TRUE(quiet->hasSettledRound(mail));
+    EXPECT_EQ(published.size(), publications);
+    EXPECT_EQ(quietPublished, published);
+    EXPECT_EQ(quiet->published(), tracker->published());
+}
+
+// Each change, made while the frontmost application's round is settled, is published by the next poll as a
+// round read afresh publishes it.
+TEST_F(SettledRounds, EveryChangeIsSeenOnTheNextPoll) {
+    startBoth();
+    platform::WindowNumber second = 0;
+    std::size_t publications = 0;
+    const auto republished = [&] { return published.size() > publications; };
+    struct Change {
+        std::string name;
+        std::function<void()> make;
+        std::function<bool()> seen;
+    };
+    const std::vector<Change> changes{
+        {"a title", [&] { desktop.setTitle(draft, "Final"); }, republished},
+        {"a frame", [&] { desktop.setFrame(draft, platform::Rect(1200, 100, 600, 400)); }, republished},
+        {"a window opened", [&] { second = open(notes, "Second"); }, republished},
+        {"a window closed", [&] { desktop.closeWindow(second); }, republished},
+        {"a window minimized", [&] { desktop.setMinimized(draft, true); }, republished},
+        {"a window shown again", [&] { desktop.setMinimized(draft, false); }, republished},
+        // Known to the tracker, not published: a failed move of a window off screen stays on its target.
+        {"another application's window off screen", [&] { desktop.setMinimized(inbox, true); },
+         [&] {
+             using Verdict = WindowMoveBookkeeping::FailedMoveVerdict;
+             return tracker->noteMoveFailed(mail, inbox, "left", "right") == Verdict::pinnedToTarget &&
+                    quiet->noteMoveFailed(mail, inbox, "left", "right") == Verdict::pinnedToTarget;
+         }},
+        // A move's display is held for a moment, which the polls meanwhile keep; the round after the hold's
+        // end attributes the window by its frame again, though nothing else changed.
+        {"the clock past a display hold's end",
+         [&] {
+             tracker->noteWindowMoved(notes, draft, "left", Hold::brief);
+             quiet->noteWindowMoved(notes, draft, "left", Hold::brief);
+             poll();
+             EXPECT_EQ(quiet->published(), tracker->published());
+             EXPECT_EQ(record(draft)->displayUUID, "left");
+             publications = published.size();
+             platform.scheduler.advance(WindowMoveBookkeeping::kBriefHold);
+         },
+         [&] { return republished() && record(draft)->displayUUID == "right"; }},
+    };
+    for (const auto& [name, make, seen] : changes) {
+        SCOPED_TRACE(name);
+        rest();
+        publications = published.size();
+        make();
+        poll();
+        EXPECT_TRUE(seen());
+        EXPECT_EQ(quietPublished, published);
+        EXPECT_EQ(quiet->published(), tracker->published());
+    }
+}
+
+} // namespace
+} // namespace wrenfold::testing

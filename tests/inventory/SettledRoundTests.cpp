@@ -1,0 +1,141 @@
+#include "inventory/AppTrackerCGWindowSnapshot.h"
+#include "inventory/PreloadedRead.h"
+#include "inventory/SettledRound.h"
+#include "inventory/WindowMoveBookkeeping.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace wrenfold {
+namespace {
+
+constexpr platform::Pid kPid = 42;
+
+// Two seats, each on its own eligible window, both listed; one keeps a folded tab's number.
+struct Inputs {
+    AppEntry entry;
+    PreloadedRead read;
+    AppTrackerCGWindowSnapshot cgSnapshot;
+    WindowDisplayAttribution::Table displays{{{"left", {0, 0, 1000, 1000}, {0, 25, 1000, 975}}}, "left"};
+
+    Inputs() {
+        entry.pid = kPid;
+        for (const platform::WindowNumber number : {11u, 12u}) {
+            const platform::Rect frame(10.0 * number, 40, 300, 200);
+            WindowEntry seat;
+            seat.windowNumber = number;
+            seat.token = "tabgrp-42-s" + std::to_string(number);
+            seat.title = "Window " + std::to_string(number);
+            seat.bounds = frame;
+            seat.displayUUID = "left";
+            entry.windowsByID.emplace(number, seat);
+            entry.windowOrder.push_back(number);
+
+            AXWindowSnapshot window;
+            window.pid = kPid;
+            window.windowNumber = number;
+            window.titleRead = AXWindowTitleRead::value(seat.title);
+            window.bounds = frame;
+            window.element = platform::AXElement(kPid, platform::AXElement::Kind::window, number);
+            read.windows.push_back(window);
+        }
+        entry.windowsByID.at(12).formerWindowNumbers = {13};
+        cgSnapshot.allWindowIDs = {11, 12, 13, 99};
+        cgSnapshot.windowIDsByPID[kPid] = {11, 12, 13};
+    }
+    std::optional<SettledRound> settle() const {
+        return SettledRound::of(entry, entry, read, cgSnapshot.windowIDs(kPid), displays);
+    }
+};
+
+struct Case {
+    std::string name;
+    std::function<void(Inputs&)> change;
+};
+
+Inputs changed(const Case& change) {
+    Inputs in;
+    change.change(in);
+    return in;
+}
+
+TEST(SettledRoundTest, SettlesOnlyWhenEverySeatKeepsItsOwnWindowAndNoClockCanChangeTheOutcome) {
+    Inputs steady;
+    ASSERT_TRUE(steady.settle());
+    // A hold that never ends is no clock.
+    steady.entry.windowsByID.at(11).displayUUIDHoldUntil = WindowMoveBookkeeping::kDistantFuture;
+    EXPECT_TRUE(steady.settle());
+
+    const std::vector<Case> unsettled{
+        {"an eligible window without a seat",
+         [](Inputs& in) {
+             in.read.windows.push_back(in.read.windows.back());
+             in.read.windows.back().windowNumber = 14;
+         }},
+        {"a seat without its window", [](Inputs& in) { in.read.windows.pop_back(); }},
+        {"a window without a number", [](Inputs& in) { in.read.windows.back().windowNumber.reset(); }},
+        {"one window read twice", [](Inputs& in) { in.read.windows.back().windowNumber = 11; }},
+        {"a number in the order twice", [](Inputs& in) { in.entry.windowOrder.back() = 11; }},
+        {"a display hold that ends",
+         [](Inputs& in) { in.entry.windowsByID.at(12).displayUUIDHoldUntil = platform::Date(1000); }},
+        {"absence evidence",
+         [](Inputs& in) { in.read.absenceEvidence.emplace(12, AbsentSeatProbeEvidence{}); }},
+    };
+    for (const auto& change : unsettled) {
+        SCOPED_TRACE(change.name);
+        EXPECT_FALSE(changed(change).settle());
+    }
+    // A round that changed its entry did not settle.
+    Inputs before;
+    Inputs after;
+    after.entry.windowsByID.at(11).title = "Renamed";
+    EXPECT_FALSE(SettledRound::of(before.entry, after.entry, after.read, after.cgSnapshot.windowIDs(kPid),
+                                  after.displays));
+}
+
+TEST(SettledRoundTest, HoldsForTheSameInputsAndForNoChangeOfThem) {
+    const Inputs steady;
+    const auto settled = steady.settle();
+    ASSERT_TRUE(settled);
+    EXPECT_TRUE(settled->holds(steady.entry, steady.read, steady.cgSnapshot, steady.displays));
+    // Windows of other processes are not its inputs.
+    Inputs others;
+    others.cgSnapshot.allWindowIDs.insert(100);
+    others.cgSnapshot.windowIDsByPID[7] = {100};
+    EXPECT_TRUE(settled->holds(others.entry, others.read, others.cgSnapshot, others.displays));
+
+    const std::vector<Case> changes{
+        {"a title read", [](Inputs& in) { in.read.windows[0].titleRead = AXWindowTitleRead::value("New"); }},
+        {"a title that could not be read",
+         [](Inputs& in) {
+             in.read.windows[0].titleRead = AXWindowTitleRead::unread(platform::AXError::cannotComplete);
+         }},
+        {"a frame", [](Inputs& in) { in.read.windows[1].bounds = platform::Rect(0, 0, 10, 10); }},
+        {"a minimize", [](Inputs& in) { in.read.windows[1].isMinimized = true; }},
+        {"the focused window", [](Inputs& in) { in.read.windows[0].isFocusedWindow = true; }},
+        {"a window opened",
+         [](Inputs& in) {
+             in.read.windows.push_back(in.read.windows.back());
+             in.read.windows.back().windowNumber = 14;
+         }},
+        {"a window closed", [](Inputs& in) { in.read.windows.pop_back(); }},
+        {"the application's listed windows",
+         [](Inputs& in) { in.cgSnapshot.windowIDsByPID[kPid].insert(14); }},
+        {"a former number gone from the list", [](Inputs& in) { in.cgSnapshot.allWindowIDs.erase(13); }},
+        {"the displays", [](Inputs& in) { in.displays.primaryUUID = "right"; }},
+        {"the seats", [](Inputs& in) { in.entry.isHidden = true; }},
+        {"absence evidence",
+         [](Inputs& in) { in.read.absenceEvidence.emplace(12, AbsentSeatProbeEvidence{}); }},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        const auto in = changed(change);
+        EXPECT_FALSE(settled->holds(in.entry, in.read, in.cgSnapshot, in.displays));
+    }
+}
+
+} // namespace
+} // namespace wrenfold
