@@ -16,7 +16,7 @@ class AllocatorPages;
 class ThreadDispatchQueues final : public DispatchQueues {
 public:
     // With `allocatorPages` (which outlives every queue made here), each worker moves to the allocator's
-    // worker arena when it starts.
+    // worker arena when it starts, and hands its cache of freed objects back whenever its queue runs dry.
     explicit ThreadDispatchQueues(AllocatorPages* allocatorPages = nullptr)
         : allocatorPages_(allocatorPages) {}
 
