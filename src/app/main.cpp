@@ -27,7 +27,9 @@
 // freed objects stay on (without them the 5,000-window desktop's peak grew from 147 to 155 MiB), but each
 // keeps at most 32 objects of a small size class and 4 of a large one instead of up to 200 and 20: some
 // twenty threads each kept their own, about 2.6 MB on the demo desktop, and the smaller caches take about
-// 1 MiB more off its figure with no CPU at rest the 5,000-window desktop shows (bench/README.md).
+// 1 MiB more off its figure with no CPU at rest the 5,000-window desktop shows (bench/README.md). A queue
+// worker hands its cache back whenever its queue runs dry (`ThreadDispatchQueues`), so the workers that
+// mostly wait hold none.
 extern "C" {
 const char* malloc_conf =
     "narenas:2,dirty_decay_ms:-1,muzzy_decay_ms:-1,tcache_nslots_small_max:32,tcache_nslots_large:4";

@@ -97,6 +97,11 @@ TaskbarPanel::~TaskbarPanel() {
 void TaskbarPanel::setFrame(const platform::Rect& frame, double primaryScreenMaxY) {
     frame_ = frame;
     setGeometry(platform::ui::ScreenCoordinates(primaryScreenMaxY).toQtAligned(frame));
+    // A hidden window has its resize event only when it shows, so the content follows now: a cut made
+    // before the first show renders it at the size it shows at, not at the toolkit's default window size
+    // (a 640 by 480 image for a one-pixel spare pop-up).
+    if (content_)
+        content_->setGeometry(rect());
 }
 
 void TaskbarPanel::setAlpha(double alpha) {

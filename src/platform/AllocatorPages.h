@@ -18,6 +18,10 @@ public:
     // workers build and drop again (whole window-list captures) reuses one arena's free pages instead of
     // leaving a share in each. Any thread; does nothing on an allocator without arenas.
     virtual void useWorkerArena() = 0;
+    // Hands the calling thread's cache of freed objects back to its arena, for a thread about to wait idle:
+    // other threads of that arena reuse them, where the cache would hold them until the thread runs again.
+    // Any thread; does nothing on an allocator without such caches.
+    virtual void releaseThreadCache() = 0;
 };
 
 } // namespace wrenfold::platform

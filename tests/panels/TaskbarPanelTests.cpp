@@ -74,5 +74,15 @@ TEST_F(TaskbarPanelCutTest, APanelIsCutBeforeItIsFirstShownAndWholeWhereTransluc
     EXPECT_EQ(shown(), std::nullopt);
 }
 
+TEST_F(TaskbarPanelCutTest, APanelResizedWhileHiddenIsCutAtItsNewSize) {
+    // The content fills the size it had: the first cut renders it at the size the window shows at, which
+    // the toolkit tells a hidden window only when it shows.
+    blob->drawn = QRect(0, 0, 120, 80);
+    panel.setFrame(platform::Rect(100, 100, 40, 30), 900);
+    EXPECT_EQ(blob->size(), QSize(40, 30));
+    panel.orderFront();
+    EXPECT_EQ(shown(), QRegion(0, 0, 40, 30));
+}
+
 } // namespace
 } // namespace wrenfold

@@ -208,6 +208,28 @@ TEST_F(HostQueues, EachWorkerMovesToTheWorkerArenaOnItsOwnThreadBeforeItsFirstBl
     EXPECT_EQ(pages.workerArenaThreads.load(), 3);
 }
 
+TEST_F(HostQueues, AWorkerHandsItsAllocatorCacheBackEachTimeItsQueueRunsDry) {
+    SimAllocatorPages pages;
+    ThreadDispatchQueues queues(&pages);
+    auto serial =
+        queues.make("com.ostrel.wrenfold.v2.cache-serial", QueueKind::serial, QualityOfService::utility);
+
+    // Blocks queued behind a held one run back to back: the cache goes back once, after the last.
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    serial->async([released] { released.wait(); });
+    std::atomic<int> seenByLast = -1;
+    serial->async([] {});
+    serial->async([&] { seenByLast = pages.threadCacheReleases.load(); });
+    release.set_value();
+    EXPECT_TRUE(eventually([&] { return pages.threadCacheReleases.load() == 1; }));
+    EXPECT_EQ(seenByLast.load(), 0) << "not between blocks that were waiting";
+
+    serial->async([] {});
+    EXPECT_TRUE(eventually([&] { return pages.threadCacheReleases.load() == 2; }))
+        << "again when it ran dry again";
+}
+
 TEST_F(HostQueues, QtSchedulerFiresOnlyLiveTimers) {
     QtScheduler scheduler;
     std::vector<std::string> fired;

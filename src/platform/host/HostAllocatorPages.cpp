@@ -14,6 +14,7 @@ constexpr const char* kAllArenasMuzzyPages = "stats.arenas.4096.pmuzzy";
 constexpr const char* kPurgeAllArenas = "arena.4096.purge";
 constexpr const char* kCreateArena = "arenas.create";
 constexpr const char* kThreadArena = "thread.arena";
+constexpr const char* kFlushThreadCache = "thread.tcache.flush";
 } // namespace
 
 HostAllocatorPages::HostAllocatorPages()
@@ -66,6 +67,12 @@ void HostAllocatorPages::useWorkerArena() {
         return;
     unsigned arena = *workerArena_;
     mallctl_(kThreadArena, nullptr, nullptr, &arena, sizeof(arena));
+}
+
+void HostAllocatorPages::releaseThreadCache() {
+    // The C library's per-thread cache is a few small chunks; jemalloc's can hold tens of KB per thread.
+    if (mallctl_)
+        mallctl_(kFlushThreadCache, nullptr, nullptr, nullptr, 0);
 }
 
 } // namespace wrenfold::platform

@@ -8,7 +8,7 @@ namespace wrenfold::platform {
 
 // The allocator this process runs on: jemalloc when the executable links it (found at run time, so the
 // libraries and tests built without it work unchanged), otherwise the C library's. Main thread only, but for
-// `useWorkerArena`, which any thread calls for itself.
+// `useWorkerArena` and `releaseThreadCache`, which any thread calls for itself.
 class HostAllocatorPages final : public AllocatorPages {
 public:
     HostAllocatorPages();
@@ -16,6 +16,7 @@ public:
     std::optional<std::size_t> keptFreeBytes() override;
     void returnFreePages() override;
     void useWorkerArena() override;
+    void releaseThreadCache() override;
 
 private:
     using Mallctl = int (*)(const char*, void*, std::size_t*, void*, std::size_t);

@@ -88,7 +88,17 @@ private:
                 pending_.pop_front();
             }
             work();
+            work = nullptr;
+            // A worker about to wait hands its cache of freed objects back, so that the many workers that
+            // mostly wait (most ran once, at start) do not each keep theirs for as long as they wait.
+            if (allocatorPages_ && isDrained())
+                allocatorPages_->releaseThreadCache();
         }
+    }
+
+    bool isDrained() {
+        std::lock_guard lock(mutex_);
+        return pending_.empty();
     }
 
     // The label's last part (the kernel keeps 15 bytes), so profilers and /proc tell the workers apart.
