@@ -605,6 +605,12 @@ const std::vector<std::string>& StripLabelTitleCache::groupLabels(std::string_vi
     return groupLabels_.emplace(std::string(key), std::move(group)).first->second.labels;
 }
 
+void StripLabelTitleCache::clear() {
+    chipTitles_ = {};
+    groupTitles_ = {};
+    groupLabels_ = {};
+}
+
 StripDisplayFilter StripDisplayFilter::make(const StripProjectionInput& input) {
     if (input.placement != TaskbarScreenPlacement::Mode::allScreensPerDisplay || !input.displayUUID) {
         return {};

@@ -210,6 +210,12 @@ void StripProjectionFeed::retire(Build build) {
     chipRecycling_ = services_.scheduler.after(0, [this] { retiredChips_.clear(); });
 }
 
+void StripProjectionFeed::letGoOfSpares() {
+    chipRecycling_.cancel();
+    retiredChips_ = {};
+    labelTitleCache_.clear();
+}
+
 void StripProjectionFeed::syncStripOrderIfChanged() {
     if (syncedLiveOrderIDs_ != projection_->liveOrderIDs) {
         syncStripOrder();
