@@ -214,6 +214,7 @@ void StripProjectionFeed::letGoOfSpares() {
     chipRecycling_.cancel();
     retiredChips_ = {};
     labelTitleCache_.clear();
+    labelWidthCache_.clear();
 }
 
 void StripProjectionFeed::syncStripOrderIfChanged() {
