@@ -437,8 +437,7 @@ AppRuntime& AppDelegate::runtime() {
                                                                        *services_.allocatorPages);
         QObject::connect(runtime_.get(), &AppRuntime::snapshotChanged, runtime_.get(),
                          [release = freePageRelease_.get()] { release->noteActivity(); });
-        // What the strips keep to spare their next rebuild goes back with the rest: about a tenth of the
-        // resident memory on 5,000 windows.
+        // What the strips keep only to spare their next rebuild goes back with the rest.
         freePageRelease_->setLetGoOfSpares([this] {
             if (strips_)
                 strips_->letGoOfSpares();

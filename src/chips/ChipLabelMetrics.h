@@ -28,7 +28,7 @@ public:
     double width(const std::string& title, double scale);
     std::size_t size() const { return widths_.size(); }
     // Forgets every width, to be measured again as it is asked.
-    void clear() { widths_ = {}; }
+    void clear() { widths_ = decltype(widths_)(); }
 
 private:
     std::size_t capacity_;

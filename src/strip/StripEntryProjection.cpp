@@ -606,9 +606,10 @@ const std::vector<std::string>& StripLabelTitleCache::groupLabels(std::string_vi
 }
 
 void StripLabelTitleCache::clear() {
-    chipTitles_ = {};
-    groupTitles_ = {};
-    groupLabels_ = {};
+    // New tables rather than emptied ones, whose buckets would stay.
+    chipTitles_ = decltype(chipTitles_)();
+    groupTitles_ = decltype(groupTitles_)();
+    groupLabels_ = decltype(groupLabels_)();
 }
 
 StripDisplayFilter StripDisplayFilter::make(const StripProjectionInput& input) {

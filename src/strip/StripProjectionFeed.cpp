@@ -212,7 +212,8 @@ void StripProjectionFeed::retire(Build build) {
 
 void StripProjectionFeed::letGoOfSpares() {
     chipRecycling_.cancel();
-    retiredChips_ = {};
+    // Assigning a new vector, not an empty list, gives its memory back.
+    retiredChips_ = std::vector<StripChip>();
     labelTitleCache_.clear();
     labelWidthCache_.clear();
 }

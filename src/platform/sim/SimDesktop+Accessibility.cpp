@@ -404,9 +404,9 @@ SimDesktop::World::Answer SimDesktop::World::addRegistration(std::uint64_t obser
 
 SimDesktop::World::NotificationBits SimDesktop::World::notificationBit(std::string_view notification) {
     const auto found = std::ranges::find(kSupportedNotifications, notification);
-    return found == kSupportedNotifications.end()
-               ? 0
-               : static_cast<NotificationBits>(1U << (found - kSupportedNotifications.begin()));
+    if (found == kSupportedNotifications.end())
+        return 0;
+    return static_cast<NotificationBits>(1U << (found - kSupportedNotifications.begin()));
 }
 
 bool SimDesktop::World::ObserverRecord::isRegistered(const AXElement& element,
