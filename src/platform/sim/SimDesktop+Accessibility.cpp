@@ -18,8 +18,9 @@ std::unexpected<AXError> fail(AXError error) {
     return std::unexpected(error);
 }
 
-// An application's, then a window's.
+// `World::kSupportedNotifications` lists an application's notifications first, then a window's.
 constexpr std::size_t kApplicationNotificationCount = 2;
+
 std::string_view subroleOf(SimDesktop::Button button) {
     switch (button) {
     case SimDesktop::Button::minimize:

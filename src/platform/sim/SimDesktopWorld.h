@@ -82,8 +82,8 @@ struct SimDesktop::World : std::enable_shared_from_this<SimDesktop::World> {
     struct ObserverRecord {
         Pid pid = 0;
         AXObserverCallback callback;
-        // Each element registered on, once, with its notifications: every window of the desktop is
-        // registered for several, and one entry each is a fifth of the memory of a name each.
+        // Each element registered on, once, with the notifications it is registered for: every window of a
+        // desktop of thousands is registered for several, and an entry for each took five times the memory.
         std::vector<std::pair<AXElement, NotificationBits>> registrations;
         bool isRegistered(const AXElement& element, std::string_view notification) const;
     };
