@@ -437,6 +437,11 @@ AppRuntime& AppDelegate::runtime() {
                                                                        *services_.allocatorPages);
         QObject::connect(runtime_.get(), &AppRuntime::snapshotChanged, runtime_.get(),
                          [release = freePageRelease_.get()] { release->noteActivity(); });
+        // What the strips keep only to spare their next rebuild goes back with the rest.
+        freePageRelease_->setLetGoOfSpares([this] {
+            if (strips_)
+                strips_->letGoOfSpares();
+        });
     }
     return *runtime_;
 }

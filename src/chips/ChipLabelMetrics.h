@@ -27,6 +27,8 @@ public:
     // The same value as `chipLabelTextWidth(title, scale)`.
     double width(const std::string& title, double scale);
     std::size_t size() const { return widths_.size(); }
+    // Forgets every width, to be measured again as it is asked.
+    void clear() { widths_ = decltype(widths_)(); }
 
 private:
     std::size_t capacity_;

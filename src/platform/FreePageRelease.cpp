@@ -22,6 +22,8 @@ void FreePageRelease::checkWhenQuiet() {
         check_ = scheduler_.after(kQuietPeriod - quietFor, [this] { checkWhenQuiet(); });
         return;
     }
+    if (letGoOfSpares_)
+        letGoOfSpares_();
     if (const auto kept = pages_.keptFreeBytes(); kept && *kept >= kWorthReturning)
         pages_.returnFreePages();
 }

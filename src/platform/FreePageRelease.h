@@ -4,7 +4,9 @@
 #include "platform/Time.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
+#include <utility>
 
 namespace wrenfold::platform {
 
@@ -32,6 +34,10 @@ public:
 
     // Work happened that may have freed much: the check waits for quiet after it.
     void noteActivity();
+    // Told at every check once the work has been quiet, before the kept pages are looked at: what keeps
+    // memory only for its next burst of work (storage it builds in again, caches it fills again) lets it go
+    // here, so that it goes back with the rest.
+    void setLetGoOfSpares(std::function<void()> letGo) { letGoOfSpares_ = std::move(letGo); }
 
 private:
     void checkWhenQuiet();
@@ -41,6 +47,7 @@ private:
     AllocatorPages& pages_;
     std::optional<TimeInterval> lastActivity_;
     TimerHandle check_;
+    std::function<void()> letGoOfSpares_;
 };
 
 } // namespace wrenfold::platform

@@ -28,6 +28,8 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <vector>
+
 namespace wrenfold {
 
 struct StripAssembly::Kit {
@@ -62,6 +64,8 @@ struct StripAssembly::Kit {
     std::optional<AppIconResolver> resolver;
     // Every strip reads its own place on screen through this one scheduler.
     MainQueueScreenRectDeliveryScheduler screenRects;
+    // The strips made, each until it goes.
+    std::vector<QPointer<VuzeStripView>> strips;
 };
 
 StripAssembly::StripAssembly(Services services) : services_(std::move(services)) {}
@@ -73,6 +77,15 @@ StripAssembly::Kit& StripAssembly::kit() {
         kit_ = std::make_shared<Kit>(services_);
     }
     return *kit_;
+}
+
+void StripAssembly::letGoOfSpares() {
+    if (!kit_)
+        return;
+    for (const auto& strip : kit_->strips) {
+        if (strip)
+            strip->letGoOfSpares();
+    }
 }
 
 ChipIconProvider StripAssembly::chipIcons() {
@@ -240,6 +253,8 @@ StripAssembly::buildStripView(const StripHostContext& context) {
             .onFirstPaint = services_.stripPainted});
     popups.owner->setParent(view.get());
     *strip = view.get();
+    std::erase(kit.strips, nullptr);
+    kit.strips.emplace_back(view.get());
     QObject::connect(popups.presence, &FolderPopupPresence::changed, view.get(),
                      [strip = view.get()] { strip->update(); });
     // An application's icon changed on disk: the strip draws it again.

@@ -135,6 +135,8 @@ public:
     std::unique_ptr<VuzeStripView> makeStripView(const StripHostContext& context);
     // The same, as a unit hosts it: the view with the closing of its pop-ups.
     HostedStrip hostStrip(const StripHostContext& context);
+    // Every strip lets go of what it keeps only to spare its next rebuild work (once the desktop is quiet).
+    void letGoOfSpares();
     // Application icons for chips and drawer cells, shared by every view.
     ChipIconProvider chipIcons();
     // The strips' animation trace; it makes nothing while its switch is off.

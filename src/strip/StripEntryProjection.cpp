@@ -605,6 +605,13 @@ const std::vector<std::string>& StripLabelTitleCache::groupLabels(std::string_vi
     return groupLabels_.emplace(std::string(key), std::move(group)).first->second.labels;
 }
 
+void StripLabelTitleCache::clear() {
+    // New tables rather than emptied ones, whose buckets would stay.
+    chipTitles_ = decltype(chipTitles_)();
+    groupTitles_ = decltype(groupTitles_)();
+    groupLabels_ = decltype(groupLabels_)();
+}
+
 StripDisplayFilter StripDisplayFilter::make(const StripProjectionInput& input) {
     if (input.placement != TaskbarScreenPlacement::Mode::allScreensPerDisplay || !input.displayUUID) {
         return {};

@@ -83,6 +83,10 @@ public:
     // The labels of the chips of the application `key`, in order: each title without the application's name
     // and, of two chips or more, without the part they share. Valid until the next call.
     const std::vector<std::string>& groupLabels(std::string_view key, const Chips& chips);
+    // Forgets every title: the tables hold some hundreds of bytes per window, and are filled again as they
+    // are asked.
+    void clear();
+    bool empty() const { return chipTitles_.empty() && groupTitles_.empty() && groupLabels_.empty(); }
 
 private:
     struct OwnedChip {

@@ -210,6 +210,14 @@ void StripProjectionFeed::retire(Build build) {
     chipRecycling_ = services_.scheduler.after(0, [this] { retiredChips_.clear(); });
 }
 
+void StripProjectionFeed::letGoOfSpares() {
+    chipRecycling_.cancel();
+    // Assigning a new vector, not an empty list, gives its memory back.
+    retiredChips_ = std::vector<StripChip>();
+    labelTitleCache_.clear();
+    labelWidthCache_.clear();
+}
+
 void StripProjectionFeed::syncStripOrderIfChanged() {
     if (syncedLiveOrderIDs_ != projection_->liveOrderIDs) {
         syncStripOrder();

@@ -123,6 +123,12 @@ public:
     void unpublish();
     // The order store hears the live order again at the next build.
     void forgetSyncedOrder() { syncedLiveOrderIDs_.reset(); }
+    // Lets go of what only spares the next build work (the memory of the chips shown before, the shortened
+    // titles and their measured widths); that build then makes them afresh, to the same chips.
+    void letGoOfSpares();
+    bool holdsSpares() const {
+        return retiredChips_.capacity() > 0 || !labelTitleCache_.empty() || labelWidthCache_.size() > 0;
+    }
 
 private:
     StripProjectionInput projectionInput() const;

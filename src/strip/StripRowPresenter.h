@@ -75,6 +75,8 @@ public:
     // Lays the row out and publishes its frames. `hostedBarWidth`: the bar the hosting panel gives, in which
     // the row scrolls; none for a strip on its own.
     void layOut(std::optional<double> hostedBarWidth);
+    // Lets go of the frame tables' lists kept for the next layout, which then makes them afresh.
+    void letGoOfSpares() { slotFrames_ = SlotFrames(); }
     const StripRowLayout& layout() const { return layout_; }
     // Where each of `chips` (the ones shown until the last build) stands in the layout now; `samePlaces`
     // tells that the chips built since have the same ids in the same order.

@@ -228,6 +228,11 @@ VuzeStripView::~VuzeStripView() {
     // The panel outlives its strip: the pointer part tells the end of a bubble still shown as it goes.
 }
 
+void VuzeStripView::letGoOfSpares() {
+    feed_->letGoOfSpares();
+    presenter_->letGoOfSpares();
+}
+
 void VuzeStripView::rebuild() {
     rebuild(Repaint::row);
 }

@@ -146,6 +146,9 @@ public:
     // How many renders updated the projection for a few rewritten chips instead of building it whole.
     std::uint64_t projectionUpdates() const { return feed_->projectionUpdates(); }
     const std::vector<StripChip>& chips() const { return feed_->chips(); }
+    // Lets go of what the strip keeps only to spare its next rebuild work, which then makes it afresh.
+    void letGoOfSpares();
+    bool holdsSpares() const { return feed_->holdsSpares(); }
     const StripRowLayout& rowLayout() const { return presenter_->layout(); }
     const StripRowMetrics& metrics() const { return feed_->metrics(); }
     const StripFrameBox& frames() const { return *surface_.frames; }

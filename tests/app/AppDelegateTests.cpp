@@ -878,7 +878,7 @@ TEST_F(AppDelegateWindowLiftTest, PermissionEffectsFreezeAndPutBackLiftedWindows
 // once the window list has been quiet for a while, and nothing more happens at rest.
 TEST_F(AppDelegateTest, FreedPagesGoBackOnceTheWindowListIsQuietAfterChanges) {
     openDesktop();
-    launched();
+    auto& app = launched();
     allocatorPages.kept = std::size_t{64} << 20;
     run(60.0);
     const int atStart = allocatorPages.returns; // start-up's own publications
@@ -887,9 +887,15 @@ TEST_F(AppDelegateTest, FreedPagesGoBackOnceTheWindowListIsQuietAfterChanges) {
     open(launch("com.example.sketcher"), "Sketch");
     run(5.0);
     EXPECT_EQ(allocatorPages.returns, atStart);
+    // The strip's rebuilds keep spares until then, and let them go first, so they go back with the rest.
+    auto* strip = dynamic_cast<VuzeStripView*>(
+        app.panelCoordinator()->units().front().coordinator->dockPanel()->content());
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(strip->holdsSpares());
     run(25.0);
     EXPECT_EQ(allocatorPages.returns, atStart + 1);
     EXPECT_EQ(allocatorPages.kept, 0U);
+    EXPECT_FALSE(strip->holdsSpares());
     allocatorPages.kept = std::size_t{64} << 20;
     run(120.0);
     EXPECT_EQ(allocatorPages.returns, atStart + 1);

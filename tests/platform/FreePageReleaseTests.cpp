@@ -61,4 +61,28 @@ TEST_F(FreePages, StayWithTheAllocatorWhenTooFewAreKeptOrItDoesNotTell) {
     EXPECT_EQ(pages.returns, 1);
 }
 
+// What the holders of spares free at the check counts among the kept pages it looks at, and nothing is let
+// go before the work is quiet.
+TEST_F(FreePages, SparesAreLetGoAtEachQuietCheckBeforeTheKeptPagesAreLookedAt) {
+    int letGo = 0;
+    release.setLetGoOfSpares([&] {
+        ++letGo;
+        pages.kept = pages.kept.value_or(0) + 8 * kMiB;
+    });
+    pages.kept = 1 * kMiB;
+    release.noteActivity();
+    scheduler.advance(FreePageRelease::kQuietPeriod - 1);
+    EXPECT_EQ(letGo, 0);
+    scheduler.advance(1);
+    EXPECT_EQ(letGo, 1);
+    EXPECT_EQ(pages.returns, 1);
+    // A later quiet check lets go again, whatever is kept by then.
+    release.noteActivity();
+    scheduler.advance(FreePageRelease::kQuietPeriod);
+    EXPECT_EQ(letGo, 2);
+    EXPECT_EQ(pages.returns, 2);
+    scheduler.advance(600);
+    EXPECT_EQ(letGo, 2);
+}
+
 } // namespace

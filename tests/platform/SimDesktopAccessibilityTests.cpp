@@ -318,6 +318,37 @@ TEST_F(SimDesktopAccessibility, ObserverRegistrationsAnswerAsThePlatformDoes) {
     EXPECT_EQ(desktop.messageCount(notes, Call::addNotification, "AXTitleChanged"), 2u);
 }
 
+// An element's registrations are kept together; each notification still comes and goes on its own, for that
+// element only.
+TEST_F(SimDesktopAccessibility, AnElementsNotificationsAreRegisteredAndRemovedOneByOne) {
+    ObserverProbe probe(ax, notes);
+    auto& observer = *probe.observer;
+    const AXElement window = desktop.windowElement(front);
+    for (const std::string_view name : {ax::kTitleChanged, ax::kWindowMoved, ax::kWindowMiniaturized})
+        EXPECT_EQ(observer.addNotification(window, name), AXError::success) << name;
+    EXPECT_EQ(observer.addNotification(desktop.windowElement(back), ax::kWindowMoved), AXError::success);
+    EXPECT_EQ(observer.addNotification(window, ax::kWindowMoved), AXError::notificationAlreadyRegistered);
+    EXPECT_EQ(observer.removeNotification(window, ax::kWindowMoved), AXError::success);
+    EXPECT_EQ(observer.removeNotification(window, ax::kWindowMoved), AXError::notificationNotRegistered);
+    EXPECT_EQ(observer.removeNotification(window, ax::kWindowResized), AXError::notificationNotRegistered);
+
+    desktop.setTitle(front, "Renamed");
+    desktop.setFrame(front, {10, 10, 400, 300});
+    desktop.setFrame(back, {20, 20, 400, 300});
+    desktop.setMinimized(front, true);
+    platform.scheduler.advance(1);
+    EXPECT_EQ(probe.received,
+              (std::vector<std::pair<AXElement, std::string>>{{window, "AXTitleChanged"},
+                                                              {desktop.windowElement(back), "AXWindowMoved"},
+                                                              {window, "AXWindowMiniaturized"}}));
+
+    // Its last notification gone, the element registers afresh.
+    EXPECT_EQ(observer.removeNotification(window, ax::kTitleChanged), AXError::success);
+    EXPECT_EQ(observer.removeNotification(window, ax::kWindowMiniaturized), AXError::success);
+    EXPECT_EQ(observer.removeNotification(window, ax::kTitleChanged), AXError::notificationNotRegistered);
+    EXPECT_EQ(observer.addNotification(window, ax::kTitleChanged), AXError::success);
+}
+
 TEST_F(SimDesktopAccessibility, NotificationsCanBeDroppedAndNeverReachAnObserverThatIsGone) {
     ObserverProbe probe(ax, notes);
     ASSERT_EQ(probe.observer->addNotification(desktop.windowElement(front), ax::kTitleChanged),

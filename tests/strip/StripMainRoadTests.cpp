@@ -11,6 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace wrenfold::testing {
 namespace {
@@ -524,6 +529,47 @@ TEST_F(Main, ThePanelsFollowALabelAsItGrowsAndSettleOnTheStripsWidth) {
         }
     }
     EXPECT_EQ(seen.size(), 3u);
+}
+
+// What a strip keeps only to spare its next rebuild (the memory of the chips shown before, the shortened
+// titles) can go at rest: after any change the strip that let it go shows the chips of one that kept them.
+TEST_F(Main, AStripThatLetGoOfItsSparesShowsTheChipsOfOneThatKeptThem) {
+    const auto editor = launch("com.example.editor");
+    const auto report = open(editor, "Quarterly report - draft 1");
+    open(editor, "Quarterly report - draft 2");
+    const auto sketcher = launch("com.example.sketcher");
+    const auto sketch = open(sketcher, "Sketch");
+    auto& kept = startStrip();
+    StripHostContext context;
+    context.stripSurfaceID = "strip-second";
+    const auto spared = delegate->strips().makeStripView(context);
+    run(1.0);
+    const auto shown = [](const VuzeStripView& view) {
+        std::vector<std::tuple<std::string, std::string, double>> chips;
+        for (const auto& chip : view.chips())
+            chips.emplace_back(chip.entryID, chip.window ? chip.window->labelTitle : "",
+                               chip.window ? chip.window->labelBoxWidth : 0);
+        return chips;
+    };
+    // The assembly reaches every strip it made.
+    ASSERT_TRUE(spared->holdsSpares());
+    delegate->strips().letGoOfSpares();
+    EXPECT_FALSE(spared->holdsSpares());
+    EXPECT_FALSE(kept.holdsSpares());
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"a retitle", [&] { desktop.setTitle(report, "Quarterly report - final"); }},
+        {"a window opened", [&] { open(editor, "Quarterly report - draft 3"); }},
+        {"a window closed", [&] { desktop.closeWindow(sketch); }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        run(1.0);
+        EXPECT_EQ(shown(*spared), shown(kept)) << what;
+        EXPECT_EQ(spared->projection(), kept.projection()) << what;
+        ASSERT_TRUE(spared->holdsSpares()) << what;
+        spared->letGoOfSpares();
+        EXPECT_FALSE(spared->holdsSpares()) << what;
+    }
 }
 
 } // namespace

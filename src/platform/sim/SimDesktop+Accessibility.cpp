@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 
 namespace wrenfold::platform {
+
+const std::array<std::string_view, 8> SimDesktop::World::kSupportedNotifications = {
+    ax::kWindowCreated,        ax::kFocusedWindowChanged, ax::kUIElementDestroyed, ax::kWindowMiniaturized,
+    ax::kWindowDeminiaturized, ax::kTitleChanged,         ax::kWindowMoved,        ax::kWindowResized};
 
 namespace {
 constexpr std::size_t kMessageHistory = 10000;
@@ -13,11 +18,8 @@ std::unexpected<AXError> fail(AXError error) {
     return std::unexpected(error);
 }
 
-constexpr std::array<std::string_view, 2> kApplicationNotifications = {ax::kWindowCreated,
-                                                                       ax::kFocusedWindowChanged};
-constexpr std::array<std::string_view, 6> kWindowNotifications = {
-    ax::kUIElementDestroyed, ax::kWindowMiniaturized, ax::kWindowDeminiaturized,
-    ax::kTitleChanged,       ax::kWindowMoved,        ax::kWindowResized};
+// `World::kSupportedNotifications` lists an application's notifications first, then a window's.
+constexpr std::size_t kApplicationNotificationCount = 2;
 
 std::string_view subroleOf(SimDesktop::Button button) {
     switch (button) {
@@ -378,25 +380,42 @@ SimDesktop::World::Answer SimDesktop::World::addRegistration(std::uint64_t obser
     const auto valid = readAttribute(element, ax::kRole);
     if (!valid && valid.error() == AXError::invalidUIElement)
         return valid;
-    const auto supported = [&](const auto& names) -> std::optional<std::string_view> {
-        const auto found = std::ranges::find(names, notification);
-        return found == names.end() ? std::nullopt : std::optional(*found);
-    };
-    const auto name = element.kind() == AXElement::Kind::application ? supported(kApplicationNotifications)
-                      : element.kind() == AXElement::Kind::window    ? supported(kWindowNotifications)
-                                                                     : std::nullopt;
-    if (!name)
+    const std::span<const std::string_view> all = kSupportedNotifications;
+    const auto supported =
+        element.kind() == AXElement::Kind::application ? all.first(kApplicationNotificationCount)
+        : element.kind() == AXElement::Kind::window    ? all.subspan(kApplicationNotificationCount)
+                                                       : std::span<const std::string_view>();
+    if (std::ranges::find(supported, notification) == supported.end())
         return fail(AXError::notificationUnsupported);
+    const NotificationBits bit = notificationBit(notification);
     auto& registrations = it->second.registrations;
-    const auto registration = std::make_pair(element, *name);
-    if (std::ranges::find(registrations, registration) != registrations.end()) {
+    const auto entry =
+        std::ranges::find(registrations, element, &std::pair<AXElement, NotificationBits>::first);
+    if (entry == registrations.end()) {
+        registrations.emplace_back(element, bit);
+    } else if (entry->second & bit) {
         return fail(AXError::notificationAlreadyRegistered);
+    } else {
+        entry->second |= bit;
     }
-    registrations.push_back(registration);
     return AXValue();
 }
 
 // ---- The observer
+
+SimDesktop::World::NotificationBits SimDesktop::World::notificationBit(std::string_view notification) {
+    const auto found = std::ranges::find(kSupportedNotifications, notification);
+    if (found == kSupportedNotifications.end())
+        return 0;
+    return static_cast<NotificationBits>(1U << (found - kSupportedNotifications.begin()));
+}
+
+bool SimDesktop::World::ObserverRecord::isRegistered(const AXElement& element,
+                                                     std::string_view notification) const {
+    const auto entry =
+        std::ranges::find(registrations, element, &std::pair<AXElement, NotificationBits>::first);
+    return entry != registrations.end() && (entry->second & notificationBit(notification)) != 0;
+}
 
 SimDesktop::Observer::Observer(std::weak_ptr<World> world, std::uint64_t id, Pid pid)
     : world_(std::move(world)), id_(id), pid_(pid) {}
@@ -425,8 +444,16 @@ AXError SimDesktop::Observer::removeNotification(const AXElement& element, std::
     const auto it = world->observers.find(id_);
     if (it == world->observers.end())
         return AXError::invalidUIElementObserver;
-    const auto removed = std::erase(it->second.registrations, std::make_pair(element, notification));
-    return removed > 0 ? AXError::success : AXError::notificationNotRegistered;
+    auto& registrations = it->second.registrations;
+    const auto entry =
+        std::ranges::find(registrations, element, &std::pair<AXElement, World::NotificationBits>::first);
+    const World::NotificationBits bit = World::notificationBit(notification);
+    if (entry == registrations.end() || !(entry->second & bit))
+        return AXError::notificationNotRegistered;
+    entry->second &= static_cast<World::NotificationBits>(~bit);
+    if (entry->second == 0)
+        registrations.erase(entry);
+    return AXError::success;
 }
 
 // ---- The service

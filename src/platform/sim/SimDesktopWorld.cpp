@@ -77,10 +77,7 @@ void SimDesktop::World::notify(const AXElement& source, std::string_view name, c
     }
     std::vector<std::uint64_t> ids;
     for (const auto& [id, observer] : observers) {
-        const auto registered = std::ranges::any_of(observer.registrations, [&](const auto& registration) {
-            return registration.first == source && registration.second == name;
-        });
-        if (observer.pid == source.pid() && registered)
+        if (observer.pid == source.pid() && observer.isRegistered(source, name))
             ids.push_back(id);
     }
     if (ids.empty())

@@ -6,7 +6,9 @@
 #include "platform/Scheduler.h"
 #include "platform/sim/SimDesktop.h"
 
+#include <array>
 #include <atomic>
+#include <cstdint>
 #include <deque>
 #include <expected>
 #include <functional>
@@ -75,13 +77,19 @@ struct SimDesktop::World : std::enable_shared_from_this<SimDesktop::World> {
         Pid owner = 0;
         std::map<std::string, AXValue, std::less<>> attributes;
     };
+    // The notifications an element is registered for, one bit each of `kSupportedNotifications`.
+    using NotificationBits = std::uint8_t;
     struct ObserverRecord {
         Pid pid = 0;
         AXObserverCallback callback;
-        // The names are the supported notifications' own (static) names: one registration per notification of
-        // every window of the desktop, so no copy of the name each.
-        std::vector<std::pair<AXElement, std::string_view>> registrations;
+        // Each element registered on, once, with the notifications it is registered for: every window of a
+        // desktop of thousands is registered for several, and an entry for each took five times the memory.
+        std::vector<std::pair<AXElement, NotificationBits>> registrations;
+        bool isRegistered(const AXElement& element, std::string_view notification) const;
     };
+    // Every notification an element may be registered for, applications' and windows' alike.
+    static const std::array<std::string_view, 8> kSupportedNotifications;
+    static NotificationBits notificationBit(std::string_view notification);
     struct WorkspaceObserverRecord {
         WorkspaceEvent event;
         std::function<void(const WorkspaceNotification&)> handler;
