@@ -81,4 +81,21 @@ void BM_FrontmostPollAtRest(benchmark::State& state) {
 }
 BENCHMARK(BM_FrontmostPollAtRest)->Apply(sizes);
 
+// Five seconds of a desktop at rest on two displays: one periodic pass over the window list the server hands
+// back unchanged (its seats re-keyed, its skip gate, the reads that fell due after 30 s unread, the candidate
+// scan) and the frontmost polls meanwhile.
+void BM_PassAtRest(benchmark::State& state) {
+    Desktop desktop(static_cast<int>(state.range(0)));
+    desktop.displayTable = {{{"left", {0, 0, 1920, 1080}, {0, 0, 1920, 1050}},
+                             {"right", {1920, 0, 1920, 1080}, {1920, 0, 1920, 1080}}},
+                            "left"};
+    desktop.desktop.activateApplication(desktop.pids[desktop.pids.size() / 2]);
+    desktop.startTracker();
+    for (auto _ : state) {
+        desktop.scheduler.advance(AppTracker::kReconcileInterval);
+        desktop.settle();
+    }
+}
+BENCHMARK(BM_PassAtRest)->Apply(sizes);
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/Scheduler.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace wrenfold {
 
@@ -42,7 +43,7 @@ void AbsentSeatWatch::requestOverdue() {
     const auto now = services_.clock.uptime();
     const auto order = apps_.order();
     for (const auto pid : order) {
-        const auto* app = apps_.find(pid);
+        const auto* app = std::as_const(apps_).find(pid);
         if (!app || app->reads.isReading())
             continue;
         const auto seats = app->entry.orderedSeats();

@@ -4,12 +4,26 @@
 
 namespace wrenfold {
 
+// Until the first `forgetTouches` every process counts as touched.
+TrackedApps::TrackedApps() : now_(1), everyTouchedAt_(1) {}
+
+void TrackedApps::touch(platform::Pid pid) {
+    auto& stamps = stamps_[pid];
+    auto node = byTouch_.extract(stamps.touchedAt);
+    stamps.touchedAt = ++now_;
+    if (node.empty()) {
+        byTouch_.emplace(now_, pid);
+        return;
+    }
+    node.key() = now_;
+    byTouch_.insert(std::move(node));
+}
+
 TrackedApp* TrackedApps::find(platform::Pid pid) {
     const auto it = apps_.find(pid);
     if (it == apps_.end())
         return nullptr;
-    if (touched_)
-        touched_->insert(pid);
+    touch(pid);
     return &it->second;
 }
 
@@ -19,27 +33,55 @@ const TrackedApp* TrackedApps::find(platform::Pid pid) const {
 }
 
 std::map<platform::Pid, TrackedApp>& TrackedApps::byPID() {
-    touched_.reset();
+    everyTouchedAt_ = ++now_;
     return apps_;
 }
 
+std::optional<std::set<platform::Pid>> TrackedApps::touchedSince(Mark since) const {
+    if (everyTouchedAt_ > since)
+        return std::nullopt;
+    std::set<platform::Pid> pids;
+    for (auto it = byTouch_.upper_bound(since); it != byTouch_.end(); ++it)
+        pids.insert(it->second);
+    return pids;
+}
+
+std::uint64_t TrackedApps::ordinal(platform::Pid pid) const {
+    const auto it = stamps_.find(pid);
+    return it == stamps_.end() ? 0 : it->second.ordinal;
+}
+
+std::optional<std::set<platform::Pid>> TrackedApps::touched() const {
+    if (orderChangedAt_ > forgotAt_)
+        return std::nullopt;
+    return touchedSince(forgotAt_);
+}
+
 TrackedApp& TrackedApps::add(TrackedApp app) {
-    touched_.reset();
     const auto pid = app.entry.pid;
     order_.push_back(pid);
+    stamps_[pid].ordinal = nextOrdinal_++;
+    touch(pid);
+    orderChangedAt_ = now_;
     return apps_.emplace(pid, std::move(app)).first->second;
 }
 
 void TrackedApps::erase(platform::Pid pid) {
-    touched_.reset();
+    orderChangedAt_ = ++now_;
+    if (const auto stamps = stamps_.find(pid); stamps != stamps_.end()) {
+        byTouch_.erase(stamps->second.touchedAt);
+        stamps_.erase(stamps);
+    }
     apps_.erase(pid);
     std::erase(order_, pid);
 }
 
 void TrackedApps::clear() {
-    touched_.reset();
+    everyTouchedAt_ = orderChangedAt_ = ++now_;
     apps_.clear();
     order_.clear();
+    stamps_.clear();
+    byTouch_.clear();
 }
 
 } // namespace wrenfold
