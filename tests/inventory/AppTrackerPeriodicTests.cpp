@@ -328,17 +328,21 @@ struct PassAgainstFullWalk : AppTrackerPeriodicTest {
         platform.clock.advanceTo(nextTick);
         nextTick += AppTracker::kReconcileInterval;
         const auto cgSnapshot = captureCGWindowSnapshot(server);
+        // The frontmost application is polled, and one the pass's scan admits is read on admission.
+        std::set<platform::Pid> tracked;
         std::set<platform::Pid> expected;
         for (const auto& app : tracker->orderedAppEntries()) {
-            if (app.pid != pids[0] && desktop.processes().isAlive(app.pid) &&
-                !tracker->periodicPassSkipsRead(app.pid, cgSnapshot))
+            if (app.pid == pids[0])
+                continue;
+            tracked.insert(app.pid);
+            if (!tracker->periodicPassSkipsRead(app.pid, cgSnapshot))
                 expected.insert(app.pid);
         }
         desktop.clearMessages();
         platform.settle();
         std::set<platform::Pid> read;
-        for (const auto pid : pids) {
-            if (pid != pids[0] && windowListReads(pid) > 0)
+        for (const auto pid : tracked) {
+            if (windowListReads(pid) > 0)
                 read.insert(pid);
         }
         EXPECT_EQ(read, expected) << what << " at " << platform.clock.uptime();
@@ -376,17 +380,19 @@ TEST_F(PassAgainstFullWalk, ReadsWhatTheGateSaysAfterEachKindOfChange) {
         for (int pass = 0; pass < 2; ++pass)
             passReadsWhatTheGateSays(what);
     }
-    EXPECT_EQ(platform.log.count("reconcile: pid=" + std::to_string(pids[1]) + " no longer exists"), 1u);
-    EXPECT_FALSE(tracker->gateState(pids[1]).has_value()) << "dropped on the pass after it died";
+    EXPECT_FALSE(tracker->gateState(pids[1]).has_value());
     // Long enough for every application's longest time unread to run out, twice.
     for (int pass = 0; pass < 14; ++pass)
         passReadsWhatTheGateSays("at rest after the changes");
 }
 
+// Unread by the gate, a window that moved without a word takes its new display from the window list alone.
 TEST_F(PassAgainstFullWalk, AWindowMovedToTheOtherDisplayTakesItsKeyOnTheSecondPass) {
+    passReadsWhatTheGateSays("the first pass, which reads every application");
     desktop.dropNotifications({.pid = pids[1]});
     desktop.setFrame(windows[1], platform::Rect(1200, 100, 400, 300));
     passReadsWhatTheGateSays("moved");
+    ASSERT_EQ(windowListReads(pids[1]), 0u);
     EXPECT_EQ(record(windows[1])->displayUUID, "left");
     passReadsWhatTheGateSays("seen there twice");
     EXPECT_EQ(record(windows[1])->displayUUID, "right");

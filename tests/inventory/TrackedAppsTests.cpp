@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <set>
 #include <string>
@@ -30,6 +31,7 @@ struct Tracked {
 
 TEST(TrackedApps, NameWhatWasTouchedSinceEachMarkAndEveryProcessWhenAllWere) {
     using Pids = std::optional<std::set<platform::Pid>>;
+    const auto pids = [](std::initializer_list<platform::Pid> list) { return Pids(std::set<platform::Pid>(list)); };
     struct Case {
         std::string name;
         std::function<void(TrackedApps&)> change;
@@ -38,24 +40,24 @@ TEST(TrackedApps, NameWhatWasTouchedSinceEachMarkAndEveryProcessWhenAllWere) {
         Pids forRebuild;
     };
     const std::vector<Case> cases{
-        {"a look without change", [](TrackedApps& apps) { std::as_const(apps).find(20); }, Pids{{}},
-         Pids{{}}},
-        {"one handed out for change", [](TrackedApps& apps) { apps.find(20); }, Pids{{20}}, Pids{{20}}},
+        {"a look without change", [](TrackedApps& apps) { std::as_const(apps).find(20); }, pids({}),
+         pids({})},
+        {"one handed out for change", [](TrackedApps& apps) { apps.find(20); }, pids({20}), pids({20})},
         {"two, one twice",
          [](TrackedApps& apps) {
              apps.find(30);
              apps.find(10);
              apps.find(30);
          },
-         Pids{{10, 30}}, Pids{{10, 30}}},
-        {"an untracked one", [](TrackedApps& apps) { apps.find(99); }, Pids{{}}, Pids{{}}},
-        {"one added", [](TrackedApps& apps) { apps.add(app(40)); }, Pids{{40}}, std::nullopt},
+         pids({10, 30}), pids({10, 30})},
+        {"an untracked one", [](TrackedApps& apps) { apps.find(99); }, pids({}), pids({})},
+        {"one added", [](TrackedApps& apps) { apps.add(app(40)); }, pids({40}), std::nullopt},
         {"one touched, then forgotten",
          [](TrackedApps& apps) {
              apps.find(20);
              apps.erase(20);
          },
-         Pids{{}}, std::nullopt},
+         pids({}), std::nullopt},
         {"every one", [](TrackedApps& apps) { apps.byPID(); }, std::nullopt, std::nullopt},
         {"all forgotten", [](TrackedApps& apps) { apps.clear(); }, std::nullopt, std::nullopt},
     };
@@ -70,7 +72,7 @@ TEST(TrackedApps, NameWhatWasTouchedSinceEachMarkAndEveryProcessWhenAllWere) {
             forRebuild->insert(10);
         EXPECT_EQ(tracked.apps.touched(), forRebuild) << c.name;
         tracked.apps.forgetTouches();
-        EXPECT_EQ(tracked.apps.touched(), Pids{{}}) << c.name;
+        EXPECT_EQ(tracked.apps.touched(), pids({})) << c.name;
     }
 }
 
