@@ -5,6 +5,7 @@
 #include "platform/DesktopRoles.h"
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -338,11 +339,14 @@ struct PassAgainstFullWalk : AppTrackerPeriodicTest {
             if (!tracker->periodicPassSkipsRead(app.pid, cgSnapshot))
                 expected.insert(app.pid);
         }
-        desktop.clearMessages();
+        // Counted rather than cleared: clearing the desktop's messages would move its window list on.
+        std::map<platform::Pid, std::size_t> readsBefore;
+        for (const auto pid : tracked)
+            readsBefore[pid] = windowListReads(pid);
         platform.settle();
         std::set<platform::Pid> read;
         for (const auto pid : tracked) {
-            if (windowListReads(pid) > 0)
+            if (windowListReads(pid) > readsBefore[pid])
                 read.insert(pid);
         }
         EXPECT_EQ(read, expected) << what << " at " << platform.clock.uptime();
@@ -391,8 +395,9 @@ TEST_F(PassAgainstFullWalk, AWindowMovedToTheOtherDisplayTakesItsKeyOnTheSecondP
     passReadsWhatTheGateSays("the first pass, which reads every application");
     desktop.dropNotifications({.pid = pids[1]});
     desktop.setFrame(windows[1], platform::Rect(1200, 100, 400, 300));
+    const auto reads = windowListReads(pids[1]);
     passReadsWhatTheGateSays("moved");
-    ASSERT_EQ(windowListReads(pids[1]), 0u);
+    ASSERT_EQ(windowListReads(pids[1]), reads);
     EXPECT_EQ(record(windows[1])->displayUUID, "left");
     passReadsWhatTheGateSays("seen there twice");
     EXPECT_EQ(record(windows[1])->displayUUID, "right");
