@@ -42,15 +42,15 @@ void AbsentSeatWatch::rearm(platform::Pid pid) {
 void AbsentSeatWatch::requestOverdue() {
     refreshProbeDue();
     const auto now = services_.clock.uptime();
-    std::vector<platform::Pid> due;
+    std::set<platform::Pid> due;
     for (auto it = byProbeDue_.begin(); it != byProbeDue_.end() && now >= it->first; ++it)
-        due.push_back(it->second);
-    std::ranges::sort(due, {}, [this](platform::Pid pid) { return apps_.ordinal(pid); });
+        due.insert(it->second);
     for (const auto pid : due) {
-        const auto* app = std::as_const(apps_).find(pid);
-        if (!app)
+        if (!apps_.contains(pid))
             forgetProbeDue(pid);
-        else if (!app->reads.isReading())
+    }
+    for (const auto pid : apps_.inOrder(due)) {
+        if (!std::as_const(apps_).find(pid)->reads.isReading())
             requestRead_(pid);
     }
 }

@@ -1,7 +1,5 @@
 #include "inventory/PeriodicPassSkips.h"
 
-#include <algorithm>
-
 namespace wrenfold {
 
 std::vector<platform::Pid> PeriodicPassSkips::toDecide(const SharedCGWindowSnapshot& cgSnapshot,
@@ -23,13 +21,9 @@ std::vector<platform::Pid> PeriodicPassSkips::toDecide(const SharedCGWindowSnaps
     for (auto it = byLastFullRead_.begin();
          it != byLastFullRead_.end() && uptime - it->first >= maxSkipInterval; ++it)
         pids.insert(it->second);
-    std::vector<platform::Pid> order;
-    for (const auto pid : pids) {
+    for (const auto pid : pids)
         forget(pid);
-        if (apps_.contains(pid))
-            order.push_back(pid);
-    }
-    std::ranges::sort(order, {}, [this](platform::Pid pid) { return apps_.ordinal(pid); });
+    auto order = apps_.inOrder(pids);
     unsettled_.insert(order.begin(), order.end());
     return order;
 }

@@ -1,6 +1,7 @@
 #include "inventory/TrackedApps.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace wrenfold {
 
@@ -46,9 +47,18 @@ std::optional<std::set<platform::Pid>> TrackedApps::touchedSince(Mark since) con
     return pids;
 }
 
-std::uint64_t TrackedApps::ordinal(platform::Pid pid) const {
-    const auto it = stamps_.find(pid);
-    return it == stamps_.end() ? 0 : it->second.ordinal;
+std::vector<platform::Pid> TrackedApps::inOrder(const std::set<platform::Pid>& pids) const {
+    std::vector<std::pair<std::uint64_t, platform::Pid>> ranked;
+    for (const auto pid : pids) {
+        if (const auto stamps = stamps_.find(pid); stamps != stamps_.end())
+            ranked.emplace_back(stamps->second.ordinal, pid);
+    }
+    std::ranges::sort(ranked);
+    std::vector<platform::Pid> ordered;
+    ordered.reserve(ranked.size());
+    for (const auto& [ordinal, pid] : ranked)
+        ordered.push_back(pid);
+    return ordered;
 }
 
 std::optional<std::set<platform::Pid>> TrackedApps::touched() const {

@@ -37,8 +37,8 @@ public:
     // The tracked processes touched after `since` (an added one counts as touched), or none when every one
     // counts as touched: after `byPID` or `clear`.
     std::optional<std::set<platform::Pid>> touchedSince(Mark since) const;
-    // Sorting by it keeps the processes' `order`.
-    std::uint64_t ordinal(platform::Pid pid) const;
+    // Those of these processes that are tracked, in their `order`.
+    std::vector<platform::Pid> inOrder(const std::set<platform::Pid>& pids) const;
 
     // The processes touched since `forgetTouches`, or none when every one counts as touched: after `byPID`,
     // and after processes were added or forgotten (the order changed).

@@ -25,8 +25,9 @@ struct Watch {
     WindowInventoryAnomalyLog inventoryLog{WindowInventoryLogConfiguration{}, queues, clock, log, "test"};
     TrackedApps apps;
     std::vector<platform::Pid> requested;
-    AbsentSeatWatch watch{{clock, scheduler, inventoryLog, true}, apps,
-                          [this](platform::Pid pid) { requested.push_back(pid); }};
+    AbsentSeatWatch watch{{clock, scheduler, inventoryLog, true}, apps, [this](platform::Pid pid) {
+                              requested.push_back(pid);
+                          }};
 
     Watch() {
         for (const platform::Pid pid : {10, 20, 30})
@@ -44,7 +45,8 @@ struct Watch {
         apps.add(TrackedApp(std::move(entry)));
     }
     // Probes the seat next this many seconds from now; none stops probing it.
-    void probeIn(platform::Pid pid, platform::WindowNumber number, std::optional<platform::TimeInterval> delay) {
+    void probeIn(platform::Pid pid, platform::WindowNumber number,
+                 std::optional<platform::TimeInterval> delay) {
         auto& seat = apps.find(pid)->entry.windowsByID.at(number);
         seat.absentProbe.reset();
         if (delay) {
@@ -69,7 +71,8 @@ struct Watch {
 
 TEST(AbsentSeatWatch, TheCatchUpAsksForWhatAWalkOfEverySeatWouldAsEachProbeFallsDue) {
     const std::vector<std::pair<std::string, std::function<void(Watch&)>>> changes{
-        {"probes set", [](Watch& w) {
+        {"probes set",
+         [](Watch& w) {
              w.probeIn(30, 302, 12);
              w.probeIn(10, 101, 20);
              w.probeIn(10, 102, 7);
@@ -77,11 +80,13 @@ TEST(AbsentSeatWatch, TheCatchUpAsksForWhatAWalkOfEverySeatWouldAsEachProbeFalls
         {"a probe put off", [](Watch& w) { w.probeIn(30, 302, 40); }},
         {"a probe dropped", [](Watch& w) { w.probeIn(10, 102, std::nullopt); }},
         {"a process forgotten", [](Watch& w) { w.apps.erase(10); }},
-        {"a process tracked with a probe", [](Watch& w) {
+        {"a process tracked with a probe",
+         [](Watch& w) {
              w.add(40);
              w.probeIn(40, 401, 3);
          }},
-        {"every process handed out", [](Watch& w) {
+        {"every process handed out",
+         [](Watch& w) {
              w.apps.byPID();
              w.probeIn(20, 201, 0);
          }},

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -31,7 +30,9 @@ struct Tracked {
 
 TEST(TrackedApps, NameWhatWasTouchedSinceEachMarkAndEveryProcessWhenAllWere) {
     using Pids = std::optional<std::set<platform::Pid>>;
-    const auto pids = [](std::initializer_list<platform::Pid> list) { return Pids(std::set<platform::Pid>(list)); };
+    const auto pids = [](std::initializer_list<platform::Pid> list) {
+        return Pids(std::set<platform::Pid>(list));
+    };
     struct Case {
         std::string name;
         std::function<void(TrackedApps&)> change;
@@ -84,14 +85,13 @@ TEST(TrackedApps, CountEveryProcessAsTouchedUntilTheFirstForget) {
     EXPECT_EQ(apps.touched(), std::set<platform::Pid>{});
 }
 
-TEST(TrackedApps, OrdinalsSortLikeTheOrderAfterAProcessIsForgottenAndItsPidTrackedAgain) {
+TEST(TrackedApps, PutProcessesInTheirOrderAfterOneIsForgottenAndItsPidTrackedAgain) {
     Tracked tracked;
     tracked.apps.erase(10);
     tracked.apps.add(app(10));
-    std::vector<platform::Pid> sorted{10, 20, 30};
-    std::ranges::sort(sorted, {}, [&](platform::Pid pid) { return tracked.apps.ordinal(pid); });
-    EXPECT_EQ(sorted, tracked.apps.order());
-    EXPECT_EQ(sorted, (std::vector<platform::Pid>{20, 30, 10}));
+    EXPECT_EQ(tracked.apps.inOrder({10, 20, 30, 99}), (std::vector<platform::Pid>{20, 30, 10}));
+    tracked.apps.erase(30);
+    EXPECT_EQ(tracked.apps.inOrder({30, 10}), std::vector<platform::Pid>{10});
 }
 
 } // namespace
