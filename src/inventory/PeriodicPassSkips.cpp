@@ -5,9 +5,8 @@ namespace wrenfold {
 std::vector<platform::Pid> PeriodicPassSkips::toDecide(const SharedCGWindowSnapshot& cgSnapshot,
                                                        platform::TimeInterval uptime,
                                                        platform::TimeInterval maxSkipInterval) {
-    auto touched = cgSnapshot_ && cgSnapshot_->sharesWith(cgSnapshot)
-                       ? apps_.touchedSince(mark_)
-                       : std::optional<std::set<platform::Pid>>();
+    auto touched = cgSnapshot.isReferredToBy(cgSnapshot_) ? apps_.touchedSince(mark_)
+                                                          : std::optional<std::set<platform::Pid>>();
     if (!touched) {
         skipped_.clear();
         byLastFullRead_.clear();
@@ -35,7 +34,7 @@ void PeriodicPassSkips::noteSkipped(platform::Pid pid, platform::TimeInterval la
 }
 
 void PeriodicPassSkips::settle(const SharedCGWindowSnapshot& cgSnapshot) {
-    cgSnapshot_ = cgSnapshot;
+    cgSnapshot_ = cgSnapshot.reference();
     mark_ = apps_.mark();
 }
 

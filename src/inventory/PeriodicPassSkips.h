@@ -35,7 +35,7 @@ private:
     void forget(platform::Pid pid);
 
     const TrackedApps& apps_;
-    std::optional<SharedCGWindowSnapshot> cgSnapshot_;
+    SharedCGWindowSnapshot::Reference cgSnapshot_;
     TrackedApps::Mark mark_ = 0;
     std::map<platform::Pid, platform::TimeInterval> skipped_;
     std::set<std::pair<platform::TimeInterval, platform::Pid>> byLastFullRead_;

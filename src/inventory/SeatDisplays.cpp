@@ -55,7 +55,7 @@ bool SeatDisplays::screenParametersChanged() {
 }
 
 std::vector<platform::Pid> SeatDisplays::unsettled(const SharedCGWindowSnapshot& cgSnapshot) const {
-    if (!settled_ || !settled_->cgSnapshot.sharesWith(cgSnapshot))
+    if (!settled_ || !cgSnapshot.isReferredToBy(settled_->cgSnapshot))
         return apps_.order();
     auto touched = apps_.touchedSince(settled_->mark);
     if (!touched)
@@ -87,8 +87,8 @@ bool SeatDisplays::reattribute(const SharedCGWindowSnapshot& cgSnapshot) {
                                 });
     pendingCGDisplayKeys_ = std::move(pending);
     if (pendingCGDisplayKeys_.empty())
-        settled_ =
-            Settled{.cgSnapshot = cgSnapshot, .mark = apps_.mark(), .holding = std::move(walk.holding)};
+        settled_ = Settled{
+            .cgSnapshot = cgSnapshot.reference(), .mark = apps_.mark(), .holding = std::move(walk.holding)};
     else
         settled_.reset();
     return walk.changed;

@@ -64,7 +64,7 @@ private:
     // What the last re-keying left with nothing pending: a process not touched since and holding no key
     // keeps its keys over this capture and table.
     struct Settled {
-        SharedCGWindowSnapshot cgSnapshot;
+        SharedCGWindowSnapshot::Reference cgSnapshot;
         TrackedApps::Mark mark = 0;
         std::set<platform::Pid> holding;
     };
