@@ -81,4 +81,38 @@ void BM_FrontmostPollAtRest(benchmark::State& state) {
 }
 BENCHMARK(BM_FrontmostPollAtRest)->Apply(sizes);
 
+// The tracker at rest on two displays, the middle application frontmost.
+void startAtRest(Desktop& desktop) {
+    desktop.displayTable = {{{"left", {0, 0, 1920, 1080}, {0, 0, 1920, 1050}},
+                             {"right", {1920, 0, 1920, 1080}, {1920, 0, 1920, 1080}}},
+                            "left"};
+    desktop.desktop.activateApplication(desktop.pids[desktop.pids.size() / 2]);
+    desktop.startTracker();
+}
+
+// One periodic pass over a desktop at rest, between the reads that fall due after 30 s unread: the window
+// list the server hands back unchanged, the seats re-keyed, the skip gate, the absent seats' catch-up and the
+// candidate scan. What grows with the desktop here is work the pass repeats for nothing.
+void BM_PassAtRest(benchmark::State& state) {
+    Desktop desktop(static_cast<int>(state.range(0)));
+    startAtRest(desktop);
+    for (auto _ : state) {
+        desktop.tracker->periodicReconcile();
+        desktop.settle();
+    }
+}
+BENCHMARK(BM_PassAtRest)->Apply(sizes);
+
+// Five seconds at rest: one pass with the reads that fell due after 30 s unread (a sixth of the applications
+// each time), and the frontmost polls meanwhile.
+void BM_RestFiveSeconds(benchmark::State& state) {
+    Desktop desktop(static_cast<int>(state.range(0)));
+    startAtRest(desktop);
+    for (auto _ : state) {
+        desktop.scheduler.advance(AppTracker::kReconcileInterval);
+        desktop.settle();
+    }
+}
+BENCHMARK(BM_RestFiveSeconds)->Apply(sizes);
+
 } // namespace

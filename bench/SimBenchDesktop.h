@@ -39,6 +39,8 @@ struct Desktop {
     AXElementCache elementCache;
     std::vector<platform::Pid> pids;
     std::vector<platform::WindowNumber> numbers;
+    // The displays the tracker keys its seats by; none unless a benchmark gives them.
+    WindowDisplayAttribution::Table displayTable;
     std::unique_ptr<AppTracker> tracker;
 
     explicit Desktop(int windows) {
@@ -66,24 +68,26 @@ struct Desktop {
     }
 
     AppTracker::Services services() {
-        return AppTracker::Services{.clock = clock,
-                                    .scheduler = scheduler,
-                                    .queues = queues,
-                                    .environment = environment,
-                                    .systemLog = log,
-                                    .workspace = desktop.workspace(),
-                                    .accessibility = desktop.accessibility(),
-                                    .windowServer = desktop.windowServer(),
-                                    .displays = desktop.displays(),
-                                    .processes = desktop.processes(),
-                                    .inventoryLog = inventoryLog,
-                                    .issueLog = issueLog,
-                                    .elementCache = elementCache,
-                                    .subscriptionInstanceIDs =
-                                        std::make_shared<WindowSubscriptionInstanceIDs>(),
-                                    .session = {"1.0", "1", "bench"},
-                                    .printLine = nullptr,
-                                    .displayTableProvider = nullptr};
+        return AppTracker::Services{
+            .clock = clock,
+            .scheduler = scheduler,
+            .queues = queues,
+            .environment = environment,
+            .systemLog = log,
+            .workspace = desktop.workspace(),
+            .accessibility = desktop.accessibility(),
+            .windowServer = desktop.windowServer(),
+            .displays = desktop.displays(),
+            .processes = desktop.processes(),
+            .inventoryLog = inventoryLog,
+            .issueLog = issueLog,
+            .elementCache = elementCache,
+            .subscriptionInstanceIDs = std::make_shared<WindowSubscriptionInstanceIDs>(),
+            .session = {"1.0", "1", "bench"},
+            .printLine = nullptr,
+            .displayTableProvider = displayTable.displays.empty()
+                                        ? DisplayTableProvider()
+                                        : DisplayTableProvider([this] { return displayTable; })};
     }
 
     void makeTracker() { tracker = std::make_unique<AppTracker>(services()); }

@@ -7,6 +7,7 @@
 #include "platform/Scheduler.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace wrenfold {
 
@@ -39,17 +40,54 @@ void AbsentSeatWatch::rearm(platform::Pid pid) {
 }
 
 void AbsentSeatWatch::requestOverdue() {
+    refreshProbeDue();
     const auto now = services_.clock.uptime();
-    const auto order = apps_.order();
-    for (const auto pid : order) {
-        const auto* app = apps_.find(pid);
-        if (!app || app->reads.isReading())
-            continue;
-        const auto seats = app->entry.orderedSeats();
-        if (std::ranges::any_of(seats, [&](const WindowEntry* seat) {
-                return seat->absentProbe && now >= seat->absentProbe->nextProbeUptime;
-            }))
+    std::set<platform::Pid> due;
+    for (auto it = byProbeDue_.begin(); it != byProbeDue_.end() && now >= it->first; ++it)
+        due.insert(it->second);
+    for (const auto pid : due) {
+        if (!apps_.contains(pid))
+            forgetProbeDue(pid);
+    }
+    for (const auto pid : apps_.inOrder(due)) {
+        if (!std::as_const(apps_).find(pid)->reads.isReading())
             requestRead_(pid);
+    }
+}
+
+void AbsentSeatWatch::refreshProbeDue() {
+    const auto touched = probesReadAt_ ? apps_.touchedSince(*probesReadAt_) : std::nullopt;
+    std::vector<platform::Pid> pids;
+    if (touched) {
+        pids.assign(touched->begin(), touched->end());
+    } else {
+        probeDue_.clear();
+        byProbeDue_.clear();
+        pids = apps_.order();
+    }
+    for (const auto pid : pids) {
+        forgetProbeDue(pid);
+        const auto* app = std::as_const(apps_).find(pid);
+        if (!app)
+            continue;
+        std::optional<platform::TimeInterval> earliest;
+        for (const auto* seat : app->entry.orderedSeats()) {
+            if (seat->absentProbe)
+                earliest = std::min(earliest.value_or(seat->absentProbe->nextProbeUptime),
+                                    seat->absentProbe->nextProbeUptime);
+        }
+        if (earliest) {
+            probeDue_.emplace(pid, *earliest);
+            byProbeDue_.emplace(*earliest, pid);
+        }
+    }
+    probesReadAt_ = apps_.mark();
+}
+
+void AbsentSeatWatch::forgetProbeDue(platform::Pid pid) {
+    if (const auto it = probeDue_.find(pid); it != probeDue_.end()) {
+        byProbeDue_.erase({it->second, pid});
+        probeDue_.erase(it);
     }
 }
 

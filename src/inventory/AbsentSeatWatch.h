@@ -7,7 +7,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace wrenfold {
@@ -51,7 +54,8 @@ public:
     std::vector<AbsentSeatProbeRequest> takeDue(platform::Pid pid);
     // Arms the application's timer for its next probe, or asks for a read at once when one is due.
     void rearm(platform::Pid pid);
-    // The catch-up for probes due too late for their application's timer.
+    // The catch-up for probes due too late for their application's timer. Only the probes of processes
+    // touched since the last catch-up are looked at again; the others are due when they were.
     void requestOverdue();
     void clearFirstHiddenMarks(platform::Pid pid);
     // True when the seat goes as hidden without being destroyed.
@@ -62,8 +66,16 @@ public:
                   std::optional<std::int64_t> firstHiddenAgeMs);
 
 private:
+    // Re-reads when the probes of the processes touched since the last catch-up fall due.
+    void refreshProbeDue();
+    void forgetProbeDue(platform::Pid pid);
+
     Services services_;
     TrackedApps& apps_;
+    // The earliest probe of each process that has one, as of `probesReadAt_`.
+    std::optional<TrackedApps::Mark> probesReadAt_;
+    std::map<platform::Pid, platform::TimeInterval> probeDue_;
+    std::set<std::pair<platform::TimeInterval, platform::Pid>> byProbeDue_;
     std::function<void(platform::Pid)> requestRead_;
     // The probe timers' work runs only while the watch lives.
     platform::Lifetime lifetime_;

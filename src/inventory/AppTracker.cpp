@@ -200,7 +200,7 @@ PeriodicPass::Owner AppTracker::periodicOwner() {
                 dropApplication(pid);
             },
         .reattributeDisplays =
-            [this](const AppTrackerCGWindowSnapshot& cgSnapshot) { return reattributeDisplays(cgSnapshot); },
+            [this](const SharedCGWindowSnapshot& cgSnapshot) { return reattributeDisplays(cgSnapshot); },
         .reconcile =
             [this](platform::Pid pid, const AppTrackerCGWindowSnapshot& cgSnapshot, platform::Date at,
                    InventoryReconcileSource source) { return reconcileWindows(pid, cgSnapshot, at, source); },

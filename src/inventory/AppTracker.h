@@ -117,7 +117,7 @@ public:
     // ---- Displays
     void handleScreenParametersChange();
     // True when a seat's display key changed; a key seen on a new display is taken on the second pass.
-    bool reattributeDisplays(const AppTrackerCGWindowSnapshot& cgSnapshot) {
+    bool reattributeDisplays(const SharedCGWindowSnapshot& cgSnapshot) {
         return displays_.reattribute(cgSnapshot);
     }
     // The runtime's window moves tell the tracker their displays through this.
@@ -172,6 +172,12 @@ public:
     // A pass's window list is being captured on the read queue; the rest of that pass is still to come.
     bool isPeriodicPassCapturing() const { return periodicPass_.isCapturing(); }
     void pollFrontmost() { periodicPass_.pollFrontmost(); }
+    // What the pass's skip gate says of the application over this capture now, as a walk of every application
+    // would ask it.
+    bool periodicPassSkipsRead(platform::Pid pid, const AppTrackerCGWindowSnapshot& cgSnapshot) const {
+        const auto* app = apps_.find(pid);
+        return app && periodicPass_.shouldSkipRead(*app, cgSnapshot);
+    }
     std::optional<ReconcileGateState> gateState(platform::Pid pid) const {
         const auto* app = apps_.find(pid);
         return app ? app->gate : std::nullopt;

@@ -62,6 +62,12 @@ public:
 
     // Both hold the very same capture.
     bool sharesWith(const SharedCGWindowSnapshot& other) const { return snapshot_ == other.snapshot_; }
+    // A reference to the capture that does not keep it, for telling later whether a capture is the same one.
+    using Reference = std::weak_ptr<const AppTrackerCGWindowSnapshot>;
+    Reference reference() const { return snapshot_; }
+    bool isReferredToBy(const Reference& reference) const {
+        return !reference.owner_before(snapshot_) && !snapshot_.owner_before(reference);
+    }
 
     bool operator==(const SharedCGWindowSnapshot& other) const {
         return sharesWith(other) || *snapshot_ == *other.snapshot_;

@@ -21,7 +21,7 @@
 namespace wrenfold {
 
 PeriodicPass::PeriodicPass(Services services, Settings settings, TrackedApps& apps, Owner owner)
-    : services_(services), settings_(settings), apps_(apps), owner_(std::move(owner)),
+    : services_(services), settings_(settings), apps_(apps), owner_(std::move(owner)), skips_(apps),
       logger_(services_.systemLog, "app-tracker") {}
 
 void PeriodicPass::start() {
@@ -98,7 +98,8 @@ bool PeriodicPass::dropGoneProcesses() {
     for (const auto pid : apps_.order()) {
         if (pid >= 1 && services_.processes.isAlive(pid))
             continue;
-        if (const auto* app = apps_.find(pid); app && platform::isFileManager(app->entry.bundleIdentifier))
+        if (const auto* app = std::as_const(apps_).find(pid);
+            app && platform::isFileManager(app->entry.bundleIdentifier))
             continue;
         gone.push_back(pid);
         logger_.info("reconcile: pid={} no longer exists (POSIX kill(0) == ESRCH), removing stale entry",
@@ -124,14 +125,17 @@ void PeriodicPass::readAll(const SharedCGWindowSnapshot& cgSnapshot, platform::D
     if (services_.absentSeats.isEnabled())
         services_.absentSeats.requestOverdue();
     std::vector<platform::Pid> toRead;
-    for (const auto pid : apps_.order()) {
-        const auto* app = apps_.find(pid);
+    for (const auto pid : skips_.toDecide(cgSnapshot, services_.clock.uptime(), kMaxSkipInterval)) {
+        const auto* app = std::as_const(apps_).find(pid);
         if (!app || app->reads.isReading())
             continue;
-        if (settings_.skipEnabled && shouldSkipRead(*app, cgSnapshot))
+        if (settings_.skipEnabled && shouldSkipRead(*app, cgSnapshot)) {
+            skips_.noteSkipped(pid, app->gate->lastFullReadUptime);
             continue;
+        }
         toRead.push_back(pid);
     }
+    skips_.settle(cgSnapshot);
     services_.reads.readInOrder(toRead, cgSnapshot, settings_.readTimeout);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "inventory/AppTrackerCGWindowSnapshot.h"
+#include "inventory/PeriodicPassSkips.h"
 #include "inventory/TrackedApps.h"
 #include "inventory/WindowListCaptureCache.h"
 #include "platform/Lifetime.h"
@@ -59,7 +60,7 @@ public:
     struct Owner {
         // The process is gone: its seats are logged as released and it is forgotten.
         std::function<void(platform::Pid)> dropGone;
-        std::function<bool(const AppTrackerCGWindowSnapshot&)> reattributeDisplays;
+        std::function<bool(const SharedCGWindowSnapshot&)> reattributeDisplays;
         std::function<bool(platform::Pid, const AppTrackerCGWindowSnapshot&, platform::Date,
                            InventoryReconcileSource)>
             reconcile;
@@ -105,6 +106,7 @@ private:
     Settings settings_;
     TrackedApps& apps_;
     Owner owner_;
+    PeriodicPassSkips skips_;
     platform::Logger logger_;
     platform::TimerHandle reconcileTimer_;
     platform::TimerHandle frontmostPollTimer_;

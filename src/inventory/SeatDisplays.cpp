@@ -2,6 +2,8 @@
 
 #include "platform/Clock.h"
 
+#include <utility>
+
 namespace wrenfold {
 
 SeatDisplays::SeatDisplays(Services services, TrackedApps& apps, std::function<void()> republish)
@@ -12,59 +14,84 @@ SeatDisplays::SeatDisplays(Services services, TrackedApps& apps, std::function<v
 
 void SeatDisplays::readTable() {
     table_ = services_.tableProvider ? services_.tableProvider() : WindowDisplayAttribution::Table{};
+    settled_.reset();
 }
 
-bool SeatDisplays::forEachAttributableSeat(platform::Date now,
-                                           const std::function<bool(WindowEntry&)>& attribute) {
-    bool changed = false;
-    for (const auto pid : apps_.order()) {
-        auto* app = apps_.find(pid);
+SeatDisplays::Walk SeatDisplays::forEachAttributableSeat(const std::vector<platform::Pid>& pids,
+                                                         platform::Date now, const Attribution& attribute) {
+    Walk walk;
+    for (const auto pid : pids) {
+        // Looked at without a touch: only a seat whose key changes is touched.
+        const auto* app = std::as_const(apps_).find(pid);
         if (!app || app->entry.isHidden)
             continue;
         for (const auto number : app->entry.windowOrder) {
             const auto seat = app->entry.windowsByID.find(number);
-            if (seat == app->entry.windowsByID.end() || seat->second.isMinimized ||
-                WindowMoveBookkeeping::isDisplayKeyHeld(seat->second, now))
+            if (seat == app->entry.windowsByID.end() || seat->second.isMinimized)
                 continue;
-            changed = attribute(seat->second) || changed;
+            if (WindowMoveBookkeeping::isDisplayKeyHeld(seat->second, now)) {
+                walk.holding.insert(pid);
+                continue;
+            }
+            if (auto display = attribute(seat->second)) {
+                apps_.find(pid)->entry.windowsByID.at(number).displayUUID = std::move(display);
+                walk.changed = true;
+            }
         }
     }
-    return changed;
+    return walk;
 }
 
 bool SeatDisplays::screenParametersChanged() {
     readTable();
-    return forEachAttributableSeat(services_.clock.now(), [this](WindowEntry& seat) {
-        const auto display = table_.displayUUID(seat.bounds);
-        if (!display || seat.displayUUID == display)
-            return false;
-        seat.displayUUID = display;
-        return true;
-    });
+    return forEachAttributableSeat(apps_.order(), services_.clock.now(),
+                                   [this](const WindowEntry& seat) -> std::optional<std::string> {
+                                       const auto display = table_.displayUUID(seat.bounds);
+                                       if (!display || seat.displayUUID == display)
+                                           return std::nullopt;
+                                       return display;
+                                   })
+        .changed;
 }
 
-bool SeatDisplays::reattribute(const AppTrackerCGWindowSnapshot& cgSnapshot) {
-    if (cgSnapshot.boundsByWindowID.empty() || table_.displays.empty())
+std::vector<platform::Pid> SeatDisplays::unsettled(const SharedCGWindowSnapshot& cgSnapshot) const {
+    if (!settled_ || !cgSnapshot.isReferredToBy(settled_->cgSnapshot))
+        return apps_.order();
+    auto touched = apps_.touchedSince(settled_->mark);
+    if (!touched)
+        return apps_.order();
+    touched->insert(settled_->holding.begin(), settled_->holding.end());
+    return {touched->begin(), touched->end()};
+}
+
+bool SeatDisplays::reattribute(const SharedCGWindowSnapshot& cgSnapshot) {
+    if (cgSnapshot->boundsByWindowID.empty() || table_.displays.empty())
         return false;
     std::map<platform::WindowNumber, std::string> pending;
-    const bool changed = forEachAttributableSeat(services_.clock.now(), [&](WindowEntry& seat) {
-        const auto bounds = cgSnapshot.boundsByWindowID.find(seat.windowNumber);
-        if (bounds == cgSnapshot.boundsByWindowID.end())
-            return false;
-        const auto display = table_.displayUUID(bounds->second);
-        if (!display || seat.displayUUID == display)
-            return false;
-        // A new display must be seen on two passes in a row before the key follows it.
-        if (const auto seen = pendingCGDisplayKeys_.find(seat.windowNumber);
-            seen != pendingCGDisplayKeys_.end() && seen->second == *display) {
-            seat.displayUUID = display;
-            return true;
-        }
-        pending.insert_or_assign(seat.windowNumber, *display);
-        return false;
-    });
+    auto walk =
+        forEachAttributableSeat(unsettled(cgSnapshot), services_.clock.now(),
+                                [&](const WindowEntry& seat) -> std::optional<std::string> {
+                                    const auto bounds = cgSnapshot->boundsByWindowID.find(seat.windowNumber);
+                                    if (bounds == cgSnapshot->boundsByWindowID.end())
+                                        return std::nullopt;
+                                    auto display = table_.displayUUID(bounds->second);
+                                    if (!display || seat.displayUUID == display)
+                                        return std::nullopt;
+                                    // A new display must be seen on two passes in a row before the key
+                                    // follows it.
+                                    if (const auto seen = pendingCGDisplayKeys_.find(seat.windowNumber);
+                                        seen != pendingCGDisplayKeys_.end() && seen->second == *display)
+                                        return display;
+                                    pending.insert_or_assign(seat.windowNumber, std::move(*display));
+                                    return std::nullopt;
+                                });
     pendingCGDisplayKeys_ = std::move(pending);
-    return changed;
+    if (pendingCGDisplayKeys_.empty())
+        settled_ = Settled{
+            .cgSnapshot = cgSnapshot.reference(), .mark = apps_.mark(), .holding = std::move(walk.holding)};
+    else
+        settled_.reset();
+    return walk.changed;
 }
 
 WindowMoveBookkeeping::AppLookup SeatDisplays::entryLookup() {

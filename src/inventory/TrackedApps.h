@@ -3,6 +3,7 @@
 #include "inventory/TrackedApp.h"
 #include "platform/Processes.h"
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -13,10 +14,16 @@ namespace wrenfold {
 // The tracked processes, each with its record, in the order they were first tracked (the strip's order).
 // Main thread only; the tracker adds and forgets processes, its parts read and change the records.
 //
-// Every record handed out for change counts as touched until `forgetTouches`, so the tracker's rebuild can
-// make only the records of the processes that may have changed.
+// Every record handed out for change counts as touched at that moment, so the tracker's rebuild, and the
+// periodic pass's walks, can visit only the records of the processes that may have changed since they last
+// looked.
 class TrackedApps {
 public:
+    // A moment in the history of touches.
+    using Mark = std::uint64_t;
+
+    TrackedApps();
+
     // Touches the process.
     TrackedApp* find(platform::Pid pid);
     const TrackedApp* find(platform::Pid pid) const;
@@ -25,10 +32,18 @@ public:
     // Touches every process.
     std::map<platform::Pid, TrackedApp>& byPID();
 
+    // Now: a later `touchedSince` of it names what is touched from here on.
+    Mark mark() const { return now_; }
+    // The tracked processes touched after `since` (an added one counts as touched), or none when every one
+    // counts as touched: after `byPID` or `clear`.
+    std::optional<std::set<platform::Pid>> touchedSince(Mark since) const;
+    // Those of these processes that are tracked, in their `order`.
+    std::vector<platform::Pid> inOrder(const std::set<platform::Pid>& pids) const;
+
     // The processes touched since `forgetTouches`, or none when every one counts as touched: after `byPID`,
     // and after processes were added or forgotten (the order changed).
-    const std::optional<std::set<platform::Pid>>& touched() const { return touched_; }
-    void forgetTouches() { touched_.emplace(); }
+    std::optional<std::set<platform::Pid>> touched() const;
+    void forgetTouches() { forgotAt_ = now_; }
 
     // Appends a process not tracked yet.
     TrackedApp& add(TrackedApp app);
@@ -36,9 +51,22 @@ public:
     void clear();
 
 private:
+    struct Stamps {
+        std::uint64_t ordinal = 0;
+        Mark touchedAt = 0;
+    };
+    void touch(platform::Pid pid);
+
     std::map<platform::Pid, TrackedApp> apps_;
     std::vector<platform::Pid> order_;
-    std::optional<std::set<platform::Pid>> touched_;
+    std::map<platform::Pid, Stamps> stamps_;
+    // Each tracked process under its last touch.
+    std::map<Mark, platform::Pid> byTouch_;
+    Mark now_ = 0;
+    Mark everyTouchedAt_ = 0;
+    Mark orderChangedAt_ = 0;
+    Mark forgotAt_ = 0;
+    std::uint64_t nextOrdinal_ = 0;
 };
 
 } // namespace wrenfold

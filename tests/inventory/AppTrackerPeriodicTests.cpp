@@ -5,6 +5,13 @@
 #include "platform/DesktopRoles.h"
 #include "support/ForwardingAccessibility.h"
 
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace wrenfold::testing {
 namespace {
 
@@ -324,6 +331,107 @@ TEST_F(AppTrackerPeriodicTest, WithoutTrustNeitherThePassNorThePollReads) {
     desktop.clearMessages();
     advance(AppTracker::kReconcileInterval);
     EXPECT_EQ(windowListReads(notes), 0u);
+}
+
+// Every pass reads just what the skip gate, asked of every application over the pass's capture, says it
+// must: at rest, where a pass looks again only at the applications that may have changed, after each kind of
+// change, and as each application's longest time unread runs out.
+struct PassAgainstFullWalk : AppTrackerPeriodicTest {
+    std::vector<platform::Pid> pids;
+    std::vector<platform::WindowNumber> windows;
+    platform::TimeInterval nextTick = 0;
+
+    void SetUp() override {
+        for (const auto* name :
+             {"com.example.notes", "com.example.mail", "com.example.maps", "com.example.news"}) {
+            pids.push_back(launch(name));
+            windows.push_back(open(pids.back(), "One"));
+            open(pids.back(), "Two");
+        }
+        // The frontmost application is polled twice a second; the others are read by the pass alone.
+        desktop.activateApplication(pids[0]);
+        nextTick = platform.clock.uptime() + AppTracker::kReconcileInterval;
+        started();
+    }
+
+    // Runs the pass at its next tick and checks it read what the gate says of every other application.
+    void passReadsWhatTheGateSays(const std::string& what) {
+        platform.settle();
+        platform.clock.advanceTo(nextTick);
+        nextTick += AppTracker::kReconcileInterval;
+        const auto cgSnapshot = captureCGWindowSnapshot(server);
+        // The frontmost application is polled, and one the pass's scan admits is read on admission.
+        std::set<platform::Pid> tracked;
+        std::set<platform::Pid> expected;
+        for (const auto& app : tracker->orderedAppEntries()) {
+            if (app.pid == pids[0])
+                continue;
+            tracked.insert(app.pid);
+            if (!tracker->periodicPassSkipsRead(app.pid, cgSnapshot))
+                expected.insert(app.pid);
+        }
+        // Counted rather than cleared: clearing the desktop's messages would move its window list on.
+        std::map<platform::Pid, std::size_t> readsBefore;
+        for (const auto pid : tracked)
+            readsBefore[pid] = windowListReads(pid);
+        platform.settle();
+        std::set<platform::Pid> read;
+        for (const auto pid : tracked) {
+            if (windowListReads(pid) > readsBefore[pid])
+                read.insert(pid);
+        }
+        EXPECT_EQ(read, expected) << what << " at " << platform.clock.uptime();
+    }
+};
+
+TEST_F(PassAgainstFullWalk, ReadsWhatTheGateSaysAfterEachKindOfChange) {
+    const std::vector<std::pair<std::string, std::function<void()>>> changes{
+        {"at rest", [] {}},
+        {"a title changed with its notification", [&] { desktop.setTitle(windows[1], "One, retitled"); }},
+        {"a title changed without one",
+         [&] {
+             desktop.dropNotifications({.pid = pids[2]});
+             desktop.setTitle(windows[2], "One, quietly retitled");
+         }},
+        {"a window opened without a notification", [&] { open(pids[2], "Three"); }},
+        {"a window minimized", [&] { desktop.setMinimized(windows[3], true); }},
+        {"a window moved to the other display",
+         [&] { desktop.setFrame(windows[1], platform::Rect(1200, 100, 400, 300)); }},
+        {"the screens changed",
+         [&] {
+             displayTable.displays[1].cgFrame = {-1000, 0, 1000, 1000};
+             desktop.postWorkspaceEvent(platform::WorkspaceEvent::screenParametersDidChange);
+         }},
+        {"a window closed", [&] { desktop.closeWindow(windows[3]); }},
+        {"an application launched",
+         [&] {
+             pids.push_back(launch("com.example.music"));
+             open(pids.back(), "Song");
+         }},
+        {"a process died", [&] { desktop.endProcess(pids[1]); }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        for (int pass = 0; pass < 2; ++pass)
+            passReadsWhatTheGateSays(what);
+    }
+    EXPECT_FALSE(tracker->gateState(pids[1]).has_value());
+    // Long enough for every application's longest time unread to run out, twice.
+    for (int pass = 0; pass < 14; ++pass)
+        passReadsWhatTheGateSays("at rest after the changes");
+}
+
+// Unread by the gate, a window that moved without a word takes its new display from the window list alone.
+TEST_F(PassAgainstFullWalk, AWindowMovedToTheOtherDisplayTakesItsKeyOnTheSecondPass) {
+    passReadsWhatTheGateSays("the first pass, which reads every application");
+    desktop.dropNotifications({.pid = pids[1]});
+    desktop.setFrame(windows[1], platform::Rect(1200, 100, 400, 300));
+    const auto reads = windowListReads(pids[1]);
+    passReadsWhatTheGateSays("moved");
+    ASSERT_EQ(windowListReads(pids[1]), reads);
+    EXPECT_EQ(record(windows[1])->displayUUID, "left");
+    passReadsWhatTheGateSays("seen there twice");
+    EXPECT_EQ(record(windows[1])->displayUUID, "right");
 }
 
 TEST(PeriodicReconcileSkipDecisionTest, NamesTheFirstReasonToRead) {

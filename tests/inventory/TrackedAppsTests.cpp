@@ -1,0 +1,98 @@
+#include "inventory/TrackedApps.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace wrenfold {
+namespace {
+
+TrackedApp app(platform::Pid pid) {
+    AppEntry entry;
+    entry.pid = pid;
+    return TrackedApp(std::move(entry));
+}
+
+// Three processes, 10, 20 and 30, tracked and their touches forgotten.
+struct Tracked {
+    TrackedApps apps;
+    Tracked() {
+        for (const auto pid : {10, 20, 30})
+            apps.add(app(pid));
+        apps.forgetTouches();
+    }
+};
+
+TEST(TrackedApps, NameWhatWasTouchedSinceEachMarkAndEveryProcessWhenAllWere) {
+    using Pids = std::optional<std::set<platform::Pid>>;
+    const auto pids = [](std::initializer_list<platform::Pid> list) {
+        return Pids(std::set<platform::Pid>(list));
+    };
+    struct Case {
+        std::string name;
+        std::function<void(TrackedApps&)> change;
+        Pids sinceMark;
+        // What the rebuild sees: adding or forgetting a process touches every one.
+        Pids forRebuild;
+    };
+    const std::vector<Case> cases{
+        {"a look without change", [](TrackedApps& apps) { std::as_const(apps).find(20); }, pids({}),
+         pids({})},
+        {"one handed out for change", [](TrackedApps& apps) { apps.find(20); }, pids({20}), pids({20})},
+        {"two, one twice",
+         [](TrackedApps& apps) {
+             apps.find(30);
+             apps.find(10);
+             apps.find(30);
+         },
+         pids({10, 30}), pids({10, 30})},
+        {"an untracked one", [](TrackedApps& apps) { apps.find(99); }, pids({}), pids({})},
+        {"one added", [](TrackedApps& apps) { apps.add(app(40)); }, pids({40}), std::nullopt},
+        {"one touched, then forgotten",
+         [](TrackedApps& apps) {
+             apps.find(20);
+             apps.erase(20);
+         },
+         pids({}), std::nullopt},
+        {"every one", [](TrackedApps& apps) { apps.byPID(); }, std::nullopt, std::nullopt},
+        {"all forgotten", [](TrackedApps& apps) { apps.clear(); }, std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        Tracked tracked;
+        tracked.apps.find(10); // before the mark
+        const auto mark = tracked.apps.mark();
+        c.change(tracked.apps);
+        EXPECT_EQ(tracked.apps.touchedSince(mark), c.sinceMark) << c.name;
+        auto forRebuild = c.forRebuild;
+        if (forRebuild)
+            forRebuild->insert(10);
+        EXPECT_EQ(tracked.apps.touched(), forRebuild) << c.name;
+        tracked.apps.forgetTouches();
+        EXPECT_EQ(tracked.apps.touched(), pids({})) << c.name;
+    }
+}
+
+TEST(TrackedApps, CountEveryProcessAsTouchedUntilTheFirstForget) {
+    TrackedApps apps;
+    EXPECT_EQ(apps.touched(), std::nullopt);
+    EXPECT_EQ(apps.touchedSince(0), std::nullopt);
+    apps.forgetTouches();
+    EXPECT_EQ(apps.touched(), std::set<platform::Pid>{});
+}
+
+TEST(TrackedApps, PutProcessesInTheirOrderAfterOneIsForgottenAndItsPidTrackedAgain) {
+    Tracked tracked;
+    tracked.apps.erase(10);
+    tracked.apps.add(app(10));
+    EXPECT_EQ(tracked.apps.inOrder({10, 20, 30, 99}), (std::vector<platform::Pid>{20, 30, 10}));
+    tracked.apps.erase(30);
+    EXPECT_EQ(tracked.apps.inOrder({30, 10}), std::vector<platform::Pid>{10});
+}
+
+} // namespace
+} // namespace wrenfold
