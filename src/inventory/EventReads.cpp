@@ -171,28 +171,34 @@ void EventReads::complete(platform::Pid pid, const PendingEventRead& pending, co
 void EventReads::readInOrder(const std::vector<platform::Pid>& pids, const SharedCGWindowSnapshot& cgSnapshot,
                              std::optional<platform::TimeInterval> timeout) {
     std::vector<std::pair<platform::Pid, PendingEventRead>> jobs;
+    std::vector<TrackedApp*> tracked;
     for (const auto pid : pids) {
-        if (auto* app = apps_.find(pid))
+        if (auto* app = apps_.find(pid)) {
             jobs.emplace_back(pid, begin(*app, InventoryReconcileSource::periodicReconcile, {}));
+            tracked.push_back(app);
+        }
     }
     if (jobs.empty())
         return;
+    auto completion = [this, jobs, cgSnapshot](const std::vector<AXWindowReadResult>& reads) {
+        completeInOrder(jobs, reads, cgSnapshot);
+    };
+    if (std::ranges::all_of(jobs, [this](const auto& job) { return answersWithoutWaiting(job.first); })) {
+        // As for one read: no worker's wake-up for answers kept in memory, still applied on a later turn, and
+        // a read the desktop vouches for is the one kept, as the pass's due reads come round at rest too.
+        std::vector<AXWindowReadResult> reads;
+        for (std::size_t i = 0; i < jobs.size(); ++i)
+            reads.push_back(tracked[i]->keptRead.read(services_.reader, jobs[i].first, timeout));
+        services_.scheduler.post(lifetime_.token(), [completion = std::move(completion),
+                                                     reads = std::move(reads)] { completion(reads); });
+        return;
+    }
     auto readAll = [reader = services_.reader, jobs, timeout] {
         std::vector<AXWindowReadResult> reads;
         for (const auto& job : jobs)
             reads.push_back(reader.readWindows(job.first, timeout));
         return reads;
     };
-    auto completion = [this, jobs, cgSnapshot](const std::vector<AXWindowReadResult>& reads) {
-        completeInOrder(jobs, reads, cgSnapshot);
-    };
-    if (std::ranges::all_of(jobs, [this](const auto& job) { return answersWithoutWaiting(job.first); })) {
-        // As for one read: no worker's wake-up for answers kept in memory, still applied on a later turn.
-        services_.scheduler.post(lifetime_.token(), [completion = std::move(completion), reads = readAll()] {
-            completion(reads);
-        });
-        return;
-    }
     platform::asyncThenMain(*services_.readQueue, services_.scheduler, lifetime_.token(), std::move(readAll),
                             std::move(completion));
 }

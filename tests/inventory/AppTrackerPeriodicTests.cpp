@@ -229,17 +229,19 @@ TEST_F(AppTrackerPeriodicTest, TheFrontmostPollReadsOnItsOwnTurnOnlyAnApplicatio
     EXPECT_EQ(record(window)->title, "Read on the worker");
 }
 
+// A desktop that tells when its answers may have moved: the window list's generation moves with every change.
+struct WorldGenerations final : ForwardingAccessibility {
+    WorldGenerations(platform::Accessibility& inner, const platform::WindowServer& windows)
+        : ForwardingAccessibility(inner), server(windows) {}
+    std::optional<std::uint64_t> windowsGeneration(platform::Pid) const override {
+        return server.windowListGeneration();
+    }
+    const platform::WindowServer& server;
+};
+
 // Over a desktop that tells when its answers may have moved, the poll at rest makes no read: it keeps its
 // last one. A change moves the generation, and the next poll reads it.
 TEST_F(AppTrackerPeriodicTest, TheFrontmostPollKeepsItsReadWhileTheDesktopSaysNothingMoved) {
-    struct WorldGenerations final : ForwardingAccessibility {
-        WorldGenerations(platform::Accessibility& inner, const platform::WindowServer& windows)
-            : ForwardingAccessibility(inner), server(windows) {}
-        std::optional<std::uint64_t> windowsGeneration(platform::Pid) const override {
-            return server.windowListGeneration();
-        }
-        const platform::WindowServer& server;
-    };
     WorldGenerations generations(ax, server);
     accessibility = &generations;
     const auto notes = launch("com.example.notes");
@@ -257,6 +259,29 @@ TEST_F(AppTrackerPeriodicTest, TheFrontmostPollKeepsItsReadWhileTheDesktopSaysNo
     advance(AppTracker::kFrontmostPollInterval);
     EXPECT_EQ(record(window)->title, "Final");
     EXPECT_EQ(windowListReads(notes), reads + 1);
+}
+
+// Likewise the pass: a read that falls due after the skip gate's 30 s is the kept one while nothing moved,
+// and a change the notifications missed is read when the next one falls due.
+TEST_F(AppTrackerPeriodicTest, ThePassesDueReadKeepsTheLastReadWhileTheDesktopSaysNothingMoved) {
+    WorldGenerations generations(ax, server);
+    accessibility = &generations;
+    const auto notes = launch("com.example.notes");
+    const auto window = open(notes, "Draft");
+    const auto mail = launch("com.example.mail");
+    open(mail, "Inbox");
+    desktop.activateApplication(mail);
+    started();
+    desktop.dropNotifications({.pid = notes});
+    advance(AppTracker::kReconcileInterval);
+    const auto reads = windowListReads(notes);
+    advance(2 * AppTracker::kMaxSkipInterval);
+    EXPECT_EQ(windowListReads(notes), reads);
+
+    desktop.setTitle(window, "Final");
+    advance(AppTracker::kMaxSkipInterval + AppTracker::kReconcileInterval);
+    EXPECT_EQ(record(window)->title, "Final");
+    EXPECT_GT(windowListReads(notes), reads);
 }
 
 // With notifications lost, only the frontmost poll sees a change. At rest its ticks publish nothing, past the
