@@ -13,7 +13,7 @@
 // Freed pages stay with the allocator: the inventory's 5 s pass and 0.5 s frontmost poll rebuild their
 // window lists in about the same memory, so pages given back in between fault in again on every pass (on
 // 5,000 windows at rest: 3.4 % of a core kept, 9.5 % with a 10 s decay purged on a background thread). What
-// a burst of work freed beyond that goes back once instead, when the window list has been quiet for 20 s
+// a burst of work freed goes back once instead, when the window list has been quiet for 20 s
 // (`FreePageRelease`, through the platform's `AllocatorPages`): the passes then fault in their own working
 // set once and keep it. Two automatic arenas rather than jemalloc's 32 (four per core) for the main thread
 // and the few others (the X11 reader, Qt's), while the queue workers, which make and drop those

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <cstddef>
-#include <optional>
-
 namespace wrenfold::platform {
 
 // The memory allocator's free pages: those it keeps mapped after the program freed what was in them, so that
@@ -10,9 +7,7 @@ namespace wrenfold::platform {
 class AllocatorPages {
 public:
     virtual ~AllocatorPages() = default;
-    // Bytes of freed memory the allocator keeps resident for reuse; none when it does not tell.
-    virtual std::optional<std::size_t> keptFreeBytes() = 0;
-    // Gives those pages back to the system.
+    // Gives the pages of freed memory the allocator keeps resident for reuse back to the system.
     virtual void returnFreePages() = 0;
     // Moves the calling thread's allocations to the one arena every queue worker shares, so that what the
     // workers build and drop again (whole window-list captures) reuses one arena's free pages instead of

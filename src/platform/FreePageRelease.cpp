@@ -24,8 +24,7 @@ void FreePageRelease::checkWhenQuiet() {
     }
     if (letGoOfSpares_)
         letGoOfSpares_();
-    if (const auto kept = pages_.keptFreeBytes(); kept && *kept >= kWorthReturning)
-        pages_.returnFreePages();
+    pages_.returnFreePages();
 }
 
 } // namespace wrenfold::platform

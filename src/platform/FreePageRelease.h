@@ -3,7 +3,6 @@
 #include "platform/Scheduler.h"
 #include "platform/Time.h"
 
-#include <cstddef>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -13,20 +12,17 @@ namespace wrenfold::platform {
 class AllocatorPages;
 class Clock;
 
-// Gives the allocator's kept free pages back once the program's work has been quiet for a while, when enough
-// are kept to be worth it. The allocator keeps freed pages because the periodic passes rebuild their lists in
-// about the same memory (giving them back on a decay faults them in again every pass); what a burst of work
-// (thousands of windows arriving) freed stays resident, though, until it is given back once here. Rest gains
-// no wake-up: the check runs only after activity, one timer at a time. Main thread only.
+// Gives the allocator's kept free pages back once the program's work has been quiet for a while. The
+// allocator keeps freed pages because the periodic passes rebuild their lists in about the same memory
+// (giving them back on a decay faults them in again every pass); what a burst of work (thousands of windows
+// arriving) freed stays resident, though, until it is given back once here. The passes then fault in their
+// own working set once, which is cheaper than asking how much is kept: jemalloc's statistics fill blocks of
+// its own for every arena the first time they are read (about 0.1 MiB resident on the demo desktop). Rest
+// gains no wake-up: the check runs only after activity, one timer at a time. Main thread only.
 class FreePageRelease {
 public:
-    // Quiet for this long after the latest activity, the kept pages are looked at.
+    // Quiet for this long after the latest activity, the kept pages are given back.
     static constexpr TimeInterval kQuietPeriod = 20.0;
-    // Fewer kept bytes than this are the periodic passes' own working set: they stay. Their window-list
-    // captures are typed entries, under 1 MB on 5,000 windows, so what a burst of work left (some 10 to
-    // 25 MiB on that desktop) is above it, which it was not always under the 16 MiB that dictionary
-    // captures needed.
-    static constexpr std::size_t kWorthReturning = std::size_t{4} << 20;
 
     FreePageRelease(const Clock& clock, Scheduler& scheduler, AllocatorPages& pages);
     FreePageRelease(const FreePageRelease&) = delete;
@@ -34,7 +30,7 @@ public:
 
     // Work happened that may have freed much: the check waits for quiet after it.
     void noteActivity();
-    // Told at every check once the work has been quiet, before the kept pages are looked at: what keeps
+    // Told at every check once the work has been quiet, before the kept pages are given back: what keeps
     // memory only for its next burst of work (storage it builds in again, caches it fills again) lets it go
     // here, so that it goes back with the rest.
     void setLetGoOfSpares(std::function<void()> letGo) { letGoOfSpares_ = std::move(letGo); }

@@ -879,11 +879,9 @@ TEST_F(AppDelegateWindowLiftTest, PermissionEffectsFreezeAndPutBackLiftedWindows
 TEST_F(AppDelegateTest, FreedPagesGoBackOnceTheWindowListIsQuietAfterChanges) {
     openDesktop();
     auto& app = launched();
-    allocatorPages.kept = std::size_t{64} << 20;
     run(60.0);
     const int atStart = allocatorPages.returns; // start-up's own publications
 
-    allocatorPages.kept = std::size_t{64} << 20;
     open(launch("com.example.sketcher"), "Sketch");
     run(5.0);
     EXPECT_EQ(allocatorPages.returns, atStart);
@@ -894,9 +892,7 @@ TEST_F(AppDelegateTest, FreedPagesGoBackOnceTheWindowListIsQuietAfterChanges) {
     EXPECT_TRUE(strip->holdsSpares());
     run(25.0);
     EXPECT_EQ(allocatorPages.returns, atStart + 1);
-    EXPECT_EQ(allocatorPages.kept, 0U);
     EXPECT_FALSE(strip->holdsSpares());
-    allocatorPages.kept = std::size_t{64} << 20;
     run(120.0);
     EXPECT_EQ(allocatorPages.returns, atStart + 1);
 }

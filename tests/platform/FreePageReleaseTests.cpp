@@ -5,14 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstddef>
-#include <optional>
-
 using namespace wrenfold::platform;
 
 namespace {
-
-constexpr std::size_t kMiB = std::size_t{1} << 20;
 
 struct FreePages : ::testing::Test {
     VirtualClock clock;
@@ -22,7 +17,6 @@ struct FreePages : ::testing::Test {
 };
 
 TEST_F(FreePages, AreGivenBackOnceTheWorkHasBeenQuietAndThenNothingWakesAtRest) {
-    pages.kept = 40 * kMiB;
     release.noteActivity();
     scheduler.advance(FreePageRelease::kQuietPeriod - 1);
     EXPECT_EQ(pages.returns, 0);
@@ -34,7 +28,6 @@ TEST_F(FreePages, AreGivenBackOnceTheWorkHasBeenQuietAndThenNothingWakesAtRest) 
 }
 
 TEST_F(FreePages, WaitForQuietAfterTheLatestOfABurstWithOneTimerAtATime) {
-    pages.kept = 40 * kMiB;
     for (int change = 0; change < 30; ++change) {
         release.noteActivity();
         EXPECT_LE(scheduler.pendingCount(), 1U);
@@ -47,36 +40,21 @@ TEST_F(FreePages, WaitForQuietAfterTheLatestOfABurstWithOneTimerAtATime) {
     EXPECT_EQ(pages.returns, 1);
 }
 
-TEST_F(FreePages, StayWithTheAllocatorWhenTooFewAreKeptOrItDoesNotTell) {
-    for (const std::optional<std::size_t> kept :
-         {std::optional(FreePageRelease::kWorthReturning - 1), std::optional<std::size_t>()}) {
-        pages.kept = kept;
-        release.noteActivity();
-        scheduler.advance(FreePageRelease::kQuietPeriod * 2);
-        EXPECT_EQ(pages.returns, 0) << kept.value_or(0);
-    }
-    pages.kept = FreePageRelease::kWorthReturning;
-    release.noteActivity();
-    scheduler.advance(FreePageRelease::kQuietPeriod);
-    EXPECT_EQ(pages.returns, 1);
-}
-
-// What the holders of spares free at the check counts among the kept pages it looks at, and nothing is let
-// go before the work is quiet.
-TEST_F(FreePages, SparesAreLetGoAtEachQuietCheckBeforeTheKeptPagesAreLookedAt) {
+// What the holders of spares free at the check goes back with the rest, and nothing is let go before the work
+// is quiet.
+TEST_F(FreePages, SparesAreLetGoAtEachQuietCheckBeforeTheKeptPagesGoBack) {
     int letGo = 0;
     release.setLetGoOfSpares([&] {
         ++letGo;
-        pages.kept = pages.kept.value_or(0) + 8 * kMiB;
+        EXPECT_EQ(pages.returns, letGo - 1) << "let go before the pages go back";
     });
-    pages.kept = 1 * kMiB;
     release.noteActivity();
     scheduler.advance(FreePageRelease::kQuietPeriod - 1);
     EXPECT_EQ(letGo, 0);
     scheduler.advance(1);
     EXPECT_EQ(letGo, 1);
     EXPECT_EQ(pages.returns, 1);
-    // A later quiet check lets go again, whatever is kept by then.
+    // A later quiet check lets go again.
     release.noteActivity();
     scheduler.advance(FreePageRelease::kQuietPeriod);
     EXPECT_EQ(letGo, 2);

@@ -178,6 +178,26 @@ TEST_F(SimDesktopAccessibility, SeveralAttributesInOneMessageWaitOnceAndKeepEach
     EXPECT_EQ(desktop.callCount(notes), 4u) << "an empty read sends nothing";
 }
 
+TEST(SimDesktopMessages, ADesktopKeepsNoMessagesUntilAskedButCountsThemAll) {
+    wrenfold::testing::TestPlatform platform;
+    SimDesktop desktop(platform.clock, platform.scheduler);
+    desktop.addDisplay({});
+    const Pid notes = desktop.launchApplication({.bundleIdentifier = "com.example.notes"});
+    const AXElement app = desktop.accessibility().createApplication(notes);
+    const std::string_view names[] = {ax::kTitle, ax::kRole};
+    for (int read = 0; read < 50; ++read)
+        ASSERT_EQ(desktop.accessibility().copyMultipleAttributeValues(app, names).size(), 2u);
+    EXPECT_TRUE(desktop.axMessages().empty()) << "a running desktop holds no history of its polls";
+    EXPECT_EQ(desktop.callCount(notes), 50u);
+    EXPECT_EQ(desktop.messageCount(notes, Call::copyAttributeValue, ax::kRole), 50u);
+
+    desktop.keepMessages();
+    ASSERT_EQ(desktop.accessibility().copyMultipleAttributeValues(app, names).size(), 2u);
+    ASSERT_EQ(desktop.axMessages().size(), 2u) << "kept from the moment it was asked";
+    EXPECT_EQ(desktop.axMessages().back().name, ax::kRole);
+    EXPECT_EQ(desktop.callCount(notes), 51u);
+}
+
 TEST_F(SimDesktopAccessibility, AnswersWithoutWaitingUnlessAnAnswerOfTheProcessIsScriptedToWait) {
     const auto quick = launch("com.example.quick");
     const auto gone = quick + 1000;

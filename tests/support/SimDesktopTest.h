@@ -24,6 +24,9 @@ struct SimDesktopTest : ::testing::Test {
     // When set, launched applications get a bundle location "/Applications/<name>.app".
     bool placeBundlesInApplications = false;
 
+    // Tests read back what was sent.
+    SimDesktopTest() { desktop.keepMessages(); }
+
     platform::Pid launch(std::string bundleIdentifier, platform::TimeInterval latency = 0) {
         platform::SimDesktop::ApplicationSpec desc;
         desc.localizedName = bundleIdentifier.substr(bundleIdentifier.rfind('.') + 1);

@@ -3,14 +3,10 @@
 #include <dlfcn.h>
 #include <malloc.h>
 
-#include <cstdint>
-
 namespace wrenfold::platform {
 
 namespace {
 // jemalloc's name for every arena at once (MALLCTL_ARENAS_ALL).
-constexpr const char* kAllArenasDirtyPages = "stats.arenas.4096.pdirty";
-constexpr const char* kAllArenasMuzzyPages = "stats.arenas.4096.pmuzzy";
 constexpr const char* kPurgeAllArenas = "arena.4096.purge";
 constexpr const char* kCreateArena = "arenas.create";
 constexpr const char* kThreadArena = "thread.arena";
@@ -19,27 +15,6 @@ constexpr const char* kFlushThreadCache = "thread.tcache.flush";
 
 HostAllocatorPages::HostAllocatorPages()
     : mallctl_(reinterpret_cast<Mallctl>(dlsym(RTLD_DEFAULT, "mallctl"))) {}
-
-std::optional<std::size_t> HostAllocatorPages::keptFreeBytes() {
-    if (!mallctl_) {
-        // The C library's free chunks stay resident until trimmed.
-        return mallinfo2().fordblks;
-    }
-    // jemalloc's statistics are a snapshot taken when the epoch advances.
-    std::uint64_t epoch = 1;
-    std::size_t size = sizeof(epoch);
-    if (mallctl_("epoch", &epoch, &size, &epoch, size) != 0)
-        return std::nullopt;
-    std::size_t page = 0;
-    std::size_t dirty = 0;
-    std::size_t muzzy = 0;
-    size = sizeof(std::size_t);
-    if (mallctl_("arenas.page", &page, &size, nullptr, 0) != 0 ||
-        mallctl_(kAllArenasDirtyPages, &dirty, &size, nullptr, 0) != 0 ||
-        mallctl_(kAllArenasMuzzyPages, &muzzy, &size, nullptr, 0) != 0)
-        return std::nullopt;
-    return (dirty + muzzy) * page;
-}
 
 void HostAllocatorPages::returnFreePages() {
     if (!mallctl_) {

@@ -2,7 +2,9 @@
 
 #include "platform/AllocatorPages.h"
 
+#include <cstddef>
 #include <mutex>
+#include <optional>
 
 namespace wrenfold::platform {
 
@@ -13,7 +15,6 @@ class HostAllocatorPages final : public AllocatorPages {
 public:
     HostAllocatorPages();
 
-    std::optional<std::size_t> keptFreeBytes() override;
     void returnFreePages() override;
     void useWorkerArena() override;
     void releaseThreadCache() override;

@@ -7,16 +7,11 @@
 
 namespace wrenfold::platform {
 
-// An allocator whose kept free bytes a test sets; giving them back empties them and is counted, and so are
-// the threads moved to the worker arena and the thread caches handed back.
+// An allocator that counts the times its free pages were given back, the threads moved to the worker arena
+// and the thread caches handed back.
 class SimAllocatorPages final : public AllocatorPages {
 public:
-    std::optional<std::size_t> keptFreeBytes() override { return kept; }
-    void returnFreePages() override {
-        ++returns;
-        if (kept)
-            kept = 0;
-    }
+    void returnFreePages() override { ++returns; }
 
     void useWorkerArena() override {
         workerArenaThreads.fetch_add(1);
@@ -25,7 +20,6 @@ public:
 
     void releaseThreadCache() override { threadCacheReleases.fetch_add(1); }
 
-    std::optional<std::size_t> kept = 0;
     int returns = 0;
     // Threads moved to the worker arena (queue workers call it from their own threads), and the latest one.
     std::atomic<int> workerArenaThreads = 0;

@@ -136,6 +136,8 @@ std::optional<SimDesktop::AXFault> SimDesktop::World::takeFault(AXCall call, con
 void SimDesktop::World::record(AXMessage message) {
     ++messageCounts[message.pid];
     ++messageCountsByName[{message.pid, message.call, message.name}];
+    if (!keepsMessages)
+        return;
     messages.push_back(std::move(message));
     if (messages.size() > kMessageHistory)
         messages.pop_front();

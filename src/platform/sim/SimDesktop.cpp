@@ -361,6 +361,11 @@ std::vector<SimDesktop::AXMessage> SimDesktop::axMessages() const {
     return {world_->messages.begin(), world_->messages.end()};
 }
 
+void SimDesktop::keepMessages() {
+    std::lock_guard lock(world_->mutex);
+    world_->keepsMessages = true;
+}
+
 std::size_t SimDesktop::messageCount(Pid pid) const {
     std::lock_guard lock(world_->mutex);
     const auto it = world_->messageCounts.find(pid);

@@ -284,7 +284,12 @@ public:
         float timeout = 0; // the time-out it was sent with
         AXError result = AXError::success;
     };
+    // The latest messages, oldest first: none unless `keepMessages` was called. The counts below are kept
+    // either way.
     std::vector<AXMessage> axMessages() const;
+    // From now on keeps the latest 10,000 messages for `axMessages`, for tests that read what was sent. A
+    // running desktop keeps none: its polls send some twenty a second, which would stay for good.
+    void keepMessages();
     std::size_t messageCount(Pid pid) const;
     // Counts one kind of call to the process, optionally of one name.
     std::size_t messageCount(Pid pid, AXCall call, std::string_view name = {}) const;

@@ -300,7 +300,8 @@ struct SimDesktop::World : std::enable_shared_from_this<SimDesktop::World> {
     std::map<FaultID, AXFault> faults;
     std::map<FaultID, NotificationDrop> drops;
     FaultID nextFault = 1;
-    std::deque<AXMessage> messages; // the most recent ones
+    std::deque<AXMessage> messages; // the most recent ones, once kept
+    bool keepsMessages = false;
     std::map<Pid, std::size_t> messageCounts;
     std::map<Pid, std::size_t> callCounts;
     std::map<std::tuple<Pid, AXCall, std::string>, std::size_t> messageCountsByName;
