@@ -87,18 +87,22 @@ TEST(HostProcesses, ChildIsTrackedThroughExitAndReaping) {
     const auto own = processes.startTime(processes.currentPid());
     ASSERT_TRUE(own);
     EXPECT_GE(*identity.startTime, *own);
+    const std::vector<Pid> asked = {child.pid()};
     EXPECT_TRUE(processes.isAlive(child.pid()));
+    EXPECT_EQ(processes.notAlive(asked), std::vector<Pid>{});
     EXPECT_TRUE(processes.isStillRunning(identity));
 
     // Exited but not reaped: the pid is still taken, as signal 0 reports it.
     child.letExit();
     child.waitUntilExited();
     EXPECT_TRUE(processes.isAlive(child.pid()));
+    EXPECT_EQ(processes.notAlive(asked), std::vector<Pid>{});
     EXPECT_EQ(processes.startTime(child.pid()), identity.startTime);
 
     const Pid pid = child.pid();
     child.reap();
     EXPECT_FALSE(processes.isAlive(pid));
+    EXPECT_EQ(processes.notAlive(asked), asked);
     EXPECT_FALSE(processes.startTime(pid));
     EXPECT_FALSE(processes.isStillRunning(identity));
 }

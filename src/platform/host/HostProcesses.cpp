@@ -104,7 +104,7 @@ HostProcesses::HostProcesses(std::filesystem::path procRoot)
 HostProcesses::HostProcesses(std::filesystem::path procRoot, StartTimes startTimes)
     : procRoot_(std::move(procRoot)), bootTime_(readBootTime(procRoot_)),
       ticksPerSecond_(::sysconf(_SC_CLK_TCK)), keepsStartTimes_(startTimes == StartTimes::kept),
-      exitWatch_(kMaximumWatchedProcesses) {}
+      currentPid_(::getpid()), exitWatch_(kMaximumWatchedProcesses) {}
 
 HostProcesses::~HostProcesses() {
     for (const auto& [pid, known] : known_)
@@ -178,10 +178,6 @@ bool HostProcesses::isAlive(Pid pid) const {
 std::vector<Pid> HostProcesses::notAlive(std::span<const Pid> pids) const {
     std::lock_guard guard(exitWatchLock_);
     return exitWatch_.notAlive(pids);
-}
-
-Pid HostProcesses::currentPid() const {
-    return ::getpid();
 }
 
 } // namespace wrenfold::platform

@@ -39,7 +39,8 @@ public:
     std::optional<ProcessStartTime> startTime(Pid pid) const override;
     bool isAlive(Pid pid) const override;
     std::vector<Pid> notAlive(std::span<const Pid> pids) const override;
-    Pid currentPid() const override;
+    // Read once: window lift names its own process on every scan.
+    Pid currentPid() const override { return currentPid_; }
     std::optional<std::int64_t> bootTime() const override { return bootTime_; }
 
 private:
@@ -56,6 +57,7 @@ private:
     std::optional<std::int64_t> bootTime_;
     long ticksPerSecond_;
     bool keepsStartTimes_;
+    Pid currentPid_;
     mutable std::mutex knownLock_;
     mutable std::map<Pid, KnownProcess> known_;
     mutable std::mutex exitWatchLock_;
