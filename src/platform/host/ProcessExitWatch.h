@@ -15,7 +15,8 @@ namespace wrenfold::platform {
 // Answers which of a set of processes are gone, as kill(pid, 0) would, without asking the kernel about each
 // one that lives: a pid asked is watched by a pidfd in an epoll set, and a call takes the exits from one
 // epoll_wait. A pidfd reports its process's exit, while signal 0 still finds a zombie and a pid that a new
-// process took, so each exit is confirmed with signal 0 and the pid watched again where it is still taken.
+// process took, so after an exit the pid is watched again where it is still taken (a pidfd opens only then),
+// and signal 0 answers where no pidfd opens.
 // A pid left out of a call is no longer watched. Beyond `maximumWatched` pids, or where pidfds are missing,
 // a pid is asked with signal 0 each time. Not thread-safe.
 class ProcessExitWatch {
