@@ -95,9 +95,8 @@ void PeriodicPass::finish(const SharedCGWindowSnapshot& cgSnapshot, platform::Da
 
 bool PeriodicPass::dropGoneProcesses() {
     std::vector<platform::Pid> gone;
-    for (const auto pid : apps_.order()) {
-        if (pid >= 1 && services_.processes.isAlive(pid))
-            continue;
+    // One question for the whole set: the host answers it from the exits since the last pass.
+    for (const auto pid : services_.processes.notAlive(apps_.order())) {
         if (const auto* app = std::as_const(apps_).find(pid);
             app && platform::isFileManager(app->entry.bundleIdentifier))
             continue;

@@ -3,6 +3,8 @@
 #include <compare>
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <vector>
 
 namespace wrenfold::platform {
 
@@ -43,6 +45,17 @@ public:
     // Signal-0 semantics: false for a pid below 1; otherwise true unless the kernel says no such process
     // (a process we may not signal, and one that has exited but was not reaped yet, count as alive).
     virtual bool isAlive(Pid pid) const = 0;
+    // The pids of `pids` that isAlive would answer false for, in the order given. A host may watch the pids
+    // asked until a call leaves them out, so that a set asked again and again costs little more than the
+    // exits since the last call.
+    virtual std::vector<Pid> notAlive(std::span<const Pid> pids) const {
+        std::vector<Pid> gone;
+        for (const Pid pid : pids) {
+            if (!isAlive(pid))
+                gone.push_back(pid);
+        }
+        return gone;
+    }
     // This process's own pid.
     virtual Pid currentPid() const = 0;
     // When the system booted, in whole seconds since 1970, as the kernel recorded it; nothing when it cannot

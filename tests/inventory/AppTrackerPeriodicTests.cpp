@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,6 +55,41 @@ TEST_F(AppTrackerPeriodicTest, ThePassRemovesExitedProcessesButKeepsTheFinder) {
     platform.settle();
     EXPECT_FALSE(subject.isPeriodicPassCapturing());
     EXPECT_EQ(record(window), nullptr);
+}
+
+// The pass asks about all its processes in one question, which a host answers from the exits since the last
+// pass: a table that tells an exit only that way is enough for the pass to drop the process.
+TEST_F(AppTrackerPeriodicTest, ThePassTellsExitsFromOneQuestionForAllItsProcesses) {
+    struct ExitsOnlyAsASet final : platform::Processes {
+        platform::Processes& desktop;
+        mutable std::vector<std::vector<platform::Pid>> asked;
+        explicit ExitsOnlyAsASet(platform::Processes& processes) : desktop(processes) {}
+        std::optional<platform::ProcessStartTime> startTime(platform::Pid pid) const override {
+            return desktop.startTime(pid);
+        }
+        bool isAlive(platform::Pid) const override { return true; }
+        std::vector<platform::Pid> notAlive(std::span<const platform::Pid> pids) const override {
+            asked.emplace_back(pids.begin(), pids.end());
+            return desktop.notAlive(pids);
+        }
+        platform::Pid currentPid() const override { return desktop.currentPid(); }
+        std::optional<std::int64_t> bootTime() const override { return desktop.bootTime(); }
+    };
+    ExitsOnlyAsASet table(desktop.processes());
+    processes = &table;
+    const auto notes = launch("com.example.notes");
+    open(notes, "One");
+    const auto mail = launch("com.example.mail");
+    open(mail, "Inbox");
+    auto& subject = started();
+
+    desktop.endProcess(notes);
+    subject.periodicReconcile();
+    ASSERT_EQ(table.asked.size(), 1u);
+    EXPECT_EQ(table.asked[0], (std::vector<platform::Pid>{notes, mail}));
+    ASSERT_EQ(subject.orderedAppEntries().size(), 1u);
+    EXPECT_EQ(subject.orderedAppEntries()[0].pid, mail);
+    EXPECT_EQ(platform.log.count("reconcile: pid=" + std::to_string(notes) + " no longer exists"), 1u);
 }
 
 TEST_F(AppTrackerPeriodicTest, APassWhoseApplicationsChangeWhileItCapturesStaysSound) {

@@ -1,11 +1,15 @@
 #include "platform/host/HostProcesses.h"
+#include "platform/host/ProcessExitWatch.h"
 
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -83,20 +87,148 @@ TEST(HostProcesses, ChildIsTrackedThroughExitAndReaping) {
     const auto own = processes.startTime(processes.currentPid());
     ASSERT_TRUE(own);
     EXPECT_GE(*identity.startTime, *own);
+    const std::vector<Pid> asked = {child.pid()};
     EXPECT_TRUE(processes.isAlive(child.pid()));
+    EXPECT_EQ(processes.notAlive(asked), std::vector<Pid>{});
     EXPECT_TRUE(processes.isStillRunning(identity));
 
     // Exited but not reaped: the pid is still taken, as signal 0 reports it.
     child.letExit();
     child.waitUntilExited();
     EXPECT_TRUE(processes.isAlive(child.pid()));
+    EXPECT_EQ(processes.notAlive(asked), std::vector<Pid>{});
     EXPECT_EQ(processes.startTime(child.pid()), identity.startTime);
 
     const Pid pid = child.pid();
     child.reap();
     EXPECT_FALSE(processes.isAlive(pid));
+    EXPECT_EQ(processes.notAlive(asked), asked);
     EXPECT_FALSE(processes.startTime(pid));
     EXPECT_FALSE(processes.isStillRunning(identity));
+}
+
+// The pass's liveness question over one child, through each way of answering it: the pidfd watch, and
+// signal 0 alone (no room to watch). The child is asked about before and after the step (so an exit is told
+// by the watch, not by a first look), twice after it, and once more after it is reaped. Pid 1 is asked with
+// it throughout: it always exists, and is another user's process when the tests run unprivileged.
+TEST(ProcessExitWatch, AnswersAsSignalZeroThroughEveryEnd) {
+    struct Case {
+        const char* name;
+        std::function<void(BlockedChild&)> step;
+        bool goneAfterStep;
+    };
+    const std::vector<Case> cases = {
+        {"running", [](BlockedChild&) {}, false},
+        {"exited and reaped",
+         [](BlockedChild& child) {
+             child.letExit();
+             child.reap();
+         },
+         true},
+        {"killed and reaped",
+         [](BlockedChild& child) {
+             ::kill(child.pid(), SIGKILL);
+             child.reap();
+         },
+         true},
+        // Signal 0 still finds a zombie, so it is not gone until its parent reaps it.
+        {"exited, not reaped",
+         [](BlockedChild& child) {
+             child.letExit();
+             child.waitUntilExited();
+         },
+         false},
+    };
+    for (const std::size_t room : {std::size_t{64}, std::size_t{0}}) {
+        for (const auto& c : cases) {
+            const auto label = std::string(c.name) + (room ? ", watched" : ", by signal 0");
+            ProcessExitWatch watch(room);
+            BlockedChild child("watched");
+            const Pid pid = child.pid();
+            ASSERT_GT(pid, 0) << label;
+            const std::vector<Pid> asked = {1, pid};
+            EXPECT_EQ(watch.notAlive(asked), std::vector<Pid>{}) << label;
+
+            c.step(child);
+            const auto expected = c.goneAfterStep ? std::vector<Pid>{pid} : std::vector<Pid>{};
+            EXPECT_EQ(watch.notAlive(asked), expected) << label;
+            EXPECT_EQ(watch.notAlive(asked), expected) << label << ", asked again";
+            EXPECT_EQ(HostProcesses().isAlive(pid), !c.goneAfterStep) << label;
+
+            child.letExit();
+            child.reap();
+            EXPECT_EQ(watch.notAlive(asked), std::vector<Pid>{pid}) << label << ", reaped at last";
+        }
+    }
+}
+
+TEST(ProcessExitWatch, PidsNoProcessHasAreGoneInTheOrderAsked) {
+    BlockedChild older("older");
+    BlockedChild younger("younger");
+    const Pid a = older.pid();
+    const Pid b = younger.pid();
+    // The younger first: it holds the older one's end of its pipe.
+    younger.letExit();
+    younger.reap();
+    ProcessExitWatch watch(64);
+    EXPECT_EQ(watch.notAlive(std::vector<Pid>{a, b, 0, 1, -3}), (std::vector<Pid>{b, 0, -3}));
+    older.letExit();
+    older.reap();
+    EXPECT_EQ(watch.notAlive(std::vector<Pid>{-3, a, b}), (std::vector<Pid>{-3, a, b}));
+}
+
+// A pid watched for a process that exited and whose pid a new process took is alive, as signal 0 says, and
+// the new process's own exit is then told. The kernel hands out the pid again only to a privileged test.
+TEST(ProcessExitWatch, APidTakenByANewProcessIsThatProcess) {
+    ProcessExitWatch watch(64);
+    auto old = std::make_unique<BlockedChild>("old");
+    const Pid pid = old->pid();
+    ASSERT_EQ(watch.notAlive(std::vector<Pid>{pid}), std::vector<Pid>{});
+    old.reset();
+
+    std::unique_ptr<BlockedChild> successor;
+    for (int attempt = 0; attempt < 20 && !successor; ++attempt) {
+        if (!(std::ofstream("/proc/sys/kernel/ns_last_pid") << pid - 1))
+            GTEST_SKIP() << "pids cannot be handed out again here";
+        successor = std::make_unique<BlockedChild>("successor");
+        // Another process on the machine may take the pid first.
+        if (successor->pid() != pid)
+            successor.reset();
+    }
+    if (!successor)
+        GTEST_SKIP() << "the pid was taken by another process each time";
+    EXPECT_EQ(watch.notAlive(std::vector<Pid>{pid}), std::vector<Pid>{});
+    EXPECT_EQ(watch.notAlive(std::vector<Pid>{pid}), std::vector<Pid>{});
+    successor.reset();
+    EXPECT_EQ(watch.notAlive(std::vector<Pid>{pid}), std::vector<Pid>{pid});
+}
+
+std::size_t openDescriptors() {
+    const auto entries = std::filesystem::directory_iterator("/proc/self/fd");
+    return static_cast<std::size_t>(
+        std::distance(std::filesystem::begin(entries), std::filesystem::end(entries)));
+}
+
+// A watched pid holds a descriptor until a call leaves it out, and no more than the room allows are held.
+TEST(ProcessExitWatch, WatchesOnlyThePidsLastAskedWithinItsRoom) {
+    BlockedChild a("a");
+    BlockedChild b("b");
+    BlockedChild c("c");
+    ProcessExitWatch watch(2);
+    const auto baseline = openDescriptors();
+    EXPECT_EQ(watch.notAlive(std::vector<Pid>{a.pid(), b.pid(), c.pid()}), std::vector<Pid>{});
+    EXPECT_EQ(openDescriptors(), baseline + 2);
+    EXPECT_EQ(watch.notAlive(std::vector<Pid>{c.pid()}), std::vector<Pid>{});
+    EXPECT_EQ(openDescriptors(), baseline + 1);
+    EXPECT_EQ(watch.notAlive({}), std::vector<Pid>{});
+    EXPECT_EQ(openDescriptors(), baseline);
+
+    // The one asked with signal 0 for want of room is still told gone.
+    EXPECT_EQ(watch.notAlive(std::vector<Pid>{a.pid(), b.pid(), c.pid()}), std::vector<Pid>{});
+    const Pid pid = c.pid();
+    c.letExit();
+    c.reap();
+    EXPECT_EQ(watch.notAlive(std::vector<Pid>{a.pid(), b.pid(), pid}), std::vector<Pid>{pid});
 }
 
 // A fixture process table: the start time is exact arithmetic on the boot time and the tick count, and a

@@ -85,8 +85,10 @@ TEST_F(SimDesktopWorkspace, ReusedPidIsANewProcessAndOldRequestsFail) {
     ASSERT_TRUE(oldStart.has_value());
     EXPECT_EQ(desktop.launchApplication({.pid = 600}), 0) << "a live process keeps its pid";
 
+    const Pid other = desktop.launchApplication({.bundleIdentifier = "com.example.notes"});
     desktop.quitApplication(600);
     EXPECT_FALSE(desktop.processes().isAlive(600));
+    EXPECT_EQ(desktop.processes().notAlive(std::vector<Pid>{other, 600, 0}), (std::vector<Pid>{600, 0}));
     EXPECT_FALSE(desktop.processes().startTime(600).has_value());
     EXPECT_FALSE(workspace.hide(old));
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <csignal>
 #include <fcntl.h>
 #include <poll.h>
 #include <sstream>
@@ -18,6 +17,8 @@ namespace {
 // One pidfd (close-on-exec) a process; beyond this many, further processes' start times are read each
 // time, which leaves the descriptor table its headroom.
 constexpr std::size_t kMaximumKnownProcesses = 256;
+// The pidfds of the processes whose exits are watched; beyond them, signal 0 answers each time.
+constexpr std::size_t kMaximumWatchedProcesses = 512;
 
 // "starttime" is field 22 of /proc/<pid>/stat, the 20th after the command name.
 constexpr int kStartTimeFieldAfterName = 20;
@@ -102,7 +103,8 @@ HostProcesses::HostProcesses(std::filesystem::path procRoot)
 
 HostProcesses::HostProcesses(std::filesystem::path procRoot, StartTimes startTimes)
     : procRoot_(std::move(procRoot)), bootTime_(readBootTime(procRoot_)),
-      ticksPerSecond_(::sysconf(_SC_CLK_TCK)), keepsStartTimes_(startTimes == StartTimes::kept) {}
+      ticksPerSecond_(::sysconf(_SC_CLK_TCK)), keepsStartTimes_(startTimes == StartTimes::kept),
+      currentPid_(::getpid()), exitWatch_(kMaximumWatchedProcesses) {}
 
 HostProcesses::~HostProcesses() {
     for (const auto& [pid, known] : known_)
@@ -170,13 +172,12 @@ std::optional<ProcessStartTime> HostProcesses::readStartTime(Pid pid) const {
 }
 
 bool HostProcesses::isAlive(Pid pid) const {
-    if (pid < 1)
-        return false;
-    return ::kill(pid, 0) == 0 || errno != ESRCH;
+    return pid >= 1 && ProcessExitWatch::isTaken(pid);
 }
 
-Pid HostProcesses::currentPid() const {
-    return ::getpid();
+std::vector<Pid> HostProcesses::notAlive(std::span<const Pid> pids) const {
+    std::lock_guard guard(exitWatchLock_);
+    return exitWatch_.notAlive(pids);
 }
 
 } // namespace wrenfold::platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Processes.h"
+#include "platform/host/ProcessExitWatch.h"
 
 #include <filesystem>
 #include <map>
@@ -11,7 +12,8 @@ namespace wrenfold::platform {
 // The machine's process table. A start time is the kernel's "starttime" of /proc/<pid>/stat (clock ticks
 // after boot) added to the boot time ("btime" of /proc/stat), so it is a date with the resolution of one
 // clock tick. The boot time is read once: it moves when the wall clock is stepped, and a start time that
-// moved with it would make every running process look replaced. Liveness is kill(pid, 0).
+// moved with it would make every running process look replaced. Liveness is kill(pid, 0); a set of pids
+// asked again and again (the tracker's pass) is watched for exits instead, so that it costs one epoll_wait.
 //
 // Reading /proc/<pid>/stat walks the process file system, and the tracker asks for the same few processes'
 // start times several times a second. So a start time is kept with a pidfd of the process it was read for
@@ -36,7 +38,9 @@ public:
 
     std::optional<ProcessStartTime> startTime(Pid pid) const override;
     bool isAlive(Pid pid) const override;
-    Pid currentPid() const override;
+    std::vector<Pid> notAlive(std::span<const Pid> pids) const override;
+    // Read once: window lift names its own process on every scan.
+    Pid currentPid() const override { return currentPid_; }
     std::optional<std::int64_t> bootTime() const override { return bootTime_; }
 
 private:
@@ -53,8 +57,11 @@ private:
     std::optional<std::int64_t> bootTime_;
     long ticksPerSecond_;
     bool keepsStartTimes_;
+    Pid currentPid_;
     mutable std::mutex knownLock_;
     mutable std::map<Pid, KnownProcess> known_;
+    mutable std::mutex exitWatchLock_;
+    mutable ProcessExitWatch exitWatch_;
 };
 
 } // namespace wrenfold::platform

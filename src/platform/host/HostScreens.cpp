@@ -16,9 +16,7 @@ std::string firstNonEmpty(const QString& a, const QString& b) {
     return (a.isEmpty() ? b : a).toStdString();
 }
 
-} // namespace
-
-std::vector<Screen> HostScreens::screens() const {
+std::vector<Screen> readScreens() {
     std::vector<Screen> screens;
     const QScreen* primary = QGuiApplication::primaryScreen();
     if (!primary)
@@ -40,6 +38,40 @@ std::vector<Screen> HostScreens::screens() const {
     return screens;
 }
 
+// Calls `changed` while `context` lives, after a screen was added, removed or moved, or the primary one
+// changed.
+void connectChanges(QObject& context, std::function<void()> changed) {
+    const auto shared = std::make_shared<std::function<void()>>(std::move(changed));
+    const auto watch = [&context, shared](QScreen* screen) {
+        QObject::connect(screen, &QScreen::geometryChanged, &context, [shared] { (*shared)(); });
+        QObject::connect(screen, &QScreen::availableGeometryChanged, &context, [shared] { (*shared)(); });
+    };
+    for (QScreen* screen : QGuiApplication::screens())
+        watch(screen);
+    auto* app = qGuiApp;
+    QObject::connect(app, &QGuiApplication::screenAdded, &context, [watch, shared](QScreen* screen) {
+        watch(screen);
+        (*shared)();
+    });
+    QObject::connect(app, &QGuiApplication::screenRemoved, &context, [shared] { (*shared)(); });
+    QObject::connect(app, &QGuiApplication::primaryScreenChanged, &context, [shared] { (*shared)(); });
+}
+
+} // namespace
+
+HostScreens::HostScreens() : context_(std::make_unique<QObject>()) {
+    // Connected before any observer's, so an observer told of a change reads the new screens.
+    connectChanges(*context_, [this] { kept_.reset(); });
+}
+
+HostScreens::~HostScreens() = default;
+
+std::vector<Screen> HostScreens::screens() const {
+    if (!kept_)
+        kept_ = readScreens();
+    return *kept_;
+}
+
 std::optional<std::size_t> HostScreens::mainScreenIndex() const {
     if (!QGuiApplication::primaryScreen())
         return std::nullopt;
@@ -48,21 +80,7 @@ std::optional<std::size_t> HostScreens::mainScreenIndex() const {
 
 WorkspaceObservation HostScreens::observeChanges(std::function<void()> handler) {
     auto context = std::make_shared<QObject>();
-    auto* app = qGuiApp;
-    const auto shared = std::make_shared<std::function<void()>>(std::move(handler));
-    const auto watch = [context, shared](QScreen* screen) {
-        QObject::connect(screen, &QScreen::geometryChanged, context.get(), [shared] { (*shared)(); });
-        QObject::connect(screen, &QScreen::availableGeometryChanged, context.get(),
-                         [shared] { (*shared)(); });
-    };
-    for (QScreen* screen : QGuiApplication::screens())
-        watch(screen);
-    QObject::connect(app, &QGuiApplication::screenAdded, context.get(), [watch, shared](QScreen* screen) {
-        watch(screen);
-        (*shared)();
-    });
-    QObject::connect(app, &QGuiApplication::screenRemoved, context.get(), [shared] { (*shared)(); });
-    QObject::connect(app, &QGuiApplication::primaryScreenChanged, context.get(), [shared] { (*shared)(); });
+    connectChanges(*context, std::move(handler));
     // Dropping the context object disconnects every signal at once.
     return WorkspaceObservation([context]() mutable { context.reset(); });
 }
