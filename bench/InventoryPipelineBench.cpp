@@ -81,6 +81,20 @@ void BM_FrontmostPollAtRest(benchmark::State& state) {
 }
 BENCHMARK(BM_FrontmostPollAtRest)->Apply(sizes);
 
+// The same over a desktop that tells when its answers may have moved, as the X11 one does: the read is the
+// kept one, and its round the settled one.
+void BM_FrontmostPollAtRestKeptReads(benchmark::State& state) {
+    Desktop desktop(static_cast<int>(state.range(0)));
+    desktop.keptReads = true;
+    desktop.desktop.activateApplication(desktop.pids[desktop.pids.size() / 2]);
+    desktop.startTracker();
+    for (auto _ : state) {
+        desktop.tracker->pollFrontmost();
+        desktop.settle();
+    }
+}
+BENCHMARK(BM_FrontmostPollAtRestKeptReads)->Apply(sizes);
+
 // The tracker at rest on two displays, the middle application frontmost.
 void startAtRest(Desktop& desktop) {
     desktop.displayTable = {{{"left", {0, 0, 1920, 1080}, {0, 0, 1920, 1050}},
@@ -114,5 +128,18 @@ void BM_RestFiveSeconds(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RestFiveSeconds)->Apply(sizes);
+
+// Five seconds at rest over a desktop that tells when its answers may have moved: the reads that fall due in
+// the pass and the frontmost polls' are the kept ones, and their rounds the settled ones.
+void BM_PassAtRestDueReadsKept(benchmark::State& state) {
+    Desktop desktop(static_cast<int>(state.range(0)));
+    desktop.keptReads = true;
+    startAtRest(desktop);
+    for (auto _ : state) {
+        desktop.scheduler.advance(AppTracker::kReconcileInterval);
+        desktop.settle();
+    }
+}
+BENCHMARK(BM_PassAtRestDueReadsKept)->Apply(sizes);
 
 } // namespace
