@@ -93,8 +93,8 @@ struct Desktop {
             .environment = environment,
             .systemLog = log,
             .workspace = desktop.workspace(),
-            .accessibility = keptReads ? static_cast<platform::Accessibility&>(generations)
-                                       : desktop.accessibility(),
+            .accessibility =
+                keptReads ? static_cast<platform::Accessibility&>(generations) : desktop.accessibility(),
             .windowServer = desktop.windowServer(),
             .displays = desktop.displays(),
             .processes = desktop.processes(),

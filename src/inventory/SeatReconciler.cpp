@@ -131,7 +131,7 @@ SeatReconciler::Round::Round(SeatReconciler& reconciler, TrackedApp& tracking,
       app_(tracking.entry), pid_(app_.pid), read_(std::move(read)), listed_(cgSnapshot.windowIDs(pid_)),
       context_(reconciler.services_.diagnostics.beginRound(pid_, inputs.source, inputs.usedPreloaded,
                                                            read_.outcome, inputs.now)) {
-    for (const auto& window : read_.windows)
+    for (const auto& window : *read_.windows)
         eligible_.push_back(&window);
 }
 
@@ -149,7 +149,7 @@ bool SeatReconciler::Round::run() {
 }
 
 void SeatReconciler::Round::indexWindows() {
-    axWindows_ = windowsByNumber(read_.windows);
+    axWindows_ = windowsByNumber(*read_.windows);
     for (const auto& entry : axWindows_)
         axWindowNumbers_.insert(axWindowNumbers_.end(), entry.first);
     reconciler_.cacheElements(pid_, axWindows_, cgSnapshot_.allWindowIDs);
@@ -305,7 +305,7 @@ void SeatReconciler::Round::mergeHideOrKeep(WindowEntry seat) {
 
 // Eligible windows no seat claimed fold into a seat's tab group or get a seat of their own.
 void SeatReconciler::Round::foldOrCreateNewWindows() {
-    const ReconcileDiagnostics::RoundWindows windows{read_.windows, cgSnapshot_.onScreenWindowIDs, listed_,
+    const ReconcileDiagnostics::RoundWindows windows{*read_.windows, cgSnapshot_.onScreenWindowIDs, listed_,
                                                      app_.shadowTabWindowNumbers};
     std::vector<TabFoldDecision::PlacedSeat> placed;
     for (const auto number : newOrder_) {
@@ -569,7 +569,7 @@ void SeatReconciler::repeatSettledRound(TrackedApp& tracking, const AppTrackerCG
     // In the order the round does them: the elements cached, each seat's window subscribed (which does
     // nothing once it is), the registrations of windows gone forgotten, and the gate noted.
     const auto pid = tracking.entry.pid;
-    const auto windows = windowsByNumber(read.windows);
+    const auto windows = windowsByNumber(*read.windows);
     cacheElements(pid, windows, cgSnapshot.allWindowIDs);
     platform::WindowNumberSet seated;
     for (const auto number : tracking.entry.windowOrder) {

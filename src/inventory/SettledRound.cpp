@@ -38,7 +38,7 @@ bool holdsNoDisplayUntilADate(const AppEntry& entry) {
 
 } // namespace
 
-SettledRound::SettledRound(AppEntry entry, std::vector<AXWindowSnapshot> windows,
+SettledRound::SettledRound(AppEntry entry, SharedTable<std::vector<AXWindowSnapshot>> windows,
                            platform::WindowNumberSet listed, WindowDisplayAttribution::Table displays)
     : entry_(std::move(entry)), windows_(std::move(windows)), listed_(std::move(listed)),
       displays_(std::move(displays)) {}
@@ -47,7 +47,7 @@ std::optional<SettledRound> SettledRound::of(const AppEntry& before, const AppEn
                                              const PreloadedRead& read,
                                              const platform::WindowNumberSet& listed,
                                              const WindowDisplayAttribution::Table& displays) {
-    if (before != after || !read.absenceEvidence.empty() || !seatsAreTheWindows(after, read.windows) ||
+    if (before != after || !read.absenceEvidence.empty() || !seatsAreTheWindows(after, *read.windows) ||
         !holdsNoDisplayUntilADate(after))
         return std::nullopt;
     return SettledRound(after, read.windows, listed, displays);

@@ -2,6 +2,7 @@
 
 #include "accessibility/AXWindowSnapshot.h"
 #include "inventory/AppEntry.h"
+#include "model/SharedTable.h"
 #include "model/WindowDisplayAttribution.h"
 #include "platform/WindowNumber.h"
 
@@ -29,11 +30,13 @@ public:
                const WindowDisplayAttribution::Table& displays) const;
 
 private:
-    SettledRound(AppEntry entry, std::vector<AXWindowSnapshot> windows, platform::WindowNumberSet listed,
-                 WindowDisplayAttribution::Table displays);
+    SettledRound(AppEntry entry, SharedTable<std::vector<AXWindowSnapshot>> windows,
+                 platform::WindowNumberSet listed, WindowDisplayAttribution::Table displays);
 
     AppEntry entry_;
-    std::vector<AXWindowSnapshot> windows_;
+    // The read's eligible windows, shared with the judgement kept with the read: the same judgement compares
+    // by address.
+    SharedTable<std::vector<AXWindowSnapshot>> windows_;
     platform::WindowNumberSet listed_;
     WindowDisplayAttribution::Table displays_;
 };
