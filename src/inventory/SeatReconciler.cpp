@@ -152,7 +152,7 @@ void SeatReconciler::Round::indexWindows() {
     axWindows_ = windowsByNumber(*read_.windows);
     for (const auto& entry : axWindows_)
         axWindowNumbers_.insert(axWindowNumbers_.end(), entry.first);
-    reconciler_.cacheElements(pid_, axWindows_, cgSnapshot_.allWindowIDs);
+    reconciler_.cacheElements(pid_, *read_.windows, cgSnapshot_.allWindowIDs);
 
     fingerprintBefore_ = seatListFingerprint(app_);
     for (const auto& [number, seat] : app_.windowsByID) {
@@ -525,12 +525,14 @@ SeatReconciler::windowsByNumber(const std::vector<AXWindowSnapshot>& windows) {
     return byNumber;
 }
 
-void SeatReconciler::cacheElements(platform::Pid pid, const WindowsByNumber& windows,
+void SeatReconciler::cacheElements(platform::Pid pid, const std::vector<AXWindowSnapshot>& windows,
                                    const platform::WindowNumberSet& allWindowIDs) {
     if (!services_.elementCacheEnabled)
         return;
-    for (const auto& [number, window] : windows)
-        services_.elementCache.store(window->element, pid, number);
+    for (const auto& window : windows) {
+        if (window.windowNumber)
+            services_.elementCache.store(window.element, pid, *window.windowNumber);
+    }
     services_.elementCache.prune(pid, allWindowIDs);
 }
 
@@ -554,29 +556,46 @@ void SeatReconciler::forgetRegistrationsLeftCG(TrackedApp& tracking,
 void SeatReconciler::noteRound(TrackedApp& tracking, const AppTrackerCGWindowSnapshot& cgSnapshot,
                                const platform::WindowNumberSet& listed, bool changed) const {
     ReconcileGateState gate;
-    gate.lastWindowNumbers = listed;
     gate.lastFullReadUptime = services_.clock.uptime();
     gate.lastRoundChanged = changed;
-    for (const auto number : tracking.entry.windowOrder) {
-        if (cgSnapshot.onScreenWindowIDs.contains(number))
-            gate.lastSeatOnScreenIDs.insert(number);
+    // At rest the sets come out as the last round left them: those are kept rather than built again.
+    if (tracking.gate && tracking.gate->lastWindowNumbers == listed &&
+        seatsOnScreenAre(tracking.entry, cgSnapshot, tracking.gate->lastSeatOnScreenIDs)) {
+        gate.lastWindowNumbers = std::move(tracking.gate->lastWindowNumbers);
+        gate.lastSeatOnScreenIDs = std::move(tracking.gate->lastSeatOnScreenIDs);
+    } else {
+        gate.lastWindowNumbers = listed;
+        for (const auto number : tracking.entry.windowOrder) {
+            if (cgSnapshot.onScreenWindowIDs.contains(number))
+                gate.lastSeatOnScreenIDs.insert(number);
+        }
     }
     tracking.gate = std::move(gate);
 }
 
-void SeatReconciler::repeatSettledRound(TrackedApp& tracking, const AppTrackerCGWindowSnapshot& cgSnapshot,
-                                        const PreloadedRead& read) {
+bool SeatReconciler::seatsOnScreenAre(const AppEntry& app, const AppTrackerCGWindowSnapshot& cgSnapshot,
+                                      const platform::WindowNumberSet& numbers) {
+    std::size_t onScreen = 0;
+    for (const auto number : app.windowOrder) {
+        if (cgSnapshot.onScreenWindowIDs.contains(number)) {
+            if (!numbers.contains(number))
+                return false;
+            ++onScreen;
+        }
+    }
+    // A number in the order twice counts twice, and is then taken for a difference.
+    return onScreen == numbers.size();
+}
+
+void SeatReconciler::repeatSettledRound(TrackedApp& tracking, const AppTrackerCGWindowSnapshot& cgSnapshot) {
     // In the order the round does them: the elements cached, each seat's window subscribed (which does
     // nothing once it is), the registrations of windows gone forgotten, and the gate noted.
     const auto pid = tracking.entry.pid;
-    const auto windows = windowsByNumber(*read.windows);
-    cacheElements(pid, windows, cgSnapshot.allWindowIDs);
-    platform::WindowNumberSet seated;
-    for (const auto number : tracking.entry.windowOrder) {
-        owner_.subscribe(pid, windows.at(number)->element, number, std::nullopt);
-        seated.insert(number);
-    }
-    forgetRegistrationsLeftCG(tracking, cgSnapshot, seated, seated, std::nullopt);
+    const auto& settled = *tracking.settledRound;
+    cacheElements(pid, settled.windows(), cgSnapshot.allWindowIDs);
+    for (const auto& [number, element] : settled.seatWindows())
+        owner_.subscribe(pid, element, number, std::nullopt);
+    forgetRegistrationsLeftCG(tracking, cgSnapshot, settled.seated(), settled.seated(), std::nullopt);
     noteRound(tracking, cgSnapshot, cgSnapshot.windowIDs(pid), false);
 }
 
@@ -635,7 +654,7 @@ bool SeatReconciler::reconcile(TrackedApp& tracking, const AppTrackerCGWindowSna
     }
     if (tracking.settledRound && !services_.diagnostics.inventoryLogEnabled() &&
         tracking.settledRound->holds(tracking.entry, read, cgSnapshot, services_.displays)) {
-        repeatSettledRound(tracking, cgSnapshot, read);
+        repeatSettledRound(tracking, cgSnapshot);
         return false;
     }
     Round round(*this, tracking, cgSnapshot, {.now = now, .source = source, .usedPreloaded = usedPreloaded},

@@ -20,6 +20,12 @@ struct PreloadedRead;
 // end as this one did, so it need not run. The frontmost poll reads the same windows twice a second at rest.
 class SettledRound {
 public:
+    // A seat's window, as a repeat of the round subscribes it.
+    struct SeatWindow {
+        platform::WindowNumber number = 0;
+        platform::AXElement element;
+    };
+
     // What the round started from and read, and the entry it stored; nothing when the round did not settle.
     static std::optional<SettledRound> of(const AppEntry& before, const AppEntry& after,
                                           const PreloadedRead& read, const platform::WindowNumberSet& listed,
@@ -28,6 +34,12 @@ public:
     // Whether a round with these inputs would end as the settled one did.
     bool holds(const AppEntry& entry, const PreloadedRead& read, const AppTrackerCGWindowSnapshot& cgSnapshot,
                const WindowDisplayAttribution::Table& displays) const;
+
+    // The eligible windows the round read, in read order.
+    const std::vector<AXWindowSnapshot>& windows() const { return *windows_; }
+    // The seats' windows in seat order, and their numbers.
+    const std::vector<SeatWindow>& seatWindows() const { return seatWindows_; }
+    const platform::WindowNumberSet& seated() const { return seated_; }
 
 private:
     SettledRound(AppEntry entry, SharedTable<std::vector<AXWindowSnapshot>> windows,
@@ -39,6 +51,8 @@ private:
     SharedTable<std::vector<AXWindowSnapshot>> windows_;
     platform::WindowNumberSet listed_;
     WindowDisplayAttribution::Table displays_;
+    std::vector<SeatWindow> seatWindows_;
+    platform::WindowNumberSet seated_;
 };
 
 } // namespace wrenfold
