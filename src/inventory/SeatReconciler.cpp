@@ -589,14 +589,49 @@ bool SeatReconciler::seatsOnScreenAre(const AppEntry& app, const AppTrackerCGWin
 
 void SeatReconciler::repeatSettledRound(TrackedApp& tracking, const AppTrackerCGWindowSnapshot& cgSnapshot) {
     // In the order the round does them: the elements cached, each seat's window subscribed (which does
-    // nothing once it is), the registrations of windows gone forgotten, and the gate noted.
+    // nothing once it is), the registrations of windows gone forgotten, and the gate noted. A step whose
+    // world is as the last repeat left it would change nothing, and is passed over.
     const auto pid = tracking.entry.pid;
-    const auto& settled = *tracking.settledRound;
-    cacheElements(pid, settled.windows(), cgSnapshot.allWindowIDs);
-    for (const auto& [number, element] : settled.seatWindows())
-        owner_.subscribe(pid, element, number, std::nullopt);
-    forgetRegistrationsLeftCG(tracking, cgSnapshot, settled.seated(), settled.seated(), std::nullopt);
+    auto& settled = *tracking.settledRound;
+    if (services_.elementCacheEnabled && !elementsStayCached(settled, cgSnapshot)) {
+        cacheElements(pid, settled.windows(), cgSnapshot.allWindowIDs);
+        noteElementsCached(settled, pid);
+    }
+    const auto* ledger = tracking.observer ? &tracking.observer->subscriptions() : nullptr;
+    if (!ledger || settled.subscriptionsHeldAt != ledger->revision()) {
+        for (const auto& [number, element] : settled.seatWindows())
+            owner_.subscribe(pid, element, number, std::nullopt);
+        forgetRegistrationsLeftCG(tracking, cgSnapshot, settled.seated(), settled.seated(), std::nullopt);
+        settled.subscriptionsHeldAt.reset();
+        // Held subscriptions stay held whatever the clock says, and a seat's registration is never forgotten.
+        if (ledger && ledger->size() == settled.seated().size() &&
+            std::ranges::all_of(settled.seatWindows(), [&](const SettledRound::SeatWindow& seat) {
+                return ledger->holds(seat.number, seat.element);
+            }))
+            settled.subscriptionsHeldAt = ledger->revision();
+    }
     noteRound(tracking, cgSnapshot, cgSnapshot.windowIDs(pid), false);
+}
+
+bool SeatReconciler::elementsStayCached(const SettledRound& settled,
+                                        const AppTrackerCGWindowSnapshot& cgSnapshot) const {
+    const auto& cached = settled.elementsCached;
+    return cached && cached->revision == services_.elementCache.revision() &&
+           std::ranges::all_of(cached->entries, [&](const auto& entry) {
+               return cgSnapshot.allWindowIDs.contains(entry.first) == entry.second;
+           });
+}
+
+void SeatReconciler::noteElementsCached(SettledRound& settled, platform::Pid pid) const {
+    SettledRound::ElementsCached cached{.revision = services_.elementCache.revision(), .entries = {}};
+    const auto numbers = services_.elementCache.windowNumbers(pid);
+    for (const auto number : numbers)
+        cached.entries.emplace_back(number, true);
+    for (const auto& window : settled.windows()) {
+        if (!std::ranges::binary_search(numbers, *window.windowNumber))
+            cached.entries.emplace_back(*window.windowNumber, false);
+    }
+    settled.elementsCached = std::move(cached);
 }
 
 void SeatReconciler::noteDestroyed(platform::WindowNumber windowNumber, platform::Date at) {

@@ -94,6 +94,9 @@ private:
                                  const platform::WindowNumberSet& numbers);
     // Does what the settled round that `tracking` keeps does again with these inputs, without running it.
     void repeatSettledRound(TrackedApp& tracking, const AppTrackerCGWindowSnapshot& cgSnapshot);
+    // Whether caching the settled round's elements again would leave the cache as it is.
+    bool elementsStayCached(const SettledRound& settled, const AppTrackerCGWindowSnapshot& cgSnapshot) const;
+    void noteElementsCached(SettledRound& settled, platform::Pid pid) const;
 
     PreloadedRead readForReconcile(const AppEntry& app, const AppTrackerCGWindowSnapshot& cgSnapshot) const;
     bool wasDestroyedRecently(platform::WindowNumber windowNumber) const;

@@ -6,7 +6,9 @@
 #include "model/WindowDisplayAttribution.h"
 #include "platform/WindowNumber.h"
 
+#include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace wrenfold {
@@ -40,6 +42,18 @@ public:
     // The seats' windows in seat order, and their numbers.
     const std::vector<SeatWindow>& seatWindows() const { return seatWindows_; }
     const platform::WindowNumberSet& seated() const { return seated_; }
+
+    // What a repeat left as the settled round would: the element cache at `revision`, where each of the
+    // application's numbers that has an entry, and each of the round's windows, has one exactly when the
+    // window list had it. A store and prune against a list that says the same of them changes nothing ...
+    struct ElementsCached {
+        std::uint64_t revision = 0;
+        std::vector<std::pair<platform::WindowNumber, bool>> entries;
+    };
+    std::optional<ElementsCached> elementsCached;
+    // ... and the observer's ledger at this revision, in which every seat's subscription held and every
+    // registration was a seat's.
+    std::optional<std::uint64_t> subscriptionsHeldAt;
 
 private:
     SettledRound(AppEntry entry, SharedTable<std::vector<AXWindowSnapshot>> windows,
