@@ -69,9 +69,11 @@ BENCHMARK(BM_SingleChange)->Apply(sizes);
 
 // One frontmost poll on a desktop at rest: the frontmost application read and reconciled against the window
 // list the server hands back unchanged, nothing published. What grows with the desktop here is work a tick
-// repeats for nothing.
-void BM_FrontmostPollAtRest(benchmark::State& state) {
+// repeats for nothing. With `keptReads` the desktop tells when its answers may have moved, as the X11 one
+// does: the read is the kept one, and its round the settled one.
+void pollFrontmostAtRest(benchmark::State& state, bool keptReads) {
     Desktop desktop(static_cast<int>(state.range(0)));
+    desktop.keptReads = keptReads;
     desktop.desktop.activateApplication(desktop.pids[desktop.pids.size() / 2]);
     desktop.startTracker();
     for (auto _ : state) {
@@ -79,7 +81,14 @@ void BM_FrontmostPollAtRest(benchmark::State& state) {
         desktop.settle();
     }
 }
+void BM_FrontmostPollAtRest(benchmark::State& state) {
+    pollFrontmostAtRest(state, false);
+}
 BENCHMARK(BM_FrontmostPollAtRest)->Apply(sizes);
+void BM_FrontmostPollAtRestKeptReads(benchmark::State& state) {
+    pollFrontmostAtRest(state, true);
+}
+BENCHMARK(BM_FrontmostPollAtRestKeptReads)->Apply(sizes);
 
 // The tracker at rest on two displays, the middle application frontmost.
 void startAtRest(Desktop& desktop) {
@@ -104,15 +113,24 @@ void BM_PassAtRest(benchmark::State& state) {
 BENCHMARK(BM_PassAtRest)->Apply(sizes);
 
 // Five seconds at rest: one pass with the reads that fell due after 30 s unread (a sixth of the applications
-// each time), and the frontmost polls meanwhile.
-void BM_RestFiveSeconds(benchmark::State& state) {
+// each time), and the frontmost polls meanwhile. With `keptReads` the desktop tells when its answers may have
+// moved: the reads that fall due and the polls' are the kept ones, and their rounds the settled ones.
+void restFiveSeconds(benchmark::State& state, bool keptReads) {
     Desktop desktop(static_cast<int>(state.range(0)));
+    desktop.keptReads = keptReads;
     startAtRest(desktop);
     for (auto _ : state) {
         desktop.scheduler.advance(AppTracker::kReconcileInterval);
         desktop.settle();
     }
 }
+void BM_RestFiveSeconds(benchmark::State& state) {
+    restFiveSeconds(state, false);
+}
 BENCHMARK(BM_RestFiveSeconds)->Apply(sizes);
+void BM_PassAtRestDueReadsKept(benchmark::State& state) {
+    restFiveSeconds(state, true);
+}
+BENCHMARK(BM_PassAtRestDueReadsKept)->Apply(sizes);
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BenchSizes.h"
+#include "ForwardingAccessibility.h"
 
 #include "accessibility/AXElementCache.h"
 #include "diagnostics/IssueLog.h"
@@ -23,6 +24,20 @@
 
 namespace wrenfold::bench {
 
+// The simulated Accessibility telling when its answers may have moved, as the X11 desktop does: by the window
+// list's generation, which every change of the simulated desktop moves. Reads at rest are then kept.
+class TellingGenerations final : public testing::ForwardingAccessibility {
+public:
+    TellingGenerations(platform::Accessibility& inner, const platform::WindowServer& windows)
+        : ForwardingAccessibility(inner), windows_(windows) {}
+    std::optional<std::uint64_t> windowsGeneration(platform::Pid) const override {
+        return windows_.windowListGeneration();
+    }
+
+private:
+    const platform::WindowServer& windows_;
+};
+
 // The tracker over a simulated desktop of `windows` windows spread over windows/5 applications, on virtual
 // time. Its pipeline is measured against two lower bounds in the same run: one copy of the window list and
 // one plain copy of the published snapshot.
@@ -41,6 +56,9 @@ struct Desktop {
     std::vector<platform::WindowNumber> numbers;
     // The displays the tracker keys its seats by; none unless a benchmark gives them.
     WindowDisplayAttribution::Table displayTable;
+    TellingGenerations generations{desktop.accessibility(), desktop.windowServer()};
+    // Whether the tracker's Accessibility tells its generation (set before the tracker is made).
+    bool keptReads = false;
     std::unique_ptr<AppTracker> tracker;
 
     explicit Desktop(int windows) {
@@ -75,7 +93,8 @@ struct Desktop {
             .environment = environment,
             .systemLog = log,
             .workspace = desktop.workspace(),
-            .accessibility = desktop.accessibility(),
+            .accessibility =
+                keptReads ? static_cast<platform::Accessibility&>(generations) : desktop.accessibility(),
             .windowServer = desktop.windowServer(),
             .displays = desktop.displays(),
             .processes = desktop.processes(),

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <vector>
 
 namespace wrenfold {
 
@@ -29,10 +30,16 @@ public:
     // Drops the process's entries whose window number is not kept; other processes are untouched.
     void prune(platform::Pid pid, const platform::WindowNumberSet& keeping);
     void removeAll(platform::Pid pid);
+    // Moves with every change of the entries: while it stays, storing and pruning what was stored and pruned
+    // last would change nothing.
+    std::uint64_t revision() const;
+    // The process's window numbers that have an entry, ascending.
+    std::vector<platform::WindowNumber> windowNumbers(platform::Pid pid) const;
 
 private:
     mutable std::mutex lock_;
     std::map<Key, platform::AXElement> elements_;
+    std::uint64_t revision_ = 0;
 };
 
 } // namespace wrenfold

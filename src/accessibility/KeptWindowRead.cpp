@@ -2,14 +2,14 @@
 
 namespace wrenfold {
 
-const AXWindowReadResult& KeptWindowRead::read(const AXWindowReader& reader, platform::Pid pid,
-                                               std::optional<platform::TimeInterval> timeout) {
+SharedWindowRead KeptWindowRead::read(const AXWindowReader& reader, platform::Pid pid,
+                                      std::optional<platform::TimeInterval> timeout) {
     // Asked before the read: a change while it runs moves the generation past the one kept, so the next read
     // is made anew.
     const auto generation = reader.accessibility().windowsGeneration(pid);
-    if (generation && generation == generation_ && timeout == timeout_)
+    if (read_ && generation && generation == generation_ && timeout == timeout_)
         return read_;
-    read_ = reader.readWindows(pid, timeout);
+    read_ = std::make_shared<const AXWindowReadResult>(reader.readWindows(pid, timeout));
     generation_ = generation;
     timeout_ = timeout;
     return read_;

@@ -41,6 +41,8 @@ struct VuzeWindowEligibilityPolicy {
         std::string appName;
         platform::ActivationPolicy activationPolicy = platform::ActivationPolicy::regular;
         std::optional<std::string> executablePath;
+
+        bool operator==(const Application&) const = default;
     };
 
     // The window half, as the reader read it.

@@ -1,6 +1,7 @@
 #include "accessibility/WindowSubscriptionLedger.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace wrenfold {
 
@@ -55,6 +56,7 @@ WindowSubscriptionLedger::Attempt WindowSubscriptionLedger::beginAttempt(platfor
                                                                          const platform::AXElement& element,
                                                                          WindowSubscriptionAttemptKind kind,
                                                                          platform::TimeInterval now) {
+    changed();
     Attempt attempt;
     auto it = records_.find(windowNumber);
     if (kind != WindowSubscriptionAttemptKind::retry || it == records_.end()) {
@@ -86,6 +88,7 @@ void WindowSubscriptionLedger::recordResult(platform::WindowNumber windowNumber,
     const auto it = records_.find(windowNumber);
     if (it == records_.end())
         return;
+    changed();
     Record& found = it->second;
     switch (error) {
     case AXError::success:
@@ -110,6 +113,7 @@ void WindowSubscriptionLedger::finishAttempt(platform::WindowNumber windowNumber
     const auto it = records_.find(windowNumber);
     if (it == records_.end())
         return;
+    changed();
     Record& found = it->second;
     if (found.isDead) {
         found.step = 0;
@@ -135,6 +139,7 @@ WindowSubscriptionLedger::removeOnDestroy(const platform::AXElement& element) {
     const auto entry = numberByElement_.find(element);
     if (entry == numberByElement_.end())
         return std::nullopt;
+    changed();
     const platform::WindowNumber windowNumber = entry->second;
     numberByElement_.erase(entry);
     const auto it = records_.find(windowNumber);
@@ -146,6 +151,7 @@ WindowSubscriptionLedger::removeOnDestroy(const platform::AXElement& element) {
 }
 
 void WindowSubscriptionLedger::removeAll() {
+    changed();
     records_.clear();
     numberByElement_.clear();
 }
@@ -162,7 +168,20 @@ WindowSubscriptionLedger::removeAllExcept(const std::function<bool(platform::Win
         removed.push_back({it->first, it->second.instanceID});
         it = records_.erase(it);
     }
+    if (!removed.empty())
+        changed();
     return removed;
+}
+
+bool WindowSubscriptionLedger::holds(platform::WindowNumber windowNumber,
+                                     const platform::AXElement& element) const {
+    const Record* found = record(windowNumber);
+    return found && found->element == element && (found->isDead || found->isCovered());
+}
+
+std::uint64_t WindowSubscriptionLedger::nextRevision() {
+    static std::atomic<std::uint64_t> last = 0;
+    return ++last;
 }
 
 const WindowSubscriptionLedger::Record*

@@ -87,7 +87,7 @@ public:
     static constexpr std::array<platform::TimeInterval, 4> kRetryDelays{1, 5, 15, 60};
 
     explicit WindowSubscriptionLedger(std::shared_ptr<WindowSubscriptionInstanceIDs> instanceIDs)
-        : instanceIDs_(std::move(instanceIDs)) {}
+        : instanceIDs_(std::move(instanceIDs)), revision_(nextRevision()) {}
 
     // What to do now for the window and element; nothing when there is nothing to do.
     std::optional<WindowSubscriptionAttemptKind> nextAttemptKind(platform::WindowNumber windowNumber,
@@ -108,6 +108,12 @@ public:
     std::vector<Removal> removeAllExcept(const std::function<bool(platform::WindowNumber)>& keeps);
 
     const Record* record(platform::WindowNumber windowNumber) const;
+    std::size_t size() const { return records_.size(); }
+    // Whether the window's registrations under this element need nothing more: all made, or the element dead.
+    bool holds(platform::WindowNumber windowNumber, const platform::AXElement& element) const;
+    // Moves with every change of any ledger's records, and no two ledgers share one: the same revision is the
+    // same ledger as it was.
+    std::uint64_t revision() const { return revision_; }
     // The window number the element was registered under by an initial or renewal attempt.
     std::optional<platform::WindowNumber> windowNumber(const platform::AXElement& element) const;
 
@@ -115,6 +121,10 @@ private:
     std::map<platform::WindowNumber, Record> records_;
     std::unordered_map<platform::AXElement, platform::WindowNumber, platform::AXElementHash> numberByElement_;
     std::shared_ptr<WindowSubscriptionInstanceIDs> instanceIDs_;
+    std::uint64_t revision_;
+
+    static std::uint64_t nextRevision();
+    void changed() { revision_ = nextRevision(); }
 };
 
 } // namespace wrenfold

@@ -3,6 +3,7 @@
 #include "diagnostics/InventoryLogRecords.h"
 #include "inventory/AbsentSeatReleaseDecision.h"
 #include "inventory/TrackedApps.h"
+#include "model/SharedTable.h"
 #include "platform/Lifetime.h"
 
 #include <cstdint>
@@ -39,7 +40,7 @@ public:
         const AppEntry& app;
         bool isOnScreen = false;
         // Every window number the read saw, eligible or not (event reads only).
-        const std::optional<platform::WindowNumberSet>& readWindowIDs;
+        const std::optional<SharedTable<platform::WindowNumberSet>>& readWindowIDs;
         const AbsentSeatProbeEvidence* evidence = nullptr;
         const std::optional<InventoryReconcileContext>& context;
     };

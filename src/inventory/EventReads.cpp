@@ -98,7 +98,7 @@ void EventReads::request(platform::Pid pid, InventoryReconcileSource source) {
         // still applied on a later turn. Only a whole-list capture, which grows with the desktop, goes to the
         // worker, and not one the window server says would list what the last one did.
         auto read = app->keptRead.read(services_.reader, pid, kReadTimeout);
-        auto acquisition = reuse(read);
+        auto acquisition = reuse(*read);
         if (!acquisition && services_.captureCache.snapshotIsCurrent())
             acquisition = capture();
         if (acquisition) {
@@ -120,12 +120,13 @@ void EventReads::request(platform::Pid pid, InventoryReconcileSource source) {
     services_.readQueue->async([this, reader = services_.reader, prober = services_.prober,
                                 scheduler = &services_.scheduler, owner = lifetime_.token(), pid, pending,
                                 reuse = std::move(reuse), capture = std::move(capture)] {
-        auto read = reader.readWindows(pid, kReadTimeout);
+        SharedWindowRead read =
+            std::make_shared<const AXWindowReadResult>(reader.readWindows(pid, kReadTimeout));
         std::vector<AbsentSeatProbeEvidence> evidence;
         // Probes need the window list as it is after them.
-        if (read && !pending.absenceProbes.empty())
+        if (*read && !pending.absenceProbes.empty())
             evidence = prober.probe(pending.absenceProbes);
-        auto acquisition = reuse(read);
+        auto acquisition = reuse(*read);
         scheduler->post(
             owner, [this, pid, pending, read = std::move(read),
                     acquisition = acquisition ? std::move(*acquisition) : capture(),
@@ -142,7 +143,7 @@ bool EventReads::readsWithoutWaiting(platform::Pid pid, const PendingEventRead& 
     return pending.absenceProbes.empty() && answersWithoutWaiting(pid);
 }
 
-void EventReads::complete(platform::Pid pid, const PendingEventRead& pending, const AXWindowReadResult& read,
+void EventReads::complete(platform::Pid pid, const PendingEventRead& pending, const SharedWindowRead& read,
                           const CGSnapshotAcquisition& acquisition,
                           const std::vector<AbsentSeatProbeEvidence>& evidence) {
     services_.captureCache.adopt(acquisition);
@@ -180,13 +181,13 @@ void EventReads::readInOrder(const std::vector<platform::Pid>& pids, const Share
     }
     if (jobs.empty())
         return;
-    auto completion = [this, jobs, cgSnapshot](const std::vector<AXWindowReadResult>& reads) {
+    auto completion = [this, jobs, cgSnapshot](const std::vector<SharedWindowRead>& reads) {
         completeInOrder(jobs, reads, cgSnapshot);
     };
     if (std::ranges::all_of(jobs, [this](const auto& job) { return answersWithoutWaiting(job.first); })) {
         // As for one read: no worker's wake-up for answers kept in memory, still applied on a later turn, and
         // a read the desktop vouches for is the one kept, as the pass's due reads come round at rest too.
-        std::vector<AXWindowReadResult> reads;
+        std::vector<SharedWindowRead> reads;
         for (std::size_t i = 0; i < jobs.size(); ++i)
             reads.push_back(tracked[i]->keptRead.read(services_.reader, jobs[i].first, timeout));
         services_.scheduler.post(lifetime_.token(), [completion = std::move(completion),
@@ -194,9 +195,10 @@ void EventReads::readInOrder(const std::vector<platform::Pid>& pids, const Share
         return;
     }
     auto readAll = [reader = services_.reader, jobs, timeout] {
-        std::vector<AXWindowReadResult> reads;
+        std::vector<SharedWindowRead> reads;
         for (const auto& job : jobs)
-            reads.push_back(reader.readWindows(job.first, timeout));
+            reads.push_back(
+                std::make_shared<const AXWindowReadResult>(reader.readWindows(job.first, timeout)));
         return reads;
     };
     platform::asyncThenMain(*services_.readQueue, services_.scheduler, lifetime_.token(), std::move(readAll),
@@ -204,7 +206,7 @@ void EventReads::readInOrder(const std::vector<platform::Pid>& pids, const Share
 }
 
 void EventReads::completeInOrder(const std::vector<std::pair<platform::Pid, PendingEventRead>>& jobs,
-                                 const std::vector<AXWindowReadResult>& reads,
+                                 const std::vector<SharedWindowRead>& reads,
                                  const SharedCGWindowSnapshot& cgSnapshot) {
     std::vector<platform::Pid> followUps;
     bool changed = false;
@@ -222,8 +224,7 @@ void EventReads::completeInOrder(const std::vector<std::pair<platform::Pid, Pend
 }
 
 EventReads::Outcome EventReads::apply(platform::Pid pid, const PendingEventRead& pending,
-                                      const AXWindowReadResult& read,
-                                      const AppTrackerCGWindowSnapshot& cgSnapshot,
+                                      const SharedWindowRead& read, const SharedCGWindowSnapshot& cgSnapshot,
                                       const std::vector<AbsentSeatProbeEvidence>& evidence) {
     auto* app = apps_.find(pid);
     // A process forgotten while its read was out: the read went with it.
@@ -243,19 +244,15 @@ EventReads::Outcome EventReads::apply(platform::Pid pid, const PendingEventRead&
 
     PreloadedRead preloaded;
     preloaded.readMode = InventoryReconcileReadMode::timed;
-    if (read) {
-        platform::WindowNumberSet seen;
-        for (const auto& window : *read) {
-            if (window.windowNumber)
-                seen.insert(*window.windowNumber);
-        }
-        preloaded.windows = eligiblewindows::of(services_.eligibility, read,
-                                                eligiblewindows::application(app->entry), cgSnapshot);
-        preloaded.outcome = {InventoryAXReadOutcomeKind::success, static_cast<int>(read->size()),
+    if (const auto& windows = *read) {
+        const auto& eligible = app->eligibleWindows.of(services_.eligibility, read,
+                                                       eligiblewindows::application(app->entry), cgSnapshot);
+        preloaded.windows = eligible.windows;
+        preloaded.outcome = {InventoryAXReadOutcomeKind::success, static_cast<int>(windows->size()),
                              std::nullopt};
-        preloaded.readWindowIDs = std::move(seen);
+        preloaded.readWindowIDs = eligible.readWindowIDs;
     } else {
-        preloaded.outcome = {InventoryAXReadOutcomeKind::unread, 0, platform::code(read.error())};
+        preloaded.outcome = {InventoryAXReadOutcomeKind::unread, 0, platform::code(windows.error())};
     }
     for (const auto& record : evidence)
         preloaded.absenceEvidence.insert_or_assign(record.request.windowNumber, record);

@@ -2,6 +2,7 @@
 
 #include "accessibility/AXWindowReader.h"
 #include "accessibility/AppTrackerWindowEligibility.h"
+#include "accessibility/KeptWindowRead.h"
 #include "inventory/AbsentSeatProber.h"
 #include "inventory/AppTrackerCGWindowSnapshot.h"
 #include "inventory/PreloadedRead.h"
@@ -92,14 +93,14 @@ private:
     bool readsWithoutWaiting(platform::Pid pid, const PendingEventRead& pending) const;
     PendingEventRead begin(TrackedApp& app, InventoryReconcileSource source,
                            std::vector<AbsentSeatProbeRequest> probes);
-    void complete(platform::Pid pid, const PendingEventRead& pending, const AXWindowReadResult& read,
+    void complete(platform::Pid pid, const PendingEventRead& pending, const SharedWindowRead& read,
                   const CGSnapshotAcquisition& acquisition,
                   const std::vector<AbsentSeatProbeEvidence>& evidence);
     void completeInOrder(const std::vector<std::pair<platform::Pid, PendingEventRead>>& jobs,
-                         const std::vector<AXWindowReadResult>& reads,
+                         const std::vector<SharedWindowRead>& reads,
                          const SharedCGWindowSnapshot& cgSnapshot);
-    Outcome apply(platform::Pid pid, const PendingEventRead& pending, const AXWindowReadResult& read,
-                  const AppTrackerCGWindowSnapshot& cgSnapshot,
+    Outcome apply(platform::Pid pid, const PendingEventRead& pending, const SharedWindowRead& read,
+                  const SharedCGWindowSnapshot& cgSnapshot,
                   const std::vector<AbsentSeatProbeEvidence>& evidence);
     // Asks for the read folded in while one was out, then arms the probe timer.
     void followUp(platform::Pid pid);

@@ -3,6 +3,7 @@
 #include "accessibility/AXWindowReader.h"
 #include "diagnostics/InventoryLogRecords.h"
 #include "inventory/AbsentSeatReleaseDecision.h"
+#include "model/SharedTable.h"
 #include "platform/WindowNumber.h"
 
 #include <map>
@@ -14,11 +15,12 @@ namespace wrenfold {
 // A window read handed to the seat reconcile, so windows already read for admission or an event are not read
 // twice.
 struct PreloadedRead {
-    std::vector<AXWindowSnapshot> windows; // already judged eligible
+    // Already judged eligible; shared with the judgement a kept read keeps.
+    SharedTable<std::vector<AXWindowSnapshot>> windows;
     InventoryAXReadOutcome outcome;
     InventoryReconcileReadMode readMode = InventoryReconcileReadMode::untimed;
     // Every window number the read saw, eligible or not (event reads only).
-    std::optional<platform::WindowNumberSet> readWindowIDs;
+    std::optional<SharedTable<platform::WindowNumberSet>> readWindowIDs;
     std::map<platform::WindowNumber, AbsentSeatProbeEvidence> absenceEvidence;
 };
 

@@ -131,7 +131,7 @@ SeatReconciler::Round::Round(SeatReconciler& reconciler, TrackedApp& tracking,
       app_(tracking.entry), pid_(app_.pid), read_(std::move(read)), listed_(cgSnapshot.windowIDs(pid_)),
       context_(reconciler.services_.diagnostics.beginRound(pid_, inputs.source, inputs.usedPreloaded,
                                                            read_.outcome, inputs.now)) {
-    for (const auto& window : read_.windows)
+    for (const auto& window : *read_.windows)
         eligible_.push_back(&window);
 }
 
@@ -149,10 +149,10 @@ bool SeatReconciler::Round::run() {
 }
 
 void SeatReconciler::Round::indexWindows() {
-    axWindows_ = windowsByNumber(read_.windows);
+    axWindows_ = windowsByNumber(*read_.windows);
     for (const auto& entry : axWindows_)
         axWindowNumbers_.insert(axWindowNumbers_.end(), entry.first);
-    reconciler_.cacheElements(pid_, axWindows_, cgSnapshot_.allWindowIDs);
+    reconciler_.cacheElements(pid_, *read_.windows, cgSnapshot_.allWindowIDs);
 
     fingerprintBefore_ = seatListFingerprint(app_);
     for (const auto& [number, seat] : app_.windowsByID) {
@@ -305,7 +305,7 @@ void SeatReconciler::Round::mergeHideOrKeep(WindowEntry seat) {
 
 // Eligible windows no seat claimed fold into a seat's tab group or get a seat of their own.
 void SeatReconciler::Round::foldOrCreateNewWindows() {
-    const ReconcileDiagnostics::RoundWindows windows{read_.windows, cgSnapshot_.onScreenWindowIDs, listed_,
+    const ReconcileDiagnostics::RoundWindows windows{*read_.windows, cgSnapshot_.onScreenWindowIDs, listed_,
                                                      app_.shadowTabWindowNumbers};
     std::vector<TabFoldDecision::PlacedSeat> placed;
     for (const auto number : newOrder_) {
@@ -525,12 +525,14 @@ SeatReconciler::windowsByNumber(const std::vector<AXWindowSnapshot>& windows) {
     return byNumber;
 }
 
-void SeatReconciler::cacheElements(platform::Pid pid, const WindowsByNumber& windows,
+void SeatReconciler::cacheElements(platform::Pid pid, const std::vector<AXWindowSnapshot>& windows,
                                    const platform::WindowNumberSet& allWindowIDs) {
     if (!services_.elementCacheEnabled)
         return;
-    for (const auto& [number, window] : windows)
-        services_.elementCache.store(window->element, pid, number);
+    for (const auto& window : windows) {
+        if (window.windowNumber)
+            services_.elementCache.store(window.element, pid, *window.windowNumber);
+    }
     services_.elementCache.prune(pid, allWindowIDs);
 }
 
@@ -554,30 +556,82 @@ void SeatReconciler::forgetRegistrationsLeftCG(TrackedApp& tracking,
 void SeatReconciler::noteRound(TrackedApp& tracking, const AppTrackerCGWindowSnapshot& cgSnapshot,
                                const platform::WindowNumberSet& listed, bool changed) const {
     ReconcileGateState gate;
-    gate.lastWindowNumbers = listed;
     gate.lastFullReadUptime = services_.clock.uptime();
     gate.lastRoundChanged = changed;
-    for (const auto number : tracking.entry.windowOrder) {
-        if (cgSnapshot.onScreenWindowIDs.contains(number))
-            gate.lastSeatOnScreenIDs.insert(number);
+    // At rest the sets come out as the last round left them: those are kept rather than built again.
+    if (tracking.gate && tracking.gate->lastWindowNumbers == listed &&
+        seatsOnScreenAre(tracking.entry, cgSnapshot, tracking.gate->lastSeatOnScreenIDs)) {
+        gate.lastWindowNumbers = std::move(tracking.gate->lastWindowNumbers);
+        gate.lastSeatOnScreenIDs = std::move(tracking.gate->lastSeatOnScreenIDs);
+    } else {
+        gate.lastWindowNumbers = listed;
+        for (const auto number : tracking.entry.windowOrder) {
+            if (cgSnapshot.onScreenWindowIDs.contains(number))
+                gate.lastSeatOnScreenIDs.insert(number);
+        }
     }
     tracking.gate = std::move(gate);
 }
 
-void SeatReconciler::repeatSettledRound(TrackedApp& tracking, const AppTrackerCGWindowSnapshot& cgSnapshot,
-                                        const PreloadedRead& read) {
-    // In the order the round does them: the elements cached, each seat's window subscribed (which does
-    // nothing once it is), the registrations of windows gone forgotten, and the gate noted.
-    const auto pid = tracking.entry.pid;
-    const auto windows = windowsByNumber(read.windows);
-    cacheElements(pid, windows, cgSnapshot.allWindowIDs);
-    platform::WindowNumberSet seated;
-    for (const auto number : tracking.entry.windowOrder) {
-        owner_.subscribe(pid, windows.at(number)->element, number, std::nullopt);
-        seated.insert(number);
+bool SeatReconciler::seatsOnScreenAre(const AppEntry& app, const AppTrackerCGWindowSnapshot& cgSnapshot,
+                                      const platform::WindowNumberSet& numbers) {
+    std::size_t onScreen = 0;
+    for (const auto number : app.windowOrder) {
+        if (cgSnapshot.onScreenWindowIDs.contains(number)) {
+            if (!numbers.contains(number))
+                return false;
+            ++onScreen;
+        }
     }
-    forgetRegistrationsLeftCG(tracking, cgSnapshot, seated, seated, std::nullopt);
+    // A number in the order twice counts twice, and is then taken for a difference.
+    return onScreen == numbers.size();
+}
+
+void SeatReconciler::repeatSettledRound(TrackedApp& tracking, const AppTrackerCGWindowSnapshot& cgSnapshot) {
+    // In the order the round does them: the elements cached, each seat's window subscribed (which does
+    // nothing once it is), the registrations of windows gone forgotten, and the gate noted. A step whose
+    // world is as the last repeat left it would change nothing, and is passed over.
+    const auto pid = tracking.entry.pid;
+    auto& settled = *tracking.settledRound;
+    if (services_.elementCacheEnabled && !elementsStayCached(settled, cgSnapshot)) {
+        cacheElements(pid, settled.windows(), cgSnapshot.allWindowIDs);
+        noteElementsCached(settled, pid);
+    }
+    const auto* ledger = tracking.observer ? &tracking.observer->subscriptions() : nullptr;
+    if (!ledger || settled.subscriptionsHeldAt != ledger->revision()) {
+        for (const auto& [number, element] : settled.seatWindows())
+            owner_.subscribe(pid, element, number, std::nullopt);
+        forgetRegistrationsLeftCG(tracking, cgSnapshot, settled.seated(), settled.seated(), std::nullopt);
+        settled.subscriptionsHeldAt.reset();
+        // Held subscriptions stay held whatever the clock says, and a seat's registration is never forgotten.
+        if (ledger && ledger->size() == settled.seated().size() &&
+            std::ranges::all_of(settled.seatWindows(), [&](const SettledRound::SeatWindow& seat) {
+                return ledger->holds(seat.number, seat.element);
+            }))
+            settled.subscriptionsHeldAt = ledger->revision();
+    }
     noteRound(tracking, cgSnapshot, cgSnapshot.windowIDs(pid), false);
+}
+
+bool SeatReconciler::elementsStayCached(const SettledRound& settled,
+                                        const AppTrackerCGWindowSnapshot& cgSnapshot) const {
+    const auto& cached = settled.elementsCached;
+    return cached && cached->revision == services_.elementCache.revision() &&
+           std::ranges::all_of(cached->entries, [&](const auto& entry) {
+               return cgSnapshot.allWindowIDs.contains(entry.first) == entry.second;
+           });
+}
+
+void SeatReconciler::noteElementsCached(SettledRound& settled, platform::Pid pid) const {
+    SettledRound::ElementsCached cached{.revision = services_.elementCache.revision(), .entries = {}};
+    const auto numbers = services_.elementCache.windowNumbers(pid);
+    for (const auto number : numbers)
+        cached.entries.emplace_back(number, true);
+    for (const auto& window : settled.windows()) {
+        if (!std::ranges::binary_search(numbers, *window.windowNumber))
+            cached.entries.emplace_back(*window.windowNumber, false);
+    }
+    settled.elementsCached = std::move(cached);
 }
 
 void SeatReconciler::noteDestroyed(platform::WindowNumber windowNumber, platform::Date at) {
@@ -635,7 +689,7 @@ bool SeatReconciler::reconcile(TrackedApp& tracking, const AppTrackerCGWindowSna
     }
     if (tracking.settledRound && !services_.diagnostics.inventoryLogEnabled() &&
         tracking.settledRound->holds(tracking.entry, read, cgSnapshot, services_.displays)) {
-        repeatSettledRound(tracking, cgSnapshot, read);
+        repeatSettledRound(tracking, cgSnapshot);
         return false;
     }
     Round round(*this, tracking, cgSnapshot, {.now = now, .source = source, .usedPreloaded = usedPreloaded},

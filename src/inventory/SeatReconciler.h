@@ -78,8 +78,9 @@ private:
 
     // The read's eligible windows by number, the last of a repeated number winning.
     static WindowsByNumber windowsByNumber(const std::vector<AXWindowSnapshot>& windows);
-    // What a round does to the world besides its seats, whether it runs or stays settled.
-    void cacheElements(platform::Pid pid, const WindowsByNumber& windows,
+    // What a round does to the world besides its seats, whether it runs or stays settled. The elements of the
+    // read's eligible windows, a later one of a repeated number winning.
+    void cacheElements(platform::Pid pid, const std::vector<AXWindowSnapshot>& windows,
                        const platform::WindowNumberSet& allWindowIDs);
     // Registrations of windows that left the list; a failed capture proves nothing.
     void forgetRegistrationsLeftCG(TrackedApp& tracking, const AppTrackerCGWindowSnapshot& cgSnapshot,
@@ -88,9 +89,14 @@ private:
                                    const std::optional<InventoryReconcileContext>& context);
     void noteRound(TrackedApp& tracking, const AppTrackerCGWindowSnapshot& cgSnapshot,
                    const platform::WindowNumberSet& listed, bool changed) const;
+    // Whether `numbers` are exactly the application's seats on screen.
+    static bool seatsOnScreenAre(const AppEntry& app, const AppTrackerCGWindowSnapshot& cgSnapshot,
+                                 const platform::WindowNumberSet& numbers);
     // Does what the settled round that `tracking` keeps does again with these inputs, without running it.
-    void repeatSettledRound(TrackedApp& tracking, const AppTrackerCGWindowSnapshot& cgSnapshot,
-                            const PreloadedRead& read);
+    void repeatSettledRound(TrackedApp& tracking, const AppTrackerCGWindowSnapshot& cgSnapshot);
+    // Whether caching the settled round's elements again would leave the cache as it is.
+    bool elementsStayCached(const SettledRound& settled, const AppTrackerCGWindowSnapshot& cgSnapshot) const;
+    void noteElementsCached(SettledRound& settled, platform::Pid pid) const;
 
     PreloadedRead readForReconcile(const AppEntry& app, const AppTrackerCGWindowSnapshot& cgSnapshot) const;
     bool wasDestroyedRecently(platform::WindowNumber windowNumber) const;

@@ -5,6 +5,7 @@
 #include "inventory/WindowMoveBookkeeping.h"
 
 #include <algorithm>
+#include <map>
 
 namespace wrenfold {
 
@@ -38,16 +39,22 @@ bool holdsNoDisplayUntilADate(const AppEntry& entry) {
 
 } // namespace
 
-SettledRound::SettledRound(AppEntry entry, std::vector<AXWindowSnapshot> windows,
+SettledRound::SettledRound(AppEntry entry, SharedTable<std::vector<AXWindowSnapshot>> windows,
                            platform::WindowNumberSet listed, WindowDisplayAttribution::Table displays)
     : entry_(std::move(entry)), windows_(std::move(windows)), listed_(std::move(listed)),
-      displays_(std::move(displays)) {}
+      displays_(std::move(displays)), seated_(entry_.windowOrder.begin(), entry_.windowOrder.end()) {
+    std::map<platform::WindowNumber, const platform::AXElement*> elements;
+    for (const auto& window : *windows_)
+        elements.emplace(*window.windowNumber, &window.element);
+    for (const auto number : entry_.windowOrder)
+        seatWindows_.push_back({number, *elements.at(number)});
+}
 
 std::optional<SettledRound> SettledRound::of(const AppEntry& before, const AppEntry& after,
                                              const PreloadedRead& read,
                                              const platform::WindowNumberSet& listed,
                                              const WindowDisplayAttribution::Table& displays) {
-    if (before != after || !read.absenceEvidence.empty() || !seatsAreTheWindows(after, read.windows) ||
+    if (before != after || !read.absenceEvidence.empty() || !seatsAreTheWindows(after, *read.windows) ||
         !holdsNoDisplayUntilADate(after))
         return std::nullopt;
     return SettledRound(after, read.windows, listed, displays);

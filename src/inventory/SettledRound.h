@@ -2,10 +2,13 @@
 
 #include "accessibility/AXWindowSnapshot.h"
 #include "inventory/AppEntry.h"
+#include "model/SharedTable.h"
 #include "model/WindowDisplayAttribution.h"
 #include "platform/WindowNumber.h"
 
+#include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace wrenfold {
@@ -19,6 +22,12 @@ struct PreloadedRead;
 // end as this one did, so it need not run. The frontmost poll reads the same windows twice a second at rest.
 class SettledRound {
 public:
+    // A seat's window, as a repeat of the round subscribes it.
+    struct SeatWindow {
+        platform::WindowNumber number = 0;
+        platform::AXElement element;
+    };
+
     // What the round started from and read, and the entry it stored; nothing when the round did not settle.
     static std::optional<SettledRound> of(const AppEntry& before, const AppEntry& after,
                                           const PreloadedRead& read, const platform::WindowNumberSet& listed,
@@ -28,14 +37,36 @@ public:
     bool holds(const AppEntry& entry, const PreloadedRead& read, const AppTrackerCGWindowSnapshot& cgSnapshot,
                const WindowDisplayAttribution::Table& displays) const;
 
+    // The eligible windows the round read, in read order.
+    const std::vector<AXWindowSnapshot>& windows() const { return *windows_; }
+    // The seats' windows in seat order, and their numbers.
+    const std::vector<SeatWindow>& seatWindows() const { return seatWindows_; }
+    const platform::WindowNumberSet& seated() const { return seated_; }
+
+    // What a repeat left as the settled round would: the element cache at `revision`, where each of the
+    // application's numbers that has an entry, and each of the round's windows, has one exactly when the
+    // window list had it. A store and prune against a list that says the same of them changes nothing ...
+    struct ElementsCached {
+        std::uint64_t revision = 0;
+        std::vector<std::pair<platform::WindowNumber, bool>> entries;
+    };
+    std::optional<ElementsCached> elementsCached;
+    // ... and the observer's ledger at this revision, in which every seat's subscription held and every
+    // registration was a seat's.
+    std::optional<std::uint64_t> subscriptionsHeldAt;
+
 private:
-    SettledRound(AppEntry entry, std::vector<AXWindowSnapshot> windows, platform::WindowNumberSet listed,
-                 WindowDisplayAttribution::Table displays);
+    SettledRound(AppEntry entry, SharedTable<std::vector<AXWindowSnapshot>> windows,
+                 platform::WindowNumberSet listed, WindowDisplayAttribution::Table displays);
 
     AppEntry entry_;
-    std::vector<AXWindowSnapshot> windows_;
+    // The read's eligible windows, shared with the judgement kept with the read: the same judgement compares
+    // by address.
+    SharedTable<std::vector<AXWindowSnapshot>> windows_;
     platform::WindowNumberSet listed_;
     WindowDisplayAttribution::Table displays_;
+    std::vector<SeatWindow> seatWindows_;
+    platform::WindowNumberSet seated_;
 };
 
 } // namespace wrenfold

@@ -5,6 +5,7 @@
 #include "inventory/AppEntry.h"
 #include "inventory/EventReadCoordinator.h"
 #include "inventory/EvictionWatch.h"
+#include "inventory/KeptEligibleWindows.h"
 #include "inventory/ReconcileGateState.h"
 #include "inventory/SettledRound.h"
 #include "platform/Processes.h"
@@ -31,6 +32,8 @@ struct TrackedApp {
     EventReadCoordinator reads;
     // The last read made on the main thread, handed back while the desktop says it would answer the same.
     KeptWindowRead keptRead;
+    // The verdicts on the last read applied, kept while they would come out the same.
+    KeptEligibleWindows eligibleWindows;
     std::unique_ptr<EvictionWatch> evictionWatch;
     // What the periodic pass's skip gate remembers; none until a round was readable.
     std::optional<ReconcileGateState> gate;

@@ -24,7 +24,7 @@ struct KeptWindowReadTest : AccessibilityTest {
         return desktop.messageCount(mail, AXCall::copyAttributeValue, platform::ax::kWindows);
     }
     std::optional<std::string> firstTitle() {
-        const auto& read = kept.read(generationReader, mail, 0.1);
+        const auto& read = *kept.read(generationReader, mail, 0.1);
         return read && !read->empty() ? read->front().titleRead.text() : std::nullopt;
     }
 };
@@ -33,14 +33,18 @@ TEST_F(KeptWindowReadTest, IsHandedBackOnlyWhileTheGenerationAndTheTimeOutStay) 
     generations.generation = 1;
     EXPECT_EQ(firstTitle(), "Inbox");
     const auto afterFirst = reads();
+    const auto first = kept.read(generationReader, mail, 0.1);
     desktop.setTitle(inbox, "Inbox (1)");
-    // The desktop said nothing moved: the read is kept, however the world has changed meanwhile.
+    // The desktop said nothing moved: the read is kept, however the world has changed meanwhile, and handed
+    // back as the very same read.
     EXPECT_EQ(firstTitle(), "Inbox");
     EXPECT_EQ(reads(), afterFirst);
+    EXPECT_EQ(kept.read(generationReader, mail, 0.1), first);
 
     generations.generation = 2;
     EXPECT_EQ(firstTitle(), "Inbox (1)");
     EXPECT_EQ(reads(), afterFirst + 1);
+    EXPECT_NE(kept.read(generationReader, mail, 0.1), first);
     // Another time-out is another read.
     kept.read(generationReader, mail, std::nullopt);
     EXPECT_EQ(reads(), afterFirst + 2);

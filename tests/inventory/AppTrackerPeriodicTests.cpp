@@ -3,7 +3,6 @@
 #include "inventory/PeriodicReconcileSkipDecision.h"
 #include "platform/BundleIdentifiers.h"
 #include "platform/DesktopRoles.h"
-#include "support/ForwardingAccessibility.h"
 
 #include <functional>
 #include <map>
@@ -264,16 +263,6 @@ TEST_F(AppTrackerPeriodicTest, TheFrontmostPollReadsOnItsOwnTurnOnlyAnApplicatio
     platform.settle();
     EXPECT_EQ(record(window)->title, "Read on the worker");
 }
-
-// A desktop that tells when its answers may have moved: the window list's generation moves with every change.
-struct WorldGenerations final : ForwardingAccessibility {
-    WorldGenerations(platform::Accessibility& inner, const platform::WindowServer& windows)
-        : ForwardingAccessibility(inner), server(windows) {}
-    std::optional<std::uint64_t> windowsGeneration(platform::Pid) const override {
-        return server.windowListGeneration();
-    }
-    const platform::WindowServer& server;
-};
 
 // Over a desktop that tells when its answers may have moved, the poll at rest makes no read: it keeps its
 // last one. A change moves the generation, and the next poll reads it.

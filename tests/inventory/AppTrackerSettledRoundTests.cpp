@@ -8,9 +8,12 @@ namespace {
 using Hold = WindowMoveBookkeeping::DisplayKeyHold;
 
 // Two trackers over one desktop whose notifications are lost, so only the polls see a change. The fixture's
-// logs its rounds, so every round runs; the quiet one logs nothing, so it repeats a settled round without
-// running it. Whatever the quiet one publishes, the one that reads afresh publishes too.
+// reads afresh and logs its rounds, so every step runs every time; the quiet one logs nothing and reads
+// through a desktop that tells when its answers may have moved, so it keeps its reads with their verdicts and
+// repeats a settled round without running it, passing over what its last repeat left as it is. Whatever the
+// quiet one publishes, caches and notes for the skip gate, the one that runs every step does too.
 struct SettledRounds : AppTrackerTest {
+    WorldGenerations generations{ax, server};
     WindowInventoryAnomalyLog quietLog{
         WindowInventoryLogConfiguration{false, platform.home.path() / "quiet", 1'048'576, 4}, platform.queues,
         platform.clock, platform.log, "session"};
@@ -26,7 +29,9 @@ struct SettledRounds : AppTrackerTest {
     void startBoth() {
         desktop.activateApplication(notes);
         make();
+        accessibility = &generations;
         quiet = std::make_unique<AppTracker>(services(quietLog, quietCache));
+        accessibility = nullptr;
         QObject::connect(quiet.get(), &AppTracker::snapshotChanged, [this] {
             quiet->publishChanges();
             quietPublished.push_back(quiet->published());
@@ -48,6 +53,17 @@ struct SettledRounds : AppTrackerTest {
         ASSERT_TRUE(quiet->hasSettledRound(notes));
         ASSERT_FALSE(tracker->hasSettledRound(notes));
     }
+    void expectAgree() {
+        EXPECT_EQ(quietPublished, published);
+        EXPECT_EQ(quiet->published(), tracker->published());
+        for (const auto pid : {notes, mail}) {
+            const auto numbers = elementCache.windowNumbers(pid);
+            EXPECT_EQ(quietCache.windowNumbers(pid), numbers);
+            for (const auto number : numbers)
+                EXPECT_EQ(quietCache.element(pid, number), elementCache.element(pid, number));
+            EXPECT_EQ(quiet->gateState(pid), tracker->gateState(pid));
+        }
+    }
 };
 
 TEST_F(SettledRounds, AtRestRepeatSettledRoundsAndPublishAsRoundsReadAfresh) {
@@ -61,8 +77,14 @@ TEST_F(SettledRounds, AtRestRepeatSettledRoundsAndPublishAsRoundsReadAfresh) {
         poll();
     EXPECT_TRUE(quiet->hasSettledRound(mail));
     EXPECT_EQ(published.size(), publications);
-    EXPECT_EQ(quietPublished, published);
-    EXPECT_EQ(quiet->published(), tracker->published());
+    expectAgree();
+
+    // An element dropped from the cache by another hand is cached again by the next repeat, as by a round.
+    elementCache.remove(notes, draft);
+    quietCache.remove(notes, draft);
+    poll();
+    EXPECT_TRUE(quietCache.element(notes, draft));
+    expectAgree();
 }
 
 // Each change, made while the frontmost application's round is settled, is published by the next poll as a
@@ -84,6 +106,10 @@ TEST_F(SettledRounds, EveryChangeIsSeenOnTheNextPoll) {
         {"a window closed", [&] { desktop.closeWindow(second); }, republished},
         {"a window minimized", [&] { desktop.setMinimized(draft, true); }, republished},
         {"a window shown again", [&] { desktop.setMinimized(draft, false); }, republished},
+        // Another capture, which says of the frontmost application's windows what the last one did; the new
+        // window is published once its application is read.
+        {"another application's window opened",
+         [&] { open(mail, "Sent", platform::Rect(600, 500, 300, 200)); }, [] { return true; }},
         // Known to the tracker, not published: a failed move of a window off screen stays on its target.
         {"another application's window off screen", [&] { desktop.setMinimized(inbox, true); },
          [&] {
@@ -104,6 +130,14 @@ TEST_F(SettledRounds, EveryChangeIsSeenOnTheNextPoll) {
              platform.scheduler.advance(WindowMoveBookkeeping::kBriefHold);
          },
          [&] { return republished() && record(draft)->displayUUID == "right"; }},
+        // What the window list says of a window judges it: a transparent one is not eligible, and its seat is
+        // held absent, which no round settles. The polls reuse their capture until a pass captures afresh.
+        {"a window transparent",
+         [&] {
+             desktop.setAlpha(draft, 0);
+             platform.scheduler.advance(AppTracker::kReconcileInterval);
+         },
+         [&] { return !quiet->hasSettledRound(notes); }},
     };
     for (const auto& [name, make, seen] : changes) {
         SCOPED_TRACE(name);
@@ -112,9 +146,24 @@ TEST_F(SettledRounds, EveryChangeIsSeenOnTheNextPoll) {
         make();
         poll();
         EXPECT_TRUE(seen());
-        EXPECT_EQ(quietPublished, published);
-        EXPECT_EQ(quiet->published(), tracker->published());
+        expectAgree();
     }
+}
+
+// With the inventory log on a round is never repeated, over kept reads too: each one runs, and logs what it
+// does.
+TEST_F(SettledRounds, WithTheLogOnEveryRoundRunsOverKeptReadsToo) {
+    accessibility = &generations;
+    desktop.activateApplication(notes);
+    started();
+    desktop.dropNotifications({.pid = notes});
+    for (int tick = 0; tick < 4; ++tick)
+        poll();
+    EXPECT_FALSE(tracker->hasSettledRound(notes));
+    const auto created = events("seatCreated").size();
+    open(notes, "Second");
+    poll();
+    EXPECT_EQ(events("seatCreated").size(), created + 1);
 }
 
 } // namespace

@@ -40,7 +40,7 @@ struct Inputs {
             window.titleRead = AXWindowTitleRead::value(seat.title);
             window.bounds = frame;
             window.element = platform::AXElement(kPid, platform::AXElement::Kind::window, number);
-            read.windows.push_back(window);
+            read.windows.edit().push_back(window);
         }
         entry.windowsByID.at(12).formerWindowNumbers = {13};
         cgSnapshot.allWindowIDs = {11, 12, 13, 99};
@@ -72,12 +72,12 @@ TEST(SettledRoundTest, SettlesOnlyWhenEverySeatKeepsItsOwnWindowAndNoClockCanCha
     const std::vector<Case> unsettled{
         {"an eligible window without a seat",
          [](Inputs& in) {
-             in.read.windows.push_back(in.read.windows.back());
-             in.read.windows.back().windowNumber = 14;
+             in.read.windows.edit().push_back(in.read.windows.edit().back());
+             in.read.windows.edit().back().windowNumber = 14;
          }},
-        {"a seat without its window", [](Inputs& in) { in.read.windows.pop_back(); }},
-        {"a window without a number", [](Inputs& in) { in.read.windows.back().windowNumber.reset(); }},
-        {"one window read twice", [](Inputs& in) { in.read.windows.back().windowNumber = 11; }},
+        {"a seat without its window", [](Inputs& in) { in.read.windows.edit().pop_back(); }},
+        {"a window without a number", [](Inputs& in) { in.read.windows.edit().back().windowNumber.reset(); }},
+        {"one window read twice", [](Inputs& in) { in.read.windows.edit().back().windowNumber = 11; }},
         {"a number in the order twice", [](Inputs& in) { in.entry.windowOrder.back() = 11; }},
         {"a display hold that ends",
          [](Inputs& in) { in.entry.windowsByID.at(12).displayUUIDHoldUntil = platform::Date(1000); }},
@@ -108,20 +108,22 @@ TEST(SettledRoundTest, HoldsForTheSameInputsAndForNoChangeOfThem) {
     EXPECT_TRUE(settled->holds(others.entry, others.read, others.cgSnapshot, others.displays));
 
     const std::vector<Case> changes{
-        {"a title read", [](Inputs& in) { in.read.windows[0].titleRead = AXWindowTitleRead::value("New"); }},
+        {"a title read",
+         [](Inputs& in) { in.read.windows.edit()[0].titleRead = AXWindowTitleRead::value("New"); }},
         {"a title that could not be read",
          [](Inputs& in) {
-             in.read.windows[0].titleRead = AXWindowTitleRead::unread(platform::AXError::cannotComplete);
+             in.read.windows.edit()[0].titleRead =
+                 AXWindowTitleRead::unread(platform::AXError::cannotComplete);
          }},
-        {"a frame", [](Inputs& in) { in.read.windows[1].bounds = platform::Rect(0, 0, 10, 10); }},
-        {"a minimize", [](Inputs& in) { in.read.windows[1].isMinimized = true; }},
-        {"the focused window", [](Inputs& in) { in.read.windows[0].isFocusedWindow = true; }},
+        {"a frame", [](Inputs& in) { in.read.windows.edit()[1].bounds = platform::Rect(0, 0, 10, 10); }},
+        {"a minimize", [](Inputs& in) { in.read.windows.edit()[1].isMinimized = true; }},
+        {"the focused window", [](Inputs& in) { in.read.windows.edit()[0].isFocusedWindow = true; }},
         {"a window opened",
          [](Inputs& in) {
-             in.read.windows.push_back(in.read.windows.back());
-             in.read.windows.back().windowNumber = 14;
+             in.read.windows.edit().push_back(in.read.windows.edit().back());
+             in.read.windows.edit().back().windowNumber = 14;
          }},
-        {"a window closed", [](Inputs& in) { in.read.windows.pop_back(); }},
+        {"a window closed", [](Inputs& in) { in.read.windows.edit().pop_back(); }},
         {"the application's listed windows",
          [](Inputs& in) { in.cgSnapshot.windowIDsByPID[kPid].insert(14); }},
         {"a former number gone from the list", [](Inputs& in) { in.cgSnapshot.allWindowIDs.erase(13); }},
