@@ -228,7 +228,7 @@ void SimDesktop::setTitle(WindowNumber window, std::optional<std::string> title)
 
 void SimDesktop::setFrame(WindowNumber window, Rect frame) {
     world_->changeWindow(window, [&](World::WindowRecord& record) {
-        record.ownFrame.reset();
+        record.hasOwnFrame = false;
         world_->setFrame(record, frame);
     });
 }

@@ -60,18 +60,22 @@ struct SimDesktop::World : std::enable_shared_from_this<SimDesktop::World> {
         bool ignoresTerminate = false;
         std::uint64_t focused = 0; // the focused window's serial, 0: none
     };
+    // The flags sit together after the number, and the snap-back frame's flag with them: a desktop of
+    // thousands of windows holds one of these each, and so it fits an allocation a fifth smaller.
     struct WindowRecord {
         std::uint64_t serial = 0; // the element identity; never reused
         WindowNumber number = 0;
-        WindowSpec desc; // title, frame, role, buttons, ... as they are now
-        std::vector<SpaceID> spaces;
         bool fullScreen = false;
-        Rect frameBeforeFullScreen;
-        std::uint64_t tabGroup = 0; // 0: untabbed
         bool selectedTab = true;
         bool lingering = false; // closed, but still in the window-server list
-        // The frame the application gave the window before the first Accessibility write since (snap-back).
-        std::optional<Rect> ownFrame;
+        bool hasOwnFrame = false;
+        WindowSpec desc; // title, frame, role, buttons, ... as they are now
+        std::vector<SpaceID> spaces;
+        Rect frameBeforeFullScreen;
+        std::uint64_t tabGroup = 0; // 0: untabbed
+        // With hasOwnFrame: the frame the application gave the window before the first Accessibility write
+        // since (snap-back).
+        Rect ownFrame;
     };
     struct CustomElementRecord {
         Pid owner = 0;
