@@ -29,7 +29,12 @@ public:
     FlatSet(std::initializer_list<T> values) : FlatSet(std::vector<T>(values)) {}
     template <std::input_iterator It> FlatSet(It first, It last) : FlatSet(std::vector<T>(first, last)) {}
     // The values in any order, repeats allowed.
-    explicit FlatSet(std::vector<T> values) : values_(std::move(values)) { sortUnique(); }
+    explicit FlatSet(std::vector<T> values) : values_(std::move(values)) {
+        std::ranges::sort(values_);
+        const auto repeats = std::ranges::unique(values_);
+        values_.erase(repeats.begin(), repeats.end());
+        values_.shrink_to_fit();
+    }
 
     const_iterator begin() const { return values_.begin(); }
     const_iterator end() const { return values_.end(); }
@@ -57,9 +62,14 @@ public:
         return {values_.insert(it, value), true};
     }
     iterator insert(const_iterator /*hint*/, const T& value) { return insert(value).first; }
+    // The new values are sorted on their own and merged in: a few numbers added to thousands cost one pass.
     template <std::input_iterator It> void insert(It first, It last) {
+        const auto before = static_cast<std::ptrdiff_t>(values_.size());
         values_.insert(values_.end(), first, last);
-        sortUnique();
+        std::sort(values_.begin() + before, values_.end());
+        std::inplace_merge(values_.begin(), values_.begin() + before, values_.end());
+        const auto repeats = std::ranges::unique(values_);
+        values_.erase(repeats.begin(), repeats.end());
     }
 
     iterator erase(const_iterator position) { return values_.erase(position); }
@@ -82,13 +92,6 @@ public:
     }
 
 private:
-    void sortUnique() {
-        std::ranges::sort(values_);
-        const auto repeats = std::ranges::unique(values_);
-        values_.erase(repeats.begin(), repeats.end());
-        values_.shrink_to_fit();
-    }
-
     std::vector<T> values_;
 };
 
