@@ -13,7 +13,6 @@ namespace wrenfold::platform {
 // the life of the process. Safe on any thread.
 class InternedText {
 public:
-    InternedText() : InternedText(std::string_view{}) {}
     InternedText(std::string_view text);
     InternedText(const std::string& text) : InternedText(std::string_view(text)) {}
     InternedText(const char* text) : InternedText(std::string_view(text)) {}
