@@ -163,8 +163,10 @@ EventReads::Owner AppTracker::readsOwner() {
         .publishProcess =
             [this](const AppTrackerCGWindowSnapshot& processCapture) {
                 auto& onScreen = lastOnScreenCGIDs_.edit();
-                for (const auto number : processCapture.allWindowIDs)
-                    onScreen.erase(number);
+                // One pass over the sorted numbers, not a shift of them for each of the process's windows.
+                erase_if(onScreen, [&](platform::WindowNumber number) {
+                    return processCapture.allWindowIDs.contains(number);
+                });
                 onScreen.insert(processCapture.onScreenWindowIDs.begin(),
                                 processCapture.onScreenWindowIDs.end());
                 rebuildRecords();
