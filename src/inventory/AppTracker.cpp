@@ -163,12 +163,12 @@ EventReads::Owner AppTracker::readsOwner() {
         .publishProcess =
             [this](const AppTrackerCGWindowSnapshot& processCapture) {
                 auto& onScreen = lastOnScreenCGIDs_.edit();
-                // One pass over the sorted numbers, not a shift of them for each of the process's windows.
-                erase_if(onScreen, [&](platform::WindowNumber number) {
-                    return processCapture.allWindowIDs.contains(number);
-                });
-                onScreen.insert(processCapture.onScreenWindowIDs.begin(),
-                                processCapture.onScreenWindowIDs.end());
+                // A process's few numbers one by one: each a search and a short shift of the sorted array,
+                // where a pass over all of it for each read costs more.
+                for (const auto number : processCapture.allWindowIDs)
+                    onScreen.erase(number);
+                for (const auto number : processCapture.onScreenWindowIDs)
+                    onScreen.insert(number);
                 rebuildRecords();
             },
         .onScreenChanged =
