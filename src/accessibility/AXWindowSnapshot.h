@@ -2,6 +2,7 @@
 
 #include "platform/Accessibility.h"
 #include "platform/Geometry.h"
+#include "platform/InternedText.h"
 #include "platform/Processes.h"
 
 #include <cstdint>
@@ -36,11 +37,12 @@ public:
 
 private:
     AXWindowTitleRead(Kind kind, std::string text, platform::AXError error)
-        : kind_(kind), text_(std::move(text)), error_(error) {}
+        : kind_(kind), error_(error), text_(std::move(text)) {}
 
+    // The two enumerations side by side: one padding less in every read window.
     Kind kind_;
-    std::string text_;
     platform::AXError error_;
+    std::string text_;
 };
 
 // One Accessibility window as read.
@@ -49,9 +51,10 @@ struct AXWindowSnapshot {
     std::optional<platform::WindowNumber> windowNumber; // absent when no route gave a non-zero number
     AXWindowTitleRead titleRead = AXWindowTitleRead::empty();
     std::optional<platform::Rect>
-        bounds;                      // Accessibility coordinates; absent unless position and size were read
-    std::optional<std::string> role; // trimmed, never blank
-    std::optional<std::string> subrole; // trimmed, never blank
+        bounds; // Accessibility coordinates; absent unless position and size were read
+    // Trimmed, never blank. Interned: every read of every window holds them, from a handful of values.
+    std::optional<platform::InternedText> role;
+    std::optional<platform::InternedText> subrole;
     bool isMinimized = false;
     bool isFocusedWindow = false;
     platform::AXElement element;

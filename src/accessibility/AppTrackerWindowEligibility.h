@@ -2,11 +2,10 @@
 
 #include "accessibility/AXWindowSnapshot.h"
 #include "accessibility/VuzeWindowEligibilityPolicy.h"
+#include "platform/FlatMap.h"
 #include "platform/WindowNumber.h"
 
 #include <cstdint>
-#include <map>
-#include <set>
 
 namespace wrenfold {
 
@@ -18,7 +17,7 @@ struct AppTrackerWindowEligibility {
     // The window-server list's view of the windows: each normal-layer window's alpha, and the windows that
     // lie below the normal layer.
     struct WindowServerFacts {
-        const std::map<platform::WindowNumber, double>& alphaByWindowID;
+        const platform::FlatMap<platform::WindowNumber, double>& alphaByWindowID;
         const platform::WindowNumberSet& belowNormalLayerWindowIDs;
     };
 

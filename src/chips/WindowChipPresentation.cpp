@@ -14,9 +14,9 @@ WindowChipPresentation WindowChipPresentation::make(const Input& input) {
     return {.item = input.item,
             .labelTitle = std::string(input.labelTitle),
             .scale = input.scale,
-            .labelled = !input.iconOnly && (item.showsTitle || messagingChip),
             .measuredLabelWidth = input.measuredLabelWidth,
             .labelBoxWidth = std::ceil(std::min(input.measuredLabelWidth, cap)),
+            .labelled = !input.iconOnly && (item.showsTitle || messagingChip),
             .labelTruncated = input.measuredLabelWidth > cap,
             .labelIsActive = predicted != input.optimisticStates.end()
                                  ? predicted->second.status == WindowStatus::active

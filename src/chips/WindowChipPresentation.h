@@ -24,10 +24,11 @@ struct WindowChipPresentation {
     SharedStripItem item;
     std::string labelTitle;
     double scale = 1;
-    bool labelled = false;
     // The label's width as measured, and the box it sits in: that width capped at 140 s and rounded up.
     double measuredLabelWidth = 0;
     double labelBoxWidth = 0;
+    // The flags side by side: a strip holds thousands of chips.
+    bool labelled = false;
     bool labelTruncated = false;
     bool labelIsActive = false;
     bool isFrontWindow = false;

@@ -163,10 +163,12 @@ EventReads::Owner AppTracker::readsOwner() {
         .publishProcess =
             [this](const AppTrackerCGWindowSnapshot& processCapture) {
                 auto& onScreen = lastOnScreenCGIDs_.edit();
+                // A process's few numbers one by one: each a search and a short shift of the sorted array,
+                // where a pass over all of it for each read costs more.
                 for (const auto number : processCapture.allWindowIDs)
                     onScreen.erase(number);
-                onScreen.insert(processCapture.onScreenWindowIDs.begin(),
-                                processCapture.onScreenWindowIDs.end());
+                for (const auto number : processCapture.onScreenWindowIDs)
+                    onScreen.insert(number);
                 rebuildRecords();
             },
         .onScreenChanged =

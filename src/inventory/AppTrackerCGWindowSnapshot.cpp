@@ -20,8 +20,8 @@ parseCapture(const std::optional<std::vector<platform::WindowListEntry>>& window
     return parseCGWindowList(*windows, false);
 }
 
-// The normal-layer numbers on screen, sorted and without repeats; nothing when the server gives no list.
-std::optional<std::vector<platform::WindowNumber>> sortedOnScreenNumbers(platform::WindowServer& server) {
+// The normal-layer numbers on screen; nothing when the server gives no list.
+std::optional<WindowNumberSet> onScreenNumbers(platform::WindowServer& server) {
     // Numbers only: they are captured again on every hide, minimize and activation.
     const auto windows =
         server.copyWindowNumbers(wl::optionOnScreenOnly | wl::optionExcludeDesktopElements, 0);
@@ -33,18 +33,7 @@ std::optional<std::vector<platform::WindowNumber>> sortedOnScreenNumbers(platfor
         if (window.layer == 0)
             numbers.push_back(window.number);
     }
-    std::ranges::sort(numbers);
-    const auto repeats = std::ranges::unique(numbers);
-    numbers.erase(repeats.begin(), repeats.end());
-    return numbers;
-}
-
-WindowNumberSet setOf(const std::vector<platform::WindowNumber>& sorted) {
-    // In order, each number goes in at the end without a search.
-    WindowNumberSet ids;
-    for (const auto number : sorted)
-        ids.insert(ids.end(), number);
-    return ids;
+    return WindowNumberSet(std::move(numbers));
 }
 
 } // namespace
@@ -57,28 +46,54 @@ const WindowNumberSet& AppTrackerCGWindowSnapshot::windowIDs(platform::Pid pid) 
 
 AppTrackerCGWindowSnapshot parseCGWindowList(const std::vector<platform::WindowListEntry>& windows,
                                              bool includeDiagnostics) {
-    AppTrackerCGWindowSnapshot snapshot;
+    // Gathered in list order and sorted once: inserting thousands of numbers one by one into sorted arrays
+    // would move each array's tail every time.
+    std::vector<platform::WindowNumber> all, onScreen, below, diagnosticOnScreen;
+    std::vector<std::pair<platform::Pid, platform::WindowNumber>> owned;
+    std::vector<std::pair<platform::WindowNumber, double>> alphas;
+    std::vector<std::pair<platform::WindowNumber, platform::Rect>> bounds;
+    std::vector<std::pair<platform::WindowNumber, std::int64_t>> layers;
     for (const auto& window : windows) {
         if (includeDiagnostics) {
-            snapshot.layerByWindowID[window.number] = window.layer;
+            layers.emplace_back(window.number, window.layer);
             if (window.isOnscreen)
-                snapshot.diagnosticOnScreenWindowIDs.insert(window.number);
+                diagnosticOnScreen.push_back(window.number);
         }
         if (window.layer < 0) {
-            snapshot.belowNormalLayerWindowIDs.insert(window.number);
+            below.push_back(window.number);
             continue;
         }
         if (window.layer != 0)
             continue;
-        snapshot.allWindowIDs.insert(window.number);
+        all.push_back(window.number);
         if (window.isOnscreen)
-            snapshot.onScreenWindowIDs.insert(window.number);
+            onScreen.push_back(window.number);
         if (window.ownerPID)
-            snapshot.windowIDsByPID[*window.ownerPID].insert(window.number);
-        snapshot.alphaByWindowID[window.number] = window.alpha;
-        snapshot.boundsByWindowID[window.number] = window.bounds;
+            owned.emplace_back(*window.ownerPID, window.number);
+        alphas.emplace_back(window.number, window.alpha);
+        bounds.emplace_back(window.number, window.bounds);
     }
-    return snapshot;
+    std::ranges::sort(owned);
+    std::vector<std::pair<platform::Pid, WindowNumberSet>> byPID;
+    for (auto first = owned.begin(); first != owned.end();) {
+        const auto last =
+            std::ranges::find_if(first, owned.end(), [&](const auto& o) { return o.first != first->first; });
+        std::vector<platform::WindowNumber> numbers;
+        numbers.reserve(static_cast<std::size_t>(last - first));
+        for (auto it = first; it != last; ++it)
+            numbers.push_back(it->second);
+        byPID.emplace_back(first->first, WindowNumberSet(std::move(numbers)));
+        first = last;
+    }
+    return {.allWindowIDs = WindowNumberSet(std::move(all)),
+            .onScreenWindowIDs = WindowNumberSet(std::move(onScreen)),
+            .windowIDsByPID = platform::FlatMap<platform::Pid, WindowNumberSet>(std::move(byPID)),
+            .alphaByWindowID = platform::FlatMap<platform::WindowNumber, double>(std::move(alphas)),
+            .boundsByWindowID = platform::FlatMap<platform::WindowNumber, platform::Rect>(std::move(bounds)),
+            .belowNormalLayerWindowIDs = WindowNumberSet(std::move(below)),
+            .captureFailed = false,
+            .layerByWindowID = platform::FlatMap<platform::WindowNumber, std::int64_t>(std::move(layers)),
+            .diagnosticOnScreenWindowIDs = WindowNumberSet(std::move(diagnosticOnScreen))};
 }
 
 AppTrackerCGWindowSnapshot captureCGWindowSnapshot(platform::WindowServer& server) {
@@ -90,8 +105,7 @@ AppTrackerCGWindowSnapshot captureCGWindowSnapshot(platform::WindowServer& serve
 }
 
 WindowNumberSet captureOnScreenWindowIDs(platform::WindowServer& server) {
-    const auto numbers = sortedOnScreenNumbers(server);
-    return numbers ? setOf(*numbers) : WindowNumberSet{};
+    return onScreenNumbers(server).value_or(WindowNumberSet{});
 }
 
 WindowListCaptures windowListCaptures(platform::WindowServer& server) {
@@ -115,15 +129,14 @@ WindowListCaptures windowListCaptures(platform::WindowServer& server) {
                     server,
                     [&server, onScreen] {
                         using Made = std::shared_ptr<const std::optional<WindowNumberSet>>;
-                        const auto numbers = sortedOnScreenNumbers(server);
+                        auto numbers = onScreenNumbers(server);
                         if (!numbers)
                             return std::make_shared<const std::optional<WindowNumberSet>>();
                         // An activation moves the generation but mostly only reorders the windows: the
                         // same numbers hand back the kept set rather than a new one.
-                        if (Made kept = onScreen->kept();
-                            kept && *kept && std::ranges::equal(**kept, *numbers))
+                        if (Made kept = onScreen->kept(); kept && *kept && **kept == *numbers)
                             return kept;
-                        return std::make_shared<const std::optional<WindowNumberSet>>(setOf(*numbers));
+                        return std::make_shared<const std::optional<WindowNumberSet>>(std::move(numbers));
                     },
                     [](const std::optional<WindowNumberSet>& ids) { return ids.has_value(); });
                 if (!*listed)

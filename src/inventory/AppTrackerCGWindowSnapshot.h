@@ -1,16 +1,15 @@
 #pragma once
 
 #include "model/SharedTable.h"
+#include "platform/FlatMap.h"
 #include "platform/Geometry.h"
 #include "platform/Processes.h"
 #include "platform/WindowServer.h"
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <vector>
 
 namespace wrenfold {
@@ -19,18 +18,19 @@ using platform::WindowNumberSet;
 
 // The tracker's parsed picture of one window-server window list: which windows exist on the normal layer,
 // which are on screen, whose they are, their alpha and bounds (window-server coordinates), and which lie
-// below the normal layer. A value; a new one is built for every capture.
+// below the normal layer. A value; a new one is built for every capture, its tables sorted arrays made from
+// the whole list at once.
 struct AppTrackerCGWindowSnapshot {
     WindowNumberSet allWindowIDs;
     WindowNumberSet onScreenWindowIDs;
-    std::map<platform::Pid, WindowNumberSet> windowIDsByPID;
-    std::map<platform::WindowNumber, double> alphaByWindowID;
-    std::map<platform::WindowNumber, platform::Rect> boundsByWindowID;
+    platform::FlatMap<platform::Pid, WindowNumberSet> windowIDsByPID;
+    platform::FlatMap<platform::WindowNumber, double> alphaByWindowID;
+    platform::FlatMap<platform::WindowNumber, platform::Rect> boundsByWindowID;
     WindowNumberSet belowNormalLayerWindowIDs;
     // No window list could be had; every other field is then empty.
     bool captureFailed = false;
     // Filled only when parsed with diagnostics: every listed window's layer, and every on-screen window.
-    std::map<platform::WindowNumber, std::int64_t> layerByWindowID;
+    platform::FlatMap<platform::WindowNumber, std::int64_t> layerByWindowID;
     WindowNumberSet diagnosticOnScreenWindowIDs;
 
     bool operator==(const AppTrackerCGWindowSnapshot&) const = default;

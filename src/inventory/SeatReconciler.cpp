@@ -226,8 +226,8 @@ void SeatReconciler::Round::holdOrReleaseAbsentSeat(WindowEntry seat) {
         return;
     }
     // Listed by the window server, not reported by Accessibility.
-    std::erase_if(seat.formerWindowNumbers,
-                  [&](platform::WindowNumber n) { return !cgSnapshot_.allWindowIDs.contains(n); });
+    erase_if(seat.formerWindowNumbers,
+             [&](platform::WindowNumber n) { return !cgSnapshot_.allWindowIDs.contains(n); });
     if (seat.isMinimized || app_.isHidden)
         holdOrHealPhantom(std::move(seat));
     else

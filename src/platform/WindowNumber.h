@@ -1,12 +1,12 @@
 #pragma once
 
+#include "platform/FlatSet.h"
 #include <cstdint>
-#include <set>
 
 namespace wrenfold::platform {
 
 // A window-server window number; 0 is the null window.
 using WindowNumber = std::uint32_t;
-using WindowNumberSet = std::set<WindowNumber>;
+using WindowNumberSet = FlatSet<WindowNumber>;
 
 } // namespace wrenfold::platform

@@ -42,8 +42,7 @@ void RunningApplicationStore::installPolicyObservation(const RunningApplication&
                 store.handlePolicyChange(application, identity);
             });
         });
-    policyObservationsByPID_.insert_or_assign(
-        pid, PolicyObservation{identity, application, std::move(observation)});
+    policyObservationsByPID_.insert_or_assign(pid, PolicyObservation{identity, std::move(observation)});
 }
 
 void RunningApplicationStore::handlePolicyChange(const RunningApplication& reported,

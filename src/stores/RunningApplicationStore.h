@@ -76,7 +76,6 @@ private:
     };
     struct PolicyObservation {
         ProcessIdentity identity;
-        platform::RunningApplication application;
         platform::WorkspaceObservation observation;
     };
     struct PolicyRecheck {

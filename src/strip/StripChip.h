@@ -17,20 +17,22 @@ namespace wrenfold {
 struct StripChip {
     enum class Kind { window, launcher, pinnedFolder, shelf, trash, divider, dropGhost };
 
+    // The kind and the flags side by side: a strip holds thousands of chips.
     Kind kind = Kind::divider;
-    std::string entryID;
-    // Window chips, and a messaging application's chip with a main window (icon only).
-    std::optional<WindowChipPresentation> window;
     // Only an application-level chip, or a messaging application's main window, lists the application's
     // windows at the top of its menu.
     bool showsWindowListInMenu = false;
-    // Launcher chips: a kept application, a messaging application without a main window.
-    std::string bundleID;
+    // Launcher chips: whether the application runs, or is launching.
     bool isRunning = false;
     bool isLaunching = false;
-    std::optional<std::string> badgeText;
     // The chip is being dragged: its slot stays but shows nothing.
     bool slotHidden = false;
+    std::string entryID;
+    // Window chips, and a messaging application's chip with a main window (icon only).
+    std::optional<WindowChipPresentation> window;
+    // Launcher chips: a kept application, a messaging application without a main window.
+    std::string bundleID;
+    std::optional<std::string> badgeText;
 
     // Equal chips draw the same in the same slot, with the same motion.
     bool operator==(const StripChip&) const = default;

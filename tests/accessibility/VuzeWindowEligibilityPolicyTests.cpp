@@ -124,7 +124,7 @@ TEST(VuzeWindowEligibilityPolicy, WindowShape) {
 
 TEST(AppTrackerWindowEligibility, UsesTheWindowServerOnlyForNumberedWindows) {
     const AppTrackerWindowEligibility eligibility;
-    const std::map<platform::WindowNumber, double> alphas{{7, 0.0}};
+    const platform::FlatMap<platform::WindowNumber, double> alphas{{7, 0.0}};
     const platform::WindowNumberSet below{8};
     const AppTrackerWindowEligibility::WindowServerFacts facts{alphas, below};
     const auto mail = app("com.example.mail");

@@ -96,7 +96,7 @@ TEST(DiagnosticTextTest, GlassReadingsAndStates) {
     EXPECT_NE(Report{}.basicText().find("\nmacOS: \nlanguage"), std::string::npos);
 }
 
-DiagnosticSeatIdentity seat(std::string token, std::uint32_t cg, std::set<std::uint32_t> former = {}) {
+DiagnosticSeatIdentity seat(std::string token, std::uint32_t cg, platform::WindowNumberSet former = {}) {
     return {std::move(token), cg, std::move(former), false};
 }
 

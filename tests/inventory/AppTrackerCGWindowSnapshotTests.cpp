@@ -34,12 +34,13 @@ TEST(AppTrackerCGWindowSnapshotTest, NormalLayerWindowsFillEveryField) {
 
     EXPECT_EQ(snapshot.allWindowIDs, (WindowNumberSet{10, 11, 18}));
     EXPECT_EQ(snapshot.onScreenWindowIDs, (WindowNumberSet{10}));
-    EXPECT_EQ(snapshot.windowIDsByPID, (std::map<platform::Pid, WindowNumberSet>{{7, {10}}, {8, {18}}}));
+    EXPECT_EQ(snapshot.windowIDsByPID,
+              (platform::FlatMap<platform::Pid, WindowNumberSet>{{7, {10}}, {8, {18}}}));
     EXPECT_EQ(snapshot.windowIDs(9), WindowNumberSet{});
     EXPECT_EQ(snapshot.alphaByWindowID,
-              (std::map<platform::WindowNumber, double>{{10, 0.5}, {11, 1.0}, {18, 0.25}}));
-    EXPECT_EQ(snapshot.boundsByWindowID,
-              (std::map<platform::WindowNumber, Rect>{{10, Rect(1, 2, 30, 40)}, {11, Rect()}, {18, Rect()}}));
+              (platform::FlatMap<platform::WindowNumber, double>{{10, 0.5}, {11, 1.0}, {18, 0.25}}));
+    EXPECT_EQ(snapshot.boundsByWindowID, (platform::FlatMap<platform::WindowNumber, Rect>{
+                                             {10, Rect(1, 2, 30, 40)}, {11, Rect()}, {18, Rect()}}));
     EXPECT_EQ(snapshot.belowNormalLayerWindowIDs, (WindowNumberSet{12}));
     EXPECT_FALSE(snapshot.captureFailed);
     EXPECT_TRUE(snapshot.layerByWindowID.empty());
@@ -58,12 +59,13 @@ TEST(AppTrackerCGWindowSnapshotTest, DiagnosticsRecordEveryLayerAndOnScreenWindo
             listedWindow(21, 0, {}, false, 0.9),
         },
         true);
-    EXPECT_EQ(snapshot.layerByWindowID,
-              (std::map<platform::WindowNumber, std::int64_t>{{13, 25}, {12, -1}, {20, 3}, {21, 0}}));
+    EXPECT_EQ(snapshot.layerByWindowID, (platform::FlatMap<platform::WindowNumber, std::int64_t>{
+                                            {13, 25}, {12, -1}, {20, 3}, {21, 0}}));
     EXPECT_EQ(snapshot.diagnosticOnScreenWindowIDs, (WindowNumberSet{13}));
     EXPECT_EQ(snapshot.allWindowIDs, (WindowNumberSet{20, 21}));
     // The record that moved 20 off the normal layer contributes no alpha.
-    EXPECT_EQ(snapshot.alphaByWindowID, (std::map<platform::WindowNumber, double>{{20, 0.2}, {21, 0.9}}));
+    EXPECT_EQ(snapshot.alphaByWindowID,
+              (platform::FlatMap<platform::WindowNumber, double>{{20, 0.2}, {21, 0.9}}));
 }
 
 TEST(AppTrackerCGWindowSnapshotTest, EqualityComparesContent) {
@@ -235,9 +237,9 @@ TEST_F(CaptureTest, OneProcessCaptureHoldsWhatTheWholeListSaysOfItsWindows) {
     EXPECT_EQ(mine.windowIDs(pid), whole.windowIDs(pid));
     EXPECT_EQ(mine.allWindowIDs, (WindowNumberSet{shown, minimized}));
     EXPECT_EQ(mine.onScreenWindowIDs, (WindowNumberSet{shown}));
-    EXPECT_EQ(mine.alphaByWindowID,
-              (std::map<platform::WindowNumber, double>{{shown, whole.alphaByWindowID.at(shown)},
-                                                        {minimized, whole.alphaByWindowID.at(minimized)}}));
+    EXPECT_EQ(mine.alphaByWindowID, (platform::FlatMap<platform::WindowNumber, double>{
+                                        {shown, whole.alphaByWindowID.at(shown)},
+                                        {minimized, whole.alphaByWindowID.at(minimized)}}));
     EXPECT_EQ(mine.boundsByWindowID.at(shown), whole.boundsByWindowID.at(shown));
     EXPECT_FALSE(mine.boundsByWindowID.contains(othersWindow));
     EXPECT_EQ(mine.belowNormalLayerWindowIDs, (WindowNumberSet{desktopElement}));

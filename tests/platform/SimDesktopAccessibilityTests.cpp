@@ -338,6 +338,58 @@ TEST_F(SimDesktopAccessibility, ObserverRegistrationsAnswerAsThePlatformDoes) {
     EXPECT_EQ(desktop.messageCount(notes, Call::addNotification, "AXTitleChanged"), 2u);
 }
 
+// The log keeps each message's name as an index into the names sent: counts by process, call and name, and
+// the messages as sent, come back as they went in, for names long and short, two processes and an unnamed
+// call.
+TEST_F(SimDesktopAccessibility, MessagesAreCountedAndLoggedByProcessCallAndName) {
+    const Pid other = launch("com.example.other");
+    const AXElement otherApp = ax.createApplication(other);
+    const AXElement window = desktop.windowElement(front);
+    desktop.clearMessages();
+    ObserverProbe probe(ax, notes); // createObserver: a message without a name
+    ASSERT_TRUE(ax.copyAttributeValue(window, ax::kTitle));
+    ASSERT_TRUE(ax.copyAttributeValue(window, ax::kTitle));
+    ASSERT_TRUE(ax.copyAttributeValue(app, ax::kFocusedWindow));
+    ASSERT_TRUE(ax.copyAttributeValue(otherApp, ax::kTitle));
+    ASSERT_EQ(probe.observer->addNotification(app, ax::kFocusedWindowChanged), AXError::success);
+
+    const struct {
+        Pid pid;
+        Call call;
+        std::string_view name;
+        std::size_t count;
+    } counts[] = {
+        {notes, Call::copyAttributeValue, "", 3},
+        {notes, Call::copyAttributeValue, "AXTitle", 2},
+        {notes, Call::copyAttributeValue, "AXFocusedWindow", 1},
+        {notes, Call::copyAttributeValue, "AXNeverSent", 0},
+        {notes, Call::addNotification, "AXFocusedWindowChanged", 1},
+        {notes, Call::addNotification, "AXTitle", 0},
+        {notes, Call::createObserver, "", 1},
+        {other, Call::copyAttributeValue, "AXTitle", 1},
+        {other, Call::copyAttributeValue, "AXFocusedWindow", 0},
+        {other, Call::createObserver, "", 0},
+    };
+    for (const auto& c : counts)
+        EXPECT_EQ(desktop.messageCount(c.pid, c.call, c.name), c.count) << c.pid << " " << c.name;
+    EXPECT_EQ(desktop.messageCount(notes), 5u);
+    EXPECT_EQ(desktop.messageCount(other), 1u);
+
+    Names sent;
+    for (const auto& message : desktop.axMessages())
+        sent.push_back(message.name);
+    EXPECT_EQ(sent,
+              (Names{"", "AXTitle", "AXTitle", "AXFocusedWindow", "AXTitle", "AXFocusedWindowChanged"}));
+    EXPECT_EQ(desktop.axMessages().back().pid, notes);
+    EXPECT_EQ(desktop.axMessages().back().call, Call::addNotification);
+
+    desktop.clearMessages();
+    EXPECT_EQ(desktop.messageCount(notes, Call::copyAttributeValue, "AXTitle"), 0u);
+    ASSERT_TRUE(ax.copyAttributeValue(window, ax::kTitle));
+    EXPECT_EQ(desktop.messageCount(notes, Call::copyAttributeValue, "AXTitle"), 1u) << "counted afresh";
+    EXPECT_EQ(desktop.axMessages().size(), 1u);
+}
+
 // An element's registrations are kept together; each notification still comes and goes on its own, for that
 // element only.
 TEST_F(SimDesktopAccessibility, AnElementsNotificationsAreRegisteredAndRemovedOneByOne) {

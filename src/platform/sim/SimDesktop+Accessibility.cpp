@@ -106,8 +106,8 @@ SimDesktop::World::exchange(const AXElement& element, AXCall call, std::span<con
                     }
                 }
             }
-            record(AXMessage{sentAt, element.pid(), call, element, std::string(name),
-                             static_cast<float>(timeout), result ? AXError::success : result.error()});
+            record({sentAt, element.pid(), call, element, messageName(name), static_cast<float>(timeout),
+                    result ? AXError::success : result.error()});
             results.push_back(std::move(result));
         }
         ++callCounts[element.pid()];
@@ -133,12 +133,29 @@ std::optional<SimDesktop::AXFault> SimDesktop::World::takeFault(AXCall call, con
     return std::nullopt;
 }
 
-void SimDesktop::World::record(AXMessage message) {
+std::uint32_t SimDesktop::World::messageName(std::string_view name) {
+    const auto it = messageNameIndex.find(name);
+    if (it != messageNameIndex.end())
+        return it->second;
+    const auto index = static_cast<std::uint32_t>(messageNames.size());
+    messageNames.emplace_back(name);
+    messageNameIndex.emplace(name, index);
+    return index;
+}
+
+std::uint64_t SimDesktop::World::messageCountKey(Pid pid, AXCall call, std::uint32_t name) {
+    // The process in the high half, the call in the next byte, the name in the low 24 bits: far more than
+    // the few dozen names the taskbar sends.
+    return std::uint64_t{static_cast<std::uint32_t>(pid)} << 32 |
+           std::uint64_t{static_cast<std::uint8_t>(call)} << 24 | (name & 0xFFFFFFu);
+}
+
+void SimDesktop::World::record(const LoggedMessage& message) {
     ++messageCounts[message.pid];
-    ++messageCountsByName[{message.pid, message.call, message.name}];
+    ++messageCountsByName[messageCountKey(message.pid, message.call, message.name)];
     if (!keepsMessages)
         return;
-    messages.push_back(std::move(message));
+    messages.push_back(message);
     if (messages.size() > kMessageHistory)
         messages.pop_front();
 }
@@ -561,7 +578,8 @@ SimDesktop::AccessibilityService::createObserver(Pid pid, AXObserverCallback cal
                fault && fault->error) {
         error = *fault->error;
     }
-    world_.record(AXMessage{world_.clock.uptime(), pid, AXCall::createObserver, application, {}, 0, error});
+    world_.record(
+        {world_.clock.uptime(), pid, AXCall::createObserver, application, world_.messageName({}), 0, error});
     if (error != AXError::success)
         return std::unexpected(error);
     const std::uint64_t id = world_.nextObserver++;

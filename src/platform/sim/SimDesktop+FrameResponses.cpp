@@ -7,14 +7,16 @@ namespace wrenfold::platform {
 void SimDesktop::World::respondToFrameWrite(WindowRecord& window, Rect before) {
     if (!window.desc.snapsBackAfter)
         return;
-    if (!window.ownFrame)
+    if (!window.hasOwnFrame) {
         window.ownFrame = before;
+        window.hasOwnFrame = true;
+    }
     const std::uint64_t serial = window.serial;
     later(*window.desc.snapsBackAfter, [serial](World& world) {
         ChangeLock lock(world);
         auto* record = world.windowBySerial(serial);
-        if (record && record->ownFrame && record->desc.frame != *record->ownFrame)
-            world.setFrame(*record, *record->ownFrame);
+        if (record && record->hasOwnFrame && record->desc.frame != record->ownFrame)
+            world.setFrame(*record, record->ownFrame);
     });
 }
 

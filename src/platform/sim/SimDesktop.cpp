@@ -228,7 +228,7 @@ void SimDesktop::setTitle(WindowNumber window, std::optional<std::string> title)
 
 void SimDesktop::setFrame(WindowNumber window, Rect frame) {
     world_->changeWindow(window, [&](World::WindowRecord& record) {
-        record.ownFrame.reset();
+        record.hasOwnFrame = false;
         world_->setFrame(record, frame);
     });
 }
@@ -358,7 +358,13 @@ void SimDesktop::removeFault(FaultID id) {
 
 std::vector<SimDesktop::AXMessage> SimDesktop::axMessages() const {
     std::lock_guard lock(world_->mutex);
-    return {world_->messages.begin(), world_->messages.end()};
+    std::vector<AXMessage> messages;
+    messages.reserve(world_->messages.size());
+    for (const auto& m : world_->messages) {
+        messages.push_back(
+            {m.at, m.pid, m.call, m.element, world_->messageNames[m.name], m.timeout, m.result});
+    }
+    return messages;
 }
 
 void SimDesktop::keepMessages() {
@@ -374,11 +380,20 @@ std::size_t SimDesktop::messageCount(Pid pid) const {
 
 std::size_t SimDesktop::messageCount(Pid pid, AXCall call, std::string_view name) const {
     std::lock_guard lock(world_->mutex);
+    std::optional<std::uint32_t> nameIndex;
+    if (!name.empty()) {
+        const auto it = world_->messageNameIndex.find(name);
+        if (it == world_->messageNameIndex.end())
+            return 0;
+        nameIndex = it->second;
+    }
     std::size_t count = 0;
-    for (const auto& [key, n] : world_->messageCountsByName) {
-        const auto& [keyPid, keyCall, keyName] = key;
-        if (keyPid == pid && keyCall == call && (name.empty() || keyName == name))
-            count += n;
+    for (std::uint32_t index = 0; index < world_->messageNames.size(); ++index) {
+        if (nameIndex && index != *nameIndex)
+            continue;
+        const auto it = world_->messageCountsByName.find(World::messageCountKey(pid, call, index));
+        if (it != world_->messageCountsByName.end())
+            count += it->second;
     }
     return count;
 }

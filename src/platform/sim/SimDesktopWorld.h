@@ -60,18 +60,22 @@ struct SimDesktop::World : std::enable_shared_from_this<SimDesktop::World> {
         bool ignoresTerminate = false;
         std::uint64_t focused = 0; // the focused window's serial, 0: none
     };
+    // The flags sit together after the number, and the snap-back frame's flag with them: a desktop of
+    // thousands of windows holds one of these each, and so it fits an allocation a fifth smaller.
     struct WindowRecord {
         std::uint64_t serial = 0; // the element identity; never reused
         WindowNumber number = 0;
-        WindowSpec desc; // title, frame, role, buttons, ... as they are now
-        std::vector<SpaceID> spaces;
         bool fullScreen = false;
-        Rect frameBeforeFullScreen;
-        std::uint64_t tabGroup = 0; // 0: untabbed
         bool selectedTab = true;
         bool lingering = false; // closed, but still in the window-server list
-        // The frame the application gave the window before the first Accessibility write since (snap-back).
-        std::optional<Rect> ownFrame;
+        bool hasOwnFrame = false;
+        WindowSpec desc; // title, frame, role, buttons, ... as they are now
+        std::vector<SpaceID> spaces;
+        Rect frameBeforeFullScreen;
+        std::uint64_t tabGroup = 0; // 0: untabbed
+        // With hasOwnFrame: the frame the application gave the window before the first Accessibility write
+        // since (snap-back).
+        Rect ownFrame;
     };
     struct CustomElementRecord {
         Pid owner = 0;
@@ -139,7 +143,23 @@ struct SimDesktop::World : std::enable_shared_from_this<SimDesktop::World> {
                                  std::span<const std::string_view> names,
                                  const std::function<Answer(std::string_view)>& answer);
     std::optional<AXFault> takeFault(AXCall call, const AXElement& element, std::string_view name);
-    void record(AXMessage message);
+    // A message as the log keeps it, its name as an index into `messageNames`: a desktop of thousands of
+    // windows keeps tens of thousands of counts and its last 10,000 messages, and a copy of the name in each
+    // took most of their memory.
+    struct LoggedMessage {
+        TimeInterval at = 0;
+        Pid pid = 0;
+        AXCall call = AXCall::copyAttributeValue;
+        AXElement element;
+        std::uint32_t name = 0;
+        float timeout = 0;
+        AXError result = AXError::success;
+    };
+    // The index of `name` in `messageNames`, added the first time a message carries it.
+    std::uint32_t messageName(std::string_view name);
+    // The key of a message's count by process, call and name.
+    static std::uint64_t messageCountKey(Pid pid, AXCall call, std::uint32_t name);
+    void record(const LoggedMessage& message);
 
     // ---- Lookups
     ApplicationRecord* application(Pid pid);
@@ -300,12 +320,14 @@ struct SimDesktop::World : std::enable_shared_from_this<SimDesktop::World> {
     std::map<FaultID, AXFault> faults;
     std::map<FaultID, NotificationDrop> drops;
     FaultID nextFault = 1;
-    std::deque<AXMessage> messages; // the most recent ones, once kept
+    std::deque<LoggedMessage> messages; // the most recent ones, once kept
     bool keepsMessages = false;
+    std::vector<std::string> messageNames;
+    std::map<std::string, std::uint32_t, std::less<>> messageNameIndex;
     std::map<Pid, std::size_t> messageCounts;
     std::map<Pid, std::size_t> callCounts;
-    std::map<std::tuple<Pid, AXCall, std::string>, std::size_t> messageCountsByName;
-    std::map<std::uint64_t, CustomElementRecord> customElements; // Kind::other elements by object
+    std::unordered_map<std::uint64_t, std::size_t> messageCountsByName; // by messageCountKey
+    std::map<std::uint64_t, CustomElementRecord> customElements;        // Kind::other elements by object
     std::uint64_t nextCustomElement = 1;
     std::map<Pid, std::vector<AXElement>> applicationChildren; // replaces the windows under "AXChildren"
     std::map<std::uint64_t, ObserverRecord> observers;
