@@ -428,8 +428,8 @@ def cycles_run(binary: Path, cycles: int = 10000, spacing: float = 0.01) -> str:
 def line(name: str, figures: dict, stall) -> str:
     first = figures.get("first_strip_ms")
     return (
-        f"{name:6} cpu-at-rest {figures['cpu']:.2f} %  rss peak {figures['peak']:.0f} MiB settled "
-        f"{figures['settled']:.0f} MiB after {figures['after']:.0f} MiB  first-strip "
+        f"{name:6} cpu-at-rest {figures['cpu']:.2f} %  rss peak {figures['peak']:.1f} MiB settled "
+        f"{figures['settled']:.1f} MiB after {figures['after']:.1f} MiB  first-strip "
         f"{'-' if first is None else f'{first:.0f} ms'}  worst-stall "
         f"{'-' if stall is None else f'{stall[0]:.1f} ms (start-up {stall[1]:.1f} ms, {stall[2]} of 50 ms or more after it)'}"
         + (f"\n       threads at rest: {figures['threads']}" if figures.get("threads") else "")
