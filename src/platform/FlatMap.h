@@ -4,6 +4,7 @@
 #include <concepts>
 #include <cstddef>
 #include <initializer_list>
+#include <ranges>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -58,6 +59,38 @@ public:
         if (it == entries_.end() || it->first != key)
             it = entries_.insert(it, value_type(key, Value{}));
         return it->second;
+    }
+
+    size_type erase(const Key& key) {
+        const auto it = lowerBound(key);
+        if (it == end() || it->first != key)
+            return 0;
+        entries_.erase(it);
+        return 1;
+    }
+    template <class Predicate> friend size_type erase_if(FlatMap& map, Predicate predicate) {
+        return std::erase_if(map.entries_, predicate);
+    }
+
+    // Rewrites the table from `entries`, given in key order (of a run of one key the last counts), in the
+    // memory of the entries it holds: a key written over a key keeps its storage, so a table rewritten with
+    // the keys it held allocates nothing. Memory left mostly unused by a much smaller table goes back.
+    template <std::ranges::input_range Entries> void assignSorted(Entries&& entries) {
+        std::size_t count = 0;
+        for (auto&& [key, value] : entries) {
+            if (count > 0 && entries_[count - 1].first == key) {
+                entries_[count - 1].second = value;
+            } else if (count < entries_.size()) {
+                entries_[count].first = key;
+                entries_[count++].second = value;
+            } else {
+                entries_.emplace_back(Key(key), value);
+                ++count;
+            }
+        }
+        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(count), entries_.end());
+        if (entries_.capacity() > 2 * entries_.size() + 16)
+            entries_.shrink_to_fit();
     }
 
     template <std::same_as<FlatMap> Map> friend bool operator==(const Map& a, const Map& b) {

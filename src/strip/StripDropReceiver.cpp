@@ -10,6 +10,7 @@
 #include "strip/StripProjectionFeed.h"
 
 #include <algorithm>
+#include <map>
 
 namespace wrenfold {
 
@@ -59,7 +60,10 @@ void StripDropReceiver::refreshInputs() {
     inputs.trashFrame = [&box, showTrash] {
         return showTrash ? std::optional(box.trashFrame) : std::nullopt;
     };
-    inputs.folderFrames = [&box] { return box.folderChipFrames; };
+    inputs.folderFrames = [&box] {
+        return std::map<std::string, platform::Rect>(box.folderChipFrames.begin(),
+                                                     box.folderChipFrames.end());
+    };
     inputs.orderedPaths = services_.feed.pinnedFolderPaths();
     inputs.headSlack = 8 * s;
     if (ghost && ghost->zone == StripDropGhost::Zone::folder) {
@@ -128,7 +132,7 @@ void StripDropReceiver::keepDroppedApps(const std::vector<std::string>& bundleID
         const std::set<std::string> existing(existingIDs.begin(), existingIDs.end());
         if (!anchor) {
             auto others = services_.frames.chipFrames;
-            std::erase_if(others, [&](const auto& entry) { return existing.contains(entry.first); });
+            erase_if(others, [&](const auto& entry) { return existing.contains(entry.first); });
             if (const auto [nearest, after] = nearestFrameByMidX(others, x); nearest) {
                 anchor = std::pair(*nearest, after);
             }

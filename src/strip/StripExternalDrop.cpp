@@ -27,7 +27,7 @@ std::vector<QUrl> droppedFoldersToPin(const std::vector<QUrl>& urls, const Trash
 
 std::pair<std::optional<std::string>, bool> nearestFrameByMidX(const StripFrameBox::Frames& frames,
                                                                double x) {
-    const std::pair<const std::string, platform::Rect>* best = nullptr;
+    const StripFrameBox::Frames::value_type* best = nullptr;
     for (const auto& entry : frames) { // in identifier order, so the first of equals wins
         const auto& frame = entry.second;
         if (!(frame.width() > 0 && frame.height() > 0)) {

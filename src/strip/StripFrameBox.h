@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/FlatMap.h"
 #include "platform/Geometry.h"
 #include "strip/StripDragState.h"
 
-#include <map>
 #include <optional>
 #include <string>
 
@@ -13,7 +13,8 @@ namespace wrenfold {
 // rectangles are in the strip's own space (origin at the bar's top left, y down); the zero rectangle means
 // not laid out yet. Main thread only.
 struct StripFrameBox {
-    using Frames = std::map<std::string, platform::Rect>;
+    // By slot id, held as one sorted array: a table per thousands of chips, rewritten at each layout.
+    using Frames = platform::FlatMap<std::string, platform::Rect>;
 
     Frames chipFrames;
     Frames stripHoverFrames;

@@ -181,26 +181,37 @@ void StripProjectionFeed::buildChips(Build& build) {
     }
 
     // Label boxes move to their new widths along the label curve; the owner hears first which boxes are about
-    // to change and how wide they were (a new chip's box is not a change). A label that stays keeps its
-    // width's entry, marked with this build; the entries of labels gone go after.
-    for (const StripChip& chip : chips_) {
+    // to change and how wide they were (a new chip's box is not a change). Widths let go of at rest are the
+    // chips' before this build.
+    if (labelWidthsLetGo_) {
+        noteLabelWidths(build.previousChips, chipsGeneration_ - 1, nullptr);
+        labelWidthsLetGo_ = false;
+    }
+    noteLabelWidths(chips_, chipsGeneration_, &build);
+}
+
+void StripProjectionFeed::noteLabelWidths(const std::vector<StripChip>& chips, std::uint64_t generation,
+                                          Build* build) {
+    // A label that stays keeps its width's entry, marked with the generation; the entries of labels gone go
+    // after.
+    for (const StripChip& chip : chips) {
         if (!chip.window || !chip.window->labelled) {
             continue;
         }
         const double width = chip.window->labelBoxWidth;
-        auto [kept, isNew] = labelWidths_.try_emplace(chip.entryID, LabelWidth{width, chipsGeneration_});
-        if (isNew) {
-            build.changedLabelWidths[chip.entryID] = width;
+        auto [kept, isNew] = labelWidths_.try_emplace(chip.entryID, LabelWidth{width, generation});
+        if (build && isNew) {
+            build->changedLabelWidths[chip.entryID] = width;
             continue;
         }
-        if (kept->second.width != width) {
-            build.changedLabelWidths[chip.entryID] = width;
-            build.labelWidthsBefore[chip.entryID] = kept->second.width;
+        if (build && kept->second.width != width) {
+            build->changedLabelWidths[chip.entryID] = width;
+            build->labelWidthsBefore[chip.entryID] = kept->second.width;
         }
-        kept->second = {width, chipsGeneration_};
+        kept->second = {width, generation};
     }
     std::erase_if(labelWidths_,
-                  [this](const auto& entry) { return entry.second.generation != chipsGeneration_; });
+                  [generation](const auto& entry) { return entry.second.generation != generation; });
 }
 
 void StripProjectionFeed::retire(Build build) {
@@ -216,6 +227,9 @@ void StripProjectionFeed::letGoOfSpares() {
     retiredChips_ = std::vector<StripChip>();
     labelTitleCache_.clear();
     labelWidthCache_.clear();
+    // The label boxes' widths are the shown chips': the next build notes them again from those.
+    labelWidths_ = StringKeyedMap<LabelWidth>();
+    labelWidthsLetGo_ = true;
 }
 
 void StripProjectionFeed::syncStripOrderIfChanged() {

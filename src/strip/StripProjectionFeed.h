@@ -124,14 +124,19 @@ public:
     // The order store hears the live order again at the next build.
     void forgetSyncedOrder() { syncedLiveOrderIDs_.reset(); }
     // Lets go of what only spares the next build work (the memory of the chips shown before, the shortened
-    // titles and their measured widths); that build then makes them afresh, to the same chips.
+    // titles, their measured widths and the label boxes' widths by chip); that build then makes them afresh,
+    // to the same chips.
     void letGoOfSpares();
     bool holdsSpares() const {
-        return retiredChips_.capacity() > 0 || !labelTitleCache_.empty() || labelWidthCache_.size() > 0;
+        return retiredChips_.capacity() > 0 || !labelTitleCache_.empty() || labelWidthCache_.size() > 0 ||
+               !labelWidths_.empty();
     }
 
 private:
     StripProjectionInput projectionInput() const;
+    // Marks the labelled chips' widths with `generation` and drops the others; with a build, tells it the
+    // boxes whose widths change.
+    void noteLabelWidths(const std::vector<StripChip>& chips, std::uint64_t generation, Build* build);
     void connectStores();
     void syncStripOrder();
 
@@ -160,6 +165,8 @@ private:
         std::uint64_t generation = 0;
     };
     StringKeyedMap<LabelWidth> labelWidths_;
+    // The widths were let go of and are the shown chips' until the next build.
+    bool labelWidthsLetGo_ = false;
     ChipLabelWidthCache labelWidthCache_;
     StripLabelTitleCache labelTitleCache_;
     // The live order last handed to the order store, shared with the projection it came from (the projections

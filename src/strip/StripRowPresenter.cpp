@@ -13,61 +13,25 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <ranges>
 
 namespace wrenfold {
 
 namespace {
 
-// The frames of an animation step: while the map holds the same ids as the sorted list, one to one, each
-// frame is written to its node as the two are walked side by side, an equality test per id where the merge
-// below orders them. False, leaving the rest to the merge, at the first id that differs.
-bool writeSameIdsInPlace(StripFrameBox::Frames& map, const StripRowPresenter::FrameList& list) {
-    if (map.size() != list.sorted.size())
-        return false;
-    auto node = map.begin();
-    for (const std::uint32_t i : list.sorted) {
-        const auto& [id, frame] = list.frames[i];
-        if (node->first != id)
-            return false;
-        node->second = frame;
-        ++node;
-    }
-    return true;
-}
-
-// Puts the list's frames into `map`, which ends up holding exactly their ids: a frame of ids the map holds
-// is written in place and only ids that came or went are added or removed, so that following a frame, or a
-// change of one chip among thousands, allocates next to nothing. Of frames with one id the last counts.
-// While the chips stay the same (`sameChips`), the order that sorts the list by id is the last one's, and a
-// frame sorts nothing.
+// Puts the list's frames into `map`, which ends up holding exactly their ids, in the memory of the entries it
+// held: following a frame, or a change of one chip among thousands, allocates next to nothing. Of frames with
+// one id the last counts. While the chips stay the same (`sameChips`), the order that sorts the list by id is
+// the last one's, and a frame sorts nothing.
 void refreshFrames(StripFrameBox::Frames& map, StripRowPresenter::FrameList& list, bool sameChips) {
     auto& [frames, sorted] = list;
     if (!sameChips || sorted.size() != frames.size()) {
         sorted.resize(frames.size());
         std::iota(sorted.begin(), sorted.end(), std::uint32_t{0});
         std::ranges::stable_sort(sorted, {}, [&](std::uint32_t i) { return frames[i].first; });
-    } else if (writeSameIdsInPlace(map, list)) {
-        return;
     }
-    auto next = map.begin();
-    auto written = map.end();
-    for (const std::uint32_t i : sorted) {
-        const auto& [id, frame] = frames[i];
-        if (written != map.end() && written->first == id) {
-            written->second = frame;
-            continue;
-        }
-        while (next != map.end() && next->first < id) {
-            next = map.erase(next);
-        }
-        if (next != map.end() && next->first == id) {
-            next->second = frame;
-            written = next++;
-        } else {
-            written = map.emplace_hint(next, std::string(id), frame);
-        }
-    }
-    map.erase(next, map.end());
+    map.assignSorted(sorted |
+                     std::views::transform([&](std::uint32_t i) -> const auto& { return frames[i]; }));
 }
 
 constexpr double kMargin = StripRowMetrics::kPanelMargin;
@@ -91,17 +55,22 @@ StripRowPresenter::StripRowPresenter(Services services)
 
 StripRowPresenter::~StripRowPresenter() = default;
 
+void StripRowPresenter::letGoOfSpares() {
+    // Assigning new containers, not emptying them, gives their memory back.
+    slotFrames_ = SlotFrames();
+    rowWidths_ = std::vector<std::pair<std::string, double>>();
+    slotIndex_ = StringKeyedMap<std::size_t>();
+    framesGeneration_.reset();
+}
+
 void StripRowPresenter::layOut(std::optional<double> hostedBarWidth) {
     const std::vector<StripChip>& chips = services_.feed.chips();
     const StripRowMetrics& metrics = services_.feed.metrics();
     // A retitle or a focus move keeps every slot's id: the tables' orders by id and the index stand.
     const bool sameChips = framesGeneration_ == services_.feed.chipIDsGeneration();
     framesGeneration_ = services_.feed.chipIDsGeneration();
-    if (!sameChips) {
-        slotIndex_.clear();
-        for (std::size_t i = 0; i < chips.size(); ++i)
-            slotIndex_.insert_or_assign(chips[i].entryID, i);
-    }
+    if (!sameChips)
+        indexSlots();
     rowWidths_.resize(chips.size());
     for (std::size_t i = 0; i < chips.size(); ++i) {
         const StripChip& chip = chips[i];
@@ -219,8 +188,19 @@ std::vector<platform::Rect> StripRowPresenter::slotFramesInOrder() const {
     return frames;
 }
 
+void StripRowPresenter::indexSlots() {
+    const std::vector<StripChip>& chips = services_.feed.chips();
+    slotIndex_.clear();
+    for (std::size_t i = 0; i < chips.size(); ++i)
+        slotIndex_.insert_or_assign(chips[i].entryID, i);
+}
+
 std::vector<platform::Rect> StripRowPresenter::movedArea(const std::vector<platform::Rect>* slotsBefore) {
     const double height = layout_.barSize.height;
+    // An index let go of at rest is made again for a frame that moves chips without laying the row out (the
+    // chips are the layout's: every build lays the row out).
+    if (!framesGeneration_ && slotIndex_.empty())
+        indexSlots();
     std::vector<platform::Rect> spans;
     movingSpans_.beginFrame();
     services_.animator.forEachMovingChip([&](const std::string& id, const QRectF* departedFrame,

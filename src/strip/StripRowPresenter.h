@@ -75,8 +75,10 @@ public:
     // Lays the row out and publishes its frames. `hostedBarWidth`: the bar the hosting panel gives, in which
     // the row scrolls; none for a strip on its own.
     void layOut(std::optional<double> hostedBarWidth);
-    // Lets go of the frame tables' lists kept for the next layout, which then makes them afresh.
-    void letGoOfSpares() { slotFrames_ = SlotFrames(); }
+    // Lets go of what only spares the next layout work (the frame tables' lists, the row's widths and the
+    // slot index), which then makes them afresh as for chips it has not laid out.
+    void letGoOfSpares();
+    bool holdsSpares() const { return rowWidths_.capacity() > 0 || !slotIndex_.empty(); }
     const StripRowLayout& layout() const { return layout_; }
     // Where each of `chips` (the ones shown until the last build) stands in the layout now; `samePlaces`
     // tells that the chips built since have the same ids in the same order.
@@ -106,6 +108,8 @@ public:
 
 private:
     ChipPaintStyle chipPaintStyle() const;
+    // Each chip's slot by its id, made for the chips shown (the layout's).
+    void indexSlots();
 
     Services services_;
     const VuzeThemeTokens* theme_;
@@ -119,8 +123,9 @@ private:
         FrameList messaging;
     };
     SlotFrames slotFrames_;
-    // The chips' ids generation the frame tables' sorted orders and the slot index were made for.
-    std::uint64_t framesGeneration_ = 0;
+    // The chips' ids generation the frame tables' sorted orders, the row's ids and the slot index were made
+    // for; none once they were let go.
+    std::optional<std::uint64_t> framesGeneration_ = 0;
     // Each id's slot in the layout (of slots with one id the last, as in the frame tables), made again when
     // the chips' ids change: an animation frame finds each of hundreds of moving chips by a hash, not by a
     // walk down the ordered frame table.

@@ -148,7 +148,7 @@ public:
     const std::vector<StripChip>& chips() const { return feed_->chips(); }
     // Lets go of what the strip keeps only to spare its next rebuild work, which then makes it afresh.
     void letGoOfSpares();
-    bool holdsSpares() const { return feed_->holdsSpares(); }
+    bool holdsSpares() const { return feed_->holdsSpares() || presenter_->holdsSpares(); }
     const StripRowLayout& rowLayout() const { return presenter_->layout(); }
     const StripRowMetrics& metrics() const { return feed_->metrics(); }
     const StripFrameBox& frames() const { return *surface_.frames; }

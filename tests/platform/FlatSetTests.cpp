@@ -127,5 +127,48 @@ TEST(FlatMapTest, MadeFromAListItHoldsWhatWritingEachEntryInTurnWould) {
     }
 }
 
+// The strip's frame tables are rewritten at every layout from their slots sorted by id.
+TEST(FlatMapTest, RewrittenInOrderItHoldsWhatATreeWrittenAfreshWould) {
+    using Entries = std::vector<std::pair<std::string, int>>;
+    const std::string longA = "app-com.example.a-long-bundle-identifier";
+    const std::string longB = "app-com.example.b-long-bundle-identifier";
+    const struct {
+        const char* name;
+        Entries entries;
+    } rewrites[] = {
+        {"from nothing", {{"cgw-1", 1}, {"cgw-2", 2}, {longA, 3}}},
+        {"the same keys, new values", {{"cgw-1", 10}, {"cgw-2", 20}, {longA, 30}}},
+        {"keys added before, between and after",
+         {{"a", 0}, {"cgw-1", 1}, {"cgw-15", 15}, {"cgw-2", 2}, {longA, 3}, {longB, 4}}},
+        {"keys removed", {{"cgw-15", 15}, {longB, 4}}},
+        {"a run of one key: the last counts",
+         {{"cgw-1", 1}, {"cgw-1", 2}, {"cgw-1", 3}, {longB, 4}, {longB, 5}}},
+        {"keys replaced by others", {{"b", 1}, {"c", 2}}},
+        {"to nothing", {}},
+    };
+    FlatMap<std::string, int> flat;
+    for (const auto& [name, entries] : rewrites) {
+        SCOPED_TRACE(name);
+        flat.assignSorted(entries);
+        std::map<std::string, int> tree;
+        for (const auto& [key, value] : entries)
+            tree[key] = value;
+        EXPECT_EQ(Entries(flat.begin(), flat.end()), Entries(tree.begin(), tree.end()));
+        for (const auto& [key, value] : entries)
+            EXPECT_EQ(flat.at(key), tree.at(key)) << key;
+    }
+
+    // Rewritten with the keys it holds, a key keeps its storage; erasing by key and by a test leaves what a
+    // tree would.
+    flat.assignSorted(Entries{{"cgw-1", 1}, {longA, 2}, {longB, 3}});
+    const char* storage = flat.find(longA)->first.data();
+    flat.assignSorted(Entries{{"cgw-1", 4}, {longA, 5}, {longB, 6}});
+    EXPECT_EQ(flat.find(longA)->first.data(), storage);
+    EXPECT_EQ(flat.erase("cgw-1"), 1u);
+    EXPECT_EQ(flat.erase("cgw-1"), 0u);
+    EXPECT_EQ(erase_if(flat, [](const auto& entry) { return entry.second == 6; }), 1u);
+    EXPECT_EQ(Entries(flat.begin(), flat.end()), (Entries{{longA, 5}}));
+}
+
 } // namespace
 } // namespace wrenfold::platform

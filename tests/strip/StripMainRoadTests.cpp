@@ -275,7 +275,7 @@ TEST_F(Main, TheFrameTableFollowsEveryStepOfASlideAndHoldsExactlyTheSlotsShown) 
     const auto laidOut = [&] {
         StripFrameBox::Frames slots;
         for (const auto& slot : view.rowLayout().slots)
-            slots.insert_or_assign(slot.id, slot.frame);
+            slots[slot.id] = slot.frame;
         return slots;
     };
     EXPECT_EQ(view.frames().stripHoverFrames, laidOut());
@@ -532,7 +532,9 @@ TEST_F(Main, ThePanelsFollowALabelAsItGrowsAndSettleOnTheStripsWidth) {
 }
 
 // What a strip keeps only to spare its next rebuild (the memory of the chips shown before, the shortened
-// titles) can go at rest: after any change the strip that let it go shows the chips of one that kept them.
+// titles, the label boxes' widths, the row's widths and slot index) can go at rest: after any change the
+// strip that let it go shows the chips of one that kept them, lays them out alike and moves them alike, frame
+// by frame.
 TEST_F(Main, AStripThatLetGoOfItsSparesShowsTheChipsOfOneThatKeptThem) {
     const auto editor = launch("com.example.editor");
     const auto report = open(editor, "Quarterly report - draft 1");
@@ -543,13 +545,23 @@ TEST_F(Main, AStripThatLetGoOfItsSparesShowsTheChipsOfOneThatKeptThem) {
     StripHostContext context;
     context.stripSurfaceID = "strip-second";
     const auto spared = delegate->strips().makeStripView(context);
+    kept.grab(); // drawn: from now on chips animate
+    spared->grab();
     run(1.0);
     const auto shown = [](const VuzeStripView& view) {
-        std::vector<std::tuple<std::string, std::string, double>> chips;
-        for (const auto& chip : view.chips())
+        std::vector<std::tuple<std::string, std::string, double, std::optional<double>, platform::Rect>>
+            chips;
+        for (const auto& chip : view.chips()) {
+            const StripRowLayout::Slot* slot = view.rowLayout().slot(chip.entryID);
             chips.emplace_back(chip.entryID, chip.window ? chip.window->labelTitle : "",
-                               chip.window ? chip.window->labelBoxWidth : 0);
+                               chip.window ? chip.window->labelBoxWidth : 0,
+                               view.chipMotion(chip.entryID).labelBoxWidth,
+                               slot ? slot->frame : platform::Rect());
+        }
         return chips;
+    };
+    const auto framesOf = [](const VuzeStripView& view) {
+        return std::pair(view.frames().stripHoverFrames, view.frames().chipFrames);
     };
     // The assembly reaches every strip it made.
     ASSERT_TRUE(spared->holdsSpares());
@@ -558,13 +570,19 @@ TEST_F(Main, AStripThatLetGoOfItsSparesShowsTheChipsOfOneThatKeptThem) {
     EXPECT_FALSE(kept.holdsSpares());
     const std::vector<std::pair<const char*, std::function<void()>>> changes{
         {"a retitle", [&] { desktop.setTitle(report, "Quarterly report - final"); }},
+        {"a longer title",
+         [&] { desktop.setTitle(report, "Quarterly report - final, for the board's meeting"); }},
         {"a window opened", [&] { open(editor, "Quarterly report - draft 3"); }},
         {"a window closed", [&] { desktop.closeWindow(sketch); }},
     };
     for (const auto& [what, change] : changes) {
         change();
-        run(1.0);
-        EXPECT_EQ(shown(*spared), shown(kept)) << what;
+        // Midway through the label boxes' and the slots' moves, then at rest.
+        for (const double step : {0.15, 0.2, 1.0}) {
+            run(step);
+            EXPECT_EQ(shown(*spared), shown(kept)) << what << " at " << step;
+            EXPECT_EQ(framesOf(*spared), framesOf(kept)) << what << " at " << step;
+        }
         EXPECT_EQ(spared->projection(), kept.projection()) << what;
         ASSERT_TRUE(spared->holdsSpares()) << what;
         spared->letGoOfSpares();
