@@ -76,6 +76,12 @@ public:
     // memory of the entries it holds: a key written over a key keeps its storage, so a table rewritten with
     // the keys it held allocates nothing. Memory left mostly unused by a much smaller table goes back.
     template <std::ranges::input_range Entries> void assignSorted(Entries&& entries) {
+        // Room for an eighth more, so that a table growing by an entry at a time is not moved each time.
+        if constexpr (std::ranges::sized_range<Entries>) {
+            if (const auto size = static_cast<std::size_t>(std::ranges::size(entries));
+                entries_.capacity() < size)
+                entries_.reserve(size + size / 8);
+        }
         std::size_t count = 0;
         for (auto&& [key, value] : entries) {
             if (count > 0 && entries_[count - 1].first == key) {
