@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -149,7 +150,10 @@ TEST(FlatMapTest, RewrittenInOrderItHoldsWhatATreeWrittenAfreshWould) {
     FlatMap<std::string, int> flat;
     for (const auto& [name, entries] : rewrites) {
         SCOPED_TRACE(name);
-        flat.assignSorted(entries);
+        // In key order, as the strip sorts its slots: a run of one key stays in its order.
+        Entries sorted = entries;
+        std::ranges::stable_sort(sorted, {}, &Entries::value_type::first);
+        flat.assignSorted(sorted);
         std::map<std::string, int> tree;
         for (const auto& [key, value] : entries)
             tree[key] = value;
@@ -160,9 +164,9 @@ TEST(FlatMapTest, RewrittenInOrderItHoldsWhatATreeWrittenAfreshWould) {
 
     // Rewritten with the keys it holds, a key keeps its storage; erasing by key and by a test leaves what a
     // tree would.
-    flat.assignSorted(Entries{{"cgw-1", 1}, {longA, 2}, {longB, 3}});
+    flat.assignSorted(Entries{{longA, 2}, {longB, 3}, {"cgw-1", 1}});
     const char* storage = flat.find(longA)->first.data();
-    flat.assignSorted(Entries{{"cgw-1", 4}, {longA, 5}, {longB, 6}});
+    flat.assignSorted(Entries{{longA, 5}, {longB, 6}, {"cgw-1", 4}});
     EXPECT_EQ(flat.find(longA)->first.data(), storage);
     EXPECT_EQ(flat.erase("cgw-1"), 1u);
     EXPECT_EQ(flat.erase("cgw-1"), 0u);

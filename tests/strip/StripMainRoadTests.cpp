@@ -552,7 +552,9 @@ TEST_F(Main, AStripThatLetGoOfItsSparesShowsTheChipsOfOneThatKeptThem) {
         std::vector<std::tuple<std::string, std::string, double, std::optional<double>, platform::Rect>>
             chips;
         for (const auto& chip : view.chips()) {
+            // Every chip stands in its slot, under its id, in the hover frames.
             const StripRowLayout::Slot* slot = view.rowLayout().slot(chip.entryID);
+            EXPECT_TRUE(slot && view.frames().stripHoverFrames.contains(chip.entryID)) << chip.entryID;
             chips.emplace_back(chip.entryID, chip.window ? chip.window->labelTitle : "",
                                chip.window ? chip.window->labelBoxWidth : 0,
                                view.chipMotion(chip.entryID).labelBoxWidth,

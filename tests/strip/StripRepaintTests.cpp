@@ -192,6 +192,8 @@ struct FrameCase {
     // The window of a chip that stays where it is and as it is, and whether anything moving is in view.
     std::function<platform::WindowNumber(StripFrameRepaint&)> still;
     bool inView;
+    // The strip lets go of what it keeps for its next layout just before the frame.
+    bool letGoOfSpares = false;
 };
 
 void PrintTo(const FrameCase& c, std::ostream* os) {
@@ -259,6 +261,8 @@ TEST_P(StripFrameRepaint, AFrameRepaintsWhatMovedAloneWithTheWholeRowsPixels) {
     takePainted();
     const QImage before = drawn();
     painted = QRegion(); // drawing it whole is no repaint
+    if (c.letGoOfSpares)
+        strip->letGoOfSpares();
     frame();
     const QRegion asked = takePainted();
     if (c.inView) {
@@ -292,7 +296,20 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   [](auto& test) { return test.windows[1]; }, true},
         FrameCase{"ScrolledOutOfView", [](auto& test) { test.desktop.closeWindow(test.windows[3]); },
-                  [](auto& test) { return test.notes; }, false}),
+                  [](auto& test) { return test.notes; }, false},
+        FrameCase{"SlideLeftAfterLettingGo", [](auto& test) { test.desktop.closeWindow(test.windows[10]); },
+                  [](auto& test) { return test.notes; }, true, true},
+        FrameCase{
+            "LabelGrowsAfterLettingGo",
+            [](auto& test) { test.desktop.setTitle(test.windows[11], "Page 11 of the longer document"); },
+            [](auto& test) { return test.notes; }, true, true},
+        // The pointer on the newest window's chip: it lifts without the row being laid out again.
+        FrameCase{"HoverAfterLettingGo",
+                  [](auto& test) {
+                      const auto& frame = test.strip->rowLayout().slot(test.chipOf(test.windows[11]))->frame;
+                      test.strip->pointerMoved(platform::Point{frame.midX(), frame.midY()});
+                  },
+                  [](auto& test) { return test.notes; }, true, true}),
     [](const ::testing::TestParamInfo<FrameCase>& param) { return std::string(param.param.what); });
 
 } // namespace
