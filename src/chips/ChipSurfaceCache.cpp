@@ -17,10 +17,13 @@ QTransform onDevicePixels(const QPainter& painter, QPoint origin) {
            painter.worldTransform();
 }
 
-bool keepsImages(const QPainter& painter) {
+// Whether an image can stand for the surface's direct paint: on an unrotated, unskewed device in the usual
+// composition, and opaque unless the surface is one fill.
+bool keepsImages(const QPainter& painter, bool oneFill) {
     const QTransform device = painter.deviceTransform();
     return device.type() <= QTransform::TxScale && device.m11() > 0 && device.m22() > 0 &&
-           painter.compositionMode() == QPainter::CompositionMode_SourceOver && painter.opacity() >= 1;
+           painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
+           (oneFill || painter.opacity() >= 1);
 }
 
 } // namespace
@@ -72,9 +75,18 @@ const ChipSurfaceCache::Surface* ChipSurfaceCache::surface(QPainter& painter, co
 
 void ChipSurfaceCache::draw(QPainter& painter, const QRectF& bounds, const void* theme,
                             const Content& content, SurfacePainter render) {
+    drawKept(painter, bounds, theme, content, render, keepsImages(painter, false));
+}
+
+void ChipSurfaceCache::drawOneFill(QPainter& painter, const QRectF& bounds, const void* theme,
+                                   const Content& content, SurfacePainter render) {
+    drawKept(painter, bounds, theme, content, render, keepsImages(painter, true));
+}
+
+void ChipSurfaceCache::drawKept(QPainter& painter, const QRectF& bounds, const void* theme,
+                                const Content& content, SurfacePainter render, bool keepsImage) {
     QPoint origin;
-    const Surface* kept =
-        keepsImages(painter) ? surface(painter, bounds, theme, content, render, origin) : nullptr;
+    const Surface* kept = keepsImage ? surface(painter, bounds, theme, content, render, origin) : nullptr;
     if (!kept) {
         render(painter, bounds);
         return;
@@ -88,7 +100,7 @@ void ChipSurfaceCache::draw(QPainter& painter, const QRectF& bounds, const void*
 void ChipSurfaceCache::drawStretched(QPainter& painter, const QRectF& bounds, const QRectF& restBounds,
                                      double ends, const void* theme, const Content& content,
                                      SurfacePainter render) {
-    if (!keepsImages(painter)) {
+    if (!keepsImages(painter, false)) {
         render(painter, bounds);
         return;
     }
