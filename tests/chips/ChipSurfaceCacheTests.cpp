@@ -35,9 +35,21 @@ void paintPill(QPainter& target, const QRectF& bounds) {
     target.drawRoundedRect(bounds.adjusted(0.25, 0.25, -0.25, -0.25), 9.75, 9.75);
 }
 
-// Paints the pill over a backdrop, through `cache` when given.
+// A chip's rim: a half-point ring filled with a vertical gradient, the one fill of its surface.
+void paintRim(QPainter& target, const QRectF& bounds) {
+    QPainterPath ring;
+    ring.addRoundedRect(bounds, 10, 10);
+    ring.addRoundedRect(bounds.adjusted(0.5, 0.5, -0.5, -0.5), 9.5, 9.5);
+    QLinearGradient gradient(bounds.topLeft(), bounds.bottomLeft());
+    gradient.setColorAt(0, QColor(255, 255, 255, 200));
+    gradient.setColorAt(1, QColor(0, 0, 0, 90));
+    target.fillPath(ring, gradient);
+}
+
+// Paints the pill (or its rim alone, as one fill) over a backdrop, through `cache` when given.
 struct SurfaceScene {
     const QRectF pill{3.25, 4.75, 61.5, 34};
+    bool rimOnly = false;
     int renders = 0;
 
     QImage paint(const Placement& at, ChipSurfaceCache* cache,
@@ -54,12 +66,14 @@ struct SurfaceScene {
         painter.setOpacity(at.opacity);
         const auto render = [this](QPainter& target) {
             ++renders;
-            paintPill(target, pill);
+            rimOnly ? paintRim(target, pill) : paintPill(target, pill);
         };
-        if (cache) {
-            cache->draw(painter, pill, &themeA, content, render);
-        } else {
+        if (!cache) {
             render(painter);
+        } else if (rimOnly) {
+            cache->drawOneFill(painter, pill, &themeA, content, render);
+        } else {
+            cache->draw(painter, pill, &themeA, content, render);
         }
         return image;
     }
@@ -233,70 +247,36 @@ TEST(ChipSurfaceCache, ItIsEmptiedOnAThemeChangeDropsIdleSurfacesAndKeepsToItsBu
     EXPECT_EQ(cache.size(), 0U);
 }
 
-// A chip's rim: a half-point ring filled with a vertical gradient, the one fill of its surface.
-void paintRim(QPainter& target, const QRectF& bounds) {
-    QPainterPath ring;
-    ring.addRoundedRect(bounds, 10, 10);
-    ring.addRoundedRect(bounds.adjusted(0.5, 0.5, -0.5, -0.5), 9.5, 9.5);
-    QLinearGradient gradient(bounds.topLeft(), bounds.bottomLeft());
-    gradient.setColorAt(0, QColor(255, 255, 255, 200));
-    gradient.setColorAt(1, QColor(0, 0, 0, 90));
-    target.fillPath(ring, gradient);
-}
-
 TEST(ChipSurfaceCache, AOneFillSurfaceFadesFromOneImageWithTheDirectPaintsPixels) {
-    const QRectF rim(3.25, 4.75, 61.5, 34);
-    const auto paint = [&rim](const Placement& at, ChipSurfaceCache* cache, int& renders) {
-        QImage image(120, 70, QImage::Format_ARGB32_Premultiplied);
-        image.fill(QColor(90, 120, 200));
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.translate(at.offset);
-        painter.scale(at.scale, at.scale);
-        painter.rotate(at.rotation);
-        painter.setOpacity(at.opacity);
-        const auto render = [&renders](QPainter& target, const QRectF& bounds) {
-            ++renders;
-            paintRim(target, bounds);
-        };
-        if (cache) {
-            cache->drawOneFill(painter, rim, &themeA, {4}, render);
-            cache->endPaint();
-        } else {
-            render(painter, rim);
-        }
-        return image;
-    };
     // A fade at one place and at a sub-pixel place and scale: every frame from the one image, within a
     // rounding step or two of the rim filled directly at the frame's opacity.
     for (const Placement& place : {Placement{}, Placement{{10.37, 2.61}, 1.25}}) {
         SCOPED_TRACE(place.scale);
+        SurfaceScene scene{.rimOnly = true};
         ChipSurfaceCache cache;
-        int renders = 0;
         for (const double opacity : {0.05, 0.3, 0.5, 0.77, 0.96, 1.0}) {
             SCOPED_TRACE(opacity);
             Placement at = place;
             at.opacity = opacity;
-            int direct = 0;
-            EXPECT_LE(maxChannelDifference(paint(at, nullptr, direct), paint(at, &cache, renders)), 2);
+            EXPECT_LE(maxChannelDifference(scene.paint(at, nullptr), scene.paint(at, &cache)), 2);
+            cache.endPaint();
         }
-        EXPECT_EQ(renders, 1);
+        EXPECT_EQ(scene.renders, 6 + 1); // each direct paint, and the image once
         EXPECT_EQ(cache.size(), 1U);
     }
     // Growing as it fades, it keeps the newest frame's image alone.
+    SurfaceScene scene{.rimOnly = true};
     ChipSurfaceCache cache;
-    int renders = 0;
     for (int frame = 0; frame < 8; ++frame) {
-        paint({{4, 3}, 0.88 + frame * 0.015, 1, 0, 0.1 * frame}, &cache, renders);
+        scene.paint({{4, 3}, 0.88 + frame * 0.015, 1, 0, 0.1 * frame}, &cache);
+        cache.endPaint();
     }
-    EXPECT_EQ(renders, 8);
+    EXPECT_EQ(scene.renders, 8);
     EXPECT_EQ(cache.size(), 1U);
     // A rotated painter still fills it directly.
-    int direct = 0;
-    EXPECT_EQ(maxChannelDifference(paint({{40, 5}, 1, 1, 12, 0.5}, nullptr, direct),
-                                   paint({{40, 5}, 1, 1, 12, 0.5}, &cache, renders)),
-              0);
-    EXPECT_EQ(renders, 9);
+    const Placement rotated{{40, 5}, 1, 1, 12, 0.5};
+    EXPECT_EQ(maxChannelDifference(scene.paint(rotated, nullptr), scene.paint(rotated, &cache)), 0);
+    EXPECT_EQ(scene.renders, 10);
 }
 
 } // namespace
