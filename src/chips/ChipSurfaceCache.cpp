@@ -30,7 +30,8 @@ bool keepsImages(const QPainter& painter, bool oneFill) {
 
 const ChipSurfaceCache::Surface* ChipSurfaceCache::surface(QPainter& painter, const QRectF& bounds,
                                                            const void* theme, const Content& content,
-                                                           SurfacePainter render, QPoint& origin) {
+                                                           SurfacePainter render, QPoint& origin,
+                                                           std::uint64_t idlePaints) {
     const QTransform device = painter.deviceTransform();
     const double dpr = painter.device()->devicePixelRatioF();
     if (theme != theme_ || dpr != deviceScale_) {
@@ -67,7 +68,7 @@ const ChipSurfaceCache::Surface* ChipSurfaceCache::surface(QPainter& painter, co
             render(layer, bounds);
         }
         bytes_ += bytes;
-        found = surfaces_.emplace(key, Surface{std::move(image), 0}).first;
+        found = surfaces_.emplace(key, Surface{std::move(image), 0, idlePaints}).first;
     }
     found->second.lastPaint = paint_;
     return &found->second;
@@ -75,18 +76,22 @@ const ChipSurfaceCache::Surface* ChipSurfaceCache::surface(QPainter& painter, co
 
 void ChipSurfaceCache::draw(QPainter& painter, const QRectF& bounds, const void* theme,
                             const Content& content, SurfacePainter render) {
-    drawKept(painter, bounds, theme, content, render, keepsImages(painter, false));
+    drawKept(painter, bounds, theme, content, render,
+             keepsImages(painter, false) ? std::optional(kIdlePaints) : std::nullopt);
 }
 
 void ChipSurfaceCache::drawOneFill(QPainter& painter, const QRectF& bounds, const void* theme,
                                    const Content& content, SurfacePainter render) {
-    drawKept(painter, bounds, theme, content, render, keepsImages(painter, true));
+    drawKept(painter, bounds, theme, content, render,
+             keepsImages(painter, true) ? std::optional<std::uint64_t>(1) : std::nullopt);
 }
 
 void ChipSurfaceCache::drawKept(QPainter& painter, const QRectF& bounds, const void* theme,
-                                const Content& content, SurfacePainter render, bool keepsImage) {
+                                const Content& content, SurfacePainter render,
+                                std::optional<std::uint64_t> idlePaints) {
     QPoint origin;
-    const Surface* kept = keepsImage ? surface(painter, bounds, theme, content, render, origin) : nullptr;
+    const Surface* kept =
+        idlePaints ? surface(painter, bounds, theme, content, render, origin, *idlePaints) : nullptr;
     if (!kept) {
         render(painter, bounds);
         return;
@@ -150,7 +155,7 @@ void ChipSurfaceCache::endPaint() {
     renderedThisPaint_.clear();
     ++paint_;
     std::erase_if(surfaces_, [this](const auto& entry) {
-        if (entry.second.lastPaint + kIdlePaints >= paint_) {
+        if (entry.second.lastPaint + entry.second.idlePaints >= paint_) {
             return false;
         }
         bytes_ -= entry.second.image.sizeInBytes();

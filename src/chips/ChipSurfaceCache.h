@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <type_traits>
 
@@ -59,7 +60,8 @@ public:
               SurfacePainter render);
     // As `draw`, for a surface that is one fill (a rim): a translucent painter's opacity applies to it as a
     // whole, so its image is drawn at that opacity too. A fading surface then keeps one image, rendered
-    // opaque, instead of being rasterised at every opacity it passes through.
+    // opaque, instead of being rasterised at every opacity it passes through; the image goes at the end of
+    // the first paint that does not draw it, as the fade is then over.
     void drawOneFill(QPainter& painter, const QRectF& bounds, const void* theme, const Content& content,
                      SurfacePainter render);
     // A surface the same along x but within `ends` of its two sides (a pill), whose width moves, drawn at
@@ -85,14 +87,18 @@ private:
     struct Surface {
         QImage image;
         std::uint64_t lastPaint = 0;
+        // How many paints in a row may leave it undrawn before it goes.
+        std::uint64_t idlePaints = kIdlePaints;
     };
     // The kept image of the surface at `bounds` with the device pixel its top left lands on, rendered now if
-    // there is none; none where it is painted directly instead.
+    // there is none (and then kept while at most `idlePaints` paints in a row leave it undrawn); none where
+    // it is painted directly instead.
     const Surface* surface(QPainter& painter, const QRectF& bounds, const void* theme, const Content& content,
-                           SurfacePainter render, QPoint& origin);
-    // Draws the surface from its kept image where an image can stand for it, else paints it directly.
+                           SurfacePainter render, QPoint& origin, std::uint64_t idlePaints = kIdlePaints);
+    // Draws the surface from its kept image (see `surface`), or paints it directly without `idlePaints`,
+    // where an image cannot stand for it.
     void drawKept(QPainter& painter, const QRectF& bounds, const void* theme, const Content& content,
-                  SurfacePainter render, bool keepsImage);
+                  SurfacePainter render, std::optional<std::uint64_t> idlePaints);
 
     std::map<Key, Surface> surfaces_;
     // Content rendered anew in the current paint. A chip whose size or sub-pixel place animates asks for a

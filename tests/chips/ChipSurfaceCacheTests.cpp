@@ -263,6 +263,9 @@ TEST(ChipSurfaceCache, AOneFillSurfaceFadesFromOneImageWithTheDirectPaintsPixels
         }
         EXPECT_EQ(scene.renders, 6 + 1); // each direct paint, and the image once
         EXPECT_EQ(cache.size(), 1U);
+        // The fade is over with the first paint that does not draw it, and so is its image.
+        cache.endPaint();
+        EXPECT_EQ(cache.size(), 0U);
     }
     // Growing as it fades, it keeps the newest frame's image alone.
     SurfaceScene scene{.rimOnly = true};
