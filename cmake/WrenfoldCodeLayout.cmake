@@ -13,12 +13,20 @@ include(CheckCXXSourceCompiles)
 function(wrenfold_executable_layout target)
   set(linker_options "")
   if(WRENFOLD_CODE_LAYOUT)
-    set(CMAKE_REQUIRED_LINK_OPTIONS "-fuse-ld=lld")
+    # The distribution's default LLVM linker (14) cannot pack relative relocations (below); version 16,
+    # installed beside it, can. GCC finds whichever `ld.lld` its program prefix (-B) names first.
+    find_program(WRENFOLD_LLD16 ld.lld PATHS /usr/lib/llvm-16/bin NO_DEFAULT_PATH)
+    set(lld_options "-fuse-ld=lld")
+    if(WRENFOLD_LLD16)
+      get_filename_component(lld_dir "${WRENFOLD_LLD16}" DIRECTORY)
+      list(PREPEND lld_options "-B${lld_dir}/")
+    endif()
+    set(CMAKE_REQUIRED_LINK_OPTIONS ${lld_options})
     check_cxx_source_compiles("int main() { return 0; }" WRENFOLD_LLD_LINKS)
     if(WRENFOLD_LLD_LINKS)
       # A name the code no longer defines is only left out of the order (a check in the tests keeps their
       # share small), so stale names are not reported at every link.
-      list(APPEND linker_options "-fuse-ld=lld" "-Wl,--symbol-ordering-file=${WRENFOLD_CODE_ORDER_FILE}"
+      list(APPEND linker_options ${lld_options} "-Wl,--symbol-ordering-file=${WRENFOLD_CODE_ORDER_FILE}"
            "-Wl,--no-warn-symbol-ordering")
       set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${WRENFOLD_CODE_ORDER_FILE}")
     else()
@@ -34,9 +42,9 @@ function(wrenfold_executable_layout target)
   # takes any -z value as a mere warning, so that warning fails the check.
   list(APPEND CMAKE_REQUIRED_LINK_OPTIONS "-Wl,-z,pack-relative-relocs")
   if(WRENFOLD_LLD_LINKS)
-    check_cxx_source_compiles("int main() { return 0; }" WRENFOLD_LLD_PACKS_RELATIVE_RELOCS
+    check_cxx_source_compiles("int main() { return 0; }" WRENFOLD_CHOSEN_LLD_PACKS_RELATIVE_RELOCS
                               FAIL_REGEX "unknown -z value")
-    set(packs ${WRENFOLD_LLD_PACKS_RELATIVE_RELOCS})
+    set(packs ${WRENFOLD_CHOSEN_LLD_PACKS_RELATIVE_RELOCS})
   else()
     check_cxx_source_compiles("int main() { return 0; }" WRENFOLD_LINKER_PACKS_RELATIVE_RELOCS
                               FAIL_REGEX "unknown -z value")

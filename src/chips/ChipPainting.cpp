@@ -47,7 +47,7 @@ void paintSurface(QPainter& painter, const QRectF& bounds, const ChipPaintStyle&
     }
 }
 
-enum SurfaceKind : std::uint64_t { pillSurface = 1, tileSurface, iconSurface };
+enum SurfaceKind : std::uint64_t { pillSurface = 1, tileSurface, iconSurface, rimSurface };
 
 } // namespace
 
@@ -153,21 +153,35 @@ void paintWindowChip(QPainter& painter, const QRectF& slot, const WindowChipPres
     const QRectF pill(slot.left() + 4 * s, slot.center().y() - 17 * s, slot.width() - 8 * s, 34 * s);
     const double radius = 10 * s;
     const QColor fill = tintColor(mix(style.pillFill, p));
-    const auto renderPill = [&](QPainter& target, const QRectF& bounds) {
+    const auto renderFill = [&](QPainter& target, const QRectF& bounds) {
         target.setPen(Qt::NoPen);
         target.setBrush(fill);
         target.drawRoundedRect(bounds, radius, radius);
-        // The half-point rim along the pill's edge, filled as a ring: stroking it was most of a chip's
-        // paint.
+    };
+    // The half-point rim along the pill's edge, filled as a ring: stroking it was most of a chip's paint.
+    const auto renderRim = [&](QPainter& target, const QRectF& bounds) {
         const QRectF rim = bounds.adjusted(0.25, 0.25, -0.25, -0.25);
         QPainterPath ring;
         ring.addRoundedRect(bounds, radius, radius);
         ring.addRoundedRect(bounds.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
         target.fillPath(ring, chipPillRimGradient(style.theme, rim, p));
     };
+    const auto renderPill = [&](QPainter& target, const QRectF& bounds) {
+        renderFill(target, bounds);
+        renderRim(target, bounds);
+    };
     const ChipSurfaceCache::Content pillContent{pillSurface, fill.rgba64(), std::bit_cast<std::uint64_t>(p),
                                                 std::bit_cast<std::uint64_t>(radius)};
-    if (style.surfaces && motion.labelBoxWidth) {
+    if (style.surfaces && painter.opacity() < 1) {
+        // A chip coming or going: its fill and its rim each take the frame's opacity, the rim from an image
+        // of its own rendered opaque. Drawn directly, its gradient would leave Qt a colour table for every
+        // opacity the fade passes through.
+        renderFill(painter, pill);
+        style.surfaces->drawOneFill(
+            painter, pill, &style.theme,
+            {rimSurface, 0, std::bit_cast<std::uint64_t>(p), std::bit_cast<std::uint64_t>(radius)},
+            renderRim);
+    } else if (style.surfaces && motion.labelBoxWidth) {
         // While the label box moves, the pill stretches from the image it comes to rest as.
         const QRectF rest = pill.adjusted(0, 0, chip.labelBoxWidth - labelBox, 0);
         style.surfaces->drawStretched(painter, pill, rest, radius, &style.theme, pillContent, renderPill);

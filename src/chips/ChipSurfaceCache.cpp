@@ -17,17 +17,21 @@ QTransform onDevicePixels(const QPainter& painter, QPoint origin) {
            painter.worldTransform();
 }
 
-bool keepsImages(const QPainter& painter) {
+// Whether an image can stand for the surface's direct paint: on an unrotated, unskewed device in the usual
+// composition, and opaque unless the surface is one fill.
+bool keepsImages(const QPainter& painter, bool oneFill) {
     const QTransform device = painter.deviceTransform();
     return device.type() <= QTransform::TxScale && device.m11() > 0 && device.m22() > 0 &&
-           painter.compositionMode() == QPainter::CompositionMode_SourceOver && painter.opacity() >= 1;
+           painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
+           (oneFill || painter.opacity() >= 1);
 }
 
 } // namespace
 
 const ChipSurfaceCache::Surface* ChipSurfaceCache::surface(QPainter& painter, const QRectF& bounds,
                                                            const void* theme, const Content& content,
-                                                           SurfacePainter render, QPoint& origin) {
+                                                           SurfacePainter render, QPoint& origin,
+                                                           std::uint64_t idlePaints) {
     const QTransform device = painter.deviceTransform();
     const double dpr = painter.device()->devicePixelRatioF();
     if (theme != theme_ || dpr != deviceScale_) {
@@ -64,7 +68,7 @@ const ChipSurfaceCache::Surface* ChipSurfaceCache::surface(QPainter& painter, co
             render(layer, bounds);
         }
         bytes_ += bytes;
-        found = surfaces_.emplace(key, Surface{std::move(image), 0}).first;
+        found = surfaces_.emplace(key, Surface{std::move(image), 0, idlePaints}).first;
     }
     found->second.lastPaint = paint_;
     return &found->second;
@@ -72,9 +76,22 @@ const ChipSurfaceCache::Surface* ChipSurfaceCache::surface(QPainter& painter, co
 
 void ChipSurfaceCache::draw(QPainter& painter, const QRectF& bounds, const void* theme,
                             const Content& content, SurfacePainter render) {
+    drawKept(painter, bounds, theme, content, render,
+             keepsImages(painter, false) ? std::optional(kIdlePaints) : std::nullopt);
+}
+
+void ChipSurfaceCache::drawOneFill(QPainter& painter, const QRectF& bounds, const void* theme,
+                                   const Content& content, SurfacePainter render) {
+    drawKept(painter, bounds, theme, content, render,
+             keepsImages(painter, true) ? std::optional<std::uint64_t>(1) : std::nullopt);
+}
+
+void ChipSurfaceCache::drawKept(QPainter& painter, const QRectF& bounds, const void* theme,
+                                const Content& content, SurfacePainter render,
+                                std::optional<std::uint64_t> idlePaints) {
     QPoint origin;
     const Surface* kept =
-        keepsImages(painter) ? surface(painter, bounds, theme, content, render, origin) : nullptr;
+        idlePaints ? surface(painter, bounds, theme, content, render, origin, *idlePaints) : nullptr;
     if (!kept) {
         render(painter, bounds);
         return;
@@ -88,7 +105,7 @@ void ChipSurfaceCache::draw(QPainter& painter, const QRectF& bounds, const void*
 void ChipSurfaceCache::drawStretched(QPainter& painter, const QRectF& bounds, const QRectF& restBounds,
                                      double ends, const void* theme, const Content& content,
                                      SurfacePainter render) {
-    if (!keepsImages(painter)) {
+    if (!keepsImages(painter, false)) {
         render(painter, bounds);
         return;
     }
@@ -138,7 +155,7 @@ void ChipSurfaceCache::endPaint() {
     renderedThisPaint_.clear();
     ++paint_;
     std::erase_if(surfaces_, [this](const auto& entry) {
-        if (entry.second.lastPaint + kIdlePaints >= paint_) {
+        if (entry.second.lastPaint + entry.second.idlePaints >= paint_) {
             return false;
         }
         bytes_ -= entry.second.image.sizeInBytes();

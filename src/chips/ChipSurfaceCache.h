@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <type_traits>
 
@@ -36,13 +37,13 @@ private:
     void (*call_)(const void*, QPainter&, const QRectF&);
 };
 
-// Chip surfaces (the pill with its rim, the icon) rendered once into device-pixel images and drawn again
-// from them while nothing they show changes: antialiased fills are most of a row's paint, and Qt's raster
-// engine spreads the larger ones over worker threads and then waits on them. An image is kept for the exact
-// device geometry it was rendered at (size, scale and sub-pixel offset), so a drawn surface has the pixels
-// the direct paint would have; a new geometry of some content replaces those the same paint did not draw.
-// Bounded in bytes; emptied when the theme or the device scale changes, and surfaces unused for a while are
-// dropped.
+// Chip surfaces (the pill with its rim, the icon, a fading pill's rim) rendered once into device-pixel images
+// and drawn again from them while nothing they show changes: antialiased fills are most of a row's paint, and
+// Qt's raster engine spreads the larger ones over worker threads and then waits on them. An image is kept for
+// the exact device geometry it was rendered at (size, scale and sub-pixel offset), so a drawn surface has the
+// pixels the direct paint would have; a new geometry of some content replaces those the same paint did not
+// draw. Bounded in bytes; emptied when the theme or the device scale changes, and surfaces unused for a while
+// are dropped.
 class ChipSurfaceCache {
 public:
     static constexpr qsizetype kByteBudget = 32 * 1024 * 1024;
@@ -57,6 +58,12 @@ public:
     // applies to each fill of a surface on its own) or the budget is spent.
     void draw(QPainter& painter, const QRectF& bounds, const void* theme, const Content& content,
               SurfacePainter render);
+    // As `draw`, for a surface that is one fill (a rim): a translucent painter's opacity applies to it as a
+    // whole, so its image is drawn at that opacity too. A fading surface then keeps one image, rendered
+    // opaque, instead of being rasterised at every opacity it passes through; the image goes at the end of
+    // the first paint that does not draw it, as the fade is then over.
+    void drawOneFill(QPainter& painter, const QRectF& bounds, const void* theme, const Content& content,
+                     SurfacePainter render);
     // A surface the same along x but within `ends` of its two sides (a pill), whose width moves, drawn at
     // `bounds` from the image kept of it at `restBounds` (its place at rest: the same left, top and height):
     // the image's two halves go to the two sides and its middle column fills what lies between, or the
@@ -80,11 +87,18 @@ private:
     struct Surface {
         QImage image;
         std::uint64_t lastPaint = 0;
+        // How many paints in a row may leave it undrawn before it goes.
+        std::uint64_t idlePaints = kIdlePaints;
     };
     // The kept image of the surface at `bounds` with the device pixel its top left lands on, rendered now if
-    // there is none; none where it is painted directly instead.
+    // there is none (and then kept while at most `idlePaints` paints in a row leave it undrawn); none where
+    // it is painted directly instead.
     const Surface* surface(QPainter& painter, const QRectF& bounds, const void* theme, const Content& content,
-                           SurfacePainter render, QPoint& origin);
+                           SurfacePainter render, QPoint& origin, std::uint64_t idlePaints = kIdlePaints);
+    // Draws the surface from its kept image (see `surface`), or paints it directly without `idlePaints`,
+    // where an image cannot stand for it.
+    void drawKept(QPainter& painter, const QRectF& bounds, const void* theme, const Content& content,
+                  SurfacePainter render, std::optional<std::uint64_t> idlePaints);
 
     std::map<Key, Surface> surfaces_;
     // Content rendered anew in the current paint. A chip whose size or sub-pixel place animates asks for a

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <cstdlib>
@@ -33,9 +35,21 @@ void paintPill(QPainter& target, const QRectF& bounds) {
     target.drawRoundedRect(bounds.adjusted(0.25, 0.25, -0.25, -0.25), 9.75, 9.75);
 }
 
-// Paints the pill over a backdrop, through `cache` when given.
+// A chip's rim: a half-point ring filled with a vertical gradient, the one fill of its surface.
+void paintRim(QPainter& target, const QRectF& bounds) {
+    QPainterPath ring;
+    ring.addRoundedRect(bounds, 10, 10);
+    ring.addRoundedRect(bounds.adjusted(0.5, 0.5, -0.5, -0.5), 9.5, 9.5);
+    QLinearGradient gradient(bounds.topLeft(), bounds.bottomLeft());
+    gradient.setColorAt(0, QColor(255, 255, 255, 200));
+    gradient.setColorAt(1, QColor(0, 0, 0, 90));
+    target.fillPath(ring, gradient);
+}
+
+// Paints the pill (or its rim alone, as one fill) over a backdrop, through `cache` when given.
 struct SurfaceScene {
     const QRectF pill{3.25, 4.75, 61.5, 34};
+    bool rimOnly = false;
     int renders = 0;
 
     QImage paint(const Placement& at, ChipSurfaceCache* cache,
@@ -52,12 +66,14 @@ struct SurfaceScene {
         painter.setOpacity(at.opacity);
         const auto render = [this](QPainter& target) {
             ++renders;
-            paintPill(target, pill);
+            rimOnly ? paintRim(target, pill) : paintPill(target, pill);
         };
-        if (cache) {
-            cache->draw(painter, pill, &themeA, content, render);
-        } else {
+        if (!cache) {
             render(painter);
+        } else if (rimOnly) {
+            cache->drawOneFill(painter, pill, &themeA, content, render);
+        } else {
+            cache->draw(painter, pill, &themeA, content, render);
         }
         return image;
     }
@@ -229,6 +245,41 @@ TEST(ChipSurfaceCache, ItIsEmptiedOnAThemeChangeDropsIdleSurfacesAndKeepsToItsBu
     cache.draw(painter, QRectF(0, 0, 4000, 4000), &themeB, {4}, counted);
     EXPECT_EQ(renders, 2);
     EXPECT_EQ(cache.size(), 0U);
+}
+
+TEST(ChipSurfaceCache, AOneFillSurfaceFadesFromOneImageWithTheDirectPaintsPixels) {
+    // A fade at one place and at a sub-pixel place and scale: every frame from the one image, within a
+    // rounding step or two of the rim filled directly at the frame's opacity.
+    for (const Placement& place : {Placement{}, Placement{{10.37, 2.61}, 1.25}}) {
+        SCOPED_TRACE(place.scale);
+        SurfaceScene scene{.rimOnly = true};
+        ChipSurfaceCache cache;
+        for (const double opacity : {0.05, 0.3, 0.5, 0.77, 0.96, 1.0}) {
+            SCOPED_TRACE(opacity);
+            Placement at = place;
+            at.opacity = opacity;
+            EXPECT_LE(maxChannelDifference(scene.paint(at, nullptr), scene.paint(at, &cache)), 2);
+            cache.endPaint();
+        }
+        EXPECT_EQ(scene.renders, 6 + 1); // each direct paint, and the image once
+        EXPECT_EQ(cache.size(), 1U);
+        // The fade is over with the first paint that does not draw it, and so is its image.
+        cache.endPaint();
+        EXPECT_EQ(cache.size(), 0U);
+    }
+    // Growing as it fades, it keeps the newest frame's image alone.
+    SurfaceScene scene{.rimOnly = true};
+    ChipSurfaceCache cache;
+    for (int frame = 0; frame < 8; ++frame) {
+        scene.paint({{4, 3}, 0.88 + frame * 0.015, 1, 0, 0.1 * frame}, &cache);
+        cache.endPaint();
+    }
+    EXPECT_EQ(scene.renders, 8);
+    EXPECT_EQ(cache.size(), 1U);
+    // A rotated painter still fills it directly.
+    const Placement rotated{{40, 5}, 1, 1, 12, 0.5};
+    EXPECT_EQ(maxChannelDifference(scene.paint(rotated, nullptr), scene.paint(rotated, &cache)), 0);
+    EXPECT_EQ(scene.renders, 10);
 }
 
 } // namespace

@@ -63,4 +63,17 @@ TEST(CodeOrder, TheOrderingFileStillNamesTheExecutablesFunctions) {
         << WRENFOLD_CODE_ORDER_FILE << " with bench/code_order.py";
 }
 
+// The executable's relative relocations are packed (DT_RELR): the loader reads a table of about 1 KB at start
+// instead of one of 24 bytes a relocation, about 100 KB that then stay resident. The release build's linker
+// must be one that writes them (cmake/WrenfoldCodeLayout.cmake).
+TEST(CodeOrder, TheExecutablesRelativeRelocationsArePacked) {
+    QProcess readelf;
+    readelf.start(QStringLiteral("readelf"),
+                  {QStringLiteral("--dynamic"), QStringLiteral(WRENFOLD_EXECUTABLE)});
+    ASSERT_TRUE(readelf.waitForFinished(60000) && readelf.exitCode() == 0)
+        << "readelf could not read " << WRENFOLD_EXECUTABLE;
+    const QByteArray dynamic = readelf.readAllStandardOutput();
+    EXPECT_TRUE(dynamic.contains("(RELR)")) << dynamic.toStdString();
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -281,6 +282,38 @@ TEST_F(Slide, WhileALabelBoxMovesTheChipsAfterItStepByWholePointsAndEndAtTheirSl
         EXPECT_DOUBLE_EQ(x - endX, std::round(x - endX));
         EXPECT_LE(difference(rest, frame, area, int(std::lround(x - endX))), 2);
     }
+}
+
+// A leaving chip's pill fades with its fill and rim each at the frame's opacity, the rim drawn from an image
+// kept for the fade rather than filled anew at each opacity: the first frames' pixels down through the pill's
+// top edge (backdrop, rim, fill), as the rim filled directly drew them.
+TEST_F(Slide, AFadingChipsRimIsDrawnAsAtEachFramesOpacity) {
+    strip->setColorScheme(ColorScheme::dark);
+    platform::ui::OffscreenRenderer::render(*strip);
+    const std::string map = chipOf(windows[3]);
+    const auto slot = strip->rowLayout().slot(map)->frame;
+    const auto bar = strip->barRect();
+    desktop.closeWindow(windows[3]);
+    const std::vector<std::vector<std::array<int, 4>>> golden = {
+        {{44, 44, 46, 204}, {72, 72, 73, 221}, {32, 32, 33, 216}, {32, 32, 33, 216}},
+        {{44, 44, 46, 204}, {72, 72, 74, 217}, {33, 33, 35, 214}, {33, 33, 35, 214}},
+    };
+    std::size_t frame = 0;
+    frames(2, [&] {
+        const double opacity = strip->chipMotion(map).opacity;
+        if (!strip->isDeparting(map) || opacity < 0.1 || opacity > 0.95)
+            return false;
+        SCOPED_TRACE(opacity);
+        const QImage image = platform::ui::OffscreenRenderer::render(*strip);
+        for (std::size_t row = 0; row < golden[frame].size(); ++row) {
+            EXPECT_TRUE(
+                near(pixel(image, bar.left() + slot.midX(), bar.top() + slot.midY() - 18 + double(row)),
+                     golden[frame][row]))
+                << row;
+        }
+        ++frame;
+        return true;
+    });
 }
 
 } // namespace
