@@ -10,6 +10,10 @@ TrackedApps::TrackedApps() : now_(1), everyTouchedAt_(1) {}
 
 void TrackedApps::touch(platform::Pid pid) {
     auto& stamps = stamps_[pid];
+    // The polls at rest hand out the same record again and again: the touch it had names it in every answer
+    // a new one would.
+    if (stamps.touchedAt == now_ && lookedAt_ < now_)
+        return;
     auto node = byTouch_.extract(stamps.touchedAt);
     stamps.touchedAt = ++now_;
     if (node.empty()) {

@@ -33,7 +33,10 @@ public:
     std::map<platform::Pid, TrackedApp>& byPID();
 
     // Now: a later `touchedSince` of it names what is touched from here on.
-    Mark mark() const { return now_; }
+    Mark mark() const {
+        lookedAt_ = now_;
+        return now_;
+    }
     // The tracked processes touched after `since` (an added one counts as touched), or none when every one
     // counts as touched: after `byPID` or `clear`.
     std::optional<std::set<platform::Pid>> touchedSince(Mark since) const;
@@ -43,7 +46,7 @@ public:
     // The processes touched since `forgetTouches`, or none when every one counts as touched: after `byPID`,
     // and after processes were added or forgotten (the order changed).
     std::optional<std::set<platform::Pid>> touched() const;
-    void forgetTouches() { forgotAt_ = now_; }
+    void forgetTouches() { forgotAt_ = lookedAt_ = now_; }
 
     // Appends a process not tracked yet.
     TrackedApp& add(TrackedApp app);
@@ -66,6 +69,9 @@ private:
     Mark everyTouchedAt_ = 0;
     Mark orderChangedAt_ = 0;
     Mark forgotAt_ = 0;
+    // The last moment `mark` or `forgetTouches` handed out: a process touched last before it is touched
+    // afresh, one touched last after it already counts as touched after every moment handed out.
+    mutable Mark lookedAt_ = 0;
     std::uint64_t nextOrdinal_ = 0;
 };
 

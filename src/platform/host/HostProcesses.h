@@ -4,8 +4,8 @@
 #include "platform/host/ProcessExitWatch.h"
 
 #include <filesystem>
-#include <map>
 #include <mutex>
+#include <unordered_map>
 
 namespace wrenfold::platform {
 
@@ -59,7 +59,9 @@ private:
     bool keepsStartTimes_;
     Pid currentPid_;
     mutable std::mutex knownLock_;
-    mutable std::map<Pid, KnownProcess> known_;
+    // Hashed: the frontmost poll asks for the same process's start time twice a second, and a walk down a
+    // tree of a few hundred entries costs more than the rest of its answer.
+    mutable std::unordered_map<Pid, KnownProcess> known_;
     mutable std::mutex exitWatchLock_;
     mutable ProcessExitWatch exitWatch_;
 };
