@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace wrenfold {
@@ -72,6 +73,8 @@ private:
     // The last moment `mark` or `forgetTouches` handed out: a process touched last before it is touched
     // afresh, one touched last after it already counts as touched after every moment handed out.
     mutable Mark lookedAt_ = 0;
+    // The process touched last, and when: while nothing moved the moment on, its touch is the latest.
+    std::pair<platform::Pid, Mark> lastTouch_;
     std::uint64_t nextOrdinal_ = 0;
 };
 
