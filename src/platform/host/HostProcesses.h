@@ -59,8 +59,8 @@ private:
     bool keepsStartTimes_;
     Pid currentPid_;
     mutable std::mutex knownLock_;
-    // Hashed: the frontmost poll asks for the same process's start time twice a second, and a walk down a
-    // tree of a few hundred entries costs more than the rest of its answer.
+    // Hashed: the frontmost poll asks for the front process's start time twice a second, each time with the
+    // table out of the caches, where a walk down a tree misses at every level.
     mutable std::unordered_map<Pid, KnownProcess> known_;
     mutable std::mutex exitWatchLock_;
     mutable ProcessExitWatch exitWatch_;
