@@ -5,8 +5,10 @@ For each window count N it starts a private Xvfb with openbox, opens N windows o
 processes (each its own WM_CLASS), then runs each taskbar in turn on that same server through the same script
 of changes (retitles, windows opened and closed, activations) and measures it from /proc and from the server:
 time to its first drawn panel, CPU for the script, CPU at rest, peak and settled resident memory, and for
-Wrenfold the latency from a retitle to the repaint of its chip (its "[titlepaint]" trace). Prints one markdown
-table and writes it to a file. See bench/README.md.
+Wrenfold the latency from a retitle to the repaint of its chip (its "[titlepaint]" trace). CPU at rest is given
+twice: in the 10 ms ticks of /proc/PID/stat, and to the nanosecond as the sum of the threads' run times
+(schedstat), beside the wakes a second (context switches summed over the threads) and, under the table, each
+thread's share. Prints one markdown table and writes it to a file. See bench/README.md.
 """
 
 import argparse
@@ -21,6 +23,8 @@ import sys
 import tempfile
 import time
 from pathlib import Path
+
+from rest import per_thread, run_seconds_between, thread_run_times, thread_wakes
 
 ROOT = Path(__file__).resolve().parent.parent
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
@@ -292,7 +296,9 @@ def measure(taskbar, desktop, session, client_program, args, scratch):
         wait_until_quiet(pid, 30)
         script_cpu = cpu_seconds(pid) - before
         rest_start = cpu_seconds(pid)
+        runs_before, wakes_before = thread_run_times(pid), thread_wakes(pid)
         time.sleep(args.rest)  # the measurement itself: nothing changes meanwhile
+        runs_after, wakes_after = thread_run_times(pid), thread_wakes(pid)
         rest_cpu = cpu_seconds(pid) - rest_start
         peak, settled = memory_kib(pid)
     finally:
@@ -314,6 +320,10 @@ def measure(taskbar, desktop, session, client_program, args, scratch):
         "script_cpu": script_cpu,
         "changes": args.retitles + 2 * args.open_close + args.activations,
         "rest_cpu": rest_cpu,
+        "rest_exact_ms": run_seconds_between(runs_before, runs_after) * 1000,
+        "rest_wakes": sum(switches - wakes_before.get(tid, (name, 0))[1]
+                          for tid, (name, switches) in wakes_after.items()) / args.rest,
+        "rest_threads": per_thread((runs_before, runs_after), (wakes_before, wakes_after), args.rest),
         "latencies": latencies,
         "painted": painted,
     }
@@ -347,12 +357,14 @@ def mib(kib):
 def table(rows, args):
     lines = [
         "| Taskbar | N | First panel (s) | Peak RSS (MiB) | Settled RSS (MiB) | Script CPU (s) | CPU per change (ms) "
-        f"| CPU at rest over {args.rest:g} s (s) | Retitle to repaint, median / worst (ms) |",
-        "|---|---:|---:|---:|---:|---:|---:|---:|---|",
+        f"| CPU at rest over {args.rest:g} s (s) | CPU at rest (ms, exact) | wakes/s at rest "
+        "| Retitle to repaint, median / worst (ms) |",
+        "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|",
     ]
+    threads = []
     for name, count, r in rows:
         if r is None:
-            lines.append(f"| {name} | {count} | failed | | | | | | |")
+            lines.append(f"| {name} | {count} | failed | | | | | | | | |")
             continue
         latency = "n/a"
         if r["latencies"] is not None:
@@ -363,8 +375,10 @@ def table(rows, args):
                 latency = f"none of {args.retitles} repainted"
         lines.append(f"| {name} | {count} | {r['first_panel']:.2f} | {mib(r['peak'])} | {mib(r['settled'])} "
                      f"| {r['script_cpu']:.2f} | {r['script_cpu'] / r['changes'] * 1000:.2f} | {r['rest_cpu']:.2f} "
-                     f"| {latency} |")
-    return "\n".join(lines)
+                     f"| {r['rest_exact_ms']:.2f} | {r['rest_wakes']:.2f} | {latency} |")
+        threads.append(f"- {name}, N = {count}: {r['rest_threads']}")
+    # Each thread name's run time (ms/s) and wakes (/s) at rest, the busiest first.
+    return "\n".join(lines + [""] + threads)
 
 
 def main():

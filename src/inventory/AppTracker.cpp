@@ -269,8 +269,7 @@ std::vector<AppEntry> AppTracker::orderedAppEntries() const {
 std::optional<platform::Pid> AppTracker::frontmostPID() {
     if (switches_.frontmostCacheEnabled && cachedFrontmostPID_)
         return cachedFrontmostPID_;
-    const auto frontmost = services_.workspace.frontmostApplication();
-    const std::optional<platform::Pid> pid = frontmost ? std::optional(frontmost->pid) : std::nullopt;
+    const auto pid = services_.workspace.frontmostPid();
     if (switches_.frontmostCacheEnabled)
         cachedFrontmostPID_ = pid;
     return pid;

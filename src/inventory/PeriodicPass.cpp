@@ -47,8 +47,8 @@ void PeriodicPass::run() {
     const auto at = services_.clock.now();
     services_.reconciler.expireDestroyed(at);
     if (settings_.frontmostCacheEnabled) {
-        if (const auto frontmost = services_.workspace.frontmostApplication())
-            owner_.noteFrontmost(frontmost->pid);
+        if (const auto frontmost = services_.workspace.frontmostPid())
+            owner_.noteFrontmost(*frontmost);
     }
     const bool changed = dropGoneProcesses();
     if (readsInBackground()) {

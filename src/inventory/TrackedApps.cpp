@@ -9,9 +9,14 @@ namespace wrenfold {
 TrackedApps::TrackedApps() : now_(1), everyTouchedAt_(1) {}
 
 void TrackedApps::touch(platform::Pid pid) {
+    // The polls at rest hand out the same record again and again: the touch it had names it in every answer
+    // a new one would, and is known without a walk of the stamps.
+    if (lastTouch_ == std::pair(pid, now_) && lookedAt_ < now_)
+        return;
     auto& stamps = stamps_[pid];
     auto node = byTouch_.extract(stamps.touchedAt);
     stamps.touchedAt = ++now_;
+    lastTouch_ = {pid, now_};
     if (node.empty()) {
         byTouch_.emplace(now_, pid);
         return;

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace wrenfold {
@@ -33,7 +34,10 @@ public:
     std::map<platform::Pid, TrackedApp>& byPID();
 
     // Now: a later `touchedSince` of it names what is touched from here on.
-    Mark mark() const { return now_; }
+    Mark mark() const {
+        lookedAt_ = now_;
+        return now_;
+    }
     // The tracked processes touched after `since` (an added one counts as touched), or none when every one
     // counts as touched: after `byPID` or `clear`.
     std::optional<std::set<platform::Pid>> touchedSince(Mark since) const;
@@ -43,7 +47,7 @@ public:
     // The processes touched since `forgetTouches`, or none when every one counts as touched: after `byPID`,
     // and after processes were added or forgotten (the order changed).
     std::optional<std::set<platform::Pid>> touched() const;
-    void forgetTouches() { forgotAt_ = now_; }
+    void forgetTouches() { forgotAt_ = lookedAt_ = now_; }
 
     // Appends a process not tracked yet.
     TrackedApp& add(TrackedApp app);
@@ -66,6 +70,11 @@ private:
     Mark everyTouchedAt_ = 0;
     Mark orderChangedAt_ = 0;
     Mark forgotAt_ = 0;
+    // The last moment `mark` or `forgetTouches` handed out: a process touched last before it is touched
+    // afresh, one touched last after it already counts as touched after every moment handed out.
+    mutable Mark lookedAt_ = 0;
+    // The process touched last, and when: while nothing moved the moment on, its touch is the latest.
+    std::pair<platform::Pid, Mark> lastTouch_;
     std::uint64_t nextOrdinal_ = 0;
 };
 

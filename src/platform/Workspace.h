@@ -112,6 +112,12 @@ public:
     virtual std::optional<RunningApplication> runningApplication(Pid pid) const = 0;
     virtual std::vector<RunningApplication> runningApplications(std::string_view bundleIdentifier) const = 0;
     virtual std::optional<RunningApplication> frontmostApplication() const = 0;
+    // The frontmost application's pid, as frontmostApplication() names it. A platform that keeps its
+    // applications at hand answers without copying the application's record: the polls ask twice a second.
+    virtual std::optional<Pid> frontmostPid() const {
+        const auto frontmost = frontmostApplication();
+        return frontmost ? std::optional(frontmost->pid) : std::nullopt;
+    }
 
     // Requests to one running application: true when the request was taken (false once it has terminated or
     // when its pid now belongs to another launch). The application's state changes as the platform's does;

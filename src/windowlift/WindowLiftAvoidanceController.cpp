@@ -103,8 +103,7 @@ void WindowLiftAvoidanceController::start(const platform::Environment& environme
     geometryObserver_ =
         std::make_unique<FrontmostWindowGeometryObserver>(accessibility_, scheduler_, registrationQueue_);
     geometryObserver_->onEvent = [this](FrontmostWindowGeometryObserver::Event) { requestEventPoll(); };
-    const auto front = workspace_.frontmostApplication();
-    geometryObserver_->observe(front ? std::optional(front->pid) : std::nullopt);
+    geometryObserver_->observe(workspace_.frontmostPid());
     updatePollCadence();
     scan();
     if (traceEnabled_) {

@@ -51,6 +51,8 @@ TEST(TrackedApps, NameWhatWasTouchedSinceEachMarkAndEveryProcessWhenAllWere) {
              apps.find(30);
          },
          pids({10, 30}), pids({10, 30})},
+        {"the one touched just before the mark, again", [](TrackedApps& apps) { apps.find(10); }, pids({10}),
+         pids({})},
         {"an untracked one", [](TrackedApps& apps) { apps.find(99); }, pids({}), pids({})},
         {"one added", [](TrackedApps& apps) { apps.add(app(40)); }, pids({40}), std::nullopt},
         {"one touched, then forgotten",
@@ -75,6 +77,26 @@ TEST(TrackedApps, NameWhatWasTouchedSinceEachMarkAndEveryProcessWhenAllWere) {
         tracked.apps.forgetTouches();
         EXPECT_EQ(tracked.apps.touched(), pids({})) << c.name;
     }
+}
+
+TEST(TrackedApps, NameTheProcessTouchedLastAgainAfterEachMarkOrForget) {
+    Tracked tracked;
+    auto& apps = tracked.apps;
+    apps.find(20);
+    apps.find(20);
+    const auto first = apps.mark();
+    EXPECT_EQ(apps.touchedSince(first), std::set<platform::Pid>{});
+    apps.find(20);
+    apps.find(20);
+    EXPECT_EQ(apps.touchedSince(first), std::set<platform::Pid>{20});
+    apps.forgetTouches();
+    apps.find(20);
+    EXPECT_EQ(apps.touched(), std::set<platform::Pid>{20});
+    const auto second = apps.mark();
+    apps.find(30);
+    apps.find(20);
+    EXPECT_EQ(apps.touchedSince(second), (std::set<platform::Pid>{20, 30}));
+    EXPECT_EQ(apps.touchedSince(first), (std::set<platform::Pid>{20, 30}));
 }
 
 TEST(TrackedApps, CountEveryProcessAsTouchedUntilTheFirstForget) {

@@ -4,8 +4,8 @@
 #include "platform/host/ProcessExitWatch.h"
 
 #include <filesystem>
-#include <map>
 #include <mutex>
+#include <unordered_map>
 
 namespace wrenfold::platform {
 
@@ -59,7 +59,9 @@ private:
     bool keepsStartTimes_;
     Pid currentPid_;
     mutable std::mutex knownLock_;
-    mutable std::map<Pid, KnownProcess> known_;
+    // Hashed: the frontmost poll asks for the front process's start time twice a second, each time with the
+    // table out of the caches, where a walk down a tree misses at every level.
+    mutable std::unordered_map<Pid, KnownProcess> known_;
     mutable std::mutex exitWatchLock_;
     mutable ProcessExitWatch exitWatch_;
 };

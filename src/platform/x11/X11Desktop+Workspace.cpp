@@ -46,15 +46,24 @@ X11Desktop::WorkspaceService::runningApplications(std::string_view bundleIdentif
     return list;
 }
 
+const X11Desktop::State::Application* X11Desktop::WorkspaceService::frontmost() const {
+    if (!state_.active)
+        return nullptr;
+    const auto* facts = state_.clients.find(*state_.active);
+    return facts && facts->pid ? state_.application(*facts->pid) : nullptr;
+}
+
 std::optional<RunningApplication> X11Desktop::WorkspaceService::frontmostApplication() const {
     std::lock_guard lock(state_.mutex);
-    if (!state_.active)
-        return std::nullopt;
-    const auto* facts = state_.clients.find(*state_.active);
-    if (!facts || !facts->pid)
-        return std::nullopt;
-    if (const auto* app = state_.application(*facts->pid))
+    if (const auto* app = frontmost())
         return state_.snapshot(*app);
+    return std::nullopt;
+}
+
+std::optional<Pid> X11Desktop::WorkspaceService::frontmostPid() const {
+    std::lock_guard lock(state_.mutex);
+    if (const auto* app = frontmost())
+        return app->info.pid;
     return std::nullopt;
 }
 

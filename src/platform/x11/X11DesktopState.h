@@ -256,6 +256,7 @@ public:
     std::optional<RunningApplication> runningApplication(Pid pid) const override;
     std::vector<RunningApplication> runningApplications(std::string_view bundleIdentifier) const override;
     std::optional<RunningApplication> frontmostApplication() const override;
+    std::optional<Pid> frontmostPid() const override;
     bool hide(const RunningApplication& application) override;
     bool unhide(const RunningApplication& application) override;
     bool terminate(const RunningApplication& application) override;
@@ -273,6 +274,8 @@ public:
                                  std::function<void(const WorkspaceNotification&)> handler) override;
 
 private:
+    // The application of the active window; with the state's lock held.
+    const State::Application* frontmost() const;
     // The windows of that launch, front to back; nothing once it has gone.
     std::optional<std::vector<xcb_window_t>> windowsOfLive(const RunningApplication& application) const;
     // Records that we hid or showed the application and tells the observers, once per change.

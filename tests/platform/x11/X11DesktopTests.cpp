@@ -403,6 +403,39 @@ TEST_F(X11DesktopTest, TheWindowsGenerationMovesWithEveryChangeAReadAnswers) {
     }
 }
 
+TEST_F(X11DesktopTest, TheFrontmostPidIsTheFrontmostApplicationsThroughEachChangeOfTheActiveWindow) {
+    testing::X11TestClient other(server->display());
+    const auto mine = client->open("Wrentest", "Mine");
+    const auto theirs = other.open("Othertest", "Theirs");
+    auto& workspace = desktop->workspace();
+    const auto frontmost = [&] {
+        const auto application = workspace.frontmostApplication();
+        return application ? std::optional(application->pid) : std::nullopt;
+    };
+    const std::optional<Pid> minePid = static_cast<Pid>(client->pid());
+    const std::optional<Pid> theirsPid = static_cast<Pid>(other.pid());
+    struct Step {
+        std::string name;
+        std::function<void()> act;
+        std::optional<Pid> expected;
+    };
+    const std::vector<Step> steps{
+        {"one process's window activated", [&] { client->send("activate " + std::to_string(mine)); },
+         minePid},
+        {"another's activated", [&] { other.send("activate " + std::to_string(theirs)); }, theirsPid},
+        {"the first's again", [&] { client->send("activate " + std::to_string(mine)); }, minePid},
+        {"its window iconified", [&] { client->send("iconify " + std::to_string(mine)); }, std::nullopt},
+    };
+    for (const auto& step : steps) {
+        step.act();
+        // Iconifying leaves the focus to the window manager: then only the two answers' agreement is asked.
+        EXPECT_TRUE(waitUntil([&] {
+            const auto pid = workspace.frontmostPid();
+            return pid == frontmost() && (!step.expected || pid == step.expected);
+        })) << step.name;
+    }
+}
+
 TEST_F(X11DesktopTest, LastWindowClosedEndsTheApplication) {
     std::vector<RunningApplication> terminated;
     auto observation = desktop->workspace().observe(
