@@ -13,12 +13,15 @@ namespace wrenfold::platform {
 // the life of the process. Safe on any thread.
 class InternedText {
 public:
+    // The empty text.
+    InternedText();
     InternedText(std::string_view text);
     InternedText(const std::string& text) : InternedText(std::string_view(text)) {}
     InternedText(const char* text) : InternedText(std::string_view(text)) {}
 
     const std::string& str() const { return *text_; }
     operator const std::string&() const { return *text_; }
+    operator std::string_view() const { return *text_; }
 
     // Templates, so that a string converted to an interned text never makes a comparison ambiguous.
     template <std::same_as<InternedText> Text> friend bool operator==(const Text& a, const Text& b) {
