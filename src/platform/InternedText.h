@@ -9,8 +9,8 @@ namespace wrenfold::platform {
 
 // A text the whole process holds once: equal texts share one immutable copy, so a value thousands of records
 // repeat (every read window's role and subrole, every window's application and display) costs a pointer in
-// each rather than a string, and a long one no allocation per copy. For the small vocabularies of such values only: a text, once interned, stays for
-// the life of the process. Safe on any thread.
+// each rather than a string, and a long one no allocation per copy. For the small vocabularies of such values
+// only: a text, once interned, stays for the life of the process. Safe on any thread.
 class InternedText {
 public:
     // The empty text.
