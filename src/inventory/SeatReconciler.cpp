@@ -484,9 +484,9 @@ WindowEntry SeatReconciler::Round::seatFor(const std::string& token, const AXWin
 // The window's own display counts only while it is visible; a move's hold outranks it.
 void SeatReconciler::Round::holdOrAttributeDisplay(WindowEntry& entry, const AXWindowSnapshot& window,
                                                    const WindowEntry* previous) const {
-    const std::optional<platform::InternedText> found =
-        !window.isMinimized && !app_.isHidden ? reconciler_.services_.displays.displayUUID(window.bounds)
-                                              : std::nullopt;
+    const auto found = !window.isMinimized && !app_.isHidden
+                           ? reconciler_.services_.displays.displayUUID(window.bounds)
+                           : std::nullopt;
     const auto previousUUID = previous ? previous->displayUUID : std::nullopt;
     const auto previousHold = previous ? previous->displayUUIDHoldUntil : std::nullopt;
     if (previousHold == WindowMoveBookkeeping::kDistantFuture) {
