@@ -69,7 +69,7 @@ std::optional<MenuModel> ChipMenuAssembly::windowChipMenu(const StripItem& item,
         const auto normalized = KeptAppStore::normalizedBundleID(*bundleID);
         input.isKept = normalized && kept.contains(*normalized);
         input.isMessaging =
-            std::ranges::find(messaging.bundleIDs(), *bundleID) != messaging.bundleIDs().end();
+            std::ranges::find(messaging.bundleIDs(), bundleID->str()) != messaging.bundleIDs().end();
     }
     const bool isKept = input.isKept;
     const bool isMessaging = input.isMessaging;

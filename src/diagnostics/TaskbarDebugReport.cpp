@@ -117,8 +117,8 @@ std::string TaskbarDebugReport::frameKey(const WindowRecord& record) {
 }
 
 std::string TaskbarDebugReport::duplicateKey(const WindowRecord& record) {
-    return std::to_string(record.pid) + "|" + record.bundleIdentifier.value_or(record.appID.rawValue) + "|" +
-           frameKey(record);
+    return std::to_string(record.pid) + "|" + record.bundleIdentifier.value_or(record.appID.rawValue).str() +
+           "|" + frameKey(record);
 }
 
 std::vector<TaskbarDebugLiveWindow>

@@ -354,7 +354,7 @@ void DiagnosticsCollector::buildInventory(std::shared_ptr<Collection> collection
                      ? dt::number(collection->collectedAt.timeIntervalSince(*seat->minAbsentSince))
                      : std::string("none")) +
                 " absentProbe=" + dt::boolean(seat->absentProbe.has_value()) +
-                " display=" + (seat->displayUUID ? seat->displayUUID->substr(0, 8) : "?") +
+                " display=" + (seat->displayUUID ? seat->displayUUID->str().substr(0, 8) : "?") +
                 " age=" + dt::number(collection->collectedAt.timeIntervalSince(seat->createdAt)) +
                 " CGpresent=" +
                 (snapshot.captureFailed ? "?" : dt::flag(snapshot.layerByWindowID.contains(cg))) +

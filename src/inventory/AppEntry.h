@@ -29,7 +29,7 @@ struct AppEntry {
     // Listed numbers of the application that stand for no seat (tabs behind a seat).
     platform::WindowNumberSet shadowTabWindowNumbers;
     // The display of the first seat that has one; kept when none has. Where the fallback chip goes.
-    std::optional<std::string> lastWindowDisplayUUID;
+    std::optional<platform::InternedText> lastWindowDisplayUUID;
 
     bool operator==(const AppEntry&) const = default;
 

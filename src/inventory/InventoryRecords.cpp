@@ -15,14 +15,20 @@ const std::string& recordAppID(const AppEntry& app) {
     return app.bundleIdentifier ? *app.bundleIdentifier : app.appName;
 }
 
+// An application's texts are interned once for all its seats, which are filled in a row into one record.
+template <class Held, class Text> void holdText(Held& held, const Text& text) {
+    if (held != text)
+        held = text;
+}
+
 // Fills `record` with a seat's record. A rebuild reuses one record for every seat, so its strings keep their
 // buffers and an unchanged seat costs no allocation.
 void fillSeatRecord(WindowRecord& record, const AppEntry& app, const WindowEntry& seat,
                     std::optional<platform::Pid> frontmost) {
     record.id = WindowID::forWindowNumber(seat.windowNumber);
-    record.appID.rawValue = recordAppID(app);
+    holdText(record.appID.rawValue, recordAppID(app));
     record.pid = app.pid;
-    record.bundleIdentifier = app.bundleIdentifier;
+    holdText(record.bundleIdentifier, app.bundleIdentifier);
     record.title = seat.title;
     record.bounds = seat.bounds;
     if (app.isHidden)

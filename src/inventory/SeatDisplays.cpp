@@ -45,7 +45,7 @@ SeatDisplays::Walk SeatDisplays::forEachAttributableSeat(const std::vector<platf
 bool SeatDisplays::screenParametersChanged() {
     readTable();
     return forEachAttributableSeat(apps_.order(), services_.clock.now(),
-                                   [this](const WindowEntry& seat) -> std::optional<std::string> {
+                                   [this](const WindowEntry& seat) -> std::optional<platform::InternedText> {
                                        const auto display = table_.displayUUID(seat.bounds);
                                        if (!display || seat.displayUUID == display)
                                            return std::nullopt;
@@ -70,7 +70,7 @@ bool SeatDisplays::reattribute(const SharedCGWindowSnapshot& cgSnapshot) {
     std::map<platform::WindowNumber, std::string> pending;
     auto walk =
         forEachAttributableSeat(unsettled(cgSnapshot), services_.clock.now(),
-                                [&](const WindowEntry& seat) -> std::optional<std::string> {
+                                [&](const WindowEntry& seat) -> std::optional<platform::InternedText> {
                                     const auto bounds = cgSnapshot->boundsByWindowID.find(seat.windowNumber);
                                     if (bounds == cgSnapshot->boundsByWindowID.end())
                                         return std::nullopt;

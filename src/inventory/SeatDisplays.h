@@ -55,7 +55,7 @@ public:
 
 private:
     // The display key a seat takes now, when it changes.
-    using Attribution = std::function<std::optional<std::string>(const WindowEntry&)>;
+    using Attribution = std::function<std::optional<platform::InternedText>(const WindowEntry&)>;
     struct Walk {
         bool changed = false;
         // The processes with a visible seat whose key is held.

@@ -28,7 +28,7 @@ std::string SeatReconciler::seatListFingerprint(const AppEntry& app) {
         first = false;
         text += std::to_string(number) + ":" + (seat ? seat->token : "") + ":" + (seat ? seat->title : "") +
                 ":" + (seat && seat->isMinimized ? "1" : "0") + ":" + (seat && seat->isFocused ? "1" : "0") +
-                ":" + (seat && seat->displayUUID ? *seat->displayUUID : "");
+                ":" + (seat && seat->displayUUID ? seat->displayUUID->str() : "");
     }
     return text;
 }

@@ -2,6 +2,7 @@
 
 #include "inventory/AbsentSeatProbeState.h"
 #include "platform/Geometry.h"
+#include "platform/InternedText.h"
 #include "platform/Time.h"
 #include "platform/WindowServer.h"
 
@@ -30,7 +31,8 @@ struct WindowEntry {
     bool everSeenVisible = false;
     // Numbers the seat stood for before (folded tabs), kept only while the window list still has them.
     platform::WindowNumberSet formerWindowNumbers;
-    std::optional<std::string> displayUUID;
+    // Held once per process: every seat on a display repeats it.
+    std::optional<platform::InternedText> displayUUID;
     std::optional<platform::Date> displayUUIDHoldUntil;
     std::optional<AbsentSeatProbeState> absentProbe;
     // Kept across re-binds.

@@ -1,13 +1,15 @@
 #pragma once
 
 #include "model/RawIdentifier.h"
+#include "platform/InternedText.h"
 
 #include <functional>
 
 namespace wrenfold {
 
-// An application's identity: its bundle identifier, or its name when it has none.
-class AppID : public RawIdentifier<AppID> {
+// An application's identity: its bundle identifier, or its name when it has none. Held once per process, as
+// every record of an application's windows repeats it.
+class AppID : public RawIdentifier<AppID, platform::InternedText> {
 public:
     using RawIdentifier::RawIdentifier;
 };

@@ -7,12 +7,13 @@
 
 namespace wrenfold {
 
-template <class Derived> nlohmann::json RawIdentifier<Derived>::toJson() const {
-    return nlohmann::json{{"rawValue", rawValue}};
+template <class Derived, class Text> nlohmann::json RawIdentifier<Derived, Text>::toJson() const {
+    return nlohmann::json{{"rawValue", text()}};
 }
 
-template <class Derived>
-std::expected<Derived, IdentifierDecodeError> RawIdentifier<Derived>::fromJson(const nlohmann::json& json) {
+template <class Derived, class Text>
+std::expected<Derived, IdentifierDecodeError>
+RawIdentifier<Derived, Text>::fromJson(const nlohmann::json& json) {
     if (!json.is_object()) {
         return std::unexpected(IdentifierDecodeError::notAnObject);
     }
@@ -27,6 +28,6 @@ std::expected<Derived, IdentifierDecodeError> RawIdentifier<Derived>::fromJson(c
 }
 
 template class RawIdentifier<WindowID>;
-template class RawIdentifier<AppID>;
+template class RawIdentifier<AppID, platform::InternedText>;
 
 } // namespace wrenfold

@@ -20,7 +20,8 @@ using Group = std::span<const WindowRecord* const>;
 // The key by which chips count as one application's: the first record's bundle identifier, else its AppID.
 std::string_view applicationKey(const Group& group) {
     const WindowRecord& first = *group.front();
-    return first.bundleIdentifier ? std::string_view(*first.bundleIdentifier) : first.appID.rawValue;
+    return first.bundleIdentifier ? std::string_view(*first.bundleIdentifier)
+                                  : std::string_view(first.appID.rawValue);
 }
 
 // The member with the smallest window number (absent counts as larger than any); the earlier one on a tie.

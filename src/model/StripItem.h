@@ -2,6 +2,7 @@
 
 #include "model/VuzeSnapshot.h"
 #include "platform/Geometry.h"
+#include "platform/InternedText.h"
 #include "platform/WindowNumber.h"
 
 #include <cstddef>
@@ -27,8 +28,9 @@ struct StripItem {
     std::string title;
     // The action window's status as its raw value.
     std::string status;
-    std::string appID;
-    std::optional<std::string> bundleIdentifier;
+    // Held once per process, as each of the application's chips repeats them.
+    platform::InternedText appID;
+    std::optional<platform::InternedText> bundleIdentifier;
     // Chips of the same application in the same projection; at least 1.
     std::int64_t sameAppCardCount = 1;
     // The chip shows its window title because its application has several chips.
@@ -41,7 +43,7 @@ struct StripItem {
     std::optional<platform::WindowNumber> windowNumber;
     std::optional<platform::Rect> bounds;
     std::int32_t pid = 0;
-    std::optional<std::string> displayUUID;
+    std::optional<platform::InternedText> displayUUID;
     std::string actionWindowID;
     // Every window of the group, in group order.
     std::vector<std::string> memberWindowIDs;

@@ -8,22 +8,12 @@ bool sameText(const std::string& a, const std::string& b) {
     return unicodetext::canonicallyEqual(a, b);
 }
 
-bool sameText(const std::optional<std::string>& a, const std::optional<std::string>& b) {
-    if (a.has_value() != b.has_value()) {
-        return false;
-    }
-    return !a || sameText(*a, *b);
+bool sameText(const platform::InternedText& a, const platform::InternedText& b) {
+    return a == b || sameText(a.str(), b.str());
 }
 
 void hashText(std::size_t& seed, const std::string& text) {
     hashCombine(seed, unicodetext::canonicalHash(text));
-}
-
-void hashText(std::size_t& seed, const std::optional<std::string>& text) {
-    hashCombine(seed, text.has_value() ? 1 : 0);
-    if (text) {
-        hashText(seed, *text);
-    }
 }
 
 bool sameRect(const std::optional<platform::Rect>& a, const std::optional<platform::Rect>& b) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Geometry.h"
+#include "platform/InternedText.h"
 
 #include <cstddef>
 #include <functional>
@@ -34,11 +35,21 @@ template <class... T> std::size_t hashValues(const T&... values) {
     return seed;
 }
 
-// Strings compare and hash as text (canonical equivalence).
+// Strings compare and hash as text (canonical equivalence); interned texts alike, one copy being one text.
 bool sameText(const std::string& a, const std::string& b);
-bool sameText(const std::optional<std::string>& a, const std::optional<std::string>& b);
+bool sameText(const platform::InternedText& a, const platform::InternedText& b);
 void hashText(std::size_t& seed, const std::string& text);
-void hashText(std::size_t& seed, const std::optional<std::string>& text);
+
+// An optional text compares and hashes as a presence flag followed by its text.
+template <class Text> bool sameText(const std::optional<Text>& a, const std::optional<Text>& b) {
+    return a.has_value() == b.has_value() && (!a || sameText(*a, *b));
+}
+template <class Text> void hashText(std::size_t& seed, const std::optional<Text>& text) {
+    hashCombine(seed, text.has_value() ? 1 : 0);
+    if (text) {
+        hashText(seed, static_cast<const std::string&>(*text));
+    }
+}
 
 // Rectangles compare as the platform's rectangle equality does, on the standardized rectangles (one with a
 // negative size equals its normalised form), and hash in standardized form.

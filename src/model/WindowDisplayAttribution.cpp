@@ -42,7 +42,7 @@ WindowDisplayAttribution::bestOverlapIndex(const platform::Rect& window,
     return best;
 }
 
-std::optional<std::string>
+std::optional<platform::InternedText>
 WindowDisplayAttribution::Table::displayUUID(const std::optional<platform::Rect>& windowFrame) const {
     if (!windowFrame)
         return std::nullopt;

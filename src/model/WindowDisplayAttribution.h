@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Geometry.h"
+#include "platform/InternedText.h"
 
 #include <cstddef>
 #include <functional>
@@ -15,7 +16,8 @@ namespace wrenfold {
 // window-server coordinates: origin at the top left of the first screen, y down, in points.
 struct WindowDisplayAttribution {
     struct Display {
-        std::string uuid;
+        // Interned: every seat and record on the display holds it.
+        platform::InternedText uuid;
         platform::Rect cgFrame;
         // The frame less the menu bar and the system's own dock.
         platform::Rect visibleCGFrame;
@@ -32,7 +34,8 @@ struct WindowDisplayAttribution {
 
         // The display holding half the window or more, else the one with the largest overlap (the first of
         // equals); nothing without a frame or when no display overlaps it.
-        std::optional<std::string> displayUUID(const std::optional<platform::Rect>& windowFrame) const;
+        std::optional<platform::InternedText>
+        displayUUID(const std::optional<platform::Rect>& windowFrame) const;
         std::set<std::string> displayUUIDSet() const;
     };
 

@@ -4,6 +4,7 @@
 #include "model/WindowID.h"
 #include "model/WindowStatus.h"
 #include "platform/Geometry.h"
+#include "platform/InternedText.h"
 #include "platform/WindowNumber.h"
 
 #include <cstddef>
@@ -19,7 +20,8 @@ struct WindowRecord {
     WindowID id;
     AppID appID;
     std::int32_t pid = 0;
-    std::optional<std::string> bundleIdentifier;
+    // Held once per process, as each of the application's records repeats it.
+    std::optional<platform::InternedText> bundleIdentifier;
     std::string title;
     // The frame in screen points as last read.
     std::optional<platform::Rect> bounds;
@@ -30,7 +32,7 @@ struct WindowRecord {
     bool isOnDesktop = false;
     // The chip the window belongs to: a tab group's "tabgrp-" seat token, otherwise the record's own id.
     std::string groupID;
-    std::optional<std::string> displayUUID;
+    std::optional<platform::InternedText> displayUUID;
 
     // All eleven fields in order; strings as text, bounds in standardized form (a rectangle with a negative
     // size equals its normalised form).

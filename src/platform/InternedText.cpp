@@ -21,6 +21,12 @@ const std::string* intern(std::string_view text) {
 
 } // namespace
 
+InternedText::InternedText() {
+    // Records made empty and filled in later take no lock.
+    static const std::string* const empty = intern({});
+    text_ = empty;
+}
+
 InternedText::InternedText(std::string_view text) : text_(intern(text)) {}
 
 std::ostream& operator<<(std::ostream& out, const InternedText& text) {

@@ -75,7 +75,10 @@ const WindowDisplayAttribution::Display* findDisplay(const WindowDisplayAttribut
                                                      const std::optional<std::string>& uuid) {
     if (!uuid)
         return nullptr;
-    const auto found = std::ranges::find(table.displays, *uuid, &WindowDisplayAttribution::Display::uuid);
+    const auto found =
+        std::ranges::find_if(table.displays, [&](const WindowDisplayAttribution::Display& display) {
+            return display.uuid == *uuid;
+        });
     return found == table.displays.end() ? nullptr : &*found;
 }
 

@@ -69,9 +69,9 @@ void fillWindowChip(StripChip& chip, const StripEntry& entry, const std::shared_
     const double measured = earlier && earlier->scale == context.scale && earlier->labelTitle == label
                                 ? earlier->measuredLabelWidth
                                 : context.measureLabel(label);
-    const bool messaging =
-        item.bundleIdentifier && std::ranges::find(context.messagingBundleIDs, *item.bundleIdentifier) !=
-                                     context.messagingBundleIDs.end();
+    const bool messaging = item.bundleIdentifier &&
+                           std::ranges::find(context.messagingBundleIDs, item.bundleIdentifier->str()) !=
+                               context.messagingBundleIDs.end();
     std::optional<std::string> badge;
     if (const auto* app = entry.as<StripEntry::MessagingApp>()) {
         badge = badgeFor(context, app->bundleID);

@@ -452,7 +452,7 @@ struct Builder {
         auto& hiddenBundleIDs = out.hiddenBundleIDs.edit();
         for (const StripItem& item : out.snapshotItems) {
             const std::string_view bundle =
-                item.bundleIdentifier ? *item.bundleIdentifier : std::string_view();
+                item.bundleIdentifier ? item.bundleIdentifier->str() : std::string_view();
             auto [group, isNew] = itemsByBundle.try_emplace(bundle);
             if (isNew) {
                 snapshotBundleIDs.emplace(bundle);

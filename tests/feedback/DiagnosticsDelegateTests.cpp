@@ -153,7 +153,7 @@ TEST_F(DemoDesktopTest, StripSurfacesPlaceSeatsAndShowDuplicates) {
     const std::string cg = std::to_string(*items[0].windowNumber);
     EXPECT_NE(report->find("unit=a display=DISPLAY-A\nunit=a position=0000 kind=window"), std::string::npos);
     EXPECT_NE(report->find("unit=b display=?"), std::string::npos);
-    EXPECT_NE(report->find("unit=a position=0002 kind=window bundle=" + *items[0].bundleIdentifier +
+    EXPECT_NE(report->find("unit=a position=0002 kind=window bundle=" + items[0].bundleIdentifier->str() +
                            " token=" + first + " cgID=" + cg + " min=0"),
               std::string::npos);
     // The seat is placed where it stands on each surface, and its window twice on one surface is one

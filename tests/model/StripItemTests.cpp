@@ -7,7 +7,9 @@
 
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
+#include <utility>
 
 using namespace wrenfold;
 using namespace wrenfold::testing;
@@ -209,6 +211,54 @@ TEST(StripItem, EqualityAndHashingCoverEveryFieldWithStandardizedBounds) {
     StripItem cannotHide = item;
     cannotHide.canHide = false;
     EXPECT_NE(item, cannotHide);
+}
+
+// A window's application id, bundle and display are interned: records and chips still compare and hash them
+// as text, so two encodings of one text are one value, while a chip rebuilt from another encoding is new.
+TEST(StripItem, InternedTextsCompareAndHashAsTheirTextInRecordsAndChips) {
+    struct Case {
+        const char* name;
+        std::string a;
+        std::string b;
+        bool equal;
+    };
+    const std::vector<Case> cases{
+        {"the same text", "com.example.mail", "com.example.mail", true},
+        {"another text", "com.example.mail", "com.example.notes", false},
+        {"a text and its prefix", "com.example.mail", "com.example.mai", false},
+        {"a display", "5E4F1C9A-0B7D-4E2A-9C3B-6D8E1F2A3B4C", "5E4F1C9A-0B7D-4E2A-9C3B-6D8E1F2A3B4D", false},
+        {"non-ASCII in one encoding", "com.exempl\u00e4.caf\u00e9", "com.exempl\u00e4.caf\u00e9", true},
+        {"non-ASCII in two encodings", "com.exempl\u00e4.caf\u00e9", "com.exempla\u0308.cafe\u0301", true},
+        {"empty and not", "", "D1", false},
+    };
+    using Set = std::function<void(WindowRecord&, const std::string&)>;
+    const std::vector<std::pair<const char*, Set>> fields{
+        {"application id", [](WindowRecord& r, const std::string& text) { r.appID = AppID(text); }},
+        {"bundle", [](WindowRecord& r, const std::string& text) { r.bundleIdentifier = text; }},
+        {"display", [](WindowRecord& r, const std::string& text) { r.displayUUID = text; }},
+    };
+    for (const auto& c : cases) {
+        for (const auto& [field, set] : fields) {
+            SCOPED_TRACE(std::string(c.name) + ", " + field);
+            WindowRecord a = window(1, 100, active), b = a;
+            set(a, c.a);
+            set(b, c.b);
+            EXPECT_EQ(a == b, c.equal);
+            const auto itemA = StripItem::makeItems(snapshotOf({a}).windows, {a.id}).front();
+            const auto itemB = StripItem::makeItems(snapshotOf({b}).windows, {b.id}).front();
+            EXPECT_EQ(itemA == itemB, c.equal);
+            if (c.equal) {
+                EXPECT_EQ(std::hash<WindowRecord>{}(a), std::hash<WindowRecord>{}(b));
+                EXPECT_EQ(std::hash<StripItem>{}(itemA), std::hash<StripItem>{}(itemB));
+            }
+            // A chip is kept only for a record of the very same bytes.
+            const SharedStripItem shared(itemA);
+            const auto updated = StripItem::updatedSharedItems(std::span(&shared, 1), snapshotOf({b}).windows,
+                                                               std::vector{b.id});
+            ASSERT_TRUE(updated.has_value());
+            EXPECT_EQ(updated->front().shared() == shared.shared(), c.a == c.b);
+        }
+    }
 }
 
 TEST(ChipLabelText, DisplayNameFallsBackOnlyForBlankNames) {

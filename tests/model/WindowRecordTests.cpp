@@ -1,5 +1,6 @@
 #include "ModelFixtures.h"
 #include "model/AppID.h"
+#include "model/CanonicalText.h"
 #include "model/VuzeSnapshot.h"
 #include "model/WindowID.h"
 #include "model/WindowMatching.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -107,6 +109,23 @@ TEST(WindowRecord, CanonicallyEquivalentTitlesAreTheSameRecord) {
     b.title = "Cafe\u0301";
     EXPECT_EQ(a, b);
     EXPECT_EQ(std::hash<WindowRecord>{}(a), std::hash<WindowRecord>{}(b));
+}
+
+// An interned application id orders as its text did: canonically, whatever the encoding.
+TEST(AppID, OrdersAsItsTextInAnyEncoding) {
+    const std::vector<std::string> names{"com.example.mail", "Mail",        "\u00c4rger", "A\u0308rger.notes",
+                                         "caf\u00e9",        "cafe\u0301s", "",           "Z",
+                                         "com.example.mai"};
+    std::vector<AppID> ids(names.begin(), names.end());
+    std::sort(ids.begin(), ids.end());
+    std::vector<std::string> texts = names;
+    std::ranges::sort(texts, unicodetext::CanonicalLess{});
+    ASSERT_EQ(ids.size(), texts.size());
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        EXPECT_EQ(ids[i].rawValue, texts[i]) << i;
+    EXPECT_EQ(AppID("caf\u00e9"), AppID("cafe\u0301"));
+    EXPECT_EQ(AppID("caf\u00e9").hashValue(), AppID("cafe\u0301").hashValue());
+    EXPECT_EQ(AppID().rawValue, "");
 }
 
 TEST(VuzeSnapshot, OrderOfIdentifiersIsPartOfEquality) {

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -21,7 +22,9 @@ TEST(InternedTextTest, EqualTextsShareOneCopyAndCompareAsTheirText) {
             EXPECT_EQ(first == std::string_view(b), a == b);
         }
         EXPECT_EQ(InternedText(a).str(), a);
+        EXPECT_EQ(std::string_view(InternedText(a)), a);
     }
+    EXPECT_EQ(&InternedText().str(), &InternedText("").str()) << "the empty text is the interned one";
 }
 
 TEST(InternedTextTest, AnOptionalTextTakesAReadStringAndComparesWithOne) {
