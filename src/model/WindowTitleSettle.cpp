@@ -42,7 +42,7 @@ std::map<std::string, std::string> WindowTitleSettle::update(const std::vector<C
     return heldTitles();
 }
 
-void WindowTitleSettle::applyKnown(std::pair<std::string, Entry>& chip, std::string_view title,
+void WindowTitleSettle::applyKnown(Entries::value_type& chip, std::string_view title,
                                    platform::TimeInterval now) {
     apply(chip.second, title, now);
     if (chip.second.isHeld())

@@ -67,7 +67,7 @@ std::vector<std::string> appendingMissing(std::vector<std::string> order,
 
 template <typename Keys> const std::string* keyOf(const Keys& keys, std::string_view chipID) {
     const auto it = keys.find(chipID);
-    return it == keys.end() ? nullptr : &static_cast<const std::string&>(it->second);
+    return it == keys.end() ? nullptr : &it->second.str();
 }
 
 template <typename Keys> std::optional<std::string> entry(const Keys& keys, std::string_view chipID) {
