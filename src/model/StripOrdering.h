@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/RawValueTable.h"
+#include "platform/InternedText.h"
 
 #include <cstdint>
 #include <map>
@@ -40,7 +41,9 @@ public:
         std::vector<Placement> placements;
     };
 
-    using AppKeys = std::map<std::string, std::string, std::less<>>;
+    // Each chip's application key: the applications' identifiers, held once per process, so a table of
+    // thousands of chips repeats a pointer to a few texts rather than a string of its own for each.
+    using AppKeys = std::map<std::string, platform::InternedText, std::less<>>;
     using KeptRanks = std::map<std::string, std::int64_t, std::less<>>;
     using KeySet = std::set<std::string, std::less<>>;
     // The application key of each of a list of chips, none for a chip without one.

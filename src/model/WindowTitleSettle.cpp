@@ -12,38 +12,65 @@ constexpr platform::TimeInterval kTimerSlack = 0.05;
 std::map<std::string, std::string> WindowTitleSettle::update(const std::vector<ChipTitle>& titles,
                                                              platform::TimeInterval now) {
     // Both are in id order, so one walk through them drops the chips that left, adds the new ones and
-    // applies the titles; an unchanged title costs one comparison.
+    // applies the titles; an unchanged title costs one comparison. While the chips are the ones known, in
+    // the same places, the entries are updated where they are; from the first chip that came or left on,
+    // the rest are merged into a table of their own.
     heldIDs_.clear();
-    auto entry = entries_.begin();
-    for (const auto& [chipID, title] : titles) {
+    std::size_t same = 0;
+    for (; same < titles.size() && same < entries_.size() && entries_[same].first == titles[same].first;
+         ++same)
+        applyKnown(entries_[same], titles[same].second, now);
+    if (same == titles.size() && same == entries_.size())
+        return heldTitles();
+    Entries merged;
+    merged.reserve(titles.size());
+    std::move(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(same),
+              std::back_inserter(merged));
+    auto entry = entries_.begin() + static_cast<std::ptrdiff_t>(same);
+    for (auto title = titles.begin() + static_cast<std::ptrdiff_t>(same); title != titles.end(); ++title) {
+        const auto& [chipID, text] = *title;
         while (entry != entries_.end() && entry->first < chipID)
-            entry = entries_.erase(entry);
+            ++entry;
         if (entry == entries_.end() || chipID < entry->first) {
-            entries_.emplace_hint(entry, chipID, Entry{std::string(title), std::string(title), now, {}});
+            merged.emplace_back(std::string(chipID), Entry{std::string(text), std::string(text), now, {}});
             continue;
         }
-        apply(entry->second, title, now);
-        if (entry->second.isHeld())
-            heldIDs_.emplace_hint(heldIDs_.end(), entry->first);
+        applyKnown(merged.emplace_back(std::move(*entry)), text, now);
         ++entry;
     }
-    entries_.erase(entry, entries_.end());
+    entries_ = std::move(merged);
     return heldTitles();
+}
+
+void WindowTitleSettle::applyKnown(Entries::value_type& chip, std::string_view title,
+                                   platform::TimeInterval now) {
+    apply(chip.second, title, now);
+    if (chip.second.isHeld())
+        heldIDs_.emplace_hint(heldIDs_.end(), chip.first);
+}
+
+WindowTitleSettle::Entries::value_type* WindowTitleSettle::find(std::string_view chipID) {
+    const auto entry = std::ranges::lower_bound(entries_, chipID, {}, &Entries::value_type::first);
+    return entry != entries_.end() && entry->first == chipID ? &*entry : nullptr;
+}
+
+const WindowTitleSettle::Entry& WindowTitleSettle::at(std::string_view chipID) const {
+    return std::ranges::lower_bound(entries_, chipID, {}, &Entries::value_type::first)->second;
 }
 
 std::optional<std::map<std::string, std::string>>
 WindowTitleSettle::updateChanged(const std::vector<ChipTitle>& changed, platform::TimeInterval now) {
-    std::vector<decltype(entries_)::iterator> changedEntries;
+    std::vector<Entries::value_type*> changedEntries;
     changedEntries.reserve(changed.size());
     for (const auto& [chipID, title] : changed) {
-        const auto entry = entries_.find(chipID);
-        if (entry == entries_.end())
+        auto* entry = find(chipID);
+        if (!entry)
             return std::nullopt;
         changedEntries.push_back(entry);
     }
     // An unchanged title changes nothing unless its chip is held, when its quiet time may have passed.
     for (auto heldID = heldIDs_.begin(); heldID != heldIDs_.end();) {
-        Entry& entry = entries_.find(*heldID)->second;
+        Entry& entry = find(*heldID)->second;
         if (!std::ranges::binary_search(changed, std::string_view(*heldID), {}, &ChipTitle::first))
             apply(entry, entry.raw, now);
         heldID = entry.isHeld() ? std::next(heldID) : heldIDs_.erase(heldID);
@@ -62,7 +89,7 @@ WindowTitleSettle::updateChanged(const std::vector<ChipTitle>& changed, platform
 std::map<std::string, std::string> WindowTitleSettle::heldTitles() const {
     std::map<std::string, std::string> titles;
     for (const std::string& chipID : heldIDs_)
-        titles.emplace_hint(titles.end(), chipID, entries_.find(chipID)->second.displayed);
+        titles.emplace_hint(titles.end(), chipID, at(chipID).displayed);
     return titles;
 }
 
@@ -88,8 +115,7 @@ void WindowTitleSettle::apply(Entry& entry, std::string_view title, platform::Ti
 std::optional<platform::TimeInterval> WindowTitleSettle::nextReleaseTime() const {
     std::optional<platform::TimeInterval> earliest;
     for (const std::string& chipID : heldIDs_) {
-        const platform::TimeInterval releaseAt =
-            entries_.find(chipID)->second.lastChangeAt + policy_.quietInterval;
+        const platform::TimeInterval releaseAt = at(chipID).lastChangeAt + policy_.quietInterval;
         if (!earliest || releaseAt < *earliest)
             earliest = releaseAt;
     }

@@ -59,11 +59,18 @@ private:
         bool isHeld() const { return !unicodetext::canonicallyEqual(displayed, raw); }
     };
 
+    using Entries = std::vector<std::pair<std::string, Entry>>;
+
     void apply(Entry& entry, std::string_view title, platform::TimeInterval now) const;
+    // Applies the title to a chip known before and notes whether it is held.
+    void applyKnown(Entries::value_type& chip, std::string_view title, platform::TimeInterval now);
+    Entries::value_type* find(std::string_view chipID);
+    const Entry& at(std::string_view chipID) const;
     std::map<std::string, std::string> heldTitles() const;
 
     Policy policy_;
-    std::map<std::string, Entry, std::less<>> entries_;
+    // Every chip's entry in id order, one array rather than a tree node per chip.
+    Entries entries_;
     // The ids of the held entries.
     std::set<std::string, std::less<>> heldIDs_;
 };

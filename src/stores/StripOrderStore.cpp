@@ -67,7 +67,7 @@ std::vector<std::string> appendingMissing(std::vector<std::string> order,
 
 template <typename Keys> const std::string* keyOf(const Keys& keys, std::string_view chipID) {
     const auto it = keys.find(chipID);
-    return it == keys.end() ? nullptr : &it->second;
+    return it == keys.end() ? nullptr : &it->second.str();
 }
 
 template <typename Keys> std::optional<std::string> entry(const Keys& keys, std::string_view chipID) {
@@ -322,6 +322,8 @@ void StripOrderStore::persistLiveOrder() {
         return;
     defaults_.set(kOrderKey, toArray(persistable));
     defaults_.set(kBootKey, bootTime_);
+    // Kept until the next save, so without the room its gathering left.
+    persistable.shrink_to_fit();
     persistedLiveOrder_ = std::move(persistable);
 }
 
@@ -416,7 +418,7 @@ void StripOrderStore::project(const std::vector<std::string>& liveIDs, const App
     // A fallback chip without a key belongs to the application its identifier names.
     const auto keyFallback = [&](std::string_view id) {
         if (const auto key = fallbackKey(id); key && !stickyAppKeys_.contains(id))
-            stickyAppKeys_.emplace(std::string(id), std::string(*key));
+            stickyAppKeys_.emplace(std::string(id), *key);
     };
     for (const auto& id : liveIDs)
         keyFallback(id);

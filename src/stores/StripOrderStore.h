@@ -3,6 +3,7 @@
 #include "diagnostics/InventoryOrderProjectionSample.h"
 #include "model/StringKeyed.h"
 #include "model/StripOrdering.h"
+#include "platform/InternedText.h"
 #include "platform/Time.h"
 
 #include <QObject>
@@ -87,7 +88,9 @@ Q_SIGNALS:
     void stableKeptAppOrderChanged();
 
 private:
-    using ChipKeys = StringKeyedMap<std::string>;
+    // Each chip's application key: the keys are the few applications' own, so each chip holds a pointer to
+    // the process's one copy rather than a string of its own.
+    using ChipKeys = StringKeyedMap<platform::InternedText>;
 
     // Each chip's first place in an order, in one flat table rather than a node per chip.
     class OrderIndex {

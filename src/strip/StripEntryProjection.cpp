@@ -475,17 +475,18 @@ struct Builder {
         out.liveNatural = liveNatural(visible, zone, drawer);
         auto& liveOrderIDs = out.liveOrderIDs.edit();
         liveOrderIDs.reserve(out.liveNatural.size());
-        std::vector<std::pair<std::string_view, std::string_view>> appKeys;
+        // A window's key is its item's own interned text, copied as a pointer.
+        std::vector<std::pair<std::string_view, platform::InternedText>> appKeys;
         appKeys.reserve(out.liveNatural.size());
         for (const StripEntry& entry : out.liveNatural) {
             liveOrderIDs.push_back(entry.id());
-            std::string_view key = liveOrderIDs.back();
             if (const auto* kept = entry.as<StripEntry::KeptApp>()) {
-                key = kept->bundleID;
+                appKeys.emplace_back(liveOrderIDs.back(), kept->bundleID);
             } else if (const StripItem* item = entry.windowItem()) {
-                key = item->bundleIdentifier ? *item->bundleIdentifier : item->appID;
+                appKeys.emplace_back(liveOrderIDs.back(), item->bundleIdentifier.value_or(item->appID));
+            } else {
+                appKeys.emplace_back(liveOrderIDs.back(), liveOrderIDs.back());
             }
-            appKeys.emplace_back(liveOrderIDs.back(), key);
         }
         fillSorted(out.appKeyByChipID.edit(), appKeys);
         const StripOrdering::KeySet messagingSet(in.messagingBundleIDs.begin(), in.messagingBundleIDs.end());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace wrenfold;
 
 namespace {
@@ -64,6 +66,56 @@ TEST(WindowTitleSettle, AChipThatLeavesStartsAgainWithoutHistory) {
 TEST(WindowTitleSettle, ChipsAreHeldIndependently) {
     WindowTitleSettle settle = flappedToE();
     EXPECT_EQ(settle.update({{"c", "E"}, {"fresh", "Inbox"}}, 4.5), (Held{{"c", "D"}}));
+}
+
+TEST(WindowTitleSettle, EachChipKeepsItsOwnHistoryWhileOthersComeAndGo) {
+    // "m" is held (shows D, titled E) and "t" has changed three times when the other chips change.
+    struct Case {
+        const char* name;
+        std::vector<std::string> others; // the chips beside "m", in id order
+    };
+    const std::vector<Case> cases{
+        {"the same chips", {"b", "t"}},
+        {"one added first", {"a", "b", "t"}},
+        {"one added beside", {"b", "l", "t"}},
+        {"one added last", {"b", "t", "u"}},
+        {"the first gone", {"t"}},
+        {"the last gone", {"b"}},
+        {"all others replaced", {"a", "z"}},
+        {"several added and one gone", {"a", "c", "l", "n", "t", "u"}},
+    };
+    for (const auto& [name, others] : cases) {
+        SCOPED_TRACE(name);
+        WindowTitleSettle settle;
+        settle.update({{"b", "x"}, {"m", "A"}, {"t", "A"}}, 0.0);
+        for (auto [title, at] : {std::pair{"B", 1.0}, {"C", 2.0}, {"D", 3.0}})
+            settle.update({{"b", "x"}, {"m", title}, {"t", title}}, at);
+        EXPECT_EQ(settle.update({{"b", "x"}, {"m", "E"}, {"t", "D"}}, 4.0), (Held{{"m", "D"}}));
+
+        const bool keepsT = std::ranges::count(others, std::string("t")) == 1;
+        // Every chip in id order: "m" sorts between "l" and "n".
+        const auto titles = [&](std::string_view otherTitle, std::string_view tTitle) {
+            std::vector<WindowTitleSettle::ChipTitle> chips;
+            for (const auto& id : others) {
+                if (id > "m" && (chips.empty() || chips.back().first < "m"))
+                    chips.emplace_back("m", "E");
+                chips.emplace_back(id, id == "t" ? tTitle : otherTitle);
+            }
+            if (chips.empty() || chips.back().first < "m")
+                chips.emplace_back("m", "E");
+            return chips;
+        };
+        EXPECT_EQ(settle.update(titles("x", "D"), 4.5), (Held{{"m", "D"}}));
+        // A chip that came has no earlier changes: only "t", on its fourth, is held.
+        Held held{{"m", "D"}};
+        if (keepsT)
+            held.emplace("t", "D");
+        EXPECT_EQ(settle.update(titles("y", "E"), 5.0), held);
+        EXPECT_EQ(settle.nextReleaseTime(), 6.0);
+        held.erase("m");
+        EXPECT_EQ(settle.updateChanged({}, 6.0), held)
+            << "the hold of m ends two quiet seconds after its change";
+    }
 }
 
 TEST(WindowTitleSettle, ACanonicallyEquivalentTitleIsNoChange) {

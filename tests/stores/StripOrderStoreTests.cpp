@@ -246,5 +246,17 @@ TEST_F(StripOrderFixture, AChipsKeyIsForgottenWithTheChip) {
     EXPECT_EQ(store->liveOrder(), (Strings{"a1", "b1", "a2"})) << "back without a key: at the end";
 }
 
+TEST_F(StripOrderFixture, AChipsRememberedKeyIsTheLastOneGiven) {
+    auto store = makeStore();
+    store->project({"w1", "w4", "w2"}, {{"w1", "com.a"}, {"w4", "com.c"}, {"w2", "com.b"}}, {}, std::nullopt);
+    store->project({"w1", "w4", "w2"}, {{"w1", "com.a"}, {"w4", "com.a"}, {"w2", "com.b"}}, {}, std::nullopt);
+    const StripOrderStore::AppKeys onlyTheNewChip{{"w9", "com.a"}};
+    const Strings live{"w1", "w4", "w2", "w9"};
+    EXPECT_EQ(store->projectedOrder(live, onlyTheNewChip, {}), (Strings{"w1", "w4", "w9", "w2"}))
+        << "placed after the chip whose key became its application's";
+    store->project(live, onlyTheNewChip, {}, std::nullopt);
+    EXPECT_EQ(store->liveOrder(), (Strings{"w1", "w4", "w9", "w2"}));
+}
+
 } // namespace
 } // namespace wrenfold
