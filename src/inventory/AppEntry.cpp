@@ -11,6 +11,17 @@ std::vector<const WindowEntry*> AppEntry::orderedSeats() const {
     return seats;
 }
 
+AppEntry::SeatFlags AppEntry::seatFlags() const {
+    SeatFlags flags;
+    for (const auto number : windowOrder) {
+        if (const auto it = windowsByID.find(number); it != windowsByID.end()) {
+            flags.hasAbsenceClock = flags.hasAbsenceClock || it->second.minAbsentSince.has_value();
+            flags.hasPhantomCandidate = flags.hasPhantomCandidate || !it->second.everSeenVisible;
+        }
+    }
+    return flags;
+}
+
 std::string applicationDisplayName(const platform::RunningApplication& application) {
     if (application.localizedName)
         return *application.localizedName;

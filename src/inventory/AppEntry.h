@@ -35,6 +35,13 @@ struct AppEntry {
 
     // The seats in chip order, skipping numbers without a seat.
     std::vector<const WindowEntry*> orderedSeats() const;
+    // Whether a seat has its absence clock (minAbsentSince) running, and whether one was never seen visible:
+    // the polls ask both of every application they pass over, without a list of its seats.
+    struct SeatFlags {
+        bool hasAbsenceClock = false;
+        bool hasPhantomCandidate = false;
+    };
+    SeatFlags seatFlags() const;
 };
 
 // The name an application is shown and logged under.

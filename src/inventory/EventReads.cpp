@@ -19,6 +19,36 @@ bool readsWholeList(InventoryReconcileSource source) {
     return source == InventoryReconcileSource::frontmostPoll;
 }
 
+// Where a read's window list comes from: the process's own windows, the whole list (reusing the cache's
+// capture where the ticket allows), or, for a read with absence probes, a fresh whole list.
+struct WindowListSource {
+    enum class Kind { process, wholeList, fresh };
+    Kind kind = Kind::process;
+    platform::Pid pid = 0;
+    // A whole list's cache as the read started.
+    std::optional<CGSnapshotReuseTicket> ticket;
+
+    // What the read can have without a whole-list capture; nothing when it needs one.
+    std::optional<CGSnapshotAcquisition> reuse(const AXWindowReadResult& read,
+                                               const ProcessCGSnapshotProvider& processProvider,
+                                               const OnScreenWindowIDsProvider& onScreenProvider) const {
+        switch (kind) {
+        case Kind::process:
+            return CGSnapshotAcquisition{processProvider(pid), std::nullopt, true, {}};
+        case Kind::wholeList:
+            return WindowListCaptureCache::reuse(*ticket, read, onScreenProvider);
+        case Kind::fresh:
+            break;
+        }
+        return std::nullopt;
+    }
+    // The whole-list capture, when reuse() had nothing.
+    CGSnapshotAcquisition capture(const CGSnapshotProvider& snapshotProvider) const {
+        return kind == Kind::fresh ? WindowListCaptureCache::acquireFresh(*ticket, snapshotProvider)
+                                   : WindowListCaptureCache::capture(*ticket, snapshotProvider);
+    }
+};
+
 } // namespace
 
 EventReads::EventReads(Services services, TrackedApps& apps, Owner owner, bool asynchronous)
@@ -37,13 +67,10 @@ ScanAdmissionDecision::ProcessIdentity EventReads::currentIdentity(const Tracked
 }
 
 WindowListCaptureCache::ApplicationState EventReads::captureState(const TrackedApp& app) const {
-    WindowListCaptureCache::ApplicationState state;
-    for (const auto* seat : app.entry.orderedSeats()) {
-        state.hasAbsenceClock = state.hasAbsenceClock || seat->minAbsentSince.has_value();
-        state.hasPhantomCandidate = state.hasPhantomCandidate || !seat->everSeenVisible;
-    }
-    state.observerActive = app.hasActiveObserver();
-    return state;
+    const auto seats = app.entry.seatFlags();
+    return {.hasAbsenceClock = seats.hasAbsenceClock,
+            .hasPhantomCandidate = seats.hasPhantomCandidate,
+            .observerActive = app.hasActiveObserver()};
 }
 
 PendingEventRead EventReads::begin(TrackedApp& app, InventoryReconcileSource source,
@@ -69,28 +96,13 @@ void EventReads::request(platform::Pid pid, InventoryReconcileSource source) {
     }
     const auto pending = begin(*app, source, services_.absentSeats.takeDue(pid));
     // The window list a read ends with: what it can have without a whole-list capture (nothing when it needs
-    // one), and that capture.
-    std::function<std::optional<CGSnapshotAcquisition>(const AXWindowReadResult&)> reuse;
-    std::function<CGSnapshotAcquisition()> capture;
-    if (!readsWholeList(source)) {
-        reuse = [pid, provider = services_.processSnapshotProvider](const AXWindowReadResult&) {
-            return std::optional(CGSnapshotAcquisition{provider(pid), std::nullopt, true, {}});
-        };
-    } else if (pending.absenceProbes.empty()) {
-        const auto ticket = services_.captureCache.makeTicket(captureState(*app));
-        reuse = [ticket, onScreenProvider =
-                             services_.captureCache.onScreenProvider()](const AXWindowReadResult& read) {
-            return WindowListCaptureCache::reuse(ticket, read, onScreenProvider);
-        };
-        capture = [ticket, snapshotProvider = services_.captureCache.snapshotProvider()] {
-            return WindowListCaptureCache::capture(ticket, snapshotProvider);
-        };
-    } else {
-        reuse = [](const AXWindowReadResult&) { return std::optional<CGSnapshotAcquisition>(); };
-        capture = [ticket = services_.captureCache.makeTicket(captureState(*app)),
-                   snapshotProvider = services_.captureCache.snapshotProvider()] {
-            return WindowListCaptureCache::acquireFresh(ticket, snapshotProvider);
-        };
+    // one), and that capture. A plain value, not two function objects: the frontmost poll asks twice a
+    // second.
+    WindowListSource list{.kind = WindowListSource::Kind::process, .pid = pid, .ticket = std::nullopt};
+    if (readsWholeList(source)) {
+        list.kind =
+            pending.absenceProbes.empty() ? WindowListSource::Kind::wholeList : WindowListSource::Kind::fresh;
+        list.ticket = services_.captureCache.makeTicket(captureState(*app));
     }
 
     if (readsWithoutWaiting(pid, pending)) {
@@ -98,9 +110,10 @@ void EventReads::request(platform::Pid pid, InventoryReconcileSource source) {
         // still applied on a later turn. Only a whole-list capture, which grows with the desktop, goes to the
         // worker, and not one the window server says would list what the last one did.
         auto read = app->keptRead.read(services_.reader, pid, kReadTimeout);
-        auto acquisition = reuse(*read);
+        auto acquisition =
+            list.reuse(*read, services_.processSnapshotProvider, services_.captureCache.onScreenProvider());
         if (!acquisition && services_.captureCache.snapshotIsCurrent())
-            acquisition = capture();
+            acquisition = list.capture(services_.captureCache.snapshotProvider());
         if (acquisition) {
             services_.scheduler.post(lifetime_.token(), [this, pid, pending, read = std::move(read),
                                                          acquisition = std::move(*acquisition)] {
@@ -109,8 +122,9 @@ void EventReads::request(platform::Pid pid, InventoryReconcileSource source) {
             return;
         }
         services_.readQueue->async([this, scheduler = &services_.scheduler, owner = lifetime_.token(), pid,
-                                    pending, read = std::move(read), capture = std::move(capture)] {
-            scheduler->post(owner, [this, pid, pending, read, acquisition = capture()] {
+                                    pending, read = std::move(read), list = std::move(list),
+                                    snapshotProvider = services_.captureCache.snapshotProvider()] {
+            scheduler->post(owner, [this, pid, pending, read, acquisition = list.capture(snapshotProvider)] {
                 complete(pid, pending, read, acquisition, {});
             });
         });
@@ -119,17 +133,19 @@ void EventReads::request(platform::Pid pid, InventoryReconcileSource source) {
     // The worker uses only what it was handed; the reads may be gone when the result comes back.
     services_.readQueue->async([this, reader = services_.reader, prober = services_.prober,
                                 scheduler = &services_.scheduler, owner = lifetime_.token(), pid, pending,
-                                reuse = std::move(reuse), capture = std::move(capture)] {
+                                list = std::move(list), processProvider = services_.processSnapshotProvider,
+                                onScreenProvider = services_.captureCache.onScreenProvider(),
+                                snapshotProvider = services_.captureCache.snapshotProvider()] {
         SharedWindowRead read =
             std::make_shared<const AXWindowReadResult>(reader.readWindows(pid, kReadTimeout));
         std::vector<AbsentSeatProbeEvidence> evidence;
         // Probes need the window list as it is after them.
         if (*read && !pending.absenceProbes.empty())
             evidence = prober.probe(pending.absenceProbes);
-        auto acquisition = reuse(*read);
+        auto acquisition = list.reuse(*read, processProvider, onScreenProvider);
         scheduler->post(
             owner, [this, pid, pending, read = std::move(read),
-                    acquisition = acquisition ? std::move(*acquisition) : capture(),
+                    acquisition = acquisition ? std::move(*acquisition) : list.capture(snapshotProvider),
                     evidence = std::move(evidence)] { complete(pid, pending, read, acquisition, evidence); });
     });
 }

@@ -143,15 +143,13 @@ bool PeriodicPass::shouldSkipRead(const TrackedApp& tracking,
     const auto& app = tracking.entry;
     PeriodicReconcileSkipDecision::Input input;
     input.captureFailed = cgSnapshot.captureFailed;
-    input.currentWindowNumbers = cgSnapshot.windowIDs(app.pid);
+    input.currentWindowNumbers = &cgSnapshot.windowIDs(app.pid);
     input.observerActive = tracking.hasActiveObserver();
     input.maxSkipInterval = kMaxSkipInterval;
     input.uptimeSinceLastFullRead = std::numeric_limits<double>::infinity();
-    const auto seats = app.orderedSeats();
-    input.hasAbsenceClock =
-        std::ranges::any_of(seats, [](const WindowEntry* seat) { return seat->minAbsentSince.has_value(); });
-    input.hasPhantomCandidate =
-        std::ranges::any_of(seats, [](const WindowEntry* seat) { return !seat->everSeenVisible; });
+    const auto seats = app.seatFlags();
+    input.hasAbsenceClock = seats.hasAbsenceClock;
+    input.hasPhantomCandidate = seats.hasPhantomCandidate;
     input.allSeatsSubscribed = true;
     if (input.observerActive && !app.windowOrder.empty()) {
         const auto& ledger = tracking.observer->subscriptions();
@@ -162,7 +160,7 @@ bool PeriodicPass::shouldSkipRead(const TrackedApp& tracking,
     }
     if (tracking.gate) {
         const auto& gate = *tracking.gate;
-        input.lastObservedWindowNumbers = gate.lastWindowNumbers;
+        input.lastObservedWindowNumbers = &gate.lastWindowNumbers;
         input.dirtySinceLastRead = gate.dirty;
         input.lastReadWasUnread = gate.lastReadWasUnread;
         input.lastRoundChanged = gate.lastRoundChanged;

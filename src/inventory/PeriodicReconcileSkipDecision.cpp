@@ -17,7 +17,7 @@ PeriodicReconcileSkipDecision::Verdict PeriodicReconcileSkipDecision::decide(con
         return Verdict::lastReadUnread;
     if (input.dirtySinceLastRead)
         return Verdict::dirty;
-    if (input.currentWindowNumbers != *input.lastObservedWindowNumbers)
+    if (*input.currentWindowNumbers != *input.lastObservedWindowNumbers)
         return Verdict::windowSetChanged;
     if (input.seatOnScreenChanged)
         return Verdict::seatOnScreenChanged;

@@ -2,8 +2,6 @@
 
 #include "platform/WindowServer.h"
 #include <cstdint>
-#include <optional>
-#include <set>
 
 namespace wrenfold {
 
@@ -11,9 +9,11 @@ namespace wrenfold {
 struct PeriodicReconcileSkipDecision {
     struct Input {
         bool captureFailed = false;
-        platform::WindowNumberSet currentWindowNumbers;
-        // Nothing before the application's first readable round.
-        std::optional<platform::WindowNumberSet> lastObservedWindowNumbers;
+        // The application's listed numbers and those its gate last observed, where they are kept: the pass
+        // asks at rest of every application, and copying both sets cost more than comparing them. Never null.
+        const platform::WindowNumberSet* currentWindowNumbers = nullptr;
+        // Null before the application's first readable round.
+        const platform::WindowNumberSet* lastObservedWindowNumbers = nullptr;
         bool dirtySinceLastRead = true;
         bool hasAbsenceClock = false;
         bool hasPhantomCandidate = false;

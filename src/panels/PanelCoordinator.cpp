@@ -187,10 +187,12 @@ std::optional<WindowLiftAvoidanceContext> PanelCoordinator::windowLiftAvoidanceC
     if (unit_.edgeDelay() != -1 || !visibility_.state().hideReasons.empty() ||
         !visibility_.panelsAreVisible() || !unit_.dock)
         return std::nullopt;
-    const auto own = unit_.screen(*unit_.dock);
+    // One list of the screens for both answers: window lift asks twice a scan.
+    const auto all = unit_.screens();
+    const auto own = unit_.screen(*unit_.dock, all);
     if (!own)
         return std::nullopt;
-    const platform::ui::ScreenCoordinates coordinates(primaryScreenMaxY());
+    const platform::ui::ScreenCoordinates coordinates(TaskbarUnitPanels::primaryScreenMaxY(all));
     // During a height preview the strip keeps the height it had when the preview began.
     return WindowLiftAvoidanceHost::contextFor(coordinates.toWindowServer(own->frame),
                                                coordinates.toWindowServer(own->visibleFrame),

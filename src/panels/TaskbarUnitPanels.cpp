@@ -28,14 +28,21 @@ std::vector<platform::Screen> TaskbarUnitPanels::screens() const {
 }
 
 double TaskbarUnitPanels::primaryScreenMaxY() const {
-    const auto all = screens();
+    return primaryScreenMaxY(screens());
+}
+
+double TaskbarUnitPanels::primaryScreenMaxY(const std::vector<platform::Screen>& all) {
     if (!all.empty())
         return all.front().frame.maxY();
     return 0;
 }
 
 std::optional<platform::Screen> TaskbarUnitPanels::screen(const TaskbarPanel& panel) const {
-    const auto all = screens();
+    return screen(panel, screens());
+}
+
+std::optional<platform::Screen> TaskbarUnitPanels::screen(const TaskbarPanel& panel,
+                                                          const std::vector<platform::Screen>& all) const {
     if (all.empty())
         return std::nullopt;
     const platform::Rect& frame = panel.frame();

@@ -40,12 +40,16 @@ struct TaskbarUnitPanels {
     // The screen holding the panel: the one under the middle of the strip's band, else one it overlaps,
     // else the main screen, else the first; none without screens.
     std::optional<platform::Screen> screen(const TaskbarPanel& panel) const;
+    // screen() among screens already listed, for a caller that needs the list for more than one answer.
+    std::optional<platform::Screen> screen(const TaskbarPanel& panel,
+                                           const std::vector<platform::Screen>& all) const;
     // The screen holding the strip; none without a strip panel.
     std::optional<platform::Screen> dockScreen() const;
     // The screen a fixed or pinned unit belongs on; none for a unit that follows the pointer.
     std::optional<platform::Screen> pinnedTargetScreen() const;
     bool isFollowMouseUnit() const;
     double primaryScreenMaxY() const;
+    static double primaryScreenMaxY(const std::vector<platform::Screen>& all);
 
     double height() const;
     TaskbarLayoutMetrics metrics() const;

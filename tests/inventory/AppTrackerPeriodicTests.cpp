@@ -486,10 +486,11 @@ TEST_F(PassAgainstFullWalk, AWindowMovedToTheOtherDisplayTakesItsKeyOnTheSecondP
 
 TEST(PeriodicReconcileSkipDecisionTest, NamesTheFirstReasonToRead) {
     using Verdict = PeriodicReconcileSkipDecision::Verdict;
+    static const platform::WindowNumberSet listed{1, 2}, observed{1, 2}, another{3};
     const auto quiet = [] {
         PeriodicReconcileSkipDecision::Input input;
-        input.currentWindowNumbers = {1, 2};
-        input.lastObservedWindowNumbers = platform::WindowNumberSet{1, 2};
+        input.currentWindowNumbers = &listed;
+        input.lastObservedWindowNumbers = &observed;
         input.dirtySinceLastRead = false;
         input.lastReadWasUnread = false;
         input.lastRoundChanged = false;
@@ -503,11 +504,11 @@ TEST(PeriodicReconcileSkipDecisionTest, NamesTheFirstReasonToRead) {
         {[](Input&) {}, Verdict::skip},
         {[](Input& i) {
              i.captureFailed = true;
-             i.lastObservedWindowNumbers.reset();
+             i.lastObservedWindowNumbers = nullptr;
          },
          Verdict::captureFailed},
         {[](Input& i) {
-             i.lastObservedWindowNumbers.reset();
+             i.lastObservedWindowNumbers = nullptr;
              i.uptimeSinceLastFullRead = 99;
          },
          Verdict::noBaseline},
@@ -533,11 +534,11 @@ TEST(PeriodicReconcileSkipDecisionTest, NamesTheFirstReasonToRead) {
          Verdict::lastReadUnread},
         {[](Input& i) {
              i.dirtySinceLastRead = true;
-             i.currentWindowNumbers = {3};
+             i.currentWindowNumbers = &another;
          },
          Verdict::dirty},
         {[](Input& i) {
-             i.currentWindowNumbers = {3};
+             i.currentWindowNumbers = &another;
              i.seatOnScreenChanged = true;
          },
          Verdict::windowSetChanged},
