@@ -7,7 +7,13 @@ namespace wrenfold {
 
 namespace {
 constexpr platform::TimeInterval kTimerSlack = 0.05;
+
+// A chip's entry in the id-ordered table, by binary search; null when unknown.
+template <typename Entries> auto* findChip(Entries& entries, std::string_view chipID) {
+    const auto entry = std::ranges::lower_bound(entries, chipID, {}, &Entries::value_type::first);
+    return entry != entries.end() && entry->first == chipID ? &*entry : nullptr;
 }
+} // namespace
 
 std::map<std::string, std::string> WindowTitleSettle::update(const std::vector<ChipTitle>& titles,
                                                              platform::TimeInterval now) {
@@ -49,28 +55,19 @@ void WindowTitleSettle::applyKnown(Entries::value_type& chip, std::string_view t
         heldIDs_.emplace_hint(heldIDs_.end(), chip.first);
 }
 
-WindowTitleSettle::Entries::value_type* WindowTitleSettle::find(std::string_view chipID) {
-    const auto entry = std::ranges::lower_bound(entries_, chipID, {}, &Entries::value_type::first);
-    return entry != entries_.end() && entry->first == chipID ? &*entry : nullptr;
-}
-
-const WindowTitleSettle::Entry& WindowTitleSettle::at(std::string_view chipID) const {
-    return std::ranges::lower_bound(entries_, chipID, {}, &Entries::value_type::first)->second;
-}
-
 std::optional<std::map<std::string, std::string>>
 WindowTitleSettle::updateChanged(const std::vector<ChipTitle>& changed, platform::TimeInterval now) {
     std::vector<Entries::value_type*> changedEntries;
     changedEntries.reserve(changed.size());
     for (const auto& [chipID, title] : changed) {
-        auto* entry = find(chipID);
+        auto* entry = findChip(entries_, chipID);
         if (!entry)
             return std::nullopt;
         changedEntries.push_back(entry);
     }
     // An unchanged title changes nothing unless its chip is held, when its quiet time may have passed.
     for (auto heldID = heldIDs_.begin(); heldID != heldIDs_.end();) {
-        Entry& entry = find(*heldID)->second;
+        Entry& entry = findChip(entries_, *heldID)->second;
         if (!std::ranges::binary_search(changed, std::string_view(*heldID), {}, &ChipTitle::first))
             apply(entry, entry.raw, now);
         heldID = entry.isHeld() ? std::next(heldID) : heldIDs_.erase(heldID);
@@ -89,7 +86,7 @@ WindowTitleSettle::updateChanged(const std::vector<ChipTitle>& changed, platform
 std::map<std::string, std::string> WindowTitleSettle::heldTitles() const {
     std::map<std::string, std::string> titles;
     for (const std::string& chipID : heldIDs_)
-        titles.emplace_hint(titles.end(), chipID, at(chipID).displayed);
+        titles.emplace_hint(titles.end(), chipID, findChip(entries_, chipID)->second.displayed);
     return titles;
 }
 
@@ -115,7 +112,8 @@ void WindowTitleSettle::apply(Entry& entry, std::string_view title, platform::Ti
 std::optional<platform::TimeInterval> WindowTitleSettle::nextReleaseTime() const {
     std::optional<platform::TimeInterval> earliest;
     for (const std::string& chipID : heldIDs_) {
-        const platform::TimeInterval releaseAt = at(chipID).lastChangeAt + policy_.quietInterval;
+        const platform::TimeInterval releaseAt =
+            findChip(entries_, chipID)->second.lastChangeAt + policy_.quietInterval;
         if (!earliest || releaseAt < *earliest)
             earliest = releaseAt;
     }

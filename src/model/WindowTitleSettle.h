@@ -64,8 +64,6 @@ private:
     void apply(Entry& entry, std::string_view title, platform::TimeInterval now) const;
     // Applies the title to a chip known before and notes whether it is held.
     void applyKnown(Entries::value_type& chip, std::string_view title, platform::TimeInterval now);
-    Entries::value_type* find(std::string_view chipID);
-    const Entry& at(std::string_view chipID) const;
     std::map<std::string, std::string> heldTitles() const;
 
     Policy policy_;
