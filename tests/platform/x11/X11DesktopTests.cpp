@@ -375,7 +375,6 @@ TEST_F(X11DesktopTest, TheWindowsGenerationMovesWithEveryChangeAReadAnswers) {
     const auto pid = static_cast<Pid>(client->pid());
     const auto generation = [&] { return ax.windowsGeneration(pid).value_or(0); };
     ASSERT_TRUE(ax.windowsGeneration(pid).has_value());
-    const auto framed = frameRead(window);
     const auto focused = [&] { return ax.copyAttributeValue(ax.createApplication(pid), ax::kFocusedWindow); };
     WindowNumber second = 0;
     WindowNumber activated = 0;
@@ -383,7 +382,8 @@ TEST_F(X11DesktopTest, TheWindowsGenerationMovesWithEveryChangeAReadAnswers) {
         {[&] { client->send("title " + std::to_string(window) + " After"); },
          [&] { return ax.copyAttributeValue(windowElement(window), ax::kTitle) == AXValue("After"); }},
         {[&] { client->send("frame " + std::to_string(window) + " 300 200 500 400"); },
-         [&] { return frameRead(window) != framed; }},
+         // The frame asked for, not merely another one: the window manager may still be placing the window.
+         [&] { return frameRead(window) == "frame 300 200 500 400"; }},
         {[&] { second = client->open("Wrentest", "Second"); }, [&] { return second != 0 && known(second); }},
         // Whichever of the two is not focused now.
         {[&] {
