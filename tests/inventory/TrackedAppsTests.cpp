@@ -157,8 +157,9 @@ TEST(TrackedApps, FindTheRecordTheTableHoldsAfterEachChange) {
             const auto* found = std::as_const(apps).find(10);
             EXPECT_EQ(apps.contains(10), c.name10.has_value()) << c.name << ", " << asked << " asked";
             ASSERT_EQ(found != nullptr, c.name10.has_value()) << c.name << ", " << asked << " asked";
-            if (found)
+            if (found) {
                 EXPECT_EQ(found->entry.appName, *c.name10) << c.name << ", " << asked << " asked";
+            }
             EXPECT_EQ(apps.find(10), found) << c.name << ", " << asked << " asked";
         }
     }
