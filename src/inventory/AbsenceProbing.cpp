@@ -92,15 +92,22 @@ std::optional<AbsenceProbing::Judgement> AbsenceProbing::judge(WindowEntry& seat
                                                       : std::nullopt};
 }
 
+std::optional<platform::TimeInterval> AbsenceProbing::earliestProbe(const AppEntry& app) {
+    // Walked in place rather than through a list of the seats: every frontmost read rearms.
+    std::optional<platform::TimeInterval> earliest;
+    for (const auto number : app.windowOrder) {
+        if (const auto seat = app.windowsByID.find(number);
+            seat != app.windowsByID.end() && seat->second.absentProbe)
+            earliest = std::min(earliest.value_or(seat->second.absentProbe->nextProbeUptime),
+                                seat->second.absentProbe->nextProbeUptime);
+    }
+    return earliest;
+}
+
 AbsenceProbing::Rearm AbsenceProbing::rearm(const AppEntry& app, platform::TimeInterval nowUptime,
                                             const Schedule& schedule) {
     timer_.cancel();
-    std::optional<double> next;
-    for (const auto* seat : app.orderedSeats()) {
-        if (seat->absentProbe)
-            next = std::min(next.value_or(seat->absentProbe->nextProbeUptime),
-                            seat->absentProbe->nextProbeUptime);
-    }
+    const auto next = earliestProbe(app);
     if (!next)
         return Rearm::idle;
     const auto delay = *next - nowUptime;

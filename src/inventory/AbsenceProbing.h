@@ -56,6 +56,8 @@ public:
     // Updates the seat's probe state from the sighting; a judgement when the sighting carried evidence.
     static std::optional<Judgement> judge(WindowEntry& seat, const Sighting& sighting);
 
+    // The earliest next probe of the application's seats, none when no seat is probed.
+    static std::optional<platform::TimeInterval> earliestProbe(const AppEntry& app);
     // Cancels the timer, then arms it for the earliest next probe within the horizon; `due` when one is due
     // now (nothing is armed then).
     Rearm rearm(const AppEntry& app, platform::TimeInterval nowUptime, const Schedule& schedule);

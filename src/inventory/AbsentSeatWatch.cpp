@@ -3,6 +3,7 @@
 #include "accessibility/AppWindowObserver.h"
 #include "diagnostics/InventoryProbeEvents.h"
 #include "diagnostics/WindowInventoryAnomalyLog.h"
+#include "inventory/AbsenceProbing.h"
 #include "platform/Clock.h"
 #include "platform/Scheduler.h"
 
@@ -70,13 +71,7 @@ void AbsentSeatWatch::refreshProbeDue() {
         const auto* app = std::as_const(apps_).find(pid);
         if (!app)
             continue;
-        std::optional<platform::TimeInterval> earliest;
-        for (const auto* seat : app->entry.orderedSeats()) {
-            if (seat->absentProbe)
-                earliest = std::min(earliest.value_or(seat->absentProbe->nextProbeUptime),
-                                    seat->absentProbe->nextProbeUptime);
-        }
-        if (earliest) {
+        if (const auto earliest = AbsenceProbing::earliestProbe(app->entry)) {
             probeDue_.emplace(pid, *earliest);
             byProbeDue_.emplace(*earliest, pid);
         }

@@ -6,7 +6,7 @@ namespace wrenfold {
 
 PendingEventRead EventReadCoordinator::begin(PendingEventRead pending) {
     pending.mutationGeneration = mutationGeneration_;
-    pending_ = pending;
+    pending_ = Out{pending.token, pending.source};
     return pending;
 }
 

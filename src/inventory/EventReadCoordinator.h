@@ -43,7 +43,13 @@ public:
     std::optional<InventoryReconcileSource> takeTrailing();
 
 private:
-    std::optional<PendingEventRead> pending_;
+    // Of the read out, what its completion and a seat change ask: not its identity or probes, which every
+    // read (the frontmost poll's twice a second) would otherwise copy once more.
+    struct Out {
+        std::uint64_t token = 0;
+        InventoryReconcileSource source = InventoryReconcileSource::windowCreated;
+    };
+    std::optional<Out> pending_;
     std::optional<InventoryReconcileSource> trailing_;
     std::uint64_t mutationGeneration_ = 0;
 };

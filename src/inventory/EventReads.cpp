@@ -61,9 +61,10 @@ ScanAdmissionDecision::ProcessIdentity EventReads::keptIdentity(TrackedApp& app)
                                                       app.entry.bundleIdentifier);
 }
 
-ScanAdmissionDecision::ProcessIdentity EventReads::currentIdentity(const TrackedApp& app) const {
-    return ScanAdmissionDecision::ProcessIdentity::of(
-        app.entry.pid, services_.processes.startTime(app.entry.pid), app.entry.bundleIdentifier);
+bool EventReads::isStillTheProcess(const TrackedApp& app,
+                                   const ScanAdmissionDecision::ProcessIdentity& kept) const {
+    return ScanAdmissionDecision::isSameProcess(
+        kept, app.entry.pid, services_.processes.startTime(app.entry.pid), app.entry.bundleIdentifier);
 }
 
 WindowListCaptureCache::ApplicationState EventReads::captureState(const TrackedApp& app) const {
@@ -94,7 +95,7 @@ void EventReads::request(platform::Pid pid, InventoryReconcileSource source) {
         app->reads.fold(source);
         return;
     }
-    const auto pending = begin(*app, source, services_.absentSeats.takeDue(pid));
+    auto pending = begin(*app, source, services_.absentSeats.takeDue(pid));
     // The window list a read ends with: what it can have without a whole-list capture (nothing when it needs
     // one), and that capture. A plain value, not two function objects: the frontmost poll asks twice a
     // second.
@@ -115,10 +116,10 @@ void EventReads::request(platform::Pid pid, InventoryReconcileSource source) {
         if (!acquisition && services_.captureCache.snapshotIsCurrent())
             acquisition = list.capture(services_.captureCache.snapshotProvider());
         if (acquisition) {
-            services_.scheduler.post(lifetime_.token(), [this, pid, pending, read = std::move(read),
-                                                         acquisition = std::move(*acquisition)] {
-                complete(pid, pending, read, acquisition, {});
-            });
+            services_.scheduler.post(
+                lifetime_.token(),
+                [this, pid, pending = std::move(pending), read = std::move(read),
+                 acquisition = std::move(*acquisition)] { complete(pid, pending, read, acquisition, {}); });
             return;
         }
         services_.readQueue->async([this, scheduler = &services_.scheduler, owner = lifetime_.token(), pid,
@@ -255,7 +256,7 @@ EventReads::Outcome EventReads::apply(platform::Pid pid, const PendingEventRead&
         break;
     }
     // The pid may have gone to another process since the tracked one's start time was kept.
-    if (!ScanAdmissionDecision::isSameProcess(currentIdentity(*app), pending.identity))
+    if (!isStillTheProcess(*app, pending.identity))
         return Outcome::skipped;
 
     PreloadedRead preloaded;

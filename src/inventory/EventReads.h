@@ -106,8 +106,8 @@ private:
     void followUp(platform::Pid pid);
     // The tracked process's identity with its kept start time (read and kept the first time).
     ScanAdmissionDecision::ProcessIdentity keptIdentity(TrackedApp& app) const;
-    // The identity of the process that holds the pid now.
-    ScanAdmissionDecision::ProcessIdentity currentIdentity(const TrackedApp& app) const;
+    // Whether the process that holds the pid now is the one the read started for.
+    bool isStillTheProcess(const TrackedApp& app, const ScanAdmissionDecision::ProcessIdentity& kept) const;
     WindowListCaptureCache::ApplicationState captureState(const TrackedApp& app) const;
 
     Services services_;

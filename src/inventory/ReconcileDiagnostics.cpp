@@ -76,6 +76,12 @@ void ReconcileDiagnostics::noteRead(platform::Pid pid, const std::optional<std::
             .errorCode = outcome.errorCode.value_or(InventoryReconcileUnreadPayload::kGenericFailure),
         });
     }
+    // A read resets the streak to where a process without one starts, so only streaks under way are kept: at
+    // rest the table is empty and a read looks nothing up.
+    if (!unread) {
+        unreadStreaks_.erase(pid);
+        return;
+    }
     issue(unreadStreaks_[pid].note(source, mode == InventoryReconcileReadMode::timed, unread), bundleID, now);
 }
 

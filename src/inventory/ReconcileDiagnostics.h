@@ -176,6 +176,7 @@ private:
     const platform::Clock& clock_;
     InventoryReconcileRounds rounds_;
     InventoryPhantomHeldDeduplicator heldLogDeduplicator_;
+    // Only the streaks under way: a read ends a streak.
     std::map<platform::Pid, IssueUnreadStreak> unreadStreaks_;
     std::map<platform::Pid, ShadowPoolDiagnosticState> shadowPoolDiagnosticsByPID_;
 };

@@ -17,9 +17,15 @@ ScanAdmissionDecision::ProcessIdentity::of(platform::Pid pid,
 }
 
 bool ScanAdmissionDecision::isSameProcess(const ProcessIdentity& a, const ProcessIdentity& b) {
-    return a.pid == b.pid && a.bundleID == b.bundleID && a.startTimeSec && b.startTimeSec &&
-           a.startTimeUsec && b.startTimeUsec && *a.startTimeSec == *b.startTimeSec &&
-           *a.startTimeUsec == *b.startTimeUsec;
+    return b.startTimeSec && b.startTimeUsec &&
+           isSameProcess(a, b.pid, platform::ProcessStartTime{*b.startTimeSec, *b.startTimeUsec}, b.bundleID);
+}
+
+bool ScanAdmissionDecision::isSameProcess(const ProcessIdentity& a, platform::Pid pid,
+                                          const std::optional<platform::ProcessStartTime>& startTime,
+                                          const std::optional<std::string>& bundleID) {
+    return a.pid == pid && a.bundleID == bundleID && a.startTimeSec && a.startTimeUsec && startTime &&
+           *a.startTimeSec == startTime->seconds && *a.startTimeUsec == startTime->microseconds;
 }
 
 } // namespace wrenfold

@@ -26,6 +26,10 @@ struct ScanAdmissionDecision {
     // Same pid and bundle identifier, and both start times read and equal: an unreadable start time never
     // vouches for a process, not even against itself.
     static bool isSameProcess(const ProcessIdentity& a, const ProcessIdentity& b);
+    // The same against the process that holds the pid now, without a copy of its bundle identifier.
+    static bool isSameProcess(const ProcessIdentity& a, platform::Pid pid,
+                              const std::optional<platform::ProcessStartTime>& startTime,
+                              const std::optional<std::string>& bundleID);
 };
 
 } // namespace wrenfold

@@ -25,21 +25,31 @@ void TrackedApps::touch(platform::Pid pid) {
     byTouch_.insert(std::move(node));
 }
 
-TrackedApp* TrackedApps::find(platform::Pid pid) {
+const TrackedApp* TrackedApps::lookUp(platform::Pid pid) const {
+    if (lastFound_.second && lastFound_.first == pid)
+        return lastFound_.second;
     const auto it = apps_.find(pid);
     if (it == apps_.end())
         return nullptr;
-    touch(pid);
-    return &it->second;
+    lastFound_ = {pid, &it->second};
+    return lastFound_.second;
+}
+
+TrackedApp* TrackedApps::find(platform::Pid pid) {
+    // The record is this table's own, and the table is not const here.
+    auto* app = const_cast<TrackedApp*>(lookUp(pid));
+    if (app)
+        touch(pid);
+    return app;
 }
 
 const TrackedApp* TrackedApps::find(platform::Pid pid) const {
-    const auto it = apps_.find(pid);
-    return it == apps_.end() ? nullptr : &it->second;
+    return lookUp(pid);
 }
 
 std::map<platform::Pid, TrackedApp>& TrackedApps::byPID() {
     everyTouchedAt_ = ++now_;
+    lastFound_ = {0, nullptr};
     return apps_;
 }
 
@@ -87,12 +97,15 @@ void TrackedApps::erase(platform::Pid pid) {
         byTouch_.erase(stamps->second.touchedAt);
         stamps_.erase(stamps);
     }
+    if (lastFound_.first == pid)
+        lastFound_ = {0, nullptr};
     apps_.erase(pid);
     std::erase(order_, pid);
 }
 
 void TrackedApps::clear() {
     everyTouchedAt_ = orderChangedAt_ = ++now_;
+    lastFound_ = {0, nullptr};
     apps_.clear();
     order_.clear();
     stamps_.clear();

@@ -28,7 +28,7 @@ public:
     // Touches the process.
     TrackedApp* find(platform::Pid pid);
     const TrackedApp* find(platform::Pid pid) const;
-    bool contains(platform::Pid pid) const { return apps_.contains(pid); }
+    bool contains(platform::Pid pid) const { return lookUp(pid) != nullptr; }
     const std::vector<platform::Pid>& order() const { return order_; }
     // Touches every process.
     std::map<platform::Pid, TrackedApp>& byPID();
@@ -60,8 +60,13 @@ private:
         Mark touchedAt = 0;
     };
     void touch(platform::Pid pid);
+    const TrackedApp* lookUp(platform::Pid pid) const;
 
     std::map<platform::Pid, TrackedApp> apps_;
+    // The record found last: the frontmost poll asks for the front process's several times a wake, and after
+    // half a second asleep a walk down the tree misses at every level. A record stays where it is while
+    // others come and go; this is dropped with it, and whenever the table is handed out.
+    mutable std::pair<platform::Pid, const TrackedApp*> lastFound_{0, nullptr};
     std::vector<platform::Pid> order_;
     std::map<platform::Pid, Stamps> stamps_;
     // Each tracked process under its last touch.

@@ -80,10 +80,11 @@ WindowListCaptureCache::reuse(const CGSnapshotReuseTicket& ticket, const AXWindo
         !ticket.cachedSnapshot)
         return std::nullopt;
     auto probeIDs = onScreenProvider();
-    // A window of the read that the cached list had below the normal layer may have moved up since.
+    // A window of the read that the cached list had below the normal layer may have moved up since. Mostly
+    // none is below, and then the read's windows are not walked.
     const auto& below = (*ticket.cachedSnapshot)->belowNormalLayerWindowIDs;
     const bool readWindowBelow =
-        axRead && std::ranges::any_of(*axRead, [&below](const AXWindowSnapshot& window) {
+        !below.empty() && axRead && std::ranges::any_of(*axRead, [&below](const AXWindowSnapshot& window) {
             return window.windowNumber && below.contains(*window.windowNumber);
         });
     const bool onScreenChanged =

@@ -103,5 +103,47 @@ TEST(AbsentSeatWatch, TheCatchUpAsksForWhatAWalkOfEverySeatWouldAsEachProbeFalls
     }
 }
 
+// The seats a rearm weighs are those of the chip order: a number without a seat and a repeated number are
+// passed over, and a seat the order does not name is not probed.
+TEST(AbsenceProbing, RearmsForTheEarliestProbeOfTheSeatsInChipOrder) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<platform::WindowNumber, platform::TimeInterval>> probes;
+        AbsenceProbing::Rearm rearm;
+        std::optional<platform::TimeInterval> delay;
+    };
+    const std::vector<Case> cases = {
+        {"none probed", {}, AbsenceProbing::Rearm::idle, std::nullopt},
+        {"one", {{1, 3}}, AbsenceProbing::Rearm::armed, 3},
+        {"the earlier of two", {{1, 3}, {2, 1}}, AbsenceProbing::Rearm::armed, 1},
+        {"one due", {{1, 3}, {2, 0}}, AbsenceProbing::Rearm::due, std::nullopt},
+        {"beyond the horizon", {{2, 6}}, AbsenceProbing::Rearm::idle, std::nullopt},
+        {"outside the order", {{3, 1}}, AbsenceProbing::Rearm::idle, std::nullopt},
+        {"outside the order and earlier", {{3, 0}, {2, 4}}, AbsenceProbing::Rearm::armed, 4},
+    };
+    const platform::TimeInterval now = 100;
+    for (const auto& c : cases) {
+        AppEntry entry;
+        for (const platform::WindowNumber number : {1, 2, 3}) {
+            WindowEntry seat;
+            seat.windowNumber = number;
+            entry.windowsByID.emplace(number, seat);
+        }
+        entry.windowOrder = {1, 9, 2, 1};
+        for (const auto& [number, delay] : c.probes)
+            entry.windowsByID.at(number).absentProbe.emplace().nextProbeUptime = now + delay;
+        std::optional<platform::TimeInterval> scheduled;
+        AbsenceProbing probing;
+        EXPECT_EQ(probing.rearm(entry, now,
+                                [&](platform::TimeInterval delay) {
+                                    scheduled = delay;
+                                    return platform::TimerHandle();
+                                }),
+                  c.rearm)
+            << c.name;
+        EXPECT_EQ(scheduled, c.delay) << c.name;
+    }
+}
+
 } // namespace
 } // namespace wrenfold

@@ -472,20 +472,47 @@ TEST_F(AppTrackerTest, AnUnreadableFinderIsAdmittedAndNamedAmongTheUnread) {
     EXPECT_EQ(events("reconcileUnread").size(), 1u);
 }
 
+// Asked of two identities either way round, or of a kept identity and the process that holds the pid now.
 TEST(ScanAdmissionDecisionTest, TheSameProcessNeedsEqualStartTimesThatWereRead) {
     using Identity = ScanAdmissionDecision::ProcessIdentity;
+    struct Process {
+        platform::Pid pid;
+        std::optional<platform::ProcessStartTime> startTime;
+        std::optional<std::string> bundleID;
+    };
+    struct Case {
+        const char* name;
+        Process kept;
+        Process now;
+        bool same;
+    };
     const auto start = platform::ProcessStartTime{100, 5};
-    const auto a = Identity::of(7, start, "com.example.a");
-    EXPECT_TRUE(ScanAdmissionDecision::isSameProcess(a, a));
-    EXPECT_FALSE(ScanAdmissionDecision::isSameProcess(
-        a, Identity::of(7, platform::ProcessStartTime{100, 6}, "com.example.a")));
-    EXPECT_FALSE(ScanAdmissionDecision::isSameProcess(a, Identity::of(7, start, std::nullopt)));
-    EXPECT_FALSE(ScanAdmissionDecision::isSameProcess(a, Identity::of(8, start, "com.example.a")));
-    EXPECT_TRUE(ScanAdmissionDecision::isSameProcess(Identity::of(7, start, std::nullopt),
-                                                     Identity::of(7, start, std::nullopt)));
-    const auto unreadable = Identity::of(7, std::nullopt, "com.example.a");
-    EXPECT_EQ(unreadable, unreadable);
-    EXPECT_FALSE(ScanAdmissionDecision::isSameProcess(unreadable, unreadable));
+    const std::vector<Case> cases = {
+        {"the same", {7, start, "com.example.a"}, {7, start, "com.example.a"}, true},
+        {"another start",
+         {7, start, "com.example.a"},
+         {7, platform::ProcessStartTime{100, 6}, "com.example.a"},
+         false},
+        {"another second",
+         {7, start, "com.example.a"},
+         {7, platform::ProcessStartTime{101, 5}, "com.example.a"},
+         false},
+        {"no bundle now", {7, start, "com.example.a"}, {7, start, std::nullopt}, false},
+        {"another pid", {7, start, "com.example.a"}, {8, start, "com.example.a"}, false},
+        {"neither bundled", {7, start, std::nullopt}, {7, start, std::nullopt}, true},
+        {"unreadable both", {7, std::nullopt, "com.example.a"}, {7, std::nullopt, "com.example.a"}, false},
+        {"unreadable now", {7, start, "com.example.a"}, {7, std::nullopt, "com.example.a"}, false},
+        {"unreadable kept", {7, std::nullopt, "com.example.a"}, {7, start, "com.example.a"}, false},
+    };
+    for (const auto& c : cases) {
+        const auto kept = Identity::of(c.kept.pid, c.kept.startTime, c.kept.bundleID);
+        const auto now = Identity::of(c.now.pid, c.now.startTime, c.now.bundleID);
+        EXPECT_EQ(ScanAdmissionDecision::isSameProcess(kept, now), c.same) << c.name;
+        EXPECT_EQ(ScanAdmissionDecision::isSameProcess(now, kept), c.same) << c.name;
+        EXPECT_EQ(ScanAdmissionDecision::isSameProcess(kept, c.now.pid, c.now.startTime, c.now.bundleID),
+                  c.same)
+            << c.name;
+    }
 }
 
 } // namespace

@@ -131,6 +131,21 @@ TEST_F(ReconcileDiagnosticsTest, UnreadReadsAreLoggedAndTheThirdTimedSweepMissIs
                              InventoryReconcileReadMode::timed, false, unread, now);
     }
     EXPECT_EQ(issues.size(), 2u);
+
+    // A read from any source ends the streak, and another process's read ends none but its own.
+    const InventoryAXReadOutcome read{InventoryAXReadOutcomeKind::success, 1, std::nullopt};
+    diagnostics.noteRead(7, bundle, InventoryReconcileSource::frontmostPoll,
+                         InventoryReconcileReadMode::timed, true, read, now);
+    for (int i = 0; i < 2; ++i) {
+        diagnostics.noteRead(7, bundle, InventoryReconcileSource::periodicReconcile,
+                             InventoryReconcileReadMode::timed, false, unread, now);
+    }
+    diagnostics.noteRead(8, bundle, InventoryReconcileSource::periodicReconcile,
+                         InventoryReconcileReadMode::timed, false, read, now);
+    EXPECT_EQ(issues.size(), 2u);
+    diagnostics.noteRead(7, bundle, InventoryReconcileSource::periodicReconcile,
+                         InventoryReconcileReadMode::timed, false, unread, now);
+    EXPECT_EQ(issues.size(), 3u);
 }
 
 TEST_F(ReconcileDiagnosticsTest, AHeldPhantomIsLoggedOncePerEpisodeAndSetOfReasons) {

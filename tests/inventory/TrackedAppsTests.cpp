@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace wrenfold {
@@ -114,6 +115,54 @@ TEST(TrackedApps, PutProcessesInTheirOrderAfterOneIsForgottenAndItsPidTrackedAga
     EXPECT_EQ(tracked.apps.inOrder({10, 20, 30, 99}), (std::vector<platform::Pid>{20, 30, 10}));
     tracked.apps.erase(30);
     EXPECT_EQ(tracked.apps.inOrder({30, 10}), std::vector<platform::Pid>{10});
+}
+
+// The record found last is kept for the next look-up; each change of the table after which that look-up
+// must answer afresh, asked first of the record it changes and then of another one.
+TEST(TrackedApps, FindTheRecordTheTableHoldsAfterEachChange) {
+    struct Case {
+        const char* name;
+        std::function<void(TrackedApps&)> change;
+        // The record 10 is then tracked under this name, or not at all.
+        std::optional<std::string> name10;
+    };
+    const auto named = [](platform::Pid pid, std::string name) {
+        auto record = app(pid);
+        record.entry.appName = std::move(name);
+        return record;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](TrackedApps&) {}, "first"},
+        {"another added", [&](TrackedApps& apps) { apps.add(named(40, "other")); }, "first"},
+        {"another forgotten", [](TrackedApps& apps) { apps.erase(20); }, "first"},
+        {"forgotten", [](TrackedApps& apps) { apps.erase(10); }, std::nullopt},
+        {"forgotten and tracked again",
+         [&](TrackedApps& apps) {
+             apps.erase(10);
+             apps.add(named(10, "again"));
+         },
+         "again"},
+        {"forgotten through the table", [](TrackedApps& apps) { apps.byPID().erase(10); }, std::nullopt},
+        {"changed through the table",
+         [](TrackedApps& apps) { apps.byPID().at(10).entry.appName = "changed"; }, "changed"},
+        {"cleared", [](TrackedApps& apps) { apps.clear(); }, std::nullopt},
+    };
+    for (const auto asked : {10, 20}) {
+        for (const auto& c : cases) {
+            TrackedApps apps;
+            apps.add(named(10, "first"));
+            apps.add(named(20, "second"));
+            ASSERT_TRUE(apps.find(asked)) << c.name;
+            c.change(apps);
+            const auto* found = std::as_const(apps).find(10);
+            EXPECT_EQ(apps.contains(10), c.name10.has_value()) << c.name << ", " << asked << " asked";
+            ASSERT_EQ(found != nullptr, c.name10.has_value()) << c.name << ", " << asked << " asked";
+            if (found) {
+                EXPECT_EQ(found->entry.appName, *c.name10) << c.name << ", " << asked << " asked";
+            }
+            EXPECT_EQ(apps.find(10), found) << c.name << ", " << asked << " asked";
+        }
+    }
 }
 
 } // namespace

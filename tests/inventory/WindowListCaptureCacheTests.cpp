@@ -145,6 +145,12 @@ TEST_F(WindowListCaptureCacheTest, CapturesFreshWhenAnythingMayHaveChanged) {
     EXPECT_TRUE(read(cache.makeTicket(settled), std::vector{unnumbered, below}).fresh);
     EXPECT_FALSE(read(cache.makeTicket(settled), std::vector{unnumbered}).fresh);
     EXPECT_FALSE(read(cache.makeTicket(settled), std::unexpected(platform::AXError::cannotComplete)).fresh);
+
+    // With nothing below the normal layer in the cached list, the same read reuses it.
+    world = snapshotOf({10, 11, 99});
+    cache.advanceEventGeneration();
+    eventRead(settled);
+    EXPECT_FALSE(read(cache.makeTicket(settled), std::vector{unnumbered, below}).fresh);
 }
 
 TEST_F(WindowListCaptureCacheTest, AdoptsOnlyFreshCapturesFromTheNewestTicket) {

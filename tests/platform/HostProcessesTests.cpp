@@ -286,6 +286,42 @@ TEST_F(FixtureProcessTable, StartTimeOfALivingProcessIsReadOnce) {
     EXPECT_EQ(processes.startTime(child.pid()), (ProcessStartTime{1700000030, 0}));
 }
 
+// The process asked for last is answered from its kept entry without a look-up, and told apart through an
+// exit all the same: whether it exits while it is the last one asked or while another one is.
+TEST_F(FixtureProcessTable, TheProcessAskedLastIsReadAfreshOnceItHasExited) {
+    BlockedChild a("a");
+    BlockedChild b("b");
+    ASSERT_GT(a.pid(), 0);
+    ASSERT_GT(b.pid(), 0);
+    const auto ticks = [this](unsigned long long seconds) {
+        return statLine(seconds * static_cast<unsigned long long>(hz));
+    };
+    const auto entry = [](const BlockedChild& child) { return std::to_string(child.pid()) + "/stat"; };
+    write("stat", "btime 1700000000\n");
+    write(entry(a), ticks(10));
+    write(entry(b), ticks(20));
+    HostProcesses processes(root.path(), HostProcesses::StartTimes::kept);
+    EXPECT_EQ(processes.startTime(a.pid()), (ProcessStartTime{1700000010, 0}));
+    EXPECT_EQ(processes.startTime(b.pid()), (ProcessStartTime{1700000020, 0}));
+    write(entry(a), ticks(11));
+    write(entry(b), ticks(21));
+    EXPECT_EQ(processes.startTime(a.pid()), (ProcessStartTime{1700000010, 0}));
+
+    // Another one exits while the first is the one asked last.
+    b.letExit();
+    b.waitUntilExited();
+    EXPECT_EQ(processes.startTime(b.pid()), (ProcessStartTime{1700000021, 0}));
+    EXPECT_EQ(processes.startTime(a.pid()), (ProcessStartTime{1700000010, 0}));
+    EXPECT_EQ(processes.startTime(a.pid()), (ProcessStartTime{1700000010, 0}));
+
+    // The one asked last exits.
+    a.letExit();
+    a.waitUntilExited();
+    EXPECT_EQ(processes.startTime(a.pid()), (ProcessStartTime{1700000011, 0}));
+    write(entry(a), ticks(12));
+    EXPECT_EQ(processes.startTime(a.pid()), (ProcessStartTime{1700000012, 0}));
+}
+
 TEST_F(FixtureProcessTable, UnreadableTablesGiveNoStartTime) {
     struct Case {
         const char* name;

@@ -131,21 +131,33 @@ std::optional<ProcessStartTime> HostProcesses::startTime(Pid pid) const {
     return read;
 }
 
-std::optional<ProcessStartTime> HostProcesses::keptStartTime(Pid pid) const {
-    std::lock_guard guard(knownLock_);
+HostProcesses::KnownProcess* HostProcesses::knownEntry(Pid pid) const {
+    if (lastAsked_.second && lastAsked_.first == pid)
+        return lastAsked_.second;
     const auto it = known_.find(pid);
     if (it == known_.end())
+        return nullptr;
+    lastAsked_ = {pid, &it->second};
+    return &it->second;
+}
+
+std::optional<ProcessStartTime> HostProcesses::keptStartTime(Pid pid) const {
+    std::lock_guard guard(knownLock_);
+    auto* known = knownEntry(pid);
+    if (!known)
         return std::nullopt;
-    if (!hasExited(it->second.pidfd))
-        return it->second.startTime;
-    ::close(it->second.pidfd);
-    known_.erase(it);
+    if (!hasExited(known->pidfd))
+        return known->startTime;
+    ::close(known->pidfd);
+    lastAsked_ = {0, nullptr};
+    known_.erase(pid);
     return std::nullopt;
 }
 
 void HostProcesses::keep(Pid pid, int pidfd, ProcessStartTime startTime) const {
     std::lock_guard guard(knownLock_);
     if (known_.size() >= kMaximumKnownProcesses) {
+        lastAsked_ = {0, nullptr};
         std::erase_if(known_, [](const auto& entry) {
             if (!hasExited(entry.second.pidfd))
                 return false;

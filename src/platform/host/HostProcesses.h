@@ -52,6 +52,8 @@ private:
     std::optional<ProcessStartTime> readStartTime(Pid pid) const;
     std::optional<ProcessStartTime> keptStartTime(Pid pid) const;
     void keep(Pid pid, int pidfd, ProcessStartTime startTime) const;
+    // The kept entry of the pid, with the lock held.
+    KnownProcess* knownEntry(Pid pid) const;
 
     std::filesystem::path procRoot_;
     std::optional<std::int64_t> bootTime_;
@@ -62,6 +64,10 @@ private:
     // Hashed: the frontmost poll asks for the front process's start time twice a second, each time with the
     // table out of the caches, where a walk down a tree misses at every level.
     mutable std::unordered_map<Pid, KnownProcess> known_;
+    // The entry asked for last, while it is kept: the same process is asked again and again (the front one),
+    // and its entry is then one line away rather than a bucket and a chain. Entries stay where they are when
+    // the table grows; this is dropped with every entry dropped.
+    mutable std::pair<Pid, KnownProcess*> lastAsked_{0, nullptr};
     mutable std::mutex exitWatchLock_;
     mutable ProcessExitWatch exitWatch_;
 };
