@@ -2,46 +2,60 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace wrenfold {
 
 std::vector<AbsentSeatProbeRequest> AbsenceProbing::takeDue(AppEntry& app,
                                                             const WindowSubscriptionLedger* subscriptions,
                                                             platform::TimeInterval nowUptime) {
-    std::vector<WindowEntry*> due;
+    // Found without editing the seats: the frontmost poll asks at every read, and most reads have none due.
+    std::vector<std::pair<platform::WindowNumber, const WindowEntry*>> due;
     for (const auto number : app.windowOrder) {
-        const auto seat = app.windowsByID.find(number);
-        if (seat != app.windowsByID.end() && seat->second.absentProbe &&
+        const auto seat = app.windowsByID->find(number);
+        if (seat != app.windowsByID->end() && seat->second.absentProbe &&
             seat->second.absentProbe->nextProbeUptime <= nowUptime)
-            due.push_back(&seat->second);
+            due.emplace_back(number, &seat->second);
     }
+    if (due.empty())
+        return {};
     std::ranges::stable_sort(due, {},
-                             [](const WindowEntry* seat) { return seat->absentProbe->nextProbeUptime; });
+                             [](const auto& seat) { return seat.second->absentProbe->nextProbeUptime; });
     if (due.size() > kMaxProbesPerRead)
         due.resize(kMaxProbesPerRead);
 
+    std::vector<platform::WindowNumber> numbers;
+    for (const auto& [number, seat] : due)
+        numbers.push_back(number);
+    auto& seats = app.windowsByID.edit();
     std::vector<AbsentSeatProbeRequest> requests;
-    for (auto* seat : due) {
-        const auto* record = subscriptions ? subscriptions->record(seat->windowNumber) : nullptr;
+    for (const auto number : numbers) {
+        auto& seat = seats.at(number);
+        const auto* record = subscriptions ? subscriptions->record(seat.windowNumber) : nullptr;
         if (!record) {
-            seat->absentProbe.reset();
+            seat.absentProbe.reset();
             continue;
         }
-        auto& state = *seat->absentProbe;
+        auto& state = *seat.absentProbe;
         // Advanced now, so a read that turns out stale or unread does not repeat the probe before its
         // back-off.
         state.nextProbeUptime =
             nowUptime + kBackoff[std::min<std::size_t>(state.probeCount, kBackoff.size() - 1)];
         ++state.probeCount;
         requests.push_back(
-            {seat->windowNumber, seat->token, record->element, record->instanceID, state.probeCount});
+            {seat.windowNumber, seat.token, record->element, record->instanceID, state.probeCount});
     }
     return requests;
 }
 
 void AbsenceProbing::clearFirstHiddenMarks(AppEntry& app) {
-    for (auto& [number, seat] : app.windowsByID) {
-        if (seat.absentProbe)
+    const auto marked = [](const WindowEntry& seat) {
+        return seat.absentProbe && seat.absentProbe->firstHidden;
+    };
+    if (std::ranges::none_of(*app.windowsByID, [&](const auto& seat) { return marked(seat.second); }))
+        return;
+    for (auto& [number, seat] : app.windowsByID.edit()) {
+        if (marked(seat))
             seat.absentProbe->firstHidden.reset();
     }
 }

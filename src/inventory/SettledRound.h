@@ -37,6 +37,11 @@ public:
     bool holds(const AppEntry& entry, const PreloadedRead& read, const AppTrackerCGWindowSnapshot& cgSnapshot,
                const WindowDisplayAttribution::Table& displays) const;
 
+    // Whether it keeps the very seats `entry` has, not a copy of them.
+    bool sharesSeatsWith(const AppEntry& entry) const {
+        return entry_.windowsByID.sharesWith(entry.windowsByID);
+    }
+
     // The eligible windows the round read, in read order.
     const std::vector<AXWindowSnapshot>& windows() const { return *windows_; }
     // The seats' windows in seat order, and their numbers.
@@ -59,6 +64,8 @@ private:
     SettledRound(AppEntry entry, SharedTable<std::vector<AXWindowSnapshot>> windows,
                  platform::WindowNumberSet listed, WindowDisplayAttribution::Table displays);
 
+    // Shares its seats with the tracker's entry while neither changes them, so the check at rest compares
+    // them by address.
     AppEntry entry_;
     // The read's eligible windows, shared with the judgement kept with the read: the same judgement compares
     // by address.
@@ -67,6 +74,8 @@ private:
     WindowDisplayAttribution::Table displays_;
     std::vector<SeatWindow> seatWindows_;
     platform::WindowNumberSet seated_;
+    // Every seat's former numbers: what the check asks the window list about, without a walk of the seats.
+    platform::WindowNumberSet formers_;
 };
 
 } // namespace wrenfold

@@ -39,7 +39,7 @@ struct Watch {
         for (const auto number : {pid * 10 + 1, pid * 10 + 2}) {
             WindowEntry seat;
             seat.windowNumber = static_cast<platform::WindowNumber>(number);
-            entry.windowsByID.emplace(seat.windowNumber, seat);
+            entry.windowsByID.edit().emplace(seat.windowNumber, seat);
             entry.windowOrder.push_back(seat.windowNumber);
         }
         apps.add(TrackedApp(std::move(entry)));
@@ -47,7 +47,7 @@ struct Watch {
     // Probes the seat next this many seconds from now; none stops probing it.
     void probeIn(platform::Pid pid, platform::WindowNumber number,
                  std::optional<platform::TimeInterval> delay) {
-        auto& seat = apps.find(pid)->entry.windowsByID.at(number);
+        auto& seat = apps.find(pid)->entry.windowsByID.edit().at(number);
         seat.absentProbe.reset();
         if (delay) {
             seat.absentProbe.emplace();
