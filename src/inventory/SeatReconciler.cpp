@@ -601,14 +601,14 @@ void SeatReconciler::repeatSettledRound(TrackedApp& tracking, const AppTrackerCG
     }
     const auto* ledger = tracking.observer ? &tracking.observer->subscriptions() : nullptr;
     if (!ledger || settled.subscriptionsHeldAt != ledger->revision()) {
-        for (const auto& [number, element] : settled.seatWindows())
-            owner_.subscribe(pid, element, number, std::nullopt);
+        for (const auto* window : settled.seatWindows())
+            owner_.subscribe(pid, window->element, *window->windowNumber, std::nullopt);
         forgetRegistrationsLeftCG(tracking, cgSnapshot, settled.seated(), settled.seated(), std::nullopt);
         settled.subscriptionsHeldAt.reset();
         // Held subscriptions stay held whatever the clock says, and a seat's registration is never forgotten.
         if (ledger && ledger->size() == settled.seated().size() &&
-            std::ranges::all_of(settled.seatWindows(), [&](const SettledRound::SeatWindow& seat) {
-                return ledger->holds(seat.number, seat.element);
+            std::ranges::all_of(settled.seatWindows(), [&](const AXWindowSnapshot* window) {
+                return ledger->holds(*window->windowNumber, window->element);
             }))
             settled.subscriptionsHeldAt = ledger->revision();
     }

@@ -43,11 +43,11 @@ SettledRound::SettledRound(AppEntry entry, SharedTable<std::vector<AXWindowSnaps
                            platform::WindowNumberSet listed, WindowDisplayAttribution::Table displays)
     : entry_(std::move(entry)), windows_(std::move(windows)), listed_(std::move(listed)),
       displays_(std::move(displays)), seated_(entry_.windowOrder.begin(), entry_.windowOrder.end()) {
-    std::map<platform::WindowNumber, const platform::AXElement*> elements;
+    std::map<platform::WindowNumber, const AXWindowSnapshot*> windowsByNumber;
     for (const auto& window : *windows_)
-        elements.emplace(*window.windowNumber, &window.element);
+        windowsByNumber.emplace(*window.windowNumber, &window);
     for (const auto number : entry_.windowOrder)
-        seatWindows_.push_back({number, *elements.at(number)});
+        seatWindows_.push_back(windowsByNumber.at(number));
     for (const auto& [number, seat] : *entry_.windowsByID)
         formers_.insert(seat.formerWindowNumbers.begin(), seat.formerWindowNumbers.end());
 }
