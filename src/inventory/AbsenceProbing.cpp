@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ranges>
 #include <utility>
 
 namespace wrenfold {
@@ -24,12 +25,10 @@ std::vector<AbsentSeatProbeRequest> AbsenceProbing::takeDue(AppEntry& app,
     if (due.size() > kMaxProbesPerRead)
         due.resize(kMaxProbesPerRead);
 
-    std::vector<platform::WindowNumber> numbers;
-    for (const auto& [number, seat] : due)
-        numbers.push_back(number);
+    // Edited from here in a table of the application's own, by number: the seats found are the shared ones.
     auto& seats = app.windowsByID.edit();
     std::vector<AbsentSeatProbeRequest> requests;
-    for (const auto number : numbers) {
+    for (const auto number : std::views::keys(due)) {
         auto& seat = seats.at(number);
         const auto* record = subscriptions ? subscriptions->record(seat.windowNumber) : nullptr;
         if (!record) {
