@@ -2,46 +2,59 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ranges>
+#include <utility>
 
 namespace wrenfold {
 
 std::vector<AbsentSeatProbeRequest> AbsenceProbing::takeDue(AppEntry& app,
                                                             const WindowSubscriptionLedger* subscriptions,
                                                             platform::TimeInterval nowUptime) {
-    std::vector<WindowEntry*> due;
+    // Found without editing the seats: the frontmost poll asks at every read, and most reads have none due.
+    std::vector<std::pair<platform::WindowNumber, const WindowEntry*>> due;
     for (const auto number : app.windowOrder) {
-        const auto seat = app.windowsByID.find(number);
-        if (seat != app.windowsByID.end() && seat->second.absentProbe &&
+        const auto seat = app.windowsByID->find(number);
+        if (seat != app.windowsByID->end() && seat->second.absentProbe &&
             seat->second.absentProbe->nextProbeUptime <= nowUptime)
-            due.push_back(&seat->second);
+            due.emplace_back(number, &seat->second);
     }
+    if (due.empty())
+        return {};
     std::ranges::stable_sort(due, {},
-                             [](const WindowEntry* seat) { return seat->absentProbe->nextProbeUptime; });
+                             [](const auto& seat) { return seat.second->absentProbe->nextProbeUptime; });
     if (due.size() > kMaxProbesPerRead)
         due.resize(kMaxProbesPerRead);
 
+    // Edited from here in a table of the application's own, by number: the seats found are the shared ones.
+    auto& seats = app.windowsByID.edit();
     std::vector<AbsentSeatProbeRequest> requests;
-    for (auto* seat : due) {
-        const auto* record = subscriptions ? subscriptions->record(seat->windowNumber) : nullptr;
+    for (const auto number : std::views::keys(due)) {
+        auto& seat = seats.at(number);
+        const auto* record = subscriptions ? subscriptions->record(seat.windowNumber) : nullptr;
         if (!record) {
-            seat->absentProbe.reset();
+            seat.absentProbe.reset();
             continue;
         }
-        auto& state = *seat->absentProbe;
+        auto& state = *seat.absentProbe;
         // Advanced now, so a read that turns out stale or unread does not repeat the probe before its
         // back-off.
         state.nextProbeUptime =
             nowUptime + kBackoff[std::min<std::size_t>(state.probeCount, kBackoff.size() - 1)];
         ++state.probeCount;
         requests.push_back(
-            {seat->windowNumber, seat->token, record->element, record->instanceID, state.probeCount});
+            {seat.windowNumber, seat.token, record->element, record->instanceID, state.probeCount});
     }
     return requests;
 }
 
 void AbsenceProbing::clearFirstHiddenMarks(AppEntry& app) {
-    for (auto& [number, seat] : app.windowsByID) {
-        if (seat.absentProbe)
+    const auto marked = [](const WindowEntry& seat) {
+        return seat.absentProbe && seat.absentProbe->firstHidden;
+    };
+    if (std::ranges::none_of(*app.windowsByID, [&](const auto& seat) { return marked(seat.second); }))
+        return;
+    for (auto& [number, seat] : app.windowsByID.edit()) {
+        if (marked(seat))
             seat.absentProbe->firstHidden.reset();
     }
 }
@@ -96,8 +109,8 @@ std::optional<platform::TimeInterval> AbsenceProbing::earliestProbe(const AppEnt
     // Walked in place rather than through a list of the seats: every frontmost read rearms.
     std::optional<platform::TimeInterval> earliest;
     for (const auto number : app.windowOrder) {
-        if (const auto seat = app.windowsByID.find(number);
-            seat != app.windowsByID.end() && seat->second.absentProbe)
+        if (const auto seat = app.windowsByID->find(number);
+            seat != app.windowsByID->end() && seat->second.absentProbe)
             earliest = std::min(earliest.value_or(seat->second.absentProbe->nextProbeUptime),
                                 seat->second.absentProbe->nextProbeUptime);
     }

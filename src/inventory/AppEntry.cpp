@@ -5,7 +5,7 @@ namespace wrenfold {
 std::vector<const WindowEntry*> AppEntry::orderedSeats() const {
     std::vector<const WindowEntry*> seats;
     for (const auto number : windowOrder) {
-        if (const auto it = windowsByID.find(number); it != windowsByID.end())
+        if (const auto it = windowsByID->find(number); it != windowsByID->end())
             seats.push_back(&it->second);
     }
     return seats;
@@ -14,7 +14,7 @@ std::vector<const WindowEntry*> AppEntry::orderedSeats() const {
 AppEntry::SeatFlags AppEntry::seatFlags() const {
     SeatFlags flags;
     for (const auto number : windowOrder) {
-        if (const auto it = windowsByID.find(number); it != windowsByID.end()) {
+        if (const auto it = windowsByID->find(number); it != windowsByID->end()) {
             flags.hasAbsenceClock = flags.hasAbsenceClock || it->second.minAbsentSince.has_value();
             flags.hasPhantomCandidate = flags.hasPhantomCandidate || !it->second.everSeenVisible;
         }

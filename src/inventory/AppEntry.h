@@ -1,6 +1,7 @@
 #pragma once
 
 #include "inventory/WindowEntry.h"
+#include "model/SharedTable.h"
 #include "platform/Processes.h"
 #include "platform/WindowServer.h"
 #include "platform/Workspace.h"
@@ -16,13 +17,17 @@ namespace wrenfold {
 
 // One tracked application and its seats.
 struct AppEntry {
+    using Seats = std::map<platform::WindowNumber, WindowEntry>;
+
     platform::Pid pid = 0;
     std::optional<std::string> bundleIdentifier;
     // The localized name; else the bundle identifier; else the pid in decimal.
     std::string appName;
     platform::ActivationPolicy activationPolicy = platform::ActivationPolicy::regular;
     std::optional<std::string> executablePath;
-    std::map<platform::WindowNumber, WindowEntry> windowsByID;
+    // Shared with the copies the settled round keeps while neither changes it: change it through edit() only
+    // where a seat really changes, or the copy and its check by address are lost.
+    SharedTable<Seats> windowsByID;
     // Chip order; readers skip a number without an entry in windowsByID.
     std::vector<platform::WindowNumber> windowOrder;
     bool isHidden = false;

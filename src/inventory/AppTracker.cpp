@@ -467,7 +467,7 @@ void AppTracker::handleTermination(platform::Pid pid) {
         // process goes.
         forgetDiagnostics(pid);
         auto entry = std::move(app->entry);
-        entry.windowsByID.clear();
+        entry.windowsByID = {};
         entry.windowOrder.clear();
         *app = TrackedApp(std::move(entry));
         rebuildSnapshot();
@@ -526,8 +526,14 @@ void AppTracker::handleWindowDestroyed(platform::Pid pid, platform::WindowNumber
     reconciler_.noteDestroyed(windowNumber, now());
     for (auto& [appPid, app] : apps_.byPID()) {
         app.entry.shadowTabWindowNumbers.erase(windowNumber);
-        for (auto& [number, seat] : app.entry.windowsByID)
-            seat.formerWindowNumbers.erase(windowNumber);
+        // Only a seat that stood for the window changes: the others keep the table they share.
+        const auto& seats = *app.entry.windowsByID;
+        if (std::ranges::any_of(seats, [&](const auto& seat) {
+                return seat.second.formerWindowNumbers.contains(windowNumber);
+            })) {
+            for (auto& [number, seat] : app.entry.windowsByID.edit())
+                seat.formerWindowNumbers.erase(windowNumber);
+        }
     }
     services_.elementCache.remove(pid, windowNumber);
     reads_.request(pid, InventoryReconcileSource::windowDestroyed);
@@ -536,12 +542,14 @@ void AppTracker::handleWindowDestroyed(platform::Pid pid, platform::WindowNumber
 void AppTracker::setSeatMinimized(platform::Pid pid, platform::WindowNumber windowNumber, bool minimized) {
     beginEventCallback(pid, CallbackScope::changesSeats);
     if (auto* app = apps_.find(pid)) {
-        if (const auto seat = app->entry.windowsByID.find(windowNumber);
-            seat != app->entry.windowsByID.end()) {
-            seat->second.isMinimized = minimized;
+        if (const auto seat = app->entry.windowsByID->find(windowNumber);
+            seat != app->entry.windowsByID->end() &&
+            (seat->second.isMinimized != minimized || (minimized && seat->second.isFocused))) {
+            auto& changed = app->entry.windowsByID.edit().at(windowNumber);
+            changed.isMinimized = minimized;
             // A minimized window loses focus; a restored one gets it back only from a read.
             if (minimized)
-                seat->second.isFocused = false;
+                changed.isFocused = false;
         }
     }
     rebuildSnapshot();

@@ -150,6 +150,11 @@ public:
         const auto* app = apps_.find(pid);
         return app && app->settledRound;
     }
+    // Whether that round keeps the application's very seats rather than a copy of them.
+    bool settledRoundSharesSeats(platform::Pid pid) const {
+        const auto* app = apps_.find(pid);
+        return app && app->settledRound && app->settledRound->sharesSeatsWith(app->entry);
+    }
 
     // ---- Candidate scan
     void scanCandidates(const std::optional<SharedCGWindowSnapshot>& cgSnapshot) {

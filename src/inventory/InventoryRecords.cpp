@@ -63,7 +63,7 @@ WindowRecord fallbackRecord(const AppEntry& app, const std::string& windowID,
 // Calls `seat` for each of the application's seats in chip order.
 template <typename Visit> void forEachSeat(const AppEntry& app, Visit&& seat) {
     for (const auto number : app.windowOrder) {
-        if (const auto it = app.windowsByID.find(number); it != app.windowsByID.end())
+        if (const auto it = app.windowsByID->find(number); it != app.windowsByID->end())
             seat(it->second);
     }
 }
@@ -71,8 +71,8 @@ template <typename Visit> void forEachSeat(const AppEntry& app, Visit&& seat) {
 // The display of the application's first seat that has one, kept when none has: where its fallback goes.
 void noteFirstSeatDisplay(AppEntry& app) {
     for (const auto number : app.windowOrder) {
-        if (const auto seat = app.windowsByID.find(number);
-            seat != app.windowsByID.end() && seat->second.displayUUID) {
+        if (const auto seat = app.windowsByID->find(number);
+            seat != app.windowsByID->end() && seat->second.displayUUID) {
             app.lastWindowDisplayUUID = seat->second.displayUUID;
             return;
         }

@@ -26,15 +26,15 @@ SeatDisplays::Walk SeatDisplays::forEachAttributableSeat(const std::vector<platf
         if (!app || app->entry.isHidden)
             continue;
         for (const auto number : app->entry.windowOrder) {
-            const auto seat = app->entry.windowsByID.find(number);
-            if (seat == app->entry.windowsByID.end() || seat->second.isMinimized)
+            const auto seat = app->entry.windowsByID->find(number);
+            if (seat == app->entry.windowsByID->end() || seat->second.isMinimized)
                 continue;
             if (WindowMoveBookkeeping::isDisplayKeyHeld(seat->second, now)) {
                 walk.holding.insert(pid);
                 continue;
             }
             if (auto display = attribute(seat->second)) {
-                apps_.find(pid)->entry.windowsByID.at(number).displayUUID = std::move(display);
+                apps_.find(pid)->entry.windowsByID.edit().at(number).displayUUID = std::move(display);
                 walk.changed = true;
             }
         }

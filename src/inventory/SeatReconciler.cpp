@@ -22,8 +22,8 @@ std::string SeatReconciler::seatListFingerprint(const AppEntry& app) {
     std::string text;
     bool first = true;
     for (const auto number : app.windowOrder) {
-        const auto it = app.windowsByID.find(number);
-        const WindowEntry* seat = it == app.windowsByID.end() ? nullptr : &it->second;
+        const auto it = app.windowsByID->find(number);
+        const WindowEntry* seat = it == app.windowsByID->end() ? nullptr : &it->second;
         text += first ? "" : "|";
         first = false;
         text += std::to_string(number) + ":" + (seat ? seat->token : "") + ":" + (seat ? seat->title : "") +
@@ -119,7 +119,7 @@ private:
     WindowNumberSet claimed_;
     WindowNumberSet reboundFrom_;
     std::vector<platform::WindowNumber> newOrder_;
-    std::map<platform::WindowNumber, WindowEntry> newSeats_;
+    AppEntry::Seats newSeats_;
     std::vector<ReleasedSeat> released_;
     std::vector<ReconcileDiagnostics::HealedPhantom> phantomReleases_;
     TabMergeLedger merges_;
@@ -155,18 +155,18 @@ void SeatReconciler::Round::indexWindows() {
     reconciler_.cacheElements(pid_, *read_.windows, cgSnapshot_.allWindowIDs);
 
     fingerprintBefore_ = seatListFingerprint(app_);
-    for (const auto& [number, seat] : app_.windowsByID) {
+    for (const auto& [number, seat] : *app_.windowsByID) {
         creationDates_.emplace(seat.token, seat.createdAt);
         seatNumbersBefore_.insert(number);
     }
     presentSiblings_ = std::ranges::count_if(app_.windowOrder, [&](platform::WindowNumber n) {
-        return app_.windowsByID.contains(n) && axWindows_.contains(n);
+        return app_.windowsByID->contains(n) && axWindows_.contains(n);
     });
 }
 
 void SeatReconciler::Round::reconcileSeat(platform::WindowNumber number) {
-    const auto seatIt = app_.windowsByID.find(number);
-    if (seatIt == app_.windowsByID.end())
+    const auto seatIt = app_.windowsByID->find(number);
+    if (seatIt == app_.windowsByID->end())
         return;
     WindowEntry seat = seatIt->second;
     const auto seatKey = frameKey(pid_, seat.bounds);
@@ -407,7 +407,9 @@ void SeatReconciler::Round::forgetRegistrationsLeftCG() {
 bool SeatReconciler::Round::commit(const ShadowPool::Update& pool) {
     auto& stored = tracking_.entry;
     stored.windowOrder = std::move(newOrder_);
-    stored.windowsByID = std::move(newSeats_);
+    // Seats that come out as they were keep their table, which a settled round may share.
+    if (newSeats_ != *stored.windowsByID)
+        stored.windowsByID = std::move(newSeats_);
     stored.shadowTabWindowNumbers = pool.pool;
     const bool changed = seatListFingerprint(stored) != fingerprintBefore_;
     if (!app_.windowOrder.empty() && stored.windowOrder.empty())
@@ -599,14 +601,14 @@ void SeatReconciler::repeatSettledRound(TrackedApp& tracking, const AppTrackerCG
     }
     const auto* ledger = tracking.observer ? &tracking.observer->subscriptions() : nullptr;
     if (!ledger || settled.subscriptionsHeldAt != ledger->revision()) {
-        for (const auto& [number, element] : settled.seatWindows())
-            owner_.subscribe(pid, element, number, std::nullopt);
+        for (const auto* window : settled.seatWindows())
+            owner_.subscribe(pid, window->element, *window->windowNumber, std::nullopt);
         forgetRegistrationsLeftCG(tracking, cgSnapshot, settled.seated(), settled.seated(), std::nullopt);
         settled.subscriptionsHeldAt.reset();
         // Held subscriptions stay held whatever the clock says, and a seat's registration is never forgotten.
         if (ledger && ledger->size() == settled.seated().size() &&
-            std::ranges::all_of(settled.seatWindows(), [&](const SettledRound::SeatWindow& seat) {
-                return ledger->holds(seat.number, seat.element);
+            std::ranges::all_of(settled.seatWindows(), [&](const AXWindowSnapshot* window) {
+                return ledger->holds(*window->windowNumber, window->element);
             }))
             settled.subscriptionsHeldAt = ledger->revision();
     }

@@ -13,16 +13,16 @@ namespace {
 
 // Each eligible window is one seat's own and each seat has one: nothing folds, is created or is held absent.
 bool seatsAreTheWindows(const AppEntry& entry, const std::vector<AXWindowSnapshot>& windows) {
-    if (windows.size() != entry.windowsByID.size() || entry.windowOrder.size() != entry.windowsByID.size())
+    if (windows.size() != entry.windowsByID->size() || entry.windowOrder.size() != entry.windowsByID->size())
         return false;
     const platform::WindowNumberSet ordered(entry.windowOrder.begin(), entry.windowOrder.end());
     if (ordered.size() != entry.windowOrder.size() ||
         !std::ranges::all_of(ordered,
-                             [&](platform::WindowNumber n) { return entry.windowsByID.contains(n); }))
+                             [&](platform::WindowNumber n) { return entry.windowsByID->contains(n); }))
         return false;
     platform::WindowNumberSet numbers;
     for (const auto& window : windows) {
-        if (!window.windowNumber || !entry.windowsByID.contains(*window.windowNumber) ||
+        if (!window.windowNumber || !entry.windowsByID->contains(*window.windowNumber) ||
             !numbers.insert(*window.windowNumber).second)
             return false;
     }
@@ -31,7 +31,7 @@ bool seatsAreTheWindows(const AppEntry& entry, const std::vector<AXWindowSnapsho
 
 // A hold that ends at a date would let the clock change the round's outcome.
 bool holdsNoDisplayUntilADate(const AppEntry& entry) {
-    return std::ranges::all_of(entry.windowsByID, [](const auto& seat) {
+    return std::ranges::all_of(*entry.windowsByID, [](const auto& seat) {
         const auto& hold = seat.second.displayUUIDHoldUntil;
         return !hold || *hold == WindowMoveBookkeeping::kDistantFuture;
     });
@@ -43,11 +43,13 @@ SettledRound::SettledRound(AppEntry entry, SharedTable<std::vector<AXWindowSnaps
                            platform::WindowNumberSet listed, WindowDisplayAttribution::Table displays)
     : entry_(std::move(entry)), windows_(std::move(windows)), listed_(std::move(listed)),
       displays_(std::move(displays)), seated_(entry_.windowOrder.begin(), entry_.windowOrder.end()) {
-    std::map<platform::WindowNumber, const platform::AXElement*> elements;
+    std::map<platform::WindowNumber, const AXWindowSnapshot*> windowsByNumber;
     for (const auto& window : *windows_)
-        elements.emplace(*window.windowNumber, &window.element);
+        windowsByNumber.emplace(*window.windowNumber, &window);
     for (const auto number : entry_.windowOrder)
-        seatWindows_.push_back({number, *elements.at(number)});
+        seatWindows_.push_back(windowsByNumber.at(number));
+    for (const auto& [number, seat] : *entry_.windowsByID)
+        formers_.insert(seat.formerWindowNumbers.begin(), seat.formerWindowNumbers.end());
 }
 
 std::optional<SettledRound> SettledRound::of(const AppEntry& before, const AppEntry& after,
@@ -63,14 +65,14 @@ std::optional<SettledRound> SettledRound::of(const AppEntry& before, const AppEn
 bool SettledRound::holds(const AppEntry& entry, const PreloadedRead& read,
                          const AppTrackerCGWindowSnapshot& cgSnapshot,
                          const WindowDisplayAttribution::Table& displays) const {
-    // A seat keeps only the former numbers the window list still has.
-    const auto formersListed = std::ranges::all_of(entry.windowsByID, [&](const auto& seat) {
-        return std::ranges::all_of(seat.second.formerWindowNumbers, [&](platform::WindowNumber n) {
-            return cgSnapshot.allWindowIDs.contains(n);
-        });
-    });
+    // A seat keeps only the former numbers the window list still has; the entry being the settled one, so
+    // are its seats' former numbers.
+    const auto formersListed = [&] {
+        return std::ranges::all_of(
+            formers_, [&](platform::WindowNumber n) { return cgSnapshot.allWindowIDs.contains(n); });
+    };
     return read.absenceEvidence.empty() && entry == entry_ && read.windows == windows_ &&
-           cgSnapshot.windowIDs(entry.pid) == listed_ && displays == displays_ && formersListed;
+           cgSnapshot.windowIDs(entry.pid) == listed_ && displays == displays_ && formersListed();
 }
 
 } // namespace wrenfold

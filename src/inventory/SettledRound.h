@@ -22,12 +22,6 @@ struct PreloadedRead;
 // end as this one did, so it need not run. The frontmost poll reads the same windows twice a second at rest.
 class SettledRound {
 public:
-    // A seat's window, as a repeat of the round subscribes it.
-    struct SeatWindow {
-        platform::WindowNumber number = 0;
-        platform::AXElement element;
-    };
-
     // What the round started from and read, and the entry it stored; nothing when the round did not settle.
     static std::optional<SettledRound> of(const AppEntry& before, const AppEntry& after,
                                           const PreloadedRead& read, const platform::WindowNumberSet& listed,
@@ -37,10 +31,15 @@ public:
     bool holds(const AppEntry& entry, const PreloadedRead& read, const AppTrackerCGWindowSnapshot& cgSnapshot,
                const WindowDisplayAttribution::Table& displays) const;
 
+    // Whether it keeps the very seats `entry` has, not a copy of them.
+    bool sharesSeatsWith(const AppEntry& entry) const {
+        return entry_.windowsByID.sharesWith(entry.windowsByID);
+    }
+
     // The eligible windows the round read, in read order.
     const std::vector<AXWindowSnapshot>& windows() const { return *windows_; }
-    // The seats' windows in seat order, and their numbers.
-    const std::vector<SeatWindow>& seatWindows() const { return seatWindows_; }
+    // The seats' windows in seat order, each one of windows() (which the round keeps), and their numbers.
+    const std::vector<const AXWindowSnapshot*>& seatWindows() const { return seatWindows_; }
     const platform::WindowNumberSet& seated() const { return seated_; }
 
     // What a repeat left as the settled round would: the element cache at `revision`, where each of the
@@ -59,14 +58,18 @@ private:
     SettledRound(AppEntry entry, SharedTable<std::vector<AXWindowSnapshot>> windows,
                  platform::WindowNumberSet listed, WindowDisplayAttribution::Table displays);
 
+    // Shares its seats with the tracker's entry while neither changes them, so the check at rest compares
+    // them by address.
     AppEntry entry_;
     // The read's eligible windows, shared with the judgement kept with the read: the same judgement compares
     // by address.
     SharedTable<std::vector<AXWindowSnapshot>> windows_;
     platform::WindowNumberSet listed_;
     WindowDisplayAttribution::Table displays_;
-    std::vector<SeatWindow> seatWindows_;
+    std::vector<const AXWindowSnapshot*> seatWindows_;
     platform::WindowNumberSet seated_;
+    // Every seat's former numbers: what the check asks the window list about, without a walk of the seats.
+    platform::WindowNumberSet formers_;
 };
 
 } // namespace wrenfold

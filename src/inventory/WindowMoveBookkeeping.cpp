@@ -11,6 +11,13 @@ std::string orNil(const std::optional<std::string>& value) {
     return value.value_or("nil");
 }
 
+const WindowEntry* seatOf(const AppEntry* app, platform::WindowNumber window) {
+    if (!app)
+        return nullptr;
+    const auto seat = app->windowsByID->find(window);
+    return seat == app->windowsByID->end() ? nullptr : &seat->second;
+}
+
 } // namespace
 
 std::string_view displayKeyHoldName(WindowMoveBookkeeping::DisplayKeyHold hold) {
@@ -39,15 +46,6 @@ bool WindowMoveBookkeeping::displayTraceEnabled() {
     if (!displayTraceEnabled_)
         displayTraceEnabled_ = isEnabled(EnvironmentSwitch::displayTrace, environment_);
     return *displayTraceEnabled_;
-}
-
-WindowEntry* WindowMoveBookkeeping::seat(platform::Pid pid, platform::WindowNumber window,
-                                         const AppLookup& apps) const {
-    auto* app = apps(pid);
-    if (!app)
-        return nullptr;
-    const auto entry = app->windowsByID.find(window);
-    return entry == app->windowsByID.end() ? nullptr : &entry->second;
 }
 
 void WindowMoveBookkeeping::noteNoWindowHome(std::string_view bundleIdentifier,
@@ -80,30 +78,36 @@ void WindowMoveBookkeeping::noteNoWindowHome(std::string_view bundleIdentifier,
 bool WindowMoveBookkeeping::noteWindowMoved(platform::Pid pid, platform::WindowNumber window,
                                             const std::optional<std::string>& displayUUID,
                                             DisplayKeyHold hold, const AppLookup& apps) {
-    auto* entry = seat(pid, window, apps);
-    if (!entry)
+    auto* app = apps(pid);
+    const auto* seat = seatOf(app, window);
+    if (!seat)
         return false;
+    std::optional<platform::Date> holdUntil;
     switch (hold) {
     case DisplayKeyHold::none:
-        entry->displayUUIDHoldUntil.reset();
         break;
     case DisplayKeyHold::brief:
-        entry->displayUUIDHoldUntil = clock_.now().addingTimeInterval(kBriefHold);
+        holdUntil = clock_.now().addingTimeInterval(kBriefHold);
         break;
     case DisplayKeyHold::untilVisible:
-        entry->displayUUIDHoldUntil = kDistantFuture;
+        holdUntil = kDistantFuture;
         break;
     }
     if (displayTraceEnabled()) {
         trace_.info("noteWindowMoved pid={} cg={} {} → {} hold={}",
                     {platform::pub(std::to_string(pid)), platform::pub(std::to_string(window)),
-                     platform::pub(orNil(entry->displayUUID)), platform::pub(orNil(displayUUID)),
+                     platform::pub(orNil(seat->displayUUID)), platform::pub(orNil(displayUUID)),
                      platform::pub(std::string(displayKeyHoldName(hold)))});
     }
-    if (entry->displayUUID != displayUUID) {
-        entry->displayUUID = displayUUID;
-        republish_();
+    const bool displayChanged = seat->displayUUID != displayUUID;
+    // The seats are edited only when this one changes: an edit of a table the settled round shares copies it.
+    if (displayChanged || seat->displayUUIDHoldUntil != holdUntil) {
+        auto& changed = app->windowsByID.edit().at(window);
+        changed.displayUUIDHoldUntil = holdUntil;
+        changed.displayUUID = displayUUID;
     }
+    if (displayChanged)
+        republish_();
     return true;
 }
 
@@ -111,7 +115,7 @@ WindowMoveBookkeeping::FailedMoveVerdict WindowMoveBookkeeping::noteMoveFailed(
     platform::Pid pid, platform::WindowNumber window, const std::optional<std::string>& targetDisplayUUID,
     const std::optional<std::string>& originDisplayUUID, const WindowNumberSet& lastOnScreenWindowNumbers,
     const AppLookup& apps) {
-    if (!seat(pid, window, apps))
+    if (!seatOf(apps(pid), window))
         return FailedMoveVerdict::seatGone;
     if (lastOnScreenWindowNumbers.contains(window)) {
         noteWindowMoved(pid, window, originDisplayUUID, DisplayKeyHold::none, apps);

@@ -64,7 +64,6 @@ public:
 
 private:
     bool displayTraceEnabled();
-    WindowEntry* seat(platform::Pid pid, platform::WindowNumber window, const AppLookup& apps) const;
 
     const platform::Clock& clock_;
     const platform::Environment& environment_;

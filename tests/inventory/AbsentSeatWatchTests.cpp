@@ -39,7 +39,7 @@ struct Watch {
         for (const auto number : {pid * 10 + 1, pid * 10 + 2}) {
             WindowEntry seat;
             seat.windowNumber = static_cast<platform::WindowNumber>(number);
-            entry.windowsByID.emplace(seat.windowNumber, seat);
+            entry.windowsByID.edit().emplace(seat.windowNumber, seat);
             entry.windowOrder.push_back(seat.windowNumber);
         }
         apps.add(TrackedApp(std::move(entry)));
@@ -47,7 +47,7 @@ struct Watch {
     // Probes the seat next this many seconds from now; none stops probing it.
     void probeIn(platform::Pid pid, platform::WindowNumber number,
                  std::optional<platform::TimeInterval> delay) {
-        auto& seat = apps.find(pid)->entry.windowsByID.at(number);
+        auto& seat = apps.find(pid)->entry.windowsByID.edit().at(number);
         seat.absentProbe.reset();
         if (delay) {
             seat.absentProbe.emplace();
@@ -127,11 +127,11 @@ TEST(AbsenceProbing, RearmsForTheEarliestProbeOfTheSeatsInChipOrder) {
         for (const platform::WindowNumber number : {1, 2, 3}) {
             WindowEntry seat;
             seat.windowNumber = number;
-            entry.windowsByID.emplace(number, seat);
+            entry.windowsByID.edit().emplace(number, seat);
         }
         entry.windowOrder = {1, 9, 2, 1};
         for (const auto& [number, delay] : c.probes)
-            entry.windowsByID.at(number).absentProbe.emplace().nextProbeUptime = now + delay;
+            entry.windowsByID.edit().at(number).absentProbe.emplace().nextProbeUptime = now + delay;
         std::optional<platform::TimeInterval> scheduled;
         AbsenceProbing probing;
         EXPECT_EQ(probing.rearm(entry, now,

@@ -40,7 +40,7 @@ TEST(AppEntry, SeatFlagsAreThoseOfTheSeatsInChipOrder) {
             if (seat.absent)
                 window.minAbsentSince = platform::Date{};
             window.everSeenVisible = seat.seen;
-            entry.windowsByID.emplace(seat.number, window);
+            entry.windowsByID.edit().emplace(seat.number, window);
         }
         entry.windowOrder = c.order;
         const auto flags = entry.seatFlags();

@@ -67,7 +67,7 @@ TEST(AbsenceProbingTest, TakesAtMostFourDueSeatsEarliestFirstAndBacksEachOff) {
         seat.absentProbe = AbsentSeatProbeState{
             .nextProbeUptime = n == 6 ? 11.0 : 10.0 - n, .probeCount = n, .firstHidden = {}};
         app.windowOrder.push_back(number);
-        app.windowsByID.emplace(number, seat);
+        app.windowsByID.edit().emplace(number, seat);
         if (n != 5) {
             const platform::AXElement element(1, platform::AXElement::Kind::window,
                                               static_cast<std::uint64_t>(n));
@@ -81,11 +81,11 @@ TEST(AbsenceProbingTest, TakesAtMostFourDueSeatsEarliestFirstAndBacksEachOff) {
         probed.push_back(request.windowNumber);
     // The four earliest are 5..2; 5 has no subscription and drops out of probing without taking a place.
     EXPECT_EQ(probed, (std::vector<platform::WindowNumber>{4, 3, 2}));
-    EXPECT_FALSE(app.windowsByID.at(5).absentProbe);
+    EXPECT_FALSE(app.windowsByID->at(5).absentProbe);
     const std::vector<std::pair<platform::WindowNumber, double>> nextProbes{
         {2, 25}, {3, 70}, {4, 70}, {1, 9}};
     for (const auto& [number, next] : nextProbes)
-        EXPECT_EQ(app.windowsByID.at(number).absentProbe->nextProbeUptime, next) << number;
+        EXPECT_EQ(app.windowsByID->at(number).absentProbe->nextProbeUptime, next) << number;
     EXPECT_EQ(requests.front().probeCount, 5);
 }
 
@@ -98,7 +98,7 @@ TEST(AbsenceProbingTest, ArmsItsTimerOnlyForAProbeDueWithinTheHorizon) {
             seat.absentProbe =
                 AbsentSeatProbeState{.nextProbeUptime = *next, .probeCount = 0, .firstHidden = {}};
         app.windowOrder.push_back(1);
-        app.windowsByID.emplace(1, seat);
+        app.windowsByID.edit().emplace(1, seat);
         return app;
     };
     using Rearm = AbsenceProbing::Rearm;

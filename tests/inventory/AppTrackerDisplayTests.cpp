@@ -30,7 +30,9 @@ TEST_F(AppTrackerDisplayTest, ASeatTakesTheDisplayOfItsFrameAndTheFallbackChipKe
 TEST_F(AppTrackerDisplayTest, TheWindowListMovesAKeyOnlyAfterTwoPassesOnTheSameDisplay) {
     displayTable.displays.push_back({"third", {2000, 0, 1000, 1000}, {2000, 0, 1000, 1000}});
     auto& subject = started();
-    const auto displayKey = [&] { return subject.orderedAppEntries()[0].windowsByID.at(window).displayUUID; };
+    const auto displayKey = [&] {
+        return subject.orderedAppEntries()[0].windowsByID->at(window).displayUUID;
+    };
     const platform::Rect onRight(1200, 100, 400, 300);
     const platform::Rect onThird(2200, 100, 400, 300);
 

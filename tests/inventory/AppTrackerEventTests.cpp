@@ -194,7 +194,7 @@ TEST_F(AppTrackerEventTest, ASeatFollowsItsTabbedWindowAndKeepsItsToken) {
     EXPECT_EQ(record(tab)->groupID, token);
     EXPECT_EQ(record(tab)->title, "Second tab");
     const auto entries = tracker->orderedAppEntries();
-    EXPECT_EQ(entries[0].windowsByID.at(tab).formerWindowNumbers, platform::WindowNumberSet{window});
+    EXPECT_EQ(entries[0].windowsByID->at(tab).formerWindowNumbers, platform::WindowNumberSet{window});
 }
 
 TEST_F(AppTrackerEventTest, AClosedWindowWhoseNumberLingersInTheListIsReleasedOnlyWhileItsDestroyIsRecent) {

@@ -1,5 +1,6 @@
 #include "AppTrackerFixture.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace wrenfold::testing {
@@ -52,6 +53,16 @@ struct SettledRounds : AppTrackerTest {
             poll();
         ASSERT_TRUE(quiet->hasSettledRound(notes));
         ASSERT_FALSE(tracker->hasSettledRound(notes));
+        // Its repeats left the seats as they were, not a copy of them.
+        ASSERT_TRUE(quiet->settledRoundSharesSeats(notes));
+    }
+    // Whether the quiet tracker's applications still hold the very seats they held in `before`.
+    bool keptSeatsOf(const std::vector<AppEntry>& before) const {
+        const auto now = quiet->orderedAppEntries();
+        return now.size() == before.size() &&
+               std::ranges::equal(now, before, [](const auto& a, const auto& b) {
+                   return a.windowsByID.sharesWith(b.windowsByID);
+               });
     }
     void expectAgree() {
         EXPECT_EQ(quietPublished, published);
@@ -73,9 +84,15 @@ TEST_F(SettledRounds, AtRestRepeatSettledRoundsAndPublishAsRoundsReadAfresh) {
     platform.scheduler.advance(AppTracker::kReconcileInterval);
     platform.settle();
     const auto publications = published.size();
+    // The polls and a pass, with its displays' attribution and absence checks, change no seat: the settled
+    // rounds go on sharing them.
+    const auto entries = quiet->orderedAppEntries();
     for (int tick = 0; tick < 12; ++tick)
         poll();
     EXPECT_TRUE(quiet->hasSettledRound(mail));
+    EXPECT_TRUE(quiet->settledRoundSharesSeats(notes));
+    EXPECT_TRUE(quiet->settledRoundSharesSeats(mail));
+    EXPECT_TRUE(keptSeatsOf(entries));
     EXPECT_EQ(published.size(), publications);
     expectAgree();
 
@@ -146,6 +163,39 @@ TEST_F(SettledRounds, EveryChangeIsSeenOnTheNextPoll) {
         make();
         poll();
         EXPECT_TRUE(seen());
+        expectAgree();
+    }
+}
+
+// A seat the tracker changes itself ends the settled round, whose own seats stay as they were, so the next
+// poll runs the round as a tracker reading afresh does; a note that changes no seat keeps sharing them.
+TEST_F(SettledRounds, ASeatTheTrackerChangesEndsTheSettledRoundAndANoteThatChangesNoneDoesNot) {
+    startBoth();
+    struct Change {
+        std::string name;
+        std::function<void(AppTracker&)> note;
+        bool seatsChanged;
+    };
+    const std::vector<Change> changes{
+        // The round attributes the visible window by its frame again, which ends the hold.
+        {"a move held until the window is seen",
+         [&](AppTracker& t) { t.noteWindowMoved(notes, draft, "right", Hold::untilVisible); }, true},
+        {"a move to the display it is on, without a hold",
+         [&](AppTracker& t) { t.noteWindowMoved(notes, draft, "left", Hold::none); }, false},
+        // The window is on screen, so the failed move rolls back to where the seat already is.
+        {"a failed move rolled back", [&](AppTracker& t) { t.noteMoveFailed(notes, draft, "right", "left"); },
+         false},
+    };
+    for (const auto& [name, note, seatsChanged] : changes) {
+        SCOPED_TRACE(name);
+        rest();
+        const auto entries = quiet->orderedAppEntries();
+        note(*tracker);
+        note(*quiet);
+        EXPECT_EQ(quiet->settledRoundSharesSeats(notes), !seatsChanged);
+        EXPECT_EQ(keptSeatsOf(entries), !seatsChanged);
+        poll();
+        EXPECT_EQ(record(draft)->displayUUID, "left");
         expectAgree();
     }
 }

@@ -46,18 +46,18 @@ struct Inventory {
         seat.title = "Window " + std::to_string(number);
         seat.bounds = platform::Rect(10, 20, 800, 600);
         seat.displayUUID = "display-1";
-        app.windowsByID.emplace(number, seat);
+        app.windowsByID.edit().emplace(number, seat);
         app.windowOrder.push_back(number);
     }
 
     static void removeSeat(AppEntry& app, platform::WindowNumber number) {
-        app.windowsByID.erase(number);
+        app.windowsByID.edit().erase(number);
         std::erase(app.windowOrder, number);
     }
 
     AppEntry& app(platform::Pid pid) { return apps.find(pid)->entry; }
     WindowEntry& seat(platform::Pid pid, platform::WindowNumber number) {
-        return app(pid).windowsByID.at(number);
+        return app(pid).windowsByID.edit().at(number);
     }
 
     bool rebuild() { return records.rebuild(apps, frontmost, publication); }

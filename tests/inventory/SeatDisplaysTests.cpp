@@ -49,16 +49,16 @@ struct Seats {
         seat.windowNumber = number;
         seat.bounds = kLeft;
         seat.displayUUID = "left";
-        app.windowsByID.emplace(number, seat);
+        app.windowsByID.edit().emplace(number, seat);
         app.windowOrder.push_back(number);
     }
     WindowEntry& seat(platform::Pid pid, platform::WindowNumber number) {
-        return apps.find(pid)->entry.windowsByID.at(number);
+        return apps.find(pid)->entry.windowsByID.edit().at(number);
     }
     std::map<platform::WindowNumber, std::optional<std::string>> keys() const {
         std::map<platform::WindowNumber, std::optional<std::string>> keys;
         for (const auto pid : apps.order()) {
-            for (const auto& [number, seat] : apps.find(pid)->entry.windowsByID)
+            for (const auto& [number, seat] : *apps.find(pid)->entry.windowsByID)
                 keys[number] = seat.displayUUID;
         }
         return keys;
@@ -140,18 +140,18 @@ TEST(SeatDisplays, AReKeyingOverTheSameCaptureComesOutAsAWalkOfEverySeat) {
         {"a seat appears", inBoth([](Seats& seats) {
              auto& app = seats.apps.find(30)->entry;
              Seats::addSeat(app, 303);
-             app.windowsByID.at(303).displayUUID = "right";
+             app.windowsByID.edit().at(303).displayUUID = "right";
          })},
         {"a seat goes", inBoth([](Seats& seats) {
              auto& app = seats.apps.find(20)->entry;
-             app.windowsByID.erase(202);
+             app.windowsByID.edit().erase(202);
              std::erase(app.windowOrder, 202);
          })},
         {"an application tracked", inBoth([](Seats& seats) {
              AppEntry entry;
              entry.pid = 40;
              Seats::addSeat(entry, 303);
-             entry.windowsByID.at(303).displayUUID = "right";
+             entry.windowsByID.edit().at(303).displayUUID = "right";
              seats.apps.add(TrackedApp(std::move(entry)));
          })},
         {"an application forgotten", inBoth([](Seats& seats) { seats.apps.erase(20); })},

@@ -31,7 +31,7 @@ struct Inputs {
             seat.title = "Window " + std::to_string(number);
             seat.bounds = frame;
             seat.displayUUID = "left";
-            entry.windowsByID.emplace(number, seat);
+            entry.windowsByID.edit().emplace(number, seat);
             entry.windowOrder.push_back(number);
 
             AXWindowSnapshot window;
@@ -42,7 +42,7 @@ struct Inputs {
             window.element = platform::AXElement(kPid, platform::AXElement::Kind::window, number);
             read.windows.edit().push_back(window);
         }
-        entry.windowsByID.at(12).formerWindowNumbers = {13};
+        entry.windowsByID.edit().at(12).formerWindowNumbers = {13};
         cgSnapshot.allWindowIDs = {11, 12, 13, 99};
         cgSnapshot.windowIDsByPID[kPid] = {11, 12, 13};
     }
@@ -66,7 +66,7 @@ TEST(SettledRoundTest, SettlesOnlyWhenEverySeatKeepsItsOwnWindowAndNoClockCanCha
     Inputs steady;
     ASSERT_TRUE(steady.settle());
     // A hold that never ends is no clock.
-    steady.entry.windowsByID.at(11).displayUUIDHoldUntil = WindowMoveBookkeeping::kDistantFuture;
+    steady.entry.windowsByID.edit().at(11).displayUUIDHoldUntil = WindowMoveBookkeeping::kDistantFuture;
     EXPECT_TRUE(steady.settle());
 
     const std::vector<Case> unsettled{
@@ -80,7 +80,7 @@ TEST(SettledRoundTest, SettlesOnlyWhenEverySeatKeepsItsOwnWindowAndNoClockCanCha
         {"one window read twice", [](Inputs& in) { in.read.windows.edit().back().windowNumber = 11; }},
         {"a number in the order twice", [](Inputs& in) { in.entry.windowOrder.back() = 11; }},
         {"a display hold that ends",
-         [](Inputs& in) { in.entry.windowsByID.at(12).displayUUIDHoldUntil = platform::Date(1000); }},
+         [](Inputs& in) { in.entry.windowsByID.edit().at(12).displayUUIDHoldUntil = platform::Date(1000); }},
         {"absence evidence",
          [](Inputs& in) { in.read.absenceEvidence.emplace(12, AbsentSeatProbeEvidence{}); }},
     };
@@ -91,7 +91,7 @@ TEST(SettledRoundTest, SettlesOnlyWhenEverySeatKeepsItsOwnWindowAndNoClockCanCha
     // A round that changed its entry did not settle.
     Inputs before;
     Inputs after;
-    after.entry.windowsByID.at(11).title = "Renamed";
+    after.entry.windowsByID.edit().at(11).title = "Renamed";
     EXPECT_FALSE(SettledRound::of(before.entry, after.entry, after.read, after.cgSnapshot.windowIDs(kPid),
                                   after.displays));
 }
@@ -136,6 +136,37 @@ TEST(SettledRoundTest, HoldsForTheSameInputsAndForNoChangeOfThem) {
         SCOPED_TRACE(change.name);
         const auto in = changed(change);
         EXPECT_FALSE(settled->holds(in.entry, in.read, in.cgSnapshot, in.displays));
+    }
+}
+
+// The tracker's entry shares its seats with the settled round while neither changes them. A seat changed
+// through the entry is the entry's own: the round keeps the seats it settled on and no longer holds for it.
+TEST(SettledRoundTest, SharesTheEntrysSeatsUntilTheEntryChangesOne) {
+    const Inputs steady;
+    const auto settled = steady.settle();
+    ASSERT_TRUE(settled);
+    using Seats = AppEntry::Seats;
+    const std::vector<std::pair<std::string, std::function<void(Seats&)>>> edits{
+        {"a title", [](Seats& seats) { seats.at(11).title = "Renamed"; }},
+        {"a minimize", [](Seats& seats) { seats.at(11).isMinimized = true; }},
+        {"the focus", [](Seats& seats) { seats.at(12).isFocused = true; }},
+        {"a display", [](Seats& seats) { seats.at(12).displayUUID = "right"; }},
+        {"a display hold",
+         [](Seats& seats) { seats.at(12).displayUUIDHoldUntil = WindowMoveBookkeeping::kDistantFuture; }},
+        {"a former number forgotten", [](Seats& seats) { seats.at(12).formerWindowNumbers.clear(); }},
+        {"a former number taken", [](Seats& seats) { seats.at(11).formerWindowNumbers.insert(99); }},
+        {"an absence probe", [](Seats& seats) { seats.at(11).absentProbe = AbsentSeatProbeState{}; }},
+        {"a seat gone", [](Seats& seats) { seats.erase(12); }},
+    };
+    for (const auto& [name, edit] : edits) {
+        SCOPED_TRACE(name);
+        auto entry = steady.entry;
+        EXPECT_TRUE(settled->sharesSeatsWith(entry));
+        edit(entry.windowsByID.edit());
+        EXPECT_FALSE(settled->sharesSeatsWith(entry));
+        EXPECT_FALSE(settled->holds(entry, steady.read, steady.cgSnapshot, steady.displays));
+        EXPECT_TRUE(settled->sharesSeatsWith(steady.entry));
+        EXPECT_TRUE(settled->holds(steady.entry, steady.read, steady.cgSnapshot, steady.displays));
     }
 }
 

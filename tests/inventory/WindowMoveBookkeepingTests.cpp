@@ -20,8 +20,8 @@ struct WindowMoveBookkeepingTest : ::testing::Test {
 
     WindowMoveBookkeepingTest() {
         apps[1].bundleIdentifier = "com.example.editor";
-        apps[1].windowsByID[10].displayUUID = "left";
-        apps[1].windowsByID[11];
+        apps[1].windowsByID.edit()[10].displayUUID = "left";
+        apps[1].windowsByID.edit()[11];
         apps[2].bundleIdentifier = "com.example.editor";
         apps[2].lastWindowDisplayUUID = "right";
         apps[3];
@@ -38,7 +38,7 @@ struct WindowMoveBookkeepingTest : ::testing::Test {
                                      [this] { ++republished; });
     }
     const WindowEntry& seat(platform::Pid pid, platform::WindowNumber number) {
-        return apps.at(pid).windowsByID.at(number);
+        return apps.at(pid).windowsByID->at(number);
     }
     bool held(platform::Pid pid, platform::WindowNumber number) {
         return WindowMoveBookkeeping::isDisplayKeyHeld(seat(pid, number), platform.clock.now());
