@@ -220,7 +220,7 @@ std::vector<SharedStripItem> StripItem::makeSharedItems(const VuzeSnapshot::Wind
     Grouping grouping(windows, orderedWindowIDs);
     grouping.count();
     PlaceKeepingLookup earlierItems(
-        previous, [](const SharedStripItem& item) -> const std::string& { return item->id; });
+        previous, [](const SharedStripItem& item) -> const platform::SharedText& { return item->id; });
     std::vector<SharedStripItem> items;
     items.reserve(grouping.groups.size());
     for (std::size_t g = 0; g < grouping.groups.size(); ++g) {

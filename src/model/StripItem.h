@@ -3,6 +3,7 @@
 #include "model/VuzeSnapshot.h"
 #include "platform/Geometry.h"
 #include "platform/InternedText.h"
+#include "platform/SharedText.h"
 #include "platform/WindowNumber.h"
 
 #include <cstddef>
@@ -24,7 +25,7 @@ class SharedStripItem;
 // window. Every per-window field comes from the group's action window, the one a click acts on.
 struct StripItem {
     // The group identifier of the group's first window ("tabgrp-…" for a tab group, "app-…" for a fallback).
-    std::string id;
+    platform::SharedText id;
     std::string title;
     // The action window's status as its raw value.
     std::string status;

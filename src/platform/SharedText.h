@@ -8,6 +8,7 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 namespace wrenfold::platform {
@@ -31,6 +32,8 @@ public:
 
     std::string_view view() const noexcept;
     operator std::string_view() const noexcept { return view(); }
+    // A copy, for the code that keeps or passes a std::string.
+    operator std::string() const { return std::string(view()); }
     std::string str() const { return std::string(view()); }
     bool empty() const noexcept { return block_ == nullptr; }
     std::size_t size() const noexcept { return view().size(); }
@@ -68,6 +71,25 @@ struct SharedTextHash {
 };
 
 } // namespace wrenfold::platform
+
+// A shared text and a string or a view of one meet as a view, so that the ranges algorithms and concepts
+// compare them (each converts to the other, which leaves them no common type of their own).
+template <template <class> class TQual, template <class> class UQual>
+struct std::basic_common_reference<wrenfold::platform::SharedText, std::string, TQual, UQual> {
+    using type = std::string_view;
+};
+template <template <class> class TQual, template <class> class UQual>
+struct std::basic_common_reference<std::string, wrenfold::platform::SharedText, TQual, UQual> {
+    using type = std::string_view;
+};
+template <template <class> class TQual, template <class> class UQual>
+struct std::basic_common_reference<wrenfold::platform::SharedText, std::string_view, TQual, UQual> {
+    using type = std::string_view;
+};
+template <template <class> class TQual, template <class> class UQual>
+struct std::basic_common_reference<std::string_view, wrenfold::platform::SharedText, TQual, UQual> {
+    using type = std::string_view;
+};
 
 template <> struct std::hash<wrenfold::platform::SharedText> {
     std::size_t operator()(const wrenfold::platform::SharedText& text) const noexcept {

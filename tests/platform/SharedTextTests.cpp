@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -86,6 +87,15 @@ TEST(SharedTextTest, KeysOrderedAndHashedTablesThatAreLookedUpByView) {
     EXPECT_EQ(hashed.find(std::string_view("cgw-13")), hashed.end());
     const std::map<SharedText, int, std::less<>> byText{{"b", 2}, {"a", 1}};
     EXPECT_EQ(byText.begin()->first, "a");
+}
+
+TEST(SharedTextTest, IsFoundAmongStringsAndViewsByTheRangesAlgorithms) {
+    const std::vector<SharedText> ids{"cgw-1", "tabgrp-2001-s1234"};
+    EXPECT_EQ(std::ranges::find(ids, std::string("tabgrp-2001-s1234")) - ids.begin(), 1);
+    EXPECT_EQ(std::ranges::find(ids, std::string_view("cgw-1")) - ids.begin(), 0);
+    const std::vector<std::string> strings{"cgw-1", "tabgrp-2001-s1234"};
+    EXPECT_EQ(std::ranges::find(strings, SharedText("tabgrp-2001-s1234")) - strings.begin(), 1);
+    EXPECT_EQ(std::ranges::find(strings, SharedText("tabgrp-2001-s123")), strings.end());
 }
 
 TEST(SharedTextTest, CopiesMadeAndDroppedOnSeveralThreadsReleaseTheTextOnce) {
