@@ -291,9 +291,9 @@ StripItem::updatedSharedItems(std::span<const SharedStripItem> items, const Vuze
     return updated;
 }
 
-std::vector<std::pair<std::string_view, std::string_view>>
+std::vector<std::pair<platform::SharedText, std::string_view>>
 StripItem::windowChipTitles(std::span<const SharedStripItem> items) {
-    using ChipTitle = std::pair<std::string_view, std::string_view>;
+    using ChipTitle = std::pair<platform::SharedText, std::string_view>;
     std::vector<ChipTitle> titles;
     for (const StripItem& item : items) {
         if (!item.isAppLevelFallback) {

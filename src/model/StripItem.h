@@ -71,9 +71,9 @@ struct StripItem {
     updatedSharedItems(std::span<const SharedStripItem> items, const VuzeSnapshot::Windows& windows,
                        std::span<const WindowID> changed);
     // The id and title of every window chip of `items`, fallback chips left out: what label settling follows
-    // on every snapshot. In id order, each id once (a later item of a repeated id wins); views into the
-    // items.
-    static std::vector<std::pair<std::string_view, std::string_view>>
+    // on every snapshot. In id order, each id once (a later item of a repeated id wins); the ids shared with
+    // the items, the titles views into them.
+    static std::vector<std::pair<platform::SharedText, std::string_view>>
     windowChipTitles(std::span<const SharedStripItem> items);
 };
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <span>
@@ -121,6 +122,10 @@ TEST(StripItem, MakeItemsGroupsCountsAndPicksTheActionWindow) {
     const auto shared = StripItem::makeSharedItems(snapshot.windows, ordered, {});
     const auto chipTitles = StripItem::windowChipTitles(shared);
     EXPECT_EQ(decltype(titles)(chipTitles.begin(), chipTitles.end()), titles);
+    for (const auto& [id, title] : chipTitles) {
+        const auto item = std::ranges::find(shared, id, [](const SharedStripItem& i) { return i->id; });
+        EXPECT_EQ(id.view().data(), (*item)->id.view().data()) << id << " is the item's own id, not a copy";
+    }
     EXPECT_EQ(titles.at("tabgrp-100-s1"), snapshot.windows.at(WindowID("pending-100")).title);
 }
 
