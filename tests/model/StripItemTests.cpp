@@ -123,8 +123,9 @@ TEST(StripItem, MakeItemsGroupsCountsAndPicksTheActionWindow) {
     const auto chipTitles = StripItem::windowChipTitles(shared);
     EXPECT_EQ(decltype(titles)(chipTitles.begin(), chipTitles.end()), titles);
     for (const auto& [id, title] : chipTitles) {
-        const auto item = std::ranges::find(shared, id, [](const SharedStripItem& i) { return i->id; });
-        EXPECT_EQ(id.view().data(), (*item)->id.view().data()) << id << " is the item's own id, not a copy";
+        EXPECT_TRUE(std::ranges::any_of(
+            shared, [&](const SharedStripItem& item) { return item->id.view().data() == id.view().data(); }))
+            << id << " is an item's own id, not a copy";
     }
     EXPECT_EQ(titles.at("tabgrp-100-s1"), snapshot.windows.at(WindowID("pending-100")).title);
 }
