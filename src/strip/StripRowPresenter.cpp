@@ -58,7 +58,7 @@ StripRowPresenter::~StripRowPresenter() = default;
 void StripRowPresenter::letGoOfSpares() {
     // Assigning new containers, not emptying them, gives their memory back.
     slotFrames_ = SlotFrames();
-    rowWidths_ = std::vector<std::pair<std::string, double>>();
+    rowWidths_ = std::vector<std::pair<platform::SharedText, double>>();
     slotIndex_ = StringKeyedMap<std::size_t>();
     framesGeneration_.reset();
 }

@@ -115,7 +115,7 @@ private:
     const VuzeThemeTokens* theme_;
     StripRowLayout layout_;
     // Kept from one layout to the next, so an animation frame reuses them rather than allocating afresh.
-    std::vector<std::pair<std::string, double>> rowWidths_;
+    std::vector<std::pair<platform::SharedText, double>> rowWidths_;
     struct SlotFrames {
         FrameList hover;
         FrameList chips;
