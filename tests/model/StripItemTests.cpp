@@ -110,6 +110,8 @@ TEST(StripItem, MakeItemsGroupsCountsAndPicksTheActionWindow) {
     tabGroup.actionWindowID = "cgw-11";
     tabGroup.memberWindowIDs = {"cgw-10", "cgw-11", "cgw-12"};
     EXPECT_EQ(items[0], tabGroup);
+    EXPECT_EQ(items[0].id.view().data(), snapshot.windows.at(WindowID("cgw-10")).groupID.view().data())
+        << "the chip's id is its first window's group id, shared";
     EXPECT_EQ(items[4].status, "hidden");
 
     // The titles label settling follows: the same items without the fallbacks, a later item of a repeated id
