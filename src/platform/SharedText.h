@@ -62,32 +62,21 @@ private:
     Block* block_ = nullptr;
 };
 
-// Hashes a shared text as its text, and looks up by any text without making a shared one.
-struct SharedTextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const noexcept {
-        return std::hash<std::string_view>{}(text);
-    }
-};
+template <class Text>
+concept StringOrView = std::same_as<Text, std::string> || std::same_as<Text, std::string_view>;
 
 } // namespace wrenfold::platform
 
 // A shared text and a string or a view of one meet as a view, so that the ranges algorithms and concepts
 // compare them (each converts to the other, which leaves them no common type of their own).
-template <template <class> class TQual, template <class> class UQual>
-struct std::basic_common_reference<wrenfold::platform::SharedText, std::string, TQual, UQual> {
+template <class Text, template <class> class TQual, template <class> class UQual>
+requires wrenfold::platform::StringOrView<Text>
+struct std::basic_common_reference<wrenfold::platform::SharedText, Text, TQual, UQual> {
     using type = std::string_view;
 };
-template <template <class> class TQual, template <class> class UQual>
-struct std::basic_common_reference<std::string, wrenfold::platform::SharedText, TQual, UQual> {
-    using type = std::string_view;
-};
-template <template <class> class TQual, template <class> class UQual>
-struct std::basic_common_reference<wrenfold::platform::SharedText, std::string_view, TQual, UQual> {
-    using type = std::string_view;
-};
-template <template <class> class TQual, template <class> class UQual>
-struct std::basic_common_reference<std::string_view, wrenfold::platform::SharedText, TQual, UQual> {
+template <class Text, template <class> class TQual, template <class> class UQual>
+requires wrenfold::platform::StringOrView<Text>
+struct std::basic_common_reference<Text, wrenfold::platform::SharedText, TQual, UQual> {
     using type = std::string_view;
 };
 

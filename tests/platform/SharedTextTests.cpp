@@ -44,7 +44,6 @@ TEST(SharedTextTest, ComparesAndHashesAsItsText) {
         EXPECT_EQ(text.size(), a.size());
         EXPECT_EQ(text.empty(), a.empty());
         EXPECT_EQ(std::hash<SharedText>{}(text), std::hash<std::string_view>{}(a));
-        EXPECT_EQ(SharedTextHash{}(text), std::hash<std::string>{}(a));
         std::ostringstream out;
         out << text;
         EXPECT_EQ(out.str(), a);
@@ -75,16 +74,15 @@ TEST(SharedTextTest, CopiesShareOneTextThatOutlivesTheOriginal) {
     EXPECT_EQ(copy, "tabgrp-2001-s1234") << "the last copies keep the text after the first went";
 }
 
-TEST(SharedTextTest, KeysOrderedAndHashedTablesThatAreLookedUpByView) {
+TEST(SharedTextTest, KeysOrderedTablesLookedUpByViewAndHashedTables) {
     const std::set<SharedText, std::less<>> ordered{"tabgrp-3-s1", "cgw-12", "tabgrp-12-s7"};
     EXPECT_EQ(std::vector<SharedText>(ordered.begin(), ordered.end()),
               (std::vector<SharedText>{"cgw-12", "tabgrp-12-s7", "tabgrp-3-s1"}));
     EXPECT_TRUE(ordered.contains(std::string_view("tabgrp-12-s7")));
     EXPECT_FALSE(ordered.contains(std::string_view("tabgrp-12-s")));
-    std::unordered_map<SharedText, int, SharedTextHash, std::equal_to<>> hashed{{"tabgrp-3-s1", 1},
-                                                                                {"cgw-12", 2}};
-    EXPECT_EQ(hashed.find(std::string_view("cgw-12"))->second, 2);
-    EXPECT_EQ(hashed.find(std::string_view("cgw-13")), hashed.end());
+    const std::unordered_map<SharedText, int> hashed{{"tabgrp-3-s1", 1}, {"cgw-12", 2}};
+    EXPECT_EQ(hashed.at("cgw-12"), 2);
+    EXPECT_FALSE(hashed.contains("cgw-13"));
     const std::map<SharedText, int, std::less<>> byText{{"b", 2}, {"a", 1}};
     EXPECT_EQ(byText.begin()->first, "a");
 }
