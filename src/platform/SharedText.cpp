@@ -26,6 +26,9 @@ SharedText::SharedText(std::string_view text) {
 }
 
 SharedText& SharedText::operator=(const SharedText& other) noexcept {
+    // A table rewritten with the ids it held writes each over itself: that costs nothing.
+    if (block_ == other.block_)
+        return *this;
     Block* const kept = other.block_;
     other.retain();
     release();

@@ -60,6 +60,8 @@ TEST(SharedTextTest, CopiesShareOneTextThatOutlivesTheOriginal) {
     source.assign("changed-after-the-copy");
     SharedText copy = original;
     EXPECT_EQ(copy.view().data(), original.view().data()) << "a copy holds the same characters";
+    copy = original; // written over with the text it holds
+    EXPECT_EQ(copy.view().data(), original.view().data());
     SharedText assigned{"cgw-1"};
     assigned = copy;
     EXPECT_EQ(assigned.view().data(), original.view().data());
