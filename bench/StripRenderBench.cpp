@@ -86,7 +86,7 @@ struct StripBench {
     }
 
     StripRowLayout layout(const std::vector<StripChip>& chips) const {
-        std::vector<std::pair<std::string, double>> widths;
+        std::vector<std::pair<platform::SharedText, double>> widths;
         for (const auto& chip : chips) {
             widths.emplace_back(chip.entryID, chip.width(1));
         }

@@ -24,7 +24,7 @@ void MessagingMainWindowLog::record(const std::string& bundleID, const std::vect
                                     const std::optional<std::string>& mainWindowID) {
     std::vector<std::string> descriptions;
     for (const StripItem& window : windows) {
-        descriptions.push_back(window.id + ":" + (window.title.empty() ? "<empty>" : window.title));
+        descriptions.push_back(window.id.str() + ":" + (window.title.empty() ? "<empty>" : window.title));
     }
     const std::string main = mainWindowID.value_or("none");
     const std::string signature = joined(descriptions, "|") + "\u2192" + main;

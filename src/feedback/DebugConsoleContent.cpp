@@ -24,8 +24,8 @@ DebugConsoleContent::make(const VuzeSnapshot& snapshot, bool hasRequiredPermissi
         card.statusColor = statusColor(item.status);
         // Entries are recorded under the window an intent acted on, which for a tab group is not the item's
         // id.
-        for (const auto* key : {&item.id, &item.actionWindowID}) {
-            if (const auto found = feedback.find(*key); found != feedback.end()) {
+        for (const std::string& key : {item.id.str(), item.actionWindowID}) {
+            if (const auto found = feedback.find(key); found != feedback.end()) {
                 card.feedback = found->second;
                 break;
             }

@@ -41,7 +41,7 @@ void fillSeatRecord(WindowRecord& record, const AppEntry& app, const WindowEntry
         record.status = WindowStatus::inactive;
     record.windowNumber = seat.windowNumber;
     record.isOnDesktop = !app.isHidden && !seat.isMinimized;
-    record.groupID = seat.token.empty() ? record.id.rawValue : seat.token;
+    record.groupID = seat.token.empty() ? platform::SharedText(record.id.rawValue) : seat.token;
     record.displayUUID = seat.displayUUID;
 }
 

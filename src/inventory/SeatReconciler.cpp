@@ -26,9 +26,10 @@ std::string SeatReconciler::seatListFingerprint(const AppEntry& app) {
         const WindowEntry* seat = it == app.windowsByID->end() ? nullptr : &it->second;
         text += first ? "" : "|";
         first = false;
-        text += std::to_string(number) + ":" + (seat ? seat->token : "") + ":" + (seat ? seat->title : "") +
-                ":" + (seat && seat->isMinimized ? "1" : "0") + ":" + (seat && seat->isFocused ? "1" : "0") +
-                ":" + (seat && seat->displayUUID ? seat->displayUUID->str() : "");
+        text += std::to_string(number) + ":" + (seat ? seat->token.str() : "") + ":" +
+                (seat ? seat->title : "") + ":" + (seat && seat->isMinimized ? "1" : "0") + ":" +
+                (seat && seat->isFocused ? "1" : "0") + ":" +
+                (seat && seat->displayUUID ? seat->displayUUID->str() : "");
     }
     return text;
 }
@@ -90,7 +91,7 @@ private:
     // The first unclaimed eligible window at `key` that `accept` allows.
     template <class Accept>
     const AXWindowSnapshot* windowAtFrame(const std::string& key, Accept accept) const;
-    WindowEntry seatFor(const std::string& token, const AXWindowSnapshot& window,
+    WindowEntry seatFor(const platform::SharedText& token, const AXWindowSnapshot& window,
                         const std::optional<std::string>& previousTitle, const WindowEntry* previous) const;
     void holdOrAttributeDisplay(WindowEntry& entry, const AXWindowSnapshot& window,
                                 const WindowEntry* previous) const;
@@ -451,7 +452,7 @@ const AXWindowSnapshot* SeatReconciler::Round::windowAtFrame(const std::string& 
     return nullptr;
 }
 
-WindowEntry SeatReconciler::Round::seatFor(const std::string& token, const AXWindowSnapshot& window,
+WindowEntry SeatReconciler::Round::seatFor(const platform::SharedText& token, const AXWindowSnapshot& window,
                                            const std::optional<std::string>& previousTitle,
                                            const WindowEntry* previous) const {
     WindowEntry entry;
@@ -657,7 +658,7 @@ std::optional<platform::Date> SeatReconciler::destroyedAt(platform::WindowNumber
     return it == destroyedCGIDs_.end() ? std::nullopt : std::optional(it->second);
 }
 
-std::string SeatReconciler::nextSeatToken(platform::Pid pid) {
+platform::SharedText SeatReconciler::nextSeatToken(platform::Pid pid) {
     return "tabgrp-" + std::to_string(pid) + "-s" + std::to_string(++nextSeatSerial_);
 }
 

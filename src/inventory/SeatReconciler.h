@@ -101,7 +101,7 @@ private:
     PreloadedRead readForReconcile(const AppEntry& app, const AppTrackerCGWindowSnapshot& cgSnapshot) const;
     bool wasDestroyedRecently(platform::WindowNumber windowNumber) const;
     std::optional<platform::Date> destroyedAt(platform::WindowNumber windowNumber) const;
-    std::string nextSeatToken(platform::Pid pid);
+    platform::SharedText nextSeatToken(platform::Pid pid);
 
     Services services_;
     Owner owner_;

@@ -3,6 +3,7 @@
 #include "inventory/AbsentSeatProbeState.h"
 #include "platform/Geometry.h"
 #include "platform/InternedText.h"
+#include "platform/SharedText.h"
 #include "platform/Time.h"
 #include "platform/WindowServer.h"
 
@@ -17,7 +18,7 @@ namespace wrenfold {
 // different window numbers. Keyed by the number it stands for now; its token survives re-binding.
 struct WindowEntry {
     platform::WindowNumber windowNumber = 0;
-    std::string token;
+    platform::SharedText token;
     // The last title read; kept when a title read fails.
     std::string title;
     // Window-server coordinates, from the last Accessibility read.

@@ -10,18 +10,18 @@ template <class... F> struct Overloaded : F... { using F::operator()...; };
 
 } // namespace
 
-const std::string& StripEntry::id() const {
-    static const std::string shelfID = "shelf";
-    static const std::string trashID = "trash";
+const platform::SharedText& StripEntry::id() const {
+    static const platform::SharedText shelfID = "shelf";
+    static const platform::SharedText trashID = "trash";
     return std::visit(Overloaded{
-                          [](const Window& c) -> const std::string& { return c.item->id; },
-                          [](const MessagingApp& c) -> const std::string& { return c.id; },
-                          [](const KeptApp& c) -> const std::string& { return c.id; },
-                          [](const PinnedFolder& c) -> const std::string& { return c.id; },
-                          [](const Shelf&) -> const std::string& { return shelfID; },
-                          [](const Trash&) -> const std::string& { return trashID; },
-                          [](const Divider& c) -> const std::string& { return c.id; },
-                          [](const ExternalDropGhost& c) -> const std::string& { return c.id; },
+                          [](const Window& c) -> const platform::SharedText& { return c.item->id; },
+                          [](const MessagingApp& c) -> const platform::SharedText& { return c.id; },
+                          [](const KeptApp& c) -> const platform::SharedText& { return c.id; },
+                          [](const PinnedFolder& c) -> const platform::SharedText& { return c.id; },
+                          [](const Shelf&) -> const platform::SharedText& { return shelfID; },
+                          [](const Trash&) -> const platform::SharedText& { return trashID; },
+                          [](const Divider& c) -> const platform::SharedText& { return c.id; },
+                          [](const ExternalDropGhost& c) -> const platform::SharedText& { return c.id; },
                       },
                       value);
 }

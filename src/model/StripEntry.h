@@ -15,7 +15,7 @@ namespace wrenfold {
 struct StripLayoutKey {
     enum class Form { zero, single, multi, launcher };
 
-    std::string id;
+    platform::SharedText id;
     Form form = Form::launcher;
     bool operator==(const StripLayoutKey&) const = default;
 };
@@ -37,7 +37,7 @@ struct StripEntry {
         // The window the chip acts on; null when none was chosen. Held apart, as a window's item is, so an
         // entry stays small whatever its case: a strip copies and moves thousands of them.
         std::shared_ptr<const StripItem> mainWindow;
-        std::string id;
+        platform::SharedText id;
         friend bool operator==(const MessagingApp& a, const MessagingApp& b) {
             return a.bundleID == b.bundleID && a.id == b.id &&
                    (a.mainWindow == b.mainWindow ||
@@ -46,12 +46,12 @@ struct StripEntry {
     };
     struct KeptApp {
         std::string bundleID;
-        std::string id;
+        platform::SharedText id;
         bool operator==(const KeptApp&) const = default;
     };
     struct PinnedFolder {
         std::string path;
-        std::string id;
+        platform::SharedText id;
         bool operator==(const PinnedFolder&) const = default;
     };
     struct Shelf {
@@ -61,12 +61,12 @@ struct StripEntry {
         bool operator==(const Trash&) const = default;
     };
     struct Divider {
-        std::string id;
+        platform::SharedText id;
         bool operator==(const Divider&) const = default;
     };
     struct ExternalDropGhost {
         std::string key;
-        std::string id;
+        platform::SharedText id;
         bool operator==(const ExternalDropGhost&) const = default;
     };
     // In this order: the index is the case number that hashing starts with.
@@ -80,27 +80,27 @@ struct StripEntry {
     }
     static StripEntry window(const SharedStripItem& item) { return {Window{item.shared()}}; }
     static StripEntry messagingApp(std::string bundleID, std::optional<StripItem> mainWindow) {
-        std::string id = "msg-app-" + bundleID;
+        platform::SharedText id = "msg-app-" + bundleID;
         auto main = mainWindow ? std::make_shared<const StripItem>(std::move(*mainWindow)) : nullptr;
         return {MessagingApp{std::move(bundleID), std::move(main), std::move(id)}};
     }
     static StripEntry keptApp(std::string bundleID) {
-        std::string id = "app-" + bundleID;
+        platform::SharedText id = "app-" + bundleID;
         return {KeptApp{std::move(bundleID), std::move(id)}};
     }
     static StripEntry pinnedFolder(std::string path) {
-        std::string id = "folder-" + path;
+        platform::SharedText id = "folder-" + path;
         return {PinnedFolder{std::move(path), std::move(id)}};
     }
     static StripEntry shelf() { return {Shelf{}}; }
     static StripEntry trash() { return {Trash{}}; }
-    static StripEntry divider(std::string id) { return {Divider{std::move(id)}}; }
+    static StripEntry divider(platform::SharedText id) { return {Divider{std::move(id)}}; }
     static StripEntry externalDropGhost(std::string key) {
-        std::string id = "extghost-" + key;
+        platform::SharedText id = "extghost-" + key;
         return {ExternalDropGhost{std::move(key), std::move(id)}};
     }
 
-    const std::string& id() const;
+    const platform::SharedText& id() const;
     StripLayoutKey layoutKey() const;
     // The item of a `window` entry, else null.
     const StripItem* windowItem() const;

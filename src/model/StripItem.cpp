@@ -220,7 +220,7 @@ std::vector<SharedStripItem> StripItem::makeSharedItems(const VuzeSnapshot::Wind
     Grouping grouping(windows, orderedWindowIDs);
     grouping.count();
     PlaceKeepingLookup earlierItems(
-        previous, [](const SharedStripItem& item) -> const std::string& { return item->id; });
+        previous, [](const SharedStripItem& item) -> const platform::SharedText& { return item->id; });
     std::vector<SharedStripItem> items;
     items.reserve(grouping.groups.size());
     for (std::size_t g = 0; g < grouping.groups.size(); ++g) {
@@ -291,9 +291,9 @@ StripItem::updatedSharedItems(std::span<const SharedStripItem> items, const Vuze
     return updated;
 }
 
-std::vector<std::pair<std::string_view, std::string_view>>
+std::vector<std::pair<platform::SharedText, std::string_view>>
 StripItem::windowChipTitles(std::span<const SharedStripItem> items) {
-    using ChipTitle = std::pair<std::string_view, std::string_view>;
+    using ChipTitle = std::pair<platform::SharedText, std::string_view>;
     std::vector<ChipTitle> titles;
     for (const StripItem& item : items) {
         if (!item.isAppLevelFallback) {

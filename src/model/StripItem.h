@@ -3,6 +3,7 @@
 #include "model/VuzeSnapshot.h"
 #include "platform/Geometry.h"
 #include "platform/InternedText.h"
+#include "platform/SharedText.h"
 #include "platform/WindowNumber.h"
 
 #include <cstddef>
@@ -24,7 +25,7 @@ class SharedStripItem;
 // window. Every per-window field comes from the group's action window, the one a click acts on.
 struct StripItem {
     // The group identifier of the group's first window ("tabgrp-…" for a tab group, "app-…" for a fallback).
-    std::string id;
+    platform::SharedText id;
     std::string title;
     // The action window's status as its raw value.
     std::string status;
@@ -70,9 +71,9 @@ struct StripItem {
     updatedSharedItems(std::span<const SharedStripItem> items, const VuzeSnapshot::Windows& windows,
                        std::span<const WindowID> changed);
     // The id and title of every window chip of `items`, fallback chips left out: what label settling follows
-    // on every snapshot. In id order, each id once (a later item of a repeated id wins); views into the
-    // items.
-    static std::vector<std::pair<std::string_view, std::string_view>>
+    // on every snapshot. In id order, each id once (a later item of a repeated id wins); the ids shared with
+    // the items, the titles views into them.
+    static std::vector<std::pair<platform::SharedText, std::string_view>>
     windowChipTitles(std::span<const SharedStripItem> items);
 };
 

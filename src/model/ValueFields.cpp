@@ -12,7 +12,15 @@ bool sameText(const platform::InternedText& a, const platform::InternedText& b) 
     return a == b || sameText(a.str(), b.str());
 }
 
+bool sameText(const platform::SharedText& a, const platform::SharedText& b) {
+    return a == b || unicodetext::canonicallyEqual(a, b);
+}
+
 void hashText(std::size_t& seed, const std::string& text) {
+    hashCombine(seed, unicodetext::canonicalHash(text));
+}
+
+void hashText(std::size_t& seed, const platform::SharedText& text) {
     hashCombine(seed, unicodetext::canonicalHash(text));
 }
 

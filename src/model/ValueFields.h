@@ -2,6 +2,7 @@
 
 #include "platform/Geometry.h"
 #include "platform/InternedText.h"
+#include "platform/SharedText.h"
 
 #include <cstddef>
 #include <functional>
@@ -38,7 +39,9 @@ template <class... T> std::size_t hashValues(const T&... values) {
 // Strings compare and hash as text (canonical equivalence); interned texts alike, one copy being one text.
 bool sameText(const std::string& a, const std::string& b);
 bool sameText(const platform::InternedText& a, const platform::InternedText& b);
+bool sameText(const platform::SharedText& a, const platform::SharedText& b);
 void hashText(std::size_t& seed, const std::string& text);
+void hashText(std::size_t& seed, const platform::SharedText& text);
 
 // An optional text compares and hashes as a presence flag followed by its text.
 template <class Text> bool sameText(const std::optional<Text>& a, const std::optional<Text>& b) {

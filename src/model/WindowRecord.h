@@ -5,6 +5,7 @@
 #include "model/WindowStatus.h"
 #include "platform/Geometry.h"
 #include "platform/InternedText.h"
+#include "platform/SharedText.h"
 #include "platform/WindowNumber.h"
 
 #include <cstddef>
@@ -31,7 +32,7 @@ struct WindowRecord {
     // frontmost.
     bool isOnDesktop = false;
     // The chip the window belongs to: a tab group's "tabgrp-" seat token, otherwise the record's own id.
-    std::string groupID;
+    platform::SharedText groupID;
     std::optional<platform::InternedText> displayUUID;
 
     // All eleven fields in order; strings as text, bounds in standardized form (a rectangle with a negative

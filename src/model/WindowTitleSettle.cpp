@@ -38,7 +38,7 @@ std::map<std::string, std::string> WindowTitleSettle::update(const std::vector<C
         while (entry != entries_.end() && entry->first < chipID)
             ++entry;
         if (entry == entries_.end() || chipID < entry->first) {
-            merged.emplace_back(std::string(chipID), Entry{std::string(text), std::string(text), now, {}});
+            merged.emplace_back(chipID, Entry{std::string(text), std::string(text), now, {}});
             continue;
         }
         applyKnown(merged.emplace_back(std::move(*entry)), text, now);
@@ -68,7 +68,7 @@ WindowTitleSettle::updateChanged(const std::vector<ChipTitle>& changed, platform
     // An unchanged title changes nothing unless its chip is held, when its quiet time may have passed.
     for (auto heldID = heldIDs_.begin(); heldID != heldIDs_.end();) {
         Entry& entry = findChip(entries_, *heldID)->second;
-        if (!std::ranges::binary_search(changed, std::string_view(*heldID), {}, &ChipTitle::first))
+        if (!std::ranges::binary_search(changed, *heldID, {}, &ChipTitle::first))
             apply(entry, entry.raw, now);
         heldID = entry.isHeld() ? std::next(heldID) : heldIDs_.erase(heldID);
     }
@@ -85,7 +85,7 @@ WindowTitleSettle::updateChanged(const std::vector<ChipTitle>& changed, platform
 
 std::map<std::string, std::string> WindowTitleSettle::heldTitles() const {
     std::map<std::string, std::string> titles;
-    for (const std::string& chipID : heldIDs_)
+    for (const platform::SharedText& chipID : heldIDs_)
         titles.emplace_hint(titles.end(), chipID, findChip(entries_, chipID)->second.displayed);
     return titles;
 }
@@ -111,7 +111,7 @@ void WindowTitleSettle::apply(Entry& entry, std::string_view title, platform::Ti
 
 std::optional<platform::TimeInterval> WindowTitleSettle::nextReleaseTime() const {
     std::optional<platform::TimeInterval> earliest;
-    for (const std::string& chipID : heldIDs_) {
+    for (const platform::SharedText& chipID : heldIDs_) {
         const platform::TimeInterval releaseAt =
             findChip(entries_, chipID)->second.lastChangeAt + policy_.quietInterval;
         if (!earliest || releaseAt < *earliest)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/CanonicalText.h"
+#include "platform/SharedText.h"
 #include "platform/Time.h"
 
 #include <functional>
@@ -28,8 +29,8 @@ public:
     explicit WindowTitleSettle(Policy policy) : policy_(policy) {}
     WindowTitleSettle() : WindowTitleSettle(Policy{}) {}
 
-    // A chip's id and its current title.
-    using ChipTitle = std::pair<std::string_view, std::string_view>;
+    // A chip's id, kept as a copy that shares the item's, and its current title.
+    using ChipTitle = std::pair<platform::SharedText, std::string_view>;
 
     // `titles`: every chip present now and its current title, in id order with each id once. Returns the
     // shown title of each held chip only; chips absent from the result show their current title.
@@ -59,7 +60,7 @@ private:
         bool isHeld() const { return !unicodetext::canonicallyEqual(displayed, raw); }
     };
 
-    using Entries = std::vector<std::pair<std::string, Entry>>;
+    using Entries = std::vector<std::pair<platform::SharedText, Entry>>;
 
     void apply(Entry& entry, std::string_view title, platform::TimeInterval now) const;
     // Applies the title to a chip known before and notes whether it is held.
@@ -70,7 +71,7 @@ private:
     // Every chip's entry in id order, one array rather than a tree node per chip.
     Entries entries_;
     // The ids of the held entries.
-    std::set<std::string, std::less<>> heldIDs_;
+    std::set<platform::SharedText, std::less<>> heldIDs_;
 };
 
 } // namespace wrenfold

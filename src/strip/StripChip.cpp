@@ -138,8 +138,9 @@ std::vector<StripChip> buildStripChips(const StripProjection& projection, const 
         chips.reserve(count + count / 2);
     // Only from the same chip, so that a chip leaving keeps what it shows; chips after one that came or went
     // are found in their new places.
-    PlaceKeepingLookup earlierChips(context.previous ? std::span(*context.previous) : std::span<StripChip>(),
-                                    [](const StripChip& chip) -> const std::string& { return chip.entryID; });
+    PlaceKeepingLookup earlierChips(
+        context.previous ? std::span(*context.previous) : std::span<StripChip>(),
+        [](const StripChip& chip) -> const platform::SharedText& { return chip.entryID; });
     ChipLabels labels(projection.labelTitles);
     for (const StripEntry& entry : projection.entries) {
         // Each chip is made where it stays: a chip is large, and thousands of moves add up.

@@ -2,6 +2,7 @@
 
 #include "chips/WindowChipPresentation.h"
 #include "model/StripProjection.h"
+#include "platform/SharedText.h"
 
 #include <functional>
 #include <map>
@@ -27,7 +28,8 @@ struct StripChip {
     bool isLaunching = false;
     // The chip is being dragged: its slot stays but shows nothing.
     bool slotHidden = false;
-    std::string entryID;
+    // Shared with the entry, as with every table of the strip that names its chips.
+    platform::SharedText entryID;
     // Window chips, and a messaging application's chip with a main window (icon only).
     std::optional<WindowChipPresentation> window;
     // Launcher chips: a kept application, a messaging application without a main window.

@@ -182,7 +182,7 @@ void StripChipAnimator::animateTransitions(StripFramesBefore& previousFrames,
         shown.insert(chip.entryID);
     }
     for (const StripChip& chip : previousChips) {
-        const std::string& id = chip.entryID;
+        const platform::SharedText& id = chip.entryID;
         if (!shown.insert(id).second) {
             continue; // still shown, or already leaving
         }

@@ -206,7 +206,7 @@ std::optional<std::pair<std::string, bool>> folderReorderTarget(const std::strin
     constexpr std::string_view kPrefix = "folder-";
     for (const auto& [key, frame] : folderFrames) {
         if (key != std::string(kPrefix) + draggedPath && key.starts_with(kPrefix) && frame.contains(point))
-            return std::pair(key.substr(kPrefix.size()), frame.midX() < point.x);
+            return std::pair(std::string(key.view().substr(kPrefix.size())), frame.midX() < point.x);
     }
     return std::nullopt;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/FlatMap.h"
 #include "platform/Geometry.h"
+#include "platform/SharedText.h"
 #include "strip/StripDragState.h"
 
 #include <optional>
@@ -13,8 +14,9 @@ namespace wrenfold {
 // rectangles are in the strip's own space (origin at the bar's top left, y down); the zero rectangle means
 // not laid out yet. Main thread only.
 struct StripFrameBox {
-    // By slot id, held as one sorted array: a table per thousands of chips, rewritten at each layout.
-    using Frames = platform::FlatMap<std::string, platform::Rect>;
+    // By slot id, held as one sorted array: a table per thousands of chips, rewritten at each layout. The ids
+    // are the entries' own, shared.
+    using Frames = platform::FlatMap<platform::SharedText, platform::Rect>;
 
     Frames chipFrames;
     Frames stripHoverFrames;

@@ -15,14 +15,14 @@ StripRowMetrics StripRowMetrics::make(double panelHeight, bool balancedInsets) {
             .cornerRadius = 16 * s};
 }
 
-StripRowLayout StripRowLayout::make(const std::vector<std::pair<std::string, double>>& widths,
+StripRowLayout StripRowLayout::make(const std::vector<std::pair<platform::SharedText, double>>& widths,
                                     const StripRowMetrics& metrics) {
     StripRowLayout layout;
     layout.assign(widths, metrics);
     return layout;
 }
 
-void StripRowLayout::assign(const std::vector<std::pair<std::string, double>>& widths,
+void StripRowLayout::assign(const std::vector<std::pair<platform::SharedText, double>>& widths,
                             const StripRowMetrics& metrics) {
     slots.resize(widths.size());
     double x = metrics.inset;
@@ -58,7 +58,7 @@ std::optional<std::size_t> StripRowLayout::hitTest(platform::Point point) const 
     return std::nullopt;
 }
 
-const StripRowLayout::Slot* StripRowLayout::slot(const std::string& id) const {
+const StripRowLayout::Slot* StripRowLayout::slot(std::string_view id) const {
     const auto it = std::ranges::find(slots, id, &Slot::id);
     return it == slots.end() ? nullptr : &*it;
 }

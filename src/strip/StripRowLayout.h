@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/Geometry.h"
+#include "platform/SharedText.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace wrenfold {
@@ -31,7 +33,7 @@ struct StripRowMetrics {
 // left to right in entry order, each as high as the bar and vertically centred.
 struct StripRowLayout {
     struct Slot {
-        std::string id;
+        platform::SharedText id;
         platform::Rect frame;
         bool operator==(const Slot&) const = default;
     };
@@ -43,11 +45,12 @@ struct StripRowLayout {
     double contentWidth = 0;
 
     // `widths`: each slot's id and width, in order.
-    static StripRowLayout make(const std::vector<std::pair<std::string, double>>& widths,
+    static StripRowLayout make(const std::vector<std::pair<platform::SharedText, double>>& widths,
                                const StripRowMetrics& metrics);
     // The same, laid out into this layout's storage: a row relaid every animation frame keeps its slots'
     // ids rather than allocating them again.
-    void assign(const std::vector<std::pair<std::string, double>>& widths, const StripRowMetrics& metrics);
+    void assign(const std::vector<std::pair<platform::SharedText, double>>& widths,
+                const StripRowMetrics& metrics);
 
     // Shows the row in a bar `visibleWidth` wide (at most the row's width), scrolled `originX` points in
     // (kept within the row): the slots move left by the scroll.
@@ -57,7 +60,7 @@ struct StripRowLayout {
 
     // The slot under a point of the strip's space; none between slots and outside the bar.
     std::optional<std::size_t> hitTest(platform::Point point) const;
-    const Slot* slot(const std::string& id) const;
+    const Slot* slot(std::string_view id) const;
 };
 
 } // namespace wrenfold

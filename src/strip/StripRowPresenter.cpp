@@ -28,7 +28,8 @@ void refreshFrames(StripFrameBox::Frames& map, StripRowPresenter::FrameList& lis
     if (!sameChips || sorted.size() != frames.size()) {
         sorted.resize(frames.size());
         std::iota(sorted.begin(), sorted.end(), std::uint32_t{0});
-        std::ranges::stable_sort(sorted, {}, [&](std::uint32_t i) { return frames[i].first; });
+        std::ranges::stable_sort(
+            sorted, {}, [&](std::uint32_t i) -> const platform::SharedText& { return frames[i].first; });
     }
     map.assignSorted(sorted |
                      std::views::transform([&](std::uint32_t i) -> const auto& { return frames[i]; }));
@@ -58,7 +59,7 @@ StripRowPresenter::~StripRowPresenter() = default;
 void StripRowPresenter::letGoOfSpares() {
     // Assigning new containers, not emptying them, gives their memory back.
     slotFrames_ = SlotFrames();
-    rowWidths_ = std::vector<std::pair<std::string, double>>();
+    rowWidths_ = std::vector<std::pair<platform::SharedText, double>>();
     slotIndex_ = StringKeyedMap<std::size_t>();
     framesGeneration_.reset();
 }

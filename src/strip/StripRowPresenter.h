@@ -61,9 +61,9 @@ public:
     };
 
     // One of the frame tables a layout publishes, as (id, frame) in slot order, with the order that sorts it
-    // by id.
+    // by id. The ids are the slots' own, so that the table they are written into shares them.
     struct FrameList {
-        std::vector<std::pair<std::string_view, platform::Rect>> frames;
+        std::vector<std::pair<platform::SharedText, platform::Rect>> frames;
         std::vector<std::uint32_t> sorted;
     };
 
@@ -115,7 +115,7 @@ private:
     const VuzeThemeTokens* theme_;
     StripRowLayout layout_;
     // Kept from one layout to the next, so an animation frame reuses them rather than allocating afresh.
-    std::vector<std::pair<std::string, double>> rowWidths_;
+    std::vector<std::pair<platform::SharedText, double>> rowWidths_;
     struct SlotFrames {
         FrameList hover;
         FrameList chips;

@@ -36,6 +36,9 @@ TEST_F(AppTrackerTest, SeedScanAdmitsRegularApplicationsWithEligibleWindowsAndPu
     EXPECT_EQ(record(first)->status, WindowStatus::inactive);
     EXPECT_EQ(focused->groupID, "tabgrp-" + std::to_string(notes) + "-s1");
     EXPECT_EQ(record(first)->groupID, "tabgrp-" + std::to_string(notes) + "-s2");
+    // The record names its chip by the seat's own token, shared rather than copied.
+    EXPECT_EQ(focused->groupID.view().data(),
+              subject.orderedAppEntries().front().windowsByID->at(second).token.view().data());
     EXPECT_EQ(focused->appID.rawValue, "com.example.notes");
     EXPECT_TRUE(focused->isOnDesktop);
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <span>
@@ -109,6 +110,8 @@ TEST(StripItem, MakeItemsGroupsCountsAndPicksTheActionWindow) {
     tabGroup.actionWindowID = "cgw-11";
     tabGroup.memberWindowIDs = {"cgw-10", "cgw-11", "cgw-12"};
     EXPECT_EQ(items[0], tabGroup);
+    EXPECT_EQ(items[0].id.view().data(), snapshot.windows.at(WindowID("cgw-10")).groupID.view().data())
+        << "the chip's id is its first window's group id, shared";
     EXPECT_EQ(items[4].status, "hidden");
 
     // The titles label settling follows: the same items without the fallbacks, a later item of a repeated id
@@ -121,6 +124,11 @@ TEST(StripItem, MakeItemsGroupsCountsAndPicksTheActionWindow) {
     const auto shared = StripItem::makeSharedItems(snapshot.windows, ordered, {});
     const auto chipTitles = StripItem::windowChipTitles(shared);
     EXPECT_EQ(decltype(titles)(chipTitles.begin(), chipTitles.end()), titles);
+    for (const auto& [id, title] : chipTitles) {
+        EXPECT_TRUE(std::ranges::any_of(
+            shared, [&](const SharedStripItem& item) { return item->id.view().data() == id.view().data(); }))
+            << id << " is an item's own id, not a copy";
+    }
     EXPECT_EQ(titles.at("tabgrp-100-s1"), snapshot.windows.at(WindowID("pending-100")).title);
 }
 

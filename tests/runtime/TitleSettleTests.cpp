@@ -70,7 +70,7 @@ TEST_F(TitleSettleTests, RetitlesOnTheDesktopKeepAndReleaseAHoldWhileAnotherWind
         const auto& items = runtime->items();
         const auto item = std::ranges::find(items, id(number).rawValue,
                                             [](const StripItem& i) { return i.actionWindowID; });
-        return item == items.end() ? std::string() : (*item)->id;
+        return item == items.end() ? std::string() : (*item)->id.str();
     };
     for (const auto* title : {"Draft 1", "Draft 2", "Draft 3", "Draft 4"}) {
         desktop.setTitle(front, title);

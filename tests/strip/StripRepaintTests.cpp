@@ -18,7 +18,7 @@ StripChip launcher(std::string id, bool running = false) {
     StripChip chip;
     chip.kind = StripChip::Kind::launcher;
     chip.entryID = std::move(id);
-    chip.bundleID = "com.example." + chip.entryID;
+    chip.bundleID = "com.example." + chip.entryID.str();
     chip.isRunning = running;
     return chip;
 }
@@ -36,11 +36,11 @@ TEST(StripRepaintArea, MarksTheChipsThatCameWentMovedOrChangedAcrossTheBarsHeigh
     struct Case {
         const char* what;
         std::vector<StripChip> after;
-        std::vector<std::pair<std::string, double>> widths;
+        std::vector<std::pair<platform::SharedText, double>> widths;
         std::vector<bool> redrawn;
         std::vector<platform::Rect> expected;
     };
-    const std::vector<std::pair<std::string, double>> same{{"a", 40}, {"b", 40}, {"c", 40}};
+    const std::vector<std::pair<platform::SharedText, double>> same{{"a", 40}, {"b", 40}, {"c", 40}};
     const Case cases[] = {
         {"nothing changed", before, same, {false, false, false}, {}},
         {"b draws otherwise", before, same, {false, true, false}, {span(49)}},

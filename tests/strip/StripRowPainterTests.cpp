@@ -22,7 +22,7 @@ struct ScrolledRow {
     std::set<std::string> painted;
 
     ScrolledRow() {
-        std::vector<std::pair<std::string, double>> widths;
+        std::vector<std::pair<platform::SharedText, double>> widths;
         for (int i = 0; i < 40; ++i) {
             StripChip& chip = chips.emplace_back();
             chip.kind = StripChip::Kind::launcher;
