@@ -118,18 +118,26 @@ std::optional<std::string> readLineFrom(int fd, std::string& buffered, Clock::ti
 // holds or the deadline passes.
 bool waitOnServer(xcb_connection_t* c, Clock::time_point deadline, const std::function<bool()>& done,
                   const std::function<void(const xcb_generic_event_t&)>& seen = {}) {
+    const auto take = [&](xcb_generic_event_t* event) {
+        if (seen)
+            seen(*event);
+        std::free(event);
+    };
     while (!done()) {
+        // The replies `done` waited for may have brought the awaited event off the socket with them: it is
+        // taken from the connection's queue, or the poll below would sleep until the deadline.
+        if (auto* queued = xcb_poll_for_queued_event(c)) {
+            take(queued);
+            continue;
+        }
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0)
             return false;
         pollfd poll{xcb_get_file_descriptor(c), POLLIN, 0};
         ::poll(&poll, 1, static_cast<int>(left));
-        while (auto* event = xcb_poll_for_event(c)) {
-            if (seen)
-                seen(*event);
-            std::free(event);
-        }
+        while (auto* event = xcb_poll_for_event(c))
+            take(event);
     }
     return true;
 }

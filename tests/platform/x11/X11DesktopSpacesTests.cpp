@@ -33,7 +33,9 @@ protected:
             // The next test starts on the first of four desktops.
             client->send("desktops 4");
             client->send("switch 0");
-            waitUntil([&] { return layout() && layout()->current == 1 && layout()->spaces.size() == 4; });
+            EXPECT_TRUE(waitUntil([&] {
+                return layout() && layout()->current == 1 && layout()->spaces.size() == 4;
+            })) << "the desktops were not put back for the next test";
         }
         spaceChanges.reset();
         X11DesktopTestBase::TearDown();

@@ -7,6 +7,8 @@
 #include "support/XServerTest.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace wrenfold::platform {
 
@@ -24,10 +26,28 @@ protected:
     }
     void TearDown() override {
         client.reset();
-        // Let the server's news of the client's end reach the desktop before the next test starts.
-        if (desktop)
-            waitUntil([&] { return desktop->workspace().runningApplications().empty(); });
+        // The server's news of the client's end reaches the desktop before the next test starts: an
+        // application kept after the server destroyed its windows would be a chip on the taskbar that never
+        // goes.
+        if (desktop) {
+            EXPECT_TRUE(waitUntil([&] { return desktop->workspace().runningApplications().empty(); }))
+                << "kept after the client ended:" << keptApplications();
+        }
         desktop.reset();
+    }
+
+    // Each running application with the windows the window server still lists for it.
+    std::string keptApplications() {
+        std::string kept;
+        for (const auto& application : desktop->workspace().runningApplications()) {
+            kept += " pid " + std::to_string(application.pid) + " (" +
+                    application.localizedName.value_or("") + ") windows:";
+            for (const auto& window : desktop->windowServer()
+                                          .copyWindowListOfProcess(application.pid)
+                                          .value_or(std::vector<WindowListEntry>{}))
+                kept += " " + std::to_string(window.number);
+        }
+        return kept;
     }
 
     QtScheduler scheduler;

@@ -197,6 +197,7 @@ void checkDock(xcb_window_t window, bool exposed) {
 }
 
 bool events();
+bool handle(xcb_generic_event_t* event);
 
 // Reads the server's events until `done` holds or the time is up; the root's property changes wake it.
 template <class Done> bool waitFor(Done done, long milliseconds) {
@@ -207,10 +208,22 @@ template <class Done> bool waitFor(Done done, long milliseconds) {
         timespec now{};
         ::clock_gettime(CLOCK_MONOTONIC, &now);
         const long elapsed = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
-        if (elapsed >= milliseconds || !events())
+        if (elapsed >= milliseconds)
             return false;
+        // The replies `done` waited for may have brought the awaited event off the socket with them: it is
+        // taken from the connection's queue and `done` asked again, or the poll below would sleep until the
+        // time is up.
+        if (xcb_generic_event_t* queued = xcb_poll_for_queued_event(connection)) {
+            const bool keepGoing = handle(queued);
+            std::free(queued);
+            if (!keepGoing)
+                return false;
+            continue;
+        }
         pollfd fd{xcb_get_file_descriptor(connection), POLLIN, 0};
         ::poll(&fd, 1, static_cast<int>(milliseconds - elapsed));
+        if (!events())
+            return false;
     }
     return true;
 }
