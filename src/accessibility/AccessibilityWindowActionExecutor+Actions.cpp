@@ -127,7 +127,8 @@ bool AccessibilityWindowActionExecutor::minimizeWindow(const WindowHandle& handl
                                                        const Windows& windows,
                                                        const FocusSuccessor& onFocusSuccessor,
                                                        bool finderWasHidden,
-                                                       const ActionExecutionSwitches& switches) const {
+                                                       const ActionExecutionSwitches& switches,
+                                                       const Superseded& superseded) const {
     const Handoff handoff =
         handOffFocus(handle, record, windows, kMinimizeGateTimeout, kMinimizeSwitchTimeout, onFocusSuccessor);
     const bool probe = switches.chipProbeEnabled;
@@ -137,6 +138,8 @@ bool AccessibilityWindowActionExecutor::minimizeWindow(const WindowHandle& handl
 
     if (finderWasHidden) {
         services_.clock.sleep(kRefindPause);
+        if (superseded && superseded())
+            return true;
         if (const auto again = refind(record, kRefindAttempts, kRefindPauseMicroseconds)) {
             const MinimizeAttempt attempt = minimize(*again, probe);
             if (probe)
@@ -146,6 +149,11 @@ bool AccessibilityWindowActionExecutor::minimizeWindow(const WindowHandle& handl
     }
     for (int retry = 1; retry <= kMinimizeRetries; ++retry) {
         services_.clock.sleep(kMinimizeRetryPause);
+        // A window manager that minimizes late may have done so already, and the user restored the window
+        // since: another try would minimize it again. The later action answers for the window now, so this
+        // one shows no failure.
+        if (superseded && superseded())
+            return true;
         const MinimizeAttempt attempt = minimize(handle, probe);
         if (probe) {
             log_.info("minimize-retry attempt={} windowID={} success={} mechanism={} verifiedMinimized={}",

@@ -28,7 +28,8 @@ AccessibilityWindowActionExecutor::AccessibilityWindowActionExecutor(Services se
 bool AccessibilityWindowActionExecutor::execute(const PlatformActionRequest& request, const Windows& windows,
                                                 bool minimizeDispatchedRecently,
                                                 const FocusSuccessor& onFocusSuccessor,
-                                                const ActionExecutionSwitches& switches) const {
+                                                const ActionExecutionSwitches& switches,
+                                                const Superseded& superseded) const {
     if (!request.windowID || windows.empty())
         return false;
     const auto found = windows.find(*request.windowID);
@@ -72,7 +73,8 @@ bool AccessibilityWindowActionExecutor::execute(const PlatformActionRequest& req
     case ActionKind::activateWindow:
         return activate(*handle, record, windows, treatAsMinimized, minimizeDispatchedRecently, isFinder);
     case ActionKind::minimizeWindow:
-        return minimizeWindow(*handle, record, windows, onFocusSuccessor, finderWasHidden, switches);
+        return minimizeWindow(*handle, record, windows, onFocusSuccessor, finderWasHidden, switches,
+                              superseded);
     default:
         return closeWindow(*handle, record, windows, onFocusSuccessor, finderWasHidden, switches);
     }

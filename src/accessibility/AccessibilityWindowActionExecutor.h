@@ -47,6 +47,9 @@ public:
     using Windows = VuzeSnapshot::Windows;
     // Told, on the executor's thread before the action is sent, which window is about to take focus.
     using FocusSuccessor = std::function<void(const WindowID&)>;
+    // Asked, on the executor's thread, before an action tries again: true once a later action on the same
+    // window was sent, which a retry of this one must not undo.
+    using Superseded = std::function<bool()>;
 
     struct Services {
         platform::Accessibility& accessibility;
@@ -67,7 +70,7 @@ public:
 
     bool execute(const PlatformActionRequest& request, const Windows& windows,
                  bool minimizeDispatchedRecently, const FocusSuccessor& onFocusSuccessor,
-                 const ActionExecutionSwitches& switches) const;
+                 const ActionExecutionSwitches& switches, const Superseded& superseded = {}) const;
 
 private:
     // The focus successor chosen before a minimize or close, and whether it was brought to the front already.
@@ -122,7 +125,7 @@ private:
     // ---- +Actions.cpp: minimize, close, new window, opening an application
     bool minimizeWindow(const WindowHandle& handle, const WindowRecord& record, const Windows& windows,
                         const FocusSuccessor& onFocusSuccessor, bool finderWasHidden,
-                        const ActionExecutionSwitches& switches) const;
+                        const ActionExecutionSwitches& switches, const Superseded& superseded) const;
     MinimizeAttempt minimize(const WindowHandle& handle, bool probe) const;
     void logMinimizeProbe(const WindowHandle& handle) const;
     bool reportMinimizeSuccess(const MinimizeAttempt& attempt, const ActionExecutionSwitches& switches,

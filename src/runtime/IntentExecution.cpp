@@ -254,22 +254,28 @@ void IntentExecution::sendPlannedAction(const PlatformActionRequest& request, co
     auto complete = owner.guard([this](const WindowID& windowID, ActionKind kind, bool succeeded) {
         completePlannedAction(windowID, kind, succeeded);
     });
-    services_.windowActionQueue().async(
-        [executor = std::move(executor), request, windows = std::move(windows), treatAsMinimized,
-         handoff = std::move(handoff), clickTrace = services_.clickTrace, &scheduler,
-         complete = std::move(complete), intentWindowID = intent.windowID] {
-            const std::optional<std::string> sessionKey =
-                request.windowID ? std::optional(request.windowID->rawValue) : std::nullopt;
-            if (clickTrace)
-                clickTrace->mark(sessionKey, "execStart");
-            const bool succeeded = executor.windowExecutor->execute(request, windows, treatAsMinimized,
-                                                                    handoff, executor.switches);
-            if (clickTrace && clickTrace->isEnabled() && sessionKey)
-                clickTrace->finish(*sessionKey, succeeded);
-            scheduler.post([complete, intentWindowID, kind = request.kind, succeeded]() mutable {
-                complete(intentWindowID, kind, succeeded);
-            });
+    const std::optional<std::string> sessionKey =
+        request.windowID ? std::optional(request.windowID->rawValue) : std::nullopt;
+    const std::uint64_t serial = sessionKey ? laterActions_->send(*sessionKey) : 0;
+    services_.windowActionQueue().async([executor = std::move(executor), request,
+                                         windows = std::move(windows), treatAsMinimized,
+                                         handoff = std::move(handoff), clickTrace = services_.clickTrace,
+                                         &scheduler, complete = std::move(complete),
+                                         intentWindowID = intent.windowID, sessionKey,
+                                         laterActions = laterActions_, serial] {
+        if (clickTrace)
+            clickTrace->mark(sessionKey, "execStart");
+        const auto superseded = [&] { return sessionKey && laterActions->supersedes(*sessionKey, serial); };
+        const bool succeeded = executor.windowExecutor->execute(request, windows, treatAsMinimized, handoff,
+                                                                executor.switches, superseded);
+        if (sessionKey)
+            laterActions->finish(*sessionKey);
+        if (clickTrace && clickTrace->isEnabled() && sessionKey)
+            clickTrace->finish(*sessionKey, succeeded);
+        scheduler.post([complete, intentWindowID, kind = request.kind, succeeded]() mutable {
+            complete(intentWindowID, kind, succeeded);
         });
+    });
 }
 
 void IntentExecution::completePlannedAction(const WindowID& intentWindowID, ActionKind kind, bool succeeded) {

@@ -10,6 +10,7 @@
 #include "platform/Lifetime.h"
 #include "platform/Scheduler.h"
 #include "platform/SystemLog.h"
+#include "runtime/LaterWindowActions.h"
 #include "runtime/MinimizeSettleHolds.h"
 #include "runtime/RuntimeSwitches.h"
 
@@ -118,6 +119,8 @@ private:
     OptimisticStates optimisticStatesByWindowID_;
     platform::TimerHandle feedbackTimer_;
     MinimizeSettleHolds settleHolds_;
+    // Held with the queue's tasks, which may outlast the runtime.
+    std::shared_ptr<LaterWindowActions> laterActions_ = std::make_shared<LaterWindowActions>();
     platform::Lifetime lifetime_;
 };
 

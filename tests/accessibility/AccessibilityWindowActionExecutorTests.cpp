@@ -214,6 +214,25 @@ TEST_F(Executor, MinimizeRetriesEightTimes120MillisecondsApartThenGivesUp) {
     EXPECT_EQ(logged("success=false preSwitched=false mechanism=press-minimize-button-failed"), 1u);
 }
 
+// A window manager that minimizes late: the user's next action on the window, sent meanwhile, is not undone
+// by a further try, and the minimize it took over from shows no failure.
+TEST_F(Executor, MinimizeStopsTryingOnceALaterActionOnTheWindowWasSent) {
+    switches.chipProbeEnabled = true;
+    const WindowNumber stubborn = openRefusingMinimizedWrites("Stubborn");
+    addFault(AXCall::performAction, "AXPress", AXError::failure);
+    desktop.clearMessages();
+    int asked = 0;
+    const auto sentLater = [&] { return ++asked > 2; };
+
+    EXPECT_TRUE(built().execute(
+        PlatformActionRequest{ActionKind::minimizeWindow, WindowID::forWindowNumber(stubborn)}, windows,
+        false, {}, switches, sentLater));
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(actions(mail, "AXPress"), 3u) << "the first press and two retries, none after the later action";
+    EXPECT_EQ(logged("minimize-retry attempt="), 2u);
+    EXPECT_EQ(logged("minimize-exec-result"), 0u);
+}
+
 TEST_F(Executor, MinimizeSucceedsOnALaterRetry) {
     const WindowNumber slow = openRefusingMinimizedWrites("Slow");
     addFault(AXCall::performAction, "AXPress", AXError::cannotComplete, {}, 3);
