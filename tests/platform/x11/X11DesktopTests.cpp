@@ -414,6 +414,8 @@ TEST_F(X11DesktopTest, TheFrontmostPidIsTheFrontmostApplicationsThroughEachChang
     };
     const std::optional<Pid> minePid = static_cast<Pid>(client->pid());
     const std::optional<Pid> theirsPid = static_cast<Pid>(other.pid());
+    // The window manager focuses the window it mapped last: once it has, it takes no focus from the steps.
+    ASSERT_TRUE(waitUntil([&] { return workspace.frontmostPid() == theirsPid; }));
     struct Step {
         std::string name;
         std::function<void()> act;
