@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -31,36 +30,37 @@ struct VirtualScreen {
     QString display;
 
     bool start() {
-        for (int number = 140; number < 180; ++number) {
-            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) ||
-                QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
-                continue;
-            display = QStringLiteral(":%1").arg(number);
-            QStringList arguments{display,
-                                  QStringLiteral("-screen"),
-                                  QStringLiteral("0"),
-                                  QStringLiteral("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight),
-                                  QStringLiteral("-nolisten"),
-                                  QStringLiteral("tcp")};
-            if (!composited)
-                arguments << QStringLiteral("-wr");
-            server.start(QStringLiteral("Xvfb"), arguments);
-            if (!server.waitForStarted(10000))
-                return false;
-            QElapsedTimer waited;
-            waited.start();
-            while (waited.elapsed() < 10000 && server.state() == QProcess::Running) {
-                if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
-                    return !composited || startCompositor();
-                QThread::msleep(50);
-            }
+        // Xvfb picks a free display itself and writes its number once it takes clients: two tests starting at
+        // once (this suite's two runs do) never race for the same one.
+        QStringList arguments{QStringLiteral("-displayfd"),
+                              QStringLiteral("1"),
+                              QStringLiteral("-screen"),
+                              QStringLiteral("0"),
+                              QStringLiteral("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight),
+                              QStringLiteral("-nolisten"),
+                              QStringLiteral("tcp")};
+        if (!composited)
+            arguments << QStringLiteral("-wr");
+        server.start(QStringLiteral("Xvfb"), arguments);
+        if (!server.waitForStarted(10000))
+            return false;
+        QByteArray number;
+        QElapsedTimer waited;
+        waited.start();
+        while (!number.contains('\n') && waited.elapsed() < 10000 && server.state() == QProcess::Running) {
+            server.waitForReadyRead(100);
+            number += server.readAllStandardOutput();
+        }
+        if (!number.contains('\n')) {
             server.kill();
             server.waitForFinished();
+            return false;
         }
-        return false;
+        display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+        return !composited || startCompositor();
     }
-    // The server's socket can appear before it takes clients; a compositor that found none quits, so it is
-    // started again until it stays.
+    // A compositor that starts while the server is still settling can quit at once, so it is started again
+    // until it stays.
     bool startCompositor() {
         auto env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), display);
