@@ -13,10 +13,9 @@ std::vector<AbsentSeatProbeRequest> AbsenceProbing::takeDue(AppEntry& app,
     // Found without editing the seats: the frontmost poll asks at every read, and most reads have none due.
     std::vector<std::pair<platform::WindowNumber, const WindowEntry*>> due;
     for (const auto number : app.windowOrder) {
-        const auto seat = app.windowsByID->find(number);
-        if (seat != app.windowsByID->end() && seat->second.absentProbe &&
-            seat->second.absentProbe->nextProbeUptime <= nowUptime)
-            due.emplace_back(number, &seat->second);
+        const auto* seat = app.seat(number);
+        if (seat && seat->absentProbe && seat->absentProbe->nextProbeUptime <= nowUptime)
+            due.emplace_back(number, seat);
     }
     if (due.empty())
         return {};
@@ -109,10 +108,9 @@ std::optional<platform::TimeInterval> AbsenceProbing::earliestProbe(const AppEnt
     // Walked in place rather than through a list of the seats: every frontmost read rearms.
     std::optional<platform::TimeInterval> earliest;
     for (const auto number : app.windowOrder) {
-        if (const auto seat = app.windowsByID->find(number);
-            seat != app.windowsByID->end() && seat->second.absentProbe)
-            earliest = std::min(earliest.value_or(seat->second.absentProbe->nextProbeUptime),
-                                seat->second.absentProbe->nextProbeUptime);
+        if (const auto* seat = app.seat(number); seat && seat->absentProbe)
+            earliest = std::min(earliest.value_or(seat->absentProbe->nextProbeUptime),
+                                seat->absentProbe->nextProbeUptime);
     }
     return earliest;
 }

@@ -2,11 +2,16 @@
 
 namespace wrenfold {
 
+const WindowEntry* AppEntry::seat(platform::WindowNumber number) const {
+    const auto it = windowsByID->find(number);
+    return it == windowsByID->end() ? nullptr : &it->second;
+}
+
 std::vector<const WindowEntry*> AppEntry::orderedSeats() const {
     std::vector<const WindowEntry*> seats;
     for (const auto number : windowOrder) {
-        if (const auto it = windowsByID->find(number); it != windowsByID->end())
-            seats.push_back(&it->second);
+        if (const auto* found = seat(number))
+            seats.push_back(found);
     }
     return seats;
 }
@@ -14,9 +19,9 @@ std::vector<const WindowEntry*> AppEntry::orderedSeats() const {
 AppEntry::SeatFlags AppEntry::seatFlags() const {
     SeatFlags flags;
     for (const auto number : windowOrder) {
-        if (const auto it = windowsByID->find(number); it != windowsByID->end()) {
-            flags.hasAbsenceClock = flags.hasAbsenceClock || it->second.minAbsentSince.has_value();
-            flags.hasPhantomCandidate = flags.hasPhantomCandidate || !it->second.everSeenVisible;
+        if (const auto* found = seat(number)) {
+            flags.hasAbsenceClock = flags.hasAbsenceClock || found->minAbsentSince.has_value();
+            flags.hasPhantomCandidate = flags.hasPhantomCandidate || !found->everSeenVisible;
         }
     }
     return flags;

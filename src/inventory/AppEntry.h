@@ -38,6 +38,8 @@ struct AppEntry {
 
     bool operator==(const AppEntry&) const = default;
 
+    // The seat of the number, none when it has none.
+    const WindowEntry* seat(platform::WindowNumber number) const;
     // The seats in chip order, skipping numbers without a seat.
     std::vector<const WindowEntry*> orderedSeats() const;
     // Whether a seat has its absence clock (minAbsentSince) running, and whether one was never seen visible:

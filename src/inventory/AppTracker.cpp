@@ -542,9 +542,8 @@ void AppTracker::handleWindowDestroyed(platform::Pid pid, platform::WindowNumber
 void AppTracker::setSeatMinimized(platform::Pid pid, platform::WindowNumber windowNumber, bool minimized) {
     beginEventCallback(pid, CallbackScope::changesSeats);
     if (auto* app = apps_.find(pid)) {
-        if (const auto seat = app->entry.windowsByID->find(windowNumber);
-            seat != app->entry.windowsByID->end() &&
-            (seat->second.isMinimized != minimized || (minimized && seat->second.isFocused))) {
+        if (const auto* seat = app->entry.seat(windowNumber);
+            seat && (seat->isMinimized != minimized || (minimized && seat->isFocused))) {
             auto& changed = app->entry.windowsByID.edit().at(windowNumber);
             changed.isMinimized = minimized;
             // A minimized window loses focus; a restored one gets it back only from a read.

@@ -63,17 +63,16 @@ WindowRecord fallbackRecord(const AppEntry& app, const std::string& windowID,
 // Calls `seat` for each of the application's seats in chip order.
 template <typename Visit> void forEachSeat(const AppEntry& app, Visit&& seat) {
     for (const auto number : app.windowOrder) {
-        if (const auto it = app.windowsByID->find(number); it != app.windowsByID->end())
-            seat(it->second);
+        if (const auto* found = app.seat(number))
+            seat(*found);
     }
 }
 
 // The display of the application's first seat that has one, kept when none has: where its fallback goes.
 void noteFirstSeatDisplay(AppEntry& app) {
     for (const auto number : app.windowOrder) {
-        if (const auto seat = app.windowsByID->find(number);
-            seat != app.windowsByID->end() && seat->second.displayUUID) {
-            app.lastWindowDisplayUUID = seat->second.displayUUID;
+        if (const auto* seat = app.seat(number); seat && seat->displayUUID) {
+            app.lastWindowDisplayUUID = seat->displayUUID;
             return;
         }
     }

@@ -22,8 +22,7 @@ std::string SeatReconciler::seatListFingerprint(const AppEntry& app) {
     std::string text;
     bool first = true;
     for (const auto number : app.windowOrder) {
-        const auto it = app.windowsByID->find(number);
-        const WindowEntry* seat = it == app.windowsByID->end() ? nullptr : &it->second;
+        const WindowEntry* seat = app.seat(number);
         text += first ? "" : "|";
         first = false;
         text += std::to_string(number) + ":" + (seat ? seat->token.str() : "") + ":" +
@@ -166,10 +165,10 @@ void SeatReconciler::Round::indexWindows() {
 }
 
 void SeatReconciler::Round::reconcileSeat(platform::WindowNumber number) {
-    const auto seatIt = app_.windowsByID->find(number);
-    if (seatIt == app_.windowsByID->end())
+    const auto* found = app_.seat(number);
+    if (!found)
         return;
-    WindowEntry seat = seatIt->second;
+    WindowEntry seat = *found;
     const auto seatKey = frameKey(pid_, seat.bounds);
     if (matchPresentSeat(seat, seatKey) || rebindMovedSeat(seat, seatKey))
         return;

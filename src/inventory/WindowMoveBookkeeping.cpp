@@ -12,10 +12,7 @@ std::string orNil(const std::optional<std::string>& value) {
 }
 
 const WindowEntry* seatOf(const AppEntry* app, platform::WindowNumber window) {
-    if (!app)
-        return nullptr;
-    const auto seat = app->windowsByID->find(window);
-    return seat == app->windowsByID->end() ? nullptr : &seat->second;
+    return app ? app->seat(window) : nullptr;
 }
 
 } // namespace
