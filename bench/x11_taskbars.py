@@ -8,7 +8,9 @@ time to its first drawn panel, CPU for the script, CPU at rest, peak and settled
 Wrenfold the latency from a retitle to the repaint of its chip (its "[titlepaint]" trace). CPU at rest is given
 twice: in the 10 ms ticks of /proc/PID/stat, and to the nanosecond as the sum of the threads' run times
 (schedstat), beside the wakes a second (context switches summed over the threads) and, under the table, each
-thread's share. Prints one markdown table and writes it to a file. See bench/README.md.
+thread's share. "floor" among the taskbars adds the toolkit's floor (bench/floor): a Qt panel with the
+taskbar's timers at rest that do nothing, so what Wrenfold spends at rest beyond it is its own work. Prints one
+markdown table and writes it to a file. See bench/README.md.
 """
 
 import argparse
@@ -295,6 +297,7 @@ def measure(taskbar, desktop, session, client_program, args, scratch):
         retitles = desktop.run_script(args)
         wait_until_quiet(pid, 30)
         script_cpu = cpu_seconds(pid) - before
+        time.sleep(args.settle)  # work the taskbar defers after a change falls here, outside both figures
         rest_start = cpu_seconds(pid)
         runs_before, wakes_before = thread_run_times(pid), thread_wakes(pid)
         time.sleep(args.rest)  # the measurement itself: nothing changes meanwhile
@@ -385,6 +388,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--sizes", default="50,200,1000", help="window counts N, comma separated")
     parser.add_argument("--rest", type=float, default=30, help="seconds of rest measured after the script")
+    parser.add_argument("--settle", type=float, default=0,
+                        help="seconds left unmeasured between the script's end and the rest period")
     parser.add_argument("--retitles", type=int, default=1000)
     parser.add_argument("--open-close", type=int, default=100, help="windows opened and closed again")
     parser.add_argument("--activations", type=int, default=100)
@@ -395,22 +400,27 @@ def main():
     parser.add_argument("--wrenfold", default=str(ROOT / "build/release/src/app/wrenfold"))
     parser.add_argument("--client", default=str(ROOT / "build/release/x11client/wrenfold_x11_test_client"))
     parser.add_argument("--peer", default="tint2", help="the peer taskbar's program")
-    parser.add_argument("--taskbars", default="wrenfold,peer", help="which to run: wrenfold, peer or both")
+    parser.add_argument("--floor", default=str(ROOT / "build/release/bench/floor/wrenfold_qt_floor"),
+                        help="the toolkit's floor: a Qt panel with the taskbar's timers at rest, doing nothing else")
+    parser.add_argument("--taskbars", default="wrenfold,peer",
+                        help="which to run, comma separated: wrenfold, peer, floor")
     parser.add_argument("--heaptrack", metavar="FILE",
                         help="run Wrenfold under heaptrack, recording to FILE (its figures then include the "
                         "profiler's cost)")
     parser.add_argument("--output", default="x11-taskbars.md", help="where the table is written")
     args = parser.parse_args()
 
-    for program in ([args.wrenfold] if "wrenfold" in args.taskbars else []) + [args.client]:
+    chosen = args.taskbars.split(",")
+    built = [args.client] + [program for name, program in (("wrenfold", args.wrenfold), ("floor", args.floor))
+                             if name in chosen]
+    for program in built:
         if not os.access(program, os.X_OK):
             sys.exit(f"{program} is missing: cmake --preset release && cmake --build --preset release "
-                     "--target wrenfold wrenfold_x11_test_client -j4")
+                     "--target wrenfold wrenfold_x11_test_client wrenfold_qt_floor -j4")
     for program in ("Xvfb", "openbox", args.peer):
         if not shutil.which(program):
             sys.exit(f"{program} is missing: scripts/setup installs it")
 
-    chosen = args.taskbars.split(",")
     taskbars = []
     if "wrenfold" in chosen:
         wrapper = ["heaptrack", "-o", args.heaptrack] if args.heaptrack else []
@@ -418,6 +428,8 @@ def main():
                                 wrapper=wrapper))
     if "peer" in chosen:
         taskbars.append(Taskbar(Path(args.peer).name, [args.peer], {}, trace=False))
+    if "floor" in chosen:
+        taskbars.append(Taskbar("Qt floor", [args.floor], {}, trace=False))
     rows = []
     for count in (int(n) for n in args.sizes.split(",")):
         with tempfile.TemporaryDirectory(prefix="wrenfold-x11-bench-") as scratch_name:
