@@ -36,13 +36,14 @@ int main(int argc, char** argv) {
     }
     constexpr int kHeight = 64;
     const auto screen = QApplication::primaryScreen()->geometry();
+    const QRect band(screen.x(), screen.bottom() + 1 - kHeight, screen.width(), kHeight);
     Panel panel;
     panel.setWindowFlags(Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
-    panel.setGeometry(screen.x(), screen.bottom() + 1 - kHeight, screen.width(), kHeight);
+    panel.setGeometry(band);
     const auto window = static_cast<wrenfold::platform::WindowNumber>(panel.winId());
     roles->assign(window, wrenfold::platform::PanelWindowRole::dock);
-    roles->reserveBottomBand(
-        window, wrenfold::platform::Rect(screen.x(), screen.bottom() + 1 - kHeight, screen.width(), kHeight));
+    roles->reserveBottomBand(window,
+                             wrenfold::platform::Rect(band.x(), band.y(), band.width(), band.height()));
     panel.show();
 
     wrenfold::platform::QtScheduler scheduler;
