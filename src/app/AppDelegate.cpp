@@ -133,11 +133,8 @@ AppDelegate::AppDelegate(Services services)
               [this](std::function<void()> changed) {
                   return QObject::connect(runtime_.get(), &AppRuntime::snapshotChanged, std::move(changed));
               }})),
-      otherInstances_({.scheduler = services_.scheduler,
-                       .log = services_.log,
-                       .workspace = services_.workspace,
-                       .processes = services_.processes,
-                       .bundleIdentifier = services_.bundleIdentifier}) {
+      otherInstances_(
+          {.scheduler = services_.scheduler, .log = services_.log, .copies = services_.programCopies}) {
     // The assemblies, each after those it reads. The Trash and the shelf, then the stack pop-ups that show
     // them and the pinned folders: the pop-ups' grids and their items' "Move to Trash" come from the
     // Trash-and-shelf assembly, which also gives the pinned folders' grids their item menus.

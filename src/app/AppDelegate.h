@@ -32,6 +32,7 @@ namespace wrenfold {
 namespace platform {
 class Accessibility;
 class AllocatorPages;
+class ProgramCopies;
 class AppActivation;
 class AppIcons;
 class Clock;
@@ -175,6 +176,8 @@ public:
         // The allocator's kept free pages, given back once the window list has been quiet for a while after
         // changes; without it they stay with the allocator.
         platform::AllocatorPages* allocatorPages = nullptr;
+        // The other running copies of this program on the desktop; without them none is looked for.
+        platform::ProgramCopies* programCopies = nullptr;
     };
 
     explicit AppDelegate(Services services);

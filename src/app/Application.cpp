@@ -39,6 +39,7 @@
 #include "platform/sim/SimAppIcons.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimHotKeys.h"
+#include "platform/sim/SimProgramCopies.h"
 #include "platform/sim/SimScreens.h"
 #include "platform/ui/SymbolFont.h"
 #include "platform/x11/X11Desktop.h"
@@ -135,8 +136,11 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
     // The desktop's applications are simulated, and so are their bundles and icons.
     appIcons_ = std::make_unique<platform::SimAppIcons>(&desktop_->workspace());
     simHotKeys_ = std::make_unique<platform::SimHotKeys>();
+    // The simulated desktop's copies of the program are its own simulated applications.
+    simProgramCopies_ = std::make_unique<platform::SimProgramCopies>(
+        desktop_->workspace(), desktop_->processes().currentPid(), std::string(platform::kBundleIdentifier));
     launchDelegate({desktop_->workspace(), desktop_->accessibility(), desktop_->windowServer(),
-                    desktop_->displays(), desktop_->processes(), *simHotKeys_});
+                    desktop_->displays(), desktop_->processes(), *simHotKeys_, *simProgramCopies_});
     return {};
 }
 
@@ -145,7 +149,9 @@ std::expected<void, std::string> Application::startX11Desktop() {
     auto seed = platform::x11::X11Seed::begin(nullptr);
     if (!seed)
         return std::unexpected(seed.error());
-    processes_ = std::make_unique<platform::HostProcesses>();
+    auto processes = std::make_unique<platform::HostProcesses>();
+    const platform::ProcessSignals* signals = processes.get();
+    processes_ = std::move(processes);
     // The installed desktop entries name the applications, and say which of them are the file manager and
     // the messaging applications, before any store reads those roles. Without them applications are named
     // after their windows' classes, and no application has a role.
@@ -166,7 +172,7 @@ std::expected<void, std::string> Application::startX11Desktop() {
         platform::IconTheme::baseDirectories(*environment_),
         platform::IconTheme::pixmapDirectories(*environment_), QIcon::themeName().toStdString()));
     auto connected = platform::X11Desktop::connect(
-        std::move(*seed), {*scheduler_, *processes_, *log_, desktopApplications_.get()});
+        std::move(*seed), {*scheduler_, *processes_, *log_, desktopApplications_.get(), signals});
     if (!connected)
         return std::unexpected(connected.error());
     x11Desktop_ = std::move(*connected);
@@ -179,7 +185,8 @@ std::expected<void, std::string> Application::startX11Desktop() {
         platform::Logger(*log_, "app")
             .error("[desktop] clicks are not seen: {}", {platform::pub(pointerState.error())});
     launchDelegate({x11Desktop_->workspace(), x11Desktop_->accessibility(), x11Desktop_->windowServer(),
-                    x11Desktop_->displays(), *processes_, x11Desktop_->hotKeys()});
+                    x11Desktop_->displays(), *processes_, x11Desktop_->hotKeys(),
+                    x11Desktop_->programCopies()});
     return {};
 }
 
@@ -261,7 +268,8 @@ void Application::launchDelegate(const Desktop& desktop) {
                 alert.exec();
                 return alert.clickedButton() == confirm;
             },
-        .allocatorPages = allocatorPages_.get()});
+        .allocatorPages = allocatorPages_.get(),
+        .programCopies = &desktop.programCopies});
     delegate_->finishLaunching();
 }
 

@@ -37,6 +37,7 @@ class Pointer;
 class PointerState;
 class EventTaps;
 class Processes;
+class ProgramCopies;
 class Scheduler;
 class Screens;
 class SimDesktop;
@@ -85,6 +86,7 @@ private:
         platform::Displays& displays;
         platform::Processes& processes;
         platform::HotKeys& hotKeys;
+        platform::ProgramCopies& programCopies;
     };
     // The services every desktop shares, and the delegate over them; `screens_` and `appIcons_` are set.
     void launchDelegate(const Desktop& desktop);
@@ -111,6 +113,7 @@ private:
     platform::SimScenario::Run scenarioRun_;
     // The simulated desktop's hot keys; the X11 desktop has its own.
     std::unique_ptr<platform::SimHotKeys> simHotKeys_;
+    std::unique_ptr<platform::ProgramCopies> simProgramCopies_;
     std::unique_ptr<platform::AppActivation> activation_;
     std::unique_ptr<platform::HostRecentDocuments> recentDocuments_;
     std::unique_ptr<platform::FileOpener> fileOpener_;

@@ -3,35 +3,31 @@
 #include "platform/Scheduler.h"
 #include "platform/Time.h"
 
-#include <optional>
-#include <string>
-
 namespace wrenfold {
 
 namespace platform {
-class Processes;
+class ProgramCopies;
 class SystemLog;
-class Workspace;
 } // namespace platform
 
-// The other running copies of this application: asked to quit at launch, and forced to when they are still
-// running 3 s later. Main thread only.
+// The other running copies of this program on the desktop: asked to quit at launch, and forced to when they
+// are still running 3 s later. Only the copies the platform proved to be this program are ever asked; a
+// window's word never names one. Main thread only.
 class OtherInstances final {
 public:
     struct Services {
         platform::Scheduler& scheduler;
         platform::SystemLog& log;
-        platform::Workspace& workspace;
-        platform::Processes& processes;
-        // This application's identifier; without one no other copy is recognised.
-        std::optional<std::string> bundleIdentifier;
+        // Without them no other copy is looked for.
+        platform::ProgramCopies* copies = nullptr;
     };
 
     static constexpr platform::TimeInterval kForceTerminateDelay = 3.0;
 
-    explicit OtherInstances(Services services) : services_(std::move(services)) {}
+    explicit OtherInstances(Services services) : services_(services) {}
 
-    // Asks the other copies to quit, and forces those still running kForceTerminateDelay later.
+    // Takes the desktop over, asks the older copies to quit, and forces those still running
+    // kForceTerminateDelay later.
     void terminate();
 
 private:

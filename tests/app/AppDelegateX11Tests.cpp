@@ -51,6 +51,10 @@
 #include <functional>
 #include <sstream>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace wrenfold::testing {
 namespace {
 
@@ -67,7 +71,7 @@ protected:
     void connect(platform::DesktopApplications* applications) {
         desktop.reset();
         auto connected = platform::X11Desktop::connect(server->display().c_str(),
-                                                       {scheduler, processes, log, applications});
+                                                       {scheduler, processes, log, applications, &processes});
         ASSERT_TRUE(connected) << connected.error();
         desktop = std::move(*connected);
         client = std::make_unique<X11TestClient>(server->display());
@@ -131,7 +135,8 @@ protected:
             .presentAlert = [](const std::string&, const std::string&) {},
             .eventTaps = eventTaps,
             .appIcons = appIcons.get(),
-            .confirmAlert = [](const std::string&, const std::string&, const std::string&) { return true; }});
+            .confirmAlert = [](const std::string&, const std::string&, const std::string&) { return true; },
+            .programCopies = &desktop->programCopies()});
         delegate->finishLaunching();
         StripHostContext context;
         context.stripSurfaceID = "strip-x11";
@@ -386,6 +391,41 @@ TEST_F(AppDelegateX11Test, ADesktopEntrysWindowsGroupUnderItsKeptChipAndAKeptEnt
         return all;
     }();
     EXPECT_NE(running.front().pid, client->pid());
+}
+
+// A client whose window resolves to the taskbar's own application and names another process is no older
+// copy of the taskbar: that process lives on, and the window stays open.
+TEST_F(AppDelegateX11Test, AWindowPassingForTheTaskbarSignalsNoOne) {
+    TempDir data;
+    std::filesystem::create_directories(data.path() / "applications");
+    std::ofstream(data.path() / "applications" / (std::string(platform::kBundleIdentifier) + ".desktop"))
+        << "[Desktop Entry]\nType=Application\nName=Wrenfold\nStartupWMClass=Wrenliar\nExec=true\n";
+    platform::GioDesktopApplications applications({data.path()});
+    connect(&applications);
+    // The process the window names: alive, and no copy of the taskbar.
+    const pid_t bystander = ::fork();
+    if (bystander == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    const auto endBystander = qScopeGuard([bystander] {
+        ::kill(bystander, SIGKILL);
+        ::waitpid(bystander, nullptr, 0);
+    });
+    const auto answer = client->send("openpid " + std::to_string(bystander) + " Wrenliar Impostor");
+    ASSERT_TRUE(answer && answer->starts_with("window "));
+    const auto window = static_cast<std::uint32_t>(std::stoul(answer->substr(7)));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto application = desktop->workspace().runningApplication(client->pid());
+        return application && application->bundleIdentifier == platform::kBundleIdentifier;
+    }));
+
+    startStrip();
+    // Past the delay after which an older copy still running is forced to quit.
+    pump(std::chrono::milliseconds(3500));
+    EXPECT_EQ(::waitpid(bystander, nullptr, WNOHANG), 0) << "the named process was ended";
+    EXPECT_EQ(client->send("mapped " + std::to_string(window)), "yes") << "the window was closed";
+    EXPECT_FALSE(logHas("发现另一个Corvelle实例"));
 }
 
 // The default show/hide shortcut, ⌥⇧⌘D, is Ctrl+Alt+Shift+D on this desktop.

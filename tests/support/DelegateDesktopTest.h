@@ -13,6 +13,7 @@
 #include "platform/sim/SimHotKeys.h"
 #include "platform/sim/SimPointer.h"
 #include "platform/sim/SimPointerState.h"
+#include "platform/sim/SimProgramCopies.h"
 #include "platform/sim/SimRecentDocuments.h"
 #include "platform/sim/SimScreens.h"
 #include "platform/sim/SimUpdateFramework.h"
@@ -51,6 +52,9 @@ struct DelegateDesktopTest : SimDesktopTest {
     platform::SimAppIcons appIcons{&workspace};
     // What each panel told the window manager it is.
     platform::RecordingPanelWindowRoles windowRoles;
+    // The desktop's other copies of the taskbar: its applications with the taskbar's identifier.
+    platform::SimProgramCopies programCopies{workspace, desktop.processes().currentPid(),
+                                             std::string(platform::kBundleIdentifier)};
     std::filesystem::path bundlePath = "/Applications/Wrenfold.app";
     // Chip and cell menus need the recent-documents and file-opening services.
     bool withMenuServices = false;
@@ -111,7 +115,8 @@ struct DelegateDesktopTest : SimDesktopTest {
                     confirmations.push_back(message);
                     return confirmAnswer;
                 },
-            .allocatorPages = &allocatorPages});
+            .allocatorPages = &allocatorPages,
+            .programCopies = &programCopies});
         return *delegate;
     }
 

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <csignal>
 #include <fcntl.h>
 #include <poll.h>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -94,6 +96,18 @@ bool hasExited(int pidfd) {
         ready = ::poll(&entry, 1, 0);
     } while (ready < 0 && errno == EINTR);
     return ready != 0;
+}
+
+// The target of an exe link, without the mark the kernel adds once the file was replaced or removed.
+std::optional<std::string> executablePath(const std::filesystem::path& link) {
+    std::error_code error;
+    auto target = std::filesystem::read_symlink(link, error).string();
+    if (error || target.empty())
+        return std::nullopt;
+    constexpr std::string_view kDeleted = " (deleted)";
+    if (target.ends_with(kDeleted))
+        target.resize(target.size() - kDeleted.size());
+    return target;
 }
 
 } // namespace
@@ -190,6 +204,36 @@ bool HostProcesses::isAlive(Pid pid) const {
 std::vector<Pid> HostProcesses::notAlive(std::span<const Pid> pids) const {
     std::lock_guard guard(exitWatchLock_);
     return exitWatch_.notAlive(pids);
+}
+
+bool HostProcesses::runsThisProgram(Pid pid) const {
+    if (pid < 1 || pid == currentPid_)
+        return false;
+    const auto folder = procRoot_ / std::to_string(pid);
+    struct stat owner {};
+    if (::stat(folder.c_str(), &owner) != 0 || owner.st_uid != ::geteuid())
+        return false;
+    struct stat theirs {};
+    struct stat ours {};
+    if (::stat((folder / "exe").c_str(), &theirs) == 0 &&
+        ::stat((procRoot_ / std::to_string(currentPid_) / "exe").c_str(), &ours) == 0 &&
+        theirs.st_dev == ours.st_dev && theirs.st_ino == ours.st_ino)
+        return true;
+    const auto theirPath = executablePath(folder / "exe");
+    return theirPath && theirPath == executablePath(procRoot_ / std::to_string(currentPid_) / "exe");
+}
+
+bool HostProcesses::signal(const ProcessIdentity& process, int number) const {
+    if (process.pid < 1 || !process.startTime)
+        return false;
+    const int pidfd = openPidfd(process.pid);
+    if (pidfd < 0)
+        return false;
+    bool sent = false;
+    if (const auto now = readStartTime(process.pid); now && *now == *process.startTime)
+        sent = ::syscall(SYS_pidfd_send_signal, pidfd, number, nullptr, 0) == 0;
+    ::close(pidfd);
+    return sent;
 }
 
 } // namespace wrenfold::platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ProcessSignals.h"
 #include "platform/Processes.h"
 #include "platform/host/ProcessExitWatch.h"
 
@@ -19,7 +20,7 @@ namespace wrenfold::platform {
 // start times several times a second. So a start time is kept with a pidfd of the process it was read for
 // and given again while that pidfd says the process has not exited (one poll); an exited process's entry is
 // dropped and its pid read again, so a reused pid is never answered with the old process's time.
-class HostProcesses final : public Processes {
+class HostProcesses final : public Processes, public ProcessSignals {
 public:
     enum class StartTimes {
         // Kept while the process lives: only for the table of this machine's processes.
@@ -42,6 +43,11 @@ public:
     // Read once: window lift names its own process on every scan.
     Pid currentPid() const override { return currentPid_; }
     std::optional<std::int64_t> bootTime() const override { return bootTime_; }
+    // Same owner as this process, and /proc/<pid>/exe the same file as ours (or, once ours or its was
+    // replaced on disk, the same path).
+    bool runsThisProgram(Pid pid) const override;
+    // Through a pidfd opened before the start time is compared, so a pid reused meanwhile is never signalled.
+    bool signal(const ProcessIdentity& process, int number) const override;
 
 private:
     struct KnownProcess {

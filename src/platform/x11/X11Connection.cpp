@@ -1,11 +1,13 @@
 #include "platform/x11/X11Connection.h"
 
 #include <xcb/randr.h>
-#include <xcb/res.h>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <span>
 #include <string_view>
 
@@ -134,6 +136,7 @@ X11Connection::X11Connection(xcb_connection_t* connection, int screenNumber)
     atoms_.wmDeleteWindow = intern(connection_, "WM_DELETE_WINDOW");
     atoms_.gtkApplicationId = intern(connection_, "_GTK_APPLICATION_ID");
     atoms_.kdeDesktopFile = intern(connection_, "_KDE_NET_WM_DESKTOP_FILE");
+    atoms_.wmClientMachine = intern(connection_, "WM_CLIENT_MACHINE");
     atoms_.wake = intern(connection_, "_WRENFOLD_WAKE");
     factAtoms_ = internAll(connection_, kFactProperties);
 
@@ -158,6 +161,9 @@ X11Connection::X11Connection(xcb_connection_t* connection, int screenNumber)
             own(xcb_res_query_version_reply(connection_, xcb_res_query_version(connection_, 1, 2), nullptr));
         hasRes_ = version && (version->server_major > 1 || version->server_minor >= 2);
     }
+    char host[256] = {};
+    if (::gethostname(host, sizeof host - 1) == 0)
+        hostName_ = host;
     if (const auto supported = cardinals(root_, ewmh_._NET_SUPPORTED, XCB_ATOM_ATOM))
         hiddenStateSupported_ = std::ranges::find(*supported, ewmh_._NET_WM_STATE_HIDDEN) != supported->end();
     xcb_flush(connection_);
@@ -173,16 +179,91 @@ xcb_get_property_cookie_t X11Connection::requestCardinals(xcb_window_t window, x
     return xcb_get_property(connection_, 0, window, atom, type, 0, kPropertyWords);
 }
 
-std::optional<std::vector<std::uint32_t>> X11Connection::cardinals(xcb_get_property_cookie_t request) {
+std::optional<std::vector<std::uint32_t>> X11Connection::cardinals(xcb_window_t window, xcb_atom_t atom,
+                                                                   xcb_get_property_cookie_t request) {
     const auto reply = own(xcb_get_property_reply(connection_, request, nullptr));
     if (!reply || reply->type == XCB_NONE)
         return std::nullopt;
-    return propertyWords(reply.get());
+    return wholeWords(window, atom, reply.get());
 }
 
 std::optional<std::vector<std::uint32_t>> X11Connection::cardinals(xcb_window_t window, xcb_atom_t atom,
                                                                    xcb_atom_t type) {
-    return cardinals(requestCardinals(window, atom, type));
+    return cardinals(window, atom, requestCardinals(window, atom, type));
+}
+
+std::vector<std::uint32_t> X11Connection::wholeWords(xcb_window_t window, xcb_atom_t atom,
+                                                     const xcb_get_property_reply_t* first) {
+    auto words = propertyWords(first);
+    if (words.empty())
+        return words;
+    // Each further request asks for what the last reply said was left; a property changed meanwhile ends
+    // the reading with what was read, and its change is read again after its event.
+    for (std::uint32_t left = first->bytes_after; left > 0;) {
+        const auto rest = own(
+            xcb_get_property_reply(connection_,
+                                   xcb_get_property(connection_, 0, window, atom, first->type,
+                                                    static_cast<std::uint32_t>(words.size()), left / 4 + 1),
+                                   nullptr));
+        const auto more = propertyWords(rest.get());
+        if (!rest || rest->type != first->type || more.empty())
+            break;
+        words.insert(words.end(), more.begin(), more.end());
+        left = rest->bytes_after;
+    }
+    return words;
+}
+
+std::optional<xcb_res_query_client_ids_cookie_t> X11Connection::requestClientPid(xcb_window_t window) {
+    if (!hasRes_)
+        return std::nullopt;
+    // The X resource extension's names: ask for the process id of the client that owns the window.
+    const xcb_res_client_id_spec_t pidOfOwner{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+    return xcb_res_query_client_ids(connection_, 1, &pidOfOwner);
+}
+
+std::optional<Pid> X11Connection::clientPid(std::optional<xcb_res_query_client_ids_cookie_t> request) {
+    if (!request)
+        return std::nullopt;
+    const auto reply = own(xcb_res_query_client_ids_reply(connection_, *request, nullptr));
+    if (!reply)
+        return std::nullopt;
+    for (auto ids = xcb_res_query_client_ids_ids_iterator(reply.get()); ids.rem > 0;
+         xcb_res_client_id_value_next(&ids)) {
+        // Which client the answer names, and how many bytes its value holds.
+        const auto& [client, length] = *ids.data;
+        if ((client.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) && length >= 4) {
+            const auto pid = *xcb_res_client_id_value_value(ids.data);
+            if (pid > 0 && pid <= static_cast<std::uint32_t>(std::numeric_limits<Pid>::max()))
+                return static_cast<Pid>(pid);
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<std::optional<Pid>> X11Connection::clientPids(const std::vector<xcb_window_t>& windows) {
+    std::vector<std::optional<xcb_res_query_client_ids_cookie_t>> requests;
+    requests.reserve(windows.size());
+    for (const auto window : windows)
+        requests.push_back(requestClientPid(window));
+    std::vector<std::optional<Pid>> pids;
+    pids.reserve(windows.size());
+    for (const auto request : requests)
+        pids.push_back(clientPid(request));
+    return pids;
+}
+
+bool X11Connection::isThisHost(std::string_view machine) const {
+    if (machine == "localhost")
+        return true;
+    if (hostName_.empty())
+        return false;
+    // One side may be the fully qualified name of the other.
+    const auto sameUpToDomain = [](std::string_view longer, std::string_view shorter) {
+        return longer.starts_with(shorter) &&
+               (longer.size() == shorter.size() || longer[shorter.size()] == '.');
+    };
+    return sameUpToDomain(machine, hostName_) || sameUpToDomain(hostName_, machine);
 }
 
 std::optional<xcb_window_t> X11Connection::windowManagerCheck() {
@@ -248,7 +329,8 @@ struct X11Connection::WindowRequests {
     // Only the groups' requests are sent; the map state's always is.
     FactGroups groups;
     xcb_get_property_cookie_t pid{}, wmClass{}, netName{}, wmName{}, type{}, state{}, wmState{}, transient{},
-        desktop{}, extents{}, applicationId{}, desktopFile{};
+        desktop{}, extents{}, applicationId{}, desktopFile{}, machine{};
+    std::optional<xcb_res_query_client_ids_cookie_t> clientPid{};
     xcb_get_window_attributes_cookie_t attributes{};
     xcb_get_geometry_cookie_t geometry{};
     xcb_translate_coordinates_cookie_t position{};
@@ -278,6 +360,8 @@ X11Connection::requestWindows(const std::vector<ChangeReads::Facts>& windows) {
             k.wmClass = property(c, window, XCB_ATOM_WM_CLASS);
             k.applicationId = property(c, window, atoms_.gtkApplicationId);
             k.desktopFile = property(c, window, atoms_.kdeDesktopFile);
+            k.machine = property(c, window, atoms_.wmClientMachine);
+            k.clientPid = requestClientPid(window);
         }
         if (groups.has(FactGroups::title)) {
             k.netName = property(c, window, ewmh_._NET_WM_NAME);
@@ -328,7 +412,6 @@ X11Connection::collectWindows(const std::vector<ChangeReads::Facts>& windows,
     };
     std::vector<std::optional<WindowFacts>> result;
     result.reserve(windows.size());
-    std::vector<std::size_t> withoutPid;
     for (std::size_t i = 0; i < windows.size(); ++i) {
         const auto& k = cookies[i];
         const auto groups = k.groups;
@@ -340,6 +423,8 @@ X11Connection::collectWindows(const std::vector<ChangeReads::Facts>& windows,
         const auto wmClass = reply(FactGroups::identity, k.wmClass);
         const auto applicationId = reply(FactGroups::identity, k.applicationId);
         const auto desktopFile = reply(FactGroups::identity, k.desktopFile);
+        const auto machine = reply(FactGroups::identity, k.machine);
+        const auto serverPid = groups.has(FactGroups::identity) ? clientPid(k.clientPid) : std::nullopt;
         const auto netName = reply(FactGroups::title, k.netName);
         const auto wmName = reply(FactGroups::title, k.wmName);
         const auto type = reply(FactGroups::types, k.type);
@@ -360,10 +445,18 @@ X11Connection::collectWindows(const std::vector<ChangeReads::Facts>& windows,
         WindowFacts facts;
         facts.id = windows[i].window;
         if (groups.has(FactGroups::identity)) {
-            if (const auto words = propertyWords(pid.get()); !words.empty() && words.front() > 0)
+            const auto host = text(machine.get());
+            facts.remote = host && !host->empty() && !isThisHost(*host);
+            // The server's answer first: a window's _NET_WM_PID names whatever process its client likes, and
+            // one of another host names none of this one's.
+            if (serverPid) {
+                facts.pid = serverPid;
+                facts.pidFromServer = true;
+            } else if (const auto words = propertyWords(pid.get());
+                       !facts.remote && !words.empty() && words.front() > 0 &&
+                       words.front() <= static_cast<std::uint32_t>(std::numeric_limits<Pid>::max())) {
                 facts.pid = static_cast<Pid>(words.front());
-            else
-                withoutPid.push_back(i);
+            }
             const auto classBytes = propertyBytes(wmClass.get());
             const auto split = classBytes.find('\0');
             facts.classInstance = std::string(classBytes.substr(0, split));
@@ -376,13 +469,13 @@ X11Connection::collectWindows(const std::vector<ChangeReads::Facts>& windows,
         }
         if (groups.has(FactGroups::title))
             facts.title = titleOf(netName.get(), wmName.get());
-        for (const auto atom : propertyWords(type.get())) {
+        for (const auto atom : wholeWords(windows[i].window, ewmh_._NET_WM_WINDOW_TYPE, type.get())) {
             for (const auto& [known, kind] : typeAtoms) {
                 if (atom == known)
                     facts.types.push_back(kind);
             }
         }
-        for (const auto atom : propertyWords(state.get())) {
+        for (const auto atom : wholeWords(windows[i].window, ewmh_._NET_WM_STATE, state.get())) {
             facts.hidden |= atom == ewmh_._NET_WM_STATE_HIDDEN;
             facts.fullScreen |= atom == ewmh_._NET_WM_STATE_FULLSCREEN;
             facts.skipTaskbar |= atom == ewmh_._NET_WM_STATE_SKIP_TASKBAR;
@@ -412,32 +505,6 @@ X11Connection::collectWindows(const std::vector<ChangeReads::Facts>& windows,
                 Size{static_cast<double>(geometry->width), static_cast<double>(geometry->height)};
         }
         result.emplace_back(std::move(facts));
-    }
-    // A client that sets no _NET_WM_PID is still a local process the X-Resource extension can name.
-    if (hasRes_ && !withoutPid.empty()) {
-        std::vector<xcb_res_query_client_ids_cookie_t> queries;
-        for (const auto i : withoutPid) {
-            // The X resource extension's names: ask for the process id of the client that owns the window.
-            const xcb_res_client_id_spec_t pidOfOwner{windows[i].window,
-                                                      XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-            queries.push_back(xcb_res_query_client_ids(c, 1, &pidOfOwner));
-        }
-        for (std::size_t q = 0; q < queries.size(); ++q) {
-            const auto reply = own(xcb_res_query_client_ids_reply(c, queries[q], nullptr));
-            auto& facts = result[withoutPid[q]];
-            if (!reply || !facts)
-                continue;
-            for (auto ids = xcb_res_query_client_ids_ids_iterator(reply.get()); ids.rem > 0;
-                 xcb_res_client_id_value_next(&ids)) {
-                // Which client the answer names, and how many bytes its value holds.
-                const auto& [client, length] = *ids.data;
-                if ((client.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) && length >= 4) {
-                    const auto pid = *xcb_res_client_id_value_value(ids.data);
-                    if (pid > 0)
-                        facts->pid = static_cast<Pid>(pid);
-                }
-            }
-        }
     }
     return result;
 }
@@ -499,11 +566,11 @@ ChangeReading X11Connection::readChanges(const ChangeReads& reads) {
     const auto windows = requestWindows(reads.windows);
     ChangeReading reading;
     if (stacking)
-        reading.stacking = frontToBack(cardinals(*stacking));
+        reading.stacking = frontToBack(cardinals(root_, ewmh_._NET_CLIENT_LIST_STACKING, *stacking));
     if (active)
-        reading.active = namedWindow(cardinals(*active));
+        reading.active = namedWindow(cardinals(root_, ewmh_._NET_ACTIVE_WINDOW, *active));
     if (desktop)
-        reading.currentDesktop = firstCardinal(cardinals(*desktop));
+        reading.currentDesktop = firstCardinal(cardinals(root_, ewmh_._NET_CURRENT_DESKTOP, *desktop));
     reading.titles = collectTitles(titles);
     reading.windows = collectWindows(reads.windows, windows);
     return reading;

@@ -3,6 +3,7 @@
 #include "platform/Geometry.h"
 #include "platform/x11/X11WindowRules.h"
 
+#include <xcb/res.h>
 #include <xcb/xcb.h>
 #include <xcb/xcb_ewmh.h>
 
@@ -13,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace wrenfold::platform::x11 {
@@ -25,6 +27,7 @@ struct ExtraAtoms {
     xcb_atom_t wmDeleteWindow = XCB_NONE;
     xcb_atom_t gtkApplicationId = XCB_NONE;
     xcb_atom_t kdeDesktopFile = XCB_NONE;
+    xcb_atom_t wmClientMachine = XCB_NONE;
     xcb_atom_t wake = XCB_NONE; // our own: wakes the event reader when it is to stop
 };
 
@@ -91,6 +94,10 @@ public:
     // The facts of each window, read with all requests in flight at once; nothing for a window that is gone.
     std::vector<std::optional<WindowFacts>> readWindows(const std::vector<xcb_window_t>& windows);
     std::optional<WindowFacts> readWindow(xcb_window_t window);
+    // The pid of the local client that made each window, as the X server names it (the X-Resource
+    // extension), with all requests in flight at once; nothing where the server cannot tell (a remote
+    // client, a window gone, a server without the extension).
+    std::vector<std::optional<Pid>> clientPids(const std::vector<xcb_window_t>& windows);
     // Each window's title alone (WindowFacts::title), as readWindows reads it, with all requests in flight
     // at once; nothing for a window that is gone.
     std::vector<std::optional<std::optional<std::string>>>
@@ -134,7 +141,16 @@ private:
 
     X11Connection(xcb_connection_t* connection, int screenNumber);
     xcb_get_property_cookie_t requestCardinals(xcb_window_t window, xcb_atom_t property, xcb_atom_t type);
-    std::optional<std::vector<std::uint32_t>> cardinals(xcb_get_property_cookie_t request);
+    // A list property's words, all of them however long: past the first reply, the rest is read in further
+    // requests.
+    std::optional<std::vector<std::uint32_t>> cardinals(xcb_window_t window, xcb_atom_t property,
+                                                        xcb_get_property_cookie_t request);
+    std::vector<std::uint32_t> wholeWords(xcb_window_t window, xcb_atom_t property,
+                                          const xcb_get_property_reply_t* first);
+    std::optional<xcb_res_query_client_ids_cookie_t> requestClientPid(xcb_window_t window);
+    std::optional<Pid> clientPid(std::optional<xcb_res_query_client_ids_cookie_t> request);
+    // Whether WM_CLIENT_MACHINE names this host.
+    bool isThisHost(std::string_view machine) const;
     std::optional<std::vector<std::uint32_t>> cardinals(xcb_window_t window, xcb_atom_t property,
                                                         xcb_atom_t type);
     std::vector<WindowRequests> requestWindows(const std::vector<ChangeReads::Facts>& windows);
@@ -156,6 +172,8 @@ private:
     std::vector<xcb_atom_t> factAtoms_;
     std::optional<std::uint8_t> randrEventBase_;
     bool hasRes_ = false;
+    // This host's name, as WM_CLIENT_MACHINE of a local client names it.
+    std::string hostName_;
     // The window manager says minimized through _NET_WM_STATE_HIDDEN.
     bool hiddenStateSupported_ = false;
     std::atomic<xcb_timestamp_t> lastTime_{XCB_CURRENT_TIME};

@@ -116,9 +116,22 @@ bool X11Desktop::WorkspaceService::terminate(const RunningApplication& applicati
 }
 
 bool X11Desktop::WorkspaceService::forceTerminate(const RunningApplication& application) {
-    if (!windowsOfLive(application))
-        return false;
-    return ::kill(application.pid, SIGKILL) == 0;
+    ProcessIdentity process{application.pid, std::nullopt};
+    {
+        std::lock_guard lock(state_.mutex);
+        const auto* app = state_.application(application.pid);
+        if (!app || app->info.instance != application.instance)
+            return false;
+        // A pid only a window's own word gave is no process of the window's: it is never signalled.
+        if (!state_.ownsItsWindows(application.pid)) {
+            Logger(state_.services.log, "x11")
+                .error("[terminate] pid {} is not proved to own its windows; not signalled",
+                       {pub(std::to_string(application.pid))});
+            return false;
+        }
+        process.startTime = app->startTime;
+    }
+    return state_.services.signals && state_.services.signals->signal(process, SIGKILL);
 }
 
 bool X11Desktop::WorkspaceService::activate(const RunningApplication& application, unsigned) {

@@ -597,6 +597,12 @@ std::vector<const WindowFacts*> X11Desktop::State::windowsOf(Pid pid) const {
     return windows;
 }
 
+bool X11Desktop::State::ownsItsWindows(Pid pid) const {
+    const auto windows = windowsOf(pid);
+    return std::ranges::any_of(windows, [](const WindowFacts* facts) { return facts->pidFromServer; }) &&
+           std::ranges::none_of(windows, [](const WindowFacts* facts) { return facts->remote; });
+}
+
 RunningApplication X11Desktop::State::snapshot(const Application& app) const {
     RunningApplication info = app.info;
     const auto* activeFacts = active ? clients.find(*active) : nullptr;
@@ -623,10 +629,15 @@ X11Desktop::State::Application& X11Desktop::State::admit(const WindowFacts& fact
     auto& info = app.info;
     info.pid = pid;
     info.instance = nextInstance++;
+    // The program of a client on another host is none of this host's: the local process the server names
+    // for it only carries its connection.
     const auto seeded = seededProcesses.find(pid);
-    const auto process = seeded != seededProcesses.end() ? seeded->second : x11::readProcess(pid);
+    const auto process = facts.remote                      ? x11::ProcessFacts{}
+                         : seeded != seededProcesses.end() ? seeded->second
+                                                           : x11::readProcess(pid);
     info.executableURL = process.executable;
-    if (const auto started = services.processes.startTime(pid))
+    app.startTime = services.processes.startTime(pid);
+    if (const auto started = app.startTime)
         info.launchDate = Date{static_cast<double>(started->seconds) + started->microseconds / 1e6};
     std::optional<DesktopApplication> entry;
     if (services.applications) {

@@ -2,7 +2,9 @@
 
 #include "platform/Accessibility.h"
 #include "platform/Displays.h"
+#include "platform/ProcessSignals.h"
 #include "platform/Processes.h"
+#include "platform/ProgramCopies.h"
 #include "platform/WindowServer.h"
 #include "platform/Workspace.h"
 
@@ -41,6 +43,8 @@ public:
         // The installed desktop entries that name applications; without them an application is named after
         // its window's class.
         DesktopApplications* applications = nullptr;
+        // Signals to the applications' processes; without them none is ever force quit.
+        const ProcessSignals* signals = nullptr;
     };
 
     // Connects to `display` (the environment's DISPLAY when null). Fails, saying what is missing, without an
@@ -64,6 +68,9 @@ public:
     // way or both, whoever asked): a point on the window's title bar as it was before, in screen
     // coordinates. One observer at a time; an empty function ends it.
     void observeMaximizes(std::function<void(Point titleBar)> observer);
+    // The other copies of this program on this X screen, found through the selection the running copy owns.
+    // Main thread only.
+    ProgramCopies& programCopies();
 
     struct State;
 
@@ -81,6 +88,7 @@ private:
     std::unique_ptr<WindowServerService> windowServer_;
     std::unique_ptr<WorkspaceService> workspace_;
     std::unique_ptr<DisplaysService> displays_;
+    std::unique_ptr<ProgramCopies> programCopies_;
 };
 
 } // namespace wrenfold::platform

@@ -27,6 +27,8 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
         RunningApplication info;
         // Hidden by our hide(): every window iconified by it, until one comes back.
         bool hiddenByUs = false;
+        // Of the process when it was admitted, so a signal never reaches a process that took its pid later.
+        std::optional<ProcessStartTime> startTime;
     };
     struct ObserverRecord {
         Pid pid = 0;
@@ -109,6 +111,9 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
     const Application* application(Pid pid) const;
     // The application's client windows front to back.
     std::vector<const x11::WindowFacts*> windowsOf(Pid pid) const;
+    // Whether the server says the process owns a window of the application's and none of them is of a
+    // client on another host: only then may the process be signalled for the application.
+    bool ownsItsWindows(Pid pid) const;
     // Its front window that is shown on the current desktop (not iconified), as its main window.
     std::optional<xcb_window_t> frontWindowShownOf(Pid pid) const;
     RunningApplication snapshot(const Application& application) const;

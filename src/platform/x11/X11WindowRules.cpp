@@ -37,8 +37,9 @@ void mergeFacts(WindowFacts& kept, const WindowFacts& read, FactGroups groups) {
         if (groups.has(group))
             ((kept.*fields = read.*fields), ...);
     };
-    take(FactGroups::identity, &WindowFacts::pid, &WindowFacts::classInstance, &WindowFacts::className,
-         &WindowFacts::applicationId, &WindowFacts::desktopFile);
+    take(FactGroups::identity, &WindowFacts::pid, &WindowFacts::pidFromServer, &WindowFacts::remote,
+         &WindowFacts::classInstance, &WindowFacts::className, &WindowFacts::applicationId,
+         &WindowFacts::desktopFile);
     take(FactGroups::title, &WindowFacts::title);
     take(FactGroups::types, &WindowFacts::types);
     take(FactGroups::transient, &WindowFacts::transient);

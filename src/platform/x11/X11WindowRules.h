@@ -33,8 +33,14 @@ enum class WindowType {
 // What the X server says of one client window, read in one batch. Plain data, so the rules below are pure.
 struct WindowFacts {
     std::uint32_t id = 0;
-    // _NET_WM_PID, else the X-Resource extension's answer for the client that made the window.
+    // The X-Resource extension's answer for the local client that made the window, else, when the server
+    // cannot tell, _NET_WM_PID of a window of this host.
     std::optional<Pid> pid;
+    // Whether the server gave the pid: only then does the process own the window's connection. _NET_WM_PID
+    // is the client's word, which names whatever process it likes.
+    bool pidFromServer = false;
+    // WM_CLIENT_MACHINE names another host: the client runs elsewhere, and no local program is its.
+    bool remote = false;
     // WM_CLASS.
     std::string classInstance;
     std::string className;
@@ -78,7 +84,7 @@ inline constexpr std::uint32_t kAllDesktops = 0xFFFFFFFF;
 class FactGroups {
 public:
     enum Group : std::uint32_t {
-        identity = 1U << 0, // pid, WM_CLASS, application id, desktop file
+        identity = 1U << 0, // pid, WM_CLASS, application id, desktop file, client machine
         title = 1U << 1,
         types = 1U << 2,
         transient = 1U << 3,
@@ -116,6 +122,7 @@ inline constexpr FactProperty kFactProperties[] = {
     {"_NET_WM_WINDOW_TYPE", FactGroups::types},    {"WM_TRANSIENT_FOR", FactGroups::transient},
     {"_NET_WM_STATE", FactGroups::state},          {"WM_STATE", FactGroups::iconic},
     {"_NET_WM_DESKTOP", FactGroups::desktop},      {"_NET_FRAME_EXTENTS", FactGroups::geometry},
+    {"WM_CLIENT_MACHINE", FactGroups::identity},
 };
 
 // What a structure event of the window (its X event type) can change besides its map state: nothing for any

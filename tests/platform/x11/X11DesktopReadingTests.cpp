@@ -105,37 +105,36 @@ TEST_F(X11DesktopReadingTest, AfterEachChangeTheKeptFactsEqualAWholeReadingOfThe
 
 TEST_F(X11DesktopReadingTest, AProcessesWindowsAreThoseAWalkOfTheServersListFinds) {
     const auto own = static_cast<Pid>(client->pid());
-    const Pid other = 1; // a process that owns none of the client's windows until one is given to it
+    const Pid other = 1; // a process a window of the client's claims to be, which the server says it is not
     const auto first = client->open("Wrentest", "First");
     const auto second = client->open("Wrentest", "Second");
     const auto third = client->open("Wrentest", "Third");
     const auto answer = client->send("openpid " + std::to_string(other) + " Wrenother Other");
     ASSERT_TRUE(answer && answer->starts_with("window ")) << answer.value_or("none");
-    const auto adopted = static_cast<xcb_window_t>(std::stoul(answer->substr(7)));
+    const auto claimed = static_cast<xcb_window_t>(std::stoul(answer->substr(7)));
     using Windows = std::vector<xcb_window_t>;
     const auto id = [](xcb_window_t window) { return std::to_string(window); };
-    // Each changes the list's order, its windows or a window's owner; then the processes' windows front to
-    // back, as the state and the walk must both have them.
+    // Each changes the list's order, its windows or what a window claims of its owner; then the processes'
+    // windows front to back, as the state and the walk must both have them: the server names the owner.
     const struct {
         std::string change;
         Windows own;
-        Windows other;
     } steps[] = {
-        {"", {third, second, first}, {adopted}},
-        {"activate " + id(first), {first, third, second}, {adopted}},
-        {"activate " + id(third), {third, first, second}, {adopted}},
-        {"close " + id(second), {third, first}, {adopted}},
-        {"pid " + id(adopted) + " " + std::to_string(own), {third, first, adopted}, {}},
-        {"pid " + id(first) + " " + std::to_string(other), {third, adopted}, {first}},
-        {"activate " + id(adopted), {adopted, third}, {first}},
+        {"", {claimed, third, second, first}},
+        {"activate " + id(first), {first, claimed, third, second}},
+        {"activate " + id(third), {third, first, claimed, second}},
+        {"close " + id(second), {third, first, claimed}},
+        {"pid " + id(claimed) + " " + std::to_string(own), {third, first, claimed}},
+        {"pid " + id(first) + " " + std::to_string(other), {third, first, claimed}},
+        {"activate " + id(claimed), {claimed, third, first}},
     };
     for (const auto& step : steps) {
         if (!step.change.empty()) {
             ASSERT_EQ(client->send(step.change), "ok") << step.change;
         }
         EXPECT_TRUE(waitUntil([&] {
-            return walkedWindowsOf(own) == step.own && walkedWindowsOf(other) == step.other &&
-                   windowsOf(own) == step.own && windowsOf(other) == step.other;
+            return walkedWindowsOf(own) == step.own && walkedWindowsOf(other).empty() &&
+                   windowsOf(own) == step.own && windowsOf(other).empty();
         })) << step.change;
     }
 }

@@ -1,5 +1,8 @@
 #include "X11DesktopTestBase.h"
 
+#include <QScopeGuard>
+#include <xcb/xcb.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -150,11 +153,20 @@ TEST_F(X11DesktopSpacesTest, AFullScreenWindowIsASpaceOfItsOwnAfterItsDesktop) {
 }
 
 TEST_F(X11DesktopSpacesTest, JoiningEverySpacePutsOnlyOurOwnWindowOnEveryDesktop) {
-    // A window that says it is ours, as the panels do, and one of the client's.
+    // A window of our own process's connection, as the panels are, and one of the client's that claims to
+    // be ours.
+    xcb_connection_t* ours = xcb_connect(server->display().c_str(), nullptr);
+    ASSERT_EQ(xcb_connection_has_error(ours), 0);
+    const auto closeOurs = qScopeGuard([ours] { xcb_disconnect(ours); });
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(ours)).data;
+    const xcb_window_t own = xcb_generate_id(ours);
+    xcb_create_window(ours, XCB_COPY_FROM_PARENT, own, screen->root, 0, 0, 200, 100, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    xcb_map_window(ours, own);
+    xcb_flush(ours);
     const auto answer = client->send("openpid " + std::to_string(::getpid()) + " Wrenpanel Panel");
     ASSERT_TRUE(answer && answer->starts_with("window "));
-    const auto own = static_cast<WindowNumber>(std::stoul(answer->substr(7)));
-    const auto theirs = client->open("Wrentest", "Theirs");
+    const auto theirs = static_cast<WindowNumber>(std::stoul(answer->substr(7)));
     client->send("desktop " + std::to_string(own) + " 1");
     client->send("desktop " + std::to_string(theirs) + " 1");
     ASSERT_TRUE(waitUntil([&] {
@@ -167,7 +179,6 @@ TEST_F(X11DesktopSpacesTest, JoiningEverySpacePutsOnlyOurOwnWindowOnEveryDesktop
     displays().setOwnWindowCollectionBehavior(own, 337);
     EXPECT_TRUE(waitUntil([&] { return spacesOf(own) == std::vector<std::int64_t>{1, 2, 3, 4}; }));
     EXPECT_EQ(spacesOf(theirs), std::vector<std::int64_t>{2});
-    client->send("close " + std::to_string(own));
 }
 
 } // namespace

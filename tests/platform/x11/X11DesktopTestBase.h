@@ -19,7 +19,8 @@ protected:
         XServerTest::SetUp();
         if (!server)
             return;
-        auto connected = X11Desktop::connect(server->display().c_str(), {scheduler, processes, log, nullptr});
+        auto connected =
+            X11Desktop::connect(server->display().c_str(), {scheduler, processes, log, nullptr, &processes});
         ASSERT_TRUE(connected) << connected.error();
         desktop = std::move(*connected);
         client = std::make_unique<testing::X11TestClient>(server->display());

@@ -2,6 +2,13 @@
 //   open CLASS TITLE...          a window of our own pid          -> "window ID"
 //   openpid PID CLASS TITLE...   with that _NET_WM_PID (0: none)  -> "window ID"
 //   title ID TITLE...            retitles it                      -> "ok"
+//   listmany COUNT CLASS         COUNT windows of our own pid mapped in order outside the window manager,
+//                                added to the top of its client lists as it would list them (until it lists
+//                                its own windows again)           -> "windows FIRST LAST"
+//   openon HOST CLASS TITLE...   a window of our own pid whose WM_CLIENT_MACHINE names HOST from the start
+//                                                                 -> "window ID"
+//   string ID PROPERTY TEXT...   sets an 8-bit text property (WM_CLIENT_MACHINE, _GTK_APPLICATION_ID …)
+//                                                                 -> "ok"
 //   pid ID PID                   sets its _NET_WM_PID             -> "ok"
 //   fullscreen ID 0|1            asks the window manager          -> "ok"
 //   iconify ID                   asks to be iconified             -> "ok"
@@ -228,7 +235,10 @@ template <class Done> bool waitFor(Done done, long milliseconds) {
     return true;
 }
 
-xcb_window_t open(long pid, const std::string& className, const std::string& title) {
+// `unmanaged`: mapped override-redirect, outside the window manager, which takes long over thousands of
+// windows; whoever lists it says it is managed.
+xcb_window_t open(long pid, const std::string& className, const std::string& title, bool unmanaged = false,
+                  const std::string& machine = {}) {
     const xcb_window_t window = xcb_generate_id(connection);
     const std::uint32_t values[] = {screen->white_pixel, XCB_EVENT_MASK_STRUCTURE_NOTIFY};
     xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 100, 100, 400, 300, 0,
@@ -243,6 +253,13 @@ xcb_window_t open(long pid, const std::string& className, const std::string& tit
     setTitle(window, title);
     if (pid > 0)
         setPid(window, pid);
+    if (!machine.empty())
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLIENT_MACHINE,
+                            XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(machine.size()), machine.data());
+    if (unmanaged) {
+        const std::uint32_t overrideRedirect = 1;
+        xcb_change_window_attributes(connection, window, XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
+    }
     const xcb_atom_t protocols[] = {atom("WM_DELETE_WINDOW")};
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom("WM_PROTOCOLS"), XCB_ATOM_ATOM, 32, 1,
                         protocols);
@@ -358,6 +375,33 @@ bool command(const std::string& line) {
         answer("window " + std::to_string(open(pid, className, rest(in))));
         return true;
     }
+    if (verb == "openon") {
+        std::string host;
+        std::string className;
+        in >> host >> className;
+        answer("window " + std::to_string(open(getpid(), className, rest(in), false, host)));
+        return true;
+    }
+    if (verb == "listmany") {
+        std::size_t count = 0;
+        std::string className;
+        in >> count >> className;
+        xcb_window_t first = 0;
+        xcb_window_t last = 0;
+        std::vector<xcb_window_t> listed;
+        for (std::size_t i = 0; i < count; ++i) {
+            last = open(getpid(), className, className + " " + std::to_string(i + 1), true);
+            first = first ? first : last;
+            listed.push_back(last);
+        }
+        // On top of the window manager's lists, as it would list them (bottom to top).
+        for (const char* list : {"_NET_CLIENT_LIST", "_NET_CLIENT_LIST_STACKING"})
+            xcb_change_property(connection, XCB_PROP_MODE_APPEND, screen->root, atom(list), XCB_ATOM_WINDOW,
+                                32, static_cast<std::uint32_t>(listed.size()), listed.data());
+        xcb_flush(connection);
+        answer("windows " + std::to_string(first) + " " + std::to_string(last));
+        return true;
+    }
     if (verb == "keys" || verb == "click") {
         verb == "keys" ? pressKeys(in) : click(in);
         xcb_flush(connection);
@@ -381,6 +425,12 @@ bool command(const std::string& line) {
     in >> window;
     if (verb == "title") {
         setTitle(window, rest(in));
+    } else if (verb == "string") {
+        std::string name;
+        in >> name;
+        const auto value = rest(in);
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom(name.c_str()), XCB_ATOM_STRING, 8,
+                            static_cast<std::uint32_t>(value.size()), value.data());
     } else if (verb == "pid") {
         long pid = 0;
         in >> pid;
