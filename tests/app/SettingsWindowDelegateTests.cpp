@@ -1,3 +1,5 @@
+#include "app/PermissionOnboardingWindow.h"
+#include "app/SettingsOpeningDecision.h"
 #include "model/StripProjectionRegistry.h"
 #include "settings/GeneralTabView.h"
 #include "settings/SettingsAssembly.h"
@@ -73,6 +75,52 @@ TEST_F(SettingsWindowDelegateTest, TheStatusMenusSettingsItemOpensTheWindowWhose
     app.settings().showSettings();
     EXPECT_EQ(controller->window(), window);
     EXPECT_TRUE(window->isVisible());
+}
+
+TEST(SettingsOpeningDecision, OnlyAStartedTrustedCopyInAUsablePlaceOpensTheSettingsWindow) {
+    using Verdict = SettingsOpeningDecision::Verdict;
+    struct Case {
+        AppInstallLocation location;
+        bool started;
+        bool trusted;
+        Verdict verdict;
+    };
+    const Case cases[] = {
+        {AppInstallLocation::applications, true, true, Verdict::settingsWindow},
+        {AppInstallLocation::other, true, true, Verdict::settingsWindow},
+        {AppInstallLocation::readOnlyVolume, true, true, Verdict::permissionWindow},
+        {AppInstallLocation::appTranslocation, true, true, Verdict::permissionWindow},
+        {AppInstallLocation::applications, false, true, Verdict::permissionWindow},
+        {AppInstallLocation::applications, true, false, Verdict::permissionWindow},
+        {AppInstallLocation::other, false, false, Verdict::permissionWindow},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SettingsOpeningDecision::decide(
+                      {.installLocation = c.location, .hasStartedApp = c.started, .trustedNow = c.trusted}),
+                  c.verdict)
+            << rawValue(c.location) << " started " << c.started << " trusted " << c.trusted;
+    }
+}
+
+// The trust revoked a moment ago, before the watchdog's next probe: the status menu's item asks afresh and
+// opens the permission guide, not the settings.
+TEST_F(SettingsWindowDelegateTest, TheSettingsItemOpensThePermissionGuideOnceTheTrustIsGone) {
+    auto& app = startDelegate();
+    ASSERT_TRUE(app.hasStartedApp());
+    ASSERT_TRUE(app.cachedAccessibilityTrusted());
+    desktop.setTrusted(false);
+
+    auto& menu = app.statusMenu().statusMenuView()->menu();
+    Q_EMIT menu.aboutToShow();
+    auto* settings = findAction(menu, QStringLiteral("Settings…"));
+    ASSERT_NE(settings, nullptr);
+    settings->trigger();
+    Q_EMIT menu.aboutToHide();
+
+    EXPECT_NE(app.permissionWindow(), nullptr);
+    const auto* controller = app.settings().settingsWindow();
+    EXPECT_TRUE(controller == nullptr || controller->window() == nullptr ||
+                !controller->window()->isVisible());
 }
 
 } // namespace
