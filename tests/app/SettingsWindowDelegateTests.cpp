@@ -39,6 +39,18 @@ QAction* findAction(QMenu& menu, const QString& text) {
     return nullptr;
 }
 
+// Chooses "Settings…" in the status menu; false when the menu has no such item.
+bool chooseSettings(AppDelegate& app) {
+    auto& menu = app.statusMenu().statusMenuView()->menu();
+    Q_EMIT menu.aboutToShow();
+    auto* settings = findAction(menu, QStringLiteral("Settings…"));
+    if (!settings)
+        return false;
+    settings->trigger();
+    Q_EMIT menu.aboutToHide();
+    return true;
+}
+
 TEST_F(SettingsWindowDelegateTest, TheStatusMenusSettingsItemOpensTheWindowWhoseSwitchTheStripFollows) {
     const auto editor = launch("com.example.editor");
     open(editor, "Notes");
@@ -46,12 +58,7 @@ TEST_F(SettingsWindowDelegateTest, TheStatusMenusSettingsItemOpensTheWindowWhose
     auto& app = startDelegate();
     EXPECT_FALSE(stripMarksTheActiveWindow());
 
-    auto& menu = app.statusMenu().statusMenuView()->menu();
-    Q_EMIT menu.aboutToShow();
-    auto* settings = findAction(menu, QStringLiteral("Settings…"));
-    ASSERT_NE(settings, nullptr);
-    settings->trigger();
-    Q_EMIT menu.aboutToHide();
+    ASSERT_TRUE(chooseSettings(app));
     run(0.5);
 
     auto* controller = app.settings().settingsWindow();
@@ -110,12 +117,7 @@ TEST_F(SettingsWindowDelegateTest, TheSettingsItemOpensThePermissionGuideOnceThe
     ASSERT_TRUE(app.cachedAccessibilityTrusted());
     desktop.setTrusted(false);
 
-    auto& menu = app.statusMenu().statusMenuView()->menu();
-    Q_EMIT menu.aboutToShow();
-    auto* settings = findAction(menu, QStringLiteral("Settings…"));
-    ASSERT_NE(settings, nullptr);
-    settings->trigger();
-    Q_EMIT menu.aboutToHide();
+    ASSERT_TRUE(chooseSettings(app));
 
     EXPECT_NE(app.permissionWindow(), nullptr);
     const auto* controller = app.settings().settingsWindow();

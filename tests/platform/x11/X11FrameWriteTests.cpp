@@ -1,11 +1,7 @@
+#include "X11DesktopTestBase.h"
 #include "accessibility/AXWindowFrameWriter.h"
 #include "accessibility/AXWindowReader.h"
 #include "platform/host/HostClock.h"
-#include "platform/host/HostProcesses.h"
-#include "platform/host/QtScheduler.h"
-#include "platform/sim/CapturingSystemLog.h"
-#include "platform/x11/X11Desktop.h"
-#include "support/XServerTest.h"
 
 #include <gtest/gtest.h>
 
@@ -18,34 +14,14 @@ namespace {
 
 // A screen twice as wide as usual, so a window can be moved far from where it was. (This Xvfb's Xinerama lays
 // several screens on top of one another, not side by side.)
-class X11FrameWriteTest : public testing::XServerTest {
+class X11FrameWriteTest : public X11DesktopTestBase {
 protected:
     static void SetUpTestSuite() { server = testing::XServer::start(whyNot, {"2560x800"}).release(); }
-    void SetUp() override {
-        XServerTest::SetUp();
-        if (!server)
-            return;
-        auto connected = X11Desktop::connect(server->display().c_str(), {scheduler, processes, log, nullptr});
-        ASSERT_TRUE(connected) << connected.error();
-        desktop = std::move(*connected);
-        client = std::make_unique<testing::X11TestClient>(server->display());
-    }
-    void TearDown() override {
-        client.reset();
-        if (desktop)
-            waitUntil([&] { return desktop->workspace().runningApplications().empty(); });
-        desktop.reset();
-    }
     AXElement windowElement(std::uint32_t number) const {
         return AXElement(static_cast<Pid>(client->pid()), AXElement::Kind::window, number);
     }
 
-    QtScheduler scheduler;
-    HostProcesses processes;
     HostClock clock;
-    CapturingSystemLog log;
-    std::unique_ptr<X11Desktop> desktop;
-    std::unique_ptr<testing::X11TestClient> client;
 };
 
 // The write is checked against the server's answer: the frame read back right after the write is where the
