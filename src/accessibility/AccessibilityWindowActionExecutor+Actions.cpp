@@ -229,6 +229,9 @@ bool AccessibilityWindowActionExecutor::openNewWindow(Pid pid) const {
         return false;
     services_.workspace.activate(*app, platform::kActivateIgnoringOtherApps);
     services_.clock.sleep(kNewWindowPause);
+    // The application's own command for a new window where its launcher names one, else its key.
+    if (services_.workspace.openNewWindowByCommand(*app))
+        return true;
     return postNewWindowKeyCommand(pid);
 }
 

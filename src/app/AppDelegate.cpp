@@ -3,6 +3,7 @@
 #include "accessibility/AXElementCache.h"
 #include "accessibility/WindowSubscriptionLedger.h"
 #include "app/PermissionFlow.h"
+#include "app/SettingsOpeningDecision.h"
 #include "chips/ChipMenuAssembly.h"
 #include "diagnostics/IssueLog.h"
 #include "diagnostics/ProcessDiagnostics.h"
@@ -553,7 +554,7 @@ StatusMenuAssembly& AppDelegate::statusMenu() {
             [this] { return edgeToggleHotKey() && edgeToggleHotKey()->isRegistered(); },
         .showDebugConsole = [this] { feedback().showDebugConsole(); },
         .exportDebugSnapshot = [this] { runtime().exportDebugSnapshot(); },
-        .showSettings = [this] { settings().showSettings(); },
+        .showSettings = [this] { showSettingsOrPermissionWindow(); },
         .openAccessibilitySettings = [this] { openAccessibilitySettings(); },
         .menuVisibilityChanged =
             [this](bool visible) {
@@ -562,6 +563,16 @@ StatusMenuAssembly& AppDelegate::statusMenu() {
             },
         .quit = [this] { requestTermination(); }});
     return *statusMenu_;
+}
+
+void AppDelegate::showSettingsOrPermissionWindow() {
+    const auto verdict = SettingsOpeningDecision::decide({.installLocation = installLocation(),
+                                                          .hasStartedApp = hasStartedApp_,
+                                                          .trustedNow = permission_->trustedNow()});
+    if (verdict == SettingsOpeningDecision::Verdict::settingsWindow)
+        settings().showSettings();
+    else
+        showGuide();
 }
 
 PinnedFolderStore& AppDelegate::pinnedFolderStore() {

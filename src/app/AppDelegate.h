@@ -257,6 +257,8 @@ public:
     // ---- Settings: the coordinator, Open at Login, the native Vuze's preferences and the settings window;
     // built on first use.
     SettingsAssembly& settings();
+    // What "Settings…" opens: the settings window, or the permission guide while the taskbar cannot run.
+    void showSettingsOrPermissionWindow();
 
     // ---- State
     InstallLineage installLineage() const { return installLineage_; }

@@ -41,6 +41,10 @@ void PermissionFlow::decideAtLaunch(const std::filesystem::path& bundlePath,
     cachedTrusted_ = service_->trustCheck();
 }
 
+bool PermissionFlow::trustedNow() const {
+    return service_->trustCheck();
+}
+
 void PermissionFlow::startCoordinator(std::weak_ptr<PermissionEffectHandler> handler) {
     coordinator_ = std::make_unique<PermissionRecoveryCoordinator>(
         std::move(handler), *service_, installLocation_, services_.clock, services_.scheduler);

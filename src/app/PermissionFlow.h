@@ -67,6 +67,8 @@ public:
 
     AppInstallLocation installLocation() const { return installLocation_; }
     bool cachedTrusted() const { return cachedTrusted_; }
+    // The system asked again now, past the kept answer.
+    bool trustedNow() const;
     std::optional<PermissionActivationPolicy> activationPolicy() const { return activationPolicy_; }
     PermissionRecoveryCoordinator* coordinator() const { return coordinator_.get(); }
     PermissionOnboardingWindow* window() const { return window_.get(); }

@@ -94,26 +94,23 @@ void AppMenuFragments::openDocument(const std::filesystem::path& file,
 }
 
 void AppMenuFragments::appendFinderEntries(MenuModel& menu) {
-    menu.add(ClosureMenuItem::action("Go to Folder\u2026", [this] { sendFinderShortcut(true); }));
-    menu.add(ClosureMenuItem::action("Connect to Server\u2026", [this] { sendFinderShortcut(false); }));
+    menu.add(ClosureMenuItem::action("Go to Folder\u2026", [this] { sendFinderShortcut(); }));
+    menu.add(ClosureMenuItem::action("Connect to Server\u2026", [this] { sendFinderShortcut(); }));
     menu.addSeparator();
 }
 
-void AppMenuFragments::sendFinderShortcut(bool goToFolder) {
+void AppMenuFragments::sendFinderShortcut() {
     const auto finders = services_.workspace.runningApplications(platform::fileManagerBundleIdentifier());
     if (finders.empty()) {
         return;
     }
     const auto finder = finders.front();
     services_.workspace.activate(finder, platform::kActivateIgnoringOtherApps);
-    finderShortcut_ = services_.scheduler.after(kFinderShortcutDelay, [this, pid = finder.pid, goToFolder] {
-        const auto flags =
-            goToFolder ? platform::kCommandFlag | platform::kShiftFlag : platform::kCommandFlag;
+    finderShortcut_ = services_.scheduler.after(kFinderShortcutDelay, [this, pid = finder.pid] {
         // A key down, then its key up; an event that cannot be made is not posted.
         for (const bool keyDown : {true, false}) {
-            if (auto event =
-                    services_.windowServer.createKeyboardEvent(goToFolder ? kGKey : kKKey, keyDown)) {
-                event->flags = flags;
+            if (auto event = services_.windowServer.createKeyboardEvent(kLKey, keyDown)) {
+                event->flags = platform::kCommandFlag;
                 services_.windowServer.postKeyboardEvent(pid, *event);
             }
         }

@@ -49,8 +49,9 @@ public:
 
     static constexpr std::size_t kRecentFolderLimit = 12;
     static constexpr platform::TimeInterval kFinderShortcutDelay = 0.08;
-    static constexpr std::uint16_t kGKey = 5;
-    static constexpr std::uint16_t kKKey = 40;
+    // Both items open the file manager's location entry, Ctrl+L here (Command is Ctrl on this desktop): its
+    // way to a typed folder and to a server's address alike.
+    static constexpr std::uint16_t kLKey = 37;
 
     explicit AppMenuFragments(Services services) : services_(std::move(services)) {}
 
@@ -66,8 +67,8 @@ public:
     void appendMostUsedFiles(MenuModel& menu, const std::optional<std::string>& bundleID);
     // "Go to Folder…" and "Connect to Server…", then a separator.
     void appendFinderEntries(MenuModel& menu);
-    // Brings Finder forward and, 0.08 s later, types Command-Shift-G or Command-K into it.
-    void sendFinderShortcut(bool goToFolder);
+    // Brings the file manager forward and, 0.08 s later, types its location key into it.
+    void sendFinderShortcut();
     // "Quit App", and "Force Quit" as its Option alternate unless there is no identifier or it is our own.
     void appendQuitItems(MenuModel& menu, const std::optional<std::string>& bundleID,
                          std::function<void()> forceQuitOverride, std::function<void()> quit);

@@ -47,6 +47,8 @@ struct DesktopApplication {
     std::string executable;
     // NoDisplay or Hidden: installed, but not shown in menus.
     bool hidden = false;
+    // The ids of the entry's desktop actions ("new-window", ...), in its order.
+    std::vector<std::string> actions;
 
     bool operator==(const DesktopApplication&) const = default;
 };
@@ -73,6 +75,13 @@ public:
     // the pid of the process it started when it is known.
     virtual std::expected<std::optional<Pid>, std::string>
     launch(const DesktopApplication& application, const std::vector<std::filesystem::path>& files) = 0;
+
+    // Runs one of the entry's desktop actions (its own Exec line). Main thread.
+    virtual std::expected<void, std::string> launchAction(const DesktopApplication& application,
+                                                          std::string_view action) {
+        (void)application;
+        return std::unexpected("no desktop action can be run for " + std::string(action));
+    }
 
     // Calls `handler` on the main thread after entries were installed, changed or removed.
     [[nodiscard]] virtual WorkspaceObservation observeChanges(std::function<void()> handler) = 0;

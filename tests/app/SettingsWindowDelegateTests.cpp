@@ -1,3 +1,5 @@
+#include "app/PermissionOnboardingWindow.h"
+#include "app/SettingsOpeningDecision.h"
 #include "model/StripProjectionRegistry.h"
 #include "settings/GeneralTabView.h"
 #include "settings/SettingsAssembly.h"
@@ -37,6 +39,18 @@ QAction* findAction(QMenu& menu, const QString& text) {
     return nullptr;
 }
 
+// Chooses "Settings…" in the status menu; false when the menu has no such item.
+bool chooseSettings(AppDelegate& app) {
+    auto& menu = app.statusMenu().statusMenuView()->menu();
+    Q_EMIT menu.aboutToShow();
+    auto* settings = findAction(menu, QStringLiteral("Settings…"));
+    if (!settings)
+        return false;
+    settings->trigger();
+    Q_EMIT menu.aboutToHide();
+    return true;
+}
+
 TEST_F(SettingsWindowDelegateTest, TheStatusMenusSettingsItemOpensTheWindowWhoseSwitchTheStripFollows) {
     const auto editor = launch("com.example.editor");
     open(editor, "Notes");
@@ -44,12 +58,7 @@ TEST_F(SettingsWindowDelegateTest, TheStatusMenusSettingsItemOpensTheWindowWhose
     auto& app = startDelegate();
     EXPECT_FALSE(stripMarksTheActiveWindow());
 
-    auto& menu = app.statusMenu().statusMenuView()->menu();
-    Q_EMIT menu.aboutToShow();
-    auto* settings = findAction(menu, QStringLiteral("Settings…"));
-    ASSERT_NE(settings, nullptr);
-    settings->trigger();
-    Q_EMIT menu.aboutToHide();
+    ASSERT_TRUE(chooseSettings(app));
     run(0.5);
 
     auto* controller = app.settings().settingsWindow();
@@ -73,6 +82,47 @@ TEST_F(SettingsWindowDelegateTest, TheStatusMenusSettingsItemOpensTheWindowWhose
     app.settings().showSettings();
     EXPECT_EQ(controller->window(), window);
     EXPECT_TRUE(window->isVisible());
+}
+
+TEST(SettingsOpeningDecision, OnlyAStartedTrustedCopyInAUsablePlaceOpensTheSettingsWindow) {
+    using Verdict = SettingsOpeningDecision::Verdict;
+    struct Case {
+        AppInstallLocation location;
+        bool started;
+        bool trusted;
+        Verdict verdict;
+    };
+    const Case cases[] = {
+        {AppInstallLocation::applications, true, true, Verdict::settingsWindow},
+        {AppInstallLocation::other, true, true, Verdict::settingsWindow},
+        {AppInstallLocation::readOnlyVolume, true, true, Verdict::permissionWindow},
+        {AppInstallLocation::appTranslocation, true, true, Verdict::permissionWindow},
+        {AppInstallLocation::applications, false, true, Verdict::permissionWindow},
+        {AppInstallLocation::applications, true, false, Verdict::permissionWindow},
+        {AppInstallLocation::other, false, false, Verdict::permissionWindow},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SettingsOpeningDecision::decide(
+                      {.installLocation = c.location, .hasStartedApp = c.started, .trustedNow = c.trusted}),
+                  c.verdict)
+            << rawValue(c.location) << " started " << c.started << " trusted " << c.trusted;
+    }
+}
+
+// The trust revoked a moment ago, before the watchdog's next probe: the status menu's item asks afresh and
+// opens the permission guide, not the settings.
+TEST_F(SettingsWindowDelegateTest, TheSettingsItemOpensThePermissionGuideOnceTheTrustIsGone) {
+    auto& app = startDelegate();
+    ASSERT_TRUE(app.hasStartedApp());
+    ASSERT_TRUE(app.cachedAccessibilityTrusted());
+    desktop.setTrusted(false);
+
+    ASSERT_TRUE(chooseSettings(app));
+
+    EXPECT_NE(app.permissionWindow(), nullptr);
+    const auto* controller = app.settings().settingsWindow();
+    EXPECT_TRUE(controller == nullptr || controller->window() == nullptr ||
+                !controller->window()->isVisible());
 }
 
 } // namespace

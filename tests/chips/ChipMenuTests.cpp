@@ -450,11 +450,11 @@ TEST_F(ChipMenuTest, FinderEntriesBringFinderForwardAndTypeItsShortcutAMomentLat
     for (const auto& [pid, event] : desktop.postedKeyboardEvents()) {
         posted.emplace_back(pid, event.virtualKey, event.keyDown, event.flags);
     }
-    const auto commandShift = platform::kCommandFlag | platform::kShiftFlag;
-    EXPECT_EQ(posted, (decltype(posted){{finder, 5, true, commandShift},
-                                        {finder, 5, false, commandShift},
-                                        {finder, 40, true, platform::kCommandFlag},
-                                        {finder, 40, false, platform::kCommandFlag}}));
+    // Both open the file manager's location entry: Ctrl+L.
+    EXPECT_EQ(posted, (decltype(posted){{finder, 37, true, platform::kCommandFlag},
+                                        {finder, 37, false, platform::kCommandFlag},
+                                        {finder, 37, true, platform::kCommandFlag},
+                                        {finder, 37, false, platform::kCommandFlag}}));
 
     // A force-quit override runs instead of looking the application up.
     int overridden = 0;

@@ -98,7 +98,15 @@ std::optional<WindowFacts> X11Desktop::State::elementWindow(const AXElement& ele
         if (const auto* facts = clients.find(id)) {
             if (facts->pid != element.pid())
                 return std::nullopt;
-            return *facts;
+            auto answer = *facts;
+            if (const auto written = writtenFrames.find(id); written != writtenFrames.end()) {
+                if (written->second.frame == facts->frame ||
+                    std::chrono::steady_clock::now() > written->second.until)
+                    writtenFrames.erase(written);
+                else
+                    answer.frame = written->second.frame;
+            }
+            return answer;
         }
     }
     // One the client list does not name yet is asked of the server: a window answers as soon as it exists.
@@ -220,6 +228,35 @@ void X11Desktop::AccessibilityService::leaveMaximized(xcb_window_t window) {
     }
 }
 
+void X11Desktop::AccessibilityService::awaitFrameWrite(xcb_window_t window, std::optional<Point> origin,
+                                                       std::optional<Size> size) {
+    // The window manager handles the request in its own time: the server's answer is awaited, on the calling
+    // (window-action) thread, for as long as a window manager on a busy machine takes, no longer.
+    constexpr auto kBudget = std::chrono::milliseconds(300);
+    constexpr auto kStep = std::chrono::milliseconds(2);
+    auto& connection = *state_.connection;
+    const auto deadline = std::chrono::steady_clock::now() + kBudget;
+    std::optional<Rect> reached;
+    for (;;) {
+        const auto facts = connection.readWindow(window);
+        if (!facts)
+            return;
+        reached = facts->frame;
+        const bool there =
+            (!origin || facts->frame.origin == *origin) && (!size || facts->frame.size == *size);
+        if (there || std::chrono::steady_clock::now() >= deadline)
+            break;
+        std::this_thread::sleep_for(kStep);
+    }
+    std::lock_guard lock(state_.mutex);
+    const auto* known = state_.clients.find(window);
+    if (!known || known->frame == *reached) {
+        state_.writtenFrames.erase(window);
+        return;
+    }
+    state_.writtenFrames[window] = {*reached, std::chrono::steady_clock::now() + std::chrono::seconds(1)};
+}
+
 AXError X11Desktop::AccessibilityService::setAttributeValue(const AXElement& element,
                                                             std::string_view attribute,
                                                             const AXValue& value) {
@@ -261,7 +298,9 @@ AXError X11Desktop::AccessibilityService::setAttributeValue(const AXElement& ele
             if (!origin)
                 origin = facts->frame.origin;
         }
-        connection.moveResize(id, origin, size ? std::optional(*size) : std::nullopt);
+        const auto asked = size ? std::optional(*size) : std::nullopt;
+        connection.moveResize(id, origin, asked);
+        awaitFrameWrite(id, point ? origin : std::nullopt, asked);
         return AXError::success;
     }
     if (!flag)

@@ -28,8 +28,7 @@ std::string atomName(xcb_connection_t* connection, xcb_atom_t atom) {
 }
 } // namespace
 
-std::vector<Display> X11Desktop::DisplaysService::displays() const {
-    auto& connection = *state_.connection;
+std::vector<Display> X11Desktop::State::readMonitors(x11::X11Connection& connection) {
     auto* c = connection.xcb();
     std::vector<Display> list;
     if (connection.randrEventBase()) {
@@ -62,8 +61,18 @@ std::vector<Display> X11Desktop::DisplaysService::displays() const {
             std::free(geometry);
         }
     }
+    return list;
+}
+
+std::vector<Display> X11Desktop::DisplaysService::displays() const {
+    std::vector<Display> list;
+    std::optional<Rect> workArea;
+    {
+        std::lock_guard lock(state_.mutex);
+        list = state_.monitors;
+        workArea = state_.workArea;
+    }
     // The work area leaves out the docks' struts; where it covers a display, that is its visible part.
-    const auto workArea = connection.workArea();
     for (auto& display : list) {
         display.visibleFrame = display.frame;
         if (workArea) {

@@ -31,15 +31,16 @@ std::optional<std::uint32_t> X11Desktop::DisplaysService::mainConnectionID() {
 
 std::optional<PropertyArray>
 X11Desktop::DisplaysService::copySpacesForWindows(int, const std::vector<WindowNumber>& windows) {
-    const auto count = state_.connection->desktopCount();
-    if (!count)
-        return std::nullopt;
-    // The windows as the events left them, so the answer agrees with the Space changes already told; a
-    // window not followed (yet) is asked of the server.
+    // The windows and the desktop count as the events left them, so the answer agrees with the Space changes
+    // already told; a window not followed (yet) is asked of the server.
     std::vector<WindowFacts> known;
     std::vector<xcb_window_t> unknown;
+    std::optional<std::uint32_t> count;
     {
         std::lock_guard lock(state_.mutex);
+        count = state_.desktopCount;
+        if (!count)
+            return std::nullopt;
         for (const auto number : windows) {
             if (const auto* facts = state_.clients.find(static_cast<xcb_window_t>(number)))
                 known.push_back(*facts);
@@ -64,15 +65,16 @@ X11Desktop::DisplaysService::copySpacesForWindows(int, const std::vector<WindowN
 
 std::optional<PropertyArray> X11Desktop::DisplaysService::copyManagedDisplaySpaces() {
     const auto listed = displays();
-    const auto count = state_.connection->desktopCount();
     std::vector<Rect> frames;
     for (const auto& display : listed)
         frames.push_back(display.frame);
     std::vector<WindowFacts> frontToBack;
     std::optional<std::uint32_t> current;
+    std::optional<std::uint32_t> count;
     {
         std::lock_guard lock(state_.mutex);
         current = state_.currentDesktop;
+        count = state_.desktopCount;
         for (const auto* facts : state_.clients.ordered()) {
             if (state_.isOwnApplicationWindow(*facts))
                 frontToBack.push_back(*facts);

@@ -148,6 +148,26 @@ bool X11Desktop::WorkspaceService::activate(const RunningApplication& applicatio
     return true;
 }
 
+bool X11Desktop::WorkspaceService::openNewWindowByCommand(const RunningApplication& application) {
+    constexpr std::string_view kNewWindowAction = "new-window";
+    auto* applications = state_.services.applications;
+    if (!applications || !application.bundleIdentifier)
+        return false;
+    const auto entry = applications->application(*application.bundleIdentifier);
+    if (!entry || std::ranges::find(entry->actions, kNewWindowAction) == entry->actions.end())
+        return false;
+    // Launches happen on the main thread; the window it opens comes when it comes.
+    state_.services.scheduler.post(
+        state_.lifetime.token(), [&log = state_.services.log, applications, entry = *entry] {
+            if (const auto launched = applications->launchAction(entry, kNewWindowAction); !launched) {
+                Logger(log, "x11")
+                    .error("[workspace] the new-window action of {} failed: {}",
+                           {pub(entry.id), pub(launched.error())});
+            }
+        });
+    return true;
+}
+
 void X11Desktop::WorkspaceService::openApplication(
     const std::filesystem::path& bundleURL, const OpenConfiguration& configuration,
     std::function<void(std::expected<RunningApplication, WorkspaceError>)> completion) {

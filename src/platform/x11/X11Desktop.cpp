@@ -76,6 +76,9 @@ void X11Desktop::State::start(x11::X11Seed::Reading reading) {
         std::lock_guard lock(mutex);
         currentDesktop = reading.currentDesktop;
         active = reading.active;
+        workArea = connection->workArea();
+        desktopCount = connection->desktopCount();
+        monitors = readMonitors(*connection);
         changedWindowList();
         seededProcesses = std::move(reading.processes);
     }
@@ -123,9 +126,9 @@ X11Desktop::State::Change X11Desktop::State::changeOf(const x11::X11Event& event
     case XCB_PROPERTY_NOTIFY: {
         const auto* e = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
         if (e->window == connection->root()) {
-            const xcb_atom_t followed[] = {ewmh._NET_CLIENT_LIST, ewmh._NET_CLIENT_LIST_STACKING,
+            const xcb_atom_t followed[] = {ewmh._NET_CLIENT_LIST,   ewmh._NET_CLIENT_LIST_STACKING,
                                            ewmh._NET_ACTIVE_WINDOW, ewmh._NET_CURRENT_DESKTOP,
-                                           ewmh._NET_WORKAREA};
+                                           ewmh._NET_WORKAREA,      ewmh._NET_NUMBER_OF_DESKTOPS};
             if (std::ranges::find(followed, e->atom) == std::end(followed))
                 return {};
             return {Change::Kind::rootProperty, e->atom};
@@ -160,12 +163,16 @@ X11Desktop::State::Change X11Desktop::State::changeOf(const x11::X11Event& event
     case XCB_MAPPING_NOTIFY:
         return {Change::Kind::other};
     default:
-        if (const auto base = connection->randrEventBase();
-            base && (type == *base + XCB_RANDR_SCREEN_CHANGE_NOTIFY || type == *base + XCB_RANDR_NOTIFY)) {
+        if (isScreenChange(event))
             return {Change::Kind::other};
-        }
         return {};
     }
+}
+
+bool X11Desktop::State::isScreenChange(const x11::X11Event& event) const {
+    const auto type = static_cast<std::uint8_t>(event->response_type & 0x7F);
+    const auto base = connection->randrEventBase();
+    return base && (type == *base + XCB_RANDR_SCREEN_CHANGE_NOTIFY || type == *base + XCB_RANDR_NOTIFY);
 }
 
 std::optional<X11Desktop::State::BatchReads>
@@ -188,6 +195,9 @@ X11Desktop::State::readFor(const x11::X11EventReader::Batch& events) {
     };
     const auto& ewmh = connection->ewmh();
     bool needed = false;
+    bool workAreaChanged = false;
+    bool desktopCountChanged = false;
+    bool monitorsChanged = false;
     for (const auto& event : events) {
         const auto change = changeOf(event);
         switch (change.kind) {
@@ -199,6 +209,10 @@ X11Desktop::State::readFor(const x11::X11EventReader::Batch& events) {
                 change.window == ewmh._NET_CLIENT_LIST || change.window == ewmh._NET_CLIENT_LIST_STACKING;
             asked.active |= change.window == ewmh._NET_ACTIVE_WINDOW;
             asked.currentDesktop |= change.window == ewmh._NET_CURRENT_DESKTOP;
+            // The work area named is the current desktop's.
+            workAreaChanged |=
+                change.window == ewmh._NET_WORKAREA || change.window == ewmh._NET_CURRENT_DESKTOP;
+            desktopCountChanged |= change.window == ewmh._NET_NUMBER_OF_DESKTOPS;
             break;
         case Change::Kind::title:
         case Change::Kind::facts:
@@ -219,11 +233,18 @@ X11Desktop::State::readFor(const x11::X11EventReader::Batch& events) {
             break;
         case Change::Kind::other:
             needed = true;
+            monitorsChanged |= isScreenChange(event);
             break;
         }
     }
     if (!needed)
         return std::nullopt;
+    if (workAreaChanged)
+        reads.workArea = connection->workArea();
+    if (desktopCountChanged)
+        reads.desktopCount = connection->desktopCount();
+    if (monitorsChanged)
+        reads.monitors = readMonitors(*connection);
     if (asked.stacking || asked.active || asked.currentDesktop || !asked.titles.empty() ||
         !asked.windows.empty())
         reads.reading = connection->readChanges(asked);
@@ -251,6 +272,9 @@ X11Desktop::State::readFor(const x11::X11EventReader::Batch& events) {
 }
 
 void X11Desktop::State::handle(const x11::X11EventReader::Batch& events, BatchReads& reads) {
+    applyScreenReads(reads);
+    handlingBatch = true;
+    batchSwitchedSpaces = false;
     if (!reads.asked.titles.empty()) {
         Outbox out;
         for (std::size_t i = 0; i < reads.asked.titles.size(); ++i)
@@ -259,6 +283,24 @@ void X11Desktop::State::handle(const x11::X11EventReader::Batch& events, BatchRe
     }
     for (const auto& event : events)
         handle(event, reads);
+    handlingBatch = false;
+    if (std::exchange(batchSwitchedSpaces, false)) {
+        Outbox out;
+        out.workspace.emplace_back(WorkspaceEvent::activeSpaceDidChange, std::nullopt);
+        deliver(std::move(out));
+    }
+}
+
+void X11Desktop::State::applyScreenReads(BatchReads& reads) {
+    std::lock_guard lock(mutex);
+    if (reads.workArea)
+        workArea = *reads.workArea;
+    if (reads.desktopCount) {
+        desktopCount = *reads.desktopCount;
+        changedWindowList();
+    }
+    if (reads.monitors)
+        monitors = std::move(*reads.monitors);
 }
 
 void X11Desktop::State::handle(const x11::X11Event& event, BatchReads& reads) {
@@ -370,6 +412,7 @@ void X11Desktop::State::removeClient(xcb_window_t window, Outbox& out) {
     const WindowFacts& facts = *erased;
     changedWindowList();
     maximizeSteps.erase(window);
+    writtenFrames.erase(window);
     if (!isOwnApplicationWindow(facts))
         return;
     const auto element = windowElement(facts);
@@ -512,6 +555,11 @@ void X11Desktop::State::syncActive(std::optional<xcb_window_t> now, Outbox& out)
 }
 
 void X11Desktop::State::deliver(Outbox out) {
+    if (handlingBatch) {
+        batchSwitchedSpaces |= std::erase_if(out.workspace, [](const auto& told) {
+                                   return told.first == WorkspaceEvent::activeSpaceDidChange;
+                               }) > 0;
+    }
     for (auto& [event, application] : out.workspace) {
         std::vector<
             std::pair<std::uint64_t, std::shared_ptr<std::function<void(const WorkspaceNotification&)>>>>

@@ -14,6 +14,7 @@
 #include "platform/x11/X11Seed.h"
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -77,6 +78,10 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
         std::vector<std::optional<x11::WindowFacts>> addedFacts;
         // Whether the client list's reading has been applied (a batch may hold several changes of it).
         bool relisted = false;
+        // The root's work area, desktop count and monitors, read when the batch changed them.
+        std::optional<std::optional<Rect>> workArea;
+        std::optional<std::optional<std::uint32_t>> desktopCount;
+        std::optional<std::vector<Display>> monitors;
     };
     // Reader thread: what the batch changed, read; nothing when the main thread has nothing to do with it.
     std::optional<BatchReads> readFor(const x11::X11EventReader::Batch& events);
@@ -90,6 +95,8 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
         x11::FactGroups groups{};       // of a facts change, what it can change
     };
     Change changeOf(const x11::X11Event& event) const;
+    // A RandR event: the screens changed.
+    bool isScreenChange(const x11::X11Event& event) const;
     void syncClients(BatchReads& reads, Outbox& out);
     // Follows the listed windows in their order: the windows it did not follow yet, and those no longer
     // listed, which the caller adds and removes.
@@ -104,6 +111,10 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
     void addClient(const x11::WindowFacts& facts, Outbox& out);
     void removeClient(xcb_window_t window, Outbox& out);
     void deliver(Outbox out);
+    // Takes in the batch's readings of the root's work area, desktop count and monitors.
+    void applyScreenReads(BatchReads& reads);
+    // The monitors as the server has them now (their visible frames left out). Any thread.
+    static std::vector<Display> readMonitors(x11::X11Connection& connection);
 
     // ---- The world (under the mutex)
     bool isOwnApplicationWindow(const x11::WindowFacts& facts) const;
@@ -152,8 +163,25 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
         TimerHandle deadline;
     };
     std::map<xcb_window_t, HeldWindow> maximizeSteps;
+    // Frames we wrote, as the server answered right after the write: a read of the window answers them until
+    // the events bring the same frame, or for a second at most, so a write is checked against the server's
+    // answer and never against events not yet read.
+    struct WrittenFrame {
+        Rect frame;
+        std::chrono::steady_clock::time_point until;
+    };
+    std::map<xcb_window_t, WrittenFrame> writtenFrames;
     std::optional<xcb_window_t> active;
     std::optional<std::uint32_t> currentDesktop;
+    // The root's facts the displays and Spaces answer from, kept current by the events like the windows', so
+    // an observer of a Space change never waits for the server on the main thread.
+    std::optional<Rect> workArea;
+    std::optional<std::uint32_t> desktopCount;
+    std::vector<Display> monitors;
+    // Main thread: while a batch is handled its Space changes are told once, at its end (a window flipping
+    // in and out of full screen many times a second switches Spaces once a batch, not once a flip).
+    bool handlingBatch = false;
+    bool batchSwitchedSpaces = false;
     std::map<Pid, Application> applications;
     std::function<void(Point)> maximizeObserver;
     std::uint64_t nextInstance = 1;
@@ -162,6 +190,13 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
     std::map<std::uint64_t, WorkspaceObserverRecord> workspaceObservers;
     std::uint64_t nextWorkspaceObserver = 1;
     std::vector<std::shared_ptr<PendingLaunch>> launches;
+    // Keys typed for applications (X11Desktop+Keys.cpp), made on first use, under their own lock.
+    struct PostedKeys;
+    std::mutex keysMutex;
+    std::shared_ptr<PostedKeys> keys;
+    PostedKeys& postedKeys();
+    // Whether the window the window manager has active is one of the process's, waiting briefly for it.
+    bool focusedOn(Pid pid);
     // The seed's reading of the processes, used by the applications it admits and then let go.
     std::map<Pid, x11::ProcessFacts> seededProcesses;
 };
@@ -202,6 +237,9 @@ private:
     std::expected<AXValue, AXError> readApplication(const AXElement& element, std::string_view attribute);
     // Takes the maximize away and waits, at most a tenth of a second, until the window manager has done so.
     void leaveMaximized(xcb_window_t window);
+    // Waits, briefly, until the server has the window's frame where it was asked to go (or the window manager
+    // has settled it elsewhere), and has reads of the window answer that frame until its events catch up.
+    void awaitFrameWrite(xcb_window_t window, std::optional<Point> origin, std::optional<Size> size);
 
     State& state_;
 };
@@ -232,9 +270,11 @@ public:
     std::optional<std::vector<WindowListEntry>> copyWindowListOfProcess(Pid owner) override;
     std::optional<std::vector<WindowListNumber>> copyWindowNumbers(std::uint32_t options,
                                                                    WindowNumber relativeToWindow) override;
-    // Keyboard events and the private focus route do not exist here: callers fall back to Accessibility.
-    std::optional<KeyboardEvent> createKeyboardEvent(std::uint16_t, bool) override { return std::nullopt; }
-    void postKeyboardEvent(Pid, const KeyboardEvent&) override {}
+    // A key is made for a key this keyboard has, when the server can type (XTEST); it is typed into the
+    // application's window once that has the focus, and never into another program's (X11Desktop+Keys.cpp).
+    std::optional<KeyboardEvent> createKeyboardEvent(std::uint16_t virtualKey, bool keyDown) override;
+    void postKeyboardEvent(Pid pid, const KeyboardEvent& event) override;
+    // The private focus route does not exist here: callers fall back to Accessibility.
     bool hasFocusFunction(FocusFunction) const override { return false; }
     std::expected<ProcessSerialNumber, std::int32_t> processForPID(Pid) override;
     void setFrontProcessWithOptions(const ProcessSerialNumber&, WindowNumber, std::uint32_t) override {}
@@ -267,6 +307,8 @@ public:
     bool terminate(const RunningApplication& application) override;
     bool forceTerminate(const RunningApplication& application) override;
     bool activate(const RunningApplication& application, unsigned options) override;
+    // The "new-window" action of the application's desktop entry, run on the main thread.
+    bool openNewWindowByCommand(const RunningApplication& application) override;
     void openApplication(
         const std::filesystem::path& bundleURL, const OpenConfiguration& configuration,
         std::function<void(std::expected<RunningApplication, WorkspaceError>)> completion) override;

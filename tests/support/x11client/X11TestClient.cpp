@@ -37,6 +37,8 @@
 //   quit                         exits
 // Key symbols and masks are decimal numbers (X11/keysym.h, the X modifier masks), except in "keys" (hex).
 // A window the window manager asks to close (WM_DELETE_WINDOW) is destroyed; the client exits with its last.
+// Ctrl+N typed into one of its windows opens another of the same class, titled "New Window", and prints
+// "opened ID", as an application's New Window command does.
 // Started with arguments (as a desktop entry starts it), it runs them as one command and then reads only the
 // X server: `wrenfold_x11_test_client open CLASS TITLE`.
 
@@ -63,6 +65,7 @@ namespace {
 xcb_connection_t* connection = nullptr;
 xcb_screen_t* screen = nullptr;
 std::set<xcb_window_t> windows;
+std::map<xcb_window_t, std::string> classes;
 // Top-level windows created since `watchdocks`, and whether each has been said to be a drawn dock.
 bool watchingDocks = false;
 std::map<xcb_window_t, bool> watched;
@@ -240,7 +243,8 @@ template <class Done> bool waitFor(Done done, long milliseconds) {
 xcb_window_t open(long pid, const std::string& className, const std::string& title, bool unmanaged = false,
                   const std::string& machine = {}) {
     const xcb_window_t window = xcb_generate_id(connection);
-    const std::uint32_t values[] = {screen->white_pixel, XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+    const std::uint32_t values[] = {screen->white_pixel,
+                                    XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_KEY_PRESS};
     xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 100, 100, 400, 300, 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
                       XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
@@ -266,13 +270,25 @@ xcb_window_t open(long pid, const std::string& className, const std::string& tit
     xcb_map_window(connection, window);
     xcb_flush(connection);
     windows.insert(window);
+    classes[window] = className;
     return window;
+}
+
+// Ctrl+N in one of our windows: a new window of its class.
+void keyPressed(const xcb_key_press_event_t& event) {
+    static xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(connection);
+    constexpr xcb_keysym_t kN = 0x6e;
+    if (!windows.contains(event.event) || !(event.state & XCB_MOD_MASK_CONTROL) ||
+        xcb_key_symbols_get_keysym(symbols, event.detail, 0) != kN)
+        return;
+    answer("opened " + std::to_string(open(getpid(), classes[event.event], "New Window")));
 }
 
 void destroy(xcb_window_t window) {
     xcb_destroy_window(connection, window);
     xcb_flush(connection);
     windows.erase(window);
+    classes.erase(window);
 }
 
 xcb_keycode_t keycodeOf(xcb_keysym_t keysym) {
@@ -521,6 +537,9 @@ bool handle(xcb_generic_event_t* event) {
         }
         break;
     }
+    case XCB_KEY_PRESS:
+        keyPressed(*reinterpret_cast<xcb_key_press_event_t*>(event));
+        break;
     case XCB_EXPOSE:
         checkDock(reinterpret_cast<xcb_expose_event_t*>(event)->window, true);
         break;

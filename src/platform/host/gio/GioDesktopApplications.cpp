@@ -217,6 +217,9 @@ void GioDesktopApplications::reload() {
             entry.executable = text(g_app_info_get_executable(G_APP_INFO(info.get())));
             entry.hidden =
                 g_desktop_app_info_get_nodisplay(info.get()) || g_desktop_app_info_get_is_hidden(info.get());
+            for (const char* const* action = g_desktop_app_info_list_actions(info.get()); action && *action;
+                 ++action)
+                entry.actions.emplace_back(*action);
             if (auto program = locateProgram(entry.executable))
                 catalog->programs.emplace(entry.executable, std::move(*program));
             if (!catalog->fileManager && !entry.hidden) {
@@ -336,6 +339,22 @@ GioDesktopApplications::launch(const DesktopApplication& application,
         return std::unexpected(std::move(message));
     }
     return pid;
+}
+
+std::expected<void, std::string> GioDesktopApplications::launchAction(const DesktopApplication& application,
+                                                                      std::string_view action) {
+    GObjectPtr<GDesktopAppInfo> info(g_desktop_app_info_new_from_filename(application.path.c_str()));
+    if (!info)
+        return std::unexpected("cannot read the desktop entry " + application.path.string());
+    const std::string name(action);
+    bool listed = false;
+    for (const char* const* id = g_desktop_app_info_list_actions(info.get()); id && *id; ++id)
+        listed |= name == *id;
+    if (!listed)
+        return std::unexpected("the desktop entry has no action " + name);
+    GObjectPtr<GAppLaunchContext> context(g_app_launch_context_new());
+    g_desktop_app_info_launch_action(info.get(), name.c_str(), context.get());
+    return {};
 }
 
 WorkspaceObservation GioDesktopApplications::observeChanges(std::function<void()> handler) {

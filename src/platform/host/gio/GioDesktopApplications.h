@@ -36,6 +36,8 @@ public:
     std::vector<DesktopApplication> messagingApplications() const override;
     std::expected<std::optional<Pid>, std::string>
     launch(const DesktopApplication& application, const std::vector<std::filesystem::path>& files) override;
+    std::expected<void, std::string> launchAction(const DesktopApplication& application,
+                                                  std::string_view action) override;
     [[nodiscard]] WorkspaceObservation observeChanges(std::function<void()> handler) override;
 
 private:
