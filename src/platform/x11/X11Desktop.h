@@ -6,6 +6,8 @@
 #include "platform/WindowServer.h"
 #include "platform/Workspace.h"
 
+#include <QImage>
+
 #include <expected>
 #include <functional>
 #include <memory>
@@ -64,6 +66,10 @@ public:
     // way or both, whoever asked): a point on the window's title bar as it was before, in screen
     // coordinates. One observer at a time; an empty function ends it.
     void observeMaximizes(std::function<void(Point titleBar)> observer);
+    // The own icon (_NET_WM_ICON, else the WM_HINTS icon pixmap) of the running application's front window
+    // that has one, at a chip's size; nothing when none of its windows has one. Answered from what the event
+    // thread read, without asking the server. Any thread.
+    std::optional<QImage> applicationIcon(std::string_view bundleIdentifier) const;
 
     struct State;
 
