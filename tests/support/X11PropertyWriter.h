@@ -32,6 +32,10 @@ public:
         return window;
     }
     xcb_atom_t atom(const char* name) { return intern(name); }
+    // Waits until the server has handled every request sent.
+    void sync() {
+        std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    }
 
     // Writes a CARDINAL property in pieces no larger than one request takes, so a 64 MiB icon fits.
     void setCardinals(xcb_window_t window, const char* property, const std::vector<std::uint32_t>& words,
@@ -89,9 +93,6 @@ private:
         xcb_create_gc(connection_, gc, drawable, XCB_GC_FOREGROUND, &color);
         xcb_poly_fill_rectangle(connection_, drawable, gc, 1, &rectangle);
         xcb_free_gc(connection_, gc);
-    }
-    void sync() {
-        std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
     }
 
     xcb_connection_t* connection_ = nullptr;

@@ -3,6 +3,7 @@
 #include "platform/sim/SimDesktopSettings.h"
 #include "platform/x11/X11DesktopSettings.h"
 #include "platform/x11/XSettingsData.h"
+#include "support/X11PropertyWriter.h"
 #include "support/XServerTest.h"
 
 #include <xcb/xcb.h>
@@ -196,20 +197,17 @@ TEST(SimDesktopSettingsTest, AnnouncesOnlyTheNamesThatChanged) {
 // property and announces itself on the root as a manager does.
 class TestSettingsManager {
 public:
-    explicit TestSettingsManager(const std::string& display) {
-        connection_ = xcb_connect(display.c_str(), nullptr);
+    explicit TestSettingsManager(const std::string& display) : x_(display) {
+        connection_ = x_.xcb();
         root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
-        selection_ = intern("_XSETTINGS_S0");
-        property_ = intern("_XSETTINGS_SETTINGS");
-        manager_ = intern("MANAGER");
+        selection_ = x_.atom("_XSETTINGS_S0");
+        property_ = x_.atom("_XSETTINGS_SETTINGS");
+        manager_ = x_.atom("MANAGER");
     }
-    ~TestSettingsManager() { xcb_disconnect(connection_); }
 
     // Takes the selection with a new window that publishes `bytes`.
     void start(const std::vector<std::uint8_t>& bytes) {
-        window_ = xcb_generate_id(connection_);
-        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, root_, -1, -1, 1, 1, 0,
-                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        window_ = x_.createUnmappedWindow();
         publish(bytes);
         xcb_set_selection_owner(connection_, window_, selection_, XCB_CURRENT_TIME);
         xcb_client_message_event_t message{};
@@ -222,32 +220,21 @@ public:
         message.data.data32[2] = window_;
         xcb_send_event(connection_, 0, root_, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
                        reinterpret_cast<const char*>(&message));
-        sync();
+        x_.sync();
     }
     void publish(const std::vector<std::uint8_t>& bytes) {
         xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, property_, property_, 8,
                             static_cast<std::uint32_t>(bytes.size()), bytes.data());
-        sync();
+        x_.sync();
     }
     // The manager ends: its window goes, and the selection with it.
     void stop() {
         xcb_destroy_window(connection_, window_);
-        sync();
+        x_.sync();
     }
 
 private:
-    xcb_atom_t intern(const char* name) {
-        auto* reply = xcb_intern_atom_reply(
-            connection_, xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-            nullptr);
-        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_NONE};
-        std::free(reply);
-        return atom;
-    }
-    void sync() {
-        std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
-    }
-
+    testing::X11PropertyWriter x_;
     xcb_connection_t* connection_ = nullptr;
     xcb_window_t root_ = XCB_NONE;
     xcb_window_t window_ = XCB_NONE;
