@@ -38,11 +38,13 @@
 #include "platform/sim/RecordingPanelWindowRoles.h"
 #include "platform/sim/SimAppIcons.h"
 #include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimDesktopSettings.h"
 #include "platform/sim/SimHotKeys.h"
 #include "platform/sim/SimProgramCopies.h"
 #include "platform/sim/SimScreens.h"
 #include "platform/ui/SymbolFont.h"
 #include "platform/x11/X11Desktop.h"
+#include "platform/x11/X11DesktopSettings.h"
 #include "platform/x11/X11EventTaps.h"
 #include "platform/x11/X11PointerState.h"
 #include "platform/x11/X11Seed.h"
@@ -133,6 +135,7 @@ std::expected<void, std::string> Application::startDesktop(const QString& scenar
                platform::pub(std::to_string(scenario->eventCount()))});
 
     screens_ = std::make_unique<platform::SimScreens>(desktop_->displays(), desktop_->workspace());
+    desktopSettings_ = std::make_unique<platform::SimDesktopSettings>();
     // The desktop's applications are simulated, and so are their bundles and icons.
     appIcons_ = std::make_unique<platform::SimAppIcons>(&desktop_->workspace());
     simHotKeys_ = std::make_unique<platform::SimHotKeys>();
@@ -165,17 +168,32 @@ std::expected<void, std::string> Application::startX11Desktop() {
             .error("[desktop] no desktop entries are read: {}", {platform::pub(applications.error())});
     }
     screens_ = std::make_unique<platform::HostScreens>();
+    // Without a connection of its own the settings stay empty: the look falls back to the toolkit's.
+    if (auto settings = platform::X11DesktopSettings::open(nullptr, *scheduler_, *log_))
+        desktopSettings_ = std::move(*settings);
+    else {
+        desktopSettings_ = std::make_unique<platform::SimDesktopSettings>();
+        platform::Logger(*log_, "app")
+            .error("[desktop] the desktop's settings are not read: {}", {platform::pub(settings.error())});
+    }
     pointer_ = std::make_unique<platform::HostPointer>();
     eventTaps_ = std::make_unique<platform::X11EventTaps>(std::string(), *scheduler_, *log_);
     auto pointerState = platform::X11PointerState::open(std::string(), *pointer_);
-    appIcons_ = std::make_unique<platform::HostAppIcons>(platform::IconTheme(
-        platform::IconTheme::baseDirectories(*environment_),
-        platform::IconTheme::pixmapDirectories(*environment_), QIcon::themeName().toStdString()));
     auto connected = platform::X11Desktop::connect(
         std::move(*seed), {*scheduler_, *processes_, *log_, desktopApplications_.get(), signals});
     if (!connected)
         return std::unexpected(connected.error());
     x11Desktop_ = std::move(*connected);
+    // The user's icon theme is the settings manager's; without one, the toolkit's guess.
+    const auto iconTheme =
+        desktopSettings_->text(platform::kIconThemeNameSetting).value_or(QIcon::themeName().toStdString());
+    appIcons_ = std::make_unique<platform::HostAppIcons>(
+        platform::IconTheme(platform::IconTheme::baseDirectories(*environment_),
+                            platform::IconTheme::pixmapDirectories(*environment_), iconTheme),
+        platform::HostAppIcons::kDefaultIconSize,
+        [desktop = x11Desktop_.get()](std::string_view bundleIdentifier) {
+            return desktop->applicationIcon(bundleIdentifier);
+        });
     platform::Logger(*log_, "app").info("[desktop] the X11 session", {});
     // Without the session's clicks, window lift sees no zoom toggle; it works on otherwise.
     if (pointerState) {

@@ -50,6 +50,7 @@ class WindowServer;
 class Workspace;
 class DesktopApplications;
 class X11Desktop;
+class DesktopSettings;
 } // namespace platform
 
 // The composition root: builds the host services and runs until the user or a signal ends the process.
@@ -107,6 +108,8 @@ private:
     std::unique_ptr<platform::Processes> processes_;
     std::unique_ptr<platform::DesktopApplications> desktopApplications_;
     std::unique_ptr<platform::X11Desktop> x11Desktop_;
+    // The desktop's look (icon theme, theme) as its settings manager publishes it.
+    std::unique_ptr<platform::DesktopSettings> desktopSettings_;
     // The session's key presses and clicks, on an X server only.
     std::unique_ptr<platform::EventTaps> eventTaps_;
     std::unique_ptr<platform::PointerState> pointerState_;

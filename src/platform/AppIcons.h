@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 namespace wrenfold::platform {
 
@@ -28,6 +29,12 @@ public:
     virtual std::optional<QImage> iconForFile(const std::filesystem::path& path) const = 0;
     // The entry's status; nothing when it cannot be read (it does not exist, say).
     virtual std::optional<FileStatus> status(const std::filesystem::path& path) const = 0;
+    // The icon a running application's windows show of their own, for an application whose bundle has none;
+    // nothing when its windows have none (or the system keeps none).
+    virtual std::optional<QImage> iconOfRunningApplication(std::string_view bundleIdentifier) const {
+        (void)bundleIdentifier;
+        return std::nullopt;
+    }
 };
 
 } // namespace wrenfold::platform

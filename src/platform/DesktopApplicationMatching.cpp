@@ -159,6 +159,15 @@ const DesktopApplication* matchDesktopApplication(std::span<const DesktopApplica
     if (hints.sandboxApplicationId)
         tests.emplace_back(
             [&](const DesktopApplication& e) { return idLikeness(e, *hints.sandboxApplicationId); });
+    // An instance that an entry's StartupWMClass names exactly is that entry's own (a web application's
+    // "crx_…" window), even though its class is the browser's, which the browser's entry claims.
+    if (hints.classInstance != hints.className)
+        tests.emplace_back([&](const DesktopApplication& e) {
+            return e.startupWMClass && *e.startupWMClass == hints.classInstance &&
+                           !hints.classInstance.empty()
+                       ? Likeness::exact
+                       : Likeness::none;
+        });
     for (const std::string* name : {&hints.className, &hints.classInstance}) {
         tests.emplace_back([name](const DesktopApplication& e) {
             return e.startupWMClass ? likeness(*e.startupWMClass, *name) : Likeness::none;
@@ -178,14 +187,17 @@ const DesktopApplication* matchDesktopApplication(std::span<const DesktopApplica
 }
 
 std::optional<std::string> fallbackApplicationIdentifier(const WindowIdentityHints& hints) {
+    const auto identifier = [](std::string_view name) {
+        return std::string(kFallbackIdentifierPrefix) + lowercased(name);
+    };
     for (const std::string* name : {&hints.className, &hints.classInstance}) {
         if (!name->empty())
-            return lowercased(*name);
+            return identifier(*name);
     }
     if (hints.executable && !hints.executable->filename().empty())
-        return lowercased(hints.executable->filename().string());
+        return identifier(hints.executable->filename().string());
     if (!hints.commandLine.empty() && !baseName(hints.commandLine.front()).empty())
-        return lowercased(baseName(hints.commandLine.front()));
+        return identifier(baseName(hints.commandLine.front()));
     return std::nullopt;
 }
 

@@ -10,3 +10,15 @@ PropertyDictionary spaceDictionary(SpaceID space, bool fullscreen) {
 }
 
 } // namespace wrenfold::platform::spacekeys
+
+namespace wrenfold::platform {
+
+std::string displayIdentity(const DisplayFacts& facts) {
+    return facts.connector.empty() ? std::string("screen") : facts.connector;
+}
+
+std::string displayShownName(const DisplayFacts& facts) {
+    return facts.model.empty() ? displayIdentity(facts) : facts.model;
+}
+
+} // namespace wrenfold::platform

@@ -27,6 +27,23 @@ struct Display {
     bool operator==(const Display&) const = default;
 };
 
+// What the system tells of one connected display, wherever it is read (the toolkit's screens, the X server's
+// RandR monitors).
+struct DisplayFacts {
+    // The connector's name as RandR gives it ("DP-1"); empty for a server without RandR.
+    std::string connector;
+    // The EDID's serial and model, where reported.
+    std::string serial;
+    std::string model;
+};
+
+// The one identity of a display, shared by the panels' screens and the desktop's displays so per-display
+// strips and settings agree: its connector's name, which every reader has (an EDID serial is not, since the
+// X server's monitors carry none); "screen" for the one screen of a server without RandR.
+std::string displayIdentity(const DisplayFacts& facts);
+// The name shown to the user: the model where reported, else the connector's name.
+std::string displayShownName(const DisplayFacts& facts);
+
 // The private window-server Space functions, each looked up at run time and possibly absent.
 enum class SpaceFunction {
     mainConnectionID,

@@ -30,6 +30,8 @@ const std::vector<DesktopApplication>& catalog() {
         entry("org.mozilla.firefox", "/app/bin/firefox"),
         entry("google-chrome", "/usr/bin/google-chrome-stable"),
         entry("chrome-abc-Default", "/opt/google/chrome/google-chrome", "crx_abc"),
+        entry("chromium", "chromium", "Chromium"),
+        entry("chrome-xyz-Default", "/usr/bin/chromium", "crx_xyz"),
         entry("libreoffice-startcenter", "libreoffice"),
         entry("libreoffice-writer", "libreoffice"),
         entry("jetbrains-idea", "/opt/idea/bin/idea.sh", "jetbrains-idea"),
@@ -88,6 +90,8 @@ TEST(DesktopApplicationMatching, FindsTheEntryOfRealWorldWindows) {
     kdePath.desktopFile = "/usr/share/applications/org.kde.dolphin.desktop";
     auto flatpak = window("Navigator", "firefox");
     flatpak.sandboxApplicationId = "org.mozilla.firefox";
+    auto flatpakOddClass = window("mozilla", "Odd");
+    flatpakOddClass.sandboxApplicationId = "org.mozilla.firefox";
     auto unknownGtkId = window("", "Gimp-2.10");
     unknownGtkId.applicationId = "org.gimp.Unknown";
 
@@ -105,6 +109,10 @@ TEST(DesktopApplicationMatching, FindsTheEntryOfRealWorldWindows) {
         {"StartupWMClass against the instance (Chrome web app)", window("crx_abc", "Google-chrome"),
          "chrome-abc-Default"},
         {"Chrome itself", window("google-chrome", "Google-chrome"), "google-chrome"},
+        {"web app whose browser's entry claims the class", window("crx_xyz", "Chromium"),
+         "chrome-xyz-Default"},
+        {"that browser itself", window("chromium", "Chromium"), "chromium"},
+        {"Flatpak whose class matches no entry", flatpakOddClass, "org.mozilla.firefox"},
         {"Java app: StartupWMClass against the instance",
          window("com-example-Main", "sun-awt-X11-XFramePeer"), "visualvm"},
         {"JetBrains", window("jetbrains-idea", "jetbrains-idea"), "jetbrains-idea"},
@@ -149,11 +157,13 @@ TEST(DesktopApplicationMatching, PrefersVisibleThenExactMatches) {
 }
 
 TEST(DesktopApplicationMatching, UnmatchedWindowsGetAStableIdentifierFromTheirClass) {
-    EXPECT_EQ(fallbackApplicationIdentifier(window("notepad.exe", "Notepad.exe")), "notepad.exe");
-    EXPECT_EQ(fallbackApplicationIdentifier(window("crx_x", "")), "crx_x");
-    EXPECT_EQ(fallbackApplicationIdentifier(withProcess(window("", ""), "/usr/bin/MyTool")), "mytool");
+    // The identifier the X11 desktop gives them too, which settings keep ("x11.xterm").
+    EXPECT_EQ(fallbackApplicationIdentifier(window("xterm", "XTerm")), "x11.xterm");
+    EXPECT_EQ(fallbackApplicationIdentifier(window("notepad.exe", "Notepad.exe")), "x11.notepad.exe");
+    EXPECT_EQ(fallbackApplicationIdentifier(window("crx_x", "")), "x11.crx_x");
+    EXPECT_EQ(fallbackApplicationIdentifier(withProcess(window("", ""), "/usr/bin/MyTool")), "x11.mytool");
     EXPECT_EQ(fallbackApplicationIdentifier(withProcess(window("", ""), {}, {"/opt/x/runner", "-v"})),
-              "runner");
+              "x11.runner");
     EXPECT_EQ(fallbackApplicationIdentifier(window("", "")), std::nullopt);
 }
 

@@ -20,6 +20,13 @@ IconImage AppIconResolver::icon(const std::string& bundleIdentifier) {
         activationObserver_ =
             services_.workspace.observe(platform::WorkspaceEvent::didActivateApplication,
                                         [this](const platform::WorkspaceNotification&) { checker_.check(); });
+        // An application that showed the generic icon before it ran may bring an icon of its own.
+        launchObserver_ =
+            services_.workspace.observe(platform::WorkspaceEvent::didLaunchApplication,
+                                        [this](const platform::WorkspaceNotification& note) {
+                                            if (note.application && note.application->bundleIdentifier)
+                                                forgetWithoutBundle(*note.application->bundleIdentifier);
+                                        });
     }
     if (const auto cached = cache_.find(bundleIdentifier); cached != cache_.end()) {
         return cached->second.image;
@@ -42,9 +49,9 @@ IconImage AppIconResolver::icon(const std::string& bundleIdentifier) {
     std::optional<AppIconStamp> stamp;
     if (path) {
         stamp = AppIconStamp::read(services_.icons, *path);
-        image = imageAt(*path);
+        image = imageAt(*path, bundleIdentifier);
     } else {
-        image = genericApplicationIcon();
+        image = windowIconOr(bundleIdentifier);
     }
     trimRepresentations(image);
     image.size = QSizeF(kIconPoints, kIconPoints);
@@ -55,12 +62,20 @@ IconImage AppIconResolver::icon(const std::string& bundleIdentifier) {
     return image;
 }
 
-IconImage AppIconResolver::imageAt(const std::filesystem::path& path) const {
-    // A file without an icon of its own shows the generic one, as the platform's file icons do.
+IconImage AppIconResolver::imageAt(const std::filesystem::path& path,
+                                   const std::string& bundleIdentifier) const {
+    // A file without an icon of its own shows its windows' icon, else the generic one.
     std::optional<QImage> image = services_.icons.iconForFile(path);
     if (!image || image->isNull()) {
-        return genericApplicationIcon();
+        return windowIconOr(bundleIdentifier);
     }
+    return IconImage{image->deviceIndependentSize(), {*image}};
+}
+
+IconImage AppIconResolver::windowIconOr(const std::string& bundleIdentifier) const {
+    const std::optional<QImage> image = services_.icons.iconOfRunningApplication(bundleIdentifier);
+    if (!image || image->isNull())
+        return genericApplicationIcon();
     return IconImage{image->deviceIndependentSize(), {*image}};
 }
 
@@ -91,6 +106,15 @@ IconImage AppIconResolver::genericApplicationIcon() {
     painter.fillPath(mark, QColor(255, 255, 255, 210));
     painter.end();
     return IconImage{QSizeF(kIconPoints, kIconPoints), {image}};
+}
+
+void AppIconResolver::forgetWithoutBundle(const std::string& bundleIdentifier) {
+    const auto cached = cache_.find(bundleIdentifier);
+    if (cached == cache_.end() || cached->second.path)
+        return;
+    cache_.erase(cached);
+    bitmaps_.invalidate(bundleIdentifier);
+    revision_.bump();
 }
 
 std::vector<AppIconFreshnessChecker::Entry> AppIconResolver::freshnessSnapshot() const {

@@ -50,7 +50,11 @@ private:
 
     std::vector<AppIconFreshnessChecker::Entry> freshnessSnapshot() const;
     void didCheck(const std::vector<AppIconFreshnessChecker::Entry>& entries);
-    IconImage imageAt(const std::filesystem::path& path) const;
+    // Drops the cached icon of an application found without a bundle, which its windows may now give.
+    void forgetWithoutBundle(const std::string& bundleIdentifier);
+    IconImage imageAt(const std::filesystem::path& path, const std::string& bundleIdentifier) const;
+    // The icon the application's windows carry, else the generic one.
+    IconImage windowIconOr(const std::string& bundleIdentifier) const;
 
     Services services_;
     IconBitmapCache& bitmaps_;
@@ -60,6 +64,7 @@ private:
     std::map<std::string, std::filesystem::path> lastKnownPaths_;
     AppIconFreshnessChecker checker_;
     platform::WorkspaceObservation activationObserver_;
+    platform::WorkspaceObservation launchObserver_;
 };
 
 } // namespace wrenfold

@@ -52,7 +52,12 @@ void takeLater(std::int64_t& seconds, std::int64_t& nanoseconds, std::int64_t ot
 
 } // namespace
 
-HostAppIcons::HostAppIcons(IconTheme theme, int iconSize) : theme_(std::move(theme)), iconSize_(iconSize) {}
+HostAppIcons::HostAppIcons(IconTheme theme, int iconSize, RunningIcons runningIcons)
+    : theme_(std::move(theme)), iconSize_(iconSize), runningIcons_(std::move(runningIcons)) {}
+
+std::optional<QImage> HostAppIcons::iconOfRunningApplication(std::string_view bundleIdentifier) const {
+    return runningIcons_ ? runningIcons_(bundleIdentifier) : std::nullopt;
+}
 
 std::optional<std::filesystem::path> HostAppIcons::entryIconFile(const std::filesystem::path& entry) const {
     GKeyFile* file = g_key_file_new();

@@ -1,5 +1,7 @@
 #include "platform/host/HostScreens.h"
 
+#include "platform/Displays.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -10,10 +12,6 @@ namespace {
 
 Rect flipped(const QRect& r, double primaryHeight) {
     return Rect(r.x(), primaryHeight - (r.y() + r.height()), r.width(), r.height());
-}
-
-std::string firstNonEmpty(const QString& a, const QString& b) {
-    return (a.isEmpty() ? b : a).toStdString();
 }
 
 std::vector<Screen> readScreens() {
@@ -27,10 +25,11 @@ std::vector<Screen> readScreens() {
     all.removeOne(const_cast<QScreen*>(primary));
     all.prepend(const_cast<QScreen*>(primary));
     for (const QScreen* screen : all) {
-        const std::string uuid = firstNonEmpty(screen->serialNumber(), screen->name());
+        const DisplayFacts facts{screen->name().toStdString(), screen->serialNumber().toStdString(),
+                                 screen->model().toStdString()};
         screens.push_back(Screen{
-            .uuid = uuid.empty() ? std::nullopt : std::optional(uuid),
-            .name = firstNonEmpty(screen->model(), screen->name()),
+            .uuid = displayIdentity(facts),
+            .name = displayShownName(facts),
             .frame = flipped(screen->geometry(), primaryHeight),
             .visibleFrame = flipped(screen->availableGeometry(), primaryHeight),
         });

@@ -18,6 +18,7 @@ namespace wrenfold::platform {
 namespace {
 
 constexpr std::string_view kFallbackTheme = "hicolor";
+constexpr std::string_view kDistributionThemes[] = {"Adwaita", "gnome"};
 
 struct KeyFile {
     GKeyFile* file = [] {
@@ -152,6 +153,12 @@ IconTheme::IconTheme(std::vector<std::filesystem::path> baseDirectories,
         }
     }
     chain.emplace_back(kFallbackTheme);
+    // Debian's desktop themes, where installed, carry the named icons hicolor leaves out (the file
+    // manager's "system-file-manager", say), so a session that names no theme still finds them.
+    for (const std::string_view distribution : kDistributionThemes) {
+        if (std::ranges::find(chain, distribution) == chain.end())
+            chain.emplace_back(distribution);
+    }
     for (const auto& name : chain) {
         const auto index = indexFile(baseDirectories, name);
         std::vector<Directory> directories;

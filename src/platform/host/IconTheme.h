@@ -11,8 +11,9 @@ namespace wrenfold::platform {
 class Environment;
 
 // Finds a named icon the way freedesktop icon themes lay them out: in the theme, then the themes it inherits,
-// then "hicolor", in each base directory, the directory whose size fits best; last in the pixmaps folders.
-// The themes' index files are read once, at construction, so lookups are safe from any thread.
+// then "hicolor", then Debian's desktop themes (Adwaita, gnome) where installed, in each base directory, the
+// directory whose size fits best; last in the pixmaps folders. The themes' index files are read once, at
+// construction, so lookups are safe from any thread.
 class IconTheme {
 public:
     IconTheme() = default;

@@ -137,6 +137,7 @@ X11Connection::X11Connection(xcb_connection_t* connection, int screenNumber)
     atoms_.gtkApplicationId = intern(connection_, "_GTK_APPLICATION_ID");
     atoms_.kdeDesktopFile = intern(connection_, "_KDE_NET_WM_DESKTOP_FILE");
     atoms_.wmClientMachine = intern(connection_, "WM_CLIENT_MACHINE");
+    atoms_.windowOpacity = intern(connection_, "_NET_WM_WINDOW_OPACITY");
     atoms_.wake = intern(connection_, "_WRENFOLD_WAKE");
     factAtoms_ = internAll(connection_, kFactProperties);
 
@@ -329,7 +330,7 @@ struct X11Connection::WindowRequests {
     // Only the groups' requests are sent; the map state's always is.
     FactGroups groups;
     xcb_get_property_cookie_t pid{}, wmClass{}, netName{}, wmName{}, type{}, state{}, wmState{}, transient{},
-        desktop{}, extents{}, applicationId{}, desktopFile{}, machine{};
+        desktop{}, extents{}, applicationId{}, desktopFile{}, machine{}, opacity{};
     std::optional<xcb_res_query_client_ids_cookie_t> clientPid{};
     xcb_get_window_attributes_cookie_t attributes{};
     xcb_get_geometry_cookie_t geometry{};
@@ -379,6 +380,8 @@ X11Connection::requestWindows(const std::vector<ChangeReads::Facts>& windows) {
             k.desktop = property(c, window, ewmh_._NET_WM_DESKTOP);
         if (groups.has(FactGroups::geometry))
             k.extents = property(c, window, ewmh_._NET_FRAME_EXTENTS);
+        if (groups.has(FactGroups::opacity))
+            k.opacity = property(c, window, atoms_.windowOpacity);
         // After the properties: a window that answers these answered them too.
         k.attributes = xcb_get_window_attributes(c, window);
         if (groups.has(FactGroups::geometry)) {
@@ -433,6 +436,7 @@ X11Connection::collectWindows(const std::vector<ChangeReads::Facts>& windows,
         const auto transient = reply(FactGroups::transient, k.transient);
         const auto desktop = reply(FactGroups::desktop, k.desktop);
         const auto extents = reply(FactGroups::geometry, k.extents);
+        const auto opacity = reply(FactGroups::opacity, k.opacity);
         const auto attributes = own(xcb_get_window_attributes_reply(c, k.attributes, nullptr));
         const bool geometryAsked = groups.has(FactGroups::geometry);
         const auto geometry = own(geometryAsked ? xcb_get_geometry_reply(c, k.geometry, nullptr) : nullptr);
@@ -488,6 +492,10 @@ X11Connection::collectWindows(const std::vector<ChangeReads::Facts>& windows,
         facts.hiddenStateSupported = hiddenStateSupported_;
         if (const auto words = propertyWords(transient.get()); !words.empty())
             facts.transient = words.front() != XCB_NONE;
+        // A CARDINAL of 32 bits: fully opaque is 0xFFFFFFFF.
+        if (const auto words = propertyWords(opacity.get());
+            !words.empty() && opacity->type == XCB_ATOM_CARDINAL)
+            facts.opacity = static_cast<double>(words.front()) / 0xFFFFFFFFu;
         if (const auto words = propertyWords(desktop.get()); !words.empty())
             facts.desktop = words.front();
         facts.viewable = attributes->map_state == XCB_MAP_STATE_VIEWABLE;

@@ -38,7 +38,7 @@ std::vector<Display> X11Desktop::State::readMonitors(x11::X11Connection& connect
             for (auto it = xcb_randr_get_monitors_monitors_iterator(reply); it.rem > 0;
                  xcb_randr_monitor_info_next(&it)) {
                 const auto& monitor = *it.data;
-                const std::string name = atomName(c, monitor.name);
+                const std::string name = displayIdentity({atomName(c, monitor.name), {}, {}});
                 Display display{.id = idOf(name),
                                 .uuid = name,
                                 .frame = Rect(monitor.x, monitor.y, monitor.width, monitor.height),
@@ -54,8 +54,9 @@ std::vector<Display> X11Desktop::State::readMonitors(x11::X11Connection& connect
     if (list.empty()) {
         auto* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, connection.root()), nullptr);
         if (geometry) {
-            list.push_back({.id = idOf("screen"),
-                            .uuid = "screen",
+            const std::string name = displayIdentity({});
+            list.push_back({.id = idOf(name),
+                            .uuid = name,
                             .frame = Rect(0, 0, geometry->width, geometry->height),
                             .visibleFrame = {}});
             std::free(geometry);

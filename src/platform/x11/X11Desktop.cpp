@@ -1,3 +1,4 @@
+#include "platform/DesktopApplicationMatching.h"
 #include "platform/ui/ScreenCoordinates.h"
 #include "platform/x11/X11DesktopState.h"
 #include "platform/x11/X11SpaceRules.h"
@@ -85,6 +86,8 @@ void X11Desktop::State::start(x11::X11Seed::Reading reading) {
     // Nothing is followed yet: every listed window is new, and the seed watched and read each.
     readerListed = reading.stacking;
     std::ranges::sort(readerListed);
+    for (auto& [window, icon] : reading.icons)
+        icons.set(window, std::move(icon));
     relist(std::move(reading.stacking));
     for (const auto& facts : reading.facts) {
         if (facts)
@@ -180,6 +183,7 @@ X11Desktop::State::readFor(const x11::X11EventReader::Batch& events) {
     // Changes come in bursts (a retitle changes both name properties, a new window the client list, the
     // stacking list and the active window at once): what a batch changed is read together, one round trip to
     // the server for the batch, and here, where the replies arrive, so the main thread never waits for them.
+    readChangedIcons(events);
     BatchReads reads;
     auto& asked = reads.asked;
     const auto isListed = [this](xcb_window_t window) {
@@ -267,6 +271,8 @@ X11Desktop::State::readFor(const x11::X11EventReader::Batch& events) {
             if (!reads.addedFacts[i])
                 std::erase(readerListed, reads.added[i]);
         }
+        // Before the main thread hears of them, so their chips show their icons from the first.
+        readIcons(reads.added);
     }
     return reads;
 }
@@ -409,6 +415,7 @@ void X11Desktop::State::removeClient(xcb_window_t window, Outbox& out) {
     const auto erased = clients.erase(window);
     if (!erased)
         return;
+    icons.erase(window);
     const WindowFacts& facts = *erased;
     changedWindowList();
     maximizeSteps.erase(window);
@@ -687,23 +694,24 @@ X11Desktop::State::Application& X11Desktop::State::admit(const WindowFacts& fact
     app.startTime = services.processes.startTime(pid);
     if (const auto started = app.startTime)
         info.launchDate = Date{static_cast<double>(started->seconds) + started->microseconds / 1e6};
+    const WindowIdentityHints hints{.applicationId = facts.applicationId,
+                                    .desktopFile = facts.desktopFile,
+                                    .classInstance = facts.classInstance,
+                                    .className = facts.className,
+                                    .pid = pid,
+                                    .executable = info.executableURL,
+                                    .commandLine = process.commandLine,
+                                    .sandboxApplicationId = process.sandboxApplicationId};
     std::optional<DesktopApplication> entry;
-    if (services.applications) {
-        entry = services.applications->match(WindowIdentityHints{.applicationId = facts.applicationId,
-                                                                 .desktopFile = facts.desktopFile,
-                                                                 .classInstance = facts.classInstance,
-                                                                 .className = facts.className,
-                                                                 .pid = pid,
-                                                                 .executable = info.executableURL,
-                                                                 .commandLine = process.commandLine,
-                                                                 .sandboxApplicationId = std::nullopt});
-    }
+    if (services.applications)
+        entry = services.applications->match(hints);
     if (entry) {
         info.bundleIdentifier = entry->id;
         info.localizedName = entry->name;
         info.bundleURL = entry->path;
     } else {
-        info.bundleIdentifier = x11::classBundleIdentifier(facts.className);
+        // The matcher's own fallback, so the identifier is the same wherever it is made.
+        info.bundleIdentifier = fallbackApplicationIdentifier(hints);
         if (!facts.className.empty())
             info.localizedName = facts.className;
         else if (info.executableURL)

@@ -8,6 +8,8 @@
 #include "platform/WindowServer.h"
 #include "platform/Workspace.h"
 
+#include <QImage>
+
 #include <expected>
 #include <functional>
 #include <memory>
@@ -71,6 +73,10 @@ public:
     // The other copies of this program on this X screen, found through the selection the running copy owns.
     // Main thread only.
     ProgramCopies& programCopies();
+    // The own icon (_NET_WM_ICON, else the WM_HINTS icon pixmap) of the running application's front window
+    // that has one, at a chip's size; nothing when none of its windows has one. Answered from what the event
+    // thread read, without asking the server. Any thread.
+    std::optional<QImage> applicationIcon(std::string_view bundleIdentifier) const;
 
     struct State;
 

@@ -12,6 +12,7 @@
 #include "platform/x11/X11EventReader.h"
 #include "platform/x11/X11HotKeys.h"
 #include "platform/x11/X11Seed.h"
+#include "platform/x11/X11WindowIcons.h"
 
 #include <atomic>
 #include <chrono>
@@ -85,6 +86,11 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
     };
     // Reader thread: what the batch changed, read; nothing when the main thread has nothing to do with it.
     std::optional<BatchReads> readFor(const x11::X11EventReader::Batch& events);
+    // Reader thread: reads again the icons of the listed windows whose icon properties the batch changed.
+    void readChangedIcons(const x11::X11EventReader::Batch& events);
+    void readIcons(const std::vector<xcb_window_t>& windows);
+    // The icon of the application's front window that has one. Any thread.
+    std::optional<QImage> applicationIcon(std::string_view bundleIdentifier) const;
     // Main thread.
     void handle(const x11::X11EventReader::Batch& events, BatchReads& reads);
     void handle(const x11::X11Event& event, BatchReads& reads);
@@ -146,6 +152,8 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
     std::unique_ptr<x11::X11EventReader> reader;
     // The client list as the reader last read it, sorted: the windows whose changes it reads. Reader thread.
     std::vector<xcb_window_t> readerListed;
+    // The listed windows' own icons, read on the reader's thread (the seed's at the start).
+    x11::WindowIconStore icons;
     // Grabs on this connection, so their key events come with the rest.
     std::unique_ptr<x11::X11HotKeys> hotKeys;
 

@@ -1,5 +1,8 @@
 #include "platform/x11/X11Seed.h"
 
+#include "platform/host/SandboxIdentity.h"
+#include "platform/x11/X11WindowIcons.h"
+
 #include <fstream>
 
 namespace wrenfold::platform::x11 {
@@ -14,6 +17,7 @@ ProcessFacts readProcess(Pid pid) {
     std::string argument;
     while (std::getline(file, argument, '\0'))
         facts.commandLine.push_back(argument);
+    facts.sandboxApplicationId = sandboxApplicationId(pid);
     return facts;
 }
 
@@ -47,6 +51,10 @@ void X11Seed::read() {
     for (const auto& facts : reading_.facts) {
         if (facts && facts->pid && !reading_.processes.contains(*facts->pid))
             reading_.processes.emplace(*facts->pid, readProcess(*facts->pid));
+    }
+    for (const auto window : reading_.stacking) {
+        if (auto icon = readWindowIcon(c.xcb(), c.ewmh()._NET_WM_ICON, window))
+            reading_.icons.emplace(window, std::move(*icon));
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/x11/X11Connection.h"
 
+#include <QImage>
+
 #include <expected>
 #include <filesystem>
 #include <map>
@@ -17,6 +19,8 @@ namespace wrenfold::platform::x11 {
 struct ProcessFacts {
     std::optional<std::filesystem::path> executable;
     std::vector<std::string> commandLine;
+    // The Flatpak sandbox's application id, for a process in one.
+    std::optional<std::string> sandboxApplicationId;
 };
 ProcessFacts readProcess(Pid pid);
 
@@ -35,6 +39,8 @@ public:
         std::vector<xcb_window_t> stacking;
         std::vector<std::optional<WindowFacts>> facts;
         std::map<Pid, ProcessFacts> processes;
+        // The listed windows' own icons, at the chips' size.
+        std::map<xcb_window_t, QImage> icons;
     };
 
     // Connects to `display` (the environment's DISPLAY when null) and starts reading; the error says why the

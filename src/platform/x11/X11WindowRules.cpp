@@ -48,6 +48,7 @@ void mergeFacts(WindowFacts& kept, const WindowFacts& read, FactGroups groups) {
     take(FactGroups::iconic, &WindowFacts::iconic);
     take(FactGroups::desktop, &WindowFacts::desktop);
     take(FactGroups::geometry, &WindowFacts::frame, &WindowFacts::clientSize);
+    take(FactGroups::opacity, &WindowFacts::opacity);
     kept.hiddenStateSupported = read.hiddenStateSupported;
     kept.viewable = read.viewable;
 }
@@ -131,17 +132,8 @@ WindowListEntry windowListEntry(const WindowFacts& window, const std::optional<s
             .ownerName = ownerName,
             .name = window.title,
             .isOnscreen = isOnScreen(window, currentDesktop),
-            .alpha = 1.0,
+            .alpha = window.opacity,
             .bounds = window.frame};
-}
-
-std::optional<std::string> classBundleIdentifier(std::string_view className) {
-    if (className.empty())
-        return std::nullopt;
-    std::string identifier = "x11.";
-    for (const char c : className)
-        identifier += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return identifier;
 }
 
 } // namespace wrenfold::platform::x11

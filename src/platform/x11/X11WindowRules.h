@@ -70,6 +70,8 @@ struct WindowFacts {
     Rect frame;
     // The client window's own size, the frame extents left out.
     Size clientSize;
+    // _NET_WM_WINDOW_OPACITY, 0 to 1 (0xFFFFFFFF); opaque without one.
+    double opacity = 1;
 
     bool operator==(const WindowFacts&) const = default;
     bool maximized() const { return maximizedVertically && maximizedHorizontally; }
@@ -92,10 +94,11 @@ public:
         iconic = 1U << 5, // WM_STATE
         desktop = 1U << 6,
         geometry = 1U << 7, // the frame, its extents included, and the client's own size
+        opacity = 1U << 8,  // _NET_WM_WINDOW_OPACITY
     };
     constexpr FactGroups() = default;
     constexpr FactGroups(Group group) : bits_(group) {}
-    static constexpr FactGroups all() { return FactGroups((geometry << 1) - 1); }
+    static constexpr FactGroups all() { return FactGroups((opacity << 1) - 1); }
 
     constexpr bool has(Group group) const { return (bits_ & group) != 0; }
     constexpr bool empty() const { return bits_ == 0; }
@@ -116,13 +119,20 @@ struct FactProperty {
     FactGroups groups;
 };
 inline constexpr FactProperty kFactProperties[] = {
-    {"_NET_WM_PID", FactGroups::identity},         {"WM_CLASS", FactGroups::identity},
-    {"_GTK_APPLICATION_ID", FactGroups::identity}, {"_KDE_NET_WM_DESKTOP_FILE", FactGroups::identity},
-    {"_NET_WM_NAME", FactGroups::title},           {"WM_NAME", FactGroups::title},
-    {"_NET_WM_WINDOW_TYPE", FactGroups::types},    {"WM_TRANSIENT_FOR", FactGroups::transient},
-    {"_NET_WM_STATE", FactGroups::state},          {"WM_STATE", FactGroups::iconic},
-    {"_NET_WM_DESKTOP", FactGroups::desktop},      {"_NET_FRAME_EXTENTS", FactGroups::geometry},
+    {"_NET_WM_PID", FactGroups::identity},
+    {"WM_CLASS", FactGroups::identity},
+    {"_GTK_APPLICATION_ID", FactGroups::identity},
+    {"_KDE_NET_WM_DESKTOP_FILE", FactGroups::identity},
+    {"_NET_WM_NAME", FactGroups::title},
+    {"WM_NAME", FactGroups::title},
+    {"_NET_WM_WINDOW_TYPE", FactGroups::types},
+    {"WM_TRANSIENT_FOR", FactGroups::transient},
+    {"_NET_WM_STATE", FactGroups::state},
+    {"WM_STATE", FactGroups::iconic},
+    {"_NET_WM_DESKTOP", FactGroups::desktop},
+    {"_NET_FRAME_EXTENTS", FactGroups::geometry},
     {"WM_CLIENT_MACHINE", FactGroups::identity},
+    {"_NET_WM_WINDOW_OPACITY", FactGroups::opacity},
 };
 
 // What a structure event of the window (its X event type) can change besides its map state: nothing for any
@@ -159,10 +169,5 @@ std::string_view subroleOf(const WindowFacts& window);
 // The window-list entry of the window.
 WindowListEntry windowListEntry(const WindowFacts& window, const std::optional<std::string>& ownerName,
                                 std::optional<std::uint32_t> currentDesktop);
-
-// The bundle identifier of an application no desktop entry matches: "x11." and its WM_CLASS class in lower
-// case (an xterm is "x11.xterm"); nothing when the window names no class. Stable across runs, so settings
-// kept under it (strip order, kept applications) survive a restart.
-std::optional<std::string> classBundleIdentifier(std::string_view className);
 
 } // namespace wrenfold::platform::x11

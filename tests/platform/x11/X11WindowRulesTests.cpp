@@ -119,12 +119,6 @@ TEST(X11WindowRulesTest, RecordCarriesOnlyWhatIsKnown) {
         EXPECT_FALSE(bare.contains(key)) << key;
 }
 
-TEST(X11WindowRulesTest, ClassBundleIdentifierIsLowerCasedClass) {
-    EXPECT_EQ(classBundleIdentifier("XTerm"), "x11.xterm");
-    EXPECT_EQ(classBundleIdentifier("Org.Gnome.Nautilus"), "x11.org.gnome.nautilus");
-    EXPECT_EQ(classBundleIdentifier(""), std::nullopt);
-}
-
 TEST(X11WindowRulesTest, AMaximizeGainedInEitherDirectionIsAZoomButOneTakenAwayIsNot) {
     // (vertical, horizontal) before and after. Taking the maximize away is what our own frame writes do.
     const std::array<std::tuple<bool, bool, bool, bool, bool>, 5> cases = {{

@@ -1,0 +1,208 @@
+#include "platform/x11/X11WindowIcons.h"
+
+#include "platform/x11/NetWmIcon.h"
+
+#include <xcb/xcb_icccm.h>
+
+#include <cstdlib>
+#include <memory>
+#include <span>
+
+namespace wrenfold::platform::x11 {
+
+namespace {
+template <class Reply> std::unique_ptr<Reply, decltype(&std::free)> own(Reply* reply) {
+    return {reply, &std::free};
+}
+
+QImage atSize(const QImage& image, int pixels) {
+    if (image.width() == pixels && image.height() == pixels)
+        return image;
+    QImage scaled = image.scaled(pixels, pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (scaled.size() == QSize(pixels, pixels))
+        return scaled;
+    // A wide or tall icon is centred on a square.
+    QImage square(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    square.fill(Qt::transparent);
+    const auto converted = scaled.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int left = (pixels - converted.width()) / 2, top = (pixels - converted.height()) / 2;
+    for (int row = 0; row < converted.height(); ++row) {
+        const auto* from = reinterpret_cast<const std::uint32_t*>(converted.constScanLine(row));
+        auto* to = reinterpret_cast<std::uint32_t*>(square.scanLine(row + top)) + left;
+        std::copy(from, from + converted.width(), to);
+    }
+    return square;
+}
+
+std::optional<QImage> netWmIcon(xcb_connection_t* c, xcb_atom_t atom, xcb_window_t window, int pixels) {
+    // Its size first: a property larger than any icon taken is left unread.
+    const auto size = own(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, atom, XCB_ATOM_CARDINAL, 0, 0), nullptr));
+    if (!size || size->type != XCB_ATOM_CARDINAL || size->format != 32 || size->bytes_after == 0 ||
+        size->bytes_after / 4 > kNetWmIconMaxWords)
+        return std::nullopt;
+    const auto reply = own(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, window, atom, XCB_ATOM_CARDINAL, 0, size->bytes_after / 4), nullptr));
+    if (!reply || reply->type != XCB_ATOM_CARDINAL || reply->format != 32)
+        return std::nullopt;
+    const auto words = static_cast<std::size_t>(xcb_get_property_value_length(reply.get())) / 4;
+    const std::span data(static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get())), words);
+    auto image = imageFromNetWmIcon(data, pixels);
+    if (!image)
+        return std::nullopt;
+    return atSize(*image, pixels);
+}
+
+struct ServerFormats {
+    bool lsbFirst = true;
+    bool littleEndian = true;
+    std::optional<std::pair<int, int>> format(int depth) const {
+        for (const auto& each : formats)
+            if (each.depth == depth)
+                return std::pair(int{each.bits_per_pixel}, int{each.scanline_pad});
+        return std::nullopt;
+    }
+    std::vector<xcb_format_t> formats;
+};
+
+ServerFormats serverFormats(xcb_connection_t* c) {
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    ServerFormats formats;
+    formats.lsbFirst = setup->bitmap_format_bit_order == XCB_IMAGE_ORDER_LSB_FIRST;
+    formats.littleEndian = setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
+    for (auto it = xcb_setup_pixmap_formats_iterator(setup); it.rem > 0; xcb_format_next(&it))
+        formats.formats.push_back(*it.data);
+    return formats;
+}
+
+// The pixmap's pixels and their layout; nothing for a pixmap gone, too large or of a depth not read.
+std::optional<std::pair<std::vector<std::uint8_t>, PixmapLayout>>
+pixmapData(xcb_connection_t* c, xcb_pixmap_t pixmap, const ServerFormats& formats) {
+    const auto geometry = own(xcb_get_geometry_reply(c, xcb_get_geometry(c, pixmap), nullptr));
+    if (!geometry || geometry->width == 0 || geometry->height == 0 || geometry->width > kIconPixmapMaxSide ||
+        geometry->height > kIconPixmapMaxSide)
+        return std::nullopt;
+    const auto format = formats.format(geometry->depth);
+    if (!format)
+        return std::nullopt;
+    const auto image = own(xcb_get_image_reply(c,
+                                               xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, 0, 0,
+                                                             geometry->width, geometry->height, 0xffffffff),
+                                               nullptr));
+    if (!image)
+        return std::nullopt;
+    const auto* bytes = xcb_get_image_data(image.get());
+    std::vector<std::uint8_t> data(bytes, bytes + xcb_get_image_data_length(image.get()));
+    PixmapLayout layout{geometry->width, geometry->height, geometry->depth,     format->first,
+                        format->second,  formats.lsbFirst, formats.littleEndian};
+    return std::pair(std::move(data), layout);
+}
+
+std::optional<QImage> hintsIcon(xcb_connection_t* c, xcb_window_t window, int pixels) {
+    xcb_icccm_wm_hints_t hints{};
+    if (!xcb_icccm_get_wm_hints_reply(c, xcb_icccm_get_wm_hints(c, window), &hints, nullptr) ||
+        !(hints.flags & XCB_ICCCM_WM_HINT_ICON_PIXMAP) || hints.icon_pixmap == XCB_NONE)
+        return std::nullopt;
+    const auto formats = serverFormats(c);
+    const auto icon = pixmapData(c, hints.icon_pixmap, formats);
+    if (!icon)
+        return std::nullopt;
+    auto image = imageFromPixmapData(icon->first, icon->second);
+    if (!image)
+        return std::nullopt;
+    if ((hints.flags & XCB_ICCCM_WM_HINT_ICON_MASK) && hints.icon_mask != XCB_NONE) {
+        if (const auto mask = pixmapData(c, hints.icon_mask, formats);
+            mask && mask->second.depth == 1 && mask->second.width == icon->second.width &&
+            mask->second.height == icon->second.height)
+            applyIconMask(*image, mask->first, mask->second);
+    }
+    return atSize(*image, pixels);
+}
+
+std::size_t strideOf(const PixmapLayout& layout) {
+    const std::size_t bits = std::size_t(layout.width) * std::size_t(layout.bitsPerPixel);
+    const std::size_t pad = std::size_t(std::max(layout.scanlinePad, 8));
+    return (bits + pad - 1) / pad * pad / 8;
+}
+
+bool bitAt(const std::vector<std::uint8_t>& data, std::size_t stride, const PixmapLayout& layout, int x,
+           int y) {
+    const std::uint8_t byte = data[std::size_t(y) * stride + std::size_t(x) / 8];
+    const int bit = x % 8;
+    return (byte >> (layout.lsbFirst ? bit : 7 - bit)) & 1;
+}
+
+// Whether `data` holds every row the layout claims.
+bool holds(const std::vector<std::uint8_t>& data, const PixmapLayout& layout) {
+    return layout.width > 0 && layout.height > 0 &&
+           data.size() >= strideOf(layout) * std::size_t(layout.height);
+}
+} // namespace
+
+std::optional<QImage> imageFromPixmapData(const std::vector<std::uint8_t>& data, const PixmapLayout& layout) {
+    const bool bitmap = layout.depth == 1 && layout.bitsPerPixel == 1;
+    const bool color = (layout.depth == 24 || layout.depth == 32) && layout.bitsPerPixel == 32;
+    if ((!bitmap && !color) || !holds(data, layout))
+        return std::nullopt;
+    const std::size_t stride = strideOf(layout);
+    QImage image(layout.width, layout.height, QImage::Format_ARGB32);
+    for (int y = 0; y < layout.height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < layout.width; ++x) {
+            if (bitmap) {
+                // An icon bitmap draws its set bits in black on white, as window managers show it.
+                row[x] = bitAt(data, stride, layout, x, y) ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+                continue;
+            }
+            const std::uint8_t* p = data.data() + std::size_t(y) * stride + std::size_t(x) * 4;
+            const std::uint32_t value =
+                layout.littleEndian
+                    ? std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16
+                    : std::uint32_t(p[3]) | std::uint32_t(p[2]) << 8 | std::uint32_t(p[1]) << 16;
+            row[x] = 0xff000000u | value;
+        }
+    }
+    return image;
+}
+
+void applyIconMask(QImage& image, const std::vector<std::uint8_t>& mask, const PixmapLayout& layout) {
+    if (layout.depth != 1 || layout.width != image.width() || layout.height != image.height() ||
+        !holds(mask, layout))
+        return;
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    const std::size_t stride = strideOf(layout);
+    for (int y = 0; y < layout.height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < layout.width; ++x)
+            if (!bitAt(mask, stride, layout, x, y))
+                row[x] = 0;
+    }
+}
+
+std::optional<QImage> readWindowIcon(xcb_connection_t* connection, xcb_atom_t netWmIconAtom,
+                                     xcb_window_t window, int pixels) {
+    if (auto icon = netWmIcon(connection, netWmIconAtom, window, pixels))
+        return icon;
+    return hintsIcon(connection, window, pixels);
+}
+
+void WindowIconStore::set(xcb_window_t window, std::optional<QImage> icon) {
+    std::lock_guard lock(mutex_);
+    if (icon)
+        icons_.insert_or_assign(window, std::move(*icon));
+    else
+        icons_.erase(window);
+}
+
+void WindowIconStore::erase(xcb_window_t window) {
+    set(window, std::nullopt);
+}
+
+std::optional<QImage> WindowIconStore::icon(xcb_window_t window) const {
+    std::lock_guard lock(mutex_);
+    if (const auto found = icons_.find(window); found != icons_.end())
+        return found->second;
+    return std::nullopt;
+}
+
+} // namespace wrenfold::platform::x11

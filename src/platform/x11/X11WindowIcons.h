@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QImage>
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace wrenfold::platform::x11 {
+
+// The size window icons are kept at: a chip's icon at twice its points, so one bitmap serves both scales.
+inline constexpr int kWindowIconPixels = 64;
+// The largest _NET_WM_ICON taken: a 4096×4096 icon with its smaller sizes. A larger property is not read.
+inline constexpr std::uint32_t kNetWmIconMaxWords = 4096 * 4096 + (1 << 20);
+// The largest WM_HINTS icon pixmap read, each side.
+inline constexpr int kIconPixmapMaxSide = 512;
+
+// A window's own icon as the X server has it: _NET_WM_ICON (the size nearest `pixels`), else the WM_HINTS
+// icon pixmap with its mask, scaled once to `pixels` square. Blocks on the server: call off the main thread.
+// Nothing when the window has neither, is gone, or holds data that do not frame an icon.
+std::optional<QImage> readWindowIcon(xcb_connection_t* connection, xcb_atom_t netWmIcon, xcb_window_t window,
+                                     int pixels = kWindowIconPixels);
+
+// The pixels of a pixmap read with GetImage in the Z format: depth 1 (set bits `foreground`, clear ones
+// transparent or `background`), or 24 and 32 at 32 bits a pixel as the server's byte order lays them out.
+struct PixmapLayout {
+    int width = 0;
+    int height = 0;
+    int depth = 0;
+    int bitsPerPixel = 0;
+    int scanlinePad = 32;
+    bool lsbFirst = true;     // bit order of depth-1 images
+    bool littleEndian = true; // byte order of pixels
+};
+std::optional<QImage> imageFromPixmapData(const std::vector<std::uint8_t>& data, const PixmapLayout& layout);
+// Clears the alpha of every pixel the depth-1 `mask` leaves out.
+void applyIconMask(QImage& image, const std::vector<std::uint8_t>& mask, const PixmapLayout& layout);
+
+// Window icons read on the event thread and asked for on any other, by window.
+class WindowIconStore {
+public:
+    void set(xcb_window_t window, std::optional<QImage> icon);
+    void erase(xcb_window_t window);
+    std::optional<QImage> icon(xcb_window_t window) const;
+
+private:
+    mutable std::mutex mutex_;
+    std::map<xcb_window_t, QImage> icons_;
+};
+
+} // namespace wrenfold::platform::x11
