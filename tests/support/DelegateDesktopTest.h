@@ -5,6 +5,7 @@
 #include "platform/host/InotifyDirectoryEvents.h"
 #include "platform/sim/ManualCompletions.h"
 #include "platform/sim/RecordingPanelWindowRoles.h"
+#include "platform/sim/RecordingSound.h"
 #include "platform/sim/SimAllocatorPages.h"
 #include "platform/sim/SimAppActivation.h"
 #include "platform/sim/SimAppIcons.h"
@@ -15,6 +16,7 @@
 #include "platform/sim/SimPointerState.h"
 #include "platform/sim/SimRecentDocuments.h"
 #include "platform/sim/SimScreens.h"
+#include "platform/sim/SimSessionEvents.h"
 #include "platform/sim/SimUpdateFramework.h"
 #include "support/SimDesktopTest.h"
 
@@ -35,6 +37,10 @@ struct DelegateDesktopTest : SimDesktopTest {
     platform::SimEventTaps eventTaps;
     platform::SimUpdateFramework updateFramework;
     platform::SimAllocatorPages allocatorPages;
+    platform::RecordingSound sound;
+    platform::SimSessionEvents sessionEvents;
+    // The launcher-entry badges, when a test gives them.
+    const platform::LauncherBadges* launcherBadges = nullptr;
     // The alerts the delegate presented, as "title: message".
     std::vector<std::string> alerts;
     // The questions it asked, and what the user answers.
@@ -111,7 +117,10 @@ struct DelegateDesktopTest : SimDesktopTest {
                     confirmations.push_back(message);
                     return confirmAnswer;
                 },
-            .allocatorPages = &allocatorPages});
+            .allocatorPages = &allocatorPages,
+            .launcherBadges = launcherBadges,
+            .sound = &sound,
+            .sessionEvents = &sessionEvents});
         return *delegate;
     }
 
