@@ -199,8 +199,10 @@ TEST_F(AppDelegateTrashTest, openWithListsTheApplicationsRegisteredForTheItemAnd
     auto& app = startDelegate();
     const auto file = makeFile("notes.txt");
 
+    FileItemMenuBuilder::Context context;
+    context.url = file;
     const auto menu =
-        FileItemMenuBuilder::makeMenu({.url = file}, app.trashAndShelf().fileItemMenuServices(fileOpener));
+        FileItemMenuBuilder::makeMenu(context, app.trashAndShelf().fileItemMenuServices(fileOpener));
 
     const auto& openWith = menu.item("Open With")->submenu;
     EXPECT_EQ(MenuModel{openWith}.titles(), (std::vector<std::string>{"Writer (default)", "Reader"}));
