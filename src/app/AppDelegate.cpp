@@ -87,7 +87,9 @@ AppDelegate::AppDelegate(Services services)
                               .processes = services_.processes,
                               .hotKeys = services_.hotKeys,
                               .inventoryLog = diagnostics_->inventoryLog(),
-                              .topology = captureScreenTopology(services_.displays)})),
+                              .topology = captureScreenTopology(services_.displays),
+                              .launcherBadges = services_.launcherBadges,
+                              .sessionEvents = services_.sessionEvents})),
       // Its "Move to Trash" and the other file-item menus of its grids come from the Trash-and-shelf
       // assembly, built later.
       pinnedFolders_(std::make_unique<PinnedFolderAssembly>(
@@ -165,7 +167,8 @@ AppDelegate::AppDelegate(Services services)
                                const std::string& message) { presentAlert(title, message); },
         .runtime = [this]() -> AppRuntime& { return runtime(); },
         .bundleIdentifierAt = [&workspace = services_.workspace](
-                                  const std::string& path) { return bundleIdentifierAt(workspace, path); }});
+                                  const std::string& path) { return bundleIdentifierAt(workspace, path); },
+        .sound = services_.sound});
     auto* trash = trashAndShelf_.get();
     const auto fileItemMenu = [trash](platform::FileOpener& opener) {
         return trash->fileItemMenuServices(opener);
@@ -479,7 +482,9 @@ FeedbackAssembly& AppDelegate::feedback() {
         .appNames = appNames_->registry(),
         .runtime = [this]() -> AppRuntime& { return runtime(); },
         .issueLog = [this]() -> IssueLog& { return issueLog(); },
-        .taskbars = [this]() -> const TaskbarScreenOrchestrator* { return taskbars_->orchestrator(); }});
+        .taskbars = [this]() -> const TaskbarScreenOrchestrator* { return taskbars_->orchestrator(); },
+        .hardwareModel = services_.hardwareModel,
+        .displayPreferences = services_.displayPreferences});
     return *feedback_;
 }
 

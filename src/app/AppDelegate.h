@@ -62,6 +62,10 @@ class Workspace;
 class EventTaps;
 class FreePageRelease;
 class UpdateFramework;
+class LauncherBadges;
+class Sound;
+class DisplayPreferences;
+class SessionEvents;
 } // namespace platform
 
 class FeedbackAssembly;
@@ -178,6 +182,18 @@ public:
         platform::AllocatorPages* allocatorPages = nullptr;
         // The other running copies of this program on the desktop; without them none is looked for.
         platform::ProgramCopies* programCopies = nullptr;
+        // The badges applications give their launcher entries; without them badges come from the native
+        // Vuze, where one runs.
+        const platform::LauncherBadges* launcherBadges = nullptr;
+        // The desktop's sound theme; without it the taskbar plays no sound.
+        platform::Sound* sound = nullptr;
+        // The machine's maker and model and the desktop's accessibility display options, for the diagnostics
+        // report; without them the report leaves them out or off.
+        std::optional<std::string> hardwareModel = std::nullopt;
+        const platform::DisplayPreferences* displayPreferences = nullptr;
+        // The session manager's wakes and session switches; without them the running applications are
+        // swept on the workspace's own announcements only.
+        platform::SessionEvents* sessionEvents = nullptr;
     };
 
     explicit AppDelegate(Services services);

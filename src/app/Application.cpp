@@ -11,6 +11,7 @@
 #include "platform/SystemLog.h"
 #include "platform/host/DesktopApplicationsModule.h"
 #include "platform/host/FileUserDefaults.h"
+#include "platform/host/HardwareModel.h"
 #include "platform/host/HostAllocatorPages.h"
 #include "platform/host/HostAppIcons.h"
 #include "platform/host/HostClock.h"
@@ -35,6 +36,9 @@
 #include "platform/host/ThreadDispatchQueues.h"
 #include "platform/host/X11PanelWindowRoles.h"
 #include "platform/host/XdgDataDirectories.h"
+#include "platform/host/dbus/DBusLauncherBadges.h"
+#include "platform/host/dbus/DBusLogindSessionEvents.h"
+#include "platform/host/sound/CanberraSound.h"
 #include "platform/sim/RecordingPanelWindowRoles.h"
 #include "platform/sim/SimAppIcons.h"
 #include "platform/sim/SimDesktop.h"
@@ -195,6 +199,14 @@ std::expected<void, std::string> Application::startX11Desktop() {
             return desktop->applicationIcon(bundleIdentifier);
         });
     platform::Logger(*log_, "app").info("[desktop] the X11 session", {});
+    launcherBadges_ = platform::DBusLauncherBadges::listen(QDBusConnection::sessionBus(), *log_);
+    sessionEvents_ = platform::DBusLogindSessionEvents::listen(
+        QDBusConnection::systemBus(), static_cast<std::uint32_t>(QCoreApplication::applicationPid()), *log_);
+    if (auto preferences = platform::loadDisplayPreferencesModule(QCoreApplication::applicationDirPath()))
+        displayPreferences_ = std::move(*preferences);
+    else
+        platform::Logger(*log_, "app")
+            .error("[desktop] the display settings are not read: {}", {platform::pub(preferences.error())});
     // Without the session's clicks, window lift sees no zoom toggle; it works on otherwise.
     if (pointerState) {
         (*pointerState)->followMaximizes(*x11Desktop_);
@@ -214,7 +226,7 @@ void Application::launchDelegate(const Desktop& desktop) {
     activation_ = std::make_unique<platform::QtAppActivation>();
     recentDocuments_ = std::make_unique<platform::HostRecentDocuments>(
         platform::HostRecentDocuments::defaultFile(*environment_, *paths_));
-    fileOpener_ = std::make_unique<platform::HostFileOpener>();
+    fileOpener_ = std::make_unique<platform::HostFileOpener>(desktopApplications_.get());
     directoryEvents_ = std::make_unique<platform::InotifyDirectoryEvents>(*scheduler_);
     fileIcons_ = std::make_unique<platform::HostFileIcons>();
     processRunner_ = std::make_unique<platform::HostProcessRunner>();
@@ -232,6 +244,7 @@ void Application::launchDelegate(const Desktop& desktop) {
         [] { return platform::loadHttpClientModule(QCoreApplication::applicationDirPath()); }, *scheduler_,
         *log_);
     launcher_ = std::make_unique<platform::HostProcessLauncher>();
+    sound_ = std::make_unique<platform::CanberraSound>(*log_);
     const auto version = QCoreApplication::applicationVersion().toStdString();
     delegate_ = std::make_shared<AppDelegate>(AppDelegate::Services{
         .clock = *clock_,
@@ -287,7 +300,12 @@ void Application::launchDelegate(const Desktop& desktop) {
                 return alert.clickedButton() == confirm;
             },
         .allocatorPages = allocatorPages_.get(),
-        .programCopies = &desktop.programCopies});
+        .programCopies = &desktop.programCopies,
+        .launcherBadges = launcherBadges_.get(),
+        .sound = sound_.get(),
+        .hardwareModel = platform::hardwareModel(),
+        .displayPreferences = displayPreferences_.get(),
+        .sessionEvents = sessionEvents_.get()});
     delegate_->finishLaunching();
 }
 

@@ -51,6 +51,10 @@ class Workspace;
 class DesktopApplications;
 class X11Desktop;
 class DesktopSettings;
+class DBusLauncherBadges;
+class DBusLogindSessionEvents;
+class DisplayPreferences;
+class Sound;
 } // namespace platform
 
 // The composition root: builds the host services and runs until the user or a signal ends the process.
@@ -132,6 +136,13 @@ private:
     std::unique_ptr<platform::HttpClient> httpClient_;
     std::unique_ptr<platform::ProcessLauncher> launcher_;
     std::unique_ptr<platform::AppIcons> appIcons_;
+    // The badges the session's applications give their launcher entries, on the X11 session's bus.
+    std::unique_ptr<platform::DBusLauncherBadges> launcherBadges_;
+    // Wakes and session switches, from logind on the system bus.
+    std::unique_ptr<platform::DBusLogindSessionEvents> sessionEvents_;
+    std::unique_ptr<platform::Sound> sound_;
+    // The desktop's display settings, read with GIO on the X11 session.
+    std::unique_ptr<platform::DisplayPreferences> displayPreferences_;
     // Declared after the desktop, so it goes before the services it runs on.
     std::shared_ptr<AppDelegate> delegate_;
     std::unique_ptr<QSocketNotifier> signalNotifier_;

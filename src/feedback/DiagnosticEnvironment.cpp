@@ -112,6 +112,7 @@ DiagnosticReport captureDiagnosticEnvironment(const DiagnosticEnvironmentInputs&
                         (inputs.appearanceFixed ? " (fixed)" : " (follows system)");
     report.reduceTransparency = inputs.reduceTransparency;
     report.increaseContrast = inputs.increaseContrast;
+    report.reduceMotion = inputs.reduceMotion;
     for (const auto& screen : inputs.screens) {
         report.displays.push_back(diagnosticScreenText(screen));
     }

@@ -61,6 +61,7 @@ struct DiagnosticEnvironmentInputs {
     bool appearanceFixed = false;
     bool reduceTransparency = false;
     bool increaseContrast = false;
+    bool reduceMotion = false;
     std::vector<DiagnosticScreen> screens;
     DiagnosticGlassFacts glass;
 };

@@ -59,8 +59,8 @@ std::string DiagnosticReport::basicText() const {
             macos,
             "language: " + language,
             "appearance: " + appearance,
-            "accessibility: reduceTransparency=" + dt::boolean(reduceTransparency) +
-                " increaseContrast=" + dt::boolean(increaseContrast),
+            "accessibility: reduceTransparency=" + dt::boolean(reduceTransparency) + " increaseContrast=" +
+                dt::boolean(increaseContrast) + " reduceMotion=" + dt::boolean(reduceMotion),
             "displays: " + (displays.empty() ? std::string("none") : dt::joined(displays, ", ")),
             "glass path: " + glassPath,
             "glass composite: " + glassComposite,

@@ -51,6 +51,7 @@ struct DiagnosticReport {
     std::string appearance;
     bool reduceTransparency = false;
     bool increaseContrast = false;
+    bool reduceMotion = false;
     std::vector<std::string> displays;
     std::string glassPath;
     std::string glassComposite;

@@ -10,6 +10,7 @@
 #include "panels/PanelCoordinator.h"
 #include "panels/TaskbarScreenOrchestrator.h"
 #include "platform/DispatchQueue.h"
+#include "platform/DisplayPreferences.h"
 #include "platform/Displays.h"
 #include "platform/Screens.h"
 #include "platform/SystemLog.h"
@@ -20,6 +21,7 @@
 
 #include <QGuiApplication>
 #include <QPalette>
+#include <QScreen>
 
 namespace wrenfold {
 
@@ -37,6 +39,15 @@ std::optional<std::string> versionLine(const SessionInfo& session) {
 QImage genericIcon(int pixels) {
     const auto bitmap = IconBitmapCache::rasterize(AppIconResolver::genericApplicationIcon(), pixels, 1);
     return bitmap && !bitmap->isEmpty() ? bitmap->representations.front() : QImage();
+}
+
+// The scale the toolkit draws a display at (an X11 screen is named after its output, as the display is);
+// the display's own where no screen of that name shows.
+double displayScale(const platform::Display& display) {
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen->name().toStdString() == display.uuid)
+            return screen->devicePixelRatio();
+    return display.backingScaleFactor;
 }
 
 } // namespace
@@ -127,7 +138,7 @@ FeedbackAssembly::CollectDiagnostics FeedbackAssembly::collectDiagnostics() {
                 DiagnosticEnvironmentInputs environment{
                     .appVersion = versionLine(services_.session),
                     .systemVersion = services_.session.operatingSystem,
-                    .hardwareModel = std::nullopt,
+                    .hardwareModel = services_.hardwareModel,
                     .language = "en",
                     .darkAppearance = colorScheme(QGuiApplication::palette()) == ColorScheme::dark,
                     .appearanceFixed = services_.settings.appearanceMode() != AppearanceMode::system,
@@ -135,10 +146,15 @@ FeedbackAssembly::CollectDiagnostics FeedbackAssembly::collectDiagnostics() {
                     .increaseContrast = false,
                     .screens = {},
                     .glass = {}};
+                if (services_.displayPreferences) {
+                    const auto options = services_.displayPreferences->accessibilityDisplayOptions();
+                    environment.increaseContrast = options.highContrast;
+                    environment.reduceMotion = options.reduceMotion;
+                }
                 for (const auto& display : services_.displays.displays()) {
                     environment.screens.push_back(
                         {display.uuid.empty() ? std::nullopt : std::optional(display.uuid), display.frame,
-                         display.visibleFrame, std::nullopt, display.isBuiltin});
+                         display.visibleFrame, displayScale(display), display.isBuiltin});
                 }
                 std::optional<std::vector<std::string>> selection;
                 if (const auto languages = services_.defaults.arrayForKey("AppleLanguages")) {

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ class DispatchQueues;
 class Displays;
 class HttpClient;
 class Scheduler;
+class DisplayPreferences;
 class Screens;
 class SystemLog;
 class UserDefaults;
@@ -70,6 +72,10 @@ public:
         std::function<IssueLog&()> issueLog;
         // The taskbars on screen; none before the panels exist.
         std::function<const TaskbarScreenOrchestrator*()> taskbars;
+        // The machine's maker and model, when the firmware names them.
+        std::optional<std::string> hardwareModel = std::nullopt;
+        // The desktop's accessibility display options; without them they read as off.
+        const platform::DisplayPreferences* displayPreferences = nullptr;
     };
 
     // What the settings window collects the diagnostics report with.

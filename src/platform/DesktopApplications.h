@@ -53,6 +53,14 @@ struct DesktopApplication {
     bool operator==(const DesktopApplication&) const = default;
 };
 
+// An entry registered for a type, and whether it is the desktop's default for it.
+struct RegisteredApplication {
+    std::filesystem::path path;
+    std::string name;
+    bool isDefault = false;
+    bool operator==(const RegisteredApplication&) const = default;
+};
+
 // The installed desktop entries, and the one rule that tells which of them a window belongs to. Reads are
 // safe from any thread; launches and change notifications happen on the main thread.
 class DesktopApplications {
@@ -70,6 +78,11 @@ public:
     virtual std::optional<DesktopApplication> fileManager() const = 0;
     // The messaging applications: the entries of the Chat and InstantMessaging categories.
     virtual std::vector<DesktopApplication> messagingApplications() const = 0;
+    // The entries registered for a MIME type, the desktop's default for it first.
+    virtual std::vector<RegisteredApplication> applicationsForType(std::string_view mimeType) const {
+        (void)mimeType;
+        return {};
+    }
 
     // Starts the entry (with startup notification where the desktop has it), opening `files` when given;
     // the pid of the process it started when it is known.

@@ -12,6 +12,7 @@
 #include "stores/GlobalHotKeyMonitor.h"
 #include "stores/GlobalHotKeyShortcut.h"
 #include "stores/KeptAppStore.h"
+#include "stores/LauncherBadgeReader.h"
 #include "stores/MessagingAppStore.h"
 #include "stores/RunningApplicationStore.h"
 #include "stores/StripOrderStore.h"
@@ -32,15 +33,21 @@ AppStores::AppStores(Services services)
                                              platform::QueueKind::serial,
                                              platform::QualityOfService::utility)),
       badges_(std::make_unique<BadgeStore>(
-          std::make_shared<VuzeBadgeReader>(services.accessibility, services.workspace), *badgeReaderQueue_,
-          services.scheduler, services.clock, services.log,
+          services.launcherBadges
+              ? std::shared_ptr<const VuzeBadgeReading>(
+                    std::make_shared<LauncherBadgeReader>(*services.launcherBadges))
+              : std::make_shared<VuzeBadgeReader>(services.accessibility, services.workspace),
+          *badgeReaderQueue_, services.scheduler, services.clock, services.log,
           BadgeSwitches::fromEnvironment(services.environment))),
       kept_(std::make_unique<KeptAppStore>(services.defaults, services.log)),
       drawerOrder_(std::make_unique<DrawerOrderStore>(services.defaults)),
       settings_(std::make_unique<AppSettingsStore>(services.defaults)),
       running_(std::make_unique<RunningApplicationStore>(
           services.workspace, services.scheduler, services.clock, services.log,
-          RunningApplicationStore::liveGenerationProvider(services.processes))) {}
+          RunningApplicationStore::liveGenerationProvider(services.processes))) {
+    if (services.sessionEvents)
+        running_->followSession(*services.sessionEvents);
+}
 
 AppStores::~AppStores() = default;
 

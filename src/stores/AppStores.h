@@ -14,8 +14,10 @@ class DispatchQueue;
 class DispatchQueues;
 class Environment;
 class HotKeys;
+class LauncherBadges;
 class Processes;
 class Scheduler;
+class SessionEvents;
 class SystemLog;
 class UserDefaults;
 class Workspace;
@@ -55,6 +57,11 @@ public:
         WindowInventoryAnomalyLog& inventoryLog;
         // The displays at launch.
         ScreenTopologySnapshot topology;
+        // The badges the desktop's launcher entries carry; without them badges are read from the native
+        // Vuze.
+        const platform::LauncherBadges* launcherBadges = nullptr;
+        // The session manager's wakes and session switches, where the workspace does not announce them.
+        platform::SessionEvents* sessionEvents = nullptr;
     };
 
     explicit AppStores(Services services);

@@ -1,5 +1,7 @@
 #include "stores/RunningApplicationStore.h"
 
+#include "platform/SessionEvents.h"
+
 #include "platform/Clock.h"
 #include "platform/Processes.h"
 
@@ -159,6 +161,12 @@ void RunningApplicationStore::start() {
     for (const auto event : {WorkspaceEvent::didWake, WorkspaceEvent::sessionDidBecomeActive}) {
         observers_.push_back(workspace_.observe(event, [this](const WorkspaceNotification&) {
             postTask([](RunningApplicationStore& store) { store.requestWorkspaceSweep(true); });
+        }));
+    }
+    if (sessionEvents_) {
+        observers_.push_back(sessionEvents_->observe([this](platform::SessionEvent event) {
+            if (event != platform::SessionEvent::sessionDidResignActive)
+                postTask([](RunningApplicationStore& store) { store.requestWorkspaceSweep(true); });
         }));
     }
     if (workspaceObservationProvider_)

@@ -22,6 +22,7 @@ namespace wrenfold {
 namespace platform {
 class Clock;
 class Processes;
+class SessionEvents;
 } // namespace platform
 
 // Which bundles have a running regular application, and which of them have every process hidden. Follows
@@ -52,6 +53,9 @@ public:
     const std::set<std::string>& runningBundleIDs() const { return runningBundleIDs_; }
     const std::set<std::string>& hiddenBundleIDs() const { return hiddenBundleIDs_; }
 
+    // Also sweeps at once on the session manager's wakes and session activations, which this desktop's
+    // workspace does not announce. Call before start.
+    void followSession(platform::SessionEvents& events) { sessionEvents_ = &events; }
     // Registers the workspace observers and rebuilds the table from the running applications.
     void start();
     // Stops following the workspace, ends every re-check and empties both sets.
@@ -141,6 +145,7 @@ private:
     std::map<platform::Pid, PolicyRecheck> policyRechecksByPID_;
     std::map<platform::Pid, TerminationRecheck> terminationRechecksByPID_;
     std::vector<platform::WorkspaceObservation> observers_;
+    platform::SessionEvents* sessionEvents_ = nullptr;
     platform::TimerHandle pendingWorkspaceSweepTask_;
     std::optional<double> lastWorkspaceSweepAt_;
     bool isStarted_ = false;

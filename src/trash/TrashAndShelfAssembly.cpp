@@ -35,9 +35,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QLocale>
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
+#include <QStringList>
 
 #include <algorithm>
 #include <map>
@@ -58,6 +60,14 @@ QWidget* inChrome(GridPopupView* view, const StackPopupGridRequest& request) {
     });
     QObject::connect(view, &GridPopupView::contentChanged, made.chrome, made.follow);
     return made.chrome;
+}
+
+// Names as the user's language lists them ("a, b and c").
+std::string joinedInLocaleListStyle(const std::vector<std::string>& names) {
+    QStringList list;
+    for (const auto& name : names)
+        list.append(QString::fromStdString(name));
+    return QLocale().createSeparatedList(list).toStdString();
 }
 
 } // namespace
@@ -104,17 +114,15 @@ TrashStateStore& TrashAndShelfAssembly::trashStore() {
                                         "");
                  return;
              }
-             std::string names;
-             for (const auto& name : notice.names)
-                 names += (names.empty() ? "" : ", ") + name;
-             services_.presentAlert("The operation can’t be completed because the item “" + names +
-                                        "” is in use.",
+             services_.presentAlert("The operation can’t be completed because the item “" +
+                                        joinedInLocaleListStyle(notice.names) + "” is in use.",
                                     "Quit the app, then try again.");
          }),
          .openTrashFolder = token.guard([this] {
              if (services_.fileOpener)
                  services_.fileOpener->open(services_.finder->filesFolder());
-         })}));
+         }),
+         .sound = services_.sound}));
     return *trashStore_;
 }
 
@@ -458,8 +466,20 @@ void TrashAndShelfAssembly::recolourGrid(QWidget& grid, ColorScheme scheme) {
 FileItemMenuBuilder::Services TrashAndShelfAssembly::fileItemMenuServices(platform::FileOpener& opener) {
     return {
         .opener = opener,
-        .applications = {},
-        .defaultApplication = {},
+        .applications =
+            [&opener](const std::filesystem::path& item) {
+                std::vector<FileItemMenuBuilder::Application> apps;
+                for (const auto& app : opener.applicationsFor(item))
+                    apps.push_back({app.path, app.name});
+                return apps;
+            },
+        .defaultApplication =
+            [&opener](const std::filesystem::path& item) -> std::optional<std::filesystem::path> {
+            for (const auto& app : opener.applicationsFor(item))
+                if (app.isDefault)
+                    return app.path;
+            return std::nullopt;
+        },
         .copyItem =
             [](const std::filesystem::path& item) {
                 QApplication::clipboard()->setMimeData(platform::ui::fileDragData(item).release());

@@ -33,6 +33,7 @@ class FreedesktopFinderScripting;
 class MountedVolumes;
 class Paths;
 class Scheduler;
+class Sound;
 class SystemLog;
 class UserDefaults;
 class Workspace;
@@ -85,6 +86,8 @@ public:
         std::function<AppRuntime&()> runtime;
         // The identifier of the application bundle at a path; called off the main thread.
         std::function<std::optional<std::string>(const std::string& path)> bundleIdentifierAt;
+        // Plays the drag-to-Trash sound; without it a drop is silent.
+        platform::Sound* sound = nullptr;
     };
 
     explicit TrashAndShelfAssembly(Services services);

@@ -2,6 +2,7 @@
 #include "platform/DispatchQueue.h"
 #include "platform/FileListing.h"
 #include "platform/MountedVolumes.h"
+#include "platform/Sound.h"
 #include "platform/host/FreedesktopFinderScripting.h"
 #include "trash/FinderTrashClient.h"
 #include "trash/TrashDirectoryWatcher.h"
@@ -115,8 +116,11 @@ TrashStateStore::Services TrashStateStore::liveServices(LiveInputs in) {
                 },
                 .itemExists = itemExists,
                 .displayName = displayName,
-                // This platform has no drag-to-trash sound.
-                .playTrashSound = [] {},
+                .playTrashSound =
+                    [sound = in.sound] {
+                        if (sound)
+                            sound->playEvent(kTrashSoundEvent);
+                    },
                 .notify = std::move(in.notify)},
         .isPlainTrashableItem = isPlainTrashableItem};
 }

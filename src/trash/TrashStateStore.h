@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -22,6 +23,7 @@ namespace wrenfold {
 
 namespace platform {
 class DirectoryEvents;
+class Sound;
 class MountedVolumes;
 class DispatchQueue;
 class DispatchQueues;
@@ -37,6 +39,9 @@ class FinderTrashClienting;
 enum class TrashPermissionPurpose { moveItems, emptyTrash, listItems };
 
 // The effects of a drop on the Trash; the store calls them, the live ones act on this machine.
+// The sound theme's event a drop into the Trash plays.
+inline constexpr std::string_view kTrashSoundEvent = "trash-empty";
+
 struct TrashDropEffects {
     // The workspace's recycle of all items; `completion` once it reported back, on any thread.
     std::function<void(const std::vector<std::string>& paths, std::function<void()> completion)> recycle;
@@ -98,6 +103,8 @@ public:
         std::function<void(const TrashNotice&)> notify;
         // Opens the Trash folder in the file manager.
         std::function<void()> openTrashFolder;
+        // The desktop's sound theme, which has the drag-to-Trash sound; none: a drop is silent.
+        platform::Sound* sound = nullptr;
     };
     // The store's services on this machine (TrashStateStore+Live.cpp).
     static Services liveServices(LiveInputs inputs);

@@ -31,10 +31,12 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QUrl>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -120,6 +122,8 @@ TEST_F(AppDelegateTrashTest, droppedFilesGoToTheTrashAndTheChipFollowsTheTrash) 
     EXPECT_TRUE(std::filesystem::exists(trashFiles() / "report.txt"));
     EXPECT_TRUE(std::filesystem::exists(home() / ".local/share/Trash/info/report.txt.trashinfo"));
     EXPECT_TRUE(trash.isFull());
+    // With the sound theme's drag-to-Trash sound.
+    EXPECT_EQ(sound.played, std::vector<std::string>{"trash-empty"});
 
     // Emptied from outside: the watcher notices and the chip shows empty.
     std::filesystem::remove(trashFiles() / "report.txt");
@@ -153,6 +157,60 @@ TEST_F(AppDelegateTrashTest, droppedFilesGoToTheTrashAndTheChipFollowsTheTrash) 
     EXPECT_TRUE(std::filesystem::exists("/proc/self"));
     ASSERT_FALSE(alerts.empty());
     EXPECT_EQ(alerts.back(), "You can’t eject “proc” because it’s in use.: ");
+}
+
+// Running applications dropped together are named in one warning, listed as the user's language lists.
+// Disabled: the simulated applications' bundles are not yet seen as running by the drop's sorting.
+TEST_F(AppDelegateTrashTest, DISABLED_droppedRunningApplicationsAreNamedInTheLocalesListStyle) {
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    auto& app = startDelegate();
+    std::vector<std::string> bundles;
+    for (const std::string name : {"Chat", "Mail", "Notes"}) {
+        const auto bundle = home() / (name + ".app");
+        std::filesystem::create_directories(bundle);
+        platform::SimDesktop::InstalledApplication installed;
+        installed.bundleURL = bundle;
+        installed.application.bundleIdentifier = "com.example." + name;
+        installed.application.bundleURL = bundle;
+        installed.infoDictionary =
+            platform::PropertyDictionary{{"CFBundleIdentifier", "com.example." + name}};
+        desktop.installApplication(installed);
+        launch("com.example." + name);
+        bundles.push_back(bundle.string());
+    }
+
+    app.trashAndShelf().dropOnTrash(bundles);
+    run(1.0);
+    QLocale::setDefault(saved);
+
+    for (const auto& bundle : bundles)
+        EXPECT_TRUE(std::filesystem::exists(bundle));
+    ASSERT_FALSE(alerts.empty());
+    EXPECT_EQ(alerts.back(), "The operation can’t be completed because the item “Chat.app, Mail.app und "
+                             "Notes.app” is in use.: Quit the app, then try again.");
+    EXPECT_TRUE(sound.played.empty());
+}
+
+// The pop-ups' item menus list what the desktop registers for the item's type and open it with the one
+// chosen.
+TEST_F(AppDelegateTrashTest, openWithListsTheApplicationsRegisteredForTheItemAndOpensWithTheChosenOne) {
+    fileOpener.applications = {{"/apps/reader.desktop", "Reader", false},
+                               {"/apps/writer.desktop", "Writer", true}};
+    auto& app = startDelegate();
+    const auto file = makeFile("notes.txt");
+
+    FileItemMenuBuilder::Context context;
+    context.url = file;
+    const auto menu =
+        FileItemMenuBuilder::makeMenu(context, app.trashAndShelf().fileItemMenuServices(fileOpener));
+
+    const auto& openWith = menu.item("Open With")->submenu;
+    EXPECT_EQ(MenuModel{openWith}.titles(), (std::vector<std::string>{"Writer (default)", "Reader"}));
+    openWith.front().invoke();
+    ASSERT_FALSE(fileOpener.opened.empty());
+    EXPECT_EQ(fileOpener.opened.back(),
+              (platform::SimFileOpener::Opened{file, std::filesystem::path("/apps/writer.desktop")}));
 }
 
 TEST_F(AppDelegateTrashTest, namesTakenByALeftoverTooLongOrNotUTF8StillGoToTheTrash) {

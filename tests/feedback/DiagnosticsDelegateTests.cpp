@@ -8,6 +8,7 @@
 #include "model/StripProjectionRegistry.h"
 #include "platform/Paths.h"
 #include "platform/host/http/QtHttpClient.h"
+#include "platform/sim/FixedDisplayPreferences.h"
 #include "platform/sim/SimAppActivation.h"
 #include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimHotKeys.h"
@@ -46,6 +47,8 @@ struct DemoDesktopTest : ::testing::Test {
 
     platform::SimScreens screens{desktop.displays(), desktop.workspace()};
     platform::SimPointer pointer{{720, 450}};
+    // The desktop's settings turn animations off and contrast up.
+    platform::FixedDisplayPreferences displayPreferences{{.reduceMotion = true, .highContrast = true}};
 
     void SetUp() override { start(nullptr); }
 
@@ -76,7 +79,9 @@ struct DemoDesktopTest : ::testing::Test {
                                   .quit = [] {},
                                   .screens = panels ? &screens : nullptr,
                                   .pointer = panels ? &pointer : nullptr,
-                                  .httpClient = http});
+                                  .httpClient = http,
+                                  .hardwareModel = "Ostrel Bench 7",
+                                  .displayPreferences = &displayPreferences});
         if (launch) {
             delegate->finishLaunching();
             run(5.0);

@@ -1,15 +1,19 @@
 #include "platform/DesktopRoles.h"
 #include "platform/Environment.h"
 #include "platform/host/DesktopApplicationsModule.h"
+#include "platform/host/HostFileOpener.h"
 #include "platform/host/XdgDataDirectories.h"
 #include "platform/host/gio/GioDesktopApplications.h"
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
@@ -194,6 +198,53 @@ TEST_F(GioDesktopApplicationsTest, LaunchesAnEntryWithFilesAndReportsItsPid) {
     DesktopApplication missing = *catalog.application("reporter");
     missing.path = dir / "gone.desktop";
     EXPECT_FALSE(catalog.launch(missing, {}).has_value());
+}
+
+// "Open With": the entries registered for a file's type, the default of the user's mimeapps.list first, and
+// the file opened with the one chosen.
+TEST_F(GioDesktopApplicationsTest, OpenWithListsTheEntriesOfTheFilesTypeDefaultFirstAndOpensTheFileWithOne) {
+    // GIO reads the registrations from the environment's folders once per process: a fresh child reads ours.
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto notes = dir / "notes.txt";
+    const auto report = dir / "opened.txt";
+    WRENFOLD_EXPECT_IN_CHILD([&] {
+        const auto config = dir / "config";
+        ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+        ::setenv("XDG_DATA_DIRS", (shared.string() + ":/usr/share").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        std::filesystem::create_directories(config);
+        std::ofstream(config / "mimeapps.list") << "[Default Applications]\ntext/plain=writer.desktop\n";
+        std::ofstream(notes) << "x";
+        const auto script = dir / "report.sh";
+        std::ofstream(script) << "#!/bin/sh\necho \"$1\" > \"$0.partial\" && mv \"$0.partial\" " << report
+                              << "\n";
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+        writeEntry(home / "applications/reader.desktop",
+                   "Name=Reader\nMimeType=text/plain;\nExec=" + program("reader") + " %f\n");
+        writeEntry(shared / "applications/writer.desktop",
+                   "Name=Writer\nMimeType=text/plain;text/x-csrc;\nExec=" + script.string() + " %f\n");
+        GioDesktopApplications catalog({home, shared});
+        HostFileOpener opener(&catalog);
+
+        const auto apps = opener.applicationsFor(notes);
+        const auto reader = std::ranges::find(apps, std::string("Reader"), &FileOpener::Application::name);
+        if (apps.empty() || apps.front().name != "Writer" || !apps.front().isDefault ||
+            reader == apps.end() || reader->isDefault ||
+            reader->path != home / "applications/reader.desktop") {
+            std::fprintf(stderr, "listed %zu, first %s\n", apps.size(),
+                         apps.empty() ? "-" : apps[0].name.c_str());
+            return false;
+        }
+        bool opened = false;
+        opener.open(notes, apps.front().path, [&](bool ok) { opened = ok; });
+        if (!opened || !runUntil([&] { return std::filesystem::exists(report); }))
+            return false;
+        std::string given;
+        std::getline(std::ifstream(report), given);
+        return given == notes.string();
+    });
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST(XdgDataDirectories, FollowTheEnvironment) {

@@ -1,3 +1,4 @@
+#include "platform/sim/SimSessionEvents.h"
 #include "stores/RunningApplicationStore.h"
 
 #include "SignalCounter.h"
@@ -166,6 +167,37 @@ TEST_F(RunningApps, SweepsAreThrottledToOnePerTwoSecondsAndWakeSweepsAtOnce) {
     EXPECT_EQ(sweeps, 4);
     advance(5);
     EXPECT_EQ(sweeps, 4); // the deferred sweep went with the wake sweep
+}
+
+// Where the workspace does not announce them, the session manager's wakes and activations sweep at once; a
+// session that stops being active does not.
+TEST_F(RunningApps, TheSessionManagersWakeAndActivationSweepAtOnce) {
+    platform::SimSessionEvents session;
+    int sweeps = 0;
+    make([&] {
+        ++sweeps;
+        return std::vector<RunningStateSweepDecision::Observation>{};
+    });
+    store->followSession(session);
+    store->start();
+    EXPECT_EQ(session.observerCount(), 1u);
+    advance(0.5);
+    launch("com.a");
+    settle();
+    EXPECT_EQ(sweeps, 1); // inside the window: deferred
+
+    session.post(platform::SessionEvent::sessionDidResignActive);
+    settle();
+    EXPECT_EQ(sweeps, 1);
+    for (const auto event :
+         {platform::SessionEvent::didWake, platform::SessionEvent::sessionDidBecomeActive}) {
+        const int before = sweeps;
+        session.post(event);
+        settle();
+        EXPECT_EQ(sweeps, before + 1);
+    }
+    store->stop();
+    EXPECT_EQ(session.observerCount(), 0u);
 }
 
 TEST_F(RunningApps, TrackedAppLeavingTheRegularPolicyIsDroppedOnlyOnceConfirmed) {

@@ -5,6 +5,7 @@
 #include "platform/host/InotifyDirectoryEvents.h"
 #include "platform/sim/ManualCompletions.h"
 #include "platform/sim/RecordingPanelWindowRoles.h"
+#include "platform/sim/RecordingSound.h"
 #include "platform/sim/SimAllocatorPages.h"
 #include "platform/sim/SimAppActivation.h"
 #include "platform/sim/SimAppIcons.h"
@@ -16,6 +17,7 @@
 #include "platform/sim/SimProgramCopies.h"
 #include "platform/sim/SimRecentDocuments.h"
 #include "platform/sim/SimScreens.h"
+#include "platform/sim/SimSessionEvents.h"
 #include "platform/sim/SimUpdateFramework.h"
 #include "support/SimDesktopTest.h"
 
@@ -36,6 +38,10 @@ struct DelegateDesktopTest : SimDesktopTest {
     platform::SimEventTaps eventTaps;
     platform::SimUpdateFramework updateFramework;
     platform::SimAllocatorPages allocatorPages;
+    platform::RecordingSound sound;
+    platform::SimSessionEvents sessionEvents;
+    // The launcher-entry badges, when a test gives them.
+    const platform::LauncherBadges* launcherBadges = nullptr;
     // The alerts the delegate presented, as "title: message".
     std::vector<std::string> alerts;
     // The questions it asked, and what the user answers.
@@ -116,7 +122,10 @@ struct DelegateDesktopTest : SimDesktopTest {
                     return confirmAnswer;
                 },
             .allocatorPages = &allocatorPages,
-            .programCopies = &programCopies});
+            .programCopies = &programCopies,
+            .launcherBadges = launcherBadges,
+            .sound = &sound,
+            .sessionEvents = &sessionEvents});
         return *delegate;
     }
 

@@ -15,4 +15,14 @@ loadDesktopApplicationsModule(const QString& directory,
     return std::unique_ptr<DesktopApplications>(reinterpret_cast<Create>(*entry)(dataDirectories));
 }
 
+std::expected<std::unique_ptr<DisplayPreferences>, std::string>
+loadDisplayPreferencesModule(const QString& directory) {
+    const auto entry =
+        loadModuleEntry(directory, kDesktopApplicationsModuleFile, kDisplayPreferencesModuleEntry);
+    if (!entry)
+        return std::unexpected(entry.error());
+    using Create = DisplayPreferences* (*)();
+    return std::unique_ptr<DisplayPreferences>(reinterpret_cast<Create>(*entry)());
+}
+
 } // namespace wrenfold::platform

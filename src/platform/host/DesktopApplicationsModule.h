@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/DesktopApplications.h"
+#include "platform/DisplayPreferences.h"
 
 #include <QString>
 
@@ -19,10 +20,17 @@ inline constexpr const char* kDesktopApplicationsModuleFile = "libwrenfold_deskt
 // which the caller owns.
 inline constexpr const char* kDesktopApplicationsModuleEntry = "wrenfold_desktop_applications_create";
 
+// Its second entry: the desktop's display preferences from GSettings, which the caller owns.
+inline constexpr const char* kDisplayPreferencesModuleEntry = "wrenfold_display_preferences_create";
+
 // Loads the module from `directory` (kept loaded for the rest of the process) and makes the catalog. Call on
 // the main thread, as the catalog's constructor does its first read there.
 std::expected<std::unique_ptr<DesktopApplications>, std::string>
 loadDesktopApplicationsModule(const QString& directory,
                               const std::vector<std::filesystem::path>& dataDirectories);
+
+// The display preferences of the module in `directory`. Call on the main thread.
+std::expected<std::unique_ptr<DisplayPreferences>, std::string>
+loadDisplayPreferencesModule(const QString& directory);
 
 } // namespace wrenfold::platform

@@ -1,7 +1,10 @@
 #include "platform/host/HostFileOpener.h"
 
+#include "platform/DesktopApplications.h"
+
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QUrl>
 
@@ -11,8 +14,25 @@ bool HostFileOpener::open(const std::filesystem::path& file) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
 }
 
+std::vector<FileOpener::Application>
+HostFileOpener::applicationsFor(const std::filesystem::path& file) const {
+    if (!applications_)
+        return {};
+    const auto type = QMimeDatabase().mimeTypeForFile(QString::fromStdString(file.string()));
+    std::vector<Application> result;
+    for (const auto& entry : applications_->applicationsForType(type.name().toStdString()))
+        result.push_back({entry.path, entry.name, entry.isDefault});
+    return result;
+}
+
 void HostFileOpener::open(const std::filesystem::path& file, const std::filesystem::path& application,
                           std::function<void(bool opened)> completion) {
+    if (const auto entry = applications_ ? applications_->applicationAt(application) : std::nullopt) {
+        const bool launched = applications_->launch(*entry, {file}).has_value();
+        if (completion)
+            completion(launched);
+        return;
+    }
     const QFileInfo program(QString::fromStdString(application.string()));
     // The file goes as one argument, never through a shell.
     const bool opened =

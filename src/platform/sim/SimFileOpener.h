@@ -34,6 +34,12 @@ public:
         }
     }
 
+    std::vector<Application> applicationsFor(const std::filesystem::path&) const override {
+        return applications;
+    }
+
+    // What every file lists under "Open With".
+    std::vector<Application> applications;
     std::vector<Opened> opened;
     std::vector<std::filesystem::path> refusing;
     std::vector<std::filesystem::path> unopenable;

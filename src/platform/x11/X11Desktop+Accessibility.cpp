@@ -1,4 +1,8 @@
+#include "platform/x11/WindowTitleFolder.h"
 #include "platform/x11/X11DesktopState.h"
+
+#include <QDir>
+#include <QUrl>
 
 #include <algorithm>
 #include <array>
@@ -83,6 +87,16 @@ std::expected<AXValue, AXError> windowAttribute(const AXElement& element, const 
         return AXValue(AXElement(element.pid(), AXElement::Kind::application));
     if (attribute == ax::kWindowNumber || attribute == ax::kWindowID)
         return AXValue(static_cast<std::int64_t>(facts.id));
+    // The folder a file manager's window shows, where its title gives the path.
+    if (attribute == ax::kDocument) {
+        const auto folder = facts.title
+                                ? x11::folderOfWindowTitle(*facts.title, QDir::homePath().toStdString())
+                                : std::nullopt;
+        if (!folder)
+            return fail(AXError::noValue);
+        return AXValue(
+            AXUrl{QUrl::fromLocalFile(QString::fromStdString(folder->string())).toString().toStdString()});
+    }
     return fail(AXError::attributeUnsupported);
 }
 } // namespace

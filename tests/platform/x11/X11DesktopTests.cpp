@@ -1,9 +1,12 @@
 #include "X11DesktopTestBase.h"
 #include "platform/WindowListMemo.h"
 #include "platform/x11/X11Seed.h"
+#include "support/TempDir.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
+
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -104,6 +107,22 @@ TEST_F(X11DesktopTest, OneApplicationPerProcessNamedAfterItsClass) {
     EXPECT_TRUE(apps[0].launchDate.has_value());
     ASSERT_EQ(launched.size(), 1u);
     EXPECT_EQ(launched[0].application->pid, client->pid());
+}
+
+// A file manager that shows the folder's path in its title tells which folder the window shows.
+TEST_F(X11DesktopTest, AWindowTitledWithAFoldersPathHasThatFolderAsItsDocument) {
+    testing::TempDir folder;
+    const auto shown = client->open("Wrentest", folder.path().string() + " - Files");
+    const auto named = client->open("Wrentest", "Downloads");
+    ASSERT_TRUE(waitUntil([&] { return known(shown) && known(named); }));
+    auto& ax = desktop->accessibility();
+    const auto document = ax.copyAttributeValue(windowElement(shown), ax::kDocument);
+    ASSERT_TRUE(document.has_value());
+    const auto* url = document->getIf<AXUrl>();
+    ASSERT_NE(url, nullptr);
+    EXPECT_EQ(QUrl(QString::fromStdString(url->text)).toLocalFile().toStdString(),
+              folder.path().lexically_normal().string());
+    EXPECT_EQ(ax.copyAttributeValue(windowElement(named), ax::kDocument), std::unexpected(AXError::noValue));
 }
 
 TEST_F(X11DesktopTest, ABurstOfRetitlesEndsWithEachWindowsLastTitleAndNoMoreNotificationsThanRetitles) {

@@ -1,7 +1,13 @@
 #include "platform/host/gio/GioDesktopApplications.h"
+#include "platform/host/gio/GioDisplayPreferences.h"
 
 // What the executable looks up when the X11 session starts (see DesktopApplicationsModule.h).
 extern "C" __attribute__((visibility("default"))) wrenfold::platform::DesktopApplications*
 wrenfold_desktop_applications_create(const std::vector<std::filesystem::path>& dataDirectories) {
     return new wrenfold::platform::GioDesktopApplications(dataDirectories);
+}
+
+extern "C" __attribute__((visibility("default"))) wrenfold::platform::DisplayPreferences*
+wrenfold_display_preferences_create() {
+    return new wrenfold::platform::GioDisplayPreferences();
 }

@@ -71,6 +71,8 @@ struct GioDesktopApplications::Catalog {
     std::map<std::string, std::filesystem::path, std::less<>> programs;
     std::optional<std::size_t> fileManager;
     std::vector<std::filesystem::path> folders;
+    // The MIME types each entry declares, by its index in `entries`.
+    std::vector<std::vector<std::string>> mimeTypes;
 
     const DesktopApplication* find(std::string_view id) const {
         const auto found = std::ranges::find(entries, id, &DesktopApplication::id);
@@ -222,6 +224,10 @@ void GioDesktopApplications::reload() {
                 entry.actions.emplace_back(*action);
             if (auto program = locateProgram(entry.executable))
                 catalog->programs.emplace(entry.executable, std::move(*program));
+            std::vector<std::string>& types = catalog->mimeTypes.emplace_back();
+            for (const char* const* type = g_app_info_get_supported_types(G_APP_INFO(info.get()));
+                 type && *type; ++type)
+                types.emplace_back(*type);
             if (!catalog->fileManager && !entry.hidden) {
                 for (const char* const* type = g_app_info_get_supported_types(G_APP_INFO(info.get()));
                      type && *type; ++type) {
@@ -304,6 +310,41 @@ std::vector<DesktopApplication> GioDesktopApplications::messagingApplications() 
             messaging.push_back(entry);
     }
     return messaging;
+}
+
+std::vector<RegisteredApplication>
+GioDesktopApplications::applicationsForType(std::string_view mimeType) const {
+    const std::string type(mimeType);
+    std::vector<RegisteredApplication> result;
+    GObjectPtr<GAppInfo> preferred{g_app_info_get_default_for_type(type.c_str(), FALSE)};
+    const auto add = [&](GAppInfo* info, bool isDefault) {
+        const char* file =
+            G_IS_DESKTOP_APP_INFO(info) ? g_desktop_app_info_get_filename(G_DESKTOP_APP_INFO(info)) : nullptr;
+        if (!file || std::ranges::find(result, std::filesystem::path(file), &RegisteredApplication::path) !=
+                         result.end())
+            return;
+        result.push_back({file, text(g_app_info_get_name(info)), isDefault});
+    };
+    if (preferred)
+        add(preferred.get(), true);
+    GList* all = g_app_info_get_all_for_type(type.c_str());
+    for (GList* item = all; item; item = item->next)
+        add(G_APP_INFO(item->data), false);
+    g_list_free_full(all, g_object_unref);
+    // GIO finds an entry's types through the folder's mimeinfo.cache, which an entry installed by hand
+    // lacks until the desktop's database is updated: the entries' own MimeType keys count too.
+    const auto current = catalog();
+    for (std::size_t index = 0; index < current->entries.size(); ++index) {
+        const auto& entry = current->entries[index];
+        if (entry.hidden || std::ranges::find(result, entry.path, &RegisteredApplication::path) != result.end())
+            continue;
+        const auto& types = current->mimeTypes[index];
+        if (std::ranges::any_of(types, [&](const std::string& declared) {
+                return g_content_type_is_a(type.c_str(), declared.c_str()) != FALSE;
+            }))
+            result.push_back({entry.path, entry.name, false});
+    }
+    return result;
 }
 
 std::expected<std::optional<Pid>, std::string>

@@ -34,6 +34,7 @@ public:
     std::optional<DesktopApplication> match(const WindowIdentityHints& hints) const override;
     std::optional<DesktopApplication> fileManager() const override;
     std::vector<DesktopApplication> messagingApplications() const override;
+    std::vector<RegisteredApplication> applicationsForType(std::string_view mimeType) const override;
     std::expected<std::optional<Pid>, std::string>
     launch(const DesktopApplication& application, const std::vector<std::filesystem::path>& files) override;
     std::expected<void, std::string> launchAction(const DesktopApplication& application,

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace wrenfold::platform {
+
+// The accessibility display options the desktop's settings hold.
+struct AccessibilityDisplayOptions {
+    // Animations are off.
+    bool reduceMotion = false;
+    bool highContrast = false;
+    bool operator==(const AccessibilityDisplayOptions&) const = default;
+};
+
+// The desktop's display settings; main thread.
+class DisplayPreferences {
+public:
+    virtual ~DisplayPreferences() = default;
+    virtual AccessibilityDisplayOptions accessibilityDisplayOptions() const = 0;
+};
+
+} // namespace wrenfold::platform

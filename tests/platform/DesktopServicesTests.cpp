@@ -1,0 +1,76 @@
+#include "platform/LauncherBadges.h"
+#include "platform/host/HardwareModel.h"
+#include "platform/host/sound/CanberraSound.h"
+#include "platform/sim/CapturingSystemLog.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace wrenfold::platform {
+namespace {
+
+TEST(HardwareModel, NamesTheMakerAndTheModelTheFirmwareGives) {
+    struct Case {
+        const char* vendor; // null: no such file
+        const char* product;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {"LENOVO\n", "20XW0026GE\n", "LENOVO 20XW0026GE"},
+        // The model often repeats the maker.
+        {"Dell Inc.", "Dell Inc. XPS 13 9310", "Dell Inc. XPS 13 9310"},
+        {nullptr, "  Virtual   Machine \n", "Virtual Machine"},
+        {"QEMU", "", "QEMU"},
+        {nullptr, nullptr, std::nullopt},
+        {" \n", "\n", std::nullopt},
+    };
+    for (const auto& row : cases) {
+        testing::TempDir dmi;
+        if (row.vendor)
+            std::ofstream(dmi / "sys_vendor") << row.vendor;
+        if (row.product)
+            std::ofstream(dmi / "product_name") << row.product;
+        EXPECT_EQ(hardwareModel(dmi.path()), row.expected) << (row.product ? row.product : "(none)");
+    }
+}
+
+TEST(LauncherBadges, TheEntryShowsItsVisibleCountOrADotForAttention) {
+    EXPECT_EQ(launcherBadgeText({.count = 12, .countVisible = true, .urgent = false}), "12");
+    EXPECT_EQ(launcherBadgeText({.count = 12, .countVisible = false, .urgent = false}), std::nullopt);
+    EXPECT_EQ(launcherBadgeText({.count = 0, .countVisible = true, .urgent = false}), std::nullopt);
+    EXPECT_EQ(launcherBadgeText({.count = -3, .countVisible = true, .urgent = true}), "\u2022");
+    EXPECT_EQ(launcherBadgeText({.count = 2, .countVisible = true, .urgent = true}), "2");
+
+    EXPECT_EQ(launcherEntryApplicationId("application://org.example.Chat.desktop"), "org.example.Chat");
+    for (const char* other : {"application://.desktop", "file:///org.example.Chat.desktop",
+                              "application://org.example.Chat", "application://a/b.desktop", ""})
+        EXPECT_EQ(launcherEntryApplicationId(other), std::nullopt) << other;
+}
+
+// Without a sound server or device, playing is off after the first try, said once.
+TEST(CanberraSound, WithoutASoundDeviceNothingPlaysAndTheLogSaysSoOnce) {
+    const char* saved = std::getenv("PULSE_SERVER");
+    ::setenv("PULSE_SERVER", "unix:/nonexistent/pulse", 1);
+    ::setenv("CANBERRA_DRIVER", "alsa", 1);
+    ::setenv("ALSA_CONFIG_PATH", "/nonexistent/alsa.conf", 1);
+    CapturingSystemLog log;
+    {
+        CanberraSound sound(log);
+        sound.playEvent("trash-empty");
+        sound.playEvent("trash-empty");
+        EXPECT_TRUE(sound.failed());
+    }
+    EXPECT_EQ(log.lines("Sound").size(), 1u);
+    if (saved)
+        ::setenv("PULSE_SERVER", saved, 1);
+    else
+        ::unsetenv("PULSE_SERVER");
+    ::unsetenv("CANBERRA_DRIVER");
+    ::unsetenv("ALSA_CONFIG_PATH");
+}
+
+} // namespace
+} // namespace wrenfold::platform
