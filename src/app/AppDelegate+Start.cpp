@@ -64,8 +64,14 @@ void AppDelegate::startScreenOrchestrator() {
         platform::Logger(services_.log, "taskbar-screens").notice("no screens to show the taskbar on");
         return;
     }
-    if (services_.panelWindowRoles)
+    if (services_.panelWindowRoles) {
         services_.panelWindowRoles->onTranslucencyChange(&TaskbarPanel::followTranslucencyEverywhere);
+        // Another panel came, went or changed its band: the strips stand where it leaves room.
+        services_.panelWindowRoles->onOtherBottomBandsChange(lifetime_.token().guard([this] {
+            if (auto* taskbars = taskbars_->orchestrator())
+                taskbars->handleScreenParametersChanged();
+        }));
+    }
     const auto makeServices = [this](SystemResizeCursor& cursor, DiagnosticVisibilityRecorder& recorder,
                                      const PanelFullscreenServices* fullscreen) {
         return PanelServices{

@@ -81,7 +81,8 @@ HostedDrawer DrawerAssembly::makeDrawerViews(const DrawerHostContext& context) {
                  if (onDrop)
                      onDrop();
              },
-         .onExternalDragHover = context.onCapsuleDragHover});
+         .onExternalDragHover = context.onCapsuleDragHover,
+         .onSecondaryClick = services_.presentTaskbarMenu});
 
     if (const auto* resize = context.heightResize) {
         QObject::connect(resize, &PanelHeightResizePresentation::activeChanged, capsule,

@@ -3,6 +3,8 @@
 #include "chips/ChipPainting.h"
 #include "platform/Lifetime.h"
 
+#include <QPoint>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -62,6 +64,8 @@ public:
         std::function<ChipIconProvider()> icons;
         // The developer's hover trace, once the launch made it; may be absent.
         std::function<HoverTrace*()> hoverTrace;
+        // A secondary click on the capsule: the taskbar's menu at that point of the screen.
+        std::function<void(QPoint global)> presentTaskbarMenu = {};
     };
 
     explicit DrawerAssembly(Services services);

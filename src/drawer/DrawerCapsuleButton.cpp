@@ -1,6 +1,7 @@
 #include "drawer/DrawerCapsuleButton.h"
 
 #include "appearance/ThemePainting.h"
+#include "chips/NativeMenuHost.h"
 #include "dragdrop/DragController.h"
 #include "drawer/DrawerApps.h"
 #include "drawer/DrawerCapsulePaging.h"
@@ -247,6 +248,11 @@ void DrawerCapsuleButton::leaveEvent(QEvent*) {
 }
 
 void DrawerCapsuleButton::mousePressEvent(QMouseEvent* event) {
+    if (NativeMenuHost{}.claims(MenuPointerEvent::fromQt(*event, {}), true)) {
+        if (callbacks_.onSecondaryClick)
+            callbacks_.onSecondaryClick(event->globalPosition().toPoint());
+        return;
+    }
     if (event->button() != Qt::LeftButton)
         return;
     const auto cell = cellAt(event->position());

@@ -48,6 +48,8 @@ public:
         // Application bundles were dropped, in order.
         std::function<void(const std::vector<QUrl>&)> onDropApplications;
         std::function<void(bool over)> onExternalDragHover;
+        // A secondary click or Control-click anywhere on the capsule, at that point of the screen.
+        std::function<void(QPoint global)> onSecondaryClick;
     };
 
     DrawerCapsuleButton(DrawerApps& apps, Services services, Appearance appearance, Callbacks callbacks,

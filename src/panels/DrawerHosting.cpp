@@ -84,6 +84,9 @@ void DrawerHosting::ensurePanel() {
     panel_ = std::make_unique<TaskbarPanel>(
         services_.unit.glass ? TaskbarPanel::Kind::activeAppearance : TaskbarPanel::Kind::plain,
         QStringLiteral("Wrenfold drawer"), TaskbarPanel::Role::drawer, services_.windowRoles);
+    // The window reaches past the plate for its shadow and over the capsule and the strip below it; clicks
+    // there reach them, so the capsule closes the drawer again and the chips beside it stay in reach.
+    panel_->setInputInset(kDrawerMargin);
     if (hosted_.makeDrawerContent) {
         panel_->setContent(hosted_.makeDrawerContent());
         return;

@@ -159,6 +159,7 @@ PanelCoordinator::PanelCoordinator(PanelServices& services, TaskbarUnitPlacement
                   owner.onInteractiveHeightResizeUpdate();
                   return true;
               },
+          .windowRoles = services.windowRoles,
       }),
       fullscreen_({
           .clock = services.clock,
@@ -388,6 +389,8 @@ void PanelCoordinator::buildCapsulePanel() {
     const double side = unit_.height() + 40;
     unit_.capsule = makePanel(QStringLiteral("Wrenfold capsule"), false);
     unit_.capsule->setFrame(platform::Rect(0, 0, side, side), primaryScreenMaxY());
+    // Its window's margin reaches over the strip's end: clicks there are the strip's.
+    unit_.capsule->setInputInset(unit_.metrics().panelPadding);
     unit_.capsule->setContent(drawer_.makeCapsuleContent());
 }
 

@@ -13,12 +13,15 @@
 #include "panels/TaskbarPanel.h"
 #include "panels/TaskbarUnitPanels.h"
 #include "platform/Clock.h"
+#include "platform/PanelWindowRoles.h"
 #include "platform/ui/Interpolation.h"
+#include "platform/ui/ScreenCoordinates.h"
 #include "runtime/AppRuntime.h"
 #include "stores/AppSettingsStore.h"
 
 #include <QPointer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace wrenfold {
@@ -66,8 +69,9 @@ void PanelLayout::layoutPanels(const platform::Screen& target, bool animated, bo
     services_.willPlaceOn(target);
 
     const TaskbarLayoutMetrics m = unit.metrics();
-    const Rect dock = taskbarframes::dockPanel(target.frame, m, desiredWidth);
-    const Rect capsule = taskbarframes::capsulePanel(target.frame, m, dock);
+    const Rect floor = floorOf(target);
+    const Rect dock = taskbarframes::dockPanel(floor, m, desiredWidth);
+    const Rect capsule = taskbarframes::capsulePanel(floor, m, dock);
     if (dock != lastVuzeTargetFrame_) {
         services_.dismissPopup(false);
         services_.tooltip.dismiss(true);
@@ -94,6 +98,23 @@ void PanelLayout::layoutPanels(const platform::Screen& target, bool animated, bo
     lastOutcome_ = applyFrames(frames, animate);
     if (drawer.wantsOpen())
         drawer.updateArrow();
+}
+
+Rect PanelLayout::floorOf(const platform::Screen& target) const {
+    if (!services_.windowRoles)
+        return target.frame;
+    // Another panel already at the bottom keeps its band: the strip stands on top of the highest one under
+    // the display.
+    const platform::ui::ScreenCoordinates coordinates(services_.unit.primaryScreenMaxY());
+    double bottom = target.frame.minY();
+    for (const Rect& band : services_.windowRoles->otherBottomBands()) {
+        const Rect onScreen = coordinates.fromWindowServer(band);
+        if (onScreen.maxX() <= target.frame.minX() || onScreen.minX() >= target.frame.maxX() ||
+            onScreen.maxY() >= target.frame.maxY())
+            continue;
+        bottom = std::max(bottom, onScreen.maxY());
+    }
+    return Rect(target.frame.minX(), bottom, target.frame.width(), target.frame.maxY() - bottom);
 }
 
 PanelLayout::FrameApplyOutcome

@@ -20,6 +20,7 @@ namespace wrenfold {
 namespace platform {
 class Clock;
 class Environment;
+class PanelWindowRoles;
 } // namespace platform
 
 class AppRuntime;
@@ -64,6 +65,8 @@ public:
         std::function<void(bool active)> resizeSessionChanged;
         // The grip's drag changed the height; false when nobody lays the units out for it.
         std::function<bool()> heightResizeUpdated;
+        // What the window manager is told of the panels, and the bands other docks keep; may be null.
+        platform::PanelWindowRoles* windowRoles = nullptr;
     };
 
     static constexpr platform::TimeInterval kFrameAnimationDuration = 0.22;
@@ -115,6 +118,8 @@ public:
     void teardown();
 
 private:
+    // The part of the display the strip stands on: all of it, less the bands other docks keep at its bottom.
+    platform::Rect floorOf(const platform::Screen& target) const;
     struct HeightDrag {
         double startHeight;
         double startPointerY;

@@ -10,6 +10,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <cmath>
 #include <span>
 #include <utility>
 #include <vector>
@@ -114,6 +115,29 @@ void TaskbarPanel::setIgnoresMouseEvents(bool ignores) {
     setAttribute(Qt::WA_TransparentForMouseEvents, ignores);
 }
 
+void TaskbarPanel::setInputInset(std::optional<double> inset) {
+    inputInset_ = inset;
+    publishInputArea();
+}
+
+void TaskbarPanel::publishInputArea() {
+    if (!roles_ || !internalWinId())
+        return;
+    std::optional<platform::Rect> area;
+    if (inputInset_) {
+        const qreal ratio = devicePixelRatioF();
+        const double inset = std::round(*inputInset_ * ratio);
+        area = platform::Rect(inset, inset, std::max(0.0, std::round(width() * ratio) - 2 * inset),
+                              std::max(0.0, std::round(height() * ratio) - 2 * inset));
+    }
+    if (area == publishedInputArea_ && windowNumber() == inputAreaWindow_)
+        return;
+    publishedInputArea_ = area;
+    inputAreaWindow_ = windowNumber();
+    roles_->limitInput(windowNumber(),
+                       area ? std::optional(std::vector<platform::Rect>{*area}) : std::nullopt);
+}
+
 void TaskbarPanel::setContent(QWidget* content) {
     delete content_.data();
     content_ = content;
@@ -129,6 +153,7 @@ void TaskbarPanel::orderFront() {
         roles_->assign(static_cast<platform::WindowNumber>(winId()), role_);
     // Cut before the first frame, so a display without translucency never shows it whole.
     followTranslucency();
+    publishInputArea();
     show();
     raise();
     publishReservedBand();
@@ -218,6 +243,7 @@ void TaskbarPanel::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (content_)
         content_->setGeometry(rect());
+    publishInputArea();
 }
 
 } // namespace wrenfold

@@ -50,6 +50,11 @@ public:
     bool ignoresMouseEvents() const { return ignoresMouseEvents_; }
     void setIgnoresMouseEvents(bool ignores);
 
+    // The panel takes clicks only `inset` points inside its edges, where it draws what takes them; clicks on
+    // its transparent margins reach the windows under it. None takes them everywhere.
+    void setInputInset(std::optional<double> inset);
+    std::optional<double> inputInset() const { return inputInset_; }
+
     // The widget the panel shows, filling it; the panel owns it. Replacing it deletes the previous one.
     void setContent(QWidget* content);
     QWidget* content() const { return content_; }
@@ -92,6 +97,8 @@ private:
     // Tells the window manager the band in effect when it changed.
     void publishReservedBand();
     bool isCut() const;
+    // Tells the window manager where the panel takes clicks, when that changed.
+    void publishInputArea();
 
     Kind kind_;
     Role role_;
@@ -103,6 +110,11 @@ private:
     platform::Rect frame_;
     double alpha_ = 1;
     bool ignoresMouseEvents_ = false;
+    std::optional<double> inputInset_;
+    // The input area last told and the window it was told for, in the window's pixels; none while it takes
+    // clicks everywhere.
+    std::optional<platform::Rect> publishedInputArea_;
+    platform::WindowNumber inputAreaWindow_ = 0;
     int collectionBehavior_ = 337;
     QPointer<QWidget> content_;
     // While cut: the window's pixels shown, and what was repainted since the cut last followed (in points).

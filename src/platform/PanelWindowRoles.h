@@ -44,6 +44,16 @@ public:
     // Shows only `shown` of `window` (rectangles in the window's pixels, in rows from the top, each row's
     // left to right), which then takes clicks only there; none shows the whole window again.
     virtual void cutWindow(WindowNumber window, const std::optional<std::vector<Rect>>& shown) = 0;
+    // `window` takes clicks only in `area` (rectangles in the window's pixels, as for `cutWindow`), and
+    // clicks elsewhere reach the windows under it; none takes them everywhere again.
+    virtual void limitInput(WindowNumber window, const std::optional<std::vector<Rect>>& area) = 0;
+
+    // The bands other programs' docks (another panel already running) keep at the bottom of the screen, in
+    // window-server coordinates: each over the span it reserves, from its top to the bottom edge. The
+    // taskbar's own windows are left out.
+    virtual std::vector<Rect> otherBottomBands() const = 0;
+    // `changed` runs on the main thread after `otherBottomBands` changed.
+    virtual void onOtherBottomBandsChange(std::function<void()> changed) = 0;
     // `changed` runs on the main thread whenever `showsTranslucency` turns, e.g. a compositing manager
     // starting after the taskbar.
     virtual void onTranslucencyChange(std::function<void()> changed) = 0;

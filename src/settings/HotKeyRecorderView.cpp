@@ -22,7 +22,7 @@ bool isModifierKey(int key) {
 } // namespace
 
 HotKeyRecorderView::HotKeyRecorderView(QWidget* parent) : QWidget(parent) {
-    // A click starts recording; Tab never moves focus into it.
+    // A click starts recording; Tab never moves focus into it, and focus alone starts nothing.
     setFocusPolicy(Qt::ClickFocus);
     setFixedSize(kWidth, kHeight);
 }
@@ -37,13 +37,16 @@ void HotKeyRecorderView::setIdleGlyphs(const std::string& glyphs) {
 
 void HotKeyRecorderView::mousePressEvent(QMouseEvent* event) {
     event->accept();
-    if (isRecording_)
+    // The click gave the field focus before it arrived here, so focus cannot tell a first click from a
+    // second: the recording itself does.
+    if (isRecording_) {
+        stopRecording();
         clearFocus();
-    else
-        setFocus(Qt::MouseFocusReason);
-}
-
-void HotKeyRecorderView::focusInEvent(QFocusEvent*) {
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    // The keys reach the field only in the active window.
+    activateWindow();
     isRecording_ = true;
     label_ = QString::fromStdString(HotKeyRecording::recordingLabel(0));
     update();

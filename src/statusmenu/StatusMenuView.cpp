@@ -9,33 +9,31 @@
 #include "stores/AppSettingsStore.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QIcon>
 #include <QMenu>
 #include <QPainter>
+#include <QPen>
 #include <QPixmap>
 #include <QSystemTrayIcon>
 #include <QWidgetAction>
 
 #include <algorithm>
+#include <utility>
 
 namespace wrenfold {
 
-namespace {
-
-QString text(const std::string& value) {
-    return QString::fromStdString(value);
-}
-
-// The status icon: three stacked bars, drawn here so it needs no image file. A waiting update adds a dot in
-// the top-right corner (0.24 of the width, at least 3.5), set off from the bars by a cleared ring of 1.2.
-QIcon statusIcon(bool updateAvailable) {
+// The status icon: three stacked bars, drawn here so it needs no image file. A tray here shows the image as
+// it is, on a light or a dark panel, so the bars are white inside a dark outline. A waiting update adds a dot
+// in the top-right corner (0.24 of the width, at least 3.5), set off from the bars by a cleared ring of 1.2.
+QIcon statusItemIcon(bool updateAvailable) {
     constexpr double kSize = 22;
     QPixmap pixmap(static_cast<int>(kSize), static_cast<int>(kSize));
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(Qt::black);
-    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    painter.setPen(QPen(QColor(0, 0, 0, 220), 1.5));
     for (int i = 0; i < 3; ++i)
         painter.drawRoundedRect(QRectF(3, 4 + i * 5.5, 16, 3.5), 1.5, 1.5);
     if (updateAvailable) {
@@ -47,9 +45,13 @@ QIcon statusIcon(bool updateAvailable) {
         painter.drawEllipse(dot);
     }
     painter.end();
-    QIcon icon(pixmap);
-    icon.setIsMask(true);
-    return icon;
+    return QIcon(pixmap);
+}
+
+namespace {
+
+QString text(const std::string& value) {
+    return QString::fromStdString(value);
 }
 
 QIcon redDot() {
@@ -72,7 +74,11 @@ StatusMenuView::StatusMenuView(StatusMenuController& controller, bool hasTray)
 
     sizeSlider_ = new TaskbarSizeMenuItemView(QStringLiteral("Taskbar Size"));
     sizeSlider_->onHeightChange = [this](int height) { controller_.sizeSliderChanged(height); };
-    sizeSlider_->onEditingChanged = [this](bool editing) { controller_.sizeSliderTracking(editing); };
+    sizeSlider_->onEditingChanged = [this](bool editing) {
+        controller_.sizeSliderTracking(editing);
+        if (!editing && std::exchange(syncAfterDrag_, false))
+            sync();
+    };
     sizeRow_ = new QWidgetAction(this);
     sizeRow_->setDefaultWidget(sizeSlider_);
 
@@ -86,9 +92,15 @@ StatusMenuView::StatusMenuView(StatusMenuController& controller, bool hasTray)
     connect(&controller_, &StatusMenuController::modelChanged, this, [this] { sync(); });
 
     if (hasTray) {
-        tray_ = new QSystemTrayIcon(statusIcon(false), this);
+        tray_ = new QSystemTrayIcon(statusItemIcon(false), this);
         tray_->setToolTip(QStringLiteral("Corvelle"));
         tray_->setContextMenu(menu_);
+        // A left click opens the menu too; a tray that shows the context menu itself has it open already.
+        connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+            const bool click = reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context;
+            if (click && !menu_->isVisible())
+                popUp(QCursor::pos());
+        });
         tray_->show();
     }
     sync();
@@ -106,23 +118,47 @@ QWidgetAction* StatusMenuView::makeDelayRow(StatusMenuItem item, PreferenceSlide
     const auto model = controller_.model();
     const StatusMenuRow* data = model.row(item);
     row = new PreferenceSliderMenuItemView(data ? QString::fromStdString(data->title) : QString());
-    row->onStepChange = [this, isEdge](int step) {
+    auto* view = row;
+    row->onStepChange = [this, isEdge, view](int step) {
+        // The taskbar's own delay takes the step a drag is released at: every step passed would hide or show
+        // the strip under the menu.
+        if (isEdge && view->slider().isMouseTracking())
+            return;
         isEdge ? controller_.edgeSliderChanged(step) : controller_.nativeVuzeSliderChanged(step);
     };
-    if (!isEdge)
-        row->onTrackingChanged = [this](bool tracking) { controller_.nativeVuzeSliderTracking(tracking); };
+    row->onTrackingChanged = [this, isEdge, view](bool tracking) {
+        if (isEdge) {
+            if (!tracking)
+                controller_.edgeSliderChanged(view->slider().value());
+        } else {
+            controller_.nativeVuzeSliderTracking(tracking);
+        }
+        if (!tracking && std::exchange(syncAfterDrag_, false))
+            sync();
+    };
     auto* action = new QWidgetAction(this);
     action->setDefaultWidget(row);
     return action;
 }
 
+bool StatusMenuView::isDragging() const {
+    return edgeSlider_->slider().isMouseTracking() || nativeVuzeSlider_->slider().isMouseTracking() ||
+           sizeSlider_->slider().isMouseTracking();
+}
+
 void StatusMenuView::sync() {
+    // Rebuilding the menu takes its rows out and back, which ends a drag on one of them: the rows follow
+    // once it is released.
+    if (isDragging()) {
+        syncAfterDrag_ = true;
+        return;
+    }
     const auto model = controller_.model();
     menu_->clear();
     addRows(*menu_, model.rows);
     if (tray_ && tray_->property("badged").toBool() != model.updateAvailable) {
         tray_->setProperty("badged", model.updateAvailable);
-        tray_->setIcon(statusIcon(model.updateAvailable));
+        tray_->setIcon(statusItemIcon(model.updateAvailable));
         tray_->setToolTip(model.updateAvailable ? QStringLiteral("Corvelle — update available")
                                                 : QStringLiteral("Corvelle"));
     }

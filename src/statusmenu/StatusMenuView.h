@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QIcon;
 class QMenu;
 class QSystemTrayIcon;
 class QWidgetAction;
@@ -17,6 +18,9 @@ class NativeVuzeApplyRowView;
 class PreferenceSliderMenuItemView;
 class StatusMenuController;
 class TaskbarSizeMenuItemView;
+
+// The status item's icon in a system tray, with the dot of a waiting update.
+QIcon statusItemIcon(bool updateAvailable);
 
 // The status menu on screen: a QMenu that mirrors the controller's model (the slider rows as widget
 // actions), hung from a system tray icon where a tray host exists and popped up from the taskbar on request.
@@ -41,6 +45,8 @@ public:
 
 private:
     void sync();
+    // A slider row is being dragged with the mouse.
+    bool isDragging() const;
     void addRows(QMenu& menu, const std::vector<StatusMenuRow>& rows);
     QWidgetAction* makeDelayRow(StatusMenuItem item, PreferenceSliderMenuItemView*& row);
 
@@ -55,6 +61,7 @@ private:
     TaskbarSizeMenuItemView* sizeSlider_ = nullptr;
     PreferenceSliderMenuItemView* nativeVuzeSlider_ = nullptr;
     NativeVuzeApplyRowView* applyRowView_ = nullptr;
+    bool syncAfterDrag_ = false;
 };
 
 } // namespace wrenfold

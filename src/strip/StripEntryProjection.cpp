@@ -136,10 +136,15 @@ struct Builder {
         }
         std::vector<StripEntry> kept;
         for (const std::string& bundleID : in.keptBundleIDs) {
-            if (drawer.contains(bundleID) || zone.contains(bundleID) || platform::isFileManager(bundleID)) {
+            if (drawer.contains(bundleID) || zone.contains(bundleID)) {
                 continue;
             }
             const auto group = itemsByBundle.find(bundleID);
+            // A running file manager shows through its own chip; one that is not running yet (it need not
+            // run all the time here) is launched from its kept chip.
+            if (platform::isFileManager(bundleID) && group != itemsByBundle.end()) {
+                continue;
+            }
             if (group != itemsByBundle.end()) {
                 // A real window shows as a window chip; fallbacks give way to the kept chip.
                 if (std::ranges::any_of(group->second,

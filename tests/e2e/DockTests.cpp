@@ -1,5 +1,4 @@
-#include "WrenfoldProcess.h"
-#include "support/XvfbOpenboxSession.h"
+#include "TaskbarOnX.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +10,8 @@
 
 namespace {
 
+using wrenfold::testing::shownStrips;
+using wrenfold::testing::startTaskbar;
 using wrenfold::testing::WrenfoldProcess;
 using wrenfold::testing::XvfbOpenboxSession;
 
@@ -18,34 +19,6 @@ constexpr int kScreenWidth = 1600;
 constexpr int kScreenHeight = 1000;
 // The strip's band reaches from 8 pt above the bottom edge to the standard height (54) above that.
 constexpr std::uint32_t kReservedHeight = 62;
-
-// The taskbar on a simulated desktop of `displays` (scenario rectangles), drawing its panels on `session`.
-bool startTaskbar(WrenfoldProcess& app, const XvfbOpenboxSession& session, const std::string& displays,
-                  const std::string& settings = "{}") {
-    const auto scenario = app.home / "desktop.json";
-    std::ofstream(scenario) << R"({"accessibilityTrusted": true, "displays": [)" << displays << "]}";
-    std::filesystem::create_directories(app.preferences());
-    std::ofstream(app.preferences() / "com.ostrel.wrenfold.v2.json") << settings;
-    // The X client libraries keep allocations until exit that are not the program's.
-    return app.start({QStringLiteral("--scenario"), QString::fromStdString(scenario.string())},
-                     {{QStringLiteral("DISPLAY"), session.display()},
-                      {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")},
-                      {QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0")}});
-}
-
-// The strip panels' client windows once `count` of them are shown with a reserved band.
-std::vector<xcb_window_t> shownStrips(XvfbOpenboxSession& session, std::size_t count) {
-    std::vector<xcb_window_t> strips;
-    session.waitUntil([&] {
-        strips.clear();
-        for (const xcb_window_t window : session.windowsNamed("Wrenfold strip")) {
-            if (session.isViewable(window) && session.cardinals(window, "_NET_WM_STRUT_PARTIAL").size() == 12)
-                strips.push_back(window);
-        }
-        return strips.size() == count;
-    });
-    return strips;
-}
 
 TEST(Dock, TheStripIsADockOnEveryDesktopAndMaximizedWindowsStopAboveIt) {
     XvfbOpenboxSession session;

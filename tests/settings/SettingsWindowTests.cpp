@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -160,6 +161,31 @@ TEST_F(SettingsWindowTest, TheGeneralTabsControlsReachTheStore) {
     EXPECT_FALSE(controller->content()->presentedAlert().has_value());
 }
 
+TEST_F(SettingsWindowTest, AClickInTheGeneralTabRecordsANewShortcutAndASecondClickStops) {
+    coordinator.hotKeyRegistrar = [](const GlobalHotKeyShortcut&) {
+        return GlobalHotKeyMonitor::RegistrationStatus{
+            GlobalHotKeyMonitor::RegistrationStatus::Kind::registered, 0};
+    };
+    controller->show();
+    auto& recorder = tabView<GeneralTabView>().recorder();
+    const std::string before = recorder.labelText().toStdString();
+
+    // The click gives the field focus as it arrives; it records, and a second click stops.
+    QTest::mouseClick(&recorder, Qt::LeftButton);
+    EXPECT_TRUE(recorder.isRecording());
+    EXPECT_EQ(recorder.labelText().toStdString(), "Press new shortcut…");
+    QTest::mouseClick(&recorder, Qt::LeftButton);
+    EXPECT_FALSE(recorder.isRecording());
+    EXPECT_EQ(recorder.labelText().toStdString(), before);
+
+    QTest::mouseClick(&recorder, Qt::LeftButton);
+    QTest::keyClick(&recorder, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(recorder.isRecording());
+    ASSERT_TRUE(store.edgeToggleShortcut().has_value());
+    EXPECT_EQ(store.edgeToggleShortcut()->keyCode, 40u);
+    EXPECT_EQ(recorder.labelText().toStdString(), store.edgeToggleShortcut()->glyphs);
+}
+
 TEST_F(SettingsWindowTest, TheRecorderShowsHeldModifiersAndReportsTheKey) {
     controller->show();
     std::vector<StoredHotKeyShortcut> recorded;
@@ -168,10 +194,7 @@ TEST_F(SettingsWindowTest, TheRecorderShowsHeldModifiersAndReportsTheKey) {
     recorder.setIdleGlyphs("⌥⇧⌘D");
     recorder.onRecord = [&](StoredHotKeyShortcut shortcut) { recorded.push_back(shortcut); };
     recorder.onRejectKey = [&] { ++refused; };
-    const auto startRecording = [&] {
-        QFocusEvent focusIn(QEvent::FocusIn, Qt::MouseFocusReason);
-        QCoreApplication::sendEvent(&recorder, &focusIn);
-    };
+    const auto startRecording = [&] { QTest::mouseClick(&recorder, Qt::LeftButton); };
 
     startRecording();
     EXPECT_EQ(recorder.labelText().toStdString(), "Press new shortcut…");

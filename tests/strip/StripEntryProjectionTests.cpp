@@ -120,6 +120,21 @@ TEST_F(ProjectionTest, MembershipDecidesWhichChipsAnApplicationGets) {
     EXPECT_THAT(withoutTrash.trashAbsorbedIDs, IsEmpty());
 }
 
+TEST_F(ProjectionTest, AKeptFileManagerThatIsNotRunningHasItsLauncherChip) {
+    const std::string files = platform::fileManagerBundleIdentifier();
+    input.showTrash = false;
+    input.keptBundleIDs = {files, "com.example.kept"};
+    const auto projection = project();
+    EXPECT_THAT(ids(projection.entries), ElementsAre("app-" + files, "app-com.example.kept"));
+    EXPECT_TRUE(projection.entries.front().is<StripEntry::KeptApp>());
+
+    // Once it runs, its own chip takes the place.
+    fallback(files);
+    const auto running = project();
+    EXPECT_THAT(ids(running.entries), ElementsAre("app-com.example.kept", "app-" + files));
+    EXPECT_TRUE(running.entries.back().is<StripEntry::Window>());
+}
+
 TEST_F(ProjectionTest, ThePublishedChipsAreReadAsTheyStandUnlessTheTrashTakesWindows) {
     window("com.example.a", "A");
     window("com.example.b", "B");

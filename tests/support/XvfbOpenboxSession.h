@@ -199,6 +199,31 @@ public:
         return window;
     }
 
+    // Maps a dock of the test's own along the bottom of the first screen (`width` by `height` pixels), which
+    // reserves its height there, as another panel does.
+    xcb_window_t mapBottomDock(const std::string& title, int width, int height) {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+        const xcb_window_t window = xcb_generate_id(connection_);
+        const std::uint32_t values[] = {screen->black_pixel, XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+        const int top = screen->height_in_pixels - height;
+        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window, root_, 0, static_cast<std::int16_t>(top),
+                          static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                          XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_NAME"),
+                            atom("UTF8_STRING"), 8, static_cast<std::uint32_t>(title.size()), title.data());
+        const xcb_atom_t type = atom("_NET_WM_WINDOW_TYPE_DOCK");
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_WINDOW_TYPE"),
+                            XCB_ATOM_ATOM, 32, 1, &type);
+        const std::uint32_t strut[] = {0, 0, 0, static_cast<std::uint32_t>(height),   0, 0, 0, 0,
+                                       0, 0, 0, static_cast<std::uint32_t>(width - 1)};
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_STRUT_PARTIAL"),
+                            XCB_ATOM_CARDINAL, 32, 12, strut);
+        xcb_map_window(connection_, window);
+        xcb_flush(connection_);
+        return window;
+    }
+
 private:
     // Waits up to `limit` for the next event (and drops it); false when none came.
     bool nextEvent(std::chrono::milliseconds limit) {

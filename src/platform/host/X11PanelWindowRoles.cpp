@@ -12,7 +12,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <set>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace wrenfold::platform {
@@ -34,6 +36,8 @@ enum Atom : std::size_t {
     desktop,
     strut,
     strutPartial,
+    clientList,
+    workArea,
     atomCount,
 };
 
@@ -52,6 +56,8 @@ constexpr std::array<std::string_view, atomCount> kAtomNames{
     "_NET_WM_DESKTOP",
     "_NET_WM_STRUT",
     "_NET_WM_STRUT_PARTIAL",
+    "_NET_CLIENT_LIST",
+    "_NET_WORKAREA",
 };
 
 // On every desktop.
@@ -77,6 +83,21 @@ struct X11PanelWindowRoles::Connection {
         }
         std::free(reply);
         return result;
+    }
+
+    // A window's 32-bit property as numbers; empty when absent.
+    std::vector<std::uint32_t> cardinals(xcb_get_property_cookie_t cookie) const {
+        std::vector<std::uint32_t> result;
+        auto* reply = xcb_get_property_reply(connection, cookie, nullptr);
+        if (reply && reply->format == 32) {
+            const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+            result.assign(data, data + xcb_get_property_value_length(reply) / 4);
+        }
+        std::free(reply);
+        return result;
+    }
+    xcb_get_property_cookie_t requestCardinals(xcb_window_t window, Atom name, std::uint32_t count) const {
+        return xcb_get_property(connection, 0, window, atoms[name], XCB_GET_PROPERTY_TYPE_ANY, 0, count);
     }
 
     void setCardinals(xcb_window_t window, Atom name, const std::vector<std::uint32_t>& values) const {
@@ -157,6 +178,96 @@ private:
     std::function<void()> changed_;
 };
 
+// The bottom struts of the other docks, read again whenever the window manager publishes a new work area
+// (which it does when a dock comes, goes or changes its struts).
+class X11PanelWindowRoles::DockBandsWatch final : public QAbstractNativeEventFilter {
+public:
+    DockBandsWatch(const Connection& x, const std::set<WindowNumber>& own) : x_(x), own_(own) {
+        // Added to the root's events this connection already selects, which the toolkit's own need.
+        auto* attributes = xcb_get_window_attributes_reply(
+            x.connection, xcb_get_window_attributes(x.connection, x.root), nullptr);
+        const std::uint32_t mask =
+            (attributes ? attributes->your_event_mask : 0U) | XCB_EVENT_MASK_PROPERTY_CHANGE;
+        std::free(attributes);
+        xcb_change_window_attributes(x.connection, x.root, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(x.connection);
+        bands_ = read();
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~DockBandsWatch() override {
+        if (QCoreApplication::instance())
+            QCoreApplication::instance()->removeNativeEventFilter(this);
+    }
+    DockBandsWatch(const DockBandsWatch&) = delete;
+    DockBandsWatch& operator=(const DockBandsWatch&) = delete;
+
+    const std::vector<Rect>& bands() const { return bands_; }
+    void onChange(std::function<void()> changed) { changed_ = std::move(changed); }
+    // The taskbar's own windows changed: what counts as another dock's is read again.
+    void refresh() {
+        auto fresh = read();
+        if (fresh == bands_)
+            return;
+        bands_ = std::move(fresh);
+        if (changed_)
+            changed_();
+    }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (notify->window == x_.root && notify->atom == x_.atoms[workArea])
+            refresh();
+        return false;
+    }
+
+private:
+    std::vector<Rect> read() const {
+        const auto clients = x_.cardinals(x_.requestCardinals(x_.root, clientList, 4096));
+        std::vector<std::pair<xcb_get_property_cookie_t, xcb_get_property_cookie_t>> cookies;
+        for (const std::uint32_t client : clients) {
+            if (!own_.contains(client))
+                cookies.emplace_back(x_.requestCardinals(client, strutPartial, 12),
+                                     x_.requestCardinals(client, strut, 4));
+        }
+        std::vector<Rect> found;
+        for (const auto& [partialCookie, strutCookie] : cookies) {
+            const auto partial = x_.cardinals(partialCookie);
+            const auto whole = x_.cardinals(strutCookie);
+            // Bottom, then its start and end x; a plain strut spans the whole root.
+            std::uint32_t bottom = 0;
+            double startX = 0;
+            double endX = 0;
+            if (partial.size() == 12) {
+                bottom = partial[3];
+                startX = partial[10];
+                endX = static_cast<double>(partial[11]) + 1;
+            } else if (whole.size() == 4) {
+                bottom = whole[3];
+                endX = 1 << 15;
+            }
+            if (bottom == 0 || bottom > x_.rootHeight || endX <= startX)
+                continue;
+            found.emplace_back(startX / x_.scale, (x_.rootHeight - bottom) / x_.scale,
+                               (endX - startX) / x_.scale, bottom / x_.scale);
+        }
+        std::ranges::sort(found, [](const Rect& a, const Rect& b) {
+            return std::tie(a.origin.x, a.origin.y, a.size.width, a.size.height) <
+                   std::tie(b.origin.x, b.origin.y, b.size.width, b.size.height);
+        });
+        return found;
+    }
+
+    const Connection& x_;
+    const std::set<WindowNumber>& own_;
+    std::vector<Rect> bands_;
+    std::function<void()> changed_;
+};
+
 std::unique_ptr<X11PanelWindowRoles> X11PanelWindowRoles::forApplication() {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->connection())
@@ -182,7 +293,8 @@ std::unique_ptr<X11PanelWindowRoles> X11PanelWindowRoles::forApplication() {
 }
 
 X11PanelWindowRoles::X11PanelWindowRoles(std::unique_ptr<Connection> connection)
-    : x_(std::move(connection)), compositor_(std::make_unique<CompositorWatch>(*x_)) {}
+    : x_(std::move(connection)), compositor_(std::make_unique<CompositorWatch>(*x_)),
+      dockBands_(std::make_unique<DockBandsWatch>(*x_, own_)) {}
 
 X11PanelWindowRoles::~X11PanelWindowRoles() = default;
 
@@ -194,25 +306,42 @@ void X11PanelWindowRoles::onTranslucencyChange(std::function<void()> changed) {
     compositor_->onChange(std::move(changed));
 }
 
+std::vector<Rect> X11PanelWindowRoles::otherBottomBands() const {
+    return dockBands_->bands();
+}
+
+void X11PanelWindowRoles::onOtherBottomBandsChange(std::function<void()> changed) {
+    dockBands_->onChange(std::move(changed));
+}
+
 void X11PanelWindowRoles::cutWindow(WindowNumber window, const std::optional<std::vector<Rect>>& shown) {
-    if (!shown) {
-        xcb_shape_mask(x_->connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, window, 0, 0,
-                       XCB_PIXMAP_NONE);
+    setShape(XCB_SHAPE_SK_BOUNDING, window, shown);
+}
+
+void X11PanelWindowRoles::limitInput(WindowNumber window, const std::optional<std::vector<Rect>>& area) {
+    setShape(XCB_SHAPE_SK_INPUT, window, area);
+}
+
+void X11PanelWindowRoles::setShape(std::uint8_t kind, WindowNumber window,
+                                   const std::optional<std::vector<Rect>>& rects) {
+    if (!rects) {
+        xcb_shape_mask(x_->connection, XCB_SHAPE_SO_SET, kind, window, 0, 0, XCB_PIXMAP_NONE);
     } else {
         std::vector<xcb_rectangle_t> rectangles;
-        rectangles.reserve(shown->size());
-        for (const Rect& rect : *shown)
+        rectangles.reserve(rects->size());
+        for (const Rect& rect : *rects)
             rectangles.push_back(
                 {static_cast<std::int16_t>(rect.minX()), static_cast<std::int16_t>(rect.minY()),
                  static_cast<std::uint16_t>(rect.width()), static_cast<std::uint16_t>(rect.height())});
-        xcb_shape_rectangles(x_->connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING,
-                             XCB_CLIP_ORDERING_YX_BANDED, window, 0, 0,
+        xcb_shape_rectangles(x_->connection, XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_UNSORTED, window, 0, 0,
                              static_cast<std::uint32_t>(rectangles.size()), rectangles.data());
     }
     xcb_flush(x_->connection);
 }
 
 void X11PanelWindowRoles::assign(WindowNumber window, PanelWindowRole role) {
+    if (own_.insert(window).second && role == PanelWindowRole::dock)
+        dockBands_->refresh();
     const auto type = [&] {
         switch (role) {
         case PanelWindowRole::dock:

@@ -2,8 +2,10 @@
 
 #include "platform/PanelWindowRoles.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 
 namespace wrenfold::platform {
 
@@ -23,14 +25,25 @@ public:
     void onTranslucencyChange(std::function<void()> changed) override;
     // The window's bounding shape (the X Shape extension), which also bounds its input.
     void cutWindow(WindowNumber window, const std::optional<std::vector<Rect>>& shown) override;
+    // The window's input shape, which X intersects with its bounding shape.
+    void limitInput(WindowNumber window, const std::optional<std::vector<Rect>>& area) override;
+    // From the struts of the window manager's clients, read again when it publishes a new work area.
+    std::vector<Rect> otherBottomBands() const override;
+    void onOtherBottomBandsChange(std::function<void()> changed) override;
 
 private:
+    // Sets the window's shape of `kind` (bounding or input) to `rects`, or clears it.
+    void setShape(std::uint8_t kind, WindowNumber window, const std::optional<std::vector<Rect>>& rects);
     struct Connection;
     class CompositorWatch;
+    class DockBandsWatch;
     explicit X11PanelWindowRoles(std::unique_ptr<Connection> connection);
 
     std::unique_ptr<Connection> x_;
     std::unique_ptr<CompositorWatch> compositor_;
+    // The taskbar's own windows, which keep bands of their own.
+    std::set<WindowNumber> own_;
+    std::unique_ptr<DockBandsWatch> dockBands_;
 };
 
 } // namespace wrenfold::platform

@@ -27,6 +27,27 @@ public:
         else
             cuts_.erase(window);
     }
+    void limitInput(WindowNumber window, const std::optional<std::vector<Rect>>& area) override {
+        if (area)
+            inputAreas_[window] = *area;
+        else
+            inputAreas_.erase(window);
+    }
+    // Where `window` takes clicks, if that is limited.
+    std::optional<std::vector<Rect>> inputArea(WindowNumber window) const {
+        const auto found = inputAreas_.find(window);
+        return found == inputAreas_.end() ? std::nullopt : std::optional(found->second);
+    }
+    std::vector<Rect> otherBottomBands() const override { return otherBands_; }
+    void onOtherBottomBandsChange(std::function<void()> changed) override {
+        bandsChanged_ = std::move(changed);
+    }
+    // As another program's dock reserving these bands would.
+    void setOtherBottomBands(std::vector<Rect> bands) {
+        otherBands_ = std::move(bands);
+        if (bandsChanged_)
+            bandsChanged_();
+    }
     // What of `window` is shown, if it is cut.
     std::optional<std::vector<Rect>> cut(WindowNumber window) const {
         const auto found = cuts_.find(window);
@@ -55,6 +76,9 @@ private:
     std::map<WindowNumber, PanelWindowRole> roles_;
     std::map<WindowNumber, Rect> bands_;
     std::map<WindowNumber, std::vector<Rect>> cuts_;
+    std::map<WindowNumber, std::vector<Rect>> inputAreas_;
+    std::vector<Rect> otherBands_;
+    std::function<void()> bandsChanged_;
     bool showsTranslucency_ = true;
     std::function<void()> changed_;
 };
