@@ -234,7 +234,8 @@ AppDelegate::AppDelegate(Services services)
                                  .menus = *chipMenus_,
                                  .runtime = [this]() -> AppRuntime& { return runtime(); },
                                  .icons = [this] { return strips_->chipIcons(); },
-                                 .hoverTrace = [this] { return diagnostics_->hoverTrace(); }});
+                                 .hoverTrace = [this] { return diagnostics_->hoverTrace(); },
+                                 .pointer = services_.pointer});
     windowLift_ = std::make_unique<WindowLiftAssembly>(WindowLiftAssembly::Services{
         .controller = {.clock = services_.clock,
                        .scheduler = services_.scheduler,

@@ -159,9 +159,13 @@ std::expected<void, std::string> Application::startX11Desktop() {
             .error("[desktop] no desktop entries are read: {}", {platform::pub(applications.error())});
     }
     screens_ = std::make_unique<platform::HostScreens>();
-    pointer_ = std::make_unique<platform::HostPointer>();
+    auto hostPointer = std::make_unique<platform::HostPointer>();
+    // The session's presses and Escape reach the pointer's global monitors: a click on another
+    // application's window or the desktop closes what a click elsewhere closes.
+    auto sessionEvents = hostPointer->sessionEvents(*scheduler_);
+    pointer_ = std::move(hostPointer);
     eventTaps_ = std::make_unique<platform::X11EventTaps>(std::string(), *scheduler_, *log_);
-    auto pointerState = platform::X11PointerState::open(std::string(), *pointer_);
+    auto pointerState = platform::X11PointerState::open(std::string(), *pointer_, std::move(sessionEvents));
     appIcons_ = std::make_unique<platform::HostAppIcons>(platform::IconTheme(
         platform::IconTheme::baseDirectories(*environment_),
         platform::IconTheme::pixmapDirectories(*environment_), QIcon::themeName().toStdString()));

@@ -16,6 +16,7 @@ class DispatchQueue;
 class DispatchQueues;
 class Environment;
 class Paths;
+class Pointer;
 class Processes;
 class Scheduler;
 class Workspace;
@@ -62,6 +63,8 @@ public:
         std::function<ChipIconProvider()> icons;
         // The developer's hover trace, once the launch made it; may be absent.
         std::function<HoverTrace*()> hoverTrace;
+        // Tells a drag from another program resting on the drawer from a lost one; may be absent.
+        const platform::Pointer* pointer = nullptr;
     };
 
     explicit DrawerAssembly(Services services);
