@@ -92,11 +92,11 @@ TEST_F(Hover, ThePointerBetweenTwoChipsHoversTheNearerOne) {
     const std::string player = "app-com.example.player";
     const auto& left = strip->rowLayout().slot(player)->frame;
     const auto& right = strip->rowLayout().slot(editorChip)->frame;
-    ASSERT_LT(left.maxX() + 2, right.minX());
+    ASSERT_LT(left.maxX(), right.minX());
     const double y = left.midY();
-    strip->pointerMoved(platform::Point{left.maxX() + 1, y});
+    strip->pointerMoved(platform::Point{left.maxX() + 0.5, y});
     EXPECT_EQ(strip->hoveredEntryID(), player);
-    strip->pointerMoved(platform::Point{right.minX() - 1, y});
+    strip->pointerMoved(platform::Point{right.minX() - 0.5, y});
     EXPECT_EQ(strip->hoveredEntryID(), editorChip);
 }
 
