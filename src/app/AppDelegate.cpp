@@ -237,7 +237,8 @@ AppDelegate::AppDelegate(Services services)
         .icons = [this] { return strips_->chipIcons(); },
         .hoverTrace = [this] { return diagnostics_->hoverTrace(); },
         .presentTaskbarMenu =
-            lifetime_.token().guard([this](QPoint global) { statusMenu().presentTaskbarMenu(global); })});
+            lifetime_.token().guard([this](QPoint global) { statusMenu().presentTaskbarMenu(global); }),
+        .pointer = services_.pointer});
     windowLift_ = std::make_unique<WindowLiftAssembly>(WindowLiftAssembly::Services{
         .controller = {.clock = services_.clock,
                        .scheduler = services_.scheduler,

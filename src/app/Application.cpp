@@ -180,9 +180,13 @@ std::expected<void, std::string> Application::startX11Desktop() {
         platform::Logger(*log_, "app")
             .error("[desktop] the desktop's settings are not read: {}", {platform::pub(settings.error())});
     }
-    pointer_ = std::make_unique<platform::HostPointer>();
+    auto hostPointer = std::make_unique<platform::HostPointer>();
+    // The session's presses and Escape reach the pointer's global monitors: a click on another
+    // application's window or the desktop closes what a click elsewhere closes.
+    auto sessionEvents = hostPointer->sessionEvents(*scheduler_);
+    pointer_ = std::move(hostPointer);
     eventTaps_ = std::make_unique<platform::X11EventTaps>(std::string(), *scheduler_, *log_);
-    auto pointerState = platform::X11PointerState::open(std::string(), *pointer_);
+    auto pointerState = platform::X11PointerState::open(std::string(), *pointer_, std::move(sessionEvents));
     auto connected = platform::X11Desktop::connect(
         std::move(*seed), {*scheduler_, *processes_, *log_, desktopApplications_.get(), signals});
     if (!connected)

@@ -339,6 +339,12 @@ void DragController::installMonitors() {
     };
     localMonitor_ = services_.pointer->addMonitor(platform::PointerMonitorScope::local, handler);
     globalMonitor_ = services_.pointer->addMonitor(platform::PointerMonitorScope::global, handler);
+    // A release neither monitor heard (over a window that grabbed the pointer, or lost on the way) shows in
+    // the session's button state; where that cannot be told, the monitors alone end the drag.
+    pollTimer_ = services_.scheduler.every(kReleasePollInterval, [this] {
+        if (draggingPayload_ && services_.pointer->isButtonDown() == false)
+            endDrag();
+    });
 }
 
 // ---- Moving
@@ -535,6 +541,7 @@ void DragController::teardown(std::optional<Landing> landing) {
     const auto payload = draggingPayload_;
     localMonitor_ = {};
     globalMonitor_ = {};
+    pollTimer_.cancel();
     liftTimer_.cancel();
     armTask_.cancel();
     draggingPayload_.reset();

@@ -136,6 +136,7 @@ public:
     static constexpr platform::TimeInterval kCandidateFreshness = 2.0;
     static constexpr platform::TimeInterval kArmDelay = 0.034;
     static constexpr platform::TimeInterval kLiftDelay = 0.034;
+    static constexpr platform::TimeInterval kReleasePollInterval = 0.08;
     static constexpr double kClickRadius = 8;
     static constexpr double kCandidateOpacity = 0.01;
     static constexpr double kDropZoneScale = 0.82;
@@ -371,6 +372,7 @@ private:
     double layerOpacity_ = 0;
     platform::WorkspaceObservation localMonitor_;
     platform::WorkspaceObservation globalMonitor_;
+    platform::TimerHandle pollTimer_;
     std::optional<Candidate> candidate_;
     platform::TimerHandle armTask_;
     platform::TimerHandle liftTimer_;

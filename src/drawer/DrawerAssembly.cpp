@@ -14,6 +14,7 @@
 #include "panels/PanelHeightResizePresentation.h"
 #include "panels/TaskbarPanel.h"
 #include "platform/DispatchQueue.h"
+#include "platform/Pointer.h"
 #include "stacks/StackPopupBackdrop.h"
 
 #include <QImage>
@@ -89,6 +90,10 @@ HostedDrawer DrawerAssembly::makeDrawerViews(const DrawerHostContext& context) {
                          [capsule, resize] { capsule->setPanelHeightResizing(resize->isActive()); });
     }
 
+    std::function<std::optional<platform::Point>()> heldPointer;
+    if (const platform::Pointer* pointer = services_.pointer) {
+        heldPointer = [pointer] { return platform::heldPointerLocation(*pointer); };
+    }
     auto showing = std::make_shared<DrawerShowingModel>();
     auto view = std::make_shared<QPointer<StackPopupBackdrop>>();
     const auto limits = StackGridLayout::Limits::drawer(context.room.width, context.room.height);
@@ -96,7 +101,8 @@ HostedDrawer DrawerAssembly::makeDrawerViews(const DrawerHostContext& context) {
         .capsule = capsule,
         .makeDrawerContent = [this, token = lifetime_.token(), &apps, &workspace,
                               &scheduler = services_.scheduler, &environment = services_.environment, showing,
-                              view, limits, context, views, trace = services_.hoverTrace()]() -> QWidget* {
+                              view, limits, context, views, trace = services_.hoverTrace(),
+                              heldPointer = heldPointer]() -> QWidget* {
             auto* drawer = new DrawerView(
                 apps, showing, limits,
                 {.views = views,
@@ -108,7 +114,8 @@ HostedDrawer DrawerAssembly::makeDrawerViews(const DrawerHostContext& context) {
                      return token.isAlive() ? cellMenu(bundleID) : std::nullopt;
                  },
                  .scheduler = scheduler,
-                 .hoverTrace = trace},
+                 .hoverTrace = trace,
+                 .heldPointer = heldPointer},
                 {.onPrimaryAction = context.onPrimaryAction,
                  .onExternalDragHover = context.onDrawerDragHover});
             if (context.drag) {

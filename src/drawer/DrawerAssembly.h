@@ -18,6 +18,7 @@ class DispatchQueue;
 class DispatchQueues;
 class Environment;
 class Paths;
+class Pointer;
 class Processes;
 class Scheduler;
 class Workspace;
@@ -66,6 +67,8 @@ public:
         std::function<HoverTrace*()> hoverTrace;
         // A secondary click on the capsule: the taskbar's menu at that point of the screen.
         std::function<void(QPoint global)> presentTaskbarMenu = {};
+        // Tells a drag from another program resting on the drawer from a lost one; may be absent.
+        const platform::Pointer* pointer = nullptr;
     };
 
     explicit DrawerAssembly(Services services);

@@ -221,7 +221,8 @@ void DrawerView::externalHoverMoved(std::optional<QPointF> point, const std::vec
         clearExternalGhost();
         return;
     }
-    ghostExpiry_ = services_.scheduler.after(kGhostExpiry, [this] { clearExternalGhost(); });
+    ghostHeldAt_ = services_.heldPointer ? services_.heldPointer() : std::nullopt;
+    armGhostExpiry();
     const auto current = externalGhost_ ? std::optional(externalGhost_->placement) : std::nullopt;
     const auto placement = DrawerAppDrop::ghostPlacement(*point, cellFrames(), displayed_, ids, current);
     if (externalGhost_ && externalGhost_->ids == ids &&
@@ -278,6 +279,16 @@ bool DrawerView::dragMoved(const QMimeData& mime, std::optional<QPointF> point) 
 void DrawerView::dragLeft() {
     setDropTargeted(false);
     externalHoverMoved(std::nullopt, {});
+}
+
+void DrawerView::armGhostExpiry() {
+    ghostExpiry_ = services_.scheduler.after(kGhostExpiry, [this] {
+        if (ghostHeldAt_ && services_.heldPointer() == ghostHeldAt_) {
+            armGhostExpiry(); // resting on the drawer, not lost
+            return;
+        }
+        clearExternalGhost();
+    });
 }
 
 bool DrawerView::dropped(const QMimeData& mime, QPointF point) {

@@ -51,6 +51,10 @@ public:
         platform::Scheduler& scheduler;
         // The developer's hover trace, which follows the ghost; may be absent.
         HoverTrace* hoverTrace = nullptr;
+        // Where the pointer is while a mouse button is down, none otherwise; may be absent. A drag from
+        // another X program reports the pointer only when it moves: one held still where it last reported
+        // keeps its ghost.
+        std::function<std::optional<platform::Point>()> heldPointer = {};
     };
     struct Callbacks {
         // After a cell's primary action; the drawer closes shortly after.
@@ -121,6 +125,7 @@ private:
     // Applications dragged from another program over the plate at a point (none: the drag left or ended).
     void externalHoverMoved(std::optional<QPointF> point, const std::vector<std::string>& ids);
     void clearExternalGhost();
+    void armGhostExpiry();
     // The ghost's moves in the hover trace: its placement ("before(\"id\")", "after(…)", "front", "end"),
     // "land" or "clear".
     static std::string describe(const DrawerAppDrop::Placement& placement);
@@ -144,6 +149,8 @@ private:
     std::optional<std::string> hiddenCell_;
     std::optional<ExternalDrawerGhost> externalGhost_;
     platform::TimerHandle ghostExpiry_;
+    // Where the pointer rested, button down, at the ghost's last report.
+    std::optional<platform::Point> ghostHeldAt_;
     platform::TimerHandle ghostLanding_;
     std::function<void(const std::string& bundleID, QPointF point)> externalLanding_;
     QPointer<StackPopupChrome> chrome_;

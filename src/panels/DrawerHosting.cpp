@@ -260,14 +260,19 @@ void DrawerHosting::handleClickAway(const platform::PointerEvent& event, bool lo
         const bool onCapsule = unit.capsule && unit.capsule->frame().insetBy(20, 20).contains(p);
         if (onPlate || onCapsule)
             return; // the drawer's own clicks, and the capsule's toggle
-        // A left press on the strip closes the drawer only when it turns out to be a click.
-        if (local && event.kind == Kind::leftDown && unit.dock && unit.dock->frame().contains(p)) {
-            barPressOrigin_ = p;
+        // A left press on the strip closes the drawer only when it turns out to be a click, which only the
+        // strip's own events tell.
+        if (event.kind == Kind::leftDown && unit.dock && unit.dock->frame().contains(p)) {
+            if (local)
+                barPressOrigin_ = p;
             return;
         }
         close();
         return;
     }
+    case Kind::escapeKey:
+        close();
+        return;
     case Kind::moved:
         return;
     }

@@ -4,6 +4,7 @@
 #include "platform/Workspace.h"
 
 #include <functional>
+#include <optional>
 
 namespace wrenfold::platform {
 
@@ -11,7 +12,9 @@ namespace wrenfold::platform {
 // every other application.
 enum class PointerMonitorScope { local, global };
 
-enum class PointerEventKind { moved, dragged, leftDown, leftUp, rightDown, otherDown };
+// `escapeKey` is the Escape key pressed anywhere in the session: what a click elsewhere closes, it closes
+// too, and where only presses are watched it comes with them.
+enum class PointerEventKind { moved, dragged, leftDown, leftUp, rightDown, otherDown, escapeKey };
 
 struct PointerEvent {
     PointerEventKind kind = PointerEventKind::moved;
@@ -29,6 +32,9 @@ public:
     virtual ~Pointer() = default;
     // The pointer's location now, in screen coordinates.
     virtual Point location() const = 0;
+    // Whether a mouse button is down now, as the session's state says, whichever window got the press;
+    // none where that cannot be told.
+    virtual std::optional<bool> isButtonDown() const { return std::nullopt; }
     // The handler receives the events of the scope until the registration is dropped.
     [[nodiscard]] virtual WorkspaceObservation
     addMonitor(PointerMonitorScope scope, std::function<void(const PointerEvent&)> handler) = 0;
@@ -37,5 +43,10 @@ public:
     virtual void hideCursor() = 0;
     virtual void showCursor() = 0;
 };
+
+// Where the pointer is while a mouse button is down; none otherwise, or where the session cannot tell.
+inline std::optional<Point> heldPointerLocation(const Pointer& pointer) {
+    return pointer.isButtonDown() == true ? std::optional(pointer.location()) : std::nullopt;
+}
 
 } // namespace wrenfold::platform

@@ -787,6 +787,10 @@ void StackPopupCoordinator::installMonitors(int sessionID) {
 
 void StackPopupCoordinator::mouseDown(const platform::PointerEvent& event) {
     using Kind = platform::PointerEventKind;
+    if (event.kind == Kind::escapeKey) {
+        dismiss(false);
+        return;
+    }
     if (event.kind != Kind::leftDown && event.kind != Kind::rightDown)
         return;
     if (activeContains(event.location))

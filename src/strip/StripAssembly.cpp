@@ -165,8 +165,10 @@ StripAssembly::buildStripView(const StripHostContext& context) {
     // The shelf and Trash pop-ups stand above their chips as this strip lays them out.
     const auto strip = std::make_shared<QPointer<VuzeStripView>>();
     std::function<platform::Point()> mouseLocation;
+    std::function<std::optional<platform::Point>()> heldPointer;
     if (auto* pointer = services_.pointer) {
         mouseLocation = [pointer] { return pointer->location(); };
+        heldPointer = [pointer] { return platform::heldPointerLocation(*pointer); };
     }
     const auto token = lifetime_.token();
     auto view = std::make_unique<VuzeStripView>(
@@ -201,6 +203,7 @@ StripAssembly::buildStripView(const StripHostContext& context) {
             .activation = services_.activation(),
             .log = services_.log,
             .mouseLocation = mouseLocation,
+            .heldPointer = heldPointer,
             .animationTrace = &chipAnimationTrace(),
             .hoverTrace = services_.hoverTrace(),
             .paintFolderChip =

@@ -21,7 +21,8 @@ StripDropReceiver::StripDropReceiver(Services services)
                      .frames = services_.frames,
                      .showTrash = [&settings = services_.stores.settings] { return settings.showTrash(); },
                      .changed = [this] { services_.render(); },
-                     .onAppGapPresenceChange = services_.onAppGapPresenceChange}) {}
+                     .onAppGapPresenceChange = services_.onAppGapPresenceChange,
+                     .heldPointer = services_.heldPointer}) {}
 
 bool StripDropReceiver::dragAddsNewAppChip(const std::string& bundleID) const {
     const StripStores& stores = services_.stores;

@@ -45,6 +45,8 @@ public:
         std::function<void()> onAppGapPresenceChange;
         // Renders the strip from the current stores.
         std::function<void()> render;
+        // Where the pointer is while a mouse button is down; may be absent.
+        std::function<std::optional<platform::Point>()> heldPointer = {};
     };
 
     explicit StripDropReceiver(Services services);

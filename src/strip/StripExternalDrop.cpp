@@ -71,9 +71,23 @@ void StripExternalDrop::beginHover(const StripDropRouting::Target& target) {
 
 void StripExternalDrop::setTarget(const StripDropRouting::Target& target) {
     target_ = target;
-    const auto generation = ++generation_;
+    heldAt_ = heldPointer();
+    armWatchdog(++generation_);
+    services_.changed();
+}
+
+std::optional<platform::Point> StripExternalDrop::heldPointer() const {
+    return services_.heldPointer ? services_.heldPointer() : std::nullopt;
+}
+
+void StripExternalDrop::armWatchdog(std::uint64_t generation) {
     watchdog_ = services_.scheduler.after(kWatchdog, [this, generation] {
         if (generation_ != generation) {
+            return;
+        }
+        // Held still where the last target came: the drag rests on the strip, it did not vanish.
+        if (heldAt_ && heldPointer() == heldAt_) {
+            armWatchdog(generation);
             return;
         }
         hoverActive_ = false;
@@ -81,7 +95,6 @@ void StripExternalDrop::setTarget(const StripDropRouting::Target& target) {
         clearGhost();
         services_.changed();
     });
-    services_.changed();
 }
 
 void StripExternalDrop::endHover(bool committed) {

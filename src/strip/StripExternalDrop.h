@@ -26,8 +26,9 @@ std::vector<QUrl> droppedFoldersToPin(const std::vector<QUrl>& urls, const Trash
 // What the strip keeps while something dragged from another application hovers it: the target under the
 // pointer, the placeholder slot of an application about to join the strip (or of folders about to be
 // pinned), the width the strip is held at, and the start of the right-hand zone of folders and Trash. A
-// hover that hears nothing for 0.35 s ends; a ghost left by a committed drop goes after 1.0 s at the
-// latest. Stale timers never act on a newer drag: the watchdog compares generations. Main thread only.
+// hover that hears nothing for 0.35 s ends, unless it rests held still; a ghost left by a committed drop goes
+// after 1.0 s at the latest. Stale timers never act on a newer drag: the watchdog compares generations. Main
+// thread only.
 class StripExternalDrop {
 public:
     static constexpr platform::TimeInterval kWatchdog = 0.35;
@@ -42,6 +43,10 @@ public:
         std::function<void()> changed;
         // An application's placeholder appeared or went: the panels lay themselves out again.
         std::function<void()> onAppGapPresenceChange;
+        // Where the pointer is while a mouse button is down, none otherwise; may be absent. A drag from
+        // another X program reports a position only when the pointer moves, so a hover whose pointer rests,
+        // button down, where the last target came is still there when the watchdog fires.
+        std::function<std::optional<platform::Point>()> heldPointer = {};
     };
 
     explicit StripExternalDrop(Services services);
@@ -64,6 +69,8 @@ public:
 private:
     void setGhost(std::optional<StripDropGhost> ghost);
     void scheduleGhostTimeout();
+    void armWatchdog(std::uint64_t generation);
+    std::optional<platform::Point> heldPointer() const;
 
     Services services_;
     bool hoverActive_ = false;
@@ -71,6 +78,8 @@ private:
     std::optional<StripDropGhost> ghost_;
     std::optional<double> frozenWidth_;
     std::uint64_t generation_ = 0;
+    // Where the pointer rested, button down, at the last target.
+    std::optional<platform::Point> heldAt_;
     platform::TimerHandle watchdog_;
     platform::TimerHandle ghostTimeout_;
 };

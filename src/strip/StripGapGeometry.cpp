@@ -70,4 +70,23 @@ bool isPointInStripGap(platform::Point point, const platform::Rect& stripRect,
     return !hasWideChipGap(frames, minGap); // right of every chip
 }
 
+std::optional<std::size_t> hitTestChipFrame(platform::Point point, std::span<const ChipFrame> chips,
+                                            double horizontalSlop) {
+    std::optional<std::size_t> best;
+    double bestDistance = 0;
+    for (std::size_t i = 0; i < chips.size(); ++i) {
+        const platform::Rect& frame = chips[i].frame;
+        if (frame.width() <= 0 || frame.height() <= 0)
+            continue;
+        if (!frame.insetBy(-horizontalSlop, 0).contains(point))
+            continue;
+        const double distance = std::max({frame.minX() - point.x, point.x - frame.maxX(), 0.0});
+        if (!best || distance < bestDistance || (distance == bestDistance && chips[i].id < chips[*best].id)) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
 } // namespace wrenfold::stripgap

@@ -2,6 +2,10 @@
 
 #include "platform/Geometry.h"
 
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string_view>
 #include <vector>
 
 namespace wrenfold {
@@ -21,6 +25,19 @@ bool isPointInStripGap(platform::Point point, const platform::Rect& stripRect,
 // gap, so that one wide gap is the only place the test answers yes.
 bool isPointInStripGap(platform::Point point, const platform::Rect& stripRect,
                        const std::vector<platform::Rect>& frames, double minGap, double edgeSlop);
+
+// A chip as the hover test sees it: its id and its frame in the strip's space.
+struct ChipFrame {
+    std::string_view id;
+    platform::Rect frame;
+};
+
+// The chip under a point, each chip widened by `horizontalSlop` on its left and right, so that the pointer in
+// the narrow gap between two chips hovers the nearer one: the chip whose own frame lies nearest along x (0
+// within it) wins, and on a tie the id that sorts first. Chips without an area never qualify. The answer is
+// an index into `chips`.
+std::optional<std::size_t> hitTestChipFrame(platform::Point point, std::span<const ChipFrame> chips,
+                                            double horizontalSlop);
 
 } // namespace stripgap
 } // namespace wrenfold

@@ -126,12 +126,7 @@ void StripPointerInput::refreshHover() {
     const bool dropHovering =
         externalDrop.isHoverActive() || (ghost && ghost->zone == StripDropGhost::Zone::live);
     if (point && !dropHovering) {
-        if (const auto index = services_.presenter.layout().hitTest(*point)) {
-            const StripChip& chip = services_.feed.chips()[*index];
-            if (chip.kind != StripChip::Kind::divider && chip.kind != StripChip::Kind::dropGhost) {
-                hovered = chip.entryID;
-            }
-        }
+        hovered = hoveredChipAt(*point);
     }
     // While a chip rides the carrier nothing else lights up under it, but the chip it belongs to.
     if (hovered && hoverSuppressed_ && hovered != hoverExemptEntryID_) {
@@ -146,6 +141,27 @@ void StripPointerInput::refreshHover() {
     const auto* slot = hovered ? services_.presenter.layout().slot(*hovered) : nullptr;
     hoveredAnchor_ = slot ? stripScreenRect(*services_.surface.frames, slot->frame) : std::nullopt;
     refreshTitleTooltip();
+}
+
+std::optional<std::string> StripPointerInput::hoveredChipAt(platform::Point point) {
+    const StripRowLayout& layout = services_.presenter.layout();
+    if (point.x < 0 || point.x > layout.barSize.width) {
+        return std::nullopt; // a chip scrolled out of the bar
+    }
+    const auto& chips = services_.feed.chips();
+    hoverFrames_.clear();
+    hoverChipIndexes_.clear();
+    for (std::size_t i = 0; i < layout.slots.size() && i < chips.size(); ++i) {
+        if (chips[i].kind == StripChip::Kind::divider || chips[i].kind == StripChip::Kind::dropGhost) {
+            continue;
+        }
+        hoverFrames_.push_back({chips[i].entryID, layout.slots[i].frame});
+        hoverChipIndexes_.push_back(i);
+    }
+    // Between two chips the nearer one stays lit, so the hover does not flicker off in the gap.
+    const auto hit =
+        stripgap::hitTestChipFrame(point, hoverFrames_, kHoverSlop * services_.feed.metrics().scale);
+    return hit ? std::optional<std::string>(chips[hoverChipIndexes_[*hit]].entryID) : std::nullopt;
 }
 
 void StripPointerInput::refreshTitleTooltip() {

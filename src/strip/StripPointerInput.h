@@ -7,6 +7,7 @@
 #include "platform/Geometry.h"
 #include "strip/StripChip.h"
 #include "strip/StripEntryProjection.h"
+#include "strip/StripGapGeometry.h"
 
 #include <functional>
 #include <memory>
@@ -110,6 +111,10 @@ public:
     bool isResizeDragActive() const { return grip_->isDragActive(); }
 
 private:
+    // How far beyond its sides a chip still takes the hover, at the strip's standard height.
+    static constexpr double kHoverSlop = 2;
+
+    std::optional<std::string> hoveredChipAt(platform::Point point);
     void refreshTitleTooltip();
     // The pointer's last position on screen, from the strip's space; records it first.
     platform::Point notePointer(platform::Point stripPoint);
@@ -124,6 +129,9 @@ private:
     std::optional<std::string> pressedEntryID_;
     bool hoverSuppressed_ = false;
     std::optional<std::string> hoverExemptEntryID_;
+    // The hover test's chips, kept between pointer moves so that a move allocates nothing.
+    std::vector<stripgap::ChipFrame> hoverFrames_;
+    std::vector<std::size_t> hoverChipIndexes_;
     platform::Point pointerOnScreen_;
     bool mouseButtonDown_ = false;
     bool gripHovered_ = false;

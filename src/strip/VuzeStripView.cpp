@@ -120,7 +120,8 @@ VuzeStripView::VuzeStripView(Stores stores, Services services, Surface surface, 
                                     .onCommitTrash = callbacks_.onCommitTrash,
                                     .onCommitDrop = callbacks_.onCommitDrop,
                                     .onAppGapPresenceChange = callbacks_.onNaturalSizeChange,
-                                    .render = render});
+                                    .render = render,
+                                    .heldPointer = services.heldPointer});
     animator_ = std::make_unique<StripChipAnimator>(
         StripChipAnimator::Services{.clock = services.clock,
                                     .scheduler = services.scheduler,

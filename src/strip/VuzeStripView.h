@@ -87,6 +87,9 @@ public:
         platform::SystemLog& log;
         // The pointer on screen now; without it the strip's own mouse events tell where the pointer is.
         std::function<platform::Point()> mouseLocation = {};
+        // Where the pointer is while a mouse button is down, none otherwise or where that cannot be told; a
+        // drag from another program resting on the strip stays while it is held still.
+        std::function<std::optional<platform::Point>()> heldPointer = {};
         // Records the chips' hover and press animations while its switch is on; may be absent.
         ChipAnimationTrace* animationTrace = nullptr;
         // The developer's hover trace: the pointer and the strip's place on screen; may be absent.

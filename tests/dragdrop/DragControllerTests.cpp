@@ -449,6 +449,21 @@ TEST_F(DragControllerTest, NothingOutlivesTheEndOfADrag) {
     EXPECT_FALSE(carriers.shown);
 }
 
+// A release that no monitor heard still ends the drag within one poll, once the session says no button is
+// down; while it cannot say, the drag waits for the monitors.
+TEST_F(DragControllerTest, TheReleasePollEndsADragWhoseReleaseNoMonitorHeard) {
+    begin(stripChip(), {100, 20});
+    drag.handlePointerMove({600, 300});
+    run(0.5);
+    EXPECT_TRUE(drag.draggingPayload());
+    pointer.setButtonDown(true);
+    run(0.5);
+    EXPECT_TRUE(drag.draggingPayload());
+    pointer.setButtonDown(false);
+    run(0.08);
+    EXPECT_FALSE(drag.draggingPayload());
+}
+
 TEST_F(DragControllerTest, HoverHoldEndsWhenThePointerMovesOrAfterThreeSeconds) {
     begin(stripChip(), {100, 20});
     drag.endDrag();

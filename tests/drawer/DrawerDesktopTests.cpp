@@ -208,6 +208,12 @@ TEST_F(DrawerDesktopTest, ApplicationsDraggedFromOutsideOpenGhostCellsThatTheirD
     // Moving over the ghost slots keeps them where they are.
     move(drawer.cellFrames().at("com.example.new").center());
     EXPECT_EQ(drawer.displayedIDs(), ghosted);
+    // Held still with the button down, a drag from another X program reports nothing: its ghost stays.
+    pointer.setButtonDown(true);
+    move(drawer.cellFrames().at("com.example.new").center());
+    run(3);
+    EXPECT_EQ(drawer.displayedIDs(), ghosted);
+    pointer.setButtonDown(std::nullopt);
 
     // A drag that hears nothing for a second loses its ghost; leaving the plate loses it at once.
     run(1.1);

@@ -93,6 +93,17 @@ TEST_F(DrawerTest, AClickOnTheStripClosesItButADragFromThereDoesNot) {
     EXPECT_FALSE(unit->drawerWantsOpen());
 }
 
+// The session reports presses on every window, the strip's among them; only the strip's own events tell a
+// click there from the start of a drag, so a press reported from outside does not close the drawer.
+TEST_F(DrawerTest, APressTheSessionReportsOnTheStripLeavesItToTheStripAndEscapeClosesIt) {
+    unit->openDrawer();
+    const platform::Rect strip = unit->dockPanel()->frame().insetBy(20, 20);
+    pointer.send({PointerEventKind::leftDown, {strip.minX() + 30, strip.midY()}});
+    EXPECT_TRUE(unit->drawerWantsOpen());
+    pointer.send({PointerEventKind::escapeKey, {100, 600}});
+    EXPECT_FALSE(unit->drawerWantsOpen());
+}
+
 TEST_F(DrawerTest, ReopeningDuringTheFadeKeepsItShown) {
     unit->openDrawer();
     unit->closeDrawer();

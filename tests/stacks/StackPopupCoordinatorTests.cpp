@@ -166,6 +166,13 @@ TEST_F(StackPopupCoordinatorTest, ChipPressesToggleAndASecondaryClickOnTheChipCl
     EXPECT_FALSE(popups->sessions().active());
     // Above the strip even when the strip's level was raised.
     EXPECT_EQ(popups->exitingPanel()->level(), 26);
+    // Escape, wherever the pointer is, closes it as a click elsewhere does.
+    platform.run(0.3);
+    popups->toggle(content, FolderPopupOrigin::pinnedFolder, kChip);
+    platform.run(0.3);
+    ASSERT_TRUE(popups->sessions().active());
+    click({720, 200}, PointerEventKind::escapeKey);
+    EXPECT_FALSE(popups->sessions().active());
 }
 
 TEST_F(StackPopupCoordinatorTest, APopUpClosedBeforeItShowedGoesAtOnceAndAnImmediateCloseSkipsTheFade) {

@@ -1,6 +1,7 @@
 #include "StripDesktopFixture.h"
 
 #include "folders/PinnedFolderStore.h"
+#include "platform/sim/SimPointer.h"
 #include "stores/KeptAppStore.h"
 #include "strip/StripExternalDrop.h"
 
@@ -99,6 +100,42 @@ TEST_F(ExternalDropTests, AHoverWithoutTargetsEndsAfterTheWatchdogAndACommittedG
     EXPECT_EQ(drop.ghost(), std::nullopt);
 }
 
+// A drag from another X program reports the pointer only when it moves: held still, button down, over the
+// strip, its gap stays; once the pointer moves without a report, or the button comes up, the watchdog ends
+// it.
+TEST_F(ExternalDropTests, ADragHeldStillOverTheStripKeepsItsGapUntilItMovesAwayOrLetsGo) {
+    platform::SimPointer pointer({150, 20});
+    StripExternalDrop held{{.scheduler = platform.scheduler,
+                            .frames = frames,
+                            .showTrash = [] { return true; },
+                            .changed = [] {},
+                            .onAppGapPresenceChange = [] {},
+                            .heldPointer = [&] { return platform::heldPointerLocation(pointer); }}};
+    const auto hover = [&] {
+        held.beginHover(keepApp);
+        held.keepWidthFree();
+        held.updateGhost(keepApp, "com.x", false, 50);
+    };
+    pointer.setButtonDown(true);
+    hover();
+    platform.scheduler.advance(5);
+    EXPECT_TRUE(held.isHoverActive());
+    EXPECT_TRUE(held.ghost());
+
+    // It moved on without a report: the drag left for somewhere that does not tell the strip.
+    pointer.warpTo({600, 300});
+    platform.scheduler.advance(0.36);
+    EXPECT_FALSE(held.isHoverActive());
+    EXPECT_EQ(held.ghost(), std::nullopt);
+
+    // Let go where it rested, with no drop reported: the drag is gone.
+    pointer.warpTo({150, 20});
+    hover();
+    pointer.setButtonDown(false);
+    platform.scheduler.advance(0.36);
+    EXPECT_FALSE(held.isHoverActive());
+}
+
 TEST(NearestFrameTests, TheNearestMiddleWinsAndTheFirstIdentifierOnATie) {
     const StripFrameBox::Frames frames = {{"b", platform::Rect(0, 0, 10, 10)},
                                           {"a", platform::Rect(0, 0, 10, 10)},
@@ -138,6 +175,25 @@ struct StripDrops : StripDesktopTest {
         data.setUrls(urls);
     }
 };
+
+// On X11 another program's drag reports nothing while it rests: held still with the button down, its
+// placeholder stays; once the button is up the watchdog takes it away.
+TEST_F(StripDrops, AnApplicationHeldStillOverTheStripKeepsItsPlaceholder) {
+    install("com.example.player");
+    open(launch("com.example.editor"), "Notes");
+    auto& view = startStrip();
+    carry({"/Applications/com.example.player.app"});
+    pointer.setButtonDown(true);
+    dragTo(5, true);
+    dragTo(6, false);
+    ASSERT_TRUE(view.externalDropState().ghost());
+    platform.scheduler.advance(3);
+    EXPECT_TRUE(view.externalDropState().isHoverActive());
+    EXPECT_TRUE(view.externalDropState().ghost());
+    pointer.setButtonDown(false);
+    platform.scheduler.advance(0.4);
+    EXPECT_FALSE(view.externalDropState().ghost());
+}
 
 TEST_F(StripDrops, DroppedApplicationsAreKeptWhereTheyLandAndADocumentChangesNothing) {
     install("com.example.player");

@@ -49,5 +49,30 @@ TEST(StripGap, EmptyStripSpaceWithAndWithoutTheEdgeSlop) {
     EXPECT_FALSE(isPointInStripGap({5, 20}, kStrip, {}, 25, 2.5)); // no chips, nothing laid out
 }
 
+TEST(StripGap, TheChipUnderThePointerWithItsSlopIsTheNearerOneAndOnATieTheFirstById) {
+    // B is listed first, so only the ids decide a tie.
+    const std::vector<ChipFrame> chips = {
+        {"B", Rect(44, 0, 40, 54)}, {"A", Rect(0, 0, 40, 54)}, {"empty", Rect(90, 0, 0, 54)}};
+    struct Case {
+        Point point;
+        std::optional<std::string_view> id;
+    };
+    const std::vector<Case> cases = {
+        {{42, 10}, "A"},           // 2 from both
+        {{41, 10}, "A"},           // nearer A
+        {{43.5, 10}, "B"},         // nearer B
+        {{-3, 10}, "A"},           // within the slop left of the row
+        {{-5, 10}, std::nullopt},  // beyond it
+        {{20, 60}, std::nullopt},  // the slop is only sideways
+        {{90, 10}, std::nullopt},  // a chip without width never answers
+        {{100, 10}, std::nullopt}, // past the row
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.point.x << "," << c.point.y);
+        const auto hit = hitTestChipFrame(c.point, chips, 4);
+        EXPECT_EQ(hit ? std::optional(chips[*hit].id) : std::nullopt, c.id);
+    }
+}
+
 } // namespace
 } // namespace wrenfold::stripgap

@@ -86,6 +86,20 @@ TEST_F(Hover, NoBubbleInTheQuietStyleOrBeforeTheStripIsPlaced) {
     EXPECT_TRUE(std::holds_alternative<WindowTitleTooltipExit>(tooltipEvents[1]));
 }
 
+// The gap between two chips belongs to the nearer one, so the hover does not go out and back on the way.
+TEST_F(Hover, ThePointerBetweenTwoChipsHoversTheNearerOne) {
+    // The kept player stands left of the running editor.
+    const std::string player = "app-com.example.player";
+    const auto& left = strip->rowLayout().slot(player)->frame;
+    const auto& right = strip->rowLayout().slot(editorChip)->frame;
+    ASSERT_LT(left.maxX(), right.minX());
+    const double y = left.midY();
+    strip->pointerMoved(platform::Point{left.maxX() + 0.5, y});
+    EXPECT_EQ(strip->hoveredEntryID(), player);
+    strip->pointerMoved(platform::Point{right.minX() - 0.5, y});
+    EXPECT_EQ(strip->hoveredEntryID(), editorChip);
+}
+
 // The pointer service on screen at a point of the strip's space.
 struct Tracking : Hover {
     void SetUp() override {

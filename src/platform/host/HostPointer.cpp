@@ -1,12 +1,17 @@
 #include "platform/host/HostPointer.h"
 
+#include "platform/Scheduler.h"
+
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
 
+#include <cstdlib>
 #include <vector>
+
+#include <xcb/xcb.h>
 
 namespace wrenfold::platform {
 namespace {
@@ -33,6 +38,7 @@ HostPointer::HostPointer() : sampler_(new QTimer(this)) {
 }
 
 HostPointer::~HostPointer() {
+    lifetime_.end();
     while (hideDepth_ > 0)
         showCursor();
     if (resizeCursorSet_)
@@ -41,6 +47,38 @@ HostPointer::~HostPointer() {
 
 Point HostPointer::location() const {
     return toScreen(QCursor::pos());
+}
+
+std::optional<bool> isButtonDownOn(xcb_connection_t* connection) {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    auto* reply = xcb_query_pointer_reply(connection, xcb_query_pointer(connection, screen->root), nullptr);
+    if (!reply)
+        return std::nullopt;
+    constexpr std::uint16_t kButtons = XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3;
+    const bool down = (reply->mask & kButtons) != 0;
+    std::free(reply);
+    return down;
+}
+
+std::optional<bool> HostPointer::isButtonDown() const {
+    // The server's answer: a release that went to another client, or that nobody reported, shows there.
+    if (auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
+        return isButtonDownOn(x11->connection());
+    return QGuiApplication::mouseButtons() != Qt::NoButton;
+}
+
+std::function<void(PointerEventKind)> HostPointer::sessionEvents(Scheduler& scheduler) {
+    return [&scheduler, token = lifetime_.token(), this](PointerEventKind kind) {
+        scheduler.post(token, [this, kind] { deliverSessionEvent(kind); });
+    };
+}
+
+void HostPointer::deliverSessionEvent(PointerEventKind kind) {
+    const bool press = kind != PointerEventKind::escapeKey;
+    // A press on a window of ours is the local monitors' (Qt asks the server which top-level is there).
+    if (press && QGuiApplication::topLevelAt(QCursor::pos()))
+        return;
+    deliver(PointerMonitorScope::global, {kind, location()});
 }
 
 WorkspaceObservation HostPointer::addMonitor(PointerMonitorScope scope,

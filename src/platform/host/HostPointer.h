@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Lifetime.h"
 #include "platform/Pointer.h"
 #include "platform/PointerMonitors.h"
 
@@ -9,29 +10,45 @@
 #include <memory>
 
 class QTimer;
+struct xcb_connection_t;
 
 namespace wrenfold::platform {
 
-// The real pointer through Qt. Local monitors see the pointer events of this application's windows; the
-// window system tells an application nothing about the pointer over other applications' windows, so global
-// monitors are fed by sampling the pointer's position at 30 Hz while any exists, which reports moves only.
+class Scheduler;
+
+// Whether the X server behind `connection` has a mouse button down (its QueryPointer mask); none when it
+// does not answer.
+std::optional<bool> isButtonDownOn(xcb_connection_t* connection);
+
+// The real pointer through Qt. Local monitors see the pointer events of this application's windows. Global
+// monitors see the pointer's moves over other applications' windows by sampling its position at 30 Hz while
+// any exists, and the presses (and Escape) the session reports through `sessionEvents`, where a session can
+// tell them.
 class HostPointer final : public QObject, public Pointer {
 public:
     HostPointer();
     ~HostPointer() override;
 
     Point location() const override;
+    // On an X server its pointer's button mask (QueryPointer); elsewhere what the toolkit last heard.
+    std::optional<bool> isButtonDown() const override;
     WorkspaceObservation addMonitor(PointerMonitorScope scope,
                                     std::function<void(const PointerEvent&)> handler) override;
     void setCursor(CursorShape shape) override;
     void hideCursor() override;
     void showCursor() override;
 
+    // Where the session's presses and Escape keys go, from any thread: each reaches the global monitors on
+    // the main thread, at the pointer's location then, unless the press fell on one of this application's
+    // windows, which its local monitors report. Nothing arrives once the pointer is gone.
+    std::function<void(PointerEventKind)> sessionEvents(Scheduler& scheduler);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void deliver(PointerMonitorScope scope, const PointerEvent& event);
+    void deliverSessionEvent(PointerEventKind kind);
     void updateSampling();
 
     int nextMonitorID_ = 0;
@@ -40,6 +57,7 @@ private:
     Point lastSampled_;
     bool resizeCursorSet_ = false;
     int hideDepth_ = 0;
+    Lifetime lifetime_;
 };
 
 } // namespace wrenfold::platform

@@ -16,6 +16,7 @@ public:
     explicit SimPointer(Point location = {}) : location_(location) {}
 
     Point location() const override { return location_; }
+    std::optional<bool> isButtonDown() const override { return buttonDown_; }
     WorkspaceObservation addMonitor(PointerMonitorScope scope,
                                     std::function<void(const PointerEvent&)> handler) override;
     void setCursor(CursorShape shape) override { cursors_.push_back(shape); }
@@ -29,6 +30,8 @@ public:
     }
     // Moves the pointer without any event, as a pointer resting during a drag from another application.
     void warpTo(Point location) { location_ = location; }
+    // What the session says of the buttons; unknown until a test sets it.
+    void setButtonDown(std::optional<bool> down) { buttonDown_ = down; }
 
     std::size_t monitorCount(PointerMonitorScope scope) const;
     const std::vector<CursorShape>& cursorChanges() const { return cursors_; }
@@ -37,6 +40,7 @@ public:
 
 private:
     Point location_;
+    std::optional<bool> buttonDown_;
     int nextMonitorID_ = 0;
     // Shared with the registrations, which may outlive the pointer.
     std::shared_ptr<PointerMonitors> monitors_ = std::make_shared<PointerMonitors>();

@@ -3,6 +3,8 @@
 #include "platform/Scheduler.h"
 #include "platform/SystemLog.h"
 #include "platform/x11/X11RawInput.h"
+#include "platform/x11/X11ScrollReversal.h"
+#include "platform/x11/X11SwipeSamples.h"
 
 #include <atomic>
 #include <chrono>
@@ -50,6 +52,11 @@ public:
     // Reading thread: keeps which keys are down, so that modifiers and repeats are known.
     void handle(const X11RawInput::Event& event, const x11::X11Keyboard& keyboard) {
         using Kind = X11RawInput::Event::Kind;
+        if (auto gesture = swipes_.sample(event)) {
+            if (enabled_)
+                onEvent_(*gesture, *this);
+            return;
+        }
         if (event.kind == Kind::keyRelease) {
             down_.erase(event.detail);
             return;
@@ -78,6 +85,7 @@ private:
     std::function<void(const InputEvent&, TapHandOff&)> onEvent_;
     std::atomic<bool> enabled_ = true;
     std::set<std::uint32_t> down_;
+    x11::X11SwipeSamples swipes_;
 };
 
 X11EventTaps::X11EventTaps(std::string display, Scheduler& scheduler, SystemLog& log)
@@ -90,7 +98,8 @@ std::unique_ptr<InputTap> X11EventTaps::tapInput(std::function<void(const InputE
         display_.empty() ? nullptr : display_.c_str(),
         [input = tap.get()](const X11RawInput::Event& event, const x11::X11Keyboard& keyboard) {
             input->handle(event, keyboard);
-        });
+        },
+        X11RawInput::Swipes::read);
     if (!raw) {
         Logger(log_, "x11").error("[input] no input tap: {}", {pub(raw.error())});
         return nullptr;
@@ -101,7 +110,12 @@ std::unique_ptr<InputTap> X11EventTaps::tapInput(std::function<void(const InputE
 
 std::unique_ptr<ScrollTap> X11EventTaps::tapScrollWheel(std::function<void(ScrollWheelEvent&)>,
                                                         std::function<void(TapDisableReason)>) {
-    return nullptr;
+    auto reversal = x11::X11ScrollReversal::open(display_.empty() ? nullptr : display_.c_str(), log_);
+    if (!reversal) {
+        Logger(log_, "x11").error("[input] the wheel cannot be reversed: {}", {pub(reversal.error())});
+        return nullptr;
+    }
+    return std::move(*reversal);
 }
 
 std::vector<KeyCombination> X11EventTaps::fullScreenKeys() const {

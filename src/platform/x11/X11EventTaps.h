@@ -13,8 +13,10 @@ class SystemLog;
 // events, whatever window has the focus), as the platform's virtual key codes and modifier bits, with a
 // press of a key already down marked as a repeat. The events reach their windows whatever the tap does: an
 // X client can only watch them, so the hand-off to the main thread holds nothing up, and no tap is ever
-// switched off by the system. Clicks are not reported: no title bar here has a full-screen button, and a
-// click on a title bar is the window manager's. Scroll events cannot be rewritten, so there is no scroll tap.
+// switched off by the system. Three-finger swipes on a trackpad come as gesture samples where the server has
+// XInput 2.4 and no window under the pointer takes them. Clicks are not reported: no title bar here has a
+// full-screen button, and a click on a title bar is the window manager's. Scroll events cannot be rewritten:
+// the scroll tap reverses the wheel through each device's own libinput setting instead (`X11ScrollReversal`).
 class X11EventTaps final : public EventTaps {
 public:
     // `display` names the X server (the environment's DISPLAY when empty); hand-offs reach the main thread

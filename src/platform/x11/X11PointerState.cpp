@@ -10,20 +10,53 @@ namespace wrenfold::platform {
 
 using x11::X11RawInput;
 
+namespace {
+constexpr std::uint32_t kVirtualKeyEscape = 53;
+
+std::optional<PointerEventKind> sessionEventOf(const X11RawInput::Event& event,
+                                               const x11::X11Keyboard& keyboard) {
+    using Kind = X11RawInput::Event::Kind;
+    if (event.kind == Kind::keyPress) {
+        const auto code = keyboard.virtualKeyCode(static_cast<xcb_keycode_t>(event.detail));
+        return code && *code == kVirtualKeyEscape ? std::optional(PointerEventKind::escapeKey) : std::nullopt;
+    }
+    if (event.kind != Kind::buttonPress)
+        return std::nullopt;
+    switch (event.detail) {
+    case 1:
+        return PointerEventKind::leftDown;
+    case 3:
+        return PointerEventKind::rightDown;
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+        return std::nullopt; // the wheel's steps
+    default:
+        return PointerEventKind::otherDown;
+    }
+}
+} // namespace
+
 struct X11PointerState::Zooms {
     std::mutex mutex;
     TitleBarZooms value;
 };
 
-std::expected<std::unique_ptr<X11PointerState>, std::string> X11PointerState::open(const std::string& display,
-                                                                                   const Pointer& pointer) {
+std::expected<std::unique_ptr<X11PointerState>, std::string>
+X11PointerState::open(const std::string& display, const Pointer& pointer,
+                      std::function<void(PointerEventKind)> onSessionEvent) {
     auto count = std::make_shared<std::atomic<std::uint32_t>>(0);
     auto raw =
         X11RawInput::open(display.empty() ? nullptr : display.c_str(),
-                          [count](const X11RawInput::Event& event, const x11::X11Keyboard&) {
+                          [count, onSessionEvent = std::move(onSessionEvent)](
+                              const X11RawInput::Event& event, const x11::X11Keyboard& keyboard) {
                               // Unsigned: the count wraps around as the system's does.
                               if (event.kind == X11RawInput::Event::Kind::buttonPress && event.detail == 1)
                                   count->fetch_add(1);
+                              if (onSessionEvent)
+                                  if (const auto kind = sessionEventOf(event, keyboard))
+                                      onSessionEvent(*kind);
                           });
     if (!raw)
         return std::unexpected(raw.error());

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/Pointer.h"
 #include "platform/PointerState.h"
 
 #include <atomic>
 #include <expected>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,10 +25,12 @@ public:
     // The window manager's time between the two clicks of a double-click on a title bar (openbox's default).
     static constexpr TimeInterval kDoubleClickInterval = 0.5;
 
-    // Counts on `display` (the environment's DISPLAY when empty); `pointer` says where the pointer is. The
-    // error says why the presses cannot be seen.
-    static std::expected<std::unique_ptr<X11PointerState>, std::string> open(const std::string& display,
-                                                                             const Pointer& pointer);
+    // Counts on `display` (the environment's DISPLAY when empty); `pointer` says where the pointer is. Each
+    // press of a button (the wheel's are no presses) and of Escape goes to `onSessionEvent`, on a thread of
+    // its own. The error says why the presses cannot be seen.
+    static std::expected<std::unique_ptr<X11PointerState>, std::string>
+    open(const std::string& display, const Pointer& pointer,
+         std::function<void(PointerEventKind)> onSessionEvent = {});
     ~X11PointerState() override;
 
     std::uint32_t leftMouseDownCount() const override { return *count_; }

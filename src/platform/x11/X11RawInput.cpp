@@ -14,7 +14,7 @@ std::unexpected<std::string> failure(xcb_connection_t* connection, std::string w
 } // namespace
 
 std::expected<std::unique_ptr<X11RawInput>, std::string> X11RawInput::open(const char* display,
-                                                                           Handler onEvent) {
+                                                                           Handler onEvent, Swipes swipes) {
     int screenNumber = 0;
     xcb_connection_t* connection = xcb_connect(display, &screenNumber);
     if (xcb_connection_has_error(connection))
@@ -22,11 +22,12 @@ std::expected<std::unique_ptr<X11RawInput>, std::string> X11RawInput::open(const
     const auto* extension = xcb_get_extension_data(connection, &xcb_input_id);
     if (!extension || !extension->present)
         return failure(connection, "the X server has no XInput extension");
-    // Raw events reach a client that is not grabbing only from version 2.1 on.
+    // Raw events reach a client that is not grabbing only from version 2.1 on; swipes came with 2.4.
     auto* version =
-        xcb_input_xi_query_version_reply(connection, xcb_input_xi_query_version(connection, 2, 2), nullptr);
-    const bool recent = version && (version->major_version > 2 ||
-                                    (version->major_version == 2 && version->minor_version >= 1));
+        xcb_input_xi_query_version_reply(connection, xcb_input_xi_query_version(connection, 2, 4), nullptr);
+    const auto minor = version && version->major_version == 2 ? version->minor_version : 0;
+    const bool recent = version && (version->major_version > 2 || minor >= 1);
+    const bool hasSwipes = version && (version->major_version > 2 || minor >= 4);
     std::free(version);
     if (!recent)
         return failure(connection, "the X server's XInput is older than 2.1");
@@ -35,17 +36,31 @@ std::expected<std::unique_ptr<X11RawInput>, std::string> X11RawInput::open(const
     for (int i = 0; i < screenNumber && screens.rem > 0; ++i)
         xcb_screen_next(&screens);
     const xcb_window_t root = screens.data->root;
+    // One mask per device and window: the swipes (event numbers 30 to 32, into the mask's second word) are
+    // selected with the raw events. Not raw, a swipe reaches the root only where no window under the pointer
+    // takes it, and a server may give one client alone the swipes of a window: refused, the keys and
+    // buttons are read without them.
+    constexpr std::uint32_t kRaw =
+        XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE |
+        XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE;
     struct {
         xcb_input_event_mask_t head;
-        std::uint32_t bits;
-    } mask{{XCB_INPUT_DEVICE_ALL_MASTER, 1},
-           XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE |
-               XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE};
-    auto* selected =
-        xcb_request_check(connection, xcb_input_xi_select_events_checked(connection, root, 1, &mask.head));
-    if (selected) {
-        std::free(selected);
-        return failure(connection, "the X server refused raw input events");
+        std::uint32_t bits[2];
+    } mask{{XCB_INPUT_DEVICE_ALL_MASTER, 2},
+           {kRaw | (1u << XCB_INPUT_GESTURE_SWIPE_BEGIN) | (1u << XCB_INPUT_GESTURE_SWIPE_UPDATE),
+            1u << (XCB_INPUT_GESTURE_SWIPE_END - 32)}};
+    const auto select = [&] {
+        auto* refused = xcb_request_check(
+            connection, xcb_input_xi_select_events_checked(connection, root, 1, &mask.head));
+        const bool accepted = refused == nullptr;
+        std::free(refused);
+        return accepted;
+    };
+    if (swipes == Swipes::ignored || !hasSwipes || !select()) {
+        mask.head.mask_len = 1;
+        mask.bits[0] = kRaw;
+        if (!select())
+            return failure(connection, "the X server refused raw input events");
     }
     // A window of ours that nobody sees: a message to it wakes the reading thread when it is to stop.
     const xcb_window_t wakeWindow = xcb_generate_id(connection);
@@ -85,31 +100,48 @@ void X11RawInput::run() {
             keyboard_.mappingChanged(reinterpret_cast<xcb_mapping_notify_event_t*>(raw));
             continue;
         }
-        if (type != XCB_GE_GENERIC)
-            continue;
-        const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(raw);
-        if (generic->extension != opcode_)
-            continue;
+        if (const auto seen = decode(*raw, opcode_))
+            onEvent_(*seen, keyboard_);
+    }
+}
+
+std::optional<X11RawInput::Event> X11RawInput::decode(const xcb_generic_event_t& event, std::uint8_t opcode) {
+    if ((event.response_type & 0x7F) != XCB_GE_GENERIC)
+        return std::nullopt;
+    const auto& generic = reinterpret_cast<const xcb_ge_generic_event_t&>(event);
+    if (generic.extension != opcode)
+        return std::nullopt;
+    using Kind = Event::Kind;
+    switch (generic.event_type) {
+    case XCB_INPUT_RAW_KEY_PRESS:
+    case XCB_INPUT_RAW_KEY_RELEASE:
+    case XCB_INPUT_RAW_BUTTON_PRESS:
+    case XCB_INPUT_RAW_BUTTON_RELEASE: {
         // Key and button raw events share one layout.
-        const auto* input = reinterpret_cast<const xcb_input_raw_key_press_event_t*>(raw);
-        Event seen{.detail = input->detail};
-        switch (generic->event_type) {
-        case XCB_INPUT_RAW_KEY_PRESS:
-            seen.kind = Event::Kind::keyPress;
-            break;
-        case XCB_INPUT_RAW_KEY_RELEASE:
-            seen.kind = Event::Kind::keyRelease;
-            break;
-        case XCB_INPUT_RAW_BUTTON_PRESS:
-            seen.kind = Event::Kind::buttonPress;
-            break;
-        case XCB_INPUT_RAW_BUTTON_RELEASE:
-            seen.kind = Event::Kind::buttonRelease;
-            break;
-        default:
-            continue;
-        }
-        onEvent_(seen, keyboard_);
+        const auto& input = reinterpret_cast<const xcb_input_raw_key_press_event_t&>(event);
+        const Kind kind = generic.event_type == XCB_INPUT_RAW_KEY_PRESS      ? Kind::keyPress
+                          : generic.event_type == XCB_INPUT_RAW_KEY_RELEASE  ? Kind::keyRelease
+                          : generic.event_type == XCB_INPUT_RAW_BUTTON_PRESS ? Kind::buttonPress
+                                                                             : Kind::buttonRelease;
+        return Event{.kind = kind, .detail = input.detail};
+    }
+    case XCB_INPUT_GESTURE_SWIPE_BEGIN:
+    case XCB_INPUT_GESTURE_SWIPE_UPDATE:
+    case XCB_INPUT_GESTURE_SWIPE_END: {
+        // The three share one layout; the deltas are 16.16 fixed point.
+        const auto& swipe = reinterpret_cast<const xcb_input_gesture_swipe_begin_event_t&>(event);
+        const auto fixed = [](xcb_input_fp1616_t value) { return static_cast<double>(value) / 65536.0; };
+        return Event{.kind = generic.event_type == XCB_INPUT_GESTURE_SWIPE_BEGIN    ? Kind::swipeBegin
+                             : generic.event_type == XCB_INPUT_GESTURE_SWIPE_UPDATE ? Kind::swipeUpdate
+                                                                                    : Kind::swipeEnd,
+                     .detail = swipe.detail,
+                     .deltaX = fixed(swipe.delta_unaccel_x),
+                     .deltaY = fixed(swipe.delta_unaccel_y),
+                     .cancelled =
+                         (swipe.flags & XCB_INPUT_GESTURE_SWIPE_EVENT_FLAGS_GESTURE_SWIPE_CANCELLED) != 0};
+    }
+    default:
+        return std::nullopt;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <expected>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -20,18 +21,39 @@ namespace wrenfold::platform::x11 {
 class X11RawInput {
 public:
     struct Event {
-        enum class Kind { keyPress, keyRelease, buttonPress, buttonRelease };
+        enum class Kind {
+            keyPress,
+            keyRelease,
+            buttonPress,
+            buttonRelease,
+            swipeBegin,
+            swipeUpdate,
+            swipeEnd
+        };
         Kind kind = Kind::keyPress;
-        // The X key code, or the button number (1 is the left button).
+        // The X key code, the button number (1 is the left button), or a swipe's fingers.
         std::uint32_t detail = 0;
+        // A swipe's movement since its last event, unaccelerated, in the device's units (libinput's are
+        // those of a 1000 dpi mouse).
+        double deltaX = 0;
+        double deltaY = 0;
+        // A swipe that ended without completing.
+        bool cancelled = false;
+        bool operator==(const Event&) const = default;
     };
     using Handler = std::function<void(const Event&, const X11Keyboard&)>;
 
+    // Which events to read besides the raw keys and buttons.
+    enum class Swipes { ignored, read };
+
     // Connects to `display` (the DISPLAY of the environment when null) and calls `onEvent` on the reading
-    // thread for each event, in order, with the keyboard mapping of the moment. The error says why not
-    // (no server, or a server without XInput 2.2).
-    static std::expected<std::unique_ptr<X11RawInput>, std::string> open(const char* display,
-                                                                         Handler onEvent);
+    // thread for each event, in order, with the keyboard mapping of the moment. With `swipes` read, the
+    // trackpad swipes that reach the root window come too, where the server has XInput 2.4 (one client of
+    // the session can read them there). The error says why not (no server, or a server without XInput 2.1).
+    static std::expected<std::unique_ptr<X11RawInput>, std::string> open(const char* display, Handler onEvent,
+                                                                         Swipes swipes = Swipes::ignored);
+    // The event an XInput 2 event of the extension `opcode` stands for; none for any other.
+    static std::optional<Event> decode(const xcb_generic_event_t& event, std::uint8_t opcode);
     // Wakes and joins the thread: no event is handled afterwards.
     ~X11RawInput();
     X11RawInput(const X11RawInput&) = delete;

@@ -1,14 +1,19 @@
+#include "platform/host/HostPointer.h"
 #include "platform/host/QtScheduler.h"
 #include "platform/sim/CapturingSystemLog.h"
 #include "platform/sim/SimPointer.h"
 #include "platform/x11/X11EventTaps.h"
 #include "platform/x11/X11PointerState.h"
+#include "platform/x11/X11RawInput.h"
 #include "support/XServerTest.h"
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
+#include <xcb/xinput.h>
 
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <vector>
 
 namespace wrenfold::platform {
@@ -87,6 +92,90 @@ TEST_F(X11InputTest, PointerStateCountsTheSessionsLeftClicks) {
     EXPECT_TRUE(waitUntil([&] { return (*state)->leftMouseDownCount() == 3; }));
     EXPECT_EQ((*state)->location(), pointer.location());
     EXPECT_EQ((*state)->doubleClickInterval(), 0.5);
+}
+
+// Xvfb makes no trackpad swipes: the server's events are built here as it sends them (16.16 fixed-point
+// deltas, the unaccelerated ones read) and decoded as the reading thread does.
+TEST(X11RawInputDecoding, SwipesKeysAndButtonsFromTheServersStructs) {
+    using Event = x11::X11RawInput::Event;
+    using Kind = Event::Kind;
+    constexpr std::uint8_t kOpcode = 131;
+    const auto swipe = [](std::uint16_t type, std::uint32_t fingers, double dx, double dy,
+                          std::uint32_t flags) {
+        xcb_input_gesture_swipe_begin_event_t event{};
+        event.response_type = XCB_GE_GENERIC;
+        event.extension = kOpcode;
+        event.event_type = type;
+        event.detail = fingers;
+        event.delta_x = static_cast<xcb_input_fp1616_t>(dx * 2 * 65536); // accelerated: not what is read
+        event.delta_unaccel_x = static_cast<xcb_input_fp1616_t>(dx * 65536);
+        event.delta_unaccel_y = static_cast<xcb_input_fp1616_t>(dy * 65536);
+        event.flags = flags;
+        return event;
+    };
+    const auto decode = [](const auto& event, std::uint8_t opcode = 131) {
+        return x11::X11RawInput::decode(reinterpret_cast<const xcb_generic_event_t&>(event), opcode);
+    };
+    EXPECT_EQ(decode(swipe(XCB_INPUT_GESTURE_SWIPE_BEGIN, 3, 1.5, -2.25, 0)),
+              (Event{.kind = Kind::swipeBegin, .detail = 3, .deltaX = 1.5, .deltaY = -2.25}));
+    EXPECT_EQ(decode(swipe(XCB_INPUT_GESTURE_SWIPE_UPDATE, 4, -120.5, 0, 0)),
+              (Event{.kind = Kind::swipeUpdate, .detail = 4, .deltaX = -120.5}));
+    EXPECT_EQ(decode(swipe(XCB_INPUT_GESTURE_SWIPE_END, 3, 0, 0,
+                           XCB_INPUT_GESTURE_SWIPE_EVENT_FLAGS_GESTURE_SWIPE_CANCELLED)),
+              (Event{.kind = Kind::swipeEnd, .detail = 3, .cancelled = true}));
+    // Another extension's event of the same number, and events of no interest, are nothing.
+    EXPECT_FALSE(decode(swipe(XCB_INPUT_GESTURE_SWIPE_BEGIN, 3, 1, 1, 0), kOpcode + 1));
+    EXPECT_FALSE(decode(swipe(XCB_INPUT_GESTURE_PINCH_BEGIN, 3, 1, 1, 0)));
+    xcb_input_raw_button_press_event_t button{};
+    button.response_type = XCB_GE_GENERIC;
+    button.extension = kOpcode;
+    button.event_type = XCB_INPUT_RAW_BUTTON_PRESS;
+    button.detail = 3;
+    EXPECT_EQ(decode(button), (Event{.kind = Kind::buttonPress, .detail = 3}));
+}
+
+// What a click elsewhere closes hears the presses on other applications' windows and the desktop, and
+// Escape, from the session; the wheel's steps and other keys are not presses.
+TEST_F(X11InputTest, TheSessionsPressesAndEscapeReachThePointersGlobalMonitors) {
+    HostPointer pointer;
+    std::vector<PointerEventKind> heard;
+    const auto monitor = pointer.addMonitor(PointerMonitorScope::global, [&](const PointerEvent& event) {
+        if (event.kind != PointerEventKind::moved)
+            heard.push_back(event.kind);
+    });
+    auto state = X11PointerState::open(server->display(), pointer, pointer.sessionEvents(scheduler));
+    ASSERT_TRUE(state) << state.error();
+    // On another client's window: on the desktop the window manager answers other buttons with its menus.
+    const auto window = client->open("Wrenview", "Clicks");
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(waitUntil([&] { return client->isMapped(window); }));
+    std::istringstream frame(client->send("geometry " + std::to_string(window)).value_or(""));
+    std::string word;
+    int x = 0;
+    int y = 0;
+    frame >> word >> x >> y;
+    const auto at = std::to_string(x + 30) + " " + std::to_string(y + 40);
+    client->send("click " + at + " 1");
+    client->send("click " + at + " 1 3");
+    client->send("click " + at + " 1 4");
+    client->send("click " + at + " 1 2");
+    client->send("keys 61");
+    client->send("keys ff1b");
+    EXPECT_TRUE(waitUntil([&] { return heard.size() >= 4; }));
+    EXPECT_EQ(heard, (std::vector{PointerEventKind::leftDown, PointerEventKind::rightDown,
+                                  PointerEventKind::otherDown, PointerEventKind::escapeKey}));
+}
+
+// The drag's release poll asks the server, which knows of a release whatever window it went to.
+TEST_F(X11InputTest, TheServerSaysWhetherAButtonIsDown) {
+    xcb_connection_t* connection = xcb_connect(server->display().c_str(), nullptr);
+    ASSERT_FALSE(xcb_connection_has_error(connection));
+    EXPECT_EQ(isButtonDownOn(connection), false);
+    client->send("press 1");
+    EXPECT_EQ(isButtonDownOn(connection), true);
+    client->send("release 1");
+    EXPECT_EQ(isButtonDownOn(connection), false);
+    xcb_disconnect(connection);
 }
 
 } // namespace

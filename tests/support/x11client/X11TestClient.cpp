@@ -316,16 +316,26 @@ void pressKeys(std::istringstream& in) {
         fake(XCB_KEY_RELEASE, *it);
 }
 
+// "click X Y COUNT [BUTTON]": the left button unless another is named.
 void click(std::istringstream& in) {
     int x = 0;
     int y = 0;
     int count = 0;
+    int button = 1;
     in >> x >> y >> count;
+    in >> button;
     fake(XCB_MOTION_NOTIFY, 0, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
     for (int i = 0; i < count; ++i) {
-        fake(XCB_BUTTON_PRESS, 1);
-        fake(XCB_BUTTON_RELEASE, 1);
+        fake(XCB_BUTTON_PRESS, static_cast<std::uint8_t>(button));
+        fake(XCB_BUTTON_RELEASE, static_cast<std::uint8_t>(button));
     }
+}
+
+// "press BUTTON" and "release BUTTON": one half of a click, as a drag's press and its later release.
+void pressOrRelease(const std::string& verb, std::istringstream& in) {
+    int button = 1;
+    in >> button;
+    fake(verb == "press" ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, static_cast<std::uint8_t>(button));
 }
 
 void fakeKey(std::uint8_t type, xcb_keysym_t keysym) {
@@ -418,9 +428,14 @@ bool command(const std::string& line) {
         answer("windows " + std::to_string(first) + " " + std::to_string(last));
         return true;
     }
-    if (verb == "keys" || verb == "click") {
-        verb == "keys" ? pressKeys(in) : click(in);
-        xcb_flush(connection);
+    if (verb == "keys" || verb == "click" || verb == "press" || verb == "release") {
+        if (verb == "keys")
+            pressKeys(in);
+        else if (verb == "click")
+            click(in);
+        else
+            pressOrRelease(verb, in);
+        sync();
         answer("ok");
         return true;
     }
