@@ -1,0 +1,160 @@
+#include "platform/x11/X11DesktopSettings.h"
+
+#include "platform/SystemLog.h"
+#include "platform/x11/X11Connection.h"
+#include "platform/x11/X11EventReader.h"
+#include "platform/x11/XSettingsData.h"
+
+#include <xcb/randr.h>
+#include <xcb/xfixes.h>
+
+#include <cstdlib>
+#include <span>
+#include <string_view>
+#include <variant>
+
+namespace wrenfold::platform {
+
+using x11::X11Connection;
+using x11::X11EventReader;
+
+struct X11DesktopSettings::Reading {
+    // Nothing: no manager owns the selection (or it went while it was read).
+    std::optional<x11::XSettingsData> settings;
+    std::optional<x11::XSettingsError> refused;
+};
+
+namespace {
+template <class Reply> std::unique_ptr<Reply, decltype(&std::free)> own(Reply* reply) {
+    return {reply, &std::free};
+}
+
+xcb_atom_t intern(xcb_connection_t* connection, std::string_view name) {
+    const auto reply = own(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data()),
+        nullptr));
+    return reply ? reply->atom : XCB_NONE;
+}
+} // namespace
+
+std::expected<std::unique_ptr<X11DesktopSettings>, std::string>
+X11DesktopSettings::open(const char* display, Scheduler& scheduler, SystemLog& log) {
+    auto connection = X11Connection::open(display);
+    if (!connection)
+        return std::unexpected(connection.error());
+    return std::unique_ptr<X11DesktopSettings>(
+        new X11DesktopSettings(std::move(*connection), scheduler, log));
+}
+
+X11DesktopSettings::X11DesktopSettings(std::unique_ptr<X11Connection> connection, Scheduler& scheduler,
+                                       SystemLog& log)
+    : connection_(std::move(connection)), log_(log) {
+    auto* c = connection_->xcb();
+    selection_ = intern(c, "_XSETTINGS_S" + std::to_string(connection_->screenNumber()));
+    settingsAtom_ = intern(c, "_XSETTINGS_SETTINGS");
+    manager_ = intern(c, "MANAGER");
+    // This connection hears of the manager only: the root's structure (where a new manager announces itself)
+    // and not its properties or screens, which the desktop's own connection follows.
+    const std::uint32_t rootMask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c, connection_->root(), XCB_CW_EVENT_MASK, &rootMask);
+    if (connection_->randrEventBase())
+        xcb_randr_select_input(c, connection_->root(), 0);
+    // XFixes also tells of an owner that goes without a word.
+    if (const auto* xfixes = xcb_get_extension_data(c, &xcb_xfixes_id); xfixes && xfixes->present) {
+        std::free(xcb_xfixes_query_version_reply(
+            c, xcb_xfixes_query_version(c, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION), nullptr));
+        selectionNotify_ = static_cast<std::uint8_t>(xfixes->first_event + XCB_XFIXES_SELECTION_NOTIFY);
+        xcb_xfixes_select_selection_input(c, connection_->root(), selection_,
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
+                                              XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
+                                              XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+    }
+    apply(read());
+    reader_ = std::make_unique<X11EventReader>(
+        *connection_, scheduler,
+        [this](X11EventReader::Batch batch) -> std::function<void()> {
+            bool again = false;
+            for (const auto& event : batch) {
+                const auto type = static_cast<std::uint8_t>(event->response_type & 0x7F);
+                if (type == XCB_PROPERTY_NOTIFY) {
+                    const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
+                    again |= notify->window == owner_ && notify->atom == settingsAtom_;
+                } else if (type == XCB_CLIENT_MESSAGE) {
+                    const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event.get());
+                    again |= message->type == manager_ && message->format == 32 &&
+                             message->data.data32[1] == selection_;
+                } else if (type == XCB_DESTROY_NOTIFY) {
+                    again |=
+                        reinterpret_cast<const xcb_destroy_notify_event_t*>(event.get())->window == owner_;
+                } else if (selectionNotify_ && type == *selectionNotify_) {
+                    again = true;
+                }
+            }
+            if (!again)
+                return {};
+            return [this, reading = read()]() mutable { apply(std::move(reading)); };
+        },
+        [] {});
+}
+
+X11DesktopSettings::~X11DesktopSettings() {
+    reader_.reset();
+}
+
+X11DesktopSettings::Reading X11DesktopSettings::read() {
+    auto* c = connection_->xcb();
+    const auto owner = own(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection_), nullptr));
+    const xcb_window_t now = owner ? owner->owner : XCB_NONE;
+    if (now != owner_ && now != XCB_NONE) {
+        // Its property changes, and its end.
+        const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(c, now, XCB_CW_EVENT_MASK, &mask);
+    }
+    owner_ = now;
+    if (now == XCB_NONE)
+        return {};
+    // One byte more than the largest size taken, so that a larger property shows as such.
+    constexpr std::uint32_t kWords = x11::kXSettingsMaxBytes / 4 + 1;
+    const auto reply = own(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, now, settingsAtom_, settingsAtom_, 0, kWords), nullptr));
+    // A manager that went meanwhile, or has published nothing yet.
+    if (!reply || reply->type == XCB_NONE)
+        return {};
+    if (reply->type != settingsAtom_ || reply->format != 8)
+        return {std::nullopt, x11::XSettingsError::propertyType};
+    if (reply->bytes_after > 0)
+        return {std::nullopt, x11::XSettingsError::oversized};
+    const auto length = static_cast<std::size_t>(xcb_get_property_value_length(reply.get()));
+    auto parsed = x11::parseXSettings(
+        std::span(static_cast<const std::uint8_t*>(xcb_get_property_value(reply.get())), length));
+    if (!parsed)
+        return {std::nullopt, parsed.error()};
+    return {std::move(*parsed), std::nullopt};
+}
+
+void X11DesktopSettings::apply(Reading reading) {
+    if (reading.refused) {
+        const std::string why(x11::describe(*reading.refused));
+        if (lastRefusal_ != why)
+            Logger(log_, "desktop").error("[settings] the desktop's settings are refused: {}", {pub(why)});
+        lastRefusal_ = why;
+        return;
+    }
+    lastRefusal_.reset();
+    DesktopSettingValues now;
+    serial_.reset();
+    if (reading.settings) {
+        now = std::move(reading.settings->values);
+        serial_ = reading.settings->serial;
+    }
+    const auto changed = changedSettingNames(values_, now);
+    values_ = std::move(now);
+    observers_.notify(changed);
+}
+
+WorkspaceObservation
+X11DesktopSettings::observeChanges(std::function<void(const std::vector<std::string>&)> handler) {
+    return observers_.add(std::move(handler));
+}
+
+} // namespace wrenfold::platform

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/DesktopSettings.h"
+
+#include <xcb/xcb.h>
+
+#include <expected>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace wrenfold::platform::x11 {
+class X11Connection;
+class X11EventReader;
+} // namespace wrenfold::platform::x11
+
+namespace wrenfold::platform {
+
+class Scheduler;
+class SystemLog;
+
+// The settings the XSETTINGS manager of the screen publishes, on a connection of its own. The manager's
+// property is read at the start, again when it changes, and the manager is followed when another takes its
+// place, goes, or comes later (a session whose settings daemon starts after the taskbar). A property the
+// manager wrote wrong is refused as a whole, said once in the log, and the settings read before are kept.
+class X11DesktopSettings final : public DesktopSettings {
+public:
+    static std::expected<std::unique_ptr<X11DesktopSettings>, std::string>
+    open(const char* display, Scheduler& scheduler, SystemLog& log);
+    ~X11DesktopSettings() override;
+
+    const DesktopSettingValues& values() const override { return values_; }
+    WorkspaceObservation
+    observeChanges(std::function<void(const std::vector<std::string>&)> handler) override;
+
+    // The manager's serial of the settings now held; nothing without a manager.
+    std::optional<std::uint32_t> serial() const { return serial_; }
+
+private:
+    // What one reading of the manager gave: its settings, none (no manager), or a refusal.
+    struct Reading;
+
+    X11DesktopSettings(std::unique_ptr<x11::X11Connection> connection, Scheduler& scheduler, SystemLog& log);
+    // On the event thread (or before it starts): follows the selection's owner now and reads its property.
+    Reading read();
+    void apply(Reading reading);
+
+    std::unique_ptr<x11::X11Connection> connection_;
+    SystemLog& log_;
+    xcb_atom_t selection_ = XCB_NONE;
+    xcb_atom_t settingsAtom_ = XCB_NONE;
+    xcb_atom_t manager_ = XCB_NONE;
+    std::optional<std::uint8_t> selectionNotify_;
+    // The manager's window, touched by the event thread only once it runs.
+    xcb_window_t owner_ = XCB_NONE;
+    DesktopSettingValues values_;
+    std::optional<std::uint32_t> serial_;
+    std::optional<std::string> lastRefusal_;
+    DesktopSettingsObservers observers_;
+    // Last: stopped first, before what its batches reach.
+    std::unique_ptr<x11::X11EventReader> reader_;
+};
+
+} // namespace wrenfold::platform
