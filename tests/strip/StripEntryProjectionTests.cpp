@@ -120,6 +120,18 @@ TEST_F(ProjectionTest, MembershipDecidesWhichChipsAnApplicationGets) {
     EXPECT_THAT(withoutTrash.trashAbsorbedIDs, IsEmpty());
 }
 
+// Each file manager names the Trash window in its own words; the Trash chip stands for it under any of them.
+TEST_F(ProjectionTest, TheTrashChipTakesTheTrashWindowUnderEveryFileManagersName) {
+    for (const char* title : {"Trash", "Trash Can", "Wastebasket", "Rubbish Bin", "废纸篓"}) {
+        SCOPED_TRACE(title);
+        input = {};
+        input.showTrash = true;
+        const auto trashWindow = window("com.apple.finder", title);
+        window("com.apple.finder", "Documents");
+        EXPECT_EQ(project().trashAbsorbedIDs, std::set{WindowID(trashWindow)});
+    }
+}
+
 TEST_F(ProjectionTest, ThePublishedChipsAreReadAsTheyStandUnlessTheTrashTakesWindows) {
     window("com.example.a", "A");
     window("com.example.b", "B");
