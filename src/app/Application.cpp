@@ -9,6 +9,7 @@
 #include "platform/LibraryFilesMove.h"
 #include "platform/Paths.h"
 #include "platform/SystemLog.h"
+#include "platform/ThemeNameDesktopAppearance.h"
 #include "platform/host/DesktopApplicationsModule.h"
 #include "platform/host/FileUserDefaults.h"
 #include "platform/host/HostAllocatorPages.h"
@@ -35,6 +36,7 @@
 #include "platform/host/ThreadDispatchQueues.h"
 #include "platform/host/X11PanelWindowRoles.h"
 #include "platform/host/XdgDataDirectories.h"
+#include "platform/host/portal/PortalDesktopAppearance.h"
 #include "platform/sim/RecordingPanelWindowRoles.h"
 #include "platform/sim/SimAppIcons.h"
 #include "platform/sim/SimDesktop.h"
@@ -42,6 +44,7 @@
 #include "platform/sim/SimScreens.h"
 #include "platform/ui/SymbolFont.h"
 #include "platform/x11/X11Desktop.h"
+#include "platform/x11/X11DesktopSettings.h"
 #include "platform/x11/X11EventTaps.h"
 #include "platform/x11/X11PointerState.h"
 #include "platform/x11/X11Seed.h"
@@ -57,8 +60,10 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <memory>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 namespace wrenfold {
 
@@ -161,6 +166,19 @@ std::expected<void, std::string> Application::startX11Desktop() {
     screens_ = std::make_unique<platform::HostScreens>();
     pointer_ = std::make_unique<platform::HostPointer>();
     eventTaps_ = std::make_unique<platform::X11EventTaps>(std::string(), *scheduler_, *log_);
+    // The portal's colour scheme first, else the theme's name in the XSETTINGS; without either the appearance
+    // follows Qt's own theme.
+    std::vector<std::unique_ptr<platform::DesktopAppearance>> appearances;
+    if (auto portal = platform::PortalDesktopAppearance::connect())
+        appearances.push_back(std::move(portal));
+    else
+        platform::Logger(*log_, "app")
+            .info("[appearance] no settings portal; the theme's name is followed", {});
+    if (auto settings = platform::X11DesktopSettings::open(nullptr, *scheduler_, *log_)) {
+        themeSettings_ = std::move(*settings);
+        appearances.push_back(std::make_unique<platform::ThemeNameDesktopAppearance>(*themeSettings_));
+    }
+    desktopAppearance_ = std::make_unique<platform::FirstPreferenceDesktopAppearance>(std::move(appearances));
     auto pointerState = platform::X11PointerState::open(std::string(), *pointer_);
     appIcons_ = std::make_unique<platform::HostAppIcons>(platform::IconTheme(
         platform::IconTheme::baseDirectories(*environment_),
@@ -179,7 +197,7 @@ std::expected<void, std::string> Application::startX11Desktop() {
         platform::Logger(*log_, "app")
             .error("[desktop] clicks are not seen: {}", {platform::pub(pointerState.error())});
     launchDelegate({x11Desktop_->workspace(), x11Desktop_->accessibility(), x11Desktop_->windowServer(),
-                    x11Desktop_->displays(), *processes_, x11Desktop_->hotKeys()});
+                    x11Desktop_->displays(), *processes_, x11Desktop_->hotKeys(), false});
     return {};
 }
 
@@ -261,6 +279,8 @@ void Application::launchDelegate(const Desktop& desktop) {
                 alert.exec();
                 return alert.clickedButton() == confirm;
             },
+        .desktopAppearance = desktopAppearance_.get(),
+        .hasNativeVuze = desktop.hasNativeVuze,
         .allocatorPages = allocatorPages_.get()});
     delegate_->finishLaunching();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/DesktopAppearance.h"
+#include "platform/DesktopSettings.h"
 #include "platform/sim/SimScenario.h"
 
 #include <QString>
@@ -85,6 +87,8 @@ private:
         platform::Displays& displays;
         platform::Processes& processes;
         platform::HotKeys& hotKeys;
+        // The simulated desktops have the native Vuze; an X11 session has none.
+        bool hasNativeVuze = true;
     };
     // The services every desktop shares, and the delegate over them; `screens_` and `appIcons_` are set.
     void launchDelegate(const Desktop& desktop);
@@ -107,6 +111,10 @@ private:
     std::unique_ptr<platform::X11Desktop> x11Desktop_;
     // The session's key presses and clicks, on an X server only.
     std::unique_ptr<platform::EventTaps> eventTaps_;
+    // The desktop's XSETTINGS, for its theme's name, and the theme's light or dark choice (the settings
+    // portal's, else the theme name's); only on the X11 session.
+    std::unique_ptr<platform::DesktopSettings> themeSettings_;
+    std::unique_ptr<platform::DesktopAppearance> desktopAppearance_;
     std::unique_ptr<platform::PointerState> pointerState_;
     platform::SimScenario::Run scenarioRun_;
     // The simulated desktop's hot keys; the X11 desktop has its own.

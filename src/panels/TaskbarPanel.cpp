@@ -10,6 +10,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <cmath>
 #include <span>
 #include <utility>
 #include <vector>
@@ -102,6 +103,8 @@ void TaskbarPanel::setFrame(const platform::Rect& frame, double primaryScreenMax
     // (a 640 by 480 image for a one-pixel spare pop-up).
     if (content_)
         content_->setGeometry(rect());
+    if (blursBehind_ && isVisible())
+        publishBlur(QSizeF(frame.width(), frame.height()));
 }
 
 void TaskbarPanel::setAlpha(double alpha) {
@@ -132,6 +135,30 @@ void TaskbarPanel::orderFront() {
     show();
     raise();
     publishReservedBand();
+    if (blursBehind_)
+        publishBlur();
+}
+
+void TaskbarPanel::setBlursBehind(bool blurs) {
+    if (blurs == blursBehind_)
+        return;
+    blursBehind_ = blurs;
+    if (isVisible() || !blurs)
+        publishBlur();
+}
+
+void TaskbarPanel::publishBlur() {
+    publishBlur(QSizeF(size()));
+}
+
+void TaskbarPanel::publishBlur(QSizeF area) {
+    if (!roles_ || (windowNumber() == 0 && !blursBehind_))
+        return;
+    const double scale = devicePixelRatioF();
+    roles_->blurBehind(static_cast<platform::WindowNumber>(winId()),
+                       blursBehind_ ? std::optional(platform::Rect(0, 0, std::round(area.width() * scale),
+                                                                   std::round(area.height() * scale)))
+                                    : std::nullopt);
 }
 
 void TaskbarPanel::orderOut() {
@@ -218,6 +245,9 @@ void TaskbarPanel::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (content_)
         content_->setGeometry(rect());
+    // The blurred area is the window's whole size, which just changed.
+    if (blursBehind_ && isVisible())
+        publishBlur();
 }
 
 } // namespace wrenfold

@@ -81,6 +81,10 @@ public:
     // repaint from the pixels repainted. Where it does, the panel is whole again. Call when that changes; the
     // panel follows on its own after that.
     void followTranslucency();
+    // Asks the compositor to blur what lies behind the whole panel, where it offers that: at once, when it is
+    // ordered in and after every resize. False stops asking.
+    void setBlursBehind(bool blurs);
+    bool blursBehind() const { return blursBehind_; }
     // The same for every panel the program shows.
     static void followTranslucencyEverywhere();
 
@@ -91,6 +95,9 @@ protected:
 private:
     // Tells the window manager the band in effect when it changed.
     void publishReservedBand();
+    void publishBlur();
+    // `area`: the window's size in points.
+    void publishBlur(QSizeF area);
     bool isCut() const;
 
     Kind kind_;
@@ -103,6 +110,7 @@ private:
     platform::Rect frame_;
     double alpha_ = 1;
     bool ignoresMouseEvents_ = false;
+    bool blursBehind_ = false;
     int collectionBehavior_ = 337;
     QPointer<QWidget> content_;
     // While cut: the window's pixels shown, and what was repainted since the cut last followed (in points).

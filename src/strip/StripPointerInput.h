@@ -108,13 +108,14 @@ public:
     bool isInResizeGripZone(platform::Point screenPoint) const;
     bool isResizeGripHoverPoint(platform::Point screenPoint) const;
     bool isResizeDragActive() const { return grip_->isDragActive(); }
+    // Opens or closes a pinned folder's pop-up at its chip (a click on it, or its menu's "Preview Contents").
+    void toggleFolderPopup(const std::string& entryID);
 
 private:
     void refreshTitleTooltip();
     // The pointer's last position on screen, from the strip's space; records it first.
     platform::Point notePointer(platform::Point stripPoint);
     void refreshGripHover();
-    void toggleFolderPopup(const std::string& entryID);
 
     Services services_;
     std::optional<std::string> hoveredEntryID_;

@@ -34,7 +34,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
@@ -283,12 +282,7 @@ std::optional<MenuModel> TrashAndShelfAssembly::zoneChipMenu(const StripChip& ch
                              token.guard([this] { trashStore().emptyTrash(); }));
     }
     return shelfChipMenu(shelfStore().itemPaths().size(), std::move(openShelf),
-                         token.guard([this] { shelfStore().clear(); }), token.guard([this] {
-                             const QString folder =
-                                 QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Add Folder"));
-                             if (!folder.isEmpty())
-                                 services_.folders.append(folder.toStdString());
-                         }));
+                         token.guard([this] { shelfStore().clear(); }), services_.addFolder);
 }
 
 // ---- Pop-ups

@@ -85,6 +85,8 @@ public:
         std::function<AppRuntime&()> runtime;
         // The identifier of the application bundle at a path; called off the main thread.
         std::function<std::optional<std::string>(const std::string& path)> bundleIdentifierAt;
+        // The strip's "Add Folder…": asks for a folder and pins it.
+        std::function<void()> addFolder = {};
     };
 
     explicit TrashAndShelfAssembly(Services services);

@@ -23,9 +23,13 @@ public:
     void onTranslucencyChange(std::function<void()> changed) override;
     // The window's bounding shape (the X Shape extension), which also bounds its input.
     void cutWindow(WindowNumber window, const std::optional<std::vector<Rect>>& shown) override;
+    // `_KDE_NET_WM_BLUR_BEHIND_REGION` (x, y, width, height) on the window, where the window manager lists it
+    // in `_NET_SUPPORTED` or the compositor announces it on the root window.
+    bool blurBehind(WindowNumber window, std::optional<Rect> area) override;
 
 private:
     struct Connection;
+    bool compositorBlurs() const;
     class CompositorWatch;
     explicit X11PanelWindowRoles(std::unique_ptr<Connection> connection);
 

@@ -32,6 +32,21 @@ public:
         const auto found = cuts_.find(window);
         return found == cuts_.end() ? std::nullopt : std::optional(found->second);
     }
+    bool blurBehind(WindowNumber window, std::optional<Rect> area) override {
+        if (!blurs_)
+            return false;
+        if (area)
+            blurAreas_[window] = *area;
+        else
+            blurAreas_.erase(window);
+        return true;
+    }
+    // A compositor that blurs behind windows when asked.
+    void setBlurs(bool blurs) { blurs_ = blurs; }
+    std::optional<Rect> blurArea(WindowNumber window) const {
+        const auto found = blurAreas_.find(window);
+        return found == blurAreas_.end() ? std::nullopt : std::optional(found->second);
+    }
     // As a compositing manager starting or stopping would.
     void setShowsTranslucency(bool shows) {
         if (shows == showsTranslucency_)
@@ -55,7 +70,9 @@ private:
     std::map<WindowNumber, PanelWindowRole> roles_;
     std::map<WindowNumber, Rect> bands_;
     std::map<WindowNumber, std::vector<Rect>> cuts_;
+    std::map<WindowNumber, Rect> blurAreas_;
     bool showsTranslucency_ = true;
+    bool blurs_ = false;
     std::function<void()> changed_;
 };
 
