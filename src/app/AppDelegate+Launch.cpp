@@ -66,9 +66,24 @@ void AppDelegate::seedFirstRun() {
 // The connection goes with the store, so nothing holds it.
 void AppDelegate::subscribeAppearance() {
     auto* store = &stores_->settings();
-    applyAppearanceMode(store->appearanceMode());
-    QObject::connect(store, &AppSettingsStore::appearanceModeChanged, store,
-                     [store] { applyAppearanceMode(store->appearanceMode()); });
+    auto* desktop = services_.desktopAppearance;
+    const auto apply = [store, desktop] {
+        applyAppearanceMode(store->appearanceMode(),
+                            desktop ? desktop->colorScheme() : platform::DesktopColorScheme::noPreference);
+    };
+    apply();
+    QObject::connect(store, &AppSettingsStore::appearanceModeChanged, store, apply);
+    if (!desktop)
+        return;
+    // The desktop's theme turned while the program runs: the views follow it when the appearance is the
+    // system's. The store outlives nothing that reaches it here but the delegate, which holds it weakly.
+    desktop->onChange([weak = weak_from_this(), apply] {
+        const auto self = weak.lock();
+        if (!self || !self->stores_)
+            return;
+        apply();
+        self->stores_->settings().noteSystemAppearanceChanged();
+    });
 }
 
 void AppDelegate::logPermissionLaunch(AppInstallLocation location, bool trusted) const {

@@ -107,6 +107,7 @@ AppDelegate::AppDelegate(Services services)
                                          .appIcons = services_.appIcons,
                                          .fileOpener = services_.fileOpener,
                                          .completions = services_.completions,
+                                         .chooseFolder = services_.chooseFolder,
                                          .fileItemMenu =
                                              [this](platform::FileOpener& opener) {
                                                  return trashAndShelf_->fileItemMenuServices(opener);
@@ -143,6 +144,7 @@ AppDelegate::AppDelegate(Services services)
     // Trash-and-shelf assembly, which also gives the pinned folders' grids their item menus.
     const auto trashFinder =
         std::make_shared<platform::FreedesktopFinderScripting>(services_.paths.home(), services_.volumes);
+    trashFinder_ = trashFinder;
     trashAndShelf_ = std::make_unique<TrashAndShelfAssembly>(TrashAndShelfAssembly::Services{
         .clock = services_.clock,
         .scheduler = services_.scheduler,
@@ -168,7 +170,8 @@ AppDelegate::AppDelegate(Services services)
         .runtime = [this]() -> AppRuntime& { return runtime(); },
         .bundleIdentifierAt = [&workspace = services_.workspace](
                                   const std::string& path) { return bundleIdentifierAt(workspace, path); },
-        .sound = services_.sound});
+        .sound = services_.sound,
+        .addFolder = [this] { pinnedFolders_->addFolderFromUser(); }});
     auto* trash = trashAndShelf_.get();
     const auto fileItemMenu = [trash](platform::FileOpener& opener) {
         return trash->fileItemMenuServices(opener);
@@ -358,7 +361,10 @@ std::unique_ptr<StripAssembly> AppDelegate::makeStrips() {
                                         trashAndShelf_->paintZoneChip(painter, slot, chip, scale, scheme,
                                                                       look);
                                     }),
-        .folderChipMenu = [this](const StripChip& chip) { return pinnedFolders_->chipMenu(chip.entryID); },
+        .folderChipMenu =
+            [this](const StripChip& chip, std::function<void()> preview) {
+                return pinnedFolders_->chipMenu(chip.entryID, std::move(preview));
+            },
         .zoneChipMenu =
             [this](const StripChip& chip, std::function<void()> openShelf) {
                 return trashAndShelf_->zoneChipMenu(chip, std::move(openShelf));
@@ -487,7 +493,12 @@ FeedbackAssembly& AppDelegate::feedback() {
         .issueLog = [this]() -> IssueLog& { return issueLog(); },
         .taskbars = [this]() -> const TaskbarScreenOrchestrator* { return taskbars_->orchestrator(); },
         .hardwareModel = services_.hardwareModel,
-        .displayPreferences = services_.displayPreferences});
+        .displayPreferences = services_.displayPreferences,
+        .pinnedFolderCount = [this] { return pinnedFolders_->store().folderPaths().size(); },
+        .finderAutomation = [finder = trashFinder_]() -> std::optional<std::int32_t> {
+            return finder->automationPermission(false);
+        },
+        .visibilityRecorder = [this] { return visibilityRecorder(); }});
     return *feedback_;
 }
 
@@ -505,6 +516,7 @@ SettingsAssembly& AppDelegate::settings() {
         .screens = services_.screens,
         .pointer = services_.pointer,
         .launcher = services_.launcher,
+        .hasNativeVuze = services_.hasNativeVuze,
         .bundlePath = services_.bundlePath,
         .bundleIdentifier = services_.bundleIdentifier,
         .session = services_.session,

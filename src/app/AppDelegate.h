@@ -59,7 +59,9 @@ class SystemLog;
 class UserDefaults;
 class WindowServer;
 class Workspace;
+class DesktopAppearance;
 class EventTaps;
+class FinderScripting;
 class FreePageRelease;
 class UpdateFramework;
 class LauncherBadges;
@@ -177,6 +179,15 @@ public:
         std::function<bool(const std::string& message, const std::string& informative,
                            const std::string& button)>
             confirmAlert = {};
+        // The desktop theme's light or dark choice, followed while the appearance is the system's; without
+        // it the appearance follows Qt's own theme.
+        platform::DesktopAppearance* desktopAppearance = nullptr;
+        // Whether the desktop has the native Vuze. Without it its state reads as unknown: the welcome guide
+        // about its settings is not offered and the status menu shows no row that acts on it.
+        bool hasNativeVuze = true;
+        // Asks the user for a folder to pin ("Add Folder…"); none when cancelled. Without it Qt's folder
+        // dialog asks.
+        std::function<std::optional<std::string>()> chooseFolder = {};
         // The allocator's kept free pages, given back once the window list has been quiet for a while after
         // changes; without it they stay with the allocator.
         platform::AllocatorPages* allocatorPages = nullptr;
@@ -362,6 +373,8 @@ private:
     // the constructor. They go after the panels whose strips and pop-ups use them, and before the stores, the
     // pinned folders and the runtime they read.
     std::unique_ptr<TrashAndShelfAssembly> trashAndShelf_;
+    // The file manager's side of the Trash; the report states its automation status.
+    std::shared_ptr<platform::FinderScripting> trashFinder_;
     std::unique_ptr<StackPopupAssembly> stackPopups_;
     std::unique_ptr<DrawerAssembly> drawer_;
     bool hasFinishedLaunching_ = false;

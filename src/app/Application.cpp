@@ -9,6 +9,7 @@
 #include "platform/LibraryFilesMove.h"
 #include "platform/Paths.h"
 #include "platform/SystemLog.h"
+#include "platform/ThemeNameDesktopAppearance.h"
 #include "platform/host/DesktopApplicationsModule.h"
 #include "platform/host/FileUserDefaults.h"
 #include "platform/host/HardwareModel.h"
@@ -39,6 +40,7 @@
 #include "platform/host/dbus/DBusLauncherBadges.h"
 #include "platform/host/dbus/DBusLogindSessionEvents.h"
 #include "platform/host/sound/CanberraSound.h"
+#include "platform/host/portal/PortalDesktopAppearance.h"
 #include "platform/sim/RecordingPanelWindowRoles.h"
 #include "platform/sim/SimAppIcons.h"
 #include "platform/sim/SimDesktop.h"
@@ -64,8 +66,10 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <memory>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 namespace wrenfold {
 
@@ -186,6 +190,16 @@ std::expected<void, std::string> Application::startX11Desktop() {
     auto sessionEvents = hostPointer->sessionEvents(*scheduler_);
     pointer_ = std::move(hostPointer);
     eventTaps_ = std::make_unique<platform::X11EventTaps>(std::string(), *scheduler_, *log_);
+    // The portal's colour scheme first, else the theme's name in the XSETTINGS; without either the appearance
+    // follows Qt's own theme.
+    std::vector<std::unique_ptr<platform::DesktopAppearance>> appearances;
+    if (auto portal = platform::PortalDesktopAppearance::connect())
+        appearances.push_back(std::move(portal));
+    else
+        platform::Logger(*log_, "app")
+            .info("[appearance] no settings portal; the theme's name is followed", {});
+    appearances.push_back(std::make_unique<platform::ThemeNameDesktopAppearance>(*desktopSettings_));
+    desktopAppearance_ = std::make_unique<platform::FirstPreferenceDesktopAppearance>(std::move(appearances));
     auto pointerState = platform::X11PointerState::open(std::string(), *pointer_, std::move(sessionEvents));
     auto connected = platform::X11Desktop::connect(
         std::move(*seed), {*scheduler_, *processes_, *log_, desktopApplications_.get(), signals});
@@ -220,7 +234,7 @@ std::expected<void, std::string> Application::startX11Desktop() {
             .error("[desktop] clicks are not seen: {}", {platform::pub(pointerState.error())});
     launchDelegate({x11Desktop_->workspace(), x11Desktop_->accessibility(), x11Desktop_->windowServer(),
                     x11Desktop_->displays(), *processes_, x11Desktop_->hotKeys(),
-                    x11Desktop_->programCopies()});
+                    x11Desktop_->programCopies(), false});
     return {};
 }
 
@@ -303,6 +317,8 @@ void Application::launchDelegate(const Desktop& desktop) {
                 alert.exec();
                 return alert.clickedButton() == confirm;
             },
+        .desktopAppearance = desktopAppearance_.get(),
+        .hasNativeVuze = desktop.hasNativeVuze,
         .allocatorPages = allocatorPages_.get(),
         .programCopies = &desktop.programCopies,
         .launcherBadges = launcherBadges_.get(),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/DesktopAppearance.h"
+#include "platform/DesktopSettings.h"
 #include "platform/sim/SimScenario.h"
 
 #include <QString>
@@ -92,6 +94,8 @@ private:
         platform::Processes& processes;
         platform::HotKeys& hotKeys;
         platform::ProgramCopies& programCopies;
+        // The simulated desktops have the native Vuze; an X11 session has none.
+        bool hasNativeVuze = true;
     };
     // The services every desktop shares, and the delegate over them; `screens_` and `appIcons_` are set.
     void launchDelegate(const Desktop& desktop);
@@ -116,6 +120,8 @@ private:
     std::unique_ptr<platform::DesktopSettings> desktopSettings_;
     // The session's key presses and clicks, on an X server only.
     std::unique_ptr<platform::EventTaps> eventTaps_;
+    // The theme's light or dark choice (the settings portal's, else the theme name's); only on the X11 session.
+    std::unique_ptr<platform::DesktopAppearance> desktopAppearance_;
     std::unique_ptr<platform::PointerState> pointerState_;
     platform::SimScenario::Run scenarioRun_;
     // The simulated desktop's hot keys; the X11 desktop has its own.

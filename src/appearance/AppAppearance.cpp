@@ -63,6 +63,16 @@ void applyAppearanceMode(AppearanceMode mode) {
     }
 }
 
+void applyAppearanceMode(AppearanceMode mode, platform::DesktopColorScheme desktop) {
+    if (mode == AppearanceMode::system && desktop != platform::DesktopColorScheme::noPreference) {
+        // Qt's own theme does not follow the desktop's light or dark choice on every desktop.
+        applyAppearanceMode(desktop == platform::DesktopColorScheme::dark ? AppearanceMode::dark
+                                                                          : AppearanceMode::light);
+        return;
+    }
+    applyAppearanceMode(mode);
+}
+
 ColorScheme colorScheme(const QPalette& palette) {
     constexpr int kHalfLightness = 128;
     return palette.color(QPalette::Window).lightness() < kHalfLightness ? ColorScheme::dark

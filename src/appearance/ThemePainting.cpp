@@ -123,6 +123,18 @@ void paintOutsideHalo(QPainter& painter, const QRectF& rect, double cornerRadius
     painter.restore();
 }
 
+void paintDropShadow(QPainter& painter, const QPainterPath& outline, const VuzeShadow& shadow) {
+    const QColor colour = tintColor(shadow.tint);
+    if (outline.isEmpty() || colour.alpha() == 0)
+        return;
+    const QPainterPath cast = outline.translated(0, shadow.y);
+    const QRectF bounds = cast.boundingRect();
+    const double margin = std::ceil(shadow.radius * 2) + 1;
+    const QImage layer = blurredLayer(painter, bounds, margin, shadow.radius,
+                                      [&](QPainter& layerPainter) { layerPainter.fillPath(cast, colour); });
+    painter.drawImage(QPointF(bounds.x() - margin, bounds.y() - margin), layer);
+}
+
 QColor tintColor(const VuzeTint& tint) {
     return withAlpha(tint.base == VuzeTintBase::white ? QColor(Qt::white) : QColor(Qt::black), tint.opacity);
 }

@@ -34,6 +34,10 @@ void paintPanelInnerEdgeOverlay(QPainter& painter, const VuzeThemeTokens& theme,
 void paintOutsideHalo(QPainter& painter, const QRectF& rect, double cornerRadius, const QColor& colour,
                       double blurRadius, double outset);
 
+// The drop shadow of `shadow` cast by a shape of `outline`: the outline filled with the shadow's tint, moved
+// down by its `y` and blurred by its radius. Painted before the shape itself.
+void paintDropShadow(QPainter& painter, const QPainterPath& outline, const VuzeShadow& shadow);
+
 // A pop-up plate's outline: the rounded plate with its arrow hanging from the bottom edge, offset from the
 // plate's centre towards what it points at and kept clear of the corners.
 QPainterPath popupPlateOutline(const QRectF& plate, double arrowOffset);

@@ -33,6 +33,13 @@ VuzeGlassRim::VuzeGlassRim(double cornerRadius, const VuzeLiquidGlassConfigurati
     setAttribute(Qt::WA_TranslucentBackground);
 }
 
+void VuzeGlassRim::setCornerRadius(double cornerRadius) {
+    if (cornerRadius == cornerRadius_)
+        return;
+    cornerRadius_ = cornerRadius;
+    update();
+}
+
 void VuzeGlassRim::paintEvent(QPaintEvent*) {
     const double scale = devicePixelRatioF();
     QImage lines(size() * scale, QImage::Format_ARGB32_Premultiplied);

@@ -19,6 +19,10 @@ public:
         return cornerRadius * configuration.borderCornerSpread;
     }
 
+    double cornerRadius() const { return cornerRadius_; }
+    // The strip's height changed, and with it the plate's corners.
+    void setCornerRadius(double cornerRadius);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

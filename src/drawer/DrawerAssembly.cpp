@@ -143,6 +143,12 @@ HostedDrawer DrawerAssembly::makeDrawerViews(const DrawerHostContext& context) {
                 if (*view)
                     (*view)->arrow().resetScroll();
             },
+        // The drawer itself is always dark; the capsule on the strip follows the appearance.
+        .setColorScheme =
+            [button = QPointer<DrawerCapsuleButton>(capsule)](ColorScheme scheme) {
+                if (button)
+                    button->setColorScheme(scheme);
+            },
     };
 }
 

@@ -84,6 +84,13 @@ DrawerCapsuleButton::DrawerCapsuleButton(DrawerApps& apps, Services services, Ap
     contentChanged();
 }
 
+void DrawerCapsuleButton::setColorScheme(ColorScheme scheme) {
+    if (scheme == appearance_.scheme)
+        return;
+    appearance_.scheme = scheme;
+    update();
+}
+
 DrawerCapsuleButton::~DrawerCapsuleButton() = default;
 
 std::vector<std::string> DrawerCapsuleButton::displayedBundleIDs() const {

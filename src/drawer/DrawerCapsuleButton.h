@@ -56,6 +56,10 @@ public:
                         QWidget* parent = nullptr);
     ~DrawerCapsuleButton() override;
 
+    // The appearance turned light or dark: the capsule draws in the new scheme.
+    void setColorScheme(ColorScheme scheme);
+    ColorScheme colorScheme() const { return appearance_.scheme; }
+
     std::vector<std::string> displayedBundleIDs() const;
     DrawerCapsulePager& pager() { return pager_; }
     DrawerCapsuleScrollInput& scrollInput() { return scrollInput_; }

@@ -1,6 +1,7 @@
 #include "feedback/DiagnosticEnvironment.h"
 
 #include "feedback/DiagnosticText.h"
+#include "panels/DiagnosticVisibilityRecorder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,6 +44,12 @@ std::string diagnosticUnitLine(const DiagnosticUnit& unit) {
     return line + " visible=" + dt::boolean(unit.visible) + " reasons=" + dt::list(reasons) +
            " fullscreen=" + dt::flag(unit.fullscreenVerdict) +
            " source=" + unit.fullscreenSource.value_or("?");
+}
+
+std::string diagnosticVisibilityChangeLine(const DiagnosticVisibilityChange& change) {
+    return "  at=" + dt::number(change.at.secondsSince1970) + " unit=" + change.unit +
+           " screen=" + change.screen + " visible=" + dt::boolean(change.visible) +
+           " reasons=" + dt::list(change.reasons) + " source=" + change.source;
 }
 
 std::string diagnosticGlassPath(const DiagnosticGlassFacts& glass) {

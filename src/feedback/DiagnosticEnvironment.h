@@ -9,6 +9,8 @@
 
 namespace wrenfold {
 
+struct DiagnosticVisibilityChange;
+
 // One screen as the report describes it; the first screen is the main one.
 struct DiagnosticScreen {
     std::optional<std::string> uuid;
@@ -74,6 +76,8 @@ std::string diagnosticScreenText(const DiagnosticScreen& screen);
 std::string diagnosticDisplayLine(const DiagnosticScreen& screen, bool isMain);
 // "unit=… screen=… 1512x982 main=true visible=true reasons=[…] fullscreen=… source=…"
 std::string diagnosticUnitLine(const DiagnosticUnit& unit);
+// "  at=1765843200.5 unit=… screen=… visible=false reasons=[…] source=…", reasons in their stored order.
+std::string diagnosticVisibilityChangeLine(const DiagnosticVisibilityChange& change);
 std::string diagnosticGlassPath(const DiagnosticGlassFacts& glass);
 std::string diagnosticGlassComposite(const DiagnosticGlassFacts& glass);
 // The words of a reading that take part in comparisons: split at spaces, words beginning with "R" dropped.

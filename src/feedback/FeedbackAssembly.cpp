@@ -7,6 +7,7 @@
 #include "feedback/DiagnosticsCollector.h"
 #include "feedback/FeedbackEndpoint.h"
 #include "feedback/WebsiteFeedbackSubmitter.h"
+#include "panels/DiagnosticVisibilityRecorder.h"
 #include "panels/PanelCoordinator.h"
 #include "panels/TaskbarScreenOrchestrator.h"
 #include "platform/DispatchQueue.h"
@@ -89,6 +90,16 @@ std::vector<DiagnosticUnit> FeedbackAssembly::diagnosticUnits() const {
     return units;
 }
 
+std::vector<std::string> FeedbackAssembly::visibilityChangeLines() const {
+    std::vector<std::string> lines;
+    const auto* recorder = services_.visibilityRecorder ? services_.visibilityRecorder() : nullptr;
+    if (!recorder)
+        return lines;
+    for (const auto& change : recorder->history().changes)
+        lines.push_back(diagnosticVisibilityChangeLine(change));
+    return lines;
+}
+
 void FeedbackAssembly::showDebugConsole() {
     if (!debugWindow_) {
         auto& runtime = services_.runtime();
@@ -168,19 +179,20 @@ FeedbackAssembly::CollectDiagnostics FeedbackAssembly::collectDiagnostics() {
                         selection->push_back(*text);
                     }
                 }
-                return DiagnosticsCollector::Sources{.runtime = services_.runtime(),
-                                                     .settings = services_.settings,
-                                                     .keptApps = services_.keptApps,
-                                                     .drawer = services_.drawer,
-                                                     .messagingApps = services_.messagingApps,
-                                                     .issueLog = services_.issueLog(),
-                                                     .appNames = services_.appNames,
-                                                     .environment = std::move(environment),
-                                                     .pinnedFolderCount = 0,
-                                                     .languageSelection = std::move(selection),
-                                                     .finderAutomation = {},
-                                                     .units = diagnosticUnits(),
-                                                     .visibilityChangeLines = {}};
+                return DiagnosticsCollector::Sources{
+                    .runtime = services_.runtime(),
+                    .settings = services_.settings,
+                    .keptApps = services_.keptApps,
+                    .drawer = services_.drawer,
+                    .messagingApps = services_.messagingApps,
+                    .issueLog = services_.issueLog(),
+                    .appNames = services_.appNames,
+                    .environment = std::move(environment),
+                    .pinnedFolderCount = services_.pinnedFolderCount ? services_.pinnedFolderCount() : 0,
+                    .languageSelection = std::move(selection),
+                    .finderAutomation = services_.finderAutomation,
+                    .units = diagnosticUnits(),
+                    .visibilityChangeLines = visibilityChangeLines()};
             });
     }
     return

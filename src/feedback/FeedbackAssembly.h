@@ -3,6 +3,7 @@
 #include "diagnostics/SessionInfo.h"
 #include "platform/Lifetime.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,6 +32,7 @@ class AppNameRegistry;
 class AppRuntime;
 class AppSettingsStore;
 class DebugConsoleWindow;
+class DiagnosticVisibilityRecorder;
 class DiagnosticsCollector;
 struct DiagnosticUnit;
 class DrawerStore;
@@ -76,6 +78,11 @@ public:
         std::optional<std::string> hardwareModel = std::nullopt;
         // The desktop's accessibility display options; without them they read as off.
         const platform::DisplayPreferences* displayPreferences = nullptr;
+        // How many folders are pinned; the file manager's automation status, asked without prompting (called
+        // off the main thread); the units' recorded visibility flips (none before the panels exist).
+        std::function<std::size_t()> pinnedFolderCount = {};
+        std::function<std::optional<std::int32_t>()> finderAutomation = {};
+        std::function<const DiagnosticVisibilityRecorder*()> visibilityRecorder = {};
     };
 
     // What the settings window collects the diagnostics report with.
@@ -96,6 +103,8 @@ public:
     CollectDiagnostics collectDiagnostics();
     // The taskbar units as the report lists them; none before the panels exist.
     std::vector<DiagnosticUnit> diagnosticUnits() const;
+    // The recorded visibility flips as report lines, oldest first.
+    std::vector<std::string> visibilityChangeLines() const;
 
 private:
     Services services_;

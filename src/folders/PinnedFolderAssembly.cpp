@@ -14,6 +14,7 @@
 #include "stores/AppSettingsStore.h"
 
 #include <QApplication>
+#include <QFileDialog>
 
 #include <algorithm>
 
@@ -97,7 +98,21 @@ void PinnedFolderAssembly::paintChip(QPainter& painter, const QRectF& slot, std:
     folder.paint(painter, slot);
 }
 
-std::optional<MenuModel> PinnedFolderAssembly::chipMenu(std::string_view entryID) {
+void PinnedFolderAssembly::addFolderFromUser() {
+    std::optional<std::string> folder;
+    if (services_.chooseFolder) {
+        folder = services_.chooseFolder();
+    } else if (const QString chosen =
+                   QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Add Folder"));
+               !chosen.isEmpty()) {
+        folder = chosen.toStdString();
+    }
+    if (folder && !folder->empty())
+        store_.append(*folder);
+}
+
+std::optional<MenuModel> PinnedFolderAssembly::chipMenu(std::string_view entryID,
+                                                        std::function<void()> preview) {
     const auto path = folderPath(entryID);
     if (!path)
         return std::nullopt;
@@ -108,9 +123,9 @@ std::optional<MenuModel> PinnedFolderAssembly::chipMenu(std::string_view entryID
     folder.displayMode = folders.displayMode(*path);
     folder.viewMode = folders.viewMode(*path);
     PinnedFolderChip::Actions actions{
-        .onPreview = {},
+        .onPreview = std::move(preview),
         .onOpenInFinder = {},
-        .onAddFolder = {},
+        .onAddFolder = [this] { addFolderFromUser(); },
         .onRemove = [&folders, path = *path] { folders.remove(path); },
         .onSetSortOrder = [&folders,
                            path = *path](FolderSortOrder order) { folders.setSortOrder(order, path); },

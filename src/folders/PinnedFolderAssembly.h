@@ -65,6 +65,8 @@ public:
         const platform::AppIcons* appIcons = nullptr;
         platform::FileOpener* fileOpener = nullptr;
         platform::Completions* completions = nullptr;
+        // Asks the user for a folder to pin; none when cancelled. Without it Qt's folder dialog asks.
+        std::function<std::optional<std::string>()> chooseFolder;
         // What a grid item's file menu acts with; its "Move to Trash" is the Trash chip's.
         std::function<FileItemMenuBuilder::Services(platform::FileOpener&)> fileItemMenu;
     };
@@ -106,7 +108,10 @@ public:
     // The chip of the strip entry `entryID` ("folder-" and the folder's path); nothing for another entry.
     void paintChip(QPainter& painter, const QRectF& slot, std::string_view entryID, double scale,
                    ColorScheme scheme, const FolderPopupPresence* presence);
-    std::optional<MenuModel> chipMenu(std::string_view entryID);
+    // `preview` opens the folder's pop-up as a click on its chip does.
+    std::optional<MenuModel> chipMenu(std::string_view entryID, std::function<void()> preview = {});
+    // "Add Folder…": asks the user for a folder and pins it at the end.
+    void addFolderFromUser();
 
 private:
     void makeQueues();

@@ -7,6 +7,11 @@
 
 namespace wrenfold {
 
+const std::set<std::string>& trashDisplayNames() {
+    static const std::set<std::string> names{"Trash", "废纸篓", "Trash Can", "Rubbish Bin", "Wastebasket"};
+    return names;
+}
+
 std::set<WindowID> finderTrashWindowIDs(const VuzeSnapshot::Windows& windows,
                                         const std::set<std::string>& trashNames) {
     std::map<std::string, std::vector<const WindowRecord*>> groups;

@@ -7,6 +7,11 @@
 
 namespace wrenfold {
 
+// The titles the session's file managers show the Trash window under, the one list the strip and the Trash
+// chip both read: "Trash" and "废纸篓", pcmanfm's "Trash Can", and the British names GNOME and KDE use
+// ("Rubbish Bin", "Wastebasket"). Built once.
+const std::set<std::string>& trashDisplayNames();
+
 // The Finder windows that show the Trash, which the Trash chip stands for instead of a window chip: in each
 // Finder window group (fallbacks aside) that holds exactly one window titled with one of `trashNames`, that
 // window. None when nothing matches or when every group would match (then the titles prove nothing).

@@ -47,6 +47,8 @@ struct HostedDrawer {
     // The drawer opens (the panel visible or not yet) and has closed: the grid holds its columns in between.
     std::function<void(bool panelVisible)> beginShowing;
     std::function<void()> endShowing;
+    // The appearance turned light or dark.
+    std::function<void(ColorScheme scheme)> setColorScheme = {};
 };
 
 using DrawerViewFactory = std::function<HostedDrawer(const DrawerHostContext&)>;

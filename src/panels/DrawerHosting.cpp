@@ -71,6 +71,11 @@ QWidget* DrawerHosting::makeCapsuleContent() {
         });
 }
 
+void DrawerHosting::colorSchemeChanged() {
+    if (hosted_.setColorScheme)
+        hosted_.setColorScheme(services_.unit.colorScheme());
+}
+
 void DrawerHosting::toggle() {
     if (wantsOpen_)
         close();

@@ -82,6 +82,8 @@ public:
     // Fades the drawer out; nothing unless it is open or opening.
     void close();
     void toggle();
+    // The appearance turned light or dark: the capsule draws in the new scheme.
+    void colorSchemeChanged();
     // Closes without the fade, as the panels go for a full-screen window.
     void closeImmediately();
     // A drawer application landed in the strip: the open drawer closes a moment later.

@@ -381,6 +381,10 @@ void PanelCoordinator::makeGlassBackgroundPanel(const platform::Rect& dockFrame)
                                                           configuration, m.scaled(16), unit_.colorScheme());
     unit_.glass->setContent(view);
     unit_.glassView = view;
+    // Where the compositor blurs behind windows, the band's glass is the blurred desktop under its layers;
+    // elsewhere the layers alone make the material.
+    if (configuration.clampedWindowBlurRadius())
+        unit_.glass->setBlursBehind(true);
 }
 
 void PanelCoordinator::buildCapsulePanel() {
@@ -418,6 +422,12 @@ void PanelCoordinator::subscribe() {
         visibility_.refresh();
         if (owner.onHoverMonitorsNeedReconcile)
             owner.onHoverMonitorsNeedReconcile();
+    });
+    // The glass background's dimming and the capsule follow the appearance; the strip follows it itself.
+    onChange(&services_.settings, &AppSettingsStore::effectiveAppearanceChanged, [this] {
+        if (unit_.glassView)
+            unit_.glassView->setColorScheme(unit_.colorScheme());
+        drawer_.colorSchemeChanged();
     });
     onChange(&services_.settings, &AppSettingsStore::taskbarScreenPlacementChanged,
              [this] { placementChanged(); });

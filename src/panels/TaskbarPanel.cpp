@@ -103,6 +103,8 @@ void TaskbarPanel::setFrame(const platform::Rect& frame, double primaryScreenMax
     // (a 640 by 480 image for a one-pixel spare pop-up).
     if (content_)
         content_->setGeometry(rect());
+    if (blursBehind_ && isVisible())
+        publishBlur(QSizeF(frame.width(), frame.height()));
 }
 
 void TaskbarPanel::setAlpha(double alpha) {
@@ -157,6 +159,30 @@ void TaskbarPanel::orderFront() {
     show();
     raise();
     publishReservedBand();
+    if (blursBehind_)
+        publishBlur();
+}
+
+void TaskbarPanel::setBlursBehind(bool blurs) {
+    if (blurs == blursBehind_)
+        return;
+    blursBehind_ = blurs;
+    if (isVisible() || !blurs)
+        publishBlur();
+}
+
+void TaskbarPanel::publishBlur() {
+    publishBlur(QSizeF(size()));
+}
+
+void TaskbarPanel::publishBlur(QSizeF area) {
+    if (!roles_ || (windowNumber() == 0 && !blursBehind_))
+        return;
+    const double scale = devicePixelRatioF();
+    roles_->blurBehind(static_cast<platform::WindowNumber>(winId()),
+                       blursBehind_ ? std::optional(platform::Rect(0, 0, std::round(area.width() * scale),
+                                                                   std::round(area.height() * scale)))
+                                    : std::nullopt);
 }
 
 void TaskbarPanel::orderOut() {
@@ -244,6 +270,9 @@ void TaskbarPanel::resizeEvent(QResizeEvent* event) {
     if (content_)
         content_->setGeometry(rect());
     publishInputArea();
+    // The blurred area is the window's whole size, which just changed.
+    if (blursBehind_ && isVisible())
+        publishBlur();
 }
 
 } // namespace wrenfold

@@ -86,6 +86,10 @@ public:
     // repaint from the pixels repainted. Where it does, the panel is whole again. Call when that changes; the
     // panel follows on its own after that.
     void followTranslucency();
+    // Asks the compositor to blur what lies behind the whole panel, where it offers that: at once, when it is
+    // ordered in and after every resize. False stops asking.
+    void setBlursBehind(bool blurs);
+    bool blursBehind() const { return blursBehind_; }
     // The same for every panel the program shows.
     static void followTranslucencyEverywhere();
 
@@ -96,6 +100,9 @@ protected:
 private:
     // Tells the window manager the band in effect when it changed.
     void publishReservedBand();
+    void publishBlur();
+    // `area`: the window's size in points.
+    void publishBlur(QSizeF area);
     bool isCut() const;
     // Tells the window manager where the panel takes clicks, when that changed.
     void publishInputArea();
@@ -115,6 +122,7 @@ private:
     // clicks everywhere.
     std::optional<platform::Rect> publishedInputArea_;
     platform::WindowNumber inputAreaWindow_ = 0;
+    bool blursBehind_ = false;
     int collectionBehavior_ = 337;
     QPointer<QWidget> content_;
     // While cut: the window's pixels shown, and what was repainted since the cut last followed (in points).

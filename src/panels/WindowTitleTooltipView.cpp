@@ -58,8 +58,10 @@ void WindowTitleTooltipView::paintEvent(QPaintEvent*) {
     const VuzeThemeTokens& tokens = theme();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(windowTitleTooltipPath(bubble, bubbleStyle()),
-                     rgbColor(tokens.tooltipPlate, tokens.tooltipPlateOpacity));
+    const QPainterPath outline = windowTitleTooltipPath(bubble, bubbleStyle());
+    // The shadow falls into the transparent margin around the bubble.
+    paintDropShadow(painter, outline, tokens.tooltipShadow);
+    painter.fillPath(outline, rgbColor(tokens.tooltipPlate, tokens.tooltipPlateOpacity));
     // The rim is stroked inside the outline.
     constexpr double kRimWidth = 0.5;
     QPen rim(tintColor(tokens.tooltipRim), kRimWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);

@@ -57,6 +57,14 @@ public:
     // `changed` runs on the main thread whenever `showsTranslucency` turns, e.g. a compositing manager
     // starting after the taskbar.
     virtual void onTranslucencyChange(std::function<void()> changed) = 0;
+    // Asks the compositor to blur what lies behind `area` of `window` (in the window's pixels, from its top
+    // left), or stops asking with none. False where no compositor offers the blur: the window then shows its
+    // own colours over what lies under it, unblurred.
+    virtual bool blurBehind(WindowNumber window, std::optional<Rect> area) {
+        (void)window;
+        (void)area;
+        return false;
+    }
 };
 
 } // namespace wrenfold::platform

@@ -12,7 +12,7 @@ Paths::Paths(std::filesystem::path home, std::filesystem::path runtimeRoot, std:
     : home_(std::move(home)), runtimeRoot_(std::move(runtimeRoot)),
       dataHome_(dataHome.empty() ? home_ / ".local/share" : std::move(dataHome)),
       preferences_(library() / "Preferences"), logs_(library() / "Logs"),
-      applicationSupport_(library() / "Application Support") {}
+      applicationSupport_(library() / "Application Support"), autostart_(home_ / ".config/autostart") {}
 
 std::string Paths::userID() const {
     return std::to_string(::getuid());
@@ -24,9 +24,12 @@ Paths Paths::fromEnvironment(const Environment& environment) {
         home = "/";
     }
     // A base directory given as a relative path is invalid and ignored, as the XDG rules say.
-    const auto base = [&](const char* variable, const std::filesystem::path& fallback) {
+    const auto baseFolder = [&](const char* variable, const std::filesystem::path& fallback) {
         const std::filesystem::path given = environment.value(variable).value_or("");
-        return (given.is_absolute() ? given : home / fallback) / "wrenfold";
+        return given.is_absolute() ? given : home / fallback;
+    };
+    const auto base = [&](const char* variable, const std::filesystem::path& fallback) {
+        return baseFolder(variable, fallback) / "wrenfold";
     };
     std::filesystem::path runtime;
     if (auto xdg = environment.value("XDG_RUNTIME_DIR"); xdg && !xdg->empty()) {
@@ -43,6 +46,7 @@ Paths Paths::fromEnvironment(const Environment& environment) {
     }
     Paths paths(home, std::move(runtime), std::move(dataHome));
     paths.preferences_ = base("XDG_CONFIG_HOME", ".config");
+    paths.autostart_ = baseFolder("XDG_CONFIG_HOME", ".config") / "autostart";
     paths.logs_ = base("XDG_STATE_HOME", ".local/state");
     paths.applicationSupport_ = paths.dataHome_ / "wrenfold";
     return paths;

@@ -30,7 +30,13 @@ public:
     const std::filesystem::path& applicationSupport() const { return applicationSupport_; }
     const std::filesystem::path& preferences() const { return preferences_; }
     // The same home, runtime root and data home in the Library layout.
-    Paths libraryLayout() const { return Paths(home_, runtimeRoot_, dataHome_); }
+    Paths libraryLayout() const {
+        Paths layout(home_, runtimeRoot_, dataHome_);
+        layout.autostart_ = autostart_;
+        return layout;
+    }
+    // Where the session's autostart entries live: $XDG_CONFIG_HOME/autostart, ~/.config/autostart when unset.
+    const std::filesystem::path& autostart() const { return autostart_; }
     // The home's freedesktop Trash: $XDG_DATA_HOME/Trash.
     std::filesystem::path homeTrash() const { return dataHome_ / "Trash"; }
     // The user's numeric id, as volume Trash folders are named after it (".Trash-1000").
@@ -45,6 +51,7 @@ private:
     std::filesystem::path preferences_;
     std::filesystem::path logs_;
     std::filesystem::path applicationSupport_;
+    std::filesystem::path autostart_;
 };
 
 // `path` with its symbolic links and dot components resolved as far as it exists; as written when unreadable.

@@ -23,18 +23,19 @@ SettingsCoordinator& SettingsAssembly::settingsCoordinator() {
     if (settingsCoordinator_)
         return *settingsCoordinator_;
     nativeVuze_ = std::make_unique<platform::SimNativeVuze>();
-    loginItems_ = std::make_unique<platform::XdgAutostartLoginItems>(
-        services_.paths.home() / ".config" / "autostart", services_.bundleIdentifier.value_or(""),
-        services_.bundlePath / "wrenfold");
+    loginItems_ = std::make_unique<platform::XdgAutostartLoginItems>(services_.paths.autostart(),
+                                                                     services_.bundleIdentifier.value_or(""),
+                                                                     services_.bundlePath / "wrenfold");
     launchAtLoginService_ =
         std::make_unique<LaunchAtLoginService>(*loginItems_, services_.queues, services_.scheduler);
     auto& vuze = *nativeVuze_;
+    const bool present = services_.hasNativeVuze;
     nativeVuzePreferencesService_ = std::make_unique<NativeVuzePreferencesService>(
         false, vuze,
-        VuzePreferenceDomain{[&vuze] { return vuze.synchronizes(); },
+        VuzePreferenceDomain{[&vuze, present] { return present && vuze.synchronizes(); },
                              [&vuze](const std::string& key) { return vuze.value(key); }},
         // This desktop has no settings pane of the Vuze to open.
-        [](const std::string&) { return false; }, services_.queues, services_.scheduler);
+        [](const std::string&) { return false; }, services_.queues, services_.scheduler, present);
     settingsCoordinator_ = std::make_unique<SettingsCoordinator>(
         services_.settings, *launchAtLoginService_, *nativeVuzePreferencesService_,
         &services_.updateService(), services_.feedbackSubmitter(),

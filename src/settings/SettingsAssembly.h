@@ -47,6 +47,8 @@ public:
         platform::Pointer* pointer = nullptr;
         // Starts programs that outlive this process; without it a language change only quits.
         platform::ProcessLauncher* launcher = nullptr;
+        // Whether the desktop has the native Vuze; without it nothing reads or writes its preferences.
+        bool hasNativeVuze = true;
         // The running copy's bundle and identifier, for the autostart entry, the relaunch and feedback.
         std::filesystem::path bundlePath;
         std::optional<std::string> bundleIdentifier;

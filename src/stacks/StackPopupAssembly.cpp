@@ -142,15 +142,18 @@ StackPopupContentProvider StackPopupAssembly::popupContent() {
     if (!opener)
         return content;
     content.open = [opener](const std::filesystem::path& item) { return opener->open(item); };
-    content.itemMenu = [services = services_.fileItemMenu(*opener)](const FolderContentsLoader::Entry& entry,
-                                                                    std::function<void()> closePopup) {
-        return std::optional(FileItemMenuBuilder::makeMenu({.url = entry.url,
-                                                            .isDirectory = entry.isDirectory,
-                                                            .closePopup = std::move(closePopup),
-                                                            .pinFolder = {},
-                                                            .removeFromShelf = {},
-                                                            .onTrashed = {}},
-                                                           services));
+    content.itemMenu = [services = services_.fileItemMenu(*opener), &folderStore = services_.folderStore](
+                           const FolderContentsLoader::Entry& entry, std::function<void()> closePopup) {
+        FileItemMenuBuilder::Context context{.url = entry.url,
+                                             .isDirectory = entry.isDirectory,
+                                             .closePopup = std::move(closePopup),
+                                             .pinFolder = {},
+                                             .removeFromShelf = {},
+                                             .onTrashed = {}};
+        // A folder in the fan can be pinned beside the one it lies in, unless it is pinned already.
+        if (entry.isDirectory && !folderStore.isPinned(entry.url.string()))
+            context.pinFolder = [&folderStore, path = entry.url.string()] { folderStore.append(path); };
+        return std::optional(FileItemMenuBuilder::makeMenu(context, services));
     };
     content.listMenu = [this, token,
                         opener](const std::string& path,
@@ -291,7 +294,7 @@ StackPopupCoordinator* StackPopupAssembly::makeStackPopups(const StripHostContex
     QObject::connect(&folders, &PinnedFolderStore::viewModesChanged, popups,
                      [popups] { popups->refreshActiveFolder(); });
     // Open pop-ups follow the appearance as the strip does.
-    QObject::connect(&settings, &AppSettingsStore::appearanceModeChanged, popups,
+    QObject::connect(&settings, &AppSettingsStore::effectiveAppearanceChanged, popups,
                      [popups] { popups->appearanceChanged(); });
     // The shelf's or the Trash's chip switched on or off closes its open pop-up.
     const auto closeShowing = [popups](PopupContent content) {

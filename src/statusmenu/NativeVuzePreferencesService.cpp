@@ -65,8 +65,8 @@ NativeVuzePreferencesService::NativeVuzePreferencesService(bool isSandboxed, pla
                                                            VuzePreferenceDomain domain,
                                                            std::function<bool(const std::string&)> urlOpener,
                                                            platform::DispatchQueues& queues,
-                                                           platform::Scheduler& scheduler)
-    : isSandboxed_(isSandboxed), runner_(runner), domain_(std::move(domain)),
+                                                           platform::Scheduler& scheduler, bool isPresent)
+    : isSandboxed_(isSandboxed), isPresent_(isPresent), runner_(runner), domain_(std::move(domain)),
       urlOpener_(std::move(urlOpener)),
       readerQueue_(queues.make("com.ostrel.wrenfold.v2.native-dock-reader", platform::QueueKind::serial,
                                platform::QualityOfService::userInitiated)),

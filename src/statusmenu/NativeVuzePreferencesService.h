@@ -64,9 +64,12 @@ public:
     NativeVuzePreferencesService(bool isSandboxed, platform::ProcessRunner& runner,
                                  VuzePreferenceDomain domain,
                                  std::function<bool(const std::string& url)> urlOpener,
-                                 platform::DispatchQueues& queues, platform::Scheduler& scheduler);
+                                 platform::DispatchQueues& queues, platform::Scheduler& scheduler,
+                                 bool isPresent = true);
 
     bool isSandboxed() const { return isSandboxed_; }
+    // False on a desktop without the native Vuze: nothing is offered that would act on it.
+    bool isPresent() const { return isPresent_; }
     std::expected<void, NativeVuzePreferencesError>
     apply(std::optional<double> autoHideDelay, bool usesScaleMinimizeEffect, bool minimizesIntoAppIcon);
     bool openVuzeSettings();
@@ -79,6 +82,7 @@ public:
 
 private:
     bool isSandboxed_;
+    bool isPresent_;
     platform::ProcessRunner& runner_;
     VuzePreferenceDomain domain_;
     std::function<bool(const std::string&)> urlOpener_;

@@ -106,6 +106,9 @@ void StatusMenuAssembly::showWelcomeIfNeeded() {
     if (settings.hasSeenWelcome())
         return;
     auto& preferences = services_.settingsCoordinator().nativeVuzePreferencesService();
+    // Without the native Vuze its state cannot be read: the guide is not offered, and it stays unseen.
+    if (!preferences.isPresent())
+        return;
     if (preferences.isSandboxed()) {
         settings.setHasSeenWelcome(true);
         return;

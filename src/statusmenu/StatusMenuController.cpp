@@ -144,14 +144,22 @@ StatusMenuModel StatusMenuController::model() const {
     rows.push_back(size);
     rows.push_back(separator());
 
-    rows.push_back(header(StatusMenuItem::nativeVuzeSection, NativeVuzeDelayPresentation::sectionTitle()));
-    rows.push_back(delaySlider(StatusMenuItem::nativeVuzeSlider, "Vuze wake delay", nativeVuzeDelay_));
+    // A desktop without the native Vuze gets no row that would act on it.
+    const bool hasNativeVuze = coordinator_.nativeVuzePreferencesService().isPresent();
+    auto vuzeSection = header(StatusMenuItem::nativeVuzeSection, NativeVuzeDelayPresentation::sectionTitle());
+    vuzeSection.isVisible = hasNativeVuze;
+    rows.push_back(vuzeSection);
+    auto vuzeSlider = delaySlider(StatusMenuItem::nativeVuzeSlider, "Vuze wake delay", nativeVuzeDelay_);
+    vuzeSlider.isVisible = hasNativeVuze;
+    rows.push_back(vuzeSlider);
     auto apply = makeRow(Kind::applyRow, StatusMenuItem::nativeVuzeApply, "Apply");
     apply.accessibilityLabel = nativeVuzeApplyTitle_;
-    apply.isVisible = showsNativeVuzeApply_;
+    apply.isVisible = hasNativeVuze && showsNativeVuzeApply_;
     apply.valueText = "The Vuze will restart";
     rows.push_back(apply);
-    rows.push_back(separator());
+    auto vuzeSeparator = separator();
+    vuzeSeparator.isVisible = hasNativeVuze;
+    rows.push_back(vuzeSeparator);
 
     std::vector<TaskbarScreenMenuPresentation::ConnectedScreen> screens;
     for (const auto& screen : connectedScreensCache_)
@@ -171,7 +179,9 @@ StatusMenuModel StatusMenuController::model() const {
     auto settings = action(StatusMenuItem::settings, "Settings…");
     settings.keyEquivalent = ",";
     rows.push_back(settings);
-    rows.push_back(action(StatusMenuItem::openNativeVuzeSettings, "Vuze Settings…"));
+    auto vuzeSettings = action(StatusMenuItem::openNativeVuzeSettings, "Vuze Settings…");
+    vuzeSettings.isVisible = hasNativeVuze;
+    rows.push_back(vuzeSettings);
     const auto* updates = coordinator_.updateService();
     auto update = action(StatusMenuItem::installUpdate, {});
     update.isVisible = showsUpdateRow_;

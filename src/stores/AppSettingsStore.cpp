@@ -273,7 +273,13 @@ void AppSettingsStore::setAppearanceMode(AppearanceMode value) {
         return;
     appearanceMode_ = value;
     Q_EMIT appearanceModeChanged();
+    Q_EMIT effectiveAppearanceChanged();
     defaults_.set(kAppearance, std::string(kAppearanceModeRawValues.rawValue(value)));
+}
+
+void AppSettingsStore::noteSystemAppearanceChanged() {
+    if (appearanceMode_ == AppearanceMode::system)
+        Q_EMIT effectiveAppearanceChanged();
 }
 
 void AppSettingsStore::setEdgeToggleShortcut(const std::optional<StoredHotKeyShortcut>& value) {

@@ -79,6 +79,9 @@ public:
     // None removes the stored shortcut.
     void setEdgeToggleShortcut(const std::optional<StoredHotKeyShortcut>& value);
     void setAppearanceMode(AppearanceMode value);
+    // The desktop's theme turned light or dark: while the appearance follows the system, the views draw in
+    // the new scheme.
+    void noteSystemAppearanceChanged();
     void setScrollReverserEnabled(bool value);
     // Always clears a pending per-display seed first, even when the placement does not change.
     void setTaskbarScreenPlacement(const TaskbarScreenPlacement& value);
@@ -114,6 +117,9 @@ Q_SIGNALS:
     void fullscreenIntentEnabledChanged();
     void edgeToggleShortcutChanged();
     void appearanceModeChanged();
+    // The scheme the views draw in may have changed: after `appearanceModeChanged`, and when the desktop's
+    // theme turns while the appearance follows the system.
+    void effectiveAppearanceChanged();
     void scrollReverserEnabledChanged();
     void taskbarScreenPlacementChanged();
     void hasSeenWelcomeChanged();

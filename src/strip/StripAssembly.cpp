@@ -231,6 +231,13 @@ StripAssembly::buildStripView(const StripHostContext& context) {
                          strip](const StripChip& chip) -> std::optional<MenuModel> {
                 if (!token.isAlive())
                     return std::nullopt;
+                // "Preview Contents" on a folder chip does what a click on it does.
+                if (chip.kind == StripChip::Kind::pinnedFolder) {
+                    return chipMenu(chip, [strip, entryID = chip.entryID] {
+                        if (*strip)
+                            (*strip)->toggleFolderPopup(entryID);
+                    });
+                }
                 return chipMenu(chip, [toggleZone, strip, chip] { toggleZone(*strip, chip); });
             },
             .onWindowTitleTooltipEvent = context.onWindowTitleTooltipEvent,
@@ -277,12 +284,12 @@ StripAssembly::buildStripView(const StripHostContext& context) {
     return {std::move(view), popups.dismiss};
 }
 
-std::optional<MenuModel> StripAssembly::chipMenu(const StripChip& chip, std::function<void()> openShelf) {
+std::optional<MenuModel> StripAssembly::chipMenu(const StripChip& chip, std::function<void()> open) {
     if (chip.kind == StripChip::Kind::pinnedFolder) {
-        return services_.folderChipMenu(chip);
+        return services_.folderChipMenu(chip, std::move(open));
     }
     if (chip.kind == StripChip::Kind::trash || chip.kind == StripChip::Kind::shelf) {
-        return services_.zoneChipMenu(chip, std::move(openShelf));
+        return services_.zoneChipMenu(chip, std::move(open));
     }
     if (chip.window) {
         return services_.menus.windowChipMenu(chip.window->item, chip.showsWindowListInMenu);

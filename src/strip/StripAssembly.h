@@ -111,7 +111,9 @@ public:
                            ColorScheme scheme, const FolderPopupPresence* presence)>
             paintFolderChip;
         ZoneChipPainter paintZoneChip;
-        std::function<std::optional<MenuModel>(const StripChip& chip)> folderChipMenu;
+        // `preview` opens the folder's pop-up at its chip, as a click does.
+        std::function<std::optional<MenuModel>(const StripChip& chip, std::function<void()> preview)>
+            folderChipMenu;
         std::function<std::optional<MenuModel>(const StripChip& chip, std::function<void()> openShelf)>
             zoneChipMenu;
         std::function<std::size_t()> shelfItemCount;
@@ -142,8 +144,9 @@ public:
     // The strips' animation trace; it makes nothing while its switch is off.
     ChipAnimationTrace& chipAnimationTrace();
     // The context menu of a strip chip, built now; nothing for a chip without one or without the services
-    // menus need. `openShelf` is the shelf chip's "Open Shelf" (its strip's).
-    std::optional<MenuModel> chipMenu(const StripChip& chip, std::function<void()> openShelf = {});
+    // menus need. `open` opens the chip's pop-up at its strip: the shelf chip's "Open Shelf", a folder chip's
+    // "Preview Contents".
+    std::optional<MenuModel> chipMenu(const StripChip& chip, std::function<void()> open = {});
     // Files dropped from outside on a strip target other than the Trash: the shelf, a pinned folder (moved
     // into it) or the folder zone (pinned there).
     void commitStripDrop(const StripDropRouting::Target& target, const std::vector<std::string>& paths);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/FinderTrashWindows.h"
 #include "model/OptimisticWindowState.h"
 #include "model/StringKeyed.h"
 #include "model/StripOrdering.h"
@@ -48,7 +49,7 @@ struct StripProjectionInput {
     std::vector<std::string> messagingBundleIDs;
     std::vector<std::string> drawerBundleIDs;
     std::vector<std::string> folderPaths;
-    std::set<std::string> trashDisplayNames{"Trash"};
+    std::set<std::string> trashDisplayNames = wrenfold::trashDisplayNames();
     WindowDisplayAttribution::Table displayTable;
     StripDragState drag;
     // This surface.

@@ -109,6 +109,8 @@ public:
     bool isInResizeGripZone(platform::Point screenPoint) const;
     bool isResizeGripHoverPoint(platform::Point screenPoint) const;
     bool isResizeDragActive() const { return grip_->isDragActive(); }
+    // Opens or closes a pinned folder's pop-up at its chip (a click on it, or its menu's "Preview Contents").
+    void toggleFolderPopup(const std::string& entryID);
 
 private:
     // How far beyond its sides a chip still takes the hover, at the strip's standard height.
@@ -119,7 +121,6 @@ private:
     // The pointer's last position on screen, from the strip's space; records it first.
     platform::Point notePointer(platform::Point stripPoint);
     void refreshGripHover();
-    void toggleFolderPopup(const std::string& entryID);
 
     Services services_;
     std::optional<std::string> hoveredEntryID_;

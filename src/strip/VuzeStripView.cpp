@@ -1,6 +1,8 @@
 #include "strip/VuzeStripView.h"
 
 #include "appearance/ColorSchemeChoice.h"
+#include "appearance/GlassLook.h"
+#include "appearance/VuzeGlassRim.h"
 #include "appearance/VuzePanelBackdrop.h"
 #include "chips/GestureMonitorInstaller.h"
 #include "chips/NativeMenuHost.h"
@@ -198,6 +200,9 @@ VuzeStripView::VuzeStripView(Stores stores, Services services, Surface surface, 
     setAttribute(Qt::WA_TranslucentBackground);
     backdrop_ = new VuzePanelBackdrop({services.overrides, services.glassLook, services.printLine}, this);
     canvas_ = new Canvas(*this);
+    // The system's glass view draws its own edge; glass drawn here gets the rim laid over the row.
+    if (surface_.usesLiquidGlass && !services.glassLook.resolvedSystemGlassVariant)
+        glassRim_ = new VuzeGlassRim(feed_->metrics().cornerRadius, services.glassLook.configuration, this);
     if (services.screenRects && services.primaryScreenMaxY) {
         screenRectReader_ =
             new ScreenRectReader(*this,
@@ -218,7 +223,7 @@ VuzeStripView::VuzeStripView(Stores stores, Services services, Surface surface, 
             [this] { accessoryVisibilityChanged(stores_.settings.showShelf(), "shelf"); });
     connect(&stores_.settings, &AppSettingsStore::showTrashChanged, this,
             [this] { accessoryVisibilityChanged(stores_.settings.showTrash(), "trash"); });
-    connect(&stores_.settings, &AppSettingsStore::appearanceModeChanged, this,
+    connect(&stores_.settings, &AppSettingsStore::effectiveAppearanceChanged, this,
             [this] { setColorScheme(colorSchemeFor(stores_.settings.appearanceMode())); });
     rebuild();
 }
@@ -293,6 +298,11 @@ void VuzeStripView::relayout(bool repaintRow) {
     backdrop_->setGeometry(bar);
     canvas_->setGeometry(bar);
     canvas_->raise();
+    if (glassRim_) {
+        glassRim_->setCornerRadius(feed_->metrics().cornerRadius);
+        glassRim_->setGeometry(bar);
+        glassRim_->raise();
+    }
     if (repaintRow)
         canvas_->update();
     if (screenRectReader_)

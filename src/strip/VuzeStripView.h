@@ -47,6 +47,7 @@ class HoverTrace;
 class MessagingMainWindowLog;
 class PinnedFolderStore;
 class StripChipDrags;
+class VuzeGlassRim;
 class VuzePanelBackdrop;
 struct GlassLook;
 
@@ -172,6 +173,8 @@ public:
     const std::set<std::string>& animatedEntryIDs() const { return animator_->animatedEntryIDs(); }
 
     void setColorScheme(ColorScheme scheme);
+    ColorScheme colorScheme() const { return surface_.colorScheme; }
+    const VuzeGlassRim* glassRim() const { return glassRim_; }
     // Where the bar is on screen (screen coordinates), as read from the bar itself.
     void handleStripScreenRect(const platform::Rect& screenRect);
     // A rectangle of the strip's space on screen; none until the panel has told where the strip is.
@@ -208,6 +211,8 @@ public:
     // Pointer input in the strip's space.
     void pointerMoved(std::optional<platform::Point> point) { pointer_->pointerMoved(point); }
     void pointerPressed(platform::Point point) { pointer_->pointerPressed(point); }
+    // Opens or closes a pinned folder's pop-up at its chip, as a click on the chip does.
+    void toggleFolderPopup(const std::string& entryID) { pointer_->toggleFolderPopup(entryID); }
     void pointerReleased(platform::Point point) { pointer_->pointerReleased(point); }
     void secondaryClick(platform::Point point, QPoint global);
 
@@ -267,6 +272,8 @@ private:
     GestureMonitorInstaller* gestures_ = nullptr;
     VuzePanelBackdrop* backdrop_ = nullptr;
     Canvas* canvas_ = nullptr;
+    // The light rim over glass that the platform does not draw itself; none without the glass look.
+    VuzeGlassRim* glassRim_ = nullptr;
     ScreenRectReader* screenRectReader_ = nullptr;
 };
 

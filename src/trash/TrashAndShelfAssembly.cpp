@@ -291,12 +291,7 @@ std::optional<MenuModel> TrashAndShelfAssembly::zoneChipMenu(const StripChip& ch
                              token.guard([this] { trashStore().emptyTrash(); }));
     }
     return shelfChipMenu(shelfStore().itemPaths().size(), std::move(openShelf),
-                         token.guard([this] { shelfStore().clear(); }), token.guard([this] {
-                             const QString folder =
-                                 QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Add Folder"));
-                             if (!folder.isEmpty())
-                                 services_.folders.append(folder.toStdString());
-                         }));
+                         token.guard([this] { shelfStore().clear(); }), services_.addFolder);
 }
 
 // ---- Pop-ups

@@ -88,6 +88,8 @@ public:
         std::function<std::optional<std::string>(const std::string& path)> bundleIdentifierAt;
         // Plays the drag-to-Trash sound; without it a drop is silent.
         platform::Sound* sound = nullptr;
+        // The strip's "Add Folder…": asks for a folder and pins it.
+        std::function<void()> addFolder = {};
     };
 
     explicit TrashAndShelfAssembly(Services services);

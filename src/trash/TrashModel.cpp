@@ -128,11 +128,6 @@ TrashListing makeTrashListing(const std::vector<std::string>& urlStrings, std::s
     return TrashListing::loaded(std::move(items), hidden);
 }
 
-const std::set<std::string>& trashDisplayNames() {
-    static const std::set<std::string> names{"Trash", "废纸篓"};
-    return names;
-}
-
 std::optional<std::string> preferredTrashWindowID(const std::vector<WindowMenuEntry>& entries,
                                                   const std::set<std::string>& names) {
     const WindowMenuEntry* first = nullptr;

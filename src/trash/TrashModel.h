@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chips/WindowMenuEntry.h"
+#include "model/FinderTrashWindows.h"
 #include "platform/Time.h"
 
 #include <cstdint>
@@ -125,10 +126,6 @@ inline constexpr std::size_t kTrashListingLimit = 200;
 // The listing from Finder's answer: file URL strings that parse, named by their last component, sorted by
 // name the way Finder sorts (stable), cut at `limit` with the rest counted as hidden.
 TrashListing makeTrashListing(const std::vector<std::string>& urlStrings, std::size_t limit);
-
-// The titles Finder shows its Trash window under: "Trash" and "废纸篓" (the display name of the home Trash
-// folder on this platform is "Trash" too). Built once.
-const std::set<std::string>& trashDisplayNames();
 
 // Among Finder's window rows, the Trash window's: the front one of those titled with a Trash name, else the
 // first of them.

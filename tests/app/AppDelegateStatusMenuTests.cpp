@@ -27,6 +27,7 @@
 #include "panels/TaskbarPanel.h"
 #include "panels/TaskbarScreenOrchestrator.h"
 #include "platform/BundleIdentifiers.h"
+#include "platform/Environment.h"
 #include "platform/Paths.h"
 #include "platform/host/HostFileIcons.h"
 #include "platform/host/InotifyDirectoryEvents.h"
@@ -203,12 +204,16 @@ TEST_F(AppDelegateTest, TaskbarPopsTheStatusMenuUpAndItsVuzeRowWritesTheSimulate
 }
 
 TEST_F(AppDelegateTest, OpenAtLoginFromTheStatusMenuWritesTheAutostartEntry) {
+    // A session whose config home is moved reads its autostart entries from there.
+    const auto configHome = platform.paths.home() / "xdg-config";
+    platform.paths = platform::Paths::fromEnvironment(platform::Environment(
+        {{"HOME", platform.paths.home().string()}, {"XDG_CONFIG_HOME", configHome.string()}}));
     auto& app = launched();
     auto& menu = app.statusMenu().statusMenuView()->menu();
     Q_EMIT menu.aboutToShow();
     run(0.5);
     findAction(menu, QStringLiteral("Open at Login"))->trigger();
-    const auto entry = platform.paths.home() / ".config" / "autostart" / "com.ostrel.wrenfold.v2.desktop";
+    const auto entry = configHome / "autostart" / "com.ostrel.wrenfold.v2.desktop";
     EXPECT_TRUE(std::filesystem::exists(entry));
     EXPECT_TRUE(app.settingsStore().launchAtLogin());
     EXPECT_TRUE(findAction(menu, QStringLiteral("Open at Login"))->isChecked());
@@ -232,6 +237,30 @@ TEST_F(AppDelegateTest, WelcomeGuideIsOfferedOnceWhileTheVuzeIsAlwaysShown) {
     app.statusMenu().showWelcomeIfNeeded();
     run(0.5);
     EXPECT_EQ(app.statusMenu().welcomeWindow(), nullptr);
+}
+
+// An X11 session has no native Vuze: no guide about its settings, and no menu row acting on it.
+TEST_F(AppDelegateTest, WithoutTheNativeVuzeNoGuideOrMenuRowActsOnIt) {
+    hasNativeVuze = false;
+    auto& app = launched();
+    EXPECT_EQ(app.statusMenu().welcomeWindow(), nullptr);
+    EXPECT_FALSE(app.settingsStore().hasSeenWelcome()); // unreadable: not recorded as seen
+    EXPECT_TRUE(app.settings().nativeVuze().commands().empty());
+
+    const auto model = app.statusMenu().statusMenuController().model();
+    for (const auto item : {StatusMenuItem::nativeVuzeSection, StatusMenuItem::nativeVuzeSlider,
+                            StatusMenuItem::nativeVuzeApply, StatusMenuItem::openNativeVuzeSettings}) {
+        const auto* row = model.row(item);
+        ASSERT_NE(row, nullptr);
+        EXPECT_FALSE(row->isVisible) << static_cast<int>(item);
+    }
+    auto& menu = app.statusMenu().statusMenuView()->menu();
+    Q_EMIT menu.aboutToShow();
+    run(0.5);
+    const auto* settingsRow = findAction(menu, QStringLiteral("Vuze Settings…"));
+    EXPECT_TRUE(settingsRow == nullptr || !settingsRow->isVisible());
+    Q_EMIT menu.aboutToHide();
+    EXPECT_TRUE(alerts.empty());
 }
 
 TEST_F(AppDelegateTest, WelcomeGuideIsSkippedWhenTheVuzeAlreadyAutoHides) {

@@ -21,6 +21,9 @@
 #include "app/PermissionRecoveryCoordinator.h"
 #include "app/PermissionWatchdog.h"
 #include "appearance/AppAppearance.h"
+#include "appearance/VuzeGlassRim.h"
+#include "appearance/VuzeTaskbarLiquidGlassBackgroundView.h"
+#include "drawer/DrawerCapsuleButton.h"
 #include "feedback/DebugConsoleWindow.h"
 #include "feedback/FeedbackAssembly.h"
 #include "inventory/AppTracker.h"
@@ -42,6 +45,7 @@
 #include "platform/sim/SimRecentDocuments.h"
 #include "platform/sim/SimScreens.h"
 #include "platform/sim/SimUpdateFramework.h"
+#include "platform/ui/OffscreenRenderer.h"
 #include "runtime/AppRuntime.h"
 #include "settings/SettingsAssembly.h"
 #include "statusmenu/PreferenceSliderMenuItemView.h"
@@ -63,6 +67,7 @@
 #include "windowlift/WindowLiftAvoidanceController.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 #include <QAction>
 #include <QApplication>
@@ -539,6 +544,68 @@ TEST_F(AppDelegateTest, AppearanceSettingIsAppliedAtLaunchAndOnEveryChange) {
     // The system's choice: the platform theme's own colours come back.
     app.settingsStore().setAppearanceMode(AppearanceMode::system);
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), systemWindow);
+}
+
+// The strip's glass is drawn here, not by the system: its light rim lies over the row, brightening the bar's
+// top edge by the top-leading corner.
+TEST_F(AppDelegateTest, TheStripLaysTheGlassRimOverItsRow) {
+    auto& app = launched();
+    // Over the dark material, where the light rim shows.
+    app.settingsStore().setAppearanceMode(AppearanceMode::dark);
+    ASSERT_FALSE(app.panelCoordinator()->units().empty());
+    auto* unit = app.panelCoordinator()->units().front().coordinator.get();
+    auto* strip = dynamic_cast<VuzeStripView*>(unit->dockPanel()->content());
+    ASSERT_NE(strip, nullptr);
+    auto* rim = const_cast<VuzeGlassRim*>(strip->glassRim());
+    ASSERT_NE(rim, nullptr);
+    const QRect bar = rim->geometry();
+    ASSERT_GT(bar.width(), 100);
+    const QPoint topEdge(bar.left() + 20, bar.top());
+    const QImage withRim = platform::ui::OffscreenRenderer::render(*strip, 1.0);
+    rim->hide();
+    const QImage without = platform::ui::OffscreenRenderer::render(*strip, 1.0);
+    rim->show();
+    EXPECT_GT(withRim.pixelColor(topEdge).lightness(), without.pixelColor(topEdge).lightness() + 10);
+    app.settingsStore().setAppearanceMode(AppearanceMode::system);
+}
+
+// With the appearance following the system, the desktop's theme turning dark and back reaches the strip, the
+// glass background's dimming and the capsule while the program runs; a fixed appearance stays as it is.
+TEST_F(AppDelegateTest, TheDesktopThemeTurningDarkReachesThePanelsWhileRunning) {
+    auto& app = launched();
+    ASSERT_EQ(app.settingsStore().appearanceMode(), AppearanceMode::system);
+    ASSERT_FALSE(app.panelCoordinator()->units().empty());
+    auto* unit = app.panelCoordinator()->units().front().coordinator.get();
+    auto* strip = dynamic_cast<VuzeStripView*>(unit->dockPanel()->content());
+    auto* capsule = dynamic_cast<DrawerCapsuleButton*>(unit->capsulePanel()->content());
+    ASSERT_NE(strip, nullptr);
+    ASSERT_NE(capsule, nullptr);
+    ASSERT_NE(unit->glassBackgroundView(), nullptr);
+    // What each draws in: the strip, the capsule, and the dimming's base (white in light, black in dark).
+    const auto schemes = [&] {
+        return std::tuple(strip->colorScheme(), capsule->colorScheme(),
+                          unit->glassBackgroundView()->dimmingLayer().colour.red() == 0 ? ColorScheme::dark
+                                                                                        : ColorScheme::light);
+    };
+    ASSERT_EQ(schemes(), std::tuple(ColorScheme::light, ColorScheme::light, ColorScheme::light));
+
+    desktopAppearance.setColorScheme(platform::DesktopColorScheme::dark);
+    EXPECT_EQ(colorScheme(QApplication::palette()), ColorScheme::dark);
+    EXPECT_EQ(schemes(), std::tuple(ColorScheme::dark, ColorScheme::dark, ColorScheme::dark));
+
+    desktopAppearance.setColorScheme(platform::DesktopColorScheme::light);
+    EXPECT_EQ(schemes(), std::tuple(ColorScheme::light, ColorScheme::light, ColorScheme::light));
+
+    // A fixed appearance does not follow the desktop.
+    app.settingsStore().setAppearanceMode(AppearanceMode::light);
+    desktopAppearance.setColorScheme(platform::DesktopColorScheme::dark);
+    EXPECT_EQ(schemes(), std::tuple(ColorScheme::light, ColorScheme::light, ColorScheme::light));
+    // Back to the system's choice, now dark.
+    app.settingsStore().setAppearanceMode(AppearanceMode::system);
+    EXPECT_EQ(schemes(), std::tuple(ColorScheme::dark, ColorScheme::dark, ColorScheme::dark));
+
+    desktopAppearance.setColorScheme(platform::DesktopColorScheme::noPreference);
+    EXPECT_EQ(schemes(), std::tuple(ColorScheme::light, ColorScheme::light, ColorScheme::light));
 }
 
 TEST_F(AppDelegateTest, ThePeriodicPassCapturesOffTheMainThreadAndFinishesOnALaterTurn) {

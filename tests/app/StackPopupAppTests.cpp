@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 
 #include <fstream>
 
@@ -430,6 +431,81 @@ TEST_F(StackPopupAppTest, TheFanShowsItsGlyphPlateThumbnailsAndPressedItems) {
                         Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(fan, &release);
     EXPECT_FALSE(popups->sessions().active());
+}
+
+// The folder chip's menu previews the folder as a click does and pins a folder the user picks.
+TEST_F(StackPopupAppTest, TheFolderChipsMenuPreviewsItsContentsAndAddsAFolder) {
+    const auto* slot = strip->rowLayout().slot("folder-" + downloads.string());
+    ASSERT_NE(slot, nullptr);
+    // Right-clicks the chip and answers the menu it shows.
+    const auto chipMenu = [&]() -> QMenu* {
+        strip->secondaryClick({slot->frame.midX(), slot->frame.midY()}, QPoint(100, 800));
+        for (auto* widget : QApplication::topLevelWidgets())
+            if (auto* menu = qobject_cast<QMenu*>(widget); menu && menu->isVisible())
+                return menu;
+        return nullptr;
+    };
+    const auto trigger = [](QMenu* menu, const QString& title) {
+        for (auto* action : menu->actions())
+            if (action->text() == title) {
+                EXPECT_TRUE(action->isEnabled()) << title.toStdString();
+                menu->hide();
+                action->trigger();
+                return;
+            }
+        ADD_FAILURE() << "no " << title.toStdString();
+    };
+    auto* menu = chipMenu();
+    ASSERT_NE(menu, nullptr);
+    trigger(menu, QStringLiteral("Preview Contents"));
+    run(0.5);
+    ASSERT_TRUE(popups->sessions().active());
+    EXPECT_EQ(popups->sessions().active()->content, PopupContent::folder(downloads.string()));
+
+    const auto documents = platform.home.path() / "Documents";
+    std::filesystem::create_directory(documents);
+    chosenFolder = documents.string();
+    menu = chipMenu();
+    ASSERT_NE(menu, nullptr);
+    trigger(menu, QStringLiteral("Add Folder…"));
+    EXPECT_TRUE(delegate->pinnedFolderStore().isPinned(documents.string()));
+}
+
+// A folder in the fan can be pinned from its menu; a file offers no pin.
+TEST_F(StackPopupAppTest, AFolderInTheFanOffersPinToTaskbar) {
+    std::filesystem::create_directory(downloads / "Invoices");
+    clickFolderChip();
+    run(0.5);
+    auto* panel = popups->activePanel();
+    ASSERT_NE(panel, nullptr);
+    auto* fan = dynamic_cast<StackPopupFanView*>(panel->content());
+    ASSERT_NE(fan, nullptr);
+    ASSERT_TRUE(fan->isInteractive());
+    const auto& items = fan->layout().items();
+    ASSERT_EQ(items.size(), 4u);
+    // Right-clicks each item and keeps the pin rows its menu offers.
+    std::vector<QPointer<QAction>> pins;
+    for (std::size_t i = 0; i + 1 < items.size(); ++i) {
+        const QPoint at =
+            QPointF(items[i].center.x - panel->frame().minX(), panel->frame().maxY() - items[i].center.y)
+                .toPoint();
+        QMouseEvent press(QEvent::MouseButtonPress, at, panel->content()->mapToGlobal(at), Qt::RightButton,
+                          Qt::RightButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(fan, &press);
+        for (auto* widget : QApplication::topLevelWidgets()) {
+            auto* menu = qobject_cast<QMenu*>(widget);
+            if (!menu || !menu->isVisible())
+                continue;
+            for (auto* action : menu->actions())
+                if (action->text() == QStringLiteral("Pin to Taskbar"))
+                    pins.emplace_back(action);
+            menu->hide();
+        }
+    }
+    ASSERT_EQ(pins.size(), 1u);
+    ASSERT_FALSE(pins.front().isNull());
+    pins.front()->trigger();
+    EXPECT_TRUE(delegate->pinnedFolderStore().isPinned((downloads / "Invoices").string()));
 }
 
 } // namespace

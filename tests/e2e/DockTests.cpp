@@ -88,3 +88,53 @@ TEST(Dock, EachOfTwoScreensGetsAStripThatReservesItsOwnBand) {
 }
 
 } // namespace
+
+namespace {
+
+// Where the compositor offers a blur behind windows, the glass band under the strip asks for it over its
+// whole window; elsewhere it asks for nothing and keeps its own material.
+TEST(Dock, TheGlassBandAsksForTheCompositorsBlurOnlyWhereOneIsOffered) {
+    for (const bool offered : {false, true}) {
+        SCOPED_TRACE(offered ? "offered" : "not offered");
+        XvfbOpenboxSession session;
+        ASSERT_TRUE(session.ready()) << "Xvfb or openbox could not start";
+        if (offered) {
+            // As a compositor's blur announces itself: a property of the blur's name on the root window.
+            const xcb_atom_t blur = session.atom("_KDE_NET_WM_BLUR_BEHIND_REGION");
+            const std::uint8_t mark = 0;
+            xcb_change_property(session.connection(), XCB_PROP_MODE_REPLACE, session.root(), blur, blur, 8, 1,
+                                &mark);
+            xcb_flush(session.connection());
+        }
+        WrenfoldProcess app;
+        const auto scenario = app.home / "desktop.json";
+        std::ofstream(scenario)
+            << R"({"accessibilityTrusted": true, "displays": [{"frame": [0, 0, 1600, 1000]}]})";
+        ASSERT_TRUE(app.start({QStringLiteral("--scenario"), QString::fromStdString(scenario.string())},
+                              {{QStringLiteral("DISPLAY"), session.display()},
+                               {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")},
+                               {QStringLiteral("VUZE_LIQUID_GLASS_WINDOW_BLUR"), QStringLiteral("20")},
+                               {QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0")}}))
+            << app.errors();
+        ASSERT_EQ(shownStrips(session, 1).size(), 1u) << app.errors();
+        xcb_window_t glass = XCB_NONE;
+        ASSERT_TRUE(session.waitUntil([&] {
+            for (const xcb_window_t window : session.windowsNamed("Wrenfold glass"))
+                if (session.isViewable(window))
+                    glass = window;
+            return glass != XCB_NONE &&
+                   (!offered || !session.cardinals(glass, "_KDE_NET_WM_BLUR_BEHIND_REGION").empty());
+        })) << app.errors();
+        const auto geometry = session.rootGeometry(glass);
+        ASSERT_TRUE(geometry);
+        const auto region = session.cardinals(glass, "_KDE_NET_WM_BLUR_BEHIND_REGION");
+        if (offered)
+            EXPECT_EQ(region, (std::vector<std::uint32_t>{0, 0, std::uint32_t(geometry->width),
+                                                          std::uint32_t(geometry->height)}));
+        else
+            EXPECT_TRUE(region.empty());
+        EXPECT_TRUE(app.endWith(SIGTERM)) << app.errors();
+    }
+}
+
+} // namespace

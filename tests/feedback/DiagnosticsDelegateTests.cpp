@@ -5,7 +5,9 @@
 #include "feedback/FeedbackAssembly.h"
 #include "feedback/FeedbackEndpoint.h"
 #include "feedback/WebsiteFeedbackSubmitter.h"
+#include "folders/PinnedFolderStore.h"
 #include "model/StripProjectionRegistry.h"
+#include "panels/DiagnosticVisibilityRecorder.h"
 #include "platform/Paths.h"
 #include "platform/host/http/QtHttpClient.h"
 #include "platform/sim/FixedDisplayPreferences.h"
@@ -16,6 +18,7 @@
 #include "platform/sim/SimScenario.h"
 #include "platform/sim/SimScreens.h"
 #include "runtime/AppRuntime.h"
+#include "stores/AppSettingsStore.h"
 #include "support/TestPlatform.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 namespace wrenfold {
@@ -286,6 +290,42 @@ TEST_F(DemoDesktopWithPanelsTest, TheTaskbarUnitsAreInTheReport) {
         EXPECT_NE(report->find("\n" + diagnosticUnitLine(unit) + "\n"), std::string::npos) << unit.surfaceID;
     }
     EXPECT_NE(report->find("main=true visible=true reasons=[] fullscreen="), std::string::npos) << *report;
+}
+
+// The report counts the pinned folders, states the file manager's automation (the freedesktop Trash needs no
+// consent) and lists the units' recorded visibility flips, oldest first.
+TEST_F(DemoDesktopWithPanelsTest, TheReportCountsPinnedFoldersAndListsTheVisibilityChanges) {
+    const auto folder = platform.paths.home() / "Projects";
+    std::filesystem::create_directories(folder);
+    delegate->pinnedFolderStore().append(folder.string());
+    // Auto-hide with the pointer away from the edge hides the strip: one recorded flip.
+    delegate->settingsStore().setEdgeAutoHideDelay(0.5);
+    run(3.0);
+    const auto* recorder = delegate->visibilityRecorder();
+    ASSERT_NE(recorder, nullptr);
+    ASSERT_FALSE(recorder->history().changes.empty());
+    const auto report = collect(false);
+    ASSERT_TRUE(report.has_value());
+    const auto pinned = delegate->pinnedFolderStore().folderPaths().size();
+    EXPECT_GE(pinned, 1u);
+    EXPECT_NE(report->find(" pinnedFolders=" + std::to_string(pinned) + "\n"), std::string::npos) << *report;
+    EXPECT_NE(report->find("\nfinderAutomation=0 (read-only)\n"), std::string::npos) << *report;
+    EXPECT_NE(report->find("Recent visibility changes (last 40):\n" +
+                           diagnosticVisibilityChangeLine(recorder->history().changes.front()) + "\n"),
+              std::string::npos)
+        << *report;
+}
+
+TEST(DiagnosticVisibilityChangeLineTest, ListsTheFlipWithItsReasonsInStoredOrder) {
+    const DiagnosticVisibilityChange change{.at = {1765843200.5},
+                                            .unit = "strip-1",
+                                            .screen = "UUID-1",
+                                            .visible = false,
+                                            .reasons = {"fullscreen", "edgeAutoHide"},
+                                            .source = "space"};
+    EXPECT_EQ(diagnosticVisibilityChangeLine(change),
+              "  at=1765843200.5 unit=strip-1 screen=UUID-1 visible=false "
+              "reasons=[\"fullscreen\", \"edgeAutoHide\"] source=space");
 }
 
 TEST(DiagnosticUnitLineTest, ReasonsSortedAndUnknownsMarked) {

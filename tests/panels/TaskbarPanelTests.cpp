@@ -61,6 +61,24 @@ TEST_F(TaskbarPanelCutTest, APanelShowsOnlyWhatItsContentDrawsOpaque) {
     }
 }
 
+// A panel that asks for the compositor's blur asks for it over its whole window once shown and again at each
+// new size; it stops asking when told, and nothing is asked where the compositor offers no blur.
+TEST_F(TaskbarPanelCutTest, APanelBlursBehindItsWholeWindowWhereTheCompositorOffersIt) {
+    roles.setBlurs(true);
+    panel.setBlursBehind(true);
+    const auto window = [&] { return static_cast<platform::WindowNumber>(panel.winId()); };
+    EXPECT_EQ(roles.blurArea(window()), std::nullopt); // not yet shown
+    panel.orderFront();
+    EXPECT_EQ(roles.blurArea(window()), platform::Rect(0, 0, 120, 80));
+    panel.setFrame(platform::Rect(100, 100, 200, 60), 900);
+    EXPECT_EQ(roles.blurArea(window()), platform::Rect(0, 0, 200, 60));
+    panel.setBlursBehind(false);
+    EXPECT_EQ(roles.blurArea(window()), std::nullopt);
+    roles.setBlurs(false);
+    panel.setBlursBehind(true);
+    EXPECT_EQ(roles.blurArea(window()), std::nullopt);
+}
+
 TEST_F(TaskbarPanelCutTest, APanelIsCutBeforeItIsFirstShownAndWholeWhereTranslucencyShows) {
     blob->drawn = QRect(20, 20, 80, 40);
     panel.orderFront();

@@ -1,6 +1,7 @@
 #include "panels/PanelsTestDesktop.h"
 #include "panels/WindowTitleTooltipView.h"
 
+#include "platform/ui/OffscreenRenderer.h"
 #include "platform/ui/UiFont.h"
 
 #include <QFont>
@@ -126,6 +127,27 @@ TEST(WindowTitleTooltipShape, TheBodyAndTheTailFitTheRectangle) {
     EXPECT_TRUE(hasPoint({10, 26}));
     // No room for a body.
     EXPECT_NEAR(windowTitleTooltipPath(QRectF(0, 0, 40, 5), style).boundingRect().top(), 0, 1e-9);
+}
+
+// The bubble casts its token's shadow into the margin, downwards: below the body it is darker than above.
+TEST(WindowTitleTooltipView, CastsItsShadowBelowTheBubble) {
+    for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
+        WindowTitleTooltipView view(scheme);
+        view.setTitle(QStringLiteral("Release notes.txt"));
+        view.resize(view.sizeHint());
+        const QImage image = platform::ui::OffscreenRenderer::render(view, 1.0);
+        const auto& style = WindowTitleTooltipStyle::standard();
+        // The body's top and bottom edges, away from the rounded ends and the tail.
+        const int x = static_cast<int>(WindowTitleTooltipView::kMargin + style.height);
+        const int top = static_cast<int>(WindowTitleTooltipView::kMargin);
+        const int bottom = top + static_cast<int>(style.height);
+        const int below = image.pixelColor(x, bottom + 2).alpha();
+        const int above = image.pixelColor(x, top - 2).alpha();
+        EXPECT_GT(below, 10) << static_cast<int>(scheme);
+        EXPECT_GT(below, above) << static_cast<int>(scheme);
+        // The margin's corners stay clear.
+        EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);
+    }
 }
 
 // The dark bubble draws its title without font smoothing, the light one as ordinary text.

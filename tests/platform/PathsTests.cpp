@@ -32,6 +32,7 @@ TEST(Paths, TheHostKeepsEachRoleInAWrenfoldFolderOfItsBaseDirectory) {
         const char* preferences;
         const char* logs;
         const char* applicationSupport;
+        const char* autostart = "/home/ada/.config/autostart";
     };
     const Case cases[] = {
         {"the defaults under home",
@@ -43,7 +44,8 @@ TEST(Paths, TheHostKeepsEachRoleInAWrenfoldFolderOfItsBaseDirectory) {
          {{"XDG_CONFIG_HOME", "/cfg"}, {"XDG_STATE_HOME", "/state"}, {"XDG_DATA_HOME", "/data"}},
          "/cfg/wrenfold",
          "/state/wrenfold",
-         "/data/wrenfold"},
+         "/data/wrenfold",
+         "/cfg/autostart"},
         {"relative ones are ignored",
          {{"XDG_CONFIG_HOME", "cfg"}, {"XDG_STATE_HOME", ""}, {"XDG_DATA_HOME", "./data"}},
          "/home/ada/.config/wrenfold",
@@ -59,6 +61,9 @@ TEST(Paths, TheHostKeepsEachRoleInAWrenfoldFolderOfItsBaseDirectory) {
         EXPECT_EQ(paths.logs(), c.logs);
         EXPECT_EQ(paths.applicationSupport(), c.applicationSupport);
         EXPECT_EQ(paths.libraryLayout().preferences(), "/home/ada/Library/Preferences");
+        // The session reads autostart entries from the config home whatever layout our own files use.
+        EXPECT_EQ(paths.autostart(), c.autostart);
+        EXPECT_EQ(paths.libraryLayout().autostart(), c.autostart);
     }
 }
 

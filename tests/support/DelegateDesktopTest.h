@@ -9,6 +9,7 @@
 #include "platform/sim/SimAllocatorPages.h"
 #include "platform/sim/SimAppActivation.h"
 #include "platform/sim/SimAppIcons.h"
+#include "platform/sim/SimDesktopAppearance.h"
 #include "platform/sim/SimEventTaps.h"
 #include "platform/sim/SimFileOpener.h"
 #include "platform/sim/SimHotKeys.h"
@@ -47,6 +48,12 @@ struct DelegateDesktopTest : SimDesktopTest {
     // The questions it asked, and what the user answers.
     std::vector<std::string> confirmations;
     bool confirmAnswer = true;
+    // The folder the user picks when asked for one; none: the question is cancelled.
+    std::optional<std::string> chosenFolder;
+    // The desktop theme's light or dark choice, which a test turns.
+    platform::SimDesktopAppearance desktopAppearance;
+    // False: a desktop without the native Vuze, as an X11 session is.
+    bool hasNativeVuze = true;
     // Pinned folders are real folders: watched and pictured as on this machine.
     platform::InotifyDirectoryEvents directoryEvents{platform.scheduler};
     platform::HostFileIcons fileIcons;
@@ -121,6 +128,9 @@ struct DelegateDesktopTest : SimDesktopTest {
                     confirmations.push_back(message);
                     return confirmAnswer;
                 },
+            .desktopAppearance = &desktopAppearance,
+            .hasNativeVuze = hasNativeVuze,
+            .chooseFolder = [this] { return chosenFolder; },
             .allocatorPages = &allocatorPages,
             .programCopies = &programCopies,
             .launcherBadges = launcherBadges,

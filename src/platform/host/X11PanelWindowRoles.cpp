@@ -38,6 +38,8 @@ enum Atom : std::size_t {
     strutPartial,
     clientList,
     workArea,
+    supported,
+    blurRegion,
     atomCount,
 };
 
@@ -58,6 +60,8 @@ constexpr std::array<std::string_view, atomCount> kAtomNames{
     "_NET_WM_STRUT_PARTIAL",
     "_NET_CLIENT_LIST",
     "_NET_WORKAREA",
+    "_NET_SUPPORTED",
+    "_KDE_NET_WM_BLUR_BEHIND_REGION",
 };
 
 // On every desktop.
@@ -297,6 +301,50 @@ X11PanelWindowRoles::X11PanelWindowRoles(std::unique_ptr<Connection> connection)
       dockBands_(std::make_unique<DockBandsWatch>(*x_, own_)) {}
 
 X11PanelWindowRoles::~X11PanelWindowRoles() = default;
+
+bool X11PanelWindowRoles::compositorBlurs() const {
+    if (x_->atoms[blurRegion] == XCB_ATOM_NONE)
+        return false;
+    // The window manager lists the blur among what it supports, or the compositor announces it with a
+    // property of that name on the root window (as KWin's blur effect does).
+    bool listed = false;
+    auto* reply = xcb_get_property_reply(
+        x_->connection,
+        xcb_get_property(x_->connection, 0, x_->root, x_->atoms[supported], XCB_ATOM_ATOM, 0, 4096), nullptr);
+    if (reply && reply->format == 32) {
+        const auto* data = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        listed = std::find(data, data + xcb_get_property_value_length(reply) / 4, x_->atoms[blurRegion]) !=
+                 data + xcb_get_property_value_length(reply) / 4;
+    }
+    std::free(reply);
+    if (listed)
+        return true;
+    auto* announced = xcb_get_property_reply(
+        x_->connection,
+        xcb_get_property(x_->connection, 0, x_->root, x_->atoms[blurRegion], XCB_GET_PROPERTY_TYPE_ANY, 0, 1),
+        nullptr);
+    const bool present = announced && announced->type != XCB_ATOM_NONE;
+    std::free(announced);
+    return present;
+}
+
+bool X11PanelWindowRoles::blurBehind(WindowNumber window, std::optional<Rect> area) {
+    if (!area) {
+        xcb_delete_property(x_->connection, window, x_->atoms[blurRegion]);
+        xcb_flush(x_->connection);
+        return true;
+    }
+    // Asked each time, as a compositor may start or stop after the taskbar.
+    if (!compositorBlurs())
+        return false;
+    const auto whole = [](double value) {
+        return static_cast<std::uint32_t>(std::max(0.0, std::round(value)));
+    };
+    x_->setCardinals(window, blurRegion,
+                     {whole(area->minX()), whole(area->minY()), whole(area->width()), whole(area->height())});
+    xcb_flush(x_->connection);
+    return true;
+}
 
 bool X11PanelWindowRoles::showsTranslucency() const {
     return compositor_->owned();

@@ -30,11 +30,15 @@ public:
     // From the struts of the window manager's clients, read again when it publishes a new work area.
     std::vector<Rect> otherBottomBands() const override;
     void onOtherBottomBandsChange(std::function<void()> changed) override;
+    // `_KDE_NET_WM_BLUR_BEHIND_REGION` (x, y, width, height) on the window, where the window manager lists it
+    // in `_NET_SUPPORTED` or the compositor announces it on the root window.
+    bool blurBehind(WindowNumber window, std::optional<Rect> area) override;
 
 private:
     // Sets the window's shape of `kind` (bounding or input) to `rects`, or clears it.
     void setShape(std::uint8_t kind, WindowNumber window, const std::optional<std::vector<Rect>>& rects);
     struct Connection;
+    bool compositorBlurs() const;
     class CompositorWatch;
     class DockBandsWatch;
     explicit X11PanelWindowRoles(std::unique_ptr<Connection> connection);

@@ -11,7 +11,7 @@ namespace wrenfold::platform {
 // and removed atomically. Its state is read back from the file, so another tool's edits show.
 class XdgAutostartLoginItems final : public LoginItems {
 public:
-    // `autostartFolder` is `~/.config/autostart`; `executable` the program the entry starts.
+    // `autostartFolder` is `$XDG_CONFIG_HOME/autostart`; `executable` the program the entry starts.
     XdgAutostartLoginItems(std::filesystem::path autostartFolder, std::string bundleIdentifier,
                            std::filesystem::path executable);
 

@@ -53,6 +53,21 @@ public:
         const auto found = cuts_.find(window);
         return found == cuts_.end() ? std::nullopt : std::optional(found->second);
     }
+    bool blurBehind(WindowNumber window, std::optional<Rect> area) override {
+        if (!blurs_)
+            return false;
+        if (area)
+            blurAreas_[window] = *area;
+        else
+            blurAreas_.erase(window);
+        return true;
+    }
+    // A compositor that blurs behind windows when asked.
+    void setBlurs(bool blurs) { blurs_ = blurs; }
+    std::optional<Rect> blurArea(WindowNumber window) const {
+        const auto found = blurAreas_.find(window);
+        return found == blurAreas_.end() ? std::nullopt : std::optional(found->second);
+    }
     // As a compositing manager starting or stopping would.
     void setShowsTranslucency(bool shows) {
         if (shows == showsTranslucency_)
@@ -79,7 +94,9 @@ private:
     std::map<WindowNumber, std::vector<Rect>> inputAreas_;
     std::vector<Rect> otherBands_;
     std::function<void()> bandsChanged_;
+    std::map<WindowNumber, Rect> blurAreas_;
     bool showsTranslucency_ = true;
+    bool blurs_ = false;
     std::function<void()> changed_;
 };
 

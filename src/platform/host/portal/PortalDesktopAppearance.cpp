@@ -1,0 +1,73 @@
+#include "platform/host/portal/PortalDesktopAppearance.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QDBusVariant>
+
+namespace wrenfold::platform {
+
+namespace {
+
+const QString kService = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString kInterface = QStringLiteral("org.freedesktop.portal.Settings");
+const QString kGroup = QStringLiteral("org.freedesktop.appearance");
+const QString kKey = QStringLiteral("color-scheme");
+// A portal that does not answer within this time is taken as absent; the start does not wait longer.
+constexpr int kReadTimeoutMs = 500;
+
+// The portal's Read wraps the value in one variant more than the value itself.
+QVariant unwrapped(QVariant value) {
+    while (value.canConvert<QDBusVariant>() && value.userType() == qMetaTypeId<QDBusVariant>())
+        value = qvariant_cast<QDBusVariant>(value).variant();
+    return value;
+}
+
+} // namespace
+
+DesktopColorScheme PortalDesktopAppearance::schemeOfValue(const QVariant& value) {
+    const QVariant plain = unwrapped(value);
+    bool ok = false;
+    const uint number = plain.toUInt(&ok);
+    if (!ok)
+        return DesktopColorScheme::noPreference;
+    switch (number) {
+    case 1:
+        return DesktopColorScheme::dark;
+    case 2:
+        return DesktopColorScheme::light;
+    default:
+        return DesktopColorScheme::noPreference;
+    }
+}
+
+std::unique_ptr<PortalDesktopAppearance> PortalDesktopAppearance::connect() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return nullptr;
+    QDBusMessage read = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Read"));
+    read << kGroup << kKey;
+    const QDBusMessage answer = bus.call(read, QDBus::Block, kReadTimeoutMs);
+    if (answer.type() != QDBusMessage::ReplyMessage || answer.arguments().isEmpty())
+        return nullptr;
+    std::unique_ptr<PortalDesktopAppearance> made(
+        new PortalDesktopAppearance(schemeOfValue(answer.arguments().front())));
+    bus.connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"), made.get(),
+                SLOT(settingChanged(QString, QString, QDBusVariant)));
+    return made;
+}
+
+void PortalDesktopAppearance::settingChanged(const QString& group, const QString& key,
+                                             const QDBusVariant& value) {
+    if (group != kGroup || key != kKey)
+        return;
+    const DesktopColorScheme scheme = schemeOfValue(value.variant());
+    if (scheme == scheme_)
+        return;
+    scheme_ = scheme;
+    if (changed_)
+        changed_();
+}
+
+} // namespace wrenfold::platform
