@@ -215,7 +215,8 @@ AppDelegate::AppDelegate(Services services)
                                    .names = appNames_->registry(),
                                    .kept = stores_->kept(),
                                    .messaging = stores_->messaging(),
-                                   .runtime = [this]() -> AppRuntime& { return runtime(); }});
+                                   .runtime = [this]() -> AppRuntime& { return runtime(); },
+                                   .displays = &services_.displays});
     strips_ = makeStrips();
     drawer_ = std::make_unique<DrawerAssembly>(
         DrawerAssembly::Services{.clock = services_.clock,

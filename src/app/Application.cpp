@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/LaunchEnvironmentScrub.h"
+#include "feedback/FeedbackAssembly.h"
 
 #include "platform/BundleIdentifiers.h"
 #include "platform/DesktopApplications.h"
@@ -189,7 +190,20 @@ void Application::launchDelegate(const Desktop& desktop) {
     activation_ = std::make_unique<platform::QtAppActivation>();
     recentDocuments_ = std::make_unique<platform::HostRecentDocuments>(
         platform::HostRecentDocuments::defaultFile(*environment_, *paths_));
-    fileOpener_ = std::make_unique<platform::HostFileOpener>();
+    // What nothing on the desktop opens is said, never dropped: a window of its own, so the menu or pop-up
+    // that asked is not held up.
+    fileOpener_ = std::make_unique<platform::HostFileOpener>(
+        desktopApplications_.get(), [](const std::filesystem::path& file, const std::string& reason) {
+            auto* alert =
+                new QMessageBox(QMessageBox::Warning, QStringLiteral("Wrenfold"),
+                                QCoreApplication::translate("Application", "Can’t open “%1”")
+                                    .arg(QString::fromStdString(
+                                        file.filename().empty() ? file.string() : file.filename().string())),
+                                QMessageBox::Ok);
+            alert->setInformativeText(QString::fromStdString(reason));
+            alert->setAttribute(Qt::WA_DeleteOnClose);
+            alert->show();
+        });
     directoryEvents_ = std::make_unique<platform::InotifyDirectoryEvents>(*scheduler_);
     fileIcons_ = std::make_unique<platform::HostFileIcons>();
     processRunner_ = std::make_unique<platform::HostProcessRunner>();
@@ -309,6 +323,11 @@ void Application::installSignalHandlers() {
 
 int Application::run() {
     platform::Logger(*log_, "app").info("[launch] wrenfold started");
+void Application::showDebugConsole() {
+    if (delegate_)
+        delegate_->feedback().showDebugConsole();
+}
+
     const int status = QCoreApplication::exec();
     if (delegate_)
         delegate_->willTerminate();

@@ -41,12 +41,13 @@ constexpr const char* kNeedsX11 =
     "wrenfold: needs an X11 session with a window manager that follows EWMH (%s); "
     "--demo runs the simulated demo\n";
 
-// Whether the command line asks for a simulated desktop (or only for help), read before the toolkit starts.
+// Whether the command line asks for a simulated desktop (or only for help or the version), read before the
+// toolkit starts.
 bool runsWithoutX11Session(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--demo" || argument.starts_with("--scenario") || argument == "-h" ||
-            argument == "--help")
+            argument == "--help" || argument == "-v" || argument == "--version")
             return true;
     }
     return false;
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
     QApplication qtApp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Wrenfold"));
     QApplication::setOrganizationDomain(QStringLiteral("ostrel.com"));
+    QApplication::setApplicationVersion(QStringLiteral(WRENFOLD_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
     // The raster engine splits a large fill over Qt's shared thread pool, which would grow to one thread per
     // core, each keeping its stack and its allocator cache once its work is done (about 0.8 MiB over the six
@@ -76,13 +78,18 @@ int main(int argc, char** argv) {
     parser.setApplicationDescription(
         QStringLiteral("A desktop taskbar for an X11 session, or for a simulated desktop."));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption demoOption(QStringLiteral("demo"),
                                         QStringLiteral("Runs on the built-in simulated demo desktop."));
     const QCommandLineOption scenarioOption(
         QStringLiteral("scenario"), QStringLiteral("Runs on the simulated desktop described by <file>."),
         QStringLiteral("file"));
+    // The developer's view of the runtime: nothing in the taskbar's own menus leads to it.
+    const QCommandLineOption debugConsoleOption(QStringLiteral("debug-console"),
+                                                QStringLiteral("Opens the debug console once started."));
     parser.addOption(demoOption);
     parser.addOption(scenarioOption);
+    parser.addOption(debugConsoleOption);
     parser.process(qtApp);
 
     wrenfold::Application app;
@@ -94,6 +101,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, kNeedsX11, started.error().c_str());
             return 1;
         }
+        if (parser.isSet(debugConsoleOption))
+            app.showDebugConsole();
         return app.run();
     }
     if (auto started = app.startDesktop(scenarioFile); !started) {
@@ -103,5 +112,7 @@ int main(int argc, char** argv) {
                      started.error().c_str());
         return 1;
     }
+    if (parser.isSet(debugConsoleOption))
+        app.showDebugConsole();
     return app.run();
 }

@@ -112,7 +112,8 @@ TrashStateStore& TrashAndShelfAssembly::trashStore() {
                                     "Quit the app, then try again.");
          }),
          .openTrashFolder = token.guard([this] {
-             if (services_.fileOpener)
+             // The file manager's own Trash view where the desktop has one, else the folder of its items.
+             if (services_.fileOpener && !services_.fileOpener->openLocation("trash:///"))
                  services_.fileOpener->open(services_.finder->filesFolder());
          })}));
     return *trashStore_;

@@ -1,6 +1,7 @@
 #include "SettingsFixture.h"
 
 #include "platform/HotKeys.h"
+#include "platform/host/NoUpdatesFramework.h"
 
 #include <fstream>
 
@@ -172,6 +173,23 @@ TEST_F(SettingsFixture, TheAboutTabReadsAndWritesTheUpdateFramework) {
 }
 
 TEST(SettingsCoordinatorVersionLineTest, VersionLinesSayWhatIsKnownAndWhetherTheCopyIsInstalled) {
+// Where the system's packages bring updates, "Check for Updates…" says so instead of finding nothing
+// silently.
+TEST_F(SettingsFixture, ACheckWithoutAnUpdateServiceSaysWhereUpdatesComeFrom) {
+    updates.start();
+    content->requestUpdateCheck();
+    EXPECT_FALSE(content->presentedAlert().has_value());
+    const auto checks = updateFramework.events().size();
+    EXPECT_GT(checks, 0u);
+
+    updateFramework.hasService = false;
+    content->requestUpdateCheck();
+    ASSERT_TRUE(content->presentedAlert().has_value());
+    EXPECT_EQ(content->presentedAlert()->title, "No Update Service");
+    EXPECT_EQ(updateFramework.events().size(), checks);
+    EXPECT_FALSE(platform::NoUpdatesFramework().hasUpdateService());
+}
+
     EXPECT_EQ(SettingsCoordinator::versionLine("1.2", "34", "/Applications/Wrenfold.app"),
               "Version 1.2 (34)");
     EXPECT_EQ(SettingsCoordinator::versionLine("1.2", std::nullopt, "/home/me/Downloads/Wrenfold.app"),

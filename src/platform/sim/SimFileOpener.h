@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace wrenfold::platform {
@@ -34,7 +35,16 @@ public:
         }
     }
 
+    bool openLocation(const std::string& uri) override {
+        if (std::ranges::find(unopenableLocations, uri) != unopenableLocations.end())
+            return false;
+        openedLocations.push_back(uri);
+        return true;
+    }
+
     std::vector<Opened> opened;
+    std::vector<std::string> openedLocations;
+    std::vector<std::string> unopenableLocations;
     std::vector<std::filesystem::path> refusing;
     std::vector<std::filesystem::path> unopenable;
 };
