@@ -9,6 +9,7 @@
 #include "folders/FileItemMenu.h"
 #include "folders/FolderContentsLoader.h"
 #include "folders/PinnedFolderStore.h"
+#include "platform/DesktopRoles.h"
 #include "platform/DispatchQueue.h"
 #include "platform/FileIcons.h"
 #include "platform/FileNames.h"
@@ -331,7 +332,7 @@ QWidget* TrashAndShelfAssembly::makeTrashGridView(const StackPopupGridRequest& r
         if (!token.isAlive() || cell.kind != GridPopupCell::Kind::item)
             return;
         MenuModel items;
-        items.add(ClosureMenuItem::action("Show in Finder",
+        items.add(ClosureMenuItem::action(platform::withFileManagerName("Show in %1"),
                                           [reveal, location = cell.location] { reveal(location); }));
         items.add(ClosureMenuItem::action("Copy Name", [name = cell.label] {
             QApplication::clipboard()->setText(QString::fromStdString(name));

@@ -121,7 +121,7 @@ TEST_F(GioDesktopApplicationsTest, ReadsTheEntriesOfEveryDataDirectoryInRank) {
 
     EXPECT_EQ(catalog.fileManager()->id, "files");
     EXPECT_EQ(ids(catalog.messagingApplications()), (std::vector<std::string>{"chat", "irc"}));
-    EXPECT_EQ(DesktopRoles::of(catalog), (DesktopRoles{"files", {"chat", "irc"}}));
+    EXPECT_EQ(DesktopRoles::of(catalog), (DesktopRoles{"files", {"chat", "irc"}, "Files"}));
 
     WindowIdentityHints window;
     window.classInstance = "editor";

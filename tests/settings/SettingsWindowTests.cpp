@@ -196,9 +196,9 @@ TEST_F(SettingsWindowTest, TheRecorderShowsHeldModifiersAndReportsTheKey) {
     EXPECT_EQ(recorder.labelText().toStdString(), "Press new shortcut…");
     // Events of a modifier key carry the state before them, as the window system sends them.
     sendKey(recorder, QEvent::KeyPress, Qt::Key_Alt, Qt::ControlModifier);
-    EXPECT_EQ(recorder.labelText().toStdString(), "⌥⌘");
+    EXPECT_EQ(recorder.labelText().toStdString(), "Ctrl+Alt+");
     sendKey(recorder, QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier | Qt::ControlModifier);
-    EXPECT_EQ(recorder.labelText().toStdString(), "⌘");
+    EXPECT_EQ(recorder.labelText().toStdString(), "Ctrl+");
     sendKey(recorder, QEvent::KeyRelease, Qt::Key_Control, Qt::ControlModifier);
     EXPECT_EQ(recorder.labelText().toStdString(), "Press new shortcut…");
     // Escape: nothing reported, the old glyphs come back.
