@@ -1,5 +1,7 @@
 #include "app/AppDelegate.h"
 
+#include "settings/InterfaceTranslation.h"
+
 #include "accessibility/AXElementCache.h"
 #include "accessibility/WindowSubscriptionLedger.h"
 #include "app/PermissionFlow.h"
@@ -63,7 +65,8 @@
 namespace wrenfold {
 
 AppDelegate::AppDelegate(Services services)
-    : services_(std::move(services)),
+    : services_(std::move(services)), translation_(std::make_unique<InterfaceTranslation>(
+                                          services_.defaults, services_.environment, services_.log)),
       installLineage_(detectInstallLineage(services_.defaults, services_.bundleIdentifier)),
       diagnostics_(std::make_unique<ProcessDiagnostics>(
           ProcessDiagnostics::Services{.clock = services_.clock,

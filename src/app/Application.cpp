@@ -89,6 +89,11 @@ sigset_t quitSignals() {
     return set;
 }
 
+// The alerts' English texts are the keys of their translations; texts made with names pass unchanged.
+QString alertText(const std::string& text) {
+    return QCoreApplication::translate("Alert", text.c_str());
+}
+
 void forwardSignal(int signal) {
     const char byte = static_cast<char>(signal);
     [[maybe_unused]] auto written = ::write(signalPipe[0], &byte, 1);
@@ -256,9 +261,8 @@ void Application::launchDelegate(const Desktop& desktop) {
         .hasSystemTray = [] { return QSystemTrayIcon::isSystemTrayAvailable(); },
         .presentAlert =
             [](const std::string& title, const std::string& message) {
-                QMessageBox alert(QMessageBox::Warning, QString::fromStdString(title),
-                                  QString::fromStdString(title), QMessageBox::Ok);
-                alert.setInformativeText(QString::fromStdString(message));
+                QMessageBox alert(QMessageBox::Warning, alertText(title), alertText(title), QMessageBox::Ok);
+                alert.setInformativeText(alertText(message));
                 alert.exec();
             },
         .eventTaps = eventTaps_.get(),
@@ -266,11 +270,9 @@ void Application::launchDelegate(const Desktop& desktop) {
         .launcher = launcher_.get(),
         .confirmAlert =
             [](const std::string& message, const std::string& informative, const std::string& button) {
-                QMessageBox alert(QMessageBox::NoIcon, QString::fromStdString(message),
-                                  QString::fromStdString(message));
-                alert.setInformativeText(QString::fromStdString(informative));
-                QPushButton* confirm =
-                    alert.addButton(QString::fromStdString(button), QMessageBox::DestructiveRole);
+                QMessageBox alert(QMessageBox::NoIcon, alertText(message), alertText(message));
+                alert.setInformativeText(alertText(informative));
+                QPushButton* confirm = alert.addButton(alertText(button), QMessageBox::DestructiveRole);
                 alert.setEscapeButton(alert.addButton(QMessageBox::Cancel));
                 alert.exec();
                 return alert.clickedButton() == confirm;
@@ -321,13 +323,13 @@ void Application::installSignalHandlers() {
     sigaction(SIGHUP, &action, nullptr);
 }
 
-int Application::run() {
-    platform::Logger(*log_, "app").info("[launch] wrenfold started");
 void Application::showDebugConsole() {
     if (delegate_)
         delegate_->feedback().showDebugConsole();
 }
 
+int Application::run() {
+    platform::Logger(*log_, "app").info("[launch] wrenfold started");
     const int status = QCoreApplication::exec();
     if (delegate_)
         delegate_->willTerminate();

@@ -9,6 +9,7 @@
 #include "stores/AppSettingsStore.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QMenu>
 #include <QPainter>
@@ -22,8 +23,9 @@ namespace wrenfold {
 
 namespace {
 
+// The menu's English texts are the keys of their translations; values and names pass through unchanged.
 QString text(const std::string& value) {
-    return QString::fromStdString(value);
+    return QCoreApplication::translate("StatusMenu", value.c_str());
 }
 
 // The status icon: three stacked bars, drawn here so it needs no image file. A waiting update adds a dot in
