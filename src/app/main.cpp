@@ -41,13 +41,13 @@ constexpr const char* kNeedsX11 =
     "wrenfold: needs an X11 session with a window manager that follows EWMH (%s); "
     "--demo runs the simulated demo\n";
 
-// Whether the command line asks for a simulated desktop (or only for help or the version), read before the
+// Whether the command line asks for a simulated desktop (or only for help), read before the
 // toolkit starts.
 bool runsWithoutX11Session(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--demo" || argument.starts_with("--scenario") || argument == "-h" ||
-            argument == "--help" || argument == "-v" || argument == "--version")
+            argument == "--help")
             return true;
     }
     return false;
@@ -55,6 +55,13 @@ bool runsWithoutX11Session(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The version needs no display.
+    for (int i = 1; i < argc; ++i) {
+        if (const std::string_view argument = argv[i]; argument == "--version" || argument == "-v") {
+            std::printf("Wrenfold %s\n", WRENFOLD_VERSION);
+            return 0;
+        }
+    }
     wrenfold::Application::holdQuitSignals();
     // The toolkit aborts without a display, so the X11 session's absence is told first, in one line.
     if (!runsWithoutX11Session(argc, argv)) {
