@@ -1,5 +1,7 @@
 #include "app/AppDelegate.h"
 
+#include "settings/InterfaceTranslation.h"
+
 #include "accessibility/AXElementCache.h"
 #include "accessibility/WindowSubscriptionLedger.h"
 #include "app/PermissionFlow.h"
@@ -64,7 +66,8 @@
 namespace wrenfold {
 
 AppDelegate::AppDelegate(Services services)
-    : services_(std::move(services)),
+    : services_(std::move(services)), translation_(std::make_unique<InterfaceTranslation>(
+                                          services_.defaults, services_.environment, services_.log)),
       installLineage_(detectInstallLineage(services_.defaults, services_.bundleIdentifier)),
       diagnostics_(std::make_unique<ProcessDiagnostics>(
           ProcessDiagnostics::Services{.clock = services_.clock,
@@ -219,7 +222,8 @@ AppDelegate::AppDelegate(Services services)
                                    .names = appNames_->registry(),
                                    .kept = stores_->kept(),
                                    .messaging = stores_->messaging(),
-                                   .runtime = [this]() -> AppRuntime& { return runtime(); }});
+                                   .runtime = [this]() -> AppRuntime& { return runtime(); },
+                                   .displays = &services_.displays});
     strips_ = makeStrips();
     drawer_ = std::make_unique<DrawerAssembly>(DrawerAssembly::Services{
         .clock = services_.clock,

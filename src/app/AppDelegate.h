@@ -71,6 +71,7 @@ class SessionEvents;
 } // namespace platform
 
 class FeedbackAssembly;
+class InterfaceTranslation;
 class SettingsAssembly;
 class StatusMenuAssembly;
 class AppMembershipController;
@@ -340,7 +341,9 @@ private:
 
     Services services_;
 
-    // Built by the constructor, in this order.
+    // Built by the constructor, in this order. The interface's language comes first: every text made later is
+    // made in it.
+    std::unique_ptr<InterfaceTranslation> translation_;
     InstallLineage installLineage_;
     // The logs and traces, shared by the tracker, the runtime and the views; declared before the runtime so
     // they outlive it. The element cache's library sits above the diagnostics', so the delegate keeps it.

@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/LaunchEnvironmentScrub.h"
+#include "feedback/FeedbackAssembly.h"
 
 #include "platform/BundleIdentifiers.h"
 #include "platform/DesktopApplications.h"
@@ -97,6 +98,11 @@ sigset_t quitSignals() {
     sigaddset(&set, SIGTERM);
     sigaddset(&set, SIGHUP);
     return set;
+}
+
+// The alerts' English texts are the keys of their translations; texts made with names pass unchanged.
+QString alertText(const std::string& text) {
+    return QCoreApplication::translate("Alert", text.c_str());
 }
 
 void forwardSignal(int signal) {
@@ -244,7 +250,20 @@ void Application::launchDelegate(const Desktop& desktop) {
     activation_ = std::make_unique<platform::QtAppActivation>();
     recentDocuments_ = std::make_unique<platform::HostRecentDocuments>(
         platform::HostRecentDocuments::defaultFile(*environment_, *paths_));
-    fileOpener_ = std::make_unique<platform::HostFileOpener>(desktopApplications_.get());
+    // What nothing on the desktop opens is said, never dropped: a window of its own, so the menu or pop-up
+    // that asked is not held up.
+    fileOpener_ = std::make_unique<platform::HostFileOpener>(
+        desktopApplications_.get(), [](const std::filesystem::path& file, const std::string& reason) {
+            auto* alert =
+                new QMessageBox(QMessageBox::Warning, QStringLiteral("Wrenfold"),
+                                QCoreApplication::translate("Application", "Can’t open “%1”")
+                                    .arg(QString::fromStdString(
+                                        file.filename().empty() ? file.string() : file.filename().string())),
+                                QMessageBox::Ok);
+            alert->setInformativeText(QString::fromStdString(reason));
+            alert->setAttribute(Qt::WA_DeleteOnClose);
+            alert->show();
+        });
     directoryEvents_ = std::make_unique<platform::InotifyDirectoryEvents>(*scheduler_);
     fileIcons_ = std::make_unique<platform::HostFileIcons>();
     processRunner_ = std::make_unique<platform::HostProcessRunner>();
@@ -298,9 +317,8 @@ void Application::launchDelegate(const Desktop& desktop) {
         .hasSystemTray = [] { return QSystemTrayIcon::isSystemTrayAvailable(); },
         .presentAlert =
             [](const std::string& title, const std::string& message) {
-                QMessageBox alert(QMessageBox::Warning, QString::fromStdString(title),
-                                  QString::fromStdString(title), QMessageBox::Ok);
-                alert.setInformativeText(QString::fromStdString(message));
+                QMessageBox alert(QMessageBox::Warning, alertText(title), alertText(title), QMessageBox::Ok);
+                alert.setInformativeText(alertText(message));
                 alert.exec();
             },
         .eventTaps = eventTaps_.get(),
@@ -308,11 +326,9 @@ void Application::launchDelegate(const Desktop& desktop) {
         .launcher = launcher_.get(),
         .confirmAlert =
             [](const std::string& message, const std::string& informative, const std::string& button) {
-                QMessageBox alert(QMessageBox::NoIcon, QString::fromStdString(message),
-                                  QString::fromStdString(message));
-                alert.setInformativeText(QString::fromStdString(informative));
-                QPushButton* confirm =
-                    alert.addButton(QString::fromStdString(button), QMessageBox::DestructiveRole);
+                QMessageBox alert(QMessageBox::NoIcon, alertText(message), alertText(message));
+                alert.setInformativeText(alertText(informative));
+                QPushButton* confirm = alert.addButton(alertText(button), QMessageBox::DestructiveRole);
                 alert.setEscapeButton(alert.addButton(QMessageBox::Cancel));
                 alert.exec();
                 return alert.clickedButton() == confirm;
@@ -369,6 +385,11 @@ void Application::installSignalHandlers() {
     sigaction(SIGTERM, &action, nullptr);
     // A closed terminal ends the program like a quit request, so pending work is written first.
     sigaction(SIGHUP, &action, nullptr);
+}
+
+void Application::showDebugConsole() {
+    if (delegate_)
+        delegate_->feedback().showDebugConsole();
 }
 
 int Application::run() {

@@ -83,6 +83,8 @@ public:
     static void holdQuitSignals();
     void installSignalHandlers();
     int run();
+    // Opens the debug console of the delegate launched by a start call (`--debug-console`).
+    void showDebugConsole();
 
 private:
     // The window-facing services of the desktop the taskbar runs on.

@@ -41,7 +41,8 @@ constexpr const char* kNeedsX11 =
     "wrenfold: needs an X11 session with a window manager that follows EWMH (%s); "
     "--demo runs the simulated demo\n";
 
-// Whether the command line asks for a simulated desktop (or only for help), read before the toolkit starts.
+// Whether the command line asks for a simulated desktop (or only for help), read before the
+// toolkit starts.
 bool runsWithoutX11Session(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
@@ -54,6 +55,13 @@ bool runsWithoutX11Session(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The version needs no display.
+    for (int i = 1; i < argc; ++i) {
+        if (const std::string_view argument = argv[i]; argument == "--version" || argument == "-v") {
+            std::printf("Wrenfold %s\n", WRENFOLD_VERSION);
+            return 0;
+        }
+    }
     wrenfold::Application::holdQuitSignals();
     // The toolkit aborts without a display, so the X11 session's absence is told first, in one line.
     if (!runsWithoutX11Session(argc, argv)) {
@@ -65,6 +73,7 @@ int main(int argc, char** argv) {
     QApplication qtApp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Wrenfold"));
     QApplication::setOrganizationDomain(QStringLiteral("ostrel.com"));
+    QApplication::setApplicationVersion(QStringLiteral(WRENFOLD_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
     // The raster engine splits a large fill over Qt's shared thread pool, which would grow to one thread per
     // core, each keeping its stack and its allocator cache once its work is done (about 0.8 MiB over the six
@@ -76,13 +85,18 @@ int main(int argc, char** argv) {
     parser.setApplicationDescription(
         QStringLiteral("A desktop taskbar for an X11 session, or for a simulated desktop."));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption demoOption(QStringLiteral("demo"),
                                         QStringLiteral("Runs on the built-in simulated demo desktop."));
     const QCommandLineOption scenarioOption(
         QStringLiteral("scenario"), QStringLiteral("Runs on the simulated desktop described by <file>."),
         QStringLiteral("file"));
+    // The developer's view of the runtime: nothing in the taskbar's own menus leads to it.
+    const QCommandLineOption debugConsoleOption(QStringLiteral("debug-console"),
+                                                QStringLiteral("Opens the debug console once started."));
     parser.addOption(demoOption);
     parser.addOption(scenarioOption);
+    parser.addOption(debugConsoleOption);
     parser.process(qtApp);
 
     wrenfold::Application app;
@@ -94,6 +108,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, kNeedsX11, started.error().c_str());
             return 1;
         }
+        if (parser.isSet(debugConsoleOption))
+            app.showDebugConsole();
         return app.run();
     }
     if (auto started = app.startDesktop(scenarioFile); !started) {
@@ -103,5 +119,7 @@ int main(int argc, char** argv) {
                      started.error().c_str());
         return 1;
     }
+    if (parser.isSet(debugConsoleOption))
+        app.showDebugConsole();
     return app.run();
 }

@@ -1,5 +1,7 @@
 #include "chips/ChipMenuAssembly.h"
 
+#include "chips/WindowDesktopHint.h"
+
 #include "chips/AppActivation.h"
 #include "chips/AppMenuFragments.h"
 #include "chips/ChipIntents.h"
@@ -42,7 +44,19 @@ std::vector<WindowMenuEntry> ChipMenuAssembly::windowEntries(const std::string& 
     const auto& snapshot = services_.runtime().snapshot();
     const auto name =
         resolveAppDisplayName(services_.workspace, services_.names, bundleID).value_or(bundleID);
-    return windowMenuEntries(snapshot.windows, snapshot.orderedWindowIDs, bundleID, name);
+    auto entries = windowMenuEntries(snapshot.windows, snapshot.orderedWindowIDs, bundleID, name);
+    if (services_.displays) {
+        for (auto& entry : entries) {
+            const auto record = snapshot.windows.find(WindowID(entry.actionWindowID));
+            if (record == snapshot.windows.end() || !record->second.windowNumber)
+                continue;
+            const std::string display = record->second.displayUUID ? record->second.displayUUID->str() : "";
+            if (const auto desktop =
+                    otherDesktopNumber(*services_.displays, *record->second.windowNumber, display))
+                entry.title = titleWithDesktop(entry.title, *desktop);
+        }
+    }
+    return entries;
 }
 
 std::optional<MenuModel> ChipMenuAssembly::windowChipMenu(const StripItem& item, bool showsWindowListInMenu) {

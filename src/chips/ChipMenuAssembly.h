@@ -13,6 +13,7 @@ namespace wrenfold {
 
 namespace platform {
 class Clock;
+class Displays;
 class DispatchQueues;
 class Environment;
 class FileOpener;
@@ -61,6 +62,8 @@ public:
         MessagingAppStore& messaging;
         // The runtime, built on first use.
         std::function<AppRuntime&()> runtime;
+        // Names the desktop of a listed window that is on another one; without it no row says.
+        platform::Displays* displays = nullptr;
     };
 
     explicit ChipMenuAssembly(Services services);

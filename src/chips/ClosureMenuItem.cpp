@@ -1,6 +1,7 @@
 #include "chips/ClosureMenuItem.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -109,7 +110,10 @@ QMenu* makeQMenu(const MenuModel& model, QWidget* parent) {
             previous = menu->addSeparator();
             continue;
         }
-        auto* action = menu->addAction(QString::fromStdString(item.title));
+        // The English titles are the keys of their translations.
+        auto* action =
+            menu->addAction(item.isVerbatim ? QString::fromStdString(item.title)
+                                            : QCoreApplication::translate("Menu", item.title.c_str()));
         action->setEnabled(item.isEnabled);
         if (item.isOn) {
             action->setCheckable(true);

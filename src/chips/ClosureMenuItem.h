@@ -35,6 +35,8 @@ struct ClosureMenuItem {
     // A file whose icon is the item's 16 × 16 image.
     std::optional<std::string> iconFile;
     std::function<void()> handler;
+    // A title shown as it is (a window's, a document's), never looked up among the translations.
+    bool isVerbatim = false;
     // The items of the submenu this item opens; empty for none.
     std::vector<ClosureMenuItem> submenu;
 

@@ -69,6 +69,7 @@ void appendWindowList(MenuModel& menu, const std::vector<WindowMenuEntry>& entri
     for (const auto& entry : entries) {
         auto& item = menu.add(
             ClosureMenuItem::action(entry.title, [onSelect, id = entry.actionWindowID] { onSelect(id); }));
+        item.isVerbatim = true;
         switch (entry.marker) {
         case WindowMenuEntry::Marker::none:
             break;

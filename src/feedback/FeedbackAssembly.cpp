@@ -113,6 +113,7 @@ void FeedbackAssembly::showDebugConsole() {
             debugWindow_->move(static_cast<int>(frame.midX() - DebugConsoleWindow::kWidth / 2.0),
                                static_cast<int>(frame.midY() - DebugConsoleWindow::kHeight / 2.0));
         }
+        platform::Logger(services_.log, "feedback").info("debug console opened");
     }
     debugWindow_->show();
     debugWindow_->raise();

@@ -2,6 +2,7 @@
 
 #include "chips/ClosureMenuItem.h"
 #include "folders/FolderContentsLoader.h"
+#include "platform/DesktopRoles.h"
 #include "platform/FileListing.h"
 #include "platform/FileOpener.h"
 
@@ -79,7 +80,7 @@ MenuModel makeMenu(const Context& context, const Services& services) {
                                      })));
     menu.add(openWithItem(context, services));
     menu.add(ClosureMenuItem::action(
-        "Show in Finder",
+        platform::withFileManagerName("Show in %1"),
         closing([&opener = services.opener, url = context.url] { opener.open(url.parent_path()); })));
     menu.addSeparator();
     menu.add(ClosureMenuItem::action("Copy", [copy = services.copyItem, url = context.url] { copy(url); }));

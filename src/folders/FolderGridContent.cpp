@@ -1,5 +1,7 @@
 #include "folders/FolderGridContent.h"
 
+#include "platform/DesktopRoles.h"
+
 #include <algorithm>
 
 namespace wrenfold {
@@ -22,7 +24,7 @@ FolderGridContent FolderGridContent::make(const std::filesystem::path& folder,
     }
     content.cells.push_back({.kind = FolderGridCell::Kind::openInFinder,
                              .path = folder,
-                             .label = "Open in Finder",
+                             .label = platform::withFileManagerName("Open in %1"),
                              .isDirectory = true,
                              .wantsPreview = false,
                              .stamp = std::nullopt});

@@ -1,6 +1,7 @@
 #include "folders/PinnedFolderChip.h"
 
 #include "folders/FolderOptionsMenu.h"
+#include "platform/DesktopRoles.h"
 
 #include "appearance/ThemePainting.h"
 #include "chips/ClosureMenuItem.h"
@@ -193,7 +194,7 @@ MenuModel PinnedFolderChip::makeMenu(const Actions& actions) const {
         menu.add(ClosureMenuItem::action(std::move(title), std::move(handler))).isEnabled = enabled;
     };
     add("Preview Contents", actions.onPreview);
-    add("Open in Finder", actions.onOpenInFinder);
+    add(platform::withFileManagerName("Open in %1"), actions.onOpenInFinder);
     menu.addSeparator();
     FolderOptionsMenu{sortOrder,
                       displayMode,

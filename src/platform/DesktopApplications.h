@@ -95,6 +95,10 @@ public:
         (void)application;
         return std::unexpected("no desktop action can be run for " + std::string(action));
     }
+    // Opens a location (a "file:" URI, or one the desktop's file system layer shows, such as "trash:///")
+    // with the application the desktop assigns to its type, started directly from its entry: a folder in the
+    // file manager. The error says why nothing took it. Main thread.
+    virtual std::expected<void, std::string> openLocation(const std::string& uri) = 0;
 
     // Calls `handler` on the main thread after entries were installed, changed or removed.
     [[nodiscard]] virtual WorkspaceObservation observeChanges(std::function<void()> handler) = 0;

@@ -2,6 +2,8 @@
 
 #include "platform/DesktopApplications.h"
 
+#include <QCoreApplication>
+
 #include <atomic>
 #include <list>
 #include <mutex>
@@ -41,13 +43,17 @@ DesktopRoles DesktopRoles::simulated() {
             "im.riot.app",
             "com.viber.osx",
         },
+        // The simulated file manager goes by this desktop's generic name.
+        "",
     };
 }
 
 DesktopRoles DesktopRoles::of(const DesktopApplications& applications) {
     DesktopRoles roles;
-    if (const auto fileManager = applications.fileManager())
+    if (const auto fileManager = applications.fileManager()) {
         roles.fileManager = fileManager->id;
+        roles.fileManagerName = fileManager->name;
+    }
     for (const DesktopApplication& messaging : applications.messagingApplications())
         roles.messagingApplications.insert(messaging.id);
     return roles;
@@ -74,6 +80,19 @@ const std::string& fileManagerBundleIdentifier() {
 bool isFileManager(std::optional<std::string_view> bundleIdentifier) {
     return bundleIdentifier && !bundleIdentifier->empty() &&
            *bundleIdentifier == fileManagerBundleIdentifier();
+}
+
+std::string fileManagerName() {
+    const auto& name = desktopRoles().fileManagerName;
+    return name.empty() ? std::string("Files") : name;
+}
+
+std::string withFileManagerName(const char* text) {
+    // The English text is the key of its translations.
+    std::string result = QCoreApplication::translate("FileManager", text).toStdString();
+    if (const auto at = result.find("%1"); at != std::string::npos)
+        result.replace(at, 2, fileManagerName());
+    return result;
 }
 
 } // namespace wrenfold::platform

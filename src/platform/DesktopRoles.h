@@ -16,6 +16,8 @@ struct DesktopRoles {
     // Empty when the desktop has no file manager.
     std::string fileManager;
     std::set<std::string, std::less<>> messagingApplications;
+    // The name the desktop shows for its file manager (its desktop entry's); empty when there is none.
+    std::string fileManagerName;
 
     // The simulated desktop's, which are also the roles until a desktop sets its own.
     static DesktopRoles simulated();
@@ -34,5 +36,9 @@ void setDesktopRoles(DesktopRoles roles);
 // or an optional one) is it.
 const std::string& fileManagerBundleIdentifier();
 bool isFileManager(std::optional<std::string_view> bundleIdentifier);
+// What texts that name the file manager call it: its own name, else "Files".
+std::string fileManagerName();
+// `text` (English, "Open in %1"), translated, with that name in place of "%1".
+std::string withFileManagerName(const char* text);
 
 } // namespace wrenfold::platform

@@ -31,6 +31,9 @@ public:
     // With the given application; the completion, on the main thread, says whether it took the file.
     virtual void open(const std::filesystem::path& file, const std::filesystem::path& application,
                       std::function<void(bool opened)> completion) = 0;
+    // A location that is not a file ("trash:///"), when the desktop can show it; false otherwise, and the
+    // caller falls back to a file. Says nothing to the user.
+    virtual bool openLocation(const std::string& uri) = 0;
 };
 
 } // namespace wrenfold::platform

@@ -55,6 +55,9 @@ public:
     // The user asked: shows the framework's own interface (also for an update already downloaded).
     virtual void checkForUpdates() = 0;
     virtual void checkInBackground() = 0;
+    // Whether updates come from a service of this program at all; where the system's packages bring them,
+    // a check has nothing to ask.
+    virtual bool hasUpdateService() const { return true; }
 };
 
 } // namespace wrenfold::platform

@@ -24,12 +24,11 @@ AdvancedTabView::AdvancedTabView(SettingsWindowContent& content, QWidget* parent
     layout->addWidget(card);
     auto* footer = SettingsFormCard::makeLabel(
         settingsText(
-            "To keep the taskbar from flashing when you switch into full screen, Corvelle has to hide it "
-            "before your input reaches the app. It therefore watches global left-clicks, key presses "
-            "and trackpad gestures, and recognizes only four of them: the window’s green button, "
-            "Control-Command-F, Control-Left/Right arrow, and a three-finger horizontal swipe. What you "
-            "type is never recorded, logged, or sent anywhere. Turning this off disables the watching "
-            "completely."),
+            "To keep the taskbar from flashing when a window goes full screen, Corvelle hides it as soon as "
+            "you ask for full screen. It therefore watches the key presses of the whole session and "
+            "recognizes only the full-screen keys (F11 and Super+Ctrl+F) and the keys that switch desktops "
+            "(Super+Left/Right arrow). What you type is never recorded, logged, or sent anywhere. Turning "
+            "this off stops the watching completely."),
         10, true, this);
     footer->setContentsMargins(14, 0, 14, 0);
     layout->addWidget(footer);

@@ -181,7 +181,7 @@ FeedbackTabView::FeedbackTabView(SettingsWindowContent& content, QWidget* parent
     outer->addLayout(sendRow);
 
     outer->addWidget(SettingsFormCard::makeLabel(
-        settingsText("Only your message, the contact you enter, the app version, your macOS version, the "
+        settingsText("Only your message, the contact you enter, the app version, your system’s version, the "
                      "interface language, the attachments you add (kept for at most 90 days) and diagnostics "
                      "you choose to attach (app list and window state) are sent."),
         10, true, this));

@@ -9,6 +9,7 @@
 #include "settings/SettingsSwitch.h"
 #include "settings/SettingsText.h"
 #include "settings/SettingsWindowContent.h"
+#include "stores/ShortcutText.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -28,10 +29,9 @@ constexpr int kPopoverWidth = 300;
 constexpr int kPopoverMargin = 14;
 
 const char* const kScrollReverserHelp =
-    "Flips mouse-wheel scrolling system-wide, like Scroll Reverser. Trackpads and Magic Mouse are not "
-    "affected. Corvelle only inverts the direction values of scroll-wheel events; nothing is recorded or "
-    "sent "
-    "anywhere. If Scroll Reverser or Mos is also running, the two cancel out — keep only one.";
+    "Flips mouse-wheel scrolling for every application. Touchpads are not affected. Corvelle only inverts "
+    "the direction values of scroll-wheel events; nothing is recorded or sent anywhere. If another tool "
+    "or the desktop’s own setting also reverses the wheel, the two cancel out — keep only one.";
 
 // A plain button that draws one system symbol in the secondary colour.
 class SymbolButton final : public QToolButton {
@@ -140,7 +140,7 @@ void GeneralTabView::sync() {
         frontWindowBar_->setChecked(model.frontWindowBar);
     }
     resetShortcut_->setVisible(model.showsResetShortcut);
-    recorder_->setIdleGlyphs(model.shortcutGlyphs);
+    recorder_->setIdleGlyphs(shortcuttext::fromGlyphs(model.shortcutGlyphs));
     {
         const QSignalBlocker blocker(scrollReverser_);
         scrollReverser_->setChecked(model.scrollReverserEnabled);

@@ -2,6 +2,7 @@
 
 #include "settings/SettingsText.h"
 #include "stores/GlobalHotKeyShortcut.h"
+#include "stores/ShortcutText.h"
 
 namespace wrenfold {
 
@@ -18,7 +19,7 @@ HotKeyRecording::Outcome HotKeyRecording::handleKey(const Press& press) {
 }
 
 std::string HotKeyRecording::recordingLabel(std::uint32_t modifiers) {
-    return modifiers == 0 ? settingsString("Press new shortcut…") : carbonModifierGlyphs(modifiers);
+    return modifiers == 0 ? settingsString("Press new shortcut…") : shortcuttext::modifiers(modifiers);
 }
 
 } // namespace wrenfold

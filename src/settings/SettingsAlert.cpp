@@ -2,6 +2,7 @@
 
 #include "feedback/FeedbackNotice.h"
 #include "settings/SettingsText.h"
+#include "stores/ShortcutText.h"
 
 #include <atomic>
 
@@ -20,22 +21,22 @@ SettingsAlert SettingsAlert::shortcutProblem(std::optional<HotKeyShortcutVerdict
     if (!verdict) {
         return make(settingsString("Couldn’t Register the Shortcut"),
                     settingsText("%1 is already taken by another app. The previous shortcut stays active.")
-                        .arg(QString::fromStdString(glyphs))
+                        .arg(QString::fromStdString(shortcuttext::fromGlyphs(glyphs)))
                         .toStdString());
     }
     switch (*verdict) {
     case HotKeyShortcutVerdict::missingModifier:
-        return make(cannotUse, settingsString("Use at least one of Command, Control or Option."));
+        return make(cannotUse, settingsString("Use at least one of Ctrl, Alt or Super."));
     case HotKeyShortcutVerdict::optionOnly:
-        return make(cannotUse, settingsString("Option alone or Option-Shift is unreliable on macOS 15."));
+        return make(cannotUse, settingsString("Alt alone or Alt+Shift belongs to the applications’ menus."));
     case HotKeyShortcutVerdict::reservedBySystem:
-        return make(cannotUse, settingsString("This combination belongs to macOS (⌥⌘D shows/hides the Vuze; "
-                                              "Control-Option is VoiceOver’s)."));
+        return make(cannotUse, settingsString("This combination belongs to the desktop (Ctrl+Alt+D shows the "
+                                              "desktop; Super+Alt is kept for the desktop’s own keys)."));
     case HotKeyShortcutVerdict::forbiddenKey:
     case HotKeyShortcutVerdict::accepted:
         break;
     }
-    return make(cannotUse, settingsString("Escape and Delete can’t be the key."));
+    return make(cannotUse, settingsString("Escape, Backspace and Delete can’t be the key."));
 }
 
 SettingsAlert SettingsAlert::rejectedKey() {

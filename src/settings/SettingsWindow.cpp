@@ -68,7 +68,8 @@ SettingsWindow::SettingsWindow(Callbacks callbacks)
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A tab taller than the screen leaves (Feedback with its diagnostics) scrolls inside the window.
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(scroll_);
     setContent(nullptr);
     setFixedWidth(static_cast<int>(SettingsWindowFrame::kContentWidth));

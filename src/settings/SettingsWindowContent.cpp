@@ -158,7 +158,15 @@ AboutTabModel SettingsWindowContent::aboutTab() const {
 }
 
 void SettingsWindowContent::requestUpdateCheck() {
-    if (auto* updates = objects_.coordinator.updateService())
+    auto* updates = objects_.coordinator.updateService();
+    if (updates && !updates->hasUpdateService()) {
+        // The check would find nothing and say nothing: the user hears where updates come from instead.
+        presentAlert(SettingsAlert::make(
+            settingsString("No Update Service"),
+            settingsString("Corvelle is updated with the rest of your system, by its package manager.")));
+        return;
+    }
+    if (updates)
         updates->checkForUpdates();
 }
 

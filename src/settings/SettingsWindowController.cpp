@@ -218,7 +218,8 @@ void SettingsWindowController::fitWindowHeight() {
         content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height();
     const auto screen = screenUnderMouse();
     const double target = SettingsWindowFrame::contentHeight(
-        fitting, screen ? std::optional(screen->height() - window_->toolbarHeight()) : std::nullopt);
+        fitting, screen ? std::optional(screen->height() - window_->toolbarHeight() - titlebarHeight())
+                        : std::nullopt);
     const auto top = windowFrame();
     window_->setFixedSize(width, static_cast<int>(target) + window_->toolbarHeight());
     if (hasPresented_ && top) {

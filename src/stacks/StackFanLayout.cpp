@@ -1,5 +1,7 @@
 #include "stacks/StackFanLayout.h"
 
+#include "platform/DesktopRoles.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -111,8 +113,11 @@ StackPresentationChoice StackFanLayout::presentation(FolderViewMode viewMode, in
 
 std::string StackFanLayout::moreInFinderTitle(int count) {
     if (count == 1)
-        return "1 More in Finder";
-    return std::to_string(count) + " More in Finder";
+        return platform::withFileManagerName("1 More in %1");
+    auto title = platform::withFileManagerName("%2 More in %1");
+    if (const auto at = title.find("%2"); at != std::string::npos)
+        title.replace(at, 2, std::to_string(count));
+    return title;
 }
 
 Size StackFanLayout::labelSize(Size measured) {

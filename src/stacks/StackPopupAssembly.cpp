@@ -10,6 +10,7 @@
 #include "folders/PinnedFolderStore.h"
 #include "model/StripItem.h"
 #include "panels/StripHost.h"
+#include "platform/DesktopRoles.h"
 #include "platform/DispatchQueue.h"
 #include "platform/FileIcons.h"
 #include "platform/FileOpener.h"
@@ -181,7 +182,8 @@ StackPopupContentProvider StackPopupAssembly::popupContent() {
                                  path](FolderDisplayMode mode) { folders.setDisplayMode(mode, path); },
             .onSetViewMode = [&folders, path](FolderViewMode mode) { folders.setViewMode(mode, path); }};
         menu.add(ClosureMenuItem::action("Options", {})).submenu = options.make().items;
-        menu.add(ClosureMenuItem::action("Open in Finder", [opener, path] { opener->open(path); }));
+        menu.add(ClosureMenuItem::action(platform::withFileManagerName("Open in %1"),
+                                         [opener, path] { opener->open(path); }));
         return list;
     };
     content.showMenu = [](StackPopupListMenu& list, QPoint global,

@@ -2,6 +2,7 @@
 
 #include "appearance/ThemePainting.h"
 #include "folders/FolderIconResolver.h"
+#include "platform/DesktopRoles.h"
 #include "platform/DispatchQueue.h"
 #include "platform/Scheduler.h"
 #include "platform/ui/FileDrag.h"
@@ -160,8 +161,8 @@ std::vector<StackFanItem> StackPopupFanView::items(const std::vector<FolderConte
     std::vector<StackFanItem> items;
     for (const auto& entry : entries)
         items.push_back({entry, entry.name});
-    items.push_back(
-        {std::nullopt, overflow < 1 ? "Open in Finder" : StackFanLayout::moreInFinderTitle(overflow)});
+    items.push_back({std::nullopt, overflow < 1 ? platform::withFileManagerName("Open in %1")
+                                                : StackFanLayout::moreInFinderTitle(overflow)});
     return items;
 }
 

@@ -1,5 +1,7 @@
 #include "stacks/StackPopupListMenu.h"
 
+#include "platform/DesktopRoles.h"
+
 #include <QMenu>
 
 namespace wrenfold {
@@ -60,8 +62,8 @@ void StackPopupListMenu::populate(MenuModel& menu, const fs::path& folder,
     };
     if (!entries) {
         disabled(kMoreTitle);
-        menu.add(
-            ClosureMenuItem::action("Open in Finder", [open = services_.open, folder] { open(folder); }));
+        menu.add(ClosureMenuItem::action(platform::withFileManagerName("Open in %1"),
+                                         [open = services_.open, folder] { open(folder); }));
         return;
     }
     for (const auto& row : FolderListMenuPlan::rows(*entries)) {

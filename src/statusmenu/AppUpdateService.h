@@ -40,6 +40,8 @@ public:
     const std::optional<std::string>& pendingUpdateVersion() const { return pendingUpdateVersion_; }
     bool isPendingUpdateReadyToInstall() const { return isPendingUpdateReadyToInstall_; }
     bool isStarted() const { return started_; }
+    // False where the system's packages bring updates: a check then has nothing to look for.
+    bool hasUpdateService() const { return services_.framework.hasUpdateService(); }
     bool automaticallyChecks() const { return started_ && services_.framework.automaticallyChecks(); }
     void setAutomaticallyChecks(bool value);
     // Both settings belong to the framework; before start() they read false and are not written.

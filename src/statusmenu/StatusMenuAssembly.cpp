@@ -14,6 +14,7 @@
 #include "statusmenu/StatusMenuView.h"
 #include "statusmenu/WelcomeGuideWindow.h"
 #include "stores/AppSettingsStore.h"
+#include "stores/ShortcutText.h"
 
 #include <QPoint>
 
@@ -58,7 +59,8 @@ StatusMenuController& StatusMenuAssembly::statusMenuController() {
         .onQuit = guarded(services_.quit),
         .hotKeyGlyphs = guarded([this] {
             const auto& stored = services_.settings.edgeToggleShortcut();
-            return stored ? stored->glyphs : GlobalHotKeyShortcut::defaultShortcut().displayGlyphs;
+            return shortcuttext::fromGlyphs(stored ? stored->glyphs
+                                                   : GlobalHotKeyShortcut::defaultShortcut().displayGlyphs);
         }),
         .isToggleHotKeyRegistered = guarded(services_.isToggleHotKeyRegistered),
         .connectedScreens = guarded([this] {

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QMenu>
 #include <QPainter>
@@ -50,8 +51,9 @@ QIcon statusItemIcon(bool updateAvailable) {
 
 namespace {
 
+// The menu's English texts are the keys of their translations; values and names pass through unchanged.
 QString text(const std::string& value) {
-    return QString::fromStdString(value);
+    return QCoreApplication::translate("StatusMenu", value.c_str());
 }
 
 QIcon redDot() {

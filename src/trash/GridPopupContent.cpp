@@ -1,6 +1,7 @@
 #include "trash/GridPopupContent.h"
 
 #include "platform/ApplicationLocation.h"
+#include "platform/DesktopRoles.h"
 
 #include <QString>
 
@@ -41,13 +42,13 @@ GridPopupContent GridPopupContent::trash(const TrashListing& listing, FinderAuto
         content.note = "Reading Trash…";
         break;
     case TrashListing::State::unavailable:
-        content.note = "Allow Finder automation to see what’s in the Trash";
+        content.note = platform::withFileManagerName("Allow %1 automation to see what’s in the Trash");
         break;
     case TrashListing::State::loaded:
         if (listing.items.empty())
             content.note = "Trash is empty";
         else if (listing.hiddenCount > 0)
-            content.note = "Open in Finder to see the rest";
+            content.note = platform::withFileManagerName("Open in %1 to see the rest");
         for (const auto& item : listing.items)
             content.cells.push_back({.kind = GridPopupCell::Kind::item,
                                      .location = item.url,
@@ -55,7 +56,8 @@ GridPopupContent GridPopupContent::trash(const TrashListing& listing, FinderAuto
                                      .isDirectory = item.isDirectory});
         break;
     }
-    content.cells.push_back({.kind = GridPopupCell::Kind::openInFinder, .label = "Open in Finder"});
+    content.cells.push_back(
+        {.kind = GridPopupCell::Kind::openInFinder, .label = platform::withFileManagerName("Open in %1")});
     if (status != FinderAutomationStatus::denied)
         content.cells.push_back({.kind = GridPopupCell::Kind::emptyTrash, .label = "Empty Trash…"});
     content.finish(limits, false);

@@ -9,6 +9,7 @@
 #include "folders/FileItemMenu.h"
 #include "folders/FolderContentsLoader.h"
 #include "folders/PinnedFolderStore.h"
+#include "platform/DesktopRoles.h"
 #include "platform/DispatchQueue.h"
 #include "platform/FileIcons.h"
 #include "platform/FileNames.h"
@@ -119,7 +120,8 @@ TrashStateStore& TrashAndShelfAssembly::trashStore() {
                                     "Quit the app, then try again.");
          }),
          .openTrashFolder = token.guard([this] {
-             if (services_.fileOpener)
+             // The file manager's own Trash view where the desktop has one, else the folder of its items.
+             if (services_.fileOpener && !services_.fileOpener->openLocation("trash:///"))
                  services_.fileOpener->open(services_.finder->filesFolder());
          }),
          .sound = services_.sound}));
@@ -333,7 +335,7 @@ QWidget* TrashAndShelfAssembly::makeTrashGridView(const StackPopupGridRequest& r
         if (!token.isAlive() || cell.kind != GridPopupCell::Kind::item)
             return;
         MenuModel items;
-        items.add(ClosureMenuItem::action("Show in Finder",
+        items.add(ClosureMenuItem::action(platform::withFileManagerName("Show in %1"),
                                           [reveal, location = cell.location] { reveal(location); }));
         items.add(ClosureMenuItem::action("Copy Name", [name = cell.label] {
             QApplication::clipboard()->setText(QString::fromStdString(name));

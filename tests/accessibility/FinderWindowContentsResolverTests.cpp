@@ -176,7 +176,7 @@ TEST_F(FinderResolverTest, FailuresBeforeTheReadAreToldApartAndLogged) {
         EXPECT_EQ(platform.log.count(line), logged + 1);
     }
     EXPECT_EQ(localizedDescription(Error::windowNotFound).toStdString(),
-              "Can\u2019t locate this Finder window");
+              "Can\u2019t locate this Files window");
 }
 
 TEST_F(FinderResolverTest, OnlyWindowsThatCanShowAFolderAreTrackable) {

@@ -368,6 +368,29 @@ TEST_F(AppDelegateTrashTest, switchingTheTrashOffStopsItAndSuspendingStopsTheSto
     EXPECT_FALSE(app.trashAndShelf().trashStore().isLive());
 }
 
+// "Open Trash" shows the file manager's own Trash view; only a desktop that cannot show one gets the folder
+// of the Trash's items.
+TEST_F(AppDelegateTrashTest, openTrashShowsTheFileManagersTrashElseItsItemsFolder) {
+    auto& app = startDelegate();
+    ASSERT_TRUE(chip(app, StripChip::Kind::trash));
+    const auto openTrash = [&] {
+        auto menu = app.strips().chipMenu(*chip(app, StripChip::Kind::trash));
+        ASSERT_TRUE(menu);
+        menu->item("Open Trash")->invoke();
+        run(1.0);
+    };
+    openTrash();
+    EXPECT_EQ(fileOpener.openedLocations, std::vector<std::string>{"trash:///"});
+    EXPECT_TRUE(fileOpener.opened.empty());
+
+    fileOpener.openedLocations.clear();
+    fileOpener.unopenableLocations = {"trash:///"};
+    openTrash();
+    EXPECT_TRUE(fileOpener.openedLocations.empty());
+    ASSERT_EQ(fileOpener.opened.size(), 1u);
+    EXPECT_EQ(fileOpener.opened.front().file, trashFiles());
+}
+
 TEST_F(AppDelegateTrashTest, theShelfParksDroppedFilesAcrossARestartAndItsPopUpPrunesGoneOnes) {
     auto& app = startDelegate();
     const auto kept = makeFile("kept.txt");

@@ -222,13 +222,13 @@ TEST_F(StackPopupAppTest, AFolderShownAsAListIsAMenuAtItsChipAndClosingTheMenuEn
     for (const QAction* action : menu->actions())
         titles.push_back(action->isSeparator() ? "---" : action->text().toStdString());
     EXPECT_EQ(titles,
-              (std::vector<std::string>{"notes.txt", "report.pdf", "---", "Options", "Open in Finder"}));
+              (std::vector<std::string>{"notes.txt", "report.pdf", "---", "Options", "Open in Files"}));
     menu->close();
     EXPECT_FALSE(popups->sessions().active());
 }
 
 TEST_F(StackPopupAppTest, AFewItemsRiseAsAFanAndTheDrawerClosesIt) {
-    // The automatic mode with room for both files and "Open in Finder".
+    // The automatic mode with room for both files and "Open in Files".
     clickFolderChip();
     ASSERT_TRUE(popups->sessions().active());
     EXPECT_EQ(popups->sessions().active()->presentation, PopupPresentation::fan);

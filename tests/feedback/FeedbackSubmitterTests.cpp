@@ -5,6 +5,8 @@
 #include "platform/host/http/QtHttpClient.h"
 #include "support/TestPlatform.h"
 
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -215,12 +217,25 @@ struct HttpClientTest : ::testing::Test {
 };
 
 TEST_F(HttpClientTest, TheTimeOutIsADeadlineForTheWholeRequest) {
-    // Each byte comes well within the time-out, and the reply would take far longer than it.
-    LocalHttpServer server(LocalHttpServer::trickle());
-    send(server, 0.5);
-    EXPECT_EQ(*result, std::unexpected(platform::HttpTransportError::timedOut));
-    EXPECT_GT(server.bodyBytesSent(), 0u);
-    EXPECT_EQ(server.requestCount(), 1);
+    // Each byte comes well within the time-out, and the reply would take far longer than it. On a loaded
+    // machine the request may not even reach the server before a short deadline, which proves nothing: such a
+    // run is repeated with a longer time-out until bytes did flow before the deadline.
+    for (const double timeout : {0.5, 1.0, 2.0, 4.0, 8.0}) {
+        SCOPED_TRACE(timeout);
+        LocalHttpServer server(LocalHttpServer::trickle());
+        result.reset();
+        QElapsedTimer elapsed;
+        elapsed.start();
+        send(server, timeout);
+        EXPECT_EQ(*result, std::unexpected(platform::HttpTransportError::timedOut));
+        // A deadline, never earlier than asked for.
+        EXPECT_GE(elapsed.elapsed(), std::llround(timeout * 1000) - 1);
+        EXPECT_EQ(server.requestCount(), 1);
+        // The last byte may have gone after the deadline, on the pass that saw the answer.
+        if (server.bodyBytesSent() > 1)
+            return;
+    }
+    ADD_FAILURE() << "the server never sent a byte before the deadline";
 }
 
 TEST_F(HttpClientTest, OnlyTheStartOfALargeReplyIsReadAndTheRestIsNeverFetched) {

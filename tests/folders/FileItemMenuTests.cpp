@@ -50,14 +50,14 @@ protected:
 TEST_F(FileItemMenuTest, TheLayoutShowsPinAndShelfEntriesOnlyWhenOffered) {
     auto plain = context("/d/report.pdf");
     EXPECT_EQ(FileItemMenuBuilder::makeMenu(plain, services()).titles(),
-              (std::vector<std::string>{"Open", "Open With", "Show in Finder", "---", "Copy", "Copy Path",
+              (std::vector<std::string>{"Open", "Open With", "Show in Files", "---", "Copy", "Copy Path",
                                         "---", "Move to Trash"}));
     auto both = plain;
     both.pinFolder = [] {};
     both.removeFromShelf = [] {};
     EXPECT_EQ(
         FileItemMenuBuilder::makeMenu(both, services()).titles(),
-        (std::vector<std::string>{"Open", "Open With", "Show in Finder", "---", "Copy", "Copy Path", "---",
+        (std::vector<std::string>{"Open", "Open With", "Show in Files", "---", "Copy", "Copy Path", "---",
                                   "Pin to Taskbar", "Remove from Shelf", "---", "Move to Trash"}));
 }
 
@@ -94,7 +94,7 @@ TEST_F(FileItemMenuTest, OpeningNeverRunsAProgramOrALauncher) {
 
 TEST_F(FileItemMenuTest, CopyRevealAndTrashActOnTheItem) {
     const auto menu = FileItemMenuBuilder::makeMenu(context("/d/a b.txt"), services());
-    for (const auto* title : {"Copy", "Copy Path", "Show in Finder", "Move to Trash"})
+    for (const auto* title : {"Copy", "Copy Path", "Show in Files", "Move to Trash"})
         menu.item(title)->invoke();
     trashWorks = false;
     menu.item("Move to Trash")->invoke();

@@ -113,7 +113,7 @@ void sendLeftButton(QWidget& view, QEvent::Type type, QPointF at) {
 TEST_F(FolderGridPopupViewTest, ItemsThenOpenInFinderAndTheUnreadableState) {
     auto view = make(tree / "Root");
     EXPECT_EQ(labels(*view),
-              (std::vector<std::string>{"a picture.png", "notes.txt", "Sub", "Tool.app", "Open in Finder"}));
+              (std::vector<std::string>{"a picture.png", "notes.txt", "Sub", "Tool.app", "Open in Files"}));
     EXPECT_EQ(view->content().title, "Root");
     EXPECT_FALSE(view->content().note);
     // One row of five cells; the chrome adds the title and the paddings around it.
@@ -121,12 +121,12 @@ TEST_F(FolderGridPopupViewTest, ItemsThenOpenInFinderAndTheUnreadableState) {
     EXPECT_TRUE(view->animatesGridChanges()); // set after the first filling was drawn
 
     fs::create_directory(tree / "Empty");
-    EXPECT_EQ(labels(*make(tree / "Empty")), std::vector<std::string>{"Open in Finder"});
+    EXPECT_EQ(labels(*make(tree / "Empty")), std::vector<std::string>{"Open in Files"});
 
     std::ofstream(tree / "file") << "x";
     auto unreadable = make(tree / "file");
     EXPECT_EQ(unreadable->content().note, "Can’t read this folder");
-    EXPECT_EQ(labels(*unreadable), std::vector<std::string>{"Open in Finder"});
+    EXPECT_EQ(labels(*unreadable), std::vector<std::string>{"Open in Files"});
     EXPECT_EQ(unreadable->content().columns, 3); // room for the note
 }
 
@@ -156,10 +156,10 @@ TEST_F(FolderGridPopupViewTest, DrillingDownAndBackAndOpening) {
     settle();
     EXPECT_EQ(view->content().title, "Sub");
     EXPECT_TRUE(view->content().showsBack);
-    EXPECT_EQ(labels(*view), (std::vector<std::string>{"Deeper", "Open in Finder"}));
+    EXPECT_EQ(labels(*view), (std::vector<std::string>{"Deeper", "Open in Files"}));
     view->tap(index(*view, "Deeper"));
     settle();
-    view->tap(index(*view, "Open in Finder")); // opens the folder shown, not the pinned one
+    view->tap(index(*view, "Open in Files")); // opens the folder shown, not the pinned one
     EXPECT_EQ(opener.opened.back(), (Opened{tree / "Root" / "Sub" / "Deeper", std::nullopt}));
     view->back();
     view->back();
@@ -169,7 +169,7 @@ TEST_F(FolderGridPopupViewTest, DrillingDownAndBackAndOpening) {
 
     view->tap(index(*view, "Tool.app")); // bundles drill in too
     settle();
-    EXPECT_EQ(labels(*view), (std::vector<std::string>{"Contents", "Open in Finder"}));
+    EXPECT_EQ(labels(*view), (std::vector<std::string>{"Contents", "Open in Files"}));
     view->back();
     settle();
     const int closedBefore = closed;
@@ -198,16 +198,16 @@ TEST_F(FolderGridPopupViewTest, AClickOpensOnReleaseAndACellDragsItsLocationOut)
     send(QEvent::MouseButtonRelease, notes);
     EXPECT_EQ(opener.opened.back(), (Opened{tree / "Root" / "notes.txt", std::nullopt}));
 
-    // A drag carries the item's location as a URI list; the trailing "Open in Finder" cell has none.
+    // A drag carries the item's location as a URI list; the trailing "Open in Files" cell has none.
     const auto carried = view->dragData(index(*view, "notes.txt"));
     ASSERT_NE(carried, nullptr);
     EXPECT_TRUE(carried->hasFormat(QStringLiteral("text/uri-list")));
     EXPECT_EQ(carried->urls().front().toLocalFile().toStdString(), (tree / "Root" / "notes.txt").string());
-    EXPECT_EQ(view->dragData(index(*view, "Open in Finder")), nullptr);
+    EXPECT_EQ(view->dragData(index(*view, "Open in Files")), nullptr);
 
     // Moved the drag distance away first, the press became a drag (of nothing, here) and opens nothing; a
     // smaller wobble still clicks.
-    const auto finder = view->content().cellFrame(index(*view, "Open in Finder")).center();
+    const auto finder = view->content().cellFrame(index(*view, "Open in Files")).center();
     const auto openedBeforeDrag = opener.opened.size();
     send(QEvent::MouseButtonPress, finder);
     send(QEvent::MouseMove, finder + QPointF(QApplication::startDragDistance(), 0));
@@ -230,7 +230,7 @@ TEST_F(FolderGridPopupViewTest, OnlyUnpinnedSubFoldersOfferPinning) {
     view->contextMenu(index(*view, "Sub"))->item("Pin to Taskbar")->invoke();
     EXPECT_EQ(pinned, std::vector{tree / "Root" / "Sub"});
     EXPECT_FALSE(hasPin("Sub"));
-    EXPECT_FALSE(view->contextMenu(index(*view, "Open in Finder")));
+    EXPECT_FALSE(view->contextMenu(index(*view, "Open in Files")));
 }
 
 TEST_F(FolderGridPopupViewTest, RendersThumbnailsIconsAndLabels) {

@@ -150,7 +150,7 @@ TEST(PinnedFolderChip, TheMenuChecksTheCurrentModesAndCallsBack) {
          .onSetDisplayMode = [&](FolderDisplayMode m) { calls.push_back(std::string(rawValue(m))); },
          .onSetViewMode = [&](FolderViewMode m) { calls.push_back(std::string(rawValue(m))); }});
     EXPECT_EQ(menu.titles(), (std::vector<std::string>{"Preview Contents",
-                                                       "Open in Finder",
+                                                       "Open in Files",
                                                        "---",
                                                        "Sort by",
                                                        "Name",

@@ -12,8 +12,12 @@ TEST(DesktopRoles, TheDesktopsRolesHoldUntilReplacedAndNoIdentifierIsAnAbsentFil
     EXPECT_TRUE(desktopRoles().messagingApplications.contains("org.telegram.desktop"));
 
     const DesktopRoles& before = desktopRoles();
-    setDesktopRoles({"org.example.Files", {"org.example.Chat"}});
+    EXPECT_EQ(fileManagerName(), "Files"); // the simulated file manager goes by the generic name
+    setDesktopRoles({"org.example.Files", {"org.example.Chat"}, "Dateien"});
     EXPECT_TRUE(isFileManager("org.example.Files"));
+    // Texts that name the file manager use the desktop's own name for it.
+    EXPECT_EQ(fileManagerName(), "Dateien");
+    EXPECT_EQ(withFileManagerName("Open in %1"), "Open in Dateien");
     EXPECT_FALSE(isFileManager("com.apple.finder"));
     EXPECT_TRUE(isFileManager(std::optional<std::string>("org.example.Files")));
     EXPECT_FALSE(isFileManager(std::optional<std::string>()));

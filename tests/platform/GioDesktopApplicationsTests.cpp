@@ -8,6 +8,7 @@
 #include "support/TempDir.h"
 
 #include <QCoreApplication>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -123,7 +124,7 @@ TEST_F(GioDesktopApplicationsTest, ReadsTheEntriesOfEveryDataDirectoryInRank) {
 
     EXPECT_EQ(catalog.fileManager()->id, "files");
     EXPECT_EQ(ids(catalog.messagingApplications()), (std::vector<std::string>{"chat", "irc"}));
-    EXPECT_EQ(DesktopRoles::of(catalog), (DesktopRoles{"files", {"chat", "irc"}}));
+    EXPECT_EQ(DesktopRoles::of(catalog), (DesktopRoles{"files", {"chat", "irc"}, "Files"}));
 
     WindowIdentityHints window;
     window.classInstance = "editor";
@@ -245,6 +246,48 @@ TEST_F(GioDesktopApplicationsTest, OpenWithListsTheEntriesOfTheFilesTypeDefaultF
         return given == notes.string();
     });
     GTEST_FLAG_SET(death_test_style, style);
+}
+
+// Files and folders open through the desktop's entries, started directly: no helper program is on the path.
+// When nothing can open a location the user is told why.
+TEST_F(GioDesktopApplicationsTest, OpensAFolderInTheFileManagerAndSaysWhyWhenNothingOpensAFile) {
+    const auto report = dir / "opened.txt";
+    const auto script = dir / "file-manager.sh";
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$1\" > \"" << report.string() << "\"\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    writeEntry(home / "applications/files.desktop",
+               "Name=Files\nMimeType=inode/directory;\nExec=" + script.string() + " %U\n");
+    const char* path = std::getenv("PATH");
+    const std::string savedPath = path ? path : "";
+    ::setenv("PATH", (dir / "bin").c_str(), 1);
+    GioDesktopApplications catalog({home, shared});
+    std::vector<std::pair<std::filesystem::path, std::string>> told;
+    HostFileOpener opener(&catalog, [&](const std::filesystem::path& file, const std::string& reason) {
+        told.emplace_back(file, reason);
+    });
+    const auto folder = dir / "a folder";
+    std::filesystem::create_directories(folder);
+
+    const bool opened = opener.open(folder);
+    const bool missing = opener.open(dir / "missing.txt");
+    const bool unknownScheme = opener.openLocation("wrenfold-nowhere:///x");
+    ::setenv("PATH", savedPath.c_str(), 1);
+
+    EXPECT_TRUE(opened);
+    ASSERT_TRUE(
+        runUntil([&] { return std::filesystem::exists(report) && std::filesystem::file_size(report) > 0; }));
+    std::string handed;
+    std::getline(std::ifstream(report), handed);
+    EXPECT_EQ(handed, QUrl::fromLocalFile(QString::fromStdString(folder.string()))
+                          .toString(QUrl::FullyEncoded)
+                          .toStdString());
+    EXPECT_FALSE(missing);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told.front().first, dir / "missing.txt");
+    EXPECT_FALSE(told.front().second.empty());
+    EXPECT_FALSE(unknownScheme);
+    EXPECT_EQ(told.size(), 1u);
+    EXPECT_FALSE(catalog.openLocation("wrenfold-nowhere:///x").has_value());
 }
 
 TEST(XdgDataDirectories, FollowTheEnvironment) {

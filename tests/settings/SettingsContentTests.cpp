@@ -1,6 +1,7 @@
 #include "SettingsFixture.h"
 
 #include "platform/HotKeys.h"
+#include "platform/host/NoUpdatesFramework.h"
 
 #include <fstream>
 
@@ -52,16 +53,16 @@ TEST_F(GeneralTabTest, AShortcutIsCheckedThenRegisteredThenStored) {
         std::string alert;
     };
     const std::vector<Case> refused{
-        {{96, 512, "⇧F5"}, cannotUse + "Use at least one of Command, Control or Option."},
-        {{96, 2048, "⌥F5"}, cannotUse + "Option alone or Option-Shift is unreliable on macOS 15."},
+        {{96, 512, "⇧F5"}, cannotUse + "Use at least one of Ctrl, Alt or Super."},
+        {{96, 2048, "⌥F5"}, cannotUse + "Alt alone or Alt+Shift belongs to the applications’ menus."},
         {{96, 2048 | 4096 | 512, "⌃⌥⇧F5"},
-         cannotUse + "This combination belongs to macOS (⌥⌘D shows/hides the Vuze; Control-Option is "
-                     "VoiceOver’s)."},
+         cannotUse + "This combination belongs to the desktop (Ctrl+Alt+D shows the desktop; Super+Alt is "
+                     "kept for the desktop’s own keys)."},
         {{2, 256 | 2048, "⌥⌘D"},
-         cannotUse + "This combination belongs to macOS (⌥⌘D shows/hides the Vuze; "
-                     "Control-Option is VoiceOver’s)."},
+         cannotUse + "This combination belongs to the desktop (Ctrl+Alt+D shows the desktop; Super+Alt is "
+                     "kept for the desktop’s own keys)."},
         // The key check comes first, whatever the modifiers.
-        {{51, 256, "⌘⌫"}, cannotUse + "Escape and Delete can’t be the key."},
+        {{51, 256, "⌘⌫"}, cannotUse + "Escape, Backspace and Delete can’t be the key."},
     };
     for (const auto& c : refused) {
         content->applyEdgeToggleShortcut(c.shortcut);
@@ -74,7 +75,7 @@ TEST_F(GeneralTabTest, AShortcutIsCheckedThenRegisteredThenStored) {
     answer = {Status::Kind::registrationFailed, -9878};
     content->applyEdgeToggleShortcut(StoredHotKeyShortcut{40, 256 | 512, "⇧⌘K"});
     EXPECT_EQ(alertText(),
-              "Couldn’t Register the Shortcut: ⇧⌘K is already taken by another app. The previous "
+              "Couldn’t Register the Shortcut: Ctrl+Shift+K is already taken by another app. The previous "
               "shortcut stays active.");
     EXPECT_FALSE(store.edgeToggleShortcut().has_value());
 
@@ -90,9 +91,10 @@ TEST_F(GeneralTabTest, AShortcutIsCheckedThenRegisteredThenStored) {
     // Resetting while the default cannot be registered keeps the custom shortcut.
     answer = {Status::Kind::handlerInstallFailed, -1};
     content->applyEdgeToggleShortcut(std::nullopt);
-    EXPECT_EQ(alertText(),
-              "Couldn’t Register the Shortcut: ⌥⇧⌘D is already taken by another app. The previous "
-              "shortcut stays active.");
+    EXPECT_EQ(
+        alertText(),
+        "Couldn’t Register the Shortcut: Ctrl+Alt+Shift+D is already taken by another app. The previous "
+        "shortcut stays active.");
     EXPECT_EQ(store.edgeToggleShortcut()->glyphs, "⇧⌘K");
     answer = {Status::Kind::registered, 0};
     content->applyEdgeToggleShortcut(std::nullopt);
@@ -169,6 +171,23 @@ TEST_F(SettingsFixture, TheAboutTabReadsAndWritesTheUpdateFramework) {
     EXPECT_TRUE(about.automaticallyDownloads);
     updateFramework.setCanCheck(false);
     EXPECT_FALSE(content->aboutTab().canCheckForUpdates);
+}
+
+// Where the system's packages bring updates, "Check for Updates…" says so instead of finding nothing
+// silently.
+TEST_F(SettingsFixture, ACheckWithoutAnUpdateServiceSaysWhereUpdatesComeFrom) {
+    updates.start();
+    content->requestUpdateCheck();
+    EXPECT_FALSE(content->presentedAlert().has_value());
+    const auto checks = updateFramework.events().size();
+    EXPECT_GT(checks, 0u);
+
+    updateFramework.hasService = false;
+    content->requestUpdateCheck();
+    ASSERT_TRUE(content->presentedAlert().has_value());
+    EXPECT_EQ(content->presentedAlert()->title, "No Update Service");
+    EXPECT_EQ(updateFramework.events().size(), checks);
+    EXPECT_FALSE(platform::NoUpdatesFramework().hasUpdateService());
 }
 
 TEST(SettingsCoordinatorVersionLineTest, VersionLinesSayWhatIsKnownAndWhetherTheCopyIsInstalled) {

@@ -117,7 +117,7 @@ TEST(HotKeyRecordingTest, KeysBecomeTheStoredCodesModifierBitsAndGlyphs) {
         EXPECT_TRUE(std::holds_alternative<HotKeyRecording::Refused>(press(key, Qt::ControlModifier))) << key;
 
     EXPECT_EQ(HotKeyRecording::recordingLabel(0), "Press new shortcut…");
-    EXPECT_EQ(HotKeyRecording::recordingLabel(256 | 2048), "⌥⌘");
+    EXPECT_EQ(HotKeyRecording::recordingLabel(256 | 2048), "Ctrl+Alt+");
 }
 
 TEST(SettingsTabTest, RawValuesAreExactAndTitlesAreEnglishKeys) {

@@ -21,6 +21,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -88,6 +90,23 @@ TEST_F(SettingsWindowTest, AScreenWithoutAreaNeverShrinksTheWindowWhichGoesToARe
               SettingsWindowFrame::kMinimumContentHeight + controller->window()->toolbarHeight());
     EXPECT_GE(frame.width(), 560);
     EXPECT_TRUE(Rect(1440, 0, 1920, 1055).intersection(frame) == frame) << "wholly on the real screen";
+}
+
+// On a short work area the Feedback tab with its diagnostics stays inside it and scrolls instead.
+TEST_F(SettingsWindowTest, TheFeedbackTabWithDiagnosticsFitsTheWorkAreaAndScrolls) {
+    screens.list = {{"MAIN", "Built-in", Rect(0, 0, 1024, 440), Rect(0, 0, 1024, 400), 0}};
+    pointer.warpTo({500, 200});
+    controller->show();
+    controller->selectTab(SettingsTab::feedback);
+    content().setIncludesDiagnostics(true);
+    platform.settle();
+    const auto frame = *controller->windowFrame();
+    EXPECT_LE(frame.height(), 400);
+    EXPECT_TRUE(Rect(0, 0, 1024, 400).intersection(frame) == frame);
+    auto* scroll = controller->window()->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_NE(scroll->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0) << "the tab is taller than the window and scrolls";
 }
 
 TEST_F(SettingsWindowTest, ClosingDropsTheContentAndReopeningRestoresFrameTabAndDraft) {
@@ -200,9 +219,9 @@ TEST_F(SettingsWindowTest, TheRecorderShowsHeldModifiersAndReportsTheKey) {
     EXPECT_EQ(recorder.labelText().toStdString(), "Press new shortcut…");
     // Events of a modifier key carry the state before them, as the window system sends them.
     sendKey(recorder, QEvent::KeyPress, Qt::Key_Alt, Qt::ControlModifier);
-    EXPECT_EQ(recorder.labelText().toStdString(), "⌥⌘");
+    EXPECT_EQ(recorder.labelText().toStdString(), "Ctrl+Alt+");
     sendKey(recorder, QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier | Qt::ControlModifier);
-    EXPECT_EQ(recorder.labelText().toStdString(), "⌘");
+    EXPECT_EQ(recorder.labelText().toStdString(), "Ctrl+");
     sendKey(recorder, QEvent::KeyRelease, Qt::Key_Control, Qt::ControlModifier);
     EXPECT_EQ(recorder.labelText().toStdString(), "Press new shortcut…");
     // Escape: nothing reported, the old glyphs come back.

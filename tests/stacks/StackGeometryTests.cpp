@@ -141,8 +141,8 @@ TEST(StackFanLayoutTest, PresentationFollowsViewModeAndRoom) {
 }
 
 TEST(StackFanLayoutTest, OverflowTitleAndLabelBox) {
-    EXPECT_EQ(StackFanLayout::moreInFinderTitle(1), "1 More in Finder");
-    EXPECT_EQ(StackFanLayout::moreInFinderTitle(21), "21 More in Finder");
+    EXPECT_EQ(StackFanLayout::moreInFinderTitle(1), "1 More in Files");
+    EXPECT_EQ(StackFanLayout::moreInFinderTitle(21), "21 More in Files");
     EXPECT_EQ(StackFanLayout::labelSize({80, 16}), (Size{106, 26}));
     EXPECT_EQ(StackFanLayout::labelSize({501, 30}), (Size{526, 30}));
 }

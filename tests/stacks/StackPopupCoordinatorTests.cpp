@@ -336,7 +336,7 @@ TEST_F(StackPopupCoordinatorTest, AFanFliesOutOfItsChipSettlesAndFliesBackOntoIt
     EXPECT_TRUE(fan->isInteractive());
     EXPECT_EQ(popups->activeClickCatcher(), nullptr);
 
-    // Closing lands on the cover: three icons stay, the rest fade late, "Open in Finder" at once.
+    // Closing lands on the cover: three icons stay, the rest fade late, "Open in Files" at once.
     popups->dismiss(false);
     EXPECT_EQ(panel->frame(), flight);
     EXPECT_EQ(panel->level(), stripLevel + 1);

@@ -153,7 +153,7 @@ TEST_F(ListMenuTreeTest, AListingThatFailsShowsPlaceholderAndOpenInFinder) {
     list.populate(list.menu(), tmp / "top", topEntries());
     MenuModel sub;
     ASSERT_TRUE(list.fillSubmenu(list.menu(), 2, sub));
-    EXPECT_EQ(sub.titles(), (std::vector<std::string>{"...", "Open in Finder"}));
+    EXPECT_EQ(sub.titles(), (std::vector<std::string>{"...", "Open in Files"}));
     EXPECT_FALSE(sub.items[0].isEnabled);
     sub.items[1].invoke();
     EXPECT_EQ(opened, std::vector<fs::path>{tmp / "top/Sub"});

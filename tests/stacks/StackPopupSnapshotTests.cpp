@@ -52,7 +52,7 @@ TEST_F(StackPopupSnapshotTest, FanOfAFolderWritesPictureAndGeometryAfterItsDelay
     platform.clock.advance(0.2);
     platform.scheduler.runDue();
 
-    // Ten entries and "Open in Finder": the first line and one line per item.
+    // Ten entries and "Open in Files": the first line and one line per item.
     const auto text = lines(output() / "corvelle-stack-popup.txt");
     ASSERT_EQ(text.size(), 12u);
     EXPECT_TRUE(text[0].starts_with("fan 11 items, box (")) << text[0];
@@ -91,7 +91,7 @@ TEST_F(StackPopupSnapshotTest, AnEmptySwitchStartsNothingAndAMissingFanFolderSho
     EXPECT_FALSE(snapshot.runIfRequested());
     platform.environment.set("VUZE_STACK_POPUP_SNAPSHOT", "");
     EXPECT_FALSE(snapshot.runIfRequested());
-    // A folder that does not exist gives a fan of only its "Open in Finder" item.
+    // A folder that does not exist gives a fan of only its "Open in Files" item.
     platform.environment.set("VUZE_STACK_POPUP_SNAPSHOT", "fan:/no/such/folder");
     ASSERT_TRUE(snapshot.runIfRequested());
     platform.clock.advance(6);

@@ -67,7 +67,7 @@ TEST_F(ContentStores, KeptListSeedsTheDesktopsOwnFileManagerAndNothingWhenItHasN
         EXPECT_TRUE(store.bundleIDs().empty());
         EXPECT_FALSE(stored("keptAppFinderSeededV1")); // seeded once the desktop has one
     }
-    const DesktopRolesForTest x11({"org.example.Files", {}});
+    const DesktopRolesForTest x11({"org.example.Files", {}, ""});
     KeptAppStore store(defaults, log);
     EXPECT_EQ(store.bundleIDs(), (Strings{"org.example.Files"}));
 }

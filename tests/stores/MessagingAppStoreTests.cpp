@@ -122,7 +122,7 @@ TEST_F(Messaging, AutoRegistrationNeedsACandidateWithAnAdmittedWindowAndNoOptOut
 }
 
 TEST_F(Messaging, TheDesktopsOwnMessagingApplicationsAreKnownWithoutACategory) {
-    platform::setDesktopRoles({"org.example.Files", {"org.example.Chat"}});
+    platform::setDesktopRoles({"org.example.Files", {"org.example.Chat"}, ""});
     MessagingAppStore store(defaults, desktop.workspace());
     const std::set<std::string> running{"com.tencent.xinWeChat", "org.example.Chat"};
     const auto registered = store.autoRegister(running, running);

@@ -43,7 +43,7 @@ TEST(TrashPopupContentTests, notesAndActionCellsFollowTheListingAndStatus) {
         {TrashListing::loading(), granted, "Reading Trash…", {Kind::openInFinder, Kind::emptyTrash}},
         {TrashListing::unavailable(),
          FinderAutomationStatus::denied,
-         "Allow Finder automation to see what’s in the Trash",
+         "Allow Files automation to see what’s in the Trash",
          {Kind::openInFinder}},
         {TrashListing::loaded({}, 0), granted, "Trash is empty", {Kind::openInFinder, Kind::emptyTrash}},
     };
@@ -56,7 +56,7 @@ TEST(TrashPopupContentTests, notesAndActionCellsFollowTheListingAndStatus) {
                   StackGridLayout::layoutWithNote(static_cast<int>(c.cells.size()), kLimits, true));
     }
     const auto full = GridPopupContent::trash(TrashListing::loaded(items, 50), granted, kLimits);
-    EXPECT_EQ(full.note, "Open in Finder to see the rest");
+    EXPECT_EQ(full.note, "Open in Files to see the rest");
     EXPECT_EQ(full.cells.size(), 202u);
     EXPECT_TRUE(full.layout.scrolls);
 }

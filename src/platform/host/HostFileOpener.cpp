@@ -11,7 +11,23 @@
 namespace wrenfold::platform {
 
 bool HostFileOpener::open(const std::filesystem::path& file) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+    const QUrl url = QUrl::fromLocalFile(QString::fromStdString(file.string()));
+    std::string reason = "no application on this desktop opens it";
+    if (applications_) {
+        const auto opened = applications_->openLocation(url.toString(QUrl::FullyEncoded).toStdString());
+        if (opened)
+            return true;
+        reason = opened.error();
+    } else if (QDesktopServices::openUrl(url)) {
+        return true;
+    }
+    if (cannotOpen_)
+        cannotOpen_(file, reason);
+    return false;
+}
+
+bool HostFileOpener::openLocation(const std::string& uri) {
+    return applications_ && applications_->openLocation(uri).has_value();
 }
 
 std::vector<FileOpener::Application>

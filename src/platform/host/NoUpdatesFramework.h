@@ -4,7 +4,8 @@
 
 namespace wrenfold::platform {
 
-// This platform has no update feed of its own: every check finds nothing.
+// This platform has no update feed of its own: the system's packages bring updates, and every check finds
+// nothing.
 class NoUpdatesFramework final : public UpdateFramework {
 public:
     void start(UpdateFrameworkDelegate& delegate) override { delegate_ = &delegate; }
@@ -19,6 +20,7 @@ public:
             delegate_->didNotFindUpdate();
     }
     void checkInBackground() override { checkForUpdates(); }
+    bool hasUpdateService() const override { return false; }
 
 private:
     UpdateFrameworkDelegate* delegate_ = nullptr;

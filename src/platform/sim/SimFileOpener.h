@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace wrenfold::platform {
@@ -40,7 +41,16 @@ public:
 
     // What every file lists under "Open With".
     std::vector<Application> applications;
+    bool openLocation(const std::string& uri) override {
+        if (std::ranges::find(unopenableLocations, uri) != unopenableLocations.end())
+            return false;
+        openedLocations.push_back(uri);
+        return true;
+    }
+
     std::vector<Opened> opened;
+    std::vector<std::string> openedLocations;
+    std::vector<std::string> unopenableLocations;
     std::vector<std::filesystem::path> refusing;
     std::vector<std::filesystem::path> unopenable;
 };

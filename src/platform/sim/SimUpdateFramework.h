@@ -28,6 +28,7 @@ public:
     void setAutomaticallyDownloads(bool value) override { automaticallyDownloads_ = value; }
     void checkForUpdates() override { runCheck(UpdateCheckKind::userInitiated); }
     void checkInBackground() override { runCheck(UpdateCheckKind::background); }
+    bool hasUpdateService() const override { return hasService; }
 
     void publish(std::optional<Update> update) { feed_ = std::move(update); }
     void setCanCheck(bool value);
@@ -36,6 +37,9 @@ public:
     void runCheck(UpdateCheckKind kind);
     // The user answers the shown update.
     void choose(UpdateChoice choice);
+
+    // False: a framework that stands for the system's packages.
+    bool hasService = true;
 
     bool isStarted() const { return delegate_ != nullptr; }
     // What happened, in order: "refused 1", "shown 2.0", "prepared 2.0", "none", "rejected signature 2.0" …

@@ -24,6 +24,21 @@ QString loadBundledFamily() {
     return family;
 }
 
+// The fonts of the scripts the interface font lacks, tried after it for each character.
+QStringList scriptFamilies() {
+    const int id = addResourceFont(QStringLiteral(":/fonts/Lohit-Devanagari.ttf"));
+    return id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+}
+
+QStringList familiesWithScripts(const QString& family) {
+    static const QStringList scripts = scriptFamilies();
+    QStringList families;
+    if (!family.isEmpty())
+        families.append(family);
+    families.append(scripts);
+    return families;
+}
+
 } // namespace
 
 QString UiFont::family() {
@@ -34,6 +49,7 @@ QString UiFont::family() {
 
 QFont UiFont::font(double points, QFont::Weight weight) {
     QFont font(family());
+    font.setFamilies(familiesWithScripts(family()));
     font.setPointSizeF(points * kQtPointsPerPoint);
     font.setWeight(weight);
     font.setStyleStrategy(QFont::PreferAntialias);
@@ -46,7 +62,7 @@ void UiFont::makeApplicationDefault() {
     if (bundled.isEmpty())
         return; // the bundled files did not load: the system's default stays
     QFont font = QGuiApplication::font();
-    font.setFamilies({bundled});
+    font.setFamilies(familiesWithScripts(bundled));
     QGuiApplication::setFont(font);
 }
 

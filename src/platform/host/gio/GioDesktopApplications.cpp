@@ -350,14 +350,25 @@ GioDesktopApplications::applicationsForType(std::string_view mimeType) const {
 std::expected<std::optional<Pid>, std::string>
 GioDesktopApplications::launch(const DesktopApplication& application,
                                const std::vector<std::filesystem::path>& files) {
+    std::vector<std::string> uris;
+    for (const auto& file : files) {
+        if (char* uri = g_filename_to_uri(std::filesystem::absolute(file).c_str(), nullptr, nullptr)) {
+            uris.emplace_back(uri);
+            g_free(uri);
+        }
+    }
+    return launchUris(application, uris);
+}
+
+std::expected<std::optional<Pid>, std::string>
+GioDesktopApplications::launchUris(const DesktopApplication& application,
+                                   const std::vector<std::string>& list) {
     GObjectPtr<GDesktopAppInfo> info(g_desktop_app_info_new_from_filename(application.path.c_str()));
     if (!info)
         return std::unexpected("cannot read the desktop entry " + application.path.string());
     GList* uris = nullptr;
-    for (const auto& file : files) {
-        if (char* uri = g_filename_to_uri(std::filesystem::absolute(file).c_str(), nullptr, nullptr))
-            uris = g_list_append(uris, uri);
-    }
+    for (const auto& uri : list)
+        uris = g_list_append(uris, g_strdup(uri.c_str()));
     GObjectPtr<GAppLaunchContext> context(g_app_launch_context_new());
     if (startupNotifier_ && g_desktop_app_info_get_boolean(info.get(), "StartupNotify")) {
         if (const auto startupId = startupNotifier_(application))
@@ -395,6 +406,57 @@ std::expected<void, std::string> GioDesktopApplications::launchAction(const Desk
         return std::unexpected("the desktop entry has no action " + name);
     GObjectPtr<GAppLaunchContext> context(g_app_launch_context_new());
     g_desktop_app_info_launch_action(info.get(), name.c_str(), context.get());
+    return {};
+}
+
+std::expected<void, std::string> GioDesktopApplications::openLocation(const std::string& uri) {
+    char* schemeText = g_uri_parse_scheme(uri.c_str());
+    const std::string scheme = text(schemeText);
+    g_free(schemeText);
+    if (scheme.empty())
+        return std::unexpected("not a location: " + uri);
+    // Without a layer that knows the scheme (gvfs for "trash:"), a program handed the URI could not read it.
+    bool known = scheme == "file";
+    for (const char* const* each = g_vfs_get_supported_uri_schemes(g_vfs_get_default());
+         each && *each && !known; ++each)
+        known = scheme == *each;
+    if (!known)
+        return std::unexpected("this desktop cannot show " + scheme + " locations");
+    GObjectPtr<GFile> location(g_file_new_for_uri(uri.c_str()));
+    GError* error = nullptr;
+    GObjectPtr<GFileInfo> info(g_file_query_info(location.get(), G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE,
+                                                 G_FILE_QUERY_INFO_NONE, nullptr, &error));
+    if (!info) {
+        std::string message = error ? error->message : "it cannot be read";
+        g_clear_error(&error);
+        return std::unexpected(std::move(message));
+    }
+    const std::string type = text(g_file_info_get_content_type(info.get()));
+    // A folder goes to the file manager this catalog knows (the desktop's own choice first); anything else to
+    // the desktop's default application for its type.
+    std::optional<DesktopApplication> handler;
+    if (g_content_type_is_a(type.c_str(), std::string(kFolderType).c_str()))
+        handler = fileManager();
+    else if (GObjectPtr<GAppInfo> preferred{g_app_info_get_default_for_type(type.c_str(), scheme != "file")};
+             preferred && G_IS_DESKTOP_APP_INFO(preferred.get())) {
+        if (const char* entry = g_desktop_app_info_get_filename(G_DESKTOP_APP_INFO(preferred.get()))) {
+            handler = applicationAt(entry);
+            if (!handler) {
+                // An entry outside the catalog's directories: only its file is needed to start it.
+                handler.emplace();
+                handler->id = entryId(std::filesystem::path(entry).filename());
+                handler->path = entry;
+            }
+        }
+    }
+    if (!handler) {
+        char* described = g_content_type_get_description(type.c_str());
+        std::string message = "no application opens " + text(described);
+        g_free(described);
+        return std::unexpected(std::move(message));
+    }
+    if (auto launched = launchUris(*handler, {uri}); !launched)
+        return std::unexpected(launched.error());
     return {};
 }
 

@@ -39,6 +39,7 @@ public:
     launch(const DesktopApplication& application, const std::vector<std::filesystem::path>& files) override;
     std::expected<void, std::string> launchAction(const DesktopApplication& application,
                                                   std::string_view action) override;
+    std::expected<void, std::string> openLocation(const std::string& uri) override;
     [[nodiscard]] WorkspaceObservation observeChanges(std::function<void()> handler) override;
 
 private:
@@ -48,6 +49,9 @@ private:
     std::shared_ptr<const Catalog> catalog() const;
     void reload();
     void changed();
+    // Starts the entry's program on the URIs (which it must take as URIs unless they are files).
+    std::expected<std::optional<Pid>, std::string> launchUris(const DesktopApplication& application,
+                                                              const std::vector<std::string>& uris);
 
     std::vector<std::filesystem::path> dataDirectories_;
     StartupNotifier startupNotifier_;

@@ -1,0 +1,686 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="pt_BR" sourcelanguage="en">
+<context>
+    <name>Alert</name>
+    <message>
+        <source>Are you sure you want to permanently erase the items in the Trash?</source>
+        <translation>Tem certeza de que deseja apagar permanentemente os itens do Lixo?</translation>
+    </message>
+    <message>
+        <source>You can’t undo this action.</source>
+        <translation>Não é possível desfazer esta ação.</translation>
+    </message>
+    <message>
+        <source>Empty Trash</source>
+        <translation>Esvaziar Lixo</translation>
+    </message>
+    <message>
+        <source>Quit the app, then try again.</source>
+        <translation>Encerre o app e tente novamente.</translation>
+    </message>
+    <message>
+        <source>Couldn’t Change Open at Login</source>
+        <translation>Não foi possível alterar “Abrir ao Iniciar Sessão”</translation>
+    </message>
+    <message>
+        <source>Couldn’t update the Login Items list.</source>
+        <translation>Não foi possível atualizar a lista de Itens de Início.</translation>
+    </message>
+    <message>
+        <source>Open at Login isn’t available on this computer.</source>
+        <translation>“Abrir ao Iniciar Sessão” não está disponível neste computador.</translation>
+    </message>
+</context>
+<context>
+    <name>Application</name>
+    <message>
+        <source>Can’t open “%1”</source>
+        <translation>Não é possível abrir “%1”</translation>
+    </message>
+</context>
+<context>
+    <name>FileManager</name>
+    <message>
+        <source>Open in %1</source>
+        <translation>Abrir no %1</translation>
+    </message>
+    <message>
+        <source>Show in %1</source>
+        <translation>Mostrar no %1</translation>
+    </message>
+    <message>
+        <source>1 More in %1</source>
+        <translation>Mais 1 no %1</translation>
+    </message>
+    <message>
+        <source>%2 More in %1</source>
+        <translation>Mais %2 no %1</translation>
+    </message>
+    <message>
+        <source>Allow %1 automation to see what’s in the Trash</source>
+        <translation>Permita a automação do %1 para ver o conteúdo do Lixo</translation>
+    </message>
+    <message>
+        <source>Open in %1 to see the rest</source>
+        <translation>Abra no %1 para ver o restante</translation>
+    </message>
+</context>
+<context>
+    <name>FinderWindowContentsError</name>
+    <message>
+        <source>%1 is temporarily unavailable</source>
+        <translation>%1 está temporariamente indisponível</translation>
+    </message>
+    <message>
+        <source>Can’t locate this %1 window</source>
+        <translation>Não é possível localizar esta janela do %1</translation>
+    </message>
+    <message>
+        <source>This %1 window isn’t supported</source>
+        <translation>Esta janela do %1 não é compatível</translation>
+    </message>
+    <message>
+        <source>Permission to control %1 is required</source>
+        <translation>É necessária permissão para controlar o %1</translation>
+    </message>
+    <message>
+        <source>Accessibility permission required</source>
+        <translation>Permissão de acessibilidade necessária</translation>
+    </message>
+</context>
+<context>
+    <name>IssueKind</name>
+    <message>
+        <source>An extra cell appeared</source>
+        <translation>Apareceu uma célula a mais</translation>
+    </message>
+    <message>
+        <source>Its windows couldn&apos;t be read for a while; its cells may have lagged</source>
+        <translation>Não foi possível ler as janelas por um tempo; as células podem ter atrasado</translation>
+    </message>
+    <message>
+        <source>The taskbar kept showing and hiding around full screen</source>
+        <translation>A barra de tarefas ficou aparecendo e sumindo perto da tela cheia</translation>
+    </message>
+    <message>
+        <source>A maximized window couldn&apos;t be kept clear of the taskbar, so adjusting it was paused</source>
+        <translation>Não foi possível manter uma janela maximizada longe da barra de tarefas, então o ajuste foi pausado</translation>
+    </message>
+    <message>
+        <source>Fixed automatically</source>
+        <translation>Corrigido automaticamente</translation>
+    </message>
+    <message>
+        <source>Recorded</source>
+        <translation>Registrado</translation>
+    </message>
+</context>
+<context>
+    <name>Menu</name>
+    <message>
+        <source>Add Folder…</source>
+        <translation>Adicionar Pasta…</translation>
+    </message>
+    <message>
+        <source>Clear Shelf</source>
+        <translation>Limpar Prateleira</translation>
+    </message>
+    <message>
+        <source>Close Window</source>
+        <translation>Fechar Janela</translation>
+    </message>
+    <message>
+        <source>Connect to Server…</source>
+        <translation>Conectar ao Servidor…</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copiar</translation>
+    </message>
+    <message>
+        <source>Copy Name</source>
+        <translation>Copiar Nome</translation>
+    </message>
+    <message>
+        <source>Copy Path</source>
+        <translation>Copiar Caminho</translation>
+    </message>
+    <message>
+        <source>Display as</source>
+        <translation>Exibir como</translation>
+    </message>
+    <message>
+        <source>Empty Trash…</source>
+        <translation>Esvaziar Lixo…</translation>
+    </message>
+    <message>
+        <source>Empty Trash</source>
+        <translation>Esvaziar Lixo</translation>
+    </message>
+    <message>
+        <source>Force Quit</source>
+        <translation>Forçar Encerrar</translation>
+    </message>
+    <message>
+        <source>Go to Folder…</source>
+        <translation>Ir para Pasta…</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>Ocultar</translation>
+    </message>
+    <message>
+        <source>Hide App</source>
+        <translation>Ocultar App</translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation>Minimizar</translation>
+    </message>
+    <message>
+        <source>Minimized</source>
+        <translation>Minimizada</translation>
+    </message>
+    <message>
+        <source>Move to Trash</source>
+        <translation>Mover para o Lixo</translation>
+    </message>
+    <message>
+        <source>New Window</source>
+        <translation>Nova Janela</translation>
+    </message>
+    <message>
+        <source>No Apps Available</source>
+        <translation>Nenhum App Disponível</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Abrir</translation>
+    </message>
+    <message>
+        <source>Open Shelf</source>
+        <translation>Abrir Prateleira</translation>
+    </message>
+    <message>
+        <source>Open Trash</source>
+        <translation>Abrir Lixo</translation>
+    </message>
+    <message>
+        <source>Open With</source>
+        <translation>Abrir Com</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Opções</translation>
+    </message>
+    <message>
+        <source>Pin to Left Side of Taskbar</source>
+        <translation>Fixar à Esquerda da Barra de Tarefas</translation>
+    </message>
+    <message>
+        <source>Pin to Taskbar</source>
+        <translation>Fixar na Barra de Tarefas</translation>
+    </message>
+    <message>
+        <source>Preview Contents</source>
+        <translation>Pré-visualizar Conteúdo</translation>
+    </message>
+    <message>
+        <source>Quit App</source>
+        <translation>Encerrar App</translation>
+    </message>
+    <message>
+        <source>Recent Folders</source>
+        <translation>Pastas Recentes</translation>
+    </message>
+    <message>
+        <source>Most Used Files</source>
+        <translation>Arquivos Mais Usados</translation>
+    </message>
+    <message>
+        <source>Remove from Shelf</source>
+        <translation>Remover da Prateleira</translation>
+    </message>
+    <message>
+        <source>Remove from Taskbar</source>
+        <translation>Remover da Barra de Tarefas</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Restaurar</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Mostrar</translation>
+    </message>
+    <message>
+        <source>Sort by</source>
+        <translation>Ordenar por</translation>
+    </message>
+    <message>
+        <source>View content as</source>
+        <translation>Ver conteúdo como</translation>
+    </message>
+    <message>
+        <source>Date Added</source>
+        <translation>Data de Adição</translation>
+    </message>
+    <message>
+        <source>Date Created</source>
+        <translation>Data de Criação</translation>
+    </message>
+    <message>
+        <source>Date Modified</source>
+        <translation>Data de Modificação</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nome</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Pasta</translation>
+    </message>
+    <message>
+        <source>Stack</source>
+        <translation>Pilha</translation>
+    </message>
+    <message>
+        <source>Fan</source>
+        <translation>Leque</translation>
+    </message>
+    <message>
+        <source>Grid</source>
+        <translation>Grade</translation>
+    </message>
+    <message>
+        <source>List</source>
+        <translation>Lista</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automático</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>Can’t Use This Shortcut</source>
+        <translation>Não é possível usar este atalho</translation>
+    </message>
+    <message>
+        <source>Couldn’t Register the Shortcut</source>
+        <translation>Não foi possível registrar o atalho</translation>
+    </message>
+    <message>
+        <source>%1 is already taken by another app. The previous shortcut stays active.</source>
+        <translation>%1 já está em uso por outro app. O atalho anterior continua ativo.</translation>
+    </message>
+    <message>
+        <source>Use at least one of Ctrl, Alt or Super.</source>
+        <translation>Use pelo menos Ctrl, Alt ou Super.</translation>
+    </message>
+    <message>
+        <source>Alt alone or Alt+Shift belongs to the applications’ menus.</source>
+        <translation>Alt sozinho ou Alt+Shift pertence aos menus dos aplicativos.</translation>
+    </message>
+    <message>
+        <source>This combination belongs to the desktop (Ctrl+Alt+D shows the desktop; Super+Alt is kept for the desktop’s own keys).</source>
+        <translation>Esta combinação pertence à área de trabalho (Ctrl+Alt+D mostra a área de trabalho; Super+Alt é reservado aos atalhos dela).</translation>
+    </message>
+    <message>
+        <source>Escape, Backspace and Delete can’t be the key.</source>
+        <translation>Esc, Backspace e Delete não podem ser a tecla.</translation>
+    </message>
+    <message>
+        <source>This key can’t be used as the shortcut key.</source>
+        <translation>Esta tecla não pode ser usada como atalho.</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Mais Tarde</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Predict full-screen transitions to prevent taskbar flicker</source>
+        <translation>Prever a tela cheia para evitar que a barra de tarefas pisque</translation>
+    </message>
+    <message>
+        <source>To keep the taskbar from flashing when a window goes full screen, Corvelle hides it as soon as you ask for full screen. It therefore watches the key presses of the whole session and recognizes only the full-screen keys (F11 and Super+Ctrl+F) and the keys that switch desktops (Super+Left/Right arrow). What you type is never recorded, logged, or sent anywhere. Turning this off stops the watching completely.</source>
+        <translation>Para que a barra de tarefas não pisque quando uma janela entra em tela cheia, o Corvelle a oculta assim que você pede a tela cheia. Por isso ele observa as teclas pressionadas em toda a sessão e reconhece apenas as teclas de tela cheia (F11 e Super+Ctrl+F) e as que trocam de área de trabalho (Super+seta esquerda/direita). O que você digita nunca é gravado, registrado ou enviado. Desativar esta opção interrompe a observação por completo.</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Idioma</translation>
+    </message>
+    <message>
+        <source>The language change takes effect after Corvelle restarts.</source>
+        <translation>A mudança de idioma terá efeito depois que o Corvelle reiniciar.</translation>
+    </message>
+    <message>
+        <source>Restart Corvelle</source>
+        <translation>Reiniciar o Corvelle</translation>
+    </message>
+    <message>
+        <source>No Update Service</source>
+        <translation>Nenhum Serviço de Atualização</translation>
+    </message>
+    <message>
+        <source>Corvelle is updated with the rest of your system, by its package manager.</source>
+        <translation>O Corvelle é atualizado com o resto do sistema, pelo gerenciador de pacotes dele.</translation>
+    </message>
+    <message>
+        <source>%1 in the last two weeks</source>
+        <translation>%1 nas últimas duas semanas</translation>
+    </message>
+    <message>
+        <source>%1 more — Copy Report includes all of them.</source>
+        <translation>Mais %1 — “Copiar Relatório” inclui todos.</translation>
+    </message>
+    <message>
+        <source>Couldn’t collect diagnostics. Try collecting again.</source>
+        <translation>Não foi possível coletar os diagnósticos. Tente coletar novamente.</translation>
+    </message>
+    <message>
+        <source>Collecting…</source>
+        <translation>Coletando…</translation>
+    </message>
+    <message>
+        <source>Collected at %1</source>
+        <translation>Coletado às %1</translation>
+    </message>
+    <message>
+        <source>%1 times</source>
+        <translation>%1 vezes</translation>
+    </message>
+    <message>
+        <source>Remove Attachment</source>
+        <translation>Remover Anexo</translation>
+    </message>
+    <message>
+        <source>Ran into a problem or have an idea? Write to us here.</source>
+        <translation>Teve um problema ou tem uma ideia? Escreva para nós aqui.</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Add Screenshot or Recording…</source>
+        <translation>Adicionar Captura ou Gravação…</translation>
+    </message>
+    <message>
+        <source>Attach Diagnostics</source>
+        <translation>Anexar Diagnósticos</translation>
+    </message>
+    <message>
+        <source>Include Window Titles</source>
+        <translation>Incluir Títulos das Janelas</translation>
+    </message>
+    <message>
+        <source>Collect Again</source>
+        <translation>Coletar Novamente</translation>
+    </message>
+    <message>
+        <source>Email or WeChat ID (optional)</source>
+        <translation>E-mail ou ID do WeChat (opcional)</translation>
+    </message>
+    <message>
+        <source>Only your message, the contact you enter, the app version, your system’s version, the interface language, the attachments you add (kept for at most 90 days) and diagnostics you choose to attach (app list and window state) are sent.</source>
+        <translation>Somente sua mensagem, o contato informado, a versão do app, a versão do seu sistema, o idioma da interface, os anexos adicionados (mantidos por no máximo 90 dias) e os diagnósticos que você escolher anexar (lista de apps e estado das janelas) são enviados.</translation>
+    </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation>Verificar Atualizações…</translation>
+    </message>
+    <message>
+        <source>Check for updates automatically</source>
+        <translation>Verificar atualizações automaticamente</translation>
+    </message>
+    <message>
+        <source>Download and install updates automatically</source>
+        <translation>Baixar e instalar atualizações automaticamente</translation>
+    </message>
+    <message>
+        <source>Appearance</source>
+        <translation>Aparência</translation>
+    </message>
+    <message>
+        <source>Mark the active window with a bar</source>
+        <translation>Marcar a janela ativa com uma barra</translation>
+    </message>
+    <message>
+        <source>Reset to Default</source>
+        <translation>Redefinir para o Padrão</translation>
+    </message>
+    <message>
+        <source>Show/hide taskbar shortcut</source>
+        <translation>Atalho para mostrar/ocultar a barra de tarefas</translation>
+    </message>
+    <message>
+        <source>Reverse mouse scroll direction</source>
+        <translation>Inverter a direção de rolagem do mouse</translation>
+    </message>
+    <message>
+        <source>Show Setup Guide Again</source>
+        <translation>Mostrar o Guia de Configuração Novamente</translation>
+    </message>
+    <message>
+        <source>Diagnostic Report</source>
+        <translation>Relatório de Diagnóstico</translation>
+    </message>
+    <message>
+        <source>The windows, permissions and settings Corvelle currently sees. Your home directory is shown as ~.</source>
+        <translation>As janelas, permissões e ajustes que o Corvelle vê agora. Sua pasta pessoal aparece como ~.</translation>
+    </message>
+    <message>
+        <source>Event Log</source>
+        <translation>Registro de Eventos</translation>
+    </message>
+    <message>
+        <source>Corvelle hasn&apos;t noticed anything unusual in the last two weeks.</source>
+        <translation>O Corvelle não notou nada incomum nas últimas duas semanas.</translation>
+    </message>
+    <message>
+        <source>Only problems Corvelle can notice by itself are listed here.</source>
+        <translation>Somente os problemas que o Corvelle consegue notar sozinho aparecem aqui.</translation>
+    </message>
+    <message>
+        <source>Problems Corvelle doesn&apos;t notice itself, such as an extra cell, won&apos;t appear here. If you see one, click Copy Report while it&apos;s still on screen.</source>
+        <translation>Problemas que o Corvelle não percebe sozinho, como uma célula a mais, não aparecem aqui. Se vir um, clique em “Copiar Relatório” enquanto ele ainda estiver na tela.</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>Copiado</translation>
+    </message>
+    <message>
+        <source>Copy Report</source>
+        <translation>Copiar Relatório</translation>
+    </message>
+    <message>
+        <source>Choose screenshots or screen recordings to send with your feedback.</source>
+        <translation>Escolha capturas ou gravações de tela para enviar com seu feedback.</translation>
+    </message>
+    <message>
+        <source>Attach</source>
+        <translation>Anexar</translation>
+    </message>
+    <message>
+        <source>Press new shortcut…</source>
+        <translation>Pressione o novo atalho…</translation>
+    </message>
+    <message>
+        <source>Collecting diagnostics…</source>
+        <translation>Coletando diagnósticos…</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Geral</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>Avançado</translation>
+    </message>
+    <message>
+        <source>Feedback</source>
+        <translation>Feedback</translation>
+    </message>
+    <message>
+        <source>Diagnostics</source>
+        <translation>Diagnóstico</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Sobre</translation>
+    </message>
+    <message>
+        <source>Version %1 (%2)</source>
+        <translation>Versão %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Versão %1</translation>
+    </message>
+    <message>
+        <source>Version (%1)</source>
+        <translation>Versão (%1)</translation>
+    </message>
+    <message>
+        <source>Not Installed</source>
+        <translation>Não Instalado</translation>
+    </message>
+</context>
+<context>
+    <name>StatusMenu</name>
+    <message>
+        <source>Accessibility Permission Required</source>
+        <translation>Permissão de Acessibilidade Necessária</translation>
+    </message>
+    <message>
+        <source>Open at Login</source>
+        <translation>Abrir ao Iniciar Sessão</translation>
+    </message>
+    <message>
+        <source>Open at Login (Pending Approval)</source>
+        <translation>Abrir ao Iniciar Sessão (Aprovação Pendente)</translation>
+    </message>
+    <message>
+        <source>Open at Login (Unavailable)</source>
+        <translation>Abrir ao Iniciar Sessão (Indisponível)</translation>
+    </message>
+    <message>
+        <source>Open Login Items Settings…</source>
+        <translation>Abrir Ajustes de Itens de Início…</translation>
+    </message>
+    <message>
+        <source>Corvelle (%1 to show/hide)</source>
+        <translation>Corvelle (%1 para mostrar/ocultar)</translation>
+    </message>
+    <message>
+        <source>Corvelle</source>
+        <translation>Corvelle</translation>
+    </message>
+    <message>
+        <source>Corvelle wake delay</source>
+        <translation>Atraso para mostrar o Corvelle</translation>
+    </message>
+    <message>
+        <source>Taskbar Size</source>
+        <translation>Tamanho da Barra de Tarefas</translation>
+    </message>
+    <message>
+        <source>Single/Multi-Display Mode</source>
+        <translation>Modo de Uma/Várias Telas</translation>
+    </message>
+    <message>
+        <source>Show Shelf</source>
+        <translation>Mostrar Prateleira</translation>
+    </message>
+    <message>
+        <source>Show Trash</source>
+        <translation>Mostrar Lixo</translation>
+    </message>
+    <message>
+        <source>Show app name on hover</source>
+        <translation>Mostrar nome do app ao passar o cursor</translation>
+    </message>
+    <message>
+        <source>Keep maximized windows above the taskbar</source>
+        <translation>Manter janelas maximizadas acima da barra de tarefas</translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <translation>Ajustes…</translation>
+    </message>
+    <message>
+        <source>Quit Corvelle</source>
+        <translation>Encerrar Corvelle</translation>
+    </message>
+    <message>
+        <source>Always Visible</source>
+        <translation>Sempre Visível</translation>
+    </message>
+    <message>
+        <source>Never Wake</source>
+        <translation>Nunca Mostrar</translation>
+    </message>
+    <message>
+        <source>Always</source>
+        <translation>Sempre</translation>
+    </message>
+    <message>
+        <source>Never</source>
+        <translation>Nunca</translation>
+    </message>
+    <message>
+        <source>Follows the pointer</source>
+        <translation>Segue o ponteiro</translation>
+    </message>
+    <message>
+        <source>Mirrored bars</source>
+        <translation>Barras espelhadas</translation>
+    </message>
+    <message>
+        <source>Multi-display mode</source>
+        <translation>Modo de várias telas</translation>
+    </message>
+    <message>
+        <source>Separate bar per display</source>
+        <translation>Uma barra por tela</translation>
+    </message>
+    <message>
+        <source>Single-display mode</source>
+        <translation>Modo de uma tela</translation>
+    </message>
+    <message>
+        <source>Hover a screen&apos;s bottom edge to switch</source>
+        <translation>Passe o cursor pela borda inferior de uma tela para trocar</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Aplicar</translation>
+    </message>
+</context>
+<context>
+    <name>Taskbar</name>
+    <message>
+        <source>Taskbar</source>
+        <translation>Barra de Tarefas</translation>
+    </message>
+</context>
+<context>
+    <name>WindowList</name>
+    <message>
+        <source>%1 — Desktop %2</source>
+        <translation>%1 — Área de Trabalho %2</translation>
+    </message>
+</context>
+</TS>
