@@ -133,6 +133,8 @@ TEST_F(ProjectionTest, AKeptFileManagerThatIsNotRunningHasItsLauncherChip) {
     const auto running = project();
     EXPECT_THAT(ids(running.entries), ElementsAre("app-com.example.kept", "app-" + files));
     EXPECT_TRUE(running.entries.back().is<StripEntry::Window>());
+}
+
 // Each file manager names the Trash window in its own words; the Trash chip stands for it under any of them.
 TEST_F(ProjectionTest, TheTrashChipTakesTheTrashWindowUnderEveryFileManagersName) {
     for (const char* title : {"Trash", "Trash Can", "Wastebasket", "Rubbish Bin", "废纸篓"}) {
