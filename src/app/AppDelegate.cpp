@@ -115,18 +115,19 @@ AppDelegate::AppDelegate(Services services)
                                              [this](platform::FileOpener& opener) {
                                                  return trashAndShelf_->fileItemMenuServices(opener);
                                              }})),
-      permission_(std::make_unique<PermissionFlow>(
-          PermissionFlow::Services{.clock = services_.clock,
-                                   .scheduler = services_.scheduler,
-                                   .queues = services_.queues,
-                                   .accessibility = services_.accessibility,
-                                   .workspace = services_.workspace,
-                                   .activation = services_.activation,
-                                   .activated =
-                                       [this] {
-                                           if (settings_)
-                                               settings_->refreshLaunchAtLoginState();
-                                       }})),
+      permission_(
+          std::make_unique<PermissionFlow>(
+              PermissionFlow::Services{.clock = services_.clock,
+                                       .scheduler = services_.scheduler,
+                                       .queues = services_.queues,
+                                       .accessibility = services_.accessibility,
+                                       .workspace = services_.workspace,
+                                       .activation = services_.activation,
+                                       .activated =
+                                           [this] {
+                                               if (settings_)
+                                                   settings_->refreshLaunchAtLoginState();
+                                           }})),
       appNames_(std::make_unique<ApplicationNames>(services_.workspace)),
       messagingSubscriptions_(std::make_unique<MessagingSubscriptions>(MessagingSubscriptions::Services{
           .running = stores_->running(),

@@ -122,7 +122,8 @@ private:
     std::unique_ptr<platform::DesktopSettings> desktopSettings_;
     // The session's key presses and clicks, on an X server only.
     std::unique_ptr<platform::EventTaps> eventTaps_;
-    // The theme's light or dark choice (the settings portal's, else the theme name's); only on the X11 session.
+    // The theme's light or dark choice (the settings portal's, else the theme name's); only on the X11
+    // session.
     std::unique_ptr<platform::DesktopAppearance> desktopAppearance_;
     std::unique_ptr<platform::PointerState> pointerState_;
     platform::SimScenario::Run scenarioRun_;

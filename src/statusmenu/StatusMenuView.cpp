@@ -9,8 +9,8 @@
 #include "stores/AppSettingsStore.h"
 
 #include <QAction>
-#include <QCursor>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QIcon>
 #include <QMenu>
 #include <QPainter>

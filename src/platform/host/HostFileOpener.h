@@ -10,9 +10,9 @@ class DesktopApplications;
 
 // Opens through the desktop's own entries when it has them (GIO starts the application the desktop assigns,
 // with no helper program), else through Qt's URL handlers; a given application is started on the file when
-// it is a desktop entry of the installed ones or an executable, and otherwise refuses so the caller falls back
-// to the default. The applications registered for a file's type come from the desktop entries, when there
-// are any. When nothing opens a file, `cannotOpen` tells the user why.
+// it is a desktop entry of the installed ones or an executable, and otherwise refuses so the caller falls
+// back to the default. The applications registered for a file's type come from the desktop entries, when
+// there are any. When nothing opens a file, `cannotOpen` tells the user why.
 class HostFileOpener final : public FileOpener {
 public:
     using CannotOpen = std::function<void(const std::filesystem::path& file, const std::string& reason)>;

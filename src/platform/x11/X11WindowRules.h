@@ -119,20 +119,13 @@ struct FactProperty {
     FactGroups groups;
 };
 inline constexpr FactProperty kFactProperties[] = {
-    {"_NET_WM_PID", FactGroups::identity},
-    {"WM_CLASS", FactGroups::identity},
-    {"_GTK_APPLICATION_ID", FactGroups::identity},
-    {"_KDE_NET_WM_DESKTOP_FILE", FactGroups::identity},
-    {"_NET_WM_NAME", FactGroups::title},
-    {"WM_NAME", FactGroups::title},
-    {"_NET_WM_WINDOW_TYPE", FactGroups::types},
-    {"WM_TRANSIENT_FOR", FactGroups::transient},
-    {"_NET_WM_STATE", FactGroups::state},
-    {"WM_STATE", FactGroups::iconic},
-    {"_NET_WM_DESKTOP", FactGroups::desktop},
-    {"_NET_FRAME_EXTENTS", FactGroups::geometry},
-    {"WM_CLIENT_MACHINE", FactGroups::identity},
-    {"_NET_WM_WINDOW_OPACITY", FactGroups::opacity},
+    {"_NET_WM_PID", FactGroups::identity},         {"WM_CLASS", FactGroups::identity},
+    {"_GTK_APPLICATION_ID", FactGroups::identity}, {"_KDE_NET_WM_DESKTOP_FILE", FactGroups::identity},
+    {"_NET_WM_NAME", FactGroups::title},           {"WM_NAME", FactGroups::title},
+    {"_NET_WM_WINDOW_TYPE", FactGroups::types},    {"WM_TRANSIENT_FOR", FactGroups::transient},
+    {"_NET_WM_STATE", FactGroups::state},          {"WM_STATE", FactGroups::iconic},
+    {"_NET_WM_DESKTOP", FactGroups::desktop},      {"_NET_FRAME_EXTENTS", FactGroups::geometry},
+    {"WM_CLIENT_MACHINE", FactGroups::identity},   {"_NET_WM_WINDOW_OPACITY", FactGroups::opacity},
 };
 
 // What a structure event of the window (its X event type) can change besides its map state: nothing for any

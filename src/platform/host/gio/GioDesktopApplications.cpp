@@ -336,7 +336,8 @@ GioDesktopApplications::applicationsForType(std::string_view mimeType) const {
     const auto current = catalog();
     for (std::size_t index = 0; index < current->entries.size(); ++index) {
         const auto& entry = current->entries[index];
-        if (entry.hidden || std::ranges::find(result, entry.path, &RegisteredApplication::path) != result.end())
+        if (entry.hidden ||
+            std::ranges::find(result, entry.path, &RegisteredApplication::path) != result.end())
             continue;
         const auto& types = current->mimeTypes[index];
         if (std::ranges::any_of(types, [&](const std::string& declared) {
