@@ -21,13 +21,6 @@ template <typename T> const T* member(const PropertyDictionary& dictionary, std:
     return found == dictionary.end() ? nullptr : found->second.getIf<T>();
 }
 
-std::optional<std::int64_t> spaceID(const PropertyDictionary& space) {
-    for (const auto key : {keys::kManagedSpaceID, keys::kId64})
-        if (const auto* id = member<std::int64_t>(space, key))
-            return *id;
-    return std::nullopt;
-}
-
 // The display's entry of the managed Spaces answer; the only one when none names the display.
 const PropertyDictionary* displayEntry(const PropertyArray& answer, std::string_view displayUUID) {
     const PropertyDictionary* only =
@@ -57,7 +50,7 @@ std::optional<int> otherDesktopNumber(platform::Displays& displays, platform::Wi
     const auto* display = displayEntry(*answer, displayUUID);
     const auto* spaces = display ? member<PropertyArray>(*display, keys::kSpaces) : nullptr;
     const auto* current = display ? member<PropertyDictionary>(*display, keys::kCurrentSpace) : nullptr;
-    const auto currentID = current ? spaceID(*current) : std::nullopt;
+    const auto currentID = current ? keys::spaceID(*current) : std::nullopt;
     if (!spaces || !currentID)
         return std::nullopt;
     std::vector<std::int64_t> held;
@@ -70,7 +63,7 @@ std::optional<int> otherDesktopNumber(platform::Displays& displays, platform::Wi
     int number = 0;
     for (const auto& value : *spaces) {
         const auto* space = value.getIf<PropertyDictionary>();
-        const auto id = space ? spaceID(*space) : std::nullopt;
+        const auto id = space ? keys::spaceID(*space) : std::nullopt;
         const auto* type = space ? member<std::int64_t>(*space, keys::kType) : nullptr;
         if (!id || (type && *type == keys::kTypeFullscreen))
             continue;

@@ -30,14 +30,6 @@ std::optional<std::vector<const PropertyDictionary*>> dictionaries(const Propert
 
 } // namespace
 
-std::optional<std::int64_t> spaceID(const PropertyDictionary& space) {
-    for (const auto key : {keys::kManagedSpaceID, keys::kId64})
-        if (const auto it = space.find(key); it != space.end())
-            if (const auto* id = it->second.getIf<std::int64_t>())
-                return *id;
-    return std::nullopt;
-}
-
 std::optional<SpaceLayoutSnapshot> spaceLayout(platform::Displays& displays, std::string_view displayUUID) {
     if (!displays.hasSpaceFunction(platform::SpaceFunction::copyManagedDisplaySpaces) ||
         !displays.hasSpaceFunction(platform::SpaceFunction::mainConnectionID))
@@ -58,13 +50,13 @@ std::optional<SpaceLayoutSnapshot> spaceLayout(platform::Displays& displays, std
             spacesValue == display->end() ? nullptr : spacesValue->second.getIf<PropertyArray>();
         const auto spaceList = spaces ? dictionaries(*spaces) : std::nullopt;
         const auto* current = dictionaryAt(*display, keys::kCurrentSpace);
-        const auto currentID = current ? spaceID(*current) : std::nullopt;
+        const auto currentID = current ? keys::spaceID(*current) : std::nullopt;
         if (!spaceList || !currentID)
             continue;
         SpaceLayoutSnapshot layout;
         layout.currentSpaceID = *currentID;
         for (const auto* space : *spaceList) {
-            const auto id = spaceID(*space);
+            const auto id = keys::spaceID(*space);
             if (!id)
                 continue;
             layout.orderedSpaceIDs.push_back(*id);

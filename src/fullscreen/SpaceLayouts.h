@@ -14,9 +14,6 @@ namespace wrenfold {
 // skips a Space; nothing here fails as a whole.
 namespace spacelayouts {
 
-// "ManagedSpaceID" when it is an integer, else "id64", else none.
-std::optional<std::int64_t> spaceID(const platform::PropertyDictionary& space);
-
 // The Spaces of the display with this UUID; none without the function, the display or any Space.
 std::optional<SpaceLayoutSnapshot> spaceLayout(platform::Displays& displays, std::string_view displayUUID);
 

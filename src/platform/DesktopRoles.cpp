@@ -45,6 +45,7 @@ DesktopRoles DesktopRoles::simulated() {
         },
         // The simulated file manager goes by this desktop's generic name.
         "",
+        true,
     };
 }
 

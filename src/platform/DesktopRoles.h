@@ -18,6 +18,9 @@ struct DesktopRoles {
     std::set<std::string, std::less<>> messagingApplications;
     // The name the desktop shows for its file manager (its desktop entry's); empty when there is none.
     std::string fileManagerName;
+    // Whether the file manager runs for the whole session (so a kept chip of it is never needed); an X11
+    // desktop's starts when asked.
+    bool fileManagerAlwaysRuns = false;
 
     // The simulated desktop's, which are also the roles until a desktop sets its own.
     static DesktopRoles simulated();

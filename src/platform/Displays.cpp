@@ -9,6 +9,14 @@ PropertyDictionary spaceDictionary(SpaceID space, bool fullscreen) {
                               {std::string(kType), fullscreen ? kTypeFullscreen : kTypeUser}};
 }
 
+std::optional<std::int64_t> spaceID(const PropertyDictionary& space) {
+    for (const auto key : {kManagedSpaceID, kId64})
+        if (const auto it = space.find(key); it != space.end())
+            if (const auto* id = it->second.getIf<std::int64_t>())
+                return *id;
+    return std::nullopt;
+}
+
 } // namespace wrenfold::platform::spacekeys
 
 namespace wrenfold::platform {

@@ -69,6 +69,8 @@ inline constexpr std::int64_t kTypeUser = 0;
 inline constexpr std::int64_t kTypeFullscreen = 4;
 // One Space's dictionary: its id under both id keys, and its type.
 PropertyDictionary spaceDictionary(SpaceID space, bool fullscreen);
+// "ManagedSpaceID" when it is an integer, else "id64", else none.
+std::optional<std::int64_t> spaceID(const PropertyDictionary& space);
 } // namespace spacekeys
 
 // Displays and their Spaces. The Space functions are private and answer nothing (or do nothing) when absent;

@@ -140,9 +140,10 @@ struct Builder {
                 continue;
             }
             const auto group = itemsByBundle.find(bundleID);
-            // A running file manager shows through its own chip; one that is not running yet (it need not
-            // run all the time here) is launched from its kept chip.
-            if (platform::isFileManager(bundleID) && group != itemsByBundle.end()) {
+            // A running file manager shows through its own chip; one that is not running yet (where it need
+            // not run all the time) is launched from its kept chip.
+            if (platform::isFileManager(bundleID) &&
+                (group != itemsByBundle.end() || platform::desktopRoles().fileManagerAlwaysRuns)) {
                 continue;
             }
             if (group != itemsByBundle.end()) {

@@ -20,8 +20,10 @@ public:
     mutable int lookups = 0;
 
     void activate() {
-        for (const auto& [id, handler] : handlers_) {
-            handler(platform::WorkspaceNotification{WorkspaceEvent::didActivateApplication, std::nullopt});
+        for (const auto& [id, observer] : handlers_) {
+            if (observer.first == WorkspaceEvent::didActivateApplication)
+                observer.second(
+                    platform::WorkspaceNotification{WorkspaceEvent::didActivateApplication, std::nullopt});
         }
     }
 
@@ -33,9 +35,10 @@ public:
     platform::WorkspaceObservation
     observe(WorkspaceEvent event,
             std::function<void(const platform::WorkspaceNotification&)> handler) override {
-        EXPECT_EQ(event, WorkspaceEvent::didActivateApplication);
+        EXPECT_TRUE(event == WorkspaceEvent::didActivateApplication ||
+                    event == WorkspaceEvent::didLaunchApplication);
         const int id = nextID_++;
-        handlers_[id] = std::move(handler);
+        handlers_[id] = {event, std::move(handler)};
         return platform::WorkspaceObservation([this, id] { handlers_.erase(id); });
     }
     std::size_t observerCount() const { return handlers_.size(); }
@@ -67,7 +70,8 @@ public:
     }
 
 private:
-    std::map<int, std::function<void(const platform::WorkspaceNotification&)>> handlers_;
+    std::map<int, std::pair<WorkspaceEvent, std::function<void(const platform::WorkspaceNotification&)>>>
+        handlers_;
     int nextID_ = 0;
 };
 
@@ -111,7 +115,8 @@ TEST_F(ResolverFixture, CachesEachIconAfterOneLookup) {
     EXPECT_EQ(workspace.lookups, 1);
     EXPECT_EQ(icons.iconReadCount(), 1);
     EXPECT_EQ(platform.log.count("取图标：com.example.mail"), 1u);
-    EXPECT_EQ(workspace.observerCount(), 1u);
+    // One observer for activations, one for launches.
+    EXPECT_EQ(workspace.observerCount(), 2u);
 
     // Different applications look different.
     EXPECT_NE(resolver.icon("com.example.notes").representations[0], first.representations[0]);

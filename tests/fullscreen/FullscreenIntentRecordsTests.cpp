@@ -147,9 +147,9 @@ TEST(FullscreenRecognitionTest, AThreeFingerSwipeFiresOncePerBurstInTheScrolling
 
 TEST(SpaceLayoutsTest, ASpaceIsKnownByItsManagedIdentifierElseItsId64) {
     using platform::PropertyDictionary;
-    EXPECT_EQ(spacelayouts::spaceID(PropertyDictionary{{"ManagedSpaceID", 4}, {"id64", 9}}), 4);
-    EXPECT_EQ(spacelayouts::spaceID(PropertyDictionary{{"ManagedSpaceID", "4"}, {"id64", 9}}), 9);
-    EXPECT_EQ(spacelayouts::spaceID(PropertyDictionary{{"type", 4}}), std::nullopt);
+    EXPECT_EQ(platform::spacekeys::spaceID(PropertyDictionary{{"ManagedSpaceID", 4}, {"id64", 9}}), 4);
+    EXPECT_EQ(platform::spacekeys::spaceID(PropertyDictionary{{"ManagedSpaceID", "4"}, {"id64", 9}}), 9);
+    EXPECT_EQ(platform::spacekeys::spaceID(PropertyDictionary{{"type", 4}}), std::nullopt);
     EXPECT_EQ(spacelayouts::expectedSpaceIDs(SpaceLayoutSnapshot{{1, 2, 3, 4}, {2, 4}, 1}),
               (std::vector<std::int64_t>{1, 3}));
 }

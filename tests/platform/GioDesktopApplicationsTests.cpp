@@ -278,9 +278,9 @@ TEST_F(GioDesktopApplicationsTest, OpensAFolderInTheFileManagerAndSaysWhyWhenNot
         runUntil([&] { return std::filesystem::exists(report) && std::filesystem::file_size(report) > 0; }));
     std::string handed;
     std::getline(std::ifstream(report), handed);
-    EXPECT_EQ(handed, QUrl::fromLocalFile(QString::fromStdString(folder.string()))
-                          .toString(QUrl::FullyEncoded)
-                          .toStdString());
+    // The entry's program is handed the folder, as a path or as its file URI.
+    const QString given = QString::fromStdString(handed);
+    EXPECT_EQ((given.startsWith("file:") ? QUrl(given).toLocalFile() : given).toStdString(), folder.string());
     EXPECT_FALSE(missing);
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told.front().first, dir / "missing.txt");

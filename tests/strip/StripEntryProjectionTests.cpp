@@ -121,6 +121,13 @@ TEST_F(ProjectionTest, MembershipDecidesWhichChipsAnApplicationGets) {
 }
 
 TEST_F(ProjectionTest, AKeptFileManagerThatIsNotRunningHasItsLauncherChip) {
+    // A desktop whose file manager starts when asked, as an X11 session's.
+    auto roles = platform::DesktopRoles::simulated();
+    roles.fileManagerAlwaysRuns = false;
+    platform::setDesktopRoles(roles);
+    struct RolesRestored {
+        ~RolesRestored() { platform::setDesktopRoles(platform::DesktopRoles::simulated()); }
+    } restored;
     const std::string files = platform::fileManagerBundleIdentifier();
     input.showTrash = false;
     input.keptBundleIDs = {files, "com.example.kept"};

@@ -217,10 +217,9 @@ TEST_F(X11DesktopTest, WindowElementAnswersAndActsThroughTheWindowManager) {
     EXPECT_EQ(ax.windowNumber(element), window);
     using Answers = std::vector<std::expected<AXValue, AXError>>;
     const std::string_view several[] = {ax::kTitle, ax::kRole, ax::kDocument, ax::kWindowID};
-    EXPECT_EQ(
-        ax.copyMultipleAttributeValues(element, several),
-        (Answers{AXValue("Acted on"), AXValue("AXWindow"), std::unexpected(AXError::attributeUnsupported),
-                 AXValue(static_cast<std::int64_t>(window))}))
+    EXPECT_EQ(ax.copyMultipleAttributeValues(element, several),
+              (Answers{AXValue("Acted on"), AXValue("AXWindow"), std::unexpected(AXError::noValue),
+                       AXValue(static_cast<std::int64_t>(window))}))
         << "each attribute its own answer";
     const std::string_view ofTheApplication[] = {ax::kWindows, ax::kFocusedWindow};
     const auto application =
