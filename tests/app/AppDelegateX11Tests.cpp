@@ -58,6 +58,14 @@
 namespace wrenfold::testing {
 namespace {
 
+// What a launch starts inherits this process's display, as it does in a session; the display before comes
+// back when the returned guard goes.
+auto launchesOnTheTestDisplay(const std::string& testDisplay) {
+    const QByteArray display = qgetenv("DISPLAY");
+    qputenv("DISPLAY", QByteArray::fromStdString(testDisplay));
+    return qScopeGuard([display] { display.isNull() ? qunsetenv("DISPLAY") : qputenv("DISPLAY", display); });
+}
+
 // The real application delegate over the X11 desktop of a private X server with openbox, on real time; the
 // strip is an offscreen view over its runtime, and the client's windows are read back from the X server.
 class AppDelegateX11Test : public XServerTest {
@@ -353,11 +361,7 @@ TEST_F(AppDelegateX11Test, ADesktopEntrysWindowsGroupUnderItsKeptChipAndAKeptEnt
             << " Launched\n";
     platform::GioDesktopApplications applications({data.path()});
     connect(&applications);
-    // What a launch starts inherits this process's display, as it does in a session.
-    const QByteArray display = qgetenv("DISPLAY");
-    qputenv("DISPLAY", QByteArray::fromStdString(server->display()));
-    const auto restore =
-        qScopeGuard([&] { display.isNull() ? qunsetenv("DISPLAY") : qputenv("DISPLAY", display); });
+    const auto restore = launchesOnTheTestDisplay(server->display());
 
     const auto own = client->open("Wrennotes", "Scratch");
     auto& view = startStrip();
@@ -636,10 +640,7 @@ TEST_F(AppDelegateX11Test, NewWindowRunsTheDesktopEntrysNewWindowActionWhenItHas
         << " open Wrenfresh Fresh\n";
     platform::GioDesktopApplications applications({data.path()});
     connect(&applications);
-    const QByteArray display = qgetenv("DISPLAY");
-    qputenv("DISPLAY", QByteArray::fromStdString(server->display()));
-    const auto restore =
-        qScopeGuard([&] { display.isNull() ? qunsetenv("DISPLAY") : qputenv("DISPLAY", display); });
+    const auto restore = launchesOnTheTestDisplay(server->display());
 
     const auto window = client->open("Wrenfresh", "Main");
     startStrip();
