@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QBackingStore>
 #include <QImage>
+#include <QMoveEvent>
 #include <QPaintEvent>
 #include <QResizeEvent>
 #include <QTransform>
@@ -97,7 +98,9 @@ TaskbarPanel::~TaskbarPanel() {
 
 void TaskbarPanel::setFrame(const platform::Rect& frame, double primaryScreenMaxY) {
     frame_ = frame;
-    setGeometry(platform::ui::ScreenCoordinates(primaryScreenMaxY).toQtAligned(frame));
+    qtFrame_ = platform::ui::ScreenCoordinates(primaryScreenMaxY).toQtAligned(frame);
+    putBacks_ = 0;
+    setGeometry(qtFrame_);
     // A hidden window has its resize event only when it shows, so the content follows now: a cut made
     // before the first show renders it at the size it shows at, not at the toolkit's default window size
     // (a 640 by 480 image for a one-pixel spare pop-up).
@@ -273,6 +276,33 @@ void TaskbarPanel::resizeEvent(QResizeEvent* event) {
     // The blurred area is the window's whole size, which just changed.
     if (blursBehind_ && isVisible())
         publishBlur();
+    keepFrame();
+}
+
+void TaskbarPanel::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    keepFrame();
+}
+
+void TaskbarPanel::keepFrame() {
+    if (!isVisible() || qtFrame_.isNull() || geometry() == qtFrame_) {
+        putBacks_ = 0;
+        return;
+    }
+    if (putBackPending_ || putBacks_ >= kMaxPutBacks)
+        return;
+    putBackPending_ = true;
+    // After the toolkit has taken in the whole change (a move and a resize come as two events).
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            putBackPending_ = false;
+            if (!isVisible() || geometry() == qtFrame_)
+                return;
+            ++putBacks_;
+            setGeometry(qtFrame_);
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace wrenfold

@@ -96,8 +96,14 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
+    // Another program (a pager, a key binding of the window manager, any client) may move or resize the
+    // panel: it goes back to its own frame, a few times in a row at most, so a window manager that insists
+    // on its own place is not fought forever.
+    void keepFrame();
+    static constexpr int kMaxPutBacks = 3;
     // Tells the window manager the band in effect when it changed.
     void publishReservedBand();
     void publishBlur();
@@ -115,6 +121,10 @@ private:
     std::optional<platform::Rect> publishedBand_;
     int level_ = kStandardLevel;
     platform::Rect frame_;
+    // The frame in the toolkit's coordinates, as last set.
+    QRect qtFrame_;
+    int putBacks_ = 0;
+    bool putBackPending_ = false;
     double alpha_ = 1;
     bool ignoresMouseEvents_ = false;
     std::optional<double> inputInset_;

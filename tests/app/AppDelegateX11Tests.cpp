@@ -58,6 +58,14 @@
 namespace wrenfold::testing {
 namespace {
 
+// What a launch starts inherits this process's display, as it does in a session; the display before comes
+// back when the returned guard goes.
+auto launchesOnTheTestDisplay(const std::string& testDisplay) {
+    const QByteArray display = qgetenv("DISPLAY");
+    qputenv("DISPLAY", QByteArray::fromStdString(testDisplay));
+    return qScopeGuard([display] { display.isNull() ? qunsetenv("DISPLAY") : qputenv("DISPLAY", display); });
+}
+
 // The real application delegate over the X11 desktop of a private X server with openbox, on real time; the
 // strip is an offscreen view over its runtime, and the client's windows are read back from the X server.
 class AppDelegateX11Test : public XServerTest {
@@ -353,11 +361,7 @@ TEST_F(AppDelegateX11Test, ADesktopEntrysWindowsGroupUnderItsKeptChipAndAKeptEnt
             << " Launched\n";
     platform::GioDesktopApplications applications({data.path()});
     connect(&applications);
-    // What a launch starts inherits this process's display, as it does in a session.
-    const QByteArray display = qgetenv("DISPLAY");
-    qputenv("DISPLAY", QByteArray::fromStdString(server->display()));
-    const auto restore =
-        qScopeGuard([&] { display.isNull() ? qunsetenv("DISPLAY") : qputenv("DISPLAY", display); });
+    const auto restore = launchesOnTheTestDisplay(server->display());
 
     const auto own = client->open("Wrennotes", "Scratch");
     auto& view = startStrip();
@@ -602,6 +606,52 @@ TEST_F(AppDelegateX11LiftTest, AMaximizeWithoutAClickIsTheUsersZoomToggleToo) {
     // A pager's request, as the window manager's maximize button or key binding would make it: no click.
     ASSERT_EQ(client->send("maximize " + std::to_string(window) + " 1"), "ok");
     expectBackAtTheUsersFrame();
+}
+
+// "New Window" of an application whose desktop entry has no new-window action: the application is brought
+// forward and Ctrl+N typed into its focused window (the test client opens a window on Ctrl+N).
+TEST_F(AppDelegateX11Test, NewWindowTypesCtrlNIntoTheApplicationOnceItsWindowHasTheFocus) {
+    client->open("Wrenkeys", "Other");
+    const auto window = client->open("Wrenkeys", "Main");
+    startStrip();
+    ASSERT_TRUE(waitUntil([&] { return chipOf(window) != nullptr; }));
+    const auto windowCount = [&] {
+        return desktop->windowServer()
+            .copyWindowListOfProcess(client->pid())
+            .value_or(std::vector<platform::WindowListEntry>{})
+            .size();
+    };
+    ASSERT_EQ(windowCount(), 2u);
+
+    invokeMenuItem(window, "New Window");
+    EXPECT_TRUE(waitUntil([&] { return windowCount() == 3u; }));
+    EXPECT_TRUE(logHas("[keys] typed down of key 45")) << "Ctrl+N, as the key the application knows";
+}
+
+// With a new-window action in its desktop entry, that action is what "New Window" runs: it starts the entry's
+// own command, here a new process of the entry's class, and types nothing.
+TEST_F(AppDelegateX11Test, NewWindowRunsTheDesktopEntrysNewWindowActionWhenItHasOne) {
+    TempDir data;
+    std::filesystem::create_directories(data.path() / "applications");
+    std::ofstream(data.path() / "applications" / "org.example.Wrenfresh.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Wren fresh\nStartupWMClass=Wrenfresh\nExec="
+        << x11TestClientProgram() << " open Wrenfresh Launched\nActions=new-window;\n\n"
+        << "[Desktop Action new-window]\nName=New Window\nExec=" << x11TestClientProgram()
+        << " open Wrenfresh Fresh\n";
+    platform::GioDesktopApplications applications({data.path()});
+    connect(&applications);
+    const auto restore = launchesOnTheTestDisplay(server->display());
+
+    const auto window = client->open("Wrenfresh", "Main");
+    startStrip();
+    ASSERT_TRUE(waitUntil([&] { return chipOf(window) != nullptr; }));
+    ASSERT_EQ(chipOf(window)->window->item->bundleIdentifier, "org.example.Wrenfresh");
+
+    invokeMenuItem(window, "New Window");
+    EXPECT_TRUE(waitUntil(
+        [&] { return desktop->workspace().runningApplications("org.example.Wrenfresh").size() == 2u; }));
+    EXPECT_FALSE(logHas("[keys] typed"));
+    EXPECT_EQ(desktop->windowServer().copyWindowListOfProcess(client->pid())->size(), 1u);
 }
 
 } // namespace
