@@ -34,12 +34,19 @@ struct AppDelegateDesktopServicesTest : testing::DelegateDesktopTest {
         const auto found = badges.find(kChat);
         return found == badges.end() ? std::nullopt : std::optional(found->second);
     }
-    std::optional<std::string> chipBadge(AppDelegate& app, const std::string& bundleID) {
+    // What the chat application's chips on the strip show: a window chip's badge or a launcher chip's.
+    static std::optional<std::string> chipBadge(AppDelegate& app) {
         auto* strip = dynamic_cast<VuzeStripView*>(
             app.panelCoordinator()->units().front().coordinator->dockPanel()->content());
-        for (const auto& chip : strip->chips())
-            if (chip.bundleID == bundleID && chip.badgeText)
+        if (!strip)
+            return "no strip";
+        for (const auto& chip : strip->chips()) {
+            if (const auto& id = chip.window ? chip.window->item->bundleIdentifier : std::nullopt;
+                id && id->str() == kChat && chip.window->badgeText)
+                return chip.window->badgeText;
+            if (chip.bundleID == kChat && chip.badgeText)
                 return chip.badgeText;
+        }
         return std::nullopt;
     }
     // What an application sends to its launcher entry.
@@ -90,6 +97,7 @@ TEST_F(AppDelegateDesktopServicesTest, TheCountAnApplicationAnnouncesOnTheSessio
             {{QStringLiteral("count"), qlonglong(3)}, {QStringLiteral("count-visible"), true}}, "3"));
         run(1.0);
         EXPECT_EQ(storedBadge(app), "3");
+        EXPECT_EQ(chipBadge(app), "3");
         EXPECT_EQ(app.badgeStore().badgesByBundleID(), (BadgeMap{{kChat, "3"}}));
 
         // Addresses of other kinds change nothing; the signals arrive in order, so once the next count shows
@@ -105,17 +113,20 @@ TEST_F(AppDelegateDesktopServicesTest, TheCountAnApplicationAnnouncesOnTheSessio
         ASSERT_TRUE(announceUntil({{QStringLiteral("count-visible"), false}}, std::nullopt));
         run(1.0);
         EXPECT_EQ(storedBadge(app), std::nullopt);
+        EXPECT_EQ(chipBadge(app), std::nullopt);
 
         // Asking for attention without a count shows a dot.
         ASSERT_TRUE(announceUntil({{QStringLiteral("urgent"), true}}, "\u2022"));
         run(1.0);
         EXPECT_EQ(storedBadge(app), "\u2022");
+        EXPECT_EQ(chipBadge(app), "\u2022");
         // The application leaves the bus: its badge goes.
         QDBusConnection::disconnectFromBus(QStringLiteral("chat-application"));
     }
     ASSERT_TRUE(testing::processEventsUntil([&] { return badges->badges().empty(); }));
     run(1.0);
     EXPECT_EQ(storedBadge(app), std::nullopt);
+    EXPECT_EQ(chipBadge(app), std::nullopt);
 }
 
 // logind as the system bus has it: it answers which session holds a process.
