@@ -148,8 +148,7 @@ public:
 
 // The machine's wakes and this session's activations come from logind and reach the running applications'
 // store, which the delegate has follow them.
-// Disabled: the session's Active changes are not yet heard on the private bus (wakes are).
-TEST_F(AppDelegateDesktopServicesTest, DISABLED_LogindsWakesAndSessionSwitchesReachTheRunningApplications) {
+TEST_F(AppDelegateDesktopServicesTest, LogindsWakesAndSessionSwitchesReachTheRunningApplications) {
     std::string whyNot;
     const auto bus = testing::PrivateSessionBus::start(whyNot);
     if (!bus)
@@ -184,20 +183,26 @@ TEST_F(AppDelegateDesktopServicesTest, DISABLED_LogindsWakesAndSessionSwitchesRe
         });
     };
     // Going to sleep is no wake; waking is.
-    auto sleeping = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/login1"),
-                                               QStringLiteral("org.freedesktop.login1.Manager"),
-                                               QStringLiteral("PrepareForSleep"));
-    auto waking = sleeping;
-    sleeping << true;
-    waking << false;
+    // Each made on its own: copies of a message share their arguments.
+    const auto prepareForSleep = [](bool start) {
+        auto signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/login1"),
+                                                 QStringLiteral("org.freedesktop.login1.Manager"),
+                                                 QStringLiteral("PrepareForSleep"));
+        signal << start;
+        return signal;
+    };
+    const auto sleeping = prepareForSleep(true);
+    const auto waking = prepareForSleep(false);
     logind.send(sleeping);
     ASSERT_TRUE(sendUntilHeard(waking, platform::SessionEvent::didWake));
-    // Now that the bus forwards them, in order: the sleep says nothing, the wake is heard once.
+    // Now that the bus forwards them: the sleep says nothing, the wake is heard (wakes sent while waiting for
+    // the subscription may still arrive).
     heard.clear();
     logind.send(sleeping);
     logind.send(waking);
     ASSERT_TRUE(testing::processEventsUntil([&] { return !heard.empty(); }));
-    EXPECT_EQ(heard, std::vector<platform::SessionEvent>{platform::SessionEvent::didWake});
+    EXPECT_TRUE(
+        std::ranges::all_of(heard, [](auto event) { return event == platform::SessionEvent::didWake; }));
     for (const bool active : {false, true}) {
         auto signal = QDBusMessage::createSignal(QString::fromLatin1(FakeLogindManager::kSessionPath),
                                                  QStringLiteral("org.freedesktop.DBus.Properties"),
