@@ -34,12 +34,19 @@ struct AppDelegateDesktopServicesTest : testing::DelegateDesktopTest {
         const auto found = badges.find(kChat);
         return found == badges.end() ? std::nullopt : std::optional(found->second);
     }
-    std::optional<std::string> chipBadge(AppDelegate& app, const std::string& bundleID) {
+    // What the chat application's chips on the strip show: a window chip's badge or a launcher chip's.
+    static std::optional<std::string> chipBadge(AppDelegate& app) {
         auto* strip = dynamic_cast<VuzeStripView*>(
             app.panelCoordinator()->units().front().coordinator->dockPanel()->content());
-        for (const auto& chip : strip->chips())
-            if (chip.bundleID == bundleID && chip.badgeText)
+        if (!strip)
+            return "no strip";
+        for (const auto& chip : strip->chips()) {
+            if (const auto& id = chip.window ? chip.window->item->bundleIdentifier : std::nullopt;
+                id && id->str() == kChat && chip.window->badgeText)
+                return chip.window->badgeText;
+            if (chip.bundleID == kChat && chip.badgeText)
                 return chip.badgeText;
+        }
         return std::nullopt;
     }
     // What an application sends to its launcher entry.
@@ -90,6 +97,7 @@ TEST_F(AppDelegateDesktopServicesTest, TheCountAnApplicationAnnouncesOnTheSessio
             {{QStringLiteral("count"), qlonglong(3)}, {QStringLiteral("count-visible"), true}}, "3"));
         run(1.0);
         EXPECT_EQ(storedBadge(app), "3");
+        EXPECT_EQ(chipBadge(app), "3");
         EXPECT_EQ(app.badgeStore().badgesByBundleID(), (BadgeMap{{kChat, "3"}}));
 
         // Addresses of other kinds change nothing; the signals arrive in order, so once the next count shows
@@ -105,17 +113,20 @@ TEST_F(AppDelegateDesktopServicesTest, TheCountAnApplicationAnnouncesOnTheSessio
         ASSERT_TRUE(announceUntil({{QStringLiteral("count-visible"), false}}, std::nullopt));
         run(1.0);
         EXPECT_EQ(storedBadge(app), std::nullopt);
+        EXPECT_EQ(chipBadge(app), std::nullopt);
 
         // Asking for attention without a count shows a dot.
         ASSERT_TRUE(announceUntil({{QStringLiteral("urgent"), true}}, "\u2022"));
         run(1.0);
         EXPECT_EQ(storedBadge(app), "\u2022");
+        EXPECT_EQ(chipBadge(app), "\u2022");
         // The application leaves the bus: its badge goes.
         QDBusConnection::disconnectFromBus(QStringLiteral("chat-application"));
     }
     ASSERT_TRUE(testing::processEventsUntil([&] { return badges->badges().empty(); }));
     run(1.0);
     EXPECT_EQ(storedBadge(app), std::nullopt);
+    EXPECT_EQ(chipBadge(app), std::nullopt);
 }
 
 // logind as the system bus has it: it answers which session holds a process.
@@ -137,8 +148,7 @@ public:
 
 // The machine's wakes and this session's activations come from logind and reach the running applications'
 // store, which the delegate has follow them.
-// Disabled: the session's Active changes are not yet heard on the private bus (wakes are).
-TEST_F(AppDelegateDesktopServicesTest, DISABLED_LogindsWakesAndSessionSwitchesReachTheRunningApplications) {
+TEST_F(AppDelegateDesktopServicesTest, LogindsWakesAndSessionSwitchesReachTheRunningApplications) {
     std::string whyNot;
     const auto bus = testing::PrivateSessionBus::start(whyNot);
     if (!bus)
@@ -173,20 +183,26 @@ TEST_F(AppDelegateDesktopServicesTest, DISABLED_LogindsWakesAndSessionSwitchesRe
         });
     };
     // Going to sleep is no wake; waking is.
-    auto sleeping = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/login1"),
-                                               QStringLiteral("org.freedesktop.login1.Manager"),
-                                               QStringLiteral("PrepareForSleep"));
-    auto waking = sleeping;
-    sleeping << true;
-    waking << false;
+    // Each made on its own: copies of a message share their arguments.
+    const auto prepareForSleep = [](bool start) {
+        auto signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/login1"),
+                                                 QStringLiteral("org.freedesktop.login1.Manager"),
+                                                 QStringLiteral("PrepareForSleep"));
+        signal << start;
+        return signal;
+    };
+    const auto sleeping = prepareForSleep(true);
+    const auto waking = prepareForSleep(false);
     logind.send(sleeping);
     ASSERT_TRUE(sendUntilHeard(waking, platform::SessionEvent::didWake));
-    // Now that the bus forwards them, in order: the sleep says nothing, the wake is heard once.
+    // Now that the bus forwards them: the sleep says nothing, the wake is heard (wakes sent while waiting for
+    // the subscription may still arrive).
     heard.clear();
     logind.send(sleeping);
     logind.send(waking);
     ASSERT_TRUE(testing::processEventsUntil([&] { return !heard.empty(); }));
-    EXPECT_EQ(heard, std::vector<platform::SessionEvent>{platform::SessionEvent::didWake});
+    EXPECT_TRUE(
+        std::ranges::all_of(heard, [](auto event) { return event == platform::SessionEvent::didWake; }));
     for (const bool active : {false, true}) {
         auto signal = QDBusMessage::createSignal(QString::fromLatin1(FakeLogindManager::kSessionPath),
                                                  QStringLiteral("org.freedesktop.DBus.Properties"),

@@ -159,9 +159,9 @@ TEST_F(AppDelegateTrashTest, droppedFilesGoToTheTrashAndTheChipFollowsTheTrash) 
     EXPECT_EQ(alerts.back(), "You can’t eject “proc” because it’s in use.: ");
 }
 
-// Running applications dropped together are named in one warning, listed as the user's language lists.
-// Disabled: the simulated applications' bundles are not yet seen as running by the drop's sorting.
-TEST_F(AppDelegateTrashTest, DISABLED_droppedRunningApplicationsAreNamedInTheLocalesListStyle) {
+// Running applications dropped together stay where they are and are named in one warning, listed as the
+// user's language lists.
+TEST_F(AppDelegateTrashTest, droppedRunningApplicationsAreNamedInTheLocalesListStyle) {
     const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     auto& app = startDelegate();
@@ -176,7 +176,12 @@ TEST_F(AppDelegateTrashTest, DISABLED_droppedRunningApplicationsAreNamedInTheLoc
         installed.infoDictionary =
             platform::PropertyDictionary{{"CFBundleIdentifier", "com.example." + name}};
         desktop.installApplication(installed);
-        launch("com.example." + name);
+        // Running from the bundle dropped, as an application is.
+        platform::SimDesktop::ApplicationSpec running;
+        running.localizedName = name;
+        running.bundleIdentifier = "com.example." + name;
+        running.bundleURL = bundle;
+        desktop.launchApplication(running);
         bundles.push_back(bundle.string());
     }
 
