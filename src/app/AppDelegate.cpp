@@ -246,7 +246,9 @@ AppDelegate::AppDelegate(Services services)
         .hoverTrace = [this] { return diagnostics_->hoverTrace(); },
         .presentTaskbarMenu =
             lifetime_.token().guard([this](QPoint global) { statusMenu().presentTaskbarMenu(global); }),
-        .pointer = services_.pointer});
+        .pointer = services_.pointer,
+        .presentAlert = [this](const std::string& title,
+                               const std::string& message) { presentAlert(title, message); }});
     windowLift_ = std::make_unique<WindowLiftAssembly>(WindowLiftAssembly::Services{
         .controller = {.clock = services_.clock,
                        .scheduler = services_.scheduler,

@@ -16,8 +16,10 @@
 
 namespace wrenfold {
 
-DrawerApps::DrawerApps(DrawerStores stores, AppActivationServices activation, QObject* parent)
-    : QObject(parent), stores_(stores), activation_(std::move(activation)) {
+DrawerApps::DrawerApps(DrawerStores stores, AppActivationServices activation,
+                       std::function<void(const std::string& bundleID)> cannotLaunch, QObject* parent)
+    : QObject(parent), stores_(stores), activation_(std::move(activation)),
+      cannotLaunch_(std::move(cannotLaunch)) {
     const auto changed = [this] { Q_EMIT this->changed(); };
     connect(&stores_.drawer, &DrawerStore::bundleIDsChanged, this, changed);
     connect(&stores_.order, &DrawerOrderStore::orderChanged, this, changed);
@@ -62,17 +64,46 @@ bool DrawerApps::isHidden(const std::string& bundleID) const {
 void DrawerApps::primaryClick(const std::string& bundleID, const std::function<void()>& onPrimaryAction) {
     if (isLaunching(bundleID))
         return;
-    const bool finderHasRealWindow =
-        platform::isFileManager(bundleID) && windowedBundleIDs().contains(bundleID);
+    const auto windowIDs = windowIDsOf(bundleID);
+    const bool finderHasRealWindow = platform::isFileManager(bundleID) && !windowIDs.empty();
     const bool running = stores_.running.runningBundleIDs().contains(bundleID);
     auto& runtime = stores_.runtime;
+    if (running && !windowIDs.empty() && !platform::isFileManager(bundleID)) {
+        const auto instances = runningRegularApps(activation_.workspace, activation_.processes, bundleID);
+        const bool active = std::ranges::any_of(
+            instances, [](const platform::RunningApplication& app) { return app.isActive; });
+        if (!active) {
+            // Its windows left the strip for the drawer: they come back as their chips' clicks would bring
+            // them, minimized ones restored, the frontmost last so that it ends in front. Reopening would
+            // start a second copy of a program that has windows already, or nothing without an entry.
+            for (const auto& app : instances)
+                activation_.workspace.unhide(app);
+            for (auto it = windowIDs.rbegin(); it != windowIDs.rend(); ++it)
+                runtime.performIntent(UserIntentAction::activate, WindowID(*it));
+            if (onPrimaryAction)
+                onPrimaryAction();
+            return;
+        }
+    }
     activateOrLaunch(
         activation_, bundleID, running, finderHasRealWindow,
-        [&runtime, bundleID, onPrimaryAction] {
-            launchFromLauncherChip([&runtime, &bundleID] { return runtime.launchApp(bundleID); },
-                                   onPrimaryAction);
+        [this, &runtime, bundleID, onPrimaryAction] {
+            if (!launchFromLauncherChip([&runtime, &bundleID] { return runtime.launchApp(bundleID); },
+                                        onPrimaryAction) &&
+                cannotLaunch_ && !activation_.workspace.urlForApplication(bundleID))
+                cannotLaunch_(bundleID);
         },
         onPrimaryAction);
+}
+
+std::vector<std::string> DrawerApps::windowIDsOf(const std::string& bundleID) const {
+    const auto& snapshot = stores_.runtime.snapshot();
+    std::vector<std::string> ids;
+    for (const auto& item : StripItem::makeItems(snapshot.windows, snapshot.orderedWindowIDs)) {
+        if (!item.isAppLevelFallback && item.bundleIdentifier && *item.bundleIdentifier == bundleID)
+            ids.push_back(item.actionWindowID);
+    }
+    return ids;
 }
 
 std::vector<LauncherMembershipItem> DrawerApps::membershipItems(const std::string& bundleID) const {

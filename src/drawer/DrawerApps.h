@@ -46,7 +46,9 @@ class DrawerApps final : public QObject {
     Q_OBJECT
 
 public:
-    DrawerApps(DrawerStores stores, AppActivationServices activation, QObject* parent = nullptr);
+    // `cannotLaunch` tells the user that an application the runtime refused to launch has nothing to start.
+    DrawerApps(DrawerStores stores, AppActivationServices activation,
+               std::function<void(const std::string& bundleID)> cannotLaunch = {}, QObject* parent = nullptr);
 
     const DrawerStores& stores() const { return stores_; }
 
@@ -55,14 +57,17 @@ public:
     std::vector<std::string> listedBundleIDs() const;
     // The applications with at least one real window in the runtime's snapshot.
     std::set<std::string> windowedBundleIDs() const;
+    // The action windows of the application's chips, in the strip's order.
+    std::vector<std::string> windowIDsOf(const std::string& bundleID) const;
     bool isLaunching(const std::string& bundleID) const;
     // A freshly launched application shows its launching state until its first window is known.
     bool isRunningForDisplay(const std::string& bundleID) const;
     bool isHidden(const std::string& bundleID) const;
 
     // A click on an application: nothing while it launches; a stopped one is launched; a running one is
-    // hidden when active, else brought forward (reopened when it has no window). `onPrimaryAction` runs after
-    // a launch the runtime accepted, or after bringing one forward.
+    // hidden when active, else its windows are brought back as their chips' clicks would (reopened when it
+    // has no window). `onPrimaryAction` runs after a launch the runtime accepted, or after bringing one
+    // forward.
     void primaryClick(const std::string& bundleID, const std::function<void()>& onPrimaryAction);
     // "Keep in Vuze" and, for messaging applications other than Finder, "Pin to Left Side of Taskbar".
     std::vector<LauncherMembershipItem> membershipItems(const std::string& bundleID) const;
@@ -79,6 +84,7 @@ Q_SIGNALS:
 private:
     DrawerStores stores_;
     AppActivationServices activation_;
+    std::function<void(const std::string& bundleID)> cannotLaunch_;
 };
 
 } // namespace wrenfold

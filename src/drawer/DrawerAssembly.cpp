@@ -13,6 +13,7 @@
 #include "panels/DrawerHost.h"
 #include "panels/PanelHeightResizePresentation.h"
 #include "panels/TaskbarPanel.h"
+#include "platform/DesktopApplicationMatching.h"
 #include "platform/DispatchQueue.h"
 #include "platform/Pointer.h"
 #include "stacks/StackPopupBackdrop.h"
@@ -52,7 +53,8 @@ HostedDrawer DrawerAssembly::makeDrawerViews(const DrawerHostContext& context) {
                                                           .kept = services_.kept,
                                                           .messaging = services_.messaging,
                                                           .running = services_.running},
-                                             appActivationServices());
+                                             appActivationServices(),
+                                             [this](const std::string& bundleID) { cannotLaunch(bundleID); });
     }
     auto& workspace = services_.workspace;
     auto& names = services_.names;
@@ -150,6 +152,18 @@ HostedDrawer DrawerAssembly::makeDrawerViews(const DrawerHostContext& context) {
                     button->setColorScheme(scheme);
             },
     };
+}
+
+void DrawerAssembly::cannotLaunch(const std::string& bundleID) {
+    if (!services_.presentAlert)
+        return;
+    const auto prefix = platform::kFallbackIdentifierPrefix;
+    const auto name = resolveAppDisplayName(services_.workspace, services_.names, bundleID)
+                          .value_or(bundleID.starts_with(prefix) ? bundleID.substr(prefix.size()) : bundleID);
+    services_.presentAlert(
+        "“" + name + "” can’t be opened",
+        "It was started without a desktop entry, so the taskbar does not know how to start it "
+        "again. Start it as you did before; while it runs, its cell brings its windows back.");
 }
 
 std::optional<MenuModel> DrawerAssembly::cellMenu(const std::string& bundleID) {

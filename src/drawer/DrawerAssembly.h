@@ -69,6 +69,8 @@ public:
         std::function<void(QPoint global)> presentTaskbarMenu = {};
         // Tells a drag from another program resting on the drawer from a lost one; may be absent.
         const platform::Pointer* pointer = nullptr;
+        // Tells the user why a click could not start an application.
+        std::function<void(const std::string& title, const std::string& message)> presentAlert = {};
     };
 
     explicit DrawerAssembly(Services services);
@@ -81,6 +83,7 @@ public:
     // A unit's capsule and drawer views over the runtime and stores.
     HostedDrawer makeDrawerViews(const DrawerHostContext& context);
     // A drawer cell's context menu; nothing before the drawer exists or without the services menus need.
+    void cannotLaunch(const std::string& bundleID);
     std::optional<MenuModel> cellMenu(const std::string& bundleID);
 
 private:

@@ -141,6 +141,36 @@ TEST_F(DrawerDesktopTest, ClicksLaunchAStoppedApplicationAndHideOrBringForwardAR
     EXPECT_FALSE(unit().drawerWantsOpen());
 }
 
+// A program started without a desktop entry (an X11 client named by its class): a click on its cell brings
+// its windows back, and once it quits a click says why it cannot be started again.
+TEST_F(DrawerDesktopTest, AProgramWithoutAnEntryIsBroughtBackAndExplainedWhenItCannotStart) {
+    auto& app = start();
+    const auto pid = desktop.launchApplication({.bundleIdentifier = "x11.xcalc", .localizedName = "xcalc"});
+    const auto window = open(pid, "Calculator");
+    const auto other = open(desktop.launchApplication({.bundleIdentifier = "x11.xeyes"}), "Eyes");
+    run(1.0);
+    app.drawerStore().add("x11.xcalc");
+    app.keptAppStore().add("x11.xcalc");
+    desktop.setMinimized(window, true);
+    desktop.activateApplication(*desktop.window(other).transform([](const auto& w) { return w.owner; }));
+    run(1.0);
+
+    auto& drawer = openDrawer();
+    ASSERT_TRUE(drawer.cellFrames().contains("x11.xcalc"));
+    drawer.clickCell("x11.xcalc");
+    run(1.0);
+    EXPECT_FALSE(desktop.window(window)->minimized);
+    EXPECT_EQ(desktop.windowOrder().front(), window);
+    EXPECT_TRUE(alerts.empty());
+
+    desktop.quitApplication(pid);
+    run(1.0);
+    capsule().clickCell(0);
+    run(1.0);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_NE(alerts.front().find("xcalc"), std::string::npos) << alerts.front();
+}
+
 TEST_F(DrawerDesktopTest, ADropFromOutsideEntersTheDrawerAtItsPlaceAndIsSaved) {
     auto& app = start();
     for (const auto* id : {"com.example.alpha", "com.example.beta"}) {
