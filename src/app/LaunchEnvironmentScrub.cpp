@@ -8,9 +8,11 @@ namespace wrenfold {
 
 namespace {
 
-constexpr std::array<std::string_view, 8> terminalEnvironmentVariableNames{
-    "LANG", "COLORTERM", "SHELL", "SHLVL", "TERM", "TERM_PROGRAM", "TERM_PROGRAM_VERSION", "TERM_SESSION_ID"};
-constexpr std::array<std::string_view, 3> terminalEnvironmentVariablePrefixes{"LC_", "CLAUDE_", "GHOSTTY_"};
+// What a terminal adds to the programs it starts. LANG and LC_* are not among them here: on this desktop they
+// are the session's own locale, which every program the taskbar starts must keep.
+constexpr std::array<std::string_view, 7> terminalEnvironmentVariableNames{
+    "COLORTERM", "SHELL", "SHLVL", "TERM", "TERM_PROGRAM", "TERM_PROGRAM_VERSION", "TERM_SESSION_ID"};
+constexpr std::array<std::string_view, 2> terminalEnvironmentVariablePrefixes{"CLAUDE_", "GHOSTTY_"};
 
 bool isInheritedTerminalVariable(std::string_view name) {
     return std::ranges::find(terminalEnvironmentVariableNames, name) !=

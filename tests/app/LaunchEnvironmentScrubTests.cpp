@@ -16,9 +16,16 @@ protected:
 };
 
 TEST(LaunchEnvironmentScrub, RemovesTerminalVariablesInNameOrderAndKeepsTheRest) {
-    // Near misses stay: longer names, other case, and the taskbar's own switches.
+    // The session's locale, its paths and buses stay, as do near misses (longer names, other case) and the
+    // taskbar's own switches.
     const platform::Environment::Variables kept{{"TERMINFO", "/usr/share/terminfo"},
-                                                {"LANGUAGE", "en"},
+                                                {"LANG", "de_DE.UTF-8"},
+                                                {"LC_ALL", "de_DE.UTF-8"},
+                                                {"LC_TIME", "en_GB.UTF-8"},
+                                                {"LANGUAGE", "de:en"},
+                                                {"DISPLAY", ":0"},
+                                                {"XDG_DATA_DIRS", "/usr/share"},
+                                                {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/run/user/1000/bus"},
                                                 {"lc_all", "C"},
                                                 {"Lang", "x"},
                                                 {"XLC_ALL", "x"},
@@ -26,26 +33,16 @@ TEST(LaunchEnvironmentScrub, RemovesTerminalVariablesInNameOrderAndKeepsTheRest)
                                                 {"HOME", "/home/u"},
                                                 {"VUZE_LAUNCH_TRACE", "1"}};
     auto variables = kept;
-    for (const char* name :
-         {"TERM_SESSION_ID", "LANG", "LC_ALL", "CLAUDE_CODE", "GHOSTTY_RESOURCES_DIR", "SHLVL", "COLORTERM",
-          "SHELL", "TERM", "TERM_PROGRAM", "TERM_PROGRAM_VERSION", "LC_"})
+    for (const char* name : {"TERM_SESSION_ID", "CLAUDE_CODE", "GHOSTTY_RESOURCES_DIR", "SHLVL", "COLORTERM",
+                             "SHELL", "TERM", "TERM_PROGRAM", "TERM_PROGRAM_VERSION"})
         variables.emplace(name, "inherited");
     RecordingEnvironment environment(variables);
 
     LaunchEnvironmentScrub::unsetInheritedTerminalVariables(environment);
 
-    const std::vector<std::string> expected{"CLAUDE_CODE",
-                                            "COLORTERM",
-                                            "GHOSTTY_RESOURCES_DIR",
-                                            "LANG",
-                                            "LC_",
-                                            "LC_ALL",
-                                            "SHELL",
-                                            "SHLVL",
-                                            "TERM",
-                                            "TERM_PROGRAM",
-                                            "TERM_PROGRAM_VERSION",
-                                            "TERM_SESSION_ID"};
+    const std::vector<std::string> expected{
+        "CLAUDE_CODE", "COLORTERM",    "GHOSTTY_RESOURCES_DIR", "SHELL",          "SHLVL",
+        "TERM",        "TERM_PROGRAM", "TERM_PROGRAM_VERSION",  "TERM_SESSION_ID"};
     EXPECT_EQ(environment.unsetCalls, expected);
     EXPECT_EQ(environment.variables(), kept);
 }

@@ -118,6 +118,7 @@ TEST_F(SettingsWindowDelegateTest, TheSettingsItemOpensThePermissionGuideOnceThe
     desktop.setTrusted(false);
 
     ASSERT_TRUE(chooseSettings(app));
+    run(0.5);
 
     EXPECT_NE(app.permissionWindow(), nullptr);
     const auto* controller = app.settings().settingsWindow();

@@ -280,7 +280,8 @@ TEST_F(GioDesktopApplicationsTest, OpensAFolderInTheFileManagerAndSaysWhyWhenNot
     std::getline(std::ifstream(report), handed);
     // The entry's program is handed the folder, as a path or as its file URI.
     const QString given = QString::fromStdString(handed);
-    EXPECT_EQ((given.startsWith("file:") ? QUrl(given).toLocalFile() : given).toStdString(), folder.string());
+    EXPECT_EQ((given.startsWith(QStringLiteral("file:")) ? QUrl(given).toLocalFile() : given).toStdString(),
+              folder.string());
     EXPECT_FALSE(missing);
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told.front().first, dir / "missing.txt");

@@ -12,6 +12,7 @@
 #include "settings/SettingsWindow.h"
 #include "settings/SettingsWindowController.h"
 #include "settings/SettingsWindowFrame.h"
+#include "stores/ShortcutText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -202,7 +203,8 @@ TEST_F(SettingsWindowTest, AClickInTheGeneralTabRecordsANewShortcutAndASecondCli
     EXPECT_FALSE(recorder.isRecording());
     ASSERT_TRUE(store.edgeToggleShortcut().has_value());
     EXPECT_EQ(store.edgeToggleShortcut()->keyCode, 40u);
-    EXPECT_EQ(recorder.labelText().toStdString(), store.edgeToggleShortcut()->glyphs);
+    EXPECT_EQ(recorder.labelText().toStdString(), "Ctrl+Shift+K");
+    EXPECT_EQ(shortcuttext::fromGlyphs(store.edgeToggleShortcut()->glyphs), "Ctrl+Shift+K");
 }
 
 TEST_F(SettingsWindowTest, TheRecorderShowsHeldModifiersAndReportsTheKey) {
