@@ -39,6 +39,7 @@ void AppMenuFragments::appendRecentEntries(MenuModel& menu, const std::string& t
         auto& item =
             menu.add(ClosureMenuItem::action(entry.title, [onOpen, url = entry.url] { onOpen(url); }));
         item.iconFile = entry.url.string();
+        item.isVerbatim = true;
     }
     menu.addSeparator();
 }

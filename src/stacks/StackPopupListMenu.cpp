@@ -75,13 +75,15 @@ void StackPopupListMenu::populate(MenuModel& menu, const fs::path& folder,
         const Entry& entry = *row.entry;
         if (row.kind == Kind::file) {
             // A link opens as itself, like a double click on it would.
-            menu.add(ClosureMenuItem::action(entry.name,
-                                             [open = services_.open, url = entry.url] { open(url); }))
-                .iconFile = entry.url.string();
+            auto& file = menu.add(
+                ClosureMenuItem::action(entry.name, [open = services_.open, url = entry.url] { open(url); }));
+            file.iconFile = entry.url.string();
+            file.isVerbatim = true;
             continue;
         }
         auto& item = menu.add(ClosureMenuItem::action(entry.name, {}));
         item.iconFile = entry.url.string();
+        item.isVerbatim = true;
         const ItemKey key{&menu, menu.items.size() - 1};
         submenuFolders_[key] = row.folder;
         pendingSubmenus_.insert(key);

@@ -77,6 +77,13 @@ TEST_F(AppDelegateTest, AfterChoosingGermanTheMenusAreGerman) {
     const std::unique_ptr<QMenu> shown(makeQMenu(*menu, nullptr));
     EXPECT_TRUE(contains(actionTexts(*shown), "Papierkorb öffnen"))
         << ::testing::PrintToString(actionTexts(*shown));
+
+    // A file or document named like a menu text is shown by its own name.
+    MenuModel named;
+    named.add(ClosureMenuItem::action("Open Trash", {}));
+    named.add(ClosureMenuItem::action("Open Trash", {})).isVerbatim = true;
+    const std::unique_ptr<QMenu> namedShown(makeQMenu(named, nullptr));
+    EXPECT_EQ(actionTexts(*namedShown), (std::vector<std::string>{"Papierkorb öffnen", "Open Trash"}));
 }
 
 // Without a choice the interface stays English and no table is installed.
