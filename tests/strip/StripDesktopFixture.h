@@ -20,11 +20,11 @@ namespace wrenfold::testing {
 // The real application delegate on a simulated desktop, trusted, with one strip surface over its runtime
 // and stores.
 struct StripDesktopTest : DelegateDesktopTest {
-    std::unique_ptr<VuzeStripView> strip;
-    // What the strip asked of its panel's title bubble.
+    // What the strip asked of its panel's title bubble (before the strip: it tells its last one as it goes).
     std::vector<WindowTitleTooltipEvent> tooltipEvents;
     // The label widths the strip said were about to change.
     std::vector<std::map<std::string, double>> labelWidthChanges;
+    std::unique_ptr<VuzeStripView> strip;
 
     void SetUp() override { placeBundlesInApplications = true; }
 

@@ -60,11 +60,12 @@ protected:
 
     QtScheduler scheduler;
     CapturingSystemLog log;
+    // Before the taps: their thread records here until they are destroyed.
+    std::mutex mutex;
+    std::vector<Seen> seen;
     std::unique_ptr<X11EventTaps> taps;
     std::unique_ptr<InputTap> tap;
     std::unique_ptr<X11TestClient> client;
-    std::mutex mutex;
-    std::vector<Seen> seen;
 };
 
 TEST_F(X11InputTest, AnInputTapSeesTheSessionsKeyPressesAsVirtualKeysWithTheirModifiers) {
