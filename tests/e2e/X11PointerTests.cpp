@@ -82,15 +82,25 @@ void expectClosedByAClickElsewhereAndByEscape(XvfbOpenboxSession& session, X11Te
     EXPECT_TRUE(session.waitUntil([&] { return !shown(session); })) << app.errors();
 }
 
+// A private session with another application's window filling the screen, a client that clicks and types as
+// the user does (XTEST), and the program, not yet started.
+class X11Pointer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(session.ready()) << "Xvfb or openbox could not start";
+        other = session.mapMaximizedWindow("Other");
+        client.emplace(session.display().toStdString());
+    }
+
+    XvfbOpenboxSession session;
+    xcb_window_t other = XCB_NONE;
+    std::optional<X11TestClient> client;
+    WrenfoldProcess app;
+};
+
 // The taskbar on the X11 session: a click the user makes on another application's window, wherever the
 // taskbar's own windows are not, closes the open drawer, as Escape does.
-TEST(X11Pointer, AClickOnAnotherWindowOrEscapeClosesTheOpenDrawer) {
-    XvfbOpenboxSession session;
-    ASSERT_TRUE(session.ready()) << "Xvfb or openbox could not start";
-    const xcb_window_t other = session.mapMaximizedWindow("Other");
-    X11TestClient client(session.display().toStdString());
-
-    WrenfoldProcess app;
+TEST_F(X11Pointer, AClickOnAnotherWindowOrEscapeClosesTheOpenDrawer) {
     ASSERT_TRUE(startOnSession(app, session)) << app.errors();
     const auto capsule = shownGeometry(session, "Wrenfold capsule");
     ASSERT_TRUE(capsule) << app.errors();
@@ -100,19 +110,13 @@ TEST(X11Pointer, AClickOnAnotherWindowOrEscapeClosesTheOpenDrawer) {
     // The top left of the other window, far from the strip and the drawer above the capsule.
     const std::string onOther = clickAt(otherFrame->x + 20, otherFrame->y + 20);
 
-    expectClosedByAClickElsewhereAndByEscape(session, client, app, onCapsule, onOther, drawerShown);
+    expectClosedByAClickElsewhereAndByEscape(session, *client, app, onCapsule, onOther, drawerShown);
     EXPECT_TRUE(app.endWith(SIGTERM)) << app.errors();
 }
 
 // A fresh install pins the Downloads folder on the strip, its last chip: a click on another application's
 // window closes the pop-up that chip opened, and Escape closes it too.
-TEST(X11Pointer, AClickOnAnotherWindowOrEscapeClosesTheOpenStackPopup) {
-    XvfbOpenboxSession session;
-    ASSERT_TRUE(session.ready()) << "Xvfb or openbox could not start";
-    const xcb_window_t other = session.mapMaximizedWindow("Other");
-    X11TestClient client(session.display().toStdString());
-
-    WrenfoldProcess app;
+TEST_F(X11Pointer, AClickOnAnotherWindowOrEscapeClosesTheOpenStackPopup) {
     std::filesystem::create_directories(app.home / "Downloads");
     for (const char* name : {"report.txt", "notes.txt", "photo.png"})
         std::ofstream(app.home / "Downloads" / name) << name;
@@ -134,19 +138,19 @@ TEST(X11Pointer, AClickOnAnotherWindowOrEscapeClosesTheOpenStackPopup) {
     for (int attempt = 0; attempt < 5 && !stackPopupShown(session); ++attempt) {
         const auto before = stripGeometry();
         onFolder = onFolderOf(before);
-        ASSERT_EQ(client.send(onFolder), "ok");
+        ASSERT_EQ(client->send(onFolder), "ok");
         session.waitUntil([&] {
             const auto now = stripGeometry();
             return stackPopupShown(session) || now.x != before.x || now.width != before.width;
         });
     }
     ASSERT_TRUE(stackPopupShown(session)) << app.errors();
-    ASSERT_EQ(client.send("keys ff1b"), "ok"); // Escape
+    ASSERT_EQ(client->send("keys ff1b"), "ok"); // Escape
     ASSERT_TRUE(session.waitUntil([&] { return !stackPopupShown(session); })) << app.errors();
     onFolder = onFolderOf(stripGeometry());
     const std::string onOther = clickAt(otherFrame->x + 20, otherFrame->y + 20);
 
-    expectClosedByAClickElsewhereAndByEscape(session, client, app, onFolder, onOther, stackPopupShown);
+    expectClosedByAClickElsewhereAndByEscape(session, *client, app, onFolder, onOther, stackPopupShown);
     EXPECT_TRUE(app.endWith(SIGTERM)) << app.errors();
 }
 
