@@ -21,6 +21,7 @@
 #include <QPointer>
 
 #include <charconv>
+#include <cmath>
 
 namespace wrenfold {
 namespace {
@@ -194,10 +195,18 @@ std::optional<WindowLiftAvoidanceContext> PanelCoordinator::windowLiftAvoidanceC
     if (!own)
         return std::nullopt;
     const platform::ui::ScreenCoordinates coordinates(TaskbarUnitPanels::primaryScreenMaxY(all));
+    const platform::Rect screenFrame = coordinates.toWindowServer(own->frame);
+    platform::Rect visibleFrame = coordinates.toWindowServer(own->visibleFrame);
+    // The window manager's work area ends above the band the strip reserves. Window lift measures a window
+    // against the screen without that band, so a window stretched over the strip down to the screen's
+    // bottom counts as filling the screen (or as a tile against its bottom) and is lifted.
+    if (const auto band = unit_.dock->effectiveReservedBand();
+        band && std::abs(visibleFrame.maxY() - band->minY()) <= 1 && band->maxY() >= screenFrame.maxY())
+        visibleFrame = platform::Rect(visibleFrame.minX(), visibleFrame.minY(), visibleFrame.width(),
+                                      screenFrame.maxY() - visibleFrame.minY());
     // During a height preview the strip keeps the height it had when the preview began.
-    return WindowLiftAvoidanceHost::contextFor(coordinates.toWindowServer(own->frame),
-                                               coordinates.toWindowServer(own->visibleFrame),
-                                               coordinates.primaryScreenMaxY(), layout_.liftPanelHeight());
+    return WindowLiftAvoidanceHost::contextFor(screenFrame, visibleFrame, coordinates.primaryScreenMaxY(),
+                                               layout_.liftPanelHeight());
 }
 
 std::vector<platform::Rect> PanelCoordinator::dropZones(DragSource source) const {
