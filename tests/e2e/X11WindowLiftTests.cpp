@@ -25,13 +25,7 @@ constexpr int kScreenHeight = 1000;
 constexpr int kLiftedBottom = kScreenHeight - 8 - 54 - 2;
 constexpr int kTolerance = 2;
 
-struct Frame {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    int bottom() const { return y + height; }
-};
+using Frame = XvfbOpenboxSession::Geometry;
 
 // "frame X Y W H" as the test client answers "geometry ID".
 std::optional<Frame> parseFrame(const std::optional<std::string>& answer) {

@@ -209,7 +209,8 @@ TEST_F(PanelCoordinatorTest, HeightDragWritesTheClampedHeightAndEndsTheResizeMod
 }
 
 TEST_F(PanelCoordinatorTest, TellsWindowLiftWhereTheStripIsWhileItStaysShown) {
-    // The visible frame leaves out a 22 pt menu bar at the top and a 62 pt strip at the bottom.
+    // The visible frame leaves out a 22 pt menu bar at the top and, as a window manager's work area does, the
+    // strip's own 62 pt band at the bottom: lift measures windows against the screen down to its bottom edge.
     desktop.setDisplayFrame(display, Rect(0, 0, 1440, 900), Rect(0, 22, 1440, 816));
     settings.setEdgeAutoHideDelay(-1);
     const auto unit = makeUnit();
@@ -217,8 +218,11 @@ TEST_F(PanelCoordinatorTest, TellsWindowLiftWhereTheStripIsWhileItStaysShown) {
     ASSERT_TRUE(context.has_value());
     EXPECT_EQ(context->geometry.taskbarTop, 62);
     EXPECT_EQ(context->screenCGFrame, Rect(0, 0, 1440, 900));
-    EXPECT_EQ(context->visibleCGFrame, Rect(0, 22, 1440, 816));
+    EXPECT_EQ(context->visibleCGFrame, Rect(0, 22, 1440, 878));
     EXPECT_EQ(context->primaryScreenHeight, 900);
+    // Another panel's taller band at the bottom stays left out.
+    desktop.setDisplayFrame(display, Rect(0, 0, 1440, 900), Rect(0, 22, 1440, 798));
+    EXPECT_EQ(unit->windowLiftAvoidanceContext()->visibleCGFrame, Rect(0, 22, 1440, 798));
     // A height preview keeps the height it began with.
     settings.setVuzePanelHeight(VuzePanelHeight{70});
     unit->setInteractiveHeightResizeActive(true);
