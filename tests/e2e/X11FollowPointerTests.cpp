@@ -16,7 +16,6 @@
 #include <fstream>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -27,8 +26,9 @@ using wrenfold::testing::XvfbOpenboxSession;
 constexpr int kMonitorWidth = 1600;
 
 // Divides the session's one wide screen into two monitors side by side, "A" (primary, on the left) and "B",
-// of these heights, as RandR reports a desktop of two displays. (The libxcb of this system sends this request
-// with a wrong length, so it is written out here.)
+// of these heights, as RandR reports a desktop of two displays. (Xvfb's Xinerama would lay its screens on top
+// of one another. This system's libxcb breaks the connection on its own call of this request, so the request
+// is written out here.)
 bool splitIntoTwoMonitors(XvfbOpenboxSession& session, const int (&heights)[2]) {
     xcb_connection_t* c = session.connection();
     std::free(xcb_randr_query_version_reply(c, xcb_randr_query_version(c, 1, 5), nullptr));
