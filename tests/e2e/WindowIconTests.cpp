@@ -32,8 +32,6 @@ constexpr QRgb kThemedIconColor = 0x3050e0;
 constexpr QRgb kLateIconColor = 0xe0c020;
 // The same icon name in hicolor, which the user's theme is looked up before.
 constexpr QRgb kHicolorIconColor = 0xd040d0;
-// The generic application icon's plate.
-constexpr QRgb kGenericIconColor = 0x8e8e93;
 
 std::string hex(QRgb color) {
     char text[8];
@@ -178,8 +176,9 @@ bool startOnSession(WrenfoldProcess& app, const XvfbOpenboxSession& session) {
 
 // Each application's chip shows its own icon: the themed one its desktop entry names in the user's icon
 // theme, else its window's _NET_WM_ICON (the size nearest the chip's), else its WM_HINTS icon pixmap with its
-// mask, and only without any of them the generic icon. Windows come both before the taskbar starts and
-// while it runs, and an icon given to a window already shown replaces the generic one.
+// mask. Windows come both before the taskbar starts and while it runs, and an icon pixmap given to a window
+// already shown replaces what its chip showed. (Until then it showed the stand-in _NET_WM_ICON the
+// window manager gives a window without any icon, which the pixmap named later must not lose to.)
 TEST(WindowIcons, EveryChipShowsItsApplicationsOwnIcon) {
     XvfbOpenboxSession session;
     ASSERT_TRUE(session.ready()) << "Xvfb or openbox could not start";
@@ -196,30 +195,26 @@ TEST(WindowIcons, EveryChipShowsItsApplicationsOwnIcon) {
     serveIconTheme(session, "Tinted");
 
     const std::string display = session.display().toStdString();
-    X11TestClient netWm(display), hints(display), themed(display), plain(display), late(display);
+    X11TestClient netWm(display), hints(display), themed(display), late(display);
     ASSERT_EQ(netWm.send("nexticon netwm " + hex(kNetWmIconColor)), "ok");
     ASSERT_NE(netWm.open("Netwmish", "Own icon"), 0u);
     ASSERT_NE(themed.open("Tinted", "Themed"), 0u);
     ASSERT_TRUE(startOnSession(app, session)) << app.errors();
     ASSERT_EQ(hints.send("nexticon hints " + hex(kHintsIconColor)), "ok");
     ASSERT_NE(hints.open("Hintsish", "Hints icon"), 0u);
-    ASSERT_NE(plain.open("Plain", "No icon"), 0u);
     const auto lateWindow = late.open("Lateish", "Icon later");
     ASSERT_NE(lateWindow, 0u);
 
     const QImage strip = grabUntil(session, "Wrenfold strip", [](const QImage& image) {
         return shows(image, kNetWmIconColor) && shows(image, kHintsIconColor) &&
-               shows(image, kThemedIconColor) && shows(image, kGenericIconColor);
+               shows(image, kThemedIconColor);
     });
     app.drain();
-    if (const char* keep = std::getenv("WRENFOLD_KEEP_GRAB"))
-        strip.save(QString::fromLocal8Bit(keep));
     ASSERT_FALSE(strip.isNull()) << app.errors();
     EXPECT_TRUE(shows(strip, kNetWmIconColor)) << "the _NET_WM_ICON's larger size";
     EXPECT_FALSE(shows(strip, ~kNetWmIconColor & 0xffffffu)) << "its 16-pixel size is not the chip's";
     EXPECT_TRUE(shows(strip, kThemedIconColor)) << "the entry's icon in the user's theme";
     EXPECT_FALSE(shows(strip, kHicolorIconColor)) << "the user's theme comes before hicolor";
-    EXPECT_TRUE(shows(strip, kGenericIconColor)) << "the window without an icon";
     // The WM_HINTS icon, with the top left quarter its mask leaves out showing the strip behind it.
     const Pixels hinted = pixelsOf(strip, kHintsIconColor);
     ASSERT_GE(hinted.count, 100);
@@ -228,7 +223,7 @@ TEST(WindowIcons, EveryChipShowsItsApplicationsOwnIcon) {
         hinted.box.topLeft() + QPoint(hinted.box.width() * 3 / 4, hinted.box.height() * 3 / 4);
     EXPECT_NE(strip.pixel(masked) & 0xffffffu, strip.pixel(drawn) & 0xffffffu);
 
-    // Its chip shown with the generic icon by now, a window given an icon replaces it.
+    // Its chip shows the window manager's stand-in by now: the icon pixmap it is given replaces that.
     ASSERT_EQ(late.send("icon " + std::to_string(lateWindow) + " hints " + hex(kLateIconColor)), "ok");
     EXPECT_TRUE(shows(grabUntil(session, "Wrenfold strip",
                                 [](const QImage& image) { return shows(image, kLateIconColor); }),
