@@ -128,6 +128,9 @@ Application::Application()
 }
 
 Application::~Application() {
+    // The icons go before the desktop that tells them of windows' new icons.
+    if (x11Desktop_)
+        x11Desktop_->observeIconChanges({});
     platform::setSymbolLog(nullptr);
 }
 
@@ -215,13 +218,18 @@ std::expected<void, std::string> Application::startX11Desktop() {
     // The user's icon theme is the settings manager's; without one, the toolkit's guess.
     const auto iconTheme =
         desktopSettings_->text(platform::kIconThemeNameSetting).value_or(QIcon::themeName().toStdString());
-    appIcons_ = std::make_unique<platform::HostAppIcons>(
+    auto hostIcons = std::make_unique<platform::HostAppIcons>(
         platform::IconTheme(platform::IconTheme::baseDirectories(*environment_),
                             platform::IconTheme::pixmapDirectories(*environment_), iconTheme),
         platform::HostAppIcons::kDefaultIconSize,
         [desktop = x11Desktop_.get()](std::string_view bundleIdentifier) {
             return desktop->applicationIcon(bundleIdentifier);
-        });
+        },
+        paths_->applicationSupport() / "Window Icons");
+    x11Desktop_->observeIconChanges([icons = hostIcons.get()](const std::string& bundleIdentifier) {
+        icons->runningIconChanged(bundleIdentifier);
+    });
+    appIcons_ = std::move(hostIcons);
     platform::Logger(*log_, "app").info("[desktop] the X11 session", {});
     launcherBadges_ = platform::DBusLauncherBadges::listen(QDBusConnection::sessionBus(), *log_);
     sessionEvents_ = platform::DBusLogindSessionEvents::listen(

@@ -13,7 +13,6 @@
 #include "panels/DrawerHost.h"
 #include "panels/PanelHeightResizePresentation.h"
 #include "panels/TaskbarPanel.h"
-#include "platform/DesktopApplicationMatching.h"
 #include "platform/DispatchQueue.h"
 #include "platform/Pointer.h"
 #include "stacks/StackPopupBackdrop.h"
@@ -157,9 +156,8 @@ HostedDrawer DrawerAssembly::makeDrawerViews(const DrawerHostContext& context) {
 void DrawerAssembly::cannotLaunch(const std::string& bundleID) {
     if (!services_.presentAlert)
         return;
-    const auto prefix = platform::kFallbackIdentifierPrefix;
-    const auto name = resolveAppDisplayName(services_.workspace, services_.names, bundleID)
-                          .value_or(bundleID.starts_with(prefix) ? bundleID.substr(prefix.size()) : bundleID);
+    const auto name =
+        resolveAppDisplayName(services_.workspace, services_.names, bundleID).value_or(bundleID);
     services_.presentAlert(
         "“" + name + "” can’t be opened",
         "It was started without a desktop entry, so the taskbar does not know how to start it "

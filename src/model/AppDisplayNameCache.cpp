@@ -1,6 +1,7 @@
 #include "model/AppDisplayNameCache.h"
 
 #include "model/AppNameRegistry.h"
+#include "platform/DesktopApplicationMatching.h"
 #include "platform/Workspace.h"
 
 namespace wrenfold {
@@ -41,13 +42,17 @@ std::optional<std::string> resolveAppDisplayName(const platform::Workspace& work
         registry.noteRunningName(*running, bundleID);
         return running;
     }
-    const auto url = workspace.urlForApplication(bundleID);
-    if (!url)
-        return std::nullopt;
-    for (std::string& name : installedBundleNames(workspace, *url)) {
-        if (!AppNameRegistry::normalizedName(name).empty())
-            return std::move(name);
+    if (const auto url = workspace.urlForApplication(bundleID)) {
+        for (std::string& name : installedBundleNames(workspace, *url)) {
+            if (!AppNameRegistry::normalizedName(name).empty())
+                return std::move(name);
+        }
     }
+    // A program without a desktop entry is named after its window class, which its identifier keeps, so a
+    // kept one reads "xcalc" once it has quit, and after a restart.
+    if (const auto prefix = platform::kFallbackIdentifierPrefix;
+        bundleID.starts_with(prefix) && bundleID.size() > prefix.size())
+        return bundleID.substr(prefix.size());
     return std::nullopt;
 }
 

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace wrenfold::platform {
@@ -34,6 +36,13 @@ public:
     virtual std::optional<QImage> iconOfRunningApplication(std::string_view bundleIdentifier) const {
         (void)bundleIdentifier;
         return std::nullopt;
+    }
+    // Tells `changed`, on the main thread, of each application whose windows' icon changed, so an icon shown
+    // from them is asked for again. One observer at a time, an empty function ends it; where windows carry no
+    // icons, never told.
+    virtual void
+    observeRunningIconChanges(std::function<void(const std::string& bundleIdentifier)> changed) const {
+        (void)changed;
     }
 };
 

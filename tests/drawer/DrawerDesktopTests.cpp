@@ -19,6 +19,7 @@
 #include <QDropEvent>
 #include <QImage>
 #include <QMimeData>
+#include <QMouseEvent>
 
 #include <fstream>
 #include <functional>
@@ -169,6 +170,14 @@ TEST_F(DrawerDesktopTest, AProgramWithoutAnEntryIsBroughtBackAndExplainedWhenItC
     run(1.0);
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_NE(alerts.front().find("xcalc"), std::string::npos) << alerts.front();
+
+    // Gone, its cell still reads its name, never its identifier.
+    auto& kept = openDrawer();
+    const QPointF cell = kept.cellFrames().at("x11.xcalc").center();
+    QMouseEvent hover(QEvent::MouseMove, cell, kept.mapToGlobal(cell), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&kept, &hover);
+    EXPECT_EQ(kept.toolTip(), QStringLiteral("xcalc"));
 }
 
 TEST_F(DrawerDesktopTest, ADropFromOutsideEntersTheDrawerAtItsPlaceAndIsSaved) {

@@ -162,6 +162,8 @@ TEST_F(WorkspaceNames, DisplayNamesComeFromARunningInstanceElseTheBundle) {
     };
     EXPECT_EQ(cache.displayName("com.example.mail", resolve), "Courrier");
     EXPECT_EQ(cache.displayName("com.example.absent", resolve), "com.example.absent");
+    // A program without a desktop entry goes by the window class its identifier keeps.
+    EXPECT_EQ(cache.displayName("x11.xcalc", resolve), "xcalc");
 
     cache.forget("com.example.mail");
     workspace.running.push_back(runningApp("com.example.mail", "Mail Beta"));

@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace wrenfold::platform {
 namespace {
@@ -118,6 +121,44 @@ TEST_F(DesktopEntryIconsTest, AnEntrysStatusChangesWhenItsIconIsReplaced) {
                             dir / "icons/hicolor/48x48/apps/viewer.png");
     EXPECT_NE(icons->status(file), before);
     EXPECT_EQ(icons->status(file)->inode, before->inode);
+}
+
+// A program without a desktop entry keeps its windows' last icon: once it has quit, and for the next run of
+// the taskbar. Only identifiers that are plain names are kept: a window's class is anyone's to set.
+TEST(HostAppIcons, AProgramWithoutAnEntryKeepsItsWindowsLastIcon) {
+    testing::TempDir dir;
+    const auto kept = dir / "kept";
+    std::map<std::string, QImage, std::less<>> running;
+    const auto windowIcons = [&running](std::string_view id) -> std::optional<QImage> {
+        const auto found = running.find(id);
+        return found == running.end() ? std::nullopt : std::optional(found->second);
+    };
+    const auto icon = [](QColor colour) {
+        QImage image(64, 64, QImage::Format_ARGB32);
+        image.fill(colour);
+        return image;
+    };
+    const auto colourOf = [](const std::optional<QImage>& image) {
+        return image ? image->pixelColor(32, 32) : QColor();
+    };
+    HostAppIcons icons(IconTheme({}, {}, ""), HostAppIcons::kDefaultIconSize, windowIcons, kept);
+    for (const char* id : {"x11.xcalc", "x11../../escape", "x11.", "org.example.Entry"})
+        running[id] = icon(Qt::red);
+    for (const char* id : {"x11.xcalc", "x11../../escape", "x11.", "org.example.Entry"})
+        EXPECT_EQ(colourOf(icons.iconOfRunningApplication(id)), QColor(Qt::red)) << id;
+    running["x11.xcalc"] = icon(Qt::blue); // its window's icon changed
+    EXPECT_EQ(colourOf(icons.iconOfRunningApplication("x11.xcalc")), QColor(Qt::blue));
+    running.clear();
+
+    EXPECT_EQ(colourOf(icons.iconOfRunningApplication("x11.xcalc")), QColor(Qt::blue));
+    const HostAppIcons restarted(IconTheme({}, {}, ""), HostAppIcons::kDefaultIconSize, windowIcons, kept);
+    EXPECT_EQ(colourOf(restarted.iconOfRunningApplication("x11.xcalc")), QColor(Qt::blue));
+    for (const char* id : {"x11../../escape", "x11.", "org.example.Entry"})
+        EXPECT_EQ(restarted.iconOfRunningApplication(id), std::nullopt) << id;
+    std::vector<std::filesystem::path> written;
+    for (const auto& file : std::filesystem::recursive_directory_iterator(dir.path()))
+        written.push_back(file.path());
+    EXPECT_EQ(written, (std::vector<std::filesystem::path>{kept, kept / "x11.xcalc.png"}));
 }
 
 TEST(SimAppIcons, DrawsInstalledApplicationsByTheirIdentifierAndFollowsTheirBundles) {

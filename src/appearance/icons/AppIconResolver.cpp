@@ -27,6 +27,12 @@ IconImage AppIconResolver::icon(const std::string& bundleIdentifier) {
                                             if (note.application && note.application->bundleIdentifier)
                                                 forgetWithoutBundle(*note.application->bundleIdentifier);
                                         });
+        // Nor is a window's icon always there when the window first shows: one set or changed later shows.
+        services_.icons.observeRunningIconChanges(
+            [this, token = lifetime_.token()](const std::string& changed) {
+                if (token.isAlive())
+                    forgetWithoutBundle(changed);
+            });
     }
     if (const auto cached = cache_.find(bundleIdentifier); cached != cache_.end()) {
         return cached->second.image;

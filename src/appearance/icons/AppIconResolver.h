@@ -2,6 +2,7 @@
 
 #include "appearance/icons/AppIconFreshnessChecker.h"
 #include "appearance/icons/IconImage.h"
+#include "platform/Lifetime.h"
 #include "platform/SystemLog.h"
 #include "platform/Workspace.h"
 
@@ -65,6 +66,8 @@ private:
     AppIconFreshnessChecker checker_;
     platform::WorkspaceObservation activationObserver_;
     platform::WorkspaceObservation launchObserver_;
+    platform::Lifetime lifetime_;
+    platform::WorkspaceObservation iconChangeObserver_;
 };
 
 } // namespace wrenfold

@@ -1,10 +1,14 @@
 #include "platform/host/HostAppIcons.h"
 
+#include "platform/DesktopApplicationMatching.h"
+
 #include <QImageReader>
+#include <QSaveFile>
 #include <QString>
 
 #include <glib.h>
 
+#include <algorithm>
 #include <array>
 #include <system_error>
 
@@ -52,11 +56,61 @@ void takeLater(std::int64_t& seconds, std::int64_t& nanoseconds, std::int64_t ot
 
 } // namespace
 
-HostAppIcons::HostAppIcons(IconTheme theme, int iconSize, RunningIcons runningIcons)
-    : theme_(std::move(theme)), iconSize_(iconSize), runningIcons_(std::move(runningIcons)) {}
+HostAppIcons::HostAppIcons(IconTheme theme, int iconSize, RunningIcons runningIcons,
+                           std::filesystem::path keptIconsDirectory)
+    : theme_(std::move(theme)), iconSize_(iconSize), runningIcons_(std::move(runningIcons)),
+      keptIconsDirectory_(std::move(keptIconsDirectory)) {}
 
 std::optional<QImage> HostAppIcons::iconOfRunningApplication(std::string_view bundleIdentifier) const {
-    return runningIcons_ ? runningIcons_(bundleIdentifier) : std::nullopt;
+    auto icon = runningIcons_ ? runningIcons_(bundleIdentifier) : std::nullopt;
+    if (icon && !icon->isNull()) {
+        keepIcon(bundleIdentifier, *icon);
+        return icon;
+    }
+    const auto file = keptIconFile(bundleIdentifier);
+    return file ? readImage(*file) : std::nullopt;
+}
+
+void HostAppIcons::observeRunningIconChanges(std::function<void(const std::string&)> changed) const {
+    iconChanged_ = std::move(changed);
+}
+
+void HostAppIcons::runningIconChanged(const std::string& bundleIdentifier) const {
+    if (iconChanged_)
+        iconChanged_(bundleIdentifier);
+}
+
+std::optional<std::filesystem::path> HostAppIcons::keptIconFile(std::string_view bundleIdentifier) const {
+    // Only a program without an entry has nothing else to show; its identifier comes from a window's class,
+    // which any client may set, so only a plain name is used as a file name.
+    constexpr std::size_t kLongestName = 200;
+    const auto prefix = kFallbackIdentifierPrefix;
+    if (keptIconsDirectory_.empty() || !bundleIdentifier.starts_with(prefix) ||
+        bundleIdentifier.size() == prefix.size() || bundleIdentifier.size() > kLongestName)
+        return std::nullopt;
+    const bool plain = std::ranges::all_of(bundleIdentifier, [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+               c == '-' || c == '_' || c == '+';
+    });
+    if (!plain)
+        return std::nullopt;
+    return keptIconsDirectory_ / (std::string(bundleIdentifier) + ".png");
+}
+
+void HostAppIcons::keepIcon(std::string_view bundleIdentifier, const QImage& icon) const {
+    const auto file = keptIconFile(bundleIdentifier);
+    if (!file)
+        return;
+    std::lock_guard lock(keptMutex_);
+    if (const auto known = kept_.find(bundleIdentifier); known != kept_.end() && known->second == icon)
+        return;
+    std::error_code error;
+    std::filesystem::create_directories(keptIconsDirectory_, error);
+    // Written whole or not at all, so a cell never reads half an icon.
+    QSaveFile out(QString::fromStdString(file->string()));
+    if (!out.open(QIODevice::WriteOnly) || !icon.save(&out, "PNG") || !out.commit())
+        return;
+    kept_.insert_or_assign(std::string(bundleIdentifier), icon);
 }
 
 std::optional<std::filesystem::path> HostAppIcons::entryIconFile(const std::filesystem::path& entry) const {

@@ -4,6 +4,9 @@
 #include "platform/host/IconTheme.h"
 
 #include <functional>
+#include <map>
+#include <mutex>
+#include <string>
 
 namespace wrenfold::platform {
 
@@ -11,7 +14,9 @@ namespace wrenfold::platform {
 // it keeps at "Contents/Resources/AppIcon.png" or "icon.png", and a desktop entry shows its Icon (a file, or
 // a name looked up in the icon theme at `iconSize` pixels). Statuses come from stat(); a desktop entry's
 // also changes when its icon's file does, so a new icon is noticed. An application without an icon of its
-// own in its entry shows the one its windows carry.
+// own in its entry shows the one its windows carry. A program without a desktop entry keeps the last icon its
+// windows carried in `keptIconsDirectory` (one PNG per application), so its kept cell shows it once it has
+// quit, and after a restart.
 class HostAppIcons final : public AppIcons {
 public:
     static constexpr int kDefaultIconSize = 128;
@@ -20,18 +25,30 @@ public:
     using RunningIcons = std::function<std::optional<QImage>(std::string_view bundleIdentifier)>;
 
     HostAppIcons() = default;
-    explicit HostAppIcons(IconTheme theme, int iconSize = kDefaultIconSize, RunningIcons runningIcons = {});
+    explicit HostAppIcons(IconTheme theme, int iconSize = kDefaultIconSize, RunningIcons runningIcons = {},
+                          std::filesystem::path keptIconsDirectory = {});
 
     std::optional<QImage> iconForFile(const std::filesystem::path& path) const override;
     std::optional<FileStatus> status(const std::filesystem::path& path) const override;
     std::optional<QImage> iconOfRunningApplication(std::string_view bundleIdentifier) const override;
+    void observeRunningIconChanges(std::function<void(const std::string&)> changed) const override;
+    // The application's windows' icon changed: the observer is told. Main thread.
+    void runningIconChanged(const std::string& bundleIdentifier) const;
 
 private:
     std::optional<std::filesystem::path> entryIconFile(const std::filesystem::path& entry) const;
+    // Where the application's last window icon is kept; nothing when none is kept for it.
+    std::optional<std::filesystem::path> keptIconFile(std::string_view bundleIdentifier) const;
+    void keepIcon(std::string_view bundleIdentifier, const QImage& icon) const;
 
     IconTheme theme_;
     int iconSize_ = kDefaultIconSize;
     RunningIcons runningIcons_;
+    mutable std::function<void(const std::string&)> iconChanged_; // main thread
+    std::filesystem::path keptIconsDirectory_;
+    // What was last written for each application, so an unchanged icon is not written again.
+    mutable std::mutex keptMutex_;
+    mutable std::map<std::string, QImage, std::less<>> kept_;
 };
 
 } // namespace wrenfold::platform

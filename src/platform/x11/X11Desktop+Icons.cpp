@@ -4,25 +4,67 @@
 
 namespace wrenfold::platform {
 
-void X11Desktop::State::readChangedIcons(const x11::X11EventReader::Batch& events) {
+std::vector<xcb_window_t> X11Desktop::State::readChangedIcons(const x11::X11EventReader::Batch& events) {
     const xcb_atom_t netWmIcon = connection->ewmh()._NET_WM_ICON;
-    std::vector<xcb_window_t> changed;
+    std::vector<xcb_window_t> ownIcons;
+    std::vector<xcb_window_t> hints;
     for (const auto& event : events) {
         if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY)
             continue;
         const auto* e = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
+        if (!std::ranges::binary_search(readerListed, e->window))
+            continue;
+        auto& list = e->atom == netWmIcon ? ownIcons : hints;
         if ((e->atom == netWmIcon || e->atom == XCB_ATOM_WM_HINTS) &&
-            std::ranges::binary_search(readerListed, e->window) &&
-            std::ranges::find(changed, e->window) == changed.end())
-            changed.push_back(e->window);
+            std::ranges::find(list, e->window) == list.end())
+            list.push_back(e->window);
     }
-    readIcons(changed);
+    readIcons(ownIcons);
+    std::vector<xcb_window_t> changed = ownIcons;
+    for (const auto window : hints) {
+        if (std::ranges::find(ownIcons, window) != ownIcons.end())
+            continue;
+        // The hints change for urgency and focus far more often than for the icon.
+        const xcb_pixmap_t pixmap = x11::hintsIconPixmap(connection->xcb(), window);
+        auto& known = readerHintsPixmaps[window];
+        if (pixmap == known)
+            continue;
+        known = pixmap;
+        // An icon pixmap named once the window shows is newer than its _NET_WM_ICON, which the window manager
+        // may have filled with a stand-in of its own for a window that had no icon yet.
+        icons.set(window, pixmap != XCB_NONE ? x11::readHintsIcon(connection->xcb(), window)
+                                             : x11::readWindowIcon(connection->xcb(), netWmIcon, window));
+        changed.push_back(window);
+    }
+    return changed;
 }
 
 void X11Desktop::State::readIcons(const std::vector<xcb_window_t>& windows) {
     for (const auto window : windows) {
         auto icon = x11::readWindowIcon(connection->xcb(), connection->ewmh()._NET_WM_ICON, window);
         icons.set(window, std::move(icon));
+        readerHintsPixmaps.insert_or_assign(window, x11::hintsIconPixmap(connection->xcb(), window));
+    }
+}
+
+void X11Desktop::State::tellIconsChanged(const std::vector<xcb_window_t>& windows) {
+    std::vector<std::string> changed;
+    std::function<void(const std::string&)> observer;
+    {
+        std::lock_guard lock(mutex);
+        observer = iconObserver;
+        for (const auto window : windows) {
+            const auto* facts = clients.find(window);
+            const auto* app =
+                facts && facts->pid && isOwnApplicationWindow(*facts) ? application(*facts->pid) : nullptr;
+            if (app && app->info.bundleIdentifier &&
+                std::ranges::find(changed, *app->info.bundleIdentifier) == changed.end())
+                changed.push_back(*app->info.bundleIdentifier);
+        }
+    }
+    if (observer) {
+        for (const auto& bundleIdentifier : changed)
+            observer(bundleIdentifier);
     }
 }
 
@@ -40,6 +82,11 @@ std::optional<QImage> X11Desktop::State::applicationIcon(std::string_view bundle
 
 std::optional<QImage> X11Desktop::applicationIcon(std::string_view bundleIdentifier) const {
     return state_->applicationIcon(bundleIdentifier);
+}
+
+void X11Desktop::observeIconChanges(std::function<void(const std::string&)> observer) {
+    std::lock_guard lock(state_->mutex);
+    state_->iconObserver = std::move(observer);
 }
 
 } // namespace wrenfold::platform

@@ -88,6 +88,7 @@ void X11Desktop::State::start(x11::X11Seed::Reading reading) {
     std::ranges::sort(readerListed);
     for (auto& [window, icon] : reading.icons)
         icons.set(window, std::move(icon));
+    readerHintsPixmaps = std::move(reading.hintsPixmaps);
     relist(std::move(reading.stacking));
     for (const auto& facts : reading.facts) {
         if (facts)
@@ -183,8 +184,8 @@ X11Desktop::State::readFor(const x11::X11EventReader::Batch& events) {
     // Changes come in bursts (a retitle changes both name properties, a new window the client list, the
     // stacking list and the active window at once): what a batch changed is read together, one round trip to
     // the server for the batch, and here, where the replies arrive, so the main thread never waits for them.
-    readChangedIcons(events);
     BatchReads reads;
+    reads.iconsChanged = readChangedIcons(events);
     auto& asked = reads.asked;
     const auto isListed = [this](xcb_window_t window) {
         return std::ranges::binary_search(readerListed, window);
@@ -198,7 +199,8 @@ X11Desktop::State::readFor(const x11::X11EventReader::Batch& events) {
             it->groups |= groups;
     };
     const auto& ewmh = connection->ewmh();
-    bool needed = false;
+    // A window's new icon is news for the main thread by itself.
+    bool needed = !reads.iconsChanged.empty();
     bool workAreaChanged = false;
     bool desktopCountChanged = false;
     bool monitorsChanged = false;
@@ -233,6 +235,7 @@ X11Desktop::State::readFor(const x11::X11EventReader::Batch& events) {
             if (isListed(change.window)) {
                 needed = true;
                 std::erase(readerListed, change.window);
+                readerHintsPixmaps.erase(change.window);
             }
             break;
         case Change::Kind::other:
@@ -260,6 +263,7 @@ X11Desktop::State::readFor(const x11::X11EventReader::Batch& events) {
         }
         std::ranges::sort(listed);
         readerListed = std::move(listed);
+        std::erase_if(readerHintsPixmaps, [&isListed](const auto& known) { return !isListed(known.first); });
         for (const auto window : reads.added)
             connection->watchClient(window);
         connection->flush();
@@ -289,6 +293,7 @@ void X11Desktop::State::handle(const x11::X11EventReader::Batch& events, BatchRe
     }
     for (const auto& event : events)
         handle(event, reads);
+    tellIconsChanged(reads.iconsChanged);
     handlingBatch = false;
     if (std::exchange(batchSwitchedSpaces, false)) {
         Outbox out;

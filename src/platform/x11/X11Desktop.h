@@ -77,6 +77,9 @@ public:
     // that has one, at a chip's size; nothing when none of its windows has one. Answered from what the event
     // thread read, without asking the server. Any thread.
     std::optional<QImage> applicationIcon(std::string_view bundleIdentifier) const;
+    // Tells `observer`, on the main thread, of each application whose windows' icon was set or changed after
+    // its windows first showed. One observer at a time; an empty function ends it.
+    void observeIconChanges(std::function<void(const std::string& bundleIdentifier)> observer);
 
     struct State;
 

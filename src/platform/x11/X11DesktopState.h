@@ -83,11 +83,16 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
         std::optional<std::optional<Rect>> workArea;
         std::optional<std::optional<std::uint32_t>> desktopCount;
         std::optional<std::vector<Display>> monitors;
+        // Listed windows whose icons the batch changed, read again.
+        std::vector<xcb_window_t> iconsChanged;
     };
     // Reader thread: what the batch changed, read; nothing when the main thread has nothing to do with it.
     std::optional<BatchReads> readFor(const x11::X11EventReader::Batch& events);
-    // Reader thread: reads again the icons of the listed windows whose icon properties the batch changed.
-    void readChangedIcons(const x11::X11EventReader::Batch& events);
+    // Reader thread: reads again the icons of the listed windows whose icon properties the batch changed, and
+    // names those windows.
+    std::vector<xcb_window_t> readChangedIcons(const x11::X11EventReader::Batch& events);
+    // Main thread: tells the applications whose windows' icons changed.
+    void tellIconsChanged(const std::vector<xcb_window_t>& windows);
     void readIcons(const std::vector<xcb_window_t>& windows);
     // The icon of the application's front window that has one. Any thread.
     std::optional<QImage> applicationIcon(std::string_view bundleIdentifier) const;
@@ -152,6 +157,8 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
     std::unique_ptr<x11::X11EventReader> reader;
     // The client list as the reader last read it, sorted: the windows whose changes it reads. Reader thread.
     std::vector<xcb_window_t> readerListed;
+    // Reader thread: the icon pixmap each listed window's WM_HINTS named when last read.
+    std::map<xcb_window_t, xcb_pixmap_t> readerHintsPixmaps;
     // The listed windows' own icons, read on the reader's thread (the seed's at the start).
     x11::WindowIconStore icons;
     // Grabs on this connection, so their key events come with the rest.
@@ -192,6 +199,7 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
     bool batchSwitchedSpaces = false;
     std::map<Pid, Application> applications;
     std::function<void(Point)> maximizeObserver;
+    std::function<void(const std::string&)> iconObserver;
     std::uint64_t nextInstance = 1;
     std::map<std::uint64_t, ObserverRecord> observers;
     std::uint64_t nextObserver = 1;

@@ -55,6 +55,7 @@ void X11Seed::read() {
     for (const auto window : reading_.stacking) {
         if (auto icon = readWindowIcon(c.xcb(), c.ewmh()._NET_WM_ICON, window))
             reading_.icons.emplace(window, std::move(*icon));
+        reading_.hintsPixmaps.emplace(window, hintsIconPixmap(c.xcb(), window));
     }
 }
 

@@ -41,6 +41,8 @@ public:
         std::map<Pid, ProcessFacts> processes;
         // The listed windows' own icons, at the chips' size.
         std::map<xcb_window_t, QImage> icons;
+        // The icon pixmap each listed window's WM_HINTS name (XCB_NONE for none).
+        std::map<xcb_window_t, xcb_pixmap_t> hintsPixmaps;
     };
 
     // Connects to `display` (the environment's DISPLAY when null) and starts reading; the error says why the

@@ -98,7 +98,9 @@ pixmapData(xcb_connection_t* c, xcb_pixmap_t pixmap, const ServerFormats& format
     return std::pair(std::move(data), layout);
 }
 
-std::optional<QImage> hintsIcon(xcb_connection_t* c, xcb_window_t window, int pixels) {
+} // namespace
+
+std::optional<QImage> readHintsIcon(xcb_connection_t* c, xcb_window_t window, int pixels) {
     xcb_icccm_wm_hints_t hints{};
     if (!xcb_icccm_get_wm_hints_reply(c, xcb_icccm_get_wm_hints(c, window), &hints, nullptr) ||
         !(hints.flags & XCB_ICCCM_WM_HINT_ICON_PIXMAP) || hints.icon_pixmap == XCB_NONE)
@@ -118,6 +120,16 @@ std::optional<QImage> hintsIcon(xcb_connection_t* c, xcb_window_t window, int pi
     }
     return atSize(*image, pixels);
 }
+
+xcb_pixmap_t hintsIconPixmap(xcb_connection_t* c, xcb_window_t window) {
+    xcb_icccm_wm_hints_t hints{};
+    if (!xcb_icccm_get_wm_hints_reply(c, xcb_icccm_get_wm_hints(c, window), &hints, nullptr) ||
+        !(hints.flags & XCB_ICCCM_WM_HINT_ICON_PIXMAP))
+        return XCB_NONE;
+    return hints.icon_pixmap;
+}
+
+namespace {
 
 std::size_t strideOf(const PixmapLayout& layout) {
     const std::size_t bits = std::size_t(layout.width) * std::size_t(layout.bitsPerPixel);
@@ -183,7 +195,7 @@ std::optional<QImage> readWindowIcon(xcb_connection_t* connection, xcb_atom_t ne
                                      xcb_window_t window, int pixels) {
     if (auto icon = netWmIcon(connection, netWmIconAtom, window, pixels))
         return icon;
-    return hintsIcon(connection, window, pixels);
+    return readHintsIcon(connection, window, pixels);
 }
 
 void WindowIconStore::set(xcb_window_t window, std::optional<QImage> icon) {

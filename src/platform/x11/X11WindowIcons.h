@@ -24,6 +24,11 @@ inline constexpr int kIconPixmapMaxSide = 512;
 // Nothing when the window has neither, is gone, or holds data that do not frame an icon.
 std::optional<QImage> readWindowIcon(xcb_connection_t* connection, xcb_atom_t netWmIcon, xcb_window_t window,
                                      int pixels = kWindowIconPixels);
+// The WM_HINTS icon pixmap alone, with its mask; nothing when the window names none.
+std::optional<QImage> readHintsIcon(xcb_connection_t* connection, xcb_window_t window,
+                                    int pixels = kWindowIconPixels);
+// The icon pixmap the window's WM_HINTS name; XCB_NONE when they name none.
+xcb_pixmap_t hintsIconPixmap(xcb_connection_t* connection, xcb_window_t window);
 
 // The pixels of a pixmap read with GetImage in the Z format: depth 1 (set bits `foreground`, clear ones
 // transparent or `background`), or 24 and 32 at 32 bits a pixel as the server's byte order lays them out.

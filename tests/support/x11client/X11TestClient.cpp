@@ -34,6 +34,12 @@
 //   waitclients COUNT MS         until it manages COUNT windows   -> "clients K" (K managed now)
 //   watchdocks                   from now on, every dock window's first exposure (T: CLOCK_MONOTONIC
 //                                seconds) also prints "dock ID T"  -> "ok"
+//   nexticon netwm|hints RRGGBB  the next window opened carries an icon of that colour from before it is
+//                                mapped: a _NET_WM_ICON (64 pixels square, with a 16-pixel one of another
+//                                colour), or a WM_HINTS icon pixmap with a mask that leaves its top left
+//                                corner out                       -> "ok"
+//   icon ID netwm|hints RRGGBB   gives a mapped window such an icon, as an application that sets it late
+//                                                                 -> "ok"
 //   quit                         exits
 // Key symbols and masks are decimal numbers (X11/keysym.h, the X modifier masks), except in "keys" (hex).
 // A window the window manager asks to close (WM_DELETE_WINDOW) is destroyed; the client exits with its last.
@@ -58,6 +64,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -66,6 +73,9 @@ xcb_connection_t* connection = nullptr;
 xcb_screen_t* screen = nullptr;
 std::set<xcb_window_t> windows;
 std::map<xcb_window_t, std::string> classes;
+// The icon the next window opened carries: "netwm" or "hints", and its colour.
+std::string nextIconKind;
+std::uint32_t nextIconColor = 0;
 // Top-level windows created since `watchdocks`, and whether each has been said to be a drawn dock.
 bool watchingDocks = false;
 std::map<xcb_window_t, bool> watched;
@@ -240,6 +250,46 @@ template <class Done> bool waitFor(Done done, long milliseconds) {
 
 // `unmanaged`: mapped override-redirect, outside the window manager, which takes long over thousands of
 // windows; whoever lists it says it is managed.
+// A _NET_WM_ICON of two sizes: 16 pixels square of the colour's complement, 64 of the colour.
+void setNetWmIcon(xcb_window_t window, std::uint32_t rgb) {
+    std::vector<std::uint32_t> data;
+    for (const auto& [side, color] : {std::pair{16u, ~rgb & 0xffffffu}, std::pair{64u, rgb}}) {
+        data.push_back(side);
+        data.push_back(side);
+        data.insert(data.end(), std::size_t{side} * side, 0xff000000u | color);
+    }
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_ICON"), XCB_ATOM_CARDINAL,
+                        32, static_cast<std::uint32_t>(data.size()), data.data());
+}
+
+// A WM_HINTS icon pixmap of the screen's depth filled with the colour, and a mask without its top left
+// quarter, both drawn before the hints name them.
+void setHintsIcon(xcb_window_t window, std::uint32_t rgb) {
+    constexpr std::uint16_t kSide = 48;
+    const xcb_pixmap_t pixmap = xcb_generate_id(connection);
+    xcb_create_pixmap(connection, screen->root_depth, pixmap, screen->root, kSide, kSide);
+    const xcb_gcontext_t gc = xcb_generate_id(connection);
+    xcb_create_gc(connection, gc, pixmap, XCB_GC_FOREGROUND, &rgb);
+    const xcb_rectangle_t whole{0, 0, kSide, kSide};
+    xcb_poly_fill_rectangle(connection, pixmap, gc, 1, &whole);
+    xcb_free_gc(connection, gc);
+    const xcb_pixmap_t mask = xcb_generate_id(connection);
+    xcb_create_pixmap(connection, 1, mask, screen->root, kSide, kSide);
+    const xcb_gcontext_t maskGc = xcb_generate_id(connection);
+    const std::uint32_t set = 1;
+    xcb_create_gc(connection, maskGc, mask, XCB_GC_FOREGROUND, &set);
+    xcb_poly_fill_rectangle(connection, mask, maskGc, 1, &whole);
+    const std::uint32_t clear = 0;
+    xcb_change_gc(connection, maskGc, XCB_GC_FOREGROUND, &clear);
+    const xcb_rectangle_t corner{0, 0, kSide / 2, kSide / 2};
+    xcb_poly_fill_rectangle(connection, mask, maskGc, 1, &corner);
+    xcb_free_gc(connection, maskGc);
+    // flags (icon pixmap and mask), input, initial state, icon pixmap, icon window, x, y, mask, group
+    const std::uint32_t hints[9] = {(1u << 2) | (1u << 5), 0, 0, pixmap, 0, 0, 0, mask, 0};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32,
+                        9, hints);
+}
+
 xcb_window_t open(long pid, const std::string& className, const std::string& title, bool unmanaged = false,
                   const std::string& machine = {}) {
     const xcb_window_t window = xcb_generate_id(connection);
@@ -267,6 +317,11 @@ xcb_window_t open(long pid, const std::string& className, const std::string& tit
     const xcb_atom_t protocols[] = {atom("WM_DELETE_WINDOW")};
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom("WM_PROTOCOLS"), XCB_ATOM_ATOM, 32, 1,
                         protocols);
+    if (nextIconKind == "netwm")
+        setNetWmIcon(window, nextIconColor);
+    else if (nextIconKind == "hints")
+        setHintsIcon(window, nextIconColor);
+    nextIconKind.clear();
     xcb_map_window(connection, window);
     xcb_flush(connection);
     windows.insert(window);
@@ -448,13 +503,29 @@ bool command(const std::string& line) {
         answer("ok");
         return true;
     }
+    if (verb == "nexticon") {
+        std::string color;
+        in >> nextIconKind >> color;
+        nextIconColor = static_cast<std::uint32_t>(std::stoul(color, nullptr, 16));
+        answer("ok");
+        return true;
+    }
     if (verb == "grabkey" || verb == "ungrabkey" || verb == "tap") {
         answer(keyCommand(verb, in));
         return true;
     }
     xcb_window_t window = 0;
     in >> window;
-    if (verb == "title") {
+    if (verb == "icon") {
+        std::string kind;
+        std::string color;
+        in >> kind >> color;
+        const auto rgb = static_cast<std::uint32_t>(std::stoul(color, nullptr, 16));
+        if (kind == "netwm")
+            setNetWmIcon(window, rgb);
+        else
+            setHintsIcon(window, rgb);
+    } else if (verb == "title") {
         setTitle(window, rest(in));
     } else if (verb == "string") {
         std::string name;
