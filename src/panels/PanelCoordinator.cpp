@@ -432,11 +432,13 @@ void PanelCoordinator::subscribe() {
         if (owner.onHoverMonitorsNeedReconcile)
             owner.onHoverMonitorsNeedReconcile();
     });
-    // The glass background's dimming and the capsule follow the appearance; the strip follows it itself.
+    // The glass background's dimming, the capsule and the title bubble follow the appearance; the strip
+    // follows it itself.
     onChange(&services_.settings, &AppSettingsStore::effectiveAppearanceChanged, [this] {
         if (unit_.glassView)
             unit_.glassView->setColorScheme(unit_.colorScheme());
         drawer_.colorSchemeChanged();
+        tooltip_.colorSchemeChanged();
     });
     onChange(&services_.settings, &AppSettingsStore::taskbarScreenPlacementChanged,
              [this] { placementChanged(); });

@@ -149,6 +149,11 @@ void PanelTooltip::restoreSuppressedForFolder(const std::string& folderPath) {
     handleEvent(*request);
 }
 
+void PanelTooltip::colorSchemeChanged() {
+    if (view_)
+        view_->setColorScheme(services_.unit.colorScheme());
+}
+
 void PanelTooltip::releasePanel() {
     view_ = nullptr;
     releaseTaskbarPanel(panel_);

@@ -57,6 +57,8 @@ public:
     // again if the pointer is still on the chip.
     void dismissForFolder(const std::string& folderPath);
     void restoreSuppressedForFolder(const std::string& folderPath);
+    // The effective appearance changed: the bubble, shown or not, draws in the unit's new scheme.
+    void colorSchemeChanged();
 
     TaskbarPanel* panel() const { return panel_.get(); }
     const WindowTitleTooltipView* view() const { return view_; }

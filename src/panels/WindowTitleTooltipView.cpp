@@ -39,6 +39,20 @@ void WindowTitleTooltipView::setTitle(const QString& title) {
     update();
 }
 
+void WindowTitleTooltipView::setColorScheme(ColorScheme scheme) {
+    if (scheme == scheme_)
+        return;
+    scheme_ = scheme;
+    if (theme().tooltipTextSmoothing) {
+        unsmoothed_.reset();
+    } else {
+        if (!unsmoothed_)
+            unsmoothed_.emplace();
+        unsmoothed_->apply(title_, bubbleStyle().fontSize, theme().tooltipText);
+    }
+    update();
+}
+
 QRectF WindowTitleTooltipView::bubbleRect() const {
     const double width = titleSize_.width() + 2 * bubbleStyle().horizontalPadding;
     const double height = bubbleStyle().height + bubbleStyle().tailHeight;

@@ -25,6 +25,9 @@ public:
 
     void setTitle(const QString& title);
     const QString& title() const { return title_; }
+    // The appearance changed while the bubble exists: it draws in the new scheme from now on.
+    void setColorScheme(ColorScheme scheme);
+    ColorScheme colorScheme() const { return scheme_; }
     // The unsmoothed label that draws the title; none where the theme draws it smoothed.
     const std::optional<UnsmoothedLabel>& unsmoothedLabel() const { return unsmoothed_; }
     QSize sizeHint() const override;

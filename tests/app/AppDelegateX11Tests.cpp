@@ -608,6 +608,35 @@ TEST_F(AppDelegateX11LiftTest, AMaximizeWithoutAClickIsTheUsersZoomToggleToo) {
     expectBackAtTheUsersFrame();
 }
 
+// A file chooser another process shows for an application's window (a portal's, say) is one of that
+// application's dialogs: no application, window chip or application chip of its own.
+TEST_F(AppDelegateX11Test, AnotherProcesssDialogForAWindowHasNoChipOfItsOwn) {
+    const auto notes = client->open("Wrenedit", "Notes");
+    startStrip();
+    ASSERT_TRUE(waitUntil([&] { return chipOf(notes) != nullptr; }));
+    X11TestClient portal(server->display());
+    const auto answer = portal.send("dialog " + std::to_string(notes) + " Wrenportal Open File");
+    ASSERT_TRUE(answer && answer->starts_with("window "));
+    const auto chooser = static_cast<std::uint32_t>(std::stoul(answer->substr(7)));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto windows = desktop->accessibility().copyAttributeValue(
+            platform::AXElement(client->pid(), platform::AXElement::Kind::application),
+            platform::ax::kWindows);
+        const auto listed = windows ? windows->elementList() : std::nullopt;
+        return listed &&
+               std::ranges::any_of(*listed, [&](const auto& element) { return element.object() == chooser; });
+    }));
+    // Long past the moment a chip of its own would show.
+    pump(std::chrono::milliseconds(2000));
+    EXPECT_FALSE(desktop->workspace().runningApplication(portal.pid()));
+    for (const auto& chip : strip->chips()) {
+        EXPECT_FALSE(chip.window && chip.window->item->pid == portal.pid());
+        EXPECT_NE(chip.bundleID, "x11.wrenportal");
+    }
+    EXPECT_EQ(record(chooser), nullptr);
+    EXPECT_NE(chipOf(notes), nullptr);
+}
+
 // "New Window" of an application whose desktop entry has no new-window action: the application is brought
 // forward and Ctrl+N typed into its focused window (the test client opens a window on Ctrl+N).
 TEST_F(AppDelegateX11Test, NewWindowTypesCtrlNIntoTheApplicationOnceItsWindowHasTheFocus) {

@@ -83,6 +83,45 @@ TEST_F(TooltipTest, TheWatchdogHidesItOnceThePointerIsOffTheTaskbar) {
     EXPECT_FALSE(shown());
 }
 
+// The bubble is made once and kept: a change of appearance while it exists, shown or hidden, reaches it.
+TEST_F(TooltipTest, TheBubbleFollowsAChangeOfAppearance) {
+    settings.setAppearanceMode(AppearanceMode::light);
+    unit->handleWindowTitleTooltipEvent(chip(1));
+    ASSERT_TRUE(shown());
+    EXPECT_EQ(unit->windowTitleTooltipView()->colorScheme(), ColorScheme::light);
+    settings.setAppearanceMode(AppearanceMode::dark);
+    EXPECT_EQ(unit->windowTitleTooltipView()->colorScheme(), ColorScheme::dark);
+    unit->dismissWindowTitleTooltip(false);
+    settings.setAppearanceMode(AppearanceMode::light);
+    unit->handleWindowTitleTooltipEvent(chip(2));
+    ASSERT_TRUE(shown());
+    EXPECT_EQ(unit->windowTitleTooltipView()->colorScheme(), ColorScheme::light);
+}
+
+// A bubble turned to another scheme draws as one made in it: plate, rim, shadow and the title's smoothing.
+TEST(WindowTitleTooltipView, DrawsAsOneMadeInTheSchemeItWasTurnedTo) {
+    const auto render = [](WindowTitleTooltipView& view) {
+        view.resize(view.sizeHint());
+        return platform::ui::OffscreenRenderer::render(view, 1.0);
+    };
+    const auto made = [](ColorScheme scheme) {
+        auto view = std::make_unique<WindowTitleTooltipView>(scheme);
+        view->setTitle(QStringLiteral("Release notes.txt"));
+        return view;
+    };
+    const auto light = made(ColorScheme::light);
+    const auto dark = made(ColorScheme::dark);
+    ASSERT_NE(render(*light), render(*dark));
+    const auto turned = made(ColorScheme::light);
+    turned->setColorScheme(ColorScheme::dark);
+    EXPECT_EQ(render(*turned), render(*dark));
+    ASSERT_TRUE(turned->unsmoothedLabel());
+    EXPECT_EQ(turned->unsmoothedLabel()->title(), QStringLiteral("Release notes.txt"));
+    turned->setColorScheme(ColorScheme::light);
+    EXPECT_EQ(render(*turned), render(*light));
+    EXPECT_FALSE(turned->unsmoothedLabel());
+}
+
 TEST(WindowTitleTooltipView, IsTheTitlesWidthPlusPaddingAndMarginAndTheTailsHeight) {
     WindowTitleTooltipView view(ColorScheme::light);
     view.setTitle(QStringLiteral("Notes"));

@@ -4,9 +4,26 @@
 
 namespace wrenfold::platform::x11 {
 
+namespace {
+// Longer than any chain of real dialogs (a dialog of a dialog of a window …).
+constexpr std::size_t kLongestTransientChain = 16;
+
+// Whether the two readings agree on everything the window's application, and those of the windows transient
+// for it, follow from.
+bool sameOwnership(const WindowFacts& a, const WindowFacts& b) {
+    return a.pid == b.pid && a.transientFor == b.transientFor &&
+           isApplicationWindow(a) == isApplicationWindow(b);
+}
+} // namespace
+
 const WindowFacts* ClientWindows::find(xcb_window_t window) const {
     const auto it = clients_.find(window);
     return it == clients_.end() ? nullptr : &it->second.facts;
+}
+
+std::optional<Pid> ClientWindows::applicationOf(xcb_window_t window) const {
+    const auto it = clients_.find(window);
+    return it == clients_.end() ? std::nullopt : it->second.application;
 }
 
 std::vector<const WindowFacts*> ClientWindows::ordered() const {
@@ -19,8 +36,8 @@ std::vector<const WindowFacts*> ClientWindows::ordered() const {
     return list;
 }
 
-std::vector<const WindowFacts*> ClientWindows::ofProcess(Pid pid) const {
-    const auto placed = placedOfProcess(pid);
+std::vector<const WindowFacts*> ClientWindows::ofApplication(Pid pid) const {
+    const auto placed = placedOfApplication(pid);
     std::vector<const WindowFacts*> windows;
     windows.reserve(placed.size());
     for (const auto* client : placed)
@@ -28,9 +45,9 @@ std::vector<const WindowFacts*> ClientWindows::ofProcess(Pid pid) const {
     return windows;
 }
 
-std::vector<const WindowFacts*> ClientWindows::listedOfProcess(Pid pid) const {
+std::vector<const WindowFacts*> ClientWindows::listedOfApplication(Pid pid) const {
     std::vector<const WindowFacts*> windows;
-    for (const auto* client : placedOfProcess(pid)) {
+    for (const auto* client : placedOfApplication(pid)) {
         if (client->place == kUnlisted)
             break;
         windows.push_back(&client->facts);
@@ -38,9 +55,9 @@ std::vector<const WindowFacts*> ClientWindows::listedOfProcess(Pid pid) const {
     return windows;
 }
 
-std::vector<const ClientWindows::Client*> ClientWindows::placedOfProcess(Pid pid) const {
-    const auto it = byProcess_.find(pid);
-    if (it == byProcess_.end())
+std::vector<const ClientWindows::Client*> ClientWindows::placedOfApplication(Pid pid) const {
+    const auto it = byApplication_.find(pid);
+    if (it == byApplication_.end())
         return {};
     std::vector<const Client*> placed;
     placed.reserve(it->second.size());
@@ -77,26 +94,27 @@ ClientWindows::Relisting ClientWindows::relist(std::vector<xcb_window_t> listed)
     return relisting;
 }
 
-void ClientWindows::put(const WindowFacts& facts) {
+std::vector<ClientWindows::Moved> ClientWindows::put(const WindowFacts& facts) {
     const auto [it, inserted] = clients_.try_emplace(facts.id);
     auto& client = it->second;
-    if (!inserted) {
-        if (client.facts.pid != facts.pid) {
-            unindex(client.facts);
-            index(facts);
-        }
-        client.facts = facts;
-        return;
-    }
+    const bool ownershipChanged = inserted || !sameOwnership(client.facts, facts);
     client.facts = facts;
-    // Listed before it was followed: it takes its place in the list now.
-    if (const auto unfollowed =
-            std::ranges::lower_bound(unfollowedPlaces_, facts.id, {}, &std::pair<xcb_window_t, Place>::first);
-        unfollowed != unfollowedPlaces_.end() && unfollowed->first == facts.id) {
-        client.place = unfollowed->second;
-        unfollowedPlaces_.erase(unfollowed);
+    if (inserted) {
+        // Listed before it was followed: it takes its place in the list now.
+        if (const auto unfollowed = std::ranges::lower_bound(unfollowedPlaces_, facts.id, {},
+                                                             &std::pair<xcb_window_t, Place>::first);
+            unfollowed != unfollowedPlaces_.end() && unfollowed->first == facts.id) {
+            client.place = unfollowed->second;
+            unfollowedPlaces_.erase(unfollowed);
+        }
     }
-    index(facts);
+    if (!ownershipChanged)
+        return {};
+    if (facts.transientFor != XCB_NONE)
+        transients_.insert(facts.id);
+    else
+        transients_.erase(facts.id);
+    return reassign(facts.id);
 }
 
 void ClientWindows::setTitle(xcb_window_t window, std::optional<std::string> title) {
@@ -104,33 +122,74 @@ void ClientWindows::setTitle(xcb_window_t window, std::optional<std::string> tit
         it->second.facts.title = std::move(title);
 }
 
-std::optional<WindowFacts> ClientWindows::erase(xcb_window_t window) {
+std::pair<std::optional<WindowFacts>, std::vector<ClientWindows::Moved>>
+ClientWindows::erase(xcb_window_t window) {
     const auto it = clients_.find(window);
     if (it == clients_.end())
-        return std::nullopt;
+        return {};
     auto facts = std::move(it->second.facts);
+    unindex(window, it->second.application);
     clients_.erase(it);
-    unindex(facts);
+    transients_.erase(window);
     std::erase(stacking_, window);
-    return facts;
+    // The windows transient for it end their chain short of it now.
+    return {std::move(facts), reassign(XCB_NONE)};
 }
 
-void ClientWindows::index(const WindowFacts& facts) {
-    if (!facts.pid)
-        return;
-    auto& windows = byProcess_[*facts.pid];
-    windows.insert(std::ranges::lower_bound(windows, facts.id), facts.id);
+std::optional<Pid> ClientWindows::resolveApplication(const WindowFacts& facts) const {
+    const WindowFacts* top = &facts;
+    std::vector<xcb_window_t> chain{facts.id};
+    while (top->transientFor != XCB_NONE) {
+        const auto* owner = find(top->transientFor);
+        if (!owner || !owner->pid || !isApplicationWindow(*owner))
+            break;
+        if (std::ranges::find(chain, owner->id) != chain.end() || chain.size() > kLongestTransientChain)
+            return facts.pid;
+        chain.push_back(owner->id);
+        top = owner;
+    }
+    return top->pid;
 }
 
-void ClientWindows::unindex(const WindowFacts& facts) {
-    if (!facts.pid)
+std::vector<ClientWindows::Moved> ClientWindows::reassign(xcb_window_t except) {
+    std::vector<Moved> moved;
+    const auto settle = [&](xcb_window_t window) {
+        auto& client = clients_.at(window);
+        const auto now = resolveApplication(client.facts);
+        if (now == client.application)
+            return;
+        unindex(window, client.application);
+        index(window, now);
+        if (window != except)
+            moved.push_back({window, client.application});
+        client.application = now;
+    };
+    if (clients_.contains(except))
+        settle(except);
+    // A window without WM_TRANSIENT_FOR counts in its own process's application whatever the others do.
+    for (const auto window : transients_) {
+        if (window != except)
+            settle(window);
+    }
+    return moved;
+}
+
+void ClientWindows::index(xcb_window_t window, std::optional<Pid> application) {
+    if (!application)
         return;
-    const auto it = byProcess_.find(*facts.pid);
-    if (it == byProcess_.end())
+    auto& windows = byApplication_[*application];
+    windows.insert(std::ranges::lower_bound(windows, window), window);
+}
+
+void ClientWindows::unindex(xcb_window_t window, std::optional<Pid> application) {
+    if (!application)
         return;
-    std::erase(it->second, facts.id);
+    const auto it = byApplication_.find(*application);
+    if (it == byApplication_.end())
+        return;
+    std::erase(it->second, window);
     if (it->second.empty())
-        byProcess_.erase(it);
+        byApplication_.erase(it);
 }
 
 } // namespace wrenfold::platform::x11

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,10 +15,25 @@
 namespace wrenfold::platform::x11 {
 
 // The client windows followed from the server's events: each one's facts by X id, the window manager's
-// front-to-back list, and the windows of each process. The services ask for one process's windows on every
-// read of an application, so those are kept at hand rather than found by a walk of every window.
+// front-to-back list, and the windows of each application. The services ask for one application's windows on
+// every read of it, so those are kept at hand rather than found by a walk of every window.
+//
+// An application is named by the pid of its process. A window counts in its process's application, except a
+// window transient for a window of another process (a helper's file chooser, another process's
+// authentication dialog): that counts in its owner's application, the owner found by following
+// WM_TRANSIENT_FOR to the top of the chain. A link to a window not followed, to one without a pid or to one
+// that is no application window (the root, a dock, a window gone) ends the chain where it is; a cycle or a
+// chain longer than any real one leaves the window with its own process, so a hostile client moves no window
+// but its own.
 class ClientWindows {
 public:
+    // A followed window whose application changed through another window's change, with the one it had.
+    struct Moved {
+        xcb_window_t window = 0;
+        std::optional<Pid> before;
+        bool operator==(const Moved&) const = default;
+    };
+
     // The listed windows not followed yet, in the list's order, and the followed ones the list no longer
     // names, by id; whether the order changed.
     struct Relisting {
@@ -27,22 +43,27 @@ public:
     };
 
     const WindowFacts* find(xcb_window_t window) const;
+    // The pid of the application the followed window counts in; nothing for a window not followed or of no
+    // known process.
+    std::optional<Pid> applicationOf(xcb_window_t window) const;
     // Front to back as the window manager last listed them, those not followed included.
     const std::vector<xcb_window_t>& stacking() const { return stacking_; }
     // The followed windows of the list, front to back.
     std::vector<const WindowFacts*> ordered() const;
-    // The process's windows front to back, then those the list does not hold (yet) by id.
-    std::vector<const WindowFacts*> ofProcess(Pid pid) const;
-    // The process's windows the list holds, front to back.
-    std::vector<const WindowFacts*> listedOfProcess(Pid pid) const;
+    // The application's windows front to back, then those the list does not hold (yet) by id.
+    std::vector<const WindowFacts*> ofApplication(Pid pid) const;
+    // The application's windows the list holds, front to back.
+    std::vector<const WindowFacts*> listedOfApplication(Pid pid) const;
 
     // Takes in the window manager's list, front to back.
     Relisting relist(std::vector<xcb_window_t> listed);
-    // Follows the window, or takes in its new facts.
-    void put(const WindowFacts& facts);
+    // Follows the window, or takes in its new facts; the other windows this moved to another application
+    // (those transient for it).
+    std::vector<Moved> put(const WindowFacts& facts);
     void setTitle(xcb_window_t window, std::optional<std::string> title);
-    // Stops following the window, which leaves the list with it; its last facts, when it was followed.
-    std::optional<WindowFacts> erase(xcb_window_t window);
+    // Stops following the window, which leaves the list with it: its last facts, when it was followed, and
+    // the windows this moved to another application.
+    std::pair<std::optional<WindowFacts>, std::vector<Moved>> erase(xcb_window_t window);
 
 private:
     // A place in the list as the last relist numbered it: erasing a window keeps the others' places in order.
@@ -51,18 +72,25 @@ private:
     struct Client {
         WindowFacts facts;
         Place place = kUnlisted;
+        std::optional<Pid> application;
     };
-    // The process's windows in the list's order, the unlisted ones last by id.
-    std::vector<const Client*> placedOfProcess(Pid pid) const;
-    void index(const WindowFacts& facts);
-    void unindex(const WindowFacts& facts);
+    // The application's windows in the list's order, the unlisted ones last by id.
+    std::vector<const Client*> placedOfApplication(Pid pid) const;
+    // The application the window counts in, as the windows now are.
+    std::optional<Pid> resolveApplication(const WindowFacts& facts) const;
+    // Gives every window the application it counts in now: the windows that moved, `except` left out.
+    std::vector<Moved> reassign(xcb_window_t except);
+    void index(xcb_window_t window, std::optional<Pid> application);
+    void unindex(xcb_window_t window, std::optional<Pid> application);
 
     std::map<xcb_window_t, Client> clients_;
     std::vector<xcb_window_t> stacking_;
     // The places of listed windows not followed yet, by id, for when they are.
     std::vector<std::pair<xcb_window_t, Place>> unfollowedPlaces_;
-    // Each process's windows by id.
-    std::map<Pid, std::vector<xcb_window_t>> byProcess_;
+    // Each application's windows by id.
+    std::map<Pid, std::vector<xcb_window_t>> byApplication_;
+    // The windows WM_TRANSIENT_FOR names another window for: the only ones another window's change can move.
+    std::set<xcb_window_t> transients_;
 };
 
 } // namespace wrenfold::platform::x11

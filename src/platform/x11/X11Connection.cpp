@@ -490,8 +490,10 @@ X11Connection::collectWindows(const std::vector<ChangeReads::Facts>& windows,
         if (const auto words = propertyWords(wmState.get()); !words.empty())
             facts.iconic = words.front() == kIconicState;
         facts.hiddenStateSupported = hiddenStateSupported_;
-        if (const auto words = propertyWords(transient.get()); !words.empty())
+        if (const auto words = propertyWords(transient.get()); !words.empty()) {
             facts.transient = words.front() != XCB_NONE;
+            facts.transientFor = words.front();
+        }
         // A CARDINAL of 32 bits: fully opaque is 0xFFFFFFFF.
         if (const auto words = propertyWords(opacity.get());
             !words.empty() && opacity->type == XCB_ATOM_CARDINAL)

@@ -110,7 +110,8 @@ std::optional<WindowFacts> X11Desktop::State::elementWindow(const AXElement& ele
         // second, and asking the server each time would keep the connection busy at rest.
         std::lock_guard lock(mutex);
         if (const auto* facts = clients.find(id)) {
-            if (facts->pid != element.pid())
+            // Of the application it counts in, which for another process's dialog is its owner's.
+            if (clients.applicationOf(id) != element.pid())
                 return std::nullopt;
             auto answer = *facts;
             if (const auto written = writtenFrames.find(id); written != writtenFrames.end()) {
@@ -143,17 +144,17 @@ X11Desktop::AccessibilityService::readApplication(const AXElement& element, std:
     if (attribute == ax::kWindows || attribute == ax::kChildren) {
         std::vector<AXElement> listed;
         for (const auto* window : state_.windowsOf(element.pid()))
-            listed.push_back(state_.windowElement(*window));
+            listed.push_back(State::windowElement(element.pid(), *window));
         return AXValue::elements(listed);
     }
     if (attribute == ax::kFocusedWindow || attribute == ax::kMainWindow) {
         for (const auto* window : state_.windowsOf(element.pid())) {
             if (window->id == state_.active)
-                return AXValue(state_.windowElement(*window));
+                return AXValue(State::windowElement(element.pid(), *window));
         }
         // An application that is not active still has a main window: its front one that is shown.
         if (const auto window = state_.frontWindowShownOf(element.pid()))
-            return AXValue(state_.windowElement(*state_.clients.find(*window)));
+            return AXValue(State::windowElement(element.pid(), *state_.clients.find(*window)));
         return fail(AXError::noValue);
     }
     if (attribute == ax::kFrontmost)

@@ -73,8 +73,9 @@ std::optional<QImage> X11Desktop::State::applicationIcon(std::string_view bundle
     for (const auto& [pid, app] : applications) {
         if (app.info.bundleIdentifier != bundleIdentifier)
             continue;
+        // Its own windows' icons: another process's dialog counted in it draws its own program's.
         for (const auto* facts : windowsOf(pid))
-            if (auto icon = icons.icon(facts->id))
+            if (auto icon = facts->pid == pid ? icons.icon(facts->id) : std::nullopt)
                 return icon;
     }
     return std::nullopt;

@@ -33,7 +33,7 @@ X11Desktop::WindowServerService::copyWindowList(std::uint32_t options, WindowNum
     std::vector<WindowListEntry> entries;
     entries.reserve(selected.size());
     for (const auto* window : selected)
-        entries.push_back(x11::windowListEntry(*window, state_.ownerName(*window), state_.currentDesktop));
+        entries.push_back(state_.listEntry(*window));
     return entries;
 }
 
@@ -41,8 +41,8 @@ std::optional<std::vector<WindowListEntry>>
 X11Desktop::WindowServerService::copyWindowListOfProcess(Pid owner) {
     std::lock_guard lock(state_.mutex);
     std::vector<WindowListEntry> entries;
-    for (const auto* window : state_.clients.listedOfProcess(owner))
-        entries.push_back(x11::windowListEntry(*window, state_.ownerName(*window), state_.currentDesktop));
+    for (const auto* window : state_.clients.listedOfApplication(owner))
+        entries.push_back(state_.listEntry(*window));
     return entries;
 }
 

@@ -49,8 +49,8 @@ X11Desktop::WorkspaceService::runningApplications(std::string_view bundleIdentif
 const X11Desktop::State::Application* X11Desktop::WorkspaceService::frontmost() const {
     if (!state_.active)
         return nullptr;
-    const auto* facts = state_.clients.find(*state_.active);
-    return facts && facts->pid ? state_.application(*facts->pid) : nullptr;
+    const auto pid = state_.clients.applicationOf(*state_.active);
+    return pid ? state_.application(*pid) : nullptr;
 }
 
 std::optional<RunningApplication> X11Desktop::WorkspaceService::frontmostApplication() const {

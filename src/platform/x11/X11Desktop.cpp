@@ -90,10 +90,12 @@ void X11Desktop::State::start(x11::X11Seed::Reading reading) {
         icons.set(window, std::move(icon));
     readerHintsPixmaps = std::move(reading.hintsPixmaps);
     relist(std::move(reading.stacking));
+    std::vector<const WindowFacts*> added;
     for (const auto& facts : reading.facts) {
         if (facts)
-            addClient(*facts, out);
+            added.push_back(&*facts);
     }
+    addClients(added, out);
     {
         std::lock_guard lock(mutex);
         seededProcesses.clear();
@@ -380,25 +382,52 @@ void X11Desktop::State::syncClients(BatchReads& reads, Outbox& out) {
     if (std::exchange(reads.relisted, true))
         return;
     const auto [added, gone] = relist(reads.reading.stacking.value_or(std::vector<xcb_window_t>{}));
+    std::vector<const WindowFacts*> read;
     for (const auto window : added) {
         // One the reader did not read is one whose reading found it gone.
         if (const auto it = std::ranges::find(reads.added, window); it != reads.added.end()) {
             if (const auto& facts = reads.addedFacts[static_cast<std::size_t>(it - reads.added.begin())])
-                addClient(*facts, out);
+                read.push_back(&*facts);
         }
     }
+    addClients(read, out);
     for (const auto window : gone)
         removeClient(window, out);
 }
 
-void X11Desktop::State::addClient(const WindowFacts& facts, Outbox& out) {
-    std::lock_guard lock(mutex);
-    clients.put(facts);
-    changedWindowList();
-    if (!isOwnApplicationWindow(facts))
+void X11Desktop::State::addClients(const std::vector<const WindowFacts*>& added, Outbox& out) {
+    if (added.empty())
         return;
-    auto& app = admit(facts, out);
-    out.accessibility.emplace_back(AXElement(*facts.pid, AXElement::Kind::application), windowElement(facts),
+    std::lock_guard lock(mutex);
+    const auto isAdded = [&added](xcb_window_t window) {
+        return std::ranges::find(added, window, &WindowFacts::id) != added.end();
+    };
+    // Windows followed before that these move: a dialog whose owner is listed only now.
+    std::vector<x11::ClientWindows::Moved> moved;
+    for (const auto* facts : added) {
+        for (const auto& move : clients.put(*facts)) {
+            if (!isAdded(move.window) &&
+                std::ranges::find(moved, move.window, &x11::ClientWindows::Moved::window) == moved.end())
+                moved.push_back(move);
+        }
+    }
+    changedWindowList();
+    moveWindows(moved, out);
+    std::vector<std::pair<const WindowFacts*, Pid>> joining;
+    for (const auto* facts : added) {
+        const auto* followed = clients.find(facts->id);
+        if (std::ranges::find(joining, followed, &std::pair<const WindowFacts*, Pid>::first) != joining.end())
+            continue;
+        if (const auto pid = memberOf(*followed))
+            joining.emplace_back(followed, *pid);
+    }
+    joinAll(std::move(joining), out);
+}
+
+void X11Desktop::State::join(const WindowFacts& facts, Pid pid, Outbox& out) {
+    auto& app = admit(pid, facts, out);
+    const auto element = windowElement(pid, facts);
+    out.accessibility.emplace_back(AXElement(pid, AXElement::Kind::application), element,
                                    std::string(ax::kWindowCreated));
     if (!x11::isMinimized(facts))
         windowCameBack(app, out);
@@ -409,37 +438,66 @@ void X11Desktop::State::addClient(const WindowFacts& facts, Outbox& out) {
     // The window manager may focus a new window before the client list names it: its activation, unseen
     // then, is told now.
     if (active == facts.id) {
-        out.accessibility.emplace_back(AXElement(*facts.pid, AXElement::Kind::application),
-                                       windowElement(facts), std::string(ax::kFocusedWindowChanged));
+        out.accessibility.emplace_back(AXElement(pid, AXElement::Kind::application), element,
+                                       std::string(ax::kFocusedWindowChanged));
         out.workspace.emplace_back(WorkspaceEvent::didActivateApplication, snapshot(app));
     }
 }
 
-void X11Desktop::State::removeClient(xcb_window_t window, Outbox& out) {
-    std::lock_guard lock(mutex);
-    const auto erased = clients.erase(window);
-    if (!erased)
-        return;
-    icons.erase(window);
-    const WindowFacts& facts = *erased;
-    changedWindowList();
-    maximizeSteps.erase(window);
-    writtenFrames.erase(window);
-    if (!isOwnApplicationWindow(facts))
-        return;
-    const auto element = windowElement(facts);
+void X11Desktop::State::joinAll(std::vector<std::pair<const WindowFacts*, Pid>> joining, Outbox& out) {
+    std::ranges::stable_partition(joining, [](const auto& pair) { return pair.first->pid == pair.second; });
+    for (const auto& [facts, pid] : joining)
+        join(*facts, pid, out);
+}
+
+void X11Desktop::State::leave(const WindowFacts& facts, Pid pid, Outbox& out) {
+    const auto element = windowElement(pid, facts);
     out.accessibility.emplace_back(element, element, std::string(ax::kUIElementDestroyed));
     if (x11::hasSpaceOfItsOwn(facts))
         out.workspace.emplace_back(WorkspaceEvent::activeSpaceDidChange, std::nullopt);
-    auto* app = application(*facts.pid);
-    if (app && windowsOf(*facts.pid).empty()) {
+    auto* app = application(pid);
+    if (app && windowsOf(pid).empty()) {
         // An application is the windows of its process: with the last one gone, so is the application.
         RunningApplication goneApp = snapshot(*app);
         goneApp.isTerminated = true;
         goneApp.isActive = false;
-        applications.erase(*facts.pid);
+        applications.erase(pid);
         out.workspace.emplace_back(WorkspaceEvent::didTerminateApplication, goneApp);
     }
+}
+
+void X11Desktop::State::moveWindows(const std::vector<x11::ClientWindows::Moved>& moved, Outbox& out) {
+    std::vector<std::pair<const WindowFacts*, Pid>> joining;
+    for (const auto& move : moved) {
+        const auto* facts = clients.find(move.window);
+        if (!facts)
+            continue;
+        const auto was = memberOf(*facts, move.before);
+        const auto now = memberOf(*facts);
+        if (was == now)
+            continue;
+        if (was)
+            leave(*facts, *was, out);
+        if (now)
+            joining.emplace_back(facts, *now);
+    }
+    joinAll(std::move(joining), out);
+}
+
+void X11Desktop::State::removeClient(xcb_window_t window, Outbox& out) {
+    std::lock_guard lock(mutex);
+    const auto application = clients.applicationOf(window);
+    const auto [erased, moved] = clients.erase(window);
+    if (!erased)
+        return;
+    icons.erase(window);
+    changedWindowList();
+    maximizeSteps.erase(window);
+    writtenFrames.erase(window);
+    if (const auto pid = memberOf(*erased, application))
+        leave(*erased, *pid, out);
+    // The dialogs it owned count in their own processes' applications again.
+    moveWindows(moved, out);
 }
 
 void X11Desktop::State::refreshWindow(xcb_window_t window, std::optional<WindowFacts> reading,
@@ -486,22 +544,27 @@ void X11Desktop::State::refreshWindow(xcb_window_t window, std::optional<WindowF
     } else {
         maximizeSteps.erase(window);
     }
-    const bool was = isOwnApplicationWindow(before);
-    const bool is = isOwnApplicationWindow(read);
-    if (was != is || (was && before.pid != read.pid)) {
-        // A window that changed its type or owner leaves its old application and joins its new one.
-        lock.unlock();
-        removeClient(window, out);
-        addClient(read, out);
-        return;
-    }
+    const auto was = memberOf(before);
+    std::vector<x11::ClientWindows::Moved> moved;
     if (before != read) {
-        clients.put(read);
+        moved = clients.put(read);
         changedWindowList();
     }
+    const auto is = memberOf(read);
+    if (was != is) {
+        // A window that changed its type or owner (a window made transient for another process's window once
+        // shown) leaves its old application and joins its new one; it keeps its place in the list.
+        if (was)
+            leave(before, *was, out);
+        if (is)
+            joinAll({{clients.find(window), *is}}, out);
+        moveWindows(moved, out);
+        return;
+    }
+    moveWindows(moved, out);
     if (!is)
         return;
-    const auto element = windowElement(read);
+    const auto element = windowElement(*is, read);
     const auto notify = [&](std::string_view name) {
         out.accessibility.emplace_back(element, element, std::string(name));
     };
@@ -519,7 +582,7 @@ void X11Desktop::State::refreshWindow(xcb_window_t window, std::optional<WindowF
     // included) switches Spaces.
     if (x11::hasSpaceOfItsOwn(before) != x11::hasSpaceOfItsOwn(read))
         out.workspace.emplace_back(WorkspaceEvent::activeSpaceDidChange, std::nullopt);
-    if (auto* app = application(*read.pid); app && x11::isMinimized(before) && !x11::isMinimized(read))
+    if (auto* app = application(*is); app && x11::isMinimized(before) && !x11::isMinimized(read))
         windowCameBack(*app, out);
 }
 
@@ -533,8 +596,8 @@ void X11Desktop::State::applyTitle(xcb_window_t window, std::optional<std::optio
         return;
     clients.setTitle(window, std::move(*title));
     changedWindowList();
-    if (isOwnApplicationWindow(*facts))
-        out.accessibility.emplace_back(windowElement(*facts), windowElement(*facts),
+    if (const auto pid = memberOf(*facts))
+        out.accessibility.emplace_back(windowElement(*pid, *facts), windowElement(*pid, *facts),
                                        std::string(ax::kTitleChanged));
 }
 
@@ -546,9 +609,7 @@ void X11Desktop::State::syncActive(std::optional<xcb_window_t> now, Outbox& out)
         if (!window)
             return std::nullopt;
         const auto* facts = clients.find(*window);
-        if (!facts || !isOwnApplicationWindow(*facts))
-            return std::nullopt;
-        return facts->pid;
+        return facts ? memberOf(*facts) : std::nullopt;
     };
     const auto before = pidOf(active);
     active = now;
@@ -556,7 +617,7 @@ void X11Desktop::State::syncActive(std::optional<xcb_window_t> now, Outbox& out)
     const auto after = pidOf(now);
     if (after)
         out.accessibility.emplace_back(AXElement(*after, AXElement::Kind::application),
-                                       windowElement(*clients.find(*now)),
+                                       windowElement(*after, *clients.find(*now)),
                                        std::string(ax::kFocusedWindowChanged));
     if (before == after)
         return;
@@ -637,8 +698,21 @@ void X11Desktop::State::deliver(Outbox out) {
 
 // ---- The world
 
-bool X11Desktop::State::isOwnApplicationWindow(const WindowFacts& facts) const {
-    return facts.pid && *facts.pid != ownPid && x11::isApplicationWindow(facts);
+std::optional<Pid> X11Desktop::State::memberOf(const WindowFacts& facts,
+                                               std::optional<Pid> application) const {
+    if (!application || *application == ownPid || !x11::isApplicationWindow(facts))
+        return std::nullopt;
+    return application;
+}
+
+std::optional<Pid> X11Desktop::State::memberOf(const WindowFacts& facts) const {
+    return memberOf(facts, clients.find(facts.id) ? clients.applicationOf(facts.id) : facts.pid);
+}
+
+WindowListEntry X11Desktop::State::listEntry(const WindowFacts& facts) const {
+    auto entry = x11::windowListEntry(facts, ownerName(facts), currentDesktop);
+    entry.ownerPID = clients.applicationOf(facts.id);
+    return entry;
 }
 
 X11Desktop::State::Application* X11Desktop::State::application(Pid pid) {
@@ -652,21 +726,22 @@ const X11Desktop::State::Application* X11Desktop::State::application(Pid pid) co
 }
 
 std::vector<const WindowFacts*> X11Desktop::State::windowsOf(Pid pid) const {
-    auto windows = clients.ofProcess(pid);
-    std::erase_if(windows, [this](const WindowFacts* facts) { return !isOwnApplicationWindow(*facts); });
+    auto windows = clients.ofApplication(pid);
+    std::erase_if(windows, [this, pid](const WindowFacts* facts) { return memberOf(*facts) != pid; });
     return windows;
 }
 
 bool X11Desktop::State::ownsItsWindows(Pid pid) const {
-    const auto windows = windowsOf(pid);
+    // Its own windows: another process's dialogs counted in the application say nothing of this process.
+    auto windows = windowsOf(pid);
+    std::erase_if(windows, [pid](const WindowFacts* facts) { return facts->pid != pid; });
     return std::ranges::any_of(windows, [](const WindowFacts* facts) { return facts->pidFromServer; }) &&
            std::ranges::none_of(windows, [](const WindowFacts* facts) { return facts->remote; });
 }
 
 RunningApplication X11Desktop::State::snapshot(const Application& app) const {
     RunningApplication info = app.info;
-    const auto* activeFacts = active ? clients.find(*active) : nullptr;
-    info.isActive = activeFacts && activeFacts->pid == info.pid;
+    info.isActive = active && clients.applicationOf(*active) == info.pid;
     info.isHidden = app.hiddenByUs;
     return info;
 }
@@ -674,17 +749,23 @@ RunningApplication X11Desktop::State::snapshot(const Application& app) const {
 std::optional<std::string> X11Desktop::State::ownerName(const WindowFacts& facts) const {
     if (!facts.pid)
         return std::nullopt;
-    if (const auto* app = application(*facts.pid))
+    if (const auto* app = application(clients.applicationOf(facts.id).value_or(*facts.pid)))
         return app->info.localizedName;
     if (!facts.className.empty())
         return facts.className;
     return std::nullopt;
 }
 
-X11Desktop::State::Application& X11Desktop::State::admit(const WindowFacts& facts, Outbox& out) {
-    const Pid pid = *facts.pid;
+X11Desktop::State::Application& X11Desktop::State::admit(Pid pid, const WindowFacts& joining, Outbox& out) {
     if (auto* known = application(pid))
         return *known;
+    // Named after a window of its own process, never after another process's dialog.
+    const WindowFacts* own = &joining;
+    for (const auto* window : clients.ofApplication(pid)) {
+        if (own->pid != pid && window->pid == pid)
+            own = window;
+    }
+    const WindowFacts& facts = *own;
     Application app;
     auto& info = app.info;
     info.pid = pid;

@@ -30,7 +30,8 @@ class X11Seed;
 //
 // Window numbers are X ids of client windows (not of their frames). A window element is
 // AXElement(pid, window, xid), an application element AXElement(pid, application); an application is the set
-// of client windows one process owns, the taskbar's own process left out. Which windows and applications
+// of client windows one process owns, with the dialogs other processes make transient for them (a window
+// counts where x11::ClientWindows says), the taskbar's own process left out. Which windows and applications
 // exist, and each listed window's facts, are followed from the server's events (a window the client list
 // does not name yet is asked of the server, so it answers as soon as it exists), read on a thread of their
 // own and handled on the main thread, where every notification and completion is delivered. A window entering

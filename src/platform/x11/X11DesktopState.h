@@ -119,7 +119,10 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
     // A title read for a window; nothing when the window was gone.
     void applyTitle(xcb_window_t window, std::optional<std::optional<std::string>> title, Outbox& out);
     void syncActive(std::optional<xcb_window_t> now, Outbox& out);
-    void addClient(const x11::WindowFacts& facts, Outbox& out);
+    // Follows the windows, and each that counts in an application joins it. All are followed before any
+    // joins, so a dialog listed before the window it is transient for joins that window's application at
+    // once.
+    void addClients(const std::vector<const x11::WindowFacts*>& added, Outbox& out);
     void removeClient(xcb_window_t window, Outbox& out);
     void deliver(Outbox out);
     // Takes in the batch's readings of the root's work area, desktop count and monitors.
@@ -128,7 +131,23 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
     static std::vector<Display> readMonitors(x11::X11Connection& connection);
 
     // ---- The world (under the mutex)
-    bool isOwnApplicationWindow(const x11::WindowFacts& facts) const;
+    // The application the window counts in, given the one the client windows give it (ClientWindows): one of
+    // an application's own windows counts in it, unless it is this taskbar's; any other window in none.
+    std::optional<Pid> memberOf(const x11::WindowFacts& facts, std::optional<Pid> application) const;
+    // The same for the window as it is followed now; one not followed counts in its own process's.
+    std::optional<Pid> memberOf(const x11::WindowFacts& facts) const;
+    bool isOwnApplicationWindow(const x11::WindowFacts& facts) const { return memberOf(facts).has_value(); }
+    // The window joins, or leaves, the application it counts in, and the observers are told.
+    void join(const x11::WindowFacts& facts, Pid pid, Outbox& out);
+    void leave(const x11::WindowFacts& facts, Pid pid, Outbox& out);
+    // Windows another window's change moved (a dialog whose owner came, went or changed): each leaves the
+    // application it counted in and joins the one it counts in now, keeping its place in the list.
+    void moveWindows(const std::vector<x11::ClientWindows::Moved>& moved, Outbox& out);
+    // Joins, the windows of the application's own process first, so an application is admitted from one of
+    // its own windows and never from another process's dialog.
+    void joinAll(std::vector<std::pair<const x11::WindowFacts*, Pid>> joining, Outbox& out);
+    // The window-list entry of a followed window, owned by the application it counts in.
+    WindowListEntry listEntry(const x11::WindowFacts& facts) const;
     Application* application(Pid pid);
     const Application* application(Pid pid) const;
     // The application's client windows front to back.
@@ -142,10 +161,11 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
     // The window's facts as the server has them now, when the element still names a window of its process.
     // Without the lock.
     std::optional<x11::WindowFacts> elementWindow(const AXElement& element);
-    Application& admit(const x11::WindowFacts& facts, Outbox& out);
+    // The application of `pid`, admitted when new from its own window `facts`.
+    Application& admit(Pid pid, const x11::WindowFacts& facts, Outbox& out);
     void windowCameBack(Application& application, Outbox& out);
-    AXElement windowElement(const x11::WindowFacts& facts) const {
-        return AXElement(*facts.pid, AXElement::Kind::window, facts.id);
+    static AXElement windowElement(Pid application, const x11::WindowFacts& facts) {
+        return AXElement(application, AXElement::Kind::window, facts.id);
     }
     std::optional<std::string> ownerName(const x11::WindowFacts& facts) const;
     void completeLaunches(const Application& application, Outbox& out);

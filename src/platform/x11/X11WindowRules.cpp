@@ -42,7 +42,7 @@ void mergeFacts(WindowFacts& kept, const WindowFacts& read, FactGroups groups) {
          &WindowFacts::desktopFile);
     take(FactGroups::title, &WindowFacts::title);
     take(FactGroups::types, &WindowFacts::types);
-    take(FactGroups::transient, &WindowFacts::transient);
+    take(FactGroups::transient, &WindowFacts::transient, &WindowFacts::transientFor);
     take(FactGroups::state, &WindowFacts::hidden, &WindowFacts::fullScreen, &WindowFacts::skipTaskbar,
          &WindowFacts::above, &WindowFacts::maximizedVertically, &WindowFacts::maximizedHorizontally);
     take(FactGroups::iconic, &WindowFacts::iconic);

@@ -52,6 +52,8 @@ struct WindowFacts {
     // The known types of _NET_WM_WINDOW_TYPE, most preferred first; empty when none is known.
     std::vector<WindowType> types;
     bool transient = false; // WM_TRANSIENT_FOR names a window
+    // The window WM_TRANSIENT_FOR names (the root for a whole group's dialog); 0 without one.
+    std::uint32_t transientFor = 0;
     // _NET_WM_STATE.
     bool hidden = false;
     bool fullScreen = false;

@@ -94,8 +94,8 @@ protected:
     void check() const {
         EXPECT_EQ(ids(windows.ordered()), walked.ordered());
         for (const Pid pid : {1, 2, 3}) {
-            EXPECT_EQ(ids(windows.ofProcess(pid)), walked.ofProcess(pid, true)) << "pid " << pid;
-            EXPECT_EQ(ids(windows.listedOfProcess(pid)), walked.ofProcess(pid, false)) << "pid " << pid;
+            EXPECT_EQ(ids(windows.ofApplication(pid)), walked.ofProcess(pid, true)) << "pid " << pid;
+            EXPECT_EQ(ids(windows.listedOfApplication(pid)), walked.ofProcess(pid, false)) << "pid " << pid;
         }
     }
 
@@ -147,8 +147,94 @@ TEST_F(ClientWindowsTest, ATitleAndNewFactsKeepTheWindowsPlace) {
     put(moved);
     EXPECT_EQ(windows.find(1)->title, "Renamed");
     EXPECT_EQ(windows.find(2)->frame, moved.frame);
-    EXPECT_EQ(ids(windows.ofProcess(1)), (std::vector<xcb_window_t>{2, 1}));
+    EXPECT_EQ(ids(windows.ofApplication(1)), (std::vector<xcb_window_t>{2, 1}));
     EXPECT_EQ(windows.find(3), nullptr);
+}
+
+WindowFacts dialog(xcb_window_t id, std::optional<Pid> pid, xcb_window_t owner) {
+    auto facts = window(id, pid);
+    facts.transient = owner != XCB_NONE;
+    facts.transientFor = owner;
+    return facts;
+}
+
+// Which application each window counts in, WM_TRANSIENT_FOR followed to the top of its chain; a hostile
+// chain leaves the window with its own process.
+TEST(ClientWindowsOwnership, ATransientWindowCountsInItsOwnersApplicationUnlessItsChainIsBroken) {
+    auto dock = window(7, 1);
+    dock.types = {WindowType::dock};
+    struct Case {
+        const char* name;
+        std::vector<WindowFacts> windows;
+        // The window asked about, and the application it counts in.
+        xcb_window_t asked;
+        std::optional<Pid> application;
+    };
+    const std::vector<Case> cases = {
+        {"another process's dialog", {window(1, 1), dialog(2, 2, 1)}, 2, 1},
+        {"a dialog of its own process", {window(1, 1), dialog(2, 1, 1)}, 2, 1},
+        {"a dialog of a dialog of a dialog", {window(1, 1), dialog(2, 2, 1), dialog(3, 3, 2)}, 3, 1},
+        {"a window not followed (the root, one gone)", {window(1, 1), dialog(2, 2, 99)}, 2, 2},
+        {"itself", {dialog(2, 2, 2)}, 2, 2},
+        {"a window of no known process", {window(1, std::nullopt), dialog(2, 2, 1)}, 2, 2},
+        {"a dock", {dock, dialog(2, 2, 7)}, 2, 2},
+        {"a chain broken above its owner", {dialog(1, 1, 99), dialog(2, 2, 1), dialog(3, 3, 2)}, 3, 1},
+        {"a cycle", {dialog(1, 1, 2), dialog(2, 2, 1)}, 1, 1},
+        {"the other end of the cycle", {dialog(1, 1, 2), dialog(2, 2, 1)}, 2, 2},
+        {"a chain into a cycle", {dialog(1, 1, 2), dialog(2, 2, 1), dialog(3, 3, 1)}, 3, 3},
+        {"no pid of its own", {window(1, 1), dialog(2, std::nullopt, 1)}, 2, 1},
+    };
+    for (const auto& c : cases) {
+        ClientWindows windows;
+        for (const auto& facts : c.windows)
+            windows.put(facts);
+        EXPECT_EQ(windows.applicationOf(c.asked), c.application) << c.name;
+        if (c.application) {
+            const auto of = ids(windows.ofApplication(*c.application));
+            EXPECT_NE(std::ranges::find(of, c.asked), of.end()) << c.name;
+        }
+    }
+    // A chain longer than any real one: the last window stays with its own process.
+    ClientWindows windows;
+    windows.put(window(1, 1));
+    for (xcb_window_t id = 2; id <= 40; ++id)
+        windows.put(dialog(id, static_cast<Pid>(id), id - 1));
+    EXPECT_EQ(windows.applicationOf(3), 1);
+    EXPECT_EQ(windows.applicationOf(40), 40);
+}
+
+// A dialog moves with its owner: listed before it, changing type, and gone; each move is told once, with the
+// application it left, and the dialog keeps its place in the list.
+TEST(ClientWindowsOwnership, ADialogMovesAsItsOwnerComesChangesAndGoes) {
+    using Moved = ClientWindows::Moved;
+    ClientWindows windows;
+    windows.relist({20, 10});
+    EXPECT_TRUE(windows.put(dialog(20, 2, 10)).empty());
+    EXPECT_EQ(windows.applicationOf(20), 2);
+    EXPECT_EQ(windows.put(window(10, 1)), (std::vector<Moved>{{20, 2}}));
+    EXPECT_EQ(ids(windows.listedOfApplication(1)), (std::vector<xcb_window_t>{20, 10}));
+    EXPECT_TRUE(windows.ofApplication(2).empty());
+    // New facts that change no ownership move nothing.
+    auto moved = window(10, 1);
+    moved.frame = Rect(5, 5, 300, 200);
+    EXPECT_TRUE(windows.put(moved).empty());
+    // The owner becomes a dock, and a normal window again.
+    auto dock = moved;
+    dock.types = {WindowType::dock};
+    EXPECT_EQ(windows.put(dock), (std::vector<Moved>{{20, 1}}));
+    EXPECT_EQ(windows.applicationOf(20), 2);
+    EXPECT_EQ(windows.put(moved), (std::vector<Moved>{{20, 2}}));
+    // The dialog lets its owner go itself: only its own answer changes.
+    EXPECT_TRUE(windows.put(window(20, 2)).empty());
+    EXPECT_EQ(windows.applicationOf(20), 2);
+    EXPECT_EQ(windows.put(dialog(20, 2, 10)), std::vector<Moved>{});
+    EXPECT_EQ(windows.applicationOf(20), 1);
+    // The owner goes: the dialog is its own process's again, still listed.
+    const auto [erased, after] = windows.erase(10);
+    ASSERT_TRUE(erased);
+    EXPECT_EQ(after, (std::vector<Moved>{{20, 1}}));
+    EXPECT_EQ(ids(windows.listedOfApplication(2)), (std::vector<xcb_window_t>{20}));
+    EXPECT_EQ(ids(windows.ordered()), (std::vector<xcb_window_t>{20}));
 }
 
 } // namespace

@@ -258,6 +258,7 @@ TEST(X11WindowRulesTest, AReadingTakesInOnlyTheGroupsItRead) {
     read.title = "Inbox";
     read.types = {WindowType::dialog};
     read.transient = read.hidden = read.fullScreen = read.skipTaskbar = read.above = true;
+    read.transientFor = 0x400001;
     read.maximizedVertically = read.maximizedHorizontally = read.iconic = read.hiddenStateSupported = true;
     read.viewable = false;
     read.desktop = 2;

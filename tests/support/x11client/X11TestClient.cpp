@@ -1,6 +1,8 @@
 // A small X client the tests drive through standard input, one command a line, each answered by one line:
 //   open CLASS TITLE...          a window of our own pid          -> "window ID"
 //   openpid PID CLASS TITLE...   with that _NET_WM_PID (0: none)  -> "window ID"
+//   dialog OWNER CLASS TITLE...  a window of our own pid, WM_TRANSIENT_FOR OWNER (any client's window) from
+//                                before it is mapped              -> "window ID"
 //   title ID TITLE...            retitles it                      -> "ok"
 //   listmany COUNT CLASS         COUNT windows of our own pid mapped in order outside the window manager,
 //                                added to the top of its client lists as it would list them (until it lists
@@ -291,7 +293,7 @@ void setHintsIcon(xcb_window_t window, std::uint32_t rgb) {
 }
 
 xcb_window_t open(long pid, const std::string& className, const std::string& title, bool unmanaged = false,
-                  const std::string& machine = {}) {
+                  const std::string& machine = {}, xcb_window_t transientFor = XCB_NONE) {
     const xcb_window_t window = xcb_generate_id(connection);
     const std::uint32_t values[] = {screen->white_pixel,
                                     XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_KEY_PRESS};
@@ -310,6 +312,9 @@ xcb_window_t open(long pid, const std::string& className, const std::string& tit
     if (!machine.empty())
         xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLIENT_MACHINE,
                             XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(machine.size()), machine.data());
+    if (transientFor != XCB_NONE)
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_TRANSIENT_FOR,
+                            XCB_ATOM_WINDOW, 32, 1, &transientFor);
     if (unmanaged) {
         const std::uint32_t overrideRedirect = 1;
         xcb_change_window_attributes(connection, window, XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
@@ -454,6 +459,13 @@ bool command(const std::string& line) {
         std::string className;
         in >> className;
         answer("window " + std::to_string(open(pid, className, rest(in))));
+        return true;
+    }
+    if (verb == "dialog") {
+        xcb_window_t owner = XCB_NONE;
+        std::string className;
+        in >> owner >> className;
+        answer("window " + std::to_string(open(getpid(), className, rest(in), false, {}, owner)));
         return true;
     }
     if (verb == "openon") {
