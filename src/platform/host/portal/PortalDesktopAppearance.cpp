@@ -43,7 +43,10 @@ DesktopColorScheme PortalDesktopAppearance::schemeOfValue(const QVariant& value)
 }
 
 std::unique_ptr<PortalDesktopAppearance> PortalDesktopAppearance::connect() {
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    return connect(QDBusConnection::sessionBus());
+}
+
+std::unique_ptr<PortalDesktopAppearance> PortalDesktopAppearance::connect(QDBusConnection bus) {
     if (!bus.isConnected())
         return nullptr;
     QDBusMessage read = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Read"));
