@@ -300,8 +300,8 @@ TEST_F(AppDelegateDesktopServicesTest, TheSettingsPortalsColourSchemeTurnsTheRun
     // strip is light the other was read, and it changed nothing on its way.
     portalBus.send(settingChanged(QStringLiteral("accent-color"), 2));
     EXPECT_EQ(strip->colorScheme(), ColorScheme::dark);
+    // Light again, as the application's palette is shared with the tests that follow.
     EXPECT_TRUE(turnUntil(2, ColorScheme::light));
-    EXPECT_TRUE(turnUntil(1, ColorScheme::dark));
 }
 
 // Without a session bus launcher badges are off, said once.

@@ -67,12 +67,7 @@ DesktopColorScheme GioDesktopAppearance::colorScheme() const {
 }
 
 void GioDesktopAppearance::settingsChanged() {
-    const DesktopColorScheme now = colorScheme();
-    if (now == last_)
-        return;
-    last_ = now;
-    if (changed_)
-        changed_();
+    tellIfTurned(last_, colorScheme(), changed_);
 }
 
 } // namespace wrenfold::platform

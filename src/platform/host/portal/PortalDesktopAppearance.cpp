@@ -65,12 +65,7 @@ void PortalDesktopAppearance::settingChanged(const QString& group, const QString
                                              const QDBusVariant& value) {
     if (group != kGroup || key != kKey)
         return;
-    const DesktopColorScheme scheme = schemeOfValue(value.variant());
-    if (scheme == scheme_)
-        return;
-    scheme_ = scheme;
-    if (changed_)
-        changed_();
+    tellIfTurned(scheme_, schemeOfValue(value.variant()), changed_);
 }
 
 } // namespace wrenfold::platform
