@@ -38,6 +38,7 @@
 #include "platform/host/ThreadDispatchQueues.h"
 #include "platform/host/X11PanelWindowRoles.h"
 #include "platform/host/XdgDataDirectories.h"
+#include "platform/host/dbus/AtspiWindowLocations.h"
 #include "platform/host/dbus/DBusLauncherBadges.h"
 #include "platform/host/dbus/DBusLogindSessionEvents.h"
 #include "platform/host/portal/PortalDesktopAppearance.h"
@@ -199,19 +200,26 @@ std::expected<void, std::string> Application::startX11Desktop() {
     auto sessionEvents = hostPointer->sessionEvents(*scheduler_);
     pointer_ = std::move(hostPointer);
     eventTaps_ = std::make_unique<platform::X11EventTaps>(std::string(), *scheduler_, *log_);
-    // The portal's colour scheme first, else the theme's name in the XSETTINGS; without either the appearance
-    // follows Qt's own theme.
+    // The portal's colour scheme first, then GSettings' (its colour scheme, else its theme's name), else the
+    // theme's name in the XSETTINGS; without any the appearance follows Qt's own theme.
     std::vector<std::unique_ptr<platform::DesktopAppearance>> appearances;
     if (auto portal = platform::PortalDesktopAppearance::connect())
         appearances.push_back(std::move(portal));
     else
         platform::Logger(*log_, "app")
             .info("[appearance] no settings portal; the theme's name is followed", {});
+    if (auto settings = platform::loadDesktopAppearanceModule(QCoreApplication::applicationDirPath());
+        settings && *settings)
+        appearances.push_back(std::move(*settings));
     appearances.push_back(std::make_unique<platform::ThemeNameDesktopAppearance>(*desktopSettings_));
     desktopAppearance_ = std::make_unique<platform::FirstPreferenceDesktopAppearance>(std::move(appearances));
     auto pointerState = platform::X11PointerState::open(std::string(), *pointer_, std::move(sessionEvents));
+    // The folder a file manager's window shows, as it tells the accessibility bus (asked only when a preview
+    // needs it, on the preview's queue).
+    windowLocations_ = std::make_unique<platform::AtspiWindowLocations>(QDBusConnection::sessionBus(), *log_);
     auto connected = platform::X11Desktop::connect(
-        std::move(*seed), {*scheduler_, *processes_, *log_, desktopApplications_.get(), signals});
+        std::move(*seed),
+        {*scheduler_, *processes_, *log_, desktopApplications_.get(), signals, windowLocations_.get()});
     if (!connected)
         return std::unexpected(connected.error());
     x11Desktop_ = std::move(*connected);

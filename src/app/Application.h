@@ -18,6 +18,7 @@ class AppDelegate;
 
 namespace platform {
 class Accessibility;
+class WindowLocations;
 class AllocatorPages;
 class AppActivation;
 class AppIcons;
@@ -111,6 +112,8 @@ private:
     std::unique_ptr<platform::MountedVolumes> volumes_;
     // Before the queues, whose workers each move to its worker arena when they start.
     std::unique_ptr<platform::AllocatorPages> allocatorPages_;
+    // Windows' locations on the accessibility bus (X11 session only): before the queues, whose workers ask.
+    std::unique_ptr<platform::WindowLocations> windowLocations_;
     std::unique_ptr<platform::DispatchQueues> queues_;
     std::unique_ptr<platform::Paths> paths_;
     std::unique_ptr<platform::UserDefaults> defaults_;

@@ -12,14 +12,7 @@ FirstPreferenceDesktopAppearance::FirstPreferenceDesktopAppearance(
     last_ = colorScheme();
     for (const auto& source : sources_) {
         // A source's turn matters only when the answer of them all turns.
-        source->onChange([this] {
-            const DesktopColorScheme now = colorScheme();
-            if (now == last_)
-                return;
-            last_ = now;
-            if (changed_)
-                changed_();
-        });
+        source->onChange([this] { tellIfTurned(last_, colorScheme(), changed_); });
     }
 }
 
@@ -30,6 +23,14 @@ DesktopColorScheme FirstPreferenceDesktopAppearance::colorScheme() const {
             return scheme;
     }
     return DesktopColorScheme::noPreference;
+}
+
+void tellIfTurned(DesktopColorScheme& last, DesktopColorScheme now, const std::function<void()>& changed) {
+    if (now == last)
+        return;
+    last = now;
+    if (changed)
+        changed();
 }
 
 DesktopColorScheme colorSchemeOfThemeName(std::string_view name) {

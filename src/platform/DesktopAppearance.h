@@ -34,6 +34,10 @@ private:
     std::function<void()> changed_;
 };
 
+// Keeps `now` in `last` and runs `changed` (when set) if the scheme turned; a change that keeps it says
+// nothing.
+void tellIfTurned(DesktopColorScheme& last, DesktopColorScheme now, const std::function<void()>& changed);
+
 // The scheme a theme's name implies: dark when the name holds "dark" in any letter case ("Adwaita-dark",
 // "Arc-Dark"); no preference otherwise, as a name does not say it is light.
 DesktopColorScheme colorSchemeOfThemeName(std::string_view name);

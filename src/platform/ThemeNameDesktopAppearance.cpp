@@ -9,12 +9,7 @@ ThemeNameDesktopAppearance::ThemeNameDesktopAppearance(DesktopSettings& settings
     observation_ = settings_.observeChanges([this](const std::vector<std::string>& names) {
         if (std::ranges::find(names, kThemeNameSetting) == names.end())
             return;
-        const DesktopColorScheme now = colorScheme();
-        if (now == last_)
-            return;
-        last_ = now;
-        if (changed_)
-            changed_();
+        tellIfTurned(last_, colorScheme(), changed_);
     });
 }
 

@@ -1,9 +1,12 @@
 #include "app/AppDelegate.h"
+#include "appearance/VuzeThemeTokens.h"
 #include "panels/PanelCoordinator.h"
 #include "panels/TaskbarPanel.h"
 #include "panels/TaskbarScreenOrchestrator.h"
 #include "platform/host/dbus/DBusLauncherBadges.h"
 #include "platform/host/dbus/DBusLogindSessionEvents.h"
+#include "platform/host/portal/PortalDesktopAppearance.h"
+#include "stores/AppSettingsStore.h"
 #include "stores/BadgeStore.h"
 #include "strip/StripChip.h"
 #include "strip/VuzeStripView.h"
@@ -16,10 +19,12 @@
 #include <QDBusObjectPath>
 #include <QDBusVirtualObject>
 #include <QScopeGuard>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 
 namespace wrenfold {
@@ -218,6 +223,85 @@ TEST_F(AppDelegateDesktopServicesTest, LogindsWakesAndSessionSwitchesReachTheRun
     EXPECT_EQ(sessionEvents.observerCount(), 1u);
     delegate.reset();
     EXPECT_EQ(sessionEvents.observerCount(), 0u);
+}
+
+// The settings portal as a desktop has it: Read answers the colour scheme inside two variants.
+class FakeSettingsPortal final : public QDBusVirtualObject {
+public:
+    std::atomic<std::uint32_t> scheme{2};
+
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+        if (message.member() != QStringLiteral("Read"))
+            return false;
+        const auto value = QVariant::fromValue(QDBusVariant(QVariant(scheme.load())));
+        connection.send(message.createReply(QVariant::fromValue(QDBusVariant(value))));
+        return true;
+    }
+};
+
+// With the appearance following the system, the portal's colour scheme turning on the session bus turns the
+// running strip; a change of another setting does not.
+TEST_F(AppDelegateDesktopServicesTest, TheSettingsPortalsColourSchemeTurnsTheRunningStrip) {
+    std::string whyNot;
+    const auto bus = testing::PrivateSessionBus::start(whyNot);
+    if (!bus)
+        GTEST_SKIP() << whyNot;
+    // The portal answers on a thread of its own, as the program's first read waits for it.
+    QThread portalThread;
+    portalThread.start();
+    auto* portal = new FakeSettingsPortal;
+    portal->moveToThread(&portalThread);
+    auto portalBus = QDBusConnection::connectToBus(bus->address(), QStringLiteral("fake-portal"));
+    ASSERT_TRUE(portalBus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
+    ASSERT_TRUE(portalBus.registerVirtualObject(QStringLiteral("/org/freedesktop/portal/desktop"), portal));
+    const auto endPortal = qScopeGuard([&] {
+        portalBus.unregisterObject(QStringLiteral("/org/freedesktop/portal/desktop"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("fake-portal"));
+        QMetaObject::invokeMethod(
+            portal, [portal] { delete portal; }, Qt::BlockingQueuedConnection);
+        portalThread.quit();
+        portalThread.wait();
+    });
+    const auto listener = QDBusConnection::connectToBus(bus->address(), QStringLiteral("wrenfold-portal"));
+    const auto endListener =
+        qScopeGuard([] { QDBusConnection::disconnectFromBus(QStringLiteral("wrenfold-portal")); });
+    const auto appearance = platform::PortalDesktopAppearance::connect(listener);
+    ASSERT_NE(appearance, nullptr);
+    EXPECT_EQ(appearance->colorScheme(), platform::DesktopColorScheme::light);
+    desktopAppearanceSource = appearance.get();
+    const auto endDelegate = qScopeGuard([this] { delegate.reset(); });
+    auto& app = startDelegate();
+    ASSERT_EQ(app.settingsStore().appearanceMode(), AppearanceMode::system);
+    auto* strip = dynamic_cast<VuzeStripView*>(
+        app.panelCoordinator()->units().front().coordinator->dockPanel()->content());
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->colorScheme(), ColorScheme::light);
+
+    const auto settingChanged = [](const QString& key, std::uint32_t value) {
+        auto signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/portal/desktop"),
+                                                 QStringLiteral("org.freedesktop.portal.Settings"),
+                                                 QStringLiteral("SettingChanged"));
+        signal << QStringLiteral("org.freedesktop.appearance") << key
+               << QVariant::fromValue(QDBusVariant(QVariant(value)));
+        return signal;
+    };
+    // The bus may take the subscription a moment after it was asked for: sent until heard.
+    const auto turnUntil = [&](std::uint32_t value, ColorScheme expected) {
+        return testing::processEventsUntil([&] {
+            if (strip->colorScheme() == expected)
+                return true;
+            portalBus.send(settingChanged(QStringLiteral("color-scheme"), value));
+            return false;
+        });
+    };
+    EXPECT_TRUE(turnUntil(1, ColorScheme::dark));
+    // Another setting of the group, then the scheme back to light: the signals arrive in order, so once the
+    // strip is light the other was read, and it changed nothing on its way.
+    portalBus.send(settingChanged(QStringLiteral("accent-color"), 2));
+    EXPECT_EQ(strip->colorScheme(), ColorScheme::dark);
+    // Light again, as the application's palette is shared with the tests that follow.
+    EXPECT_TRUE(turnUntil(2, ColorScheme::light));
 }
 
 // Without a session bus launcher badges are off, said once.

@@ -92,20 +92,51 @@ TEST(Dock, EachOfTwoScreensGetsAStripThatReservesItsOwnBand) {
 namespace {
 
 // Where the compositor offers a blur behind windows, the glass band under the strip asks for it over its
-// whole window; elsewhere it asks for nothing and keeps its own material.
+// whole window; elsewhere it asks for nothing and keeps its own material. The offer is followed: the region
+// comes when the window manager lists the blur or the compositor announces it, and goes when it stops.
 TEST(Dock, TheGlassBandAsksForTheCompositorsBlurOnlyWhereOneIsOffered) {
-    for (const bool offered : {false, true}) {
-        SCOPED_TRACE(offered ? "offered" : "not offered");
+    enum class Offer { announcedOnTheRoot, listedAsSupported };
+    for (const bool offeredAtStart : {true, false}) {
+        const Offer offer = offeredAtStart ? Offer::announcedOnTheRoot : Offer::listedAsSupported;
+        SCOPED_TRACE(offeredAtStart ? "announced at start" : "listed while running");
         XvfbOpenboxSession session;
         ASSERT_TRUE(session.ready()) << "Xvfb or openbox could not start";
-        if (offered) {
-            // As a compositor's blur announces itself: a property of the blur's name on the root window.
-            const xcb_atom_t blur = session.atom("_KDE_NET_WM_BLUR_BEHIND_REGION");
-            const std::uint8_t mark = 0;
-            xcb_change_property(session.connection(), XCB_PROP_MODE_REPLACE, session.root(), blur, blur, 8, 1,
-                                &mark);
-            xcb_flush(session.connection());
+        const xcb_atom_t blur = session.atom("_KDE_NET_WM_BLUR_BEHIND_REGION");
+        const xcb_atom_t supported = session.atom("_NET_SUPPORTED");
+        std::vector<xcb_atom_t> supportedBefore;
+        {
+            auto* reply = xcb_get_property_reply(
+                session.connection(),
+                xcb_get_property(session.connection(), 0, session.root(), supported, XCB_ATOM_ATOM, 0, 4096),
+                nullptr);
+            if (reply && reply->format == 32) {
+                const auto* data = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+                supportedBefore.assign(data, data + xcb_get_property_value_length(reply) / 4);
+            }
+            std::free(reply);
         }
+        ASSERT_FALSE(supportedBefore.empty()) << "the window manager lists what it supports";
+        const auto setOffer = [&](bool offered) {
+            if (offer == Offer::announcedOnTheRoot) {
+                // As a compositor's blur announces itself: a property of the blur's name on the root window.
+                const std::uint8_t mark = 0;
+                if (offered)
+                    xcb_change_property(session.connection(), XCB_PROP_MODE_REPLACE, session.root(), blur,
+                                        blur, 8, 1, &mark);
+                else
+                    xcb_delete_property(session.connection(), session.root(), blur);
+            } else {
+                auto listed = supportedBefore;
+                if (offered)
+                    listed.push_back(blur);
+                xcb_change_property(session.connection(), XCB_PROP_MODE_REPLACE, session.root(), supported,
+                                    XCB_ATOM_ATOM, 32, static_cast<std::uint32_t>(listed.size()),
+                                    listed.data());
+            }
+            xcb_flush(session.connection());
+        };
+        if (offeredAtStart)
+            setOffer(true);
         WrenfoldProcess app;
         const auto scenario = app.home / "desktop.json";
         std::ofstream(scenario)
@@ -123,16 +154,23 @@ TEST(Dock, TheGlassBandAsksForTheCompositorsBlurOnlyWhereOneIsOffered) {
                 if (session.isViewable(window))
                     glass = window;
             return glass != XCB_NONE &&
-                   (!offered || !session.cardinals(glass, "_KDE_NET_WM_BLUR_BEHIND_REGION").empty());
+                   (!offeredAtStart || !session.cardinals(glass, "_KDE_NET_WM_BLUR_BEHIND_REGION").empty());
         })) << app.errors();
         const auto geometry = session.rootGeometry(glass);
         ASSERT_TRUE(geometry);
-        const auto region = session.cardinals(glass, "_KDE_NET_WM_BLUR_BEHIND_REGION");
-        if (offered)
-            EXPECT_EQ(region, (std::vector<std::uint32_t>{0, 0, std::uint32_t(geometry->width),
-                                                          std::uint32_t(geometry->height)}));
-        else
-            EXPECT_TRUE(region.empty());
+        const std::vector<std::uint32_t> whole{0, 0, std::uint32_t(geometry->width),
+                                               std::uint32_t(geometry->height)};
+        const auto region = [&] { return session.cardinals(glass, "_KDE_NET_WM_BLUR_BEHIND_REGION"); };
+        if (offeredAtStart) {
+            EXPECT_EQ(region(), whole);
+        } else {
+            // Asked for as the window showed, but not set where nothing blurs; set once the blur is offered.
+            EXPECT_TRUE(region().empty());
+            setOffer(true);
+            EXPECT_TRUE(session.waitUntil([&] { return region() == whole; })) << app.errors();
+        }
+        setOffer(false);
+        EXPECT_TRUE(session.waitUntil([&] { return region().empty(); })) << app.errors();
         EXPECT_TRUE(app.endWith(SIGTERM)) << app.errors();
     }
 }

@@ -1,11 +1,19 @@
 #include "platform/DesktopAppearance.h"
 #include "platform/ThemeNameDesktopAppearance.h"
+#include "platform/host/gio/GioDesktopAppearance.h"
 #include "platform/host/portal/PortalDesktopAppearance.h"
 #include "platform/sim/SimDesktopAppearance.h"
 #include "platform/sim/SimDesktopSettings.h"
 
 #include <QDBusVariant>
 #include <QVariant>
+
+#define G_SETTINGS_ENABLE_BACKEND
+#include <gio/gio.h>
+#include <gio/gsettingsbackend.h>
+
+#include <chrono>
+#include <functional>
 
 #include <memory>
 #include <vector>
@@ -88,6 +96,67 @@ TEST(ThemeNameDesktopAppearance, FollowsTheThemesName) {
     EXPECT_EQ(turns, 1);
     settings.set(std::string(kThemeNameSetting), std::string("Adwaita"));
     EXPECT_EQ(turns, 2);
+}
+
+// Runs the default GLib context, where GSettings tells of changes, until `done` or a deadline.
+bool iterateUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        g_main_context_iteration(nullptr, FALSE);
+    }
+    return true;
+}
+
+// GSettings' colour scheme answers first; "default" leaves it to the theme's name. Each turn of the answer is
+// heard once, as another writer of the same settings makes it; a change that keeps the answer is not heard.
+TEST(GioDesktopAppearance, FollowsTheColourSchemeThenTheThemesNameInGSettings) {
+    GSettingsSchemaSource* schemas = g_settings_schema_source_get_default();
+    GSettingsSchema* schema =
+        schemas ? g_settings_schema_source_lookup(schemas, "org.gnome.desktop.interface", TRUE) : nullptr;
+    if (!schema || !g_settings_schema_has_key(schema, "color-scheme")) {
+        if (schema)
+            g_settings_schema_unref(schema);
+        GTEST_SKIP() << "gsettings-desktop-schemas 42 or later is not installed";
+    }
+    // The settings live in memory, so the test neither reads nor writes the user's.
+    GSettingsBackend* backend = g_memory_settings_backend_new();
+    GSettings* writer = g_settings_new_full(schema, backend, nullptr);
+    g_settings_schema_unref(schema);
+    g_settings_set_string(writer, "color-scheme", "default");
+    g_settings_set_string(writer, "gtk-theme", "Adwaita");
+    {
+        auto appearance = GioDesktopAppearance::open(schemas, backend);
+        ASSERT_NE(appearance, nullptr);
+        int turns = 0;
+        appearance->onChange([&] { ++turns; });
+        EXPECT_EQ(appearance->colorScheme(), DesktopColorScheme::noPreference);
+
+        const std::tuple<const char*, const char*, DesktopColorScheme, int> steps[] = {
+            {"gtk-theme", "Adwaita-dark", DesktopColorScheme::dark, 1},
+            {"color-scheme", "prefer-light", DesktopColorScheme::light, 2},
+            {"color-scheme", "prefer-dark", DesktopColorScheme::dark, 3},
+            // Back to the theme's name, which is dark too: no turn.
+            {"color-scheme", "default", DesktopColorScheme::dark, 3},
+            {"gtk-theme", "Adwaita", DesktopColorScheme::noPreference, 4},
+        };
+        for (const auto& [key, value, scheme, turnsAfter] : steps) {
+            SCOPED_TRACE(std::string(key) + "=" + value);
+            g_settings_set_string(writer, key, value);
+            g_settings_sync();
+            EXPECT_TRUE(iterateUntil([&, &expected = turnsAfter] { return turns >= expected; }));
+            EXPECT_EQ(appearance->colorScheme(), scheme);
+            // Whatever else the context held is heard before the count is read.
+            while (g_main_context_iteration(nullptr, FALSE)) {
+            }
+            EXPECT_EQ(turns, turnsAfter);
+        }
+    }
+    g_object_unref(writer);
+    g_object_unref(backend);
+    // Without any schemas there is none, and no abort.
+    EXPECT_EQ(GioDesktopAppearance::open(nullptr, nullptr), nullptr);
 }
 
 } // namespace

@@ -52,6 +52,8 @@ struct DelegateDesktopTest : SimDesktopTest {
     std::optional<std::string> chosenFolder;
     // The desktop theme's light or dark choice, which a test turns.
     platform::SimDesktopAppearance desktopAppearance;
+    // A real reader of the desktop's choice in its place, when a test gives one.
+    platform::DesktopAppearance* desktopAppearanceSource = nullptr;
     // False: a desktop without the native Vuze, as an X11 session is.
     bool hasNativeVuze = true;
     // Pinned folders are real folders: watched and pictured as on this machine.
@@ -128,7 +130,7 @@ struct DelegateDesktopTest : SimDesktopTest {
                     confirmations.push_back(message);
                     return confirmAnswer;
                 },
-            .desktopAppearance = &desktopAppearance,
+            .desktopAppearance = desktopAppearanceSource ? desktopAppearanceSource : &desktopAppearance,
             .hasNativeVuze = hasNativeVuze,
             .chooseFolder = [this] { return chosenFolder; },
             .allocatorPages = &allocatorPages,

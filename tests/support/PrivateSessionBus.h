@@ -16,9 +16,13 @@ namespace wrenfold::testing {
 // developer's bus (the tests run with an address that cannot connect).
 class PrivateSessionBus {
 public:
-    // None when no dbus-daemon can be started; `whyNot` says why.
-    static std::unique_ptr<PrivateSessionBus> start(std::string& whyNot) {
+    // None when no dbus-daemon can be started; `whyNot` says why. The services the bus starts on demand get
+    // `environment`.
+    static std::unique_ptr<PrivateSessionBus>
+    start(std::string& whyNot,
+          const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
         auto bus = std::unique_ptr<PrivateSessionBus>(new PrivateSessionBus);
+        bus->daemon_.setProcessEnvironment(environment);
         bus->daemon_.start(
             QStringLiteral("dbus-daemon"),
             {QStringLiteral("--session"), QStringLiteral("--print-address"), QStringLiteral("--nofork")});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DesktopAppearance.h"
 #include "platform/DesktopApplications.h"
 #include "platform/DisplayPreferences.h"
 
@@ -23,6 +24,10 @@ inline constexpr const char* kDesktopApplicationsModuleEntry = "wrenfold_desktop
 // Its second entry: the desktop's display preferences from GSettings, which the caller owns.
 inline constexpr const char* kDisplayPreferencesModuleEntry = "wrenfold_display_preferences_create";
 
+// Its third entry: the colour scheme GSettings keeps, or null where its schema is not installed; the caller
+// owns it.
+inline constexpr const char* kDesktopAppearanceModuleEntry = "wrenfold_desktop_appearance_create";
+
 // Loads the module from `directory` (kept loaded for the rest of the process) and makes the catalog. Call on
 // the main thread, as the catalog's constructor does its first read there.
 std::expected<std::unique_ptr<DesktopApplications>, std::string>
@@ -32,5 +37,10 @@ loadDesktopApplicationsModule(const QString& directory,
 // The display preferences of the module in `directory`. Call on the main thread.
 std::expected<std::unique_ptr<DisplayPreferences>, std::string>
 loadDisplayPreferencesModule(const QString& directory);
+
+// The GSettings colour scheme of the module in `directory`: null where the schema is missing. Call on the
+// main thread, whose GLib context hears its changes.
+std::expected<std::unique_ptr<DesktopAppearance>, std::string>
+loadDesktopAppearanceModule(const QString& directory);
 
 } // namespace wrenfold::platform

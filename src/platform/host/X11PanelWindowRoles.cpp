@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string_view>
 #include <tuple>
@@ -207,6 +208,10 @@ public:
 
     const std::vector<Rect>& bands() const { return bands_; }
     void onChange(std::function<void()> changed) { changed_ = std::move(changed); }
+    // Runs on each change of the root's `_NET_SUPPORTED` or of the compositor's blur announcement, and with
+    // each window of this connection destroyed.
+    void onBlurOfferChange(std::function<void()> changed) { blurOfferChanged_ = std::move(changed); }
+    void onWindowDestroyed(std::function<void(xcb_window_t)> destroyed) { destroyed_ = std::move(destroyed); }
     // The taskbar's own windows changed: what counts as another dock's is read again.
     void refresh() {
         auto fresh = read();
@@ -221,11 +226,21 @@ public:
         if (eventType != "xcb_generic_event_t")
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7F) == XCB_DESTROY_NOTIFY) {
+            if (destroyed_)
+                destroyed_(reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window);
+            return false;
+        }
         if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY)
             return false;
         const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-        if (notify->window == x_.root && notify->atom == x_.atoms[workArea])
+        if (notify->window != x_.root)
+            return false;
+        if (notify->atom == x_.atoms[workArea])
             refresh();
+        else if ((notify->atom == x_.atoms[supported] || notify->atom == x_.atoms[blurRegion]) &&
+                 blurOfferChanged_)
+            blurOfferChanged_();
         return false;
     }
 
@@ -270,6 +285,8 @@ private:
     const std::set<WindowNumber>& own_;
     std::vector<Rect> bands_;
     std::function<void()> changed_;
+    std::function<void()> blurOfferChanged_;
+    std::function<void(xcb_window_t)> destroyed_;
 };
 
 std::unique_ptr<X11PanelWindowRoles> X11PanelWindowRoles::forApplication() {
@@ -298,7 +315,21 @@ std::unique_ptr<X11PanelWindowRoles> X11PanelWindowRoles::forApplication() {
 
 X11PanelWindowRoles::X11PanelWindowRoles(std::unique_ptr<Connection> connection)
     : x_(std::move(connection)), compositor_(std::make_unique<CompositorWatch>(*x_)),
-      dockBands_(std::make_unique<DockBandsWatch>(*x_, own_)) {}
+      dockBands_(std::make_unique<DockBandsWatch>(*x_, own_)) {
+    blurOffered_ = compositorBlurs();
+    // A compositor that starts or stops offering its blur after the taskbar: the windows that asked for it
+    // get their region, or lose it so that none stays behind where nothing blurs.
+    dockBands_->onBlurOfferChange([this] {
+        const bool offered = compositorBlurs();
+        if (offered == blurOffered_)
+            return;
+        blurOffered_ = offered;
+        for (const auto& [window, area] : blurAsked_)
+            publishBlur(window, area);
+        xcb_flush(x_->connection);
+    });
+    dockBands_->onWindowDestroyed([this](xcb_window_t window) { blurAsked_.erase(window); });
+}
 
 X11PanelWindowRoles::~X11PanelWindowRoles() = default;
 
@@ -330,20 +361,27 @@ bool X11PanelWindowRoles::compositorBlurs() const {
 
 bool X11PanelWindowRoles::blurBehind(WindowNumber window, std::optional<Rect> area) {
     if (!area) {
+        blurAsked_.erase(window);
         xcb_delete_property(x_->connection, window, x_->atoms[blurRegion]);
         xcb_flush(x_->connection);
         return true;
     }
-    // Asked each time, as a compositor may start or stop after the taskbar.
-    if (!compositorBlurs())
-        return false;
+    blurAsked_.insert_or_assign(window, *area);
+    publishBlur(window, *area);
+    xcb_flush(x_->connection);
+    return blurOffered_;
+}
+
+void X11PanelWindowRoles::publishBlur(WindowNumber window, const Rect& area) const {
+    if (!blurOffered_) {
+        xcb_delete_property(x_->connection, window, x_->atoms[blurRegion]);
+        return;
+    }
     const auto whole = [](double value) {
         return static_cast<std::uint32_t>(std::max(0.0, std::round(value)));
     };
     x_->setCardinals(window, blurRegion,
-                     {whole(area->minX()), whole(area->minY()), whole(area->width()), whole(area->height())});
-    xcb_flush(x_->connection);
-    return true;
+                     {whole(area.minX()), whole(area.minY()), whole(area.width()), whole(area.height())});
 }
 
 bool X11PanelWindowRoles::showsTranslucency() const {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -31,7 +32,8 @@ public:
     std::vector<Rect> otherBottomBands() const override;
     void onOtherBottomBandsChange(std::function<void()> changed) override;
     // `_KDE_NET_WM_BLUR_BEHIND_REGION` (x, y, width, height) on the window, where the window manager lists it
-    // in `_NET_SUPPORTED` or the compositor announces it on the root window.
+    // in `_NET_SUPPORTED` or the compositor announces it on the root window; both are followed, so the region
+    // comes and goes with the offer.
     bool blurBehind(WindowNumber window, std::optional<Rect> area) override;
 
 private:
@@ -39,6 +41,8 @@ private:
     void setShape(std::uint8_t kind, WindowNumber window, const std::optional<std::vector<Rect>>& rects);
     struct Connection;
     bool compositorBlurs() const;
+    // The window's blur region as asked, or none where the blur is not offered now.
+    void publishBlur(WindowNumber window, const Rect& area) const;
     class CompositorWatch;
     class DockBandsWatch;
     explicit X11PanelWindowRoles(std::unique_ptr<Connection> connection);
@@ -48,6 +52,9 @@ private:
     // The taskbar's own windows, which keep bands of their own.
     std::set<WindowNumber> own_;
     std::unique_ptr<DockBandsWatch> dockBands_;
+    // The windows that asked for the blur, with their areas, and whether it is offered.
+    std::map<WindowNumber, Rect> blurAsked_;
+    bool blurOffered_ = false;
 };
 
 } // namespace wrenfold::platform

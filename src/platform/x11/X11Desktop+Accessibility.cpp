@@ -1,3 +1,4 @@
+#include "platform/WindowLocations.h"
 #include "platform/x11/WindowTitleFolder.h"
 #include "platform/x11/X11DesktopState.h"
 
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 namespace wrenfold::platform {
@@ -23,6 +25,9 @@ constexpr std::array<std::string_view, 2> kApplicationNotifications = {ax::kWind
 constexpr std::array<std::string_view, 6> kWindowNotifications = {
     ax::kUIElementDestroyed, ax::kWindowMiniaturized, ax::kWindowDeminiaturized,
     ax::kTitleChanged,       ax::kWindowMoved,        ax::kWindowResized};
+
+// How long a window's location is looked for on the accessibility bus before its title answers alone.
+constexpr TimeInterval kLocationDeadline = 1.5;
 
 // A window's buttons are its parts 1 to 4, in this order.
 enum class Button : std::uint32_t { minimize = 1, close, zoom, fullScreen };
@@ -87,17 +92,30 @@ std::expected<AXValue, AXError> windowAttribute(const AXElement& element, const 
         return AXValue(AXElement(element.pid(), AXElement::Kind::application));
     if (attribute == ax::kWindowNumber || attribute == ax::kWindowID)
         return AXValue(static_cast<std::int64_t>(facts.id));
-    // The folder a file manager's window shows, where its title gives the path.
-    if (attribute == ax::kDocument) {
-        const auto folder = facts.title
-                                ? x11::folderOfWindowTitle(*facts.title, QDir::homePath().toStdString())
-                                : std::nullopt;
-        if (!folder)
-            return fail(AXError::noValue);
-        return AXValue(
-            AXUrl{QUrl::fromLocalFile(QString::fromStdString(folder->string())).toString().toStdString()});
-    }
     return fail(AXError::attributeUnsupported);
+}
+
+// The folder a file manager's window shows: its location field as the application describes the window on the
+// accessibility bus, else the path its title gives.
+std::expected<AXValue, AXError> windowDocument(const WindowFacts& facts, WindowLocations* locations) {
+    if (!facts.title)
+        return fail(AXError::noValue);
+    const std::filesystem::path home = QDir::homePath().toStdString();
+    std::optional<std::filesystem::path> folder;
+    if (locations && facts.pid) {
+        const auto isFolder = [&](std::string_view text) {
+            return x11::folderOfWindowTitle(text, home).has_value();
+        };
+        if (const auto located =
+                locations->locationOf({*facts.pid, *facts.title, facts.frame}, isFolder, kLocationDeadline))
+            folder = x11::folderOfWindowTitle(*located, home);
+    }
+    if (!folder)
+        folder = x11::folderOfWindowTitle(*facts.title, home);
+    if (!folder)
+        return fail(AXError::noValue);
+    return AXValue(
+        AXUrl{QUrl::fromLocalFile(QString::fromStdString(folder->string())).toString().toStdString()});
 }
 } // namespace
 
@@ -196,8 +214,11 @@ X11Desktop::AccessibilityService::copyMultipleAttributeValues(const AXElement& e
         std::lock_guard lock(state_.mutex);
         focused = state_.active == facts->id;
     }
-    return answerEach(
-        [&](std::string_view attribute) { return windowAttribute(element, *facts, focused, attribute); });
+    return answerEach([&](std::string_view attribute) {
+        if (attribute == ax::kDocument)
+            return windowDocument(*facts, state_.services.locations);
+        return windowAttribute(element, *facts, focused, attribute);
+    });
 }
 
 std::expected<bool, AXError>

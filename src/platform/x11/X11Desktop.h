@@ -21,6 +21,7 @@ class DesktopApplications;
 class HotKeys;
 class Scheduler;
 class SystemLog;
+class WindowLocations;
 namespace x11 {
 class X11Seed;
 }
@@ -48,6 +49,9 @@ public:
         DesktopApplications* applications = nullptr;
         // Signals to the applications' processes; without them none is ever force quit.
         const ProcessSignals* signals = nullptr;
+        // Where windows say they are through the desktop's accessibility; without it the folder a window
+        // shows is read from its title alone.
+        WindowLocations* locations = nullptr;
     };
 
     // Connects to `display` (the environment's DISPLAY when null). Fails, saying what is missing, without an

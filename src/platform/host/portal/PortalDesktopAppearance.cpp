@@ -43,7 +43,10 @@ DesktopColorScheme PortalDesktopAppearance::schemeOfValue(const QVariant& value)
 }
 
 std::unique_ptr<PortalDesktopAppearance> PortalDesktopAppearance::connect() {
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    return connect(QDBusConnection::sessionBus());
+}
+
+std::unique_ptr<PortalDesktopAppearance> PortalDesktopAppearance::connect(QDBusConnection bus) {
     if (!bus.isConnected())
         return nullptr;
     QDBusMessage read = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Read"));
@@ -62,12 +65,7 @@ void PortalDesktopAppearance::settingChanged(const QString& group, const QString
                                              const QDBusVariant& value) {
     if (group != kGroup || key != kKey)
         return;
-    const DesktopColorScheme scheme = schemeOfValue(value.variant());
-    if (scheme == scheme_)
-        return;
-    scheme_ = scheme;
-    if (changed_)
-        changed_();
+    tellIfTurned(scheme_, schemeOfValue(value.variant()), changed_);
 }
 
 } // namespace wrenfold::platform

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class QDBusConnection;
 class QDBusVariant;
 
 namespace wrenfold::platform {
@@ -19,6 +20,8 @@ class PortalDesktopAppearance final : public QObject, public DesktopAppearance {
 public:
     // None without a session bus or a portal that answers the setting.
     static std::unique_ptr<PortalDesktopAppearance> connect();
+    // The same on `bus`.
+    static std::unique_ptr<PortalDesktopAppearance> connect(QDBusConnection bus);
 
     DesktopColorScheme colorScheme() const override { return scheme_; }
     void onChange(std::function<void()> changed) override { changed_ = std::move(changed); }
