@@ -76,6 +76,12 @@ protected:
             return;
         connect(nullptr);
     }
+    // Entries installed in the test's data folder; the desktop reads them until it is gone, so the fixture
+    // keeps them past the test's body.
+    void connectWithEntriesIn(const std::filesystem::path& dataFolder) {
+        installed = std::make_unique<platform::GioDesktopApplications>(std::vector{dataFolder});
+        connect(installed.get());
+    }
     void connect(platform::DesktopApplications* applications) {
         desktop.reset();
         auto connected = platform::X11Desktop::connect(server->display().c_str(),
@@ -102,6 +108,7 @@ protected:
         screens.reset();
         appIcons.reset();
         desktop.reset();
+        installed.reset();
     }
 
     static void pump(std::chrono::milliseconds span) {
@@ -218,6 +225,7 @@ protected:
     platform::SimFileOpener fileOpener;
     platform::SemaphoreCompletions completions;
     platform::SimPointer pointer{{640, 400}};
+    std::unique_ptr<platform::GioDesktopApplications> installed;
     std::unique_ptr<platform::X11Desktop> desktop;
     std::unique_ptr<platform::SimScreens> screens;
     std::unique_ptr<platform::SimAppIcons> appIcons;
@@ -359,8 +367,7 @@ TEST_F(AppDelegateX11Test, ADesktopEntrysWindowsGroupUnderItsKeptChipAndAKeptEnt
             << "[Desktop Entry]\nType=Application\nName=Wren " << name.substr(4)
             << "\nStartupWMClass=" << name << "\nExec=" << x11TestClientProgram() << " open " << name
             << " Launched\n";
-    platform::GioDesktopApplications applications({data.path()});
-    connect(&applications);
+    connectWithEntriesIn(data.path());
     const auto restore = launchesOnTheTestDisplay(server->display());
 
     const auto own = client->open("Wrennotes", "Scratch");
@@ -404,8 +411,7 @@ TEST_F(AppDelegateX11Test, AWindowPassingForTheTaskbarSignalsNoOne) {
     std::filesystem::create_directories(data.path() / "applications");
     std::ofstream(data.path() / "applications" / (std::string(platform::kBundleIdentifier) + ".desktop"))
         << "[Desktop Entry]\nType=Application\nName=Wrenfold\nStartupWMClass=Wrenliar\nExec=true\n";
-    platform::GioDesktopApplications applications({data.path()});
-    connect(&applications);
+    connectWithEntriesIn(data.path());
     // The process the window names: alive, and no copy of the taskbar.
     const pid_t bystander = ::fork();
     if (bystander == 0) {
@@ -667,8 +673,7 @@ TEST_F(AppDelegateX11Test, NewWindowRunsTheDesktopEntrysNewWindowActionWhenItHas
         << x11TestClientProgram() << " open Wrenfresh Launched\nActions=new-window;\n\n"
         << "[Desktop Action new-window]\nName=New Window\nExec=" << x11TestClientProgram()
         << " open Wrenfresh Fresh\n";
-    platform::GioDesktopApplications applications({data.path()});
-    connect(&applications);
+    connectWithEntriesIn(data.path());
     const auto restore = launchesOnTheTestDisplay(server->display());
 
     const auto window = client->open("Wrenfresh", "Main");
