@@ -290,10 +290,16 @@ void X11Desktop::State::handle(const x11::X11EventReader::Batch& events, BatchRe
     for (const auto& event : events)
         handle(event, reads);
     handlingBatch = false;
-    if (std::exchange(batchSwitchedSpaces, false)) {
-        Outbox out;
-        out.workspace.emplace_back(WorkspaceEvent::activeSpaceDidChange, std::nullopt);
-        deliver(std::move(out));
+    // Told in a turn of its own, once for every batch handled before it: the batches that waited for the
+    // main thread are handled in one turn, and each Space change's observers read the displays and Spaces
+    // again, so telling it once a batch would hold the main loop for as many readings as batches waited.
+    if (std::exchange(batchSwitchedSpaces, false) && !std::exchange(spaceSwitchToTell, true)) {
+        services.scheduler.postAfterThisTurn(lifetime.token().guard([this] {
+            spaceSwitchToTell = false;
+            Outbox out;
+            out.workspace.emplace_back(WorkspaceEvent::activeSpaceDidChange, std::nullopt);
+            deliver(std::move(out));
+        }));
     }
 }
 

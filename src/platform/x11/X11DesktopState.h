@@ -186,10 +186,12 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
     std::optional<Rect> workArea;
     std::optional<std::uint32_t> desktopCount;
     std::vector<Display> monitors;
-    // Main thread: while a batch is handled its Space changes are told once, at its end (a window flipping
-    // in and out of full screen many times a second switches Spaces once a batch, not once a flip).
+    // Main thread: while a batch is handled its Space changes are held, and told once after it, together
+    // with those of every batch handled before the telling (a window flipping in and out of full screen many
+    // times a second switches Spaces once a main-loop turn, not once a flip).
     bool handlingBatch = false;
     bool batchSwitchedSpaces = false;
+    bool spaceSwitchToTell = false;
     std::map<Pid, Application> applications;
     std::function<void(Point)> maximizeObserver;
     std::uint64_t nextInstance = 1;
