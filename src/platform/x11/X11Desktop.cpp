@@ -290,17 +290,28 @@ void X11Desktop::State::handle(const x11::X11EventReader::Batch& events, BatchRe
     for (const auto& event : events)
         handle(event, reads);
     handlingBatch = false;
-    // Told in a turn of its own, once for every batch handled before it: the batches that waited for the
-    // main thread are handled in one turn, and each Space change's observers read the displays and Spaces
-    // again, so telling it once a batch would hold the main loop for as many readings as batches waited.
-    if (std::exchange(batchSwitchedSpaces, false) && !std::exchange(spaceSwitchToTell, true)) {
-        services.scheduler.postAfterThisTurn(lifetime.token().guard([this] {
-            spaceSwitchToTell = false;
-            Outbox out;
-            out.workspace.emplace_back(WorkspaceEvent::activeSpaceDidChange, std::nullopt);
-            deliver(std::move(out));
-        }));
-    }
+    if (std::exchange(batchSwitchedSpaces, false))
+        tellSpaceSwitch();
+}
+
+void X11Desktop::State::tellSpaceSwitch() {
+    // Told in a turn of its own, once for every batch handled before it, and no sooner than a spacing after
+    // the last telling: the batches that waited for the main thread are handled together, and each telling's
+    // observers read the displays and Spaces again, so a window flipping full screen as fast as its client
+    // can would otherwise have them read once a turn. The last switch is always told, with the state it left.
+    if (spaceSwitchTelling.isActive())
+        return;
+    const auto tell = lifetime.token().guard([this] {
+        spaceSwitchTelling.cancel();
+        lastSpaceSwitchTold = std::chrono::steady_clock::now();
+        Outbox out;
+        out.workspace.emplace_back(WorkspaceEvent::activeSpaceDidChange, std::nullopt);
+        deliver(std::move(out));
+    });
+    const auto wait = std::chrono::duration<double>(lastSpaceSwitchTold + kSpaceSwitchSpacing -
+                                                    std::chrono::steady_clock::now())
+                          .count();
+    spaceSwitchTelling = services.scheduler.after(std::max(wait, 0.0), tell);
 }
 
 void X11Desktop::State::applyScreenReads(BatchReads& reads) {
