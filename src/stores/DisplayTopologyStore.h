@@ -17,7 +17,8 @@ public:
     const WindowDisplayAttribution::Table& table() const { return table_; }
     const ScreenTopologySnapshot& latestSnapshot() const { return latestSnapshot_; }
 
-    // Always keeps the snapshot; publishes its table only when it differs.
+    // Always keeps the snapshot and its table; publishes the table only when it puts a window on another
+    // display than before (displays, their frames or the first screen changed), not for visible frames alone.
     void apply(const ScreenTopologySnapshot& snapshot);
 
 Q_SIGNALS:

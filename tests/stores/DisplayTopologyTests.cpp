@@ -48,6 +48,17 @@ TEST(DisplayTopologyStore, PublishesOnlyAChangedTableButKeepsEverySnapshot) {
     store.apply(topology(2, {"A", "B"}));
     EXPECT_EQ(published, 2);
     EXPECT_EQ(store.table().displays.size(), 2u);
+
+    // A dock giving back its band changes a visible frame only: kept, where windows lie is unchanged.
+    auto bandGone = topology(2, {"A", "B"});
+    bandGone.attributionTable.displays[1].visibleCGFrame.size.height = 900;
+    store.apply(bandGone);
+    EXPECT_EQ(published, 2);
+    EXPECT_EQ(store.table(), bandGone.attributionTable);
+    auto moved = bandGone;
+    moved.attributionTable.displays[1].cgFrame.origin.x = 1600;
+    store.apply(moved);
+    EXPECT_EQ(published, 3);
 }
 
 struct SeedFixture : ::testing::Test {

@@ -297,11 +297,28 @@ void X11Desktop::State::handle(const x11::X11EventReader::Batch& events, BatchRe
         handle(event, reads);
     tellIconsChanged(reads.iconsChanged);
     handlingBatch = false;
-    if (std::exchange(batchSwitchedSpaces, false)) {
+    if (std::exchange(batchSwitchedSpaces, false))
+        tellSpaceSwitch();
+}
+
+void X11Desktop::State::tellSpaceSwitch() {
+    // Told in a turn of its own, once for every batch handled before it, and no sooner than a spacing after
+    // the last telling: the batches that waited for the main thread are handled together, and each telling's
+    // observers read the displays and Spaces again, so a window flipping full screen as fast as its client
+    // can would otherwise have them read once a turn. The last switch is always told, with the state it left.
+    if (spaceSwitchTelling.isActive())
+        return;
+    const auto tell = lifetime.token().guard([this] {
+        spaceSwitchTelling.cancel();
+        lastSpaceSwitchTold = std::chrono::steady_clock::now();
         Outbox out;
         out.workspace.emplace_back(WorkspaceEvent::activeSpaceDidChange, std::nullopt);
         deliver(std::move(out));
-    }
+    });
+    const auto wait = std::chrono::duration<double>(lastSpaceSwitchTold + kSpaceSwitchSpacing -
+                                                    std::chrono::steady_clock::now())
+                          .count();
+    spaceSwitchTelling = services.scheduler.after(std::max(wait, 0.0), tell);
 }
 
 void X11Desktop::State::applyScreenReads(BatchReads& reads) {

@@ -213,10 +213,15 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
     std::optional<Rect> workArea;
     std::optional<std::uint32_t> desktopCount;
     std::vector<Display> monitors;
-    // Main thread: while a batch is handled its Space changes are told once, at its end (a window flipping
-    // in and out of full screen many times a second switches Spaces once a batch, not once a flip).
+    // Main thread: while a batch is handled its Space changes are held, and told once after it, together
+    // with those of every batch handled before the telling (a window flipping in and out of full screen many
+    // times a second switches Spaces a few times a second, not once a flip).
+    static constexpr std::chrono::milliseconds kSpaceSwitchSpacing{100};
+    void tellSpaceSwitch();
     bool handlingBatch = false;
     bool batchSwitchedSpaces = false;
+    TimerHandle spaceSwitchTelling;
+    std::chrono::steady_clock::time_point lastSpaceSwitchTold;
     std::map<Pid, Application> applications;
     std::function<void(Point)> maximizeObserver;
     std::function<void(const std::string&)> iconObserver;

@@ -4,9 +4,16 @@
 
 #include <pthread.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <utility>
 
 namespace wrenfold::platform::x11 {
+
+namespace {
+// How long the main thread runs handed-over work in one turn before it lets the rest of the loop run.
+constexpr std::chrono::milliseconds kTurnShare{8};
+} // namespace
 
 X11EventReader::X11EventReader(X11Connection& connection, Scheduler& scheduler, Prepare prepare,
                                std::function<void()> lost)
@@ -49,20 +56,32 @@ void X11EventReader::handOver(const LifetimeToken& token, std::function<void()> 
     bool wake = false;
     {
         std::lock_guard lock(mutex_);
-        wake = waiting_.empty();
+        wake = !std::exchange(woken_, true);
         waiting_.push_back(std::move(work));
     }
-    if (!wake)
-        return;
-    scheduler_.post(token, [this] {
-        std::vector<std::function<void()>> now;
+    if (wake)
+        scheduler_.post(token, [this, token] { runWaiting(token); });
+}
+
+void X11EventReader::runWaiting(const LifetimeToken& token) {
+    const auto until = std::chrono::steady_clock::now() + kTurnShare;
+    for (;;) {
+        std::function<void()> next;
         {
             std::lock_guard lock(mutex_);
-            now.swap(waiting_);
+            if (waiting_.empty()) {
+                woken_ = false;
+                return;
+            }
+            next = std::move(waiting_.front());
+            waiting_.pop_front();
         }
-        for (auto& each : now)
-            each();
-    });
+        next();
+        if (std::chrono::steady_clock::now() >= until) {
+            scheduler_.postAfterThisTurn(token.guard([this, token] { runWaiting(token); }));
+            return;
+        }
+    }
 }
 
 } // namespace wrenfold::platform::x11

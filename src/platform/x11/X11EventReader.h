@@ -3,6 +3,7 @@
 #include "platform/Lifetime.h"
 #include "platform/x11/X11Connection.h"
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -38,8 +39,12 @@ public:
 private:
     void run();
     // Queues work for the main thread, waking it only when nothing handed over before is still waiting: the
-    // batches that arrive while it is busy run together on its next turn, in their order.
+    // batches that arrive while it is busy run in their order on its next turn.
     void handOver(const LifetimeToken& token, std::function<void()> work);
+    // Main thread: runs the waiting work in its order for a share of a turn at most, and the rest in later
+    // turns, so a flood of batches (a client flipping full screen as fast as it can) never holds the main
+    // loop for all of them at once.
+    void runWaiting(const LifetimeToken& token);
 
     X11Connection& connection_;
     Scheduler& scheduler_;
@@ -47,7 +52,9 @@ private:
     std::function<void()> lost_;
     Lifetime lifetime_;
     std::mutex mutex_;
-    std::vector<std::function<void()>> waiting_;
+    std::deque<std::function<void()>> waiting_;
+    // Whether the main thread has been woken for the waiting work and not yet run all of it.
+    bool woken_ = false;
     std::thread thread_;
 };
 
