@@ -71,6 +71,8 @@ QIcon redDot() {
 
 StatusMenuView::StatusMenuView(StatusMenuController& controller, bool hasTray)
     : controller_(controller), menu_(new QMenu()) {
+    // Named as the taskbar's other windows are, for the window manager and assistive tools.
+    menu_->setWindowTitle(QStringLiteral("Wrenfold status menu"));
     edgeRow_ = makeDelayRow(StatusMenuItem::edgeSlider, edgeSlider_);
     nativeVuzeRow_ = makeDelayRow(StatusMenuItem::nativeVuzeSlider, nativeVuzeSlider_);
 

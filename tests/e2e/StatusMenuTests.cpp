@@ -1,0 +1,257 @@
+#include "WrenfoldProcess.h"
+#include "support/TempDir.h"
+#include "support/XServer.h"
+#include "support/XvfbOpenboxSession.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using wrenfold::testing::WrenfoldProcess;
+using wrenfold::testing::X11TestClient;
+using wrenfold::testing::XvfbOpenboxSession;
+
+constexpr int kRightButton = 3;
+
+// Whether a shown window of the title is larger than a point (a menu's window is mapped before it is sized).
+bool shownNamed(XvfbOpenboxSession& session, const std::string& title) {
+    for (const xcb_window_t window : session.windowsNamed(title)) {
+        if (!session.isViewable(window))
+            continue;
+        if (const auto frame = session.rootGeometry(window); frame && frame->width > 1 && frame->height > 1)
+            return true;
+    }
+    return false;
+}
+
+bool statusMenuShown(XvfbOpenboxSession& session) {
+    return shownNamed(session, "Wrenfold status menu");
+}
+
+// A menu of the program other than the status menu (a chip's), while it is shown: the toolkit names an
+// untitled window after the program.
+bool otherMenuShown(XvfbOpenboxSession& session) {
+    return shownNamed(session, "Wrenfold");
+}
+
+// The real executable on a private session: another application's window fills the screen, and a client
+// clicks as the user does (XTEST).
+class StatusMenuOnX : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(session.ready()) << "Xvfb or openbox could not start";
+        other = session.mapMaximizedWindow("Other");
+        user.emplace(session.display().toStdString());
+    }
+
+    bool start() {
+        // The X client libraries keep allocations until exit that are not the program's.
+        return app.start({}, {{QStringLiteral("DISPLAY"), session.display()},
+                              {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")},
+                              {QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0")}}) &&
+               app.waitFor({"[launch] wrenfold started"});
+    }
+
+    // The shown window called `title`, once it is mapped.
+    std::optional<XvfbOpenboxSession::Geometry> shownGeometry(const std::string& title) {
+        std::optional<XvfbOpenboxSession::Geometry> found;
+        session.waitUntil([&] {
+            app.drain();
+            for (const xcb_window_t window : session.windowsNamed(title))
+                if (session.isViewable(window))
+                    found = session.rootGeometry(window);
+            return found.has_value();
+        });
+        return found;
+    }
+
+    bool click(int x, int y, int button) {
+        return user->send("click " + std::to_string(x) + " " + std::to_string(y) + " 1 " +
+                          std::to_string(button)) == "ok";
+    }
+
+    bool becomes(bool (*shown)(XvfbOpenboxSession&), bool expected) {
+        return session.waitUntil([&] {
+            app.drain();
+            return shown(session) == expected;
+        });
+    }
+
+    bool closeWithEscape() { return user->send("keys ff1b") == "ok" && becomes(statusMenuShown, false); }
+
+    XvfbOpenboxSession session;
+    xcb_window_t other = XCB_NONE;
+    std::optional<X11TestClient> user;
+    WrenfoldProcess app;
+};
+
+// Without a system tray the strip's empty ends are where the status menu is: a right click at either end of
+// the bar opens it, while a right click on a chip opens that chip's own menu.
+TEST_F(StatusMenuOnX, WithoutATrayARightClickOnEitherEmptyEndOfTheStripOpensTheStatusMenu) {
+    ASSERT_TRUE(start()) << app.errors();
+    ASSERT_TRUE(app.waitFor({"no system tray"})) << app.errors();
+    const auto strip = shownGeometry("Wrenfold strip");
+    ASSERT_TRUE(strip) << app.errors();
+    // The strip's window is its bar with a margin of 20 on every side; the bar's ends are empty for 20 at the
+    // bar's scale, its chips lie between them.
+    const int middle = strip->y + strip->height / 2;
+    for (const int x : {strip->x + 20 + 4, strip->x + strip->width - 20 - 4}) {
+        SCOPED_TRACE(x);
+        ASSERT_TRUE(click(x, middle, kRightButton));
+        EXPECT_TRUE(becomes(statusMenuShown, true)) << app.errors();
+        EXPECT_TRUE(closeWithEscape()) << app.errors();
+    }
+    // The first chip, past the bar's empty end.
+    const double scale = (strip->height - 40) / 54.0;
+    ASSERT_TRUE(click(strip->x + 20 + static_cast<int>(20 * scale) + 10, middle, kRightButton));
+    EXPECT_TRUE(becomes(otherMenuShown, true)) << app.errors();
+    EXPECT_FALSE(statusMenuShown(session));
+    ASSERT_EQ(user->send("keys ff1b"), "ok");
+    EXPECT_TRUE(becomes(otherMenuShown, false)) << app.errors();
+
+    EXPECT_TRUE(app.endWith(SIGTERM)) << app.errors();
+}
+
+// A panel of another desktop with only a system tray (XEmbed), along the top of the screen, on a background
+// of `colour` ("#rrggbb").
+class TrayPanel {
+public:
+    TrayPanel(const XvfbOpenboxSession& session, const std::string& colour) {
+        const auto config = folder_ / "tint2rc";
+        std::ofstream(config) << "rounded = 0\nborder_width = 0\nbackground_color = " << colour
+                              << " 100\nborder_color = " << colour
+                              << " 100\n"
+                                 "panel_items = S\npanel_position = top center horizontal\n"
+                                 "panel_size = 400 40\npanel_background_id = 1\npanel_padding = 4 4 4\n"
+                                 "strut_policy = none\nsystray_background_id = 1\nsystray_padding = 4 4 4\n"
+                                 "systray_icon_size = 24\n";
+        process_.setProcessEnvironment(session.environment());
+        // It reports what it does as it goes; an unread pipe would fill and stop it.
+        process_.setStandardOutputFile(QProcess::nullDevice());
+        process_.setStandardErrorFile(QProcess::nullDevice());
+        process_.start(QStringLiteral("tint2"),
+                       {QStringLiteral("-c"), QString::fromStdString(config.string())});
+    }
+    ~TrayPanel() {
+        process_.terminate();
+        if (!process_.waitForFinished(10000))
+            process_.kill();
+        process_.waitForFinished(10000);
+    }
+    TrayPanel(const TrayPanel&) = delete;
+    TrayPanel& operator=(const TrayPanel&) = delete;
+
+    bool started() { return process_.waitForStarted(10000); }
+
+private:
+    wrenfold::testing::TempDir folder_;
+    QProcess process_;
+};
+
+// The window that owns the screen's tray, as a tray host announces itself; none before one runs.
+xcb_window_t trayOwner(const XvfbOpenboxSession& session) {
+    auto* reply = xcb_get_selection_owner_reply(
+        session.connection(),
+        xcb_get_selection_owner(session.connection(), session.atom("_NET_SYSTEM_TRAY_S0")), nullptr);
+    const xcb_window_t owner = reply ? reply->owner : xcb_window_t{XCB_WINDOW_NONE};
+    std::free(reply);
+    return owner;
+}
+
+// The shown windows of the process `pid` that the tray panel embedded.
+std::vector<xcb_window_t> embeddedWindowsOf(const XvfbOpenboxSession& session, std::uint32_t pid) {
+    std::vector<xcb_window_t> found;
+    std::vector<xcb_window_t> pending = session.windowsNamed("tint2");
+    while (!pending.empty()) {
+        const xcb_window_t window = pending.back();
+        pending.pop_back();
+        auto* tree =
+            xcb_query_tree_reply(session.connection(), xcb_query_tree(session.connection(), window), nullptr);
+        if (!tree)
+            continue;
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+            const xcb_window_t child = children[i];
+            if (session.cardinals(child, "_NET_WM_PID") == std::vector<std::uint32_t>{pid} &&
+                session.isViewable(child))
+                found.push_back(child);
+            pending.push_back(child);
+        }
+        std::free(tree);
+    }
+    return found;
+}
+
+// How many pixels of the screen's rectangle are near white and how many near black.
+std::pair<int, int> brightAndDarkPixels(const XvfbOpenboxSession& session,
+                                        const XvfbOpenboxSession::Geometry& area) {
+    auto* image = xcb_get_image_reply(
+        session.connection(),
+        xcb_get_image(session.connection(), XCB_IMAGE_FORMAT_Z_PIXMAP, session.root(),
+                      static_cast<std::int16_t>(area.x), static_cast<std::int16_t>(area.y),
+                      static_cast<std::uint16_t>(area.width), static_cast<std::uint16_t>(area.height), ~0u),
+        nullptr);
+    std::pair<int, int> counts{0, 0};
+    if (image && image->depth == 24) {
+        const auto* pixels = reinterpret_cast<const std::uint32_t*>(xcb_get_image_data(image));
+        const int length = xcb_get_image_data_length(image) / 4;
+        for (int i = 0; i < length; ++i) {
+            const std::uint32_t pixel = pixels[i];
+            const int red = static_cast<int>((pixel >> 16) & 0xff);
+            const int green = static_cast<int>((pixel >> 8) & 0xff);
+            const int blue = static_cast<int>(pixel & 0xff);
+            if (red > 200 && green > 200 && blue > 200)
+                ++counts.first;
+            else if (red < 60 && green < 60 && blue < 60)
+                ++counts.second;
+        }
+    }
+    std::free(image);
+    return counts;
+}
+
+struct StatusItemInATray : StatusMenuOnX, ::testing::WithParamInterface<const char*> {};
+
+// With a tray the status item is its icon, embedded in the tray and seen on a dark and on a light panel alike
+// (white bars in a dark outline).
+TEST_P(StatusItemInATray, IsEmbeddedAndShowsOnADarkOrALightTray) {
+    TrayPanel tray(session, GetParam());
+    ASSERT_TRUE(tray.started()) << "tint2 could not start";
+    ASSERT_TRUE(session.waitUntil([&] { return trayOwner(session) != XCB_WINDOW_NONE; }))
+        << "no tray came up";
+    ASSERT_TRUE(start()) << app.errors();
+
+    std::vector<xcb_window_t> icons;
+    ASSERT_TRUE(session.waitUntil([&] {
+        app.drain();
+        icons = embeddedWindowsOf(session, static_cast<std::uint32_t>(app.process.processId()));
+        return icons.size() == 1;
+    })) << app.errors();
+    EXPECT_FALSE(app.wrote("no system tray")) << app.errors();
+    std::optional<XvfbOpenboxSession::Geometry> icon;
+    std::pair<int, int> brightAndDark;
+    ASSERT_TRUE(session.waitUntil([&] {
+        icon = session.rootGeometry(icons.front());
+        if (!icon || icon->width < 16 || icon->height < 16)
+            return false;
+        brightAndDark = brightAndDarkPixels(session, *icon);
+        return brightAndDark.first > 20 && brightAndDark.second > 20;
+    })) << "the icon does not show: "
+        << brightAndDark.first << " bright, " << brightAndDark.second << " dark pixels";
+
+    EXPECT_TRUE(app.endWith(SIGTERM)) << app.errors();
+}
+
+INSTANTIATE_TEST_SUITE_P(DarkAndLight, StatusItemInATray, ::testing::Values("#000000", "#ffffff"));
+
+} // namespace
