@@ -268,8 +268,8 @@ def descendant_named(pid, name):
     return None
 
 
-def measure(taskbar, desktop, session, client_program, args, scratch):
-    home = scratch / f"home-{taskbar.name}"
+def measure(taskbar, desktop, session, client_program, args, scratch, run):
+    home = scratch / f"home-{taskbar.name.replace(' ', '-')}-{run}"
     runtime = home / "runtime"
     runtime.mkdir(parents=True)
     runtime.chmod(0o700)
@@ -279,7 +279,7 @@ def measure(taskbar, desktop, session, client_program, args, scratch):
     session.settle()
     watcher = Client(client_program, session.env())
     watcher.send("watchdocks")
-    output_path = scratch / f"{taskbar.name}.out"
+    output_path = scratch / f"{taskbar.name.replace(' ', '-')}-{run}.out"
     with open(output_path, "wb") as output:
         started = time.monotonic()
         process = subprocess.Popen(taskbar.wrapper + taskbar.command, env=env, stdout=output,
@@ -294,6 +294,7 @@ def measure(taskbar, desktop, session, client_program, args, scratch):
             pid = descendant_named(process.pid, Path(taskbar.command[0]).name) or pid
         wait_until_quiet(pid, 60)
         before = cpu_seconds(pid)
+        start_cpu = before  # everything up to the first quiet second: the start and its deferred work
         retitles = desktop.run_script(args)
         wait_until_quiet(pid, 30)
         script_cpu = cpu_seconds(pid) - before
@@ -318,6 +319,7 @@ def measure(taskbar, desktop, session, client_program, args, scratch):
         latencies, painted = retitle_latencies(output_path, retitles)
     return {
         "first_panel": first_panel,
+        "start_cpu": start_cpu,
         "peak": peak,
         "settled": settled,
         "script_cpu": script_cpu,
@@ -359,15 +361,15 @@ def mib(kib):
 
 def table(rows, args):
     lines = [
-        "| Taskbar | N | First panel (s) | Peak RSS (MiB) | Settled RSS (MiB) | Script CPU (s) | CPU per change (ms) "
+        "| Taskbar | N | First panel (s) | Start CPU (s) | Peak RSS (MiB) | Settled RSS (MiB) | Script CPU (s) | CPU per change (ms) "
         f"| CPU at rest over {args.rest:g} s (s) | CPU at rest (ms, exact) | wakes/s at rest "
         "| Retitle to repaint, median / worst (ms) |",
-        "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|",
+        "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|",
     ]
     threads = []
     for name, count, r in rows:
         if r is None:
-            lines.append(f"| {name} | {count} | failed | | | | | | | | |")
+            lines.append(f"| {name} | {count} | failed | | | | | | | | | |")
             continue
         latency = "n/a"
         if r["latencies"] is not None:
@@ -376,7 +378,7 @@ def table(rows, args):
                            f"({r['painted']} of {args.retitles} repainted)")
             else:
                 latency = f"none of {args.retitles} repainted"
-        lines.append(f"| {name} | {count} | {r['first_panel']:.2f} | {mib(r['peak'])} | {mib(r['settled'])} "
+        lines.append(f"| {name} | {count} | {r['first_panel']:.3f} | {r['start_cpu']:.2f} | {mib(r['peak'])} | {mib(r['settled'])} "
                      f"| {r['script_cpu']:.2f} | {r['script_cpu'] / r['changes'] * 1000:.2f} | {r['rest_cpu']:.2f} "
                      f"| {r['rest_exact_ms']:.2f} | {r['rest_wakes']:.2f} | {latency} |")
         threads.append(f"- {name}, N = {count}: {r['rest_threads']}")
@@ -398,6 +400,11 @@ def main():
                         help="seconds between the other changes")
     parser.add_argument("--screen", default="1920x1080")
     parser.add_argument("--wrenfold", default=str(ROOT / "build/release/src/app/wrenfold"))
+    parser.add_argument("--wrenfold-before", metavar="PROGRAM",
+                        help="a second Wrenfold program (say, a copy built before a change) run as "
+                        "\"Wrenfold before\" beside the first, in the same sitting")
+    parser.add_argument("--rounds", type=int, default=1,
+                        help="runs of every taskbar per N, the taskbars alternating within each round")
     parser.add_argument("--client", default=str(ROOT / "build/release/x11client/wrenfold_x11_test_client"))
     parser.add_argument("--peer", default="tint2", help="the peer taskbar's program")
     parser.add_argument("--floor", default=str(ROOT / "build/release/bench/floor/wrenfold_qt_floor"),
@@ -412,7 +419,7 @@ def main():
 
     chosen = args.taskbars.split(",")
     built = [args.client] + [program for name, program in (("wrenfold", args.wrenfold), ("floor", args.floor))
-                             if name in chosen]
+                             if name in chosen] + ([args.wrenfold_before] if args.wrenfold_before else [])
     for program in built:
         if not os.access(program, os.X_OK):
             sys.exit(f"{program} is missing: cmake --preset release && cmake --build --preset release "
@@ -426,6 +433,9 @@ def main():
         wrapper = ["heaptrack", "-o", args.heaptrack] if args.heaptrack else []
         taskbars.append(Taskbar("Wrenfold", [args.wrenfold], {"WRENFOLD_TITLE_PAINT_TRACE": "1"}, trace=True,
                                 wrapper=wrapper))
+    if args.wrenfold_before:
+        taskbars.insert(0, Taskbar("Wrenfold before", [args.wrenfold_before], {"WRENFOLD_TITLE_PAINT_TRACE": "1"},
+                                   trace=True, wrapper=wrapper))
     if "peer" in chosen:
         taskbars.append(Taskbar(Path(args.peer).name, [args.peer], {}, trace=False))
     if "floor" in chosen:
@@ -438,11 +448,11 @@ def main():
             desktop = None
             try:
                 desktop = Desktop(session, args.client, count)
-                for taskbar in taskbars:
+                for run, taskbar in ((r, t) for r in range(args.rounds) for t in taskbars):
                     print(f"N={count}: {taskbar.name} ...", file=sys.stderr, flush=True)
                     try:
                         rows.append((taskbar.name, count,
-                                     measure(taskbar, desktop, session, args.client, args, scratch)))
+                                     measure(taskbar, desktop, session, args.client, args, scratch, run)))
                     except Failure as failure:
                         print(f"N={count}: {taskbar.name}: {failure}", file=sys.stderr)
                         rows.append((taskbar.name, count, None))
