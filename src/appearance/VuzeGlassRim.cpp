@@ -1,6 +1,7 @@
 #include "appearance/VuzeGlassRim.h"
 
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRadialGradient>
 
@@ -40,15 +41,21 @@ void VuzeGlassRim::setCornerRadius(double cornerRadius) {
     update();
 }
 
-void VuzeGlassRim::paintEvent(QPaintEvent*) {
+void VuzeGlassRim::paintEvent(QPaintEvent* event) {
+    // Only the part asked for is drawn: a chip repainted under the rim redraws the rim over that chip, not
+    // the whole plate's two images.
+    const QRect part = event->rect() & rect();
+    if (part.isEmpty())
+        return;
     const double scale = devicePixelRatioF();
-    QImage lines(size() * scale, QImage::Format_ARGB32_Premultiplied);
+    QImage lines(part.size() * scale, QImage::Format_ARGB32_Premultiplied);
     lines.setDevicePixelRatio(scale);
     lines.fill(Qt::transparent);
     const QRectF area = QRectF(rect());
     const double w = configuration_.borderLineWidth;
     {
         QPainter painter(&lines);
+        painter.translate(-part.topLeft());
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setBrush(Qt::NoBrush);
         const auto stroke = [&](double inset, double alpha) {
@@ -67,6 +74,7 @@ void VuzeGlassRim::paintEvent(QPaintEvent*) {
         mask.fill(Qt::transparent);
         {
             QPainter maskPainter(&mask);
+            maskPainter.translate(-part.topLeft());
             const double reach = cornerGradientRadius(cornerRadius_, configuration_);
             maskPainter.fillRect(area, white(configuration_.borderEdgeLevel));
             fillCorner(maskPainter, area, area.topLeft(), reach, 1);
@@ -76,9 +84,9 @@ void VuzeGlassRim::paintEvent(QPaintEvent*) {
             fillCorner(maskPainter, area, area.bottomLeft(), reach, configuration_.borderCornerCut);
         }
         painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        painter.drawImage(QPointF(0, 0), mask);
+        painter.drawImage(QPointF(part.topLeft()), mask);
     }
-    QPainter(this).drawImage(QPointF(0, 0), lines);
+    QPainter(this).drawImage(QPointF(part.topLeft()), lines);
 }
 
 } // namespace wrenfold

@@ -197,6 +197,17 @@ TEST(VuzeGlassRim, CornerGradientsReachByTheSpreadAndShapeTheRim) {
     EXPECT_GT(nearTopLeading, midEdge);
     EXPECT_GT(midEdge, nearTopTrailing);
     EXPECT_EQ(image.pixelColor(150, 30).alpha(), 0);
+
+    // A part repainted alone, as the rim over one chip is, draws what the whole rim draws there: across a
+    // corner's gradient, along an edge and in the middle.
+    for (const QRect part : {QRect(10, 0, 40, 60), QRect(140, 40, 30, 20), QRect(251, 5, 49, 55)}) {
+        const QImage alone = rim.grab(part).toImage();
+        int differing = 0;
+        for (int y = 0; y < part.height(); ++y)
+            for (int x = 0; x < part.width(); ++x)
+                differing += alone.pixel(x, y) != image.pixel(part.x() + x, part.y() + y);
+        EXPECT_EQ(differing, 0) << part.x() << "," << part.y();
+    }
 }
 
 TEST(ThemePainting, TintsGradientsAndTheInnerEdge) {
