@@ -203,12 +203,17 @@ bool waitForWindowManager(const std::string& display, Clock::time_point deadline
                 c, std::min(deadline, Clock::now() + std::chrono::milliseconds(500)), [&] { return framed; },
                 seen);
         }
+        const auto listed = [&] {
+            const auto windows = windowsIn(c, root, clientList);
+            return std::ranges::find(windows, probe) != windows.end();
+        };
+        // Listed first, then gone: the manager is done with the probe's id before this connection closes and
+        // the id is handed to the next client (a test's first window), whose map request would else meet the
+        // manager's stale client of that id.
+        ready = framed && waitOnServer(c, deadline, listed);
         xcb_destroy_window(c, probe);
         xcb_flush(c);
-        ready = framed && waitOnServer(c, deadline, [&] {
-                    const auto listed = windowsIn(c, root, clientList);
-                    return std::ranges::find(listed, probe) == listed.end();
-                });
+        ready = ready && waitOnServer(c, deadline, [&] { return !listed(); });
     }
     xcb_disconnect(c);
     return ready;
