@@ -1,4 +1,5 @@
 #include "WrenfoldProcess.h"
+#include "support/XvfbOpenboxSession.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -9,7 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -20,18 +25,39 @@ constexpr int kScreenHeight = 982;
 constexpr int kBand = 54;
 constexpr int kBottomGap = 8;
 
-// An X server of its own for the test, on the first free display from :140. With a compositing manager the
-// panels' transparent margins show what lies below them; without one they must be cut away, so the empty
-// screen is white there and black margins would show.
+// How the display is run: with or without a compositing manager, and with or without a window manager that
+// takes the panels into frames of its own (openbox gives a translucent window a translucent frame, whose
+// other parts are opaque).
+struct ScreenSetup {
+    bool composited;
+    bool managed;
+    const char* name;
+};
+
+void PrintTo(const ScreenSetup& setup, std::ostream* out) {
+    *out << setup.name;
+}
+
+// An X server of its own for the test, on a free display. With a compositing manager the panels' transparent
+// margins show what lies below them; without one they must be cut away, so the empty screen is white there
+// and black margins would show.
 struct VirtualScreen {
-    bool composited = true;
+    explicit VirtualScreen(ScreenSetup shown) : kind(shown) {}
+
+    ScreenSetup kind;
     QProcess server;
+    std::unique_ptr<wrenfold::testing::XvfbOpenboxSession> session;
     QProcess compositor;
     QString display;
 
     bool start() {
-        // Xvfb picks a free display itself and writes its number once it takes clients: two tests starting at
-        // once (this suite's two runs do) never race for the same one.
+        if (!(kind.managed ? startManaged() : startBare()))
+            return false;
+        return !kind.composited || startCompositor();
+    }
+    // Xvfb picks a free display itself and writes its number once it takes clients: two tests starting at
+    // once (this suite's runs do) never race for the same one.
+    bool startBare() {
         QStringList arguments{QStringLiteral("-displayfd"),
                               QStringLiteral("1"),
                               QStringLiteral("-screen"),
@@ -39,7 +65,7 @@ struct VirtualScreen {
                               QStringLiteral("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight),
                               QStringLiteral("-nolisten"),
                               QStringLiteral("tcp")};
-        if (!composited)
+        if (!kind.composited)
             arguments << QStringLiteral("-wr");
         server.start(QStringLiteral("Xvfb"), arguments);
         if (!server.waitForStarted(10000))
@@ -57,7 +83,21 @@ struct VirtualScreen {
             return false;
         }
         display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
-        return !composited || startCompositor();
+        return true;
+    }
+    // With openbox managing the screen; the root is made white, as Xvfb's "-wr" would.
+    bool startManaged() {
+        session = std::make_unique<wrenfold::testing::XvfbOpenboxSession>(
+            std::vector<std::string>{std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight)});
+        if (!session->ready())
+            return false;
+        display = session->display();
+        xcb_connection_t* connection = session->connection();
+        const std::uint32_t white = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->white_pixel;
+        xcb_change_window_attributes(connection, session->root(), XCB_CW_BACK_PIXEL, &white);
+        xcb_clear_area(connection, 0, session->root(), 0, 0, 0, 0);
+        xcb_flush(connection);
+        return true;
     }
     // A compositor that starts while the server is still settling can quit at once, so it is started again
     // until it stays.
@@ -109,12 +149,23 @@ std::optional<std::pair<int, int>> litSpan(const QImage& image, int y) {
     return span;
 }
 
-struct Screen : ::testing::TestWithParam<bool> {};
+// The first pixel lit in the rows from `top` down that lies outside `drawn`, where the strip and capsule
+// stand; none when the margins around them show only the empty screen.
+std::optional<QPoint> strayPixel(const QImage& image, int top, const QRect& drawn) {
+    for (int y = top; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (!drawn.contains(x, y) && lit(image, x, y))
+                return QPoint(x, y);
+        }
+    }
+    return std::nullopt;
+}
+
+struct Screen : ::testing::TestWithParam<ScreenSetup> {};
 
 TEST_P(Screen, TheStripBandAndCapsuleSitAtTheBottomOfTheDisplay) {
-    VirtualScreen screen;
-    screen.composited = GetParam();
-    ASSERT_TRUE(screen.start()) << "Xvfb could not start";
+    VirtualScreen screen{GetParam()};
+    ASSERT_TRUE(screen.start()) << "Xvfb, openbox or xcompmgr could not start";
     wrenfold::testing::WrenfoldProcess app;
     // The X client libraries keep allocations until exit that are not the program's.
     ASSERT_TRUE(app.start({QStringLiteral("--demo")},
@@ -146,6 +197,12 @@ TEST_P(Screen, TheStripBandAndCapsuleSitAtTheBottomOfTheDisplay) {
         app.drain();
         QThread::msleep(250);
     }
+    // The window manager took the strip into a frame of its own: the margins are seen through that frame.
+    if (screen.session) {
+        const auto strips = screen.session->windowsNamed("Wrenfold strip");
+        ASSERT_FALSE(strips.empty());
+        EXPECT_NE(screen.session->frameOf(strips.front()), strips.front());
+    }
     app.signal(SIGTERM);
     app.finish();
     ASSERT_TRUE(span.has_value()) << "nothing drawn on the band's middle row";
@@ -155,20 +212,27 @@ TEST_P(Screen, TheStripBandAndCapsuleSitAtTheBottomOfTheDisplay) {
     EXPECT_NEAR((span->first + span->second) / 2.0, kScreenWidth / 2.0, 2)
         << span->first << ".." << span->second;
     const int capsuleLeft = span->second + 1 - kBand;
-    EXPECT_FALSE(lit(image, capsuleLeft - 4, bandMiddle)) << "the 8 pt gap between strip and capsule";
     EXPECT_TRUE(lit(image, capsuleLeft - 12, bandMiddle));
-    // The band is 54 pt high, 8 pt above the bottom edge; nothing of the taskbar is drawn above it.
+    // The band is 54 pt high, 8 pt above the bottom edge.
     const int x = (span->first + capsuleLeft) / 2;
     EXPECT_TRUE(lit(image, x, bandTop + 2));
     EXPECT_TRUE(lit(image, x, bandTop + kBand - 3));
-    EXPECT_FALSE(lit(image, x, bandTop - 12));
-    EXPECT_FALSE(litSpan(image, bandTop - 30).has_value());
-    EXPECT_FALSE(lit(image, x, kScreenHeight - 2));
+    // Around the band, where the panels' windows reach beyond it, and in the 8 pt gap between strip and
+    // capsule, the desktop shows through: nothing of the taskbar is drawn there.
+    const QRect band(span->first, bandTop, span->second + 1 - span->first, kBand);
+    const auto stray = strayPixel(image, bandTop - 40, band);
+    EXPECT_FALSE(stray.has_value()) << "drawn outside the band at " << stray->x() << "," << stray->y();
+    for (int gapX = capsuleLeft - 6; gapX < capsuleLeft - 2; ++gapX) {
+        for (int y = bandTop; y < bandTop + kBand; ++y)
+            ASSERT_FALSE(lit(image, gapX, y)) << "the gap between strip and capsule at " << gapX << "," << y;
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(WithAndWithoutACompositor, Screen, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& param) {
-                             return param.param ? "Composited" : "NotComposited";
-                         });
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutACompositorOrWindowManager, Screen,
+                         ::testing::Values(ScreenSetup{true, false, "Composited"},
+                                           ScreenSetup{false, false, "NotComposited"},
+                                           ScreenSetup{true, true, "CompositedUnderOpenbox"},
+                                           ScreenSetup{false, true, "NotCompositedUnderOpenbox"}),
+                         [](const ::testing::TestParamInfo<ScreenSetup>& param) { return param.param.name; });
 
 } // namespace
