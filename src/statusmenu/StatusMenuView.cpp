@@ -158,14 +158,33 @@ void StatusMenuView::sync() {
         return;
     }
     const auto model = controller_.model();
-    menu_->clear();
-    addRows(*menu_, model.rows);
+    replaceRows(model.rows);
     if (tray_ && tray_->property("badged").toBool() != model.updateAvailable) {
         tray_->setProperty("badged", model.updateAvailable);
         tray_->setIcon(statusItemIcon(model.updateAvailable));
         tray_->setToolTip(model.updateAvailable ? QStringLiteral("Corvelle — update available")
                                                 : QStringLiteral("Corvelle"));
     }
+}
+
+void StatusMenuView::replaceRows(const std::vector<StatusMenuRow>& rows) {
+    // An open menu emptied even for a moment has its window taken down by the toolkit, which ends the menu's
+    // hold on the pointer and keyboard: the program then loses the focus and closes the menu, and a click
+    // outside or Escape would not reach it. A stand-in row holds the window up while the rows change.
+    QAction standIn(QStringLiteral(" "));
+    menu_->addAction(&standIn);
+    for (QAction* action : menu_->actions()) {
+        if (action == &standIn)
+            continue;
+        menu_->removeAction(action);
+        // A submenu may be sending the signal that brought this rebuild.
+        if (QMenu* submenu = action->menu(); submenu && submenu->parent() == menu_)
+            submenu->deleteLater();
+        else if (action->parent() == menu_)
+            delete action;
+    }
+    addRows(*menu_, rows);
+    menu_->removeAction(&standIn);
 }
 
 void StatusMenuView::addRows(QMenu& menu, const std::vector<StatusMenuRow>& rows) {

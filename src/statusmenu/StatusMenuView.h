@@ -47,6 +47,8 @@ private:
     void sync();
     // A slider row is being dragged with the mouse.
     bool isDragging() const;
+    // Puts `rows` in place of the menu's rows, without emptying it on the way.
+    void replaceRows(const std::vector<StatusMenuRow>& rows);
     void addRows(QMenu& menu, const std::vector<StatusMenuRow>& rows);
     QWidgetAction* makeDelayRow(StatusMenuItem item, PreferenceSliderMenuItemView*& row);
 

@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@ using wrenfold::testing::WrenfoldProcess;
 using wrenfold::testing::X11TestClient;
 using wrenfold::testing::XvfbOpenboxSession;
 
+constexpr int kLeftButton = 1;
 constexpr int kRightButton = 3;
 
 // Whether a shown window of the title is larger than a point (a menu's window is mapped before it is sized).
@@ -220,28 +223,47 @@ std::pair<int, int> brightAndDarkPixels(const XvfbOpenboxSession& session,
     return counts;
 }
 
-struct StatusItemInATray : StatusMenuOnX, ::testing::WithParamInterface<const char*> {};
+// A tray panel of `colour` and the program beside it.
+class TrayAndProgram : public StatusMenuOnX {
+protected:
+    // Starts both; the program's window that the tray embedded, none when either fails.
+    std::optional<xcb_window_t> startWithTray(const std::string& colour) {
+        tray.emplace(session, colour);
+        if (!tray->started() || !session.waitUntil([&] { return trayOwner(session) != XCB_WINDOW_NONE; })) {
+            ADD_FAILURE() << "no tray came up";
+            return std::nullopt;
+        }
+        if (!start()) {
+            ADD_FAILURE() << app.errors();
+            return std::nullopt;
+        }
+        std::vector<xcb_window_t> icons;
+        if (!session.waitUntil([&] {
+                app.drain();
+                icons = embeddedWindowsOf(session, static_cast<std::uint32_t>(app.process.processId()));
+                return icons.size() == 1;
+            })) {
+            ADD_FAILURE() << "the tray embedded no icon of the program: " << app.errors();
+            return std::nullopt;
+        }
+        return icons.front();
+    }
+
+    std::optional<TrayPanel> tray;
+};
+
+struct StatusItemInATray : TrayAndProgram, ::testing::WithParamInterface<const char*> {};
 
 // With a tray the status item is its icon, embedded in the tray and seen on a dark and on a light panel alike
 // (white bars in a dark outline).
 TEST_P(StatusItemInATray, IsEmbeddedAndShowsOnADarkOrALightTray) {
-    TrayPanel tray(session, GetParam());
-    ASSERT_TRUE(tray.started()) << "tint2 could not start";
-    ASSERT_TRUE(session.waitUntil([&] { return trayOwner(session) != XCB_WINDOW_NONE; }))
-        << "no tray came up";
-    ASSERT_TRUE(start()) << app.errors();
-
-    std::vector<xcb_window_t> icons;
-    ASSERT_TRUE(session.waitUntil([&] {
-        app.drain();
-        icons = embeddedWindowsOf(session, static_cast<std::uint32_t>(app.process.processId()));
-        return icons.size() == 1;
-    })) << app.errors();
+    const auto embedded = startWithTray(GetParam());
+    ASSERT_TRUE(embedded);
     EXPECT_FALSE(app.wrote("no system tray")) << app.errors();
     std::optional<XvfbOpenboxSession::Geometry> icon;
     std::pair<int, int> brightAndDark;
     ASSERT_TRUE(session.waitUntil([&] {
-        icon = session.rootGeometry(icons.front());
+        icon = session.rootGeometry(*embedded);
         if (!icon || icon->width < 16 || icon->height < 16)
             return false;
         brightAndDark = brightAndDarkPixels(session, *icon);
@@ -253,5 +275,62 @@ TEST_P(StatusItemInATray, IsEmbeddedAndShowsOnADarkOrALightTray) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DarkAndLight, StatusItemInATray, ::testing::Values("#000000", "#ffffff"));
+
+using StatusItemClick = TrayAndProgram;
+
+// A left or a right click on the tray icon opens the status menu, which stays open through the refresh of its
+// rows that follows until Escape or a click outside it: on another window, on the tray, on the desktop.
+TEST_F(StatusItemClick, OpensTheStatusMenuUntilEscapeOrAClickOutside) {
+    const auto embedded = startWithTray("#000000");
+    ASSERT_TRUE(embedded);
+    std::optional<XvfbOpenboxSession::Geometry> icon;
+    ASSERT_TRUE(session.waitUntil([&] {
+        icon = session.rootGeometry(*embedded);
+        return icon && icon->width >= 16 && icon->height >= 16;
+    }));
+    const auto panels = session.windowsNamed("tint2");
+    ASSERT_FALSE(panels.empty());
+    const auto panel = session.rootGeometry(panels.front());
+    ASSERT_TRUE(panel);
+
+    const auto escape = [&] { return user->send("keys ff1b") == "ok"; };
+    // The other window fills the screen; the menu hangs below the icon at the top.
+    const auto clickOtherWindow = [&] { return click(200, 700, kLeftButton); };
+    // The panel's top right corner, above and beside the menu.
+    const auto clickTray = [&] { return click(panel->x + panel->width - 3, panel->y + 2, kLeftButton); };
+    const auto clickDesktop = [&] {
+        xcb_unmap_window(session.connection(), other);
+        xcb_flush(session.connection());
+        return session.waitUntil([&] { return !session.isViewable(other); }) && click(200, 700, kLeftButton);
+    };
+    struct Case {
+        int button;
+        const char* closedBy;
+        std::function<bool()> close;
+    };
+    const std::vector<Case> cases{{kRightButton, "Escape", escape},
+                                  {kLeftButton, "Escape", escape},
+                                  {kLeftButton, "a click on another window", clickOtherWindow},
+                                  {kRightButton, "a click on the tray", clickTray},
+                                  {kLeftButton, "a click on the desktop", clickDesktop}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.button) + ", closed by " + c.closedBy);
+        ASSERT_TRUE(click(icon->x + icon->width / 2, icon->y + icon->height / 2, c.button));
+        ASSERT_TRUE(becomes(statusMenuShown, true)) << app.errors();
+        // Still open a while later: had the refresh taken the menu's window down, the menu would have lost
+        // the keyboard and the toolkit, seeing the program inactive 400 ms on, would have closed it.
+        session.waitUntil(
+            [&] {
+                app.drain();
+                return false;
+            },
+            std::chrono::milliseconds(700));
+        EXPECT_TRUE(statusMenuShown(session)) << "the status menu closed by itself";
+        ASSERT_TRUE(c.close());
+        EXPECT_TRUE(becomes(statusMenuShown, false)) << app.errors();
+    }
+
+    EXPECT_TRUE(app.endWith(SIGTERM)) << app.errors();
+}
 
 } // namespace

@@ -74,9 +74,9 @@ public:
         return environment;
     }
 
-    // Checks `done` whenever the server reports something, until it holds or the deadline passes.
-    bool waitUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+    // Checks `done` whenever the server reports something, until it holds or `limit` passes.
+    bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = kDeadline) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
         while (!done()) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                 deadline - std::chrono::steady_clock::now());
