@@ -1,15 +1,16 @@
 #!/usr/bin/env python3
 """Writes the link order of the executable's code from a profile of the runs that stay resident.
 
-usage: bench/code_order.py [--binary PATH] [--output PATH] [--seconds S]
+usage: bench/code_order.py [--binary PATH] [--client PATH] [--output PATH] [--seconds S]
 
 The kernel maps a file's code 64 KB around each page fault, so functions that run scattered over the text
 keep most of it resident. This runs the optimised program under callgrind on the demo desktop (start-up, its
-timeline and rest) and on an idle X11 session (openbox and a few xterms), collects every function of the
-executable that ran, and writes their names to the ordering file the release link applies
+timeline and rest), on an idle X11 session (openbox and a few xterms) and on an X11 desktop of 20 windows
+taking the changes of bench/x11_taskbars.py (retitles, windows opened and closed, activations, then rest),
+collects every function of the executable that ran, and writes their names to the ordering file the release link applies
 (`--symbol-ordering-file`), so the code that start-up and rest touch sits together at the start of the text:
-first the functions both desktops ran, then those only the demo ran, then those only the X11 session ran, each
-group hottest first. Either desktop then touches two runs of the text, not one run holding the other's code
+first the functions both kinds of desktop ran, then those only the demo ran, then those only the X11 sessions
+ran, each group hottest first. Either desktop then touches two runs of the text, not one run holding the other's code
 too.
 
 The tests check that the file still names the executable's functions (tests/e2e/CodeOrderTests.cpp): a
@@ -29,13 +30,15 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import rest  # noqa: E402  (the benchmark's X sessions and private homes)
+import x11_taskbars  # noqa: E402  (the X11 desktop of windows and its script of changes)
 
 ROOT = Path(__file__).resolve().parent.parent
 ORDER_FILE = ROOT / "bench/code-order.txt"
 HEADER = """\
-# The executable's functions that ran on the demo desktop and an idle X11 session: those both ran, then the
-# demo's own, then the X11 session's own, each group hottest first. The release link places them first in the
-# text. Written by bench/code_order.py; regenerate it there.
+# The executable's functions that ran on the demo desktop, an idle X11 session and an X11 desktop taking
+# changes: those both kinds of desktop ran, then the demo's own, then the X11 sessions' own, each group
+# hottest first. The release link places them first in the text. Written by bench/code_order.py; regenerate
+# it there.
 """
 SYMBOL = re.compile(r"[A-Za-z_][\w.$]*$")
 
@@ -57,6 +60,47 @@ def profile(binary: Path, arguments: list, size: str, seconds: float, x11: bool,
     finally:
         session.close()
         shutil.rmtree(home, ignore_errors=True)
+
+
+class ChangeScript:
+    """A short run of bench/x11_taskbars.py's script, paced for a program slowed down by callgrind."""
+    retitles = 100
+    open_close = 10
+    activations = 10
+    retitle_interval = 0.05
+    change_interval = 0.2
+
+
+def profile_changes(binary: Path, client: Path, seconds: float, out: Path) -> None:
+    """The X11 code a desktop's changes run: windows retitled, opened, closed and activated, which an idle
+    session never reaches (without it that code lies scattered over the text and the 64 KB fault-around keeps
+    most of the text resident on a desktop that changes)."""
+    with tempfile.TemporaryDirectory() as scratch_name:
+        scratch = Path(scratch_name)
+        session = x11_taskbars.XSession("1920x1080", scratch)
+        desktop = None
+        home, env = rest.private_home()
+        env["DISPLAY"] = session.display
+        process = None
+        try:
+            desktop = x11_taskbars.Desktop(session, str(client), 20)
+            session.settle()
+            process = subprocess.Popen(
+                ["valgrind", "--tool=callgrind", "--demangle=no", f"--callgrind-out-file={out}", str(binary)],
+                env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            x11_taskbars.wait_until_quiet(process.pid, 180)
+            desktop.run_script(ChangeScript)
+            x11_taskbars.wait_until_quiet(process.pid, 180)
+            time.sleep(seconds)
+            if process.poll() is not None:
+                raise RuntimeError(f"{binary} exited with {process.returncode} under callgrind")
+        finally:
+            if process:
+                rest.stop(process)
+            if desktop:
+                desktop.close()
+            session.close()
+            shutil.rmtree(home, ignore_errors=True)
 
 
 def self_costs(profile_file: Path, binary: Path) -> dict:
@@ -102,18 +146,22 @@ def self_costs(profile_file: Path, binary: Path) -> dict:
     return costs
 
 
-def write_order(binary: Path, output: Path, seconds: float) -> None:
+def write_order(binary: Path, client: Path, output: Path, seconds: float) -> None:
     demo = ROOT / "resources/scenarios/demo.json"
-    with tempfile.TemporaryDirectory() as folder, ThreadPoolExecutor(max_workers=2) as pool:
+    with tempfile.TemporaryDirectory() as folder, ThreadPoolExecutor(max_workers=3) as pool:
         runs = {
             "demo": (["--demo"], rest.screen_size(demo), rest.timeline_end(demo) + seconds, False),
             "x11": ([], "1600x1000", seconds, True),
         }
         futures = [pool.submit(profile, binary, arguments, size, length, x11, Path(folder) / name)
                    for name, (arguments, size, length, x11) in runs.items()]
+        futures.append(pool.submit(profile_changes, binary, client, seconds, Path(folder) / "x11-changes"))
         for future in futures:
             future.result()
         costs = {name: self_costs(Path(folder) / name, binary) for name in runs}
+        # The idle session's code and the changing desktop's are one kind of desktop's.
+        for function, cost in self_costs(Path(folder) / "x11-changes", binary).items():
+            costs["x11"][function] += cost
     total = defaultdict(int)
     for run_costs in costs.values():
         for function, cost in run_costs.items():
@@ -131,11 +179,12 @@ def write_order(binary: Path, output: Path, seconds: float) -> None:
 def main() -> None:
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--binary", type=Path, default=ROOT / "build/release/src/app/wrenfold")
+    parser.add_argument("--client", type=Path, default=ROOT / "build/release/x11client/wrenfold_x11_test_client")
     parser.add_argument("--output", type=Path, default=ORDER_FILE)
     parser.add_argument("--seconds", type=float, default=60.0,
                         help="how long each run lasts after the demo's timeline (callgrind is slow)")
     options = parser.parse_args()
-    write_order(options.binary, options.output, options.seconds)
+    write_order(options.binary, options.client, options.output, options.seconds)
 
 
 if __name__ == "__main__":

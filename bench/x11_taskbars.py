@@ -148,6 +148,7 @@ class Desktop:
     def __init__(self, session, client_program, count):
         env = session.env()
         self.control = Client(client_program, env)
+        self.count = count
         if self.control.send("waitwm 30000", 35) != "wm":
             raise Failure("openbox did not start")
         self.runs = 0
@@ -305,6 +306,8 @@ def measure(taskbar, desktop, session, client_program, args, scratch, run):
         runs_after, wakes_after = thread_run_times(pid), thread_wakes(pid)
         rest_cpu = cpu_seconds(pid) - rest_start
         peak, settled = memory_kib(pid)
+        if args.smaps:
+            keep_smaps(pid, Path(args.smaps) / f"{taskbar.name.replace(' ', '-')}-{desktop.count}-{run}.smaps")
     finally:
         if pid != process.pid:
             os.kill(pid, signal.SIGTERM)  # the taskbar itself; its wrapper then finishes its report
@@ -332,6 +335,13 @@ def measure(taskbar, desktop, session, client_program, args, scratch, run):
         "latencies": latencies,
         "painted": painted,
     }
+
+
+def keep_smaps(pid, path):
+    """The process's mappings with their resident figures, for reading where its memory goes."""
+    path.parent.mkdir(parents=True, exist_ok=True)
+    with open(f"/proc/{pid}/smaps") as smaps:
+        path.write_text(smaps.read())
 
 
 def retitle_latencies(output_path, retitles):
@@ -414,6 +424,8 @@ def main():
     parser.add_argument("--heaptrack", metavar="FILE",
                         help="run Wrenfold under heaptrack, recording to FILE (its figures then include the "
                         "profiler's cost)")
+    parser.add_argument("--smaps", metavar="DIR",
+                        help="keep each run's /proc/PID/smaps at the end of its rest period in DIR")
     parser.add_argument("--output", default="x11-taskbars.md", help="where the table is written")
     args = parser.parse_args()
 
