@@ -15,7 +15,9 @@ namespace {
 // The whole property, however long: the server sends what there is.
 constexpr std::uint32_t kWhole = std::numeric_limits<std::uint32_t>::max() / 4;
 
-std::vector<std::uint32_t> cardinals(xcb_get_property_reply_t* reply) {
+} // namespace
+
+std::vector<std::uint32_t> propertyWords(xcb_get_property_reply_t* reply) {
     std::vector<std::uint32_t> values;
     if (reply && reply->format == 32) {
         const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
@@ -24,8 +26,6 @@ std::vector<std::uint32_t> cardinals(xcb_get_property_reply_t* reply) {
     std::free(reply);
     return values;
 }
-
-} // namespace
 
 X11DockBands::X11DockBands(xcb_connection_t* connection, xcb_window_t root, std::uint16_t rootHeight,
                            double scale, Atoms atoms, const std::set<WindowNumber>& own)
@@ -89,7 +89,7 @@ std::optional<std::vector<Rect>> X11DockBands::advance(bool waits) {
         if (!reply)
             return std::nullopt;
         clientList_.reset();
-        for (const std::uint32_t client : cardinals(*reply)) {
+        for (const std::uint32_t client : propertyWords(*reply)) {
             if (own_.contains(client))
                 continue;
             Struts asked;
@@ -109,7 +109,7 @@ std::optional<std::vector<Rect>> X11DockBands::advance(bool waits) {
         const auto reply = take(sequence, waits);
         if (!reply)
             return false;
-        values = cardinals(*reply);
+        values = propertyWords(*reply);
         in = true;
         return true;
     };

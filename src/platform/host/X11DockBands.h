@@ -12,6 +12,10 @@
 
 namespace wrenfold::platform {
 
+// A property reply's 32-bit values (windows, atoms, cardinals); empty when absent or of another format. Frees
+// the reply.
+std::vector<std::uint32_t> propertyWords(xcb_get_property_reply_t* reply);
+
 // The bottom bands the other docks reserve, read from the window manager's client list and each client's
 // struts without waiting for the X server: a reading's requests go out at once and their replies are taken
 // as they come, so a busy or grabbed server never holds up the thread that asks.

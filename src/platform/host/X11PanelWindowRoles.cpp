@@ -83,30 +83,9 @@ struct X11PanelWindowRoles::Connection {
 
     // The window's current states, so the ones the toolkit set stay.
     std::vector<xcb_atom_t> states(xcb_window_t window) const {
-        std::vector<xcb_atom_t> result;
-        auto* reply = xcb_get_property_reply(
-            connection, xcb_get_property(connection, 0, window, atoms[state], XCB_ATOM_ATOM, 0, 64), nullptr);
-        if (reply && reply->format == 32) {
-            const auto* data = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-            result.assign(data, data + xcb_get_property_value_length(reply) / 4);
-        }
-        std::free(reply);
-        return result;
-    }
-
-    // A window's 32-bit property as numbers; empty when absent.
-    std::vector<std::uint32_t> cardinals(xcb_get_property_cookie_t cookie) const {
-        std::vector<std::uint32_t> result;
-        auto* reply = xcb_get_property_reply(connection, cookie, nullptr);
-        if (reply && reply->format == 32) {
-            const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
-            result.assign(data, data + xcb_get_property_value_length(reply) / 4);
-        }
-        std::free(reply);
-        return result;
-    }
-    xcb_get_property_cookie_t requestCardinals(xcb_window_t window, Atom name, std::uint32_t count) const {
-        return xcb_get_property(connection, 0, window, atoms[name], XCB_GET_PROPERTY_TYPE_ANY, 0, count);
+        return propertyWords(xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, window, atoms[state], XCB_ATOM_ATOM, 0, 64),
+            nullptr));
     }
 
     void setCardinals(xcb_window_t window, Atom name, const std::vector<std::uint32_t>& values) const {
