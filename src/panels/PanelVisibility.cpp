@@ -265,6 +265,7 @@ void PanelVisibility::apply() {
         if (state_.hideReasons.contains(PanelVisibilityReason::fullscreen))
             lastHideWasForFullscreen_ = true;
         showFade_.cancel();
+        returnStep_.cancel();
         services_.dismissAccessories();
         for (auto* panel : {unit.dock.get(), unit.glass.get(), unit.capsule.get()})
             if (panel)
@@ -277,14 +278,32 @@ void PanelVisibility::apply() {
     const bool wasFullscreen = lastHideWasForFullscreen_;
     lastHideWasForFullscreen_ = false;
     std::vector<QPointer<TaskbarPanel>> panels;
-    for (auto* panel : unit.taskbarPanels()) {
-        if (wasFullscreen)
-            panel->setAlpha(0);
-        panel->orderFront();
+    for (auto* panel : unit.taskbarPanels())
         panels.emplace_back(panel);
+    showPanels(std::move(panels), 0, wasFullscreen);
+}
+
+void PanelVisibility::showPanels(std::vector<QPointer<TaskbarPanel>> panels, std::size_t next, bool fades) {
+    // Back from an auto-hide the panels are there at once. Back from full screen, where they fade in from
+    // transparent anyway, one panel comes each turn: each one's cut, map and band are among the program's
+    // costliest steps, and the main loop runs between them.
+    for (; next < panels.size(); ++next) {
+        if (auto* panel = panels[next].data()) {
+            if (fades)
+                panel->setAlpha(0);
+            panel->orderFront();
+        }
+        if (fades) {
+            returnStep_ =
+                services_.scheduler.after(0, [this, panels = std::move(panels), next, fades]() mutable {
+                    if (!services_.unit.suspended)
+                        showPanels(std::move(panels), next + 1, fades);
+                });
+            return;
+        }
     }
     services_.spaceMembership.pinTaskbarPanelsToOverlaySpace();
-    if (wasFullscreen) {
+    if (fades) {
         const auto setAlpha = [panels](double alpha) {
             for (const auto& panel : panels)
                 if (panel)
@@ -316,6 +335,7 @@ void PanelVisibility::setHiddenForFullscreen(bool hidden) {
 }
 
 void PanelVisibility::noteHiddenForFullscreen() {
+    returnStep_.cancel();
     if (panelsAreVisible_)
         recordChange(false);
     lastHideWasForFullscreen_ = true;
@@ -363,6 +383,7 @@ void PanelVisibility::printEdgeHoverLine(bool visible) const {
 }
 
 void PanelVisibility::teardown() {
+    returnStep_.cancel();
     cancelHoverSwitch();
     cancelEdgeWake();
     edgeIdleHideTimer_.cancel();

@@ -8,10 +8,13 @@
 #include "platform/SystemLog.h"
 #include "platform/ui/Transition.h"
 
+#include <QPointer>
+
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace wrenfold {
 
@@ -23,6 +26,7 @@ class Pointer;
 class AppSettingsStore;
 class DiagnosticVisibilityRecorder;
 class PanelSpaceMembership;
+class TaskbarPanel;
 struct TaskbarUnitPlacement;
 struct TaskbarUnitPanels;
 
@@ -91,6 +95,9 @@ private:
     std::optional<platform::Screen> screenUnderPointer() const;
     bool inHotZone(const platform::Screen& screen, platform::Point pointer) const;
     void apply();
+    // Orders the panels from `next` on to the front, one per turn, then pins them, starts their fade
+    // (`fades`: back from full screen) and checks their Spaces.
+    void showPanels(std::vector<QPointer<TaskbarPanel>> panels, std::size_t next, bool fades);
     bool pointerIsAwayFromTaskbar() const;
     void updateEdgeIdleHideTimer();
     void startEdgeIdleHideTimer();
@@ -108,6 +115,8 @@ private:
     bool panelsAreVisible_ = true;
     bool lastHideWasForFullscreen_ = false;
     platform::ui::Transition showFade_;
+    // The next step of a return, until every panel is shown.
+    platform::TimerHandle returnStep_;
     platform::TimerHandle edgeIdleHideTimer_;
     platform::TimerHandle edgeWakeTimer_;
     std::optional<platform::Screen> edgeWakeTargetScreen_;

@@ -112,4 +112,29 @@ TEST(PanelPlacement, TheStripStandsAboveAnotherPanelAlreadyAtTheBottom) {
     EXPECT_TRUE(app.endWith(SIGTERM)) << app.errors();
 }
 
+// A panel that comes after the taskbar: the band it reserves is read as the window manager publishes the new
+// work area, and the strip rises above it.
+TEST(PanelPlacement, TheStripRisesAboveAnotherPanelThatComesLater) {
+    XvfbOpenboxSession session;
+    ASSERT_TRUE(session.ready()) << "Xvfb or openbox could not start";
+    WrenfoldProcess app;
+    ASSERT_TRUE(startTaskbar(app, session, "{\"frame\": [0, 0, 1600, 1000]}")) << app.errors();
+    const auto stripStrut = [&] {
+        app.drain();
+        const auto strips = session.windowsNamed("Wrenfold strip");
+        return strips.empty() ? std::vector<std::uint32_t>{}
+                              : session.cardinals(strips.front(), "_NET_WM_STRUT_PARTIAL");
+    };
+    ASSERT_TRUE(session.waitUntil([&] { return stripStrut().size() == 12; })) << app.errors();
+    const auto alone = stripStrut()[3];
+
+    constexpr int kOtherHeight = 40;
+    session.mapBottomDock("other panel", 1600, kOtherHeight);
+    EXPECT_TRUE(session.waitUntil([&] {
+        const auto strut = stripStrut();
+        return strut.size() == 12 && strut[3] == alone + kOtherHeight;
+    })) << app.errors();
+    EXPECT_TRUE(app.endWith(SIGTERM)) << app.errors();
+}
+
 } // namespace

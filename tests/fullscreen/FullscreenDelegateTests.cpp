@@ -109,6 +109,47 @@ TEST_F(FullscreenDelegateTest, AWindowGoingFullScreenHidesTheStripUntilItLeaves)
     EXPECT_EQ(logLines("vuze-panel", "[fullscreen] active=0 source=space-hold-final-ax reasons=none"), 1u);
 }
 
+// Back from full screen the panels come one a turn (each one's cut and map is long work for the main loop),
+// and a hide for full screen that comes before the last one keeps them all away.
+TEST_F(FullscreenDelegateTest, ThePanelsComeBackOneATurnAndAHideMidwayKeepsThemAllAway) {
+    std::vector<TaskbarPanel*> panels{unit().glassBackgroundPanel(), unit().dockPanel(),
+                                      unit().capsulePanel()};
+    const auto shown = [&] {
+        std::vector<bool> ordered;
+        for (const auto* panel : panels)
+            ordered.push_back(panel->isOrderedIn());
+        return ordered;
+    };
+    desktop.setFullScreen(window, true);
+    run(0.5);
+    ASSERT_EQ(shown(), (std::vector<bool>{false, false, false}));
+
+    desktop.setFullScreen(window, false);
+    // One turn at a time: the queues' work, then the next piece of main-thread work.
+    const auto turnsUntilShown = [&](const TaskbarPanel* panel) {
+        for (int turn = 0; turn < 100000 && !panel->isOrderedIn(); ++turn) {
+            platform.queues.drainAll();
+            if (!platform.scheduler.runNext())
+                return false;
+        }
+        return panel->isOrderedIn();
+    };
+    ASSERT_TRUE(turnsUntilShown(panels[0]));
+    EXPECT_EQ(shown(), (std::vector<bool>{true, false, false}));
+    ASSERT_TRUE(turnsUntilShown(panels[1]));
+    EXPECT_EQ(shown(), (std::vector<bool>{true, true, false}));
+
+    // Control+Command+F hides the panels at once, ahead of the system: the return's last step is dropped.
+    eventTaps.send(key(3, 0x140000));
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, false}));
+    run(0.5);
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, false}));
+    // The prediction times out and they come back, all of them, faded in.
+    run(1.5);
+    EXPECT_EQ(shown(), (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(unit().dockPanel()->alpha(), 1);
+}
+
 TEST_F(FullscreenDelegateTest, TheShortcutHidesTheStripAheadOfTheSystemAndATimeOutBringsItBack) {
     const auto* monitor = delegate->panelCoordinator()->fullscreenIntentMonitor();
     ASSERT_NE(monitor, nullptr);

@@ -1,8 +1,11 @@
 #include "platform/host/X11PanelWindowRoles.h"
 
+#include "platform/host/X11DockBands.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QTimer>
 
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
@@ -10,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -79,30 +83,9 @@ struct X11PanelWindowRoles::Connection {
 
     // The window's current states, so the ones the toolkit set stay.
     std::vector<xcb_atom_t> states(xcb_window_t window) const {
-        std::vector<xcb_atom_t> result;
-        auto* reply = xcb_get_property_reply(
-            connection, xcb_get_property(connection, 0, window, atoms[state], XCB_ATOM_ATOM, 0, 64), nullptr);
-        if (reply && reply->format == 32) {
-            const auto* data = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-            result.assign(data, data + xcb_get_property_value_length(reply) / 4);
-        }
-        std::free(reply);
-        return result;
-    }
-
-    // A window's 32-bit property as numbers; empty when absent.
-    std::vector<std::uint32_t> cardinals(xcb_get_property_cookie_t cookie) const {
-        std::vector<std::uint32_t> result;
-        auto* reply = xcb_get_property_reply(connection, cookie, nullptr);
-        if (reply && reply->format == 32) {
-            const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
-            result.assign(data, data + xcb_get_property_value_length(reply) / 4);
-        }
-        std::free(reply);
-        return result;
-    }
-    xcb_get_property_cookie_t requestCardinals(xcb_window_t window, Atom name, std::uint32_t count) const {
-        return xcb_get_property(connection, 0, window, atoms[name], XCB_GET_PROPERTY_TYPE_ANY, 0, count);
+        return propertyWords(xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, window, atoms[state], XCB_ATOM_ATOM, 0, 64),
+            nullptr));
     }
 
     void setCardinals(xcb_window_t window, Atom name, const std::vector<std::uint32_t>& values) const {
@@ -184,10 +167,16 @@ private:
 };
 
 // The bottom struts of the other docks, read again whenever the window manager publishes a new work area
-// (which it does when a dock comes, goes or changes its struts).
+// (which it does when a dock comes, goes or changes its struts). Only the first reading waits for the server;
+// later ones take their replies as they come, polled on the main thread, which never waits for them.
 class X11PanelWindowRoles::DockBandsWatch final : public QAbstractNativeEventFilter {
 public:
-    DockBandsWatch(const Connection& x, const std::set<WindowNumber>& own) : x_(x), own_(own) {
+    DockBandsWatch(const Connection& x, const std::set<WindowNumber>& own)
+        : x_(x), reads_(x.connection, x.root, x.rootHeight, x.scale,
+                        {.clientList = x.atoms[clientList],
+                         .strut = x.atoms[strut],
+                         .strutPartial = x.atoms[strutPartial]},
+                        own) {
         // Added to the root's events this connection already selects, which the toolkit's own need.
         auto* attributes = xcb_get_window_attributes_reply(
             x.connection, xcb_get_window_attributes(x.connection, x.root), nullptr);
@@ -196,7 +185,10 @@ public:
         std::free(attributes);
         xcb_change_window_attributes(x.connection, x.root, XCB_CW_EVENT_MASK, &mask);
         xcb_flush(x.connection);
-        bands_ = read();
+        bands_ = reads_.wait();
+        // A reading's replies come within a round trip: looked for at this pace until all are in.
+        poll_.setInterval(kPollInterval);
+        QObject::connect(&poll_, &QTimer::timeout, [this] { take(); });
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
     ~DockBandsWatch() override {
@@ -214,12 +206,8 @@ public:
     void onWindowDestroyed(std::function<void(xcb_window_t)> destroyed) { destroyed_ = std::move(destroyed); }
     // The taskbar's own windows changed: what counts as another dock's is read again.
     void refresh() {
-        auto fresh = read();
-        if (fresh == bands_)
-            return;
-        bands_ = std::move(fresh);
-        if (changed_)
-            changed_();
+        reads_.request();
+        take();
     }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
@@ -245,44 +233,27 @@ public:
     }
 
 private:
-    std::vector<Rect> read() const {
-        const auto clients = x_.cardinals(x_.requestCardinals(x_.root, clientList, 4096));
-        std::vector<std::pair<xcb_get_property_cookie_t, xcb_get_property_cookie_t>> cookies;
-        for (const std::uint32_t client : clients) {
-            if (!own_.contains(client))
-                cookies.emplace_back(x_.requestCardinals(client, strutPartial, 12),
-                                     x_.requestCardinals(client, strut, 4));
+    static constexpr std::chrono::milliseconds kPollInterval{2};
+
+    // The reading's result once all its replies are in; a change is told.
+    void take() {
+        auto fresh = reads_.collect();
+        if (!fresh) {
+            if (reads_.isReading() && !poll_.isActive())
+                poll_.start();
+            return;
         }
-        std::vector<Rect> found;
-        for (const auto& [partialCookie, strutCookie] : cookies) {
-            const auto partial = x_.cardinals(partialCookie);
-            const auto whole = x_.cardinals(strutCookie);
-            // Bottom, then its start and end x; a plain strut spans the whole root.
-            std::uint32_t bottom = 0;
-            double startX = 0;
-            double endX = 0;
-            if (partial.size() == 12) {
-                bottom = partial[3];
-                startX = partial[10];
-                endX = static_cast<double>(partial[11]) + 1;
-            } else if (whole.size() == 4) {
-                bottom = whole[3];
-                endX = 1 << 15;
-            }
-            if (bottom == 0 || bottom > x_.rootHeight || endX <= startX)
-                continue;
-            found.emplace_back(startX / x_.scale, (x_.rootHeight - bottom) / x_.scale,
-                               (endX - startX) / x_.scale, bottom / x_.scale);
-        }
-        std::ranges::sort(found, [](const Rect& a, const Rect& b) {
-            return std::tie(a.origin.x, a.origin.y, a.size.width, a.size.height) <
-                   std::tie(b.origin.x, b.origin.y, b.size.width, b.size.height);
-        });
-        return found;
+        poll_.stop();
+        if (*fresh == bands_)
+            return;
+        bands_ = std::move(*fresh);
+        if (changed_)
+            changed_();
     }
 
     const Connection& x_;
-    const std::set<WindowNumber>& own_;
+    X11DockBands reads_;
+    QTimer poll_;
     std::vector<Rect> bands_;
     std::function<void()> changed_;
     std::function<void()> blurOfferChanged_;
