@@ -40,10 +40,10 @@ std::vector<xcb_window_t> X11Desktop::State::readChangedIcons(const x11::X11Even
 }
 
 void X11Desktop::State::readIcons(const std::vector<xcb_window_t>& windows) {
-    for (const auto window : windows) {
-        auto icon = x11::readWindowIcon(connection->xcb(), connection->ewmh()._NET_WM_ICON, window);
-        icons.set(window, std::move(icon));
-        readerHintsPixmaps.insert_or_assign(window, x11::hintsIconPixmap(connection->xcb(), window));
+    auto read = x11::readWindowIcons(connection->xcb(), connection->ewmh()._NET_WM_ICON, windows);
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        icons.set(windows[i], std::move(read[i].icon));
+        readerHintsPixmaps.insert_or_assign(windows[i], read[i].hintsPixmap);
     }
 }
 

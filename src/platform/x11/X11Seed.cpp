@@ -52,10 +52,12 @@ void X11Seed::read() {
         if (facts && facts->pid && !reading_.processes.contains(*facts->pid))
             reading_.processes.emplace(*facts->pid, readProcess(*facts->pid));
     }
-    for (const auto window : reading_.stacking) {
-        if (auto icon = readWindowIcon(c.xcb(), c.ewmh()._NET_WM_ICON, window))
-            reading_.icons.emplace(window, std::move(*icon));
-        reading_.hintsPixmaps.emplace(window, hintsIconPixmap(c.xcb(), window));
+    auto icons = readWindowIcons(c.xcb(), c.ewmh()._NET_WM_ICON, reading_.stacking);
+    for (std::size_t i = 0; i < icons.size(); ++i) {
+        const auto window = reading_.stacking[i];
+        if (icons[i].icon)
+            reading_.icons.emplace(window, std::move(*icons[i].icon));
+        reading_.hintsPixmaps.emplace(window, icons[i].hintsPixmap);
     }
 }
 
