@@ -1,7 +1,6 @@
 #include "platform/x11/X11Seed.h"
 
 #include "platform/host/SandboxIdentity.h"
-#include "platform/x11/X11WindowIcons.h"
 
 #include <fstream>
 
@@ -51,13 +50,6 @@ void X11Seed::read() {
     for (const auto& facts : reading_.facts) {
         if (facts && facts->pid && !reading_.processes.contains(*facts->pid))
             reading_.processes.emplace(*facts->pid, readProcess(*facts->pid));
-    }
-    auto icons = readWindowIcons(c.xcb(), c.ewmh()._NET_WM_ICON, reading_.stacking);
-    for (std::size_t i = 0; i < icons.size(); ++i) {
-        const auto window = reading_.stacking[i];
-        if (icons[i].icon)
-            reading_.icons.emplace(window, std::move(*icons[i].icon));
-        reading_.hintsPixmaps.emplace(window, icons[i].hintsPixmap);
     }
 }
 

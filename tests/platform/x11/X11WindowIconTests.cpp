@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -78,6 +79,25 @@ TEST_F(X11WindowIconTest, TheDesktopKeepsTheIconOfTheApplicationsWindow) {
     testing::X11PropertyWriter writer(server->display());
     writer.setCardinals(window, "_NET_WM_ICON", icon(48, 48, 0xff0000ff));
     ASSERT_TRUE(iconBecomes("x11.iconwindow", [](const auto& image) { return centreIs(image, 0xff0000ff); }));
+}
+
+// The icons of the windows there before the desktop started are read once it has, and their applications are
+// told of them as of a changed icon.
+TEST_F(X11WindowIconTest, IconsOfWindowsThereBeforeTheStartFollowItAndAreTold) {
+    ASSERT_EQ(client->send("nexticon netwm 0000ff"), "ok");
+    ASSERT_NE(client->open("EarlyIcon", "Early"), 0u);
+    ASSERT_TRUE(iconBecomes("x11.earlyicon", [](const auto& image) { return centreIs(image, 0xff0000ff); }));
+    desktop.reset();
+
+    auto connected =
+        X11Desktop::connect(server->display().c_str(), {scheduler, processes, log, nullptr, &processes});
+    ASSERT_TRUE(connected) << connected.error();
+    desktop = std::move(*connected);
+    std::vector<std::string> told;
+    desktop->observeIconChanges(
+        [&](const std::string& bundleIdentifier) { told.push_back(bundleIdentifier); });
+    EXPECT_TRUE(waitUntil([&] { return std::ranges::count(told, "x11.earlyicon") == 1; }));
+    EXPECT_TRUE(centreIs(desktop->applicationIcon("x11.earlyicon"), 0xff0000ff));
 }
 
 TEST_F(X11WindowIconTest, AWindowWithOnlyAnIconPixmapShowsItThroughItsMask) {
