@@ -243,6 +243,10 @@ AppDelegate::AppDelegate(Services services)
         .menus = *chipMenus_,
         .runtime = [this]() -> AppRuntime& { return runtime(); },
         .icons = [this] { return strips_->chipIcons(); },
+        .followIconChanges =
+            [this](QObject& context, std::function<void()> changed) {
+                strips_->followIconChanges(context, changed);
+            },
         .hoverTrace = [this] { return diagnostics_->hoverTrace(); },
         .presentTaskbarMenu =
             lifetime_.token().guard([this](QPoint global) { statusMenu().presentTaskbarMenu(global); }),

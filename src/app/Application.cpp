@@ -68,6 +68,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <future>
 #include <memory>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -170,21 +171,15 @@ std::expected<void, std::string> Application::startX11Desktop() {
     auto seed = platform::x11::X11Seed::begin(nullptr);
     if (!seed)
         return std::unexpected(seed.error());
+    // The installed desktop entries' catalogue is read on a thread of its own too, while the services below
+    // start: the desktop is the first to need it.
+    auto applications = std::async(std::launch::async, [directory = QCoreApplication::applicationDirPath(),
+                                                        data = platform::xdgDataDirectories(*environment_)] {
+        return platform::loadDesktopApplicationsModule(directory, data);
+    });
     auto processes = std::make_unique<platform::HostProcesses>();
     const platform::ProcessSignals* signals = processes.get();
     processes_ = std::move(processes);
-    // The installed desktop entries name the applications, and say which of them are the file manager and
-    // the messaging applications, before any store reads those roles. Without them applications are named
-    // after their windows' classes, and no application has a role.
-    if (auto applications = platform::loadDesktopApplicationsModule(
-            QCoreApplication::applicationDirPath(), platform::xdgDataDirectories(*environment_))) {
-        desktopApplications_ = std::move(*applications);
-        platform::setDesktopRoles(platform::DesktopRoles::of(*desktopApplications_));
-    } else {
-        platform::setDesktopRoles({});
-        platform::Logger(*log_, "app")
-            .error("[desktop] no desktop entries are read: {}", {platform::pub(applications.error())});
-    }
     screens_ = std::make_unique<platform::HostScreens>();
     // Without a connection of its own the settings stay empty: the look falls back to the toolkit's.
     if (auto settings = platform::X11DesktopSettings::open(nullptr, *scheduler_, *log_))
@@ -194,6 +189,15 @@ std::expected<void, std::string> Application::startX11Desktop() {
         platform::Logger(*log_, "app")
             .error("[desktop] the desktop's settings are not read: {}", {platform::pub(settings.error())});
     }
+    // The user's icon theme is the settings manager's; without one, the toolkit's guess. Its themes' folders
+    // are looked over on a thread of their own meanwhile.
+    auto iconTheme =
+        std::async(std::launch::async, [bases = platform::IconTheme::baseDirectories(*environment_),
+                                        pixmaps = platform::IconTheme::pixmapDirectories(*environment_),
+                                        name = desktopSettings_->text(platform::kIconThemeNameSetting)
+                                                   .value_or(QIcon::themeName().toStdString())] {
+            return platform::IconTheme(bases, pixmaps, name);
+        });
     auto hostPointer = std::make_unique<platform::HostPointer>();
     // The session's presses and Escape reach the pointer's global monitors: a click on another
     // application's window or the desktop closes what a click elsewhere closes.
@@ -217,19 +221,25 @@ std::expected<void, std::string> Application::startX11Desktop() {
     // The folder a file manager's window shows, as it tells the accessibility bus (asked only when a preview
     // needs it, on the preview's queue).
     windowLocations_ = std::make_unique<platform::AtspiWindowLocations>(QDBusConnection::sessionBus(), *log_);
+    // The desktop entries name the applications, and say which of them are the file manager and the
+    // messaging applications, before any store reads those roles. Without them applications are named after
+    // their windows' classes, and no application has a role.
+    if (auto loaded = applications.get()) {
+        desktopApplications_ = std::move(*loaded);
+        platform::setDesktopRoles(platform::DesktopRoles::of(*desktopApplications_));
+    } else {
+        platform::setDesktopRoles({});
+        platform::Logger(*log_, "app")
+            .error("[desktop] no desktop entries are read: {}", {platform::pub(loaded.error())});
+    }
     auto connected = platform::X11Desktop::connect(
         std::move(*seed),
         {*scheduler_, *processes_, *log_, desktopApplications_.get(), signals, windowLocations_.get()});
     if (!connected)
         return std::unexpected(connected.error());
     x11Desktop_ = std::move(*connected);
-    // The user's icon theme is the settings manager's; without one, the toolkit's guess.
-    const auto iconTheme =
-        desktopSettings_->text(platform::kIconThemeNameSetting).value_or(QIcon::themeName().toStdString());
     auto hostIcons = std::make_unique<platform::HostAppIcons>(
-        platform::IconTheme(platform::IconTheme::baseDirectories(*environment_),
-                            platform::IconTheme::pixmapDirectories(*environment_), iconTheme),
-        platform::HostAppIcons::kDefaultIconSize,
+        iconTheme.get(), platform::HostAppIcons::kDefaultIconSize,
         [desktop = x11Desktop_.get()](std::string_view bundleIdentifier) {
             return desktop->applicationIcon(bundleIdentifier);
         },

@@ -86,6 +86,10 @@ HostedDrawer DrawerAssembly::makeDrawerViews(const DrawerHostContext& context) {
          .onExternalDragHover = context.onCapsuleDragHover,
          .onSecondaryClick = services_.presentTaskbarMenu});
 
+    // A window's icon often comes after the capsule first drew its applications.
+    if (services_.followIconChanges)
+        services_.followIconChanges(*capsule, [capsule] { capsule->update(); });
+
     if (const auto* resize = context.heightResize) {
         QObject::connect(resize, &PanelHeightResizePresentation::activeChanged, capsule,
                          [capsule, resize] { capsule->setPanelHeightResizing(resize->isActive()); });

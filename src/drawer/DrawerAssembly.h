@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+class QObject;
+
 namespace wrenfold {
 
 namespace platform {
@@ -63,6 +65,8 @@ public:
         std::function<AppRuntime&()> runtime;
         // Application icons, shared with the strips.
         std::function<ChipIconProvider()> icons;
+        // Runs `changed` while `context` lives whenever one of those icons changes; may be absent.
+        std::function<void(QObject& context, std::function<void()> changed)> followIconChanges = {};
         // The developer's hover trace, once the launch made it; may be absent.
         std::function<HoverTrace*()> hoverTrace;
         // A secondary click on the capsule: the taskbar's menu at that point of the screen.

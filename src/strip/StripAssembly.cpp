@@ -88,6 +88,10 @@ void StripAssembly::letGoOfSpares() {
     }
 }
 
+void StripAssembly::followIconChanges(QObject& context, std::function<void()> changed) {
+    QObject::connect(&kit().revision, &AppIconRevision::revisionChanged, &context, std::move(changed));
+}
+
 ChipIconProvider StripAssembly::chipIcons() {
     kit();
     return [kit = kit_](const std::string& key, double points) {

@@ -141,6 +141,9 @@ public:
     void letGoOfSpares();
     // Application icons for chips and drawer cells, shared by every view.
     ChipIconProvider chipIcons();
+    // Runs `changed` while `context` lives whenever one of those icons changes (a window's icon read or
+    // replaced after its chip was drawn, an application's icon changed on disk).
+    void followIconChanges(QObject& context, std::function<void()> changed);
     // The strips' animation trace; it makes nothing while its switch is off.
     ChipAnimationTrace& chipAnimationTrace();
     // The context menu of a strip chip, built now; nothing for a chip without one or without the services

@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <future>
+#include <thread>
 
 namespace wrenfold::platform {
 namespace {
@@ -156,6 +158,24 @@ TEST_F(GioDesktopApplicationsTest, NoticesAnEntryInstalledWhileRunning) {
     writeEntry(home / "applications/kde/late.desktop", "Name=Late\nExec=" + program("late") + "\n");
 
     EXPECT_TRUE(runUntil([&] { return changes > 0 && catalog.application("kde-late"); }));
+}
+
+// The program reads the catalog on a thread of its own while it starts: its changes still reach the main
+// loop.
+TEST_F(GioDesktopApplicationsTest, ACatalogMadeOnAnotherThreadNoticesChangesOnTheMainLoop) {
+    runUntil([] { return true; }); // the main loop's application, as the program has one by then
+    auto made = std::async(std::launch::async, [&] {
+                    return loadDesktopApplicationsModule(QStringLiteral(WRENFOLD_MODULE_DIR), {home, shared});
+                }).get();
+    ASSERT_TRUE(made.has_value()) << made.error();
+    auto& catalog = **made;
+    std::vector<std::thread::id> changedOn;
+    const auto observation = catalog.observeChanges([&] { changedOn.push_back(std::this_thread::get_id()); });
+
+    writeEntry(home / "applications/late.desktop", "Name=Late\nExec=" + program("late") + "\n");
+
+    EXPECT_TRUE(runUntil([&] { return !changedOn.empty() && catalog.application("late"); }));
+    EXPECT_TRUE(std::ranges::all_of(changedOn, [](auto id) { return id == std::this_thread::get_id(); }));
 }
 
 TEST_F(GioDesktopApplicationsTest, NoticesAnApplicationsFolderMadeWhileRunning) {

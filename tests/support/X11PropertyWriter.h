@@ -55,8 +55,8 @@ public:
     }
 
     // A WM_HINTS icon: a pixmap of the screen's depth filled with `color`, with a mask that keeps its left
-    // half only.
-    void setHintsIcon(xcb_window_t window, std::uint32_t color, int size) {
+    // half only. Gives the pixmap.
+    xcb_pixmap_t setHintsIcon(xcb_window_t window, std::uint32_t color, int size) {
         const auto side = static_cast<std::uint16_t>(size);
         const xcb_pixmap_t pixmap = xcb_generate_id(connection_);
         xcb_create_pixmap(connection_, screen_->root_depth, pixmap, screen_->root, side, side);
@@ -70,6 +70,7 @@ public:
         xcb_icccm_wm_hints_set_icon_mask(&hints, mask);
         xcb_icccm_set_wm_hints(connection_, window, &hints);
         sync();
+        return pixmap;
     }
 
     // WM_TRANSIENT_FOR, naming `owner`.

@@ -28,8 +28,9 @@ inline constexpr const char* kDisplayPreferencesModuleEntry = "wrenfold_display_
 // owns it.
 inline constexpr const char* kDesktopAppearanceModuleEntry = "wrenfold_desktop_appearance_create";
 
-// Loads the module from `directory` (kept loaded for the rest of the process) and makes the catalog. Call on
-// the main thread, as the catalog's constructor does its first read there.
+// Loads the module from `directory` (kept loaded for the rest of the process) and makes the catalog, whose
+// constructor does its first read. Call on the main thread or on one that has no GLib context of its own, so
+// the catalog's monitors report to the main loop.
 std::expected<std::unique_ptr<DesktopApplications>, std::string>
 loadDesktopApplicationsModule(const QString& directory,
                               const std::vector<std::filesystem::path>& dataDirectories);

@@ -39,12 +39,16 @@ std::vector<xcb_window_t> X11Desktop::State::readChangedIcons(const x11::X11Even
     return changed;
 }
 
-void X11Desktop::State::readIcons(const std::vector<xcb_window_t>& windows) {
-    for (const auto window : windows) {
-        auto icon = x11::readWindowIcon(connection->xcb(), connection->ewmh()._NET_WM_ICON, window);
-        icons.set(window, std::move(icon));
-        readerHintsPixmaps.insert_or_assign(window, x11::hintsIconPixmap(connection->xcb(), window));
+std::vector<xcb_window_t> X11Desktop::State::readIcons(const std::vector<xcb_window_t>& windows) {
+    auto read = x11::readWindowIcons(connection->xcb(), connection->ewmh()._NET_WM_ICON, windows);
+    std::vector<xcb_window_t> shown;
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        if (read[i].icon)
+            shown.push_back(windows[i]);
+        icons.set(windows[i], std::move(read[i].icon));
+        readerHintsPixmaps.insert_or_assign(windows[i], read[i].hintsPixmap);
     }
+    return shown;
 }
 
 void X11Desktop::State::tellIconsChanged(const std::vector<xcb_window_t>& windows) {

@@ -86,9 +86,23 @@ void X11Desktop::State::start(x11::X11Seed::Reading reading) {
     // Nothing is followed yet: every listed window is new, and the seed watched and read each.
     readerListed = reading.stacking;
     std::ranges::sort(readerListed);
-    for (auto& [window, icon] : reading.icons)
-        icons.set(window, std::move(icon));
-    readerHintsPixmaps = std::move(reading.hintsPixmaps);
+    // Their icons are read on the reader's thread rather than by the seed, and only once the main loop runs,
+    // so neither the seed nor the round trips of the rest of the start on this connection wait for a
+    // thousand windows' icons; the chips of those that have one are told of it. The reader reads no event
+    // before, and the main thread could handle none before either.
+    services.scheduler.post(lifetime.token(), [this] { openIconGate(false); });
+    auto first = [this, seeded = reading.stacking]() -> std::function<void()> {
+        {
+            std::unique_lock lock(iconGateMutex);
+            iconGate.wait(lock, [this] { return iconGateOpen; });
+            if (stopping)
+                return {};
+        }
+        auto shown = readIcons(seeded);
+        if (shown.empty())
+            return {};
+        return [this, shown = std::move(shown)] { tellIconsChanged(shown); };
+    };
     relist(std::move(reading.stacking));
     std::vector<const WindowFacts*> added;
     for (const auto& facts : reading.facts) {
@@ -112,11 +126,22 @@ void X11Desktop::State::start(x11::X11Seed::Reading reading) {
                 handle(events, reads);
             };
         },
-        [this] { Logger(services.log, "x11").error("[connection] the X server closed the connection", {}); });
+        [this] { Logger(services.log, "x11").error("[connection] the X server closed the connection", {}); },
+        std::move(first));
+}
+
+void X11Desktop::State::openIconGate(bool stop) {
+    {
+        std::lock_guard lock(iconGateMutex);
+        iconGateOpen = true;
+        stopping = stopping || stop;
+    }
+    iconGate.notify_all();
 }
 
 void X11Desktop::State::stop() {
     lifetime.end();
+    openIconGate(true);
     reader.reset();
     hotKeys.reset();
     std::lock_guard lock(mutex);

@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -93,7 +94,8 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
     std::vector<xcb_window_t> readChangedIcons(const x11::X11EventReader::Batch& events);
     // Main thread: tells the applications whose windows' icons changed.
     void tellIconsChanged(const std::vector<xcb_window_t>& windows);
-    void readIcons(const std::vector<xcb_window_t>& windows);
+    // Reader thread: reads the windows' icons and names those that have one.
+    std::vector<xcb_window_t> readIcons(const std::vector<xcb_window_t>& windows);
     // The icon of the application's front window that has one. Any thread.
     std::optional<QImage> applicationIcon(std::string_view bundleIdentifier) const;
     // Main thread.
@@ -177,6 +179,13 @@ struct X11Desktop::State : std::enable_shared_from_this<State> {
     std::unique_ptr<x11::X11EventReader> reader;
     // The client list as the reader last read it, sorted: the windows whose changes it reads. Reader thread.
     std::vector<xcb_window_t> readerListed;
+    // Open once the main loop runs, or the desktop stops (`stop`): the reader reads the first windows' icons
+    // after, unless the desktop is stopping.
+    void openIconGate(bool stop);
+    std::mutex iconGateMutex;
+    std::condition_variable iconGate;
+    bool iconGateOpen = false;
+    bool stopping = false;
     // Reader thread: the icon pixmap each listed window's WM_HINTS named when last read.
     std::map<xcb_window_t, xcb_pixmap_t> readerHintsPixmaps;
     // The listed windows' own icons, read on the reader's thread (the seed's at the start).

@@ -16,9 +16,9 @@ constexpr std::chrono::milliseconds kTurnShare{8};
 } // namespace
 
 X11EventReader::X11EventReader(X11Connection& connection, Scheduler& scheduler, Prepare prepare,
-                               std::function<void()> lost)
+                               std::function<void()> lost, First first)
     : connection_(connection), scheduler_(scheduler), prepare_(std::move(prepare)), lost_(std::move(lost)),
-      thread_([this] { run(); }) {}
+      first_(std::move(first)), thread_([this] { run(); }) {}
 
 X11EventReader::~X11EventReader() {
     lifetime_.end();
@@ -30,6 +30,10 @@ void X11EventReader::run() {
     // Named, so a profile or /proc tells its work from the main thread's.
     pthread_setname_np(pthread_self(), "x11-events");
     const auto token = lifetime_.token();
+    if (auto first = std::exchange(first_, {})) {
+        if (auto work = first())
+            handOver(token, std::move(work));
+    }
     while (xcb_generic_event_t* raw = xcb_wait_for_event(connection_.xcb())) {
         // Events come in bursts (a retitle is two property changes, a new window a dozen): the ones already
         // read with this one go to the main thread together, so a burst wakes it once.

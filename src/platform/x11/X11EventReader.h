@@ -29,9 +29,12 @@ public:
     // a batch needs are made here, where the server's replies arrive, so the main thread does not wait for
     // them. An empty function: the batch is nothing to the main thread, which is not woken for it.
     using Prepare = std::function<std::function<void()>(Batch)>;
+    // Runs on the reader's thread once, before it waits for the first event, and gives what the main thread
+    // then runs, as `Prepare` does.
+    using First = std::function<std::function<void()>()>;
 
     X11EventReader(X11Connection& connection, Scheduler& scheduler, Prepare prepare,
-                   std::function<void()> lost);
+                   std::function<void()> lost, First first = {});
     ~X11EventReader();
     X11EventReader(const X11EventReader&) = delete;
     X11EventReader& operator=(const X11EventReader&) = delete;
@@ -50,6 +53,7 @@ private:
     Scheduler& scheduler_;
     Prepare prepare_;
     std::function<void()> lost_;
+    First first_;
     Lifetime lifetime_;
     std::mutex mutex_;
     std::deque<std::function<void()>> waiting_;

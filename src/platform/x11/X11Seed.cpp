@@ -1,7 +1,6 @@
 #include "platform/x11/X11Seed.h"
 
 #include "platform/host/SandboxIdentity.h"
-#include "platform/x11/X11WindowIcons.h"
 
 #include <fstream>
 
@@ -51,11 +50,6 @@ void X11Seed::read() {
     for (const auto& facts : reading_.facts) {
         if (facts && facts->pid && !reading_.processes.contains(*facts->pid))
             reading_.processes.emplace(*facts->pid, readProcess(*facts->pid));
-    }
-    for (const auto window : reading_.stacking) {
-        if (auto icon = readWindowIcon(c.xcb(), c.ewmh()._NET_WM_ICON, window))
-            reading_.icons.emplace(window, std::move(*icon));
-        reading_.hintsPixmaps.emplace(window, hintsIconPixmap(c.xcb(), window));
     }
 }
 

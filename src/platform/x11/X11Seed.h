@@ -2,8 +2,6 @@
 
 #include "platform/x11/X11Connection.h"
 
-#include <QImage>
-
 #include <expected>
 #include <filesystem>
 #include <map>
@@ -25,9 +23,10 @@ struct ProcessFacts {
 ProcessFacts readProcess(Pid pid);
 
 // The first reading of an X display: every client window the window manager lists, with its facts, the
-// root's state, and what the processes owning the windows say of themselves. It runs on a thread of its own
-// from `begin`, so the thousands of requests a full desktop takes overlap the toolkit's own start; `take`
-// waits for it. The listed windows are watched before they are read, so no change after the reading is
+// root's state, and what the processes owning the windows say of themselves (not the windows' icons, which
+// the desktop reads once it has started, so the taskbar's panel need not wait for them). It runs on a thread
+// of its own from `begin`, so the thousands of requests a full desktop takes overlap the toolkit's own start;
+// `take` waits for it. The listed windows are watched before they are read, so no change after the reading is
 // missed: its events wait on the connection for whoever reads them.
 class X11Seed {
 public:
@@ -39,10 +38,6 @@ public:
         std::vector<xcb_window_t> stacking;
         std::vector<std::optional<WindowFacts>> facts;
         std::map<Pid, ProcessFacts> processes;
-        // The listed windows' own icons, at the chips' size.
-        std::map<xcb_window_t, QImage> icons;
-        // The icon pixmap each listed window's WM_HINTS name (XCB_NONE for none).
-        std::map<xcb_window_t, xcb_pixmap_t> hintsPixmaps;
     };
 
     // Connects to `display` (the environment's DISPLAY when null) and starts reading; the error says why the

@@ -4,9 +4,12 @@
 
 #include <xcb/xcb_icccm.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <span>
+#include <string_view>
+#include <unordered_map>
 
 namespace wrenfold::platform::x11 {
 
@@ -34,24 +37,45 @@ QImage atSize(const QImage& image, int pixels) {
     return square;
 }
 
-std::optional<QImage> netWmIcon(xcb_connection_t* c, xcb_atom_t atom, xcb_window_t window, int pixels) {
-    // Its size first: a property larger than any icon taken is left unread.
-    const auto size = own(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, window, atom, XCB_ATOM_CARDINAL, 0, 0), nullptr));
-    if (!size || size->type != XCB_ATOM_CARDINAL || size->format != 32 || size->bytes_after == 0 ||
-        size->bytes_after / 4 > kNetWmIconMaxWords)
-        return std::nullopt;
-    const auto reply = own(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, window, atom, XCB_ATOM_CARDINAL, 0, size->bytes_after / 4), nullptr));
-    if (!reply || reply->type != XCB_ATOM_CARDINAL || reply->format != 32)
-        return std::nullopt;
-    const auto words = static_cast<std::size_t>(xcb_get_property_value_length(reply.get())) / 4;
-    const std::span data(static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get())), words);
-    auto image = imageFromNetWmIcon(data, pixels);
-    if (!image)
-        return std::nullopt;
-    return atSize(*image, pixels);
-}
+// The _NET_WM_ICON properties already made into icons, by their words. Windows of one application, and
+// those a window manager gives its own default icon, mostly carry the same words: their icon is made once
+// and its pixels are shared.
+class NetWmIcons {
+public:
+    explicit NetWmIcons(int pixels) : pixels_(pixels) {}
+
+    std::optional<QImage> of(const xcb_get_property_reply_t* reply) {
+        if (!reply || reply->type != XCB_ATOM_CARDINAL || reply->format != 32)
+            return std::nullopt;
+        const auto words = static_cast<std::size_t>(xcb_get_property_value_length(reply)) / 4;
+        const std::span data(static_cast<const std::uint32_t*>(xcb_get_property_value(reply)), words);
+        // A large icon is seldom shared, and its copy would double what its reading holds.
+        if (words > kKeptWords)
+            return make(data);
+        const std::string_view bytes(reinterpret_cast<const char*>(data.data()), data.size_bytes());
+        auto& made = made_[std::hash<std::string_view>{}(bytes)];
+        for (const auto& [kept, icon] : made)
+            if (std::ranges::equal(kept, data))
+                return icon;
+        auto icon = make(data);
+        made.emplace_back(std::vector(data.begin(), data.end()), icon);
+        return icon;
+    }
+
+private:
+    static constexpr std::size_t kKeptWords = 64 * 1024;
+
+    std::optional<QImage> make(std::span<const std::uint32_t> data) const {
+        auto image = imageFromNetWmIcon(data, pixels_);
+        if (!image)
+            return std::nullopt;
+        return atSize(*image, pixels_);
+    }
+
+    int pixels_;
+    std::unordered_map<std::size_t, std::vector<std::pair<std::vector<std::uint32_t>, std::optional<QImage>>>>
+        made_;
+};
 
 struct ServerFormats {
     bool lsbFirst = true;
@@ -98,12 +122,9 @@ pixmapData(xcb_connection_t* c, xcb_pixmap_t pixmap, const ServerFormats& format
     return std::pair(std::move(data), layout);
 }
 
-} // namespace
-
-std::optional<QImage> readHintsIcon(xcb_connection_t* c, xcb_window_t window, int pixels) {
-    xcb_icccm_wm_hints_t hints{};
-    if (!xcb_icccm_get_wm_hints_reply(c, xcb_icccm_get_wm_hints(c, window), &hints, nullptr) ||
-        !(hints.flags & XCB_ICCCM_WM_HINT_ICON_PIXMAP) || hints.icon_pixmap == XCB_NONE)
+// The WM_HINTS icon pixmap `hints` name, with its mask; nothing when they name none.
+std::optional<QImage> hintsIcon(xcb_connection_t* c, const xcb_icccm_wm_hints_t& hints, int pixels) {
+    if (!(hints.flags & XCB_ICCCM_WM_HINT_ICON_PIXMAP) || hints.icon_pixmap == XCB_NONE)
         return std::nullopt;
     const auto formats = serverFormats(c);
     const auto icon = pixmapData(c, hints.icon_pixmap, formats);
@@ -121,12 +142,24 @@ std::optional<QImage> readHintsIcon(xcb_connection_t* c, xcb_window_t window, in
     return atSize(*image, pixels);
 }
 
+xcb_pixmap_t iconPixmapOf(const xcb_icccm_wm_hints_t& hints) {
+    return (hints.flags & XCB_ICCCM_WM_HINT_ICON_PIXMAP) ? hints.icon_pixmap : XCB_NONE;
+}
+
+} // namespace
+
+std::optional<QImage> readHintsIcon(xcb_connection_t* c, xcb_window_t window, int pixels) {
+    xcb_icccm_wm_hints_t hints{};
+    if (!xcb_icccm_get_wm_hints_reply(c, xcb_icccm_get_wm_hints(c, window), &hints, nullptr))
+        return std::nullopt;
+    return hintsIcon(c, hints, pixels);
+}
+
 xcb_pixmap_t hintsIconPixmap(xcb_connection_t* c, xcb_window_t window) {
     xcb_icccm_wm_hints_t hints{};
-    if (!xcb_icccm_get_wm_hints_reply(c, xcb_icccm_get_wm_hints(c, window), &hints, nullptr) ||
-        !(hints.flags & XCB_ICCCM_WM_HINT_ICON_PIXMAP))
+    if (!xcb_icccm_get_wm_hints_reply(c, xcb_icccm_get_wm_hints(c, window), &hints, nullptr))
         return XCB_NONE;
-    return hints.icon_pixmap;
+    return iconPixmapOf(hints);
 }
 
 namespace {
@@ -193,9 +226,64 @@ void applyIconMask(QImage& image, const std::vector<std::uint8_t>& mask, const P
 
 std::optional<QImage> readWindowIcon(xcb_connection_t* connection, xcb_atom_t netWmIconAtom,
                                      xcb_window_t window, int pixels) {
-    if (auto icon = netWmIcon(connection, netWmIconAtom, window, pixels))
-        return icon;
-    return readHintsIcon(connection, window, pixels);
+    return std::move(readWindowIcons(connection, netWmIconAtom, std::span(&window, 1), pixels).front().icon);
+}
+
+std::vector<WindowIconReading> readWindowIcons(xcb_connection_t* c, xcb_atom_t atom,
+                                               std::span<const xcb_window_t> windows, int pixels) {
+    std::vector<WindowIconReading> read(windows.size());
+    // Each step asks for every window before it awaits a reply: a handful of round trips for the whole
+    // list, where one window at a time took three or four each (a thousand windows without icons: three
+    // thousand, seconds on a busy server).
+    // The property's size first (a property larger than any icon taken is left unread), and the hints,
+    // which name the icon pixmap every window's reading keeps and the fallback draws.
+    std::vector<xcb_get_property_cookie_t> sizeCookies;
+    std::vector<xcb_get_property_cookie_t> hintCookies;
+    sizeCookies.reserve(windows.size());
+    hintCookies.reserve(windows.size());
+    for (const auto window : windows) {
+        sizeCookies.push_back(xcb_get_property(c, 0, window, atom, XCB_ATOM_CARDINAL, 0, 0));
+        hintCookies.push_back(xcb_icccm_get_wm_hints(c, window));
+    }
+    std::vector<std::pair<std::size_t, std::uint32_t>> sized; // window's place, the property's words
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        const auto size = own(xcb_get_property_reply(c, sizeCookies[i], nullptr));
+        if (size && size->type == XCB_ATOM_CARDINAL && size->format == 32 && size->bytes_after != 0 &&
+            size->bytes_after / 4 <= kNetWmIconMaxWords)
+            sized.emplace_back(i, size->bytes_after / 4);
+    }
+    std::vector<std::optional<xcb_icccm_wm_hints_t>> hints(windows.size());
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        xcb_icccm_wm_hints_t each{};
+        if (xcb_icccm_get_wm_hints_reply(c, hintCookies[i], &each, nullptr)) {
+            hints[i] = each;
+            read[i].hintsPixmap = iconPixmapOf(each);
+        }
+    }
+    // The properties themselves, as many at a time as hold about 16 MiB between them, so a list of large
+    // icons is not all buffered at once.
+    constexpr std::uint64_t kWordsInFlight = 4 << 20;
+    NetWmIcons made(pixels);
+    for (std::size_t first = 0; first < sized.size();) {
+        std::vector<xcb_get_property_cookie_t> cookies;
+        std::uint64_t words = 0;
+        std::size_t last = first;
+        for (; last < sized.size() && (last == first || words + sized[last].second <= kWordsInFlight);
+             ++last) {
+            words += sized[last].second;
+            cookies.push_back(xcb_get_property(c, 0, windows[sized[last].first], atom, XCB_ATOM_CARDINAL, 0,
+                                               sized[last].second));
+        }
+        for (std::size_t k = first; k < last; ++k)
+            read[sized[k].first].icon =
+                made.of(own(xcb_get_property_reply(c, cookies[k - first], nullptr)).get());
+        first = last;
+    }
+    // Without one, the WM_HINTS icon pixmap.
+    for (std::size_t i = 0; i < windows.size(); ++i)
+        if (!read[i].icon && hints[i])
+            read[i].icon = hintsIcon(c, *hints[i], pixels);
+    return read;
 }
 
 void WindowIconStore::set(xcb_window_t window, std::optional<QImage> icon) {

@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace wrenfold::platform::x11 {
@@ -29,6 +30,16 @@ std::optional<QImage> readHintsIcon(xcb_connection_t* connection, xcb_window_t w
                                     int pixels = kWindowIconPixels);
 // The icon pixmap the window's WM_HINTS name; XCB_NONE when they name none.
 xcb_pixmap_t hintsIconPixmap(xcb_connection_t* connection, xcb_window_t window);
+
+// A window's icon as readWindowIcon gives it, and the icon pixmap its WM_HINTS name as hintsIconPixmap does.
+struct WindowIconReading {
+    std::optional<QImage> icon;
+    xcb_pixmap_t hintsPixmap = XCB_NONE;
+};
+// The same for many windows, in their order, asked for together: a few round trips for the whole list.
+std::vector<WindowIconReading> readWindowIcons(xcb_connection_t* connection, xcb_atom_t netWmIcon,
+                                               std::span<const xcb_window_t> windows,
+                                               int pixels = kWindowIconPixels);
 
 // The pixels of a pixmap read with GetImage in the Z format: depth 1 (set bits `foreground`, clear ones
 // transparent or `background`), or 24 and 32 at 32 bits a pixel as the server's byte order lays them out.

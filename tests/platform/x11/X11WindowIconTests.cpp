@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -80,6 +81,25 @@ TEST_F(X11WindowIconTest, TheDesktopKeepsTheIconOfTheApplicationsWindow) {
     ASSERT_TRUE(iconBecomes("x11.iconwindow", [](const auto& image) { return centreIs(image, 0xff0000ff); }));
 }
 
+// The icons of the windows there before the desktop started are read once it has, and their applications are
+// told of them as of a changed icon.
+TEST_F(X11WindowIconTest, IconsOfWindowsThereBeforeTheStartFollowItAndAreTold) {
+    ASSERT_EQ(client->send("nexticon netwm 0000ff"), "ok");
+    ASSERT_NE(client->open("EarlyIcon", "Early"), 0u);
+    ASSERT_TRUE(iconBecomes("x11.earlyicon", [](const auto& image) { return centreIs(image, 0xff0000ff); }));
+    desktop.reset();
+
+    auto connected =
+        X11Desktop::connect(server->display().c_str(), {scheduler, processes, log, nullptr, &processes});
+    ASSERT_TRUE(connected) << connected.error();
+    desktop = std::move(*connected);
+    std::vector<std::string> told;
+    desktop->observeIconChanges(
+        [&](const std::string& bundleIdentifier) { told.push_back(bundleIdentifier); });
+    EXPECT_TRUE(waitUntil([&] { return std::ranges::count(told, "x11.earlyicon") == 1; }));
+    EXPECT_TRUE(centreIs(desktop->applicationIcon("x11.earlyicon"), 0xff0000ff));
+}
+
 TEST_F(X11WindowIconTest, AWindowWithOnlyAnIconPixmapShowsItThroughItsMask) {
     testing::X11PropertyWriter writer(server->display());
     const auto window = writer.createUnmappedWindow();
@@ -90,6 +110,47 @@ TEST_F(X11WindowIconTest, AWindowWithOnlyAnIconPixmapShowsItThroughItsMask) {
     // The mask keeps the left half, red; the right half is transparent.
     EXPECT_EQ(QColor::fromRgba(image->pixel(8, 32)), QColor(255, 0, 0));
     EXPECT_EQ(qAlpha(image->pixel(56, 32)), 0);
+}
+
+// Many windows read together, as the desktop's first reading and a batch of new windows are: each keeps its
+// own icon and its hints' icon pixmap in its place, whatever its neighbours hold, a large icon among them.
+TEST_F(X11WindowIconTest, IconsReadTogetherEachGoToTheirOwnWindow) {
+    testing::X11PropertyWriter writer(server->display());
+    std::vector<xcb_window_t> windows;
+    const auto window = [&] { return windows.emplace_back(writer.createUnmappedWindow()); };
+    writer.setCardinals(window(), "_NET_WM_ICON", icon(48, 48, 0xff0000ff));
+    const auto pixmapOnly = writer.setHintsIcon(window(), 0xff0000, 32);
+    window(); // no icon at all
+    writer.setCardinals(window(), "_NET_WM_ICON", icon(2048, 2048, 0xffffff00));
+    // An own icon that cannot be framed falls back to the pixmap.
+    const auto hostile = window();
+    writer.setCardinals(hostile, "_NET_WM_ICON", {100, 100, 0xffffffff});
+    const auto hostilePixmap = writer.setHintsIcon(hostile, 0xff0000, 32);
+    // An own icon goes before the pixmap, which is still reported.
+    const auto both = window();
+    writer.setCardinals(both, "_NET_WM_ICON", icon(16, 16, 0xff00ff00));
+    const auto bothPixmap = writer.setHintsIcon(both, 0xff0000, 32);
+    // The same words as the first window's: one icon for both, its pixels shared.
+    writer.setCardinals(window(), "_NET_WM_ICON", icon(48, 48, 0xff0000ff));
+    windows.push_back(xcb_generate_id(writer.xcb())); // a window that is not there: errors, not replies
+
+    const auto read = x11::readWindowIcons(writer.xcb(), writer.atom("_NET_WM_ICON"), windows);
+    ASSERT_EQ(read.size(), windows.size());
+    EXPECT_TRUE(centreIs(read[0].icon, 0xff0000ff));
+    ASSERT_TRUE(read[1].icon);
+    EXPECT_EQ(QColor::fromRgba(read[1].icon->pixel(8, 32)), QColor(255, 0, 0));
+    EXPECT_FALSE(read[2].icon);
+    EXPECT_TRUE(centreIs(read[3].icon, 0xffffff00));
+    ASSERT_TRUE(read[4].icon);
+    EXPECT_EQ(QColor::fromRgba(read[4].icon->pixel(8, 32)), QColor(255, 0, 0));
+    EXPECT_TRUE(centreIs(read[5].icon, 0xff00ff00));
+    ASSERT_TRUE(read[6].icon);
+    EXPECT_EQ(read[6].icon->constBits(), read[0].icon->constBits());
+    EXPECT_FALSE(read[7].icon);
+    const std::vector<xcb_pixmap_t> pixmaps{XCB_NONE,      pixmapOnly, XCB_NONE, XCB_NONE,
+                                            hostilePixmap, bothPixmap, XCB_NONE, XCB_NONE};
+    for (std::size_t i = 0; i < read.size(); ++i)
+        EXPECT_EQ(read[i].hintsPixmap, pixmaps[i]) << "window " << i;
 }
 
 TEST(X11IconPixmapData, RefusesRowsItDoesNotHoldAndReadsBitmapsInTheServersBitOrder) {

@@ -13,8 +13,9 @@ namespace wrenfold::platform {
 // desktop-app-info (localized names; an entry whose TryExec or Exec program is missing is left out, as GIO
 // does). An id found in a higher-ranked directory hides the same id further down. The catalog is re-read on
 // the main thread when a folder changes or the desktop's default applications do; reads take the current
-// snapshot from any thread. Construct, launch and destroy on the main thread, whose event loop runs GLib's
-// main context (Qt's does on Linux).
+// snapshot from any thread. Launch and destroy on the main thread, whose event loop runs GLib's main context
+// (Qt's does on Linux); construct there, or on a thread without a GLib context of its own, whose monitors
+// then report to that same main context.
 class GioDesktopApplications final : public DesktopApplications {
 public:
     // Announces the launch of an entry that asks for startup notification (StartupNotify=true) and returns
