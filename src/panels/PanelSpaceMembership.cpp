@@ -69,11 +69,15 @@ void PanelSpaceMembership::repairSpaceMembership(int attempt) {
         return endCycle();
     const auto expected = spacelayouts::expectedSpaceIDs(*layout);
     std::vector<TaskbarPanel*> needRepair;
+    // With one ordinary Space a panel cannot miss any, so no panel's Spaces are read (each read may ask the
+    // window server, on every Space change).
+    if (expected.size() < 2)
+        candidates.clear();
     for (auto* panel : candidates) {
         if (panel->windowNumber() < 1)
             continue;
         const auto spaces = spacelayouts::spacesOfWindow(displays, 7, panel->windowNumber());
-        if (!spaces || expected.size() < 2)
+        if (!spaces)
             continue;
         if (std::ranges::any_of(expected,
                                 [&](auto id) { return std::ranges::find(*spaces, id) == spaces->end(); }))

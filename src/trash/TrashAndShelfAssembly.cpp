@@ -1,6 +1,5 @@
 #include "trash/TrashAndShelfAssembly.h"
 
-#include "appearance/AppearanceOverrides.h"
 #include "appearance/ColorSchemeChoice.h"
 #include "appearance/VuzeThemeTokens.h"
 #include "chips/ClosureMenuItem.h"
@@ -275,11 +274,13 @@ void TrashAndShelfAssembly::paintZoneChip(QPainter& painter, const QRectF& slot,
         return;
     }
     const auto& theme = VuzeThemeTokens::forColorScheme(scheme);
+    if (!overrides_)
+        overrides_.emplace(services_.environment);
     paintShelfChip(painter, slot,
                    {.itemCount = shelfStore().itemPaths().size(),
                     .dropProgress = look.dropProgress,
                     .hoverScale = look.hoverScale,
-                    .tileStyle = AppearanceOverrides(services_.environment).resolvedShelfTile(theme)},
+                    .tileStyle = overrides_->resolvedShelfTile(theme)},
                    scale, scheme);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "appearance/AppearanceOverrides.h"
 #include "appearance/VuzeThemeTokens.h"
 #include "chips/ClosureMenuItem.h"
 #include "folders/FileItemMenu.h"
@@ -140,6 +141,9 @@ private:
     std::shared_ptr<FinderNewWindowOpener> finderNewWindowOpener_;
     std::unique_ptr<ShelfStore> shelfStore_;
     std::unique_ptr<TrashStateStore> trashStore_;
+    // Read at the first paint and kept: the environment does not change while the program runs, and copying
+    // it on every chip paint is not free.
+    std::optional<AppearanceOverrides> overrides_;
     QMetaObject::Connection showTrashSubscription_;
     // Last: work that comes back later does nothing once the assembly is going.
     platform::Lifetime lifetime_;

@@ -303,6 +303,30 @@ TEST_F(SpaceMembershipTest, APanelThatStaysMissingIsGivenUpOnAfterThreeTriesAndA
     EXPECT_EQ(logLines("vuze-panel", "[space-membership] give up after 3 attempts"), 2u);
 }
 
+// A panel can only miss an ordinary Space when there are two: with one (full-screen Spaces aside) a Space
+// change reads no panel's Spaces, which on X costs a round trip to the server each.
+TEST_F(SpaceMembershipTest, ThePanelsSpacesAreReadOnlyWhenThereAreTwoOrdinarySpacesToMiss) {
+    const auto video = open(editor, "Video");
+    desktop.setFullScreen(video, true);
+    run(0.5);
+    const auto panelReads = [&] {
+        std::size_t reads = 0;
+        for (const TaskbarPanel* panel : unit().taskbarPanels())
+            reads += desktop.windowSpacesReadCount(panel->windowNumber());
+        return reads;
+    };
+    const auto before = panelReads();
+    desktop.switchToSpace(desktop.spaces(display).front());
+    run(0.5);
+    EXPECT_EQ(panelReads(), before) << "one ordinary Space and a full-screen one";
+
+    const auto second = desktop.addSpace(display);
+    desktop.switchToSpace(second);
+    run(0.5);
+    EXPECT_GT(panelReads(), before) << "two ordinary Spaces";
+    EXPECT_EQ(logLines("vuze-panel", "[space-membership]"), 0u) << "no panel was missing from either";
+}
+
 TEST_F(FullscreenDelegateTest, AThreeFingerSwipeIntoAFullScreenSpaceHidesTheStripAhead) {
     fullScreenSpaceToTheRight();
     ASSERT_TRUE(stripVisible());

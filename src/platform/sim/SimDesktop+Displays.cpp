@@ -31,6 +31,8 @@ std::optional<std::uint32_t> SimDesktop::DisplaysService::mainConnectionID() {
 std::optional<PropertyArray>
 SimDesktop::DisplaysService::copySpacesForWindows(int, const std::vector<WindowNumber>& windows) {
     std::lock_guard lock(world_.mutex);
+    for (const auto number : windows)
+        ++world_.windowSpacesReads[number];
     if (!has(SpaceFunction::copySpacesForWindows))
         return std::nullopt;
     PropertyArray ids;

@@ -424,6 +424,12 @@ std::size_t SimDesktop::windowListCaptureCount() const {
     return world_->windowListCaptures;
 }
 
+std::size_t SimDesktop::windowSpacesReadCount(WindowNumber window) const {
+    std::lock_guard lock(world_->mutex);
+    const auto found = world_->windowSpacesReads.find(window);
+    return found == world_->windowSpacesReads.end() ? 0 : found->second;
+}
+
 void SimDesktop::setFocusFunctionAvailable(FocusFunction function, bool available) {
     World::ChangeLock lock(*world_);
     markAvailable(world_->missingFocusFunctions, function, available);

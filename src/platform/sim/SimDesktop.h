@@ -303,6 +303,8 @@ public:
     void failWindowListCaptures(int count);
     // How many whole window lists (records or numbers, any options) were captured so far.
     std::size_t windowListCaptureCount() const;
+    // How many times the window's Spaces were asked for (whatever the answer).
+    std::size_t windowSpacesReadCount(WindowNumber window) const;
     void setFocusFunctionAvailable(FocusFunction function, bool available);
     // Without an event source no keyboard event can be made.
     void setEventSourceAvailable(bool available);

@@ -335,6 +335,7 @@ struct SimDesktop::World : std::enable_shared_from_this<SimDesktop::World> {
 
     int captureFailures = 0;
     std::size_t windowListCaptures = 0;
+    std::map<WindowNumber, std::size_t> windowSpacesReads; // by the window asked about
     std::set<FocusFunction> missingFocusFunctions;
     bool eventSource = true;
     std::vector<PostedKeyboardEvent> keyboardEvents;
