@@ -23,15 +23,15 @@
 // measured together with a smaller simulated scenario, 168 to 154 MiB). Each arena also holds metadata and
 // partly used pages of its own, which a small desktop's few threads do not fill: two rather than four took
 // about 0.6 MiB off the demo desktop's resident figure, and one automatic arena beside the workers' takes
-// some more off an X11 desktop of 50 windows with the CPU of a change on 1,000 windows unchanged. One arena
-// for all threads, workers included, made the X11 reader, queue and main threads contend for it, doubling the
-// CPU of each window change. The threads' own caches of freed objects stay on (without them the 5,000-window
-// desktop's peak grew from 147 to 155 MiB, and the tracker took twice the time over a change on 1,000), but
-// each keeps at most 32 objects of a small size class and 4 of a large one instead of up to 200 and 20: some
-// twenty threads each kept their own, about 2.6 MB on the demo desktop, and the smaller caches take about
-// 1 MiB more off its figure with no CPU at rest the 5,000-window desktop shows (bench/README.md). A queue
-// worker hands its cache back whenever its queue runs dry (`ThreadDispatchQueues`), so the workers that
-// mostly wait hold none.
+// about 0.5 MiB more off an X11 desktop of 50 windows, the CPU of a change on 1,000 windows unchanged. One
+// arena for all threads, workers included, made the X11 reader, queue and main threads contend for it,
+// doubling the CPU of each window change. The threads' own caches of freed objects stay on (without them the
+// 5,000-window desktop's peak grew from 147 to 155 MiB, and the tracker took twice the time over a change on
+// 1,000), but each keeps at most 32 objects of a small size class and 4 of a large one instead of up to 200
+// and 20: some twenty threads each kept their own, about 2.6 MB on the demo desktop, and the smaller caches
+// take about 1 MiB more off its figure with no CPU at rest the 5,000-window desktop shows (bench/README.md).
+// A queue worker hands its cache back whenever its queue runs dry (`ThreadDispatchQueues`), so the workers
+// that mostly wait hold none.
 extern "C" {
 const char* malloc_conf =
     "narenas:1,dirty_decay_ms:-1,muzzy_decay_ms:-1,tcache_nslots_small_max:32,tcache_nslots_large:4";
