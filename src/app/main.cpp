@@ -15,24 +15,26 @@
 // 5,000 windows at rest: 3.4 % of a core kept, 9.5 % with a 10 s decay purged on a background thread). What
 // a burst of work freed goes back once instead, when the window list has been quiet for 20 s
 // (`FreePageRelease`, through the platform's `AllocatorPages`): the passes then fault in their own working
-// set once and keep it. Two automatic arenas rather than jemalloc's 32 (four per core) for the main thread
+// set once and keep it. One automatic arena rather than jemalloc's 32 (four per core) for the main thread
 // and the few others (the X11 reader, Qt's), while the queue workers, which make and drop those
 // whole-window-list captures, all use one arena of their own (`AllocatorPages::useWorkerArena`, made at run
 // time): a thread otherwise gets the least used automatic arena, and each arena keeps its own share of the
 // captures' free pages (on 5,000 windows: peak 227 MiB with 32 arenas, 174 with four; the workers' arena,
 // measured together with a smaller simulated scenario, 168 to 154 MiB). Each arena also holds metadata and
-// partly used pages of its own, which the demo desktop's few threads do not fill: two rather than four take
-// about 0.6 MiB off its resident figure. One arena for all threads, workers included, made the X11 reader,
-// queue and main threads contend for it, doubling the CPU of each window change. The threads' own caches of
-// freed objects stay on (without them the 5,000-window desktop's peak grew from 147 to 155 MiB), but each
-// keeps at most 32 objects of a small size class and 4 of a large one instead of up to 200 and 20: some
-// twenty threads each kept their own, about 2.6 MB on the demo desktop, and the smaller caches take about
-// 1 MiB more off its figure with no CPU at rest the 5,000-window desktop shows (bench/README.md). A queue
-// worker hands its cache back whenever its queue runs dry (`ThreadDispatchQueues`), so the workers that
-// mostly wait hold none.
+// partly used pages of its own, which a small desktop's few threads do not fill: two rather than four took
+// about 0.6 MiB off the demo desktop's resident figure, and one automatic arena beside the workers' takes
+// about 0.5 MiB more off an X11 desktop of 50 windows, the CPU of a change on 1,000 windows unchanged. One
+// arena for all threads, workers included, made the X11 reader, queue and main threads contend for it,
+// doubling the CPU of each window change. The threads' own caches of freed objects stay on (without them the
+// 5,000-window desktop's peak grew from 147 to 155 MiB, and the tracker took twice the time over a change on
+// 1,000), but each keeps at most 32 objects of a small size class and 4 of a large one instead of up to 200
+// and 20: some twenty threads each kept their own, about 2.6 MB on the demo desktop, and the smaller caches
+// take about 1 MiB more off its figure with no CPU at rest the 5,000-window desktop shows (bench/README.md).
+// A queue worker hands its cache back whenever its queue runs dry (`ThreadDispatchQueues`), so the workers
+// that mostly wait hold none.
 extern "C" {
 const char* malloc_conf =
-    "narenas:2,dirty_decay_ms:-1,muzzy_decay_ms:-1,tcache_nslots_small_max:32,tcache_nslots_large:4";
+    "narenas:1,dirty_decay_ms:-1,muzzy_decay_ms:-1,tcache_nslots_small_max:32,tcache_nslots_large:4";
 }
 #endif
 
