@@ -2,6 +2,7 @@
 
 #include "appearance/VuzeLiquidGlassConfiguration.h"
 
+#include <QImage>
 #include <QWidget>
 
 namespace wrenfold {
@@ -27,8 +28,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Draws the whole rim at the widget's size into rim_.
+    void renderRim(double scale);
+
     double cornerRadius_;
     VuzeLiquidGlassConfiguration configuration_;
+    // The rim as last drawn, for the size it was drawn at; repainted parts copy from it.
+    QImage rim_;
+    QSize rimSize_;
 };
 
 } // namespace wrenfold

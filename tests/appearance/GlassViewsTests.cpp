@@ -210,6 +210,25 @@ TEST(VuzeGlassRim, CornerGradientsReachByTheSpreadAndShapeTheRim) {
     }
 }
 
+TEST(VuzeGlassRim, KeptRimFollowsANewSizeAndNewCorners) {
+    VuzeLiquidGlassConfiguration configuration;
+    configuration.borderLineWidth = 2;
+    const auto sameAsFresh = [&](VuzeGlassRim& kept, const char* what) {
+        VuzeGlassRim fresh(kept.cornerRadius(), configuration);
+        fresh.resize(kept.size());
+        EXPECT_EQ(rendered(kept), rendered(fresh)) << what;
+        const QRect part(kept.width() - 40, 0, 40, kept.height());
+        EXPECT_EQ(kept.grab(part).toImage(), fresh.grab(part).toImage()) << what;
+    };
+    VuzeGlassRim rim(16, configuration);
+    rim.resize(300, 60);
+    sameAsFresh(rim, "first paint");
+    rim.resize(420, 60); // the strip grew by a chip: the trailing corners moved
+    sameAsFresh(rim, "wider");
+    rim.setCornerRadius(24);
+    sameAsFresh(rim, "new corners");
+}
+
 TEST(ThemePainting, TintsGradientsAndTheInnerEdge) {
     EXPECT_EQ(tintColor({VuzeTintBase::black, 0.5}), QColor::fromRgbF(0, 0, 0, 0.5f));
     const QLinearGradient rim = chipPillRimGradient(VuzeThemeTokens::light(), QRectF(0, 10, 40, 20), 1);
