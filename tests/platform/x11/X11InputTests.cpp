@@ -160,6 +160,8 @@ TEST_F(X11InputTest, TheSessionsPressesAndEscapeReachThePointersGlobalMonitors) 
     client->send("click " + at + " 1 3");
     client->send("click " + at + " 1 4");
     client->send("click " + at + " 1 2");
+    // Keys reach the monitor by another path than presses, so they go once the presses are heard.
+    ASSERT_TRUE(waitUntil([&] { return heard.size() >= 3; }));
     client->send("keys 61");
     client->send("keys ff1b");
     EXPECT_TRUE(waitUntil([&] { return heard.size() >= 4; }));
