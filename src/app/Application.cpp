@@ -58,7 +58,6 @@
 #include "platform/x11/X11Seed.h"
 
 #include <QCoreApplication>
-#include <QDBusConnection>
 #include <QFile>
 #include <QIcon>
 #include <QMessageBox>
@@ -178,15 +177,6 @@ std::expected<void, std::string> Application::startX11Desktop() {
                                                         data = platform::xdgDataDirectories(*environment_)] {
         return platform::loadDesktopApplicationsModule(directory, data);
     });
-    // So are the session bus's connection (which starts a bus of its own in a session without one) and the
-    // desktop's GSettings appearance (its settings backend and the bus that backend watches): the portal and
-    // the appearance below wait for them.
-    auto sessionBus =
-        std::async(std::launch::async, [] { return QDBusConnection::sessionBus().isConnected(); });
-    auto settingsAppearance =
-        std::async(std::launch::async, [directory = QCoreApplication::applicationDirPath()] {
-            return platform::loadDesktopAppearanceModule(directory);
-        });
     auto processes = std::make_unique<platform::HostProcesses>();
     const platform::ProcessSignals* signals = processes.get();
     processes_ = std::move(processes);
@@ -217,13 +207,13 @@ std::expected<void, std::string> Application::startX11Desktop() {
     // The portal's colour scheme first, then GSettings' (its colour scheme, else its theme's name), else the
     // theme's name in the XSETTINGS; without any the appearance follows Qt's own theme.
     std::vector<std::unique_ptr<platform::DesktopAppearance>> appearances;
-    sessionBus.wait();
     if (auto portal = platform::PortalDesktopAppearance::connect())
         appearances.push_back(std::move(portal));
     else
         platform::Logger(*log_, "app")
             .info("[appearance] no settings portal; the theme's name is followed", {});
-    if (auto settings = settingsAppearance.get(); settings && *settings)
+    if (auto settings = platform::loadDesktopAppearanceModule(QCoreApplication::applicationDirPath());
+        settings && *settings)
         appearances.push_back(std::move(*settings));
     appearances.push_back(std::make_unique<platform::ThemeNameDesktopAppearance>(*desktopSettings_));
     desktopAppearance_ = std::make_unique<platform::FirstPreferenceDesktopAppearance>(std::move(appearances));
