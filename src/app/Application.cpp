@@ -171,12 +171,6 @@ std::expected<void, std::string> Application::startX11Desktop() {
     auto seed = platform::x11::X11Seed::begin(nullptr);
     if (!seed)
         return std::unexpected(seed.error());
-    // The desktop's GSettings appearance is made on a thread of its own while the portal is asked: its
-    // settings backend connects to the session bus, which it starts when the session has none. Its module is
-    // loaded here first, before the catalogue's thread loads it too.
-    std::future<std::unique_ptr<platform::DesktopAppearance>> settingsAppearance;
-    if (auto make = platform::desktopAppearanceModuleMaker(QCoreApplication::applicationDirPath()))
-        settingsAppearance = std::async(std::launch::async, std::move(*make));
     // The installed desktop entries' catalogue is read on a thread of its own too, while the services below
     // start: the desktop is the first to need it.
     auto applications = std::async(std::launch::async, [directory = QCoreApplication::applicationDirPath(),
@@ -218,9 +212,9 @@ std::expected<void, std::string> Application::startX11Desktop() {
     else
         platform::Logger(*log_, "app")
             .info("[appearance] no settings portal; the theme's name is followed", {});
-    if (settingsAppearance.valid())
-        if (auto settings = settingsAppearance.get())
-            appearances.push_back(std::move(settings));
+    if (auto settings = platform::loadDesktopAppearanceModule(QCoreApplication::applicationDirPath());
+        settings && *settings)
+        appearances.push_back(std::move(*settings));
     appearances.push_back(std::make_unique<platform::ThemeNameDesktopAppearance>(*desktopSettings_));
     desktopAppearance_ = std::make_unique<platform::FirstPreferenceDesktopAppearance>(std::move(appearances));
     auto pointerState = platform::X11PointerState::open(std::string(), *pointer_, std::move(sessionEvents));

@@ -25,15 +25,14 @@ loadDisplayPreferencesModule(const QString& directory) {
     return std::unique_ptr<DisplayPreferences>(reinterpret_cast<Create>(*entry)());
 }
 
-std::expected<std::function<std::unique_ptr<DesktopAppearance>()>, std::string>
-desktopAppearanceModuleMaker(const QString& directory) {
+std::expected<std::unique_ptr<DesktopAppearance>, std::string>
+loadDesktopAppearanceModule(const QString& directory) {
     const auto entry =
         loadModuleEntry(directory, kDesktopApplicationsModuleFile, kDesktopAppearanceModuleEntry);
     if (!entry)
         return std::unexpected(entry.error());
     using Create = DesktopAppearance* (*)();
-    return
-        [create = reinterpret_cast<Create>(*entry)] { return std::unique_ptr<DesktopAppearance>(create()); };
+    return std::unique_ptr<DesktopAppearance>(reinterpret_cast<Create>(*entry)());
 }
 
 } // namespace wrenfold::platform

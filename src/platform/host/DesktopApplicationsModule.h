@@ -8,7 +8,6 @@
 
 #include <expected>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,11 +39,9 @@ loadDesktopApplicationsModule(const QString& directory,
 std::expected<std::unique_ptr<DisplayPreferences>, std::string>
 loadDisplayPreferencesModule(const QString& directory);
 
-// Loads the module from `directory` and gives the maker of its GSettings colour scheme (null where the schema
-// is missing). The maker runs on the main thread or on one that has no GLib context of its own, so the main
-// loop hears the changes. Call this before another thread loads the module: two loads of it at once leave one
-// library handle unfreed.
-std::expected<std::function<std::unique_ptr<DesktopAppearance>()>, std::string>
-desktopAppearanceModuleMaker(const QString& directory);
+// The GSettings colour scheme of the module in `directory`: null where the schema is missing. Call on the
+// main thread, whose GLib context hears its changes.
+std::expected<std::unique_ptr<DesktopAppearance>, std::string>
+loadDesktopAppearanceModule(const QString& directory);
 
 } // namespace wrenfold::platform
