@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QRadialGradient>
 
+#include <algorithm>
+
 namespace wrenfold {
 
 namespace {
@@ -25,6 +27,19 @@ void fillCorner(QPainter& painter, const QRectF& area, QPointF corner, double ra
     painter.fillRect(area, gradient);
 }
 
+// The grain the drawn rim is cut into: a run of these cells holding a lit pixel is kept, the rest is dropped.
+constexpr int kCellWidth = 16;
+constexpr int kCellHeight = 4;
+
+bool anyLit(const QImage& image, const QRect& area) {
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        if (std::any_of(row + area.left(), row + area.right() + 1, [](QRgb pixel) { return pixel != 0; }))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 VuzeGlassRim::VuzeGlassRim(double cornerRadius, const VuzeLiquidGlassConfiguration& configuration,
@@ -38,31 +53,47 @@ void VuzeGlassRim::setCornerRadius(double cornerRadius) {
     if (cornerRadius == cornerRadius_)
         return;
     cornerRadius_ = cornerRadius;
-    rim_ = QImage();
+    rim_.clear();
+    rimKept_ = false;
     update();
 }
 
+std::size_t VuzeGlassRim::keptBytes() const {
+    std::size_t bytes = 0;
+    for (const Piece& piece : rim_)
+        bytes += static_cast<std::size_t>(piece.pixels.sizeInBytes());
+    return bytes;
+}
+
 void VuzeGlassRim::paintEvent(QPaintEvent* event) {
-    // Only the part asked for is drawn, from the whole rim kept between paints: a chip repainted under the
+    // Only the part asked for is drawn, from the rim kept between paints: a chip repainted under the
     // rim copies the rim over that chip instead of stroking the plate's lines and corner gradients again.
     const QRect part = event->rect() & rect();
     if (part.isEmpty())
         return;
     const double scale = devicePixelRatioF();
-    if (rim_.isNull() || rimSize_ != size() || rim_.devicePixelRatio() != scale)
+    if (!rimKept_ || rimSize_ != size() || rimScale_ != scale)
         renderRim(scale);
     const QRectF source(QPointF(part.topLeft()) * scale, QSizeF(part.size()) * scale);
-    QPainter(this).drawImage(QPointF(part.topLeft()), rim_, source);
+    QPainter painter(this);
+    for (const Piece& piece : rim_) {
+        const QRectF shown = source & QRectF(piece.area);
+        if (!shown.isEmpty())
+            painter.drawImage(shown.topLeft() / scale, piece.pixels, shown.translated(-piece.area.topLeft()));
+    }
 }
 
 void VuzeGlassRim::renderRim(double scale) {
     rimSize_ = size();
-    rim_ = QImage(rimSize_ * scale, QImage::Format_ARGB32_Premultiplied);
-    rim_.setDevicePixelRatio(scale);
-    rim_.fill(Qt::transparent);
+    rimScale_ = scale;
+    rimKept_ = true;
+    rim_.clear();
+    QImage whole(rimSize_ * scale, QImage::Format_ARGB32_Premultiplied);
+    whole.setDevicePixelRatio(scale);
+    whole.fill(Qt::transparent);
     const QRectF area = QRectF(rect());
     const double w = configuration_.borderLineWidth;
-    QPainter painter(&rim_);
+    QPainter painter(&whole);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
     const auto stroke = [&](double inset, double alpha) {
@@ -76,7 +107,7 @@ void VuzeGlassRim::renderRim(double scale) {
     stroke(1.5 * w, configuration_.borderInnerOpacity);
 
     // The mask: the edge level everywhere, full strength at two corners, cut at the other two.
-    QImage mask(rim_.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage mask(whole.size(), QImage::Format_ARGB32_Premultiplied);
     mask.setDevicePixelRatio(scale);
     mask.fill(Qt::transparent);
     {
@@ -91,6 +122,29 @@ void VuzeGlassRim::renderRim(double scale) {
     }
     painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
     painter.drawImage(QPointF(0, 0), mask);
+    painter.end();
+
+    // Kept in runs of lit cells along each band of rows: the bands along the top and bottom edges whole, the
+    // bands between them only at the corners' arcs and the sides.
+    const int width = whole.width();
+    for (int top = 0; top < whole.height(); top += kCellHeight) {
+        const int rows = std::min(kCellHeight, whole.height() - top);
+        int runStart = -1;
+        // One step past the last cell closes a run that reaches the right edge.
+        for (int left = 0; left < width + kCellWidth; left += kCellWidth) {
+            const bool lit =
+                left < width && anyLit(whole, QRect(left, top, std::min(kCellWidth, width - left), rows));
+            if (lit && runStart < 0)
+                runStart = left;
+            if (!lit && runStart >= 0) {
+                const QRect run(runStart, top, std::min(left, width) - runStart, rows);
+                QImage pixels = whole.copy(run);
+                pixels.setDevicePixelRatio(scale);
+                rim_.push_back({run, std::move(pixels)});
+                runStart = -1;
+            }
+        }
+    }
 }
 
 } // namespace wrenfold

@@ -3,7 +3,11 @@
 #include "appearance/VuzeLiquidGlassConfiguration.h"
 
 #include <QImage>
+#include <QRect>
 #include <QWidget>
+
+#include <cstddef>
+#include <vector>
 
 namespace wrenfold {
 
@@ -23,19 +27,30 @@ public:
     double cornerRadius() const { return cornerRadius_; }
     // The strip's height changed, and with it the plate's corners.
     void setCornerRadius(double cornerRadius);
+    // The bytes of pixels kept between paints.
+    std::size_t keptBytes() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // Draws the whole rim at the widget's size into rim_.
+    // A drawn run of the rim: where it lies in device pixels, and its pixels.
+    struct Piece {
+        QRect area;
+        QImage pixels;
+    };
+
+    // Draws the whole rim at the widget's size and keeps the runs of it that show.
     void renderRim(double scale);
 
     double cornerRadius_;
     VuzeLiquidGlassConfiguration configuration_;
-    // The rim as last drawn, for the size it was drawn at; repainted parts copy from it.
-    QImage rim_;
+    // The rim as last drawn, for the size and scale it was drawn at; repainted parts copy from it. Only the
+    // runs near the edges hold anything, so only they are kept: about a quarter of the plate's pixels.
+    std::vector<Piece> rim_;
+    bool rimKept_ = false;
     QSize rimSize_;
+    double rimScale_ = 0;
 };
 
 } // namespace wrenfold

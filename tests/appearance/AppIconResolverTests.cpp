@@ -174,6 +174,9 @@ TEST_F(ResolverFixture, AMovedApplicationKeepsItsIconFromTheLastKnownPathWhileTh
 TEST_F(ResolverFixture, AnUnknownApplicationGetsTheGenericIconAndIsNeverChecked) {
     const IconImage generic = resolver.icon("com.example.gone");
     EXPECT_EQ(generic.representations[0], AppIconResolver::genericApplicationIcon().representations[0]);
+    // Every application without an icon holds the same pixels.
+    EXPECT_EQ(resolver.icon("com.example.lost").representations[0].constBits(),
+              generic.representations[0].constBits());
     workspace.activate();
     EXPECT_FALSE(resolver.freshnessChecker().isChecking());
     EXPECT_EQ(platform.queues.drainAll(), 0u);

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <utility>
 
 namespace wrenfold {
@@ -227,6 +228,41 @@ TEST(VuzeGlassRim, KeptRimFollowsANewSizeAndNewCorners) {
     sameAsFresh(rim, "wider");
     rim.setCornerRadius(24);
     sameAsFresh(rim, "new corners");
+}
+
+// Only the rim's runs along the edges are kept between paints, yet it draws its lines whole: down both sides
+// in every row, along the top and bottom edges in every column between the corners, nothing inside.
+TEST(VuzeGlassRim, KeepsOnlyItsEdgesAndDrawsThemWholeAtEveryScale) {
+    VuzeLiquidGlassConfiguration configuration;
+    configuration.borderCornerCut = 0.5; // the cut corners stay lit, so every column of an edge shows
+    for (const double scale : {1.0, 2.0, 1.5}) {
+        VuzeGlassRim rim(16, configuration);
+        rim.resize(1000, 54);
+        QImage image(rim.size() * scale, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(scale);
+        image.fill(Qt::transparent);
+        rim.render(&image);
+        const auto lit = [&](int x, int y) { return image.pixelColor(x, y).alpha() > 0; };
+        const auto litIn = [&](int x, int y, int span) {
+            for (int i = 0; i < span; ++i)
+                if (lit(x, y + i) || lit(x + i, y))
+                    return true;
+            return false;
+        };
+        const int width = image.width(), height = image.height(),
+                  edge = static_cast<int>(std::ceil(2 * scale));
+        int gaps = 0, inside = 0;
+        for (int y = static_cast<int>(16 * scale); y < height - 16 * scale; ++y)
+            gaps += !litIn(0, y, edge) + !litIn(width - edge, y, edge);
+        for (int x = static_cast<int>(16 * scale); x < width - 16 * scale; ++x) {
+            gaps += !litIn(x, 0, edge) + !litIn(x, height - edge, edge);
+            for (int y = 2 * edge; y < height - 2 * edge; ++y)
+                inside += lit(x, y);
+        }
+        EXPECT_EQ(gaps, 0) << scale;
+        EXPECT_EQ(inside, 0) << scale;
+        EXPECT_LT(rim.keptBytes(), static_cast<std::size_t>(image.sizeInBytes()) / 4) << scale;
+    }
 }
 
 TEST(ThemePainting, TintsGradientsAndTheInnerEdge) {

@@ -98,20 +98,24 @@ void AppIconResolver::trimRepresentations(IconImage& image) {
 }
 
 IconImage AppIconResolver::genericApplicationIcon() {
-    constexpr int kPixels = 64;
-    QImage image(kPixels, kPixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    image.setDevicePixelRatio(2);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath plate;
-    plate.addRoundedRect(QRectF(2, 2, 28, 28), 6.5, 6.5);
-    painter.fillPath(plate, QColor(142, 142, 147));
-    QPainterPath mark;
-    mark.addRoundedRect(QRectF(10, 10, 12, 12), 2.5, 2.5);
-    painter.fillPath(mark, QColor(255, 255, 255, 210));
-    painter.end();
-    return IconImage{QSizeF(kIconPoints, kIconPoints), {image}};
+    // Drawn once: every application without an icon holds the same pixels.
+    static const IconImage generic = [] {
+        constexpr int kPixels = 64;
+        QImage image(kPixels, kPixels, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        image.setDevicePixelRatio(2);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath plate;
+        plate.addRoundedRect(QRectF(2, 2, 28, 28), 6.5, 6.5);
+        painter.fillPath(plate, QColor(142, 142, 147));
+        QPainterPath mark;
+        mark.addRoundedRect(QRectF(10, 10, 12, 12), 2.5, 2.5);
+        painter.fillPath(mark, QColor(255, 255, 255, 210));
+        painter.end();
+        return IconImage{QSizeF(kIconPoints, kIconPoints), {image}};
+    }();
+    return generic;
 }
 
 void AppIconResolver::forgetWithoutBundle(const std::string& bundleIdentifier) {

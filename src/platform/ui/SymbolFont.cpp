@@ -6,7 +6,9 @@
 #include <QColor>
 #include <QFont>
 #include <QFontDatabase>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -122,11 +124,28 @@ void drawSymbol(QPainter& painter, std::string_view name, const QRectF& rect, co
         reportOnce(name, "the symbol font did not load");
         return;
     }
-    painter.save();
-    painter.setFont(*font);
-    painter.setPen(color);
+    // The glyph is drawn by its index, placed as centred text would be (its advance across, its line of
+    // ascent and descent down): laid out as text, the symbol font's ligature tables would be read and kept
+    // by the shaper for glyphs that never join.
     const char32_t codePoint = *glyph;
-    painter.drawText(rect, Qt::AlignCenter, QString::fromUcs4(&codePoint, 1));
+    const QRawFont raw = QRawFont::fromFont(*font);
+    const QList<quint32> indexes = raw.glyphIndexesForString(QString::fromUcs4(&codePoint, 1));
+    if (indexes.size() != 1) {
+        reportOnce(name, "the symbol font has no single glyph for it");
+        return;
+    }
+    const QList<QPointF> advances = raw.advancesForGlyphIndexes(indexes);
+    const double width = advances.front().x();
+    const double height = raw.ascent() + raw.descent();
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes(indexes);
+    run.setPositions({QPointF(0, 0)});
+    painter.save();
+    painter.setPen(color);
+    painter.drawGlyphRun(QPointF(rect.left() + (rect.width() - width) / 2,
+                                 rect.top() + (rect.height() - height) / 2 + raw.ascent()),
+                         run);
     painter.restore();
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/x11/NetWmIcon.h"
 
+#include <QHashFunctions>
+
 #include <xcb/xcb_icccm.h>
 
 #include <algorithm>
@@ -288,10 +290,30 @@ std::vector<WindowIconReading> readWindowIcons(xcb_connection_t* c, xcb_atom_t a
 
 void WindowIconStore::set(xcb_window_t window, std::optional<QImage> icon) {
     std::lock_guard lock(mutex_);
-    if (icon)
-        icons_.insert_or_assign(window, std::move(*icon));
+    if (icon && !icon->isNull())
+        icons_.insert_or_assign(window, sharedWith(std::move(*icon)));
     else
         icons_.erase(window);
+    dropUnused();
+}
+
+QImage WindowIconStore::sharedWith(QImage icon) {
+    // Icons read together already share their pixels: those are found without reading them.
+    for (const auto& [hash, kept] : distinct_)
+        if (kept.cacheKey() == icon.cacheKey())
+            return kept;
+    const auto hash = qHashBits(icon.constBits(), static_cast<std::size_t>(icon.sizeInBytes()),
+                                static_cast<std::size_t>(icon.width()));
+    for (auto [kept, end] = distinct_.equal_range(hash); kept != end; ++kept)
+        if (kept->second == icon)
+            return kept->second;
+    distinct_.emplace(hash, icon);
+    return icon;
+}
+
+void WindowIconStore::dropUnused() {
+    // A distinct icon no window holds any more is held here alone.
+    std::erase_if(distinct_, [](const auto& entry) { return entry.second.isDetached(); });
 }
 
 void WindowIconStore::erase(xcb_window_t window) {

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 namespace wrenfold::platform::x11 {
@@ -56,7 +57,8 @@ std::optional<QImage> imageFromPixmapData(const std::vector<std::uint8_t>& data,
 // Clears the alpha of every pixel the depth-1 `mask` leaves out.
 void applyIconMask(QImage& image, const std::vector<std::uint8_t>& mask, const PixmapLayout& layout);
 
-// Window icons read on the event thread and asked for on any other, by window.
+// Window icons read on the event thread and asked for on any other, by window; windows whose icons have the
+// same pixels share one image.
 class WindowIconStore {
 public:
     void set(xcb_window_t window, std::optional<QImage> icon);
@@ -64,8 +66,16 @@ public:
     std::optional<QImage> icon(xcb_window_t window) const;
 
 private:
+    // The icon as already held for another window with the same pixels (the windows of one application,
+    // read one at a time as they open, mostly carry the same icon), else the icon itself, now held.
+    QImage sharedWith(QImage icon);
+    // Icons no window holds any more.
+    void dropUnused();
+
     mutable std::mutex mutex_;
     std::map<xcb_window_t, QImage> icons_;
+    // Each distinct icon the windows hold, once, by a hash of its pixels.
+    std::unordered_multimap<std::size_t, QImage> distinct_;
 };
 
 } // namespace wrenfold::platform::x11

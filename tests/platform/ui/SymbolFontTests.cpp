@@ -8,6 +8,9 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace wrenfold::platform {
 namespace {
 
@@ -80,6 +83,35 @@ TEST(SymbolFont, SymbolIsDrawnInTheColourItIsGiven) {
         EXPECT_GT(ink.pixels, 100);
         EXPECT_LT(ink.pixels, 34 * 34 * 3 / 4);
         EXPECT_TRUE(ink.allTinted);
+    }
+}
+
+// Drawn by its glyph, a symbol lands where the same glyph laid out as centred text does, in square, wide and
+// tall places and off the pixel grid.
+TEST(SymbolFont, SymbolLandsWhereCentredTextPutsIt) {
+    for (const QRectF place : {QRectF(0, 0, 34, 34), QRectF(2.5, 1.25, 40, 18), QRectF(6, 0, 14, 30)}) {
+        for (const char* name : {"trash", "lock.shield", "chevron.left"}) {
+            QImage drawn(48, 36, QImage::Format_ARGB32_Premultiplied);
+            drawn.fill(Qt::transparent);
+            QImage text = drawn;
+            {
+                QPainter painter(&drawn);
+                drawSymbol(painter, name, place, Qt::black);
+            }
+            {
+                QPainter painter(&text);
+                painter.setFont(
+                    *symbolFont(static_cast<int>(std::floor(std::min(place.width(), place.height())))));
+                const char32_t codePoint = *symbolGlyph(name);
+                painter.drawText(place, Qt::AlignCenter, QString::fromUcs4(&codePoint, 1));
+            }
+            int differing = 0;
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x)
+                    differing += std::abs(drawn.pixelColor(x, y).alpha() - text.pixelColor(x, y).alpha()) > 8;
+            EXPECT_GT(inkOf(drawn, Qt::black).pixels, 8) << name;
+            EXPECT_EQ(differing, 0) << name << " at " << place.x() << "," << place.y();
+        }
     }
 }
 

@@ -153,6 +153,37 @@ TEST_F(X11WindowIconTest, IconsReadTogetherEachGoToTheirOwnWindow) {
         EXPECT_EQ(read[i].hintsPixmap, pixmaps[i]) << "window " << i;
 }
 
+// Windows read one at a time whose icons have the same pixels hold one image; each keeps it until it goes.
+TEST(X11WindowIconStore, WindowsWithTheSameIconShareOneImage) {
+    const auto filled = [](QRgb colour) {
+        QImage image(x11::kWindowIconPixels, x11::kWindowIconPixels, QImage::Format_ARGB32_Premultiplied);
+        image.fill(colour);
+        return image;
+    };
+    const auto bitsOf = [](const std::optional<QImage>& image) {
+        return image ? image->constBits() : nullptr;
+    };
+    x11::WindowIconStore store;
+    store.set(1, filled(0xffff0000));
+    store.set(2, filled(0xffff0000));
+    store.set(3, filled(0xff0000ff));
+    EXPECT_EQ(bitsOf(store.icon(1)), bitsOf(store.icon(2)));
+    EXPECT_NE(bitsOf(store.icon(1)), bitsOf(store.icon(3)));
+    EXPECT_EQ(store.icon(3)->pixel(0, 0), 0xff0000ffu);
+
+    store.erase(1);
+    EXPECT_FALSE(store.icon(1));
+    EXPECT_EQ(store.icon(2)->pixel(5, 5), 0xffff0000u);
+    store.set(2, filled(0xff0000ff)); // a new icon for the window
+    EXPECT_EQ(bitsOf(store.icon(2)), bitsOf(store.icon(3)));
+    store.erase(2);
+    store.erase(3);
+    store.set(4, filled(0xffff0000)); // nothing left over from the windows gone
+    EXPECT_EQ(store.icon(4)->pixel(0, 0), 0xffff0000u);
+    store.set(4, std::nullopt);
+    EXPECT_FALSE(store.icon(4));
+}
+
 TEST(X11IconPixmapData, RefusesRowsItDoesNotHoldAndReadsBitmapsInTheServersBitOrder) {
     // 9 x 2 at one bit a pixel, rows padded to 32 bits: 8 bytes. The first pixel of each row set.
     const x11::PixmapLayout bitmap{9, 2, 1, 1, 32, true, true};
