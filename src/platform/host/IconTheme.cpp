@@ -1,6 +1,7 @@
 #include "platform/host/IconTheme.h"
 
 #include "platform/Environment.h"
+#include "platform/host/FileStamp.h"
 #include "platform/host/XdgDataDirectories.h"
 
 #include <QImageReader>
@@ -11,7 +12,12 @@
 #include <array>
 #include <cstdlib>
 #include <limits>
+#include <mutex>
 #include <system_error>
+#include <unordered_map>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace wrenfold::platform {
 
@@ -111,6 +117,14 @@ int distance(const IconTheme::Directory& directory, int size) {
     return size < low ? low - size : size > high ? size - high : 0;
 }
 
+// Every extension an icon file may have, in the order they are preferred; a bit each in a listing.
+constexpr std::array<std::string_view, 3> kExtensions{".png", ".xpm", ".svg"};
+
+std::uint8_t extensionBit(std::string_view extension) {
+    const auto index = std::ranges::find(kExtensions, extension) - kExtensions.begin();
+    return static_cast<std::uint8_t>(1U << index);
+}
+
 const std::vector<std::string>& extensions() {
     static const std::vector<std::string> readable = [] {
         std::vector<std::string> list{".png", ".xpm"};
@@ -121,21 +135,89 @@ const std::vector<std::string>& extensions() {
     return readable;
 }
 
-std::optional<std::filesystem::path> fileIn(const std::filesystem::path& folder, std::string_view name) {
-    for (const auto& extension : extensions()) {
-        std::error_code error;
-        auto file = folder / (std::string(name) + extension);
-        if (std::filesystem::is_regular_file(file, error))
-            return file;
-    }
-    return std::nullopt;
+std::filesystem::path folderPath(const std::filesystem::path& root, std::string_view relative) {
+    return relative.empty() ? root : root / relative;
 }
 
 } // namespace
 
+// The icon files one folder held when its stamp was `stamp`.
+struct IconTheme::Listing {
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    // Extension bits by the name before the extension: of regular files, and of links (or entries of a type
+    // the folder does not tell) whose targets are looked at when asked for.
+    struct Kinds {
+        std::uint8_t files = 0;
+        std::uint8_t links = 0;
+    };
+
+    FileStamp stamp;
+    bool settled = false;
+    std::unordered_map<std::string, Kinds, NameHash, std::equal_to<>> names;
+
+    static std::shared_ptr<const Listing> read(const std::filesystem::path& folder, const FileStamp& stamp) {
+        auto listing = std::make_shared<Listing>();
+        listing->stamp = stamp;
+        listing->settled = stamp.isSettledAt(FileStamp::now());
+        DIR* directory = ::opendir(folder.c_str());
+        if (!directory)
+            return listing;
+        while (const dirent* entry = ::readdir(directory)) {
+            const std::string_view name = entry->d_name;
+            for (const std::string_view extension : kExtensions) {
+                if (name.size() <= extension.size() || !name.ends_with(extension))
+                    continue;
+                Kinds& kinds = listing->names[std::string(name.substr(0, name.size() - extension.size()))];
+                if (entry->d_type == DT_REG)
+                    kinds.files |= extensionBit(extension);
+                else if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN)
+                    kinds.links |= extensionBit(extension);
+                break;
+            }
+        }
+        ::closedir(directory);
+        return listing;
+    }
+};
+
+// Each folder's last listing, by slot, for every scan of the theme and its copies. Listings are never changed
+// once made, so a scan keeps using the one it took while another thread replaces it.
+struct IconTheme::Listings {
+    std::mutex mutex;
+    std::vector<std::shared_ptr<const Listing>> bySlot;
+
+    // The folder's listing as it is now: the kept one while the folder's stamp stays, else read again.
+    std::shared_ptr<const Listing> current(std::size_t slot, const std::filesystem::path& folder) {
+        static const auto kNothing = std::make_shared<const Listing>();
+        struct stat info {};
+        const bool isFolder = ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+        const FileStamp stamp = isFolder ? FileStamp::of(info) : FileStamp{};
+        {
+            std::lock_guard lock(mutex);
+            if (slot >= bySlot.size())
+                bySlot.resize(slot + 1);
+            if (!isFolder) {
+                bySlot[slot].reset();
+                return kNothing;
+            }
+            if (const auto& kept = bySlot[slot]; kept && kept->settled && kept->stamp == stamp)
+                return kept;
+        }
+        auto listing = Listing::read(folder, stamp);
+        std::lock_guard lock(mutex);
+        bySlot[slot] = listing;
+        return listing;
+    }
+};
+
+IconTheme::IconTheme() : listings_(std::make_shared<Listings>()) {}
+
 IconTheme::IconTheme(std::vector<std::filesystem::path> baseDirectories,
                      std::vector<std::filesystem::path> pixmapDirectories, const std::string& themeName)
-    : pixmapDirectories_(std::move(pixmapDirectories)) {
+    : pixmapDirectories_(std::move(pixmapDirectories)), listings_(std::make_shared<Listings>()) {
     std::vector<std::string> chain;
     std::vector<std::string> pending{themeName};
     while (!pending.empty()) {
@@ -192,6 +274,42 @@ std::vector<std::filesystem::path> IconTheme::pixmapDirectories(const Environmen
 }
 
 std::optional<std::filesystem::path> IconTheme::lookup(std::string_view name, int size) const {
+    return scan().lookup(name, size);
+}
+
+IconTheme::Scan::Scan(const IconTheme& theme) : theme_(&theme) {
+    std::size_t slots = theme.pixmapDirectories_.size();
+    for (const Theme& each : theme.themes_)
+        slots += each.directories.size();
+    seen_.resize(slots);
+}
+
+std::optional<std::filesystem::path> IconTheme::Scan::fileIn(std::size_t slot,
+                                                             const std::filesystem::path& root,
+                                                             std::string_view relative,
+                                                             std::string_view name) {
+    auto& listing = seen_[slot];
+    if (!listing)
+        listing = theme_->listings_->current(slot, folderPath(root, relative));
+    const auto found = listing->names.find(name);
+    if (found == listing->names.end())
+        return std::nullopt;
+    const std::filesystem::path folder = folderPath(root, relative);
+    for (const auto& extension : extensions()) {
+        const std::uint8_t bit = extensionBit(extension);
+        if (found->second.files & bit)
+            return folder / (std::string(name) + extension);
+        if (found->second.links & bit) {
+            std::error_code error;
+            auto file = folder / (std::string(name) + extension);
+            if (std::filesystem::is_regular_file(file, error))
+                return file;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> IconTheme::Scan::lookup(std::string_view name, int size) {
     // Entries often name their icon with the file's extension.
     for (const std::string_view extension : {".png", ".svg", ".xpm"}) {
         if (name.ends_with(extension))
@@ -202,16 +320,18 @@ std::optional<std::filesystem::path> IconTheme::lookup(std::string_view name, in
     std::string foundIn;
     std::optional<std::filesystem::path> closest;
     int closestDistance = std::numeric_limits<int>::max();
-    for (const Theme& theme : themes_) {
+    std::size_t slot = 0;
+    for (const Theme& theme : theme_->themes_) {
         // A theme spread over several base directories is one theme: the next theme is tried only when none
         // of them has the icon.
         if (closest && theme.root.filename().string() != foundIn)
             return closest;
         for (const Directory& directory : theme.directories) {
+            const std::size_t folderSlot = slot++;
             const int away = distance(directory, size);
             if (away >= closestDistance)
                 continue;
-            if (auto file = fileIn(theme.root / directory.path, name)) {
+            if (auto file = fileIn(folderSlot, theme.root, directory.path, name)) {
                 closest = std::move(file);
                 closestDistance = away;
                 foundIn = theme.root.filename().string();
@@ -220,8 +340,8 @@ std::optional<std::filesystem::path> IconTheme::lookup(std::string_view name, in
     }
     if (closest)
         return closest;
-    for (const auto& folder : pixmapDirectories_) {
-        if (auto file = fileIn(folder, name))
+    for (const auto& folder : theme_->pixmapDirectories_) {
+        if (auto file = fileIn(slot++, folder, {}, name))
             return file;
     }
     return std::nullopt;
