@@ -167,6 +167,15 @@ TEST_F(DesktopEntryIconsTest, ChecksSeeIconsInstalledRewrittenAndRemovedSinceThe
     EXPECT_EQ(colourOf(entries[0]), QColor(Qt::blue)); // hicolor's again
     EXPECT_EQ(colourOf(entries[3]), QColor());
     EXPECT_EQ(icons->statuses(entries)[1], third[1]); // its folder changed, its icon did not
+
+    // A size folder replaced whole, by a rename of the folder above it; then a change in the new one.
+    settle();
+    std::filesystem::rename(dir / "icons/Test/64x64", dir / "icons/Test/64x64.old");
+    writeImage(dir / "icons/Test/64x64/apps/editor.png", Qt::darkRed);
+    EXPECT_EQ(colourOf(entries[1]), QColor(Qt::darkRed));
+    EXPECT_EQ(colourOf(entries[0]), QColor(Qt::blue));
+    writeImage(dir / "icons/Test/64x64/apps/viewer.png", Qt::darkGreen);
+    EXPECT_EQ(colourOf(entries[0]), QColor(Qt::darkGreen));
 }
 
 TEST_F(DesktopEntryIconsTest, AnEntryEditedInPlaceShowsItsNewIcon) {

@@ -2,6 +2,7 @@
 
 #include "platform/Environment.h"
 #include "platform/host/FileStamp.h"
+#include "platform/host/FolderChanges.h"
 #include "platform/host/XdgDataDirectories.h"
 
 #include <QImageReader>
@@ -184,31 +185,50 @@ struct IconTheme::Listing {
 };
 
 // Each folder's last listing, by slot, for every scan of the theme and its copies. Listings are never changed
-// once made, so a scan keeps using the one it took while another thread replaces it.
+// once made, so a scan keeps using the one it took while another thread replaces it. A listing checked while
+// its folder was watched stands without a look at the folder until the watches tell of a change.
 struct IconTheme::Listings {
+    FolderChanges changes;
     std::mutex mutex;
     std::vector<std::shared_ptr<const Listing>> bySlot;
+    std::vector<std::uint64_t> checkedIn; // the generation of changes each slot was checked in; 0: none
 
-    // The folder's listing as it is now: the kept one while the folder's stamp stays, else read again.
-    std::shared_ptr<const Listing> current(std::size_t slot, const std::filesystem::path& folder) {
+    // The listing of the folder at `slot` as it is now: the kept one while the folder's stamp stays, else
+    // read again. `top` is the folder above it where its watches begin; `generation`, the scan's of
+    // `changes`.
+    std::shared_ptr<const Listing> current(std::size_t slot, const std::filesystem::path& top,
+                                           const std::filesystem::path& folder, std::uint64_t generation) {
         static const auto kNothing = std::make_shared<const Listing>();
+        {
+            std::lock_guard lock(mutex);
+            if (slot >= bySlot.size()) {
+                bySlot.resize(slot + 1);
+                checkedIn.resize(slot + 1);
+            }
+            if (bySlot[slot] && checkedIn[slot] == generation)
+                return bySlot[slot];
+        }
+        // Watched before it is looked at, so a change made meanwhile is told.
+        const std::uint64_t checked = changes.watch(top, folder) ? generation : 0;
         struct stat info {};
         const bool isFolder = ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
         const FileStamp stamp = isFolder ? FileStamp::of(info) : FileStamp{};
         {
             std::lock_guard lock(mutex);
-            if (slot >= bySlot.size())
-                bySlot.resize(slot + 1);
-            if (!isFolder) {
-                bySlot[slot].reset();
-                return kNothing;
-            }
-            if (const auto& kept = bySlot[slot]; kept && kept->settled && kept->stamp == stamp)
+            auto& kept = bySlot[slot];
+            if (!isFolder)
+                kept = kNothing;
+            else if (!kept || kept == kNothing || !kept->settled || kept->stamp != stamp)
+                kept = nullptr;
+            if (kept) {
+                checkedIn[slot] = checked;
                 return kept;
+            }
         }
         auto listing = Listing::read(folder, stamp);
         std::lock_guard lock(mutex);
         bySlot[slot] = listing;
+        checkedIn[slot] = checked;
         return listing;
     }
 };
@@ -277,7 +297,8 @@ std::optional<std::filesystem::path> IconTheme::lookup(std::string_view name, in
     return scan().lookup(name, size);
 }
 
-IconTheme::Scan::Scan(const IconTheme& theme) : theme_(&theme) {
+IconTheme::Scan::Scan(const IconTheme& theme)
+    : theme_(&theme), generation_(theme.listings_->changes.generation()) {
     std::size_t slots = theme.pixmapDirectories_.size();
     for (const Theme& each : theme.themes_)
         slots += each.directories.size();
@@ -290,7 +311,8 @@ std::optional<std::filesystem::path> IconTheme::Scan::fileIn(std::size_t slot,
                                                              std::string_view name) {
     auto& listing = seen_[slot];
     if (!listing)
-        listing = theme_->listings_->current(slot, folderPath(root, relative));
+        listing =
+            theme_->listings_->current(slot, root.parent_path(), folderPath(root, relative), generation_);
     const auto found = listing->names.find(name);
     if (found == listing->names.end())
         return std::nullopt;

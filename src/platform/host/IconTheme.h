@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -52,6 +53,7 @@ public:
                                                     std::string_view relative, std::string_view name);
 
         const IconTheme* theme_;
+        std::uint64_t generation_;                         // of the folders' changes, when the scan began
         std::vector<std::shared_ptr<const Listing>> seen_; // by slot: the themes' folders, then the pixmaps'
     };
     Scan scan() const { return Scan(*this); }
