@@ -193,6 +193,12 @@ struct IconTheme::Listings {
     std::vector<std::shared_ptr<const Listing>> bySlot;
     std::vector<std::uint64_t> checkedIn; // the generation of changes each slot was checked in; 0: none
 
+    // The listing at `slot` when it was checked in `generation`; else nothing.
+    std::shared_ptr<const Listing> checked(std::size_t slot, std::uint64_t generation) {
+        std::lock_guard lock(mutex);
+        return slot < bySlot.size() && checkedIn[slot] == generation ? bySlot[slot] : nullptr;
+    }
+
     // The listing of the folder at `slot` as it is now: the kept one while the folder's stamp stays, else
     // read again. `top` is the folder above it where its watches begin; `generation`, the scan's of
     // `changes`.
@@ -205,8 +211,6 @@ struct IconTheme::Listings {
                 bySlot.resize(slot + 1);
                 checkedIn.resize(slot + 1);
             }
-            if (bySlot[slot] && checkedIn[slot] == generation)
-                return bySlot[slot];
         }
         // Watched before it is looked at, so a change made meanwhile is told.
         const std::uint64_t checked = changes.watch(top, folder) ? generation : 0;
@@ -310,6 +314,8 @@ std::optional<std::filesystem::path> IconTheme::Scan::fileIn(std::size_t slot,
                                                              std::string_view relative,
                                                              std::string_view name) {
     auto& listing = seen_[slot];
+    if (!listing)
+        listing = theme_->listings_->checked(slot, generation_);
     if (!listing)
         listing =
             theme_->listings_->current(slot, root.parent_path(), folderPath(root, relative), generation_);
