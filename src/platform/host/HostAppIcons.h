@@ -15,11 +15,10 @@ namespace wrenfold::platform {
 // Icons from the file system: a path that is an image file is its own icon, a bundle folder shows the image
 // it keeps at "Contents/Resources/AppIcon.png" or "icon.png", and a desktop entry shows its Icon (a file, or
 // a name looked up in the icon theme at `iconSize` pixels). Statuses come from stat(); a desktop entry's
-// also changes when its icon's file does, so a new icon is noticed. An entry's Icon is read again only when
-// the entry's file changed. An application without an icon of its
-// own in its entry shows the one its windows carry. A program without a desktop entry keeps the last icon its
-// windows carried in `keptIconsDirectory` (one PNG per application), so its kept cell shows it once it has
-// quit, and after a restart.
+// also changes when its icon's file does, so a new icon is noticed; an entry's Icon is read again only when
+// the entry's file changed. An application without an icon of its own in its entry shows the one its windows
+// carry. A program without a desktop entry keeps the last icon its windows carried in `keptIconsDirectory`
+// (one PNG per application), so its kept cell shows it once it has quit, and after a restart.
 class HostAppIcons final : public AppIcons {
 public:
     static constexpr int kDefaultIconSize = 128;

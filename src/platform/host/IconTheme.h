@@ -15,9 +15,9 @@ class Environment;
 // Finds a named icon the way freedesktop icon themes lay them out: in the theme, then the themes it inherits,
 // then "hicolor", then Debian's desktop themes (Adwaita, gnome) where installed, in each base directory, the
 // directory whose size fits best; last in the pixmaps folders. The themes' index files are read once, at
-// construction, so lookups are safe from any thread. Each folder's listing is kept while the folder's stamp
-// stays, so a lookup reads one status a folder, and lookups made together through one `Scan` one status a
-// folder for all of them.
+// construction, so lookups are safe from any thread. Each folder's listing is kept: while the folder is
+// watched, until a change in it is told; else while its stamp stays. So a lookup reads at most one status a
+// folder, and lookups made together through one `Scan` share them.
 class IconTheme {
 public:
     IconTheme();
@@ -34,9 +34,11 @@ public:
     // The file of the icon `name` closest to `size` pixels; nothing when no theme has it.
     std::optional<std::filesystem::path> lookup(std::string_view name, int size) const;
 
+private:
     struct Listing;
     struct Listings;
 
+public:
     // Lookups made together (one freshness check's, say): each folder is looked at once, by the first
     // lookup that needs it, so a folder changed midway is seen by the next scan. One thread at a time; the
     // theme outlives it.
