@@ -36,17 +36,12 @@ bool isDesktopEntry(const std::filesystem::path& path, const struct stat& info) 
     return path.extension() == ".desktop" && S_ISREG(info.st_mode);
 }
 
-FileStatus statusOf(const struct stat& info) {
-    return FileStatus{static_cast<std::uint64_t>(info.st_ino), info.st_ctim.tv_sec, info.st_ctim.tv_nsec,
-                      info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
-}
-
 std::optional<FileStatus> statusOf(const std::filesystem::path& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
         return std::nullopt;
     }
-    return statusOf(info);
+    return fileStatusOf(info);
 }
 
 // The later of two times, as seconds and nanoseconds.
@@ -120,14 +115,14 @@ void HostAppIcons::keepIcon(std::string_view bundleIdentifier, const QImage& ico
 std::string HostAppIcons::entryIconName(const std::filesystem::path& entry, const struct stat& info) const {
     // Entries are kept as long as there are fewer than this many; past it they are read afresh.
     constexpr std::size_t kMostEntries = 4096;
-    const FileStamp stamp = FileStamp::of(info);
+    const FileStatus stamp = fileStatusOf(info);
     {
         std::lock_guard lock(entryIconsMutex_);
         if (const auto known = entryIcons_.find(entry.string());
             known != entryIcons_.end() && known->second.stamp == stamp)
             return known->second.icon;
     }
-    const std::timespec readTime = FileStamp::now();
+    const std::timespec readTime = wallClockNow();
     GKeyFile* file = g_key_file_new();
     gchar* icon = g_key_file_load_from_file(file, entry.c_str(), G_KEY_FILE_NONE, nullptr)
                       ? g_key_file_get_string(file, "Desktop Entry", "Icon", nullptr)
@@ -136,7 +131,7 @@ std::string HostAppIcons::entryIconName(const std::filesystem::path& entry, cons
     std::string name = icon ? icon : "";
     g_free(icon);
     std::lock_guard lock(entryIconsMutex_);
-    if (stamp.isSettledAt(readTime)) {
+    if (isSettledAt(stamp, readTime)) {
         if (entryIcons_.size() >= kMostEntries)
             entryIcons_.clear();
         entryIcons_.insert_or_assign(entry.string(), EntryIcon{stamp, name});
@@ -195,7 +190,7 @@ std::optional<FileStatus> HostAppIcons::status(const std::filesystem::path& path
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0)
         return std::nullopt;
-    FileStatus status = statusOf(info);
+    FileStatus status = fileStatusOf(info);
     if (!isDesktopEntry(path, info))
         return status;
     if (const auto icon = entryIconFile(path, info, scan)) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/AppIcons.h"
-#include "platform/host/FileStamp.h"
+#include "platform/host/FileStatusRead.h"
 #include "platform/host/IconTheme.h"
 
 #include <functional>
@@ -41,7 +41,7 @@ public:
 
 private:
     struct EntryIcon {
-        FileStamp stamp;
+        FileStatus stamp;
         std::string icon;
     };
 

@@ -1,7 +1,7 @@
 #include "platform/host/IconTheme.h"
 
 #include "platform/Environment.h"
-#include "platform/host/FileStamp.h"
+#include "platform/host/FileStatusRead.h"
 #include "platform/host/FolderChanges.h"
 #include "platform/host/XdgDataDirectories.h"
 
@@ -155,14 +155,14 @@ struct IconTheme::Listing {
         std::uint8_t links = 0;
     };
 
-    FileStamp stamp;
+    FileStatus stamp;
     bool settled = false;
     std::unordered_map<std::string, Kinds, NameHash, std::equal_to<>> names;
 
-    static std::shared_ptr<const Listing> read(const std::filesystem::path& folder, const FileStamp& stamp) {
+    static std::shared_ptr<const Listing> read(const std::filesystem::path& folder, const FileStatus& stamp) {
         auto listing = std::make_shared<Listing>();
         listing->stamp = stamp;
-        listing->settled = stamp.isSettledAt(FileStamp::now());
+        listing->settled = isSettledAt(stamp, wallClockNow());
         DIR* directory = ::opendir(folder.c_str());
         if (!directory)
             return listing;
@@ -216,7 +216,7 @@ struct IconTheme::Listings {
         const std::uint64_t checked = changes.watch(top, folder) ? generation : 0;
         struct stat info {};
         const bool isFolder = ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-        const FileStamp stamp = isFolder ? FileStamp::of(info) : FileStamp{};
+        const FileStatus stamp = isFolder ? fileStatusOf(info) : FileStatus{};
         {
             std::lock_guard lock(mutex);
             auto& kept = bySlot[slot];
